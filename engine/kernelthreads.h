@@ -1,0 +1,92 @@
+// The engine's task pool: drivers cut their work into slices, hand each slice with a copy of their
+// TaskFuncParams record to the pool and wait for all of them. Tasks run on Qt's global thread pool.
+//
+// Only one thread drives the pool at a time (the engine lock sees to that); a task never submits
+// or waits for other tasks itself.
+#pragma once
+
+#include <cstdint>
+
+#include <QFuture>
+#include <QVarLengthArray>
+
+// The record every task receives by value. Slots a driver does not set keep whatever the previous
+// driver left, so a task reads only the slots its own driver fills.
+struct TaskFuncParams
+{
+    int32_t x_start = 0; // column window [x_start, x_end) of rectangle tasks
+    int32_t x_end = 0;
+    int32_t y_start = 0; // the slice: rows (or table indices) [y_start, y_end)
+    int32_t y_end = 0;
+    int32_t slice_index = 0; // column-split tasks: this task's number ...
+    int32_t slice_count = 0; // ... of that many
+    void* ptr_a = nullptr;
+    void* ptr_b = nullptr;
+    void* ptr_c = nullptr; // filter drivers put their MP_Params pointer here
+    void* vars = nullptr;  // the source file's TaskParamsV record
+};
+
+typedef void (*TaskFunc)(TaskFuncParams);
+
+class CKernelThreads
+{
+public:
+    // Starts the task on the global thread pool and remembers its future.
+    static void AddTask(TaskFunc func, TaskFuncParams params);
+    // Waits for every task submitted since the last wait, in submission order, then forgets them.
+    static void WaitTasks();
+
+    // Pending tasks; up to 256 need no heap memory, beyond that the capacity doubles.
+    static QVarLengthArray<QFuture<void>, 256> s_FutureList;
+};
+
+// Drops the task silently while a cancel request is pending.
+void C_AddTask(TaskFunc func, TaskFuncParams params);
+void C_WaitTasks();
+
+// Progress of the running operation: posts the value for categories >= 0 to the progress sink and
+// raises the global calculation progress in every case.
+void C_AddMessage(int category, float progress);
+
+namespace MP
+{
+// Receives the progress posts of C_AddMessage for categories >= 0. The application shell installs its
+// progress service here; until then the posts only reach the global progress value.
+typedef void (*ProgressSink)(unsigned int category, float progress);
+void SetProgressSink(ProgressSink sink);
+ProgressSink GetProgressSink();
+
+// Where a driver reports its progress (a file's _category, _progressstart and _progressdelta).
+struct ProgressContext
+{
+    int category = -1;
+    float start = 0.0f;
+    float delta = 0.0f;
+};
+
+// Which closed bands report progress: none, every band, or bands whose number is a multiple of 4 or 8
+// (the first band always reports).
+enum class ProgressCadence
+{
+    None = 0,
+    EveryBand = 1,
+    Every4 = 4,
+    Every8 = 8
+};
+
+// The slicing rules every driver follows. Each sets tp.y_start/y_end per slice and submits a copy of
+// tp; the other slots are the driver's. All of them wait for their tasks before they return.
+
+// Row slices: n slices of [0, h), empty ones skipped, one wait.
+void RunRowSlices(TaskFunc func, TaskFuncParams& tp, int h);
+// Bands of about 64 x n rows, n slices each; a wait after every band and a progress report where the
+// cadence asks for one.
+void RunBands(TaskFunc func, TaskFuncParams& tp, int h, ProgressCadence cadence = ProgressCadence::None,
+              const ProgressContext* progress = nullptr);
+// Table slices of [0, 65536): every slice is submitted, the last one ends at exactly 65536.
+void RunTableSlices(TaskFunc func, TaskFuncParams& tp);
+// Column slices: n tasks with slice_index 0 .. n-1 and slice_count n over the rows [0, h).
+void RunColumnSlices(TaskFunc func, TaskFuncParams& tp, int h);
+// Columns [first, last) of slice k of a column-split fan-out over width w.
+void ColumnSliceRange(int w, int sliceIndex, int sliceCount, int* first, int* last);
+} // namespace MP
