@@ -1,0 +1,38 @@
+// The engine lock: one process-wide recursive mutex that every operation driving the task pool holds
+// for its whole run (kernel dispatch, OpenCL execution, pooled renderers), on whatever thread it runs.
+// The pool's records and the shared scratch tables have no lock of their own, so two driving threads
+// must never interleave. Tasks never take it.
+#pragma once
+
+#include <mutex>
+
+namespace MP
+{
+std::recursive_mutex& EngineMutex();
+
+// Scoped guard: blocks until the engine is free (or already held by this thread).
+class EngineLock
+{
+public:
+    EngineLock() : m_lock(EngineMutex()) {}
+    EngineLock(const EngineLock&) = delete;
+    EngineLock& operator=(const EngineLock&) = delete;
+
+private:
+    std::unique_lock<std::recursive_mutex> m_lock;
+};
+
+// Non-blocking guard for callers that must not wait (a preview redraw, a gallery tick): check
+// ownsLock() and defer the work while the engine is busy.
+class EngineTryLock
+{
+public:
+    EngineTryLock() : m_lock(EngineMutex(), std::try_to_lock) {}
+    EngineTryLock(const EngineTryLock&) = delete;
+    EngineTryLock& operator=(const EngineTryLock&) = delete;
+    bool ownsLock() const { return m_lock.owns_lock(); }
+
+private:
+    std::unique_lock<std::recursive_mutex> m_lock;
+};
+} // namespace MP
