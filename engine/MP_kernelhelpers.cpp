@@ -54,8 +54,14 @@ void BuildSpline(Spline& s, float x1, float x2, float x3, float x4, float y0, fl
     float Tl[7] = {};
     float Tu[7] = {};
     float Tz[7] = {};
+    // A zero interval counts as 0.001 from the start: two points dragged onto one abscissa must not
+    // turn the whole curve into NaN through the right-hand sides below.
     for (int i = 1; i <= 5; ++i)
+    {
         T[i] = s.xp[i + 1] - s.xp[i];
+        if (T[i] == 0.0f)
+            T[i] = 0.001f;
+    }
     for (int i = 2; i <= 5; ++i)
         Ta[i] = 3.0f * (s.a[i + 1] * T[i - 1] - s.a[i] * (s.xp[i + 1] - s.xp[i - 1]) + s.a[i - 1] * T[i]) /
                 (T[i] * T[i - 1]);
@@ -76,8 +82,6 @@ void BuildSpline(Spline& s, float x1, float x2, float x3, float x4, float y0, fl
     for (int j = 5; j >= 1; --j)
     {
         s.c[j] = Tz[j] - Tu[j] * s.c[j + 1];
-        if (T[j] == 0.0f)
-            T[j] = 0.001f;
         s.b[j] = (s.a[j + 1] - s.a[j]) / T[j] - T[j] * (s.c[j + 1] + 2.0f * s.c[j]) / 3.0f;
         s.d[j] = (s.c[j + 1] - s.c[j]) / (3.0f * T[j]);
     }
@@ -92,9 +96,10 @@ int SplinePiece(const Spline& s, float x)
     return idx;
 }
 
+// NaN (from corrupt points) clamps to 0 like a value below the range.
 float Clamp01(float v)
 {
-    if (v < 0.0f)
+    if (!(v >= 0.0f))
         return 0.0f;
     if (v > 1.0f)
         return 1.0f;
