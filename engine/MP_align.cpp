@@ -10,7 +10,7 @@
 #include "MP_align_frame.h"
 #include "MP_calc_hdr_mtb.h"
 #include "MP_interpol.h"
-#include "MP_linesamplers_stub.h"
+#include "MP_kernelhelpers.h"
 
 int MP_align_skip_on_no_change = 1;
 int MP_align_use_self_congruence = 0;
@@ -458,9 +458,9 @@ void ZoomImage(const unsigned short* src, unsigned short* dst, int w, int h, con
         unsigned short* drow = dst + (size_t)y * w * 3;
         if (bilinear) {
             if (clip)
-                MP_lineclip2D16intAlignToUShort(w, h, src, drow, zw.x0, fx, sy);
+                MP_lineclip2D16intAlignToUShort(w, h, const_cast<unsigned short*>(src), drow, zw.x0, fx, sy);
             else
-                MP_line2D16intAlignToUShort(w, h, src, drow, zw.x0, fx, sy);
+                MP_line2D16intAlignToUShort(w, h, const_cast<unsigned short*>(src), drow, zw.x0, fx, sy);
             continue;
         }
         const unsigned short* srow = src + (size_t)iy * w * 3;
