@@ -447,6 +447,11 @@ TEST_F(AlignTest, EightBuildersOnEightThreads)
         serialImg[i] = jobs[i].exposure;
         serial[i] = RunBuilder(builders[jobs[i].builder], master, serialImg[i], ref, w, h, jobs[i].interp);
     }
+    // The engine scratch buffer is none of the builders' business: its contents must survive.
+    unsigned char* scratch = static_cast<unsigned char*>(MP_UpdateBuffer(4096));
+    ASSERT_NE(scratch, nullptr);
+    for (int i = 0; i < 4096; ++i)
+        scratch[i] = (unsigned char)(i * 7);
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i) {
         parallelImg[i] = jobs[i].exposure;
@@ -467,4 +472,8 @@ TEST_F(AlignTest, EightBuildersOnEightThreads)
         changed += serial[i].code == 0;
     }
     EXPECT_GE(changed, 4); // the comparison covers real work, not only early exits
+    EXPECT_EQ(MP_buffer, static_cast<void*>(scratch));
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_EQ(scratch[i], (unsigned char)(i * 7));
+    MP_ClearBuffer();
 }

@@ -147,6 +147,7 @@ TEST_F(MeshTest, DetailBuilderUndoesASmoothLocalWarp)
     const Image master = Master(w, h);
     const std::vector<unsigned char> ref = ReferenceMtb(master, w, h);
     const Image exposure = Warped(w, h, 3.0);
+    std::vector<Image> results;
     for (int smooth : {1, 0}) {
         MP_UI_SetAlignMeshSmooth(smooth);
         for (int interp : {0, 1}) {
@@ -159,8 +160,12 @@ TEST_F(MeshTest, DetailBuilderUndoesASmoothLocalWarp)
             ASSERT_EQ(code, 0);
             EXPECT_GT(c1, c0);
             EXPECT_LT(MeanDiff(img, master, w, 8, 8, w - 8, h - 8), MeanDiff(exposure, master, w, 8, 8, w - 8, h - 8));
+            results.push_back(img);
         }
     }
+    // Without smoothing the warp follows the searched positions, so the result differs.
+    EXPECT_NE(results[0], results[2]);
+    EXPECT_NE(results[1], results[3]);
 }
 
 TEST_F(MeshTest, MicroDetailBuilderCorrectsSmallDisplacements)
