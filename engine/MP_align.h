@@ -10,17 +10,10 @@
 
 #include <cstdint>
 
-// Result codes of the builders (besides 0, transform applied).
-enum
-{
-    MP_ALIGN_OK = 0,
-    MP_ALIGN_NO_MEMORY = -1,    // no reference bitmap, or a work part could not be allocated
-    MP_ALIGN_NULL_IMAGE = -2,   // null image or reference image (or a null out-pointer)
-    MP_ALIGN_NO_STRUCTURE = -3, // too little structure in the image
-    MP_ALIGN_ALREADY_EQUAL = -4,
-    MP_ALIGN_NO_IMPROVEMENT = -5,
-    MP_ALIGN_BAD_SIZE = -7 // width or height below 1
-};
+// Result codes of the builders: 0 transform found and applied; -1 no reference bitmap or a work part
+// could not be allocated; -2 null image, reference image or out-pointer; -3 too little structure;
+// -4 already agrees with the reference; -5 nothing improved the agreement enough (image unchanged);
+// -7 width or height below 1.
 
 // Alignment quality table, filled by MP_UI_SetAlignQualityValues.
 extern int MP_align_skip_on_no_change;
