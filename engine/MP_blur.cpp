@@ -6,6 +6,10 @@
 #include <new>
 #include <type_traits>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "MP_calc.h"
 #include "MP_enginelock.h"
 #include "MP_params.h"
@@ -67,47 +71,68 @@ struct FloatRawRule
 };
 
 // Horizontal stage, clamped edges, rows [y0, y1). Running sum: r times the first sample plus samples
-// 0 .. r - 1, then add the entering sample, emit, subtract the leaving one.
+// 0 .. r - 1, then add the entering sample, emit, subtract the leaving one. One accumulator per channel
+// keeps the three dependency chains apart.
 template <typename T, typename Acc, int P, int Mask, typename Rule>
 void horClamp(const T* src, T* dst, int w, int y0, int y1, int r, const Rule& rule)
 {
+    constexpr bool use0 = (Mask & 1) != 0;
+    constexpr bool use1 = P > 1 && (Mask & 2) != 0;
+    constexpr bool use2 = P > 2 && (Mask & 4) != 0;
     for (int y = y0; y < y1; ++y)
     {
         const T* s = src + static_cast<size_t>(y) * w * P;
         T* d = dst + static_cast<size_t>(y) * w * P;
-        Acc sum[P];
-        for (int ch = 0; ch < P; ++ch)
+        Acc a0 = 0, a1 = 0, a2 = 0;
+        if constexpr (use0)
+            a0 = static_cast<Acc>(r) * static_cast<Acc>(s[0]);
+        if constexpr (use1)
+            a1 = static_cast<Acc>(r) * static_cast<Acc>(s[1]);
+        if constexpr (use2)
+            a2 = static_cast<Acc>(r) * static_cast<Acc>(s[2]);
+        for (int i = 0; i < r; ++i)
         {
-            if (!((Mask >> ch) & 1))
-                continue;
-            sum[ch] = static_cast<Acc>(r) * static_cast<Acc>(s[ch]);
-            for (int i = 0; i < r; ++i)
-                sum[ch] += static_cast<Acc>(s[i * P + ch]);
+            if constexpr (use0)
+                a0 += static_cast<Acc>(s[i * P]);
+            if constexpr (use1)
+                a1 += static_cast<Acc>(s[i * P + 1]);
+            if constexpr (use2)
+                a2 += static_cast<Acc>(s[i * P + 2]);
         }
-        auto step = [&](int x, int add, int sub) {
-            for (int ch = 0; ch < P; ++ch)
+        auto step = [&](const T* add, const T* sub, T* out) __attribute__((always_inline)) {
+            if constexpr (use0)
             {
-                if (!((Mask >> ch) & 1))
-                    continue;
-                sum[ch] += static_cast<Acc>(s[add * P + ch]);
-                d[x * P + ch] = rule.hor(sum[ch]);
-                sum[ch] -= static_cast<Acc>(s[sub * P + ch]);
+                a0 += static_cast<Acc>(add[0]);
+                out[0] = rule.hor(a0);
+                a0 -= static_cast<Acc>(sub[0]);
+            }
+            if constexpr (use1)
+            {
+                a1 += static_cast<Acc>(add[1]);
+                out[1] = rule.hor(a1);
+                a1 -= static_cast<Acc>(sub[1]);
+            }
+            if constexpr (use2)
+            {
+                a2 += static_cast<Acc>(add[2]);
+                out[2] = rule.hor(a2);
+                a2 -= static_cast<Acc>(sub[2]);
             }
         };
         if (2 * r < w)
         {
             int x = 0;
             for (; x < r; ++x)
-                step(x, x + r, 0);
+                step(s + (x + r) * P, s, d + x * P);
             for (; x < w - r; ++x)
-                step(x, x + r, x - r);
+                step(s + (x + r) * P, s + (x - r) * P, d + x * P);
             for (; x < w; ++x)
-                step(x, w - 1, x - r);
+                step(s + (w - 1) * P, s + (x - r) * P, d + x * P);
         }
         else
         {
             for (int x = 0; x < w; ++x)
-                step(x, x + r < w - 1 ? x + r : w - 1, x - r > 0 ? x - r : 0);
+                step(s + (x + r < w - 1 ? x + r : w - 1) * P, s + (x - r > 0 ? x - r : 0) * P, d + x * P);
         }
     }
 }
@@ -382,6 +407,26 @@ size_t imageBytes(int width, int height)
     return static_cast<size_t>(width) * static_cast<size_t>(height) * Traits<K>::P * sizeof(typename Traits<K>::T);
 }
 
+// The intermediate image of a large blur: on Linux in 2 MB pages where the system offers them, so that
+// its first touch costs a few dozen page faults instead of tens of thousands. Freed with std::free.
+void* allocImage(size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (bytes >= 2 * kHuge)
+    {
+        if (bytes > SIZE_MAX - kHuge)
+            return nullptr;
+        const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+        void* p = std::aligned_alloc(kHuge, rounded);
+        if (p)
+            madvise(p, rounded, MADV_HUGEPAGE);
+        return p;
+    }
+#endif
+    return std::malloc(bytes);
+}
+
 template <Kind K>
 void* allocColsum(int width)
 {
@@ -422,7 +467,7 @@ int poolBlur(int kernelSize, int passes, int width, int height, const void* src,
     if (bad)
         return bad;
     MP::EngineLock lock;
-    void* mid = std::malloc(imageBytes<K>(width, height));
+    void* mid = allocImage(imageBytes<K>(width, height));
     void* colsum = allocColsum<K>(width);
     if (!mid || !colsum)
     {
@@ -447,7 +492,7 @@ int threadBlur(int r, int passes, int width, int height, const void* src, void* 
     if (passes <= 0 || r <= 0)
         return 0;
     void* colsum = allocColsum<K>(width);
-    void* mid = std::malloc(imageBytes<K>(width, height));
+    void* mid = allocImage(imageBytes<K>(width, height));
     if (!mid || !colsum)
     {
         std::free(mid);
@@ -476,7 +521,7 @@ int wrapBlur(int r, int passes, int width, int height, const void* src, void* ds
     if (passes <= 0 || r <= 0)
         return 0;
     void* colsum = allocColsum<K>(width);
-    void* mid = std::malloc(imageBytes<K>(width, height));
+    void* mid = allocImage(imageBytes<K>(width, height));
     if (!mid || !colsum)
     {
         std::free(mid);
