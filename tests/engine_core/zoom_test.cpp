@@ -499,3 +499,16 @@ TEST(ArgbConversion, FalseColourTables)
     EXPECT_EQ(loA[2] >> 24, 0u);
     EXPECT_EQ(loA[4] >> 24, static_cast<uint32_t>((127 * 255) >> 7));
 }
+
+TEST(ZoomTable, EngineStartBuildsTypeOne)
+{
+    testing::internal::CaptureStdout();
+    MP_UI_CalcZoomTable(0);
+    testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    MP_UI_Init("", MP_UI_GetIdealThreadCount());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("MP_UI_CalcZoomTable: 1\r\n"), std::string::npos);
+    EXPECT_EQ(MP_izoomtable[32768], 8192);
+    EXPECT_EQ(MP_izoomtable[65535], 16384);
+}
