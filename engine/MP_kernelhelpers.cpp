@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "MP_enginelock.h"
 #include "MP_registry.h"
 
 namespace
@@ -412,6 +413,7 @@ int MP_MT_BlurColmap(int kernelSize, int passes, int width, int height, unsigned
         r = width - 1;
     if (r < 1 || height < 1)
         return 0;
+    MP::EngineLock lock;
     // The tasks write three samples a pixel, whatever pixel size the caller names.
     unsigned short* tmp =
         static_cast<unsigned short*>(std::malloc(static_cast<size_t>(width) * static_cast<size_t>(height) * 6));

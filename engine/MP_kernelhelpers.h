@@ -80,3 +80,10 @@ int MP_MT_BlurColmap(int kernelSize, int passes, int width, int height, unsigned
 void MP_hor_BlurColmap(TaskFuncParams tp);
 void MP_vert_BlurColmap(TaskFuncParams tp);
 }
+
+namespace MP
+{
+// The colour shares one colour-map task writes for one pixel (three samples) under the
+// adaptive-luminance bits; false (out untouched) when none of the bits 0x100 .. 0x800 is set.
+bool ColmapShares(const unsigned short* in, unsigned short* out, int mode);
+} // namespace MP
