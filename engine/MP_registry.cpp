@@ -30,6 +30,7 @@ namespace
 // Columns: name, kernel (bind here: replace nullptr by the function), subsystem, size rule, K, spline
 // row, geometry row, importance, where it runs, speed flag, needs the full image, no scaling, marks,
 // neutral rule.
+// clang-format off
 const KernelRow kTable[kKernelTableRows] = {
     {"MP_calcPixelCombinedPrePass", nullptr, 2, S_C, 2, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelRAWGeometry", nullptr, 2, S_C, 0, -1, -1, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
@@ -306,6 +307,7 @@ const KernelRow kTable[kKernelTableRows] = {
     {"MP_calcPixel3dstereo", nullptr, 0, S_C, 500, -1, 3, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixel3dstructure", nullptr, 0, S_C, 500, -1, 7, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
 };
+// clang-format on
 
 bool Centred(float v)
 {
