@@ -114,7 +114,9 @@ TEST(compress_Dct, BlocksMatchTheFormulaAndLeaveStripsAlone)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (x >= 16 || y >= 16)
+            {
                 ASSERT_EQ(dst[static_cast<size_t>(y) * w + x], 0xABCD);
+            }
 
     std::vector<uint16_t> back(src.size(), 0x1234);
     IDct(dst.data(), back.data(), w, h);
@@ -131,7 +133,9 @@ TEST(compress_Dct, BlocksMatchTheFormulaAndLeaveStripsAlone)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (x >= 16 || y >= 16)
+            {
                 ASSERT_EQ(back[static_cast<size_t>(y) * w + x], 0x1234);
+            }
 }
 
 TEST(compress_Bands, FlatBuffersStoreTheirDcAndReadBack)
@@ -190,8 +194,10 @@ TEST(compress_Bands, ThirteenByTenLayout)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (x >= 8 || y >= 8)
+            {
                 for (int c = 0; c < 3; ++c)
                     ASSERT_EQ(buf[(static_cast<size_t>(y) * w + x) * 3 + c], orig[(static_cast<size_t>(y) * w + x) * 3 + c]);
+            }
 }
 
 TEST(compress_Planes, InPlaceDctLayout)
