@@ -57,6 +57,7 @@ struct TaskVars
     // table builders
     float value0 = 0.0f;
     float value1 = 0.0f;
+    double exponent = 1.0;
     // RAW geometry
     Geometry geo = {};
     float scale = 1.0f;
@@ -291,10 +292,12 @@ void MP_TaskPre_calcPixelReExposePicture(TaskFuncParams tp)
 {
     const TaskVars* v = static_cast<const TaskVars*>(tp.vars);
     uint16_t* table = static_cast<uint16_t*>(v->table);
-    const double e = static_cast<double>(v->value0);
+    const double e = v->exponent;
     for (int i = tp.y_start; i < tp.y_end; ++i)
     {
-        const double t = std::pow(static_cast<double>(i) * (1.0 / 65535.0), e) * 65535.0;
+        // i / 65535 rather than i x (1 / 65535): only the division gives every i back exactly at
+        // exponent 1, so equal exposure values really are the identity.
+        const double t = std::pow(static_cast<double>(i) / 65535.0, e) * 65535.0;
         table[i] = !(t >= 0.0) ? 0 : t > 65535.0 ? 65535 : static_cast<uint16_t>(t);
     }
 }
@@ -319,11 +322,12 @@ int MP_calcPixelReExposePicture(unsigned int width, unsigned int height, unsigne
         return -1;
     const float a = params->p[0][0];
     const float b = params->p[1][0];
-    const float k1 = 1.0f / MP_pow(1.0f - a + 0.5f, 1.3f);
+    // k1 x k2 with k1 = 1 / pa, taken as k2 / pa in double so that equal values give exactly 1.
+    const float pa = MP_pow(1.0f - a + 0.5f, 1.3f);
     const float k2 = MP_pow(1.0f - b + 0.5f, 1.3f);
     Begin(width, height, src, dst, params);
     TaskParamsV.table = table;
-    TaskParamsV.value0 = k1 * k2;
+    TaskParamsV.exponent = static_cast<double>(k2) / static_cast<double>(pa);
     MP::RunTableSlices(MP_TaskPre_calcPixelReExposePicture, TaskParams);
     MP::RunRowSlices(MP_Task_calcPixelReExposePicture, TaskParams, static_cast<int>(height));
     std::free(table);
