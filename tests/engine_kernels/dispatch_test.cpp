@@ -17,8 +17,6 @@ namespace
 // Kernels not built yet. An issue that binds a kernel removes its name here in the same change.
 // clang-format off
 const char* const kUnboundKernels[] = {
-    "MP_calcPixelCombinedPrePass",
-    "MP_calcPixelRAWGeometry",
     "MP_calcPixelEnhance",
     "MP_calcPixelColorEnhance",
     "MP_calcPixelArtworkEnhance",
@@ -46,8 +44,6 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelDeNoiseLumIterHD",
     "MP_calcPixelDeNoiseLumUHD",
     "MP_calcPixelOriginalBlend",
-    "MP_calcPixelSyntheticExposePicture",
-    "MP_calcPixelReExposePicture",
     "MP_calcPixelLocalWhitebalance",
     "MP_calcPixelColorIntensity",
     "MP_calcPixelColorMix",
@@ -179,7 +175,6 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelRadialBlur",
     "MP_calcPixelWaveDistort",
     "MP_calcPixelBorder",
-    "MP_calcPixelColorSpaceConversion",
     "MP_calcPixelSinCity",
     "MP_calcPixelInvSinCity",
     "MP_calcPixelStars",
