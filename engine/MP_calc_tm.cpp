@@ -99,8 +99,7 @@ MP_TMrgb MP_calcTMdampdark(MP_TMrgb cb, MP_TMrgb ce, float lr, float lg, float l
     else if (a > 1.0f)
         a = 1.0f;
     const float u = (0.5f - y) * 2.0f;
-    const float u2 = u * u;
-    const float h = u2 * u2 * u2;
+    const float h = u * u * u * u * u * u;
     const float wb = h + k * a * (1.0f - h);
     const float we = (1.0f - k * a) * (1.0f - h);
     MP_TMrgb o;
@@ -118,8 +117,7 @@ void MP_calcTMdampdark_Pointer(const float* cb, float* ce, float lr, float lg, f
     else if (a > 1.0f)
         a = 1.0f;
     const float u = (0.5f - y) * 2.0f;
-    const float u2 = u * u;
-    const float h = u2 * u2 * u2;
+    const float h = u * u * u * u * u * u;
     const float wb = h + k * a * (1.0f - h);
     const float we = (1.0f - k * a) * (1.0f - h);
     for (int i = 0; i < 3; ++i)

@@ -49,6 +49,10 @@ void MP_calcPixelTMlumpic(int width, int height, unsigned short* src, unsigned s
 // column offset a window row can reach has its weight by the same formula.
 void MP_calcPixelTMkernelexptable(int r, float factor, int halfWidth = 0);
 
+// Runs worker over the rows in bands of about 64 x MP_idealThreadCount rows and waits after each band;
+// with report, posts start + (rows done / height) x span of the running kernel's progress context.
+void MP_calcTMrowbands(TaskFunc worker, TaskFuncParams& tp, int height, bool report);
+
 // Retinex cores; they report progress themselves and return 0, or -1 when their working memory is
 // missing (nothing is computed then).
 int MP_MultiscaleRetinex(unsigned short* src, unsigned short* out, int width, int height, int channels,

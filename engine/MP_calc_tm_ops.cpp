@@ -629,6 +629,46 @@ int tmRadius(const MP_Params* P, float p0)
     return static_cast<int>(rf);
 }
 
+} // namespace
+
+// Row bands of about 64 rows per task and n tasks per band; a wait after each band, then a
+// progress report in the dispatcher's context when asked for. The last band ends at the height.
+void MP_calcTMrowbands(TaskFunc worker, TaskFuncParams& tp, int height, bool report)
+{
+    const int n = std::max(1, MP_idealThreadCount);
+    const int t = n;
+    const int packs = std::max(1, static_cast<int>(static_cast<float>(height) / static_cast<float>(64 * n)));
+    const MP::ProgressContext progress = MP::TMProgress();
+    int start = 0;
+    for (int j = 0; j < packs; ++j)
+    {
+        int end = start;
+        for (int k = 1; k <= t; ++k)
+        {
+            int e = static_cast<int>(static_cast<float>(j * t + k) * static_cast<float>(height) /
+                                     static_cast<float>(t * packs));
+            if (j == packs - 1 && k == t)
+                e = height;
+            end = std::min(height, e);
+            if (end > start)
+            {
+                tp.y_start = start;
+                tp.y_end = end;
+                C_AddTask(worker, tp);
+                start = end;
+            }
+            else
+                end = start;
+        }
+        C_WaitTasks();
+        if (report)
+            C_AddMessage(progress.category, progress.start + (static_cast<float>(end) / static_cast<float>(height)) *
+                                                                 progress.delta);
+    }
+}
+
+namespace
+{
 int runOperator(const OpDesc& op, int width, int height, unsigned short* src, unsigned short* dst,
                 int srcPixelBytes, int dstPixelBytes, MP_Params* P)
 {
@@ -736,8 +776,7 @@ int runOperator(const OpDesc& op, int width, int height, unsigned short* src, un
     TaskParams.ptr_c = P;
     TaskParams.vars = &TaskParamsV;
 
-    const MP::ProgressContext progress = MP::TMProgress();
-    MP::RunBands(r == 1 ? op.size1 : op.reduced, TaskParams, height, MP::ProgressCadence::EveryBand, &progress);
+    MP_calcTMrowbands(r == 1 ? op.size1 : op.reduced, TaskParams, height, true);
 
     // Under a cancel the scratch image holds stale rows: leave the destination alone.
     if (op.layout == Layout::Meandiff && MP_UI_GetIsCalculatingCancelRequest() == 0)

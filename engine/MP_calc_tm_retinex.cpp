@@ -556,7 +556,7 @@ static int retinexKernel(bool luminance, int width, int height, unsigned short* 
     v.retinex = retinex;
     TaskParams.ptr_c = P;
     TaskParams.vars = &v;
-    MP::RunBands(MP_Task_calcPixelRetinex_Reduced, TaskParams, height);
+    MP_calcTMrowbands(MP_Task_calcPixelRetinex_Reduced, TaskParams, height, false);
 
     post(pc.category, pc.start + pc.delta);
     std::free(retinex);
