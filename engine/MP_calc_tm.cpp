@@ -6,6 +6,9 @@
 #include <cstdlib>
 
 #include "MP_calc.h"
+#include "MP_dispatch.h"
+#include "MP_kernelhelpers.h"
+#include "MP_stage.h"
 
 namespace
 {
@@ -53,7 +56,11 @@ void* TMScratch(unsigned long long bytes)
 
 ProgressContext TMProgress()
 {
-    return MP_GetKernelProgress();
+    ProgressContext c;
+    c.category = _category;
+    c.start = _progressstart;
+    c.delta = _progressdelta;
+    return c;
 }
 } // namespace MP
 
@@ -211,7 +218,7 @@ void MP_calcPixelTMkernelexptable(int r, float factor, int halfWidth)
     TaskParamsV.halfWidth = std::max(r, std::min(halfWidth, MP_MAX_TM_KERNELSIZE));
     TaskParamsV.factor = factor;
     TaskParams.vars = &TaskParamsV;
-    const int n = std::max(1, MP_idealThreadCount);
+    const int n = std::max(1, MP_UI_GetIdealThreadCount());
     int begin = -r;
     for (int i = 1; i <= n; ++i)
     {

@@ -6,7 +6,8 @@
 
 #include "kernelthreads.h"
 
-struct MP_Params;
+#include "MP_kernels.h"
+#include "MP_params.h"
 
 #define MP_MAX_TM_KERNELSIZE 500
 #define MP_TM_DAMPBRIGHTNESS 0.7f
@@ -14,31 +15,8 @@ struct MP_Params;
 // The 16-bit-to-float factor (the float nearest to 1/65535).
 #define MP_TM_INV65535 1.5259022e-05f
 
-// Kernels: common kernel signature, 0 when done (also after a cancel), -1 when a buffer was missing.
-int MP_calcPixelTMmeanlog(int width, int height, unsigned short* src, unsigned short* dst, int srcPixelBytes,
-                          int dstPixelBytes, MP_Params* params);
-int MP_calcPixelTMmeandiff(int width, int height, unsigned short* src, unsigned short* dst, int srcPixelBytes,
-                           int dstPixelBytes, MP_Params* params);
-int MP_calcPixelTMlummeangrad(int width, int height, unsigned short* src, unsigned short* dst,
-                              int srcPixelBytes, int dstPixelBytes, MP_Params* params);
-int MP_calcPixelTMsigmoid(int width, int height, unsigned short* src, unsigned short* dst, int srcPixelBytes,
-                          int dstPixelBytes, MP_Params* params);
-int MP_calcPixelTMintense(int width, int height, unsigned short* src, unsigned short* dst, int srcPixelBytes,
-                          int dstPixelBytes, MP_Params* params);
-int MP_calcPixelTMfattal(int width, int height, unsigned short* src, unsigned short* dst, int srcPixelBytes,
-                         int dstPixelBytes, MP_Params* params);
-int MP_calcPixelTMgradlum(int width, int height, unsigned short* src, unsigned short* dst, int srcPixelBytes,
-                          int dstPixelBytes, MP_Params* params);
-int MP_calcPixelTMconstgradlum(int width, int height, unsigned short* src, unsigned short* dst,
-                               int srcPixelBytes, int dstPixelBytes, MP_Params* params);
-int MP_calcPixelTMmeanexp(int width, int height, unsigned short* src, unsigned short* dst, int srcPixelBytes,
-                          int dstPixelBytes, MP_Params* params);
-int MP_calcPixelTMmeanlin(int width, int height, unsigned short* src, unsigned short* dst, int srcPixelBytes,
-                          int dstPixelBytes, MP_Params* params);
-int MP_calcPixelRetinex(int width, int height, unsigned short* src, unsigned short* dst, int srcPixelBytes,
-                        int dstPixelBytes, MP_Params* params);
-int MP_calcPixelLumRetinex(int width, int height, unsigned short* src, unsigned short* dst, int srcPixelBytes,
-                           int dstPixelBytes, MP_Params* params);
+// The twelve kernels are declared in MP_kernels.h: 0 when done (also after a cancel), -1 when a
+// working buffer was missing.
 
 // Frame helpers.
 // Fills the luminance picture (16 bits per pixel) from an RGB16 source; the colour map is read in

@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "MP_calc.h"
+#include "MP_dispatch.h"
+#include "MP_kernelhelpers.h"
+#include "MP_stage.h"
 #include "MP_calc_tm.h"
 
 namespace
@@ -635,7 +638,7 @@ int tmRadius(const MP_Params* P, float p0)
 // progress report in the dispatcher's context when asked for. The last band ends at the height.
 void MP_calcTMrowbands(TaskFunc worker, TaskFuncParams& tp, int height, bool report)
 {
-    const int n = std::max(1, MP_idealThreadCount);
+    const int n = std::max(1, MP_UI_GetIdealThreadCount());
     const int t = n;
     const int packs = std::max(1, static_cast<int>(static_cast<float>(height) / static_cast<float>(64 * n)));
     const MP::ProgressContext progress = MP::TMProgress();
@@ -669,9 +672,11 @@ void MP_calcTMrowbands(TaskFunc worker, TaskFuncParams& tp, int height, bool rep
 
 namespace
 {
-int runOperator(const OpDesc& op, int width, int height, unsigned short* src, unsigned short* dst,
-                int srcPixelBytes, int dstPixelBytes, MP_Params* P)
+int runOperator(const OpDesc& op, unsigned int uwidth, unsigned int uheight, unsigned short* src,
+                unsigned short* dst, unsigned int srcPixelBytes, unsigned int dstPixelBytes, MP_Params* P)
 {
+    const int width = static_cast<int>(uwidth);
+    const int height = static_cast<int>(uheight);
     if (!src || !dst || !P)
         return -1;
     if (width <= 0 || height <= 0)
@@ -679,11 +684,7 @@ int runOperator(const OpDesc& op, int width, int height, unsigned short* src, un
 
     const float p0 = sliderValue(P->p[0][0]);
     int r = tmRadius(P, p0);
-    int s = 1;
-    if (static_cast<int>(P->cpu_loopstep_mulitplier) >= 1)
-        s = MP_calcLoopstep(P->loopstep, r, P);
-    else
-        s = P->loopstep;
+    int s = MP_calcLoopstep(P->loopstep, r, P);
     if (s < 1)
         s = 1;
     r = r - (r % s);
@@ -736,7 +737,8 @@ int runOperator(const OpDesc& op, int width, int height, unsigned short* src, un
     }
 
     if (MP_UI_GetAdaptiveLumPerPixelMode() > 0)
-        MP_calcTMcalcColmap(src, colmap, width, height, srcPixelBytes, dstPixelBytes, p0);
+        MP_calcTMcalcColmap(src, colmap, width, height, static_cast<int>(srcPixelBytes),
+                            static_cast<int>(dstPixelBytes), p0);
     MP_calcPixelTMlumpic(width, height, src, lum, colmap, P);
 
     int lxmax = 0;
@@ -788,8 +790,8 @@ int runOperator(const OpDesc& op, int width, int height, unsigned short* src, un
 } // namespace
 
 #define MP_TM_KERNEL(NAME, GAUSS, MUL, ADD, LAYOUT, PRE2)                                                          \
-    int MP_calcPixel##NAME(int width, int height, unsigned short* src, unsigned short* dst, int srcPixelBytes,     \
-                           int dstPixelBytes, MP_Params* params)                                                   \
+    int MP_calcPixel##NAME(unsigned int width, unsigned int height, unsigned short* src, unsigned short* dst,       \
+                           unsigned int srcPixelBytes, unsigned int dstPixelBytes, MP_Params* params)              \
     {                                                                                                              \
         static const OpDesc op = {GAUSS,                                                                           \
                                   MUL,                                                                             \

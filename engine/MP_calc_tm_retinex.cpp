@@ -8,6 +8,9 @@
 #include <cstring>
 
 #include "MP_calc.h"
+#include "MP_dispatch.h"
+#include "MP_kernelhelpers.h"
+#include "MP_stage.h"
 #include "MP_calc_tm.h"
 
 float RetinexScales[16];
@@ -316,7 +319,7 @@ int clampScales(int n)
 
 int sliceCount()
 {
-    return std::clamp(MP_idealThreadCount, 1, 32);
+    return std::clamp(MP_UI_GetIdealThreadCount(), 1, 32);
 }
 
 // One core for both kernels; luminance selects the luminance surround.
@@ -490,16 +493,18 @@ int MP_MultiscaleLumRetinex(unsigned short* src, unsigned short* out, int width,
 
 // ---- kernels ----
 
-static int retinexKernel(bool luminance, int width, int height, unsigned short* src, unsigned short* dst,
-                         int srcPixelBytes, int dstPixelBytes, MP_Params* P)
+static int retinexKernel(bool luminance, unsigned int uwidth, unsigned int uheight, unsigned short* src,
+                         unsigned short* dst, unsigned int srcPixelBytes, unsigned int dstPixelBytes, MP_Params* P)
 {
+    const int width = static_cast<int>(uwidth);
+    const int height = static_cast<int>(uheight);
     if (!src || !dst || !P)
         return -1;
     const MP::ProgressContext pc = MP::TMProgress();
     if (width <= 0 || height <= 0)
         return 0;
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    const int outBytes = dstPixelBytes > 0 ? dstPixelBytes : 6;
+    const size_t outBytes = dstPixelBytes > 0 ? dstPixelBytes : 6;
 
     auto* retinex = static_cast<unsigned short*>(MP::TMAlloc(pixels * outBytes, MP::TMBuffer::RetinexImage));
     unsigned short* colmap = nullptr;
@@ -517,7 +522,8 @@ static int retinexKernel(bool luminance, int width, int height, unsigned short* 
     const float p1 = std::min(1.0f, scaleSlider(P->p[1][0]));
     const float p2 = P->p[2][0];
     if (luminance && MP_UI_GetAdaptiveLumPerPixelMode() > 0)
-        MP_calcTMcalcColmap(src, colmap, width, height, srcPixelBytes, dstPixelBytes, 0.25f);
+        MP_calcTMcalcColmap(src, colmap, width, height, static_cast<int>(srcPixelBytes),
+                            static_cast<int>(dstPixelBytes), 0.25f);
 
     RXVars& v = TaskParamsV;
     v.masking = luminance ? std::pow(p1, 0.8f) : p1;
@@ -564,14 +570,14 @@ static int retinexKernel(bool luminance, int width, int height, unsigned short* 
     return 0;
 }
 
-int MP_calcPixelRetinex(int width, int height, unsigned short* src, unsigned short* dst, int srcPixelBytes,
-                        int dstPixelBytes, MP_Params* params)
+int MP_calcPixelRetinex(unsigned int width, unsigned int height, unsigned short* src, unsigned short* dst,
+                        unsigned int srcPixelBytes, unsigned int dstPixelBytes, MP_Params* params)
 {
     return retinexKernel(false, width, height, src, dst, srcPixelBytes, dstPixelBytes, params);
 }
 
-int MP_calcPixelLumRetinex(int width, int height, unsigned short* src, unsigned short* dst, int srcPixelBytes,
-                           int dstPixelBytes, MP_Params* params)
+int MP_calcPixelLumRetinex(unsigned int width, unsigned int height, unsigned short* src, unsigned short* dst,
+                           unsigned int srcPixelBytes, unsigned int dstPixelBytes, MP_Params* params)
 {
     return retinexKernel(true, width, height, src, dst, srcPixelBytes, dstPixelBytes, params);
 }

@@ -248,7 +248,9 @@ TEST_F(TMOperatorGolden, GradientReducedWorkerReadsMaskingBelowTheCentre)
             const Image ref257 = refTonemap(*op, src, w, h, P.get(), at257);
             const bool reducedGradient = (op == grad && p0 > 0.0f);
             if (reducedGradient)
+            {
                 ASSERT_NE(ref256, ref257);
+            }
             EXPECT_TRUE(sameImage(reducedGradient ? ref256 : ref257, out));
         }
 }

@@ -16,6 +16,8 @@
 
 #include "MP_calc.h"
 #include "MP_calc_tm.h"
+#include "MP_dispatch.h"
+#include "MP_kernelhelpers.h"
 
 namespace tmtest
 {
@@ -27,7 +29,7 @@ inline void initEngineOnce()
     static bool done = false;
     if (!done)
     {
-        MP_UI_Init(1);
+        MP_UI_Init("", 1);
         done = true;
     }
 }
@@ -171,7 +173,7 @@ struct OpInfo
 {
     Op op;
     const char* kernel;
-    int (*fn)(int, int, unsigned short*, unsigned short*, int, int, MP_Params*);
+    MP_KernelFunction* fn;
     float specific; // specific kernel multiplier
     bool gaussian;  // spatial factor 65535 / (2 r^2)
 };
