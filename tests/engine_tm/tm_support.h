@@ -18,6 +18,7 @@
 #include "MP_calc_tm.h"
 #include "MP_dispatch.h"
 #include "MP_kernelhelpers.h"
+#include "MP_stage.h"
 
 namespace tmtest
 {
