@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "MP_calc.h"
-#include "MP_deps_stub.h"
+#include "MP_kernelhelpers.h"
+#include "MP_zoom.h"
 #include "MP_enginelock.h"
 
 namespace

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "MP_calc.h"
-#include "MP_deps_stub.h"
+#include "MP_interpol.h"
+#include "MP_kernelhelpers.h"
 #include "MP_enginelock.h"
 #include "kernelthreads.h"
 
@@ -573,8 +574,9 @@ void MP_task_previewTextureView(TaskFuncParams tp)
     const TaskParamsV& v = *static_cast<const TaskParamsV*>(tp.vars);
     const MP::Letterbox& b = v.box;
     const bool eightBit = v.texItemSize == 3;
-    const unsigned char* t8 = static_cast<const unsigned char*>(v.texture);
-    const uint16_t* t16 = static_cast<const uint16_t*>(v.texture);
+    // The samplers take writable pointers but only read.
+    unsigned char* t8 = static_cast<unsigned char*>(const_cast<void*>(v.texture));
+    uint16_t* t16 = static_cast<uint16_t*>(const_cast<void*>(v.texture));
     const int tw = v.srcWidth, th = v.srcHeight;
     for (int r = b.top + tp.y_start; r < b.top + tp.y_end; ++r)
     {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_deps_stub.h"
+#include "MP_kernelhelpers.h"
 #include "MP_painters.h"
 
 namespace
@@ -363,4 +363,114 @@ TEST(PaintersOptions, ExponentCurveAndSuperquadricKernel)
     EXPECT_EQ(MP_UI_paintSuperquadricKernel(nullptr, s, s, s, 2.0f), -2);
     EXPECT_EQ(MP_UI_argb_paintOptimizeLatitudeExponent(nullptr, s, s, s, 2.0f), -2);
     EXPECT_EQ(MP_UI_paintOptimizeLatitudeExponent(nullptr, s, s, s, 2.0f), -2);
+}
+
+namespace
+{
+struct PositionBoxTest : ::testing::Test
+{
+    static constexpr int kW = 110, kH = 40;
+    std::vector<uint32_t> out = std::vector<uint32_t>(kW * kH, 0u);
+    float values[12] = {0.5f, 0.5f, 0.2f, 0.2f, 0.4f, 0.4f, 0.6f, 0.6f, 0.8f, 0.8f, 1.0f, 1.0f};
+    uint32_t at(int x, int y) const { return out[y * kW + x]; }
+    int box(int mode, int style, int channel = 0)
+    {
+        return MP_UI_positionBox(0, 0, nullptr, kW, kH, out.data(), values, 0x2E00, 0x2E00, 0x2E00, 1, 0,
+                                 mode == 0, mode == 1, mode == 2, mode == 3, mode == 4, style, channel, 0);
+    }
+};
+} // namespace
+
+TEST_F(PositionBoxTest, PointStylesCrossMarkerAndStar)
+{
+    const int x = 55, y = 20;
+    ASSERT_EQ(box(0, 0), 0);
+    EXPECT_EQ(at(x + 6, y), 0xFFFFFFFFu);       // cross
+    EXPECT_EQ(at(x, y - 7), 0xFFFFFFFFu);
+    EXPECT_EQ(at(x + 4, y + 2), 0xFF3F3F3Fu);   // marker outline
+    EXPECT_EQ(at(x + 1, y + 2), 0xFFFFFFFFu);   // marker inside
+    EXPECT_EQ(at(5, 5), 0xFF2E2E2Eu);           // background
+
+    ASSERT_EQ(box(0, 1), 0);
+    EXPECT_EQ(at(x + 6, y), Argb(255, 255, 0)); // the star's yellow spokes, no white cross
+    int outline = 0;
+    for (uint32_t p : out)
+        outline += p == 0xFF3F3F3Fu ? 1 : 0;
+    EXPECT_EQ(outline, 0); // no marker
+
+    ASSERT_EQ(box(0, 3), 0);
+    EXPECT_EQ(at(2, y + 1), Argb(52000 >> 8, 52000 >> 8, 52000 >> 8)); // 3-pixel guide line
+    EXPECT_EQ(at(x + 6, y), 0xFFFFFFFFu);
+
+    ASSERT_EQ(box(0, 9), 0); // other styles: only the grid
+    EXPECT_EQ(at(x + 6, y), 0xFF2E2E2Eu);
+    EXPECT_EQ(at(0, kH - 1), 0xFFBFBFBFu);
+}
+
+TEST_F(PositionBoxTest, LineAndTriangleModes)
+{
+    values[0] = 0.2f;
+    values[1] = 0.5f;
+    values[2] = 0.4f;
+    values[3] = 0.5f; // a horizontal line through y = 20, extended across the box
+    ASSERT_EQ(box(1, 0), 0);
+    const uint32_t guide = Argb(52000 >> 8, 52000 >> 8, 52000 >> 8);
+    EXPECT_EQ(at(100, 19), guide);
+    EXPECT_EQ(at(1, 21), guide);
+    EXPECT_EQ(at(26, 20), 0xFF3F3F3Fu); // marker on P1 (22, 20)
+
+    values[2] = values[0];
+    values[3] = values[1]; // both points equal: no direction, markers only
+    ASSERT_EQ(box(1, 0), 0);
+    EXPECT_EQ(at(100, 20), 0xFF2E2E2Eu);
+    EXPECT_EQ(at(26, 20), 0xFF3F3F3Fu);
+
+    const float tri[6] = {0.1f, 0.1f, 0.9f, 0.1f, 0.5f, 0.9f};
+    std::copy(tri, tri + 6, values);
+    ASSERT_EQ(box(2, 0), 0);
+    EXPECT_EQ(at(55, 4), guide); // edge P1 - P2 along y = 4
+    EXPECT_EQ(at(15, 4), 0xFF3F3F3Fu);
+    EXPECT_EQ(at(0, kH - 1), 0xFF2E2E2Eu); // no grid
+}
+
+TEST_F(PositionBoxTest, CurveModeRampAndCurve)
+{
+    float wr, wg, wb;
+    MP_UI_GetLuminanzConvRGB(&wr, &wg, &wb);
+    values[0] = values[1] = 0.0f; // the identity curve
+    ASSERT_EQ(box(3, 0, 1), 0);
+    // The ramp in the curve colour (255, 96, 64) of channel 1, ticks and first ramp row in grey.
+    const int x = 95;
+    const int u = static_cast<int>(static_cast<float>(x) / kW * 65535.0f);
+    EXPECT_EQ(at(x, kH - 5), Argb(((255 * u) >> 8) >> 8, ((96 * u) >> 8) >> 8, ((64 * u) >> 8) >> 8));
+    const int g = ((77823 - u) >> 1) >> 8;
+    EXPECT_EQ(at(x, kH - 12), Argb(g, g, g));
+    const int tick = static_cast<int>(10.0f * kW / 11.0f);
+    const int ut = static_cast<int>(static_cast<float>(tick) / kW * 65535.0f);
+    EXPECT_EQ(at(tick, kH - 5), Argb(((77823 - ut) >> 1) >> 8, ((77823 - ut) >> 1) >> 8, ((77823 - ut) >> 1) >> 8));
+    // The background turned into its curve value at most half bright.
+    const int l = (0x2E00 * static_cast<int>(wr * 16384.0f) + 0x2E00 * static_cast<int>(wg * 16384.0f) +
+                   0x2E00 * static_cast<int>(wb * 16384.0f)) >>
+                  14;
+    const float t = MP_cubicSpline(1, static_cast<float>(l >> 8) / 255.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f,
+                                   0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f);
+    const int v = static_cast<int>((static_cast<float>(l) / 65535.0f * 0.1f + t * 0.9f) * 32767.0f) >> 8;
+    EXPECT_EQ(at(50, 19), Argb(v, v, v));
+}
+
+TEST_F(PositionBoxTest, ColourModeDiamondsAndFailures)
+{
+    values[2] = 1.0f;
+    values[3] = 0.5f;
+    values[4] = 0.0f;
+    ASSERT_EQ(box(4, 0), 0);
+    const uint32_t picked = Argb(255, 127, 0);
+    EXPECT_EQ(at(0, 0), picked);
+    EXPECT_EQ(at(30, 0), picked);
+    EXPECT_NE(at(31, 0), picked);
+    EXPECT_EQ(at(kW - 1 - 15, kH - 1 - 15), picked);
+    EXPECT_NE(at(kW - 1 - 16, kH - 1 - 15), picked);
+    EXPECT_EQ(at(55 + 6, 20), 0xFFFFFFFFu);
+
+    EXPECT_EQ(MP_UI_positionBox(0, 0, nullptr, kW, kH, nullptr, values, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0), -2);
 }
