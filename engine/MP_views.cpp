@@ -68,12 +68,16 @@ inline void LimitColour(uint32_t R, uint32_t G, uint32_t B, uint32_t* r, uint32_
     }
 }
 
-void BuildGammaTable()
+// The HDR display gamma table in MP_itemp_table; highBytes (when given) receives each entry's high byte.
+void BuildGammaTable(uint8_t* highBytes = nullptr)
 {
     const float gamma = MP_UI_GetHDRGammaValue();
     MP_itemp_table[0] = static_cast<int32_t>(std::pow(0.0f, gamma) * 65535.0f);
     for (int i = 1; i < 65536; ++i)
         MP_itemp_table[i] = static_cast<int32_t>(std::pow(static_cast<float>(i) / 65535.0f, gamma) * 65535.0f);
+    if (highBytes)
+        for (int i = 0; i < 65536; ++i)
+            highBytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(MP_itemp_table[i]) >> 8);
 }
 
 // Nearest sampling of the preview renderers: rows by float, columns in 14-bit fixed point.
@@ -111,11 +115,12 @@ void MP_UI_previewColor(const uint16_t* src, uint32_t* dst, int gamma, int dstWi
     }
     else if (gamma)
     {
-        BuildGammaTable();
-        const int32_t* t = MP_itemp_table;
+        // The high bytes of the table in a quarter of its size keep the lookups in cache.
+        static uint8_t highBytes[65536];
+        BuildGammaTable(highBytes);
+        const uint8_t* t = highBytes;
         PreviewSample(dst, dstWidth, dstHeight, dstPitch, srcPitch, x0, y0, x1, y1, 3, [src, t](int64_t k) {
-            return Argb(static_cast<uint32_t>(t[src[k]]) >> 8, static_cast<uint32_t>(t[src[k + 1]]) >> 8,
-                        static_cast<uint32_t>(t[src[k + 2]]) >> 8);
+            return Argb(t[src[k]], t[src[k + 1]], t[src[k + 2]]);
         });
     }
     else
