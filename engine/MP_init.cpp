@@ -1,5 +1,6 @@
 // Engine start and release.
 #include "MP_calc.h"
+#include "MP_painters.h"
 
 #include <cmath>
 #include <cstdio>
@@ -113,6 +114,7 @@ void MP_UI_Init(const char* texturePath, int threadCount)
     // MP_UI_CalcZoomTable(1);   the preview scaler's zoom weight table
     // the colour circle: each pixel (c, r) of MP_pic_colorcicle is 65535 x the colour that
     //   MP_UI_PostoRGB gives at (c / 80, r / 80), truncated
+    MP_UI_CalcColorCirclePicture(MP_pic_colorcicle);
     // the Mandelbrot picture: MP_calcPixelMandelbrot renders MP_pic_mandelbrot in place (6 bytes a
     //   pixel) with only p[0][0] = 0.0241, p[2][0] = 0.25, p[3][0] = p[3][1] = 0.5, p[4][0] = 0.5,
     //   p[4][1] = p[4][2] = 0.7 set

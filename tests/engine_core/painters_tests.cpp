@@ -1,6 +1,7 @@
 // Widget painters and their primitives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -74,8 +75,17 @@ TEST(PaintersColourCircle, ColourToPositionKeepsTheFirstStrictlyBetterPosition)
 
 TEST(PaintersColourCircle, Pictures)
 {
-    std::vector<uint16_t> pic(80 * 80 * 3, 7);
-    MP_UI_CalcColorCirclePicture(pic.data());
+    // The engine start fills its 80 x 80 picture; the same function fills any buffer.
+    std::fill(MP_pic_colorcicle, MP_pic_colorcicle + 80 * 80 * 3, 7);
+    float wr, wg, wb;
+    MP_UI_GetLuminanzConvRGB(&wr, &wg, &wb);
+    const int threads = MP_UI_GetIdealThreadCount();
+    MP_UI_Init("", threads);
+    MP_UI_SetLuminanzConvRGB(wr, wg, wb);
+    std::vector<uint16_t> pic(MP_pic_colorcicle, MP_pic_colorcicle + 80 * 80 * 3);
+    std::vector<uint16_t> direct(80 * 80 * 3, 7);
+    MP_UI_CalcColorCirclePicture(direct.data());
+    EXPECT_EQ(pic, direct);
     auto at = [&](int x, int y) { return &pic[(y * 80 + x) * 3]; };
     EXPECT_EQ(at(40, 40)[0], 65535);
     EXPECT_EQ(at(40, 40)[1], 65535);
