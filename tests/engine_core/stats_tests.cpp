@@ -336,6 +336,10 @@ TEST_F(HistogramTest, NullViewAndNullImage)
 {
     std::vector<uint16_t> img = Image(8, 8, 1000, 1000, 1000);
     EXPECT_EQ(MP_UI_calcHistogram(img.data(), nullptr, 50, 8, 8, 50, 50, 1, 1, 1, 1, 0, 1), -2);
+    std::vector<uint32_t> empty(4, 7u);
+    EXPECT_EQ(MP_UI_calcHistogram(img.data(), empty.data(), 2, 8, 8, 0, 2, 1, 1, 1, 1, 0, 1), -7);
+    EXPECT_EQ(MP_UI_calcHistogram(img.data(), empty.data(), 2, 8, 8, 2, 0, 1, 1, 1, 1, 0, 1), -7);
+    EXPECT_EQ(empty, std::vector<uint32_t>(4, 7u));
 
     // Without an image the empty frame is drawn: background 32 and the dotted grid in grey 96.
     const int bins = 50, h = 50; // grid steps 10 and 10

@@ -420,6 +420,9 @@ TEST_F(ViewsTest, GeometryView)
     MP_UI_SetIsCalculatingMode(0);
     EXPECT_EQ(MP_UI_previewGeometryViewGeometries(vw, vh, nullptr, iw, ih, src.data()), 0);
     EXPECT_EQ(MP_UI_previewGeometryViewGeometries(vw, vh, dst.data(), iw, ih, nullptr), 0);
+    EXPECT_EQ(MP_UI_previewGeometryViewGeometries(vw, vh, dst.data(), 0, ih, src.data()), 0);
+    EXPECT_EQ(MP_UI_previewGeometryViewGeometries(vw, 0, dst.data(), iw, ih, src.data()), 0);
+    EXPECT_EQ(dst, std::vector<uint32_t>(vw * vh, 7u));
 
     MP_UI_SetBackgroundColor(0x102030);
     EXPECT_EQ(MP_UI_previewGeometryViewGeometries(vw, vh, dst.data(), iw, ih, src.data()), 1);
