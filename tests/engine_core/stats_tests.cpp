@@ -429,17 +429,25 @@ TEST_F(HistogramTest, CumulativeMode)
 
 TEST_F(HistogramTest, SmoothingRadiusFollowsTheBinCount)
 {
-    // 300 bins: radius 2, so one full bin at 150 spreads evenly over bins 148..152. The luminance curve
-    // climbs in column 147 and falls in column 152; column 153 stays empty.
+    // A grey image fills one bin c; smoothing with radius m spreads it evenly over c - m .. c + m. The
+    // luminance curve climbs in column c - m - 1 and falls in column c + m; the columns beyond stay
+    // empty. 300 bins take the integer binning (m = 2), 16384 bins the float binning (m = 109).
+    struct Case
+    {
+        int bins, h, centre, m;
+    } cases[] = {{300, 100, 150, 2}, {16384, 10, 8192, 109}};
     const std::vector<uint16_t> img = Image(16, 16, 32768, 32768, 32768);
-    const int bins = 300, h = 100;
-    std::vector<uint32_t> view(bins * h, 0u);
-    ASSERT_EQ(MP_UI_calcHistogram(img.data(), view.data(), bins, 16, 16, bins, h, 1, 0, 0, 0, 0, 0), 0);
-    auto at = [&](int x, int y) { return view[y * bins + x]; };
-    EXPECT_EQ(at(146, 51), kBack);
-    EXPECT_EQ(at(147, 51), 0xFFFFFFFFu);
-    for (int x = 148; x <= 151; ++x)
-        EXPECT_EQ(at(x, 51), Grey(Shade(x, bins))) << x;
-    EXPECT_EQ(at(152, 51), 0xFFFFFFFFu);
-    EXPECT_EQ(at(153, 51), kBack);
+    for (const Case& c : cases)
+    {
+        std::vector<uint32_t> view(static_cast<size_t>(c.bins) * c.h, 0u);
+        ASSERT_EQ(MP_UI_calcHistogram(img.data(), view.data(), c.bins, 16, 16, c.bins, c.h, 1, 0, 0, 0, 0, 0), 0);
+        const int y = c.h / 2 + 1;
+        auto at = [&](int x) { return view[static_cast<size_t>(y) * c.bins + x]; };
+        EXPECT_EQ(at(c.centre - c.m - 2), kBack) << c.bins;
+        EXPECT_EQ(at(c.centre - c.m - 1), 0xFFFFFFFFu) << c.bins;
+        for (int x : {c.centre - c.m, c.centre, c.centre + c.m - 1})
+            EXPECT_EQ(at(x), Grey(Shade(x, c.bins))) << c.bins << ": " << x;
+        EXPECT_EQ(at(c.centre + c.m), 0xFFFFFFFFu) << c.bins;
+        EXPECT_EQ(at(c.centre + c.m + 1), kBack) << c.bins;
+    }
 }
