@@ -11,16 +11,21 @@ namespace
 {
 const int kSrcW = 6000, kSrcH = 4000, kDstW = 1920, kDstH = 1080;
 
+// A photo-like source: smooth gradients over the full range with a little grain. (Pure noise makes
+// the gamma lookups miss the cache on every pixel, which no photograph does.)
 const std::vector<uint16_t>& Source()
 {
     static const std::vector<uint16_t> src = [] {
         std::vector<uint16_t> v(static_cast<size_t>(kSrcW) * kSrcH * 3);
         uint32_t s = 12345;
-        for (uint16_t& x : v)
-        {
-            s = s * 1664525u + 1013904223u;
-            x = static_cast<uint16_t>(s >> 16);
-        }
+        for (int y = 0; y < kSrcH; ++y)
+            for (int x = 0; x < kSrcW; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    s = s * 1664525u + 1013904223u;
+                    const uint32_t base = (static_cast<uint32_t>(x) * 10u + static_cast<uint32_t>(y) * (7u + c)) % 65024u;
+                    v[(static_cast<size_t>(y) * kSrcW + x) * 3 + c] = static_cast<uint16_t>(base + (s >> 23));
+                }
         return v;
     }();
     return src;

@@ -68,16 +68,48 @@ inline void LimitColour(uint32_t R, uint32_t G, uint32_t B, uint32_t* r, uint32_
     }
 }
 
-// The HDR display gamma table in MP_itemp_table; highBytes (when given) receives each entry's high byte.
-void BuildGammaTable(uint8_t* highBytes = nullptr)
+inline int32_t GammaEntry(int i, float gamma)
+{
+    const float x = i == 0 ? 0.0f : static_cast<float>(i) / 65535.0f;
+    return static_cast<int32_t>(std::pow(x, gamma) * 65535.0f);
+}
+
+// The HDR display gamma table in MP_itemp_table.
+void BuildGammaTable()
 {
     const float gamma = MP_UI_GetHDRGammaValue();
-    MP_itemp_table[0] = static_cast<int32_t>(std::pow(0.0f, gamma) * 65535.0f);
-    for (int i = 1; i < 65536; ++i)
-        MP_itemp_table[i] = static_cast<int32_t>(std::pow(static_cast<float>(i) / 65535.0f, gamma) * 65535.0f);
-    if (highBytes)
-        for (int i = 0; i < 65536; ++i)
-            highBytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(MP_itemp_table[i]) >> 8);
+    for (int i = 0; i < 65536; ++i)
+        MP_itemp_table[i] = GammaEntry(i, gamma);
+}
+
+// The high bytes of the gamma table. The entries rise with the index, so each of the at most 256
+// runs of equal high bytes is found by bisection: about 4000 powers instead of 65536, which keeps
+// the preview with gamma within a frame of the plain one.
+void BuildGammaHighBytes(uint8_t* highBytes)
+{
+    const float gamma = MP_UI_GetHDRGammaValue();
+    auto hb = [gamma](int i) { return GammaEntry(i, gamma) >> 8; };
+    int start = 0;
+    int value = hb(0);
+    while (start < 65536)
+    {
+        int lo = start, hi = 65535;
+        if (hb(hi) == value)
+            lo = hi;
+        else
+            while (hi - lo > 1)
+            {
+                const int mid = lo + (hi - lo) / 2;
+                if (hb(mid) == value)
+                    lo = mid;
+                else
+                    hi = mid;
+            }
+        std::fill(highBytes + start, highBytes + lo + 1, static_cast<uint8_t>(value));
+        start = lo + 1;
+        if (start < 65536)
+            value = hb(start);
+    }
 }
 
 // Nearest sampling of the preview renderers: rows by float, columns in 14-bit fixed point.
@@ -115,9 +147,9 @@ void MP_UI_previewColor(const uint16_t* src, uint32_t* dst, int gamma, int dstWi
     }
     else if (gamma)
     {
-        // The high bytes of the table in a quarter of its size keep the lookups in cache.
+        // Only the high bytes are shown; a quarter of the table's size also keeps the lookups in cache.
         static uint8_t highBytes[65536];
-        BuildGammaTable(highBytes);
+        BuildGammaHighBytes(highBytes);
         const uint8_t* t = highBytes;
         PreviewSample(dst, dstWidth, dstHeight, dstPitch, srcPitch, x0, y0, x1, y1, 3, [src, t](int64_t k) {
             return Argb(t[src[k]], t[src[k + 1]], t[src[k + 2]]);

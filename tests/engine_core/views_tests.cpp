@@ -149,6 +149,30 @@ TEST_F(ViewsTest, PreviewGammaAndPlain)
     EXPECT_EQ(untouched, std::vector<uint32_t>(4, 7u));
 }
 
+TEST_F(ViewsTest, PreviewGammaMatchesTheTableForEverySample)
+{
+    // One source row holding every 16-bit value in each channel.
+    const int n = 65536;
+    std::vector<uint16_t> src(n * 3);
+    for (int i = 0; i < n; ++i)
+        src[i * 3] = src[i * 3 + 1] = src[i * 3 + 2] = static_cast<uint16_t>(i);
+    std::vector<uint32_t> dst(n);
+    for (float gamma : {0.01f, 0.4545f, 1.0f, 2.2f, 9.99f})
+    {
+        MP_UI_SetHDRGammaValue(gamma);
+        const float g = MP_UI_GetHDRGammaValue();
+        MP_UI_previewColor(src.data(), dst.data(), 1, n, 1, n, n, 1.0f, 0, 0, n, 1);
+        int wrong = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = i == 0 ? 0.0f : static_cast<float>(i) / 65535.0f;
+            const int v = static_cast<int>(std::pow(x, g) * 65535.0f) >> 8;
+            wrong += dst[i] == Grey(v) ? 0 : 1;
+        }
+        EXPECT_EQ(wrong, 0) << gamma;
+    }
+}
+
 TEST_F(ViewsTest, PreviewSamplingSteps)
 {
     // Columns advance by a truncated 14-bit step: 2 / 6 * 16384 -> 5461, so column 3 is still source
