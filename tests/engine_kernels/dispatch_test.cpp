@@ -1,0 +1,480 @@
+// The processor dispatcher: whole-name selection, unbound kernels, the progress state and the lock.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MP_dispatch.h"
+#include "MP_enginelock.h"
+
+namespace
+{
+// Kernels not built yet. An issue that binds a kernel removes its name here in the same change.
+const char* const kUnboundKernels[] = {
+    "MP_calcPixelCombinedPrePass",
+    "MP_calcPixelRAWGeometry",
+    "MP_calcPixelEnhance",
+    "MP_calcPixelColorEnhance",
+    "MP_calcPixelArtworkEnhance",
+    "MP_calcPixelOilpaint",
+    "MP_calcPixelTMmeandiff",
+    "MP_calcPixelTMmeanlog",
+    "MP_calcPixelTMmeanlin",
+    "MP_calcPixelTMmeanexp",
+    "MP_calcPixelTMfattal",
+    "MP_calcPixelTMgradlum",
+    "MP_calcPixelTMconstgradlum",
+    "MP_calcPixelTMsigmoid",
+    "MP_calcPixelTMlummeangrad",
+    "MP_calcPixelTMintense",
+    "MP_calcPixelDeNoiseAverage",
+    "MP_calcPixelSubDeNoiseAverage",
+    "MP_calcPixelDeNoiseMedian",
+    "MP_calcPixelDeNoiseGapfill",
+    "MP_calcPixelDeNoiseVariance",
+    "MP_calcPixelDeNoiseMinMax",
+    "MP_calcPixelDeNoiseIterative",
+    "MP_calcPixelDeNoiseHD",
+    "MP_calcPixelDeNoiseLumHD",
+    "MP_calcPixelDeNoiseLumClassHD",
+    "MP_calcPixelDeNoiseLumIterHD",
+    "MP_calcPixelDeNoiseLumUHD",
+    "MP_calcPixelOriginalBlend",
+    "MP_calcPixelSyntheticExposePicture",
+    "MP_calcPixelReExposePicture",
+    "MP_calcPixelLocalWhitebalance",
+    "MP_calcPixelColorIntensity",
+    "MP_calcPixelColorMix",
+    "MP_calcPixelColorTemperature",
+    "MP_calcPixelDaytime",
+    "MP_calcPixelYeartime",
+    "MP_calcPixelPolfilter",
+    "MP_calcPixelWeighedBW",
+    "MP_calcPixelWeighedRGB",
+    "MP_calcPixelReduceFog",
+    "MP_calcPixelColorTint",
+    "MP_calcPixelbwpoint",
+    "MP_calcPixelmanualbwpoint",
+    "MP_calcPixelautomaticbwpoint",
+    "MP_calcPixelManualRGBpoint",
+    "MP_calcPixelLightShadow",
+    "MP_calcPixelColorLightShadow",
+    "MP_calcPixelChromaticAberration",
+    "MP_calcPixelLightPaint",
+    "MP_calcPixelComicPaint",
+    "MP_calcPixelPencilPaint",
+    "MP_calcPixelColorPencilPaint",
+    "MP_calcPixelChannelSmooth",
+    "MP_calcPixelImageSmooth",
+    "MP_calcPixelGaussSmooth",
+    "MP_calcPixelGaussAura",
+    "MP_calcPixelVeilingGlare",
+    "MP_calcPixelLocalContrast",
+    "MP_calcPixelLocalContour",
+    "MP_calcPixelColorContrast",
+    "MP_calcPixelColorClouds",
+    "MP_calcPixelBalanceChroma",
+    "MP_calcPixelDeNoiseBanding",
+    "MP_calcPixelDeNoiseColor",
+    "MP_calcPixelDeNoiseFlatten",
+    "MP_calcPixelDeNoiseRecover",
+    "MP_calcPixelColorSmooth",
+    "MP_calcPixelSkySmooth",
+    "MP_calcPixelImageBloom",
+    "MP_calcPixelNeonLight",
+    "MP_calcPixelSharpen",
+    "MP_calcPixelHDSharpen",
+    "MP_calcPixelHDLumSharpen",
+    "MP_calcPixelUHDLumSharpen",
+    "MP_calcPixelSubSharpen",
+    "MP_calcPixelBasicTools",
+    "MP_calcPixelHighlightProtect",
+    "MP_calcPixelHighlightRecover",
+    "MP_calcPixelAddGrain",
+    "MP_calcPixelFractalGrain",
+    "MP_calcPixelAnalogGrain",
+    "MP_calcPixelHSL",
+    "MP_calcPixelAdjustHSL",
+    "MP_calcPixelHueShift",
+    "MP_calcPixelHueExpose",
+    "MP_calcPixelVignette",
+    "MP_calcPixelCenterLight",
+    "MP_calcPixelLensCorrection",
+    "MP_calcPixelChromaticMove",
+    "MP_calcPixelFocus",
+    "MP_calcPixelBokehBlur",
+    "MP_calcPixelBokehLight",
+    "MP_calcPixelTiltShift",
+    "MP_calcPixelTiltFog",
+    "MP_calcPixelFlash",
+    "MP_calcPixelTiltColor",
+    "MP_calcPixelTiltGamma",
+    "MP_calcPixelBWcorrection",
+    "MP_calcPixelRetinex",
+    "MP_calcPixelLumRetinex",
+    "MP_calcPixelHistogramEqualize",
+    "MP_calcPixelWhitebalance",
+    "MP_calcPixelGradationLagrange",
+    "MP_calcPixelAdjustLuminance",
+    "MP_calcPixelColorGradation",
+    "MP_calcPixelDynamicLuminance",
+    "MP_calcPixelBleachBypass",
+    "MP_calcPixelPosterize",
+    "MP_calcPixelLightTuner",
+    "MP_calcPixelWaxPaint",
+    "MP_calcPixelGradientHDSharpen",
+    "MP_calcPixelGradientSoften",
+    "MP_calcPixelKirlian",
+    "MP_calcPixelFire",
+    "MP_calcPixelSmoke",
+    "MP_calcPixelSoftKirlian",
+    "MP_calcPixelFluidKirlian",
+    "MP_calcPixelSoftRelief",
+    "MP_calcPixelOelbild",
+    "MP_calcPixelPaintbrush",
+    "MP_calcPixelChalkPaint",
+    "MP_calcPixelPlastics",
+    "MP_calcPixelAddReflector",
+    "MP_calcPixelUnderWater",
+    "MP_calcPixelColorSolarize",
+    "MP_calcPixelGreyscale",
+    "MP_calcPixelColorFilter",
+    "MP_calcPixelNegative",
+    "MP_calcPixelGammaColor",
+    "MP_calcPixelSigmoidColor",
+    "MP_calcPixelSepia",
+    "MP_calcPixelColorBalance",
+    "MP_calcPixelColorExchange",
+    "MP_calcPixelColorPalette",
+    "MP_calcPixelColorSpectrum",
+    "MP_calcPixelMandelbrot",
+    "MP_calcPixelC64",
+    "MP_calcPixelHalftone",
+    "MP_calcPixelPainting",
+    "MP_calcPixelBubble",
+    "MP_calcPixelAirbag",
+    "MP_calcPixelRotate",
+    "MP_calcPixelKaleidoskop",
+    "MP_calcPixelAddFrame",
+    "MP_calcPixelTrapez",
+    "MP_calcPixelPerspective",
+    "MP_calcPixelHorizon",
+    "MP_calcPixelPointilize",
+    "MP_calcPixelDissolve",
+    "MP_calcPixelHorMirror",
+    "MP_calcPixelVerMirror",
+    "MP_calcPixelTwirl",
+    "MP_calcPixelMagnet",
+    "MP_calcPixelWarp",
+    "MP_calcPixelDirBlur",
+    "MP_calcPixelDirSharpen",
+    "MP_calcPixelGradientSharpen",
+    "MP_calcPixelKernelSharpen",
+    "MP_calcPixelRadialBlur",
+    "MP_calcPixelWaveDistort",
+    "MP_calcPixelBorder",
+    "MP_calcPixelColorSpaceConversion",
+    "MP_calcPixelSinCity",
+    "MP_calcPixelInvSinCity",
+    "MP_calcPixelStars",
+    "MP_calcPixelOrnament",
+    "MP_calcPixelReflection",
+    "MP_calcPixelMoon",
+    "MP_calcPixelGlasStruct",
+    "MP_calcPixelCubify",
+    "MP_calcPixelLightBorder",
+    "MP_calcPixelFaultExposure",
+    "MP_calcPixelStructureTone",
+    "MP_calcPixelStructureDust",
+    "MP_calcPixelStructureLight",
+    "MP_calcPixelStructureGlow",
+    "MP_calcPixelStructureSpot",
+    "MP_calcPixelStructureFirework",
+    "MP_calcPixelStructureDouble",
+    "MP_calcPixelStructureFilmframe",
+    "MP_calcPixelStructureProjection",
+    "MP_calcPixelStructureVignette",
+    "MP_calcPixelStructureCloth",
+    "MP_calcPixelStructureLinen",
+    "MP_calcPixelStructureCrack",
+    "MP_calcPixelStructureStone",
+    "MP_calcPixelStructurePaper",
+    "MP_calcPixelStructureMetal",
+    "MP_calcPixelStructureWave",
+    "MP_calcPixelStructurePuzzle",
+    "MP_calcPixelFlags",
+    "MP_calcPixelMotiv",
+    "MP_calcPixelHWMotiv",
+    "MP_calcPixelBlackWhite",
+    "MP_calcPixelLensFlare",
+    "MP_calcPixelLensGlow",
+    "MP_calcPixelRain",
+    "MP_calcPixelHatching",
+    "MP_calcPixelSnow",
+    "MP_calcPixelAirBubbles",
+    "MP_calcPixelSoapBubbles",
+    "MP_calcPixelRegenbogen",
+    "MP_calcPixelPolarLight",
+    "MP_calcPixelPopart",
+    "MP_calcPixelPsycho",
+    "MP_calcPixelSoftContrast",
+    "MP_calcPixelSoftDetail",
+    "MP_calcPixelSoftContour",
+    "MP_calcPixelSoftRGBContrast",
+    "MP_calcPixelSoftBorderlight",
+    "MP_calcPixelRemoveArtifacts",
+    "MP_calcPixelDitherFS",
+    "MP_calcPixelPolygonize",
+    "MP_calcPixelpercentbwpoint",
+    "MP_calcPixelErode",
+    "MP_calcPixelDilate",
+    "MP_calcPixelDoppler",
+    "MP_calcPixelRedEyes",
+    "MP_calcPixelStyleIndianSummer",
+    "MP_calcPixelStyleButtercream",
+    "MP_calcPixelStyleHolga",
+    "MP_calcPixelStyleOrton",
+    "MP_calcPixelStyleLomo",
+    "MP_calcPixelStyleDragan",
+    "MP_calcPixelStyleLithPrint",
+    "MP_calcPixelStyleInfrared",
+    "MP_calcPixelStyleHighKey",
+    "MP_calcPixelStyleLowKey",
+    "MP_calcPixelFotoMosaik",
+    "MP_calcPixelThemeMosaik",
+    "MP_calcPixelStyleCross",
+    "MP_calcPixelHDRaverage",
+    "MP_calcPixelFastHDRentropy",
+    "MP_calcPixelFastHDRdistance",
+    "MP_calcPixelFastHDRrgrbgb",
+    "MP_calcPixelHDRlumentropy",
+    "MP_calcPixelHDRlumrgb",
+    "MP_calcPixelHDRlinear",
+    "MP_calcPixelHDRloglinear",
+    "MP_calcPixelHDRquadriclinear",
+    "MP_calcPixelHDRsatlig",
+    "MP_calcPixelFastHDRabsdist",
+    "MP_calcPixelHDRdetail",
+    "MP_calcPixelHDRrgbdetail",
+    "MP_calcPixelFastHDRrgbabsdist",
+    "MP_calcPixelFastHDRmaxentropy",
+    "MP_calcPixelHDRfocusstacklin",
+    "MP_calcPixelHDRfocusstacklum",
+    "MP_calcPixelHDRfocusstackrgb",
+    "MP_calcPixelHDRfocusstackvar",
+    "MP_calcPixelHDRfocusstackmse",
+    "MP_calcPixelHDRfocusstackmce",
+    "MP_calcPixelHDRfocusstackpyramidmse",
+    "MP_calcPixelHDRfocusstackpyramidmce",
+    "MP_calcPixelHDRlinBlurHorVer",
+};
+
+struct Call
+{
+    unsigned int width;
+    unsigned int height;
+    unsigned short* src;
+    unsigned short* dst;
+    unsigned int srcPixelBytes;
+    unsigned int dstPixelBytes;
+    MP_Params* params;
+};
+
+std::vector<std::pair<int, Call>> g_calls;
+
+template <int Id, int Status>
+int CountingKernel(unsigned int width, unsigned int height, unsigned short* src, unsigned short* dst,
+                   unsigned int srcPixelBytes, unsigned int dstPixelBytes, MP_Params* params)
+{
+    g_calls.push_back({Id, {width, height, src, dst, srcPixelBytes, dstPixelBytes, params}});
+    return Status;
+}
+
+const MP::KernelRow kCountingRows[] = {
+    {"MP_calcPixelAlpha", CountingKernel<1, -1>, 2, MP::S_C, 0, -1, -1, 3, MP::C_ONE, nullptr, 0, 0, 0, MP::N_NONE},
+    {"MP_calcPixelAlphaBeta", CountingKernel<2, 0>, 2, MP::S_C, 0, -1, -1, 3, MP::C_ONE, nullptr, 0, 0, 0, MP::N_NONE},
+    {"MP_calcPixelGamma", nullptr, 2, MP::S_C, 0, -1, -1, 3, MP::C_ONE, nullptr, 0, 0, 0, MP::N_NONE},
+    {"MP_calcPixelDelta", CountingKernel<4, 7>, 2, MP::S_C, 0, -1, -1, 3, MP::C_ONE, nullptr, 0, 0, 0, MP::N_NONE},
+};
+constexpr int kCountingRowCount = 4;
+
+int Walk(const char* name, unsigned short* src, unsigned short* dst, MP_Params* params)
+{
+    return MP::RunKernelRows(kCountingRows, kCountingRowCount, name, 17, 5, src, dst, 6, 2, params);
+}
+
+const MP::KernelRow* FirstUnboundRow()
+{
+    const MP::KernelRow* rows = MP::KernelTable();
+    for (int i = 0; i < MP::kDispatcherRows; ++i)
+        if (!rows[i].kernel)
+            return &rows[i];
+    return nullptr;
+}
+
+struct Buffers
+{
+    Buffers() : src(4 * 3 * 3, 1111), dst(4 * 3 * 3, 4242), before(dst) {}
+    std::vector<unsigned short> src;
+    std::vector<unsigned short> dst;
+    std::vector<unsigned short> before;
+};
+} // namespace
+
+TEST(DispatchTable, UnboundKernelsMatchTheListKeptHere)
+{
+    std::set<std::string> listed(std::begin(kUnboundKernels), std::end(kUnboundKernels));
+    ASSERT_EQ(listed.size(), sizeof(kUnboundKernels) / sizeof(kUnboundKernels[0])) << "duplicate in the list";
+    std::set<std::string> unbound;
+    const MP::KernelRow* rows = MP::KernelTable();
+    for (int i = 0; i < MP::kDispatcherRows; ++i)
+        if (!rows[i].kernel)
+            unbound.insert(rows[i].name);
+    EXPECT_EQ(unbound, listed);
+    for (int i = MP::kDispatcherRows; i < MP::kKernelTableRows; ++i)
+        EXPECT_EQ(rows[i].kernel, nullptr) << rows[i].name << " is not a dispatcher row";
+}
+
+TEST(DispatchWalk, RunsTheWholeNameOnceWithArgumentsUnchanged)
+{
+    std::vector<unsigned short> src(10), dst(10);
+    MP_Params params;
+    g_calls.clear();
+    EXPECT_EQ(Walk("MP_calcPixelAlpha", src.data(), dst.data(), &params), -1);
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].first, 1);
+    const Call& c = g_calls[0].second;
+    EXPECT_EQ(c.width, 17u);
+    EXPECT_EQ(c.height, 5u);
+    EXPECT_EQ(c.src, src.data());
+    EXPECT_EQ(c.dst, dst.data());
+    EXPECT_EQ(c.srcPixelBytes, 6u);
+    EXPECT_EQ(c.dstPixelBytes, 2u);
+    EXPECT_EQ(c.params, &params);
+
+    g_calls.clear();
+    EXPECT_EQ(Walk("MP_calcPixelDelta", src.data(), dst.data(), &params), 7);
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].first, 4);
+}
+
+TEST(DispatchWalk, PartialEmptyAndExtendedNamesRunNothing)
+{
+    std::vector<unsigned short> src(10), dst(10);
+    MP_Params params;
+    for (const char* name : {"", "MP_calcPixel", "MP_calcPixelAlp", "MP_calcPixelAlphaBetaX", "mp_calcpixelalpha",
+                             "MP_calcPixelDeltaX"})
+    {
+        g_calls.clear();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Walk(name, src.data(), dst.data(), &params), 0) << name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << name;
+        EXPECT_TRUE(g_calls.empty()) << name;
+    }
+}
+
+TEST(DispatchWalk, UnboundRowRunsNothingAndSaysSo)
+{
+    std::vector<unsigned short> src(10), dst(10);
+    MP_Params params;
+    g_calls.clear();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Walk("MP_calcPixelGamma", src.data(), dst.data(), &params), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "MP_UI_executeKernel: MP_calcPixelGamma not built\r\n");
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST(Dispatch, ProgressStateIsStoredBeforeTheNullCheck)
+{
+    Buffers b;
+    MP_Params params;
+    struct Case
+    {
+        const char* name;
+        bool nullSrc;
+        bool nullDst;
+        int category;
+        float start;
+        float delta;
+    };
+    const Case cases[] = {
+        {"MP_calcPixelNoSuchKernel", false, true, 3, 0.25f, 0.5f},
+        {"MP_calcPixelLocalContrast", true, false, -1, 0.75f, 0.125f},
+        {"MP_calcPixel3dstereo", true, true, 7, 0.0f, 1.0f},
+        {nullptr, false, false, 2, 0.5f, 0.25f},
+    };
+    for (const Case& c : cases)
+    {
+        MP::_category = 99;
+        MP::_progressstart = -1.0f;
+        MP::_progressdelta = -1.0f;
+        EXPECT_EQ(MP_UI_executeKernel(c.name, 4, 3, c.nullSrc ? nullptr : b.src.data(),
+                                      c.nullDst ? nullptr : b.dst.data(), 6, 6, &params, c.category, c.start,
+                                      c.delta),
+                  -2);
+        EXPECT_EQ(MP::_category, c.category);
+        EXPECT_EQ(MP::_progressstart, c.start);
+        EXPECT_EQ(MP::_progressdelta, c.delta);
+        EXPECT_EQ(b.dst, b.before);
+    }
+}
+
+TEST(Dispatch, NamesOutsideTheDispatcherRunNothingSilently)
+{
+    Buffers b;
+    MP_Params params;
+    for (const char* name : {"", "MP_calcPixelS", "MP_calcPixel", "MP_calcPixelLocalContrastX",
+                             "MP_calcPixel3dstereo", "MP_calcPixel3drotation", "MP_calcPixelDetailMedian",
+                             "MP_calcPixelNoSuchKernel"})
+    {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(MP_UI_executeKernel(name, 4, 3, b.src.data(), b.dst.data(), 6, 6, &params, -1, 0.0f, 0.0f), 0)
+            << name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << name;
+        EXPECT_EQ(b.dst, b.before) << name;
+    }
+}
+
+TEST(Dispatch, UnboundKernelReturnsZeroAndLeavesTheDestination)
+{
+    const MP::KernelRow* row = FirstUnboundRow();
+    if (!row)
+        GTEST_SKIP() << "every kernel is bound";
+    Buffers b;
+    MP_Params params;
+    std::memset(&params, 0, sizeof(params));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(MP_UI_executeKernel(row->name, 4, 3, b.src.data(), b.dst.data(), 6, 6, &params, -1, 0.0f, 0.0f), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string("MP_UI_executeKernel: ") + row->name + " not built\r\n");
+    EXPECT_EQ(b.dst, b.before);
+}
+
+TEST(Dispatch, WaitsWhileAnotherThreadHoldsTheEngineLock)
+{
+    Buffers b;
+    MP_Params params;
+    std::atomic<bool> returned{false};
+    std::thread caller;
+    MP::_category = 0;
+    {
+        MP::EngineLock hold;
+        caller = std::thread([&] {
+            MP_UI_executeKernel("MP_calcPixelNoSuchKernel", 4, 3, b.src.data(), b.dst.data(), 6, 6, &params, 42,
+                                0.5f, 0.5f);
+            returned = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_FALSE(returned.load());
+        // Not even the progress state changed while the lock was held elsewhere.
+        EXPECT_EQ(MP::_category, 0);
+    }
+    caller.join();
+    EXPECT_TRUE(returned.load());
+    EXPECT_EQ(MP::_category, 42);
+}
