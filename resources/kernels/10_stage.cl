@@ -74,9 +74,8 @@ __kernel void MP_calcPixelReExposePicture(const uint sizex, const uint sizey, __
     const size_t i = ((size_t)y * sizex + (size_t)x) * 3;
     const float a = params->p[0][0];
     const float b = params->p[1][0];
-    const float k1 = 1.0f / MYPOW(1.0f - a + 0.5f, 1.3f);
-    const float k2 = MYPOW(1.0f - b + 0.5f, 1.3f);
-    const float k = k1 * k2;
+    // k1 x k2 with k1 = 1 / MYPOW(1 - a + 0.5, 1.3), taken as one quotient so that equal values give 1.
+    const float k = MYPOW(1.0f - b + 0.5f, 1.3f) / MYPOW(1.0f - a + 0.5f, 1.3f);
     for (int c = 0; c < 3; ++c)
         dest[i + c] = MP_toSample(MYPOW((float)source[i + c] / 65535.0f, k));
 }

@@ -3,7 +3,6 @@
 // line and by the launch counter, never by matching pixels alone.
 #include <cstdint>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -123,11 +122,17 @@ protected:
     double m_size2 = 0.0;
 };
 
+// The whole output is one log line "%11.4f ms " + tail.
 bool HasLine(const std::string& log, const std::string& tail)
 {
-    // "%11.4f ms <name>/<mode>/<kind>(r,500),Err:n"
-    const std::regex line("^ *[0-9]+\\.[0-9]{4} ms " + tail + "\r\n$");
-    return std::regex_match(log, line) && log.find(" ms ") >= 8;
+    const std::string end = " ms " + tail + "\r\n";
+    if (log.size() < end.size() + 11 || log.compare(log.size() - end.size(), end.size(), end) != 0)
+        return false;
+    const std::string number = log.substr(0, log.size() - end.size());
+    const size_t first = number.find_first_not_of(' ');
+    if (first == std::string::npos || number.size() - number.find('.') != 5)
+        return false;
+    return number.find_first_not_of("0123456789.", first) == std::string::npos;
 }
 } // namespace
 
@@ -136,7 +141,7 @@ TEST_F(OclExecute, WholeRunOnTheDeviceLogsItsModeAndLaunches)
     Image src = Noise(64, 48, 1), dst(src.size(), 7);
     const RunResult run = Execute(kReExpose, 64, 48, src, dst, ReExposeParams(0.5f, 0.75f));
     EXPECT_EQ(0, run.result);
-    EXPECT_TRUE(HasLine(run.log, "MP_calcPixelReExposePicture/OCL_CPU/komplett\\(1,500\\),Err:0")) << run.log;
+    EXPECT_TRUE(HasLine(run.log, "MP_calcPixelReExposePicture/OCL_CPU/komplett(1,500),Err:0")) << run.log;
     EXPECT_EQ(1u, run.launches);
     EXPECT_NE(Image(src.size(), 7), dst);
     EXPECT_FALSE(OpenCLManager::getInstance()->hasKeptResult());
@@ -162,7 +167,7 @@ TEST_F(OclExecute, NullBufferGoesToTheDispatcher)
         result = m->executeKernel(kReExpose, 16, 16, F(src), nullptr, 6, 6, &params, -1, 0.0f, 0.0f);
     });
     EXPECT_EQ(-2, result);
-    EXPECT_TRUE(HasLine(log, "MP_calcPixelReExposePicture/CPU/komplett\\(1,500\\),Err:-2")) << log;
+    EXPECT_TRUE(HasLine(log, "MP_calcPixelReExposePicture/CPU/komplett(1,500),Err:-2")) << log;
 }
 
 // The mode choice: the device whose size exceeds the bytes, the GPU when both fit, nothing above the
@@ -214,7 +219,7 @@ TEST_F(OclExecute, StripeRunMatchesTheWholeRun)
     MP_Params used;
     const RunResult run = Execute(kReExpose, w, h, striped, striped, ReExposeParams(0.3f, 0.8f), true, true, -1, &used);
     EXPECT_EQ(0, run.result);
-    EXPECT_TRUE(HasLine(run.log, "MP_calcPixelReExposePicture/OCL_CPU/zerlegt\\(1,500\\),Err:0")) << run.log;
+    EXPECT_TRUE(HasLine(run.log, "MP_calcPixelReExposePicture/OCL_CPU/zerlegt(1,500),Err:0")) << run.log;
     EXPECT_EQ(3u, run.launches);
     EXPECT_EQ(1000 - 1, used.y_offset); // the last stripe's upload starts r rows above row 1000
     EXPECT_EQ(whole, striped);
@@ -234,8 +239,8 @@ TEST_F(OclExecute, StripesStartAtRadiusPlus500Rows)
         Image src = Noise(w, h, 5), dst = src;
         const RunResult run = Execute(kReExpose, w, h, src, dst, ReExposeParams(0.5f, 0.6f));
         EXPECT_EQ(0, run.result);
-        const char* expected = h == 503 ? "MP_calcPixelReExposePicture/CPU/komplett\\(4,500\\),Err:0"
-                                        : "MP_calcPixelReExposePicture/OCL_CPU/zerlegt\\(4,500\\),Err:0";
+        const char* expected = h == 503 ? "MP_calcPixelReExposePicture/CPU/komplett(4,500),Err:0"
+                                        : "MP_calcPixelReExposePicture/OCL_CPU/zerlegt(4,500),Err:0";
         EXPECT_TRUE(HasLine(run.log, expected)) << h << ": " << run.log;
     }
     MP_UI_SetCalculationQuality(quality);
@@ -346,7 +351,7 @@ TEST_F(OclExecute, LaunchWidthAboveMaxPixelFallsBackToTheProcessor)
     Image out(src.size(), 7);
     const RunResult run = Execute(kColorSpace, w, h, src, out, ColorSpaceParams());
     EXPECT_EQ(0, run.result);
-    EXPECT_TRUE(HasLine(run.log, "MP_calcPixelColorSpaceConversion/CPU/komplett\\(1,500\\),Err:0")) << run.log;
+    EXPECT_TRUE(HasLine(run.log, "MP_calcPixelColorSpaceConversion/CPU/komplett(1,500),Err:0")) << run.log;
     EXPECT_EQ(0u, run.launches);
     EXPECT_EQ(expected, out);
 }

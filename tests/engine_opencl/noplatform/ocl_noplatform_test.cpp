@@ -12,6 +12,7 @@
 
 TEST(OclNoPlatform, SetUpFailsAndEveryRunStaysOnTheProcessor)
 {
+    MP_UI_Init("", 4);
     OpenCLManager* m = OpenCLManager::getInstance();
     MP_UI_SetMaxMemAllocSize(2, 5e8);
     MP_UI_SetMaxMemAllocSize(3, 5e8);
