@@ -7,10 +7,14 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
+#include <atomic>
+#include <chrono>
 #include <vector>
 
 #include "MP_bitmap.h"
 #include "MP_calc.h"
+#include "MP_enginelock.h"
 
 namespace
 {
@@ -285,4 +289,26 @@ TEST_F(bitmap_Writer, GammaCurveAndFlip)
                 }
             }
     }
+}
+
+TEST_F(bitmap_Loaders, WaitForTheEngineLock)
+{
+    Bitmap b = Make(FIT_RGB16, 2, 2, 48);
+    FreeImage_GetScanLine(b.get(), 0)[0] = 7;
+    std::vector<uint16_t> buf(12, 1);
+    std::atomic<bool> done{false};
+    std::thread loader;
+    {
+        MP::EngineLock held;
+        loader = std::thread([&] {
+            MP_own_FreeImage_fromrgb16(2, 2, b.get(), static_cast<int>(FreeImage_GetPitch(b.get())), buf.data());
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(done.load());
+        EXPECT_EQ(buf, std::vector<uint16_t>(12, 1));
+    }
+    loader.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(buf[6], 7); // scan line 0 is the bottom row
 }
