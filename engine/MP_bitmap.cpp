@@ -85,7 +85,8 @@ void MP_taskown_FreeImage_fromrgbf(TaskFuncParams tp)
     const float e = v->exponent;
     for (int i = tp.y_start; i < tp.y_end; ++i)
     {
-        const float* s = reinterpret_cast<const float*>(bits + static_cast<size_t>(i) * static_cast<size_t>(v->pitch));
+        const float* s =
+            reinterpret_cast<const float*>(bits + static_cast<size_t>(i) * static_cast<size_t>(v->pitch));
         uint16_t* d = BufferRow(v, i);
         const int n = v->width * 3;
         for (int k = 0; k < n; ++k)
