@@ -30,6 +30,7 @@ namespace
 // Columns: name, kernel (bind here: replace nullptr by the function), subsystem, size rule, K, spline
 // row, geometry row, importance, where it runs, speed flag, needs the full image, no scaling, marks,
 // neutral rule.
+// clang-format off
 const KernelRow kTable[kKernelTableRows] = {
     {"MP_calcPixelCombinedPrePass", MP_calcPixelCombinedPrePass, 2, S_C, 2, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelRAWGeometry", MP_calcPixelRAWGeometry, 2, S_C, 0, -1, -1, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
@@ -37,16 +38,16 @@ const KernelRow kTable[kKernelTableRows] = {
     {"MP_calcPixelColorEnhance", nullptr, 12, S_PS, 500, -1, 5, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelArtworkEnhance", nullptr, 12, S_PS, 500, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelOilpaint", nullptr, 15, S_PS, 500, -1, 2, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
-    {"MP_calcPixelTMmeandiff", nullptr, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
-    {"MP_calcPixelTMmeanlog", nullptr, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
-    {"MP_calcPixelTMmeanlin", nullptr, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
-    {"MP_calcPixelTMmeanexp", nullptr, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
-    {"MP_calcPixelTMfattal", nullptr, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
-    {"MP_calcPixelTMgradlum", nullptr, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
-    {"MP_calcPixelTMconstgradlum", nullptr, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
-    {"MP_calcPixelTMsigmoid", nullptr, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM, N_NONE},
-    {"MP_calcPixelTMlummeangrad", nullptr, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
-    {"MP_calcPixelTMintense", nullptr, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM, N_NONE},
+    {"MP_calcPixelTMmeandiff", MP_calcPixelTMmeandiff, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMmeanlog", MP_calcPixelTMmeanlog, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMmeanlin", MP_calcPixelTMmeanlin, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMmeanexp", MP_calcPixelTMmeanexp, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMfattal", MP_calcPixelTMfattal, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMgradlum", MP_calcPixelTMgradlum, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMconstgradlum", MP_calcPixelTMconstgradlum, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMsigmoid", MP_calcPixelTMsigmoid, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM, N_NONE},
+    {"MP_calcPixelTMlummeangrad", MP_calcPixelTMlummeangrad, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMintense", MP_calcPixelTMintense, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM, N_NONE},
     {"MP_calcPixelDeNoiseAverage", nullptr, 12, S_C, 2, 1, 3, 2, C_ONE, nullptr, 0, 1, 0, N_P0Low},
     {"MP_calcPixelSubDeNoiseAverage", nullptr, 12, S_C, 2, -1, -1, 3, C_ONE, nullptr, 0, 1, 0, N_NONE},
     {"MP_calcPixelDeNoiseMedian", nullptr, 12, S_C, 1, 1, 3, 1, C_FLAG, &forceCPU_MP_calcPixelDeNoiseMedian, 0, 1, 0, N_P0Low},
@@ -130,8 +131,8 @@ const KernelRow kTable[kKernelTableRows] = {
     {"MP_calcPixelTiltColor", nullptr, 13, S_C, 0, -1, 5, 2, C_ONE, nullptr, 1, 0, 0, N_NONE},
     {"MP_calcPixelTiltGamma", nullptr, 11, S_C, 0, -1, 4, 2, C_ONE, nullptr, 1, 0, 0, N_NONE},
     {"MP_calcPixelBWcorrection", nullptr, 11, S_C, 0, -1, 9, 1, C_ONE, nullptr, 0, 0, 0, N_Tight8},
-    {"MP_calcPixelRetinex", nullptr, 4, S_C, 0, 5, 7, 3, C_ONE, nullptr, 0, 0, M_TM, N_NONE},
-    {"MP_calcPixelLumRetinex", nullptr, 4, S_C, 0, 5, 7, 3, C_ONE, nullptr, 0, 0, M_TM, N_NONE},
+    {"MP_calcPixelRetinex", MP_calcPixelRetinex, 4, S_C, 0, 5, 7, 3, C_ONE, nullptr, 0, 0, M_TM, N_NONE},
+    {"MP_calcPixelLumRetinex", MP_calcPixelLumRetinex, 4, S_C, 0, 5, 7, 3, C_ONE, nullptr, 0, 0, M_TM, N_NONE},
     {"MP_calcPixelHistogramEqualize", nullptr, 11, S_C, 0, -1, 2, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelWhitebalance", nullptr, 13, S_C, 0, -1, 2, 2, C_ONE, nullptr, 0, 0, 0, N_GreyColour},
     {"MP_calcPixelGradationLagrange", nullptr, 11, S_C, 0, 0, 2, 1, C_ONE, nullptr, 0, 0, 0, N_IdentityCurve},
@@ -306,6 +307,7 @@ const KernelRow kTable[kKernelTableRows] = {
     {"MP_calcPixel3dstereo", nullptr, 0, S_C, 500, -1, 3, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixel3dstructure", nullptr, 0, S_C, 500, -1, 7, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
 };
+// clang-format on
 
 bool Centred(float v)
 {
