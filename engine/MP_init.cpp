@@ -1,5 +1,6 @@
 // Engine start and release.
 #include "MP_calc.h"
+#include "MP_align.h"
 #include "MP_painters.h"
 #include "MP_zoom.h"
 
@@ -105,8 +106,7 @@ void MP_UI_Init(const char* texturePath, int threadCount)
     MP_UI_SetTime();
     SetStartValues();
 
-    // The default alignment quality row comes with the alignment builders:
-    // MP_UI_SetAlignQualityValues(1);
+    MP_UI_SetAlignQualityValues(1);
 
     MP_UI_InitTexturesData();
     FillLookupTables();
