@@ -12,8 +12,8 @@ int _category = 0;
 float _progressstart = 0.0f;
 float _progressdelta = 0.0f;
 
-int RunKernelRows(const KernelRow* rows, int count, const char* name, unsigned int width,
-                  unsigned int height, unsigned short* src, unsigned short* dst, unsigned int srcPixelBytes,
+int RunKernelRows(const KernelRow* rows, int count, const char* name, unsigned int width, unsigned int height,
+                  unsigned short* src, unsigned short* dst, unsigned int srcPixelBytes,
                   unsigned int dstPixelBytes, MP_Params* params)
 {
     int result = 0;

@@ -22,7 +22,7 @@ extern float _progressdelta;
 // The dispatcher's walk over `count` rows: runs every bound row whose name equals name, passing the
 // arguments unchanged, and returns the last status (0 when nothing ran). A matching row without a
 // kernel prints "MP_UI_executeKernel: <name> not built".
-int RunKernelRows(const KernelRow* rows, int count, const char* name, unsigned int width,
-                  unsigned int height, unsigned short* src, unsigned short* dst, unsigned int srcPixelBytes,
+int RunKernelRows(const KernelRow* rows, int count, const char* name, unsigned int width, unsigned int height,
+                  unsigned short* src, unsigned short* dst, unsigned int srcPixelBytes,
                   unsigned int dstPixelBytes, MP_Params* params);
 } // namespace MP

@@ -1,5 +1,6 @@
 // Engine start and release.
 #include "MP_calc.h"
+#include "MP_zoom.h"
 
 #include <cmath>
 #include <cstdio>
@@ -109,8 +110,9 @@ void MP_UI_Init(const char* texturePath, int threadCount)
     MP_UI_InitTexturesData();
     FillLookupTables();
 
+    MP_UI_CalcZoomTable(1);
+
     // Still to be called here once their operators exist, in this order:
-    // MP_UI_CalcZoomTable(1);   the preview scaler's zoom weight table
     // the colour circle: each pixel (c, r) of MP_pic_colorcicle is 65535 x the colour that
     //   MP_UI_PostoRGB gives at (c / 80, r / 80), truncated
     // the Mandelbrot picture: MP_calcPixelMandelbrot renders MP_pic_mandelbrot in place (6 bytes a

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "MP_enginelock.h"
 #include "MP_registry.h"
 
 namespace
@@ -132,8 +133,8 @@ void MP_cubicSplineCoefficients(MP_Params* params, float /*x0*/, float x1, float
     }
 }
 
-void MP_cubicSplineTable(int first, int end, float* table, float /*x0*/, float x1, float x2, float x3, float x4,
-                         float /*x5*/, float y0, float y1, float y2, float y3, float y4, float y5)
+void MP_cubicSplineTable(int first, int end, float* table, float /*x0*/, float x1, float x2, float x3,
+                         float x4, float /*x5*/, float y0, float y1, float y2, float y3, float y4, float y5)
 {
     Spline s;
     BuildSpline(s, x1, x2, x3, x4, y0, y1, y2, y3, y4, y5);
@@ -281,16 +282,16 @@ float MP_NptLagrangePolynom(int n, float* xs, float* ys, float x)
     return sum;
 }
 
-float MP_lagrangePolynom(float x, float x0, float x1, float x2, float x3, float x4, float x5, float y0, float y1,
-                         float y2, float y3, float y4, float y5)
+float MP_lagrangePolynom(float x, float x0, float x1, float x2, float x3, float x4, float x5, float y0,
+                         float y1, float y2, float y3, float y4, float y5)
 {
     float xs[6] = {x0, x1, x2, x3, x4, x5};
     float ys[6] = {y0, y1, y2, y3, y4, y5};
     return Clamp01(MP_NptLagrangePolynom(6, xs, ys, x));
 }
 
-float MP_parabelPolynom(float x, float x0, float x1, float x2, float x3, float x4, float x5, float y0, float y1,
-                        float y2, float y3, float y4, float y5)
+float MP_parabelPolynom(float x, float x0, float x1, float x2, float x3, float x4, float x5, float y0,
+                        float y1, float y2, float y3, float y4, float y5)
 {
     float xs[6] = {x0, x1, x2, x3, x4, x5};
     float ys[6] = {y0, y1, y2, y3, y4, y5};
@@ -401,8 +402,8 @@ void MP_vert_BlurColmap(TaskFuncParams tp)
     std::free(sums);
 }
 
-int MP_MT_BlurColmap(int kernelSize, int passes, int width, int height, unsigned short* src, unsigned short* dst,
-                     int /*ignored*/, int /*pixelBytes*/)
+int MP_MT_BlurColmap(int kernelSize, int passes, int width, int height, unsigned short* src,
+                     unsigned short* dst, int /*ignored*/, int /*pixelBytes*/)
 {
     // r < 1 would divide 65536 by zero; a pass count below 1 does nothing.
     if (passes < 1)
@@ -412,9 +413,10 @@ int MP_MT_BlurColmap(int kernelSize, int passes, int width, int height, unsigned
         r = width - 1;
     if (r < 1 || height < 1)
         return 0;
+    MP::EngineLock lock;
     // The tasks write three samples a pixel, whatever pixel size the caller names.
-    unsigned short* tmp =
-        static_cast<unsigned short*>(std::malloc(static_cast<size_t>(width) * static_cast<size_t>(height) * 6));
+    unsigned short* tmp = static_cast<unsigned short*>(
+        std::malloc(static_cast<size_t>(width) * static_cast<size_t>(height) * 6));
     if (!tmp)
         return -1;
     for (int pass = 0; pass < passes; ++pass)

@@ -30,9 +30,10 @@ namespace
 // Columns: name, kernel (bind here: replace nullptr by the function), subsystem, size rule, K, spline
 // row, geometry row, importance, where it runs, speed flag, needs the full image, no scaling, marks,
 // neutral rule.
+// clang-format off
 const KernelRow kTable[kKernelTableRows] = {
-    {"MP_calcPixelCombinedPrePass", nullptr, 2, S_C, 2, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
-    {"MP_calcPixelRAWGeometry", nullptr, 2, S_C, 0, -1, -1, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelCombinedPrePass", MP_calcPixelCombinedPrePass, 2, S_C, 2, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelRAWGeometry", MP_calcPixelRAWGeometry, 2, S_C, 0, -1, -1, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
     {"MP_calcPixelEnhance", nullptr, 12, S_PS, 500, 3, 5, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelColorEnhance", nullptr, 12, S_PS, 500, -1, 5, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelArtworkEnhance", nullptr, 12, S_PS, 500, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
@@ -60,8 +61,8 @@ const KernelRow kTable[kKernelTableRows] = {
     {"MP_calcPixelDeNoiseLumIterHD", nullptr, 12, S_C, 80, 3, 5, 2, C_ONE, nullptr, 0, 0, M_HD, N_NONE},
     {"MP_calcPixelDeNoiseLumUHD", nullptr, 12, S_C, 80, 2, 4, 2, C_ONE, nullptr, 0, 0, M_UHD, N_NONE},
     {"MP_calcPixelOriginalBlend", nullptr, 13, S_C, 0, 1, 3, 2, C_ONE, nullptr, 0, 0, M_OB, N_NONE},
-    {"MP_calcPixelSyntheticExposePicture", nullptr, 2, S_C, 0, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelSyntheticExposePicture, 0, 0, 0, N_NONE},
-    {"MP_calcPixelReExposePicture", nullptr, 2, S_C, 0, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelReExposePicture, 0, 0, 0, N_NONE},
+    {"MP_calcPixelSyntheticExposePicture", MP_calcPixelSyntheticExposePicture, 2, S_C, 0, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelSyntheticExposePicture, 0, 0, 0, N_NONE},
+    {"MP_calcPixelReExposePicture", MP_calcPixelReExposePicture, 2, S_C, 0, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelReExposePicture, 0, 0, 0, N_NONE},
     {"MP_calcPixelLocalWhitebalance", nullptr, 13, S_PS, 500, -1, 3, 2, C_ONE, nullptr, 0, 0, 0, N_P1Low},
     {"MP_calcPixelColorIntensity", nullptr, 13, S_C, 0, 1, 3, 1, C_FLAG, &forceCPU_MP_calcPixelColorIntensity, 0, 0, 0, N_NONE},
     {"MP_calcPixelColorMix", nullptr, 13, S_C, 0, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_P0Zero},
@@ -193,7 +194,7 @@ const KernelRow kTable[kKernelTableRows] = {
     {"MP_calcPixelRadialBlur", nullptr, 14, S_PS, 200, -1, 3, 3, C_ONE, nullptr, 1, 1, 0, N_RadialBlur},
     {"MP_calcPixelWaveDistort", nullptr, 15, S_C, 0, 5, 7, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
     {"MP_calcPixelBorder", nullptr, 15, S_C, 0, -1, 4, 2, C_ONE, nullptr, 1, 0, 0, N_NONE},
-    {"MP_calcPixelColorSpaceConversion", nullptr, 2, S_C, 0, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelColorSpaceConversion, 0, 0, 0, N_NONE},
+    {"MP_calcPixelColorSpaceConversion", MP_calcPixelColorSpaceConversion, 2, S_C, 0, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelColorSpaceConversion, 0, 0, 0, N_NONE},
     {"MP_calcPixelSinCity", nullptr, 15, S_C, 0, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelInvSinCity", nullptr, 15, S_C, 0, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelStars", nullptr, 15, S_C, 0, -1, 6, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
@@ -306,6 +307,7 @@ const KernelRow kTable[kKernelTableRows] = {
     {"MP_calcPixel3dstereo", nullptr, 0, S_C, 500, -1, 3, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixel3dstructure", nullptr, 0, S_C, 500, -1, 7, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
 };
+// clang-format on
 
 bool Centred(float v)
 {

@@ -65,10 +65,10 @@ enum KernelSizeRule : uint8_t
 // Where the kernel may run.
 enum KernelCpuRule : uint8_t
 {
-    C_CL,    // OpenCL allowed
-    C_ONE,   // processor only
-    C_FLAG,  // processor while the row's speed flag is non-zero
-    C_ADAPT  // processor while the adaptive-luminance mode is above 0
+    C_CL,   // OpenCL allowed
+    C_ONE,  // processor only
+    C_FLAG, // processor while the row's speed flag is non-zero
+    C_ADAPT // processor while the adaptive-luminance mode is above 0
 };
 
 enum KernelMark : uint8_t

@@ -15,9 +15,8 @@
 namespace
 {
 // Kernels not built yet. An issue that binds a kernel removes its name here in the same change.
+// clang-format off
 const char* const kUnboundKernels[] = {
-    "MP_calcPixelCombinedPrePass",
-    "MP_calcPixelRAWGeometry",
     "MP_calcPixelEnhance",
     "MP_calcPixelColorEnhance",
     "MP_calcPixelArtworkEnhance",
@@ -35,8 +34,6 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelDeNoiseLumIterHD",
     "MP_calcPixelDeNoiseLumUHD",
     "MP_calcPixelOriginalBlend",
-    "MP_calcPixelSyntheticExposePicture",
-    "MP_calcPixelReExposePicture",
     "MP_calcPixelLocalWhitebalance",
     "MP_calcPixelColorIntensity",
     "MP_calcPixelColorMix",
@@ -166,7 +163,6 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelRadialBlur",
     "MP_calcPixelWaveDistort",
     "MP_calcPixelBorder",
-    "MP_calcPixelColorSpaceConversion",
     "MP_calcPixelSinCity",
     "MP_calcPixelInvSinCity",
     "MP_calcPixelStars",
@@ -261,6 +257,7 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelHDRfocusstackpyramidmce",
     "MP_calcPixelHDRlinBlurHorVer",
 };
+// clang-format on
 
 struct Call
 {
@@ -284,10 +281,13 @@ int CountingKernel(unsigned int width, unsigned int height, unsigned short* src,
 }
 
 const MP::KernelRow kCountingRows[] = {
-    {"MP_calcPixelAlpha", CountingKernel<1, -1>, 2, MP::S_C, 0, -1, -1, 3, MP::C_ONE, nullptr, 0, 0, 0, MP::N_NONE},
-    {"MP_calcPixelAlphaBeta", CountingKernel<2, 0>, 2, MP::S_C, 0, -1, -1, 3, MP::C_ONE, nullptr, 0, 0, 0, MP::N_NONE},
+    {"MP_calcPixelAlpha", CountingKernel<1, -1>, 2, MP::S_C, 0, -1, -1, 3, MP::C_ONE, nullptr, 0, 0, 0,
+     MP::N_NONE},
+    {"MP_calcPixelAlphaBeta", CountingKernel<2, 0>, 2, MP::S_C, 0, -1, -1, 3, MP::C_ONE, nullptr, 0, 0, 0,
+     MP::N_NONE},
     {"MP_calcPixelGamma", nullptr, 2, MP::S_C, 0, -1, -1, 3, MP::C_ONE, nullptr, 0, 0, 0, MP::N_NONE},
-    {"MP_calcPixelDelta", CountingKernel<4, 7>, 2, MP::S_C, 0, -1, -1, 3, MP::C_ONE, nullptr, 0, 0, 0, MP::N_NONE},
+    {"MP_calcPixelDelta", CountingKernel<4, 7>, 2, MP::S_C, 0, -1, -1, 3, MP::C_ONE, nullptr, 0, 0, 0,
+     MP::N_NONE},
 };
 constexpr int kCountingRowCount = 4;
 
@@ -355,8 +355,8 @@ TEST(DispatchWalk, PartialEmptyAndExtendedNamesRunNothing)
 {
     std::vector<unsigned short> src(10), dst(10);
     MP_Params params;
-    for (const char* name : {"", "MP_calcPixel", "MP_calcPixelAlp", "MP_calcPixelAlphaBetaX", "mp_calcpixelalpha",
-                             "MP_calcPixelDeltaX"})
+    for (const char* name : {"", "MP_calcPixel", "MP_calcPixelAlp", "MP_calcPixelAlphaBetaX",
+                             "mp_calcpixelalpha", "MP_calcPixelDeltaX"})
     {
         g_calls.clear();
         testing::internal::CaptureStdout();
@@ -416,12 +416,13 @@ TEST(Dispatch, NamesOutsideTheDispatcherRunNothingSilently)
 {
     Buffers b;
     MP_Params params;
-    for (const char* name : {"", "MP_calcPixelS", "MP_calcPixel", "MP_calcPixelLocalContrastX",
-                             "MP_calcPixel3dstereo", "MP_calcPixel3drotation", "MP_calcPixelDetailMedian",
-                             "MP_calcPixelNoSuchKernel"})
+    for (const char* name :
+         {"", "MP_calcPixelS", "MP_calcPixel", "MP_calcPixelLocalContrastX", "MP_calcPixel3dstereo",
+          "MP_calcPixel3drotation", "MP_calcPixelDetailMedian", "MP_calcPixelNoSuchKernel"})
     {
         testing::internal::CaptureStdout();
-        EXPECT_EQ(MP_UI_executeKernel(name, 4, 3, b.src.data(), b.dst.data(), 6, 6, &params, -1, 0.0f, 0.0f), 0)
+        EXPECT_EQ(MP_UI_executeKernel(name, 4, 3, b.src.data(), b.dst.data(), 6, 6, &params, -1, 0.0f, 0.0f),
+                  0)
             << name;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << name;
         EXPECT_EQ(b.dst, b.before) << name;
@@ -437,7 +438,8 @@ TEST(Dispatch, UnboundKernelReturnsZeroAndLeavesTheDestination)
     MP_Params params;
     std::memset(&params, 0, sizeof(params));
     testing::internal::CaptureStdout();
-    EXPECT_EQ(MP_UI_executeKernel(row->name, 4, 3, b.src.data(), b.dst.data(), 6, 6, &params, -1, 0.0f, 0.0f), 0);
+    EXPECT_EQ(MP_UI_executeKernel(row->name, 4, 3, b.src.data(), b.dst.data(), 6, 6, &params, -1, 0.0f, 0.0f),
+              0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               std::string("MP_UI_executeKernel: ") + row->name + " not built\r\n");
     EXPECT_EQ(b.dst, b.before);
@@ -452,11 +454,13 @@ TEST(Dispatch, WaitsWhileAnotherThreadHoldsTheEngineLock)
     MP::_category = 0;
     {
         MP::EngineLock hold;
-        caller = std::thread([&] {
-            MP_UI_executeKernel("MP_calcPixelNoSuchKernel", 4, 3, b.src.data(), b.dst.data(), 6, 6, &params, 42,
-                                0.5f, 0.5f);
-            returned = true;
-        });
+        caller = std::thread(
+            [&]
+            {
+                MP_UI_executeKernel("MP_calcPixelNoSuchKernel", 4, 3, b.src.data(), b.dst.data(), 6, 6,
+                                    &params, 42, 0.5f, 0.5f);
+                returned = true;
+            });
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         EXPECT_FALSE(returned.load());
         // Not even the progress state changed while the lock was held elsewhere.

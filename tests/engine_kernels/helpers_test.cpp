@@ -113,8 +113,8 @@ TEST(HelpersSpline, IdentityPointsGiveTheNaturalSplineThroughTheWidenedEnds)
     const double ys[6] = {0.0, 0.2, 0.4, 0.6, 0.8, 1.0};
     const ReferenceSpline ref(xs, ys, 6);
     std::vector<float> table(65536, -5.0f);
-    MP_cubicSplineTable(0, 65536, table.data(), 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f,
-                        1.0f);
+    MP_cubicSplineTable(0, 65536, table.data(), 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.0f, 0.2f, 0.4f, 0.6f,
+                        0.8f, 1.0f);
     for (int i = 0; i < 65536; i += 97)
     {
         const double x = i / 65535.0;
@@ -127,7 +127,8 @@ TEST(HelpersSpline, IdentityPointsGiveTheNaturalSplineThroughTheWidenedEnds)
     ZeroedParams zp;
     for (int i = 0; i < 7; ++i)
         zp.block.a[i] = zp.block.b[i] = zp.block.c[i] = zp.block.d[i] = zp.block.xp[i] = 9.0f;
-    MP_cubicSplineCoefficients(&zp.block, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f);
+    MP_cubicSplineCoefficients(&zp.block, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f,
+                               1.0f);
     EXPECT_EQ(zp.block.a[0], 0.0f);
     EXPECT_EQ(zp.block.b[0], 0.0f);
     EXPECT_EQ(zp.block.c[0], 0.0f);
@@ -164,8 +165,8 @@ TEST(HelpersSpline, TableSliceAndSinglePointAgreeWithTheReference)
 
     // Only [first, end) is written.
     std::vector<float> table(65536, -5.0f);
-    MP_cubicSplineTable(1000, 40000, table.data(), px[0], px[1], px[2], px[3], px[4], px[5], py[0], py[1], py[2],
-                        py[3], py[4], py[5]);
+    MP_cubicSplineTable(1000, 40000, table.data(), px[0], px[1], px[2], px[3], px[4], px[5], py[0], py[1],
+                        py[2], py[3], py[4], py[5]);
     EXPECT_EQ(table[999], -5.0f);
     EXPECT_EQ(table[40000], -5.0f);
     bool clamped = false;
@@ -190,8 +191,8 @@ TEST(HelpersSpline, TableSliceAndSinglePointAgreeWithTheReference)
             << x;
     }
     // Beyond 1.01 the curve stays at the last ordinate.
-    EXPECT_EQ(MP_cubicSpline(0, 3.0f, px[0], px[1], px[2], px[3], px[4], px[5], py[0], py[1], py[2], py[3], py[4],
-                             py[5]),
+    EXPECT_EQ(MP_cubicSpline(0, 3.0f, px[0], px[1], px[2], px[3], px[4], px[5], py[0], py[1], py[2], py[3],
+                             py[4], py[5]),
               py[5]);
 }
 
@@ -199,10 +200,16 @@ TEST(HelpersSpline, EqualOrdinatesReturnAtOnceUnclamped)
 {
     for (float x : {-2.0f, 0.0f, 0.5f, 7.0f})
     {
-        EXPECT_EQ(MP_cubicSpline(1, x, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f), 0.5f);
-        EXPECT_EQ(MP_cubicSpline(1, x, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.7f, 1.7f, 1.7f, 1.7f, 1.7f, 1.7f), 1.7f);
+        EXPECT_EQ(
+            MP_cubicSpline(1, x, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f),
+            0.5f);
+        EXPECT_EQ(
+            MP_cubicSpline(1, x, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.7f, 1.7f, 1.7f, 1.7f, 1.7f, 1.7f),
+            1.7f);
         // Coincident abscissae do not matter when there is nothing to interpolate.
-        EXPECT_EQ(MP_cubicSpline(0, x, 0.0f, 0.3f, 0.3f, 0.3f, 0.3f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f), 0.5f);
+        EXPECT_EQ(
+            MP_cubicSpline(0, x, 0.0f, 0.3f, 0.3f, 0.3f, 0.3f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f),
+            0.5f);
     }
 }
 
@@ -211,19 +218,21 @@ TEST(HelpersSpline, CoincidentKnotsGiveAFiniteCurve)
     // Two curve points dragged onto one abscissa: the zero interval counts as 0.001 and the curve
     // stays a number everywhere (without the guard the whole table was NaN).
     std::vector<float> table(65536);
-    MP_cubicSplineTable(0, 65536, table.data(), 0.0f, 0.3f, 0.5f, 0.5f, 0.7f, 1.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f,
-                        1.0f);
+    MP_cubicSplineTable(0, 65536, table.data(), 0.0f, 0.3f, 0.5f, 0.5f, 0.7f, 1.0f, 0.0f, 0.2f, 0.4f, 0.6f,
+                        0.8f, 1.0f);
     for (int i = 0; i < 65536; ++i)
         ASSERT_TRUE(table[i] >= 0.0f && table[i] <= 1.0f) << i << " " << table[i];
     ZeroedParams zp;
-    MP_cubicSplineCoefficients(&zp.block, 0.0f, 0.3f, 0.5f, 0.5f, 0.7f, 1.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f);
+    MP_cubicSplineCoefficients(&zp.block, 0.0f, 0.3f, 0.5f, 0.5f, 0.7f, 1.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f,
+                               1.0f);
     for (int i = 0; i < 7; ++i)
     {
         EXPECT_TRUE(std::isfinite(zp.block.b[i])) << i;
         EXPECT_TRUE(std::isfinite(zp.block.c[i])) << i;
         EXPECT_TRUE(std::isfinite(zp.block.d[i])) << i;
     }
-    const float v = MP_cubicSpline(0, 0.6f, 0.0f, 0.3f, 0.5f, 0.5f, 0.7f, 1.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f);
+    const float v =
+        MP_cubicSpline(0, 0.6f, 0.0f, 0.3f, 0.5f, 0.5f, 0.7f, 1.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f);
     EXPECT_TRUE(std::isfinite(v));
 }
 
@@ -231,11 +240,12 @@ TEST(HelpersSpline, CorruptPointsClampToZero)
 {
     // A NaN from a damaged preset must not leave NaN in a table that kernels index with.
     std::vector<float> table(65536, -1.0f);
-    MP_cubicSplineTable(0, 65536, table.data(), 0.0f, kNaN, 0.4f, 0.6f, 0.8f, 1.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f,
-                        1.0f);
+    MP_cubicSplineTable(0, 65536, table.data(), 0.0f, kNaN, 0.4f, 0.6f, 0.8f, 1.0f, 0.0f, 0.2f, 0.4f, 0.6f,
+                        0.8f, 1.0f);
     for (int i = 0; i < 65536; ++i)
         ASSERT_TRUE(table[i] >= 0.0f && table[i] <= 1.0f) << i << " " << table[i];
-    EXPECT_EQ(MP_cubicSpline(1, 0.5f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, kNaN, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f), 0.0f);
+    EXPECT_EQ(MP_cubicSpline(1, 0.5f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, kNaN, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f),
+              0.0f);
 }
 
 TEST(HelpersSuperquadric, TableOfHalfWidths)
@@ -330,9 +340,9 @@ TEST(HelpersFetch, NearestPixelClampedAndWrapped)
         int wrapRow;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0, 0, 0, 0},    {2.9f, 1.9f, 2, 1, 2, 1},     {-0.7f, 0.5f, 0, 0, 0, 0},
-        {-1.2f, -1.5f, 0, 0, 2, 1},  {3.0f, 2.0f, 2, 1, 0, 0},     {7.5f, 5.2f, 2, 1, 1, 1},
-        {-4.0f, -3.0f, 0, 0, 2, 1},  {1.5f, 1.0f, 1, 1, 1, 1},
+        {0.0f, 0.0f, 0, 0, 0, 0},   {2.9f, 1.9f, 2, 1, 2, 1}, {-0.7f, 0.5f, 0, 0, 0, 0},
+        {-1.2f, -1.5f, 0, 0, 2, 1}, {3.0f, 2.0f, 2, 1, 0, 0}, {7.5f, 5.2f, 2, 1, 1, 1},
+        {-4.0f, -3.0f, 0, 0, 2, 1}, {1.5f, 1.0f, 1, 1, 1, 1},
     };
     for (const Case& c : cases)
     {
@@ -377,8 +387,8 @@ TEST(HelpersPolynomials, LagrangeAndParabolas)
     {
         EXPECT_NEAR(MP_NptLagrangePolynom(6, xs, ys, x), x * x, 1e-5f) << x;
         EXPECT_NEAR(MP_NptLagrangePolynom(3, xs + 2, ys + 2, x), x * x, 1e-5f) << x;
-        EXPECT_NEAR(MP_lagrangePolynom(x, xs[0], xs[1], xs[2], xs[3], xs[4], xs[5], ys[0], ys[1], ys[2], ys[3],
-                                       ys[4], ys[5]),
+        EXPECT_NEAR(MP_lagrangePolynom(x, xs[0], xs[1], xs[2], xs[3], xs[4], xs[5], ys[0], ys[1], ys[2],
+                                       ys[3], ys[4], ys[5]),
                     x * x, 1e-5f)
             << x;
         EXPECT_NEAR(MP_parabelPolynom(x, xs[0], xs[1], xs[2], xs[3], xs[4], xs[5], ys[0], ys[1], ys[2], ys[3],
@@ -389,11 +399,11 @@ TEST(HelpersPolynomials, LagrangeAndParabolas)
     EXPECT_EQ(MP_NptLagrangePolynom(0, xs, ys, 0.5f), 0.0f);
     EXPECT_EQ(MP_NptLagrangePolynom(-3, xs, ys, 0.5f), 0.0f);
     // Outside [x0, x5] the parabolas give 0; the six-point polynomial is clamped to [0, 1].
-    EXPECT_EQ(MP_parabelPolynom(1.5f, xs[0], xs[1], xs[2], xs[3], xs[4], xs[5], ys[0], ys[1], ys[2], ys[3], ys[4],
-                                ys[5]),
+    EXPECT_EQ(MP_parabelPolynom(1.5f, xs[0], xs[1], xs[2], xs[3], xs[4], xs[5], ys[0], ys[1], ys[2], ys[3],
+                                ys[4], ys[5]),
               0.0f);
-    EXPECT_EQ(MP_lagrangePolynom(1.5f, xs[0], xs[1], xs[2], xs[3], xs[4], xs[5], ys[0], ys[1], ys[2], ys[3], ys[4],
-                                 ys[5]),
+    EXPECT_EQ(MP_lagrangePolynom(1.5f, xs[0], xs[1], xs[2], xs[3], xs[4], xs[5], ys[0], ys[1], ys[2], ys[3],
+                                 ys[4], ys[5]),
               1.0f);
     // Between two knots the parabolas of a zigzag are blended by the distance from the left knot.
     const float zx[6] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
@@ -405,8 +415,8 @@ TEST(HelpersPolynomials, LagrangeAndParabolas)
     float k1[3] = {zx[1], zx[2], zx[3]};
     const float expected = (1.0f - (x - zx[1])) * MP_NptLagrangePolynom(3, k0, q0, x) +
                            (x - zx[1]) * MP_NptLagrangePolynom(3, k1, q1, x);
-    EXPECT_NEAR(MP_parabelPolynom(x, zx[0], zx[1], zx[2], zx[3], zx[4], zx[5], zy[0], zy[1], zy[2], zy[3], zy[4],
-                                  zy[5]),
+    EXPECT_NEAR(MP_parabelPolynom(x, zx[0], zx[1], zx[2], zx[3], zx[4], zx[5], zy[0], zy[1], zy[2], zy[3],
+                                  zy[4], zy[5]),
                 std::min(1.0f, std::max(0.0f, expected)), 1e-6f);
 }
 

@@ -88,19 +88,40 @@ TEST_F(RegistrySwitches, CpuColumnLetsThroughExactlyTheDeviceTwinsToneMappingAnd
 {
     // Device twins the kernel source compiles (bwpoint has one but stays on the processor), plus the
     // tone-mapping and focus-stacking kernels whose device attempt falls back to the processor.
-    const std::set<std::string> expected = {
-        Full("ColorSpaceConversion"), Full("SyntheticExposePicture"), Full("ReExposePicture"),
-        Full("LocalContrast"),        Full("DeNoiseMedian"),          Full("DeNoiseLumHD"),
-        Full("ColorClouds"),          Full("DeNoiseBanding"),         Full("HDLumSharpen"),
-        Full("ColorIntensity"),       Full("ChromaticAberration"),    Full("Rotate"),
-        Full("HDRlinear"),            Full("HDRlumrgb"),              Full("HDRloglinear"),
-        Full("HDRquadriclinear"),     Full("HDRsatlig"),              Full("HDRlumentropy"),
-        Full("TMmeandiff"),           Full("TMmeanlog"),              Full("TMmeanlin"),
-        Full("TMmeanexp"),            Full("TMfattal"),               Full("TMintense"),
-        Full("TMgradlum"),            Full("TMconstgradlum"),         Full("TMsigmoid"),
-        Full("TMlummeangrad"),        Full("HDRfocusstacklin"),       Full("HDRfocusstacklum"),
-        Full("HDRfocusstackrgb"),     Full("HDRfocusstackvar"),       Full("HDRfocusstackmse"),
-        Full("HDRfocusstackmce")};
+    const std::set<std::string> expected = {Full("ColorSpaceConversion"),
+                                            Full("SyntheticExposePicture"),
+                                            Full("ReExposePicture"),
+                                            Full("LocalContrast"),
+                                            Full("DeNoiseMedian"),
+                                            Full("DeNoiseLumHD"),
+                                            Full("ColorClouds"),
+                                            Full("DeNoiseBanding"),
+                                            Full("HDLumSharpen"),
+                                            Full("ColorIntensity"),
+                                            Full("ChromaticAberration"),
+                                            Full("Rotate"),
+                                            Full("HDRlinear"),
+                                            Full("HDRlumrgb"),
+                                            Full("HDRloglinear"),
+                                            Full("HDRquadriclinear"),
+                                            Full("HDRsatlig"),
+                                            Full("HDRlumentropy"),
+                                            Full("TMmeandiff"),
+                                            Full("TMmeanlog"),
+                                            Full("TMmeanlin"),
+                                            Full("TMmeanexp"),
+                                            Full("TMfattal"),
+                                            Full("TMintense"),
+                                            Full("TMgradlum"),
+                                            Full("TMconstgradlum"),
+                                            Full("TMsigmoid"),
+                                            Full("TMlummeangrad"),
+                                            Full("HDRfocusstacklin"),
+                                            Full("HDRfocusstacklum"),
+                                            Full("HDRfocusstackrgb"),
+                                            Full("HDRfocusstackvar"),
+                                            Full("HDRfocusstackmse"),
+                                            Full("HDRfocusstackmce")};
     ASSERT_EQ(expected.size(), 34u);
     std::set<std::string> through;
     const MP::KernelRow* rows = MP::KernelTable();
@@ -113,9 +134,9 @@ TEST_F(RegistrySwitches, CpuColumnLetsThroughExactlyTheDeviceTwinsToneMappingAnd
 
 TEST(RegistryTable, SpecificMultiplierIsPointNineForExactlyEightToneMappers)
 {
-    const std::set<std::string> expected = {Full("TMfattal"),   Full("TMgradlum"),  Full("TMconstgradlum"),
-                                            Full("TMmeanlog"),  Full("TMmeanexp"),  Full("TMlummeangrad"),
-                                            Full("TMmeanlin"),  Full("TMmeandiff")};
+    const std::set<std::string> expected = {Full("TMfattal"),  Full("TMgradlum"), Full("TMconstgradlum"),
+                                            Full("TMmeanlog"), Full("TMmeanexp"), Full("TMlummeangrad"),
+                                            Full("TMmeanlin"), Full("TMmeandiff")};
     std::set<std::string> marked;
     const MP::KernelRow* rows = MP::KernelTable();
     for (int i = 0; i < MP::kKernelTableRows; ++i)
@@ -131,7 +152,8 @@ TEST(RegistryTable, SpecificMultiplierIsPointNineForExactlyEightToneMappers)
 
 TEST(RegistryTable, FamilyQueriesListTheirKernels)
 {
-    auto listed = [](int (*query)(const char*)) {
+    auto listed = [](int (*query)(const char*))
+    {
         std::set<std::string> names;
         const MP::KernelRow* rows = MP::KernelTable();
         for (int i = 0; i < MP::kKernelTableRows; ++i)
@@ -159,11 +181,16 @@ TEST_F(RegistrySwitches, NamesOutsideTheTableGetEveryDefault)
     MP_UI_SetAdaptiveLumPerPixelMode(1);
     // Unknown, empty, truncated, extended and differently cased names, and no name at all. Under a
     // prefix rule the truncated ones would pick up Sharpen's values (radius 1, skipped when zero).
-    const char* names[] = {"MP_calcPixelNoSuchKernel",  "",
-                           "MP_calcPixel",              "MP_calcPixelSharpe",
-                           "MP_calcPixelS",             "MP_calcPixelSharpenX",
-                           "mp_calcpixelsharpen",       "MP_calcPixelManualRGB",
-                           "MP_calcPixelTMfattal ",     nullptr};
+    const char* names[] = {"MP_calcPixelNoSuchKernel",
+                           "",
+                           "MP_calcPixel",
+                           "MP_calcPixelSharpe",
+                           "MP_calcPixelS",
+                           "MP_calcPixelSharpenX",
+                           "mp_calcpixelsharpen",
+                           "MP_calcPixelManualRGB",
+                           "MP_calcPixelTMfattal ",
+                           nullptr};
     for (const char* name : names)
     {
         SCOPED_TRACE(name ? name : "(null)");
@@ -342,35 +369,120 @@ TEST(RegistryQueries, NeutralParametersSkipTheKernel)
         {"Sharpen", [](MP_Params& b) { b.p[0][0] = std::numeric_limits<float>::quiet_NaN(); }, 1},
         {"ColorMix", [](MP_Params& b) { b.p[0][0] = 0.0f; }, 0},
         {"ColorMix", [](MP_Params& b) { b.p[0][0] = 0.0001f; }, 1},
-        {"ImageBloom", [](MP_Params& b) { b.p[0][0] = 0.9f; b.p[1][0] = 0.001f; }, 0},
+        {"ImageBloom",
+         [](MP_Params& b)
+         {
+             b.p[0][0] = 0.9f;
+             b.p[1][0] = 0.001f;
+         },
+         0},
         {"ImageBloom", [](MP_Params& b) { b.p[1][0] = 0.002f; }, 1},
-        {"manualbwpoint", [](MP_Params& b) { b.p[0][0] = 0.001f; b.p[1][0] = 0.999f; }, 0},
-        {"manualbwpoint", [](MP_Params& b) { b.p[0][0] = 0.001f; b.p[1][0] = 0.998f; }, 1},
+        {"manualbwpoint",
+         [](MP_Params& b)
+         {
+             b.p[0][0] = 0.001f;
+             b.p[1][0] = 0.999f;
+         },
+         0},
+        {"manualbwpoint",
+         [](MP_Params& b)
+         {
+             b.p[0][0] = 0.001f;
+             b.p[1][0] = 0.998f;
+         },
+         1},
         {"LightShadow",
-         [](MP_Params& b) { b.p[0][0] = 0.999f; b.p[1][0] = 0.0f; b.p[2][0] = 0.501f; b.p[3][0] = 0.499f; }, 0},
+         [](MP_Params& b)
+         {
+             b.p[0][0] = 0.999f;
+             b.p[1][0] = 0.0f;
+             b.p[2][0] = 0.501f;
+             b.p[3][0] = 0.499f;
+         },
+         0},
         {"LightShadow",
-         [](MP_Params& b) { b.p[0][0] = 0.999f; b.p[1][0] = 0.0f; b.p[2][0] = 0.5011f; b.p[3][0] = 0.5f; }, 1},
-        {"RadialBlur", [](MP_Params& b) { b.p[0][0] = 0.0f; b.p[1][0] = 0.5f; }, 0},
-        {"RadialBlur", [](MP_Params& b) { b.p[0][0] = 0.0f; b.p[1][0] = 0.6f; }, 1},
-        {"ColorLightShadow", [](MP_Params& b) { b.p[0][0] = 0.5f; b.p[1][0] = 0.5f; b.p[2][0] = 0.9f; }, 0},
+         [](MP_Params& b)
+         {
+             b.p[0][0] = 0.999f;
+             b.p[1][0] = 0.0f;
+             b.p[2][0] = 0.5011f;
+             b.p[3][0] = 0.5f;
+         },
+         1},
+        {"RadialBlur",
+         [](MP_Params& b)
+         {
+             b.p[0][0] = 0.0f;
+             b.p[1][0] = 0.5f;
+         },
+         0},
+        {"RadialBlur",
+         [](MP_Params& b)
+         {
+             b.p[0][0] = 0.0f;
+             b.p[1][0] = 0.6f;
+         },
+         1},
+        {"ColorLightShadow",
+         [](MP_Params& b)
+         {
+             b.p[0][0] = 0.5f;
+             b.p[1][0] = 0.5f;
+             b.p[2][0] = 0.9f;
+         },
+         0},
         {"HSL", [](MP_Params& b) { Rows8(b, 0.5005f); }, 0},
         {"BWcorrection", [](MP_Params& b) { Rows8(b, 0.5005f); }, 1},
         {"BWcorrection", [](MP_Params& b) { Rows8(b, 0.5f); }, 0},
-        {"HueShift", [](MP_Params& b) { Rows8(b, 0.5f); b.p[6][0] = 0.0f; }, 0},
-        {"HueShift", [](MP_Params& b) { Rows8(b, 0.5f); b.p[5][0] = 0.0f; }, 1},
-        {"ColorPalette", [](MP_Params& b) { Rows8(b, 0.5f); b.p[7][0] = 0.0f; }, 1},
-        {"Whitebalance", [](MP_Params& b) { b.p[0][2] = 0.3f; b.p[0][3] = 0.3005f; b.p[0][4] = 0.3009f; }, 0},
-        {"Whitebalance", [](MP_Params& b) { b.p[0][2] = 0.3f; b.p[0][3] = 0.3005f; b.p[0][4] = 0.302f; }, 1},
+        {"HueShift",
+         [](MP_Params& b)
+         {
+             Rows8(b, 0.5f);
+             b.p[6][0] = 0.0f;
+         },
+         0},
+        {"HueShift",
+         [](MP_Params& b)
+         {
+             Rows8(b, 0.5f);
+             b.p[5][0] = 0.0f;
+         },
+         1},
+        {"ColorPalette",
+         [](MP_Params& b)
+         {
+             Rows8(b, 0.5f);
+             b.p[7][0] = 0.0f;
+         },
+         1},
+        {"Whitebalance",
+         [](MP_Params& b)
+         {
+             b.p[0][2] = 0.3f;
+             b.p[0][3] = 0.3005f;
+             b.p[0][4] = 0.3009f;
+         },
+         0},
+        {"Whitebalance",
+         [](MP_Params& b)
+         {
+             b.p[0][2] = 0.3f;
+             b.p[0][3] = 0.3005f;
+             b.p[0][4] = 0.302f;
+         },
+         1},
         {"ColorTemperature", [](MP_Params& b) { b.p[0][0] = 0.354f; }, 0},
         {"ColorTemperature", [](MP_Params& b) { b.p[0][0] = 0.356f; }, 1},
         {"GradationLagrange",
-         [](MP_Params& b) {
+         [](MP_Params& b)
+         {
              for (int k = 0; k < 6; ++k)
                  b.p[0][2 * k] = b.p[0][2 * k + 1] = 0.2f * k;
          },
          0},
         {"GradationLagrange",
-         [](MP_Params& b) {
+         [](MP_Params& b)
+         {
              for (int k = 0; k < 6; ++k)
                  b.p[0][2 * k] = b.p[0][2 * k + 1] = 0.2f * k;
              b.p[0][7] = 0.7f;
@@ -396,14 +508,15 @@ TEST(RegistryQueries, SlowOpenCLKernelsGetPacksByQualityLevel)
 {
     auto hdPacks = [](int q) { return q <= 1 ? 64 : q <= 3 ? 32 : q <= 5 ? 16 : q <= 7 ? 8 : 4; };
     auto uhdPacks = [](int q) { return q >= 0 ? 2 : q >= -4 ? 4 : q >= -7 ? 6 : 8; };
-    const float values[] = {0.0f, 0.1f, 0.2f, 0.3f, 0.35f, 0.5f, 0.6f, 0.75f, 0.8f, 0.9f,
-                            1.0f, 5.0f, -0.05f, -0.2f, -0.5f, -0.7f, -0.9f, -5.0f};
+    const float values[] = {0.0f, 0.1f, 0.2f, 0.3f,   0.35f, 0.5f,  0.6f,  0.75f, 0.8f,
+                            0.9f, 1.0f, 5.0f, -0.05f, -0.2f, -0.5f, -0.7f, -0.9f, -5.0f};
     for (float v : values)
     {
         ZeroedParams zp;
         zp.block.p[1][0] = v;
         const int q = static_cast<int>(9.0f * v + 0.1f);
-        for (const char* name : {"DeNoiseHD", "DeNoiseLumHD", "DeNoiseLumIterHD", "HDSharpen", "HDLumSharpen"})
+        for (const char* name :
+             {"DeNoiseHD", "DeNoiseLumHD", "DeNoiseLumIterHD", "HDSharpen", "HDLumSharpen"})
             EXPECT_EQ(MP_UI_checkKernelForcesSlowGPUExecution(Full(name).c_str(), &zp.block), hdPacks(q))
                 << name << " " << v;
         for (const char* name : {"DeNoiseLumUHD", "UHDLumSharpen"})
@@ -431,10 +544,9 @@ TEST_F(RegistrySwitches, PixelsPerWorkPackFollowTheRadius)
     MP_UI_SetPixelPerKernelPack(1000);
     // HDRlinBlurHorVer reports its first slider as radius, so the radius is set directly.
     const std::pair<float, int> buckets[] = {
-        {0, 128},  {2, 128},  {3, 112},   {10, 112},  {11, 96},   {20, 96},   {21, 88},  {30, 88},
-        {31, 80},  {50, 80},  {51, 72},   {70, 72},   {71, 64},   {110, 64},  {111, 56}, {150, 56},
-        {151, 48}, {250, 48}, {251, 40},  {350, 40},  {351, 36},  {450, 36},  {451, 32}, {100000, 32},
-        {-50, 128}};
+        {0, 128},  {2, 128},  {3, 112},  {10, 112}, {11, 96},  {20, 96},     {21, 88},  {30, 88},  {31, 80},
+        {50, 80},  {51, 72},  {70, 72},  {71, 64},  {110, 64}, {111, 56},    {150, 56}, {151, 48}, {250, 48},
+        {251, 40}, {350, 40}, {351, 36}, {450, 36}, {451, 32}, {100000, 32}, {-50, 128}};
     for (const auto& b : buckets)
     {
         ZeroedParams zp;

@@ -1,0 +1,18 @@
+// Conversions between FreeImage bitmaps (scan lines bottom-up) and the engine's 16-bit RGB buffers
+// (rows top-down), split over the task pool. Each returns after all of its tasks have finished; a
+// width or height below 1, or a null bitmap or buffer, writes nothing.
+#pragma once
+
+#include <cstdint>
+
+#include <FreeImage.h>
+
+// 24- or 32-bit colour bitmap (bytes blue, green, red[, ignored]) to the buffer; 255 becomes 65280.
+void MP_own_FreeImage_frombitmap(int width, int height, FIBITMAP* bitmap, int pitch, uint16_t* buffer);
+// RGB16 bitmap to the buffer, copied unchanged.
+void MP_own_FreeImage_fromrgb16(int width, int height, FIBITMAP* bitmap, int pitch, uint16_t* buffer);
+// Float RGB bitmap to the buffer with automatic range and the HDR gamma. Mends the bitmap in place
+// first: negative, NaN and -inf samples become 0, +inf the largest finite sample of the image.
+void MP_own_FreeImage_fromrgbf(int width, int height, FIBITMAP* bitmap, int pitch, uint16_t* buffer);
+// Buffer to a float RGB bitmap of the same size allocated by the caller, through the HDR gamma.
+void MP_own_FreeImage_torgbf(int width, int height, FIBITMAP* bitmap, uint16_t* buffer);

@@ -1,0 +1,186 @@
+// Starts the image engine the way the editor does, prints its start settings and this machine's
+// estimates, times one task-pool pass over a 24-megapixel image and releases the engine.
+//
+// Usage: halvero-info [textures-folder] [thread-count]
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QThread>
+
+#include "MP_calc.h"
+#include "kernelthreads.h"
+
+namespace
+{
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+void InvertRows(uint16_t* pixels, int y0, int y1)
+{
+    uint16_t* p = pixels + static_cast<size_t>(y0) * kWidth * 3;
+    uint16_t* end = pixels + static_cast<size_t>(y1) * kWidth * 3;
+    for (; p < end; ++p)
+        *p = static_cast<uint16_t>(65535 - *p);
+}
+
+void InvertTask(TaskFuncParams p)
+{
+    InvertRows(static_cast<uint16_t*>(p.ptr_a), p.y_start, p.y_end);
+}
+
+void Section(const char* title)
+{
+    printf("\n%s\n", title);
+}
+
+void Int(const char* name, int v)
+{
+    printf("  %-28s %d\n", name, v);
+}
+
+void Float(const char* name, float v)
+{
+    printf("  %-28s %g\n", name, static_cast<double>(v));
+}
+
+void Colour(const char* name, int v)
+{
+    printf("  %-28s 0x%06X\n", name, static_cast<unsigned>(v));
+}
+
+void PrintSettings()
+{
+    Section("Calculation and threads");
+    Int("CalcMode", MP_UI_GetCalcMode());
+    Int("CalcForceMode", MP_UI_GetCalcForceMode());
+    Int("IdealThreadCount", MP_UI_GetIdealThreadCount());
+    Int("PixelPerKernelPack", MP_UI_GetPixelPerKernelPack());
+    Int("Loopstep", MP_UI_GetLoopstep());
+    Float("KernelExponent", MP_UI_GetKernelExponent());
+    Float("KernelSampleRate", MP_UI_GetKernelSampleRate());
+    Float("CalculationQuality", MP_UI_GetCalculationQuality());
+    Int("ShowExexcuteKernelOutput", MP_UI_GetShowExexcuteKernelOutput());
+    Int("BlurMode", MP_UI_GetBlurMode());
+    Int("UseMultithreadingMode", MP_UI_GetUseMultithreadingMode());
+
+    Section("Preview and display");
+    Float("PreviewSize", MP_UI_GetPreviewSize());
+    Int("PreviewScaleMode", MP_UI_GetPreviewScaleMode());
+    Float("PreviewScalingFactor", MP_UI_GetPreviewScalingFactor());
+    Int("DisplayQualityMode", MP_UI_GetDisplayQualityMode());
+    Int("LimitPixelMode", MP_UI_GetLimitPixelMode());
+    Int("HeatmapMode", MP_UI_GetHeatmapMode());
+    Int("ImageSizeMode", MP_UI_GetImageSizeMode());
+    Int("DisplayGammaHDRMode", MP_UI_GetDisplayGammaHDRMode());
+    Int("BlockUserMode", MP_UI_GetBlockUserMode());
+
+    Section("Merge, alignment and brushes");
+    Int("AlignMeshSmooth", MP_UI_GetAlignMeshSmooth());
+    Float("LatitudeOptimizeExponent", MP_UI_GetLatitudeOptimizeExponent());
+    Int("DeGhostLocalMode", MP_UI_GetDeGhostLocalMode());
+    Int("HDRNormalizeMode", MP_UI_GetHDRNormalizeMode());
+    Float("HDRGammaValue", MP_UI_GetHDRGammaValue());
+    Int("LoadedIsHDRMode", MP_UI_GetLoadedIsHDRMode());
+    Float("IntegralHDRMultiplier", MP_UI_GetIntegralHDRMultiplier());
+    Int("BrushTypeMode", MP_UI_GetBrushTypeMode());
+    Int("PainterPanoramaMode", MP_UI_GetPainterPanoramaMode());
+
+    Section("Tone mapping and post-processing");
+    Int("TM3dIterations", MP_UI_GetTM3dIterations());
+    Float("TMEdgeProtectExponent", MP_UI_GetTMEdgeProtectExponent());
+    Int("AdaptiveLumPerPixelMode", MP_UI_GetAdaptiveLumPerPixelMode());
+    Int("PanoramaMode", MP_UI_GetPanoramaMode());
+    Int("FilmTypeAfterPPMode", MP_UI_GetFilmTypeAfterPPMode());
+    Int("PPStencilCopyMode", MP_UI_GetPPStencilCopyMode());
+
+    Section("Workflow and state");
+    Int("CompressionLevel", MP_UI_GetCompressionLevel());
+    Int("RawDevOnLoadMode", MP_UI_GetRawDevOnLoadMode());
+    Int("AskForSaveProjectMode", MP_UI_GetAskForSaveProjectMode());
+    Int("BufferCompressionMode", MP_UI_GetBufferCompressionMode());
+    Int("CreateHistoryMode", MP_UI_GetCreateHistoryMode());
+    Int("IsCalculatingMode", MP_UI_GetIsCalculatingMode());
+    Int("IsCalculatingCancelRequest", MP_UI_GetIsCalculatingCancelRequest());
+
+    Section("Colours and luminance");
+    Colour("BackgroundColor", MP_UI_GetBackgroundColor());
+    Colour("HighlightColor", MP_UI_GetHighlightColor());
+    Colour("LineColor", MP_UI_GetLineColor(1));
+    Colour("SliderIsChangedColor", MP_UI_GetSliderIsChangedColor());
+    float r = 0, g = 0, b = 0;
+    MP_UI_GetLuminanzConvRGB(&r, &g, &b);
+    printf("  %-28s %g %g %g\n", "LuminanzConv", static_cast<double>(r), static_cast<double>(g),
+           static_cast<double>(b));
+}
+
+void PrintEstimates(const char* folder)
+{
+    Section("This machine");
+    float totalMB = 0, availableMB = 0;
+    MP_UI_GetMemoryInformation(&totalMB, &availableMB);
+    printf("  %-28s %.0f MB total, %.0f MB for brackets\n", "Memory", static_cast<double>(totalMB),
+           static_cast<double>(availableMB));
+    double totalGB = 0, freeGB = 0;
+    const char* diskPath = folder[0] ? folder : ".";
+    MP_UI_GetDiskSpaceInformationInGB(diskPath, &totalGB, &freeGB);
+    if (totalGB < 0)
+        MP_UI_GetDiskSpaceInformationInGB(".", &totalGB, &freeGB);
+    printf("  %-28s %.1f GiB total, %.1f GiB free\n", "Disk", totalGB, freeGB);
+    printf("  %-28s %d\n", "Parallel 24 MP RGB16 jobs", MP_UI_getPossibleThreadsFromMemorySize(kWidth, kHeight, 6));
+    printf("  %-28s %d\n", "Processor threads", QThread::idealThreadCount());
+}
+
+void TimePoolPass()
+{
+    Section("One pass over a 24-megapixel RGB16 image (6000 x 4000), median of 5");
+    std::vector<uint16_t> image(static_cast<size_t>(kWidth) * kHeight * 3, 1234);
+
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> plain, pooled;
+    InvertRows(image.data(), 0, kHeight); // touch the pages once
+    for (int i = 0; i < 5; ++i)
+    {
+        const double t0 = MP_UI_GetActualTime();
+        InvertRows(image.data(), 0, kHeight);
+        plain.push_back(MP_UI_CalcTimeDifference(t0));
+
+        TaskFuncParams tp;
+        tp.ptr_a = image.data();
+        const double t1 = MP_UI_GetActualTime();
+        MP::RunRowSlices(InvertTask, tp, kHeight);
+        pooled.push_back(MP_UI_CalcTimeDifference(t1));
+    }
+    printf("  %-28s %11.4f ms\n", "Single loop", median(plain));
+    printf("  %-28s %11.4f ms (%d row slices)\n", "Task pool fan-out", median(pooled), MP_UI_GetIdealThreadCount());
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string folder = argc > 1 ? argv[1] : "textures/";
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    const int threads = argc > 2 ? atoi(argv[2]) : QThread::idealThreadCount();
+
+    printf("Lumivex Halvero image engine\n");
+    printf("  %-28s %s\n", "Textures folder", folder.c_str());
+    printf("  %-28s %d\n", "Thread count given", threads);
+    MP_UI_Init(folder.c_str(), threads);
+    printf("  %-28s %s\n", "Textures folder kept", MP_texturePath);
+
+    PrintSettings();
+    PrintEstimates(MP_texturePath);
+    TimePoolPass();
+
+    MP_UI_SetShowExexcuteKernelOutput(0);
+    MP_UI_Release();
+    printf("\nEngine released.\n");
+    return 0;
+}
