@@ -337,11 +337,9 @@ TEST_F(TMRetinex, MaskingZeroKeepsTheSourceAndOneGivesTheRetinexImage)
         ParamsPtr one = retinexParams(0.3f, 1.0f, 0.2f, 1.0f);
         std::vector<float> mask(65536);
         MP_cubicSplineTable(0, 65536, mask.data(), 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1, 1, 1, 1, 1, 1);
-        if (std::all_of(mask.begin(), mask.end(), [](float v) { return v == 1.0f; }))
-        {
-            ASSERT_EQ(0, fn(w, h, in.data(), out.data(), 6, 6, one.get()));
-            EXPECT_TRUE(sameImage(refRetinexImage(src, w, h, luminance, 0.3f, 0.2f, one.get()), out));
-        }
+        ASSERT_TRUE(std::all_of(mask.begin(), mask.end(), [](float v) { return v == 1.0f; }));
+        ASSERT_EQ(0, fn(w, h, in.data(), out.data(), 6, 6, one.get()));
+        EXPECT_TRUE(sameImage(refRetinexImage(src, w, h, luminance, 0.3f, 0.2f, one.get()), out));
     }
 }
 
