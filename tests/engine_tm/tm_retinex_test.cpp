@@ -481,3 +481,23 @@ TEST_F(TMRetinex, ThreadsInPlaceAndBrokenSliders)
         }
     }
 }
+
+TEST_F(TMRetinex, BlendStrengthIsClampedToOneAndBrokenValuesCountAsZero)
+{
+    const int w = 12, h = 9;
+    const Image src = randomImage(w, h, 12);
+    for (bool luminance : {false, true})
+    {
+        auto fn = luminance ? MP_calcPixelLumRetinex : MP_calcPixelRetinex;
+        for (float bad : {5.0f, std::nanf(""), -3.0f})
+        {
+            const float counts = bad > 1.0f ? 1.0f : 0.0f;
+            ParamsPtr P = retinexParams(0.2f, counts, 0.5f, 0.9f);
+            Image in = src, expected(src.size()), out(src.size());
+            ASSERT_EQ(0, fn(w, h, in.data(), expected.data(), 6, 6, P.get()));
+            P->p[1][0] = bad;
+            ASSERT_EQ(0, fn(w, h, in.data(), out.data(), 6, 6, P.get()));
+            EXPECT_EQ(expected, out) << bad;
+        }
+    }
+}
