@@ -1,6 +1,7 @@
 // Engine start and release.
 #include "MP_calc.h"
 #include "MP_align.h"
+#include "MP_painters.h"
 #include "MP_zoom.h"
 
 #include <cmath>
@@ -112,9 +113,11 @@ void MP_UI_Init(const char* texturePath, int threadCount)
 
     MP_UI_CalcZoomTable(1);
 
-    // Still to be called here once their operators exist, in this order:
-    // the colour circle: each pixel (c, r) of MP_pic_colorcicle is 65535 x the colour that
-    //   MP_UI_PostoRGB gives at (c / 80, r / 80), truncated
+    // The colour circle: each pixel (c, r) of MP_pic_colorcicle is 65535 x the colour that
+    // MP_UI_PostoRGB gives at (c / 80, r / 80), truncated.
+    MP_UI_CalcColorCirclePicture(MP_pic_colorcicle);
+
+    // Still to be called here once its operator exists:
     // the Mandelbrot picture: MP_calcPixelMandelbrot renders MP_pic_mandelbrot in place (6 bytes a
     //   pixel) with only p[0][0] = 0.0241, p[2][0] = 0.25, p[3][0] = p[3][1] = 0.5, p[4][0] = 0.5,
     //   p[4][1] = p[4][2] = 0.7 set
