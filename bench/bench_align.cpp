@@ -45,7 +45,8 @@ float Noise(float x, float y, float cell, uint32_t seed)
 // Scene radiance at (x, y); gain sets the exposure, clipped like a sensor.
 void Scene(float x, float y, float gain, unsigned short* px)
 {
-    const float v = 0.5f * Noise(x, y, 14.0f, 1) + 0.3f * Noise(x, y, 61.0f, 2) + 0.2f * Noise(x, y, 300.0f, 3);
+    const float v =
+        0.5f * Noise(x, y, 14.0f, 1) + 0.3f * Noise(x, y, 61.0f, 2) + 0.2f * Noise(x, y, 300.0f, 3);
     const float g = std::min(1.0f, (0.05f + 0.9f * v) * gain);
     px[0] = (unsigned short)(g * 60000.0f);
     px[1] = (unsigned short)(g * 65000.0f);
@@ -62,7 +63,8 @@ struct Bracket
 // and a gentle local warp.
 const Bracket& Data()
 {
-    static Bracket* b = [] {
+    static Bracket* b = []
+    {
         MP_UI_Init("", (int)std::thread::hardware_concurrency());
         Bracket* d = new Bracket;
         d->master.resize((size_t)kW * kH * 3);
@@ -71,19 +73,22 @@ const Bracket& Data()
         std::vector<std::thread> threads;
         const int n = std::max(1u, std::thread::hardware_concurrency());
         for (int t = 0; t < n; ++t)
-            threads.emplace_back([=] {
-                for (int y = t; y < kH; y += n)
-                    for (int x = 0; x < kW; ++x) {
-                        const size_t i = ((size_t)y * kW + x) * 3;
-                        Scene((float)x, (float)y, 1.0f, &d->master[i]);
-                        const float dx = x - kW * 0.5f, dy = y - kH * 0.5f;
-                        float u = kW * 0.5f + (dx * ca + dy * sa) / s + 9.0f;
-                        float v = kH * 0.5f + (-dx * sa + dy * ca) / s - 5.0f;
-                        u += 1.0f * std::sin(v / 700.0f);
-                        v += 1.0f * std::cos(u / 900.0f);
-                        Scene(u, v, 0.5f, &d->exposure[i]);
-                    }
-            });
+            threads.emplace_back(
+                [=]
+                {
+                    for (int y = t; y < kH; y += n)
+                        for (int x = 0; x < kW; ++x)
+                        {
+                            const size_t i = ((size_t)y * kW + x) * 3;
+                            Scene((float)x, (float)y, 1.0f, &d->master[i]);
+                            const float dx = x - kW * 0.5f, dy = y - kH * 0.5f;
+                            float u = kW * 0.5f + (dx * ca + dy * sa) / s + 9.0f;
+                            float v = kH * 0.5f + (-dx * sa + dy * ca) / s - 5.0f;
+                            u += 1.0f * std::sin(v / 700.0f);
+                            v += 1.0f * std::cos(u / 900.0f);
+                            Scene(u, v, 0.5f, &d->exposure[i]);
+                        }
+                });
         for (auto& t : threads)
             t.join();
         d->reference.resize((size_t)kW * kH);
@@ -128,23 +133,25 @@ int RunBuilder(int kind, unsigned char* work, const Bracket& d, unsigned short* 
 {
     float c0 = 0, c1 = 0;
     int l, t, r, b;
-    switch (kind) {
+    switch (kind)
+    {
     case kShift:
-        return MP_UI_buildAlignmentScroll(work, d.master.data(), img, kW, kH, &c0, 0.0f, 1.0f, &c1, &l, &t, &r, &b,
-                                          d.reference.data());
+        return MP_UI_buildAlignmentScroll(work, d.master.data(), img, kW, kH, &c0, 0.0f, 1.0f, &c1, &l, &t,
+                                          &r, &b, d.reference.data());
     case kRotate:
-        return MP_UI_buildAlignmentRotate(1, work, d.master.data(), img, kW, kH, interp, &c0, &c1, &l, &t, &r, &b,
-                                          d.reference.data());
+        return MP_UI_buildAlignmentRotate(1, work, d.master.data(), img, kW, kH, interp, &c0, &c1, &l, &t, &r,
+                                          &b, d.reference.data());
     case kZoom:
-        return MP_UI_buildAlignmentZoom(1, work, d.master.data(), img, kW, kH, interp, &c0, &c1, &l, &t, &r, &b,
-                                        d.reference.data());
+        return MP_UI_buildAlignmentZoom(1, work, d.master.data(), img, kW, kH, interp, &c0, &c1, &l, &t, &r,
+                                        &b, d.reference.data());
     case kDetail:
-        return MP_UI_buildAlignmentDetail(work, d.master.data(), img, kW, kH, interp, 0.5f, 1.0f, 0.9f, 64, &c0, &c1,
-                                          d.reference.data());
+        return MP_UI_buildAlignmentDetail(work, d.master.data(), img, kW, kH, interp, 0.5f, 1.0f, 0.9f, 64,
+                                          &c0, &c1, d.reference.data());
     case kMicro:
         return MP_UI_buildAlignmentMicroDetail(work, d.master.data(), img, kW, kH, interp, &c0, &c1,
                                                d.reference.data());
-    default: {
+    default:
+    {
         // Job 28: shift twice, then rotation, then zoom, each from the previous result.
         RunBuilder(kShift, work, d, img, interp);
         RunBuilder(kShift, work, d, img, interp);
@@ -164,7 +171,8 @@ void BM_Builder(benchmark::State& state)
     std::vector<unsigned char> work((size_t)kW * kH * 8);
     std::vector<unsigned short> img(d.exposure.size());
     int code = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         state.PauseTiming();
         std::memcpy(img.data(), d.exposure.data(), img.size() * 2);
         state.ResumeTiming();
@@ -188,7 +196,8 @@ void BM_FourAtOnce(benchmark::State& state)
     const int interp = (int)state.range(0);
     std::vector<std::vector<unsigned char>> work(4, std::vector<unsigned char>((size_t)kW * kH * 8));
     std::vector<std::vector<unsigned short>> img(4, std::vector<unsigned short>(d.exposure.size()));
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         state.PauseTiming();
         for (auto& i : img)
             std::memcpy(i.data(), d.exposure.data(), i.size() * 2);
@@ -208,7 +217,8 @@ void BM_OpenCV_AlignMTB_calculateShift(benchmark::State& state)
 {
     const Bracket& d = Data();
     cv::Mat a(kH, kW, CV_8UC1), b(kH, kW, CV_8UC1);
-    for (size_t i = 0; i < (size_t)kW * kH; ++i) {
+    for (size_t i = 0; i < (size_t)kW * kH; ++i)
+    {
         const unsigned short* m = &d.master[i * 3];
         const unsigned short* e = &d.exposure[i * 3];
         a.data[i] = (unsigned char)(((m[0] + m[1] + m[2]) / 3) >> 8);

@@ -91,7 +91,8 @@ Frame::~Frame()
 
 void Frame::Release()
 {
-    if (m_owned) {
+    if (m_owned)
+    {
         delete[] m_mtb;
         delete[] m_scratch;
         delete[] m_image;
@@ -102,8 +103,9 @@ void Frame::Release()
     m_owned = false;
 }
 
-int Frame::Begin(unsigned char* work, const unsigned short* referenceImage, const unsigned short* image, int w,
-                 int h, float* initial, float* final, const unsigned char* referenceMtb, bool flatCheck)
+int Frame::Begin(unsigned char* work, const unsigned short* referenceImage, const unsigned short* image,
+                 int w, int h, float* initial, float* final, const unsigned char* referenceMtb,
+                 bool flatCheck)
 {
     // The congruences are written and read back through these pointers; without them there is
     // nowhere to report, so they count as missing pointers.
@@ -121,11 +123,14 @@ int Frame::Begin(unsigned char* work, const unsigned short* referenceImage, cons
     m_equal = MP_def_pic_percentil_for_equal;
 
     const size_t n = Pixels();
-    if (work) {
+    if (work)
+    {
         m_mtb = work;
         m_scratch = work + n;
         m_image = reinterpret_cast<unsigned short*>(work + 2 * n);
-    } else {
+    }
+    else
+    {
         m_owned = true;
         m_mtb = new (std::nothrow) unsigned char[n];
         m_scratch = new (std::nothrow) unsigned char[n];
@@ -155,7 +160,8 @@ int Frame::Finish(unsigned short* image)
     *m_final = MP_calcMTBcongruence(m_ref, m_mtb, m_w, m_h);
     const float c1 = *m_final;
     const float c0 = *m_initial;
-    if (c1 > c0 + m_minImprovement && c1 >= m_minEquality) {
+    if (c1 > c0 + m_minImprovement && c1 >= m_minEquality)
+    {
         std::memcpy(image, m_image, Pixels() * 3 * sizeof(unsigned short));
         return 0;
     }
@@ -194,7 +200,8 @@ struct ShiftSearch
         const float fn = (float)n;
         const int64_t bound = (int64_t)(fn * best);
         int64_t matches = 0, rowsDone = 0;
-        for (int y = y0; y < y1; y += sy) {
+        for (int y = y0; y < y1; y += sy)
+        {
             const unsigned char* r = ref + (size_t)y * w;
             const unsigned char* c = cand + (size_t)(y + dy) * w + dx;
             int m = 0;
@@ -205,7 +212,8 @@ struct ShiftSearch
             if (matches + (n - rowsDone * cols) < bound)
                 return;
         }
-        if ((float)matches > fn * best) {
+        if ((float)matches > fn * best)
+        {
             best = (float)matches / fn;
             bestDx = dx;
             bestDy = dy;
@@ -228,7 +236,8 @@ inline Phase ShiftPhase(int phase, int k)
 void ShiftImage(const unsigned short* src, unsigned short* dst, int w, int h, int dx, int dy)
 {
     const int x0 = Clamp(-dx, 0, w), x1 = Clamp(w - dx, 0, w); // columns whose source is inside
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h; ++y)
+    {
         const unsigned short* srow = src + (size_t)Clamp(y + dy, 0, h - 1) * w * 3;
         unsigned short* drow = dst + (size_t)y * w * 3;
         const unsigned short* leftPx = srow;
@@ -243,9 +252,10 @@ void ShiftImage(const unsigned short* src, unsigned short* dst, int w, int h, in
 }
 } // namespace
 
-int MP_UI_buildAlignmentScroll(unsigned char* work, const unsigned short* referenceImage, unsigned short* image,
-                               int w, int h, float* initial, float /*unused*/, float radiusFactor, float* final,
-                               int* left, int* top, int* right, int* bottom, const unsigned char* referenceMtb)
+int MP_UI_buildAlignmentScroll(unsigned char* work, const unsigned short* referenceImage,
+                               unsigned short* image, int w, int h, float* initial, float /*unused*/,
+                               float radiusFactor, float* final, int* left, int* top, int* right, int* bottom,
+                               const unsigned char* referenceMtb)
 {
     if (!left || !top || !right || !bottom)
         return -2;
@@ -279,19 +289,24 @@ int MP_UI_buildAlignmentScroll(unsigned char* work, const unsigned short* refere
     s.sy = rate > 0 && h / rate > 1 ? h / rate : 1;
 
     bool done = false;
-    for (int py = 0; py < 3 && !done; ++py) {
+    for (int py = 0; py < 3 && !done; ++py)
+    {
         const Phase phy = ShiftPhase(py, ky);
         int yUnchanged = 0;
         float yLast = 0.0f;
-        for (int iy = 0; iy < phy.count && !done; ++iy) {
+        for (int iy = 0; iy < phy.count && !done; ++iy)
+        {
             const int dy = phy.first + iy * phy.step;
-            for (int px = 0; px < 3 && !done; ++px) {
+            for (int px = 0; px < 3 && !done; ++px)
+            {
                 const Phase phx = ShiftPhase(px, kx);
                 int xUnchanged = 0;
                 float xLast = 0.0f;
-                for (int ix = 0; ix < phx.count; ++ix) {
+                for (int ix = 0; ix < phx.count; ++ix)
+                {
                     s.Measure(phx.first + ix * phx.step, dy);
-                    if (s.best >= equal) {
+                    if (s.best >= equal)
+                    {
                         done = true;
                         break;
                     }
@@ -320,7 +335,8 @@ int MP_UI_buildAlignmentScroll(unsigned char* work, const unsigned short* refere
         return -5;
     ShiftImage(image, frame.WorkImage(), w, h, s.bestDx, s.bestDy);
     code = frame.Finish(image);
-    if (code == 0) {
+    if (code == 0)
+    {
         *left -= s.bestDx;
         *right -= s.bestDx;
         *top -= s.bestDy;
@@ -352,8 +368,9 @@ inline ZoomWindow ZoomWindowFor(int w, int h, float scale, float cx, float cy)
 }
 } // namespace
 
-float MP_buildAlignmentZoomSingle(int* columnTable, const unsigned char* referenceMtb, const unsigned char* mtb,
-                                  int w, int h, float scale, float cx, float cy, float stop)
+float MP_buildAlignmentZoomSingle(int* columnTable, const unsigned char* referenceMtb,
+                                  const unsigned char* mtb, int w, int h, float scale, float cx, float cy,
+                                  float stop)
 {
     if (!referenceMtb || !mtb || w < 1 || h < 1)
         return 0.0f;
@@ -363,14 +380,17 @@ float MP_buildAlignmentZoomSingle(int* columnTable, const unsigned char* referen
     const int sx = StepFor(w, rate), sy = StepFor(h, rate);
     const float fx = (zw.x1 - zw.x0) / (float)w, fy = (zw.y1 - zw.y0) / (float)h;
 
-    if (w > kTableLimit || h > kTableLimit || !columnTable) {
+    if (w > kTableLimit || h > kTableLimit || !columnTable)
+    {
         // Positions per sample, no early stop; only the samples actually compared count.
         int64_t matches = 0, compared = 0;
-        for (int r = 0; r < h; r += sy) {
+        for (int r = 0; r < h; r += sy)
+        {
             const int srow = (int)(zw.y0 + (float)r * fy);
             if (srow < 0 || srow >= h)
                 continue;
-            for (int c = 0; c < w; c += sx) {
+            for (int c = 0; c < w; c += sx)
+            {
                 const int scol = (int)(zw.x0 + (float)c * fx);
                 if (scol < 0 || scol >= w)
                     continue;
@@ -386,7 +406,8 @@ float MP_buildAlignmentZoomSingle(int* columnTable, const unsigned char* referen
     int kStart = -1, kEnd = 0, k = 0;
     {
         float pos = zw.x0;
-        for (int c = 0; c < w; c += sx, ++k, pos += stepX) {
+        for (int c = 0; c < w; c += sx, ++k, pos += stepX)
+        {
             const int s = (int)pos;
             if (s < 0)
                 continue;
@@ -406,7 +427,8 @@ float MP_buildAlignmentZoomSingle(int* columnTable, const unsigned char* referen
     int64_t validRows = 0;
     {
         float pos = zw.y0;
-        for (int r = 0; r < h; r += sy, pos += stepY) {
+        for (int r = 0; r < h; r += sy, pos += stepY)
+        {
             const int s = (int)pos;
             if (s < 0)
                 continue;
@@ -422,7 +444,8 @@ float MP_buildAlignmentZoomSingle(int* columnTable, const unsigned char* referen
 
     int64_t matches = 0, mismatches = 0;
     float pos = zw.y0;
-    for (int r = 0; r < h; r += sy, pos += stepY) {
+    for (int r = 0; r < h; r += sy, pos += stepY)
+    {
         const int srow = (int)pos;
         if (srow < 0)
             continue;
@@ -444,19 +467,22 @@ float MP_buildAlignmentZoomSingle(int* columnTable, const unsigned char* referen
 namespace
 {
 // Writes the scaled image into dst (which already holds a copy of src where scale > 1).
-void ZoomImage(const unsigned short* src, unsigned short* dst, int w, int h, const ZoomWindow& zw, bool bilinear)
+void ZoomImage(const unsigned short* src, unsigned short* dst, int w, int h, const ZoomWindow& zw,
+               bool bilinear)
 {
     const float fx = (zw.x1 - zw.x0) / (float)w, fy = (zw.y1 - zw.y0) / (float)h;
     const int firstCol = (int)zw.x0;
     const int lastCol = (int)(zw.x0 + (float)(w - 1) * fx);
     const bool clip = firstCol < 0 || firstCol > w - 1 || lastCol < 0 || lastCol > w - 1;
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h; ++y)
+    {
         const float sy = zw.y0 + (float)y * fy;
         const int iy = (int)sy;
         if (iy < 0 || iy >= h)
             continue;
         unsigned short* drow = dst + (size_t)y * w * 3;
-        if (bilinear) {
+        if (bilinear)
+        {
             if (clip)
                 MP_lineclip2D16intAlignToUShort(w, h, const_cast<unsigned short*>(src), drow, zw.x0, fx, sy);
             else
@@ -464,7 +490,8 @@ void ZoomImage(const unsigned short* src, unsigned short* dst, int w, int h, con
             continue;
         }
         const unsigned short* srow = src + (size_t)iy * w * 3;
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             const int ix = (int)(zw.x0 + (float)x * fx);
             if (ix < 0 || ix >= w)
                 continue;
@@ -475,8 +502,9 @@ void ZoomImage(const unsigned short* src, unsigned short* dst, int w, int h, con
 } // namespace
 
 int MP_UI_buildAlignmentZoom(int /*pass*/, unsigned char* work, const unsigned short* referenceImage,
-                             unsigned short* image, int w, int h, int interpolate, float* initial, float* final,
-                             int* left, int* top, int* right, int* bottom, const unsigned char* referenceMtb)
+                             unsigned short* image, int w, int h, int interpolate, float* initial,
+                             float* final, int* left, int* top, int* right, int* bottom,
+                             const unsigned char* referenceMtb)
 {
     if (!left || !top || !right || !bottom)
         return -2;
@@ -486,9 +514,12 @@ int MP_UI_buildAlignmentZoom(int /*pass*/, unsigned char* work, const unsigned s
         return code;
 
     std::vector<int> table;
-    try {
+    try
+    {
         table.resize((size_t)w);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         return -1;
     }
     const unsigned char* ref = frame.ReferenceMtb();
@@ -499,14 +530,19 @@ int MP_UI_buildAlignmentZoom(int /*pass*/, unsigned char* work, const unsigned s
 
     float best = MP_buildAlignmentZoomSingle(table.data(), ref, cand, w, h, 1.0f, halfW, halfH, 0.0f);
     float bestScale = 1.0f, bestCx = halfW, bestCy = halfH;
-    for (int iy = 0; iy < 2 * u + 1; ++iy) {
+    for (int iy = 0; iy < 2 * u + 1; ++iy)
+    {
         const float cy = (float)AlternatingOffset(iy) / (float)(u + 1) * (float)h * 0.5f + halfH;
-        for (int ix = 0; ix < 2 * u + 1; ++ix) {
+        for (int ix = 0; ix < 2 * u + 1; ++ix)
+        {
             const float cx = (float)AlternatingOffset(ix) / (float)(u + 1) * (float)w * 0.5f + halfW;
-            for (int is = 1; is < 2 * steps + 1; ++is) {
+            for (int is = 1; is < 2 * steps + 1; ++is)
+            {
                 const float scale = 1.0f - (float)AlternatingOffset(is) * p / (float)steps;
-                const float v = MP_buildAlignmentZoomSingle(table.data(), ref, cand, w, h, scale, cx, cy, best);
-                if (v > best) {
+                const float v =
+                    MP_buildAlignmentZoomSingle(table.data(), ref, cand, w, h, scale, cx, cy, best);
+                if (v > best)
+                {
                     best = v;
                     bestScale = scale;
                     bestCx = cx;
@@ -517,10 +553,13 @@ int MP_UI_buildAlignmentZoom(int /*pass*/, unsigned char* work, const unsigned s
     }
     // Fine search between the coarse steps, about the coarse winner and at its centre.
     const float sigma = bestScale;
-    for (int is = 1; is < 2 * steps - 1; ++is) {
+    for (int is = 1; is < 2 * steps - 1; ++is)
+    {
         const float scale = sigma - (float)AlternatingOffset(is) * p / (float)steps / (float)steps;
-        const float v = MP_buildAlignmentZoomSingle(table.data(), ref, cand, w, h, scale, bestCx, bestCy, best);
-        if (v > best) {
+        const float v =
+            MP_buildAlignmentZoomSingle(table.data(), ref, cand, w, h, scale, bestCx, bestCy, best);
+        if (v > best)
+        {
             best = v;
             bestScale = scale;
         }
@@ -533,7 +572,8 @@ int MP_UI_buildAlignmentZoom(int /*pass*/, unsigned char* work, const unsigned s
         std::memcpy(frame.WorkImage(), image, frame.Pixels() * 6);
     ZoomImage(image, frame.WorkImage(), w, h, zw, interpolate > 0);
     code = frame.Finish(image);
-    if (code == 0 && bestScale > 1.0f) {
+    if (code == 0 && bestScale > 1.0f)
+    {
         *left = (int)(-zw.x0);
         *top = (int)(-zw.y0);
         *right = w - (int)(zw.x1 - (float)w);
@@ -560,7 +600,8 @@ Corners RotatedCorners(int w, int h, float angle, float cx, float cy)
     float out[4][2];
     const float px[4] = {0.0f, (float)w, 0.0f, (float)w};
     const float py[4] = {0.0f, 0.0f, (float)h, (float)h};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         const float dx = px[i] - cx, dy = py[i] - cy;
         const float dist = std::sqrt(dx * dx + dy * dy);
         const float a = std::atan2(dy, dx) + angle;
@@ -571,8 +612,9 @@ Corners RotatedCorners(int w, int h, float angle, float cx, float cy)
 }
 } // namespace
 
-float MP_buildAlignmentRotateSingle(float* columnTable, const unsigned char* referenceMtb, const unsigned char* mtb,
-                                    int w, int h, float angle, float cx, float cy, float stop)
+float MP_buildAlignmentRotateSingle(float* columnTable, const unsigned char* referenceMtb,
+                                    const unsigned char* mtb, int w, int h, float angle, float cx, float cy,
+                                    float stop)
 {
     if (!referenceMtb || !mtb || w < 1 || h < 1)
         return 0.0f;
@@ -585,8 +627,10 @@ float MP_buildAlignmentRotateSingle(float* columnTable, const unsigned char* ref
     const int64_t bound = stop > 0.0f ? (int64_t)((float)expected * stop) : 0;
     const float ex = k.trx - k.tlx, ey = k.try_ - k.tly;
     const bool table = w <= kTableLimit && columnTable;
-    if (table) {
-        for (int64_t i = 0; i < nc; ++i) {
+    if (table)
+    {
+        for (int64_t i = 0; i < nc; ++i)
+        {
             const float c = (float)(i * sx);
             columnTable[2 * i] = c * ex / (float)w;
             columnTable[2 * i + 1] = c * ey / (float)w;
@@ -595,18 +639,23 @@ float MP_buildAlignmentRotateSingle(float* columnTable, const unsigned char* ref
 
     int64_t matches = 0;
     int64_t q = 0;
-    for (int r = 0; r < h; r += sy, ++q) {
+    for (int r = 0; r < h; r += sy, ++q)
+    {
         const float t = (float)r / (float)h;
         const float lx = k.tlx * (1.0f - t) + k.blx * t;
         const float ly = k.tly * (1.0f - t) + k.bly * t;
         const unsigned char* rr = referenceMtb + (size_t)r * w;
         int m = 0;
-        for (int64_t i = 0; i < nc; ++i) {
+        for (int64_t i = 0; i < nc; ++i)
+        {
             float ox, oy;
-            if (table) {
+            if (table)
+            {
                 ox = columnTable[2 * i];
                 oy = columnTable[2 * i + 1];
-            } else {
+            }
+            else
+            {
                 const float c = (float)(i * sx);
                 ox = c * ex / (float)w;
                 oy = c * ey / (float)w;
@@ -624,8 +673,9 @@ float MP_buildAlignmentRotateSingle(float* columnTable, const unsigned char* ref
 }
 
 int MP_UI_buildAlignmentRotate(int /*pass*/, unsigned char* work, const unsigned short* referenceImage,
-                               unsigned short* image, int w, int h, int interpolate, float* initial, float* final,
-                               int* left, int* top, int* right, int* bottom, const unsigned char* referenceMtb)
+                               unsigned short* image, int w, int h, int interpolate, float* initial,
+                               float* final, int* left, int* top, int* right, int* bottom,
+                               const unsigned char* referenceMtb)
 {
     if (!left || !top || !right || !bottom)
         return -2;
@@ -635,9 +685,12 @@ int MP_UI_buildAlignmentRotate(int /*pass*/, unsigned char* work, const unsigned
         return code;
 
     std::vector<float> table;
-    try {
+    try
+    {
         table.resize((size_t)w * 2);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         return -1;
     }
     const unsigned char* ref = frame.ReferenceMtb();
@@ -648,19 +701,24 @@ int MP_UI_buildAlignmentRotate(int /*pass*/, unsigned char* work, const unsigned
 
     float best = MP_buildAlignmentRotateSingle(table.data(), ref, cand, w, h, 0.0f, halfW, halfH, 0.0f);
     float bestAngle = 0.0f, bestCx = halfW, bestCy = halfH;
-    for (int iy = 0; iy < 2 * c + 1; ++iy) {
+    for (int iy = 0; iy < 2 * c + 1; ++iy)
+    {
         const float cy = (float)AlternatingOffset(iy) / (float)(c + 1) * (float)h * 0.5f + halfH;
-        for (int ix = 0; ix < 2 * c + 1; ++ix) {
+        for (int ix = 0; ix < 2 * c + 1; ++ix)
+        {
             const float cx = (float)AlternatingOffset(ix) / (float)(c + 1) * (float)w * 0.5f + halfW;
-            for (int ia = 0; ia < 2 * n + 1; ++ia) {
+            for (int ia = 0; ia < 2 * n + 1; ++ia)
+            {
                 const int v = AlternatingOffset(ia);
                 if (v == 0 && iy == 0 && ix == 0)
                     continue;
                 const float a = (float)(v < 0 ? -v : v) / (float)n;
                 const float sign = v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
                 const float angle = sign * (a * a) * (m / 180.0f) * kPi;
-                const float val = MP_buildAlignmentRotateSingle(table.data(), ref, cand, w, h, angle, cx, cy, best);
-                if (val > best) {
+                const float val =
+                    MP_buildAlignmentRotateSingle(table.data(), ref, cand, w, h, angle, cx, cy, best);
+                if (val > best)
+                {
                     best = val;
                     bestAngle = angle;
                     bestCx = cx;
@@ -676,13 +734,15 @@ int MP_UI_buildAlignmentRotate(int /*pass*/, unsigned char* work, const unsigned
     unsigned short* out = frame.WorkImage();
     std::memcpy(out, image, frame.Pixels() * 6);
     const bool bilinear = interpolate > 0;
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h; ++y)
+    {
         const float t = (float)y / (float)h;
         const float lx = k.tlx * (1.0f - t) + k.blx * t, ly = k.tly * (1.0f - t) + k.bly * t;
         const float rx = k.trx * (1.0f - t) + k.brx * t, ry = k.try_ * (1.0f - t) + k.bry * t;
         const float stepX = (rx - lx) / (float)w, stepY = (ry - ly) / (float)w;
         unsigned short* drow = out + (size_t)y * w * 3;
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             const float sxp = lx + (float)x * stepX, syp = ly + (float)x * stepY;
             const int ix = (int)sxp, iy = (int)syp;
             if (ix < 0 || ix >= w || iy < 0 || iy >= h)
@@ -694,7 +754,8 @@ int MP_UI_buildAlignmentRotate(int /*pass*/, unsigned char* work, const unsigned
         }
     }
     code = frame.Finish(image);
-    if (code == 0) {
+    if (code == 0)
+    {
         const int l = (int)(k.tlx > k.blx ? k.tlx : k.blx);
         const int r = (int)(k.trx < k.brx ? k.trx : k.brx);
         const int t = (int)(k.tly > k.try_ ? k.tly : k.try_);

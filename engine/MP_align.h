@@ -46,33 +46,39 @@ void MP_UI_SetAlignQualityValues(unsigned int quality);
 
 // Integer shift. The rectangle is set to (0, 0, W, H) at entry and becomes (-dx, -dy, W - dx, H - dy)
 // when the shift is applied; it may lie partly outside the image.
-int MP_UI_buildAlignmentScroll(unsigned char* work, const unsigned short* referenceImage, unsigned short* image,
-                               int w, int h, float* initial, float unused, float radiusFactor, float* final,
-                               int* left, int* top, int* right, int* bottom, const unsigned char* referenceMtb);
+int MP_UI_buildAlignmentScroll(unsigned char* work, const unsigned short* referenceImage,
+                               unsigned short* image, int w, int h, float* initial, float unused,
+                               float radiusFactor, float* final, int* left, int* top, int* right, int* bottom,
+                               const unsigned char* referenceMtb);
 
 // Rotation about a centre; interpolate > 0 resamples bilinearly through the zoom weight table.
 int MP_UI_buildAlignmentRotate(int pass, unsigned char* work, const unsigned short* referenceImage,
-                               unsigned short* image, int w, int h, int interpolate, float* initial, float* final,
-                               int* left, int* top, int* right, int* bottom, const unsigned char* referenceMtb);
+                               unsigned short* image, int w, int h, int interpolate, float* initial,
+                               float* final, int* left, int* top, int* right, int* bottom,
+                               const unsigned char* referenceMtb);
 
 // Scaling about a centre; the rectangle is written only for a scale above 1.
 int MP_UI_buildAlignmentZoom(int pass, unsigned char* work, const unsigned short* referenceImage,
-                             unsigned short* image, int w, int h, int interpolate, float* initial, float* final,
-                             int* left, int* top, int* right, int* bottom, const unsigned char* referenceMtb);
+                             unsigned short* image, int w, int h, int interpolate, float* initial,
+                             float* final, int* left, int* top, int* right, int* bottom,
+                             const unsigned char* referenceMtb);
 
 // Candidate measures of the zoom and rotation searches. columnTable is caller scratch of at least W
 // entries (int32 for zoom, two floats per entry for rotation). stop is the value to beat: the measure
 // gives up as soon as it cannot be reached.
-float MP_buildAlignmentZoomSingle(int* columnTable, const unsigned char* referenceMtb, const unsigned char* mtb,
-                                  int w, int h, float scale, float cx, float cy, float stop);
-float MP_buildAlignmentRotateSingle(float* columnTable, const unsigned char* referenceMtb, const unsigned char* mtb,
-                                    int w, int h, float angle, float cx, float cy, float stop);
+float MP_buildAlignmentZoomSingle(int* columnTable, const unsigned char* referenceMtb,
+                                  const unsigned char* mtb, int w, int h, float scale, float cx, float cy,
+                                  float stop);
+float MP_buildAlignmentRotateSingle(float* columnTable, const unsigned char* referenceMtb,
+                                    const unsigned char* mtb, int w, int h, float angle, float cx, float cy,
+                                    float stop);
 
 // Local mesh warps. q sets the patch radius, radiusFactor the search reach, share the agreement a
 // patch needs, spacing the approximate cell size in pixels.
-int MP_UI_buildAlignmentDetail(unsigned char* work, const unsigned short* referenceImage, unsigned short* image,
-                               int w, int h, int interpolate, float q, float radiusFactor, float share, int spacing,
-                               float* initial, float* final, const unsigned char* referenceMtb);
+int MP_UI_buildAlignmentDetail(unsigned char* work, const unsigned short* referenceImage,
+                               unsigned short* image, int w, int h, int interpolate, float q,
+                               float radiusFactor, float share, int spacing, float* initial, float* final,
+                               const unsigned char* referenceMtb);
 int MP_UI_buildAlignmentMicroDetail(unsigned char* work, const unsigned short* referenceImage,
                                     unsigned short* image, int w, int h, int interpolate, float* initial,
                                     float* final, const unsigned char* referenceMtb);
@@ -82,10 +88,10 @@ namespace MP
 // The mesh set-up of the detail builder for an image of w x h pixels, exposed for checking.
 struct AlignMeshSetup
 {
-    int g = 0;          // nodes per side
-    int searchLimit = 0; // R
-    int patchRadius = 0; // K
-    int diamondPoints = 0; // D
+    int g = 0;               // nodes per side
+    int searchLimit = 0;     // R
+    int patchRadius = 0;     // K
+    int diamondPoints = 0;   // D
     int requiredMatches = 0; // e0
     float cellW = 0.0f, cellH = 0.0f;
     int dxMax = 0, dyMax = 0; // search ranges of an interior node

@@ -32,8 +32,8 @@ public:
     // bitmap of the image with its thresholds, smoothing, initial congruence. Returns 0 to go on with
     // the search, otherwise the builder's result code. flatCheck adds the shift builder's flat-image
     // test.
-    int Begin(unsigned char* work, const unsigned short* referenceImage, const unsigned short* image, int w, int h,
-              float* initial, float* final, const unsigned char* referenceMtb, bool flatCheck);
+    int Begin(unsigned char* work, const unsigned short* referenceImage, const unsigned short* image, int w,
+              int h, float* initial, float* final, const unsigned char* referenceMtb, bool flatCheck);
 
     // After the transformed image has been written into WorkImage(): its bitmap, the final
     // congruence, and the commit test. On success the work image is copied over the image and 0 is

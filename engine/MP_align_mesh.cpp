@@ -29,7 +29,8 @@ struct DiamondPoint
 void BuildDiamond(int k, std::vector<DiamondPoint>& out)
 {
     out.clear();
-    for (int a = -k; a <= k; a += 4) {
+    for (int a = -k; a <= k; a += 4)
+    {
         const int q = k - (a < 0 ? -a : a);
         for (int b = -q; b <= q; b += 4)
             out.push_back({a, b});
@@ -94,11 +95,15 @@ void MP::SmoothAlignMesh(int g, const float* base, float* moved)
         return;
     static const float kWeights[3][3] = {{1.0f, 2.0f, 1.0f}, {2.0f, 8.0f, 2.0f}, {1.0f, 2.0f, 1.0f}};
     std::vector<float> snap(moved, moved + (size_t)g * g * 2);
-    for (int i = 1; i < g - 1; ++i) {
-        for (int j = 1; j < g - 1; ++j) {
+    for (int i = 1; i < g - 1; ++i)
+    {
+        for (int j = 1; j < g - 1; ++j)
+        {
             float sx = 0.0f, sy = 0.0f;
-            for (int di = -1; di <= 1; ++di) {
-                for (int dj = -1; dj <= 1; ++dj) {
+            for (int di = -1; di <= 1; ++di)
+            {
+                for (int dj = -1; dj <= 1; ++dj)
+                {
                     const size_t n = ((size_t)(i + di) * g + (j + dj)) * 2;
                     const float wgt = kWeights[di + 1][dj + 1] * 0.05f;
                     sx += wgt * (snap[n] - base[n]);
@@ -147,12 +152,14 @@ struct NodeSearch
         int last = best, unchanged = 0;
         dxOut = 0;
         dyOut = 0;
-        for (int iy = 0; iy <= 2 * dyMax; ++iy) {
+        for (int iy = 0; iy <= 2 * dyMax; ++iy)
+        {
             const int dy = AlternatingOffset(iy);
             const int y = ny + dy;
             if (y < 0 || y >= h)
                 continue;
-            for (int ix = 0; ix <= 2 * dxMax; ++ix) {
+            for (int ix = 0; ix <= 2 * dxMax; ++ix)
+            {
                 const int dx = AlternatingOffset(ix);
                 const int x = nx + dx;
                 if (x < 0 || x >= w)
@@ -164,11 +171,12 @@ struct NodeSearch
                 const bool inside = x - kRad >= 0 && x + kRad < w && y - kRad >= 0 && y + kRad < h;
                 const unsigned char* centre = cand + (size_t)y * w + x;
                 int p = 0;
-                while (p < npts) {
+                while (p < npts)
+                {
                     const int row = d[p].a;
-                    for (; p < npts && d[p].a == row; ++p) {
-                        const unsigned char v =
-                            inside ? centre[offsets[p]] : CandAt(x + d[p].b, y + d[p].a);
+                    for (; p < npts && d[p].a == row; ++p)
+                    {
+                        const unsigned char v = inside ? centre[offsets[p]] : CandAt(x + d[p].b, y + d[p].a);
                         if (v == patch[p])
                             ++matches;
                         else
@@ -179,7 +187,8 @@ struct NodeSearch
                 }
                 if (mismatches >= allowance && p < npts)
                     continue;
-                if (matches > best) {
+                if (matches > best)
+                {
                     best = matches;
                     dxOut = dx;
                     dyOut = dy;
@@ -204,7 +213,8 @@ inline void SampleNearest(const unsigned short* src, unsigned short* dst, int w,
     // Source position stepped in fixed point with 14 fractional bits.
     int64_t fx = (int64_t)(sx * 16384.0f), fy = (int64_t)(sy * 16384.0f);
     const int64_t dfx = (int64_t)(stepX * 16384.0f), dfy = (int64_t)(stepY * 16384.0f);
-    for (int x = x0; x <= x1; ++x, fx += dfx, fy += dfy) {
+    for (int x = x0; x <= x1; ++x, fx += dfx, fy += dfy)
+    {
         const int64_t ix = fx / 16384, iy = fy / 16384;
         if (ix < 0 || ix >= w || iy < 0 || iy >= h)
             continue;
@@ -226,7 +236,8 @@ void WarpTriangle(const unsigned short* src, unsigned short* dst, int w, int h, 
 {
     const int y0 = (int)top, y1 = (int)bottom;
     const float height = bottom - top;
-    for (int y = y0; y <= y1; ++y) {
+    for (int y = y0; y <= y1; ++y)
+    {
         if (y < 0 || y >= h)
             continue;
         const float t = height > 0.0f ? ((float)y - top) / height : 0.0f;
@@ -245,13 +256,15 @@ void WarpTriangle(const unsigned short* src, unsigned short* dst, int w, int h, 
         const float frac = lb - std::floor(lb);
         const float sx = lm.x - frac * stepX, sy = lm.y - frac * stepY;
         unsigned short* drow = dst + (size_t)y * w * 3;
-        if (!bilinear) {
+        if (!bilinear)
+        {
             SampleNearest(src, drow, w, h, sx, sy, stepX, stepY, xs, xe);
             continue;
         }
         if (sy < 0.0f || sy >= (float)h)
             continue;
-        for (int x = xs; x <= xe; ++x) {
+        for (int x = xs; x <= xe; ++x)
+        {
             const float k = (float)(x - xs);
             MP_tex2D16intAlignToUShort(w, h, src, drow + (size_t)x * 3, sx + k * stepX, sy + k * stepY);
         }
@@ -259,9 +272,10 @@ void WarpTriangle(const unsigned short* src, unsigned short* dst, int w, int h, 
 }
 } // namespace
 
-int MP_UI_buildAlignmentDetail(unsigned char* work, const unsigned short* referenceImage, unsigned short* image,
-                               int w, int h, int interpolate, float q, float radiusFactor, float share, int spacing,
-                               float* initial, float* final, const unsigned char* referenceMtb)
+int MP_UI_buildAlignmentDetail(unsigned char* work, const unsigned short* referenceImage,
+                               unsigned short* image, int w, int h, int interpolate, float q,
+                               float radiusFactor, float share, int spacing, float* initial, float* final,
+                               const unsigned char* referenceMtb)
 {
     Frame frame;
     int code = frame.Begin(work, referenceImage, image, w, h, initial, final, referenceMtb, false);
@@ -273,12 +287,15 @@ int MP_UI_buildAlignmentDetail(unsigned char* work, const unsigned short* refere
     std::vector<float> base, moved;
     std::vector<DiamondPoint> diamond;
     NodeSearch ns{frame.ReferenceMtb(), frame.CandidateMtb(), w, h, &diamond, {}, {}, 0, 0, 0};
-    try {
+    try
+    {
         base.resize((size_t)g * g * 2);
         BuildDiamond(s.patchRadius, diamond);
         ns.patch.resize(diamond.size());
         ns.offsets.resize(diamond.size());
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         return -1;
     }
     for (size_t p = 0; p < diamond.size(); ++p)
@@ -288,23 +305,30 @@ int MP_UI_buildAlignmentDetail(unsigned char* work, const unsigned short* refere
     ns.equalStop = MP_align_detail_equallines_stop;
 
     const float colStep = (float)w / (float)(g - 1);
-    for (int i = 0; i < g; ++i) {
+    for (int i = 0; i < g; ++i)
+    {
         float y = (float)i * (float)h / (float)(g - 1);
         if (y >= (float)h)
             y = (float)(h - 1);
-        for (int j = 0; j < g; ++j) {
+        for (int j = 0; j < g; ++j)
+        {
             base[((size_t)i * g + j) * 2] = (float)j * colStep;
             base[((size_t)i * g + j) * 2 + 1] = y;
         }
     }
-    try {
+    try
+    {
         moved = base;
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         return -1;
     }
 
-    for (int i = 0; i < g; ++i) {
-        for (int j = 0; j < g; ++j) {
+    for (int i = 0; i < g; ++i)
+    {
+        for (int j = 0; j < g; ++j)
+        {
             const size_t n = ((size_t)i * g + j) * 2;
             const int nx = (int)base[n], ny = (int)base[n + 1];
             const int dyMax = (i == 0 || i == g - 1) ? 0 : s.dyMax;
@@ -322,22 +346,32 @@ int MP_UI_buildAlignmentDetail(unsigned char* work, const unsigned short* refere
     unsigned short* out = frame.WorkImage();
     std::memcpy(out, image, frame.Pixels() * 6);
     const bool bilinear = interpolate > 0;
-    auto B = [&](int i, int j) { return Pt{base[((size_t)i * g + j) * 2], base[((size_t)i * g + j) * 2 + 1]}; };
-    auto M = [&](int i, int j) { return Pt{moved[((size_t)i * g + j) * 2], moved[((size_t)i * g + j) * 2 + 1]}; };
-    auto still = [&](int i, int j) {
+    auto B = [&](int i, int j) {
+        return Pt{base[((size_t)i * g + j) * 2], base[((size_t)i * g + j) * 2 + 1]};
+    };
+    auto M = [&](int i, int j) {
+        return Pt{moved[((size_t)i * g + j) * 2], moved[((size_t)i * g + j) * 2 + 1]};
+    };
+    auto still = [&](int i, int j)
+    {
         const size_t n = ((size_t)i * g + j) * 2;
         return moved[n] == base[n] && moved[n + 1] == base[n + 1];
     };
     auto lerp = [](Pt a, Pt b, float t) { return Pt{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; };
-    for (int i = 0; i < g - 1; ++i) {
-        for (int j = 0; j < g - 1; ++j) {
+    for (int i = 0; i < g - 1; ++i)
+    {
+        for (int j = 0; j < g - 1; ++j)
+        {
             const Pt tl = B(i, j), br = B(i + 1, j + 1);
             const Pt mtl = M(i, j), mtr = M(i, j + 1), mbl = M(i + 1, j), mbr = M(i + 1, j + 1);
-            const bool sTL = still(i, j), sTR = still(i, j + 1), sBL = still(i + 1, j), sBR = still(i + 1, j + 1);
+            const bool sTL = still(i, j), sTR = still(i, j + 1), sBL = still(i + 1, j),
+                       sBR = still(i + 1, j + 1);
             // Upper-right triangle (TL, TR, BR): from the diagonal to the right edge.
-            if (!(sTL && sTR && sBR)) {
+            if (!(sTL && sTR && sBR))
+            {
                 WarpTriangle(image, out, w, h, tl.y, br.y, bilinear,
-                             [&](float t, float& lb, float& rb, Pt& lm, Pt& rm) {
+                             [&](float t, float& lb, float& rb, Pt& lm, Pt& rm)
+                             {
                                  lb = tl.x + t * (br.x - tl.x);
                                  rb = br.x;
                                  lm = lerp(mtl, mbr, t);
@@ -345,9 +379,11 @@ int MP_UI_buildAlignmentDetail(unsigned char* work, const unsigned short* refere
                              });
             }
             // Lower-left triangle (TL, BL, BR): from the left edge to the diagonal.
-            if (!(sTL && sBL && sBR)) {
+            if (!(sTL && sBL && sBR))
+            {
                 WarpTriangle(image, out, w, h, tl.y, br.y, bilinear,
-                             [&](float t, float& lb, float& rb, Pt& lm, Pt& rm) {
+                             [&](float t, float& lb, float& rb, Pt& lm, Pt& rm)
+                             {
                                  lb = tl.x;
                                  rb = tl.x + t * (br.x - tl.x);
                                  lm = lerp(mtl, mbl, t);

@@ -20,8 +20,8 @@ struct MtbVariant
     const int* percents; // targets in increasing order
     int count;
     int reportLow, reportMedian, reportHigh; // which targets are reported
-    int boundaryFrom;                        // levels start at the boundaries of targets [boundaryFrom, count)
-    bool everyPixel;                         // histogram over every pixel instead of the ~400 x 400 grid
+    int boundaryFrom; // levels start at the boundaries of targets [boundaryFrom, count)
+    bool everyPixel;  // histogram over every pixel instead of the ~400 x 400 grid
 };
 
 // Integer luminance weights (14-bit fixed point). Weights outside [0, 1] would push the index out of
@@ -37,7 +37,8 @@ LumWeights lumWeights()
 {
     float fr = 0.0f, fg = 0.0f, fb = 0.0f;
     MP_UI_GetLuminanzConvRGB(&fr, &fg, &fb);
-    auto fix = [](float v) -> uint32_t {
+    auto fix = [](float v) -> uint32_t
+    {
         if (!(v > 0.0f))
             return 0;
         if (v >= 1.0f)
@@ -70,14 +71,17 @@ void buildMtb(const MtbVariant& v, const unsigned short* src, unsigned char* mtb
     if (sy < 1)
         sy = 1;
     const bool all = v.everyPixel || (sx == 1 && sy == 1);
-    if (all) {
+    if (all)
+    {
         sx = 1;
         sy = 1;
     }
     int64_t n = 0;
-    for (int y = 0; y < h; y += sy) {
+    for (int y = 0; y < h; y += sy)
+    {
         const unsigned short* row = src + (size_t)y * w * 3;
-        for (int x = 0; x < w; x += sx) {
+        for (int x = 0; x < w; x += sx)
+        {
             uint32_t l = lumIndex(lw, row + (size_t)x * 3);
             if (lw.mayOverflow && l > (uint32_t)kTopBin)
                 l = kTopBin;
@@ -90,10 +94,12 @@ void buildMtb(const MtbVariant& v, const unsigned short* src, unsigned char* mtb
     int bins[16];
     int bin = 0;
     int64_t cum = hist[0];
-    for (int t = 0; t < v.count; ++t) {
+    for (int t = 0; t < v.count; ++t)
+    {
         // 64-bit so that a full count of a large image times the percentage cannot overflow.
         const int64_t target = (n * v.percents[t]) / 100;
-        while (bin < kTopBin && !(cum > target)) {
+        while (bin < kTopBin && !(cum > target))
+        {
             ++bin;
             cum += hist[bin];
         }
@@ -102,7 +108,8 @@ void buildMtb(const MtbVariant& v, const unsigned short* src, unsigned char* mtb
 
     float thresholds[16];
     int bounds[16];
-    for (int t = 0; t < v.count; ++t) {
+    for (int t = 0; t < v.count; ++t)
+    {
         thresholds[t] = (float)bins[t] * kInvTopBin;
         bounds[t] = (int)(thresholds[t] * 16383.0f);
     }
@@ -110,19 +117,24 @@ void buildMtb(const MtbVariant& v, const unsigned short* src, unsigned char* mtb
     unsigned char table[kBins];
     int level = 0;
     const int levels = v.count - v.boundaryFrom;
-    for (int i = 0; i < kBins; ++i) {
+    for (int i = 0; i < kBins; ++i)
+    {
         while (level < levels && i >= bounds[v.boundaryFrom + level])
             ++level;
         table[i] = (unsigned char)level;
     }
 
     const size_t total = (size_t)w * h;
-    if (lw.mayOverflow) {
-        for (size_t i = 0; i < total; ++i) {
+    if (lw.mayOverflow)
+    {
+        for (size_t i = 0; i < total; ++i)
+        {
             const uint32_t l = lumIndex(lw, src + i * 3);
             mtb[i] = table[l > (uint32_t)kTopBin ? (uint32_t)kTopBin : l];
         }
-    } else {
+    }
+    else
+    {
         for (size_t i = 0; i < total; ++i)
             mtb[i] = table[lumIndex(lw, src + i * 3)];
     }
@@ -194,7 +206,8 @@ void MP_smoothMTB4x4(int w, int h, unsigned char* mtb, unsigned char* scratch)
 {
     if (w < 1 || h < 1 || !mtb || !scratch)
         return;
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h; ++y)
+    {
         const unsigned char* in = mtb + (size_t)y * w;
         unsigned char* out = scratch + (size_t)y * w;
         auto at = [&](int x) { return (int)in[clampi(x, 0, w - 1)]; };
@@ -206,7 +219,8 @@ void MP_smoothMTB4x4(int w, int h, unsigned char* mtb, unsigned char* scratch)
         for (; x < w; ++x)
             out[x] = (unsigned char)((at(x - 1) + at(x) + at(x + 1) + at(x + 2)) >> 2);
     }
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h; ++y)
+    {
         const unsigned char* s0 = scratch + (size_t)clampi(y - 1, 0, h - 1) * w;
         const unsigned char* s1 = scratch + (size_t)y * w;
         const unsigned char* s2 = scratch + (size_t)clampi(y + 1, 0, h - 1) * w;
@@ -233,13 +247,15 @@ void MP_smoothMTBNxN(int size, int w, int h, unsigned char* mtb, unsigned char* 
     if (!colsum)
         return;
 
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h; ++y)
+    {
         const unsigned char* in = mtb + (size_t)y * w;
         unsigned char* out = scratch + (size_t)y * w;
         int sum = 0;
         for (int d = -n + 1; d <= n; ++d)
             sum += in[clampi(d, 0, w - 1)];
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             out[x] = (unsigned char)((sum * mult) >> 20);
             sum += in[clampi(x + n + 1, 0, w - 1)] - in[clampi(x - n + 1, 0, w - 1)];
         }
@@ -247,12 +263,14 @@ void MP_smoothMTBNxN(int size, int w, int h, unsigned char* mtb, unsigned char* 
 
     for (int x = 0; x < w; ++x)
         colsum[x] = 0;
-    for (int d = -n + 1; d <= n; ++d) {
+    for (int d = -n + 1; d <= n; ++d)
+    {
         const unsigned char* row = scratch + (size_t)clampi(d, 0, h - 1) * w;
         for (int x = 0; x < w; ++x)
             colsum[x] += row[x];
     }
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h; ++y)
+    {
         unsigned char* out = mtb + (size_t)y * w;
         for (int x = 0; x < w; ++x)
             out[x] = (unsigned char)((colsum[x] * mult) >> 20);
@@ -268,12 +286,14 @@ unsigned char* MP_smoothmedianMTB3x3(int w, int h, unsigned char* mtb, unsigned 
 {
     if (w < 1 || h < 1 || !mtb || !scratch)
         return mtb;
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h; ++y)
+    {
         const unsigned char* r0 = mtb + (size_t)clampi(y - 1, 0, h - 1) * w;
         const unsigned char* r1 = mtb + (size_t)y * w;
         const unsigned char* r2 = mtb + (size_t)clampi(y + 1, 0, h - 1) * w;
         unsigned char* out = scratch + (size_t)y * w;
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             const int xl = clampi(x - 1, 0, w - 1), xr = clampi(x + 1, 0, w - 1);
             unsigned char v[9] = {r0[xl], r0[x], r0[xr], r1[xl], r1[x], r1[xr], r2[xl], r2[x], r2[xr]};
             std::nth_element(v, v + 4, v + 9);
@@ -289,7 +309,8 @@ float MP_calcMTBcongruence(const unsigned char* a, const unsigned char* b, int w
     if (!a || !b || w < 1 || h < 1)
         return 0.0f;
     int64_t count = 0;
-    for (int y = 0; y < h; y += 4) {
+    for (int y = 0; y < h; y += 4)
+    {
         const unsigned char* ra = a + (size_t)y * w;
         const unsigned char* rb = b + (size_t)y * w;
         for (int x = 0; x < w; x += 4)
@@ -327,7 +348,8 @@ float MP_UI_CalcImageCongruence(const unsigned short* a, const unsigned short* b
     unsigned char* mb = new (std::nothrow) unsigned char[total];
     unsigned char* scratch = new (std::nothrow) unsigned char[total];
     float result = 0.0f;
-    if (ma && mb && scratch) {
+    if (ma && mb && scratch)
+    {
         MP_convertToMTB4(a, ma, w, h, nullptr, nullptr, nullptr);
         MP_smoothMTB(2, w, h, ma, scratch);
         MP_convertToMTB4(b, mb, w, h, nullptr, nullptr, nullptr);
@@ -360,7 +382,8 @@ float MP_calcRGBcongruenceFull(const unsigned short* a, const unsigned short* b,
     const float scale = 1.5259022e-05f;
     const size_t total = (size_t)w * h;
     float sum = 0.0f;
-    for (size_t i = 0; i < total; ++i) {
+    for (size_t i = 0; i < total; ++i)
+    {
         const unsigned short* pa = a + i * 3;
         const unsigned short* pb = b + i * 3;
         const MP_float3 na = MP_normalize(pa[0] * scale, pa[1] * scale, pa[2] * scale);

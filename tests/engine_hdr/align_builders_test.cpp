@@ -31,8 +31,8 @@ struct Result
     Rect rect;
 };
 
-typedef std::function<int(unsigned char* work, const unsigned short* refImage, unsigned short* image, int w, int h,
-                          int interp, float* c0, float* c1, Rect* r, const unsigned char* refMtb)>
+typedef std::function<int(unsigned char* work, const unsigned short* refImage, unsigned short* image, int w,
+                          int h, int interp, float* c0, float* c1, Rect* r, const unsigned char* refMtb)>
     BuilderFn;
 
 struct Builder
@@ -46,16 +46,17 @@ std::vector<Builder> Builders()
 {
     return {
         {"shift",
-         [](unsigned char* wk, const unsigned short* ri, unsigned short* im, int w, int h, int, float* c0, float* c1,
-            Rect* r, const unsigned char* rm) {
-             return MP_UI_buildAlignmentScroll(wk, ri, im, w, h, c0, 0.0f, 1.0f, c1, &r->l, &r->t, &r->r, &r->b,
-                                               rm);
+         [](unsigned char* wk, const unsigned short* ri, unsigned short* im, int w, int h, int, float* c0,
+            float* c1, Rect* r, const unsigned char* rm) {
+             return MP_UI_buildAlignmentScroll(wk, ri, im, w, h, c0, 0.0f, 1.0f, c1, &r->l, &r->t, &r->r,
+                                               &r->b, rm);
          },
          true},
         {"rotation",
          [](unsigned char* wk, const unsigned short* ri, unsigned short* im, int w, int h, int ip, float* c0,
             float* c1, Rect* r, const unsigned char* rm) {
-             return MP_UI_buildAlignmentRotate(1, wk, ri, im, w, h, ip, c0, c1, &r->l, &r->t, &r->r, &r->b, rm);
+             return MP_UI_buildAlignmentRotate(1, wk, ri, im, w, h, ip, c0, c1, &r->l, &r->t, &r->r, &r->b,
+                                               rm);
          },
          true},
         {"zoom",
@@ -66,21 +67,19 @@ std::vector<Builder> Builders()
          true},
         {"detail",
          [](unsigned char* wk, const unsigned short* ri, unsigned short* im, int w, int h, int ip, float* c0,
-            float* c1, Rect*, const unsigned char* rm) {
-             return MP_UI_buildAlignmentDetail(wk, ri, im, w, h, ip, 0.0f, 1.0f, 0.9f, 16, c0, c1, rm);
-         },
+            float* c1, Rect*, const unsigned char* rm)
+         { return MP_UI_buildAlignmentDetail(wk, ri, im, w, h, ip, 0.0f, 1.0f, 0.9f, 16, c0, c1, rm); },
          false},
         {"microdetail",
          [](unsigned char* wk, const unsigned short* ri, unsigned short* im, int w, int h, int ip, float* c0,
-            float* c1, Rect*, const unsigned char* rm) {
-             return MP_UI_buildAlignmentMicroDetail(wk, ri, im, w, h, ip, c0, c1, rm);
-         },
+            float* c1, Rect*, const unsigned char* rm)
+         { return MP_UI_buildAlignmentMicroDetail(wk, ri, im, w, h, ip, c0, c1, rm); },
          false},
     };
 }
 
-Result RunBuilder(const Builder& b, const Image& master, Image& image, const std::vector<unsigned char>& ref, int w, int h,
-           int interp, bool ownWork = true)
+Result RunBuilder(const Builder& b, const Image& master, Image& image, const std::vector<unsigned char>& ref,
+                  int w, int h, int interp, bool ownWork = true)
 {
     Result res;
     std::vector<unsigned char> work(ownWork ? (size_t)w * h * 8 : 0);
@@ -104,16 +103,19 @@ protected:
 // Content of the exposure at (x + dx, y + dy) is the scene at (x, y).
 Image Shifted(int w, int h, int dx, int dy)
 {
-    return Render(w, h, [dx, dy](double x, double y, double& u, double& v) {
-        u = x - dx;
-        v = y - dy;
-    });
+    return Render(w, h,
+                  [dx, dy](double x, double y, double& u, double& v)
+                  {
+                      u = x - dx;
+                      v = y - dy;
+                  });
 }
 
 // Adds deterministic noise of about +-amp to every sample, so that no candidate agrees perfectly.
 void AddNoise(Image& img, int amp, uint32_t seed)
 {
-    for (size_t i = 0; i < img.size(); ++i) {
+    for (size_t i = 0; i < img.size(); ++i)
+    {
         const int n = (int)(Hash((int)i, 7, seed) * (2 * amp + 1)) - amp;
         img[i] = (unsigned short)std::min(65535, std::max(0, (int)img[i] + n));
     }
@@ -125,8 +127,10 @@ TEST_F(AlignTest, CommonFrameCodes)
     const int w = 96, h = 64;
     const Image master = Master(w, h);
     const std::vector<unsigned char> ref = ReferenceMtb(master, w, h);
-    for (const Builder& b : Builders()) {
-        for (int interp : {0, 1}) {
+    for (const Builder& b : Builders())
+    {
+        for (int interp : {0, 1})
+        {
             SCOPED_TRACE(std::string(b.name) + " interpolate " + std::to_string(interp));
             {
                 Image img = master;
@@ -156,13 +160,20 @@ TEST_F(AlignTest, CommonFrameCodes)
                 std::vector<unsigned char> work((size_t)w * h * 8);
                 float c0 = -1, c1 = -1;
                 Rect rc;
-                EXPECT_EQ(b.run(work.data(), master.data(), nullptr, w, h, interp, &c0, &c1, &rc, ref.data()), -2);
-                EXPECT_EQ(b.run(work.data(), nullptr, img.data(), w, h, interp, &c0, &c1, &rc, ref.data()), -2);
-                EXPECT_EQ(b.run(work.data(), master.data(), img.data(), w, h, interp, &c0, &c1, &rc, nullptr), -1);
-                EXPECT_EQ(b.run(nullptr, master.data(), img.data(), w, h, interp, &c0, &c1, &rc, nullptr), -1);
-                EXPECT_EQ(b.run(work.data(), master.data(), img.data(), w, h, interp, nullptr, &c1, &rc, ref.data()),
+                EXPECT_EQ(b.run(work.data(), master.data(), nullptr, w, h, interp, &c0, &c1, &rc, ref.data()),
                           -2);
-                EXPECT_EQ(b.run(work.data(), master.data(), img.data(), 0, h, interp, &c0, &c1, &rc, ref.data()), -7);
+                EXPECT_EQ(b.run(work.data(), nullptr, img.data(), w, h, interp, &c0, &c1, &rc, ref.data()),
+                          -2);
+                EXPECT_EQ(b.run(work.data(), master.data(), img.data(), w, h, interp, &c0, &c1, &rc, nullptr),
+                          -1);
+                EXPECT_EQ(b.run(nullptr, master.data(), img.data(), w, h, interp, &c0, &c1, &rc, nullptr),
+                          -1);
+                EXPECT_EQ(b.run(work.data(), master.data(), img.data(), w, h, interp, nullptr, &c1, &rc,
+                                ref.data()),
+                          -2);
+                EXPECT_EQ(
+                    b.run(work.data(), master.data(), img.data(), 0, h, interp, &c0, &c1, &rc, ref.data()),
+                    -7);
                 EXPECT_EQ(img, master);
             }
             {
@@ -193,10 +204,12 @@ TEST_F(AlignTest, ShiftRepeatsEdgesAndMovesTheRectangle)
     EXPECT_GT(r.final, r.initial);
     EXPECT_EQ(r.rect, (Rect{-7, 3, w - 7, h + 3}));
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             const int sx = std::min(x + 7, w - 1), sy = std::max(y - 3, 0);
             for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(img[((size_t)y * w + x) * 3 + c], exposure[((size_t)sy * w + sx) * 3 + c]) << x << "," << y;
+                ASSERT_EQ(img[((size_t)y * w + x) * 3 + c], exposure[((size_t)sy * w + sx) * 3 + c])
+                    << x << "," << y;
         }
     // Where the exposure had content the result is the master exactly.
     EXPECT_EQ(MeanDiff(img, master, w, 0, 3, w - 7, h), 0.0);
@@ -230,9 +243,11 @@ TEST_F(AlignTest, EqualCountsKeepTheShiftMetFirst)
     auto stripes = [&](int phase) { return vals[((phase % 8) + 8) % 8]; };
     Image master((size_t)w * h * 3), exposure((size_t)w * h * 3);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             const bool band = x >= 24 && x < 56;
-            for (int c = 0; c < 3; ++c) {
+            for (int c = 0; c < 3; ++c)
+            {
                 master[((size_t)y * w + x) * 3 + c] = stripes(y);
                 exposure[((size_t)y * w + x) * 3 + c] = band ? stripes(y) : stripes(y + 4);
             }
@@ -246,8 +261,8 @@ TEST_F(AlignTest, EqualCountsKeepTheShiftMetFirst)
     Image img = exposure;
     Result r;
     // Half-range trunc((592 + 40) * 0.5 * 0.1 * 0.15) = 4: offsets -4 .. 4.
-    r.code = MP_UI_buildAlignmentScroll(nullptr, master.data(), img.data(), w, h, &r.initial, 0.0f, 0.15f, &r.final,
-                                        &r.rect.l, &r.rect.t, &r.rect.r, &r.rect.b, ref.data());
+    r.code = MP_UI_buildAlignmentScroll(nullptr, master.data(), img.data(), w, h, &r.initial, 0.0f, 0.15f,
+                                        &r.final, &r.rect.l, &r.rect.t, &r.rect.r, &r.rect.b, ref.data());
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.rect, (Rect{0, 4, w, h + 4}));
 }
@@ -263,8 +278,8 @@ TEST_F(AlignTest, ShiftsWithoutOverlapAreSkipped)
     Image img = Shifted(w, h, 3, -2);
     AddNoise(img, 3000, 5);
     Result r;
-    r.code = MP_UI_buildAlignmentScroll(nullptr, master.data(), img.data(), w, h, &r.initial, 0.0f, 1.0f, &r.final,
-                                        &r.rect.l, &r.rect.t, &r.rect.r, &r.rect.b, ref.data());
+    r.code = MP_UI_buildAlignmentScroll(nullptr, master.data(), img.data(), w, h, &r.initial, 0.0f, 1.0f,
+                                        &r.final, &r.rect.l, &r.rect.t, &r.rect.r, &r.rect.b, ref.data());
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.rect, (Rect{-3, 2, w - 3, h + 2}));
 }
@@ -279,7 +294,8 @@ struct Corner
 void Corners(int w, int h, float angle, float cx, float cy, Corner out[4])
 {
     const float px[4] = {0.0f, (float)w, 0.0f, (float)w}, py[4] = {0.0f, 0.0f, (float)h, (float)h};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         const float dx = px[i] - cx, dy = py[i] - cy;
         const float d = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx) + angle;
         out[i] = {cx + d * std::cos(a), cy + d * std::sin(a)};
@@ -299,16 +315,20 @@ TEST_F(AlignTest, RotationByAGridAngleAboutAGridCentre)
     // The builder samples the exposure at C + R(angle)(p - C), so the exposure is the scene at
     // C + R(-angle)(q - C).
     const double ca = std::cos((double)angle), sa = std::sin((double)angle);
-    const Image exposure = Render(w, h, [&](double x, double y, double& u, double& v) {
-        const double dx = x - cx, dy = y - cy;
-        u = cx + dx * ca + dy * sa;
-        v = cy - dx * sa + dy * ca;
-    });
+    const Image exposure = Render(w, h,
+                                  [&](double x, double y, double& u, double& v)
+                                  {
+                                      const double dx = x - cx, dy = y - cy;
+                                      u = cx + dx * ca + dy * sa;
+                                      v = cy - dx * sa + dy * ca;
+                                  });
     Corner k[4];
     Corners(w, h, angle, cx, cy, k);
-    const Rect expected{std::max(0, (int)std::max(k[0].x, k[2].x)), std::max(0, (int)std::max(k[0].y, k[1].y)),
-                        std::min(w, (int)std::min(k[1].x, k[3].x)), std::min(h, (int)std::min(k[2].y, k[3].y))};
-    for (int interp : {0, 1}) {
+    const Rect expected{
+        std::max(0, (int)std::max(k[0].x, k[2].x)), std::max(0, (int)std::max(k[0].y, k[1].y)),
+        std::min(w, (int)std::min(k[1].x, k[3].x)), std::min(h, (int)std::min(k[2].y, k[3].y))};
+    for (int interp : {0, 1})
+    {
         SCOPED_TRACE(interp);
         Image img = exposure;
         const Result r = RunBuilder(Builders()[1], master, img, ref, w, h, interp);
@@ -327,15 +347,20 @@ TEST_F(AlignTest, ZoomAboveAndBelowOne)
     const int w = 160, h = 120;
     const Image master = Master(w, h);
     const std::vector<unsigned char> ref = ReferenceMtb(master, w, h);
-    for (int f : {-3, 3}) {
+    for (int f : {-3, 3})
+    {
         const float scale = 1.0f - (float)f * 0.08f / 10.0f;
         const float cx = (float)w / 2.0f, cy = (float)h / 2.0f;
-        // Output p samples the exposure at C + scale (p - C); the exposure is the scene at C + (q - C) / scale.
-        const Image exposure = Render(w, h, [&](double x, double y, double& u, double& v) {
-            u = cx + (x - cx) / scale;
-            v = cy + (y - cy) / scale;
-        });
-        for (int interp : {0, 1}) {
+        // Output p samples the exposure at C + scale (p - C); the exposure is the scene at C + (q - C) /
+        // scale.
+        const Image exposure = Render(w, h,
+                                      [&](double x, double y, double& u, double& v)
+                                      {
+                                          u = cx + (x - cx) / scale;
+                                          v = cy + (y - cy) / scale;
+                                      });
+        for (int interp : {0, 1})
+        {
             SCOPED_TRACE(testing::Message() << "scale " << scale << " interpolate " << interp);
             Image img = exposure;
             const Result r = RunBuilder(Builders()[2], master, img, ref, w, h, interp);
@@ -344,14 +369,17 @@ TEST_F(AlignTest, ZoomAboveAndBelowOne)
             const double before = MeanDiff(exposure, master, w, 4, 4, w - 4, h - 4);
             const double after = MeanDiff(img, master, w, 4, 4, w - 4, h - 4);
             EXPECT_LT(after, before * 0.75);
-            if (scale > 1.0f) {
+            if (scale > 1.0f)
+            {
                 const float x0 = cx - cx * scale, y0 = cy - cy * scale;
                 const float x1 = cx + ((float)w - cx) * scale, y1 = cy + ((float)h - cy) * scale;
                 EXPECT_NEAR(r.rect.l, (int)(-x0), 1);
                 EXPECT_NEAR(r.rect.t, (int)(-y0), 1);
                 EXPECT_NEAR(r.rect.r, w - (int)(x1 - (float)w), 1);
                 EXPECT_NEAR(r.rect.b, h - (int)(y1 - (float)h), 1);
-            } else {
+            }
+            else
+            {
                 EXPECT_EQ(r.rect, Rect());
             }
         }
@@ -377,7 +405,8 @@ TEST_F(AlignTest, QualityRows)
         {7, 0.24f, 50, 90, 0.15f, 40, 5, 100, 7.0f, 14, 4},
     };
     const unsigned int picks[] = {0, 1, 2, 3, 7, 4, 0xffffffffu};
-    for (unsigned int q : picks) {
+    for (unsigned int q : picks)
+    {
         SCOPED_TRACE(q);
         const unsigned int used = q <= 3 ? q : 1;
         const Row& e = rows[used];
@@ -432,18 +461,23 @@ TEST_F(AlignTest, EightBuildersOnEightThreads)
         Image exposure;
     };
     std::vector<Job> jobs;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
+    {
         const double a = 0.01 * (i - 3.5), s = 1.0 + 0.006 * (i - 4);
-        Image e = Render(w, h, [&](double x, double y, double& u, double& v) {
-            const double dx = x - w / 2.0, dy = y - h / 2.0;
-            u = w / 2.0 + (dx * std::cos(a) + dy * std::sin(a)) / s + (i % 3) - 1;
-            v = h / 2.0 + (-dx * std::sin(a) + dy * std::cos(a)) / s + 1.5 * std::sin(x / 20.0);
-        });
+        Image e =
+            Render(w, h,
+                   [&](double x, double y, double& u, double& v)
+                   {
+                       const double dx = x - w / 2.0, dy = y - h / 2.0;
+                       u = w / 2.0 + (dx * std::cos(a) + dy * std::sin(a)) / s + (i % 3) - 1;
+                       v = h / 2.0 + (-dx * std::sin(a) + dy * std::cos(a)) / s + 1.5 * std::sin(x / 20.0);
+                   });
         jobs.push_back({i % 5, i / 5, std::move(e)});
     }
     std::vector<Result> serial(8), parallel(8);
     std::vector<Image> serialImg(8), parallelImg(8);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
+    {
         serialImg[i] = jobs[i].exposure;
         serial[i] = RunBuilder(builders[jobs[i].builder], master, serialImg[i], ref, w, h, jobs[i].interp);
     }
@@ -453,16 +487,20 @@ TEST_F(AlignTest, EightBuildersOnEightThreads)
     for (int i = 0; i < 4096; ++i)
         scratch[i] = (unsigned char)(i * 7);
     std::vector<std::thread> threads;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
+    {
         parallelImg[i] = jobs[i].exposure;
-        threads.emplace_back([&, i] {
-            parallel[i] = RunBuilder(builders[jobs[i].builder], master, parallelImg[i], ref, w, h, jobs[i].interp);
-        });
+        threads.emplace_back(
+            [&, i] {
+                parallel[i] =
+                    RunBuilder(builders[jobs[i].builder], master, parallelImg[i], ref, w, h, jobs[i].interp);
+            });
     }
     for (std::thread& t : threads)
         t.join();
     int changed = 0;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
+    {
         SCOPED_TRACE(builders[jobs[i].builder].name);
         EXPECT_EQ(parallel[i].code, serial[i].code);
         EXPECT_EQ(parallel[i].initial, serial[i].initial);

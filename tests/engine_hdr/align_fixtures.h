@@ -50,7 +50,8 @@ inline Image Render(int w, int h, const std::function<void(double, double, doubl
 {
     Image img((size_t)w * h * 3);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             double u, v;
             map(x, y, u, v);
             Scene(u, v, &img[((size_t)y * w + x) * 3]);
@@ -60,10 +61,12 @@ inline Image Render(int w, int h, const std::function<void(double, double, doubl
 
 inline Image Master(int w, int h)
 {
-    return Render(w, h, [](double x, double y, double& u, double& v) {
-        u = x;
-        v = y;
-    });
+    return Render(w, h,
+                  [](double x, double y, double& u, double& v)
+                  {
+                      u = x;
+                      v = y;
+                  });
 }
 
 inline Image Uniform(int w, int h, unsigned short value)
@@ -85,7 +88,8 @@ inline double MeanDiff(const Image& a, const Image& b, int w, int x0, int y0, in
 {
     double s = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
+        for (int x = x0; x < x1; ++x)
+        {
             const size_t i = ((size_t)y * w + x) * 3 + 1;
             s += std::fabs((double)a[i] - (double)b[i]);
         }

@@ -53,7 +53,8 @@ TEST(MeshSetup, NumbersFollowTheImageAndTheArguments)
         {56, 32, 0.5f, 1.0f, 0.9f, 16, 2, 4, 37, 4, 4},
         {64, 32, 0.5f, 1.0f, 0.9f, 16, 3, 4, 37, 4, 2},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " spacing " << c.spacing);
         const MP::AlignMeshSetup s = MP::AlignMeshSetupFor(c.w, c.h, c.q, c.radius, c.share, c.spacing);
         EXPECT_EQ(s.g, c.g);
@@ -85,7 +86,8 @@ TEST(MeshSetup, SmoothingAveragesTheCentreOfAThreeByThreeMesh)
     std::vector<float> base(g * g * 2), moved(g * g * 2);
     const float disp[9][2] = {{1, 0}, {0, 2}, {-1, 1}, {3, 0}, {2, -2}, {0, 0}, {0, 1}, {-2, 0}, {1, 1}};
     for (int i = 0; i < g; ++i)
-        for (int j = 0; j < g; ++j) {
+        for (int j = 0; j < g; ++j)
+        {
             const int n = (i * g + j) * 2;
             base[n] = j * 50.0f;
             base[n + 1] = i * 40.0f;
@@ -96,7 +98,8 @@ TEST(MeshSetup, SmoothingAveragesTheCentreOfAThreeByThreeMesh)
     MP::SmoothAlignMesh(g, base.data(), moved.data());
     const float wts[9] = {1, 2, 1, 2, 8, 2, 1, 2, 1};
     float ex = 0, ey = 0;
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < 9; ++k)
+    {
         ex += wts[k] * 0.05f * disp[k][0];
         ey += wts[k] * 0.05f * disp[k][1];
     }
@@ -113,15 +116,17 @@ TEST_F(MeshTest, TwoNodeMeshCannotMove)
     const int w = 40, h = 40; // 1600 / 16^2 = 6: g = 2
     const Image master = Master(w, h);
     const std::vector<unsigned char> ref = ReferenceMtb(master, w, h);
-    Image img = Render(w, h, [](double x, double y, double& u, double& v) {
-        u = x - 2;
-        v = y + 1;
-    });
+    Image img = Render(w, h,
+                       [](double x, double y, double& u, double& v)
+                       {
+                           u = x - 2;
+                           v = y + 1;
+                       });
     const Image before = img;
     float c0 = -1, c1 = -1;
     std::vector<unsigned char> work((size_t)w * h * 8);
-    EXPECT_EQ(MP_UI_buildAlignmentDetail(work.data(), master.data(), img.data(), w, h, 1, 0.0f, 1.0f, 0.9f, 16, &c0,
-                                         &c1, ref.data()),
+    EXPECT_EQ(MP_UI_buildAlignmentDetail(work.data(), master.data(), img.data(), w, h, 1, 0.0f, 1.0f, 0.9f,
+                                         16, &c0, &c1, ref.data()),
               -5);
     EXPECT_EQ(img, before);
     EXPECT_EQ(c1, c0);
@@ -132,12 +137,14 @@ namespace
 // The exposure is the scene displaced by a smooth sinusoidal field of up to 3 pixels.
 Image Warped(int w, int h, double amp)
 {
-    return Render(w, h, [=](double x, double y, double& u, double& v) {
-        const double ex = amp * std::sin(2 * M_PI * y / h) * std::sin(M_PI * x / w);
-        const double ey = amp * std::cos(2 * M_PI * x / w) * std::sin(M_PI * y / h);
-        u = x - ex;
-        v = y - ey;
-    });
+    return Render(w, h,
+                  [=](double x, double y, double& u, double& v)
+                  {
+                      const double ex = amp * std::sin(2 * M_PI * y / h) * std::sin(M_PI * x / w);
+                      const double ey = amp * std::cos(2 * M_PI * x / w) * std::sin(M_PI * y / h);
+                      u = x - ex;
+                      v = y - ey;
+                  });
 }
 } // namespace
 
@@ -148,18 +155,21 @@ TEST_F(MeshTest, DetailBuilderUndoesASmoothLocalWarp)
     const std::vector<unsigned char> ref = ReferenceMtb(master, w, h);
     const Image exposure = Warped(w, h, 3.0);
     std::vector<Image> results;
-    for (int smooth : {1, 0}) {
+    for (int smooth : {1, 0})
+    {
         MP_UI_SetAlignMeshSmooth(smooth);
-        for (int interp : {0, 1}) {
+        for (int interp : {0, 1})
+        {
             SCOPED_TRACE(testing::Message() << "smooth " << smooth << " interpolate " << interp);
             Image img = exposure;
             float c0 = -1, c1 = -1;
             std::vector<unsigned char> work((size_t)w * h * 8);
-            const int code = MP_UI_buildAlignmentDetail(work.data(), master.data(), img.data(), w, h, interp, 0.0f,
-                                                        1.0f, 0.9f, 32, &c0, &c1, ref.data());
+            const int code = MP_UI_buildAlignmentDetail(work.data(), master.data(), img.data(), w, h, interp,
+                                                        0.0f, 1.0f, 0.9f, 32, &c0, &c1, ref.data());
             ASSERT_EQ(code, 0);
             EXPECT_GT(c1, c0);
-            EXPECT_LT(MeanDiff(img, master, w, 8, 8, w - 8, h - 8), MeanDiff(exposure, master, w, 8, 8, w - 8, h - 8));
+            EXPECT_LT(MeanDiff(img, master, w, 8, 8, w - 8, h - 8),
+                      MeanDiff(exposure, master, w, 8, 8, w - 8, h - 8));
             results.push_back(img);
         }
     }
@@ -174,12 +184,13 @@ TEST_F(MeshTest, MicroDetailBuilderCorrectsSmallDisplacements)
     const Image master = Master(w, h);
     const std::vector<unsigned char> ref = ReferenceMtb(master, w, h);
     const Image exposure = Warped(w, h, 1.5);
-    for (int interp : {0, 1}) {
+    for (int interp : {0, 1})
+    {
         SCOPED_TRACE(interp);
         Image img = exposure;
         float c0 = -1, c1 = -1;
-        const int code = MP_UI_buildAlignmentMicroDetail(nullptr, master.data(), img.data(), w, h, interp, &c0, &c1,
-                                                         ref.data());
+        const int code = MP_UI_buildAlignmentMicroDetail(nullptr, master.data(), img.data(), w, h, interp,
+                                                         &c0, &c1, ref.data());
         ASSERT_EQ(code, 0);
         EXPECT_GT(c1, c0);
     }

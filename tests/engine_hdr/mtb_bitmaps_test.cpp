@@ -40,7 +40,8 @@ protected:
 std::vector<unsigned short> Uniform(int w, int h, unsigned short r, unsigned short g, unsigned short b)
 {
     std::vector<unsigned short> img((size_t)w * h * 3);
-    for (size_t i = 0; i < (size_t)w * h; ++i) {
+    for (size_t i = 0; i < (size_t)w * h; ++i)
+    {
         img[i * 3] = r;
         img[i * 3 + 1] = g;
         img[i * 3 + 2] = b;
@@ -86,11 +87,12 @@ TEST_F(MtbTest, UniformImagesPutEveryPixelOnTheTopLevel)
         float lr, lg, lb; // weights for this case
     };
     const Case cases[] = {
-        {0, 0, 0, 0.2125f, 0.7154f, 0.0721f},          // black: thresholds 0
+        {0, 0, 0, 0.2125f, 0.7154f, 0.0721f},             // black: thresholds 0
         {30000, 31000, 29000, 0.2125f, 0.7154f, 0.0721f}, // mid grey
-        {65535, 65535, 65535, 0.25f, 0.25f, 0.5f},     // white with weights that reach bin 16383
+        {65535, 65535, 65535, 0.25f, 0.25f, 0.5f},        // white with weights that reach bin 16383
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         MP_UI_SetLuminanzConvRGB(c.lr, c.lg, c.lb);
         const IntWeights wt = CurrentWeights();
         const int w = 9, h = 7;
@@ -123,8 +125,10 @@ TEST_F(MtbTest, VariantsGiveTheirLevelsAndThresholds)
     };
     // 97 x 3 counts every pixel; 1000 x 2 takes every second column (steps 2 and 1).
     const Size sizes[] = {{97, 3}, {1000, 2}};
-    for (const Variant& v : Variants()) {
-        for (const Size& sz : sizes) {
+    for (const Variant& v : Variants())
+    {
+        for (const Size& sz : sizes)
+        {
             SCOPED_TRACE(std::string(v.name) + " " + std::to_string(sz.w) + "x" + std::to_string(sz.h));
             const IntWeights wt = CurrentWeights();
             uint32_t seed = 12345;
@@ -143,7 +147,8 @@ TEST_F(MtbTest, VariantsGiveTheirLevelsAndThresholds)
             const int64_t n = (int64_t)samples.size();
             std::vector<float> thr;
             std::vector<int> bounds;
-            for (int p : v.percents) {
+            for (int p : v.percents)
+            {
                 const int bin = samples[(size_t)((n * p) / 100)];
                 thr.push_back((float)bin * kInv);
                 bounds.push_back((int)(thr.back() * 16383.0f));
@@ -155,7 +160,8 @@ TEST_F(MtbTest, VariantsGiveTheirLevelsAndThresholds)
             EXPECT_EQ(low, thr[v.low]);
             EXPECT_EQ(median, thr[v.median]);
             EXPECT_EQ(high, thr[v.high]);
-            for (int i = 0; i < sz.w * sz.h; ++i) {
+            for (int i = 0; i < sz.w * sz.h; ++i)
+            {
                 const int l = LumIndex(wt, &img[(size_t)i * 3]);
                 int level = 0;
                 for (size_t b = v.firstBoundary; b < bounds.size(); ++b)
@@ -176,7 +182,8 @@ TEST_F(MtbTest, SampledPathStartsAt800Columns)
 {
     MP_UI_SetLuminanzConvRGB(0.25f, 0.25f, 0.5f); // grey v has index v >> 2
     const unsigned short dark = 4000, bright = 40000;
-    for (int w : {799, 800}) {
+    for (int w : {799, 800})
+    {
         const int h = 3;
         std::vector<unsigned short> img((size_t)w * h * 3);
         for (int y = 0; y < h; ++y)
@@ -204,7 +211,8 @@ TEST_F(MtbTest, BoundariesAreComputedInSinglePrecision)
     // 20 pixels: 2 at bin 0, 1 at bin b - 1, 17 at bin b; all targets land on b.
     const int w = 20, h = 1;
     std::vector<unsigned short> img((size_t)w * 3);
-    for (int x = 0; x < w; ++x) {
+    for (int x = 0; x < w; ++x)
+    {
         const unsigned short v = (unsigned short)(x < 2 ? 0 : (x == 2 ? (b - 1) * 4 : b * 4));
         img[x * 3] = img[x * 3 + 1] = img[x * 3 + 2] = v;
     }
@@ -228,19 +236,21 @@ std::vector<unsigned char> RandomBitmap(int w, int h, int levels, uint32_t seed)
 }
 
 // Direct window sums: offsets [lo, hi] clamped to the edges, each pass stores (sum * mul) >> shift.
-std::vector<unsigned char> BoxModel(const std::vector<unsigned char>& in, int w, int h, int lo, int hi, int mul,
-                                    int shift)
+std::vector<unsigned char> BoxModel(const std::vector<unsigned char>& in, int w, int h, int lo, int hi,
+                                    int mul, int shift)
 {
     std::vector<unsigned char> mid(in.size()), out(in.size());
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             int s = 0;
             for (int d = lo; d <= hi; ++d)
                 s += in[(size_t)y * w + std::clamp(x + d, 0, w - 1)];
             mid[(size_t)y * w + x] = (unsigned char)((s * mul) >> shift);
         }
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             int s = 0;
             for (int d = lo; d <= hi; ++d)
                 s += mid[(size_t)std::clamp(y + d, 0, h - 1) * w + x];
@@ -280,7 +290,8 @@ TEST(MtbSmooth, NxNWindowAndSmallBitmaps)
         {3, 11, 7, 3}, // other sizes always NxN
         {5, 3, 3, 2},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << "size " << c.size << " " << c.w << "x" << c.h);
         std::vector<unsigned char> m = RandomBitmap(c.w, c.h, 4, 11 + c.w);
         const std::vector<unsigned char> expected =
@@ -293,7 +304,8 @@ TEST(MtbSmooth, NxNWindowAndSmallBitmaps)
 
 TEST(MtbSmooth, OnePixelWideBitmapStaysUnchanged)
 {
-    for (int size : {2, 1}) {
+    for (int size : {2, 1})
+    {
         std::vector<unsigned char> m = RandomBitmap(1, 6, 4, 3);
         const std::vector<unsigned char> before = m;
         std::vector<unsigned char> scratch(m.size());
@@ -310,7 +322,8 @@ TEST(MtbSmooth, MedianThreeByThree)
     std::vector<unsigned char> m = RandomBitmap(w, h, 12, 5);
     std::vector<unsigned char> expected(m.size());
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             std::vector<unsigned char> v;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
@@ -350,8 +363,10 @@ std::vector<unsigned short> Textured(int w, int h, uint32_t seed)
 {
     std::vector<unsigned short> img((size_t)w * h * 3);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned short v = (unsigned short)((((x / 3) * 7 + (y / 2) * 13 + Lcg(seed) % 5) % 17) * 3800);
+        for (int x = 0; x < w; ++x)
+        {
+            const unsigned short v =
+                (unsigned short)((((x / 3) * 7 + (y / 2) * 13 + Lcg(seed) % 5) % 17) * 3800);
             for (int c = 0; c < 3; ++c)
                 img[((size_t)y * w + x) * 3 + c] = v;
         }
@@ -366,7 +381,8 @@ TEST_F(MtbTest, ImageCongruenceHelpers)
     std::vector<unsigned char> ref((size_t)w * h), scratch((size_t)w * h), out((size_t)w * h);
     MP_convertToMTB4(a.data(), ref.data(), w, h, nullptr, nullptr, nullptr);
     MP_smoothMTB(2, w, h, ref.data(), scratch.data());
-    EXPECT_EQ(MP_UI_CalcImageCongruenceConstantSrc(ref.data(), scratch.data(), out.data(), a.data(), w, h), 1.0f);
+    EXPECT_EQ(MP_UI_CalcImageCongruenceConstantSrc(ref.data(), scratch.data(), out.data(), a.data(), w, h),
+              1.0f);
     EXPECT_EQ(out, ref);
 
     std::vector<unsigned char> mb((size_t)w * h);
@@ -385,10 +401,10 @@ TEST_F(MtbTest, CongruencePossibleNeedsStructure)
     MP_UI_SetLuminanzConvRGB(0.25f, 0.25f, 0.5f);
     const int w = 10, h = 10;
     EXPECT_EQ(MP_UI_CalcImageCongruencePossible(Textured(w, h, 3).data(), w, h), 1);
-    EXPECT_EQ(MP_UI_CalcImageCongruencePossible(Uniform(w, h, 0, 0, 0).data(), w, h), 0);       // high 0
+    EXPECT_EQ(MP_UI_CalcImageCongruencePossible(Uniform(w, h, 0, 0, 0).data(), w, h), 0); // high 0
     EXPECT_EQ(MP_UI_CalcImageCongruencePossible(Uniform(w, h, 65535, 65535, 65535).data(), w, h), 0); // low 1
-    EXPECT_EQ(MP_UI_CalcImageCongruencePossible(Uniform(w, h, 3000, 3000, 3000).data(), w, h), 1); // 0.046
-    EXPECT_EQ(MP_UI_CalcImageCongruencePossible(Uniform(w, h, 1000, 1000, 1000).data(), w, h), 0); // 0.015
+    EXPECT_EQ(MP_UI_CalcImageCongruencePossible(Uniform(w, h, 3000, 3000, 3000).data(), w, h), 1);    // 0.046
+    EXPECT_EQ(MP_UI_CalcImageCongruencePossible(Uniform(w, h, 1000, 1000, 1000).data(), w, h), 0);    // 0.015
     EXPECT_EQ(MP_UI_CalcImageCongruencePossible(nullptr, w, h), 0);
 }
 
@@ -400,7 +416,8 @@ TEST(MtbCongruence, RgbColourDirections)
     const unsigned short b[] = {0, 65535, 0, 500, 500, 500, 2000, 4000, 6000};
     const float s = 1.5259022e-05f;
     float sum = 0.0f;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         const MP_float3 na = MP_normalize(a[i * 3] * s, a[i * 3 + 1] * s, a[i * 3 + 2] * s);
         const MP_float3 nb = MP_normalize(b[i * 3] * s, b[i * 3 + 1] * s, b[i * 3 + 2] * s);
         sum += MP_length(na.x - nb.x, na.y - nb.y, na.z - nb.z);
