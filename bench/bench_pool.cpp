@@ -3,6 +3,7 @@
 // bands. The argument is the slice (thread) count.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -105,8 +106,15 @@ void BM_PoolFanOutOnly(benchmark::State& state)
         MP::RunRowSlices(EmptyTask, tp, kHeight);
 }
 
+// On a shared machine the fastest repetition is the fairest figure of what a pass costs.
+double Fastest(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
 void ThreadCounts(benchmark::internal::Benchmark* b)
 {
+    b->ComputeStatistics("min", Fastest);
     const int hw = static_cast<int>(std::thread::hardware_concurrency());
     for (int n : {1, 2, 4, 8})
         b->Arg(n);
@@ -116,7 +124,7 @@ void ThreadCounts(benchmark::internal::Benchmark* b)
 }
 } // namespace
 
-BENCHMARK(BM_PlainLoop)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoop)->ComputeStatistics("min", Fastest)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainThreads)->Apply(ThreadCounts);
 BENCHMARK(BM_PoolRowSlices)->Apply(ThreadCounts);
 BENCHMARK(BM_PoolBands)->Apply(ThreadCounts);

@@ -24,7 +24,8 @@ constexpr int kH = 4000;
 // Smooth light with edges, texture and sensor-like noise: roughly what a photograph holds.
 const std::vector<uint16_t>& Scene()
 {
-    static std::vector<uint16_t> img = [] {
+    static std::vector<uint16_t> img = []
+    {
         std::vector<uint16_t> v(static_cast<size_t>(kW) * kH * 3);
         std::mt19937 rng(1);
         std::normal_distribution<float> noise(0.0f, 60.0f);
@@ -48,7 +49,8 @@ const std::vector<uint16_t>& Scene()
 
 void InitEngine()
 {
-    static bool done = [] {
+    static bool done = []
+    {
         MP_UI_Init("", QThread::idealThreadCount());
         return true;
     }();
@@ -66,8 +68,10 @@ void BM_TransformForwardFlags8(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(MP_UI_ConvertToCompress(buf.data(), kW, kH, 8));
     }
-    const QByteArray raw(reinterpret_cast<const char*>(scene.data()), static_cast<qsizetype>(scene.size() * 2));
-    const QByteArray transformed(reinterpret_cast<const char*>(buf.data()), static_cast<qsizetype>(buf.size() * 2));
+    const QByteArray raw(reinterpret_cast<const char*>(scene.data()),
+                         static_cast<qsizetype>(scene.size() * 2));
+    const QByteArray transformed(reinterpret_cast<const char*>(buf.data()),
+                                 static_cast<qsizetype>(buf.size() * 2));
     const qsizetype rawZ = qCompress(raw, 1).size();
     const qsizetype transformedZ = qCompress(transformed, 1).size();
     state.counters["raw_MB"] = raw.size() / 1e6;
@@ -96,7 +100,8 @@ BENCHMARK(BM_TransformInverseFlags8)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_QCompressLevel1(benchmark::State& state)
 {
     const std::vector<uint16_t>& scene = Scene();
-    const QByteArray raw(reinterpret_cast<const char*>(scene.data()), static_cast<qsizetype>(scene.size() * 2));
+    const QByteArray raw(reinterpret_cast<const char*>(scene.data()),
+                         static_cast<qsizetype>(scene.size() * 2));
     for (auto _ : state)
         benchmark::DoNotOptimize(qCompress(raw, 1));
 }
@@ -178,5 +183,10 @@ void BM_FreeImageConvert(benchmark::State& state)
     }
     FreeImage_Unload(b);
 }
-BENCHMARK(BM_FreeImageConvert)->Arg(L_8BIT)->Arg(L_RGB16)->Arg(L_RGBF)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FreeImageConvert)
+    ->Arg(L_8BIT)
+    ->Arg(L_RGB16)
+    ->Arg(L_RGBF)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "MP_calc.h"
+#include "MP_enginelock.h"
 #include "kernelthreads.h"
 
 namespace
@@ -35,6 +36,7 @@ uint16_t* BufferRow(const TaskVars* v, int scanline)
     return v->buffer + static_cast<size_t>(v->height - 1 - scanline) * static_cast<size_t>(v->width) * 3;
 }
 
+// Callers hold the engine lock: the task records and the pool are shared with every other driver.
 void Run(TaskFunc func, int width, int height, int pitch, FIBITMAP* bitmap, uint16_t* buffer)
 {
     TaskParamsV.width = width;
@@ -83,7 +85,8 @@ void MP_taskown_FreeImage_fromrgbf(TaskFuncParams tp)
     const float e = v->exponent;
     for (int i = tp.y_start; i < tp.y_end; ++i)
     {
-        const float* s = reinterpret_cast<const float*>(bits + static_cast<size_t>(i) * static_cast<size_t>(v->pitch));
+        const float* s =
+            reinterpret_cast<const float*>(bits + static_cast<size_t>(i) * static_cast<size_t>(v->pitch));
         uint16_t* d = BufferRow(v, i);
         const int n = v->width * 3;
         for (int k = 0; k < n; ++k)
@@ -114,6 +117,7 @@ void MP_own_FreeImage_frombitmap(int width, int height, FIBITMAP* bitmap, int pi
 {
     if (Refused(width, height, bitmap, buffer))
         return;
+    MP::EngineLock lock;
     // Three bytes a pixel at least; anything narrower would read past the scan line.
     if (FreeImage_GetLine(bitmap) / static_cast<unsigned>(width) < 3)
         return;
@@ -124,6 +128,7 @@ void MP_own_FreeImage_fromrgb16(int width, int height, FIBITMAP* bitmap, int pit
 {
     if (Refused(width, height, bitmap, buffer))
         return;
+    MP::EngineLock lock;
     Run(MP_taskown_FreeImage_fromrgb16, width, height, pitch, bitmap, buffer);
 }
 
@@ -131,6 +136,7 @@ void MP_own_FreeImage_fromrgbf(int width, int height, FIBITMAP* bitmap, int pitc
 {
     if (Refused(width, height, bitmap, buffer))
         return;
+    MP::EngineLock lock;
     BYTE* bits = FreeImage_GetBits(bitmap);
     float lo = 1e8f;
     float hi = 0.0f;
@@ -180,6 +186,7 @@ void MP_own_FreeImage_torgbf(int width, int height, FIBITMAP* bitmap, uint16_t* 
 {
     if (Refused(width, height, bitmap, buffer))
         return;
+    MP::EngineLock lock;
     TaskParamsV.exponent = MP_UI_GetHDRGammaValue();
     Run(MP_taskown_FreeImage_torgbf, width, height, 0, bitmap, buffer);
 }

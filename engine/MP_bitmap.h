@@ -1,6 +1,7 @@
 // Conversions between FreeImage bitmaps (scan lines bottom-up) and the engine's 16-bit RGB buffers
 // (rows top-down), split over the task pool. Each returns after all of its tasks have finished; a
-// width or height below 1, or a null bitmap or buffer, writes nothing.
+// width or height below 1, or a null bitmap or buffer, writes nothing. Each holds the engine lock
+// while it runs.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 
 #include "MP_blur.h"
 #include "MP_calc.h"
+#include "MP_enginelock.h"
 #include "MP_kernelhelpers.h"
 #include "kernelthreads.h"
 
@@ -26,10 +27,33 @@ TaskFuncParams TaskParams;
 ColmapVars TaskParamsV;
 } // namespace
 
+bool MP::ColmapShares(const unsigned short* in, unsigned short* out, int mode)
+{
+    static constexpr int kBits[4] = {0x100, 0x200, 0x400, 0x800};
+    const float r = in[0] * 1.5259022e-05f + 0.001f;
+    const float g = in[1] * 1.5259022e-05f + 0.001f;
+    const float b = in[2] * 1.5259022e-05f + 0.001f;
+    bool written = false;
+    // A later bit overwrites an earlier one.
+    for (int q = 1; q <= 4; ++q)
+    {
+        if (!(mode & kBits[q - 1]))
+            continue;
+        const float rq = std::pow(r, static_cast<float>(q));
+        const float gq = std::pow(g, static_cast<float>(q));
+        const float bq = std::pow(b, static_cast<float>(q));
+        const float k = 32767.0f / (rq + gq + bq);
+        out[0] = static_cast<unsigned short>(static_cast<int>(rq * k));
+        out[1] = static_cast<unsigned short>(static_cast<int>(gq * k));
+        out[2] = static_cast<unsigned short>(static_cast<int>(bq * k));
+        written = true;
+    }
+    return written;
+}
+
 extern "C" void MP_task_calcTMcalcColmap(TaskFuncParams tp)
 {
     const ColmapVars& v = *static_cast<const ColmapVars*>(tp.vars);
-    static constexpr int kBits[4] = {0x100, 0x200, 0x400, 0x800};
     if ((v.mode & 0xF00) == 0)
         return;
     for (int y = tp.y_start; y < tp.y_end; ++y)
@@ -37,23 +61,7 @@ extern "C" void MP_task_calcTMcalcColmap(TaskFuncParams tp)
         const unsigned short* s = v.src + static_cast<size_t>(y) * v.width * v.srcStep;
         unsigned short* d = v.dst + static_cast<size_t>(y) * v.width * v.dstStep;
         for (int x = 0; x < v.width; ++x, s += v.srcStep, d += v.dstStep)
-        {
-            const float r = s[0] * 1.5259022e-05f + 0.001f;
-            const float g = s[1] * 1.5259022e-05f + 0.001f;
-            const float b = s[2] * 1.5259022e-05f + 0.001f;
-            for (int q = 1; q <= 4; ++q)
-            {
-                if (!(v.mode & kBits[q - 1]))
-                    continue;
-                const float rq = std::pow(r, static_cast<float>(q));
-                const float gq = std::pow(g, static_cast<float>(q));
-                const float bq = std::pow(b, static_cast<float>(q));
-                const float k = 32767.0f / (rq + gq + bq);
-                d[0] = static_cast<unsigned short>(static_cast<int>(rq * k));
-                d[1] = static_cast<unsigned short>(static_cast<int>(gq * k));
-                d[2] = static_cast<unsigned short>(static_cast<int>(bq * k));
-            }
-        }
+            MP::ColmapShares(s, d, v.mode);
     }
 }
 
@@ -62,6 +70,7 @@ extern "C" void MP_calcTMcalcColmap(unsigned short* src, unsigned short* dst, in
 {
     if (!src || !dst || width < 1 || height < 1)
         return;
+    MP::EngineLock lock;
     const int mode = MP_UI_GetAdaptiveLumPerPixelMode();
     int passes = 1;
     if (mode & 0x20)
@@ -76,12 +85,14 @@ extern "C" void MP_calcTMcalcColmap(unsigned short* src, unsigned short* dst, in
     if (mode & 0x2000)
         f = 0.1f;
 
-    TaskParamsV = {width, height, src, dst, std::max(3, srcPixelBytes / 2), std::max(3, pixelBytes / 2), mode};
+    TaskParamsV = {width, height, src, dst, std::max(3, srcPixelBytes / 2), std::max(3, pixelBytes / 2),
+                   mode};
     TaskParams.vars = &TaskParamsV;
     TaskParams.y_start = 0;
     MP::RunRowSlices(MP_task_calcTMcalcColmap, TaskParams, height);
 
     const float side = static_cast<float>(std::min(width, height)) * (f * scale);
     const int kernel = std::max(passes, std::isfinite(side) ? static_cast<int>(std::min(side, 1.0e9f)) : 0);
-    MP_MT_BlurUnsignedShort3BufferKernelSize(kernel, passes, width, height, dst, dst, srcPixelBytes, pixelBytes);
+    MP_MT_BlurUnsignedShort3BufferKernelSize(kernel, passes, width, height, dst, dst, srcPixelBytes,
+                                             pixelBytes);
 }

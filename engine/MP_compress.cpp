@@ -351,7 +351,8 @@ void IDct(const uint16_t* src, uint16_t* dst, int width, int height)
             for (int v = 0; v < 8; ++v)
             {
                 const uint16_t* q = src + (by + v) * stride + bx;
-                const float dc = static_cast<float>((static_cast<int32_t>(q[0]) - 32767) * 2048) * 0.70710677f;
+                const float dc =
+                    static_cast<float>((static_cast<int32_t>(q[0]) - 32767) * 2048) * 0.70710677f;
                 for (int x = 0; x < 8; ++x)
                 {
                     int32_t sum = 0;

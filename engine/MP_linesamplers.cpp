@@ -8,13 +8,16 @@
 
 namespace
 {
+// The same weight lookup as the per-pixel align sampler (fraction times 65535.0, truncated), so a row
+// resampled here matches pixels sampled one by one.
 inline int32_t ZoomWeight(float frac)
 {
-    return MP_izoomtable[static_cast<uint16_t>(static_cast<int>(frac * 65535.0f))];
+    return MP_izoomtable[static_cast<uint16_t>(static_cast<int>(frac * 65535.0))];
 }
 
 template <bool Clip>
-void SampleLine(int width, int height, const unsigned short* src, unsigned short* out, float x, float dx, float y)
+void SampleLine(int width, int height, const unsigned short* src, unsigned short* out, float x, float dx,
+                float y)
 {
     if (!src || !out || width < 1 || height < 1)
         return;

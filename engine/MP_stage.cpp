@@ -231,7 +231,8 @@ void MP_Task_calcPixelCombinedPrePass(TaskFuncParams tp)
                 if (lmax - lmin > 0)
                 {
                     const float k = std::min(static_cast<float>(lmax - lmin) * kInv65535 * edgeGain, 1.0f);
-                    const float own = static_cast<float>(static_cast<int32_t>(N * 65535.0f)) * kInv65535 + 0.001f;
+                    const float own =
+                        static_cast<float>(static_cast<int32_t>(N * 65535.0f)) * kInv65535 + 0.001f;
                     const float m = (static_cast<float>(sum) / static_cast<float>(count)) * kInv65535 / own;
                     for (float& ch : c)
                         ch = (ch * k + ch * m * (1.0f - k)) * u + (1.0f - u) * ch;
@@ -256,8 +257,8 @@ void MP_Task_calcPixelCombinedPrePass(TaskFuncParams tp)
     }
 }
 
-int MP_calcPixelCombinedPrePass(unsigned int width, unsigned int height, unsigned short* src, unsigned short* dst,
-                                unsigned int, unsigned int, MP_Params* params)
+int MP_calcPixelCombinedPrePass(unsigned int width, unsigned int height, unsigned short* src,
+                                unsigned short* dst, unsigned int, unsigned int, MP_Params* params)
 {
     if (SizeRefused(width, height, src, dst, params))
         return 0;
@@ -311,8 +312,8 @@ void MP_Task_calcPixelReExposePicture(TaskFuncParams tp)
         v->dst[k] = table[v->src[k]];
 }
 
-int MP_calcPixelReExposePicture(unsigned int width, unsigned int height, unsigned short* src, unsigned short* dst,
-                                unsigned int, unsigned int, MP_Params* params)
+int MP_calcPixelReExposePicture(unsigned int width, unsigned int height, unsigned short* src,
+                                unsigned short* dst, unsigned int, unsigned int, MP_Params* params)
 {
     if (SizeRefused(width, height, src, dst, params))
         return 0;
@@ -412,7 +413,8 @@ int MP_calcPixelSyntheticExposePicture(unsigned int width, unsigned int height, 
     TaskParamsV.value0 = e - 1.0f;
     TaskParamsV.offset = offset;
     MP::RunTableSlices(MP_TaskPre1_calcPixelSyntheticExposePicture, TaskParams);
-    MP::RunRowSlices(brighten ? MP_Task1_calcPixelSyntheticExposePicture : MP_Task2_calcPixelSyntheticExposePicture,
+    MP::RunRowSlices(brighten ? MP_Task1_calcPixelSyntheticExposePicture
+                              : MP_Task2_calcPixelSyntheticExposePicture,
                      TaskParams, static_cast<int>(height));
     return 0;
 }
@@ -528,8 +530,7 @@ inline bool Inside(const Geometry& g, float column, float row)
 
 // The bands of the geometry passes: the usual band rule with at most 64 slices a band. After each band
 // `after` gets the band's end row and says whether to go on.
-template <typename After>
-void GeometryBands(TaskFunc func, int h, After after)
+template <typename After> void GeometryBands(TaskFunc func, int h, After after)
 {
     const int n = std::max(1, MP_UI_GetIdealThreadCount());
     const int c = std::min(n, kMaxGeometrySlices);
@@ -542,9 +543,10 @@ void GeometryBands(TaskFunc func, int h, After after)
         int slot = 0;
         for (int j = 1; j <= c; ++j)
         {
-            const int end = std::min(
-                h, static_cast<int>(static_cast<float>(j) * fh / (static_cast<float>(c) * static_cast<float>(bands)) +
-                                    base));
+            const int end =
+                std::min(h, static_cast<int>(static_cast<float>(j) * fh /
+                                                 (static_cast<float>(c) * static_cast<float>(bands)) +
+                                             base));
             if (end > start)
             {
                 TaskParams.y_start = start;
@@ -637,11 +639,13 @@ int MP_calcPixelRAWGeometry(unsigned int width, unsigned int height, unsigned sh
         {
             TaskParamsV.scale = z;
             bool hit = false;
-            GeometryBands(MP_Coord_calcPixelRAWGeometry, h, [&](int, int used) {
-                for (int k = 0; k < used; ++k)
-                    hit = hit || TaskParamsV.hits[k] != 0;
-                return !hit;
-            });
+            GeometryBands(MP_Coord_calcPixelRAWGeometry, h,
+                          [&](int, int used)
+                          {
+                              for (int k = 0; k < used; ++k)
+                                  hit = hit || TaskParamsV.hits[k] != 0;
+                              return !hit;
+                          });
             if (!hit)
             {
                 best = z;
@@ -658,10 +662,13 @@ int MP_calcPixelRAWGeometry(unsigned int width, unsigned int height, unsigned sh
     const int category = MP::_category;
     const float start = MP::_progressstart;
     const float delta = MP::_progressdelta;
-    GeometryBands(MP_Task_calcPixelRAWGeometry, h, [&](int end, int) {
-        C_AddMessage(category, start + (static_cast<float>(end) / static_cast<float>(h)) * delta);
-        return true;
-    });
+    GeometryBands(MP_Task_calcPixelRAWGeometry, h,
+                  [&](int end, int)
+                  {
+                      C_AddMessage(category,
+                                   start + (static_cast<float>(end) / static_cast<float>(h)) * delta);
+                      return true;
+                  });
     std::memmove(dst, work, static_cast<size_t>(bytes));
     return 0;
 }

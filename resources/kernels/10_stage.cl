@@ -1,32 +1,37 @@
 // Stage kernels: colour-space conversion of RAW images, re-exposure and synthetic exposure.
 
 #ifndef CL_DISABLE_PixelColorSpaceConversion
+// A matrix coefficient in Q10, truncated as on the processor.
+long MP_q10(float coefficient)
+{
+    return (long)(int)(coefficient * 1024.0f);
+}
+
+unsigned short MP_fromQ22(long v)
+{
+    return v < 0 ? 0 : (v > 268435455L ? 65535 : (unsigned short)(v >> 12));
+}
+
 // RGB -> XYZ -> RGB through two 3 x 3 matrices (p[3], p[4]) in the same Q10 integers as the processor
-// twin, so both give identical samples.
+// twin, so both give identical samples. Written out without private arrays, which keeps the work
+// items vectorisable on CPU devices.
 __kernel void MP_calcPixelColorSpaceConversion(const uint sizex, const uint sizey, __global unsigned short* source,
                                                __global unsigned short* dest, STRUCTTYPE struct Params* params)
 {
     const int x = get_global_id(0);
     const int y = get_global_id(1);
     const size_t i = ((size_t)y * sizex + (size_t)x) * 3;
-    int A[9];
-    int B[9];
-    for (int k = 0; k < 9; ++k)
-    {
-        A[k] = (int)(params->p[3][k] * 1024.0f);
-        B[k] = (int)(params->p[4][k] * 1024.0f);
-    }
+    STRUCTTYPE const float* A = params->p[3];
+    STRUCTTYPE const float* B = params->p[4];
     const long r = source[i];
     const long g = source[i + 1];
     const long b = source[i + 2];
-    const long X = (r * A[0] + g * A[1] + b * A[2]) >> 8;
-    const long Y = (r * A[3] + g * A[4] + b * A[5]) >> 8;
-    const long Z = (r * A[6] + g * A[7] + b * A[8]) >> 8;
-    for (int c = 0; c < 3; ++c)
-    {
-        const long v = X * B[3 * c] + Y * B[3 * c + 1] + Z * B[3 * c + 2];
-        dest[i + c] = v < 0 ? 0 : (v > 268435455L ? 65535 : (unsigned short)(v >> 12));
-    }
+    const long X = (r * MP_q10(A[0]) + g * MP_q10(A[1]) + b * MP_q10(A[2])) >> 8;
+    const long Y = (r * MP_q10(A[3]) + g * MP_q10(A[4]) + b * MP_q10(A[5])) >> 8;
+    const long Z = (r * MP_q10(A[6]) + g * MP_q10(A[7]) + b * MP_q10(A[8])) >> 8;
+    dest[i] = MP_fromQ22(X * MP_q10(B[0]) + Y * MP_q10(B[1]) + Z * MP_q10(B[2]));
+    dest[i + 1] = MP_fromQ22(X * MP_q10(B[3]) + Y * MP_q10(B[4]) + Z * MP_q10(B[5]));
+    dest[i + 2] = MP_fromQ22(X * MP_q10(B[6]) + Y * MP_q10(B[7]) + Z * MP_q10(B[8]));
 }
 #endif
 

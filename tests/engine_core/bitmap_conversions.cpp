@@ -7,10 +7,14 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
+#include <atomic>
+#include <chrono>
 #include <vector>
 
 #include "MP_bitmap.h"
 #include "MP_calc.h"
+#include "MP_enginelock.h"
 
 namespace
 {
@@ -80,8 +84,8 @@ TEST_F(bitmap_Loaders, EightBitPixelsFlipAndScale)
             {
                 BYTE* p = s + x * step;
                 p[0] = static_cast<BYTE>(10 * i + x); // blue
-                p[1] = 128;                            // green
-                p[2] = static_cast<BYTE>(255 - x);     // red
+                p[1] = 128;                           // green
+                p[2] = static_cast<BYTE>(255 - x);    // red
                 if (step == 4)
                     p[3] = 77; // ignored
             }
@@ -113,7 +117,8 @@ TEST_F(bitmap_Loaders, Rgb16CopiesEachScanLineFlipped)
     {
         FIRGB16* s = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(b.get(), i));
         for (int x = 0; x < w; ++x)
-            s[x] = FIRGB16{static_cast<WORD>(i * 100 + x), static_cast<WORD>(65535 - i), static_cast<WORD>(x * 7)};
+            s[x] = FIRGB16{static_cast<WORD>(i * 100 + x), static_cast<WORD>(65535 - i),
+                           static_cast<WORD>(x * 7)};
     }
     for (int threads : {1, 2, 8})
     {
@@ -155,7 +160,8 @@ TEST_F(bitmap_Loaders, EmptySizesAndNarrowBitmapsWriteNothing)
             EXPECT_EQ(FloatLine(bf.get(), i)[k], 0.0f);
     // One byte a pixel is not a colour bitmap: reading three would run past the line.
     std::vector<uint16_t> buf = sentinel;
-    MP_own_FreeImage_frombitmap(4, 4, grey.get(), static_cast<int>(FreeImage_GetPitch(grey.get())), buf.data());
+    MP_own_FreeImage_frombitmap(4, 4, grey.get(), static_cast<int>(FreeImage_GetPitch(grey.get())),
+                                buf.data());
     EXPECT_EQ(buf, sentinel);
 }
 
@@ -170,10 +176,12 @@ TEST_F(bitmap_FloatLoader, RangeAndGamma)
     };
     // Values listed scan line by scan line.
     const Case cases[] = {
-        {"unit", {0.25f, 0.5f, 1.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.6f, 0.7f, 0.8f, 0.9f, 0.35f, 0.45f, 0.55f, 0.65f,
-                  0.75f, 0.85f, 0.95f}},
-        {"wide", {0.0f, 1.0f, 10.0f, 100.0f, 1000.0f, 3.0f, 7.0f, 0.5f, 2.0f, 50.0f, 500.0f, 999.0f, 20.0f, 30.0f,
-                  40.0f, 60.0f, 70.0f, 80.0f}},
+        {"unit",
+         {0.25f, 0.5f, 1.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.6f, 0.7f, 0.8f, 0.9f, 0.35f, 0.45f, 0.55f, 0.65f,
+          0.75f, 0.85f, 0.95f}},
+        {"wide",
+         {0.0f, 1.0f, 10.0f, 100.0f, 1000.0f, 3.0f, 7.0f, 0.5f, 2.0f, 50.0f, 500.0f, 999.0f, 20.0f, 30.0f,
+          40.0f, 60.0f, 70.0f, 80.0f}},
     };
     for (const Case& c : cases)
     {
@@ -199,7 +207,8 @@ TEST_F(bitmap_FloatLoader, RangeAndGamma)
             {
                 const float s = powf((c.values[i * w * 3 + k] - lo) / (hi - lo), e) * 65535.0f;
                 const uint16_t expect = s < 0 ? 0 : s > 65535 ? 65535 : static_cast<uint16_t>(s);
-                EXPECT_EQ(buf[static_cast<size_t>(h - 1 - i) * w * 3 + k], expect) << c.name << " " << i << "," << k;
+                EXPECT_EQ(buf[static_cast<size_t>(h - 1 - i) * w * 3 + k], expect)
+                    << c.name << " " << i << "," << k;
             }
         EXPECT_EQ(*std::min_element(buf.begin(), buf.end()), 0) << c.name;
         EXPECT_EQ(*std::max_element(buf.begin(), buf.end()), 65535) << c.name;
@@ -285,4 +294,29 @@ TEST_F(bitmap_Writer, GammaCurveAndFlip)
                 }
             }
     }
+}
+
+TEST_F(bitmap_Loaders, WaitForTheEngineLock)
+{
+    Bitmap b = Make(FIT_RGB16, 2, 2, 48);
+    FreeImage_GetScanLine(b.get(), 0)[0] = 7;
+    std::vector<uint16_t> buf(12, 1);
+    std::atomic<bool> done{false};
+    std::thread loader;
+    {
+        MP::EngineLock held;
+        loader = std::thread(
+            [&]
+            {
+                MP_own_FreeImage_fromrgb16(2, 2, b.get(), static_cast<int>(FreeImage_GetPitch(b.get())),
+                                           buf.data());
+                done = true;
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(done.load());
+        EXPECT_EQ(buf, std::vector<uint16_t>(12, 1));
+    }
+    loader.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(buf[6], 7); // scan line 0 is the bottom row
 }

@@ -31,7 +31,8 @@ void RefDctBlock(const uint16_t* s, int stride, uint16_t out[64])
         {
             int32_t sum = 0;
             for (int x = 0; x < 8; ++x)
-                sum += static_cast<int32_t>(s[y * stride + x]) * static_cast<int32_t>(2048.0f * Cos(2 * x + 1, u));
+                sum += static_cast<int32_t>(s[y * stride + x]) *
+                       static_cast<int32_t>(2048.0f * Cos(2 * x + 1, u));
             T[u][y] = static_cast<float>(sum);
         }
     for (int v = 0; v < 8; ++v)
@@ -87,8 +88,8 @@ std::vector<uint16_t> SmoothBuffer(int w, int h)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c)
-                v[(static_cast<size_t>(y) * w + x) * 3 + c] =
-                    static_cast<uint16_t>(20000 + 15000 * std::sin(0.07 * x + 0.05 * y + c) + 300 * ((x * 7 + y * 3) % 5));
+                v[(static_cast<size_t>(y) * w + x) * 3 + c] = static_cast<uint16_t>(
+                    20000 + 15000 * std::sin(0.07 * x + 0.05 * y + c) + 300 * ((x * 7 + y * 3) % 5));
     return v;
 }
 } // namespace
@@ -109,7 +110,8 @@ TEST(compress_Dct, BlocksMatchTheFormulaAndLeaveStripsAlone)
             RefDctBlock(&src[static_cast<size_t>(by) * w + bx], w, ref);
             for (int v = 0; v < 8; ++v)
                 for (int u = 0; u < 8; ++u)
-                    ASSERT_EQ(dst[static_cast<size_t>(by + v) * w + bx + u], ref[v * 8 + u]) << bx << "," << by;
+                    ASSERT_EQ(dst[static_cast<size_t>(by + v) * w + bx + u], ref[v * 8 + u])
+                        << bx << "," << by;
         }
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -156,7 +158,8 @@ TEST(compress_Bands, FlatBuffersStoreTheirDcAndReadBack)
         ASSERT_EQ(MP_UI_ConvertToCompress(buf.data(), w, h, 8), 0);
         for (int p = 0; p < 3; ++p)
             for (size_t i = 0; i < n; ++i)
-                ASSERT_EQ(buf[p * n + i], i < blocks ? c.dc : 32767) << c.value << " plane " << p << " at " << i;
+                ASSERT_EQ(buf[p * n + i], i < blocks ? c.dc : 32767)
+                    << c.value << " plane " << p << " at " << i;
         ASSERT_EQ(MP_UI_ConvertFromCompress(buf.data(), w, h, 8), 0);
         for (uint16_t s : buf)
             ASSERT_EQ(s, c.readBack) << c.value;
@@ -196,7 +199,8 @@ TEST(compress_Bands, ThirteenByTenLayout)
             if (x >= 8 || y >= 8)
             {
                 for (int c = 0; c < 3; ++c)
-                    ASSERT_EQ(buf[(static_cast<size_t>(y) * w + x) * 3 + c], orig[(static_cast<size_t>(y) * w + x) * 3 + c]);
+                    ASSERT_EQ(buf[(static_cast<size_t>(y) * w + x) * 3 + c],
+                              orig[(static_cast<size_t>(y) * w + x) * 3 + c]);
             }
 }
 
@@ -217,7 +221,8 @@ TEST(compress_Planes, InPlaceDctLayout)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
             {
-                const uint16_t want = (x < 8 && y < 8) ? coeff[y * 8 + x] : plane[static_cast<size_t>(y) * w + x];
+                const uint16_t want =
+                    (x < 8 && y < 8) ? coeff[y * 8 + x] : plane[static_cast<size_t>(y) * w + x];
                 ASSERT_EQ(buf[p * n + static_cast<size_t>(y) * w + x], want);
             }
     }

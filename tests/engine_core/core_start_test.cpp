@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MP_calc.h"
+#include "MP_painters.h"
 
 namespace
 {
@@ -196,5 +197,21 @@ TEST_F(EngineStart, ReleaseGivesBackMemoryAndKeepsSettings)
     testing::internal::CaptureStdout();
     MP_UI_Release();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+TEST_F(EngineStart, InitPaintsTheColourCircle)
+{
+    memset(MP_pic_colorcicle, 0, sizeof(MP_pic_colorcicle));
+    MP_UI_Init("", 2);
+    const int points[][2] = {{0, 0}, {40, 40}, {79, 0}, {0, 79}, {79, 79}, {13, 57}};
+    for (const auto& pt : points)
+    {
+        const int c = pt[0];
+        const int r = pt[1];
+        float rgb[3];
+        MP_UI_PostoRGB(&rgb[0], &rgb[1], &rgb[2], static_cast<float>(c) / 80.0f, static_cast<float>(r) / 80.0f);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(MP_pic_colorcicle[(r * 80 + c) * 3 + k], static_cast<int>(65535.0f * rgb[k]))
+                << c << "," << r << " channel " << k;
+    }
 }
 } // namespace

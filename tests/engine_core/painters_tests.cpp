@@ -412,6 +412,21 @@ TEST_F(PositionBoxTest, PointStylesCrossMarkerAndStar)
     EXPECT_EQ(at(2, y + 1), Argb(52000 >> 8, 52000 >> 8, 52000 >> 8)); // 3-pixel guide line
     EXPECT_EQ(at(x + 6, y), 0xFFFFFFFFu);
 
+    // Style 2: the fractal picture covers the box, grid included, under the cross and the marker.
+    std::vector<uint16_t> saved(MP_pic_mandelbrot, MP_pic_mandelbrot + 250 * 250 * 3);
+    for (int i = 0; i < 250 * 250; ++i)
+    {
+        MP_pic_mandelbrot[i * 3] = 0x1200;
+        MP_pic_mandelbrot[i * 3 + 1] = 0x3400;
+        MP_pic_mandelbrot[i * 3 + 2] = 0x5600;
+    }
+    ASSERT_EQ(box(0, 2), 0);
+    std::copy(saved.begin(), saved.end(), MP_pic_mandelbrot);
+    EXPECT_EQ(at(0, kH - 1), Argb(0x12, 0x34, 0x56));
+    EXPECT_EQ(at(5, 5), Argb(0x12, 0x34, 0x56));
+    EXPECT_EQ(at(x + 6, y), 0xFFFFFFFFu);
+    EXPECT_EQ(at(x + 4, y + 2), 0xFF3F3F3Fu);
+
     ASSERT_EQ(box(0, 9), 0); // other styles: only the grid
     EXPECT_EQ(at(x + 6, y), 0xFF2E2E2Eu);
     EXPECT_EQ(at(0, kH - 1), 0xFFBFBFBFu);
@@ -483,4 +498,22 @@ TEST_F(PositionBoxTest, ColourModeDiamondsAndFailures)
     EXPECT_EQ(at(55 + 6, 20), 0xFFFFFFFFu);
 
     EXPECT_EQ(MP_UI_positionBox(0, 0, nullptr, kW, kH, nullptr, values, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0), -2);
+}
+
+TEST_F(PositionBoxTest, ImageBehindTheMarks)
+{
+    // A source of the box's own size is copied in; without modes nothing else is drawn.
+    std::vector<uint16_t> src(kW * kH * 3);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = static_cast<uint16_t>(i * 97);
+    ASSERT_EQ(MP_UI_positionBox(kW, kH, src.data(), kW, kH, out.data(), values, 0x2E00, 0x2E00, 0x2E00, 1, 1, 0, 0,
+                                0, 0, 0, 0, 0, 0),
+              0);
+    for (int i : {0, 7 * kW + 7, kW * kH - 1})
+        EXPECT_EQ(out[i], Argb(src[i * 3] >> 8, src[i * 3 + 1] >> 8, src[i * 3 + 2] >> 8)) << i;
+    // Without the draw-image flag only the background shows.
+    ASSERT_EQ(MP_UI_positionBox(kW, kH, src.data(), kW, kH, out.data(), values, 0x2E00, 0x2E00, 0x2E00, 1, 0, 0, 0,
+                                0, 0, 0, 0, 0, 0),
+              0);
+    EXPECT_EQ(out[7 * kW + 7], 0xFF2E2E2Eu);
 }

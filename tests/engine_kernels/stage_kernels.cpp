@@ -136,10 +136,26 @@ void WhiteXYZ(char white, double out[3])
 {
     switch (white)
     {
-    case '5': out[0] = 0.96422; out[1] = 1.0; out[2] = 0.82521; break;
-    case '6': out[0] = 0.95047; out[1] = 1.0; out[2] = 1.08883; break;
-    case 'C': out[0] = 0.98074; out[1] = 1.0; out[2] = 1.18232; break;
-    default: out[0] = 1.0; out[1] = 1.0; out[2] = 1.0; break;
+    case '5':
+        out[0] = 0.96422;
+        out[1] = 1.0;
+        out[2] = 0.82521;
+        break;
+    case '6':
+        out[0] = 0.95047;
+        out[1] = 1.0;
+        out[2] = 1.08883;
+        break;
+    case 'C':
+        out[0] = 0.98074;
+        out[1] = 1.0;
+        out[2] = 1.18232;
+        break;
+    default:
+        out[0] = 1.0;
+        out[1] = 1.0;
+        out[2] = 1.0;
+        break;
     }
 }
 
@@ -200,7 +216,8 @@ void SpaceMatrix(const Space& s, bool toD50, double out[9])
         coneSrc[i] = B[i * 3] * w[0] + B[i * 3 + 1] * w[1] + B[i * 3 + 2] * w[2];
         coneDst[i] = B[i * 3] * d50[0] + B[i * 3 + 1] * d50[1] + B[i * 3 + 2] * d50[2];
     }
-    double D[9] = {coneDst[0] / coneSrc[0], 0, 0, 0, coneDst[1] / coneSrc[1], 0, 0, 0, coneDst[2] / coneSrc[2]};
+    double D[9] = {coneDst[0] / coneSrc[0], 0, 0, 0, coneDst[1] / coneSrc[1], 0, 0, 0,
+                   coneDst[2] / coneSrc[2]};
     double T1[9], T2[9];
     Mul3(Bi, D, T1);
     Mul3(T1, B, T2);
@@ -221,15 +238,22 @@ TEST(stage_Matrices, FirstRowsGiven)
 
 TEST(stage_Matrices, EveryEntryFromItsPrimariesAndItsInverse)
 {
-    const Space spaces[16] = {
-        {0.64, 0.33, 0.30, 0.60, 0.15, 0.06, '6'},         {0.64, 0.33, 0.21, 0.71, 0.15, 0.06, '6'},
-        {0.7347, 0.2653, 0.1596, 0.8404, 0.0366, 0.0001, '5'}, {0.625, 0.34, 0.28, 0.595, 0.155, 0.07, '6'},
-        {0.7347, 0.2653, 0.215, 0.775, 0.13, 0.035, '5'},   {0.6888, 0.3112, 0.1986, 0.7551, 0.1265, 0.0352, '5'},
-        {0.64, 0.33, 0.28, 0.65, 0.15, 0.06, '6'},         {0.735, 0.265, 0.274, 0.717, 0.167, 0.009, 'E'},
-        {0.63, 0.34, 0.295, 0.605, 0.15, 0.075, '5'},      {0.696, 0.30, 0.215, 0.765, 0.13, 0.035, '5'},
-        {0.67, 0.33, 0.21, 0.71, 0.14, 0.08, '5'},         {0.695, 0.305, 0.26, 0.70, 0.11, 0.005, '5'},
-        {0.67, 0.33, 0.21, 0.71, 0.14, 0.08, 'C'},         {0.64, 0.33, 0.29, 0.60, 0.15, 0.06, '6'},
-        {0.63, 0.34, 0.31, 0.595, 0.155, 0.07, '6'},       {0.735, 0.265, 0.115, 0.826, 0.157, 0.018, '5'}};
+    const Space spaces[16] = {{0.64, 0.33, 0.30, 0.60, 0.15, 0.06, '6'},
+                              {0.64, 0.33, 0.21, 0.71, 0.15, 0.06, '6'},
+                              {0.7347, 0.2653, 0.1596, 0.8404, 0.0366, 0.0001, '5'},
+                              {0.625, 0.34, 0.28, 0.595, 0.155, 0.07, '6'},
+                              {0.7347, 0.2653, 0.215, 0.775, 0.13, 0.035, '5'},
+                              {0.6888, 0.3112, 0.1986, 0.7551, 0.1265, 0.0352, '5'},
+                              {0.64, 0.33, 0.28, 0.65, 0.15, 0.06, '6'},
+                              {0.735, 0.265, 0.274, 0.717, 0.167, 0.009, 'E'},
+                              {0.63, 0.34, 0.295, 0.605, 0.15, 0.075, '5'},
+                              {0.696, 0.30, 0.215, 0.765, 0.13, 0.035, '5'},
+                              {0.67, 0.33, 0.21, 0.71, 0.14, 0.08, '5'},
+                              {0.695, 0.305, 0.26, 0.70, 0.11, 0.005, '5'},
+                              {0.67, 0.33, 0.21, 0.71, 0.14, 0.08, 'C'},
+                              {0.64, 0.33, 0.29, 0.60, 0.15, 0.06, '6'},
+                              {0.63, 0.34, 0.31, 0.595, 0.155, 0.07, '6'},
+                              {0.735, 0.265, 0.115, 0.826, 0.157, 0.018, '5'}};
     // Entries 16 .. 23 are these spaces with their own white.
     const int own[8] = {0, 1, 3, 6, 13, 14, 12, 7};
     for (int k = 0; k < 24; ++k)
@@ -255,8 +279,12 @@ TEST(stage_Matrices, EveryEntryFromItsPrimariesAndItsInverse)
     // D50 entries map white to D50.
     for (int k = 0; k < 16; ++k)
     {
-        EXPECT_NEAR(ColorSpacesRGBXYZ[k][0] + ColorSpacesRGBXYZ[k][1] + ColorSpacesRGBXYZ[k][2], 0.96422, 2e-5) << k;
-        EXPECT_NEAR(ColorSpacesRGBXYZ[k][6] + ColorSpacesRGBXYZ[k][7] + ColorSpacesRGBXYZ[k][8], 0.82521, 2e-5) << k;
+        EXPECT_NEAR(ColorSpacesRGBXYZ[k][0] + ColorSpacesRGBXYZ[k][1] + ColorSpacesRGBXYZ[k][2], 0.96422,
+                    2e-5)
+            << k;
+        EXPECT_NEAR(ColorSpacesRGBXYZ[k][6] + ColorSpacesRGBXYZ[k][7] + ColorSpacesRGBXYZ[k][8], 0.82521,
+                    2e-5)
+            << k;
     }
 }
 
@@ -389,8 +417,8 @@ TEST_F(stage_PrePass, DarkAreaPullsColoursToTheirGreyAndKeepsGreys)
     }
     on->p[1][0] = 1.0f;
     // Weights 0.25, 0.5, 0.25 sum to 1: greys, a dark colour and a bright colour.
-    const Image src = {1000, 1000, 1000, 20000, 20000, 20000, 32000, 32000, 32000,
-                       4000, 12000, 2000, 50000, 20000, 60000, 0, 0, 0};
+    const Image src = {1000, 1000,  1000, 20000, 20000, 20000, 32000, 32000, 32000,
+                       4000, 12000, 2000, 50000, 20000, 60000, 0,     0,     0};
     const Image a = Run(MP_calcPixelCombinedPrePass, src, 6, 1, off.p);
     const Image b = Run(MP_calcPixelCombinedPrePass, src, 6, 1, on.p);
     for (int px : {0, 1, 2, 5})
@@ -415,12 +443,14 @@ TEST_F(stage_PrePass, PanoramaSmoothingWrapsTheSides)
     p->p[2][0] = p->p[2][1] = p->p[2][2] = 1.0f;
     SetMatrices(p.p, kIdentity, kIdentity);
     // Rotating the columns of the input rotates the output when the sides wrap.
-    auto rotate = [&](const Image& img, int k) {
+    auto rotate = [&](const Image& img, int k)
+    {
         Image out(img.size());
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 for (int c = 0; c < 3; ++c)
-                    out[(static_cast<size_t>(y) * w + (x + k) % w) * 3 + c] = img[(static_cast<size_t>(y) * w + x) * 3 + c];
+                    out[(static_cast<size_t>(y) * w + (x + k) % w) * 3 + c] =
+                        img[(static_cast<size_t>(y) * w + x) * 3 + c];
         return out;
     };
     for (int pano : {1, 0})
@@ -554,7 +584,8 @@ int Bilinear(const Image& img, int w, int h, float x, float y, int c)
     const int fx = static_cast<int>((x - ix) * 16384.0f), fy = static_cast<int>((y - iy) * 16384.0f);
     const int x0 = std::clamp(ix, 0, w - 1), x1 = std::min(x0 + 1, w - 1);
     const int y0 = std::clamp(iy, 0, h - 1), y1 = std::min(y0 + 1, h - 1);
-    auto P = [&](int yy, int xx) { return static_cast<int>(img[(static_cast<size_t>(yy) * w + xx) * 3 + c]); };
+    auto P = [&](int yy, int xx)
+    { return static_cast<int>(img[(static_cast<size_t>(yy) * w + xx) * 3 + c]); };
     const int c0 = (fy * P(y1, x0) + (16384 - fy) * P(y0, x0)) >> 14;
     const int c1 = (fy * P(y1, x1) + (16384 - fy) * P(y0, x1)) >> 14;
     return (fx * c1 + (16384 - fx) * c0) >> 14;
@@ -658,7 +689,8 @@ TEST_F(stage_Tables, ManualWeightTable)
         {0.5f, [](float e) { return static_cast<int>(e * 32767.0f); }},
         {1.0f, [](float e) { return static_cast<int>(std::clamp(2.0f * e, -1.0f, 1.0f) * 32767.0f); }},
         {0.25f,
-         [](float e) {
+         [](float e)
+         {
              const float s = e > 0 ? 1.0f : e == 0 ? 0.0f : -1.0f;
              return static_cast<int>(0.5f * s * powf(std::fabs(e), 0.75f) * 32767.0f);
          }},
@@ -689,7 +721,8 @@ TEST_F(stage_Tables, ToneMappingTables)
     volatile float two = 2.0f; // powf, not a folded square
     MP_Pre_calcPixelEPtable(two, 0.5f);
     for (int i = 0; i < 65536; ++i)
-        ASSERT_EQ(MP_eptemp_table[i], 1.0f - powf(static_cast<float>(i) * (1.0f / 65535.0f), two) * 0.5f) << i;
+        ASSERT_EQ(MP_eptemp_table[i], 1.0f - powf(static_cast<float>(i) * (1.0f / 65535.0f), two) * 0.5f)
+            << i;
     std::vector<float> before(MP_eptemp_table, MP_eptemp_table + 65536);
     MP_Pre_calcPixelEPtable(3.0f, 0.0005f);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), MP_eptemp_table));
@@ -712,7 +745,8 @@ struct NamedRun
 
 const NamedRun kRuns[] = {
     {"MP_calcPixelCombinedPrePass", MP_calcPixelCombinedPrePass,
-     [](MP_Params* p) {
+     [](MP_Params* p)
+     {
          p->p[0][0] = 0.4f;
          p->p[1][0] = 1.0f;
          p->p[2][0] = 0.9f;
@@ -721,14 +755,17 @@ const NamedRun kRuns[] = {
          SetMatrices(p, ColorSpacesRGBXYZ[1], ColorSpacesXYZRGB[0]);
      }},
     {"MP_calcPixelRAWGeometry", MP_calcPixelRAWGeometry,
-     [](MP_Params* p) {
+     [](MP_Params* p)
+     {
          NeutralGeometry(p);
          p->p[0][0] = 0.7f;
          p->p[8][0] = 1.0f;
      }},
-    {"MP_calcPixelSyntheticExposePicture", MP_calcPixelSyntheticExposePicture, [](MP_Params* p) { p->p[0][0] = 0.7f; }},
+    {"MP_calcPixelSyntheticExposePicture", MP_calcPixelSyntheticExposePicture,
+     [](MP_Params* p) { p->p[0][0] = 0.7f; }},
     {"MP_calcPixelReExposePicture", MP_calcPixelReExposePicture,
-     [](MP_Params* p) {
+     [](MP_Params* p)
+     {
          p->p[0][0] = 0.4f;
          p->p[1][0] = 0.7f;
      }},
@@ -772,14 +809,18 @@ TEST_F(stage_Dispatch, TwoThreadsGetTheirOneAfterTheOtherResults)
     {
         Image gotA(srcA.size()), gotB(srcB.size());
         int sa = -9, sb = -9;
-        std::thread ta([&] {
-            for (int k = 0; k < 3; ++k)
-                sa = MP_UI_executeKernel(a.name, w, h, inA.data(), gotA.data(), 6, 6, pa.p, -1, 0, 0);
-        });
-        std::thread tb([&] {
-            for (int k = 0; k < 3; ++k)
-                sb = MP_UI_executeKernel(b.name, w, h, inB.data(), gotB.data(), 6, 6, pb.p, -1, 0, 0);
-        });
+        std::thread ta(
+            [&]
+            {
+                for (int k = 0; k < 3; ++k)
+                    sa = MP_UI_executeKernel(a.name, w, h, inA.data(), gotA.data(), 6, 6, pa.p, -1, 0, 0);
+            });
+        std::thread tb(
+            [&]
+            {
+                for (int k = 0; k < 3; ++k)
+                    sb = MP_UI_executeKernel(b.name, w, h, inB.data(), gotB.data(), 6, 6, pb.p, -1, 0, 0);
+            });
         ta.join();
         tb.join();
         EXPECT_EQ(sa, 0);

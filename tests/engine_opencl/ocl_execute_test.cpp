@@ -398,3 +398,28 @@ TEST_F(OclExecute, LocalSizeIsTheLargestDividingPair)
     EXPECT_EQ(1u, lx);
     EXPECT_EQ(1u, ly);
 }
+
+// A kernel the device program lacks (tone mapping has no compiled twin) fails at kernel creation in
+// mid-chain: the kept result goes back into the host source, the pair is released even though the
+// call asked to keep its result, and the processor computes from the device's result.
+TEST_F(OclExecute, DeviceFailureInMidChainReleasesThePairAndUsesTheKeptResult)
+{
+    const unsigned w = 32, h = 24;
+    const char* const missing = "MP_calcPixelTMsigmoid";
+    const Image src = Noise(w, h, 15);
+    Image afterFirst = src;
+    Execute(kReExpose, w, h, afterFirst, afterFirst, ReExposeParams(0.5f, 0.8f));
+    const Image expected = OnCpu(missing, w, h, afterFirst, ReExposeParams(0.0f, 0.0f));
+
+    Image a = src;
+    Execute(kReExpose, w, h, a, a, ReExposeParams(0.5f, 0.8f), true, false);
+    ASSERT_TRUE(OpenCLManager::getInstance()->hasKeptResult());
+    Image out(src.size(), 7);
+    const RunResult second = Execute(missing, w, h, a, out, ReExposeParams(0.0f, 0.0f), false, false);
+    EXPECT_EQ(0, second.result);
+    EXPECT_NE(std::string::npos, second.log.find("ERROR checkErr: clCreateKernel (")) << second.log;
+    EXPECT_NE(std::string::npos, second.log.find(" ms MP_calcPixelTMsigmoid/CPU/komplett(")) << second.log;
+    EXPECT_FALSE(OpenCLManager::getInstance()->hasKeptResult());
+    EXPECT_EQ(afterFirst, a);
+    EXPECT_EQ(expected, out);
+}

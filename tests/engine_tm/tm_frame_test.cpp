@@ -232,3 +232,28 @@ TEST_F(TMFrame, BrokenRadiusSliderCountsAsZero)
         }
     }
 }
+
+TEST_F(TMFrame, StrengthAndCompressionSlidersAreClampedBeforeTheyIndexTables)
+{
+    const int w = 9, h = 8;
+    const Image src = randomImage(w, h, 43);
+    struct Bad
+    {
+        float value;
+        float counts;
+    };
+    const Bad bads[] = {{std::nanf(""), 0.0f}, {-1.0f, 0.0f}, {7.0f, 1.0f}, {INFINITY, 0.0f}};
+    for (const OpInfo& op : allOps())
+        for (int row : {1, 2})
+            for (const Bad& bad : bads)
+            {
+                SCOPED_TRACE(std::string(op.kernel) + " row " + std::to_string(row) + " " + std::to_string(bad.value));
+                ParamsPtr P = makeParams(0.008f, 0.6f, 0.3f, op.specific);
+                P->p[row][0] = bad.counts;
+                Image in = src, expected(src.size()), out(src.size());
+                ASSERT_EQ(0, op.fn(w, h, in.data(), expected.data(), 6, 6, P.get()));
+                P->p[row][0] = bad.value;
+                ASSERT_EQ(0, op.fn(w, h, in.data(), out.data(), 6, 6, P.get()));
+                EXPECT_EQ(expected, out);
+            }
+}

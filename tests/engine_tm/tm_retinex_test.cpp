@@ -337,11 +337,9 @@ TEST_F(TMRetinex, MaskingZeroKeepsTheSourceAndOneGivesTheRetinexImage)
         ParamsPtr one = retinexParams(0.3f, 1.0f, 0.2f, 1.0f);
         std::vector<float> mask(65536);
         MP_cubicSplineTable(0, 65536, mask.data(), 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1, 1, 1, 1, 1, 1);
-        if (std::all_of(mask.begin(), mask.end(), [](float v) { return v == 1.0f; }))
-        {
-            ASSERT_EQ(0, fn(w, h, in.data(), out.data(), 6, 6, one.get()));
-            EXPECT_TRUE(sameImage(refRetinexImage(src, w, h, luminance, 0.3f, 0.2f, one.get()), out));
-        }
+        ASSERT_TRUE(std::all_of(mask.begin(), mask.end(), [](float v) { return v == 1.0f; }));
+        ASSERT_EQ(0, fn(w, h, in.data(), out.data(), 6, 6, one.get()));
+        EXPECT_TRUE(sameImage(refRetinexImage(src, w, h, luminance, 0.3f, 0.2f, one.get()), out));
     }
 }
 
@@ -480,6 +478,26 @@ TEST_F(TMRetinex, ThreadsInPlaceAndBrokenSliders)
             Image out(src.size());
             ASSERT_EQ(0, fn(w, h, in.data(), out.data(), 6, 6, Z.get()));
             EXPECT_EQ(zero, out) << bad;
+        }
+    }
+}
+
+TEST_F(TMRetinex, BlendStrengthIsClampedToOneAndBrokenValuesCountAsZero)
+{
+    const int w = 12, h = 9;
+    const Image src = randomImage(w, h, 12);
+    for (bool luminance : {false, true})
+    {
+        auto fn = luminance ? MP_calcPixelLumRetinex : MP_calcPixelRetinex;
+        for (float bad : {5.0f, std::nanf(""), -3.0f})
+        {
+            const float counts = bad > 1.0f ? 1.0f : 0.0f;
+            ParamsPtr P = retinexParams(0.2f, counts, 0.5f, 0.9f);
+            Image in = src, expected(src.size()), out(src.size());
+            ASSERT_EQ(0, fn(w, h, in.data(), expected.data(), 6, 6, P.get()));
+            P->p[1][0] = bad;
+            ASSERT_EQ(0, fn(w, h, in.data(), out.data(), 6, 6, P.get()));
+            EXPECT_EQ(expected, out) << bad;
         }
     }
 }
