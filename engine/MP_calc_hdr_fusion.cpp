@@ -39,7 +39,7 @@ void SetFusionAllocFailHook(FusionAllocFailHook hook)
 void* FusionAlloc(size_t bytes, FusionBuffer what)
 {
     FusionAllocFailHook hook = g_allocFailHook.load();
-    if (hook != nullptr && hook(what))
+    if (hook != nullptr && hook(what, bytes))
         return nullptr;
     return std::malloc(bytes);
 }
@@ -866,7 +866,8 @@ int MP_UI_calcHDRfusionf64toFiBitmap(MP_HDR_DATA* d, int y0, int y1, int categor
         float* out = bitmapRow(d, y);
         for (int x = 0; x < 3 * w; ++x)
         {
-            const double s = flat ? 0.0 : std::pow((out[x] - lo) / (hi - lo), gamma);
+            // The stored first-pass value is a float and may round just below lo: no NaN from pow.
+            const double s = flat ? 0.0 : std::pow(std::max(0.0, (out[x] - lo) / (hi - lo)), gamma);
             out[x] = static_cast<float>(s);
             if (s > 0.0)
                 min2 = std::min(min2, s);

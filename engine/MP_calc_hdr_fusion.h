@@ -7,6 +7,7 @@
 // pool and holds the engine lock for its whole run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "MP_hdrdata.h"
@@ -63,7 +64,7 @@ enum class FusionBuffer
     Proxy,
     WeightRow
 };
-typedef bool (*FusionAllocFailHook)(FusionBuffer what);
+typedef bool (*FusionAllocFailHook)(FusionBuffer what, size_t bytes);
 void SetFusionAllocFailHook(FusionAllocFailHook hook);
 // malloc, or null when the hook refuses it.
 void* FusionAlloc(size_t bytes, FusionBuffer what);
