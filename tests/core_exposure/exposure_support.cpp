@@ -123,3 +123,10 @@ void ResetHost()
     COptions::getInstance()->m_bRealTimeMode = true;
 }
 } // namespace ExposureTest
+
+// The out-of-memory paths are tested with impossible sizes: the sanitizer hands back null for them
+// as the plain allocator does, instead of ending the run.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
