@@ -5,6 +5,8 @@
 #include <QSet>
 
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <cstdlib>
 
 #include "CExposure.h"
@@ -41,6 +43,25 @@ FREE_IMAGE_FORMAT ReadableImageFormat(const QString& path)
     return fif;
 }
 
+namespace
+{
+// FreeImage reports a JPEG that ends early only as a warning and returns the grey-filled rest; the
+// warning is noted per thread so that such a file counts as undecodable.
+thread_local bool t_bPrematureEnd = false;
+
+void DLL_CALLCONV NoteDecoderMessage(FREE_IMAGE_FORMAT, const char* message)
+{
+    if (message && std::strstr(message, "Premature end"))
+        t_bPrematureEnd = true;
+}
+
+void InstallDecoderMessages()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { FreeImage_SetOutputMessage(NoteDecoderMessage); });
+}
+} // namespace
+
 FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage)
 {
     if (previewLuminance)
@@ -54,7 +75,14 @@ FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool
     FIBITMAP* bitmap = nullptr;
     if (fif == FIF_JPEG)
     {
+        InstallDecoderMessages();
+        t_bPrematureEnd = false;
         bitmap = FreeImage_Load(fif, name.constData(), JPEG_ACCURATE | JPEG_EXIFROTATE);
+        if (bitmap && t_bPrematureEnd)
+        {
+            FreeImage_Unload(bitmap);
+            bitmap = nullptr;
+        }
         // The decoder turned the pixels but keeps the tag: nothing may turn them a second time.
         ResetExifOrientation(bitmap);
     }
@@ -204,8 +232,9 @@ void CImageLoader::Load()
         }
         for (CLoadThread* t : m_vecThreads)
         {
-            if (!t || !m_vecStarted.contains(t) || t->HasRun())
+            if (!t || !m_vecStarted.contains(t) || t->m_bCollected)
                 continue;
+            t->m_bCollected = true;
             t->wait();
             // A thread the system could not start never ran: do its work here, so Load always ends.
             if (!t->HasRun())

@@ -35,6 +35,8 @@ public:
     float m_fPreviewLuminance = -1.0f;
     // Check mode: the file is an image (in place of a marker pointer).
     bool m_bIsImage = false;
+    // The loader has waited for it and reported its progress.
+    bool m_bCollected = false;
 
 protected:
     void run() override;
