@@ -2,6 +2,7 @@
 #include "CExposure.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -99,9 +100,11 @@ qint64 CExposure::DateTimeFromText(const QString& input)
 
 QString CExposure::GPSDecimalDegrees(const QString& input)
 {
-    if (input.isEmpty())
+    // Degrees, minutes and seconds with optional hundredths; any other text has no position.
+    static const QRegularExpression form(QStringLiteral("^\\d+:\\d+:\\d+(\\.\\d+)?$"));
+    if (input.isEmpty() || !form.match(input.trimmed()).hasMatch())
         return QString();
-    QString text = input;
+    QString text = input.trimmed();
     auto take = [&text](QChar sep) {
         const int i = text.indexOf(sep);
         QString part;
