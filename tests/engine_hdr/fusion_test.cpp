@@ -768,7 +768,9 @@ TEST_F(Fusion, FloatBitmapRefusesWithoutItsBuffers)
 
 TEST_F(Fusion, DoublePrecisionVariantDiscrete)
 {
-    MP_UI_SetHDRGammaValue(2.0f);
+  for (float gamma : {2.0f, 0.45f})
+  {
+    MP_UI_SetHDRGammaValue(gamma);
     Bracket b = Render(7, 4, 5);
     Bitmap bm(b.w, b.h);
     b.data.hdrbitmap = bm.bm;
@@ -800,8 +802,11 @@ TEST_F(Fusion, DoublePrecisionVariantDiscrete)
         for (int x = 0; x < 3 * b.w; ++x)
         {
             const double first = (float)s[(size_t)y * b.w * 3 + x];
-            EXPECT_FLOAT_EQ(bm.row(y, b.h)[x], (float)std::pow((first - lo) / (hi - lo), 2.0));
+            const float got = bm.row(y, b.h)[x];
+            ASSERT_FALSE(std::isnan(got));
+            EXPECT_FLOAT_EQ(got, (float)std::pow(std::max(0.0, (first - lo) / (hi - lo)), (double)gamma));
         }
+  }
 }
 
 // --- latitude optimiser ------------------------------------------------------------------------
