@@ -38,7 +38,8 @@ struct Bracket
 
 Bracket& TheBracket()
 {
-    static Bracket* b = [] {
+    static Bracket* b = []
+    {
         MP_UI_Init("", static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
         std::fill(MP_mwtemp_table, MP_mwtemp_table + MP_TABLE_SIZE, int16_t(0));
         auto* br = new Bracket;
@@ -59,7 +60,8 @@ Bracket& TheBracket()
                     const size_t p = static_cast<size_t>(y) * kW + x;
                     // A scene of about 12 stops: a horizontal ramp with a ripple and coloured bands.
                     const double base = std::exp2(-9.0 + 12.0 * x / kW + 0.5 * std::sin(y * 0.01));
-                    const double chan[3] = {1.0, 0.8 + 0.2 * std::sin(x * 0.003), 0.6 + 0.3 * std::cos(y * 0.002)};
+                    const double chan[3] = {1.0, 0.8 + 0.2 * std::sin(x * 0.003),
+                                            0.6 + 0.3 * std::cos(y * 0.002)};
                     int sum = 0;
                     for (int c = 0; c < 3; ++c)
                     {
@@ -69,7 +71,8 @@ Bracket& TheBracket()
                         sum += s;
                     }
                     const double m = sum / (3.0 * 65535.0);
-                    br->wmap[i][p] = static_cast<uint16_t>(static_cast<int>((1.0 - (2 * m - 1) * (2 * m - 1)) * 65534) + 1);
+                    br->wmap[i][p] = static_cast<uint16_t>(
+                        static_cast<int>((1.0 - (2 * m - 1) * (2 * m - 1)) * 65534) + 1);
                 }
         }
         br->result.assign(static_cast<size_t>(n) * 3, 0);
@@ -117,15 +120,18 @@ void Record(const std::string& name, double ms)
 }
 
 // Row bands y = trunc(height * n / count), at most 32 jobs at once.
-template <class F>
-void RunBands(int count, F f)
+template <class F> void RunBands(int count, F f)
 {
     for (int batch = 0; batch < count; batch += 32)
     {
         std::vector<std::thread> jobs;
         for (int n = batch; n < std::min(count, batch + 32); ++n)
-            jobs.emplace_back([=] { f(static_cast<int>(static_cast<int64_t>(kH) * n / count),
-                                      static_cast<int>(static_cast<int64_t>(kH) * (n + 1) / count)); });
+            jobs.emplace_back(
+                [=]
+                {
+                    f(static_cast<int>(static_cast<int64_t>(kH) * n / count),
+                      static_cast<int>(static_cast<int64_t>(kH) * (n + 1) / count));
+                });
         for (auto& j : jobs)
             j.join();
     }
@@ -144,13 +150,20 @@ void BM_NormalizeFusion16(benchmark::State& state)
     {
         const auto t0 = std::chrono::steady_clock::now();
         RunBands(32, [&](int y0, int y1) { MP_UI_normalizeWeightmaps(&b.data, y0, y1, 1); });
-        RunBands(multiplier >= 1.0f ? 256 : 64, [&](int y0, int y1) { MP_UI_calcHDRfusionIntegral(&b.data, y0, y1); });
+        RunBands(multiplier >= 1.0f ? 256 : 64,
+                 [&](int y0, int y1) { MP_UI_calcHDRfusionIntegral(&b.data, y0, y1); });
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         ++runs;
     }
     Record("normalise + fusion16 x" + std::to_string(state.range(0)), total / runs);
 }
-BENCHMARK(BM_NormalizeFusion16)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_NormalizeFusion16)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 BENCHMARK(BM_NormalizeFusion16)->Arg(31)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_Fusion32(benchmark::State& state)
