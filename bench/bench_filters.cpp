@@ -80,10 +80,12 @@ void Step(benchmark::State& state, const char* name, void (*setup)(MP_Params*))
 
 void BM_bwpoint(benchmark::State& state)
 {
-    Step(state, "MP_calcPixelbwpoint", [](MP_Params* P) {
-        P->lummin = 0.02f;
-        P->lummax = 0.95f;
-    });
+    Step(state, "MP_calcPixelbwpoint",
+         [](MP_Params* P)
+         {
+             P->lummin = 0.02f;
+             P->lummax = 0.95f;
+         });
 }
 void BM_DeNoiseMinMax(benchmark::State& state)
 {
@@ -91,20 +93,24 @@ void BM_DeNoiseMinMax(benchmark::State& state)
 }
 void BM_Sharpen(benchmark::State& state)
 {
-    Step(state, "MP_calcPixelSharpen", [](MP_Params* P) {
-        P->p[0][0] = 0.4f;
-        const float mask[12] = {0.0f, 0.0f, 0.2f, 0.8f, 0.4f, 1.0f, 0.6f, 1.0f, 0.8f, 0.8f, 1.0f, 0.0f};
-        std::memcpy(P->p[1], mask, sizeof(mask));
-    });
+    Step(state, "MP_calcPixelSharpen",
+         [](MP_Params* P)
+         {
+             P->p[0][0] = 0.4f;
+             const float mask[12] = {0.0f, 0.0f, 0.2f, 0.8f, 0.4f, 1.0f, 0.6f, 1.0f, 0.8f, 0.8f, 1.0f, 0.0f};
+             std::memcpy(P->p[1], mask, sizeof(mask));
+         });
 }
 void BM_DeNoiseVariance(benchmark::State& state)
 {
     // The slider default: radius 10, the caller's window for it.
-    Step(state, "MP_calcPixelDeNoiseVariance", [](MP_Params* P) {
-        P->p[0][0] = 0.2f;
-        P->p[1][0] = 0.25f;
-        MP_setKernelSuperquadricTable(10, P);
-    });
+    Step(state, "MP_calcPixelDeNoiseVariance",
+         [](MP_Params* P)
+         {
+             P->p[0][0] = 0.2f;
+             P->p[1][0] = 0.25f;
+             MP_setKernelSuperquadricTable(10, P);
+         });
 }
 } // namespace
 

@@ -47,7 +47,8 @@ TEST_F(FilterBW, LevelsStretchEverySampleByTheTable)
     }
     // Equal points: the shifted identity, clamped.
     EXPECT_EQ(Level(0, 0.5f, 0.5f), 0);
-    EXPECT_EQ(Level(65535, 0.5f, 0.5f), static_cast<unsigned short>(static_cast<int>((65535 * kInv - 0.5f) * 65535.0f)));
+    EXPECT_EQ(Level(65535, 0.5f, 0.5f),
+              static_cast<unsigned short>(static_cast<int>((65535 * kInv - 0.5f) * 65535.0f)));
 }
 
 TEST_F(FilterBW, LevelsMapTheExtremesToBlackAndWhite)
@@ -123,8 +124,8 @@ TEST_F(FilterBW, WeighedPointsAtSpreadZero)
     ParamsPtr P = MakeParams();
     P->p[0][0] = 0.0f;
     Image dst(src.size());
-    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelWeighedBW", w, h, src.data(), dst.data(), 6, 6, P.get(), 2, 0.2f,
-                                  0.4f),
+    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelWeighedBW", w, h, src.data(), dst.data(), 6, 6, P.get(), 2,
+                                  0.2f, 0.4f),
               0);
     EXPECT_EQ(P->lummin, 29999 * kInv);
     EXPECT_EQ(P->lummax, 60000 * kInv);

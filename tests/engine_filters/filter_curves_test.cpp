@@ -45,7 +45,8 @@ TEST_F(FilterCurves, GradationOnTheDiagonalKeepsGainNearOneAndBlackBlack)
     EXPECT_EQ(dst[1], 0);
     for (size_t i = 0; i < src.size(); i += 3)
     {
-        const int idx = static_cast<int>(P->lumr * src[i] + P->lumg * src[i + 1] + P->lumb * src[i + 2]) & 0xffff;
+        const int idx =
+            static_cast<int>(P->lumr * src[i] + P->lumg * src[i + 1] + P->lumb * src[i + 2]) & 0xffff;
         const float g = Gain(kDiagonal, idx);
         for (int c = 0; c < 3; ++c)
             ASSERT_EQ(dst[i + c], Scaled(src[i + c], g)) << i;
@@ -162,8 +163,8 @@ TEST_F(FilterCurves, DynamicLuminanceReportsOverTheWholeSpan)
     ParamsPtr P = MakeParams();
     P->p[0][0] = 0.7f;
     Image src = Noise(10, 4), dst(src.size());
-    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelDynamicLuminance", 10, 4, src.data(), dst.data(), 6, 6, P.get(), 3,
-                                  0.1f, 0.5f),
+    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelDynamicLuminance", 10, 4, src.data(), dst.data(), 6, 6,
+                                  P.get(), 3, 0.1f, 0.5f),
               0);
     // Gradation: pack 0 at its end (the whole span); weighted points: half and end.
     ASSERT_EQ(Posts().size(), 3u);

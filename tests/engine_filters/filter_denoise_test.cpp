@@ -18,8 +18,8 @@ class FilterDenoise : public FilterTest
 float Mask(const float* row, int k)
 {
     static float table[65536];
-    MP_cubicSplineTable(k, k + 1, table, row[0], row[2], row[4], row[6], row[8], row[10], row[1], row[3], row[5],
-                        row[7], row[9], row[11]);
+    MP_cubicSplineTable(k, k + 1, table, row[0], row[2], row[4], row[6], row[8], row[10], row[1], row[3],
+                        row[5], row[7], row[9], row[11]);
     return table[k];
 }
 
@@ -61,7 +61,8 @@ Image VarianceReference(const Image& src, int w, int h, const MP_Params* P, bool
                         continue;
                     const int L1 = plane[(y + dy) * w + xx];
                     const float ad = std::abs(L1 - L0) * kInv;
-                    const float W = MP_exp_table[std::min(65535, static_cast<int>(static_cast<float>(dx * dx + dy * dy) * k))];
+                    const float W = MP_exp_table[std::min(
+                        65535, static_cast<int>(static_cast<float>(dx * dx + dy * dy) * k))];
                     const float om = W * (1.0f / (ad + 0.05f));
                     sw += om;
                     sc += om * std::pow(ad, e);
@@ -85,7 +86,8 @@ Image VarianceReference(const Image& src, int w, int h, const MP_Params* P, bool
 }
 
 // One min-max pass with strength V and the mask row.
-Image MinMaxReference(const Image& src, int w, int h, const MP_Params* P, float V, const float* mask, bool pano)
+Image MinMaxReference(const Image& src, int w, int h, const MP_Params* P, float V, const float* mask,
+                      bool pano)
 {
     const std::vector<int> plane = Plane(src, P);
     const float d = std::pow(V, 4.0f), b = std::pow(V, 0.25f);
@@ -141,8 +143,8 @@ TEST_F(FilterDenoise, VarianceSplitPassEqualsTheClippedReference)
         float radius;
         int windowRadius; // the caller's lx, odd half-widths can reach beyond R
     };
-    const Case cases[] = {{17, 9, 0.06f, 3}, {5, 6, 0.1f, 5}, {3, 4, 0.04f, 2}, {1, 5, 0.02f, 1},
-                          {9, 3, 0.0f, 1},   {24, 7, 0.05f, 4}};
+    const Case cases[] = {{17, 9, 0.06f, 3}, {5, 6, 0.1f, 5}, {3, 4, 0.04f, 2},
+                          {1, 5, 0.02f, 1},  {9, 3, 0.0f, 1}, {24, 7, 0.05f, 4}};
     for (const Case& c : cases)
         for (int pano : {0, 1})
             for (int threads : {1, 3})
@@ -184,8 +186,8 @@ TEST_F(FilterDenoise, VarianceReportsAfterEveryPack)
     ParamsPtr P = VarianceParams(0.02f, 0.25f, 1);
     const int w = 4, h = 300; // 2 packs of 2 slices
     Image src = Noise(w, h), dst(src.size());
-    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelDeNoiseVariance", w, h, src.data(), dst.data(), 6, 6, P.get(), 4,
-                                  0.0f, 1.0f),
+    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelDeNoiseVariance", w, h, src.data(), dst.data(), 6, 6, P.get(),
+                                  4, 0.0f, 1.0f),
               0);
     ASSERT_EQ(Posts().size(), 2u);
     EXPECT_EQ(Posts()[1].value, 1.0f);
@@ -281,8 +283,8 @@ TEST_F(FilterDenoise, IterativeEqualsVarianceThenItsMinMaxPasses)
         P->p[2][0] = 0.7f;
         SetCurve(P.get(), 3, kBumpy);
         Image src = Noise(w, h, 4), dst(src.size());
-        ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelDeNoiseIterative", w, h, src.data(), dst.data(), 6, 6, P.get(), 1,
-                                      0.2f, 0.6f),
+        ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelDeNoiseIterative", w, h, src.data(), dst.data(), 6, 6,
+                                      P.get(), 1, 0.2f, 0.6f),
                   0);
         p = Posts();
         // The variance pass with the strength as its exponent and the mask of row 3.
@@ -292,7 +294,8 @@ TEST_F(FilterDenoise, IterativeEqualsVarianceThenItsMinMaxPasses)
         Image A(src.size());
         ASSERT_EQ(MP_calcPixelDeNoiseVariance(w, h, src.data(), A.data(), 6, 6, V.get()), 0);
         for (int i = 0; i < 4; ++i)
-            A = MinMaxReference(A, w, h, P.get(), MP::DeNoiseIterativeStrength(0.7f, i, 4), kBumpy, pano != 0);
+            A = MinMaxReference(A, w, h, P.get(), MP::DeNoiseIterativeStrength(0.7f, i, 4), kBumpy,
+                                pano != 0);
         for (unsigned short& s : A)
             s = static_cast<unsigned short>(static_cast<int>(s * kInv * 65535.0f));
         EXPECT_EQ(dst, A) << pano;

@@ -16,13 +16,14 @@ class FilterSharpen : public FilterTest
 float Mask(const float* row, int k)
 {
     static float table[65536];
-    MP_cubicSplineTable(k, k + 1, table, row[0], row[2], row[4], row[6], row[8], row[10], row[1], row[3], row[5],
-                        row[7], row[9], row[11]);
+    MP_cubicSplineTable(k, k + 1, table, row[0], row[2], row[4], row[6], row[8], row[10], row[1], row[3],
+                        row[5], row[7], row[9], row[11]);
     return table[k];
 }
 
 // Sharpen of one image, written from the formulas (plane in Q14, window clamped or wrapped).
-Image SharpenReference(const Image& src, int w, int h, float d, const float* mask, bool pano, const MP_Params* P)
+Image SharpenReference(const Image& src, int w, int h, float d, const float* mask, bool pano,
+                       const MP_Params* P)
 {
     const int wr = static_cast<int>(P->lumr * 16384), wg = static_cast<int>(P->lumg * 16384),
               wb = static_cast<int>(P->lumb * 16384);
@@ -76,7 +77,8 @@ TEST_F(FilterSharpen, SharpenFollowsTheStretchWithAndWithoutPanorama)
     src[3 * 4] = src[3 * 4 + 1] = src[3 * 4 + 2] = 0;
     for (int c = 0; c < 3; ++c)
         src[(static_cast<size_t>(4) * w + 7) * 3 + c] = src[(static_cast<size_t>(4) * w + 8) * 3 + c] =
-            src[(static_cast<size_t>(3) * w + 7) * 3 + c] = src[(static_cast<size_t>(3) * w + 8) * 3 + c] = 30000;
+            src[(static_cast<size_t>(3) * w + 7) * 3 + c] = src[(static_cast<size_t>(3) * w + 8) * 3 + c] =
+                30000;
     for (int pano : {0, 1})
         for (float d : {0.0f, 0.4f, 1.0f})
         {
@@ -177,7 +179,8 @@ TEST_F(FilterSharpen, DeNoiseAverageOfOnePixelFromTheFormulas)
     }
     const float a = sum * 0.11111111f;
     for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(dst[4 * 3 + c], Sample(v[c] * 0.0f + (v[c] * a + S[c] * ((1.0f - a) * 1.69544694e-6f)) * 1.0f));
+        EXPECT_EQ(dst[4 * 3 + c],
+                  Sample(v[c] * 0.0f + (v[c] * a + S[c] * ((1.0f - a) * 1.69544694e-6f)) * 1.0f));
 }
 
 TEST_F(FilterSharpen, SubFiltersWithZeroStrengthPassSamplesThrough)

@@ -18,6 +18,7 @@ const std::vector<std::string> kTwins = {
     "MP_calcPixelColorSpaceConversion",
     "MP_calcPixelReExposePicture",
     "MP_calcPixelSyntheticExposePicture",
+    "MP_calcPixelbwpoint",
 };
 
 bool g_readerCalled = false;
