@@ -24,6 +24,7 @@ const std::vector<std::string> kTwins = {
     "MP_calcPixelHDRsatlig",
     "MP_calcPixelReExposePicture",
     "MP_calcPixelSyntheticExposePicture",
+    "MP_calcPixelbwpoint",
 };
 
 bool g_readerCalled = false;
