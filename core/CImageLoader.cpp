@@ -127,7 +127,7 @@ void CLoadThread::Work()
         m_bIsImage = true;
         FIBITMAP* bitmap = LoadImageToFiBitmap(m_strFile, &m_fPreviewLuminance);
         std::printf("%6.2f ms Load: %s\n", MP_UI_CalcTimeDifference(t), QFile::encodeName(m_strFile).constData());
-        m_pBitmap = bitmap ? HostServices()->RotateFreeImageByExifOrientation(bitmap) : nullptr;
+        m_pBitmap = bitmap; // turned by the EXIF orientation when collected, on the caller's thread
     }
     NoteRunning(-1);
     m_bDone.store(true);
@@ -206,6 +206,8 @@ void CImageLoader::Load()
         {
             for (CLoadThread* t : m_vecThreads)
             {
+                if (t && t->m_pBitmap)
+                    t->m_pBitmap = host->RotateFreeImageByExifOrientation(t->m_pBitmap);
                 m_vecBitmaps.append(t ? t->m_pBitmap : nullptr);
                 m_vecLuminances.append(t && t->m_pBitmap ? t->m_fPreviewLuminance : -1.0f);
                 m_vecIsImage.append(t && t->m_bIsImage);

@@ -72,7 +72,7 @@ public:
     // RAW development window.
     virtual SRawDevSettings RawDevSettings() = 0;
     // Rotates by the EXIF orientation when automatic rotation is on; returns the bitmap to keep and
-    // unloads the one a rotated copy replaces. Called on loader threads.
+    // unloads the one a rotated copy replaces. Called by the loader on the thread that runs it.
     virtual FIBITMAP* RotateFreeImageByExifOrientation(FIBITMAP* bitmap) = 0;
 
     // Merge dock (absent: fusion 0, metric 0, dynamics 0.5, depth map not inverted).

@@ -328,3 +328,62 @@ TEST(LoaderTest, RawBranchMeasuresThePreviewAndDevelopsTheMosaic)
     EXPECT_FLOAT_EQ(lum, expected);
     FreeImage_Unload(direct);
 }
+
+TEST(LoaderTest, AThreadThatCannotStartRunsInline)
+{
+    ResetHost();
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.jpg"));
+    const QString b = dir.filePath(QStringLiteral("b.jpg"));
+    ASSERT_TRUE(WriteJpeg(a, 50, 40));
+    ASSERT_TRUE(WriteJpeg(b, 60, 40));
+    CImageLoader loader;
+    loader.Enqueue(a, true);
+    loader.Enqueue(b, true);
+    loader.m_vecThreads[0]->setStackSize(1); // the system refuses such a thread
+    loader.Load();
+    ASSERT_EQ(loader.m_vecBitmaps.size(), 2);
+    ASSERT_NE(loader.m_vecBitmaps[0], nullptr);
+    ASSERT_NE(loader.m_vecBitmaps[1], nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(loader.m_vecBitmaps[0]), 50u);
+    EXPECT_EQ(FreeImage_GetWidth(loader.m_vecBitmaps[1]), 60u);
+    for (FIBITMAP* r : loader.m_vecBitmaps)
+        FreeImage_Unload(r);
+}
+
+TEST(LoaderTest, HostServicesAreCalledOnTheLoadingThreadOnly)
+{
+    ResetHost();
+    struct CWatch : CHeadlessHostServices
+    {
+        QThread* pExpected = nullptr;
+        std::atomic<int> iOther{0};
+        FIBITMAP* RotateFreeImageByExifOrientation(FIBITMAP* bitmap) override
+        {
+            if (QThread::currentThread() != pExpected)
+                ++iOther;
+            return bitmap;
+        }
+        SRawDevSettings RawDevSettings() override
+        {
+            if (QThread::currentThread() != pExpected)
+                ++iOther;
+            return CHeadlessHostServices::RawDevSettings();
+        }
+    } watch;
+    watch.pExpected = QThread::currentThread();
+    SetHostServices(&watch);
+    QTemporaryDir dir;
+    CImageLoader loader;
+    for (int i = 0; i < 3; ++i)
+    {
+        const QString p = dir.filePath(QStringLiteral("h%1.jpg").arg(i));
+        ASSERT_TRUE(WriteJpeg(p, 30, 20, i));
+        loader.Enqueue(p, true);
+    }
+    loader.Load();
+    EXPECT_EQ(watch.iOther.load(), 0);
+    for (FIBITMAP* r : loader.m_vecBitmaps)
+        FreeImage_Unload(r);
+    SetHostServices(nullptr);
+}
