@@ -35,8 +35,8 @@ TEST(JobsAlign, AlignAllEqualsItsStepsAndKeepsTheZoomResult)
     const Image master = Master(W, H);
     std::vector<unsigned char> mtb = ReferenceMtb(master, W, H);
     const Image shifted = Render(W, H, [](double x, double y, double& u, double& v) {
-        u = x + 3;
-        v = y - 2;
+        u = (x - W / 2) * 0.96 + W / 2 + 3;
+        v = (y - H / 2) * 0.96 + H / 2 - 2;
     });
 
     Image all = shifted;
@@ -65,6 +65,8 @@ TEST(JobsAlign, AlignAllEqualsItsStepsAndKeepsTheZoomResult)
     }
     EXPECT_EQ(results[0], 0) << "the first shift applies";
     EXPECT_EQ(job->m_iResult, results[3]);
+    // The scaled fixture makes the rotation find nothing and the zoom apply, so the kept result tells.
+    EXPECT_NE(results[2], results[3]);
     EXPECT_EQ(all, steps);
     EXPECT_NE(all, shifted);
 }
