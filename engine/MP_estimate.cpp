@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <new>
 
 #include "MP_calc.h"
 #include "MP_enginelock.h"
@@ -64,6 +66,35 @@ inline int32_t Noise3(const uint16_t* image, int width, int row, int col)
     return ra - 2 * rb + rc;
 }
 
+// The 3 x 3 noise mask is separable: the vertical (1 -2 1) of every column of the three rows from
+// top, then the horizontal (1 -2 1) over three neighbouring columns. v holds width entries.
+void VerticalNoise(const uint16_t* image, int width, int top, int32_t* v)
+{
+    const uint16_t* a = image + static_cast<int64_t>(top) * width * 3;
+    const uint16_t* b = a + static_cast<int64_t>(width) * 3;
+    const uint16_t* c = b + static_cast<int64_t>(width) * 3;
+    for (int x = 0; x < width; ++x)
+        v[x] = ChannelSum(a + x * 3) - 2 * ChannelSum(b + x * 3) + ChannelSum(c + x * 3);
+}
+
+// Σ |3 x 3 noise mask| of the windows with top-left corners (top, 0), (top, step), ... inside the
+// image, in column order. The separable form pays off while the windows cover every column.
+template <typename Add>
+void NoiseRow(const uint16_t* image, int width, int top, int step, int32_t* v, Add add)
+{
+    if (v && step <= 3)
+    {
+        VerticalNoise(image, width, top, v);
+        for (int col = 0; col <= width - 3; col += step)
+            add(std::abs(v[col] - 2 * v[col + 1] + v[col + 2]), col);
+    }
+    else
+    {
+        for (int col = 0; col <= width - 3; col += step)
+            add(std::abs(Noise3(image, width, top, col)), col);
+    }
+}
+
 // Σ |3 x 3 noise mask| over the windows whose top-left corners run over the step grid.
 float GridNoiseSum(int width, int height, const uint16_t* image, int step, int64_t* windows = nullptr,
                    float* centreSum = nullptr)
@@ -71,15 +102,16 @@ float GridNoiseSum(int width, int height, const uint16_t* image, int step, int64
     float total = 0.0f;
     float centres = 0.0f;
     int64_t n = 0;
+    std::unique_ptr<int32_t[]> v(new (std::nothrow) int32_t[std::max(width, 1)]);
     for (int row = 0; row <= height - 3; row += step)
     {
-        for (int col = 0; col <= width - 3; col += step)
-        {
-            total += static_cast<float>(std::abs(Noise3(image, width, row, col)));
+        const uint16_t* centreRow = image + static_cast<int64_t>(row + 1) * width * 3;
+        NoiseRow(image, width, row, step, v.get(), [&](int32_t r, int col) {
+            total += static_cast<float>(r);
             if (centreSum)
-                centres += static_cast<float>(ChannelSum(image + (static_cast<int64_t>(row + 1) * width + col + 1) * 3));
+                centres += static_cast<float>(ChannelSum(centreRow + (col + 1) * 3));
             ++n;
-        }
+        });
     }
     if (windows)
         *windows = n;
@@ -124,12 +156,21 @@ void PoolTask(TaskFuncParams tp, const int* mask)
         y += step - offset;
     const int yEnd = std::min(tp.y_end, height - 3);
     int64_t total = 0;
-    for (; y < yEnd; y += step)
+    if (M == 3)
     {
-        if (y - half < 0 || y + half >= height)
-            continue;
-        for (int col = 0; col + M <= width; col += step)
-            total += std::abs(Response<M>(v->image, width, y - half, col, mask));
+        std::unique_ptr<int32_t[]> vert(new (std::nothrow) int32_t[std::max(width, 1)]);
+        for (; y < yEnd; y += step)
+            NoiseRow(v->image, width, y - 1, step, vert.get(), [&](int32_t r, int) { total += r; });
+    }
+    else
+    {
+        for (; y < yEnd; y += step)
+        {
+            if (y - half < 0 || y + half >= height)
+                continue;
+            for (int col = 0; col + M <= width; col += step)
+                total += std::abs(Response<M>(v->image, width, y - half, col, mask));
+        }
     }
     s_varianceTotal.fetch_add(total, std::memory_order_relaxed);
 }
