@@ -1,6 +1,7 @@
 // Noise estimate of a 24-megapixel RGB16 image (plain at step 2, on the pool with the 3 x 3 mask)
 // against one plain summing pass over the same buffer, and four de-ghost detections of 2-megapixel
-// previews running at once (one thread each, as the exposure series runs them).
+// previews running at once (one thread each, as the exposure series runs them), each with one moved
+// object.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -75,8 +76,20 @@ void BM_DeGhostFourAtOnce(benchmark::State& state)
     MP_UI_SetDeGhostLocalMode(static_cast<int>(state.range(0)));
     MP_UI_SetPreviewScalingFactor(0.25f);
     static std::vector<uint16_t> master = Textured(wp, hp, 7);
-    static std::vector<std::vector<uint16_t>> shots = {Textured(wp, hp, 8), Textured(wp, hp, 9),
-                                                       Textured(wp, hp, 10), Textured(wp, hp, 11)};
+    // Each shot is the master with one 200 x 200 area of other content (the moving object).
+    static std::vector<std::vector<uint16_t>> shots = [&] {
+        std::vector<std::vector<uint16_t>> v(4, master);
+        const std::vector<uint16_t> other = Textured(wp, hp, 8);
+        for (int i = 0; i < 4; ++i)
+            for (int y = 100 + i * 250; y < 300 + i * 250; ++y)
+                for (int x = 200 + i * 300; x < 400 + i * 300; ++x)
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        const size_t k = (static_cast<size_t>(y) * wp + x) * 3 + c;
+                        v[i][k] = static_cast<uint16_t>(65535 - other[k]);
+                    }
+        return v;
+    }();
     std::vector<uint8_t> ref(static_cast<size_t>(wp) * hp);
     if (state.range(0))
         MP_convertToDeGhostMTBlocal(master.data(), ref.data(), wp, hp, nullptr, nullptr);

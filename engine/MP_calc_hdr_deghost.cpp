@@ -141,27 +141,73 @@ void MP_convertToDeGhostMTBlocal(const uint16_t* image, uint8_t* bitmap, int W, 
     auto valueAt = [&](int64_t i) {
         return values ? static_cast<int>(values[i]) : LocalValue(method, lw, image + i * 3);
     };
-    uint8_t window[128];
+    // Sliding diamond histogram: moving one column right drops the left end of every window row and
+    // adds the right end. Counts fit bytes (at most 85 pixels); the 16 coarse bins cut the search.
+    uint8_t fine[256];
+    uint8_t coarse[16];
+    auto put = [&](int value, int d) {
+        fine[value] = static_cast<uint8_t>(fine[value] + d);
+        coarse[value >> 4] = static_cast<uint8_t>(coarse[value >> 4] + d);
+    };
+    // The first value whose cumulative count exceeds target, from bin on; cum counts the values below
+    // bin. On return bin is the value found and cum still counts only the values below it.
+    auto find = [&](int target, int& bin, int& cum) {
+        while (bin < 255)
+        {
+            if ((bin & 15) == 0 && cum + coarse[bin >> 4] <= target)
+            {
+                cum += coarse[bin >> 4];
+                bin += 16;
+                continue;
+            }
+            if (cum + fine[bin] > target)
+                break;
+            cum += fine[bin];
+            ++bin;
+        }
+        return std::min(bin, 255);
+    };
     for (int y = 0; y < H; ++y)
+    {
+        std::memset(fine, 0, sizeof(fine));
+        std::memset(coarse, 0, sizeof(coarse));
+        int c = 0;
+        for (int a = -r; a <= r; ++a)
+        {
+            const int yy = y + a;
+            if (yy < 0 || yy >= H)
+                continue;
+            const int span = r - std::abs(a);
+            for (int xx = 0; xx <= std::min(W - 1, span); ++xx, ++c)
+                put(valueAt(static_cast<int64_t>(yy) * W + xx), 1);
+        }
         for (int x = 0; x < W; ++x)
         {
-            int c = 0;
-            for (int a = -r; a <= r; ++a)
+            if (x > 0)
             {
-                const int yy = y + a;
-                if (yy < 0 || yy >= H)
-                    continue;
-                const int span = r - std::abs(a);
-                const int x0 = std::max(0, x - span), x1 = std::min(W - 1, x + span);
-                for (int xx = x0; xx <= x1; ++xx)
-                    window[c++] = static_cast<uint8_t>(valueAt(static_cast<int64_t>(yy) * W + xx));
+                for (int a = -r; a <= r; ++a)
+                {
+                    const int yy = y + a;
+                    if (yy < 0 || yy >= H)
+                        continue;
+                    const int span = r - std::abs(a);
+                    const int64_t rowBase = static_cast<int64_t>(yy) * W;
+                    if (x - 1 - span >= 0)
+                    {
+                        put(valueAt(rowBase + x - 1 - span), -1);
+                        --c;
+                    }
+                    if (x + span < W)
+                    {
+                        put(valueAt(rowBase + x + span), 1);
+                        ++c;
+                    }
+                }
             }
-            // The first value whose cumulative count exceeds O is the O-th smallest (from 0).
             const int o = c * 45 / 100, p = c * 55 / 100;
-            std::nth_element(window, window + o, window + c);
-            const int lo = window[o];
-            std::nth_element(window + o, window + p, window + c);
-            const int hi = window[p];
+            int bin = 0, cum = 0;
+            const int lo = find(o, bin, cum);
+            const int hi = find(p, bin, cum);
             const int v = valueAt(static_cast<int64_t>(y) * W + x);
             uint8_t level;
             if (method == 0)
@@ -170,6 +216,7 @@ void MP_convertToDeGhostMTBlocal(const uint16_t* image, uint8_t* bitmap, int W, 
                 level = v > hi ? 1 : v < lo ? 0 : 2;
             bitmap[static_cast<int64_t>(y) * W + x] = level;
         }
+    }
 }
 
 int MP_CalcDeGhost(int Wp, int Hp, int W, int H, const uint16_t* preview, const uint8_t* reference,

@@ -152,6 +152,73 @@ TEST_F(DeGhostTest, LocalBitmapClassifiesAgainstTheNeighbourhood)
     EXPECT_EQ(bits[10 * w + 10], 2);
 }
 
+// Every pixel against its diamond window, counted as written: lo and hi are the first values whose
+// cumulative count exceeds 45 % and 55 % of the window.
+TEST_F(DeGhostTest, LocalBitmapMatchesTheWindowRule)
+{
+    const int w = 37, h = 23;
+    Image im(w * h * 3);
+    uint32_t seed = 5;
+    for (auto& s : im)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        s = static_cast<uint16_t>(seed >> 16);
+    }
+    for (int method : {0, 1, 2, 3})
+    {
+        MP_UI_SetDeGhostLocalMethod(method);
+        const int r = method == 1 ? 6 : method == 2 ? 5 : 4;
+        float wr, wg, wb;
+        MP_UI_GetLuminanzConvRGB(&wr, &wg, &wb);
+        const uint32_t lr = static_cast<uint32_t>(wr * 16384.0f), lg = static_cast<uint32_t>(wg * 16384.0f),
+                       lb = static_cast<uint32_t>(wb * 16384.0f);
+        auto value = [&](int x, int y) {
+            const uint16_t* p = &im[(static_cast<size_t>(y) * w + x) * 3];
+            const int mx = std::max({p[0], p[1], p[2]}), mn = std::min({p[0], p[1], p[2]});
+            switch (method)
+            {
+            case 1:
+                return (p[0] + 2 * p[1] + p[2]) >> 10;
+            case 2:
+                return mx >> 8;
+            case 3:
+                return (mx - mn) >> 8;
+            default:
+                return static_cast<int>((p[0] * lr + p[1] * lg + p[2] * lb) >> 22);
+            }
+        };
+        Bits bits(w * h);
+        testing::internal::CaptureStdout();
+        MP_convertToDeGhostMTBlocal(im.data(), bits.data(), w, h, nullptr, nullptr);
+        testing::internal::GetCapturedStdout();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                int hist[256] = {};
+                int c = 0;
+                for (int a = -r; a <= r; ++a)
+                {
+                    if (y + a < 0 || y + a >= h)
+                        continue;
+                    const int span = r - std::abs(a);
+                    for (int xx = std::max(0, x - span); xx <= std::min(w - 1, x + span); ++xx, ++c)
+                        ++hist[value(xx, y + a)];
+                }
+                auto first = [&](int target) {
+                    int cum = 0;
+                    for (int b = 0; b < 256; ++b)
+                        if ((cum += hist[b]) > target)
+                            return b;
+                    return 255;
+                };
+                const int lo = first(c * 45 / 100), hi = first(c * 55 / 100), v = value(x, y);
+                const int want = method == 0 ? (v > hi && v <= 247 ? 1 : (v >= lo || v <= 8) ? 2 : 0)
+                                             : (v > hi ? 1 : v < lo ? 0 : 2);
+                ASSERT_EQ(bits[static_cast<size_t>(y) * w + x], want) << method << " " << x << "," << y;
+            }
+    }
+}
+
 // One 16 x 16 tile turns bright: only that tile is a ghost; its pixels become uncertain, so no smaller
 // tile over it is painted again. Exactly one stroke of radius 66 lands on each map.
 TEST_F(DeGhostTest, GhostTileIsPaintedOnce)
@@ -215,6 +282,26 @@ TEST_F(DeGhostTest, NothingToPaint)
         EXPECT_EQ(pm, Map(wp * hp, 0)) << c.name;
         EXPECT_EQ(fm, Map(W * H, 0)) << c.name;
     }
+}
+
+TEST_F(DeGhostTest, LogLineAndLocalMode)
+{
+    const int wp = 64, hp = 48, W = 128, H = 96;
+    const Image master = Bands(wp, hp);
+    MP_UI_SetDeGhostLocalMode(1);
+    Bits ref(wp * hp);
+    MP_convertToDeGhostMTBlocal(master.data(), ref.data(), wp, hp, nullptr, nullptr);
+    Map pm(wp * hp, 0), fm(W * H, 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(MP_CalcDeGhost(wp, hp, W, H, master.data(), ref.data(), 1.0f, pm.data(), fm.data()), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "DeGhost MinError: 0.120000 - mtb45: 0.450000 / mtb55: 0.550000 \r\n");
+    EXPECT_EQ(pm, Map(wp * hp, 0));
+
+    MP_UI_SetDeGhostLocalMode(0);
+    testing::internal::CaptureStdout();
+    MP_CalcDeGhost(wp, hp, W, H, master.data(), Reference(master, wp, hp).data(), 0.5f, pm.data(), fm.data());
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("DeGhost MinError: 0.110000 - mtb45: 0.", 0), 0u);
 }
 
 // A single different pixel is a ghost only for tiles of 2 and 1, which local method 3 adds.
