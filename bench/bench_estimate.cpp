@@ -64,8 +64,8 @@ void BM_PoolDeNoise3x3(benchmark::State& state)
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
     MP_UI_SetAnimMode(1); // quiet
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            MP_MT_CalcOptimizeDeNoiseValue(kWidth, kHeight, Image().data(), static_cast<int>(state.range(1)), 3));
+        benchmark::DoNotOptimize(MP_MT_CalcOptimizeDeNoiseValue(kWidth, kHeight, Image().data(),
+                                                                static_cast<int>(state.range(1)), 3));
     MP_UI_SetAnimMode(0);
 }
 
@@ -77,7 +77,8 @@ void BM_DeGhostFourAtOnce(benchmark::State& state)
     MP_UI_SetPreviewScalingFactor(0.25f);
     static std::vector<uint16_t> master = Textured(wp, hp, 7);
     // Each shot is the master with one 200 x 200 area of other content (the moving object).
-    static std::vector<std::vector<uint16_t>> shots = [&] {
+    static std::vector<std::vector<uint16_t>> shots = [&]
+    {
         std::vector<std::vector<uint16_t>> v(4, master);
         const std::vector<uint16_t> other = Textured(wp, hp, 8);
         for (int i = 0; i < 4; ++i)
@@ -101,9 +102,11 @@ void BM_DeGhostFourAtOnce(benchmark::State& state)
     {
         std::vector<std::thread> threads;
         for (int i = 0; i < 4; ++i)
-            threads.emplace_back([&, i] {
-                MP_CalcDeGhost(wp, hp, W, H, shots[i].data(), ref.data(), 1.0f, pm[i].data(), fm[i].data());
-            });
+            threads.emplace_back(
+                [&, i] {
+                    MP_CalcDeGhost(wp, hp, W, H, shots[i].data(), ref.data(), 1.0f, pm[i].data(),
+                                   fm[i].data());
+                });
         for (auto& t : threads)
             t.join();
     }
@@ -112,5 +115,11 @@ void BM_DeGhostFourAtOnce(benchmark::State& state)
 
 BENCHMARK(BM_PlainSum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeNoiseStep)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PoolDeNoise3x3)->Args({1, 1})->Args({8, 1})->Args({1, 2})->Args({8, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PoolDeNoise3x3)
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Args({1, 2})
+    ->Args({8, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_DeGhostFourAtOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

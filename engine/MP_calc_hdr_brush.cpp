@@ -82,7 +82,8 @@ ShapeSample SampleShape(int shape, int dx, int dy, int row, const Brush& b)
     const int adx = std::abs(dx), ady = std::abs(dy);
     const int top = b.yi - (b.ri >> 1), bottom = b.yi + (b.ri >> 1);
     ShapeSample s{false, 0.0f, 0.0f};
-    auto pyramid = [&](int m) {
+    auto pyramid = [&](int m)
+    {
         const float w = 1.0f - Ratio(m, b.radius);
         return ShapeSample{true, w, w * 0.5f};
     };
@@ -233,7 +234,8 @@ void MP_BrushSmoothShape(int shape, int width, int height, int16_t* map, float x
     if (px >= 0 && py >= 0 && px + n <= width && py + n <= height)
     {
         for (int r = 0; r < n; ++r)
-            std::memcpy(patch.get() + static_cast<int64_t>(r) * n, map + static_cast<int64_t>(py + r) * width + px,
+            std::memcpy(patch.get() + static_cast<int64_t>(r) * n,
+                        map + static_cast<int64_t>(py + r) * width + px,
                         static_cast<size_t>(n) * sizeof(int16_t));
     }
     else
@@ -253,7 +255,8 @@ void MP_BrushSmoothShape(int shape, int width, int height, int16_t* map, float x
     block->p[1][0] = 1.0f;
     MP_BlurSignedShortBuffer(n, n, patch.get(), patch.get(), 2, 2, block.get());
 
-    auto blend = [&](int row, int col, float t) {
+    auto blend = [&](int row, int col, float t)
+    {
         int16_t* p = map + static_cast<int64_t>(row) * width + col;
         const float blurred = patch[static_cast<int64_t>(row - py) * n + (col - px)];
         *p = static_cast<int16_t>(static_cast<int32_t>(static_cast<float>(*p) * (1.0f - t) + blurred * t));
@@ -347,16 +350,18 @@ void MP_UI_BrushGenerateToBuffer(int width, int height, int red, int green, int 
     MP_Brush_opacity = opacity;
     if (width < 1 || height < 1 || static_cast<int64_t>(width) * height > (int64_t(1) << 28))
         return;
-    MP_Brush_buffer = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * height, sizeof(uint32_t)));
+    MP_Brush_buffer =
+        static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * height, sizeof(uint32_t)));
     if (!MP_Brush_buffer)
         return;
     const uint32_t colour = static_cast<uint32_t>(blue) + static_cast<uint32_t>(green) * 256u +
                             static_cast<uint32_t>(red) * 65536u;
     const int E = width >> 1, G = height >> 1;
     const float Ef = static_cast<float>(E);
-    auto ramp = [&](int m) {
-        return static_cast<int>(static_cast<float>(static_cast<int>((1.0f - static_cast<float>(m) / Ef) * 32.0f)) *
-                                opacity);
+    auto ramp = [&](int m)
+    {
+        return static_cast<int>(
+            static_cast<float>(static_cast<int>((1.0f - static_cast<float>(m) / Ef) * 32.0f)) * opacity);
     };
     const float half = static_cast<float>(std::max(width, height)) * 0.5f;
     const float R2 = half * half;
@@ -434,7 +439,8 @@ void MP_UI_BrushGenerateToBuffer(int width, int height, int red, int green, int 
                 continue;
             // Alpha saturates at 255; a negative opacity gives a clear pixel rather than a wrapped byte.
             A = std::clamp(A, 0, 255);
-            MP_Brush_buffer[static_cast<int64_t>(row) * width + col] = colour + static_cast<uint32_t>(A) * 16777216u;
+            MP_Brush_buffer[static_cast<int64_t>(row) * width + col] =
+                colour + static_cast<uint32_t>(A) * 16777216u;
         }
     }
 }

@@ -33,7 +33,8 @@ Lum14 Weights14()
 {
     float fr = 0.0f, fg = 0.0f, fb = 0.0f;
     MP_UI_GetLuminanzConvRGB(&fr, &fg, &fb);
-    auto fix = [](float v) -> uint32_t {
+    auto fix = [](float v) -> uint32_t
+    {
         if (!(v > 0.0f))
             return 0;
         if (v >= 1.0f)
@@ -122,7 +123,8 @@ void MP_convertToDeGhostMTB(const uint16_t* image, uint8_t* bitmap, int W, int H
         *high = hi;
 }
 
-void MP_convertToDeGhostMTBlocal(const uint16_t* image, uint8_t* bitmap, int W, int H, float* low, float* high)
+void MP_convertToDeGhostMTBlocal(const uint16_t* image, uint8_t* bitmap, int W, int H, float* low,
+                                 float* high)
 {
     if (low)
         *low = 0.45f;
@@ -138,20 +140,21 @@ void MP_convertToDeGhostMTBlocal(const uint16_t* image, uint8_t* bitmap, int W, 
     if (values)
         for (int64_t i = 0; i < total; ++i)
             values[i] = static_cast<uint16_t>(LocalValue(method, lw, image + i * 3));
-    auto valueAt = [&](int64_t i) {
-        return values ? static_cast<int>(values[i]) : LocalValue(method, lw, image + i * 3);
-    };
+    auto valueAt = [&](int64_t i)
+    { return values ? static_cast<int>(values[i]) : LocalValue(method, lw, image + i * 3); };
     // Sliding diamond histogram: moving one column right drops the left end of every window row and
     // adds the right end. Counts fit bytes (at most 85 pixels); the 16 coarse bins cut the search.
     uint8_t fine[256];
     uint8_t coarse[16];
-    auto put = [&](int value, int d) {
+    auto put = [&](int value, int d)
+    {
         fine[value] = static_cast<uint8_t>(fine[value] + d);
         coarse[value >> 4] = static_cast<uint8_t>(coarse[value >> 4] + d);
     };
     // The first value whose cumulative count exceeds target, from bin on; cum counts the values below
     // bin. On return bin is the value found and cum still counts only the values below it.
-    auto find = [&](int target, int& bin, int& cum) {
+    auto find = [&](int target, int& bin, int& cum)
+    {
         while (bin < 255)
         {
             if ((bin & 15) == 0 && cum + coarse[bin >> 4] <= target)
@@ -278,8 +281,10 @@ int MP_CalcDeGhost(int Wp, int Hp, int W, int H, const uint16_t* preview, const 
                 MP_BrushPaintShape(shape, Wp, Hp, previewMap, cx, cy, rho, sigma);
                 if (panorama)
                 {
-                    MP_BrushPaintShape(shape, Wp, Hp, previewMap, cx - static_cast<float>(Wp), cy, rho, sigma);
-                    MP_BrushPaintShape(shape, Wp, Hp, previewMap, cx + static_cast<float>(Wp), cy, rho, sigma);
+                    MP_BrushPaintShape(shape, Wp, Hp, previewMap, cx - static_cast<float>(Wp), cy, rho,
+                                       sigma);
+                    MP_BrushPaintShape(shape, Wp, Hp, previewMap, cx + static_cast<float>(Wp), cy, rho,
+                                       sigma);
                 }
                 // A scaling factor of 0 gives no full-size position; those strokes are left out.
                 if (factor > 0.0f && fullMap && W > 0 && H > 0)

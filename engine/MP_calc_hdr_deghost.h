@@ -12,7 +12,8 @@ struct TaskFuncParams;
 void MP_convertToDeGhostMTB(const uint16_t* image, uint8_t* bitmap, int W, int H, float* low, float* high);
 // Local bitmap from each pixel's diamond neighbourhood under the engine's local method (0 .. 3; any
 // other value acts as 0); low/high (optional) receive 0.45 and 0.55.
-void MP_convertToDeGhostMTBlocal(const uint16_t* image, uint8_t* bitmap, int W, int H, float* low, float* high);
+void MP_convertToDeGhostMTBlocal(const uint16_t* image, uint8_t* bitmap, int W, int H, float* low,
+                                 float* high);
 // Detects the ghost areas of one exposure at preview size against the master's bitmap and paints them
 // into both manual maps (strokes of shape 0, the brush setting is neither read nor written).
 // 1 painted, 0 not, -1 no memory for the bitmap.

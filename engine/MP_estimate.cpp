@@ -24,10 +24,11 @@ const float kSigma = MP_EST_KSIGMA;
 // The mask family's integer masks, top row first.
 const int kMask3[9] = {1, -2, 1, -2, 4, -2, 1, -2, 1};
 const int kLaplace3[9] = {-1, -1, -1, -1, 8, -1, -1, -1, -1};
-const int kMask5[25] = {0, -1, 2, -1, 0, -1, 2, -4, 2, -1, 2, -4, 8, -4, 2, -1, 2, -4, 2, -1, 0, -1, 2, -1, 0};
-const int kMask7[49] = {0,  0,  1, -2, 1,  0,  0,  0, 1,  -2, 4,  -2, 1,  0, 1, -2, 4,
-                        -8, 4,  -2, 1, -2, 4,  -8, 12, -8, 4,  -2, 1,  -2, 4, -8, 4, -2,
-                        1,  0,  1,  -2, 4, -2, 1,  0,  0,  0,  1,  -2, 1,  0, 0};
+const int kMask5[25] = {0,  -1, 2,  -1, 0,  -1, 2,  -4, 2,  -1, 2,  -4, 8,
+                        -4, 2,  -1, 2,  -4, 2,  -1, 0,  -1, 2,  -1, 0};
+const int kMask7[49] = {0,  0, 1,  -2, 1,  0,  0,  0,  1,  -2, 4,  -2, 1,  0, 1,  -2, 4,
+                        -8, 4, -2, 1,  -2, 4,  -8, 12, -8, 4,  -2, 1,  -2, 4, -8, 4,  -2,
+                        1,  0, 1,  -2, 4,  -2, 1,  0,  0,  0,  1,  -2, 1,  0, 0};
 
 bool LogOn()
 {
@@ -40,8 +41,7 @@ inline int32_t ChannelSum(const uint16_t* p)
 }
 
 // Integer response of an m x m mask whose top-left corner is (row, col).
-template <int M>
-inline int32_t Response(const uint16_t* image, int width, int row, int col, const int* mask)
+template <int M> inline int32_t Response(const uint16_t* image, int width, int row, int col, const int* mask)
 {
     int32_t r = 0;
     for (int dy = 0; dy < M; ++dy)
@@ -106,12 +106,14 @@ float GridNoiseSum(int width, int height, const uint16_t* image, int step, int64
     for (int row = 0; row <= height - 3; row += step)
     {
         const uint16_t* centreRow = image + static_cast<int64_t>(row + 1) * width * 3;
-        NoiseRow(image, width, row, step, v.get(), [&](int32_t r, int col) {
-            total += static_cast<float>(r);
-            if (centreSum)
-                centres += static_cast<float>(ChannelSum(centreRow + (col + 1) * 3));
-            ++n;
-        });
+        NoiseRow(image, width, row, step, v.get(),
+                 [&](int32_t r, int col)
+                 {
+                     total += static_cast<float>(r);
+                     if (centreSum)
+                         centres += static_cast<float>(ChannelSum(centreRow + (col + 1) * 3));
+                     ++n;
+                 });
     }
     if (windows)
         *windows = n;
@@ -141,8 +143,7 @@ TaskFuncParams TaskParams;
 // Each task adds an exact integer total; the sum does not depend on how the rows were sliced.
 std::atomic<int64_t> s_varianceTotal{0};
 
-template <int M>
-void PoolTask(TaskFuncParams tp, const int* mask)
+template <int M> void PoolTask(TaskFuncParams tp, const int* mask)
 {
     const auto* v = static_cast<const decltype(TaskParamsV)*>(tp.vars);
     const int width = v->width;
@@ -228,7 +229,8 @@ float MP_UI_CalcOptimizeGammaValue(int width, int height, const uint16_t* image)
 {
     const double t0 = MP_UI_GetActualTime();
     float result = 0.0f;
-    const int64_t divisor = image && width > 0 && height > 0 ? (static_cast<int64_t>(height) * (width / 2)) / 2 : 0;
+    const int64_t divisor =
+        image && width > 0 && height > 0 ? (static_cast<int64_t>(height) * (width / 2)) / 2 : 0;
     if (divisor > 0)
     {
         float sum = 0.0f;
@@ -291,12 +293,13 @@ float MP_UI_CalcOptimizeContrastValue(int width, int height, const uint16_t* ima
     int W, H;
     MP_ContrastReducedSize(width, height, &W, &H);
     MP::EngineLock lock;
-    auto* reduced = static_cast<uint16_t*>(MP_UpdateBuffer(static_cast<uint64_t>(W) * 3 * H * sizeof(uint16_t)));
+    auto* reduced =
+        static_cast<uint16_t*>(MP_UpdateBuffer(static_cast<uint64_t>(W) * 3 * H * sizeof(uint16_t)));
     if (!reduced)
         return 0.01f;
-    MP_MT_zoomPreviewPicture(image, reduced, static_cast<float>(W), static_cast<float>(H), static_cast<float>(W),
-                             static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f,
-                             static_cast<float>(width), static_cast<float>(height));
+    MP_MT_zoomPreviewPicture(image, reduced, static_cast<float>(W), static_cast<float>(H),
+                             static_cast<float>(W), static_cast<float>(width), static_cast<float>(height),
+                             0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
     const float total = W >= 3 && H >= 3 ? GridNoiseSum(W, H, reduced, 1) : 0.0f;
     const float result = Scaled(total, H - 4, static_cast<int64_t>(W) * 6 - 24);
     if (LogOn())
@@ -324,7 +327,8 @@ float MP_UI_CalcDetailValue(int width, int height, const uint16_t* image, int st
         }
     }
     const float shown = d / (0.5f - std::fabs(0.5f - l) + 0.5f);
-    std::printf("%11.4f ms MP_UI_CalcDetailValue - %f L:%f -> %f\r\n", MP_UI_CalcTimeDifference(t0), d, l, shown);
+    std::printf("%11.4f ms MP_UI_CalcDetailValue - %f L:%f -> %f\r\n", MP_UI_CalcTimeDifference(t0), d, l,
+                shown);
     return d;
 }
 
@@ -350,10 +354,10 @@ float MP_MT_CalcOptimizeDeNoiseValue(int width, int height, const uint16_t* imag
     MP::RunRowSlices(task, TaskParams, height);
     const float factor = maskSize == 5 ? 0.6f : maskSize == 7 ? 0.32f : 1.0f;
     VarianceSum = static_cast<float>(s_varianceTotal.load()) * factor;
-    const float result =
-        10.0f * Scaled(VarianceSum, static_cast<int64_t>((width - 6) / step) * 6 - 12, (height - 6) / step - 2);
+    const float result = 10.0f * Scaled(VarianceSum, static_cast<int64_t>((width - 6) / step) * 6 - 12,
+                                        (height - 6) / step - 2);
     if (MP_UI_GetAnimMode() != 1)
-        std::printf("%11.4f ms Estimate DeNoise (%dx%d) - %f\r\n", MP_UI_CalcTimeDifference(t0), maskSize, maskSize,
-                    result * 50.0f);
+        std::printf("%11.4f ms Estimate DeNoise (%dx%d) - %f\r\n", MP_UI_CalcTimeDifference(t0), maskSize,
+                    maskSize, result * 50.0f);
     return result;
 }

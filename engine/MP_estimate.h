@@ -9,7 +9,7 @@
 #include <cstdint>
 
 // Single-precision constants shared with the noise rectangles.
-constexpr float MP_EST_C3 = 0.33333f;          // channel average
+constexpr float MP_EST_C3 = 0.33333f;           // channel average
 constexpr float MP_EST_K65535 = 1.5259022e-05f; // 1 / 65535
 constexpr float MP_EST_KSIGMA = 1.2533141f;     // sqrt(pi / 2)
 

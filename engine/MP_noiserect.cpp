@@ -102,8 +102,9 @@ std::unique_ptr<uint16_t[]> ThirdCopy(int width, int height, const uint16_t* ima
     std::unique_ptr<uint16_t[]> copy(new (std::nothrow) uint16_t[static_cast<size_t>(width) * height * 3]);
     if (copy && *w3 > 0 && *h3 > 0)
         MP_MT_zoomPreviewPicture(image, copy.get(), static_cast<float>(*w3), static_cast<float>(*h3),
-                                 static_cast<float>(*w3), static_cast<float>(width), static_cast<float>(height),
-                                 0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+                                 static_cast<float>(*w3), static_cast<float>(width),
+                                 static_cast<float>(height), 0.0f, 0.0f, static_cast<float>(width),
+                                 static_cast<float>(height));
     return copy;
 }
 } // namespace
@@ -189,8 +190,8 @@ void MP_UI_FindBestDeNoiseRectangles(int width, int height, const uint16_t* imag
         if (count > 15 || count >= NoiseGridam || s >= 7)
             break;
     }
-    std::printf("%11.4f ms Best Rectangles of %dx%d - Found: %d - Min.Category: %d\r\n", MP_UI_CalcTimeDifference(t0),
-                c, c, NoiseGridam, NoiseGridkmin);
+    std::printf("%11.4f ms Best Rectangles of %dx%d - Found: %d - Min.Category: %d\r\n",
+                MP_UI_CalcTimeDifference(t0), c, c, NoiseGridam, NoiseGridkmin);
 }
 
 float MP_CalcOptimizeDeNoiseValuePattern3x3(int x0, int x1, int y0, int y1, int width, int height, int step,
@@ -222,8 +223,7 @@ float MP_CalcOptimizeDeNoiseValuePattern3x3(int x0, int x1, int y0, int y1, int 
             total += static_cast<float>(std::abs(ra - 2 * rb + rc));
         }
     }
-    const float sigma =
-        total * MP_EST_C3 * MP_EST_K65535 * MP_EST_KSIGMA / static_cast<float>(rows * cols);
+    const float sigma = total * MP_EST_C3 * MP_EST_K65535 * MP_EST_KSIGMA / static_cast<float>(rows * cols);
     return 10.0f * sigma;
 }
 
@@ -232,8 +232,8 @@ void MP_MT_CalcOptimizeDeNoiseValuePattern3x3(TaskFuncParams tp)
     const auto* v = static_cast<const decltype(TaskParamsV)*>(tp.vars);
     if (tp.slice_index < 0 || tp.slice_index >= MP_NOISEGRID_CAPACITY)
         return;
-    NoiseGridv[tp.slice_index] = MP_CalcOptimizeDeNoiseValuePattern3x3(tp.x_start, tp.x_end, tp.y_start, tp.y_end,
-                                                                        v->width, v->height, v->step, v->image);
+    NoiseGridv[tp.slice_index] = MP_CalcOptimizeDeNoiseValuePattern3x3(
+        tp.x_start, tp.x_end, tp.y_start, tp.y_end, v->width, v->height, v->step, v->image);
 }
 
 float MP_MT_GetOptimizeDeNoiseValue(int width, int height, const uint16_t* image, int step)
@@ -276,7 +276,8 @@ float MP_MT_GetOptimizeDeNoiseValue(int width, int height, const uint16_t* image
             }
         }
     }
-    const float area = std::clamp(static_cast<float>(width) * static_cast<float>(height) / 1102500.0f, 0.0f, 1.0f);
+    const float area =
+        std::clamp(static_cast<float>(width) * static_cast<float>(height) / 1102500.0f, 0.0f, 1.0f);
     const float result = std::clamp(std::sqrt(area) * g * 0.5f, 0.0f, 1.999f);
     std::printf("%11.4f ms Estimate DeNoise (All) - %f\r\n", MP_UI_CalcTimeDifference(t0), 100.0f * result);
     return result;
@@ -350,17 +351,22 @@ void MP_UI_ShowDeNoiseRectangles(int width, int height, uint16_t* image)
                 const int k = NoiseGridk[i];
                 if (k < NoiseGridkmin || k > NoiseGridkmin + NoiseGridkspread)
                     continue;
-                const int x0 = std::clamp(static_cast<int>(static_cast<float>(width) * NoiseGridx1[i]), 0, width - 1);
-                const int x1 = std::clamp(static_cast<int>(static_cast<float>(width) * NoiseGridx2[i]), 0, width - 1);
-                const int y0 = std::clamp(static_cast<int>(static_cast<float>(height) * NoiseGridy1[i]), 0, height - 1);
-                const int y1 = std::clamp(static_cast<int>(static_cast<float>(height) * NoiseGridy2[i]), 0, height - 1);
+                const int x0 =
+                    std::clamp(static_cast<int>(static_cast<float>(width) * NoiseGridx1[i]), 0, width - 1);
+                const int x1 =
+                    std::clamp(static_cast<int>(static_cast<float>(width) * NoiseGridx2[i]), 0, width - 1);
+                const int y0 =
+                    std::clamp(static_cast<int>(static_cast<float>(height) * NoiseGridy1[i]), 0, height - 1);
+                const int y1 =
+                    std::clamp(static_cast<int>(static_cast<float>(height) * NoiseGridy2[i]), 0, height - 1);
                 for (int y = y0; y <= y1; ++y)
                     std::fill(mask.get() + static_cast<int64_t>(y) * width + x0,
                               mask.get() + static_cast<int64_t>(y) * width + x1 + 1, int16_t(32767));
             }
             const int kernel = std::max(width, height) / 50;
             const int passes = std::min(2, kernel);
-            MP_MT_BlurSignedShortBufferKernelSize(kernel, passes, width, height, mask.get(), mask.get(), 2, 2);
+            MP_MT_BlurSignedShortBufferKernelSize(kernel, passes, width, height, mask.get(), mask.get(), 2,
+                                                  2);
             TaskParamsV.width = width;
             TaskParamsV.height = height;
             TaskParamsV.target = image;

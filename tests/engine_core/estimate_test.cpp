@@ -95,7 +95,8 @@ TEST(EstimateTest, SinglePixelGivesTheMaskSumOverTheDivisor)
         int mask, size, at, absSum;
         float factor;
     };
-    const Case cases[] = {{3, 10, 4, 16, 1.0f}, {5, 12, 5, 48, 0.6f}, {7, 14, 7, 112, 0.32f}, {4, 10, 4, 16, 1.0f}}; // 4: 3 x 3
+    const Case cases[] = {
+        {3, 10, 4, 16, 1.0f}, {5, 12, 5, 48, 0.6f}, {7, 14, 7, 112, 0.32f}, {4, 10, 4, 16, 1.0f}}; // 4: 3 x 3
     for (const Case& c : cases)
     {
         Image p = Flat(c.size, c.size, 0, 0, 0);
@@ -121,8 +122,12 @@ TEST(EstimateTest, ColourOfGreyAndRedSamples)
         uint16_t r, g, b;
         float approx;
     };
-    const Case cases[] = {{1, 1, 1, 2.997f},         {10, 10, 10, 0.3f},  {1000, 1000, 1000, 0.003f},
-                          {65535, 65535, 65535, 4.6e-05f}, {0, 0, 0, 0.0f}, {65535, 0, 0, 3.99999f}};
+    const Case cases[] = {{1, 1, 1, 2.997f},
+                          {10, 10, 10, 0.3f},
+                          {1000, 1000, 1000, 0.003f},
+                          {65535, 65535, 65535, 4.6e-05f},
+                          {0, 0, 0, 0.0f},
+                          {65535, 0, 0, 3.99999f}};
     for (const Case& c : cases)
     {
         const Image im = Flat(3, 3, c.r, c.g, c.b);
@@ -239,7 +244,8 @@ TEST(EstimateTest, LogLinesFollowTheSwitches)
         int show, anim;
         bool plain, pool;
     };
-    const Case cases[] = {{1, 0, true, true}, {0, 0, false, true}, {1, 1, false, false}, {0, 1, false, false}};
+    const Case cases[] = {
+        {1, 0, true, true}, {0, 0, false, true}, {1, 1, false, false}, {0, 1, false, false}};
     for (const Case& c : cases)
     {
         LogSettings ls(c.show, c.anim);

@@ -69,7 +69,8 @@ TEST(NoiseRectTest, GridOfCellsAndTheirInterior)
     EXPECT_EQ(NoiseGridy1[NoiseGridam - 1], 760.0f / 800.0f);
     EXPECT_EQ(NoiseGridkspread, 0);
     EXPECT_NE(out.find("NoiseGridkspread: 0 - Count: 1911\r\n"), std::string::npos);
-    EXPECT_NE(out.find(" ms Best Rectangles of 20x20 - Found: 1911 - Min.Category: 1\r\n"), std::string::npos);
+    EXPECT_NE(out.find(" ms Best Rectangles of 20x20 - Found: 1911 - Min.Category: 1\r\n"),
+              std::string::npos);
 
     // The last pixel of a window counts: a range of 35535 there moves that cell to category 5.
     Set(im, w, 19, 19, 65535);
@@ -102,8 +103,9 @@ TEST(NoiseRectTest, CategoryLimits)
     };
     // base 3072 with one pixel 5000 higher: mean ((360 * 36 + 94) / 3 / 361) << 8 = 3072, range 5000.
     // base 1536 with one pixel 7000 higher: mean 1536, range 7000: too wide for 1, too dark for 2 and up.
-    const Case cases[] = {{3072, 8072, 1}, {1536, 8536, 0}, {30000, 30000 + 6399, 1}, {30000, 30000 + 6400, 2},
-                          {30000, 30000 + 13568, 3}, {64800, 65535, 0}, {40000, 40000 + 25000, 4}};
+    const Case cases[] = {{3072, 8072, 1},          {1536, 8536, 0},           {30000, 30000 + 6399, 1},
+                          {30000, 30000 + 6400, 2}, {30000, 30000 + 13568, 3}, {64800, 65535, 0},
+                          {40000, 40000 + 25000, 4}};
     for (const Case& c : cases)
     {
         Image im = Grey(41, 21, c.base);
@@ -136,7 +138,8 @@ TEST(NoiseRectTest, SpreadAndView)
     ASSERT_EQ(NoiseGridam, 23);
     EXPECT_EQ(NoiseGridkmin, 2);
     EXPECT_EQ(NoiseGridkspread, 1);
-    EXPECT_NE(out.find("NoiseGridkspread: 0 - Count: 3\r\nNoiseGridkspread: 1 - Count: 23\r\n"), std::string::npos);
+    EXPECT_NE(out.find("NoiseGridkspread: 0 - Count: 3\r\nNoiseGridkspread: 1 - Count: 23\r\n"),
+              std::string::npos);
 
     Image view = im;
     testing::internal::CaptureStdout();
@@ -144,9 +147,9 @@ TEST(NoiseRectTest, SpreadAndView)
     const std::string line = testing::internal::GetCapturedStdout();
     EXPECT_NE(line.find(" ms MP_UI_ShowDeNoiseRectangles\r\n"), std::string::npos);
     const uint16_t grey = static_cast<uint16_t>(32767 + ((((30000 + 2 * 30000 + 30000) >> 2) - 32767) >> 2));
-    EXPECT_EQ(At(view, w, 200, 8), 30000);  // inside a category-3 rectangle
-    EXPECT_EQ(At(view, w, 30, 8), 30000);   // inside a category-2 rectangle
-    EXPECT_EQ(At(view, w, 495, 8, 1), grey); // outside every rectangle
+    EXPECT_EQ(At(view, w, 200, 8), 30000);    // inside a category-3 rectangle
+    EXPECT_EQ(At(view, w, 30, 8), 30000);     // inside a category-2 rectangle
+    EXPECT_EQ(At(view, w, 495, 8, 1), grey);  // outside every rectangle
     EXPECT_EQ(At(view, w, 250, 36, 2), grey); // below them
 }
 
@@ -187,9 +190,9 @@ TEST(NoiseRectTest, ViewGreyAndOutline)
         int x, y;
         int value; // -1 grey, -2 original
     };
-    const Pt pts[] = {{0, 0, -1},     {15, 10, -2},    {12, 7, -2},     {8, 10, 53739}, {7, 10, -1},
-                      {22, 10, 53739}, {23, 10, -1},   {15, 3, 53739},  {15, 2, -1},    {15, 17, 53739},
-                      {15, 18, -1},    {9, 3, 53739},  {8, 3, -1},      {11, 10, 53739}, {12, 10, -2}};
+    const Pt pts[] = {{0, 0, -1},      {15, 10, -2},  {12, 7, -2},    {8, 10, 53739},  {7, 10, -1},
+                      {22, 10, 53739}, {23, 10, -1},  {15, 3, 53739}, {15, 2, -1},     {15, 17, 53739},
+                      {15, 18, -1},    {9, 3, 53739}, {8, 3, -1},     {11, 10, 53739}, {12, 10, -2}};
     for (const Pt& p : pts)
     {
         const uint16_t want = p.value == -1 ? grey : p.value == -2 ? 10000 : static_cast<uint16_t>(p.value);
@@ -237,12 +240,11 @@ TEST(NoiseRectTest, EstimateWeighsTheFlatterCategories)
     NoiseGridy1[2] = 0.0f;
     NoiseGridy2[2] = 1.0f;
     NoiseGridv[2] = 123.0f;
-    const float v0 = MP_CalcOptimizeDeNoiseValuePattern3x3(0, static_cast<int>(w * (20.0f / w)), 0,
-                                                           static_cast<int>(h * (20.0f / h)), w, h, 1, im.data());
-    const float v1 = MP_CalcOptimizeDeNoiseValuePattern3x3(static_cast<int>(w * (30.0f / w)),
-                                                           static_cast<int>(w * (59.0f / w)),
-                                                           static_cast<int>(h * (20.0f / h)),
-                                                           static_cast<int>(h * (39.0f / h)), w, h, 1, im.data());
+    const float v0 = MP_CalcOptimizeDeNoiseValuePattern3x3(
+        0, static_cast<int>(w * (20.0f / w)), 0, static_cast<int>(h * (20.0f / h)), w, h, 1, im.data());
+    const float v1 = MP_CalcOptimizeDeNoiseValuePattern3x3(
+        static_cast<int>(w * (30.0f / w)), static_cast<int>(w * (59.0f / w)),
+        static_cast<int>(h * (20.0f / h)), static_cast<int>(h * (39.0f / h)), w, h, 1, im.data());
     ASSERT_GT(v0, 0.0f);
     ASSERT_GT(v1, 0.0f);
     const float e6 = std::exp(6.0f), e5 = std::exp(5.0f);

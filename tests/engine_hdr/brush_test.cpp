@@ -118,7 +118,8 @@ TEST_F(BrushTest, ShapesAtChosenPixels)
     const float radius = 16.0f, s = 0.5f;
     const int c = 20, ri = 16;
     const int top = c - (ri >> 1), bottom = c + (ri >> 1);
-    auto pyr = [&](int m) { return static_cast<int32_t>((1.0f - static_cast<float>(m) / radius) * s * 32767.0f); };
+    auto pyr = [&](int m)
+    { return static_cast<int32_t>((1.0f - static_cast<float>(m) / radius) * s * 32767.0f); };
     const int32_t flat = static_cast<int32_t>(s * 0.25f * 32767.0f);
     struct Pt
     {
@@ -126,22 +127,39 @@ TEST_F(BrushTest, ShapesAtChosenPixels)
         int32_t delta;
     };
     const Pt pts[] = {
-        {1, c, c, pyr(0)},           {1, c + 5, c - 9, pyr(9)},     {1, c + 16, c + 16, pyr(16)},
-        {2, c - 16, c + 16, flat},   {2, c + 17, c, 0},
+        {1, c, c, pyr(0)},
+        {1, c + 5, c - 9, pyr(9)},
+        {1, c + 16, c + 16, pyr(16)},
+        {2, c - 16, c + 16, flat},
+        {2, c + 17, c, 0},
         {3, c + 3, c - 4, static_cast<int32_t>((1.0f - 7.0f / 16.0f) * s * 0.5f * 32767.0f)},
-        {3, c + 8, c + 8, 0},        {4, c + 10, c + 3, pyr(10)},   {4, c + 2, c + 7, pyr(14)},
-        {4, c, c + 9, 0},            {5, c + 3, c + 10, pyr(10)},   {5, c + 9, c, 0},
-        {6, c, top, flat},           {6, c + 1, top, 0},            {6, c + 7, bottom - 1, flat},
-        {6, c, bottom, 0},           {7, c, bottom - 1, flat},      {7, c + 2, bottom - 1, 0},      {7, c + 1, bottom - 1, flat},
-        {7, c + 8, top, flat},       {8, c + 12, c + 2, pyr(16)},   {8, c + 3, c + 1, pyr(8)},
-        {8, c, c + 3, 0},            {9, c + 2, c + 12, pyr(16)},   {9, c + 3, c, 0},
+        {3, c + 8, c + 8, 0},
+        {4, c + 10, c + 3, pyr(10)},
+        {4, c + 2, c + 7, pyr(14)},
+        {4, c, c + 9, 0},
+        {5, c + 3, c + 10, pyr(10)},
+        {5, c + 9, c, 0},
+        {6, c, top, flat},
+        {6, c + 1, top, 0},
+        {6, c + 7, bottom - 1, flat},
+        {6, c, bottom, 0},
+        {7, c, bottom - 1, flat},
+        {7, c + 2, bottom - 1, 0},
+        {7, c + 1, bottom - 1, flat},
+        {7, c + 8, top, flat},
+        {8, c + 12, c + 2, pyr(16)},
+        {8, c + 3, c + 1, pyr(8)},
+        {8, c, c + 3, 0},
+        {9, c + 2, c + 12, pyr(16)},
+        {9, c + 3, c, 0},
     };
     for (const Pt& p : pts)
     {
         Shape shape(p.shape);
         Map m(w * h, 1000);
         MP_UI_BrushPaint(w, h, m.data(), static_cast<float>(c), static_cast<float>(c), radius, s);
-        EXPECT_EQ(At(m, w, p.x, p.y), Clamp(1000 + p.delta)) << "shape " << p.shape << " at " << p.x << "," << p.y;
+        EXPECT_EQ(At(m, w, p.x, p.y), Clamp(1000 + p.delta))
+            << "shape " << p.shape << " at " << p.x << "," << p.y;
     }
     // A shape outside 0 .. 9 changes nothing anywhere.
     for (int bad : {-1, 10, 99})
@@ -163,8 +181,8 @@ TEST_F(BrushTest, FlatBrushClearsTheFootprint)
         int shape, x, y;
         bool cleared;
     };
-    const Pt pts[] = {{0, 20, 20, true}, {0, 30, 20, true}, {0, 28, 28, false}, {0, 31, 20, false},
-                      {1, 30, 30, true}, {3, 25, 20, true}, {3, 30, 20, false}, {4, 20, 26, false},
+    const Pt pts[] = {{0, 20, 20, true}, {0, 30, 20, true},  {0, 28, 28, false}, {0, 31, 20, false},
+                      {1, 30, 30, true}, {3, 25, 20, true},  {3, 30, 20, false}, {4, 20, 26, false},
                       {4, 30, 25, true}, {8, 20, 22, false}, {9, 21, 30, true}};
     for (const Pt& p : pts)
     {
@@ -183,7 +201,8 @@ TEST_F(BrushTest, SmoothingBlendsTowardTheBlurredPatch)
     Map base(w * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            base[static_cast<size_t>(y) * w + x] = static_cast<int16_t>(x < 10 ? 20000 : (x * 37 + y * 11) % 3000);
+            base[static_cast<size_t>(y) * w + x] =
+                static_cast<int16_t>(x < 10 ? 20000 : (x * 37 + y * 11) % 3000);
     const float x0 = 55.0f, y0 = 25.0f, radius = 6.0f;
     const int ri = 6, n = 2 * ri + 70, px = 55 - ri - 35, py = 25 - ri - 35;
     for (int wrap : {0, 1})
@@ -215,7 +234,8 @@ TEST_F(BrushTest, SmoothingBlendsTowardTheBlurredPatch)
                 const float t = static_cast<float>(ri * ri - dy * dy - dx * dx) / (radius * radius);
                 const float blurred = patch[static_cast<size_t>(row - py) * n + (col - px)];
                 int16_t& s = want[static_cast<size_t>(row) * w + col];
-                s = static_cast<int16_t>(static_cast<int32_t>(static_cast<float>(s) * (1.0f - t) + blurred * t));
+                s = static_cast<int16_t>(
+                    static_cast<int32_t>(static_cast<float>(s) * (1.0f - t) + blurred * t));
             }
         }
         EXPECT_EQ(m, want) << "panorama " << wrap;

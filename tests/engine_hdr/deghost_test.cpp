@@ -22,8 +22,7 @@ using Image = std::vector<uint16_t>;
 using Map = std::vector<int16_t>;
 using Bits = std::vector<uint8_t>;
 
-template <typename Get, typename Set>
-struct Saved
+template <typename Get, typename Set> struct Saved
 {
     Saved(Get g, Set s, decltype(g()) v) : get(g), set(s), old(g()) { set(v); }
     ~Saved() { set(old); }
@@ -31,8 +30,7 @@ struct Saved
     Set set;
     decltype(get()) old;
 };
-template <typename Get, typename Set>
-Saved<Get, Set> Keep(Get g, Set s, decltype(g()) v)
+template <typename Get, typename Set> Saved<Get, Set> Keep(Get g, Set s, decltype(g()) v)
 {
     return Saved<Get, Set>(g, s, v);
 }
@@ -108,7 +106,8 @@ TEST_F(DeGhostTest, GlobalBitmapThresholds)
         MP_convertToDeGhostMTB(flat.data(), bits.data(), w, h, &lo, &hi);
         float r, g, b;
         MP_UI_GetLuminanzConvRGB(&r, &g, &b);
-        const int wsum = static_cast<int>(r * 16384.0f) + static_cast<int>(g * 16384.0f) + static_cast<int>(b * 16384.0f);
+        const int wsum =
+            static_cast<int>(r * 16384.0f) + static_cast<int>(g * 16384.0f) + static_cast<int>(b * 16384.0f);
         const float want = static_cast<float>(((static_cast<int>(v) * wsum) >> 16) - 1) / 16383.0f;
         EXPECT_EQ(lo, want) << v;
         EXPECT_EQ(lo, hi);
@@ -121,7 +120,7 @@ TEST_F(DeGhostTest, LocalBitmapClassifiesAgainstTheNeighbourhood)
     Image im(w * h * 3, 0);
     Fill(im, w, 0, 0, w, h, 20000);
     Fill(im, w, 10, 10, 11, 11, 40000); // one bright pixel
-    Fill(im, w, 5, 5, 6, 6, 10000);      // one dark pixel
+    Fill(im, w, 5, 5, 6, 6, 10000);     // one dark pixel
     for (int method : {0, 1, 2, 3, 9})
     {
         MP_UI_SetDeGhostLocalMethod(method);
@@ -172,7 +171,8 @@ TEST_F(DeGhostTest, LocalBitmapMatchesTheWindowRule)
         MP_UI_GetLuminanzConvRGB(&wr, &wg, &wb);
         const uint32_t lr = static_cast<uint32_t>(wr * 16384.0f), lg = static_cast<uint32_t>(wg * 16384.0f),
                        lb = static_cast<uint32_t>(wb * 16384.0f);
-        auto value = [&](int x, int y) {
+        auto value = [&](int x, int y)
+        {
             const uint16_t* p = &im[(static_cast<size_t>(y) * w + x) * 3];
             const int mx = std::max({p[0], p[1], p[2]}), mn = std::min({p[0], p[1], p[2]});
             switch (method)
@@ -204,7 +204,8 @@ TEST_F(DeGhostTest, LocalBitmapMatchesTheWindowRule)
                     for (int xx = std::max(0, x - span); xx <= std::min(w - 1, x + span); ++xx, ++c)
                         ++hist[value(xx, y + a)];
                 }
-                auto first = [&](int target) {
+                auto first = [&](int target)
+                {
                     int cum = 0;
                     for (int b = 0; b < 256; ++b)
                         if ((cum += hist[b]) > target)
@@ -212,8 +213,12 @@ TEST_F(DeGhostTest, LocalBitmapMatchesTheWindowRule)
                     return 255;
                 };
                 const int lo = first(c * 45 / 100), hi = first(c * 55 / 100), v = value(x, y);
-                const int want = method == 0 ? (v > hi && v <= 247 ? 1 : (v >= lo || v <= 8) ? 2 : 0)
-                                             : (v > hi ? 1 : v < lo ? 0 : 2);
+                const int want = method == 0 ? (v > hi && v <= 247    ? 1
+                                                : (v >= lo || v <= 8) ? 2
+                                                                      : 0)
+                                             : (v > hi   ? 1
+                                                : v < lo ? 0
+                                                         : 2);
                 ASSERT_EQ(bits[static_cast<size_t>(y) * w + x], want) << method << " " << x << "," << y;
             }
     }
@@ -371,9 +376,11 @@ TEST_F(DeGhostTest, ConcurrentDetections)
         MP_CalcDeGhost(wp, hp, W, H, images[i].data(), ref.data(), 0.8f, pmOne[i].data(), fmOne[i].data());
     std::vector<std::thread> threads;
     for (int i = 0; i < n; ++i)
-        threads.emplace_back([&, i] {
-            MP_CalcDeGhost(wp, hp, W, H, images[i].data(), ref.data(), 0.8f, pmAll[i].data(), fmAll[i].data());
-        });
+        threads.emplace_back(
+            [&, i] {
+                MP_CalcDeGhost(wp, hp, W, H, images[i].data(), ref.data(), 0.8f, pmAll[i].data(),
+                               fmAll[i].data());
+            });
     for (auto& t : threads)
         t.join();
     testing::internal::GetCapturedStdout();
