@@ -367,7 +367,7 @@ TEST_F(DeGhostTest, ConcurrentDetections)
     const Bits ref = Reference(master, wp, hp);
     std::vector<Image> images(n, master);
     for (int i = 0; i < n; ++i)
-        Fill(images[i], wp, (i % 4) * 4, 8 + i * 4, (i % 4) * 4 + 16, 24 + i * 4, 60000);
+        Fill(images[i], wp, (i / 4) * 8, 4 + (i % 4) * 6, (i / 4) * 8 + 16, 20 + (i % 4) * 6, 60000);
     auto shape = Keep(MP_UI_GetBrushTypeMode, MP_UI_SetBrushTypeMode, 3);
     std::vector<Map> pmOne(n, Map(wp * hp, 0)), fmOne(n, Map(W * H, 0));
     std::vector<Map> pmAll = pmOne, fmAll = fmOne;
@@ -389,8 +389,8 @@ TEST_F(DeGhostTest, ConcurrentDetections)
     {
         EXPECT_EQ(pmAll[i], pmOne[i]) << i;
         EXPECT_EQ(fmAll[i], fmOne[i]) << i;
-        // Shape 0: the soft disc peaks at the stroke centre, a shape-3 diamond would not reach -32766.
-        EXPECT_LE(*std::min_element(pmOne[i].begin(), pmOne[i].end()), -32000) << i;
+        // Shape 0 reaches 0.8 x 32767 at a stroke centre; a shape-3 diamond peaks at half of that.
+        EXPECT_LE(*std::min_element(pmOne[i].begin(), pmOne[i].end()), -26000) << i;
     }
 }
 
