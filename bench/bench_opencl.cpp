@@ -26,7 +26,8 @@ struct Fixture
 
 Fixture& Shared()
 {
-    static Fixture f = [] {
+    static Fixture f = []
+    {
         Fixture x;
         MP_UI_Init("", 8);
         MP_UI_SetShowExexcuteKernelOutput(0);
@@ -79,8 +80,8 @@ double Milliseconds(const char* name, MP_Params params, int force, bool upload =
     MP_UI_SetCalcForceMode(force);
     const auto t0 = std::chrono::steady_clock::now();
     OpenCLManager::getInstance()->executeKernel(name, kWidth, kHeight, reinterpret_cast<float*>(f.src.data()),
-                                                reinterpret_cast<float*>(f.dst.data()), 6, 6, &params, -1, 0.0f,
-                                                0.0f, upload, readBack);
+                                                reinterpret_cast<float*>(f.dst.data()), 6, 6, &params, -1,
+                                                0.0f, 0.0f, upload, readBack);
     const auto t1 = std::chrono::steady_clock::now();
     MP_UI_SetCalcForceMode(0);
     return std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -133,7 +134,12 @@ void BM_WholeVersusStripes(benchmark::State& state)
     state.SetLabel(stripes ? "stripes" : "whole");
     MP_UI_SetMaxMemAllocSize(2, size);
 }
-BENCHMARK(BM_WholeVersusStripes)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeVersusStripes)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Re-exposure then colour-space conversion: kept on the device between the two, or two whole runs.
 void BM_Chain(benchmark::State& state)

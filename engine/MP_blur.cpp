@@ -3,7 +3,7 @@
 #include "MP_blur.h"
 
 #include <cstdlib>
-#include <new>
+#include <cstdint>
 #include <type_traits>
 
 #if defined(__linux__)

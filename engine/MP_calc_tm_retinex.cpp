@@ -504,7 +504,8 @@ static int retinexKernel(bool luminance, unsigned int uwidth, unsigned int uheig
     if (width <= 0 || height <= 0)
         return 0;
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    const size_t outBytes = dstPixelBytes > 0 ? dstPixelBytes : 6;
+    // three samples a pixel are written whatever the caller says
+    const size_t outBytes = std::max<size_t>(dstPixelBytes, 6);
 
     auto* retinex = static_cast<unsigned short*>(MP::TMAlloc(pixels * outBytes, MP::TMBuffer::RetinexImage));
     unsigned short* colmap = nullptr;

@@ -103,10 +103,14 @@ void RunBands(TaskFunc func, TaskFuncParams& tp, int h, ProgressCadence cadence,
         int bandEnd = start;
         for (int j = 1; j <= c; ++j)
         {
-            const int end = std::min(
+            int end = std::min(
                 h, static_cast<int>(static_cast<float>(j) * fh /
                                         (static_cast<float>(c) * static_cast<float>(bands)) +
                                     base));
+            // The single-precision sum can land just below h (385 rows on one thread give
+            // 384.99997), which would leave the last row unprocessed: the last slice closes the image.
+            if (b == bands - 1 && j == c)
+                end = h;
             if (end > start)
             {
                 tp.y_start = start;

@@ -85,8 +85,8 @@ void OpenCLManager::setKernelSuperquadricTable(int radius, MP_Params* params)
 }
 
 void OpenCLManager::SetGeometryToParams(MP_Params* params, int row, int set, float direction, float halfWidth,
-                                        float halfHeight, float softness, float shape, float opacity, float centreX,
-                                        float centreY)
+                                        float halfHeight, float softness, float shape, float opacity,
+                                        float centreX, float centreY)
 {
     // A row or set outside the block would write past it.
     if (!params || row < 0 || row >= MP_MAX_PARAMETER || set < 0 || set >= MP_MAX_GEOMETRYSETS)
@@ -168,7 +168,8 @@ void OpenCLManager::syncKeptToHost(float* src, size_t srcBytes, bool uploadSourc
     if (!uploadSource && src && kept && m_imageBufferBytes[m_iSrcBuffer] == srcBytes &&
         modeObjects(m_iKeptMode, &context, &queue, &program))
     {
-        m_iErr = entryPoints().clEnqueueReadBuffer(queue, kept, CL_TRUE, 0, srcBytes, src, 0, nullptr, nullptr);
+        m_iErr =
+            entryPoints().clEnqueueReadBuffer(queue, kept, CL_TRUE, 0, srcBytes, src, 0, nullptr, nullptr);
         checkErr(m_iErr, "clEnqueueReadBuffer");
     }
     releaseImagePair();
@@ -189,8 +190,9 @@ int OpenCLManager::runOnCpu(const char* name, unsigned width, unsigned height, f
 }
 
 int OpenCLManager::executeKernel(const char* name, unsigned width, unsigned height, float* src, float* dst,
-                                 unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params, int category,
-                                 float progressStart, float progressDelta, bool uploadSource, bool readBack)
+                                 unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params,
+                                 int category, float progressStart, float progressDelta, bool uploadSource,
+                                 bool readBack)
 {
     MP::EngineLock lock;
     if (MP_UI_GetIsCalculatingCancelRequest())
@@ -207,8 +209,8 @@ int OpenCLManager::executeKernel(const char* name, unsigned width, unsigned heig
     if (splineRow >= 0 && splineRow < MP_MAX_PARAMETER)
     {
         const float* row = params->p[splineRow];
-        MP_cubicSplineCoefficients(params, row[0], row[2], row[4], row[6], row[8], row[10], row[1], row[3], row[5],
-                                   row[7], row[9], row[11]);
+        MP_cubicSplineCoefficients(params, row[0], row[2], row[4], row[6], row[8], row[10], row[1], row[3],
+                                   row[5], row[7], row[9], row[11]);
     }
     params->panoramamode = MP_UI_GetPanoramaMode();
     params->tmedgeprotectexp = MP_UI_GetTMEdgeProtectExponent();
@@ -234,7 +236,8 @@ int OpenCLManager::executeKernel(const char* name, unsigned width, unsigned heig
 
     int result = 0;
     const char* kind = "komplett";
-    const double wholeBytes = (double)width * (double)height * ((double)srcPixelBytes + (double)dstPixelBytes);
+    const double wholeBytes =
+        (double)width * (double)height * ((double)srcPixelBytes + (double)dstPixelBytes);
     if (!src || !dst)
     {
         // The stripe copy would write through a null buffer; the dispatcher reports it.
@@ -244,8 +247,8 @@ int OpenCLManager::executeKernel(const char* name, unsigned width, unsigned heig
     else if ((long long)height < (long long)r + kStripeHeight || MP_UI_checkKernelNeedFullSize(name) ||
              MP_UI_GetMaxMemAllocSize(MP_UI_GetCalcMode()) > wholeBytes)
     {
-        result = executeKernelFull(name, width, height, src, dst, srcPixelBytes, dstPixelBytes, params, category,
-                                   progressStart, progressDelta, uploadSource, readBack);
+        result = executeKernelFull(name, width, height, src, dst, srcPixelBytes, dstPixelBytes, params,
+                                   category, progressStart, progressDelta, uploadSource, readBack);
     }
     else
     {
@@ -269,20 +272,22 @@ int OpenCLManager::executeKernel(const char* name, unsigned width, unsigned heig
         int mode = MP_UI_GetCalcMode();
         if (mode < 0 || mode > 3)
             mode = 0;
-        std::printf("%11.4f ms %s/%s/%s(%d,%d),Err:%d\r\n", MP_UI_GetTimeDifference(), name, kModeNames[mode], kind,
-                    r, (int)kStripeHeight, result);
+        std::printf("%11.4f ms %s/%s/%s(%d,%d),Err:%d\r\n", MP_UI_GetTimeDifference(), name, kModeNames[mode],
+                    kind, r, (int)kStripeHeight, result);
         std::fflush(stdout);
     }
     return result;
 }
 
-int OpenCLManager::executeKernelFull(const char* name, unsigned width, unsigned height, float* src, float* dst,
-                                     unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params, int category,
-                                     float progressStart, float progressDelta, bool uploadSource, bool readBack)
+int OpenCLManager::executeKernelFull(const char* name, unsigned width, unsigned height, float* src,
+                                     float* dst, unsigned srcPixelBytes, unsigned dstPixelBytes,
+                                     MP_Params* params, int category, float progressStart,
+                                     float progressDelta, bool uploadSource, bool readBack)
 {
     MP::EngineLock lock;
     qstrncpy(m_szKernelNameFull, name, sizeof(m_szKernelNameFull));
-    const double wholeBytes = (double)width * (double)height * ((double)srcPixelBytes + (double)dstPixelBytes);
+    const double wholeBytes =
+        (double)width * (double)height * ((double)srcPixelBytes + (double)dstPixelBytes);
     const unsigned mode = (unsigned)chooseCalcMode(name, width, height, wholeBytes);
     params->unit_kernel_multiplier = getKernelMultiplier(name);
 
@@ -296,10 +301,10 @@ int OpenCLManager::executeKernelFull(const char* name, unsigned width, unsigned 
     return 0;
 }
 
-int OpenCLManager::runWholeOnDevice(unsigned mode, const char* name, unsigned width, unsigned height, float* src,
-                                    float* dst, unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params,
-                                    int category, float progressStart, float progressDelta, bool uploadSource,
-                                    bool readBack)
+int OpenCLManager::runWholeOnDevice(unsigned mode, const char* name, unsigned width, unsigned height,
+                                    float* src, float* dst, unsigned srcPixelBytes, unsigned dstPixelBytes,
+                                    MP_Params* params, int category, float progressStart, float progressDelta,
+                                    bool uploadSource, bool readBack)
 {
     cl_context context;
     cl_command_queue queue;
@@ -349,15 +354,15 @@ int OpenCLManager::runWholeOnDevice(unsigned mode, const char* name, unsigned wi
     {
         if (upload)
         {
-            m_iErr = cl.clEnqueueWriteBuffer(queue, m_pImageBuffer[m_iSrcBuffer], CL_FALSE, 0, S, src, 0, nullptr,
-                                             nullptr);
+            m_iErr = cl.clEnqueueWriteBuffer(queue, m_pImageBuffer[m_iSrcBuffer], CL_FALSE, 0, S, src, 0,
+                                             nullptr, nullptr);
             if (!checkErr(m_iErr, "clEnqueueWriteBuffer"))
                 result = -6;
         }
         if (result == 0)
         {
-            m_iErr = cl.clEnqueueWriteBuffer(queue, paramBuffer, CL_FALSE, 0, sizeof(MP_Params), params, 0, nullptr,
-                                             nullptr);
+            m_iErr = cl.clEnqueueWriteBuffer(queue, paramBuffer, CL_FALSE, 0, sizeof(MP_Params), params, 0,
+                                             nullptr, nullptr);
             if (!checkErr(m_iErr, "clEnqueueWriteBuffer"))
                 result = -6;
         }
@@ -384,13 +389,14 @@ int OpenCLManager::runWholeOnDevice(unsigned mode, const char* name, unsigned wi
     if (result == 0)
     {
         const int maxPixel = MP_UI_getMaxPixelPerKernel(name, params);
-        if (maxPixel <= 0 || partitionLineKernel(kernel, 0, width, height, (unsigned)maxPixel, queue, category,
-                                                 progressStart, progressDelta) != 0)
+        if (maxPixel <= 0 || partitionLineKernel(kernel, 0, width, height, (unsigned)maxPixel, queue,
+                                                 category, progressStart, progressDelta) != 0)
             result = -6;
     }
     if (result == 0 && readBack && !MP_UI_GetIsCalculatingCancelRequest())
     {
-        m_iErr = cl.clEnqueueReadBuffer(queue, m_pImageBuffer[m_iDstBuffer], CL_FALSE, 0, D, dst, 0, nullptr, nullptr);
+        m_iErr = cl.clEnqueueReadBuffer(queue, m_pImageBuffer[m_iDstBuffer], CL_FALSE, 0, D, dst, 0, nullptr,
+                                        nullptr);
         if (!checkErr(m_iErr, "clEnqueueReadBuffer"))
             result = -6;
     }
@@ -439,8 +445,10 @@ int OpenCLManager::runStripes(unsigned mode, const char* name, int radius, unsig
 
     int result = 0;
     cl_mem srcBuffer = createBuffer(context, CL_MEM_READ_ONLY, srcRow * stripeRows, &result);
-    cl_mem dstBuffer = result == 0 ? createBuffer(context, CL_MEM_WRITE_ONLY, dstRow * stripeRows, &result) : nullptr;
-    cl_mem paramBuffer = result == 0 ? createBuffer(context, CL_MEM_READ_ONLY, sizeof(MP_Params), &result) : nullptr;
+    cl_mem dstBuffer =
+        result == 0 ? createBuffer(context, CL_MEM_WRITE_ONLY, dstRow * stripeRows, &result) : nullptr;
+    cl_mem paramBuffer =
+        result == 0 ? createBuffer(context, CL_MEM_READ_ONLY, sizeof(MP_Params), &result) : nullptr;
     cl_kernel kernel = nullptr;
     if (result == 0)
     {
@@ -458,19 +466,21 @@ int OpenCLManager::runStripes(unsigned mode, const char* name, int radius, unsig
         const unsigned o1 = std::min<unsigned long long>((unsigned long long)kStripeHeight * (n + 1), height);
         const unsigned q = o1 - o0;
         const unsigned s0 = o0 > (unsigned)radius ? o0 - (unsigned)radius : 0;
-        const unsigned s1 = (unsigned)std::min<unsigned long long>((unsigned long long)o1 + (unsigned)radius, height);
+        const unsigned s1 =
+            (unsigned)std::min<unsigned long long>((unsigned long long)o1 + (unsigned)radius, height);
         const unsigned u = s1 - s0;
         const unsigned f = o0 - s0;
         params->y_offset = (int32_t)s0;
 
-        m_iErr = cl.clEnqueueWriteBuffer(queue, srcBuffer, CL_FALSE, 0, srcRow * u,
-                                         reinterpret_cast<unsigned char*>(src) + srcRow * s0, 0, nullptr, nullptr);
+        m_iErr =
+            cl.clEnqueueWriteBuffer(queue, srcBuffer, CL_FALSE, 0, srcRow * u,
+                                    reinterpret_cast<unsigned char*>(src) + srcRow * s0, 0, nullptr, nullptr);
         if (!checkErr(m_iErr, "clEnqueueWriteBuffer"))
             result = -6;
         if (result == 0)
         {
-            m_iErr = cl.clEnqueueWriteBuffer(queue, paramBuffer, CL_FALSE, 0, sizeof(MP_Params), params, 0, nullptr,
-                                             nullptr);
+            m_iErr = cl.clEnqueueWriteBuffer(queue, paramBuffer, CL_FALSE, 0, sizeof(MP_Params), params, 0,
+                                             nullptr, nullptr);
             if (!checkErr(m_iErr, "clEnqueueWriteBuffer"))
                 result = -6;
         }
@@ -485,13 +495,13 @@ int OpenCLManager::runStripes(unsigned mode, const char* name, int radius, unsig
             if (!checkErr(m_iErr, "clSetKernelArg"))
                 result = -6;
         }
-        if (result == 0 && (maxPixel <= 0 || partitionLineKernel(kernel, f, width, q, (unsigned)maxPixel, queue, -1,
-                                                                  0.0f, 0.0f) != 0))
+        if (result == 0 && (maxPixel <= 0 || partitionLineKernel(kernel, f, width, q, (unsigned)maxPixel,
+                                                                 queue, -1, 0.0f, 0.0f) != 0))
             result = -6;
         if (result == 0 && !MP_UI_GetIsCalculatingCancelRequest())
         {
-            m_iErr = cl.clEnqueueReadBuffer(queue, dstBuffer, CL_FALSE, dstRow * f, dstRow * q, scratch + dstRow * o0,
-                                            0, nullptr, nullptr);
+            m_iErr = cl.clEnqueueReadBuffer(queue, dstBuffer, CL_FALSE, dstRow * f, dstRow * q,
+                                            scratch + dstRow * o0, 0, nullptr, nullptr);
             if (!checkErr(m_iErr, "clEnqueueReadBuffer"))
                 result = -6;
         }
@@ -502,7 +512,8 @@ int OpenCLManager::runStripes(unsigned mode, const char* name, int radius, unsig
         if (!checkErr(m_iErr, "clFinish"))
             result = -6;
         if (result == 0)
-            C_AddMessage(category, progressStart + progressDelta * (float)kStripeHeight * (float)(n + 1) / (float)height);
+            C_AddMessage(category, progressStart +
+                                       progressDelta * (float)kStripeHeight * (float)(n + 1) / (float)height);
         // The scratch buffer holds only the finished stripes: a cancelled run leaves dst as it was.
         if (MP_UI_GetIsCalculatingCancelRequest())
         {
@@ -524,8 +535,8 @@ int OpenCLManager::runStripes(unsigned mode, const char* name, int radius, unsig
 }
 
 int OpenCLManager::partitionLineKernel(cl_kernel kernel, unsigned startLine, unsigned width, unsigned lines,
-                                       unsigned maxPixel, cl_command_queue queue, int category, float progressStart,
-                                       float progressDelta)
+                                       unsigned maxPixel, cl_command_queue queue, int category,
+                                       float progressStart, float progressDelta)
 {
     if (MP_UI_GetIsCalculatingCancelRequest())
         return 0;
@@ -538,7 +549,8 @@ int OpenCLManager::partitionLineKernel(cl_kernel kernel, unsigned startLine, uns
     cl_uint dimensions = 0;
     size_t itemSizes[16] = {0};
     size_t groupSize = 0;
-    m_iErr = cl.clGetDeviceInfo(dev, CL_DEVICE_MAX_WORK_ITEM_DIMENSIONS, sizeof(dimensions), &dimensions, nullptr);
+    m_iErr =
+        cl.clGetDeviceInfo(dev, CL_DEVICE_MAX_WORK_ITEM_DIMENSIONS, sizeof(dimensions), &dimensions, nullptr);
     if (!checkErr(m_iErr, "max_work_item_dimensions"))
         return -6;
     m_iErr = cl.clGetDeviceInfo(dev, CL_DEVICE_MAX_WORK_ITEM_SIZES, sizeof(itemSizes), itemSizes, nullptr);
@@ -558,7 +570,8 @@ int OpenCLManager::partitionLineKernel(cl_kernel kernel, unsigned startLine, uns
     int result = 0;
 
     // One block of columns [x0, x0 + blockWidth) with local width localWidth, in packs of rows.
-    auto launchBlock = [&](size_t x0, size_t blockWidth, size_t localWidth) {
+    auto launchBlock = [&](size_t x0, size_t blockWidth, size_t localWidth)
+    {
         const size_t pack = std::min<size_t>(maxPixel / blockWidth, lines);
         if (pack == 0)
         {
@@ -612,7 +625,8 @@ int OpenCLManager::partitionNoneKernel(cl_kernel kernel, unsigned startLine, uns
     const size_t offset[2] = {0, startLine};
     const size_t global[2] = {width, height};
     const size_t local[2] = {lx, ly};
-    m_iErr = entryPoints().clEnqueueNDRangeKernel(queue, kernel, 2, offset, global, local, 0, nullptr, nullptr);
+    m_iErr =
+        entryPoints().clEnqueueNDRangeKernel(queue, kernel, 2, offset, global, local, 0, nullptr, nullptr);
     if (!checkErr(m_iErr, "clEnqueueNDRangeKernel"))
         return -6;
     ++m_iLaunchCount;
@@ -637,7 +651,8 @@ int OpenCLManager::partitionTileKernel(cl_kernel kernel, unsigned width, unsigne
         const size_t offset[2] = {0, y};
         const size_t global[2] = {width, std::min<size_t>(t, height - y)};
         const size_t local[2] = {lx, ly};
-        m_iErr = entryPoints().clEnqueueNDRangeKernel(queue, kernel, 2, offset, global, local, 0, nullptr, nullptr);
+        m_iErr = entryPoints().clEnqueueNDRangeKernel(queue, kernel, 2, offset, global, local, 0, nullptr,
+                                                      nullptr);
         if (!checkErr(m_iErr, "clEnqueueNDRangeKernel"))
             return -6;
         ++m_iLaunchCount;

@@ -101,8 +101,8 @@ void OpenCLManager::destroy()
 
 OpenCLManager::OpenCLManager()
     : m_iErr(0), cpu_context(nullptr), cpu_queue(nullptr), cpu_program(nullptr), gpu_context(nullptr),
-      gpu_queue(nullptr), gpu_program(nullptr), m_iSrcBuffer(0), m_iDstBuffer(1), m_bKept(false), m_iKeptMode(0),
-      m_iLaunchCount(0)
+      gpu_queue(nullptr), gpu_program(nullptr), m_iSrcBuffer(0), m_iDstBuffer(1), m_bKept(false),
+      m_iKeptMode(0), m_iLaunchCount(0)
 {
     m_pImageBuffer[0] = m_pImageBuffer[1] = nullptr;
     m_imageBufferBytes[0] = m_imageBufferBytes[1] = 0;
@@ -165,7 +165,7 @@ bool OpenCLManager::LoadOpenCL_DLL(const QString& fileName)
     g_clLibrary = std::move(library);
 
 #define HALVERO_BIND_CL(fn)                                                                                  \
-    g_cl.fn = reinterpret_cast<decltype(g_cl.fn)>(g_clLibrary->resolve(#fn));                               \
+    g_cl.fn = reinterpret_cast<decltype(g_cl.fn)>(g_clLibrary->resolve(#fn));                                \
     if (!checkFuncPtr(reinterpret_cast<void*>(g_cl.fn), #fn))                                                \
         return false;
 
@@ -230,11 +230,12 @@ bool OpenCLManager::checkBuildErr(int status, const char* label, cl_device_id de
     if (g_clLoaded && program && device)
     {
         size_t size = 0;
-        if (g_cl.clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size) == CL_SUCCESS)
+        if (g_cl.clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size) ==
+            CL_SUCCESS)
         {
             std::vector<char> log(size + 1, 0);
-            if (g_cl.clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, size, log.data(), nullptr) ==
-                CL_SUCCESS)
+            if (g_cl.clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, size, log.data(),
+                                           nullptr) == CL_SUCCESS)
                 Line("%s", log.data());
         }
     }
@@ -346,8 +347,8 @@ int OpenCLManager::setMaxMemAllocSize(unsigned mode)
     cl_ulong maxMemAllocSize = 131072;
     Line("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(max_mem_alloc_size), "
          "&max_mem_alloc_size, NULL)");
-    m_iErr = g_cl.clGetDeviceInfo(device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(maxMemAllocSize), &maxMemAllocSize,
-                                  nullptr);
+    m_iErr = g_cl.clGetDeviceInfo(device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(maxMemAllocSize),
+                                  &maxMemAllocSize, nullptr);
     Line("%d", m_iErr);
     if (!checkErr(m_iErr, "clGetDeviceInfo:CL_DEVICE_MAX_MEM_ALLOC_SIZE"))
         return -1;
@@ -411,9 +412,11 @@ int OpenCLManager::init(unsigned mode)
     size_t itemSizes[16] = {0};
     size_t groupSize = 0;
     cl_ulong allocSize = 0, globalSize = 0, constantSize = 0, localSize = 0;
-    Line("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_COMPUTE_UNITS, sizeof(compute_units), &compute_units, "
+    Line("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_COMPUTE_UNITS, sizeof(compute_units), "
+         "&compute_units, "
          "NULL)");
-    m_iErr = g_cl.clGetDeviceInfo(device, CL_DEVICE_MAX_COMPUTE_UNITS, sizeof(computeUnits), &computeUnits, nullptr);
+    m_iErr = g_cl.clGetDeviceInfo(device, CL_DEVICE_MAX_COMPUTE_UNITS, sizeof(computeUnits), &computeUnits,
+                                  nullptr);
     checkErr(m_iErr, "clGetDeviceInfo:CL_DEVICE_MAX_COMPUTE_UNITS");
     Line("Compute units: %u", computeUnits);
     Line("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_WORK_ITEM_DIMENSIONS, sizeof(workitem_dims), "
@@ -422,9 +425,11 @@ int OpenCLManager::init(unsigned mode)
                                   nullptr);
     checkErr(m_iErr, "clGetDeviceInfo:CL_DEVICE_MAX_WORK_ITEM_DIMENSIONS");
     Line("Max. workitem dimensions: %u", dimensions);
-    Line("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_WORK_ITEM_SIZES, sizeof(workitem_size), &workitem_size, "
+    Line("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_WORK_ITEM_SIZES, sizeof(workitem_size), "
+         "&workitem_size, "
          "NULL)");
-    m_iErr = g_cl.clGetDeviceInfo(device, CL_DEVICE_MAX_WORK_ITEM_SIZES, sizeof(itemSizes), itemSizes, nullptr);
+    m_iErr =
+        g_cl.clGetDeviceInfo(device, CL_DEVICE_MAX_WORK_ITEM_SIZES, sizeof(itemSizes), itemSizes, nullptr);
     checkErr(m_iErr, "clGetDeviceInfo:CL_DEVICE_MAX_WORK_ITEM_SIZES");
     {
         QByteArray sizes;
@@ -439,19 +444,23 @@ int OpenCLManager::init(unsigned mode)
     }
     Line("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_WORK_GROUP_SIZE, sizeof(workgroup_size), "
          "&workgroup_size, NULL)");
-    m_iErr = g_cl.clGetDeviceInfo(device, CL_DEVICE_MAX_WORK_GROUP_SIZE, sizeof(groupSize), &groupSize, nullptr);
+    m_iErr =
+        g_cl.clGetDeviceInfo(device, CL_DEVICE_MAX_WORK_GROUP_SIZE, sizeof(groupSize), &groupSize, nullptr);
     checkErr(m_iErr, "clGetDeviceInfo:CL_DEVICE_MAX_WORK_GROUP_SIZE");
     Line("Max. workgroup size: %llu", (unsigned long long)groupSize);
     Line("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(mem_size), &mem_size, NULL)");
-    m_iErr = g_cl.clGetDeviceInfo(device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(allocSize), &allocSize, nullptr);
+    m_iErr =
+        g_cl.clGetDeviceInfo(device, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(allocSize), &allocSize, nullptr);
     checkErr(m_iErr, "clGetDeviceInfo:CL_DEVICE_MAX_MEM_ALLOC_SIZE");
     Line("Max. memory allocsize: %g MB", (double)((float)allocSize * (1.0f / 1048576.0f)));
     Line("call clGetDeviceInfo(devices[0], CL_DEVICE_GLOBAL_MEM_SIZE, sizeof(mem_size), &mem_size, NULL)");
-    m_iErr = g_cl.clGetDeviceInfo(device, CL_DEVICE_GLOBAL_MEM_SIZE, sizeof(globalSize), &globalSize, nullptr);
+    m_iErr =
+        g_cl.clGetDeviceInfo(device, CL_DEVICE_GLOBAL_MEM_SIZE, sizeof(globalSize), &globalSize, nullptr);
     checkErr(m_iErr, "clGetDeviceInfo:CL_DEVICE_GLOBAL_MEM_SIZE");
-    Line("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_CONSTANT_BUFFER_SIZE, sizeof(mem_size), &mem_size, NULL)");
-    m_iErr = g_cl.clGetDeviceInfo(device, CL_DEVICE_MAX_CONSTANT_BUFFER_SIZE, sizeof(constantSize), &constantSize,
-                                  nullptr);
+    Line("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_CONSTANT_BUFFER_SIZE, sizeof(mem_size), &mem_size, "
+         "NULL)");
+    m_iErr = g_cl.clGetDeviceInfo(device, CL_DEVICE_MAX_CONSTANT_BUFFER_SIZE, sizeof(constantSize),
+                                  &constantSize, nullptr);
     checkErr(m_iErr, "clGetDeviceInfo:CL_DEVICE_MAX_CONSTANT_BUFFER_SIZE");
     Line("call clGetDeviceInfo(devices[0], CL_DEVICE_LOCAL_MEM_SIZE, sizeof(mem_size), &mem_size, NULL)");
     m_iErr = g_cl.clGetDeviceInfo(device, CL_DEVICE_LOCAL_MEM_SIZE, sizeof(localSize), &localSize, nullptr);
@@ -485,8 +494,9 @@ int OpenCLManager::init(unsigned mode)
     checkErr(m_iErr, "clCreateContext");
     if (context)
     {
-        Line(mode == 3 ? "call clCreateCommandQueue(gpu_context, devices[0], command_queue_properties, &err)"
-                       : "call clCreateCommandQueue(cpu_context, devices[0], command_queue_properties, &err)");
+        Line(mode == 3
+                 ? "call clCreateCommandQueue(gpu_context, devices[0], command_queue_properties, &err)"
+                 : "call clCreateCommandQueue(cpu_context, devices[0], command_queue_properties, &err)");
         err = CL_SUCCESS;
         queue = g_cl.clCreateCommandQueue(context, device, 0, &err);
         m_iErr = err;

@@ -80,13 +80,15 @@ public:
 
     int executeKernel(const char* name, unsigned width, unsigned height, float* src, float* dst,
                       unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params, int category,
-                      float progressStart, float progressDelta, bool uploadSource = true, bool readBack = true);
+                      float progressStart, float progressDelta, bool uploadSource = true,
+                      bool readBack = true);
     int executeKernelFull(const char* name, unsigned width, unsigned height, float* src, float* dst,
                           unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params, int category,
                           float progressStart, float progressDelta, bool uploadSource = true,
                           bool readBack = true);
-    int partitionLineKernel(cl_kernel kernel, unsigned startLine, unsigned width, unsigned lines, unsigned maxPixel,
-                            cl_command_queue queue, int category, float progressStart, float progressDelta);
+    int partitionLineKernel(cl_kernel kernel, unsigned startLine, unsigned width, unsigned lines,
+                            unsigned maxPixel, cl_command_queue queue, int category, float progressStart,
+                            float progressDelta);
     int partitionNoneKernel(cl_kernel kernel, unsigned startLine, unsigned width, unsigned height,
                             cl_command_queue queue);
     int partitionTileKernel(cl_kernel kernel, unsigned width, unsigned height, unsigned maxPixel,
@@ -143,12 +145,13 @@ private:
     // A kept chain result that the next run cannot use on the device goes back into the host source
     // (when the call relies on it and the sizes fit), then the pair is released.
     void syncKeptToHost(float* src, size_t srcBytes, bool uploadSource);
-    int runWholeOnDevice(unsigned mode, const char* name, unsigned width, unsigned height, float* src, float* dst,
-                         unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params, int category,
-                         float progressStart, float progressDelta, bool uploadSource, bool readBack);
+    int runWholeOnDevice(unsigned mode, const char* name, unsigned width, unsigned height, float* src,
+                         float* dst, unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params,
+                         int category, float progressStart, float progressDelta, bool uploadSource,
+                         bool readBack);
     int runStripes(unsigned mode, const char* name, int radius, unsigned width, unsigned height, float* src,
-                   float* dst, unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params, int category,
-                   float progressStart, float progressDelta);
+                   float* dst, unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params,
+                   int category, float progressStart, float progressDelta);
     int runOnCpu(const char* name, unsigned width, unsigned height, float* src, float* dst,
                  unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params, int category,
                  float progressStart, float progressDelta, bool uploadSource);

@@ -85,7 +85,11 @@ std::vector<std::vector<Slice>> ExpectedBands(int h, int n)
         {
             const float q = static_cast<float>(j) * static_cast<float>(h) /
                             (static_cast<float>(n) * static_cast<float>(bands));
-            const int end = std::min(h, static_cast<int>(q + base));
+            int end = std::min(h, static_cast<int>(q + base));
+            // The float sum can fall just short of h (385 rows, one thread: 384.99997); the last
+            // slice always closes the image.
+            if (b == bands - 1 && j == n)
+                end = h;
             if (end > start)
             {
                 out[b].emplace_back(start, end);
@@ -194,6 +198,8 @@ TEST_F(TaskPool, BandsFollowTheRuleAndWaitAfterEachBand)
         {64 * 4 * 5 + 37, 4},
         {3000, 3},
         {24000, 8},
+        {385, 1},     // the formula's last end truncates to 384: the last row must still be covered
+        {3074, 8},
     };
     for (const BandCase& c : cases)
     {

@@ -515,3 +515,73 @@ TEST_F(AlignTest, EightBuildersOnEightThreads)
         ASSERT_EQ(scratch[i], (unsigned char)(i * 7));
     MP_ClearBuffer();
 }
+
+namespace
+{
+std::vector<unsigned char> Levels(int w, int h, uint32_t seed)
+{
+    std::vector<unsigned char> m((size_t)w * h);
+    for (size_t i = 0; i < m.size(); ++i)
+        m[i] = (unsigned char)(Hash((int)i, 3, seed) * 4.0f);
+    return m;
+}
+} // namespace
+
+// The candidate measures count agreeing samples; the rotation measure divides by its expected count
+// E = (W / sx) * H / sy, the zoom measure by the samples that have a source.
+TEST_F(AlignTest, CandidateMeasuresAtTheIdentity)
+{
+    MP_UI_SetAlignQualityValues(1); // 100 x 100 samples
+    struct Case
+    {
+        int w, h;
+        float rotateExpected;
+    };
+    // 251 wide: column step 2, 126 sampled columns against W / sx = 125 in E.
+    const Case cases[] = {{50, 40, 1.0f}, {251, 60, 126.0f / 125.0f}, {30000, 3, 1.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.w);
+        const std::vector<unsigned char> ref = Levels(c.w, c.h, 1);
+        std::vector<int> zoomTable(c.w);
+        std::vector<float> rotTable(2 * (size_t)c.w);
+        const float cx = c.w / 2.0f, cy = c.h / 2.0f;
+        EXPECT_EQ(MP_buildAlignmentZoomSingle(zoomTable.data(), ref.data(), ref.data(), c.w, c.h, 1.0f, cx,
+                                              cy, 0.0f),
+                  1.0f);
+        // The rotation maps its corners in polar form, so even angle 0 may land a hair beside a pixel;
+        // uniform bitmaps show the normalisation alone.
+        const std::vector<unsigned char> flat((size_t)c.w * c.h, 2);
+        EXPECT_EQ(MP_buildAlignmentRotateSingle(rotTable.data(), flat.data(), flat.data(), c.w, c.h, 0.0f, cx,
+                                                cy, 0.0f),
+                  c.rotateExpected);
+    }
+
+    // 50 x 40 with every sample compared: ten disagreeing pixels cost ten samples.
+    const int w = 50, h = 40;
+    const std::vector<unsigned char> ref = Levels(w, h, 1);
+    std::vector<unsigned char> cand = ref;
+    for (int i = 0; i < 10; ++i)
+        cand[(size_t)i * 173] ^= 1;
+    std::vector<int> zoomTable(w);
+    std::vector<float> rotTable(2 * w);
+    EXPECT_EQ(MP_buildAlignmentZoomSingle(zoomTable.data(), ref.data(), cand.data(), w, h, 1.0f, 25.0f, 20.0f,
+                                          0.0f),
+              1990.0f / 2000.0f);
+    // A quarter turn about the top-left corner sends every sample but those of the top row outside the
+    // image; they count as mismatches.
+    const float quarter = 3.1415927f / 2.0f;
+    const std::vector<unsigned char> flat((size_t)w * h, 2);
+    const float turned = MP_buildAlignmentRotateSingle(rotTable.data(), flat.data(), flat.data(), w, h,
+                                                       quarter, 0.0f, 0.0f, 0.0f);
+    EXPECT_GT(turned, 0.0f);
+    EXPECT_LE(turned, (float)w / 2000.0f);
+    // With a value to beat that cannot be reached the zoom measure gives up early and stays below it.
+    std::vector<unsigned char> other = Levels(w, h, 9);
+    const float full = MP_buildAlignmentZoomSingle(zoomTable.data(), ref.data(), other.data(), w, h, 1.0f,
+                                                   25.0f, 20.0f, 0.0f);
+    const float stopped = MP_buildAlignmentZoomSingle(zoomTable.data(), ref.data(), other.data(), w, h, 1.0f,
+                                                      25.0f, 20.0f, 0.9f);
+    EXPECT_LT(full, 0.5f);
+    EXPECT_LT(stopped, full);
+}

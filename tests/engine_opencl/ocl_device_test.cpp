@@ -54,7 +54,7 @@ TEST(OclDevice, SetUpChoosesPoclCpuDeviceAndStoresItsAllocationLimit)
     ASSERT_NE(nullptr, ocltest::Extra().getDeviceInfo);
     cl_ulong maxAlloc = 0;
     ASSERT_EQ(0, ocltest::Extra().getDeviceInfo(m->device(2), CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(maxAlloc),
-                                                 &maxAlloc, nullptr));
+                                                &maxAlloc, nullptr));
     EXPECT_EQ((double)maxAlloc - 131072.0, MP_UI_GetMaxMemAllocSize(2));
     EXPECT_FALSE(m->m_sOpenCLVersion.isEmpty());
     EXPECT_NE(nullptr, m->cpu_context);
@@ -98,7 +98,8 @@ TEST(OclDevice, DefinitionLinesPutTheLastSwitchFirst)
 {
     const QByteArray lines = OpenCLManager::kernelDefinitionLines();
     EXPECT_EQ(37, lines.count("#define "));
-    EXPECT_TRUE(lines.startsWith("#define CL_DISABLE_PixelEnhance \r\n#define CL_DISABLE_PixelColorEnhance \r\n"));
+    EXPECT_TRUE(
+        lines.startsWith("#define CL_DISABLE_PixelEnhance \r\n#define CL_DISABLE_PixelColorEnhance \r\n"));
     EXPECT_TRUE(lines.endsWith("#define CL_DISABLE_PixelRadialBlur \r\n#define CL_COMPILE_ALG_HDR \r\n"));
 }
 

@@ -74,15 +74,17 @@ struct RunResult
 };
 
 RunResult Execute(const char* name, unsigned width, unsigned height, Image& src, Image& dst, MP_Params params,
-            bool upload = true, bool readBack = true, int category = -1, MP_Params* used = nullptr)
+                  bool upload = true, bool readBack = true, int category = -1, MP_Params* used = nullptr)
 {
     OpenCLManager* m = OpenCLManager::getInstance();
     RunResult run;
     const uint64_t before = m->getLaunchCount();
-    run.log = Captured([&] {
-        run.result = m->executeKernel(name, width, height, F(src), F(dst), 6, 6, &params, category, 0.0f, 1.0f,
-                                      upload, readBack);
-    });
+    run.log = Captured(
+        [&]
+        {
+            run.result = m->executeKernel(name, width, height, F(src), F(dst), 6, 6, &params, category, 0.0f,
+                                          1.0f, upload, readBack);
+        });
     run.launches = m->getLaunchCount() - before;
     if (used)
         *used = params;
@@ -163,9 +165,9 @@ TEST_F(OclExecute, NullBufferGoesToTheDispatcher)
     MP_Params params = ReExposeParams(0.5f, 0.75f);
     OpenCLManager* m = OpenCLManager::getInstance();
     int result = 0;
-    const std::string log = Captured([&] {
-        result = m->executeKernel(kReExpose, 16, 16, F(src), nullptr, 6, 6, &params, -1, 0.0f, 0.0f);
-    });
+    const std::string log = Captured(
+        [&]
+        { result = m->executeKernel(kReExpose, 16, 16, F(src), nullptr, 6, 6, &params, -1, 0.0f, 0.0f); });
     EXPECT_EQ(-2, result);
     EXPECT_TRUE(HasLine(log, "MP_calcPixelReExposePicture/CPU/komplett(1,500),Err:-2")) << log;
 }
@@ -217,7 +219,8 @@ TEST_F(OclExecute, StripeRunMatchesTheWholeRun)
     MP_UI_SetMaxMemAllocSize(2, 12.0 * w * 600); // a stripe of 502 rows fits, 1200 rows do not
     Image striped = src;
     MP_Params used;
-    const RunResult run = Execute(kReExpose, w, h, striped, striped, ReExposeParams(0.3f, 0.8f), true, true, -1, &used);
+    const RunResult run =
+        Execute(kReExpose, w, h, striped, striped, ReExposeParams(0.3f, 0.8f), true, true, -1, &used);
     EXPECT_EQ(0, run.result);
     EXPECT_TRUE(HasLine(run.log, "MP_calcPixelReExposePicture/OCL_CPU/zerlegt(1,500),Err:0")) << run.log;
     EXPECT_EQ(3u, run.launches);

@@ -81,8 +81,8 @@ std::vector<uint32_t> HostFields(const MP_Params& p)
     std::vector<uint32_t> v;
     v.push_back((uint32_t)p.loopstep);
     for (float f : {p.lumr, p.lumg, p.lumb, p.lummin, p.lummax, p.previewscalingfactor, p.kernel_exponent,
-                    p.anim_count, p.gpu_loopstep_mulitplier, p.cpu_loopstep_mulitplier, p.unit_kernel_multiplier,
-                    p.tmedgeprotectexp, p.tmedgeprotectmul})
+                    p.anim_count, p.gpu_loopstep_mulitplier, p.cpu_loopstep_mulitplier,
+                    p.unit_kernel_multiplier, p.tmedgeprotectexp, p.tmedgeprotectmul})
         v.push_back(Bits(f));
     v.push_back((uint32_t)p.panoramamode);
     v.push_back((uint32_t)p.geometry_needed);
@@ -157,9 +157,10 @@ TEST(OclLayout, EchoKernelReturnsEveryFieldAsTheHostWroteIt)
     EXPECT_EQ(CL_SUCCESS, cl.clSetKernelArg(kernel, 0, sizeof(cl_mem), &in));
     EXPECT_EQ(CL_SUCCESS, cl.clSetKernelArg(kernel, 1, sizeof(cl_mem), &out));
     const size_t one[2] = {1, 1};
-    EXPECT_EQ(CL_SUCCESS, cl.clEnqueueNDRangeKernel(m->cpu_queue, kernel, 2, nullptr, one, one, 0, nullptr, nullptr));
-    EXPECT_EQ(CL_SUCCESS, cl.clEnqueueReadBuffer(m->cpu_queue, out, CL_TRUE, 0, echoed.size() * 4, echoed.data(), 0,
-                                                 nullptr, nullptr));
+    EXPECT_EQ(CL_SUCCESS,
+              cl.clEnqueueNDRangeKernel(m->cpu_queue, kernel, 2, nullptr, one, one, 0, nullptr, nullptr));
+    EXPECT_EQ(CL_SUCCESS, cl.clEnqueueReadBuffer(m->cpu_queue, out, CL_TRUE, 0, echoed.size() * 4,
+                                                 echoed.data(), 0, nullptr, nullptr));
     cl.clFinish(m->cpu_queue);
     cl.clReleaseKernel(kernel);
     cl.clReleaseMemObject(in);

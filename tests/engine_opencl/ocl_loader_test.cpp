@@ -14,13 +14,28 @@ using ocltest::CountOccurrences;
 
 namespace
 {
-const char* const kEntryPoints[22] = {
-    "clGetPlatformIDs",     "clGetPlatformInfo",     "clGetDeviceIDs",          "clGetDeviceInfo",
-    "clCreateContext",      "clReleaseContext",      "clCreateProgramWithSource", "clBuildProgram",
-    "clGetProgramBuildInfo", "clReleaseProgram",     "clCreateCommandQueue",    "clReleaseCommandQueue",
-    "clEnqueueWriteBuffer", "clEnqueueReadBuffer",   "clCreateBuffer",          "clReleaseMemObject",
-    "clCreateKernel",       "clSetKernelArg",        "clEnqueueNDRangeKernel",  "clReleaseKernel",
-    "clFlush",              "clFinish"};
+const char* const kEntryPoints[22] = {"clGetPlatformIDs",
+                                      "clGetPlatformInfo",
+                                      "clGetDeviceIDs",
+                                      "clGetDeviceInfo",
+                                      "clCreateContext",
+                                      "clReleaseContext",
+                                      "clCreateProgramWithSource",
+                                      "clBuildProgram",
+                                      "clGetProgramBuildInfo",
+                                      "clReleaseProgram",
+                                      "clCreateCommandQueue",
+                                      "clReleaseCommandQueue",
+                                      "clEnqueueWriteBuffer",
+                                      "clEnqueueReadBuffer",
+                                      "clCreateBuffer",
+                                      "clReleaseMemObject",
+                                      "clCreateKernel",
+                                      "clSetKernelArg",
+                                      "clEnqueueNDRangeKernel",
+                                      "clReleaseKernel",
+                                      "clFlush",
+                                      "clFinish"};
 
 // The lines of a load, in order, after the first one.
 std::vector<std::string> LinesAfterFirst(const std::string& out)
@@ -50,7 +65,8 @@ TEST(OclLoader, RealLibraryBindsAll22EntryPointsInOrder)
     const std::vector<std::string> lines = LinesAfterFirst(out);
     ASSERT_EQ(22u, lines.size()) << out;
     for (int i = 0; i < 22; ++i)
-        EXPECT_EQ(0u, lines[i].find(std::string("SUCCESS checkFuncPtr: ") + kEntryPoints[i] + " 0x")) << lines[i];
+        EXPECT_EQ(0u, lines[i].find(std::string("SUCCESS checkFuncPtr: ") + kEntryPoints[i] + " 0x"))
+            << lines[i];
     EXPECT_NE(nullptr, OpenCLManager::entryPoints().clFinish);
 }
 
@@ -58,7 +74,8 @@ TEST(OclLoader, MissingFileGivesOneLineAndFalse)
 {
     OpenCLManager::destroy();
     bool ok = true;
-    const std::string out = Captured([&] { ok = OpenCLManager::LoadOpenCL_DLL("libHalveroNoSuchOpenCL.so.1"); });
+    const std::string out =
+        Captured([&] { ok = OpenCLManager::LoadOpenCL_DLL("libHalveroNoSuchOpenCL.so.1"); });
     EXPECT_FALSE(ok);
     EXPECT_EQ("libHalveroNoSuchOpenCL.so.1 could not be loaded\r\n", out);
     EXPECT_FALSE(OpenCLManager::isLibraryLoaded());
@@ -79,7 +96,8 @@ TEST(OclLoader, LibraryWithoutFlushStopsAtTheMissingEntryAndLeavesOpenClAbsent)
     const std::vector<std::string> lines = LinesAfterFirst(out);
     ASSERT_EQ(21u, lines.size()) << out;
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(0u, lines[i].find(std::string("SUCCESS checkFuncPtr: ") + kEntryPoints[i] + " ")) << lines[i];
+        EXPECT_EQ(0u, lines[i].find(std::string("SUCCESS checkFuncPtr: ") + kEntryPoints[i] + " "))
+            << lines[i];
     EXPECT_EQ(0u, lines[20].find("ERROR checkFuncPtr: clFlush ")) << lines[20];
     EXPECT_EQ(20, CountOccurrences(out, "SUCCESS "));
     EXPECT_EQ(std::string::npos, out.find("clFinish"));
@@ -88,11 +106,13 @@ TEST(OclLoader, LibraryWithoutFlushStopsAtTheMissingEntryAndLeavesOpenClAbsent)
     OpenCLManager* m = OpenCLManager::getInstance();
     MP_UI_SetMaxMemAllocSize(2, 1e9);
     int probe = 0, initResult = 0;
-    Captured([&] {
-        probe = m->setMaxMemAllocSize(2);
-        MP_UI_SetMaxMemAllocSize(2, 1e9);
-        initResult = m->init(2);
-    });
+    Captured(
+        [&]
+        {
+            probe = m->setMaxMemAllocSize(2);
+            MP_UI_SetMaxMemAllocSize(2, 1e9);
+            initResult = m->init(2);
+        });
     EXPECT_EQ(-1, probe);
     EXPECT_EQ(-1, initResult);
     EXPECT_EQ(nullptr, m->cpu_context);
@@ -104,12 +124,16 @@ TEST(OclLoader, LibraryWithoutFlushStopsAtTheMissingEntryAndLeavesOpenClAbsent)
     params.p[1][0] = 0.5f;
     std::vector<unsigned short> image(3 * 8 * 8, 1000);
     int result = 1;
-    const std::string log = Captured([&] {
-        result = m->executeKernel("MP_calcPixelReExposePicture", 8, 8, reinterpret_cast<float*>(image.data()),
-                                  reinterpret_cast<float*>(image.data()), 6, 6, &params, -1, 0.0f, 0.0f);
-    });
+    const std::string log = Captured(
+        [&]
+        {
+            result =
+                m->executeKernel("MP_calcPixelReExposePicture", 8, 8, reinterpret_cast<float*>(image.data()),
+                                 reinterpret_cast<float*>(image.data()), 6, 6, &params, -1, 0.0f, 0.0f);
+        });
     EXPECT_EQ(0, result);
-    EXPECT_NE(std::string::npos, log.find(" ms MP_calcPixelReExposePicture/CPU/komplett(1,500),Err:0")) << log;
+    EXPECT_NE(std::string::npos, log.find(" ms MP_calcPixelReExposePicture/CPU/komplett(1,500),Err:0"))
+        << log;
     EXPECT_EQ(0u, m->getLaunchCount());
     MP_UI_SetMaxMemAllocSize(2, 0.0);
 

@@ -78,10 +78,12 @@ Outcome Run(const char* name, MP_Params params, int forceMode)
     Image src = Fixture();
     out.image.assign(src.size(), 7);
     const uint64_t before = m->getLaunchCount();
-    out.log = Captured([&] {
-        m->executeKernel(name, kWidth, kHeight, reinterpret_cast<float*>(src.data()),
-                         reinterpret_cast<float*>(out.image.data()), 6, 6, &params, -1, 0.0f, 0.0f);
-    });
+    out.log = Captured(
+        [&]
+        {
+            m->executeKernel(name, kWidth, kHeight, reinterpret_cast<float*>(src.data()),
+                             reinterpret_cast<float*>(out.image.data()), 6, 6, &params, -1, 0.0f, 0.0f);
+        });
     out.launches = m->getLaunchCount() - before;
     MP_UI_SetCalcForceMode(0);
     return out;
@@ -100,7 +102,8 @@ int Parity(const char* name, const MP_Params& params)
 {
     const Outcome device = Run(name, params, 0);
     const Outcome cpu = Run(name, params, 1);
-    EXPECT_NE(std::string::npos, device.log.find(std::string(" ms ") + name + "/OCL_CPU/komplett")) << device.log;
+    EXPECT_NE(std::string::npos, device.log.find(std::string(" ms ") + name + "/OCL_CPU/komplett"))
+        << device.log;
     EXPECT_GE(device.launches, 1u);
     EXPECT_NE(std::string::npos, cpu.log.find(std::string(" ms ") + name + "/CPU/komplett")) << cpu.log;
     EXPECT_EQ(0u, cpu.launches);

@@ -25,7 +25,8 @@ struct ExtraCl
 // Resolved from the same ICD loader the manager binds.
 inline const ExtraCl& Extra()
 {
-    static ExtraCl cl = [] {
+    static ExtraCl cl = []
+    {
         ExtraCl e;
         QLibrary lib(QStringLiteral("libOpenCL.so.1"));
         if (lib.load())
@@ -75,7 +76,8 @@ inline std::vector<std::string> KernelNames(cl_program program)
 {
     std::vector<std::string> names;
     size_t size = 0;
-    if (!Extra().getProgramInfo || Extra().getProgramInfo(program, CL_PROGRAM_KERNEL_NAMES, 0, nullptr, &size) != 0)
+    if (!Extra().getProgramInfo ||
+        Extra().getProgramInfo(program, CL_PROGRAM_KERNEL_NAMES, 0, nullptr, &size) != 0)
         return names;
     std::string text(size, '\0');
     Extra().getProgramInfo(program, CL_PROGRAM_KERNEL_NAMES, size, &text[0], nullptr);
@@ -84,7 +86,8 @@ inline std::vector<std::string> KernelNames(cl_program program)
     while (start <= text.size())
     {
         const size_t end = text.find(';', start);
-        const std::string name = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string name =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!name.empty())
             names.push_back(name);
         if (end == std::string::npos)

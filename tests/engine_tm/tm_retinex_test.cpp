@@ -501,3 +501,19 @@ TEST_F(TMRetinex, BlendStrengthIsClampedToOneAndBrokenValuesCountAsZero)
         }
     }
 }
+
+TEST_F(TMRetinex, SmallDestinationPixelSizeStillHoldsThreeSamples)
+{
+    // the Retinex image is sized for three samples a pixel even when the caller passes fewer bytes
+    const int w = 11, h = 7;
+    const Image src = randomImage(w, h, 15);
+    for (bool luminance : {false, true})
+    {
+        auto fn = luminance ? MP_calcPixelLumRetinex : MP_calcPixelRetinex;
+        ParamsPtr P = retinexParams(0.2f, 0.9f, 0.5f, 0.9f);
+        Image in = src, a(src.size()), b(src.size());
+        ASSERT_EQ(0, fn(w, h, in.data(), a.data(), 6, 6, P.get()));
+        ASSERT_EQ(0, fn(w, h, in.data(), b.data(), 6, 2, P.get()));
+        EXPECT_EQ(a, b);
+    }
+}

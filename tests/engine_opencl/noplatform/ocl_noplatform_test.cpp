@@ -34,12 +34,13 @@ TEST(OclNoPlatform, SetUpFailsAndEveryRunStaysOnTheProcessor)
     for (unsigned height : {4u, 600u})
     {
         testing::internal::CaptureStdout();
-        const int run = m->executeKernel("MP_calcPixelReExposePicture", 4, height,
-                                         reinterpret_cast<float*>(image.data()),
-                                         reinterpret_cast<float*>(image.data()), 6, 6, &params, -1, 0.0f, 0.0f);
+        const int run =
+            m->executeKernel("MP_calcPixelReExposePicture", 4, height, reinterpret_cast<float*>(image.data()),
+                             reinterpret_cast<float*>(image.data()), 6, 6, &params, -1, 0.0f, 0.0f);
         const std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(0, run);
-        EXPECT_NE(std::string::npos, log.find(" ms MP_calcPixelReExposePicture/CPU/komplett(1,500),Err:0\r\n"))
+        EXPECT_NE(std::string::npos,
+                  log.find(" ms MP_calcPixelReExposePicture/CPU/komplett(1,500),Err:0\r\n"))
             << log;
     }
     EXPECT_EQ(0u, m->getLaunchCount());
