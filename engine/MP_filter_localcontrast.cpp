@@ -353,6 +353,9 @@ int MP_calcPixelLocalContrast(unsigned width, unsigned height, unsigned short* s
         std::free(colmap);
         return -1;
     }
+    // A mode without share bits leaves the map unwritten: start from zeros rather than heap garbage.
+    if (MP_UI_GetAdaptiveLumPerPixelMode() > 0)
+        std::memset(colmap, 0, static_cast<size_t>(width) * height * 6);
     const bool useMap = MP::FillColmapIfMode(src, colmap, w, h, static_cast<int>(srcPixelBytes),
                                              static_cast<int>(dstPixelBytes), MP::SliderRow(params, 0));
     // The colour map's blur may have taken the engine block; it only grows, so ask for it again.
