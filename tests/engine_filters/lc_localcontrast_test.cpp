@@ -156,7 +156,8 @@ TEST_F(LocalContrastFilter, SplitPassesEqualAReferenceThatClipsEveryPixel)
     };
     // Interior pixels (wide images), images not wider than 2 x lx_max, and a loop step above 1.
     const Case cases[] = {{40, 12, 0.008f, 4, 1}, {9, 7, 0.008f, 4, 1},  {3, 5, 0.01f, 5, 1},
-                          {24, 10, 0.01f, 5, 2},  {1, 6, 0.006f, 3, 1}, {30, 9, 0.012f, 6, 3}};
+                          {24, 10, 0.01f, 5, 2},  {1, 6, 0.006f, 3, 1}, {30, 9, 0.012f, 6, 3},
+                          {8, 6, 0.0f, 1, 1}}; // radius slider at 0: r = 1, k = 32767.5
     for (Kind kind : {Contrast, Contour, Veiling})
         for (const Case& c : cases)
             for (int pano : {0, 1})
