@@ -1,7 +1,327 @@
-#include "CExposureSeries.h"
+// The merge of the active exposures into the series' result buffers.
+#include <QElapsedTimer>
 
-// The merge itself comes with the merge orchestration; until then a series is never merged.
-bool CExposureSeries::HDR(bool, bool)
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "CAlignmentThread.h"
+#include "CExposureSeries.h"
+#include "COptions.h"
+#include "ExposureKernels.h"
+#include "IHostServices.h"
+#include "MP_blur.h"
+#include "MP_calc.h"
+#include "MP_calc_hdr_deghost.h"
+#include "MP_calc_hdr_detail.h"
+#include "MP_calc_hdr_fusion.h"
+#include "MP_registry.h"
+#include "MP_stage.h"
+#include "MP_stats.h"
+#include "openclmanager.h"
+
+namespace
 {
-    return false;
+// Runs a weight kernel (6 bytes in, 2 bytes out) through the same hook as every series kernel.
+int RunWeightKernel(const char* name, int w, int h, uint16_t* src, uint16_t* dst, MP_Params* p, float start,
+                    float span)
+{
+    ExposureKernelHook hook = GetExposureKernelHook();
+    if (hook && !hook(name, static_cast<unsigned>(w), static_cast<unsigned>(h), p))
+        return 0;
+    return OpenCLManager::getInstance()->executeKernel(name, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                                                       reinterpret_cast<float*>(src), reinterpret_cast<float*>(dst),
+                                                       6, 2, p, 3, start, span, true, true);
+}
+
+// 32 bands of rows, single precision ends.
+template <typename F> void Bands32(int h, F&& f)
+{
+    int prev = 0;
+    for (int j = 1; j <= 32; ++j)
+    {
+        int end = std::min(h, static_cast<int>(static_cast<float>(j) * static_cast<float>(h) * 0.03125f));
+        if (j == 32)
+            end = h;
+        f(prev, end);
+        prev = end;
+    }
+}
+
+void Post(bool reporting, const QString& text, float value)
+{
+    if (reporting)
+        HostServices()->AddMessage(3, text, 0, value);
+}
+} // namespace
+
+bool CExposureSeries::HDR(bool force, bool)
+{
+    if (!force && !HasStateChanged(true))
+        return false;
+
+    QVector<CExposure*> active;
+    for (CExposure* e : m_vecExposures)
+        if (e && e->m_bActive)
+            active.push_back(e);
+    // Nothing to merge: the result keeps its content and no step runs.
+    if (active.isEmpty() || active.size() > kMaxExposures)
+        return false;
+
+    IHostServices* host = HostServices();
+    const int panorama = MP_UI_GetPanoramaMode();
+    if (MP_UI_GetPainterPanoramaMode() == 1)
+        MP_UI_SetPanoramaMode(1);
+    MP_UI_SetIsCalculatingMode(1);
+
+    MP_UI_SetIntegralHDRMultiplier(0.0f);
+    if (host->HasMergeDock())
+        MP_UI_SetIntegralHDRMultiplier(host->GetFusionIndex() == 1 ? 1.0f : 0.0f);
+    const bool integral = MP_UI_GetIntegralHDRMultiplier() >= 1.0f;
+    const float s = integral ? 0.4f : 0.0f;
+    MP_UI_SetIntegralHDRFusionMetric(0);
+    if (host->HasMergeDock())
+        MP_UI_SetIntegralHDRFusionMetric(std::min(6, std::max(0, host->GetFusionMetricIndex())));
+
+    host->NotifyChanged();
+    host->OpenCategory(3, false);
+    host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "HDR Erzeugung"));
+    host->FitToScreenOnFirstCalculation();
+    // The de-ghosting intensity control is not part of the host yet: no blend.
+    MP_Pre_calcPixelMWtable(0.0f);
+
+    COptions* options = COptions::getInstance();
+    const bool entryPreview = options->m_bPreviewMode;
+    const int passes = entryPreview ? 1 : 2;
+    const QByteArray kernel = m_strKernelName.toLatin1();
+    const bool detail = MP_UI_checkKernelIsDetailRemove(kernel.constData()) != 0;
+    const bool focus = MP_UI_checkKernelIsFocusStacking(kernel.constData()) != 0;
+    bool ok = true;
+
+    for (int pass = 0; pass < passes && ok; ++pass)
+    {
+        options->m_bPreviewMode = passes == 1 ? entryPreview : pass == 0;
+        const bool preview = options->m_bPreviewMode;
+        const bool reporting = pass == passes - 1;
+        Post(reporting, tr("Berechne HDR-Bild"), 0.0f);
+
+        for (CExposure* e : active)
+            if (e->m_bSynthetic && e->m_bSyntheticPreviewOnly && !preview && m_pMaster)
+                e->Synthetic(m_pMaster, e->m_fExposureValue);
+
+        MP_HDR_DATA data;
+        MP_Params params;
+        std::memset(&data, 0, sizeof data);
+        std::memset(&params, 0, sizeof params);
+        const int n = active.size();
+        const int w = static_cast<int>(preview ? m_uiPreviewWidth : m_uiWidth);
+        const int h = static_cast<int>(preview ? m_uiPreviewHeight : m_uiHeight);
+        data.width = w;
+        data.height = h;
+        int masterSlot = -1, darkSlot = -1;
+        for (int k = 0; k < n; ++k)
+        {
+            CExposure* e = active[k];
+            data.picture[k] = preview ? e->m_pusPreviewBuffer : e->m_pusBuffer;
+            data.weightmap[k] = preview ? e->m_pusPreviewWeightMap : e->m_pusWeightMap;
+            data.manualweightmap[k] = preview ? e->m_psPreviewManualWeightMap : e->m_psManualWeightMap;
+            data.synthetic[k] = e->m_bSynthetic ? 1 : 0;
+            data.globalweight[k] = e->m_fGlobalWeight;
+            data.averageluminance[k] = e->m_fAvgLuminance;
+            if (e->m_bMaster)
+                masterSlot = k;
+            if (e->m_fAvgLuminance < 0.5f)
+                darkSlot = k;
+        }
+        const int ms = masterSlot >= 0 ? masterSlot : (darkSlot >= 0 ? darkSlot : n / 2);
+        data.masterpicture = data.picture[ms];
+        for (int row : {0, 1, 3})
+            data.p[row][0] = m_fParameters[row][0];
+        data.previewscalingfactor = preview ? MP_UI_GetPreviewScalingFactor() : 1.0f;
+        data.hdrdynamic = host->GetHDRDynamicValue();
+
+        if (!m_pusBuffer && !m_pusPreviewBuffer && !CreateBuffer())
+        {
+            // Out of memory: the series stays as it is and the merge is abandoned.
+            SendOutOfMemMessage();
+            ok = false;
+            break;
+        }
+        uint16_t* result = preview ? m_pusPreviewBuffer : m_pusBuffer;
+        bool missing = !result || w <= 0 || h <= 0;
+        for (int k = 0; k < n && !missing; ++k)
+            missing = !data.picture[k] || !data.weightmap[k];
+        if (missing)
+        {
+            ok = false;
+            break;
+        }
+        data.hdrpicture = result;
+        CreateLuminanceRGBFromMaster();
+
+        params.previewscalingfactor = data.previewscalingfactor;
+        params.loopstep = MP_UI_GetLoopstep();
+        params.kernel_exponent = MP_UI_GetKernelExponent();
+        MP_UI_GetLuminanzConvRGB(&params.lumr, &params.lumg, &params.lumb);
+        std::memcpy(params.p, data.p, sizeof params.p);
+
+        Post(reporting, tr("Erzeuge Gewichtungsmaps"), 0.01f);
+        const float mL = m_pMaster ? m_pMaster->m_fAvgLuminance : 1.0f;
+        if (!detail)
+        {
+            const char* name = n == 1 ? "MP_calcPixelHDRaverage" : kernel.constData();
+            for (int k = 0; k < n; ++k)
+            {
+                params.p[2][0] = 0.75f * data.globalweight[k] + 0.25f;
+                params.p[5][0] = std::max(0.1f, mL / ((1.0f + data.averageluminance[k]) * 0.5f));
+                RunWeightKernel(name, w, h, data.picture[k], data.weightmap[k], &params,
+                                0.01f + k * (0.5f - s) / n, 0.5f / n);
+                if (reporting)
+                    host->AddProgress(3, 0.01f + (k + 1) * (0.5f - s) / n);
+            }
+        }
+        else
+        {
+            const float a = data.p[0][0], b = data.p[1][0];
+            const float ex = std::pow(data.p[3][0], 0.62f);
+            const int classes = static_cast<int>(14.0f * b + 2.0f), radius = static_cast<int>(9.0f * a);
+            const float span = preview ? 0.0f : 0.5f;
+            typedef int (*DetailFn)(MP_HDR_DATA*, int, int, int, int, float, float, float);
+            DetailFn fn = MP_calcPixelHDRDetailMedian;
+            if (kernel == "MP_calcPixelDetailMultiMedian")
+                fn = MP_calcPixelHDRDetailMultiMedian;
+            else if (kernel == "MP_calcPixelDetailRGBMedian")
+                fn = MP_calcPixelHDRDetailRGBMedian;
+            else if (kernel == "MP_calcPixelDetailLumBubble")
+                fn = MP_calcPixelHDRDetailLumBubble;
+            else if (kernel == "MP_calcPixelDetailCreateLUM")
+                fn = MP_calcPixelHDRDetailRevealLum;
+            fn(&data, classes, radius, n, 3, ex, 0.01f, span);
+        }
+
+        Post(reporting, tr("Normalisiere Gewichtungsmaps"), 0.51f - s);
+        MP_UI_SetHDRNormalizeMode(focus ? 1 : 0);
+        MP_ClearBuffer();
+        {
+            CAlignmentScheduler sched(0);
+            const int flag = host->GetDepthMapInverted() ? 1 : 0;
+            Bands32(h, [&](int y0, int y1) {
+                CAlignmentThread* t = sched.Enqueue(eNORMALIZE);
+                t->m_pHDRData = &data;
+                t->m_iFirstRow = y0;
+                t->m_iLastRow = y1;
+                t->m_iFlag = flag;
+            });
+            sched.Process();
+        }
+
+        Post(reporting, tr("Glätte Gewichtungsmaps"), 0.55f - s);
+        std::memset(params.p, 0, sizeof params.p);
+        params.p[0][0] = std::pow(m_fParameters[4][0], 1.4f) * static_cast<float>(std::max(w, h)) * 0.48f - 1.0f;
+        if (focus)
+            params.p[0][0] *= 0.2f;
+        if (detail)
+            params.p[0][0] *= 0.1f;
+        params.p[1][0] = static_cast<float>(MP_UI_GetBlurMode() + 1);
+        MP_ClearBuffer();
+        if (MP_UI_GetPanoramaMode() == 0)
+        {
+            for (int k = 0; k < n; ++k)
+                MP_MT_BlurUnsignedShortBufferKernelSizeNoAlloc(static_cast<int>(params.p[0][0]),
+                                                               static_cast<int>(params.p[1][0]), w, h,
+                                                               data.weightmap[k], data.weightmap[k], 2, 2);
+        }
+        else
+        {
+            CAlignmentScheduler sched(0);
+            for (int k = 0; k < n; ++k)
+            {
+                CAlignmentThread* t = sched.Enqueue(eWEIGHT_SMOOTH);
+                t->m_pSource = t->m_pTarget = data.weightmap[k];
+                t->m_iWidth = w;
+                t->m_iHeight = h;
+                t->m_pParams = &params;
+            }
+            sched.Process();
+        }
+
+        Post(reporting, tr("Fusioniere Belichtungsreihe"), 0.7f - s);
+        MP_ClearBuffer();
+        MP_UI_SetIsHDRLuminanceBalanceNeeded(0);
+        EVmin = 1e10f;
+        EVmin2 = 1e10f;
+        EVmax = 1e-8f;
+        const int K = integral ? 8 : 2;
+        const float R = integral ? 256.0f : 64.0f;
+        int prev = 0;
+        for (int r = 0; r < K; ++r)
+        {
+            const float f = static_cast<float>(r) / static_cast<float>(K);
+            CAlignmentScheduler sched(0);
+            for (int j = 1; j <= 32; ++j)
+            {
+                int end = std::min(h, static_cast<int>(f * h + h * static_cast<float>(j) / R));
+                if (r == K - 1 && j == 32)
+                    end = h;
+                if (end <= prev)
+                    continue;
+                CAlignmentThread* t = sched.Enqueue(eFUSION);
+                t->m_pHDRData = &data;
+                t->m_iFirstRow = prev;
+                t->m_iLastRow = end;
+                prev = end;
+            }
+            sched.Process();
+            if (reporting)
+                host->AddProgress(3, (0.7f - s) + f * (s + 0.15f));
+        }
+        float d1 = 0.0f, d2 = 0.0f;
+        m_fDynamicRange = static_cast<float>(MP_UI_calcHDRDynamik(&data, &d1, &d2));
+        if (MP_UI_GetIsHDRLuminanceBalanceNeeded())
+            MP_CalcDeGhostLuminanceBalance(&data, w, h);
+
+        Post(reporting, tr("Entrausche HDR-Bild"), 0.85f);
+        std::memset(params.p, 0, sizeof params.p);
+        params.p[0][0] = m_fParameters[2][0];
+        if (params.p[0][0] >= 0.005f)
+        {
+            const float curve[12] = {0, 1, 0.2f, 1, 0.4f, 1, 0.6f, 1, 0.8f, 1, 1.0f, 1};
+            std::memcpy(params.p[1], curve, sizeof curve);
+            RunExposureKernel("MP_calcPixelDeNoiseMinMax", w, h, result, result, &params);
+            RunExposureKernel("MP_calcPixelDeNoiseMinMax", w, h, result, result, &params);
+        }
+        Post(reporting, tr("Automatischer Schwarz/Weißpunkt"), 0.87f);
+        MP_UI_GetMinMaxLuminance(result, &params.lummin, &params.lummax, static_cast<float>(w),
+                                 static_cast<float>(h));
+        RunExposureKernel("MP_calcPixelbwpoint", w, h, result, result, &params);
+        if (preview)
+        {
+            std::memset(params.p, 0, sizeof params.p);
+            params.p[0][0] = 0.4f;
+            const float curve[12] = {0, 0, 0.2f, 0.8f, 0.4f, 1, 0.6f, 1, 0.8f, 0.8f, 1.0f, 0};
+            std::memcpy(params.p[1], curve, sizeof curve);
+            RunExposureKernel("MP_calcPixelSharpen", w, h, result, result, &params);
+        }
+        if (MP_UI_GetHeatmapMode() != 0)
+        {
+            Post(reporting, tr("Erzeuge Luminanz-Karte"), 0.94f);
+            CAlignmentScheduler sched(0);
+            Bands32(h, [&](int y0, int y1) {
+                CAlignmentThread* t = sched.Enqueue(eLUMINANCE_MAP);
+                t->m_pHDRData = &data;
+                t->m_iFirstRow = y0;
+                t->m_iLastRow = y1;
+            });
+            sched.Process();
+        }
+        Post(reporting, tr("HDR-Berechnung abgeschlossen"), 1.0f);
+    }
+    options->m_bPreviewMode = entryPreview;
+    if (ok && !host->IsPostProcessingDockVisible())
+        host->UpdateCompareWindow();
+    MP_UI_SetPanoramaMode(panorama);
+    MP_UI_SetIsCalculatingMode(0);
+    return ok;
 }

@@ -18,6 +18,11 @@ void SetExposureKernelHook(ExposureKernelHook hook)
     g_hook.store(hook);
 }
 
+ExposureKernelHook GetExposureKernelHook()
+{
+    return g_hook.load();
+}
+
 void InitExposureParams(MP_Params* params)
 {
     std::memset(params, 0, sizeof(MP_Params));
