@@ -144,8 +144,7 @@ bool CExposureSeries::HDR(bool force, bool)
 
         if (!m_pusBuffer && !m_pusPreviewBuffer && !CreateBuffer())
         {
-            // Out of memory: the series stays as it is and the merge is abandoned.
-            SendOutOfMemMessage();
+            // Out of memory (CreateBuffer has said so): the series stays as it is, the merge is abandoned.
             ok = false;
             break;
         }
@@ -317,6 +316,12 @@ bool CExposureSeries::HDR(bool force, bool)
             sched.Process();
         }
         Post(reporting, tr("HDR-Berechnung abgeschlossen"), 1.0f);
+        // A cancelled merge left dropped bands behind: not a result; the next merge must run.
+        if (MP_UI_GetIsCalculatingCancelRequest())
+        {
+            m_State.Clear();
+            ok = false;
+        }
     }
     options->m_bPreviewMode = entryPreview;
     if (ok && !host->IsPostProcessingDockVisible())

@@ -25,10 +25,13 @@ struct Run
     float p00, p20, p50;
 };
 std::vector<Run> g_runs;
+bool g_cancelOnRun = false;
 
 bool Record(const char* name, unsigned w, unsigned, const MP_Params* p)
 {
     g_runs.push_back({name, w, p->p[0][0], p->p[2][0], p->p[5][0]});
+    if (g_cancelOnRun)
+        MP_UI_SetIsCalculatingCancelRequest(1);
     return false; // the routing is the point; no kernel runs
 }
 
@@ -44,6 +47,8 @@ protected:
     void TearDown() override
     {
         SetExposureKernelHook(nullptr);
+        g_cancelOnRun = false;
+        MP_UI_SetIsCalculatingCancelRequest(0);
         ResetHost();
     }
 
@@ -164,5 +169,46 @@ TEST_F(Merge, RefusalsChangeNothing)
     EXPECT_FALSE(s->HDR(true, true)); // no active exposure: nothing runs
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_TRUE(g_runs.empty());
+}
+
+TEST_F(Merge, RealRunFillsTheResultAlikeForAnyThreading)
+{
+    SetExposureKernelHook(nullptr);
+    std::vector<std::vector<unsigned short>> results;
+    for (int mode : {1, 0})
+    {
+        MP_UI_SetUseMultithreadingMode(mode);
+        auto s = MakeSeries(3, "MP_calcPixelFastHDRentropy");
+        COptions::getInstance()->m_bPreviewMode = false;
+        ASSERT_TRUE(s->HDR(true, true));
+        ASSERT_NE(s->m_pusBuffer, nullptr);
+        std::vector<unsigned short> full(s->m_pusBuffer, s->m_pusBuffer + 12 * 8 * 3);
+        EXPECT_NE(*std::max_element(full.begin(), full.end()), 0);
+        results.push_back(full);
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
+
+TEST_F(Merge, NoMemoryForTheResultAbandonsTheMergeAndKeepsTheSeries)
+{
+    auto s = MakeSeries(2, "MP_calcPixelFastHDRentropy");
+    s->m_uiWidth = 1u << 30;
+    s->m_uiHeight = 1u << 30;
+    EXPECT_FALSE(s->HDR(true, true));
+    EXPECT_EQ(s->m_vecExposures.size(), 2);
+    EXPECT_EQ(LevelOf("Arbeitsspeicher"), 2);
+    EXPECT_EQ(MP_UI_GetIsCalculatingMode(), 0);
+}
+
+TEST_F(Merge, CancelDuringTheMergeIsNoResult)
+{
+    auto s = MakeSeries(2, "MP_calcPixelFastHDRentropy");
+    s->RememberState();
+    ASSERT_FALSE(s->HasStateChanged(false));
+    g_cancelOnRun = true;
+    EXPECT_FALSE(s->HDR(true, true));
+    MP_UI_SetIsCalculatingCancelRequest(0);
+    EXPECT_TRUE(s->HasStateChanged(false)); // the snapshot is empty: the next merge runs
+    EXPECT_EQ(MP_UI_GetIsCalculatingMode(), 0);
 }
 } // namespace
