@@ -281,3 +281,23 @@ TEST_F(Jobs, DeGhostJobUsesTheInstalledFunction)
     EXPECT_EQ(job->m_iResult, 1 + 2 + 10 + 20 + 5);
     EXPECT_EQ(g_deghostCalls, 1);
 }
+
+TEST_F(Jobs, LoadImageJobDeliversBitmapOrNull)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("small.png");
+    FIBITMAP* b = FreeImage_Allocate(5, 3, 24);
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, b, path.toLocal8Bit().constData()));
+    FreeImage_Unload(b);
+    CAlignmentScheduler scheduler(2);
+    CAlignmentThread* good = scheduler.Enqueue(eLOAD_IMAGE);
+    good->m_strFile = path;
+    CAlignmentThread* bad = scheduler.Enqueue(eLOAD_IMAGE);
+    bad->m_strFile = dir.filePath("missing.png");
+    scheduler.Process();
+    ASSERT_NE(good->m_pBitmap, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(good->m_pBitmap), 5u);
+    EXPECT_EQ(FreeImage_GetHeight(good->m_pBitmap), 3u);
+    EXPECT_EQ(bad->m_pBitmap, nullptr);
+    FreeImage_Unload(good->m_pBitmap);
+}
