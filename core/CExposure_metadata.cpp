@@ -19,6 +19,10 @@ qint64 ToInt(const QString& text)
     return ok ? v : 0;
 }
 
+// Largest whole number an exposure-time text shows (2^40, exact in single precision): absurd tag
+// values must not overflow the integer conversion.
+const float kTextCap = 1099511627776.0f;
+
 const char* kRowWithDescription =
     "<TR><TD width=\"125\">%1</TD><TD width=\"200\">%2</TD><TD width=\"200\">%3</TD></TR>";
 const char* kRowPlain = "<TR><TD width=\"125\">%1</TD><TD width=\"200\">%2</TD><TD width=\"200\">&nbsp;</TD></TR>";
@@ -44,7 +48,8 @@ QString CExposure::ExposureTimeText(const QString& text, float* seconds)
         const float r = static_cast<float>(N) / static_cast<float>(D);
         if (N < D)
         {
-            qint64 n = static_cast<qint64>(1.0f / r);
+            const float inverse = 1.0f / r;
+            qint64 n = inverse < kTextCap ? static_cast<qint64>(inverse) : static_cast<qint64>(kTextCap);
             struct SBand
             {
                 int from, to, step, tol;
@@ -58,7 +63,8 @@ QString CExposure::ExposureTimeText(const QString& text, float* seconds)
             result = QStringLiteral("1/") + QString::number(n) + QStringLiteral(" ") + unit;
         }
         else
-            result = QString::number(static_cast<qint64>(r)) + QStringLiteral(" ") + unit;
+            result = QString::number(r < kTextCap ? static_cast<qint64>(r) : static_cast<qint64>(kTextCap)) +
+                     QStringLiteral(" ") + unit;
     }
     if (seconds)
         *seconds = N == 0 ? static_cast<float>(D) : (D == 0 ? 0.0f : static_cast<float>(N) / static_cast<float>(D));

@@ -35,7 +35,9 @@ TEST(MetadataTest, ExposureTimeTexts)
                  {"1/16 sec", "1/15 sec", 0.0625f},        {"1/4 sec", "1/4 sec", 0.25f},
                  {"1/1 sec", "1 sec", 1.0f},               {"1/7000 sec", "1/7000 sec", 1.0f / 7000.0f},
                  {"1/7200 sec", "1/7000 sec", 1.0f / 7200.0f}, {"1/0 sec", "1/0 sec", 0.0f},
-                 {"abc sec", "abc sec", 0.0f},             {"", "", 0.0f}};
+                 {"abc sec", "abc sec", 0.0f},             {"", "", 0.0f},
+                 {"1/9000000000000000000 sec", "1/1099511627776 sec", 1.0f / 9e18f},
+                 {"9000000000000000000/1 sec", "1099511627776 sec", 9e18f}};
     for (const auto& c : cases)
     {
         float seconds = -5.0f;

@@ -51,7 +51,9 @@ TEST_F(FilterCurves, GradationOnTheDiagonalKeepsGainNearOneAndBlackBlack)
         for (int c = 0; c < 3; ++c)
             ASSERT_EQ(dst[i + c], Scaled(src[i + c], g)) << i;
         if (idx > 2000)
+        {
             EXPECT_NEAR(g, 1.0f, 0.02f);
+        }
     }
 }
 

@@ -56,7 +56,7 @@ TEST_F(FilterScheme, PacksCoverEveryRowAndEndAtTheHeight)
     {
         int threads, height, packs;
     };
-    const Case cases[] = {{8, 3074, 6}, {8, 511, 1}, {8, 64 * 8, 1}, {3, 1000, 5}, {1, 64, 1}, {2, 4097, 32}};
+    const Case cases[] = {{8, 3074, 6}, {1, 385, 6}, {8, 511, 1}, {8, 64 * 8, 1}, {3, 1000, 5}, {1, 64, 1}, {2, 4097, 32}};
     for (const Case& c : cases)
     {
         MP_UI_SetIdealThreadCount(c.threads);
