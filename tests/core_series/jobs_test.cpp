@@ -83,12 +83,15 @@ TEST_F(Jobs, FortyJobsRunAsWavesOf32And8)
     for (int i = 0; i < 40; ++i)
         scheduler.Enqueue(eNONE)->m_iIndex = i;
     // Each job of the first wave waits until the whole wave runs, so the peak shows the wave size.
-    CAlignmentThread::sm_testHook = [this](CAlignmentThread* job) {
+    // Arrivals only grow, so a job that leaves first does not hold the others back.
+    std::atomic<int> arrived{0};
+    CAlignmentThread::sm_testHook = [this, &arrived](CAlignmentThread* job) {
         Record(job);
+        ++arrived;
         QElapsedTimer t;
         t.start();
-        const int wave = job->m_iIndex < 32 ? 32 : 8;
-        while (CAlignmentThread::sm_iRunning.load() < wave && t.elapsed() < 5000)
+        const int until = job->m_iIndex < 32 ? 32 : 40;
+        while (arrived.load() < until && t.elapsed() < 5000)
             std::this_thread::yield();
     };
     scheduler.Process();
