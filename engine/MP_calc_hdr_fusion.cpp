@@ -362,10 +362,12 @@ int MP_UI_argb_paintHDRsigmoidCurve(uint32_t* buffer, int width, int height, int
     const float span = high - low;
     for (int x = 0; x < width; ++x)
     {
-        const float t = (width > 1 ? static_cast<float>(x) / static_cast<float>(width - 1) : 0.0f) * 10.0f - 5.0f;
+        const float t =
+            (width > 1 ? static_cast<float>(x) / static_cast<float>(width - 1) : 0.0f) * 10.0f - 5.0f;
         const float s = 1.0f / (a * std::exp(-k * t) + 1.0f);
         const float h = span != 0.0f ? (s - low) / span * static_cast<float>(height) : 0.0f;
-        const uint32_t g = static_cast<uint32_t>(static_cast<int>(static_cast<float>(x) / static_cast<float>(width) * 255.0f));
+        const uint32_t g = static_cast<uint32_t>(
+            static_cast<int>(static_cast<float>(x) / static_cast<float>(width) * 255.0f));
         const uint32_t grey = 0xFF000000u | (g << 16) | (g << 8) | g;
         const int top = std::max(0, height - static_cast<int>(h));
         for (int y = top; y < height; ++y)
@@ -393,7 +395,6 @@ double MP_UI_calcHDRDynamik(MP_HDR_DATA* /*data*/, float* b, float* c)
     return result;
 }
 
-
 int MP_UI_calcHDRfusionIntegral(MP_HDR_DATA* d, int y0, int y1)
 {
     const int metric = MP_UI_GetIntegralHDRFusionMetric();
@@ -409,9 +410,10 @@ int MP_UI_calcHDRfusionIntegral(MP_HDR_DATA* d, int y0, int y1)
     const int w = d->width;
     if (w < 1)
         return 0;
-    int32_t* work = static_cast<int32_t*>(
-        MP::FusionAlloc(sizeof(int32_t) * static_cast<size_t>(w) * static_cast<size_t>(v + 1), MP::FusionBuffer::Work));
-    float* row = static_cast<float*>(MP::FusionAlloc(sizeof(float) * 3 * static_cast<size_t>(w), MP::FusionBuffer::Row));
+    int32_t* work = static_cast<int32_t*>(MP::FusionAlloc(
+        sizeof(int32_t) * static_cast<size_t>(w) * static_cast<size_t>(v + 1), MP::FusionBuffer::Work));
+    float* row = static_cast<float*>(
+        MP::FusionAlloc(sizeof(float) * 3 * static_cast<size_t>(w), MP::FusionBuffer::Row));
     if (work == nullptr || row == nullptr)
     {
         std::free(work);
@@ -558,11 +560,12 @@ int MP_UI_calcHDRfusionIntegralf32toFiBitmap(MP_HDR_DATA* d, int y0, int y1, int
     const int v = ex.count;
     const int w = d->width;
     const int h = d->height;
-    float* work = static_cast<float*>(
-        MP::FusionAlloc(sizeof(float) * static_cast<size_t>(w) * static_cast<size_t>(v + 1), MP::FusionBuffer::Work));
-    float* row = static_cast<float*>(MP::FusionAlloc(sizeof(float) * 3 * static_cast<size_t>(w), MP::FusionBuffer::Row));
-    int16_t* mask = static_cast<int16_t*>(
-        MP::FusionAlloc(sizeof(int16_t) * static_cast<size_t>(w) * static_cast<size_t>(h), MP::FusionBuffer::Mask));
+    float* work = static_cast<float*>(MP::FusionAlloc(
+        sizeof(float) * static_cast<size_t>(w) * static_cast<size_t>(v + 1), MP::FusionBuffer::Work));
+    float* row = static_cast<float*>(
+        MP::FusionAlloc(sizeof(float) * 3 * static_cast<size_t>(w), MP::FusionBuffer::Row));
+    int16_t* mask = static_cast<int16_t*>(MP::FusionAlloc(
+        sizeof(int16_t) * static_cast<size_t>(w) * static_cast<size_t>(h), MP::FusionBuffer::Mask));
     if (work == nullptr || row == nullptr || mask == nullptr)
     {
         std::free(work);
@@ -592,7 +595,9 @@ int MP_UI_calcHDRfusionIntegralf32toFiBitmap(MP_HDR_DATA* d, int y0, int y1, int
             {
                 const int t = manualOffset(ex.manual[i][base + x]);
                 const float wi =
-                    std::max(0.0f, static_cast<float>(static_cast<int>(ex.weight[i][base + x]) + 2 * t) * kNorm) * 1.0f;
+                    std::max(0.0f,
+                             static_cast<float>(static_cast<int>(ex.weight[i][base + x]) + 2 * t) * kNorm) *
+                    1.0f;
                 work[static_cast<size_t>(i + 1) * w + x] = wi;
                 sum += wi;
             }
@@ -630,7 +635,8 @@ int MP_UI_calcHDRfusionIntegralf32toFiBitmap(MP_HDR_DATA* d, int y0, int y1, int
                     const float xr = static_cast<float>(s[0]) * kNorm;
                     const float xg = static_cast<float>(s[1]) * kNorm;
                     const float xb = static_cast<float>(s[2]) * kNorm;
-                    const float u = MP_calcHDRfusionMetricValue(metric, xr, xg, xb) * work[static_cast<size_t>(i + 1) * w + x];
+                    const float u = MP_calcHDRfusionMetricValue(metric, xr, xg, xb) *
+                                    work[static_cast<size_t>(i + 1) * w + x];
                     su += u;
                     sr += u * xr;
                     sg += u * xg;
@@ -677,9 +683,10 @@ int MP_UI_calcHDRfusionIntegralf32toFiBitmap(MP_HDR_DATA* d, int y0, int y1, int
             {
                 const float beta = static_cast<float>(mask[base + x]) / 16383.0f;
                 const uint16_t* ref = d->masterpicture + (base + x) * 3;
-                const float lambda = (static_cast<float>(ref[0]) / 65535.0f + static_cast<float>(ref[1]) / 65535.0f +
-                                      static_cast<float>(ref[2]) / 65535.0f) /
-                                     sumv;
+                const float lambda =
+                    (static_cast<float>(ref[0]) / 65535.0f + static_cast<float>(ref[1]) / 65535.0f +
+                     static_cast<float>(ref[2]) / 65535.0f) /
+                    sumv;
                 const float gain = beta > 1.0f ? lambda : lambda * beta + (1.0f - beta);
                 o[0] *= gain;
                 o[1] *= gain;
@@ -728,9 +735,10 @@ int MP_UI_calcHDRfusion(MP_HDR_DATA* d, int y0, int y1)
     const int w = d->width;
     if (w < 1)
         return 0;
-    int32_t* work = static_cast<int32_t*>(
-        MP::FusionAlloc(sizeof(int32_t) * static_cast<size_t>(w) * static_cast<size_t>(v + 1), MP::FusionBuffer::Work));
-    int32_t* acc = static_cast<int32_t*>(MP::FusionAlloc(sizeof(int32_t) * 3 * static_cast<size_t>(w), MP::FusionBuffer::Row));
+    int32_t* work = static_cast<int32_t*>(MP::FusionAlloc(
+        sizeof(int32_t) * static_cast<size_t>(w) * static_cast<size_t>(v + 1), MP::FusionBuffer::Work));
+    int32_t* acc = static_cast<int32_t*>(
+        MP::FusionAlloc(sizeof(int32_t) * 3 * static_cast<size_t>(w), MP::FusionBuffer::Row));
     if (work == nullptr || acc == nullptr)
     {
         std::free(work);
@@ -768,7 +776,8 @@ int MP_UI_calcHDRfusion(MP_HDR_DATA* d, int y0, int y1)
         uint16_t* out = d->hdrpicture + base * 3;
         for (int x = 0; x < 3 * w; ++x)
         {
-            const float s = 1.0f / (1.0f + b * std::exp(-a * (static_cast<float>(acc[x]) * 1.8626451e-8f - 5.0f)));
+            const float s =
+                1.0f / (1.0f + b * std::exp(-a * (static_cast<float>(acc[x]) * 1.8626451e-8f - 5.0f)));
             stats.add(s);
             // Clamped so that a value a hair above the range never wraps around to black.
             const float o = (s - low) * k;
@@ -798,9 +807,10 @@ int MP_UI_calcHDRfusionf64toFiBitmap(MP_HDR_DATA* d, int y0, int y1, int categor
     const int v = ex.count;
     const int w = d->width;
     const int h = d->height;
-    double* row = static_cast<double*>(MP::FusionAlloc(sizeof(double) * 3 * static_cast<size_t>(w), MP::FusionBuffer::Row));
-    int16_t* mask = static_cast<int16_t*>(
-        MP::FusionAlloc(sizeof(int16_t) * static_cast<size_t>(w) * static_cast<size_t>(h), MP::FusionBuffer::Mask));
+    double* row = static_cast<double*>(
+        MP::FusionAlloc(sizeof(double) * 3 * static_cast<size_t>(w), MP::FusionBuffer::Row));
+    int16_t* mask = static_cast<int16_t*>(MP::FusionAlloc(
+        sizeof(int16_t) * static_cast<size_t>(w) * static_cast<size_t>(h), MP::FusionBuffer::Mask));
     if (row == nullptr || mask == nullptr)
     {
         std::free(row);
@@ -822,7 +832,8 @@ int MP_UI_calcHDRfusionf64toFiBitmap(MP_HDR_DATA* d, int y0, int y1, int categor
             double sum = 0.0;
             for (int i = 0; i < v; ++i)
             {
-                const int c = static_cast<int>(ex.weight[i][base + x]) + 2 * manualOffset(ex.manual[i][base + x]);
+                const int c =
+                    static_cast<int>(ex.weight[i][base + x]) + 2 * manualOffset(ex.manual[i][base + x]);
                 wi[i] = c < 1 ? 1.0 / 65535.0 : c / 65535.0;
                 sum += wi[i];
             }
@@ -890,7 +901,8 @@ int MP_calcOptimizeReExposePicture(int width, int height, uint16_t* src, uint16_
     const float alpha = p->p[0][0];
     const float beta = p->p[1][0];
     const float gamma = MP_pow(1.0f - beta + 0.5f, 1.3f) / MP_pow(1.0f - alpha + 0.5f, 1.3f);
-    uint16_t* table = static_cast<uint16_t*>(MP::FusionAlloc(sizeof(uint16_t) * MP_TABLE_SIZE, MP::FusionBuffer::ReExposeTable));
+    uint16_t* table = static_cast<uint16_t*>(
+        MP::FusionAlloc(sizeof(uint16_t) * MP_TABLE_SIZE, MP::FusionBuffer::ReExposeTable));
     if (table == nullptr)
         return -1;
     for (int i = 0; i < MP_TABLE_SIZE; ++i)
@@ -905,8 +917,9 @@ int MP_calcOptimizeReExposePicture(int width, int height, uint16_t* src, uint16_
     return 0;
 }
 
-int MP_UI_OptimizeSingleExpose(int fullWidth, int fullHeight, int previewWidth, int previewHeight, uint16_t* full,
-                               uint16_t* /*fullAgain*/, float current, float target, uint16_t* preview)
+int MP_UI_OptimizeSingleExpose(int fullWidth, int fullHeight, int previewWidth, int previewHeight,
+                               uint16_t* full, uint16_t* /*fullAgain*/, float current, float target,
+                               uint16_t* preview)
 {
     float d = current - target;
     if (!(std::fabs(d) > 0.001f))
@@ -923,9 +936,10 @@ int MP_UI_OptimizeSingleExpose(int fullWidth, int fullHeight, int previewWidth, 
         return -1;
     }
     std::memset(proxy, 0, bytes);
-    MP_UI_zoomPreviewPicture(preview, proxy, static_cast<float>(pw), static_cast<float>(ph), static_cast<float>(pw),
-                             static_cast<float>(previewWidth), static_cast<float>(previewHeight), 0.0f, 0.0f,
-                             static_cast<float>(previewWidth), static_cast<float>(previewHeight));
+    MP_UI_zoomPreviewPicture(preview, proxy, static_cast<float>(pw), static_cast<float>(ph),
+                             static_cast<float>(pw), static_cast<float>(previewWidth),
+                             static_cast<float>(previewHeight), 0.0f, 0.0f, static_cast<float>(previewWidth),
+                             static_cast<float>(previewHeight));
     MP_Params params;
     float best = 0.5f, bestLum = current;
     int l = 64, h = 64;
@@ -943,7 +957,8 @@ int MP_UI_OptimizeSingleExpose(int fullWidth, int fullHeight, int previewWidth, 
             result = -1;
             break;
         }
-        const float lum = MP_UI_GetAverageLuminanceFull(probe, static_cast<float>(pw), static_cast<float>(ph));
+        const float lum =
+            MP_UI_GetAverageLuminanceFull(probe, static_cast<float>(pw), static_cast<float>(ph));
         d = lum - target;
         if (std::fabs(bestLum - target) > std::fabs(d))
         {

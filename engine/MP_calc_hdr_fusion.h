@@ -49,8 +49,9 @@ int MP_calcOptimizeReExposePicture(int width, int height, uint16_t* src, uint16_
                                    int dstPixelBytes, MP_Params* p);
 // Re-exposes full and preview so that the average luminance approaches target. fullAgain is not
 // read. 0, or -1 when a work buffer cannot be allocated (both buffers unchanged).
-int MP_UI_OptimizeSingleExpose(int fullWidth, int fullHeight, int previewWidth, int previewHeight, uint16_t* full,
-                               uint16_t* fullAgain, float current, float target, uint16_t* preview);
+int MP_UI_OptimizeSingleExpose(int fullWidth, int fullHeight, int previewWidth, int previewHeight,
+                               uint16_t* full, uint16_t* fullAgain, float current, float target,
+                               uint16_t* preview);
 
 namespace MP
 {

@@ -57,7 +57,22 @@ int MP_calcPixelHDRlinBlurHorVer(unsigned width, unsigned height, unsigned short
             int32_t sum = 0;
             for (int k = -R; k < R; ++k)
                 sum += s[col(k)];
-            for (int x = 0; x < w; ++x)
+            // near the edges the columns are clamped or wrapped, inside they are read directly
+            const int innerEnd = w - R;
+            int x = 0;
+            for (; x < std::min(R, w); ++x)
+            {
+                sum += s[col(x + R)];
+                sum -= s[col(x - R)];
+                m[x] = static_cast<uint16_t>((div * (sum >> 8)) >> 8);
+            }
+            for (; x < innerEnd; ++x)
+            {
+                sum += s[x + R];
+                sum -= s[x - R];
+                m[x] = static_cast<uint16_t>((div * (sum >> 8)) >> 8);
+            }
+            for (; x < w; ++x)
             {
                 sum += s[col(x + R)];
                 sum -= s[col(x - R)];

@@ -29,7 +29,8 @@ int MP_UI_normalizeWeightmaps(MP_HDR_DATA* d, int y0, int y1, int preferFirst)
     const int w = d->width;
     if (n < 2 || w < 1)
         return 0;
-    int32_t* tmp = static_cast<int32_t*>(MP::FusionAlloc(sizeof(int32_t) * static_cast<size_t>(w), MP::FusionBuffer::WeightRow));
+    int32_t* tmp = static_cast<int32_t*>(
+        MP::FusionAlloc(sizeof(int32_t) * static_cast<size_t>(w), MP::FusionBuffer::WeightRow));
     if (tmp == nullptr)
         return -1;
     clampRows(d, &y0, &y1);
@@ -140,8 +141,10 @@ int MP_UI_calcDepthMapFusion(MP_HDR_DATA* d, int y0, int y1, int invert)
     const int w = d->width;
     if (w < 1)
         return 0;
-    int32_t* bestIndex = static_cast<int32_t*>(MP::FusionAlloc(sizeof(int32_t) * static_cast<size_t>(w), MP::FusionBuffer::WeightRow));
-    int32_t* bestWeight = static_cast<int32_t*>(MP::FusionAlloc(sizeof(int32_t) * static_cast<size_t>(w), MP::FusionBuffer::WeightRow));
+    int32_t* bestIndex = static_cast<int32_t*>(
+        MP::FusionAlloc(sizeof(int32_t) * static_cast<size_t>(w), MP::FusionBuffer::WeightRow));
+    int32_t* bestWeight = static_cast<int32_t*>(
+        MP::FusionAlloc(sizeof(int32_t) * static_cast<size_t>(w), MP::FusionBuffer::WeightRow));
     if (bestIndex == nullptr || bestWeight == nullptr)
     {
         std::free(bestIndex);

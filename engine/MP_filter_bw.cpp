@@ -38,7 +38,8 @@ void LevelsSlice(int first, int end, unsigned short* table, float lummin, float 
     for (int k = first; k < end; ++k)
     {
         const float v = (static_cast<float>(k) * kInv65535 - lummin) * scale;
-        table[k] = v < 0.0f ? 0 : (v > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(v * 65535.0f)));
+        table[k] =
+            v < 0.0f ? 0 : (v > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(v * 65535.0f)));
     }
 }
 
@@ -153,7 +154,8 @@ namespace MP
 {
 int WeighedBWSliceEnd(int i, int height)
 {
-    return std::min(height, static_cast<int>(static_cast<float>(i + 1) * 0.125f * static_cast<float>(height)));
+    return std::min(height,
+                    static_cast<int>(static_cast<float>(i + 1) * 0.125f * static_cast<float>(height)));
 }
 
 void WeighedBWPoints(const uint64_t* cumulative, int width, int height, float spread, float* black,
@@ -236,7 +238,8 @@ int MP_calcPixelWeighedBW(unsigned width, unsigned height, unsigned short* src, 
         cumulative[k] = sum;
     }
     float black = 0.0f, white = 1.0f;
-    MP::WeighedBWPoints(cumulative, static_cast<int>(width), static_cast<int>(height), spread, &black, &white);
+    MP::WeighedBWPoints(cumulative, static_cast<int>(width), static_cast<int>(height), spread, &black,
+                        &white);
     C_AddMessage(progress.category, 0.5f * progress.delta + progress.start);
     params->lummin = black;
     params->lummax = white;

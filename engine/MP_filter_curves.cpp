@@ -24,9 +24,9 @@ struct Vars
     int width;
     int height;
     float lumr, lumg, lumb;
-    float a, c, e;     // BasicTools: offset, contrast, exponent
-    float l1, l0;      // LightShadow clip levels
-    float el, es;      // LightShadow exponents
+    float a, c, e;              // BasicTools: offset, contrast, exponent
+    float l1, l0;               // LightShadow clip levels
+    float el, es;               // LightShadow exponents
     float x1, y1, dx, dy, s, h; // TiltGamma line
     unsigned short* src;
     unsigned short* dst;
@@ -194,7 +194,8 @@ void MP_Task_calcPixelLightShadowReduced(TaskFuncParams tp)
             float D;
             if (cm)
             {
-                D = ((cm[0] * kInv32767) * ch[0] + (cm[1] * kInv32767) * ch[1] + (cm[2] * kInv32767) * ch[2]) *
+                D = ((cm[0] * kInv32767) * ch[0] + (cm[1] * kInv32767) * ch[1] +
+                     (cm[2] * kInv32767) * ch[2]) *
                     kInv65535;
                 cm += 3;
             }
@@ -226,7 +227,8 @@ void MP_TaskPre165535_calcPixelTiltGamma(TaskFuncParams tp)
 {
     const Vars* v = static_cast<const Vars*>(tp.vars);
     for (int k = tp.y_start; k < tp.y_end; ++k)
-        MP_itemp_table[k] = static_cast<int>(std::pow(static_cast<float>(std::max(1, k)) * kInv65535, v->e) * 65535.0f);
+        MP_itemp_table[k] =
+            static_cast<int>(std::pow(static_cast<float>(std::max(1, k)) * kInv65535, v->e) * 65535.0f);
 }
 
 void MP_Task_calcPixelTiltGammaReduced(TaskFuncParams tp)
@@ -259,15 +261,16 @@ int MP_calcPixelGradationLagrange(unsigned width, unsigned height, unsigned shor
                                   unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params)
 {
     float* gain = static_cast<float*>(MP::FilterScratch(65536 * sizeof(float)));
-    unsigned short* colmap = gain ? MP::AllocColmap(static_cast<int>(width), static_cast<int>(height)) : nullptr;
+    unsigned short* colmap =
+        gain ? MP::AllocColmap(static_cast<int>(width), static_cast<int>(height)) : nullptr;
     if (!gain || !colmap)
     {
         std::free(colmap);
         return -1;
     }
-    const bool useMap = MP::FillColmapIfMode(src, colmap, static_cast<int>(width), static_cast<int>(height),
-                                             static_cast<int>(srcPixelBytes), static_cast<int>(dstPixelBytes),
-                                             0.25f);
+    const bool useMap =
+        MP::FillColmapIfMode(src, colmap, static_cast<int>(width), static_cast<int>(height),
+                             static_cast<int>(srcPixelBytes), static_cast<int>(dstPixelBytes), 0.25f);
     Bind(params, width, height, src, dst);
     TaskParamsV.gain = gain;
     TaskParamsV.curveRow = params->p[0];
@@ -282,15 +285,16 @@ int MP_calcPixelAdjustLuminance(unsigned width, unsigned height, unsigned short*
                                 unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params)
 {
     float* gain = static_cast<float*>(MP::FilterScratch(65536 * sizeof(float)));
-    unsigned short* colmap = gain ? MP::AllocColmap(static_cast<int>(width), static_cast<int>(height)) : nullptr;
+    unsigned short* colmap =
+        gain ? MP::AllocColmap(static_cast<int>(width), static_cast<int>(height)) : nullptr;
     if (!gain || !colmap)
     {
         std::free(colmap);
         return -1;
     }
-    const bool useMap = MP::FillColmapIfMode(src, colmap, static_cast<int>(width), static_cast<int>(height),
-                                             static_cast<int>(srcPixelBytes), static_cast<int>(dstPixelBytes),
-                                             0.25f);
+    const bool useMap =
+        MP::FillColmapIfMode(src, colmap, static_cast<int>(width), static_cast<int>(height),
+                             static_cast<int>(srcPixelBytes), static_cast<int>(dstPixelBytes), 0.25f);
     static const float kDefaults[8] = {0.112f, 0.223f, 0.334f, 0.445f, 0.556f, 0.667f, 0.778f, 0.889f};
     float xs[10], ys[10];
     for (int i = 0; i < 10; ++i)
@@ -364,8 +368,8 @@ int MP_calcPixelDynamicLuminance(unsigned width, unsigned height, unsigned short
     return 0;
 }
 
-int MP_calcPixelBasicTools(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelBasicTools(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     float e = (1.0f - MP::SliderRow(params, 2)) * 1.99f + 0.005f;
     if (e >= 1.0f)
@@ -387,9 +391,9 @@ int MP_calcPixelLightShadow(unsigned width, unsigned height, unsigned short* src
     unsigned short* colmap = MP::AllocColmap(static_cast<int>(width), static_cast<int>(height));
     if (!colmap)
         return 0;
-    const bool useMap = MP::FillColmapIfMode(src, colmap, static_cast<int>(width), static_cast<int>(height),
-                                             static_cast<int>(srcPixelBytes), static_cast<int>(dstPixelBytes),
-                                             0.25f);
+    const bool useMap =
+        MP::FillColmapIfMode(src, colmap, static_cast<int>(width), static_cast<int>(height),
+                             static_cast<int>(srcPixelBytes), static_cast<int>(dstPixelBytes), 0.25f);
     Bind(params, width, height, src, dst);
     TaskParamsV.el = (1.0f - MP::SliderRow(params, 2)) * 1.9f + 0.05f;
     TaskParamsV.es = (1.0f - MP::SliderRow(params, 3)) * 1.9f + 0.05f;
@@ -458,18 +462,12 @@ int MP_calcPixelHistogramEqualize(unsigned width, unsigned height, unsigned shor
         return 0;
     }
     auto D = [&](int k) { return static_cast<float>(C[k]) / static_cast<float>(T); };
-    const float pts[12] = {0.0f,
-                           0.0f,
-                           0.2f,
-                           (0.2f - D(3276)) * (-0.35f * s) + 0.2f,
-                           0.4f,
-                           (0.4f - D(6553)) * (-0.7f * s) + 0.4f,
-                           0.6f,
-                           (0.6f - D(9830)) * (-0.7f * s) + 0.6f,
-                           0.8f,
-                           (0.8f - D(13107)) * (-0.35f * s) + 0.8f,
-                           1.0f,
-                           1.0f};
+    const float pts[12] = {0.0f, 0.0f,
+                           0.2f, (0.2f - D(3276)) * (-0.35f * s) + 0.2f,
+                           0.4f, (0.4f - D(6553)) * (-0.7f * s) + 0.4f,
+                           0.6f, (0.6f - D(9830)) * (-0.7f * s) + 0.6f,
+                           0.8f, (0.8f - D(13107)) * (-0.35f * s) + 0.8f,
+                           1.0f, 1.0f};
     std::memcpy(row, pts, sizeof(pts));
     params->p[1][0] = 0.0f;
     params->p[1][1] = 100.0f;

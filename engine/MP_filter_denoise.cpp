@@ -22,9 +22,9 @@ struct Vars
     int height;
     int radius;
     int step;
-    float k;      // weight-table scale
-    float e;      // exponent of the differences
-    float V;      // min-max strength
+    float k; // weight-table scale
+    float e; // exponent of the differences
+    float V; // min-max strength
     MP::LumWeights q14;
     unsigned short* src;
     unsigned short* dst;
@@ -164,8 +164,7 @@ inline MinMaxStrength Strength(float V)
     return {std::pow(V, 4.0f), std::pow(V, 0.25f)};
 }
 
-template <bool TableT>
-void MinMaxRows(const Vars* v, int y0, int y1, const MinMaxStrength& st)
+template <bool TableT> void MinMaxRows(const Vars* v, int y0, int y1, const MinMaxStrength& st)
 {
     const int w = v->width, h = v->height;
     const bool pano = MP_UI_GetPanoramaMode() != 0;
@@ -214,8 +213,9 @@ void MinMaxRows(const Vars* v, int y0, int y1, const MinMaxStrength& st)
             for (int c = 0; c < 3; ++c)
             {
                 const float val = static_cast<float>(s[c]) * factor;
-                out[c] = val < 0.0f ? 0
-                                    : (val > 65535.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(val)));
+                out[c] = val < 0.0f
+                             ? 0
+                             : (val > 65535.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(val)));
             }
         }
     }
@@ -286,8 +286,8 @@ float DeNoiseIterativeStrength(float strength, int pass, int passes)
 int MP_calcPixelDeNoiseVariance(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
                                 unsigned, unsigned dstPixelBytes, MP_Params* params)
 {
-    const int r = std::clamp(static_cast<int>(50.0f * MP::SliderRow(params, 0) * params->previewscalingfactor *
-                                              params->unit_kernel_multiplier),
+    const int r = std::clamp(static_cast<int>(50.0f * MP::SliderRow(params, 0) *
+                                              params->previewscalingfactor * params->unit_kernel_multiplier),
                              0, 500);
     const int R = std::max(r, 1);
     const float k = 65535.0f / (2.0f * static_cast<float>(R) * static_cast<float>(R));
@@ -335,8 +335,8 @@ int MP_calcPixelDeNoiseVariance(unsigned width, unsigned height, unsigned short*
 int MP_calcPixelDeNoiseMinMax(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
                               unsigned, unsigned, MP_Params* params)
 {
-    unsigned short* plane = static_cast<unsigned short*>(
-        MP::FilterScratch(static_cast<uint64_t>(width) * 2 * height));
+    unsigned short* plane =
+        static_cast<unsigned short*>(MP::FilterScratch(static_cast<uint64_t>(width) * 2 * height));
     if (!plane)
         return -1;
     TaskParamsV.width = static_cast<int>(width);

@@ -73,7 +73,8 @@ int WindowMax(const MP_Params* params)
 
 int OnePackEnd(int i, int n, int h)
 {
-    return std::min(h, static_cast<int>(static_cast<float>(i) * static_cast<float>(h) / static_cast<float>(n)));
+    return std::min(h,
+                    static_cast<int>(static_cast<float>(i) * static_cast<float>(h) / static_cast<float>(n)));
 }
 
 void RunOnePack(TaskFunc func, TaskFuncParams& tp, int h, bool submitEmpty)
@@ -107,9 +108,9 @@ int PackSliceEnd(int j, int P, int k, int n, int h)
         return h;
     const float fh = static_cast<float>(h);
     const float base = (static_cast<float>(j) / static_cast<float>(P)) * fh;
-    return std::min(h, static_cast<int>(static_cast<float>(k) * fh /
-                                            (static_cast<float>(n) * static_cast<float>(P)) +
-                                        base));
+    return std::min(h,
+                    static_cast<int>(
+                        static_cast<float>(k) * fh / (static_cast<float>(n) * static_cast<float>(P)) + base));
 }
 
 FilterProgress CurrentProgress()
@@ -155,9 +156,9 @@ void RunLutSlices(TaskFunc func, TaskFuncParams& tp)
 
 int WeightSliceEnd(int j, int n, int r)
 {
-    return std::min(r, static_cast<int>(static_cast<float>(j) * static_cast<float>(2 * r + 1) /
-                                        static_cast<float>(n)) -
-                           r);
+    return std::min(
+        r,
+        static_cast<int>(static_cast<float>(j) * static_cast<float>(2 * r + 1) / static_cast<float>(n)) - r);
 }
 
 void RunWeightRows(TaskFunc func, TaskFuncParams& tp, int r)

@@ -138,7 +138,7 @@ void WindowRowsAt(int y, int height, int r, int s, bool panorama, int* top, int*
 // Panorama column wrap: index x + dx (for any |dx| <= the reach given at build time) to 0..width-1.
 struct WrapTable
 {
-    int* base = nullptr;  // the allocation
+    int* base = nullptr;     // the allocation
     const int* at = nullptr; // at[i] valid for i in -reach .. width - 1 + reach
     int reach = 0;
 };

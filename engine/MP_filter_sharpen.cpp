@@ -135,8 +135,9 @@ void MP_Task_calcPixelSharpenReduced(TaskFuncParams tp)
             float a = static_cast<float>(mx - mn) * 0.00030518044f;
             if (a > 1.0f)
                 a = 1.0f;
-            const float g = static_cast<float>(c - (mn >> 1)) /
-                            ((static_cast<float>(c) * kInv65535) * static_cast<float>((mx >> 1) + 32768 - (mn >> 1)));
+            const float g =
+                static_cast<float>(c - (mn >> 1)) /
+                ((static_cast<float>(c) * kInv65535) * static_cast<float>((mx >> 1) + 32768 - (mn >> 1)));
             const float u = (g * a + (1.0f - a)) * d + (1.0f - d);
             for (int i = 0; i < 3; ++i)
                 out[i] = MP::ToSample(vv[i] * (1.0f - m) + (vv[i] * u) * m);
@@ -337,7 +338,8 @@ void MP_Task_calcPixelSubDeNoiseAverageReduced(TaskFuncParams tp)
             const float M = invJ * f * (1.0f - L) * g;
             const float A = ((1.0f - f) * (1.0f - L) + L) * g + (1.0f - g);
             for (int c = 0; c < 3; ++c)
-                out[c] = static_cast<unsigned short>(static_cast<int>(static_cast<float>(S[c]) * M + p[c] * A));
+                out[c] =
+                    static_cast<unsigned short>(static_cast<int>(static_cast<float>(S[c]) * M + p[c] * A));
         }
     }
 }
@@ -367,8 +369,8 @@ int MP_calcPixelSharpen(unsigned width, unsigned height, unsigned short* src, un
     return 0;
 }
 
-int MP_calcPixelSubSharpen(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelSubSharpen(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     unsigned short* plane = static_cast<unsigned short*>(
         MP::FilterScratch(static_cast<uint64_t>(width) * height * sizeof(unsigned short)));

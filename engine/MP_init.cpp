@@ -1,5 +1,6 @@
 // Engine start and release.
 #include "MP_calc.h"
+#include "MP_calc_hdr_brush.h"
 #include "MP_align.h"
 #include "MP_painters.h"
 #include "MP_zoom.h"
@@ -127,6 +128,6 @@ void MP_UI_Release()
 {
     MP_ClearBuffer();
     MP_UI_FreeTexturesData();
-    // The weight brushes' MP_Brush_buffer is freed (and set to null) here once the brushes exist.
+    MP_BrushReleaseBuffer();
     MP_UI_ReleaseCreateMaskBuffer();
 }

@@ -22,37 +22,90 @@ void Sliders(MP_Params* P, std::initializer_list<float> values)
 }
 
 const Driver kDrivers[] = {
-    {"MP_calcPixelbwpoint", [](MP_Params* P) { P->lummin = 0.1f; P->lummax = 0.8f; }},
-    {"MP_calcPixelmanualbwpoint", [](MP_Params* P) { Sliders(P, {0.3f, 0.6f}); }},
-    {"MP_calcPixelautomaticbwpoint", [](MP_Params* P) { P->lummin = 0.2f; P->lummax = 0.7f; }},
+    {"MP_calcPixelbwpoint",
+     [](MP_Params* P)
+     {
+         P->lummin = 0.1f;
+         P->lummax = 0.8f;
+     }},
+    {"MP_calcPixelmanualbwpoint",
+     [](MP_Params* P) {
+         Sliders(P, {0.3f, 0.6f});
+     }},
+    {"MP_calcPixelautomaticbwpoint",
+     [](MP_Params* P)
+     {
+         P->lummin = 0.2f;
+         P->lummax = 0.7f;
+     }},
     {"MP_calcPixelWeighedBW", [](MP_Params* P) { Sliders(P, {0.4f}); }},
-    {"MP_calcPixelpercentbwpoint", [](MP_Params* P) { Sliders(P, {0.2f, 0.4f, 0.9f}); }},
-    {"MP_calcPixelBasicTools", [](MP_Params* P) { Sliders(P, {0.6f, 0.7f, 0.3f}); SetCurve(P, 3, kBumpy); }},
+    {"MP_calcPixelpercentbwpoint",
+     [](MP_Params* P) {
+         Sliders(P, {0.2f, 0.4f, 0.9f});
+     }},
+    {"MP_calcPixelBasicTools",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.6f, 0.7f, 0.3f});
+         SetCurve(P, 3, kBumpy);
+     }},
     {"MP_calcPixelGradationLagrange", [](MP_Params* P) { SetCurve(P, 0, kBumpy); }},
     {"MP_calcPixelAdjustLuminance",
-     [](MP_Params* P) { Sliders(P, {0.2f, 0.3f, 0.35f, 0.5f, 0.5f, 0.6f, 0.8f, 0.95f}); }},
-    {"MP_calcPixelDynamicLuminance", [](MP_Params* P) { Sliders(P, {0.8f, 0.5f}); }},
-    {"MP_calcPixelLightShadow", [](MP_Params* P) { Sliders(P, {0.7f, 0.2f, 0.3f, 0.6f}); }},
-    {"MP_calcPixelTiltGamma",
      [](MP_Params* P) {
+         Sliders(P, {0.2f, 0.3f, 0.35f, 0.5f, 0.5f, 0.6f, 0.8f, 0.95f});
+     }},
+    {"MP_calcPixelDynamicLuminance",
+     [](MP_Params* P) {
+         Sliders(P, {0.8f, 0.5f});
+     }},
+    {"MP_calcPixelLightShadow",
+     [](MP_Params* P) {
+         Sliders(P, {0.7f, 0.2f, 0.3f, 0.6f});
+     }},
+    {"MP_calcPixelTiltGamma",
+     [](MP_Params* P)
+     {
          Sliders(P, {0.7f, 0.4f});
          const float line[4] = {0.1f, 0.2f, 0.9f, 0.7f};
          std::memcpy(P->p[2], line, sizeof(line));
      }},
     {"MP_calcPixelHistogramEqualize", [](MP_Params* P) { Sliders(P, {0.8f}); }},
-    {"MP_calcPixelSharpen", [](MP_Params* P) { Sliders(P, {0.7f}); SetCurve(P, 1, kBumpy); }},
-    {"MP_calcPixelSubSharpen", [](MP_Params* P) { Sliders(P, {0.6f, 0.4f}); }},
-    {"MP_calcPixelDeNoiseAverage", [](MP_Params* P) { Sliders(P, {0.3f}); SetCurve(P, 1, kBumpy); }},
-    {"MP_calcPixelSubDeNoiseAverage", [](MP_Params* P) { Sliders(P, {0.7f, 0.6f}); }},
-    {"MP_calcPixelDeNoiseVariance",
+    {"MP_calcPixelSharpen",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.7f});
+         SetCurve(P, 1, kBumpy);
+     }},
+    {"MP_calcPixelSubSharpen",
      [](MP_Params* P) {
+         Sliders(P, {0.6f, 0.4f});
+     }},
+    {"MP_calcPixelDeNoiseAverage",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.3f});
+         SetCurve(P, 1, kBumpy);
+     }},
+    {"MP_calcPixelSubDeNoiseAverage",
+     [](MP_Params* P) {
+         Sliders(P, {0.7f, 0.6f});
+     }},
+    {"MP_calcPixelDeNoiseVariance",
+     [](MP_Params* P)
+     {
          Sliders(P, {0.08f, 0.3f});
          SetCurve(P, 2, kBumpy);
          MP_setKernelSuperquadricTable(4, P);
      }},
-    {"MP_calcPixelDeNoiseMinMax", [](MP_Params* P) { Sliders(P, {0.8f}); SetCurve(P, 1, kBumpy); }},
+    {"MP_calcPixelDeNoiseMinMax",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.8f});
+         SetCurve(P, 1, kBumpy);
+     }},
     {"MP_calcPixelDeNoiseIterative",
-     [](MP_Params* P) {
+     [](MP_Params* P)
+     {
          Sliders(P, {0.06f, 0.2f, 0.6f});
          SetCurve(P, 3, kBumpy);
          MP_setKernelSuperquadricTable(3, P);

@@ -56,7 +56,7 @@ TEST_F(FilterScheme, PacksCoverEveryRowAndEndAtTheHeight)
     {
         int threads, height, packs;
     };
-    const Case cases[] = {{8, 3074, 6}, {8, 511, 1}, {8, 64 * 8, 1}, {3, 1000, 5}, {1, 64, 1}, {2, 4097, 32}};
+    const Case cases[] = {{8, 3074, 6}, {1, 385, 6}, {8, 511, 1}, {8, 64 * 8, 1}, {3, 1000, 5}, {1, 64, 1}, {2, 4097, 32}};
     for (const Case& c : cases)
     {
         MP_UI_SetIdealThreadCount(c.threads);
@@ -216,8 +216,8 @@ TEST_F(FilterScheme, WindowRowsClipAtTopAndBottom)
         int top, bottom;
     };
     const Case cases[] = {
-        {0, 10, 3, 1, false, 0, 3},   {1, 10, 3, 2, false, -1, 3},  {2, 10, 5, 2, false, -1, 5},
-        {9, 10, 3, 1, false, -3, 0},  {5, 10, 3, 1, false, -3, 3}, {1, 10, 5, 2, true, -1, 5},
+        {0, 10, 3, 1, false, 0, 3},  {1, 10, 3, 2, false, -1, 3}, {2, 10, 5, 2, false, -1, 5},
+        {9, 10, 3, 1, false, -3, 0}, {5, 10, 3, 1, false, -3, 3}, {1, 10, 5, 2, true, -1, 5},
         {0, 1, 4, 1, false, 0, 0},
     };
     for (const Case& c : cases)

@@ -139,8 +139,8 @@ inline Image Constant(int w, int h, unsigned short r, unsigned short g, unsigned
 
 inline int RunKernel(const char* name, Image& src, Image& dst, int w, int h, MP_Params* P)
 {
-    return MP_UI_executeKernel(name, static_cast<unsigned>(w), static_cast<unsigned>(h), src.data(), dst.data(),
-                               6, 6, P, -1, 0.0f, 0.0f);
+    return MP_UI_executeKernel(name, static_cast<unsigned>(w), static_cast<unsigned>(h), src.data(),
+                               dst.data(), 6, 6, P, -1, 0.0f, 0.0f);
 }
 
 inline unsigned short Sample(float x)

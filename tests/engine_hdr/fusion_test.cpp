@@ -81,7 +81,8 @@ void Discrete16(const Bracket& b, int p, float* v)
     v[0] = v[1] = v[2] = 0.0f;
     for (int i = 0; i < b.v; ++i)
     {
-        const float f = static_cast<float>(((r >> 1) * (Weight16(b, i, p) >> 1)) >> 15) * std::ldexp(1.0f, -29);
+        const float f =
+            static_cast<float>(((r >> 1) * (Weight16(b, i, p) >> 1)) >> 15) * std::ldexp(1.0f, -29);
         for (int c = 0; c < 3; ++c)
             v[c] += static_cast<float>(b.img[i][3 * p + c]) * f;
     }
@@ -251,8 +252,8 @@ void Linear32(const Bracket& b, int p, Path path, int metric, int n, float* v)
 }
 
 // Both passes over the whole image; mask is the suppression mask per pixel (0 where none).
-std::vector<float> Expected32(const Bracket& b, Path path, int metric, int n, float gamma, const uint16_t* ref,
-                              const std::vector<int16_t>& mask)
+std::vector<float> Expected32(const Bracket& b, Path path, int metric, int n, float gamma,
+                              const uint16_t* ref, const std::vector<int16_t>& mask)
 {
     const Sig sg = SigmoidRef(b.data.hdrdynamic);
     std::vector<float> out(b.result.size());
@@ -265,9 +266,10 @@ std::vector<float> Expected32(const Bracket& b, Path path, int metric, int n, fl
         if (ref != nullptr && sumv > 0.0f)
         {
             const float beta = static_cast<float>(mask[p]) / 16383.0f;
-            const float lambda = (static_cast<float>(ref[3 * p]) / 65535.0f + static_cast<float>(ref[3 * p + 1]) / 65535.0f +
-                                  static_cast<float>(ref[3 * p + 2]) / 65535.0f) /
-                                 sumv;
+            const float lambda =
+                (static_cast<float>(ref[3 * p]) / 65535.0f + static_cast<float>(ref[3 * p + 1]) / 65535.0f +
+                 static_cast<float>(ref[3 * p + 2]) / 65535.0f) /
+                sumv;
             const float gain = beta > 1.0f ? lambda : lambda * beta + (1.0f - beta);
             for (float& c : v)
                 c *= gain;
@@ -298,7 +300,10 @@ struct Bitmap
     }
     ~Bitmap() { FreeImage_Unload(bm); }
     // Image row y (top first).
-    const float* row(int y, int h) const { return reinterpret_cast<const float*>(FreeImage_GetScanLine(bm, h - 1 - y)); }
+    const float* row(int y, int h) const
+    {
+        return reinterpret_cast<const float*>(FreeImage_GetScanLine(bm, h - 1 - y));
+    }
 };
 
 void ExpectBitmap(const Bitmap& bm, const Bracket& b, const std::vector<float>& expected)
@@ -307,7 +312,8 @@ void ExpectBitmap(const Bitmap& bm, const Bracket& b, const std::vector<float>& 
     {
         const float* row = bm.row(y, b.h);
         for (int x = 0; x < 3 * b.w; ++x)
-            ASSERT_EQ(row[x], expected[static_cast<size_t>(y) * b.w * 3 + x]) << "row " << y << " sample " << x;
+            ASSERT_EQ(row[x], expected[static_cast<size_t>(y) * b.w * 3 + x])
+                << "row " << y << " sample " << x;
     }
 }
 
@@ -346,7 +352,8 @@ TEST(FusionSigmoid, CurvePictureColumns)
     std::vector<uint32_t> pic(w * h, 0);
     ASSERT_EQ(MP_UI_argb_paintHDRsigmoidCurve(pic.data(), w, h, w, p), 0);
     const Sig s = SigmoidRef(p);
-    auto isGrid = [&](int x, int y) {
+    auto isGrid = [&](int x, int y)
+    {
         for (int i = 0; i <= 4; ++i)
         {
             if (y == (int)(h - 1 - i * (h - 1) * 0.25) && x % 2 == 0)
@@ -641,12 +648,9 @@ TEST_F(Fusion, FloatBitmapAllPaths)
         int n;
         int w, h;
     } cases[] = {
-        {3, 0.0f, 0, Path::Discrete, 0, 9, 5},
-        {5, 0.0f, 0, Path::Discrete, 0, 9, 5},
-        {9, 0.0f, 0, Path::Discrete, 0, 9, 5},
-        {5, 1.0f, 4, Path::Metric, 0, 9, 5},
-        {9, 1.0f, 6, Path::Metric, 0, 9, 5},
-        {5, 4.0f, 3, Path::Integral, 28, 6, 3},
+        {3, 0.0f, 0, Path::Discrete, 0, 9, 5},      {5, 0.0f, 0, Path::Discrete, 0, 9, 5},
+        {9, 0.0f, 0, Path::Discrete, 0, 9, 5},      {5, 1.0f, 4, Path::Metric, 0, 9, 5},
+        {9, 1.0f, 6, Path::Metric, 0, 9, 5},        {5, 4.0f, 3, Path::Integral, 28, 6, 3},
         {33, 31.0f, 1, Path::Integral, 1056, 3, 2}, // capped at 1056 in 32 bit
     };
     for (const Case& c : cases)
@@ -768,40 +772,45 @@ TEST_F(Fusion, FloatBitmapRefusesWithoutItsBuffers)
 
 TEST_F(Fusion, DoublePrecisionVariantDiscrete)
 {
-    MP_UI_SetHDRGammaValue(2.0f);
-    Bracket b = Render(7, 4, 5);
-    Bitmap bm(b.w, b.h);
-    b.data.hdrbitmap = bm.bm;
-    const Sig sg = SigmoidRef(0.5f);
-    std::vector<double> s(b.result.size());
-    double lo = 1e9, hi = 0.0;
-    for (int p = 0; p < b.w * b.h; ++p)
+    for (float gamma : {2.0f, 0.45f})
     {
-        double w[33], sum = 0.0;
-        for (int i = 0; i < b.v; ++i)
+        MP_UI_SetHDRGammaValue(gamma);
+        Bracket b = Render(7, 4, 5);
+        Bitmap bm(b.w, b.h);
+        b.data.hdrbitmap = bm.bm;
+        const Sig sg = SigmoidRef(0.5f);
+        std::vector<double> s(b.result.size());
+        double lo = 1e9, hi = 0.0;
+        for (int p = 0; p < b.w * b.h; ++p)
         {
-            const int c = b.wmap[i][p];
-            w[i] = c < 1 ? 1.0 / 65535.0 : c / 65535.0;
-            sum += w[i];
-        }
-        for (int c = 0; c < 3; ++c)
-        {
-            double v = 0.0;
+            double w[33], sum = 0.0;
             for (int i = 0; i < b.v; ++i)
-                v += b.img[i][3 * p + c] / 65535.0 * (w[i] * (1.0 / sum));
-            const double S = 1.0 / (1.0 + (double)sg.b * std::exp(-(double)sg.a * (10.0 * v - 5.0)));
-            s[3 * p + c] = S;
-            lo = std::min(lo, S);
-            hi = std::max(hi, S);
+            {
+                const int c = b.wmap[i][p];
+                w[i] = c < 1 ? 1.0 / 65535.0 : c / 65535.0;
+                sum += w[i];
+            }
+            for (int c = 0; c < 3; ++c)
+            {
+                double v = 0.0;
+                for (int i = 0; i < b.v; ++i)
+                    v += b.img[i][3 * p + c] / 65535.0 * (w[i] * (1.0 / sum));
+                const double S = 1.0 / (1.0 + (double)sg.b * std::exp(-(double)sg.a * (10.0 * v - 5.0)));
+                s[3 * p + c] = S;
+                lo = std::min(lo, S);
+                hi = std::max(hi, S);
+            }
         }
+        ASSERT_EQ(MP_UI_calcHDRfusionf64toFiBitmap(&b.data, 0, b.h, 4), 0);
+        for (int y = 0; y < b.h; ++y)
+            for (int x = 0; x < 3 * b.w; ++x)
+            {
+                const double first = (float)s[(size_t)y * b.w * 3 + x];
+                const float got = bm.row(y, b.h)[x];
+                ASSERT_FALSE(std::isnan(got));
+                EXPECT_FLOAT_EQ(got, (float)std::pow(std::max(0.0, (first - lo) / (hi - lo)), (double)gamma));
+            }
     }
-    ASSERT_EQ(MP_UI_calcHDRfusionf64toFiBitmap(&b.data, 0, b.h, 4), 0);
-    for (int y = 0; y < b.h; ++y)
-        for (int x = 0; x < 3 * b.w; ++x)
-        {
-            const double first = (float)s[(size_t)y * b.w * 3 + x];
-            EXPECT_FLOAT_EQ(bm.row(y, b.h)[x], (float)std::pow((first - lo) / (hi - lo), 2.0));
-        }
 }
 
 // --- latitude optimiser ------------------------------------------------------------------------
@@ -819,7 +828,8 @@ TEST_F(Fusion, ReExposeCurve)
     for (size_t i = 0; i < px.size(); ++i)
         EXPECT_EQ(out[i], (uint16_t)(std::pow((float)px[i] * (1.0f / 65535.0f), g) * 65535.0f)) << px[i];
 
-    MP::SetFusionAllocFailHook([](MP::FusionBuffer w, size_t) { return w == MP::FusionBuffer::ReExposeTable; });
+    MP::SetFusionAllocFailHook([](MP::FusionBuffer w, size_t)
+                               { return w == MP::FusionBuffer::ReExposeTable; });
     std::vector<uint16_t> same = px;
     EXPECT_EQ(MP_calcOptimizeReExposePicture(3, 1, same.data(), same.data(), 6, 6, &p), -1);
     EXPECT_EQ(same, px);
@@ -857,14 +867,17 @@ TEST_F(Fusion, OptimiserProbesAProxy)
     // Already on target: nothing is allocated or changed.
     g_proxyBytes.clear();
     g_tables = 0;
-    EXPECT_EQ(MP_UI_OptimizeSingleExpose(fw, fh, pw, ph, full.data(), full.data(), 0.3f, 0.3005f, preview.data()), 0);
+    EXPECT_EQ(
+        MP_UI_OptimizeSingleExpose(fw, fh, pw, ph, full.data(), full.data(), 0.3f, 0.3005f, preview.data()),
+        0);
     EXPECT_EQ(preview, preview0);
     EXPECT_EQ(full, full0);
     EXPECT_TRUE(g_proxyBytes.empty());
 
     // A proxy that cannot be allocated: -1, nothing changed.
     g_refuseProxy = true;
-    EXPECT_EQ(MP_UI_OptimizeSingleExpose(fw, fh, pw, ph, full.data(), full.data(), 0.2f, 0.5f, preview.data()), -1);
+    EXPECT_EQ(
+        MP_UI_OptimizeSingleExpose(fw, fh, pw, ph, full.data(), full.data(), 0.2f, 0.5f, preview.data()), -1);
     EXPECT_EQ(preview, preview0);
     EXPECT_EQ(full, full0);
     g_refuseProxy = false;
@@ -873,11 +886,14 @@ TEST_F(Fusion, OptimiserProbesAProxy)
     g_proxyBytes.clear();
     g_tables = 0;
     const float current = MP_UI_GetAverageLuminanceFull(preview.data(), pw, ph);
-    ASSERT_EQ(MP_UI_OptimizeSingleExpose(fw, fh, pw, ph, full.data(), full.data(), current, 0.6f, preview.data()), 0);
+    ASSERT_EQ(
+        MP_UI_OptimizeSingleExpose(fw, fh, pw, ph, full.data(), full.data(), current, 0.6f, preview.data()),
+        0);
     ASSERT_EQ(g_proxyBytes.size(), 2u);
     EXPECT_EQ(g_proxyBytes[0], 2u * 2u * 3u * sizeof(uint16_t));
     EXPECT_LE(g_tables, 7 + 2);
     EXPECT_GE(g_tables, 3);
     EXPECT_GT(MP_UI_GetAverageLuminanceFull(preview.data(), pw, ph), current);
-    EXPECT_GT(MP_UI_GetAverageLuminanceFull(full.data(), fw, fh), MP_UI_GetAverageLuminanceFull(full0.data(), fw, fh));
+    EXPECT_GT(MP_UI_GetAverageLuminanceFull(full.data(), fw, fh),
+              MP_UI_GetAverageLuminanceFull(full0.data(), fw, fh));
 }

@@ -144,7 +144,8 @@ TEST_F(Normalize, OneMapOrNoBufferLeavesMapsAlone)
         ASSERT_EQ(MP_UI_normalizeWeightmaps(&one.data, 0, 1, 1), 0);
         EXPECT_EQ(one.maps[0], in);
 
-        MP::SetFusionAllocFailHook([](MP::FusionBuffer w, size_t) { return w == MP::FusionBuffer::WeightRow; });
+        MP::SetFusionAllocFailHook([](MP::FusionBuffer w, size_t)
+                                   { return w == MP::FusionBuffer::WeightRow; });
         Maps two(4, 1, {in, in});
         EXPECT_EQ(MP_UI_normalizeWeightmaps(&two.data, 0, 1, 1), -1);
         EXPECT_EQ(two.maps[0], in);
@@ -197,7 +198,7 @@ TEST_F(Normalize, HeatMapRamp)
     } cases[] = {
         {{{0, 32768}}, 128},
         {{{0, 65535}, {1, 65535}, {2, 65535}}, 255},
-        {{{0, 0}, {1, 65535}}, 127},   // s = 196605, trunc(s / 3) >> 8 = 255, c = 32768
+        {{{0, 0}, {1, 65535}}, 127},     // s = 196605, trunc(s / 3) >> 8 = 255, c = 32768
         {{{2, 32768}, {7, 32768}}, 128}, // set slots after gaps
     };
     for (const Case& c : cases)

@@ -177,6 +177,31 @@ TEST_F(WeightsFrame, MissingWorkingMemoryReturnsMinusOneBeforeAnyWrite)
     }
 }
 
+int g_heapRequests = 0;
+bool failSecondHeap(MP::HDRBuffer what)
+{
+    return what == MP::HDRBuffer::Heap && ++g_heapRequests == 2;
+}
+
+TEST_F(WeightsFrame, SecondHeapBlockMissingFreesTheFirst)
+{
+    // The pyramid members and the smoothing take two heap blocks; the first must not leak.
+    Image src = texture(9, 7);
+    Map mapSrc(63, 500);
+    for (const char* name : {"MP_calcPixelHDRfocusstackpyramidmse", "MP_calcPixelHDRlinBlurHorVer"})
+    {
+        SCOPED_TRACE(name);
+        g_heapRequests = 0;
+        MP::SetHDRAllocFailHook(failSecondHeap);
+        auto P = makeParams(4.0f, 2.0f, 0.6f, 0.45f, 0.9f, 1);
+        Map m(63, 0);
+        unsigned short* in = std::string(name) == "MP_calcPixelHDRlinBlurHorVer" ? mapSrc.data() : src.data();
+        EXPECT_EQ(-1, MP_UI_executeKernel(name, 9, 7, in, m.data(), 6, 2, P.get(), -1, 0.0f, 0.0f));
+        EXPECT_EQ(2, g_heapRequests);
+        EXPECT_EQ(Map(63, 0), m);
+    }
+}
+
 TEST_F(WeightsFrame, OneRowAndOneColumnImages)
 {
     // The rows above and below (columns left and right) are the pixel's own: every pixel is

@@ -452,6 +452,23 @@ TEST_F(WeightsMetrics, RadiusBeyondTheFilledHalfWidthsSamplesTheCentreColumn)
             ASSERT_EQ(refLinear(S, x, y), m[static_cast<size_t>(y) * 15 + x]);
 }
 
+TEST_F(WeightsMetrics, HalfWidthsFromLxAreLimitedTo500)
+{
+    // A block with absurd half-widths: the spatial table is filled out to 500 at most, and the
+    // maps equal those of half-widths 500 (the image border cuts the window either way).
+    Image img = texture(9, 8, 13);
+    for (const WindowOp& op : windowOps())
+    {
+        SCOPED_TRACE(op.name);
+        auto wide = makeParams(0.06f, 0.3f, 0.55f, 0.4f, 1.2f, 32000);
+        auto ref = makeParams(0.06f, 0.3f, 0.55f, 0.4f, 1.2f, 500);
+        EXPECT_EQ(run(op.name, 9, 8, img, ref.get()), run(op.name, 9, 8, img, wide.get()));
+        auto negative = makeParams(0.06f, 0.3f, 0.55f, 0.4f, 1.2f, -7);
+        auto zero = makeParams(0.06f, 0.3f, 0.55f, 0.4f, 1.2f, 0);
+        EXPECT_EQ(run(op.name, 9, 8, img, zero.get()), run(op.name, 9, 8, img, negative.get()));
+    }
+}
+
 // Table metrics: every table entry reached through the pixel's value.
 TEST_F(WeightsMetrics, TableMetricsFollowTheirFormulas)
 {

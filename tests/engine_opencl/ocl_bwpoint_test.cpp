@@ -46,15 +46,15 @@ bool RunOnDevice(const Image& src, Image* dst, MP_Params params)
     cl_mem in = cl.clCreateBuffer(m->cpu_context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, bytes,
                                   const_cast<unsigned short*>(src.data()), &err);
     cl_mem out = cl.clCreateBuffer(m->cpu_context, CL_MEM_READ_WRITE, bytes, nullptr, &err);
-    cl_mem block = cl.clCreateBuffer(m->cpu_context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, sizeof(MP_Params),
-                                     &params, &err);
+    cl_mem block = cl.clCreateBuffer(m->cpu_context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
+                                     sizeof(MP_Params), &params, &err);
     bool ok = in && out && block;
     if (ok)
     {
         // The output starts as a pattern the kernel never writes for this fixture's neighbours.
         dst->assign(src.size(), 7);
-        ok = cl.clEnqueueWriteBuffer(m->cpu_queue, out, CL_TRUE, 0, bytes, dst->data(), 0, nullptr, nullptr) ==
-             CL_SUCCESS;
+        ok = cl.clEnqueueWriteBuffer(m->cpu_queue, out, CL_TRUE, 0, bytes, dst->data(), 0, nullptr,
+                                     nullptr) == CL_SUCCESS;
         const cl_uint w = kWidth, h = kHeight;
         ok = ok && cl.clSetKernelArg(kernel, 0, sizeof(cl_uint), &w) == CL_SUCCESS;
         ok = ok && cl.clSetKernelArg(kernel, 1, sizeof(cl_uint), &h) == CL_SUCCESS;
