@@ -125,20 +125,20 @@ int registerAll()
     {
         benchmark::RegisterBenchmark((std::string(op) + "/default").c_str(),
                                      [op](benchmark::State& s) { runKernel(s, op, 0.01f, 1.0f, 1); })
-            ->Unit(benchmark::kMillisecond)->Iterations(2);
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
         benchmark::RegisterBenchmark((std::string(op) + "/radius0.5").c_str(),
                                      [op](benchmark::State& s) { runKernel(s, op, 0.5f, 1.0f, 1); })
-            ->Unit(benchmark::kMillisecond)->Iterations(1);
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     }
     for (const char* op : kFocusOps)
         for (float q : {0.5f, 1.0f})
             benchmark::RegisterBenchmark((std::string(op) + "/default/quality" + (q == 0.5f ? "0.5" : "1.0")).c_str(),
                                          [op, q](benchmark::State& s) { runKernel(s, op, 0.75f, q, 1); })
-                ->Unit(benchmark::kMillisecond)->Iterations(1);
+                ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     for (float R : {2.0f, 50.0f})
         benchmark::RegisterBenchmark((std::string("MP_calcPixelHDRlinBlurHorVer/R") + std::to_string((int)R)).c_str(),
                                      [R](benchmark::State& s) { smooth(s, R); })
-            ->Unit(benchmark::kMillisecond)->Iterations(2);
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
     for (const char* op : kTwins)
     {
         benchmark::RegisterBenchmark((std::string(op) + "/default/device").c_str(),
@@ -151,7 +151,7 @@ int registerAll()
                                          }
                                          runKernel(s, op, 0.01f, 1.0f, 0);
                                      })
-            ->Unit(benchmark::kMillisecond)->Iterations(2);
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
     }
     return 0;
 }

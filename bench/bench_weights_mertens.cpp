@@ -36,5 +36,5 @@ void mertens(benchmark::State& state)
     state.counters["ms/MP per exposure"] =
         benchmark::Counter(1000.0 / (5 * 24.0), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(mertens)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(mertens)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 } // namespace

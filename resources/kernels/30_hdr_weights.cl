@@ -125,6 +125,17 @@ float MP_HDRentropyTerm(int c, int n, float b)
     return MYPOW(2.0f * (float)j * MP_HDR_U, b);
 }
 
+// One neighbour of the four-neighbour path (written out, without private arrays, so that the work
+// items stay vectorisable on CPU devices).
+void MP_HDRentropySample(__global const unsigned short* source, size_t q, int c, float s1, uint kr, uint kg, uint kb,
+                         float g, float b, float* sw, float* swt)
+{
+    const int n = MP_HDRentropyLum(source, q, kr, kg, kb, g);
+    const float om = s1 * MP_HDRrho(c - n);
+    *swt += om * MP_HDRentropyTerm(c, n, b);
+    *sw += om;
+}
+
 __kernel void MP_calcPixelHDRlumentropy(const uint sizex, const uint sizey, __global unsigned short* source,
                                         __global unsigned short* dest, STRUCTTYPE struct Params* params)
 {
@@ -137,14 +148,13 @@ __kernel void MP_calcPixelHDRlumentropy(const uint sizex, const uint sizey, __gl
     if (rad.r == 1)
     {
         const float s1 = MP_HDRspatial(0, 1, 1.0f);
-        const size_t order[5] = {nUp, nLeft, i0, nRight, nDown};
-        for (int k = 0; k < 5; ++k)
-        {
-            const int n = MP_HDRentropyLum(source, order[k], kr, kg, kb, g);
-            const float om = k == 2 ? MP_HDRspatial(0, 0, 1.0f) * MP_HDRrho(0) : s1 * MP_HDRrho(c - n);
-            swt += om * MP_HDRentropyTerm(c, n, b);
-            sw += om;
-        }
+        MP_HDRentropySample(source, nUp, c, s1, kr, kg, kb, g, b, &sw, &swt);
+        MP_HDRentropySample(source, nLeft, c, s1, kr, kg, kb, g, b, &sw, &swt);
+        const float om = MP_HDRspatial(0, 0, 1.0f) * MP_HDRrho(0);
+        swt += om * MP_HDRentropyTerm(c, c, b);
+        sw += om;
+        MP_HDRentropySample(source, nRight, c, s1, kr, kg, kb, g, b, &sw, &swt);
+        MP_HDRentropySample(source, nDown, c, s1, kr, kg, kb, g, b, &sw, &swt);
         dest[i0] = MP_HDRencode((1.0f - fabs(d - (float)c * MP_HDR_U)) * W * (swt / sw));
         return;
     }
@@ -210,6 +220,15 @@ int MP_HDRspreadIndex(float v)
     return v >= 65535.0f ? 65535 : (int)v;
 }
 
+void MP_HDRlumrgbSample(__global const unsigned short* source, size_t q, int L0, float m, uint kr, uint kg, uint kb,
+                        float b, float* sw, float* swt)
+{
+    const int Ln = MP_HDRlum(source, q, kr, kg, kb);
+    const float om = MP_HDRrho(L0 - Ln);
+    *swt += om * MYPOW(4.0f * (float)MP_HDRspreadIndex(m * MP_HDRspread(source, q, Ln)) * MP_HDR_U, b);
+    *sw += om;
+}
+
 __kernel void MP_calcPixelHDRlumrgb(const uint sizex, const uint sizey, __global unsigned short* source,
                                     __global unsigned short* dest, STRUCTTYPE struct Params* params)
 {
@@ -222,14 +241,10 @@ __kernel void MP_calcPixelHDRlumrgb(const uint sizex, const uint sizey, __global
     {
         const int L0 = MP_HDRlum(source, i0, kr, kg, kb);
         const float m = MP_HDRrho(L0);
-        const size_t order[4] = {nUp, nLeft, nRight, nDown};
-        for (int k = 0; k < 4; ++k)
-        {
-            const int Ln = MP_HDRlum(source, order[k], kr, kg, kb);
-            const float om = MP_HDRrho(L0 - Ln);
-            swt += om * MYPOW(4.0f * (float)MP_HDRspreadIndex(m * MP_HDRspread(source, order[k], Ln)) * MP_HDR_U, b);
-            sw += om;
-        }
+        MP_HDRlumrgbSample(source, nUp, L0, m, kr, kg, kb, b, &sw, &swt);
+        MP_HDRlumrgbSample(source, nLeft, L0, m, kr, kg, kb, b, &sw, &swt);
+        MP_HDRlumrgbSample(source, nRight, L0, m, kr, kg, kb, b, &sw, &swt);
+        MP_HDRlumrgbSample(source, nDown, L0, m, kr, kg, kb, b, &sw, &swt);
         dest[i0] = MP_HDRencode((1.0f - fabs(d - (float)L0 * MP_HDR_U)) * W * (swt / sw));
         return;
     }
@@ -274,6 +289,15 @@ unsigned short MP_HDRencodeRoot4(float w)
     return MP_HDRencode(sqrt(sqrt(MP_HDRlimit01(w))));
 }
 
+void MP_HDRlogSample(__global const unsigned short* source, size_t q, float L0, uint kr, uint kg, uint kb, float g,
+                     float b, float* sw, float* swt)
+{
+    const float delta = fabs(MYLOG(MP_HDRlogE(source, q, kr, kg, kb, g)) / MP_HDR_LN2 - L0);
+    const float om = 1.0f / (delta + 0.001f);
+    *swt += om * MP_HDRlongTable(delta, b);
+    *sw += om;
+}
+
 __kernel void MP_calcPixelHDRloglinear(const uint sizex, const uint sizey, __global unsigned short* source,
                                        __global unsigned short* dest, STRUCTTYPE struct Params* params)
 {
@@ -286,14 +310,10 @@ __kernel void MP_calcPixelHDRloglinear(const uint sizex, const uint sizey, __glo
     float sw = 0.0f, swt = 0.0f;
     if (rad.r == 1)
     {
-        const size_t order[4] = {nUp, nLeft, nRight, nDown};
-        for (int k = 0; k < 4; ++k)
-        {
-            const float delta = fabs(MYLOG(MP_HDRlogE(source, order[k], kr, kg, kb, g)) / MP_HDR_LN2 - L0);
-            const float om = 1.0f / (delta + 0.001f);
-            swt += om * MP_HDRlongTable(delta, b);
-            sw += om;
-        }
+        MP_HDRlogSample(source, nUp, L0, kr, kg, kb, g, b, &sw, &swt);
+        MP_HDRlogSample(source, nLeft, L0, kr, kg, kb, g, b, &sw, &swt);
+        MP_HDRlogSample(source, nRight, L0, kr, kg, kb, g, b, &sw, &swt);
+        MP_HDRlogSample(source, nDown, L0, kr, kg, kb, g, b, &sw, &swt);
         dest[i0] = MP_HDRencodeRoot4(150.0f * W * (1.0f - fmax(0.0f, d - E0)) * (swt / sw));
         return;
     }
@@ -315,6 +335,14 @@ float MP_HDRquartic(int delta, float b4)
     return MYPOW(a, b4) / (a + 0.001f);
 }
 
+void MP_HDRquadricSample(__global const unsigned short* source, size_t q, int c, uint kr, uint kg, uint kb, float g,
+                         float b4, float* num, float* den)
+{
+    const int n = MP_HDRentropyLum(source, q, kr, kg, kb, g);
+    *num += MP_HDRquartic(c - n, b4);
+    *den += MP_HDRrho(c - n);
+}
+
 __kernel void MP_calcPixelHDRquadriclinear(const uint sizex, const uint sizey, __global unsigned short* source,
                                            __global unsigned short* dest, STRUCTTYPE struct Params* params)
 {
@@ -326,13 +354,10 @@ __kernel void MP_calcPixelHDRquadriclinear(const uint sizex, const uint sizey, _
     float num = 0.0f, den = 0.0f;
     if (rad.r == 1)
     {
-        const size_t order[4] = {nUp, nLeft, nRight, nDown};
-        for (int k = 0; k < 4; ++k)
-        {
-            const int n = MP_HDRentropyLum(source, order[k], kr, kg, kb, g);
-            num += MP_HDRquartic(c - n, b4);
-            den += MP_HDRrho(c - n);
-        }
+        MP_HDRquadricSample(source, nUp, c, kr, kg, kb, g, b4, &num, &den);
+        MP_HDRquadricSample(source, nLeft, c, kr, kg, kb, g, b4, &num, &den);
+        MP_HDRquadricSample(source, nRight, c, kr, kg, kb, g, b4, &num, &den);
+        MP_HDRquadricSample(source, nDown, c, kr, kg, kb, g, b4, &num, &den);
     }
     else
     {
@@ -358,6 +383,15 @@ int2 MP_HDRvalueSat(__global const unsigned short* s, size_t i)
     return (int2)(v, v > 0 ? (int)((float)mn / (float)v * 65535.0f) : 0);
 }
 
+void MP_HDRsatSample(__global const unsigned short* source, size_t q, int L0, int2 vs0, float s, uint kr, uint kg,
+                     uint kb, float b, float* sw, float* swt)
+{
+    const int2 vs = MP_HDRvalueSat(source, q);
+    const float om = s * MP_HDRrho(L0 - MP_HDRlum(source, q, kr, kg, kb));
+    *swt += om * (MYPOW((float)abs(vs.x - vs0.x) * MP_HDR_U, b) + MYPOW((float)abs(vs.y - vs0.y) * MP_HDR_U, b));
+    *sw += om;
+}
+
 __kernel void MP_calcPixelHDRsatlig(const uint sizex, const uint sizey, __global unsigned short* source,
                                     __global unsigned short* dest, STRUCTTYPE struct Params* params)
 {
@@ -371,27 +405,16 @@ __kernel void MP_calcPixelHDRsatlig(const uint sizex, const uint sizey, __global
     if (rad.r == 1)
     {
         const float s1 = MP_HDRspatial(0, 1, 1.0f);
-        const size_t order[5] = {nUp, nLeft, i0, nRight, nDown};
-        for (int k = 0; k < 5; ++k)
-        {
-            if (k == 2)
-            {
-                sw += MP_HDRspatial(0, 0, 1.0f) * MP_HDRrho(0);
-                continue;
-            }
-            const int2 vs = MP_HDRvalueSat(source, order[k]);
-            const float om = s1 * MP_HDRrho(L0 - MP_HDRlum(source, order[k], kr, kg, kb));
-            swt += om * (MYPOW((float)abs(vs.x - vs0.x) * MP_HDR_U, b) + MYPOW((float)abs(vs.y - vs0.y) * MP_HDR_U, b));
-            sw += om;
-        }
+        MP_HDRsatSample(source, nUp, L0, vs0, s1, kr, kg, kb, b, &sw, &swt);
+        MP_HDRsatSample(source, nLeft, L0, vs0, s1, kr, kg, kb, b, &sw, &swt);
+        sw += MP_HDRspatial(0, 0, 1.0f) * MP_HDRrho(0); // the pixel itself, term 0
+        MP_HDRsatSample(source, nRight, L0, vs0, s1, kr, kg, kb, b, &sw, &swt);
+        MP_HDRsatSample(source, nDown, L0, vs0, s1, kr, kg, kb, b, &sw, &swt);
     }
     else
     {
         MP_HDR_WINDOW_BEGIN
-        const int2 vs = MP_HDRvalueSat(source, q);
-        const float om = MP_HDRspatial(dy, dx, rad.s) * MP_HDRrho(L0 - MP_HDRlum(source, q, kr, kg, kb));
-        swt += om * (MYPOW((float)abs(vs.x - vs0.x) * MP_HDR_U, b) + MYPOW((float)abs(vs.y - vs0.y) * MP_HDR_U, b));
-        sw += om;
+        MP_HDRsatSample(source, q, L0, vs0, MP_HDRspatial(dy, dx, rad.s), kr, kg, kb, b, &sw, &swt);
         MP_HDR_WINDOW_END
     }
     const float wgt = (1.0f - fabs(d - (float)L0 * MP_HDR_U)) * W * 10.0f * (swt / sw);

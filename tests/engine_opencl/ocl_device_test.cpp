@@ -16,14 +16,19 @@ namespace
 // The device twins written so far; each later twin adds its name here with its parity test.
 const std::vector<std::string> kTwins = {
     "MP_calcPixelColorSpaceConversion",
+    "MP_calcPixelDeNoiseLumHD",
+    "MP_calcPixelDeNoiseMedian",
+    "MP_calcPixelHDLumSharpen",
     "MP_calcPixelHDRlinear",
     "MP_calcPixelHDRloglinear",
     "MP_calcPixelHDRlumentropy",
     "MP_calcPixelHDRlumrgb",
     "MP_calcPixelHDRquadriclinear",
     "MP_calcPixelHDRsatlig",
+    "MP_calcPixelLocalContrast",
     "MP_calcPixelReExposePicture",
     "MP_calcPixelSyntheticExposePicture",
+    "MP_calcPixelbwpoint",
 };
 
 bool g_readerCalled = false;

@@ -1,0 +1,177 @@
+// Image objects: the 16-bit RGB image at full and preview size (IExposure), and one exposure of a
+// bracket with its weight maps, merge flags and metadata (CExposure, CExposureBatch).
+#pragma once
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QString>
+
+#include <cstdint>
+
+#include <FreeImage.h>
+
+class IExposure
+{
+    Q_DECLARE_TR_FUNCTIONS(IExposure)
+
+public:
+    IExposure();
+    virtual ~IExposure();
+    IExposure(const IExposure&) = delete;
+    IExposure& operator=(const IExposure&) = delete;
+
+    virtual bool CreateBuffer();
+    virtual void ClearBuffer();
+
+    // Fits a requested size to the reference's aspect; false only for an empty request (then the
+    // reference size is written).
+    static bool GetScaledSize(int& width, int& height, unsigned int refWidth, unsigned int refHeight);
+    // The same against the image's own size as preview mode chooses.
+    bool GetScaledSize(int& width, int& height) const;
+    static void SendOutOfMemMessage();
+
+    // The shared display buffer: at least the given number of bytes, grown when smaller (its old
+    // content is not kept). Null when it cannot be had.
+    static unsigned char* RGBABuffer(size_t bytes);
+    static size_t RGBABufferSize() { return sm_uiRGBABytes; }
+
+    unsigned int m_uiWidth;
+    unsigned int m_uiHeight;
+    unsigned short* m_pusBuffer;
+    unsigned int m_uiPreviewWidth;
+    unsigned int m_uiPreviewHeight;
+    unsigned short* m_pusPreviewBuffer;
+
+    static unsigned int m_uiInstances;
+    static unsigned char* sm_pbRGBA;
+    static unsigned char sm_pbBackgroundColor[3];
+
+protected:
+    static size_t sm_uiRGBABytes;
+};
+
+class CExposure : public IExposure
+{
+    Q_DECLARE_TR_FUNCTIONS(IExposure)
+
+public:
+    CExposure();
+    ~CExposure() override;
+
+    bool CreateBuffer() override;
+    void ClearBuffer() override;
+    virtual bool Load(const QString& path, FIBITMAP* bitmap);
+    virtual bool Prepare(FIBITMAP* bitmap, float previewLuminance);
+    virtual bool ConvertToExposure(FIBITMAP*& bitmap, float previewLuminance);
+
+    // Bitmap conversion into a caller-owned buffer of width x height x 3 samples, top row first.
+    // Sets the engine's loaded-is-HDR mode and hands the luminance sliders to the engine; false (buffer
+    // untouched) for a type it cannot convert.
+    static bool own_FreeImage_ConvertToRGB16(FIBITMAP* bitmap, unsigned short* buffer, bool multithreaded);
+    // The same pixels without any process-wide side effect, for loader threads; *isHDR tells whether
+    // the source was floating point.
+    static bool ConvertPixelsToRGB16(FIBITMAP* bitmap, unsigned short* buffer, bool multithreaded,
+                                     bool* isHDR);
+
+    bool Reload();
+    void SetFilePath(const QString& path);
+    static QString ExtractFileName(const QString& path);
+
+    // Edits
+    void ReExpose(float value);
+    bool Synthetic(const CExposure* source, float value);
+    void Flip();
+    void Mirror();
+    void RotateRight();
+    void RotateLeft();
+    // False (nothing changed) for a rectangle outside the image or when memory is short.
+    bool Resize(int x1, int y1, int x2, int y2, bool bRebuildPreviews);
+    bool RecalcPreview();
+
+    // RAW development on load
+    void ReExposeRAWPrv(float previewLuminance);
+    void PrepareOptimizeLights();
+    void DevelopRAW(float previewLuminance);
+
+    // Metadata
+    QPair<QMap<unsigned int, QString>, QMap<unsigned int, QString>> GetExif();
+    void LoadExif();
+    void ParseExif(FIBITMAP* bitmap);
+    void ParseMetadata(FIBITMAP* bitmap, const char* title, FREE_IMAGE_MDMODEL model);
+    void SetDateTime(FIBITMAP* bitmap);
+    QString GetGPSNSvalue() const;
+    QString GetGPSWEvalue() const;
+    void SetISOSpeedRatings(int value) { m_iISOSpeedRatings = value; }
+    void SetSourceDPIValue(int value) { m_iSourceDPIValue = value; }
+    void SetDestDPIValue(int value) { m_iDestDPIValue = value; }
+    void SetExposureTime(float value) { m_fExposureTime = value; }
+    void SetCameraModel(const QString& value) { m_strCameraModel = value; }
+    void SetCameraMaker(const QString& value) { m_strCameraMaker = value; }
+    void SetDateTimeOriginalString(const QString& value) { m_strDateTimeOriginal = value; }
+    void SetDateTimeString(const QString& value) { m_strDateTime = value; }
+    void SetGPSData(const QString& latRef, const QString& lonRef, const QString& lat, const QString& lon);
+
+    // Pure rules of the metadata, shared with the batch window.
+    static qint64 DateTimeFromText(const QString& text);
+    static QString GPSDecimalDegrees(const QString& text);
+    // Rewrites an exposure-time text; *seconds gets the time.
+    static QString ExposureTimeText(const QString& text, float* seconds);
+
+    QString m_strFilePath;
+    QString m_strFileName;
+    QMap<unsigned int, QString> m_mapExifTitle;
+    QMap<unsigned int, QString> m_mapExifTable;
+    bool m_bExifLoaded = false;
+    float m_fAvgLuminance = 0.0f;
+    float m_fGlobalWeight = 0.5f;
+    qint64 m_iDateTime = -1;
+    int m_iISOSpeedRatings = -1;
+    int m_iSourceDPIValue = 300;
+    int m_iDestDPIValue = 300;
+    QString m_strCameraMaker;
+    QString m_strCameraModel = QStringLiteral("");
+    float m_fExposureTime = 0.0f;
+    QString m_strGPSLatitudeRef = QStringLiteral("");
+    QString m_strGPSLongitudeRef = QStringLiteral("");
+    QString m_strGPSLatitude = QStringLiteral("");
+    QString m_strGPSLongitude = QStringLiteral("");
+    QString m_strDateTime;
+    QString m_strDateTimeOriginal;
+    unsigned short* m_pusWeightMap = nullptr;
+    short* m_psManualWeightMap = nullptr;
+    unsigned short* m_pusPreviewWeightMap = nullptr;
+    short* m_psPreviewManualWeightMap = nullptr;
+    bool m_bManualMapsCleared = false;
+    bool m_bMaster = false;
+    bool m_bDark = false;
+    bool m_bFlat = false;
+    bool m_bActive = true;
+    bool m_bSynthetic = false;
+    float m_fExposureValue = 0.5f;
+    bool m_bSyntheticPreviewOnly = false;
+
+protected:
+    void FreeImageBuffers();
+    void FreeAutomaticWeightMaps();
+    // The image of the current preview mode: buffer and size.
+    unsigned short* ModeBuffer(unsigned* width, unsigned* height) const;
+};
+
+// The batch window's exposure: only the buffers of the current mode, a fixed small preview.
+class CExposureBatch : public CExposure
+{
+public:
+    bool CreateBuffer() override;
+    void ClearBuffer() override;
+    bool Load(const QString& path, FIBITMAP* bitmap) override;
+    bool Prepare(FIBITMAP* bitmap, float previewLuminance) override;
+    bool ConvertToExposure(FIBITMAP*& bitmap, float previewLuminance) override;
+};
+
+// Brings a decoded bitmap to the series' size rule: the RAW window's scale (area percentage) or the
+// factor, a short side of at least about 500, below 4 GiB of 16-bit RGB, or exactly the target size.
+// Returns the argument unchanged or a rescaled copy (the argument then unloaded).
+FIBITMAP* RescaleFreeImage(FIBITMAP* bitmap, float factor, int targetWidth, int targetHeight);
+// The size RescaleFreeImage would give, without touching a bitmap.
+void RescaleSize(int width, int height, float factor, int targetWidth, int targetHeight, double percent,
+                 int* newWidth, int* newHeight);

@@ -1,0 +1,247 @@
+#include "CImageLoader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSet>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <cstdlib>
+
+#include "CExposure.h"
+#include "ExposureKernels.h"
+#include "IHostServices.h"
+#include "MP_calc.h"
+#include "MP_stats.h"
+
+std::atomic<int> CImageLoader::sm_iPeakRunning{0};
+
+namespace
+{
+std::atomic<int> g_running{0};
+
+void NoteRunning(int delta)
+{
+    const int now = g_running.fetch_add(delta) + delta;
+    int peak = CImageLoader::sm_iPeakRunning.load();
+    while (now > peak && !CImageLoader::sm_iPeakRunning.compare_exchange_weak(peak, now))
+    {
+    }
+}
+} // namespace
+
+FREE_IMAGE_FORMAT ReadableImageFormat(const QString& path)
+{
+    // The file system's own encoding, so that names outside ASCII open.
+    const QByteArray name = QFile::encodeName(path);
+    FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
+    if (fif == FIF_UNKNOWN)
+        fif = FreeImage_GetFIFFromFilename(name.constData());
+    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif))
+        return FIF_UNKNOWN;
+    return fif;
+}
+
+namespace
+{
+// FreeImage reports a JPEG that ends early only as a warning and returns the grey-filled rest; the
+// warning is noted per thread so that such a file counts as undecodable.
+thread_local bool t_bPrematureEnd = false;
+
+void DLL_CALLCONV NoteDecoderMessage(FREE_IMAGE_FORMAT, const char* message)
+{
+    if (message && std::strstr(message, "Premature end"))
+        t_bPrematureEnd = true;
+}
+
+void InstallDecoderMessages()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { FreeImage_SetOutputMessage(NoteDecoderMessage); });
+}
+} // namespace
+
+FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage)
+{
+    if (previewLuminance)
+        *previewLuminance = -1.0f;
+    const FREE_IMAGE_FORMAT fif = ReadableImageFormat(path);
+    if (isImage)
+        *isImage = fif != FIF_UNKNOWN;
+    if (fif == FIF_UNKNOWN)
+        return nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    FIBITMAP* bitmap = nullptr;
+    if (fif == FIF_JPEG)
+    {
+        InstallDecoderMessages();
+        t_bPrematureEnd = false;
+        bitmap = FreeImage_Load(fif, name.constData(), JPEG_ACCURATE | JPEG_EXIFROTATE);
+        if (bitmap && t_bPrematureEnd)
+        {
+            FreeImage_Unload(bitmap);
+            bitmap = nullptr;
+        }
+        // The decoder turned the pixels but keeps the tag: nothing may turn them a second time.
+        ResetExifOrientation(bitmap);
+    }
+    else if (fif == FIF_RAW)
+    {
+        FIBITMAP* preview = FreeImage_Load(fif, name.constData(), RAW_PREVIEW);
+        if (preview)
+        {
+            const unsigned w = FreeImage_GetWidth(preview);
+            const unsigned h = FreeImage_GetHeight(preview);
+            unsigned short* buffer =
+                w && h ? static_cast<unsigned short*>(std::malloc(static_cast<size_t>(w) * h * 6)) : nullptr;
+            if (buffer && CExposure::ConvertPixelsToRGB16(preview, buffer, false, nullptr) && previewLuminance)
+                *previewLuminance = MP_UI_GetAverageLuminance(buffer, static_cast<float>(w), static_cast<float>(h));
+            std::free(buffer);
+            FreeImage_Unload(preview);
+        }
+        bitmap = FreeImage_Load(fif, name.constData(), RAW_DEFAULT);
+    }
+    else
+        bitmap = FreeImage_Load(fif, name.constData(), 0);
+    return bitmap;
+}
+
+CLoadThread::CLoadThread(const QString& path, bool load) : m_strFile(path), m_bLoad(load) {}
+
+void CLoadThread::Work()
+{
+    NoteRunning(1);
+    const double t = MP_UI_GetActualTime();
+    const FREE_IMAGE_FORMAT fif = ReadableImageFormat(m_strFile);
+    if (fif == FIF_UNKNOWN)
+    {
+        HostServices()->AddMessage(1, CExposure::ExtractFileName(m_strFile) + QStringLiteral(": ") +
+                                          tr("Datei ist kein Bild"),
+                                   2, -1.0f);
+    }
+    else if (!m_bLoad)
+        m_bIsImage = true;
+    else
+    {
+        m_bIsImage = true;
+        FIBITMAP* bitmap = LoadImageToFiBitmap(m_strFile, &m_fPreviewLuminance);
+        std::printf("%6.2f ms Load: %s\n", MP_UI_CalcTimeDifference(t), QFile::encodeName(m_strFile).constData());
+        m_pBitmap = bitmap; // turned by the EXIF orientation when collected, on the caller's thread
+    }
+    NoteRunning(-1);
+    m_bDone.store(true);
+}
+
+void CLoadThread::run()
+{
+    Work();
+}
+
+CImageLoader::CImageLoader() : m_iMaxThreads(QThread::idealThreadCount()) {}
+
+CImageLoader::~CImageLoader()
+{
+    DestroyThreads();
+}
+
+void CImageLoader::Enqueue(const QString& path, bool load)
+{
+    m_vecThreads.append(new CLoadThread(path, load));
+}
+
+bool CImageLoader::Finished(const CLoadThread* thread) const
+{
+    return !thread || thread->HasRun();
+}
+
+bool CImageLoader::HasNext() const
+{
+    for (const CLoadThread* t : m_vecThreads)
+        if (t && !t->isRunning() && !t->HasRun() && !m_vecStarted.contains(const_cast<CLoadThread*>(t)))
+            return true;
+    return false;
+}
+
+bool CImageLoader::AllFinished() const
+{
+    for (const CLoadThread* t : m_vecThreads)
+        if (!Finished(t))
+            return false;
+    return true;
+}
+
+void CImageLoader::UpdateProgressBar()
+{
+    if (m_vecThreads.isEmpty())
+        return;
+    int finished = 0;
+    for (const CLoadThread* t : m_vecThreads)
+        if (Finished(t))
+            ++finished;
+    HostServices()->AddProgress(1, static_cast<float>(finished) / static_cast<float>(m_vecThreads.size()));
+}
+
+void CImageLoader::DestroyThreads()
+{
+    for (CLoadThread* t : m_vecThreads)
+    {
+        if (t && t->isRunning())
+            t->wait();
+        delete t;
+    }
+    m_vecThreads.clear();
+    m_vecStarted.clear();
+}
+
+void CImageLoader::Load()
+{
+    IHostServices* host = HostServices();
+    host->OpenCategory(1, false);
+    host->AddMessage(1, QCoreApplication::translate("CImageLoader", "Ladevorgang"), 0, -1.0f);
+    host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bilder laden"));
+    for (;;)
+    {
+        if (AllFinished())
+        {
+            for (CLoadThread* t : m_vecThreads)
+            {
+                if (t && t->m_pBitmap)
+                    t->m_pBitmap = host->RotateFreeImageByExifOrientation(t->m_pBitmap);
+                m_vecBitmaps.append(t ? t->m_pBitmap : nullptr);
+                m_vecLuminances.append(t && t->m_pBitmap ? t->m_fPreviewLuminance : -1.0f);
+                m_vecIsImage.append(t && t->m_bIsImage);
+            }
+            DestroyThreads();
+            return;
+        }
+        int started = 0;
+        for (CLoadThread* t : m_vecThreads)
+        {
+            if (!t || t->HasRun() || t->isRunning() || m_vecStarted.contains(t))
+                continue;
+            const QString name = CExposure::ExtractFileName(t->m_strFile);
+            host->AddMessage(1,
+                             (t->m_bLoad ? QCoreApplication::translate("CImageLoader", "Lade Bild")
+                                         : QCoreApplication::translate("CImageLoader", "Prüfe Datei")) +
+                                 QStringLiteral(": ") + name,
+                             0, -1.0f);
+            m_vecStarted.append(t);
+            t->start(QThread::InheritPriority);
+            ++started;
+            if (m_iMaxThreads > 0 && started >= m_iMaxThreads)
+                break;
+        }
+        for (CLoadThread* t : m_vecThreads)
+        {
+            if (!t || !m_vecStarted.contains(t) || t->m_bCollected)
+                continue;
+            t->m_bCollected = true;
+            t->wait();
+            // A thread the system could not start never ran: do its work here, so Load always ends.
+            if (!t->HasRun())
+                t->Work();
+            UpdateProgressBar();
+        }
+    }
+}

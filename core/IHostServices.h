@@ -1,0 +1,146 @@
+// What the series model needs of the windows (progress, statistics, RAW development settings, merge
+// dock, main window, options window): values and notifications only. The windows install their own
+// implementation with SetHostServices; until then the headless defaults below answer.
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QVector>
+
+#include <FreeImage.h>
+
+// The RAW development window's settings, named after their rawdev.ini keys. Read afresh at each use.
+struct SRawDevSettings
+{
+    bool bDenoiseGroup = false;           // m_pDenoiseGroupBox
+    bool bOptimizeGroup = false;          // m_pOptimizeGroupBox
+    bool bWhiteBalanceGroup = false;      // m_pWhiteBalanceGroupBox
+    bool bColorspaceGroup = false;        // m_pColorspaceGroupBox
+    bool bAlignmentGroup = false;         // m_pAlignmentGroupBox
+    bool bDenoiseDark = false;            // m_pDenoiseDarkCheckBox
+    bool bDenoiseHotPixel = false;        // m_pDenoiseHotPixelCheckBox
+    bool bOptimizeDarkGrey = false;       // m_pOptimizeDarkGreyCheckBox
+    bool bOptimizeLights = false;         // m_pOptimizeLightsCheckBox
+    bool bAlignmentDisplacement = false;  // m_pAlignmentDisplacementCheckBox
+    bool bAlignmentDetail = false;        // m_pAlignmentDetailCheckBox
+    bool bAlignmentMicroDetails = false;  // m_pAlignmentMicroDetailsCheckBox
+    float fDenoiseSlider = 0.0f;          // m_pDenoiseSlider, relative position 0..1
+    int iColorspaceIndex = 0;             // m_pColorspaceComboBox
+    float fWhiteBalanceTemperature = 6500.0f; // Kelvin, 1000..16500
+    int iDenoiseQuality = 1;              // GetDenoiseQualityByCheckdState, 0..2
+    int iAlignQuality = 1;                // GetAlignQualityByCheckdState, 0..3
+    double dScalePercent = 100.0;         // m_pScaleSpinBox, percentage of the area
+    int iScaleFilter = 4;                 // m_pScaleComboBox
+    bool bAutoRotate = false;             // automatic rotation by the EXIF orientation
+
+    // Values from rawdev.ini are outside input: brought into their ranges before use.
+    SRawDevSettings Clamped() const;
+};
+
+// One progress post, as the progress service receives it.
+struct SProgressPost
+{
+    enum EKind
+    {
+        Message,
+        Progress,
+        OpenCategory,
+        Title
+    };
+    EKind eKind = Message;
+    int iCategory = 0;
+    QString strText;
+    int iLevel = 0;
+    float fProgress = -1.0f;
+};
+
+class IHostServices
+{
+public:
+    virtual ~IHostServices() = default;
+
+    // Progress service (any thread).
+    virtual void AddMessage(int category, const QString& text, int level, float progress) = 0;
+    virtual void AddProgress(int category, float progress) = 0;
+    virtual void OpenCategory(int category, bool closeSet) = 0;
+    virtual void SetTitle(const QString& title) = 0;
+    // Usage statistics (any thread).
+    virtual void HandleStatistic(const QString& key, double value) = 0;
+
+    // Options window: hands its luminance sliders to the engine.
+    virtual void SetLuminanceRGBBySliderValues() = 0;
+    // RAW development window.
+    virtual SRawDevSettings RawDevSettings() = 0;
+    // Rotates by the EXIF orientation when automatic rotation is on; returns the bitmap to keep and
+    // unloads the one a rotated copy replaces. Called by the loader on the thread that runs it.
+    virtual FIBITMAP* RotateFreeImageByExifOrientation(FIBITMAP* bitmap) = 0;
+
+    // Merge dock (absent: fusion 0, metric 0, dynamics 0.5, depth map not inverted).
+    virtual bool HasMergeDock() = 0;
+    virtual int GetFusionIndex() = 0;
+    virtual int GetFusionMetricIndex() = 0;
+    virtual float GetHDRDynamicValue() = 0;
+    virtual bool GetDepthMapInverted() = 0;
+
+    // Main window.
+    virtual void NotifyChanged() = 0;
+    virtual void FitToScreenOnFirstCalculation() = 0;
+    virtual void UpdateCompareWindow() = 0;
+    virtual bool GetPreviewAreaSize(int* width, int* height) = 0;
+    virtual bool IsPostProcessingDockVisible() = 0;
+    virtual QString GetImportApplication() = 0;
+    virtual int GetSaveMode() = 0;
+};
+
+// The defaults without windows: posts and statistics are recorded in order, safe from any thread.
+class CHeadlessHostServices : public IHostServices
+{
+public:
+    void AddMessage(int category, const QString& text, int level, float progress) override;
+    void AddProgress(int category, float progress) override;
+    void OpenCategory(int category, bool closeSet) override;
+    void SetTitle(const QString& title) override;
+    void HandleStatistic(const QString& key, double value) override;
+    void SetLuminanceRGBBySliderValues() override;
+    SRawDevSettings RawDevSettings() override;
+    FIBITMAP* RotateFreeImageByExifOrientation(FIBITMAP* bitmap) override;
+    bool HasMergeDock() override { return false; }
+    int GetFusionIndex() override { return 0; }
+    int GetFusionMetricIndex() override { return 0; }
+    float GetHDRDynamicValue() override { return 0.5f; }
+    bool GetDepthMapInverted() override { return false; }
+    void NotifyChanged() override;
+    void FitToScreenOnFirstCalculation() override;
+    void UpdateCompareWindow() override;
+    bool GetPreviewAreaSize(int* width, int* height) override;
+    bool IsPostProcessingDockVisible() override { return false; }
+    QString GetImportApplication() override { return QString(); }
+    int GetSaveMode() override { return 8; }
+
+    // The RAW development values answered from now on.
+    void SetRawDevSettings(const SRawDevSettings& settings);
+
+    QVector<SProgressPost> Posts() const;
+    QVector<QPair<QString, double>> Statistics() const;
+    QStringList Notifications() const;
+    int ChangeCount() const;
+    void Clear();
+
+private:
+    mutable QMutex m_mutex;
+    QVector<SProgressPost> m_vecPosts;
+    QVector<QPair<QString, double>> m_vecStatistics;
+    QStringList m_listNotifications;
+    int m_iChangeCount = 0;
+    SRawDevSettings m_rawDev;
+};
+
+// The installed services; the headless defaults when none (or null) was installed.
+IHostServices* HostServices();
+void SetHostServices(IHostServices* services);
+// The process-wide headless instance (what HostServices answers by default).
+CHeadlessHostServices* HeadlessHostServices();
+
+// Rotates a bitmap by its EXIF main "Orientation" (6: 90, 8: -90, 3: 180 degrees); returns the rotated
+// copy and unloads the argument, or the argument unchanged.
+FIBITMAP* RotateBitmapByExifOrientation(FIBITMAP* bitmap);

@@ -1,0 +1,154 @@
+// Shared by the filter tests: engine start, a fixture that resets the engine switches, a recording
+// progress sink, parameter blocks as the dispatcher's caller fills them, and small images.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "MP_calc.h"
+#include "MP_dispatch.h"
+#include "MP_filter_scheme.h"
+#include "MP_kernelhelpers.h"
+#include "MP_params.h"
+#include "kernelthreads.h"
+
+namespace ftest
+{
+using Image = std::vector<unsigned short>;
+constexpr float kInv = 0.000015259022f;
+
+inline void InitEngineOnce()
+{
+    static bool done = false;
+    if (!done)
+    {
+        MP_UI_Init("", 1);
+        done = true;
+    }
+}
+
+struct Post
+{
+    unsigned int category;
+    float value;
+};
+inline std::vector<Post>& Posts()
+{
+    static std::vector<Post> p;
+    return p;
+}
+inline void RecordPost(unsigned int category, float value)
+{
+    Posts().push_back({category, value});
+}
+
+class FilterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitEngineOnce();
+        Reset();
+        MP::SetProgressSink(RecordPost);
+    }
+    void TearDown() override
+    {
+        MP::SetProgressSink(nullptr);
+        Reset();
+    }
+    static void Reset()
+    {
+        MP_UI_SetIdealThreadCount(1);
+        MP_UI_SetPanoramaMode(0);
+        MP_UI_SetAdaptiveLumPerPixelMode(0);
+        MP_UI_SetIsCalculatingCancelRequest(0);
+        MP::SetFilterAllocFailure(-1);
+        MP::_category = -1;
+        MP::_progressstart = 0.0f;
+        MP::_progressdelta = 0.0f;
+        Posts().clear();
+    }
+};
+
+struct ParamsDeleter
+{
+    void operator()(MP_Params* p) const { std::free(p); }
+};
+using ParamsPtr = std::unique_ptr<MP_Params, ParamsDeleter>;
+
+// A zeroed block as the processor path fills it; lx for the radius max(1, (int)(size)).
+inline ParamsPtr MakeParams(int windowRadius = 1)
+{
+    ParamsPtr P(static_cast<MP_Params*>(std::calloc(1, sizeof(MP_Params))));
+    P->loopstep = 1;
+    P->lumr = 0.299f;
+    P->lumg = 0.587f;
+    P->lumb = 0.114f;
+    P->previewscalingfactor = 1.0f;
+    P->kernel_exponent = 4.0f;
+    P->cpu_loopstep_mulitplier = 0.65f * 17.5f;
+    P->unit_kernel_multiplier = 1.0f;
+    MP_setKernelSuperquadricTable(std::max(1, windowRadius), P.get());
+    return P;
+}
+
+inline ParamsPtr CopyParams(const MP_Params* from)
+{
+    ParamsPtr P(static_cast<MP_Params*>(std::malloc(sizeof(MP_Params))));
+    std::memcpy(P.get(), from, sizeof(MP_Params));
+    return P;
+}
+
+inline void SetCurve(MP_Params* P, int row, const float (&pts)[12])
+{
+    std::memcpy(P->p[row], pts, sizeof(pts));
+}
+
+constexpr float kFlatOne[12] = {0.0f, 1.0f, 0.2f, 1.0f, 0.4f, 1.0f, 0.6f, 1.0f, 0.8f, 1.0f, 1.0f, 1.0f};
+constexpr float kFlatZero[12] = {0.0f, 0.0f, 0.2f, 0.0f, 0.4f, 0.0f, 0.6f, 0.0f, 0.8f, 0.0f, 1.0f, 0.0f};
+constexpr float kDiagonal[12] = {0.0f, 0.0f, 0.2f, 0.2f, 0.4f, 0.4f, 0.6f, 0.6f, 0.8f, 0.8f, 1.0f, 1.0f};
+constexpr float kBumpy[12] = {0.0f, 0.1f, 0.2f, 0.6f, 0.4f, 0.9f, 0.6f, 1.0f, 0.8f, 0.5f, 1.0f, 0.3f};
+
+inline Image Noise(int w, int h, unsigned seed = 7)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> d(0, 65535);
+    Image img(static_cast<size_t>(w) * h * 3);
+    for (auto& v : img)
+        v = static_cast<unsigned short>(d(rng));
+    return img;
+}
+
+inline Image Constant(int w, int h, unsigned short r, unsigned short g, unsigned short b)
+{
+    Image img(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < img.size(); i += 3)
+    {
+        img[i] = r;
+        img[i + 1] = g;
+        img[i + 2] = b;
+    }
+    return img;
+}
+
+inline int RunKernel(const char* name, Image& src, Image& dst, int w, int h, MP_Params* P)
+{
+    return MP_UI_executeKernel(name, static_cast<unsigned>(w), static_cast<unsigned>(h), src.data(),
+                               dst.data(), 6, 6, P, -1, 0.0f, 0.0f);
+}
+
+inline unsigned short Sample(float x)
+{
+    if (x < 0.0f)
+        return 0;
+    if (x > 1.0f)
+        return 65535;
+    return static_cast<unsigned short>(static_cast<int>(x * 65535.0f));
+}
+} // namespace ftest
