@@ -1,0 +1,122 @@
+// The bracket being worked on: up to 33 exposures of one size, the master, the merge settings, the
+// merged result and a snapshot of the merge inputs. A project participant.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QVector>
+
+#include "CExposure.h"
+#include "IProject.h"
+
+class CExposureSeries : public IExposure, public IProject
+{
+    Q_DECLARE_TR_FUNCTIONS(CExposureSeries)
+
+public:
+    static constexpr int kMaxExposures = 33;
+    static constexpr size_t kReserveBytes = 168000000;
+
+    struct SState
+    {
+        SState() { Clear(); }
+        void Clear();
+
+        CExposure* m_pExposures[kMaxExposures];
+        float m_fAvgLuminance[kMaxExposures];
+        float m_fGlobalWeight[kMaxExposures];
+        bool m_bActive[kMaxExposures];
+        bool m_bMaster[kMaxExposures];
+        bool m_bSynthetic[kMaxExposures];
+        float m_fExposureValue[kMaxExposures];
+        QString m_strKernelName;
+        float m_fParameters[10][256];
+    };
+
+    CExposureSeries();
+    ~CExposureSeries() override;
+
+    void SaveProject(QSettings& settings, const QString& dataFolder) const override;
+    void LoadProject(QSettings& settings, const QString& dataFolder) override;
+
+    // Snapshot of the merge inputs.
+    void RememberState();
+    bool HasStateChanged(bool clearAfter);
+
+    // Master and order.
+    void UpdateMaster();
+    void SetMaster(CExposure* exposure);
+    void Sort();
+    void ExchangeExposures(int a, int b);
+
+    // Adding and removing.
+    void AddExposure(CExposure* exposure);
+    void Remove(CExposure* exposure, bool deleteIt, bool force);
+    bool AddSynthetic(CExposure* exposure, float value, bool append, bool remerge);
+    void UpdateSynthetics();
+    bool Exists(CExposure* exposure) const;
+
+    // Merges the series (built with the merge orchestration).
+    bool HDR(bool force, bool unused);
+
+    // Queries by index, clamped to the list; an empty series answers null or an empty name.
+    QString GetFileName(int index) const;
+    unsigned short* GetExposureBuffer(int index) const;
+    unsigned short* GetAWeightBuffer(int index) const;
+    short* GetMWeightBuffer(int index) const;
+    int GetNumActive() const;
+
+    // Buffers.
+    bool CreateDummyBuffer();
+    void ClearDummyBuffer();
+    void RemoveFullSizeBuffer();
+    void RecalcPreview();
+    void ClearManualWeightmaps();
+    void CreateLuminanceRGBFromMaster();
+
+    // Geometry of the whole bracket.
+    int RotateRight();
+    int RotateLeft();
+    int Flip();
+    int Mirror();
+    // -1 (nothing changed) for a rectangle that is not inside the image, else 0.
+    int Resize(int x1, int y1, int x2, int y2, bool bRebuildPreviews);
+
+    // Buffer files. The form of a file is told from its content on reading.
+    enum EDataForm
+    {
+        eDataMissing = 0,
+        eDataRaw = 1,
+        eDataCompressed = 2
+    };
+    // True on error (the file cannot be written); compressed when the engine's compression mode is on.
+    static bool SaveDataBuffer(const char* data, qint64 length, const QString& path);
+    static bool WriteDataBuffer(const char* data, qint64 length, const QString& path, bool compress);
+    // Fills exactly length bytes; a missing, short or damaged file leaves zeros and is reported.
+    static int LoadDataBuffer(char* data, qint64 length, const QString& path);
+
+    bool m_bFirstLoad = true;
+    QVector<CExposure*> m_vecExposures;
+    CExposure* m_pMaster = nullptr;
+    QString m_strKernelName;
+    float m_fParameters[10][256];
+    void* m_pDummyBuffer = nullptr;
+    int m_iDummyBufferRefs = 0;
+    float m_fDynamicRange = 1.0f;
+    int m_iDepthMapWidth = 0;
+    int m_iDepthMapHeight = 0;
+    unsigned short* m_pDepthMap = nullptr;
+    SState m_State;
+
+    // Merges asked for by Remove and AddSynthetic (observed by tests).
+    int m_iMergeRequests = 0;
+
+    // Tests: the reserve allocation fails while set.
+    static bool sm_bFailReserveForTesting;
+
+private:
+    void Remerge();
+    int Turn(int type, const char* name, bool swapSizes);
+};
+
+extern CExposureSeries* g_pExposureSeries;

@@ -1,0 +1,26 @@
+// Objects whose state goes into a project file. Each participant registers itself in one of eight
+// slots while it exists; Save and Load visit the slots in order.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+class IProject
+{
+public:
+    IProject();
+    virtual ~IProject();
+    IProject(const IProject&) = delete;
+    IProject& operator=(const IProject&) = delete;
+
+    virtual void SaveProject(QSettings& settings, const QString& dataFolder) const = 0;
+    virtual void LoadProject(QSettings& settings, const QString& dataFolder) = 0;
+
+    static void Save(QSettings& settings, const QString& dataFolder);
+    static void Load(QSettings& settings, const QString& dataFolder);
+
+    static constexpr int kSlots = 8;
+    static IProject* s_ppPtr[kSlots];
+    static bool s_bLoading;
+    static bool s_bSaving;
+};
