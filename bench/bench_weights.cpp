@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -77,15 +78,17 @@ void runKernel(benchmark::State& state, const char* name, float radius, float qu
     std::vector<unsigned short>& src = exposure();
     std::vector<unsigned short> dst((size_t)kW * kH);
     OpenCLManager* m = OpenCLManager::getInstance();
+    double ms = 0.0;
     for (auto _ : state)
     {
         MP_Params p = block(radius);
+        const auto t0 = std::chrono::steady_clock::now();
         m->executeKernel(name, kW, kH, reinterpret_cast<float*>(src.data()), reinterpret_cast<float*>(dst.data()), 6,
                          2, &p, -1, 0.0f, 0.0f);
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         benchmark::DoNotOptimize(dst.data());
     }
-    state.counters["ms/MP"] = benchmark::Counter(1000.0 / kMP, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    state.counters["ms/MP"] = ms / static_cast<double>(state.iterations()) / kMP;
     MP_UI_SetCalcForceMode(0);
 }
 
@@ -108,15 +111,17 @@ void smooth(benchmark::State& state, float R)
     std::vector<unsigned short> map((size_t)kW * kH);
     for (size_t i = 0; i < map.size(); ++i)
         map[i] = (unsigned short)(i * 2654435761u >> 16);
+    double ms = 0.0;
     for (auto _ : state)
     {
         MP_Params p = block(0.0f);
         p.p[0][0] = R;
         p.p[1][0] = 1.0f;
+        const auto t0 = std::chrono::steady_clock::now();
         MP_calcPixelHDRlinBlurHorVer(kW, kH, map.data(), map.data(), 2, 2, &p);
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
-    state.counters["ms/MP"] = benchmark::Counter(1000.0 / kMP, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    state.counters["ms/MP"] = ms / static_cast<double>(state.iterations()) / kMP;
 }
 
 int registerAll()

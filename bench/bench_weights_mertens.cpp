@@ -4,6 +4,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/photo.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -31,10 +32,15 @@ void mertens(benchmark::State& state)
     }
     cv::Ptr<cv::MergeMertens> merge = cv::createMergeMertens();
     cv::Mat out;
+    double ms = 0.0;
     for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
         merge->process(bracket, out);
-    state.counters["ms/MP per exposure"] =
-        benchmark::Counter(1000.0 / (5 * 24.0), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    // per megapixel of the 24 MP result (five exposures weighed and fused)
+    state.counters["ms/MP"] = ms / static_cast<double>(state.iterations()) / 24.0;
 }
 BENCHMARK(mertens)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 } // namespace

@@ -6,13 +6,13 @@
 #include "MP_align.h"
 #include "MP_blur.h"
 #include "MP_calc.h"
+#include "MP_calc_hdr_deghost.h"
 #include "MP_calc_hdr_fusion.h"
 #include "MP_calc_hdr_weights.h"
 #include "MP_compress.h"
 #include "MP_kernels.h"
 #include "MP_zoom.h"
 
-DeGhostFunction CAlignmentThread::sm_pfnDeGhost = nullptr;
 std::atomic<int> CAlignmentThread::sm_iRunning{0};
 std::atomic<int> CAlignmentThread::sm_iPeakRunning{0};
 std::function<void(CAlignmentThread*)> CAlignmentThread::sm_testHook;
@@ -86,11 +86,9 @@ void CAlignmentThread::Work()
         break;
     }
     case eDEGHOST:
-        m_iResult = sm_pfnDeGhost ? sm_pfnDeGhost(m_iWidth2, m_iHeight2, m_iWidth, m_iHeight, m_pTarget,
-                                                  m_pReferenceBitmap, m_fIntensity,
-                                                  reinterpret_cast<short*>(m_pWeightMapPreview),
-                                                  reinterpret_cast<short*>(m_pWeightMap))
-                                  : -1;
+        m_iResult = MP_CalcDeGhost(m_iWidth2, m_iHeight2, m_iWidth, m_iHeight, m_pTarget, m_pReferenceBitmap,
+                                   m_fIntensity, reinterpret_cast<int16_t*>(m_pWeightMapPreview),
+                                   reinterpret_cast<int16_t*>(m_pWeightMap));
         break;
     case eOPTIMIZE_EXPOSURE:
         m_iResult = MP_UI_OptimizeSingleExpose(m_iWidth, m_iHeight, m_iWidth2, m_iHeight2, m_pSource, m_pTarget,

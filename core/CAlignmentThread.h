@@ -47,12 +47,6 @@ enum EAlignmentType
     eLOAD_DATA = 30
 };
 
-// The de-ghosting engine function (full and preview weight maps against the reference bitmap). It is
-// installed by the de-ghosting code; until then a de-ghosting job reports -1.
-typedef int (*DeGhostFunction)(int previewWidth, int previewHeight, int width, int height, unsigned short* image,
-                               unsigned char* referenceBitmap, float intensity, short* previewWeightMap,
-                               short* weightMap);
-
 class CAlignmentThread : public QThread
 {
 public:
@@ -105,8 +99,6 @@ public:
     // Performs the job once on the calling thread.
     void Work();
     bool Done() const { return m_bDone.load(); }
-
-    static DeGhostFunction sm_pfnDeGhost;
 
     // Observation for tests: jobs running at once, the most seen, and a hook run at the start of
     // every job.

@@ -225,8 +225,8 @@ bool CExposureBatch::CreateBuffer()
             return false;
         }
         if (!m_psPreviewManualWeightMap &&
-            !(m_psPreviewManualWeightMap =
-                  static_cast<short*>(std::malloc(static_cast<size_t>(m_uiPreviewWidth) * m_uiPreviewHeight * 2 + 2))))
+            !(m_psPreviewManualWeightMap = static_cast<short*>(
+                  std::malloc(static_cast<size_t>(m_uiPreviewWidth) * m_uiPreviewHeight * 2 + 2))))
         {
             SendOutOfMemMessage();
             return false;
@@ -241,8 +241,8 @@ bool CExposureBatch::CreateBuffer()
             SendOutOfMemMessage();
             return false;
         }
-        if (!m_psManualWeightMap &&
-            !(m_psManualWeightMap = static_cast<short*>(std::malloc(static_cast<size_t>(m_uiWidth) * m_uiHeight * 2 + 2))))
+        if (!m_psManualWeightMap && !(m_psManualWeightMap = static_cast<short*>(
+                                          std::malloc(static_cast<size_t>(m_uiWidth) * m_uiHeight * 2 + 2))))
         {
             SendOutOfMemMessage();
             return false;

@@ -276,7 +276,7 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& dataFolder
             host->AddMessage(10, tr("Projekt could not be loaded"), 2, -1.0f);
             return;
         }
-        e->ClearBuffer();
+        // CreateBuffer has cleared every buffer already; a second pass would only cost time.
         if (e->m_bMaster)
             m_pMaster = e;
     }

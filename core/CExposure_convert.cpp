@@ -96,7 +96,8 @@ void ConvertFloat(FIBITMAP* bitmap, unsigned short* buffer, unsigned channels, u
 }
 } // namespace
 
-bool CExposure::ConvertPixelsToRGB16(FIBITMAP* bitmap, unsigned short* buffer, bool multithreaded, bool* isHDR)
+bool CExposure::ConvertPixelsToRGB16(FIBITMAP* bitmap, unsigned short* buffer, bool multithreaded,
+                                     bool* isHDR)
 {
     if (isHDR)
         *isHDR = false;
@@ -157,11 +158,13 @@ bool CExposure::ConvertPixelsToRGB16(FIBITMAP* bitmap, unsigned short* buffer, b
         return true;
     case FIT_RGB16:
         if (multithreaded)
-            MP_own_FreeImage_fromrgb16(static_cast<int>(width), static_cast<int>(height), bitmap, pitch, buffer);
+            MP_own_FreeImage_fromrgb16(static_cast<int>(width), static_cast<int>(height), bitmap, pitch,
+                                       buffer);
         else
             for (unsigned y = 0; y < height; ++y)
             {
-                const FIRGB16* s = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(bitmap, static_cast<int>(y)));
+                const FIRGB16* s =
+                    reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(bitmap, static_cast<int>(y)));
                 unsigned short* d = buffer + static_cast<size_t>(height - 1 - y) * width * 3;
                 for (unsigned x = 0; x < width; ++x, d += 3)
                 {
@@ -174,7 +177,8 @@ bool CExposure::ConvertPixelsToRGB16(FIBITMAP* bitmap, unsigned short* buffer, b
     case FIT_RGBA16:
         for (unsigned y = 0; y < height; ++y)
         {
-            const FIRGBA16* s = reinterpret_cast<const FIRGBA16*>(FreeImage_GetScanLine(bitmap, static_cast<int>(y)));
+            const FIRGBA16* s =
+                reinterpret_cast<const FIRGBA16*>(FreeImage_GetScanLine(bitmap, static_cast<int>(y)));
             unsigned short* d = buffer + static_cast<size_t>(height - 1 - y) * width * 3;
             for (unsigned x = 0; x < width; ++x, d += 3)
             {
@@ -199,13 +203,15 @@ bool CExposure::ConvertPixelsToRGB16(FIBITMAP* bitmap, unsigned short* buffer, b
         if (isHDR)
             *isHDR = true;
         if (multithreaded)
-            MP_own_FreeImage_fromrgbf(static_cast<int>(width), static_cast<int>(height), bitmap, pitch, buffer);
+            MP_own_FreeImage_fromrgbf(static_cast<int>(width), static_cast<int>(height), bitmap, pitch,
+                                      buffer);
         else
         {
             const float e = 1.0f / MP_UI_GetHDRGammaValue();
             for (unsigned y = 0; y < height; ++y)
             {
-                const float* s = reinterpret_cast<const float*>(FreeImage_GetScanLine(bitmap, static_cast<int>(y)));
+                const float* s =
+                    reinterpret_cast<const float*>(FreeImage_GetScanLine(bitmap, static_cast<int>(y)));
                 unsigned short* d = buffer + static_cast<size_t>(height - 1 - y) * width * 3;
                 for (unsigned k = 0; k < width * 3; ++k)
                 {
@@ -249,16 +255,17 @@ bool CExposure::Load(const QString& path, FIBITMAP* bitmap)
 {
     if (!bitmap)
     {
-        HostServices()->AddMessage(1, ExtractFileName(path) + QStringLiteral(": ") + tr("Datei konnte nicht geladen werden."),
-                                   2, -1.0f);
+        HostServices()->AddMessage(
+            1, ExtractFileName(path) + QStringLiteral(": ") + tr("Datei konnte nicht geladen werden."), 2,
+            -1.0f);
         return false;
     }
     SetFilePath(path);
     m_uiWidth = FreeImage_GetWidth(bitmap);
     m_uiHeight = FreeImage_GetHeight(bitmap);
     float pw = 0.0f, ph = 0.0f, factor = 0.0f;
-    MP_UI_calcPreviewResolution(&pw, &ph, &factor, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight),
-                                MP_UI_GetPreviewSize());
+    MP_UI_calcPreviewResolution(&pw, &ph, &factor, static_cast<float>(m_uiWidth),
+                                static_cast<float>(m_uiHeight), MP_UI_GetPreviewSize());
     m_uiPreviewWidth = static_cast<unsigned>(pw);
     m_uiPreviewHeight = static_cast<unsigned>(ph);
     return true;
@@ -274,7 +281,8 @@ bool CExposure::Prepare(FIBITMAP* bitmap, float previewLuminance)
     }
     if (!ConvertToExposure(bitmap, previewLuminance))
         return false;
-    m_fAvgLuminance = MP_UI_GetAverageLuminance(m_pusBuffer, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight));
+    m_fAvgLuminance =
+        MP_UI_GetAverageLuminance(m_pusBuffer, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight));
     return true;
 }
 
@@ -290,7 +298,8 @@ bool CExposure::ConvertToExposure(FIBITMAP*& bitmap, float previewLuminance)
         return false;
     }
     // A bitmap of another size than the exposure would overrun its buffers.
-    const bool sizeOk = bitmap && FreeImage_GetWidth(bitmap) == m_uiWidth && FreeImage_GetHeight(bitmap) == m_uiHeight;
+    const bool sizeOk =
+        bitmap && FreeImage_GetWidth(bitmap) == m_uiWidth && FreeImage_GetHeight(bitmap) == m_uiHeight;
     const double t = MP_UI_GetActualTime();
     const bool converted = sizeOk && own_FreeImage_ConvertToRGB16(bitmap, m_pusBuffer, true);
     std::printf("%11.4f ms own_FreeImage_ConvertToRGB16\n", MP_UI_CalcTimeDifference(t));
@@ -299,13 +308,14 @@ bool CExposure::ConvertToExposure(FIBITMAP*& bitmap, float previewLuminance)
     bitmap = nullptr;
     if (!converted)
     {
-        HostServices()->AddMessage(1, m_strFileName + QStringLiteral(": ") + tr("Datei konnte nicht geladen werden."), 2,
-                                   -1.0f);
+        HostServices()->AddMessage(
+            1, m_strFileName + QStringLiteral(": ") + tr("Datei konnte nicht geladen werden."), 2, -1.0f);
         return false;
     }
     DevelopRAW(previewLuminance);
     const SRawDevSettings raw = HostServices()->RawDevSettings();
-    if (raw.bAlignmentGroup && (raw.bAlignmentDisplacement || raw.bAlignmentDetail || raw.bAlignmentMicroDetails))
+    if (raw.bAlignmentGroup &&
+        (raw.bAlignmentDisplacement || raw.bAlignmentDetail || raw.bAlignmentMicroDetails))
         return true;
     const double t2 = MP_UI_GetActualTime();
     MP_UI_zoomPreviewPicture(m_pusBuffer, m_pusPreviewBuffer, static_cast<float>(m_uiPreviewWidth),
@@ -331,22 +341,25 @@ bool CExposure::Reload()
     m_bExifLoaded = false;
     if (!bitmap)
     {
-        HostServices()->AddMessage(1, m_strFileName + QStringLiteral(": ") + tr("Die Bilddatei konnte nicht neu geladen werden"),
-                                   2, -1.0f);
+        HostServices()->AddMessage(
+            1, m_strFileName + QStringLiteral(": ") + tr("Die Bilddatei konnte nicht neu geladen werden"), 2,
+            -1.0f);
         return false;
     }
     if (FreeImage_GetWidth(bitmap) != m_uiWidth || FreeImage_GetHeight(bitmap) != m_uiHeight)
     {
-        HostServices()->AddMessage(
-            1, m_strFileName + QStringLiteral(": ") + tr("Die neu geladene Bilddatei hat nicht die passene Auflösung"), 2,
-            -1.0f);
+        HostServices()->AddMessage(1,
+                                   m_strFileName + QStringLiteral(": ") +
+                                       tr("Die neu geladene Bilddatei hat nicht die passene Auflösung"),
+                                   2, -1.0f);
         FreeImage_Unload(bitmap);
         return false;
     }
     if (!ConvertToExposure(bitmap, previewLuminance))
         return false;
     const double t = MP_UI_GetActualTime();
-    m_fAvgLuminance = MP_UI_GetAverageLuminance(m_pusBuffer, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight));
+    m_fAvgLuminance =
+        MP_UI_GetAverageLuminance(m_pusBuffer, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight));
     std::printf("%11.4f ms MP_UI_GetAverageLuminance\n", MP_UI_CalcTimeDifference(t));
     m_fExposureValue = 0.5f;
     return true;
@@ -362,7 +375,8 @@ bool CExposureBatch::Load(const QString& path, FIBITMAP* bitmap)
     m_uiWidth = FreeImage_GetWidth(bitmap);
     m_uiHeight = FreeImage_GetHeight(bitmap);
     float pw = 0.0f, ph = 0.0f, factor = 0.0f;
-    MP_UI_calcPreviewResolution(&pw, &ph, &factor, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight), 0.1f);
+    MP_UI_calcPreviewResolution(&pw, &ph, &factor, static_cast<float>(m_uiWidth),
+                                static_cast<float>(m_uiHeight), 0.1f);
     m_uiPreviewWidth = static_cast<unsigned>(pw);
     m_uiPreviewHeight = static_cast<unsigned>(ph);
     return true;
@@ -381,7 +395,8 @@ bool CExposureBatch::ConvertToExposure(FIBITMAP*& bitmap, float previewLuminance
 {
     FreeImageBuffers();
     FreeAutomaticWeightMaps();
-    if (!bitmap || !FreeImage_HasPixels(bitmap) || FreeImage_GetWidth(bitmap) < 500 || FreeImage_GetHeight(bitmap) < 500)
+    if (!bitmap || !FreeImage_HasPixels(bitmap) || FreeImage_GetWidth(bitmap) < 500 ||
+        FreeImage_GetHeight(bitmap) < 500)
         return false;
     if (FreeImage_GetWidth(bitmap) != m_uiWidth || FreeImage_GetHeight(bitmap) != m_uiHeight)
         return false;
@@ -389,8 +404,8 @@ bool CExposureBatch::ConvertToExposure(FIBITMAP*& bitmap, float previewLuminance
         return false;
     if (!own_FreeImage_ConvertToRGB16(bitmap, m_pusBuffer, true))
     {
-        HostServices()->AddMessage(1, m_strFileName + QStringLiteral(": ") + tr("Datei konnte nicht geladen werden."), 2,
-                                   -1.0f);
+        HostServices()->AddMessage(
+            1, m_strFileName + QStringLiteral(": ") + tr("Datei konnte nicht geladen werden."), 2, -1.0f);
         return false;
     }
     ReExposeRAWPrv(previewLuminance);
@@ -444,13 +459,26 @@ FIBITMAP* RescaleFreeImage(FIBITMAP* bitmap, float factor, int targetWidth, int 
     FREE_IMAGE_FILTER filter = FILTER_BILINEAR;
     switch (raw.iScaleFilter)
     {
-    case 0: filter = FILTER_BOX; break;
-    case 1: filter = FILTER_BILINEAR; break;
-    case 2: filter = FILTER_BSPLINE; break;
-    case 3: filter = FILTER_BICUBIC; break;
-    case 4: filter = FILTER_CATMULLROM; break;
-    case 5: filter = FILTER_LANCZOS3; break;
-    default: break;
+    case 0:
+        filter = FILTER_BOX;
+        break;
+    case 1:
+        filter = FILTER_BILINEAR;
+        break;
+    case 2:
+        filter = FILTER_BSPLINE;
+        break;
+    case 3:
+        filter = FILTER_BICUBIC;
+        break;
+    case 4:
+        filter = FILTER_CATMULLROM;
+        break;
+    case 5:
+        filter = FILTER_LANCZOS3;
+        break;
+    default:
+        break;
     }
     if (!bitmap)
         return nullptr;

@@ -22,7 +22,8 @@ enum class EGeometry
 };
 
 // Transforms one buffer of w x h pixels of `samples` elements of type T through the temporary.
-template <typename T> void Transform(T* buffer, unsigned w, unsigned h, unsigned samples, void* temp, EGeometry g)
+template <typename T>
+void Transform(T* buffer, unsigned w, unsigned h, unsigned samples, void* temp, EGeometry g)
 {
     if (!buffer || w == 0 || h == 0 || w == ~0u || h == ~0u)
         return;
@@ -35,10 +36,18 @@ template <typename T> void Transform(T* buffer, unsigned w, unsigned h, unsigned
             size_t dst = 0;
             switch (g)
             {
-            case EGeometry::Flip: dst = static_cast<size_t>(h - 1 - y) * w + x; break;
-            case EGeometry::Mirror: dst = static_cast<size_t>(y) * w + (w - 1 - x); break;
-            case EGeometry::Right: dst = static_cast<size_t>(x) * h + (h - 1 - y); break;
-            case EGeometry::Left: dst = static_cast<size_t>(w - 1 - x) * h + y; break;
+            case EGeometry::Flip:
+                dst = static_cast<size_t>(h - 1 - y) * w + x;
+                break;
+            case EGeometry::Mirror:
+                dst = static_cast<size_t>(y) * w + (w - 1 - x);
+                break;
+            case EGeometry::Right:
+                dst = static_cast<size_t>(x) * h + (h - 1 - y);
+                break;
+            case EGeometry::Left:
+                dst = static_cast<size_t>(w - 1 - x) * h + y;
+                break;
             }
             const T* s = t + (static_cast<size_t>(y) * w + x) * samples;
             T* d = buffer + dst * samples;
@@ -54,7 +63,8 @@ template <typename T> void Cut(T* buffer, unsigned width, unsigned samples, int 
     const size_t W = static_cast<size_t>(x2 - x1);
     for (int y = y1; y < y2; ++y)
         std::memmove(buffer + static_cast<size_t>(y - y1) * W * samples,
-                     buffer + (static_cast<size_t>(y) * width + static_cast<size_t>(x1)) * samples, W * samples * sizeof(T));
+                     buffer + (static_cast<size_t>(y) * width + static_cast<size_t>(x1)) * samples,
+                     W * samples * sizeof(T));
 }
 } // namespace
 
@@ -68,9 +78,11 @@ void CExposure::ReExpose(float value)
                       m_pusPreviewBuffer, &params);
     params.p[0][0] = m_fExposureValue;
     params.p[1][0] = value;
-    RunExposureKernel("MP_calcPixelReExposePicture", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer, &params);
+    RunExposureKernel("MP_calcPixelReExposePicture", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer,
+                      &params);
     m_fExposureValue = value;
-    m_fAvgLuminance = MP_UI_GetAverageLuminance(m_pusBuffer, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight));
+    m_fAvgLuminance =
+        MP_UI_GetAverageLuminance(m_pusBuffer, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight));
 }
 
 bool CExposure::Synthetic(const CExposure* source, float value)
@@ -109,9 +121,10 @@ bool CExposure::Synthetic(const CExposure* source, float value)
     }
     else
     {
-        RunExposureKernel("MP_calcPixelReExposePicture", m_uiWidth, m_uiHeight, source->m_pusBuffer, m_pusBuffer,
-                          &params);
-        m_fAvgLuminance = MP_UI_GetAverageLuminance(m_pusBuffer, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight));
+        RunExposureKernel("MP_calcPixelReExposePicture", m_uiWidth, m_uiHeight, source->m_pusBuffer,
+                          m_pusBuffer, &params);
+        m_fAvgLuminance = MP_UI_GetAverageLuminance(m_pusBuffer, static_cast<float>(m_uiWidth),
+                                                    static_cast<float>(m_uiHeight));
     }
     return true;
 }
@@ -163,10 +176,12 @@ bool CExposure::Resize(int x1, int y1, int x2, int y2, bool bRebuildPreviews)
     const unsigned W = static_cast<unsigned>(x2 - x1);
     const unsigned H = static_cast<unsigned>(y2 - y1);
     float pw = 0.0f, ph = 0.0f, factor = 0.0f;
-    MP_UI_calcPreviewResolution(&pw, &ph, &factor, static_cast<float>(W), static_cast<float>(H), MP_UI_GetPreviewSize());
+    MP_UI_calcPreviewResolution(&pw, &ph, &factor, static_cast<float>(W), static_cast<float>(H),
+                                MP_UI_GetPreviewSize());
     const unsigned npw = static_cast<unsigned>(pw);
     const unsigned nph = static_cast<unsigned>(ph);
-    const bool grow = static_cast<size_t>(npw) * nph > static_cast<size_t>(m_uiPreviewWidth) * m_uiPreviewHeight;
+    const bool grow =
+        static_cast<size_t>(npw) * nph > static_cast<size_t>(m_uiPreviewWidth) * m_uiPreviewHeight;
     unsigned short* newPreview = nullptr;
     unsigned short* newPreviewWeight = nullptr;
     short* newPreviewManual = nullptr;
@@ -206,14 +221,15 @@ bool CExposure::Resize(int x1, int y1, int x2, int y2, bool bRebuildPreviews)
     if (bRebuildPreviews)
     {
         if (m_pusBuffer && m_pusPreviewBuffer)
-            MP_UI_zoomPreviewPicture(m_pusBuffer, m_pusPreviewBuffer, static_cast<float>(npw), static_cast<float>(nph),
-                                     static_cast<float>(npw), static_cast<float>(W), static_cast<float>(H), 0.0f, 0.0f,
-                                     static_cast<float>(W), static_cast<float>(H));
+            MP_UI_zoomPreviewPicture(m_pusBuffer, m_pusPreviewBuffer, static_cast<float>(npw),
+                                     static_cast<float>(nph), static_cast<float>(npw), static_cast<float>(W),
+                                     static_cast<float>(H), 0.0f, 0.0f, static_cast<float>(W),
+                                     static_cast<float>(H));
         if (m_psManualWeightMap && m_psPreviewManualWeightMap)
             MP_UI_zoomPreviewWeightmapInterpolateLowQuantize(
-                m_psManualWeightMap, m_psPreviewManualWeightMap, static_cast<float>(npw), static_cast<float>(nph),
-                static_cast<float>(npw), static_cast<float>(W), static_cast<float>(H), 0.0f, 0.0f,
-                static_cast<float>(W), static_cast<float>(H));
+                m_psManualWeightMap, m_psPreviewManualWeightMap, static_cast<float>(npw),
+                static_cast<float>(nph), static_cast<float>(npw), static_cast<float>(W),
+                static_cast<float>(H), 0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H));
     }
     return true;
 }
@@ -221,8 +237,8 @@ bool CExposure::Resize(int x1, int y1, int x2, int y2, bool bRebuildPreviews)
 bool CExposure::RecalcPreview()
 {
     float pw = 0.0f, ph = 0.0f, factor = 0.0f;
-    MP_UI_calcPreviewResolution(&pw, &ph, &factor, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight),
-                                MP_UI_GetPreviewSize());
+    MP_UI_calcPreviewResolution(&pw, &ph, &factor, static_cast<float>(m_uiWidth),
+                                static_cast<float>(m_uiHeight), MP_UI_GetPreviewSize());
     const unsigned npw = static_cast<unsigned>(pw);
     const unsigned nph = static_cast<unsigned>(ph);
     const size_t n = static_cast<size_t>(npw) * nph + 1;

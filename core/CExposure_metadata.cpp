@@ -25,7 +25,8 @@ const float kTextCap = 1099511627776.0f;
 
 const char* kRowWithDescription =
     "<TR><TD width=\"125\">%1</TD><TD width=\"200\">%2</TD><TD width=\"200\">%3</TD></TR>";
-const char* kRowPlain = "<TR><TD width=\"125\">%1</TD><TD width=\"200\">%2</TD><TD width=\"200\">&nbsp;</TD></TR>";
+const char* kRowPlain =
+    "<TR><TD width=\"125\">%1</TD><TD width=\"200\">%2</TD><TD width=\"200\">&nbsp;</TD></TR>";
 } // namespace
 
 QString CExposure::ExposureTimeText(const QString& text, float* seconds)
@@ -54,8 +55,11 @@ QString CExposure::ExposureTimeText(const QString& text, float* seconds)
             {
                 int from, to, step, tol;
             };
-            static const SBand bands[] = {
-                {10, 100, 5, 2}, {100, 200, 10, 4}, {200, 500, 25, 12}, {500, 1000, 50, 24}, {1000, 10000, 500, 249}};
+            static const SBand bands[] = {{10, 100, 5, 2},
+                                          {100, 200, 10, 4},
+                                          {200, 500, 25, 12},
+                                          {500, 1000, 50, 24},
+                                          {1000, 10000, 500, 249}};
             for (const SBand& b : bands)
                 for (int c = b.from; c <= b.to; c += b.step)
                     if (c - b.tol <= n && n <= c + b.tol)
@@ -67,7 +71,8 @@ QString CExposure::ExposureTimeText(const QString& text, float* seconds)
                      QStringLiteral(" ") + unit;
     }
     if (seconds)
-        *seconds = N == 0 ? static_cast<float>(D) : (D == 0 ? 0.0f : static_cast<float>(N) / static_cast<float>(D));
+        *seconds =
+            N == 0 ? static_cast<float>(D) : (D == 0 ? 0.0f : static_cast<float>(N) / static_cast<float>(D));
     return result;
 }
 
@@ -88,8 +93,8 @@ qint64 CExposure::DateTimeFromText(const QString& input)
             return -1;
     }
     const qint64 year = v[0], month = v[1], day = v[2], hours = v[3], minutes = v[4], secs = v[5];
-    if (year < 1980 || year > 2054 || month < 1 || month > 12 || day < 1 || day > 31 || hours < 0 || hours > 23 ||
-        minutes < 0 || minutes > 59 || secs < 0 || secs > 60)
+    if (year < 1980 || year > 2054 || month < 1 || month > 12 || day < 1 || day > 31 || hours < 0 ||
+        hours > 23 || minutes < 0 || minutes > 59 || secs < 0 || secs > 60)
         return -1;
     static const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     qint64 leap = 0;
@@ -111,7 +116,8 @@ QString CExposure::GPSDecimalDegrees(const QString& input)
     if (input.isEmpty() || !form.match(input.trimmed()).hasMatch())
         return QString();
     QString text = input.trimmed();
-    auto take = [&text](QChar sep) {
+    auto take = [&text](QChar sep)
+    {
         const int i = text.indexOf(sep);
         QString part;
         if (i < 0)
@@ -146,7 +152,8 @@ QString CExposure::GetGPSWEvalue() const
     return GPSDecimalDegrees(m_strGPSLongitude);
 }
 
-void CExposure::SetGPSData(const QString& latRef, const QString& lonRef, const QString& lat, const QString& lon)
+void CExposure::SetGPSData(const QString& latRef, const QString& lonRef, const QString& lat,
+                           const QString& lon)
 {
     if (!latRef.isEmpty())
         m_strGPSLatitudeRef = latRef;
@@ -231,7 +238,8 @@ void CExposure::ParseExif(FIBITMAP* bitmap)
             continue;
         const char* value = static_cast<const char*>(FreeImage_GetTagValue(make));
         const QByteArray title =
-            QByteArray(value ? value : "", value ? static_cast<int>(qstrnlen(value, FreeImage_GetTagLength(make))) : 0) +
+            QByteArray(value ? value : "",
+                       value ? static_cast<int>(qstrnlen(value, FreeImage_GetTagLength(make))) : 0) +
             " Makernote";
         ParseMetadata(bitmap, title.constData(), m.model);
     }
@@ -265,7 +273,8 @@ void CExposure::ParseMetadata(FIBITMAP* bitmap, const char* title, FREE_IMAGE_MD
                 const int dpi = static_cast<int>(ToInt(value));
                 m_iSourceDPIValue = dpi;
                 m_iDestDPIValue = dpi;
-                std::printf("%s found: %s|%d\n", key == QLatin1String("XResolution") ? "XResolution" : "YResolution",
+                std::printf("%s found: %s|%d\n",
+                            key == QLatin1String("XResolution") ? "XResolution" : "YResolution",
                             value.toUtf8().constData(), dpi);
             }
             else if (key == QLatin1String("ISOSpeedRatings") || key == QLatin1String("Tag 0x8832"))

@@ -9,6 +9,7 @@
 #include "ExposureKernels.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
+#include "MP_estimate.h"
 #include "MP_stage.h"
 #include "MP_stats.h"
 
@@ -53,7 +54,8 @@ void CExposure::ReExposeRAWPrv(float p)
     MP_UI_SetCalcForceMode(1);
     MP_UI_SetShowExexcuteKernelOutput(0);
     m_fExposureValue = 0.5f;
-    const float raw = MP_UI_GetAverageLuminance(m_pusBuffer, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight));
+    const float raw =
+        MP_UI_GetAverageLuminance(m_pusBuffer, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight));
     const float d = p - raw;
     const float sign = d > 0.0f ? 1.0f : (d < 0.0f ? -1.0f : 0.0f);
     const float s = Clamp(0.5f + sign * 0.5f * std::pow(std::fabs(d), 0.175f), 0.01f, 1.0f);
@@ -67,13 +69,15 @@ void CExposure::PrepareOptimizeLights()
     const float w = static_cast<float>(m_uiWidth);
     const float h = static_cast<float>(m_uiHeight);
     MP_Params params;
-    auto levels = [&]() {
+    auto levels = [&]()
+    {
         InitExposureParams(&params);
         params.loopstep = MP_UI_GetLoopstep();
         MP_UI_GetMinMaxLuminance(m_pusBuffer, &params.lummin, &params.lummax, w, h);
         RunExposureKernel("MP_calcPixelbwpoint", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer, &params);
     };
-    auto lights = [&]() {
+    auto lights = [&]()
+    {
         InitExposureParams(&params);
         params.loopstep = MP_UI_GetLoopstep();
         const float a = MP_UI_GetAverageLuminanceFull(m_pusBuffer, w, h);
@@ -81,7 +85,8 @@ void CExposure::PrepareOptimizeLights()
         params.p[1][0] = 0.0f;
         params.p[2][0] = 0.5f - 0.5f * a;
         params.p[3][0] = 0.5f;
-        RunExposureKernel("MP_calcPixelLightShadow", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer, &params);
+        RunExposureKernel("MP_calcPixelLightShadow", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer,
+                          &params);
     };
     levels();
     lights();
@@ -94,9 +99,8 @@ void CExposure::DevelopRAW(float previewLuminance)
     const float w = static_cast<float>(m_uiWidth);
     const float h = static_cast<float>(m_uiHeight);
     IHostServices* host = HostServices();
-    const auto note = [&](const char* text) {
-        host->AddMessage(2, m_strFileName + QStringLiteral(": ") + tr(text), 0, -1.0f);
-    };
+    const auto note = [&](const char* text)
+    { host->AddMessage(2, m_strFileName + QStringLiteral(": ") + tr(text), 0, -1.0f); };
 
     ReExposeRAWPrv(previewLuminance);
 
@@ -106,8 +110,8 @@ void CExposure::DevelopRAW(float previewLuminance)
 
     if (raw.bDenoiseGroup && raw.iDenoiseQuality >= 1)
     {
-        // The engine's noise estimate of the image is not available yet: sigma 0 leaves the pass neutral.
-        const float sigma = 0.0f;
+        const float sigma = MP_UI_CalcOptimizeDeNoiseValue(static_cast<int>(m_uiWidth),
+                                                           static_cast<int>(m_uiHeight), m_pusBuffer, 2);
         float strength;
         if (raw.bDenoiseDark)
         {
@@ -159,8 +163,8 @@ void CExposure::DevelopRAW(float previewLuminance)
         const double t = MP_UI_GetActualTime();
         MP_UI_GetWhiteValue(m_pusBuffer, &P.p[2][0], &P.p[2][1], &P.p[2][2],
                             MirroredTemperature(raw.fWhiteBalanceTemperature), w, h);
-        std::printf("%11.4f ms MP_GetWhiteValue r:%f g:%f b:%f\n", MP_UI_CalcTimeDifference(t), P.p[2][0], P.p[2][1],
-                    P.p[2][2]);
+        std::printf("%11.4f ms MP_GetWhiteValue r:%f g:%f b:%f\n", MP_UI_CalcTimeDifference(t), P.p[2][0],
+                    P.p[2][1], P.p[2][2]);
         mask += 2;
     }
 
@@ -176,8 +180,8 @@ void CExposure::DevelopRAW(float previewLuminance)
             const float L = MP_UI_GetAverageLuminance(m_pusBuffer, w, h);
             const float q = P.p[0][0];
             P.p[0][0] = q + (1.0f - L) * (1.0f - q);
-            std::printf("%11.4f ms MP_UI_GetAverageLuminance Lum:%f -> Schärfe:%f\n", MP_UI_CalcTimeDifference(t), L,
-                        P.p[0][0]);
+            std::printf("%11.4f ms MP_UI_GetAverageLuminance Lum:%f -> Schärfe:%f\n",
+                        MP_UI_CalcTimeDifference(t), L, P.p[0][0]);
         }
     }
 
@@ -190,7 +194,8 @@ void CExposure::DevelopRAW(float previewLuminance)
     }
 
     if (mask == 8)
-        RunExposureKernel("MP_calcPixelColorSpaceConversion", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer, &P);
+        RunExposureKernel("MP_calcPixelColorSpaceConversion", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer,
+                          &P);
     else if (mask > 0)
     {
         MP_UI_SetPanoramaMode(1);

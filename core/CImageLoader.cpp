@@ -95,8 +95,10 @@ FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool
             const unsigned h = FreeImage_GetHeight(preview);
             unsigned short* buffer =
                 w && h ? static_cast<unsigned short*>(std::malloc(static_cast<size_t>(w) * h * 6)) : nullptr;
-            if (buffer && CExposure::ConvertPixelsToRGB16(preview, buffer, false, nullptr) && previewLuminance)
-                *previewLuminance = MP_UI_GetAverageLuminance(buffer, static_cast<float>(w), static_cast<float>(h));
+            if (buffer && CExposure::ConvertPixelsToRGB16(preview, buffer, false, nullptr) &&
+                previewLuminance)
+                *previewLuminance =
+                    MP_UI_GetAverageLuminance(buffer, static_cast<float>(w), static_cast<float>(h));
             std::free(buffer);
             FreeImage_Unload(preview);
         }
@@ -116,9 +118,9 @@ void CLoadThread::Work()
     const FREE_IMAGE_FORMAT fif = ReadableImageFormat(m_strFile);
     if (fif == FIF_UNKNOWN)
     {
-        HostServices()->AddMessage(1, CExposure::ExtractFileName(m_strFile) + QStringLiteral(": ") +
-                                          tr("Datei ist kein Bild"),
-                                   2, -1.0f);
+        HostServices()->AddMessage(
+            1, CExposure::ExtractFileName(m_strFile) + QStringLiteral(": ") + tr("Datei ist kein Bild"), 2,
+            -1.0f);
     }
     else if (!m_bLoad)
         m_bIsImage = true;
@@ -126,7 +128,8 @@ void CLoadThread::Work()
     {
         m_bIsImage = true;
         FIBITMAP* bitmap = LoadImageToFiBitmap(m_strFile, &m_fPreviewLuminance);
-        std::printf("%6.2f ms Load: %s\n", MP_UI_CalcTimeDifference(t), QFile::encodeName(m_strFile).constData());
+        std::printf("%6.2f ms Load: %s\n", MP_UI_CalcTimeDifference(t),
+                    QFile::encodeName(m_strFile).constData());
         m_pBitmap = bitmap; // turned by the EXIF orientation when collected, on the caller's thread
     }
     NoteRunning(-1);

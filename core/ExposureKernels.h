@@ -10,7 +10,8 @@
 #include <cstdint>
 
 // Called with the kernel name, the size and the block before the run; false skips the run (result 0).
-typedef bool (*ExposureKernelHook)(const char* name, unsigned width, unsigned height, const MP_Params* params);
+typedef bool (*ExposureKernelHook)(const char* name, unsigned width, unsigned height,
+                                   const MP_Params* params);
 void SetExposureKernelHook(ExposureKernelHook hook);
 ExposureKernelHook GetExposureKernelHook();
 

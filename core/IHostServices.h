@@ -12,26 +12,26 @@
 // The RAW development window's settings, named after their rawdev.ini keys. Read afresh at each use.
 struct SRawDevSettings
 {
-    bool bDenoiseGroup = false;           // m_pDenoiseGroupBox
-    bool bOptimizeGroup = false;          // m_pOptimizeGroupBox
-    bool bWhiteBalanceGroup = false;      // m_pWhiteBalanceGroupBox
-    bool bColorspaceGroup = false;        // m_pColorspaceGroupBox
-    bool bAlignmentGroup = false;         // m_pAlignmentGroupBox
-    bool bDenoiseDark = false;            // m_pDenoiseDarkCheckBox
-    bool bDenoiseHotPixel = false;        // m_pDenoiseHotPixelCheckBox
-    bool bOptimizeDarkGrey = false;       // m_pOptimizeDarkGreyCheckBox
-    bool bOptimizeLights = false;         // m_pOptimizeLightsCheckBox
-    bool bAlignmentDisplacement = false;  // m_pAlignmentDisplacementCheckBox
-    bool bAlignmentDetail = false;        // m_pAlignmentDetailCheckBox
-    bool bAlignmentMicroDetails = false;  // m_pAlignmentMicroDetailsCheckBox
-    float fDenoiseSlider = 0.0f;          // m_pDenoiseSlider, relative position 0..1
-    int iColorspaceIndex = 0;             // m_pColorspaceComboBox
+    bool bDenoiseGroup = false;               // m_pDenoiseGroupBox
+    bool bOptimizeGroup = false;              // m_pOptimizeGroupBox
+    bool bWhiteBalanceGroup = false;          // m_pWhiteBalanceGroupBox
+    bool bColorspaceGroup = false;            // m_pColorspaceGroupBox
+    bool bAlignmentGroup = false;             // m_pAlignmentGroupBox
+    bool bDenoiseDark = false;                // m_pDenoiseDarkCheckBox
+    bool bDenoiseHotPixel = false;            // m_pDenoiseHotPixelCheckBox
+    bool bOptimizeDarkGrey = false;           // m_pOptimizeDarkGreyCheckBox
+    bool bOptimizeLights = false;             // m_pOptimizeLightsCheckBox
+    bool bAlignmentDisplacement = false;      // m_pAlignmentDisplacementCheckBox
+    bool bAlignmentDetail = false;            // m_pAlignmentDetailCheckBox
+    bool bAlignmentMicroDetails = false;      // m_pAlignmentMicroDetailsCheckBox
+    float fDenoiseSlider = 0.0f;              // m_pDenoiseSlider, relative position 0..1
+    int iColorspaceIndex = 0;                 // m_pColorspaceComboBox
     float fWhiteBalanceTemperature = 6500.0f; // Kelvin, 1000..16500
-    int iDenoiseQuality = 1;              // GetDenoiseQualityByCheckdState, 0..2
-    int iAlignQuality = 1;                // GetAlignQualityByCheckdState, 0..3
-    double dScalePercent = 100.0;         // m_pScaleSpinBox, percentage of the area
-    int iScaleFilter = 4;                 // m_pScaleComboBox
-    bool bAutoRotate = false;             // automatic rotation by the EXIF orientation
+    int iDenoiseQuality = 1;                  // GetDenoiseQualityByCheckdState, 0..2
+    int iAlignQuality = 1;                    // GetAlignQualityByCheckdState, 0..3
+    double dScalePercent = 100.0;             // m_pScaleSpinBox, percentage of the area
+    int iScaleFilter = 4;                     // m_pScaleComboBox
+    bool bAutoRotate = false;                 // automatic rotation by the EXIF orientation
 
     // Values from rawdev.ini are outside input: brought into their ranges before use.
     SRawDevSettings Clamped() const;

@@ -66,15 +66,20 @@ inline int32_t Noise3(const uint16_t* image, int width, int row, int col)
     return ra - 2 * rb + rc;
 }
 
-// The 3 x 3 noise mask is separable: the vertical (1 -2 1) of every column of the three rows from
-// top, then the horizontal (1 -2 1) over three neighbouring columns. v holds width entries.
+// The 3 x 3 noise mask is separable: the vertical (1 -2 1) of every sample of the three rows from
+// top (a contiguous pass), summed over each pixel's channels, then the horizontal (1 -2 1) over three
+// neighbouring columns. v holds 4 x width entries: the column values first, the samples after them.
 void VerticalNoise(const uint16_t* image, int width, int top, int32_t* v)
 {
-    const uint16_t* a = image + static_cast<int64_t>(top) * width * 3;
-    const uint16_t* b = a + static_cast<int64_t>(width) * 3;
-    const uint16_t* c = b + static_cast<int64_t>(width) * 3;
+    const int64_t n = static_cast<int64_t>(width) * 3;
+    const uint16_t* a = image + static_cast<int64_t>(top) * n;
+    const uint16_t* b = a + n;
+    const uint16_t* c = b + n;
+    int32_t* t = v + width;
+    for (int64_t i = 0; i < n; ++i)
+        t[i] = static_cast<int32_t>(a[i]) - 2 * static_cast<int32_t>(b[i]) + static_cast<int32_t>(c[i]);
     for (int x = 0; x < width; ++x)
-        v[x] = ChannelSum(a + x * 3) - 2 * ChannelSum(b + x * 3) + ChannelSum(c + x * 3);
+        v[x] = t[3 * x] + t[3 * x + 1] + t[3 * x + 2];
 }
 
 // Σ |3 x 3 noise mask| of the windows with top-left corners (top, 0), (top, step), ... inside the
@@ -102,7 +107,7 @@ float GridNoiseSum(int width, int height, const uint16_t* image, int step, int64
     float total = 0.0f;
     float centres = 0.0f;
     int64_t n = 0;
-    std::unique_ptr<int32_t[]> v(new (std::nothrow) int32_t[std::max(width, 1)]);
+    std::unique_ptr<int32_t[]> v(new (std::nothrow) int32_t[4 * static_cast<size_t>(std::max(width, 1))]);
     for (int row = 0; row <= height - 3; row += step)
     {
         const uint16_t* centreRow = image + static_cast<int64_t>(row + 1) * width * 3;
@@ -159,7 +164,7 @@ template <int M> void PoolTask(TaskFuncParams tp, const int* mask)
     int64_t total = 0;
     if (M == 3)
     {
-        std::unique_ptr<int32_t[]> vert(new (std::nothrow) int32_t[std::max(width, 1)]);
+        std::unique_ptr<int32_t[]> vert(new (std::nothrow) int32_t[4 * static_cast<size_t>(std::max(width, 1))]);
         for (; y < yEnd; y += step)
             NoiseRow(v->image, width, y - 1, step, vert.get(), [&](int32_t r, int) { total += r; });
     }

@@ -1,5 +1,6 @@
 // The shared filter helpers. Slice arithmetic is single precision and truncates toward zero, so the
 // cuts are the same on every machine for the same thread count.
+#include <cstring>
 #include "MP_filter_scheme.h"
 
 #include <algorithm>
@@ -216,8 +217,13 @@ void LumPlaneRows(const unsigned short* src, unsigned short* plane, int width, i
 
 unsigned short* AllocColmap(int width, int height)
 {
-    return static_cast<unsigned short*>(
-        FilterMalloc(static_cast<size_t>(width) * static_cast<size_t>(height) * 3 * sizeof(unsigned short)));
+    // The colour map writes nothing for a mode without share bits, so the filters would read
+    // whatever the heap held: start from zeros.
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3 * sizeof(unsigned short);
+    unsigned short* map = static_cast<unsigned short*>(FilterMalloc(bytes));
+    if (map)
+        std::memset(map, 0, bytes);
+    return map;
 }
 
 bool FillColmapIfMode(unsigned short* src, unsigned short* colmap, int width, int height, int srcPixelBytes,

@@ -50,7 +50,8 @@ SSnapshot Snap(const CExposure& e)
 {
     SSnapshot s{e.m_uiWidth, e.m_uiHeight, e.m_uiPreviewWidth, e.m_uiPreviewHeight, {}, {}, {}, {}};
     s.image.assign(e.m_pusBuffer, e.m_pusBuffer + e.m_uiWidth * e.m_uiHeight * 3);
-    s.preview.assign(e.m_pusPreviewBuffer, e.m_pusPreviewBuffer + e.m_uiPreviewWidth * e.m_uiPreviewHeight * 3);
+    s.preview.assign(e.m_pusPreviewBuffer,
+                     e.m_pusPreviewBuffer + e.m_uiPreviewWidth * e.m_uiPreviewHeight * 3);
     s.manual.assign(e.m_psManualWeightMap, e.m_psManualWeightMap + e.m_uiWidth * e.m_uiHeight);
     s.previewManual.assign(e.m_psPreviewManualWeightMap,
                            e.m_psPreviewManualWeightMap + e.m_uiPreviewWidth * e.m_uiPreviewHeight);
@@ -76,15 +77,24 @@ TEST(ExposureEdits, TurnsAndFlipsMoveEveryPixelAsStated)
         const SSnapshot old = Snap(e);
         switch (op)
         {
-        case Right: e.RotateRight(); break;
-        case Left: e.RotateLeft(); break;
-        case Flip: e.Flip(); break;
-        case Mirror: e.Mirror(); break;
+        case Right:
+            e.RotateRight();
+            break;
+        case Left:
+            e.RotateLeft();
+            break;
+        case Flip:
+            e.Flip();
+            break;
+        case Mirror:
+            e.Mirror();
+            break;
         }
         const bool turned = op == Right || op == Left;
         EXPECT_EQ(e.m_uiWidth, turned ? 3u : 5u);
         EXPECT_EQ(e.m_uiPreviewWidth, turned ? 2u : 3u);
-        auto check = [&](unsigned w, unsigned h, unsigned samples, auto oldBuf, auto newBuf) {
+        auto check = [&](unsigned w, unsigned h, unsigned samples, auto oldBuf, auto newBuf)
+        {
             const unsigned nw = turned ? h : w;
             for (unsigned y = 0; y < h; ++y)
                 for (unsigned x = 0; x < w; ++x)
@@ -128,10 +138,12 @@ TEST(ExposureEdits, EditsAreReversible)
         void (*edit)(CExposure&);
     } cases[] = {{"right then left", [](CExposure& e) { e.RotateRight(), e.RotateLeft(); }},
                  {"left then right", [](CExposure& e) { e.RotateLeft(), e.RotateRight(); }},
-                 {"four rights", [](CExposure& e) { e.RotateRight(), e.RotateRight(), e.RotateRight(), e.RotateRight(); }},
+                 {"four rights",
+                  [](CExposure& e) { e.RotateRight(), e.RotateRight(), e.RotateRight(), e.RotateRight(); }},
                  {"flip twice", [](CExposure& e) { e.Flip(), e.Flip(); }},
                  {"mirror twice", [](CExposure& e) { e.Mirror(), e.Mirror(); }},
-                 {"two rights are flip and mirror", [](CExposure& e) { e.RotateRight(), e.RotateRight(), e.Flip(), e.Mirror(); }}};
+                 {"two rights are flip and mirror",
+                  [](CExposure& e) { e.RotateRight(), e.RotateRight(), e.Flip(), e.Mirror(); }}};
     for (const auto& c : cases)
     {
         CExposure e;
@@ -160,7 +172,7 @@ TEST(ExposureEdits, ResizeCutsImageAndManualMap)
                 ASSERT_EQ(e.m_pusBuffer[(y * 5 + x) * 3 + c], old.image[((y + 1) * 9 + x + 2) * 3 + c]);
             ASSERT_EQ(e.m_psManualWeightMap[y * 5 + x], old.manual[(y + 1) * 9 + x + 2]);
         }
-    EXPECT_EQ(e.m_uiPreviewWidth, 5u); // under the preview budget the preview is the full size
+    EXPECT_EQ(e.m_uiPreviewWidth, 5u);        // under the preview budget the preview is the full size
     EXPECT_EQ(e.m_pusPreviewBuffer, preview); // not larger: memory kept
     for (unsigned i = 0; i < 20; ++i)
         EXPECT_EQ(e.m_psPreviewManualWeightMap[i], 0);
@@ -203,7 +215,8 @@ TEST(ExposureEdits, ResizeRefusesRectanglesOutsideTheImage)
         CExposure e;
         Fill(e, 6, 4, 3, 2);
         const SSnapshot before = Snap(e);
-        EXPECT_FALSE(e.Resize(r[0], r[1], r[2], r[3], true)) << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
+        EXPECT_FALSE(e.Resize(r[0], r[1], r[2], r[3], true))
+            << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
         EXPECT_TRUE(Snap(e) == before);
     }
 }
@@ -231,7 +244,8 @@ TEST(ExposureEdits, ReExposeHalfIsBitIdenticalAndThereAndBackIsClose)
     {
         CKernelRecorder rec;
         e.ReExpose(0.5f);
-        EXPECT_EQ(rec.names(), (std::vector<std::string>{"MP_calcPixelReExposePicture", "MP_calcPixelReExposePicture"}));
+        EXPECT_EQ(rec.names(),
+                  (std::vector<std::string>{"MP_calcPixelReExposePicture", "MP_calcPixelReExposePicture"}));
         EXPECT_EQ(rec.runs()[0].width, 8u); // preview first
         EXPECT_EQ(rec.runs()[1].width, 16u);
     }
@@ -309,7 +323,8 @@ TEST(ExposureEdits, ReloadKeepsTheImageWhenTheFileChangedSize)
     EXPECT_TRUE(Snap(e) == second);
     bool found = false;
     for (const SProgressPost& p : HeadlessHostServices()->Posts())
-        found |= p.strText == QStringLiteral("r.jpg: Die neu geladene Bilddatei hat nicht die passene Auflösung") &&
+        found |= p.strText ==
+                     QStringLiteral("r.jpg: Die neu geladene Bilddatei hat nicht die passene Auflösung") &&
                  p.iLevel == 2 && p.iCategory == 1;
     EXPECT_TRUE(found);
 

@@ -20,8 +20,8 @@ TEST(ExposureImages, GetScaledSizeTable)
         int w, h;
         int ew, eh;
         bool result;
-    } cases[] = {{-1, -1, 4000, 3000, false}, {0, 0, 4000, 3000, false},   {0, 5, 4000, 3000, true},
-                 {800, 800, 800, 600, true},  {800, 100, 133, 100, true},  {5000, 100, 4000, 3000, true},
+    } cases[] = {{-1, -1, 4000, 3000, false}, {0, 0, 4000, 3000, false},     {0, 5, 4000, 3000, true},
+                 {800, 800, 800, 600, true},  {800, 100, 133, 100, true},    {5000, 100, 4000, 3000, true},
                  {100, 0, 4000, 3000, true},  {100, 3001, 4000, 3000, true}, {4000, 3000, 4000, 3000, true},
                  {400, 600, 400, 300, true}};
     for (const auto& c : cases)
@@ -78,7 +78,8 @@ TEST(ExposureImages, ReconversionKeepsManualMapsAndClearsTheRest)
         e.m_psManualWeightMap[5] = -77;
         e.m_psPreviewManualWeightMap[1] = 12;
         short* manual = e.m_psManualWeightMap;
-        FIBITMAP* b = MakeRGB24(6, 4, [](unsigned x, unsigned, unsigned) { return static_cast<unsigned char>(x + 1); });
+        FIBITMAP* b =
+            MakeRGB24(6, 4, [](unsigned x, unsigned, unsigned) { return static_cast<unsigned char>(x + 1); });
         e.m_pusWeightMap[0] = 99; // automatic maps are rebuilt
         ASSERT_TRUE(e.ConvertToExposure(b, -1.0f));
         EXPECT_EQ(b, nullptr);
@@ -211,10 +212,12 @@ TEST(HostServices, PostsRecordedInOrderFromAnyThread)
     host->SetTitle(QStringLiteral("T"));
     QVector<QThread*> threads;
     for (int t = 0; t < 4; ++t)
-        threads.append(QThread::create([host, t] {
-            for (int i = 0; i < 200; ++i)
-                host->AddMessage(t, QString::number(i), 0, static_cast<float>(i));
-        }));
+        threads.append(QThread::create(
+            [host, t]
+            {
+                for (int i = 0; i < 200; ++i)
+                    host->AddMessage(t, QString::number(i), 0, static_cast<float>(i));
+            }));
     for (QThread* t : threads)
         t->start();
     for (QThread* t : threads)

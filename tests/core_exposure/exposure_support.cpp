@@ -110,8 +110,8 @@ bool WriteJpeg(const QString& path, unsigned w, unsigned h, int seed)
 bool ExifTool(const QStringList& arguments)
 {
     QProcess p;
-    p.start(QStringLiteral("exiftool"), QStringList() << QStringLiteral("-q") << QStringLiteral("-overwrite_original")
-                                                      << arguments);
+    p.start(QStringLiteral("exiftool"),
+            QStringList() << QStringLiteral("-q") << QStringLiteral("-overwrite_original") << arguments);
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 

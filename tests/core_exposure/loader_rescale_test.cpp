@@ -19,10 +19,10 @@ TEST(LoaderRescale, SizeRule)
         int ew, eh;
     } cases[] = {
         {6000, 4000, -1.0f, -1, -1, 25.0, 3000, 2000},
-        {1200, 800, -1.0f, -1, -1, 25.0, 750, 500},     // enlarged so that the short side is 500.25
+        {1200, 800, -1.0f, -1, -1, 25.0, 750, 500}, // enlarged so that the short side is 500.25
         {4000, 3000, -1.0f, -1, -1, 100.0, 4000, 3000},
-        {400, 300, -1.0f, -1, -1, 100.0, 667, 500},     // small images are enlarged
-        {4000, 3000, 0.5f, -1, -1, 100.0, 2000, 1500},  // a factor wins over the percentage
+        {400, 300, -1.0f, -1, -1, 100.0, 667, 500},      // small images are enlarged
+        {4000, 3000, 0.5f, -1, -1, 100.0, 2000, 1500},   // a factor wins over the percentage
         {1024, 680, -1.0f, 1000, 700, 100.0, 1000, 700}, // a target replaces the size
         {1, 1, -1.0f, -1, -1, 100.0, 500, 500},
         // Above 715.8 megapixels both sides shrink by 0.995 steps.
@@ -51,7 +51,8 @@ TEST(LoaderRescale, BitmapsAreRescaledWithTheirMetadataOrKept)
 {
     ResetHost();
     EXPECT_EQ(RescaleFreeImage(nullptr, -1.0f, -1, -1), nullptr);
-    FIBITMAP* b = MakeRGB24(600, 520, [](unsigned x, unsigned, unsigned) { return static_cast<unsigned char>(x); });
+    FIBITMAP* b =
+        MakeRGB24(600, 520, [](unsigned x, unsigned, unsigned) { return static_cast<unsigned char>(x); });
     FreeImage_SetDotsPerMeterX(b, 3780);
     EXPECT_EQ(RescaleFreeImage(b, -1.0f, -1, -1), b); // already within the rule
     FITAG* tag = FreeImage_CreateTag();
@@ -74,7 +75,8 @@ TEST(LoaderRescale, BitmapsAreRescaledWithTheirMetadataOrKept)
     s.dScalePercent = 25.0;
     s.iScaleFilter = 99; // unknown filters scale bilinear
     HeadlessHostServices()->SetRawDevSettings(s);
-    FIBITMAP* big = MakeRGB24(2400, 1600, [](unsigned, unsigned, unsigned) { return static_cast<unsigned char>(9); });
+    FIBITMAP* big =
+        MakeRGB24(2400, 1600, [](unsigned, unsigned, unsigned) { return static_cast<unsigned char>(9); });
     FIBITMAP* half = RescaleFreeImage(big, -1.0f, -1, -1);
     EXPECT_EQ(FreeImage_GetWidth(half), 1200u);
     EXPECT_EQ(FreeImage_GetHeight(half), 800u);

@@ -24,7 +24,8 @@ using namespace ExposureTest;
 namespace
 {
 const QString kBracket = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
-const char* kStreet[] = {"DSC_0092.jpg", "DSC_0094.jpg", "DSC_0096.jpg", "DSC_0098.jpg", "DSC_0100.jpg", "DSC_0102.jpg"};
+const char* kStreet[] = {"DSC_0092.jpg", "DSC_0094.jpg", "DSC_0096.jpg",
+                         "DSC_0098.jpg", "DSC_0100.jpg", "DSC_0102.jpg"};
 
 // A DNG: IFD0 an 8-bit RGB preview (uniform grey `previewGrey`), sub-IFD a 16-bit RGGB mosaic.
 bool WriteDng(const QString& path, unsigned w, unsigned h, unsigned char previewGrey)
@@ -211,7 +212,8 @@ TEST(LoaderTest, FormatsByContentBrokenFilesAndNames)
     QTemporaryDir dir;
     // A PNG under a JPEG name.
     const QString png = dir.filePath(QStringLiteral("looks.jpg"));
-    FIBITMAP* b = MakeRGB24(33, 21, [](unsigned x, unsigned y, unsigned c) { return static_cast<unsigned char>(x * 3 + y + c); });
+    FIBITMAP* b = MakeRGB24(
+        33, 21, [](unsigned x, unsigned y, unsigned c) { return static_cast<unsigned char>(x * 3 + y + c); });
     ASSERT_TRUE(FreeImage_Save(FIF_PNG, b, QFile::encodeName(png).constData(), 0));
     FreeImage_Unload(b);
     // A truncated JPEG: the header and a few bytes of data.

@@ -28,20 +28,29 @@ TEST(MetadataTest, ExposureTimeTexts)
         const char* text;
         const char* shown;
         float seconds;
-    } cases[] = {{"1/248 sec", "1/250 sec", 1.0f / 248.0f}, {"1/8 sec", "1/10 sec", 0.125f},
-                 {"1/6 sec", "1/6 sec", 1.0f / 6.0f},      {"2 sec", "2 sec", 2.0f},
-                 {"13/10 sec", "1 sec", 1.3f},             {"1/1024 sec", "1/1000 sec", 1.0f / 1024.0f},
-                 {"1/256 sec", "1/250 sec", 1.0f / 256.0f}, {"1/64 sec", "1/65 sec", 1.0f / 64.0f},
-                 {"1/16 sec", "1/15 sec", 0.0625f},        {"1/4 sec", "1/4 sec", 0.25f},
-                 {"1/1 sec", "1 sec", 1.0f},               {"1/7000 sec", "1/7000 sec", 1.0f / 7000.0f},
-                 {"1/7200 sec", "1/7000 sec", 1.0f / 7200.0f}, {"1/0 sec", "1/0 sec", 0.0f},
-                 {"abc sec", "abc sec", 0.0f},             {"", "", 0.0f},
+    } cases[] = {{"1/248 sec", "1/250 sec", 1.0f / 248.0f},
+                 {"1/8 sec", "1/10 sec", 0.125f},
+                 {"1/6 sec", "1/6 sec", 1.0f / 6.0f},
+                 {"2 sec", "2 sec", 2.0f},
+                 {"13/10 sec", "1 sec", 1.3f},
+                 {"1/1024 sec", "1/1000 sec", 1.0f / 1024.0f},
+                 {"1/256 sec", "1/250 sec", 1.0f / 256.0f},
+                 {"1/64 sec", "1/65 sec", 1.0f / 64.0f},
+                 {"1/16 sec", "1/15 sec", 0.0625f},
+                 {"1/4 sec", "1/4 sec", 0.25f},
+                 {"1/1 sec", "1 sec", 1.0f},
+                 {"1/7000 sec", "1/7000 sec", 1.0f / 7000.0f},
+                 {"1/7200 sec", "1/7000 sec", 1.0f / 7200.0f},
+                 {"1/0 sec", "1/0 sec", 0.0f},
+                 {"abc sec", "abc sec", 0.0f},
+                 {"", "", 0.0f},
                  {"1/9000000000000000000 sec", "1/1099511627776 sec", 1.0f / 9e18f},
                  {"9000000000000000000/1 sec", "1099511627776 sec", 9e18f}};
     for (const auto& c : cases)
     {
         float seconds = -5.0f;
-        EXPECT_EQ(CExposure::ExposureTimeText(QString::fromLatin1(c.text), &seconds), QString::fromLatin1(c.shown))
+        EXPECT_EQ(CExposure::ExposureTimeText(QString::fromLatin1(c.text), &seconds),
+                  QString::fromLatin1(c.shown))
             << c.text;
         EXPECT_FLOAT_EQ(seconds, c.seconds) << c.text;
     }
@@ -78,12 +87,17 @@ TEST(MetadataTest, GpsDegrees)
     {
         const char* text;
         const char* degrees;
-    } cases[] = {{"48:8:51.36", "48.14760208"}, {"11:11:5.00", "11.18472195"}, {"10:30:0", "10.50000000"},
-                 {"", ""},                      {"north", ""},                 {"48:8", ""},
+    } cases[] = {{"48:8:51.36", "48.14760208"},
+                 {"11:11:5.00", "11.18472195"},
+                 {"10:30:0", "10.50000000"},
+                 {"", ""},
+                 {"north", ""},
+                 {"48:8", ""},
                  {"48:x:51.36", ""}};
     for (const auto& c : cases)
     {
-        EXPECT_EQ(CExposure::GPSDecimalDegrees(QString::fromLatin1(c.text)), QString::fromLatin1(c.degrees)) << c.text;
+        EXPECT_EQ(CExposure::GPSDecimalDegrees(QString::fromLatin1(c.text)), QString::fromLatin1(c.degrees))
+            << c.text;
         CExposure e;
         e.SetGPSData(QString(), QString(), QString::fromLatin1(c.text), QString::fromLatin1(c.text));
         EXPECT_EQ(e.GetGPSNSvalue(), QString::fromLatin1(c.degrees));
@@ -104,14 +118,14 @@ TEST(MetadataTest, ExifToolFixtureGivesValuesAndTables)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tagged.jpg"));
     ASSERT_TRUE(WriteJpeg(path, 64, 48));
-    ASSERT_TRUE(ExifTool({QStringLiteral("-Make=Halvero"), QStringLiteral("-Model=Fixture <b>One</b>"),
-                          QStringLiteral("-ExposureTime=1/248"), QStringLiteral("-ISO=400"),
-                          QStringLiteral("-XResolution=240"), QStringLiteral("-YResolution=240"),
-                          QStringLiteral("-ResolutionUnit=inches"), QStringLiteral("-ModifyDate=2014:05:23 14:22:05"),
-                          QStringLiteral("-DateTimeOriginal=2014:05:23 14:20:00"),
-                          QStringLiteral("-GPSLatitude=48.1476"), QStringLiteral("-GPSLatitudeRef=N"),
-                          QStringLiteral("-GPSLongitude=11.18472"), QStringLiteral("-GPSLongitudeRef=E"),
-                          QStringLiteral("-Comment=hello"), path}));
+    ASSERT_TRUE(ExifTool(
+        {QStringLiteral("-Make=Halvero"), QStringLiteral("-Model=Fixture <b>One</b>"),
+         QStringLiteral("-ExposureTime=1/248"), QStringLiteral("-ISO=400"),
+         QStringLiteral("-XResolution=240"), QStringLiteral("-YResolution=240"),
+         QStringLiteral("-ResolutionUnit=inches"), QStringLiteral("-ModifyDate=2014:05:23 14:22:05"),
+         QStringLiteral("-DateTimeOriginal=2014:05:23 14:20:00"), QStringLiteral("-GPSLatitude=48.1476"),
+         QStringLiteral("-GPSLatitudeRef=N"), QStringLiteral("-GPSLongitude=11.18472"),
+         QStringLiteral("-GPSLongitudeRef=E"), QStringLiteral("-Comment=hello"), path}));
     CExposure e;
     e.SetFilePath(path);
     const auto exif = e.GetExif();
@@ -136,10 +150,13 @@ TEST(MetadataTest, ExifToolFixtureGivesValuesAndTables)
     EXPECT_FALSE(exif.first.contains(FIMD_EXIF_MAKERNOTE));
     EXPECT_FALSE(exif.first.contains(FIMD_XMP));
     const QString advanced = exif.second.value(FIMD_EXIF_EXIF);
-    EXPECT_TRUE(advanced.startsWith(QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"2\">")));
+    EXPECT_TRUE(
+        advanced.startsWith(QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"2\">")));
     EXPECT_TRUE(advanced.endsWith(QStringLiteral("</table>")));
-    EXPECT_TRUE(advanced.contains(QStringLiteral("<TR><TD width=\"125\">ExposureTime</TD><TD width=\"200\">1/250 sec</TD>")));
-    EXPECT_TRUE(exif.second.value(FIMD_COMMENTS).contains(QStringLiteral("<TD width=\"200\">&nbsp;</TD></TR>")));
+    EXPECT_TRUE(advanced.contains(
+        QStringLiteral("<TR><TD width=\"125\">ExposureTime</TD><TD width=\"200\">1/250 sec</TD>")));
+    EXPECT_TRUE(
+        exif.second.value(FIMD_COMMENTS).contains(QStringLiteral("<TD width=\"200\">&nbsp;</TD></TR>")));
 
     // Read once: a changed file is not read again until a reload.
     ASSERT_TRUE(ExifTool({QStringLiteral("-Make=Other"), path}));
@@ -189,7 +206,8 @@ TEST(MetadataTest, MakerNoteSectionNeedsAMake)
     for (bool withMake : {false, true})
     {
         FIBITMAP* b = FreeImage_Allocate(4, 4, 24);
-        auto set = [b](FREE_IMAGE_MDMODEL model, const char* key, const char* value) {
+        auto set = [b](FREE_IMAGE_MDMODEL model, const char* key, const char* value)
+        {
             FITAG* t = FreeImage_CreateTag();
             FreeImage_SetTagKey(t, key);
             FreeImage_SetTagType(t, FIDT_ASCII);
@@ -217,16 +235,19 @@ TEST(MetadataTest, MakerNoteSectionNeedsAMake)
 TEST(MetadataTest, RealBracket)
 {
     ResetHost();
-    const char* files[] = {"DSC_0092.jpg", "DSC_0094.jpg", "DSC_0096.jpg", "DSC_0098.jpg", "DSC_0100.jpg", "DSC_0102.jpg"};
+    const char* files[] = {"DSC_0092.jpg", "DSC_0094.jpg", "DSC_0096.jpg",
+                           "DSC_0098.jpg", "DSC_0100.jpg", "DSC_0102.jpg"};
     const char* shown[] = {"1/1000 sec", "1/250 sec", "1/65 sec", "1/15 sec", "1/4 sec", "1 sec"};
     for (int i = 0; i < 6; ++i)
     {
         CExposure e;
-        e.SetFilePath(QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/") + QString::fromLatin1(files[i]));
+        e.SetFilePath(QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/") +
+                      QString::fromLatin1(files[i]));
         const auto exif = e.GetExif();
         EXPECT_FLOAT_EQ(e.m_fExposureTime, 1.0f / static_cast<float>(1 << (10 - 2 * i))) << i;
-        EXPECT_TRUE(exif.second.value(FIMD_EXIF_EXIF).contains(QStringLiteral("<TD width=\"200\">") +
-                                                               QString::fromLatin1(shown[i]) + QStringLiteral("</TD>")))
+        EXPECT_TRUE(exif.second.value(FIMD_EXIF_EXIF)
+                        .contains(QStringLiteral("<TD width=\"200\">") + QString::fromLatin1(shown[i]) +
+                                  QStringLiteral("</TD>")))
             << i;
         EXPECT_EQ(e.m_iSourceDPIValue, 94);
         EXPECT_EQ(e.m_iISOSpeedRatings, 100);

@@ -2,6 +2,7 @@
 // the brightness match, the white-balance mirror and the engine switches around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "COptions.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
+#include "MP_estimate.h"
 #include "MP_stage.h"
 #include "MP_stats.h"
 #include "exposure_support.h"
@@ -73,36 +75,77 @@ TEST(RawDevTest, SettingsToKernelSequence)
     const SCase cases[] = {
         {"none on, no preview", [](SRawDevSettings&) {}, -1.0f, 0, {}},
         {"none on: only the brightness match", [](SRawDevSettings&) {}, 0.3f, 0, {kReExpose, kReExpose}},
-        {"colour space alone", [](SRawDevSettings& s) { s.bColorspaceGroup = true, s.iColorspaceIndex = 3; }, -1.0f, 0,
+        {"colour space alone",
+         [](SRawDevSettings& s) { s.bColorspaceGroup = true, s.iColorspaceIndex = 3; },
+         -1.0f,
+         0,
          {kColour}},
-        {"colour space index 0 runs nothing", [](SRawDevSettings& s) { s.bColorspaceGroup = true; }, -1.0f, 0, {}},
+        {"colour space index 0 runs nothing",
+         [](SRawDevSettings& s) { s.bColorspaceGroup = true; },
+         -1.0f,
+         0,
+         {}},
         {"colour space with white balance",
-         [](SRawDevSettings& s) { s.bColorspaceGroup = true, s.iColorspaceIndex = 3, s.bWhiteBalanceGroup = true; },
-         -1.0f, 0, {kCombined}},
-        {"white balance alone", [](SRawDevSettings& s) { s.bWhiteBalanceGroup = true; }, -1.0f, 0, {kCombined}},
+         [](SRawDevSettings& s)
+         { s.bColorspaceGroup = true, s.iColorspaceIndex = 3, s.bWhiteBalanceGroup = true; },
+         -1.0f,
+         0,
+         {kCombined}},
+        {"white balance alone",
+         [](SRawDevSettings& s) { s.bWhiteBalanceGroup = true; },
+         -1.0f,
+         0,
+         {kCombined}},
         {"denoise quality 0: fast denoise in the combined pass",
-         [](SRawDevSettings& s) { s.bDenoiseGroup = true, s.iDenoiseQuality = 0, s.fDenoiseSlider = 0.5f; }, -1.0f, 0,
+         [](SRawDevSettings& s) { s.bDenoiseGroup = true, s.iDenoiseQuality = 0, s.fDenoiseSlider = 0.5f; },
+         -1.0f,
+         0,
          {kCombined}},
-        {"denoise quality 1", [](SRawDevSettings& s) { s.bDenoiseGroup = true, s.iDenoiseQuality = 1; }, -1.0f, 0,
+        {"denoise quality 1",
+         [](SRawDevSettings& s) { s.bDenoiseGroup = true, s.iDenoiseQuality = 1; },
+         -1.0f,
+         0,
          {kLumHD}},
-        {"denoise quality 2", [](SRawDevSettings& s) { s.bDenoiseGroup = true, s.iDenoiseQuality = 2; }, -1.0f, 0,
+        {"denoise quality 2",
+         [](SRawDevSettings& s) { s.bDenoiseGroup = true, s.iDenoiseQuality = 2; },
+         -1.0f,
+         0,
          {kLumHD}},
-        {"hot pixels", [](SRawDevSettings& s) { s.bDenoiseGroup = true, s.bDenoiseHotPixel = true; }, -1.0f, 0,
+        {"hot pixels",
+         [](SRawDevSettings& s) { s.bDenoiseGroup = true, s.bDenoiseHotPixel = true; },
+         -1.0f,
+         0,
          {kLumHD, kMedian}},
-        {"hot pixels without the denoise group", [](SRawDevSettings& s) { s.bDenoiseHotPixel = true; }, -1.0f, 0, {}},
-        {"dark areas", [](SRawDevSettings& s) { s.bOptimizeGroup = true, s.bOptimizeDarkGrey = true; }, -1.0f, 0,
+        {"hot pixels without the denoise group",
+         [](SRawDevSettings& s) { s.bDenoiseHotPixel = true; },
+         -1.0f,
+         0,
+         {}},
+        {"dark areas",
+         [](SRawDevSettings& s) { s.bOptimizeGroup = true, s.bOptimizeDarkGrey = true; },
+         -1.0f,
+         0,
          {kCombined}},
-        {"lights without RAW-on-load mode", [](SRawDevSettings& s) { s.bOptimizeGroup = true, s.bOptimizeLights = true; },
-         -1.0f, 0, {}},
-        {"lights with RAW-on-load mode", [](SRawDevSettings& s) { s.bOptimizeGroup = true, s.bOptimizeLights = true; },
-         -1.0f, 1, {kLevels, kLights, kLights, kLevels}},
+        {"lights without RAW-on-load mode",
+         [](SRawDevSettings& s) { s.bOptimizeGroup = true, s.bOptimizeLights = true; },
+         -1.0f,
+         0,
+         {}},
+        {"lights with RAW-on-load mode",
+         [](SRawDevSettings& s) { s.bOptimizeGroup = true, s.bOptimizeLights = true; },
+         -1.0f,
+         1,
+         {kLevels, kLights, kLights, kLevels}},
         {"everything",
-         [](SRawDevSettings& s) {
+         [](SRawDevSettings& s)
+         {
              s.bDenoiseGroup = s.bOptimizeGroup = s.bWhiteBalanceGroup = s.bColorspaceGroup = true;
              s.bDenoiseHotPixel = s.bOptimizeLights = s.bOptimizeDarkGrey = true;
              s.iDenoiseQuality = 2, s.iColorspaceIndex = 5;
          },
-         0.4f, 1, {kReExpose, kReExpose, kLumHD, kLevels, kLights, kLights, kLevels, kMedian, kCombined}},
+         0.4f,
+         1,
+         {kReExpose, kReExpose, kLumHD, kLevels, kLights, kLights, kLevels, kMedian, kCombined}},
     };
     for (const SCase& c : cases)
     {
@@ -133,17 +176,27 @@ TEST(RawDevTest, ParameterBlocks)
         EXPECT_EQ(runs[0].width, 16u); // the full-size image
     }
     for (int quality : {1, 2})
-    {
-        SRawDevSettings s;
-        s.bDenoiseGroup = true, s.iDenoiseQuality = quality;
-        Develop(s, -1.0f, &runs);
-        ASSERT_EQ(runs.size(), 1u);
-        const MP_Params& P = runs[0].params;
-        EXPECT_EQ(P.p[1][0], quality == 1 ? 0.112f : 0.445f);
-        EXPECT_TRUE(RowIs(P.p[2], kFlat, 12));
-        EXPECT_EQ(P.p[3][0], 0.0f);
-        EXPECT_EQ(P.p[3][1], 100.0f);
-    }
+        for (bool dark : {false, true})
+        {
+            SRawDevSettings s;
+            s.bDenoiseGroup = true, s.iDenoiseQuality = quality, s.fDenoiseSlider = 0.6f,
+            s.bDenoiseDark = dark;
+            Develop(s, -1.0f, &runs);
+            ASSERT_EQ(runs.size(), 1u);
+            const MP_Params& P = runs[0].params;
+            CExposure e;
+            Grey(e, 16, 8, 20000);
+            const float sigma = MP_UI_CalcOptimizeDeNoiseValue(16, 8, e.m_pusBuffer, 2);
+            const float L = MP_UI_GetAverageLuminance(e.m_pusBuffer, 16.0f, 8.0f);
+            const float power = dark ? 0.12f - 0.04f * (1.0f - L) : 0.1f;
+            const float strength =
+                std::min(1.0f, std::max(0.0f, std::pow(0.6f, power) * std::pow(sigma, 0.75f)));
+            EXPECT_EQ(P.p[0][0], strength);
+            EXPECT_EQ(P.p[1][0], quality == 1 ? 0.112f : 0.445f);
+            EXPECT_TRUE(RowIs(P.p[2], kFlat, 12));
+            EXPECT_EQ(P.p[3][0], 0.0f);
+            EXPECT_EQ(P.p[3][1], 100.0f);
+        }
     for (bool dark : {false, true})
     {
         SRawDevSettings s;
@@ -228,7 +281,8 @@ TEST(RawDevTest, WhiteBalanceTemperatureIsMirrored)
     struct
     {
         float set, asked;
-    } cases[] = {{1000.0f, 16500.0f}, {16500.0f, 1000.0f}, {fixed, fixed}, {500.0f, 16500.0f}, {99999.0f, 1000.0f}};
+    } cases[] = {
+        {1000.0f, 16500.0f}, {16500.0f, 1000.0f}, {fixed, fixed}, {500.0f, 16500.0f}, {99999.0f, 1000.0f}};
     for (const auto& c : cases)
     {
         SRawDevSettings s;
@@ -324,7 +378,9 @@ TEST(RawDevTest, ConversionDevelopsThenBuildsThePreviewUnlessAlignmentRebuildsIt
         s.bColorspaceGroup = true, s.iColorspaceIndex = 2;
         s.bAlignmentGroup = align, s.bAlignmentDetail = true;
         HeadlessHostServices()->SetRawDevSettings(s);
-        FIBITMAP* b = MakeRGB24(20, 10, [](unsigned x, unsigned y, unsigned c) { return static_cast<unsigned char>(x * 10 + y + c); });
+        FIBITMAP* b = MakeRGB24(20, 10,
+                                [](unsigned x, unsigned y, unsigned c)
+                                { return static_cast<unsigned char>(x * 10 + y + c); });
         CExposure e;
         ASSERT_TRUE(e.Load(QStringLiteral("c.tif"), b));
         CKernelRecorder rec(false);

@@ -11,6 +11,7 @@
 
 #include "CAlignmentThread.h"
 #include "MP_calc.h"
+#include "MP_calc_hdr_deghost.h"
 #include "MP_zoom.h"
 #include "series_support.h"
 
@@ -31,7 +32,6 @@ protected:
     {
         CAlignmentThread::sm_testHook = nullptr;
         CAlignmentScheduler::sm_iFailStartsForTesting = 0;
-        CAlignmentThread::sm_pfnDeGhost = nullptr;
         ResetHost();
     }
     void Record(CAlignmentThread* job)
@@ -83,12 +83,15 @@ TEST_F(Jobs, FortyJobsRunAsWavesOf32And8)
     for (int i = 0; i < 40; ++i)
         scheduler.Enqueue(eNONE)->m_iIndex = i;
     // Each job of the first wave waits until the whole wave runs, so the peak shows the wave size.
-    CAlignmentThread::sm_testHook = [this](CAlignmentThread* job) {
+    // Arrivals only grow, so a job that leaves first does not hold the others back.
+    std::atomic<int> arrived{0};
+    CAlignmentThread::sm_testHook = [this, &arrived](CAlignmentThread* job) {
         Record(job);
+        ++arrived;
         QElapsedTimer t;
         t.start();
-        const int wave = job->m_iIndex < 32 ? 32 : 8;
-        while (CAlignmentThread::sm_iRunning.load() < wave && t.elapsed() < 5000)
+        const int until = job->m_iIndex < 32 ? 32 : 40;
+        while (arrived.load() < until && t.elapsed() < 5000)
             std::this_thread::yield();
     };
     scheduler.Process();
@@ -252,32 +255,57 @@ TEST_F(Jobs, RawDataJobsRoundTrip)
     }
 }
 
-namespace
+// The de-ghosting job hands its fields to the engine in the engine's order: the same maps as a direct
+// call on copies.
+TEST_F(Jobs, DeGhostJobPaintsAsTheEngineCall)
 {
-int g_deghostCalls = 0;
-int FakeDeGhost(int pw, int ph, int w, int h, unsigned short*, unsigned char*, float intensity, short*, short*)
-{
-    ++g_deghostCalls;
-    return pw + ph + w + h + int(intensity * 10);
-}
-} // namespace
+    const int W = 64, H = 48, PW = 32, PH = 24;
+    std::vector<unsigned short> preview(size_t(PW) * PH * 3);
+    for (int y = 0; y < PH; ++y)
+        for (int x = 0; x < PW; ++x)
+            for (int c = 0; c < 3; ++c)
+                preview[(size_t(y) * PW + x) * 3 + c] = (x > 10 && x < 20 && y > 5 && y < 15) ? 60000 : 8000;
+    std::vector<unsigned short> master(preview.size(), 8000);
+    std::vector<unsigned char> reference(size_t(PW) * PH);
+    MP_convertToDeGhostMTB(master.data(), reference.data(), PW, PH, nullptr, nullptr);
+    std::vector<short> jobPreview(size_t(PW) * PH), jobFull(size_t(W) * H);
+    std::vector<short> callPreview(jobPreview), callFull(jobFull);
 
-TEST_F(Jobs, DeGhostJobUsesTheInstalledFunction)
-{
-    {
-        CAlignmentScheduler scheduler(1);
-        CAlignmentThread* job = scheduler.Enqueue(eDEGHOST);
-        scheduler.Process();
-        EXPECT_EQ(job->m_iResult, -1) << "no de-ghosting function yet";
-    }
-    CAlignmentThread::sm_pfnDeGhost = FakeDeGhost;
     CAlignmentScheduler scheduler(1);
     CAlignmentThread* job = scheduler.Enqueue(eDEGHOST);
-    job->m_iWidth2 = 1;
-    job->m_iHeight2 = 2;
-    job->m_iWidth = 10;
-    job->m_iHeight = 20;
+    job->m_iWidth2 = PW;
+    job->m_iHeight2 = PH;
+    job->m_iWidth = W;
+    job->m_iHeight = H;
+    job->m_pTarget = preview.data();
+    job->m_pReferenceBitmap = reference.data();
+    job->m_fIntensity = 0.7f;
+    job->m_pWeightMapPreview = reinterpret_cast<unsigned short*>(jobPreview.data());
+    job->m_pWeightMap = reinterpret_cast<unsigned short*>(jobFull.data());
     scheduler.Process();
-    EXPECT_EQ(job->m_iResult, 1 + 2 + 10 + 20 + 5);
-    EXPECT_EQ(g_deghostCalls, 1);
+    const int direct = MP_CalcDeGhost(PW, PH, W, H, preview.data(), reference.data(), 0.7f, callPreview.data(),
+                                      callFull.data());
+    EXPECT_EQ(job->m_iResult, direct);
+    EXPECT_EQ(jobPreview, callPreview);
+    EXPECT_EQ(jobFull, callFull);
+}
+
+TEST_F(Jobs, LoadImageJobDeliversBitmapOrNull)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("small.png");
+    FIBITMAP* b = FreeImage_Allocate(5, 3, 24);
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, b, path.toLocal8Bit().constData()));
+    FreeImage_Unload(b);
+    CAlignmentScheduler scheduler(2);
+    CAlignmentThread* good = scheduler.Enqueue(eLOAD_IMAGE);
+    good->m_strFile = path;
+    CAlignmentThread* bad = scheduler.Enqueue(eLOAD_IMAGE);
+    bad->m_strFile = dir.filePath("missing.png");
+    scheduler.Process();
+    ASSERT_NE(good->m_pBitmap, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(good->m_pBitmap), 5u);
+    EXPECT_EQ(FreeImage_GetHeight(good->m_pBitmap), 3u);
+    EXPECT_EQ(bad->m_pBitmap, nullptr);
+    FreeImage_Unload(good->m_pBitmap);
 }

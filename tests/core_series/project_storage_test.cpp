@@ -184,7 +184,6 @@ TEST_F(ProjectStorage, KeysReadWithDefaultsAndClamps)
     settings->remove("Exposure0001/Dark");
     settings->setValue("Exposure0000/ExposureValue", "nan");
     settings->setValue("Exposure0001/ExposureValue", 7.5);
-    settings->setValue("Exposure0002/ExposureValue", "@Variant(\\0\\0\\0\\x87>\\x80\\0\\0)"); // 0.25 in the old form
     settings->setValue("Exposure0002/GlobalWeight", "inf");
     settings->sync();
     CExposureSeries s;
@@ -194,6 +193,22 @@ TEST_F(ProjectStorage, KeysReadWithDefaultsAndClamps)
     EXPECT_EQ(s.m_vecExposures[0]->m_fExposureValue, 0.5f);
     EXPECT_EQ(s.m_vecExposures[1]->m_fExposureValue, 1.0f);
     EXPECT_EQ(s.m_vecExposures[2]->m_fGlobalWeight, 0.5f);
+}
+
+TEST_F(ProjectStorage, FloatsInTheSerialisedVariantFormAreRead)
+{
+    {
+        QFile f(dir.filePath("p.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[ExposureSeries]\nSize=1\nWidth=4\nHeight=2\nWidthPrev=2\nHeightPrev=1\n"
+                "[Exposure0000]\nGlobalWeight=@Variant(\\0\\0\\0\\x87>\\x80\\0\\0)\n"
+                "AvgLuminance=0.375\nExposureValue=@Variant(\\0\\0\\0\\x87?@\\0\\0)\n");
+    }
+    auto s = Load();
+    ASSERT_EQ(s->m_vecExposures.size(), 1);
+    EXPECT_EQ(s->m_vecExposures[0]->m_fGlobalWeight, 0.25f);
+    EXPECT_EQ(s->m_vecExposures[0]->m_fExposureValue, 0.75f);
+    EXPECT_EQ(s->m_vecExposures[0]->m_fAvgLuminance, 0.375f);
 }
 
 TEST_F(ProjectStorage, SizeZeroLoadsEmptySeries)

@@ -335,3 +335,17 @@ TEST_F(Series, RemoveFullSizeBufferOnlyInPreviewMode)
     s.RemoveFullSizeBuffer();
     EXPECT_EQ(s.m_pusBuffer, nullptr);
 }
+
+TEST_F(Series, RecalcPreviewAgreesWithExposuresAndRenewsOnlyAHeldBuffer)
+{
+    CExposure* a = Add(0.2f, 1);
+    s.m_uiWidth = 8;
+    s.m_uiHeight = 6;
+    s.RecalcPreview();
+    EXPECT_EQ(s.m_uiPreviewWidth, a->m_uiPreviewWidth);
+    EXPECT_EQ(s.m_uiPreviewHeight, a->m_uiPreviewHeight);
+    EXPECT_EQ(s.m_pusPreviewBuffer, nullptr);
+    ASSERT_TRUE(s.CreateBuffer());
+    s.RecalcPreview();
+    EXPECT_NE(s.m_pusPreviewBuffer, nullptr);
+}

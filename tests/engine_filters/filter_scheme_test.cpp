@@ -274,3 +274,22 @@ TEST_F(FilterScheme, LuminancePlaneInQ14AndFromTheColourMap)
     EXPECT_EQ(plane[1], 2000);
     EXPECT_EQ(plane[2], (65535 * 32768) >> 15);
 }
+
+TEST_F(FilterScheme, ColourMapStartsFromZerosForModesWithoutShareBits)
+{
+    // A mode with blur bits but no share bits leaves the map as allocated; it must not hold
+    // heap leftovers that the filters would then read as colour shares.
+    const int w = 37, h = 11;
+    {
+        std::vector<unsigned short> dirty(static_cast<size_t>(w) * h * 3, 0xBEEF);
+        (void)dirty;
+    }
+    unsigned short* map = MP::AllocColmap(w, h);
+    ASSERT_NE(map, nullptr);
+    std::vector<unsigned short> src(static_cast<size_t>(w) * h * 3, 40000);
+    MP_UI_SetAdaptiveLumPerPixelMode(0x20);
+    EXPECT_TRUE(MP::FillColmapIfMode(src.data(), map, w, h, 6, 6, 0.5f));
+    MP_UI_SetAdaptiveLumPerPixelMode(0);
+    EXPECT_TRUE(std::all_of(map, map + static_cast<size_t>(w) * h * 3, [](unsigned short v) { return v == 0; }));
+    std::free(map);
+}
