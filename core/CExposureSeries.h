@@ -71,6 +71,11 @@ public:
     void ClearDummyBuffer();
     void RemoveFullSizeBuffer();
     void RecalcPreview();
+    // Fits the engine's preview size to the preview area and rebuilds the previews when their size changes.
+    void RecalcPreviewSeries();
+    // The preview size in megapixels for an image of w0 x h0 in an area of areaW x areaH (scale mode m > 0);
+    // the fitted size in fitW, fitH. Negative when the area is too small to fit to.
+    static float FitPreviewMegapixels(int w0, int h0, int areaW, int areaH, int m, int* fitW, int* fitH);
     void ClearManualWeightmaps();
     void CreateLuminanceRGBFromMaster();
 

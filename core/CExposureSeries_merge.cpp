@@ -88,6 +88,7 @@ bool CExposureSeries::HDR(bool force, bool)
     host->NotifyChanged();
     host->OpenCategory(3, false);
     host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "HDR Erzeugung"));
+    RecalcPreviewSeries();
     host->FitToScreenOnFirstCalculation();
     // The de-ghosting intensity control is not part of the host yet: no blend.
     MP_Pre_calcPixelMWtable(0.0f);

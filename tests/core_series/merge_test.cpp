@@ -135,7 +135,7 @@ TEST_F(Merge, DenoiseThresholdAndSharpenOnlyInThePreviewPass)
         {
             if (r.name == "MP_calcPixelSharpen")
             {
-                EXPECT_EQ(r.w, 6u); // the preview size
+                EXPECT_EQ(r.w, s->m_uiPreviewWidth); // the preview size
             }
         }
         EXPECT_EQ(COptions::getInstance()->m_bPreviewMode, c.preview);
