@@ -42,7 +42,7 @@ float StrengthH(float s, float f)
     return (1.0f - std::pow(1.0f - f, 0.5f)) * (s * s * f * 0.09f) + 0.000001f;
 }
 
-struct Spec
+struct FilterSetup
 {
     int K, L;
     Mode mode;
@@ -52,7 +52,7 @@ struct Spec
 
 // Every pixel through the clipped steps; the patch weights are scaled by 65535 over their clipped sum,
 // the form the unclipped path uses. The class test applies where no clipping can occur.
-Image Reference(const Image& src, int w, int h, const MP_Params* P, const Spec& sp)
+Image Reference(const Image& src, int w, int h, const MP_Params* P, const FilterSetup& sp)
 {
     const float hh = StrengthH(P->p[0][0], P->previewscalingfactor);
     std::vector<float> sim(65536), mask(65536);
@@ -187,7 +187,7 @@ TEST_F(LumHDFilter, QualityPicksPatchAndSearchRadiiAndEveryPathMatchesTheReferen
     {
         const char* name;
         float q;
-        Spec spec;
+        FilterSetup setup;
     };
     const Case cases[] = {
         {"MP_calcPixelDeNoiseLumHD", 0.0f, {1, 1, Denoise, false, 2}},
@@ -210,10 +210,10 @@ TEST_F(LumHDFilter, QualityPicksPatchAndSearchRadiiAndEveryPathMatchesTheReferen
             MP_UI_SetIdealThreadCount(3);
             const int w = shape[0], h = shape[1];
             const Image src = Textured(w, h, static_cast<unsigned>(w));
-            ParamsPtr P = HdParams(0.9f, c.q, c.spec.maskRow, kBumpy);
+            ParamsPtr P = HdParams(0.9f, c.q, c.setup.maskRow, kBumpy);
             Image in = src, out(src.size());
             ASSERT_EQ(RunKernel(c.name, in, out, w, h, P.get()), 0);
-            EXPECT_EQ(out, Reference(src, w, h, P.get(), c.spec)) << c.name << " q " << c.q << " " << w << "x" << h;
+            EXPECT_EQ(out, Reference(src, w, h, P.get(), c.setup)) << c.name << " q " << c.q << " " << w << "x" << h;
         }
 }
 
