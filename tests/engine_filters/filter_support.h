@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -150,5 +152,55 @@ inline unsigned short Sample(float x)
     if (x > 1.0f)
         return 65535;
     return static_cast<unsigned short>(static_cast<int>(x * 65535.0f));
+}
+
+// A filter run by name with its parameter set-up.
+struct Driver
+{
+    const char* name;
+    void (*setup)(MP_Params*);
+};
+
+inline void Sliders(MP_Params* P, std::initializer_list<float> values)
+{
+    int row = 0;
+    for (float v : values)
+        P->p[row++][0] = v;
+}
+
+// Every driver on every shape, panorama off and on, at 1, 2 and 8 threads, in place and apart: the
+// bytes must not change with any of them, and the source must stay as it was.
+template <size_t N, size_t S>
+void ExpectSameBytesEverywhere(const Driver (&drivers)[N], const int (&shapes)[S][2])
+{
+    for (const Driver& d : drivers)
+        for (const auto& shape : shapes)
+            for (int pano : {0, 1})
+            {
+                const int w = shape[0], h = shape[1];
+                MP_UI_SetPanoramaMode(pano);
+                const Image input = Noise(w, h, static_cast<unsigned>(w * 31 + h));
+                Image reference;
+                for (int threads : {1, 2, 8})
+                {
+                    MP_UI_SetIdealThreadCount(threads);
+                    ParamsPtr P = MakeParams();
+                    d.setup(P.get());
+                    ParamsPtr Q = CopyParams(P.get());
+                    Image src = input, dst(input.size(), 12345);
+                    ASSERT_EQ(RunKernel(d.name, src, dst, w, h, P.get()), 0) << d.name;
+                    EXPECT_EQ(src, input) << d.name << " wrote its source";
+                    Image inPlace = input;
+                    ASSERT_EQ(RunKernel(d.name, inPlace, inPlace, w, h, Q.get()), 0) << d.name;
+                    const std::string what = std::string(d.name) + " " + std::to_string(w) + "x" +
+                                             std::to_string(h) + " pano " + std::to_string(pano) +
+                                             " threads " + std::to_string(threads);
+                    EXPECT_EQ(inPlace, dst) << what << ": in place";
+                    if (reference.empty())
+                        reference = dst;
+                    else
+                        EXPECT_EQ(dst, reference) << what;
+                }
+            }
 }
 } // namespace ftest

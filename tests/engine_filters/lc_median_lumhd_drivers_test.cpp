@@ -8,19 +8,6 @@ using namespace ftest;
 
 namespace
 {
-struct Driver
-{
-    const char* name;
-    void (*setup)(MP_Params*);
-};
-
-void Sliders(MP_Params* P, std::initializer_list<float> values)
-{
-    int row = 0;
-    for (float v : values)
-        P->p[row++][0] = v;
-}
-
 const Driver kDrivers[] = {
     {"MP_calcPixelLocalContrast",
      [](MP_Params* P) { Sliders(P, {0.01f, 0.8f}); SetCurve(P, 2, kBumpy); MP_setKernelSuperquadricTable(5, P); }},
@@ -56,35 +43,7 @@ class WindowedDrivers : public FilterTest
 TEST_F(WindowedDrivers, SameBytesForEveryThreadCountInPlaceAndApart)
 {
     const int shapes[][2] = {{1, 1}, {1, 7}, {7, 1}, {5, 5}, {64, 3}, {30, 26}};
-    for (const Driver& d : kDrivers)
-        for (const auto& shape : shapes)
-            for (int pano : {0, 1})
-            {
-                const int w = shape[0], h = shape[1];
-                MP_UI_SetPanoramaMode(pano);
-                const Image input = Noise(w, h, static_cast<unsigned>(w * 31 + h));
-                Image reference;
-                for (int threads : {1, 2, 8})
-                {
-                    MP_UI_SetIdealThreadCount(threads);
-                    ParamsPtr P = MakeParams();
-                    d.setup(P.get());
-                    ParamsPtr Q = CopyParams(P.get());
-                    Image src = input, dst(input.size(), 12345);
-                    ASSERT_EQ(RunKernel(d.name, src, dst, w, h, P.get()), 0) << d.name;
-                    EXPECT_EQ(src, input) << d.name << " wrote its source";
-                    Image inPlace = input;
-                    ASSERT_EQ(RunKernel(d.name, inPlace, inPlace, w, h, Q.get()), 0) << d.name;
-                    const std::string what = std::string(d.name) + " " + std::to_string(w) + "x" +
-                                             std::to_string(h) + " pano " + std::to_string(pano) +
-                                             " threads " + std::to_string(threads);
-                    EXPECT_EQ(inPlace, dst) << what << ": in place";
-                    if (reference.empty())
-                        reference = dst;
-                    else
-                        EXPECT_EQ(dst, reference) << what;
-                }
-            }
+    ExpectSameBytesEverywhere(kDrivers, shapes);
 }
 
 TEST_F(WindowedDrivers, FailedAllocationLeavesDestUntouched)
