@@ -9,6 +9,14 @@
 #include "CExposure.h"
 #include "IProject.h"
 
+// One entry of a load request.
+struct SExposure
+{
+    QString strFilePath;          // passed over when empty
+    FIBITMAP* pBitmap = nullptr;  // decoded and rescaled; the exposure made of it takes it over
+    float fPreviewLuminance = -1; // a RAW file's embedded preview luminance, else -1
+};
+
 class CExposureSeries : public IExposure, public IProject
 {
     Q_DECLARE_TR_FUNCTIONS(CExposureSeries)
@@ -58,6 +66,36 @@ public:
 
     // Merges the series (built with the merge orchestration).
     bool HDR(bool force, bool unused);
+
+    // Loading a bracket: decode, rescale, add, master, sort, synthetics, after-load steps, merge.
+    void AddSeries(QVector<SExposure>& entries);
+    // Whether the series holds the maximum number of exposures after the call.
+    bool Add(const SExposure& entry);
+    // The default name of the merged result, built from the input file names.
+    QString GetMergedFilename(int maxLength) const;
+    static bool caseInsensitiveLessThan(const QString& a, const QString& b);
+    static bool caseInsensitiveGreaterThan(const QString& a, const QString& b);
+
+    // After-load steps chosen in the RAW development settings.
+    void AlignAndOptimizeFromDialog(CExposure* exposure, bool unused);
+    void OptimizeLatitudeExpose();
+    // Brings the exposures into register with the master. The last argument is unused.
+    void Align(int iDetailFromPass, bool bScroll, bool bRotate, bool bZoom, bool bDetail, bool bMicroDetail,
+               float fRadius, float fQuality, bool bCrop, int iInterpolation, bool bMultiPass,
+               CExposure* pExposure, bool unused = false);
+    // Writes ghost areas into the manual weight maps of the non-master exposures.
+    void CalcDeGhostWeights(float strength);
+
+    // Global weights by preset (1..7; anything else changes nothing) and congruence with the series.
+    void CalcGlobalHDRWeights(int mode);
+    void CalcGlobalHDRWeightsEqual();
+    void CalcGlobalHDRWeightsLuminance();
+    void CalcGlobalHDRWeightsCongruence();
+    void CalcGlobalHDRWeightsLuminanceCongruence();
+    void CalcGlobalHDRWeightsMasterDominant();
+    void CalcGlobalHDRWeightsLightDominant();
+    void CalcGlobalHDRWeightsDarkDominant();
+    float CalcCongruence(CExposure* candidate);
 
     // Queries by index, clamped to the list; an empty series answers null or an empty name.
     QString GetFileName(int index) const;

@@ -32,6 +32,50 @@ SRawDevSettings SRawDevSettings::Clamped() const
     s.iAlignQuality = std::min(3, std::max(0, iAlignQuality));
     if (!std::isfinite(dScalePercent) || dScalePercent <= 0.0)
         s.dScalePercent = 100.0;
+    s.iAlignmentInterpolation = std::min(6, std::max(0, iAlignmentInterpolation));
+    s.iDeGhostLocalMethod = std::min(3, std::max(0, iDeGhostLocalMethod));
+    s.fAlignmentAccuracy = ClampF(fAlignmentAccuracy, 0.0f, 1.0f, 0.5f);
+    s.fAlignmentSearchRadius = ClampF(fAlignmentSearchRadius, 0.0f, 1.0f, 0.5f);
+    s.fDeGhostBlend = ClampF(fDeGhostBlend, 0.0f, 1.0f, 0.5f);
+    s.fDeGhostSharpness = ClampF(fDeGhostSharpness, 0.0f, 1.0f, 49.0f / 99.0f);
+    return s;
+}
+
+SRawDevSettings SRawDevSettings::WindowDefaults()
+{
+    SRawDevSettings s;
+    s.bColorspaceGroup = false;
+    s.iColorspaceIndex = 1;
+    s.bAutoRotate = false;
+    s.dScalePercent = 100.0;
+    s.iScaleFilter = 4;
+    s.bWhiteBalanceGroup = false;
+    s.bDenoiseGroup = true;
+    s.iDenoiseQuality = 1;
+    s.fDenoiseSlider = 24.0f / 99.0f;
+    s.bDenoiseDark = true;
+    s.bDenoiseHotPixel = false;
+    s.bOptimizeGroup = false;
+    s.bOptimizeExposure = true;
+    s.bOptimizeDarkGrey = false;
+    s.bOptimizeLights = false;
+    s.bAlignmentGroup = true;
+    s.iAlignQuality = 1;
+    s.bAlignmentAutoCrop = true;
+    s.iAlignmentInterpolation = 6;
+    s.bAlignmentDisplacement = true;
+    s.bAlignmentRotate = true;
+    s.bAlignmentZoom = true;
+    s.bAlignmentDetail = false;
+    s.bAlignmentMicroDetails = false;
+    s.bAlignmentGenetic = true;
+    s.fAlignmentAccuracy = 0.5f;
+    s.fAlignmentSearchRadius = 0.5f;
+    s.bDeGhostGroup = false;
+    s.bDeGhostLocal = true;
+    s.iDeGhostLocalMethod = 2;
+    s.fDeGhostBlend = 0.5f;
+    s.fDeGhostSharpness = 49.0f / 99.0f;
     return s;
 }
 

@@ -32,9 +32,25 @@ struct SRawDevSettings
     double dScalePercent = 100.0;             // m_pScaleSpinBox, percentage of the area
     int iScaleFilter = 4;                     // m_pScaleComboBox
     bool bAutoRotate = false;                 // automatic rotation by the EXIF orientation
+    // After-load steps (alignment, exposure optimisation, de-ghosting).
+    bool bAlignmentRotate = false;            // m_pAlignmentRotateCheckBox
+    bool bAlignmentZoom = false;              // m_pAlignmentZoomCheckBox
+    bool bAlignmentAutoCrop = true;           // m_pAlignmentAutoCropCheckBox
+    int iAlignmentInterpolation = 6;          // m_pAlignmentReduceArtifactsComboBox, 0..6
+    bool bAlignmentGenetic = true;            // m_pAlignmentAlignGeneticCheckBox (multi-pass)
+    float fAlignmentAccuracy = 0.5f;          // m_pAlignmentAccuracySlider, position 0..1
+    float fAlignmentSearchRadius = 0.5f;      // m_pAlignmentSearchRadiusSlider, position 0..1
+    bool bOptimizeExposure = true;            // m_pOptimizeExposureCheckBox
+    bool bDeGhostGroup = false;               // m_pDeGhostGroupBox
+    bool bDeGhostLocal = true;                // m_pDeGhostLocalCheckBox ("use local MTB")
+    int iDeGhostLocalMethod = 2;              // m_pDeGhostLocalComboBox, 0..3
+    float fDeGhostBlend = 0.5f;               // m_pDeGhostBlendSlider, position 0..1
+    float fDeGhostSharpness = 49.0f / 99.0f;  // m_pDeGhostSlider, position 0..1
 
     // Values from rawdev.ini are outside input: brought into their ranges before use.
     SRawDevSettings Clamped() const;
+    // What the window's reset button puts into the controls (groups included).
+    static SRawDevSettings WindowDefaults();
 };
 
 // One progress post, as the progress service receives it.
