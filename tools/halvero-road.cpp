@@ -1,0 +1,558 @@
+// Runs the bracket road without a window: image files -> series (load, after-load steps, merge at
+// preview and full size) -> optional tone mapping -> 16-bit TIFF and optional float image, timing
+// every step.
+//
+// Usage: halvero-road [options] FILE...
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <FreeImage.h>
+
+#include "CExposureSeries.h"
+#include "COptions.h"
+#include "IHostServices.h"
+#include "MP_calc.h"
+#include "MP_calc_hdr_fusion.h"
+#include "MP_hdrdata.h"
+#include "MP_params.h"
+#include "MP_registry.h"
+#include "openclmanager.h"
+
+namespace
+{
+const char* const kUsage =
+    "Usage: halvero-road [options] FILE...\n"
+    "Loads the image files as one bracket, merges it and writes the result.\n"
+    "\n"
+    "  --method KERNEL          merge method (default MP_calcPixelFastHDRentropy)\n"
+    "  --param ROW=VALUE        merge parameter row 0..9, relative value 0..1\n"
+    "                           (defaults 0.01, 0.5, 0, 0.5, 0.5 for rows 0..4)\n"
+    "  --fusion discrete|integral  fusion mode (default integral)\n"
+    "  --metric 0..6            fusion metric of the integral fusion (default 0)\n"
+    "  --tonemap KERNEL         tone-map the merged image with the operator's default sliders\n"
+    "  -o OUT.tif               write the result as a 16-bit RGB TIFF\n"
+    "  --float OUT.exr|OUT.tif  write the float fusion of the full-size bracket\n"
+    "  --opencl                 run the kernels on the OpenCL CPU device\n"
+    "  --align                  align the bracket after loading\n"
+    "  --deghost                compute de-ghosting weights after loading\n"
+    "  --optimize               optimise the exposures after loading\n"
+    "  -h, --help               this text\n";
+
+// A tone-mapping operator and its slider defaults: radius, strength, light compression, macro and
+// micro detail.
+struct SToneMapper
+{
+    const char* name;
+    float sliders[5];
+};
+
+const SToneMapper kToneMappers[] = {
+    {"MP_calcPixelTMmeanlog", {0.5f, 0.701f, 0.25f, 0.5f, 0.0f}},
+    {"MP_calcPixelTMmeandiff", {0.5f, 0.701f, 0.25f, 0.6f, 0.10f}},
+    {"MP_calcPixelTMlummeangrad", {0.5f, 0.401f, 0.25f, 0.5f, 0.0f}},
+    {"MP_calcPixelTMsigmoid", {0.5f, 0.701f, 0.25f, 0.4f, 0.0f}},
+    {"MP_calcPixelTMintense", {1.0f, 0.50f, 0.25f, 0.0f, 0.0f}},
+    {"MP_calcPixelTMfattal", {0.5f, 0.65f, 0.25f, 0.5f, 0.0f}},
+    {"MP_calcPixelTMgradlum", {0.5f, 0.601f, 0.25f, 0.5f, 0.0f}},
+    {"MP_calcPixelTMconstgradlum", {0.5f, 0.601f, 0.25f, 0.5f, 0.0f}},
+    {"MP_calcPixelTMmeanexp", {0.5f, 0.701f, 0.25f, 0.5f, 0.0f}},
+    {"MP_calcPixelTMmeanlin", {0.5f, 0.701f, 0.25f, 0.25f, 0.0f}},
+};
+
+struct SOptions
+{
+    QString strMethod = QStringLiteral("MP_calcPixelFastHDRentropy");
+    float fParams[10] = {0.01f, 0.5f, 0.0f, 0.5f, 0.5f, 0, 0, 0, 0, 0};
+    bool bIntegral = true;
+    int iMetric = 0;
+    const SToneMapper* pToneMapper = nullptr;
+    QString strOut;
+    QString strFloatOut;
+    bool bOpenCL = false;
+    bool bAlign = false;
+    bool bDeGhost = false;
+    bool bOptimize = false;
+    QStringList listFiles;
+};
+
+int Fail(const char* format, const QString& what = QString())
+{
+    std::fprintf(stderr, "halvero-road: ");
+    std::fprintf(stderr, format, what.toLocal8Bit().constData());
+    std::fprintf(stderr, "\n");
+    return 1;
+}
+
+void Step(double ms, const char* name)
+{
+    std::printf("%11.4f ms %s\n", ms, name);
+    std::fflush(stdout);
+}
+
+// A whole number in [low, high], nothing else.
+bool ParseInt(const QString& text, int low, int high, int* value)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < low || v > high)
+        return false;
+    *value = v;
+    return true;
+}
+
+bool ParseUnit(const QString& text, float* value)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < 0.0 || v > 1.0)
+        return false;
+    *value = static_cast<float>(v);
+    return true;
+}
+
+bool HasSuffix(const QString& path, std::initializer_list<const char*> suffixes)
+{
+    const QString s = QFileInfo(path).suffix().toLower();
+    for (const char* x : suffixes)
+        if (s == QLatin1String(x))
+            return true;
+    return false;
+}
+
+// Merge methods: the weight kernels the dispatcher runs (6 bytes in, 2 out) and the detail-removal
+// operators the merge runs itself. Whole names only.
+bool IsMergeMethod(const QByteArray& name)
+{
+    const MP::KernelRow* row = MP::FindKernelRow(name.constData());
+    if (!row)
+        return false;
+    if (row->marks & MP::M_DR)
+        return true;
+    // The horizontal/vertical blur of the weight maps shares the family but is no weight operator.
+    return row->subsystem == 3 && row->kernel != nullptr && name != "MP_calcPixelHDRlinBlurHorVer";
+}
+
+// Returns 0 to go on, 1 for an error, 2 after the help text.
+int ParseArguments(const QStringList& args, SOptions* o)
+{
+    bool filesOnly = false;
+    for (int i = 1; i < args.size(); ++i)
+    {
+        const QString& a = args[i];
+        if (filesOnly || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-"))
+        {
+            o->listFiles << a;
+            continue;
+        }
+        if (a == QLatin1String("--"))
+        {
+            filesOnly = true;
+            continue;
+        }
+        if (a == QLatin1String("-h") || a == QLatin1String("--help"))
+        {
+            std::printf("%s", kUsage);
+            return 2;
+        }
+        if (a == QLatin1String("--opencl"))
+            o->bOpenCL = true;
+        else if (a == QLatin1String("--align"))
+            o->bAlign = true;
+        else if (a == QLatin1String("--deghost"))
+            o->bDeGhost = true;
+        else if (a == QLatin1String("--optimize"))
+            o->bOptimize = true;
+        else
+        {
+            static const char* const withValue[] = {"--method", "--param", "--fusion", "--metric",
+                                                    "--tonemap", "-o", "--float"};
+            bool known = false;
+            for (const char* w : withValue)
+                known = known || a == QLatin1String(w);
+            if (!known)
+                return Fail("unknown option %s (see --help)", a);
+            if (i + 1 >= args.size())
+                return Fail("%s needs a value", a);
+            const QString v = args[++i];
+            if (a == QLatin1String("--method"))
+            {
+                if (!IsMergeMethod(v.toLatin1()))
+                    return Fail("unknown merge method %s", v);
+                o->strMethod = v;
+            }
+            else if (a == QLatin1String("--param"))
+            {
+                const int eq = v.indexOf(QLatin1Char('='));
+                int row = -1;
+                float value = 0.0f;
+                if (eq < 0 || !ParseInt(v.left(eq), 0, 9, &row) || !ParseUnit(v.mid(eq + 1), &value))
+                    return Fail("--param takes ROW=VALUE with ROW 0..9 and VALUE 0..1, not %s", v);
+                o->fParams[row] = value;
+            }
+            else if (a == QLatin1String("--fusion"))
+            {
+                if (v == QLatin1String("integral"))
+                    o->bIntegral = true;
+                else if (v == QLatin1String("discrete"))
+                    o->bIntegral = false;
+                else
+                    return Fail("--fusion takes discrete or integral, not %s", v);
+            }
+            else if (a == QLatin1String("--metric"))
+            {
+                if (!ParseInt(v, 0, 6, &o->iMetric))
+                    return Fail("--metric takes a whole number 0..6, not %s", v);
+            }
+            else if (a == QLatin1String("--tonemap"))
+            {
+                o->pToneMapper = nullptr;
+                for (const SToneMapper& t : kToneMappers)
+                    if (v == QLatin1String(t.name))
+                        o->pToneMapper = &t;
+                if (!o->pToneMapper)
+                    return Fail("unknown tone-mapping operator %s", v);
+            }
+            else if (a == QLatin1String("-o"))
+            {
+                if (!HasSuffix(v, {"tif", "tiff"}))
+                    return Fail("-o writes a TIFF file (.tif), not %s", v);
+                o->strOut = v;
+            }
+            else
+            {
+                if (!HasSuffix(v, {"exr", "tif", "tiff"}))
+                    return Fail("--float writes an .exr or .tif file, not %s", v);
+                o->strFloatOut = v;
+            }
+        }
+    }
+    if (o->listFiles.isEmpty())
+        return Fail("no image files given (see --help)");
+    for (const QString& f : o->listFiles)
+    {
+        const QFileInfo info(f);
+        if (!info.isFile() || !info.isReadable())
+            return Fail("cannot read %s", f);
+    }
+    return 0;
+}
+
+// The headless host with the merge settings of the command line; prints the progress texts with the
+// time since the start and keeps the marks the step summary needs.
+class CRoadHost : public CHeadlessHostServices
+{
+public:
+    CRoadHost(const SOptions& o, double start) : m_bIntegral(o.bIntegral), m_iMetric(o.iMetric), m_dStart(start) {}
+
+    void AddMessage(int category, const QString& text, int level, float progress) override
+    {
+        if (category == 3 && m_dMergeMessage < 0.0)
+            m_dMergeMessage = Now();
+        if (!text.isEmpty())
+        {
+            static const char* const levels[] = {"", "warning: ", "error: "};
+            const char* prefix = level >= 0 && level <= 2 ? levels[level] : "";
+            QMutexLocker lock(&m_printMutex);
+            std::printf("  [%9.1f ms] %s%s\n", Now(), prefix, text.toUtf8().constData());
+            std::fflush(stdout);
+            if (level == 2)
+                ++m_iErrors;
+        }
+        CHeadlessHostServices::AddMessage(category, text, level, progress);
+    }
+    void OpenCategory(int category, bool closeSet) override
+    {
+        if (category == 3 && m_dMergeStart < 0.0)
+            m_dMergeStart = Now();
+        CHeadlessHostServices::OpenCategory(category, closeSet);
+    }
+    void SetTitle(const QString& title) override
+    {
+        {
+            QMutexLocker lock(&m_printMutex);
+            std::printf("  [%9.1f ms] == %s ==\n", Now(), title.toUtf8().constData());
+            std::fflush(stdout);
+        }
+        CHeadlessHostServices::SetTitle(title);
+    }
+    bool HasMergeDock() override { return true; }
+    int GetFusionIndex() override { return m_bIntegral ? 1 : 0; }
+    int GetFusionMetricIndex() override { return m_iMetric; }
+
+    double Now() const { return MP_UI_CalcTimeDifference(m_dStart); }
+    // Times (ms since the start) of the merge's start and of its first message, which opens its
+    // reporting (full-size) pass; -1 when not seen.
+    double m_dMergeStart = -1.0;
+    double m_dMergeMessage = -1.0;
+    int m_iErrors = 0;
+
+private:
+    bool m_bIntegral;
+    int m_iMetric;
+    double m_dStart;
+    QMutex m_printMutex;
+};
+
+SRawDevSettings AfterLoadSettings(const SOptions& o)
+{
+    const SRawDevSettings d = SRawDevSettings::WindowDefaults();
+    SRawDevSettings s;
+    if (o.bAlign)
+    {
+        s.bAlignmentGroup = true;
+        s.iAlignQuality = d.iAlignQuality;
+        s.bAlignmentDisplacement = d.bAlignmentDisplacement;
+        s.bAlignmentRotate = d.bAlignmentRotate;
+        s.bAlignmentZoom = d.bAlignmentZoom;
+        s.bAlignmentDetail = d.bAlignmentDetail;
+        s.bAlignmentMicroDetails = d.bAlignmentMicroDetails;
+        s.bAlignmentAutoCrop = d.bAlignmentAutoCrop;
+        s.iAlignmentInterpolation = d.iAlignmentInterpolation;
+        s.bAlignmentGenetic = d.bAlignmentGenetic;
+        s.fAlignmentAccuracy = d.fAlignmentAccuracy;
+        s.fAlignmentSearchRadius = d.fAlignmentSearchRadius;
+    }
+    if (o.bDeGhost)
+    {
+        s.bDeGhostGroup = true;
+        s.bDeGhostLocal = d.bDeGhostLocal;
+        s.iDeGhostLocalMethod = d.iDeGhostLocalMethod;
+        s.fDeGhostBlend = d.fDeGhostBlend;
+        s.fDeGhostSharpness = d.fDeGhostSharpness;
+    }
+    if (o.bOptimize)
+    {
+        s.bOptimizeGroup = true;
+        s.bOptimizeExposure = true;
+        s.bOptimizeDarkGrey = d.bOptimizeDarkGrey;
+        s.bOptimizeLights = d.bOptimizeLights;
+    }
+    return s;
+}
+
+// The OpenCL CPU device (calculation mode 2) for every kernel that may run on a device.
+bool SetUpOpenCL()
+{
+    OpenCLManager* m = OpenCLManager::getInstance();
+    if (!OpenCLManager::LoadOpenCL_DLL())
+        return false;
+    if (m->setMaxMemAllocSize(2) != 0 || !(MP_UI_GetMaxMemAllocSize(2) > 0.0))
+        return false;
+    MP_UI_SetMaxMemAllocSize(3, 0.0);
+    if (m->init(2) != 0 || !m->cpu_program)
+        return false;
+    MP_UI_SetCalcMode(2);
+    MP_UI_SetCalcForceMode(2);
+    return true;
+}
+
+QString ExposureTimeText(float seconds)
+{
+    if (seconds <= 0.0f)
+        return QStringLiteral("-");
+    if (seconds < 1.0f)
+        return QStringLiteral("1/%1 s").arg(1.0 / seconds, 0, 'g', 4);
+    return QStringLiteral("%1 s").arg(seconds, 0, 'g', 4);
+}
+
+void PrintSeries(const CExposureSeries& series)
+{
+    std::printf("Series: %u x %u, preview %u x %u, %d exposures\n", series.m_uiWidth, series.m_uiHeight,
+                series.m_uiPreviewWidth, series.m_uiPreviewHeight, static_cast<int>(series.m_vecExposures.size()));
+    for (const CExposure* e : series.m_vecExposures)
+    {
+        const QString name = e->m_bSynthetic ? QStringLiteral("(synthetic %1)").arg(e->m_fExposureValue)
+                                             : e->m_strFileName;
+        std::printf("  %-32s luminance %.4f  exposure time %-10s %s\n", name.toUtf8().constData(),
+                    static_cast<double>(e->m_fAvgLuminance), ExposureTimeText(e->m_fExposureTime).toUtf8().constData(),
+                    e->m_bMaster ? "master" : "");
+    }
+    std::fflush(stdout);
+}
+
+bool SaveRGB16(const uint16_t* buffer, unsigned w, unsigned h, const QString& path)
+{
+    FIBITMAP* bm = FreeImage_AllocateT(FIT_RGB16, static_cast<int>(w), static_cast<int>(h));
+    if (!bm)
+        return false;
+    for (unsigned y = 0; y < h; ++y)
+    {
+        FIRGB16* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bm, static_cast<int>(h - 1 - y)));
+        const uint16_t* src = buffer + static_cast<size_t>(y) * w * 3;
+        for (unsigned x = 0; x < w; ++x)
+        {
+            row[x].red = src[3 * x];
+            row[x].green = src[3 * x + 1];
+            row[x].blue = src[3 * x + 2];
+        }
+    }
+    const QByteArray name = QFile::encodeName(path);
+    const bool ok = FreeImage_Save(FIF_TIFF, bm, name.constData(), TIFF_DEFAULT) != 0;
+    FreeImage_Unload(bm);
+    return ok;
+}
+
+// The float fusion of the full-size exposures with the weight maps the merge left behind.
+FIBITMAP* FloatFusion(const CExposureSeries& series)
+{
+    MP_HDR_DATA data;
+    std::memset(&data, 0, sizeof data);
+    data.width = static_cast<int32_t>(series.m_uiWidth);
+    data.height = static_cast<int32_t>(series.m_uiHeight);
+    int n = 0;
+    for (CExposure* e : series.m_vecExposures)
+    {
+        if (!e || !e->m_bActive || n >= MP_HDR_MAX_SLOTS)
+            continue;
+        data.picture[n] = e->m_pusBuffer;
+        data.weightmap[n] = e->m_pusWeightMap;
+        data.manualweightmap[n] = e->m_psManualWeightMap;
+        data.synthetic[n] = e->m_bSynthetic ? 1 : 0;
+        data.globalweight[n] = e->m_fGlobalWeight;
+        data.averageluminance[n] = e->m_fAvgLuminance;
+        if (e->m_bMaster || !data.masterpicture)
+            data.masterpicture = e->m_pusBuffer;
+        ++n;
+    }
+    data.previewscalingfactor = 1.0f;
+    data.hdrdynamic = HostServices()->GetHDRDynamicValue();
+    for (int row : {0, 1, 3})
+        data.p[row][0] = series.m_fParameters[row][0];
+    data.hdrbitmap = FreeImage_AllocateT(FIT_RGBF, data.width, data.height);
+    if (!data.hdrbitmap)
+        return nullptr;
+    if (n == 0 || MP_UI_calcHDRfusionIntegralf32toFiBitmap(&data, 0, data.height, -1) != 0)
+    {
+        FreeImage_Unload(data.hdrbitmap);
+        return nullptr;
+    }
+    return data.hdrbitmap;
+}
+
+int RunRoad(const SOptions& o, CRoadHost* host)
+{
+    const double total = MP_UI_GetActualTime();
+    CExposureSeries series;
+    series.m_strKernelName = o.strMethod;
+    std::memset(series.m_fParameters, 0, sizeof series.m_fParameters);
+    for (int row = 0; row < 10; ++row)
+        series.m_fParameters[row][0] = o.fParams[row];
+
+    QVector<SExposure> entries;
+    for (const QString& f : o.listFiles)
+    {
+        SExposure e;
+        e.strFilePath = f;
+        entries.append(e);
+    }
+    double t = MP_UI_GetActualTime();
+    series.AddSeries(entries);
+    const double road = MP_UI_CalcTimeDifference(t);
+    PrintSeries(series);
+    if (series.m_vecExposures.isEmpty())
+        return Fail("no image could be loaded");
+    if (!series.m_pusBuffer || series.m_uiWidth == 0 || series.m_uiHeight == 0 || host->m_dMergeStart < 0.0)
+        return Fail("the bracket was not merged");
+
+    // Up to the merge: loading, preparation and the after-load steps; then the preview pass until the
+    // merge's first message, which opens the full-size pass.
+    const double mergeStart = host->m_dMergeStart;
+    const double fullStart = host->m_dMergeMessage >= mergeStart ? host->m_dMergeMessage : mergeStart;
+    Step(mergeStart, "Load, preparation and after-load steps");
+    Step(fullStart - mergeStart, "Merge, preview pass");
+    Step(road - fullStart, "Merge, full-size pass");
+    Step(road, "AddSeries in all");
+
+    const unsigned w = series.m_uiWidth, h = series.m_uiHeight;
+    if (!o.strFloatOut.isEmpty())
+    {
+        t = MP_UI_GetActualTime();
+        FIBITMAP* bm = FloatFusion(series);
+        Step(MP_UI_CalcTimeDifference(t), "Float fusion");
+        if (!bm)
+            return Fail("the float fusion failed");
+        t = MP_UI_GetActualTime();
+        const QByteArray name = QFile::encodeName(o.strFloatOut);
+        const bool exr = HasSuffix(o.strFloatOut, {"exr"});
+        const bool ok = FreeImage_Save(exr ? FIF_EXR : FIF_TIFF, bm, name.constData(),
+                                       exr ? EXR_FLOAT : TIFF_DEFAULT) != 0;
+        FreeImage_Unload(bm);
+        Step(MP_UI_CalcTimeDifference(t), "Saving the float image");
+        if (!ok)
+            return Fail("cannot write %s", o.strFloatOut);
+    }
+
+    if (o.pToneMapper)
+    {
+        MP_Params params;
+        std::memset(&params, 0, sizeof params);
+        params.loopstep = MP_UI_GetLoopstep();
+        params.previewscalingfactor = 1.0f;
+        params.kernel_exponent = MP_UI_GetKernelExponent();
+        MP_UI_GetLuminanzConvRGB(&params.lumr, &params.lumg, &params.lumb);
+        params.tmedgeprotectexp = MP_UI_GetTMEdgeProtectExponent();
+        params.tmedgeprotectmul = MP_UI_GetTMEdgeProtectExponentSlider();
+        for (int row = 0; row < 5; ++row)
+            params.p[row][0] = o.pToneMapper->sliders[row];
+        // The masking curve at its default: flat at 1, the operator everywhere.
+        const float mask[12] = {0.0f, 1.0f, 0.2f, 1.0f, 0.4f, 1.0f, 0.6f, 1.0f, 0.8f, 1.0f, 1.0f, 1.0f};
+        std::memcpy(params.p[5], mask, sizeof mask);
+        t = MP_UI_GetActualTime();
+        const int status = OpenCLManager::getInstance()->executeKernel(
+            o.pToneMapper->name, w, h, reinterpret_cast<float*>(series.m_pusBuffer),
+            reinterpret_cast<float*>(series.m_pusBuffer), 6, 6, &params, -1, 0.0f, 1.0f);
+        Step(MP_UI_CalcTimeDifference(t), o.pToneMapper->name);
+        if (status != 0)
+            return Fail("tone mapping with %s failed", QString::fromLatin1(o.pToneMapper->name));
+    }
+
+    if (!o.strOut.isEmpty())
+    {
+        t = MP_UI_GetActualTime();
+        const bool ok = SaveRGB16(series.m_pusBuffer, w, h, o.strOut);
+        Step(MP_UI_CalcTimeDifference(t), "Saving the 16-bit TIFF");
+        if (!ok)
+            return Fail("cannot write %s", o.strOut);
+    }
+    Step(MP_UI_CalcTimeDifference(total), "Whole road");
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    SOptions options;
+    MP_UI_Init("", QThread::idealThreadCount());
+    // The engine's start-up output stays; the road's own lines follow.
+    int result = ParseArguments(QCoreApplication::arguments(), &options);
+    if (result == 0)
+    {
+        const double start = MP_UI_GetActualTime();
+        CRoadHost host(options, start);
+        host.SetRawDevSettings(AfterLoadSettings(options));
+        SetHostServices(&host);
+        // Both passes: the preview pass and the full-size pass.
+        COptions::getInstance()->m_bPreviewMode = false;
+        if (options.bOpenCL && !SetUpOpenCL())
+            result = Fail("no OpenCL CPU device could be set up");
+        if (result == 0)
+            result = RunRoad(options, &host);
+        SetHostServices(nullptr);
+    }
+    OpenCLManager::destroy();
+    COptions::destroy();
+    MP_UI_Release();
+    return result == 2 ? 0 : result;
+}
