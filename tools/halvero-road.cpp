@@ -368,6 +368,10 @@ QString ExposureTimeText(float seconds)
 
 void PrintSeries(const CExposureSeries& series)
 {
+    // The exposure time comes with the EXIF data, read on demand as the EXIF view would.
+    for (CExposure* e : series.m_vecExposures)
+        if (!e->m_bSynthetic)
+            e->GetExif();
     std::printf("Series: %u x %u, preview %u x %u, %d exposures\n", series.m_uiWidth, series.m_uiHeight,
                 series.m_uiPreviewWidth, series.m_uiPreviewHeight, static_cast<int>(series.m_vecExposures.size()));
     for (const CExposure* e : series.m_vecExposures)

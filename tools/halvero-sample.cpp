@@ -1,0 +1,420 @@
+// Renders a synthetic bracket of one scene at -2, 0 and +2 EV: a bright sky with a sun and clouds,
+// house fronts with bricks and windows, and a dark cobbled street in shadow, so that alignment and
+// merging have edges, texture and a wide dynamic range to work on. The files carry EXIF exposure
+// times (1/240, 1/60 and 1/15 s) and capture times one second apart.
+//
+// Usage: halvero-sample [--size WxH] [--tiff] [--shift DX,DY] [--turn DEG] [--zoom PERCENT] FOLDER
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <FreeImage.h>
+
+namespace
+{
+const char* const kUsage =
+    "Usage: halvero-sample [options] FOLDER\n"
+    "Writes sample_ev-2, sample_ev+0 and sample_ev+2 (a synthetic bracket of one scene) into FOLDER.\n"
+    "\n"
+    "  --size WxH         image size in pixels (default 1024x680, each side 16..20000)\n"
+    "  --tiff             16-bit TIFF files instead of JPEG (EXIF written with exiftool)\n"
+    "  --shift DX,DY      move the +2 EV frame by DX, DY pixels\n"
+    "  --turn DEG         turn the +2 EV frame by DEG degrees about the centre\n"
+    "  --zoom PERCENT     enlarge the +2 EV frame by PERCENT %\n"
+    "  -h, --help         this text\n";
+
+struct SFrame
+{
+    int ev;
+    const char* suffix;
+    int timeDenominator; // exposure time 1/denominator s
+};
+const SFrame kFrames[] = {{-2, "ev-2", 240}, {0, "ev+0", 60}, {2, "ev+2", 15}};
+
+struct SRgb
+{
+    float r, g, b;
+};
+
+inline uint32_t Hash(int32_t a, int32_t b, uint32_t seed)
+{
+    uint32_t h = static_cast<uint32_t>(a) * 0x8da6b343u ^ static_cast<uint32_t>(b) * 0xd8163841u ^ seed * 0xcb1ab31fu;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return h;
+}
+
+inline float Hash01(int32_t a, int32_t b, uint32_t seed)
+{
+    return static_cast<float>(Hash(a, b, seed) >> 8) * (1.0f / 16777216.0f);
+}
+
+// Smooth value noise in 0..1 over a grid of the given cell size.
+float ValueNoise(float x, float y, float cell, uint32_t seed)
+{
+    const float gx = x / cell, gy = y / cell;
+    const int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
+    float fx = gx - static_cast<float>(ix), fy = gy - static_cast<float>(iy);
+    fx = fx * fx * (3.0f - 2.0f * fx);
+    fy = fy * fy * (3.0f - 2.0f * fy);
+    const float a = Hash01(ix, iy, seed), b = Hash01(ix + 1, iy, seed);
+    const float c = Hash01(ix, iy + 1, seed), d = Hash01(ix + 1, iy + 1, seed);
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+}
+
+// Linear scene radiance at (x, y), in units of the image height (y downwards, 0..1).
+SRgb Scene(float x, float y, float aspect)
+{
+    const float grain = 0.92f + 0.16f * ValueNoise(x, y, 0.004f, 7);
+    // House fronts: blocks of hashed width and height along the street.
+    const float blockWidth = 0.17f;
+    const int block = static_cast<int>(std::floor(x / blockWidth + 0.3f));
+    const float roof = 0.16f + 0.3f * Hash01(block, 0, 1);
+    const float street = 0.8f;
+    if (y < roof)
+    {
+        // Sky: brighter towards the top, soft clouds, a sun with its glow.
+        float base = 1.6f + 1.4f * (1.0f - y / roof);
+        const float cloud = ValueNoise(x + 0.3f * y, y * 2.5f, 0.08f, 3) * 0.7f + ValueNoise(x, y, 0.02f, 4) * 0.3f;
+        const float c = std::max(0.0f, cloud - 0.45f) * 2.2f;
+        const float dx = x - 0.78f * aspect, dy = y - 0.09f;
+        const float d2 = dx * dx + dy * dy;
+        const float sun = d2 < 0.0012f ? 40.0f : 5.0f * std::exp(-d2 / 0.004f);
+        base += sun;
+        return {base * (0.72f + 0.28f * c) + c * 1.2f, base * (0.84f + 0.16f * c) + c * 1.2f, base + c * 1.2f};
+    }
+    if (y < street)
+    {
+        // A house front: its own colour, brick courses, a grid of windows, the lower part in shadow.
+        const float hue = Hash01(block, 1, 2);
+        SRgb wall = {0.55f + 0.25f * hue, 0.42f + 0.15f * (1.0f - hue), 0.30f + 0.2f * Hash01(block, 2, 2)};
+        const float course = 0.012f;
+        const float cy = y / course;
+        const int row = static_cast<int>(std::floor(cy));
+        const float bx = x / (2.2f * course) + (row & 1) * 0.5f;
+        const bool mortar = cy - std::floor(cy) < 0.14f || bx - std::floor(bx) < 0.06f;
+        float f = mortar ? 0.55f : 0.85f + 0.3f * Hash01(static_cast<int>(std::floor(bx)), row, 5);
+        const float wx = x / 0.045f, wy = (y - roof) / 0.07f;
+        const float fx = wx - std::floor(wx), fy = wy - std::floor(wy);
+        SRgb c = {wall.r * f, wall.g * f, wall.b * f};
+        if (wy > 0.4f && fx > 0.22f && fx < 0.78f && fy > 0.2f && fy < 0.8f)
+        {
+            // Window: dark glass, some lit from inside, a frame line across.
+            const bool lit = Hash01(static_cast<int>(std::floor(wx)), static_cast<int>(std::floor(wy)), 9) > 0.75f;
+            const bool bar = std::fabs(fx - 0.5f) < 0.03f || std::fabs(fy - 0.5f) < 0.03f;
+            c = bar ? SRgb{0.25f, 0.25f, 0.25f} : (lit ? SRgb{2.2f, 1.8f, 1.0f} : SRgb{0.03f, 0.035f, 0.05f});
+        }
+        // The shadow of the houses across the street climbs the lower fronts.
+        const float shadowLine = 0.55f + 0.08f * std::sin(x * 3.0f);
+        const float light = y > shadowLine ? 0.12f : 1.0f;
+        // Sunlit side of each block slightly brighter; the gaps between blocks dark.
+        const float inBlock = x / blockWidth + 0.3f - static_cast<float>(block);
+        const float side = inBlock < 0.04f ? 0.2f : 1.0f;
+        const float k = light * side * grain;
+        return {c.r * k, c.g * k, c.b * k};
+    }
+    // The street: cobbles in deep shadow with a lighter kerb line.
+    const float cell = 0.018f;
+    const float u = x / cell + 0.5f * (static_cast<int>(std::floor(y / cell)) & 1), v = y / cell;
+    const float fu = u - std::floor(u), fv = v - std::floor(v);
+    const float joint = (fu < 0.1f || fv < 0.1f) ? 0.4f : 1.0f;
+    const float stone = 0.6f + 0.8f * Hash01(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), 11);
+    const float kerb = y < street + 0.012f ? 4.0f : 1.0f;
+    const float k = 0.03f * joint * stone * kerb * grain;
+    return {k, k * 0.95f, k * 0.9f};
+}
+
+struct SSettings
+{
+    int iWidth = 1024;
+    int iHeight = 680;
+    bool bTiff = false;
+    float fShiftX = 0.0f, fShiftY = 0.0f, fTurn = 0.0f, fZoom = 0.0f;
+    QString strFolder;
+};
+
+// Linear radiance of every pixel (2 x 2 samples), the frame moved as the settings say.
+std::vector<SRgb> Render(const SSettings& s, bool moved)
+{
+    const int w = s.iWidth, h = s.iHeight;
+    std::vector<SRgb> out(static_cast<size_t>(w) * h);
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    const float cx = 0.5f * w, cy = 0.5f * h;
+    const float a = moved ? -s.fTurn * 3.14159265f / 180.0f : 0.0f;
+    const float scale = moved ? 1.0f / (1.0f + s.fZoom / 100.0f) : 1.0f;
+    const float ca = std::cos(a) * scale, sa = std::sin(a) * scale;
+    const float dx = moved ? s.fShiftX : 0.0f, dy = moved ? s.fShiftY : 0.0f;
+    std::vector<int> rows(h);
+    for (int y = 0; y < h; ++y)
+        rows[y] = y;
+    QtConcurrent::blockingMap(rows, [&](int y) {
+        for (int x = 0; x < w; ++x)
+        {
+            SRgb sum = {0, 0, 0};
+            for (int j = 0; j < 4; ++j)
+            {
+                // The frame point p shows the scene point c + R(-a) (p - d - c) / zoom.
+                const float px = static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(j & 1) - dx - cx;
+                const float py = static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(j >> 1) - dy - cy;
+                const float qx = cx + ca * px - sa * py, qy = cy + sa * px + ca * py;
+                const SRgb c = Scene(qx / static_cast<float>(h), qy / static_cast<float>(h), aspect);
+                sum.r += c.r;
+                sum.g += c.g;
+                sum.b += c.b;
+            }
+            out[static_cast<size_t>(y) * w + x] = {sum.r * 0.25f, sum.g * 0.25f, sum.b * 0.25f};
+        }
+    });
+    return out;
+}
+
+// The camera: exposure by 2^ev, clipping, a 1/2.2 response.
+FIBITMAP* Expose(const std::vector<SRgb>& radiance, const SSettings& s, int ev)
+{
+    const int w = s.iWidth, h = s.iHeight;
+    FIBITMAP* bm = s.bTiff ? FreeImage_AllocateT(FIT_RGB16, w, h) : FreeImage_Allocate(w, h, 24);
+    if (!bm)
+        return nullptr;
+    const float gain = 0.35f * std::ldexp(1.0f, ev);
+    auto response = [gain](float v) { return std::pow(std::min(1.0f, std::max(0.0f, v * gain)), 1.0f / 2.2f); };
+    std::vector<int> rows(h);
+    for (int y = 0; y < h; ++y)
+        rows[y] = y;
+    QtConcurrent::blockingMap(rows, [&](int y) {
+        BYTE* line = FreeImage_GetScanLine(bm, h - 1 - y);
+        const SRgb* src = radiance.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x)
+        {
+            const float r = response(src[x].r), g = response(src[x].g), b = response(src[x].b);
+            if (s.bTiff)
+            {
+                FIRGB16* p = reinterpret_cast<FIRGB16*>(line) + x;
+                p->red = static_cast<WORD>(r * 65535.0f + 0.5f);
+                p->green = static_cast<WORD>(g * 65535.0f + 0.5f);
+                p->blue = static_cast<WORD>(b * 65535.0f + 0.5f);
+            }
+            else
+            {
+                BYTE* p = line + 3 * x;
+                p[FI_RGBA_RED] = static_cast<BYTE>(r * 255.0f + 0.5f);
+                p[FI_RGBA_GREEN] = static_cast<BYTE>(g * 255.0f + 0.5f);
+                p[FI_RGBA_BLUE] = static_cast<BYTE>(b * 255.0f + 0.5f);
+            }
+        }
+    });
+    return bm;
+}
+
+// A little-endian EXIF block ("Exif\0\0" and a TIFF structure): IFD0 with the capture time and the
+// pointer to the EXIF IFD, which holds exposure time, f-number, ISO and the original capture time.
+QByteArray ExifBlock(int timeDenominator, const QByteArray& dateTime)
+{
+    QByteArray tiff;
+    auto u16 = [&tiff](int at, uint16_t v) {
+        tiff[at] = static_cast<char>(v & 0xff);
+        tiff[at + 1] = static_cast<char>(v >> 8);
+    };
+    auto u32 = [&tiff](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            tiff[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    const int ifd0 = 8, ifd0Entries = 2;
+    const int exif = ifd0 + 2 + 12 * ifd0Entries + 4, exifEntries = 4;
+    const int data = exif + 2 + 12 * exifEntries + 4;
+    const int dateAt = data, dateOrigAt = data + 20, timeAt = data + 40, fnumberAt = data + 48;
+    tiff.fill('\0', fnumberAt + 8);
+    tiff[0] = 'I';
+    tiff[1] = 'I';
+    u16(2, 42);
+    u32(4, ifd0);
+    auto entry = [&](int at, uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+        u16(at, tag);
+        u16(at + 2, type);
+        u32(at + 4, count);
+        u32(at + 8, value);
+    };
+    u16(ifd0, ifd0Entries);
+    entry(ifd0 + 2, 0x0132, 2, 20, dateAt);  // DateTime
+    entry(ifd0 + 14, 0x8769, 4, 1, exif);    // ExifIFDPointer
+    u32(ifd0 + 2 + 12 * ifd0Entries, 0);     // no next IFD
+    u16(exif, exifEntries);
+    entry(exif + 2, 0x829A, 5, 1, timeAt);      // ExposureTime
+    entry(exif + 14, 0x829D, 5, 1, fnumberAt);  // FNumber
+    entry(exif + 26, 0x8827, 3, 1, 100);        // ISOSpeedRatings (short, in place)
+    entry(exif + 38, 0x9003, 2, 20, dateOrigAt); // DateTimeOriginal
+    u32(exif + 2 + 12 * exifEntries, 0);
+    for (int i = 0; i < 19 && i < dateTime.size(); ++i)
+    {
+        tiff[dateAt + i] = dateTime[i];
+        tiff[dateOrigAt + i] = dateTime[i];
+    }
+    u32(timeAt, 1);
+    u32(timeAt + 4, static_cast<uint32_t>(timeDenominator));
+    u32(fnumberAt, 8);
+    u32(fnumberAt + 4, 1);
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
+bool AttachExif(FIBITMAP* bm, const QByteArray& block)
+{
+    FITAG* tag = FreeImage_CreateTag();
+    if (!tag)
+        return false;
+    FreeImage_SetTagKey(tag, "ExifRaw");
+    FreeImage_SetTagID(tag, 0);
+    FreeImage_SetTagType(tag, FIDT_BYTE);
+    FreeImage_SetTagCount(tag, static_cast<DWORD>(block.size()));
+    FreeImage_SetTagLength(tag, static_cast<DWORD>(block.size()));
+    FreeImage_SetTagValue(tag, block.constData());
+    const bool ok = FreeImage_SetMetadata(FIMD_EXIF_RAW, bm, "ExifRaw", tag) != 0;
+    FreeImage_DeleteTag(tag);
+    return ok;
+}
+
+// FreeImage writes no EXIF into TIFF files: exiftool adds the tags (arguments, no shell).
+bool TagTiff(const QString& path, int timeDenominator, const QByteArray& dateTime)
+{
+    QProcess p;
+    p.start(QStringLiteral("exiftool"),
+            {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+             QStringLiteral("-ExposureTime=1/%1").arg(timeDenominator), QStringLiteral("-FNumber=8"),
+             QStringLiteral("-ISO=100"), QStringLiteral("-DateTimeOriginal=") + QString::fromLatin1(dateTime),
+             QStringLiteral("-ModifyDate=") + QString::fromLatin1(dateTime), QStringLiteral("--"), path});
+    if (!p.waitForFinished(120000))
+    {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+int Fail(const char* format, const QString& what = QString())
+{
+    std::fprintf(stderr, "halvero-sample: ");
+    std::fprintf(stderr, format, what.toLocal8Bit().constData());
+    std::fprintf(stderr, "\n");
+    return 1;
+}
+
+bool ParseFloat(const QString& text, float low, float high, float* value)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < low || v > high)
+        return false;
+    *value = static_cast<float>(v);
+    return true;
+}
+
+// Returns 0 to go on, 1 for an error, 2 after the help text.
+int ParseArguments(const QStringList& args, SSettings* s)
+{
+    for (int i = 1; i < args.size(); ++i)
+    {
+        const QString& a = args[i];
+        if (a == QLatin1String("-h") || a == QLatin1String("--help"))
+        {
+            std::printf("%s", kUsage);
+            return 2;
+        }
+        if (a == QLatin1String("--tiff"))
+        {
+            s->bTiff = true;
+            continue;
+        }
+        if (!a.startsWith(QLatin1Char('-')))
+        {
+            if (!s->strFolder.isEmpty())
+                return Fail("one folder only, not also %s", a);
+            s->strFolder = a;
+            continue;
+        }
+        if (a != QLatin1String("--size") && a != QLatin1String("--shift") && a != QLatin1String("--turn") &&
+            a != QLatin1String("--zoom"))
+            return Fail("unknown option %s (see --help)", a);
+        if (i + 1 >= args.size())
+            return Fail("%s needs a value", a);
+        const QString v = args[++i];
+        if (a == QLatin1String("--size"))
+        {
+            const QStringList p = v.split(QLatin1Char('x'));
+            bool okw = false, okh = false;
+            const int w = p.size() == 2 ? p[0].toInt(&okw) : 0, h = p.size() == 2 ? p[1].toInt(&okh) : 0;
+            if (!okw || !okh || w < 16 || h < 16 || w > 20000 || h > 20000)
+                return Fail("--size takes WxH with sides 16..20000, not %s", v);
+            s->iWidth = w;
+            s->iHeight = h;
+        }
+        else if (a == QLatin1String("--shift"))
+        {
+            const QStringList p = v.split(QLatin1Char(','));
+            if (p.size() != 2 || !ParseFloat(p[0], -1000, 1000, &s->fShiftX) ||
+                !ParseFloat(p[1], -1000, 1000, &s->fShiftY))
+                return Fail("--shift takes DX,DY in pixels (-1000..1000), not %s", v);
+        }
+        else if (a == QLatin1String("--turn"))
+        {
+            if (!ParseFloat(v, -45, 45, &s->fTurn))
+                return Fail("--turn takes degrees -45..45, not %s", v);
+        }
+        else if (!ParseFloat(v, -50, 100, &s->fZoom))
+            return Fail("--zoom takes a percentage -50..100, not %s", v);
+    }
+    if (s->strFolder.isEmpty())
+        return Fail("no output folder given (see --help)");
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    SSettings s;
+    const int parsed = ParseArguments(QCoreApplication::arguments(), &s);
+    if (parsed != 0)
+        return parsed == 2 ? 0 : parsed;
+    if (!QDir().mkpath(s.strFolder))
+        return Fail("cannot create the folder %s", s.strFolder);
+
+    const std::vector<SRgb> still = Render(s, false);
+    const bool moves = s.fShiftX != 0.0f || s.fShiftY != 0.0f || s.fTurn != 0.0f || s.fZoom != 0.0f;
+    const std::vector<SRgb> moved = moves ? Render(s, true) : std::vector<SRgb>();
+    int second = 0;
+    for (const SFrame& f : kFrames)
+    {
+        FIBITMAP* bm = Expose(f.ev == 2 && moves ? moved : still, s, f.ev);
+        if (!bm)
+            return Fail("out of memory for %s", QString::fromLatin1(f.suffix));
+        const QByteArray dateTime = QByteArray("2026:06:21 12:00:0") + QByteArray::number(second++);
+        const QString path =
+            QDir(s.strFolder).filePath(QStringLiteral("sample_%1.%2").arg(QLatin1String(f.suffix),
+                                                                          s.bTiff ? QStringLiteral("tif")
+                                                                                  : QStringLiteral("jpg")));
+        const QByteArray name = QFile::encodeName(path);
+        bool ok = false;
+        if (s.bTiff)
+            ok = FreeImage_Save(FIF_TIFF, bm, name.constData(), TIFF_DEFAULT) != 0 &&
+                 TagTiff(path, f.timeDenominator, dateTime);
+        else
+            ok = AttachExif(bm, ExifBlock(f.timeDenominator, dateTime)) &&
+                 FreeImage_Save(FIF_JPEG, bm, name.constData(), JPEG_QUALITYSUPERB) != 0;
+        FreeImage_Unload(bm);
+        if (!ok)
+            return Fail("cannot write %s", path);
+        std::printf("%s  (%+d EV, 1/%d s)\n", name.constData(), f.ev, f.timeDenominator);
+    }
+    return 0;
+}
