@@ -135,7 +135,10 @@ void RunPeer(benchmark::State& state, const QString& program, const QStringList&
 {
     if (QStandardPaths::findExecutable(program).isEmpty())
     {
-        std::printf("Note: %s is not installed; its comparison is skipped.\n", program.toLocal8Bit().constData());
+        static QStringList noted;
+        if (!noted.contains(program))
+            std::printf("Note: %s is not installed; its comparison is skipped.\n", program.toLocal8Bit().constData());
+        noted << program;
         state.SkipWithError("not installed");
         return;
     }

@@ -266,8 +266,6 @@ public:
             QMutexLocker lock(&m_printMutex);
             std::printf("  [%9.1f ms] %s%s\n", Now(), prefix, text.toUtf8().constData());
             std::fflush(stdout);
-            if (level == 2)
-                ++m_iErrors;
         }
         CHeadlessHostServices::AddMessage(category, text, level, progress);
     }
@@ -295,7 +293,6 @@ public:
     // reporting (full-size) pass; -1 when not seen.
     double m_dMergeStart = -1.0;
     double m_dMergeMessage = -1.0;
-    int m_iErrors = 0;
 
 private:
     bool m_bIntegral;
@@ -466,6 +463,11 @@ int RunRoad(const SOptions& o, CRoadHost* host)
     PrintSeries(series);
     if (series.m_vecExposures.isEmpty())
         return Fail("no image could be loaded");
+    int loaded = 0;
+    for (const CExposure* e : series.m_vecExposures)
+        loaded += e->m_bSynthetic ? 0 : 1;
+    if (loaded < o.listFiles.size())
+        return Fail("%s", QStringLiteral("only %1 of %2 files could be loaded").arg(loaded).arg(o.listFiles.size()));
     if (!series.m_pusBuffer || series.m_uiWidth == 0 || series.m_uiHeight == 0 || host->m_dMergeStart < 0.0)
         return Fail("the bracket was not merged");
 

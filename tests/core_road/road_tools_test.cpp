@@ -303,9 +303,13 @@ TEST(RoadTools, BadArgumentsAreRefused)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not an image");
     }
-    const SRun r = Road({text, QStringLiteral("-o"), out});
-    EXPECT_NE(0, r.exitCode);
-    EXPECT_FALSE(QFile::exists(out));
+    for (const QStringList& files : {QStringList{text}, QStringList{image, text}})
+    {
+        const SRun r = Road(QStringList{QStringLiteral("-o"), out} + files);
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("loaded"))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
 
     const QStringList badSample[] = {
         {QStringLiteral("--size"), QStringLiteral("10x10"), dir.path()},
