@@ -85,7 +85,8 @@ void CExposureSeries::AddSeries(QVector<SExposure>& entries)
         double quotient = 1.0, fixedAspect = 1.0, aspect = 1.0;
         if (fixed)
         {
-            quotient = (static_cast<double>(fixedWidth) * fixedHeight) / (static_cast<double>(w) * h);
+            const double area = static_cast<double>(w) * h;
+            quotient = area > 0.0 ? static_cast<double>(fixedWidth) * fixedHeight / area : 0.0;
             fixedAspect = static_cast<double>(fixedWidth) / std::max(1, fixedHeight);
             aspect = static_cast<double>(w) / std::max(1, h);
         }

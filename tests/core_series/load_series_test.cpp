@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <vector>
+
+#include <dlfcn.h>
 
 #include <FreeImage.h>
 
@@ -22,6 +26,57 @@
 #include "series_support.h"
 
 using namespace SeriesTest;
+
+// Every decoded bitmap must be released by the time the load returns. The leak checker cannot prove
+// that on its own: a stale copy of a lost pointer on a reused thread stack keeps it "reachable". So
+// this program's FreeImage_Load and FreeImage_Unload note the bitmaps in between (forwarding to the
+// library's own functions).
+namespace
+{
+std::mutex g_liveMutex;
+std::set<const FIBITMAP*> g_live;
+bool g_tracking = false;
+
+void Track(const FIBITMAP* b)
+{
+    std::lock_guard<std::mutex> lock(g_liveMutex);
+    if (b && g_tracking)
+        g_live.insert(b);
+}
+
+size_t LiveBitmaps()
+{
+    std::lock_guard<std::mutex> lock(g_liveMutex);
+    return g_live.size();
+}
+
+void StartTracking(bool on)
+{
+    std::lock_guard<std::mutex> lock(g_liveMutex);
+    g_live.clear();
+    g_tracking = on;
+}
+} // namespace
+
+extern "C" FIBITMAP* DLL_CALLCONV FreeImage_Load(FREE_IMAGE_FORMAT fif, const char* filename, int flags)
+{
+    using Fn = FIBITMAP* (*)(FREE_IMAGE_FORMAT, const char*, int);
+    static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "FreeImage_Load"));
+    FIBITMAP* b = real(fif, filename, flags);
+    Track(b);
+    return b;
+}
+
+extern "C" void DLL_CALLCONV FreeImage_Unload(FIBITMAP* dib)
+{
+    using Fn = void (*)(FIBITMAP*);
+    static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "FreeImage_Unload"));
+    {
+        std::lock_guard<std::mutex> lock(g_liveMutex);
+        g_live.erase(dib);
+    }
+    real(dib);
+}
 
 namespace
 {
@@ -101,10 +156,13 @@ protected:
     void SetUp() override
     {
         ResetHost();
+        StartTracking(true);
         ASSERT_TRUE(m_dir.isValid());
     }
     void TearDown() override
     {
+        EXPECT_EQ(LiveBitmaps(), 0u) << "decoded bitmaps left unreleased";
+        StartTracking(false);
         MP_UI_SetLoadedIsHDRMode(0);
         ResetHost();
     }
@@ -219,15 +277,7 @@ SRoadResult LoadStreet(const char* folder, const char* ext)
     return r;
 }
 
-TEST_F(Load, StreetBracketAsPngAndJpeg)
-{
-    const SRoadResult png = LoadStreet("street-png", ".png");
-    const SRoadResult jpg = LoadStreet("street-jpg", ".jpg");
-    EXPECT_FALSE(png.full.empty());
-    EXPECT_FALSE(jpg.full.empty());
-}
-
-TEST_F(Load, StreetBracketAlikeForAnyThreading)
+TEST_F(Load, StreetBracketAsPngAlikeForAnyThreading)
 {
     const int ideal = MP_UI_GetIdealThreadCount();
     const int pool = QThreadPool::globalInstance()->maxThreadCount();
@@ -246,6 +296,11 @@ TEST_F(Load, StreetBracketAlikeForAnyThreading)
     ASSERT_FALSE(results[0].full.empty());
     for (size_t i = 1; i < results.size(); ++i)
         EXPECT_TRUE(results[i] == results[0]) << "run " << i;
+}
+
+TEST_F(Load, StreetBracketAsJpeg)
+{
+    EXPECT_FALSE(LoadStreet("street-jpg", ".jpg").full.empty());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -353,6 +408,7 @@ TEST_F(Load, SmallFirstImageIsEnlargedAndAddStillRefusesSmallBitmaps)
     SExposure tiny;
     tiny.strFilePath = QStringLiteral("/somewhere/tiny.png");
     tiny.pBitmap = MakeBitmap(400, 300, 100);
+    Track(tiny.pBitmap);
     const unsigned widthBefore = empty.m_uiWidth;
     EXPECT_FALSE(empty.Add(tiny));
     EXPECT_TRUE(empty.m_vecExposures.isEmpty());
@@ -360,28 +416,49 @@ TEST_F(Load, SmallFirstImageIsEnlargedAndAddStillRefusesSmallBitmaps)
     EXPECT_EQ(LevelOfExactly(1, QStringLiteral("tiny.png: ") + kTooSmall), 2);
 }
 
-TEST_F(Load, SlightlyLargerImageIsFittedAndPortraitIsRefused)
+TEST_F(Load, ImagesNearTheFirstSizeAreFittedOthersRefused)
 {
+    // The first image fixes 1000 x 700 (aspect 1.4286). Others are fitted to it when their area is
+    // within half to twice its area and their aspect within 0.25 of it; the rest keep the ordinary
+    // size rule and are refused for their size.
+    struct Case
+    {
+        const char* name;
+        unsigned w, h;
+        bool fitted;
+    } cases[] = {
+        {"a.png", 1000, 700, true},
+        {"b.png", 1020, 714, true},  // 2 % larger
+        {"c.png", 750, 525, true},   // area quotient 1.78
+        {"d.png", 700, 490, false},  // area quotient 2.04
+        {"e.png", 1000, 620, true},  // aspect 1.61
+        {"f.png", 1000, 560, false}, // aspect 1.79
+        {"g.png", 700, 1000, false}, // portrait
+    };
+    QStringList paths, fitted;
+    int grey = 40;
+    for (const Case& c : cases)
+    {
+        paths << WriteImage(m_dir, c.name, c.w, c.h, grey);
+        grey += 25;
+        if (c.fitted)
+            fitted << QFileInfo(c.name).baseName();
+    }
     auto s = NewSeries();
-    QVector<SExposure> entries = Entries({
-        WriteImage(m_dir, "a.png", 1000, 700, 80),
-        WriteImage(m_dir, "b.png", 1020, 714, 120),  // 2 % larger: rescaled to 1000 x 700
-        WriteImage(m_dir, "c.png", 700, 1000, 160),  // portrait: aspect too far off, keeps its size
-        WriteImage(m_dir, "d.png", 1000, 700, 200),
-    });
+    QVector<SExposure> entries = Entries(paths);
     s->AddSeries(entries);
-    QStringList real = Names(*s);
-    real.removeAll("synthetic");
-    EXPECT_EQ(real, (QStringList{"a", "b", "d"}));
+    EXPECT_EQ(Names(*s), fitted); // sorted by luminance, which rises with the grey value here
     EXPECT_EQ(s->m_uiWidth, 1000u);
     EXPECT_EQ(s->m_uiHeight, 700u);
-    EXPECT_EQ(LevelOfExactly(1, QStringLiteral("c.png: ") + kWrongSize), 2);
-    EXPECT_EQ(LevelOfExactly(1, QStringLiteral("b.png: ") + kWrongSize), -1);
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelOfExactly(1, QLatin1String(c.name) + QStringLiteral(": ") + kWrongSize), c.fitted ? -1 : 2)
+            << c.name;
 
     // Add refuses a bitmap of another size than the series' and releases it.
     SExposure other;
     other.strFilePath = QStringLiteral("other.png");
     other.pBitmap = MakeBitmap(1000, 701, 100);
+    Track(other.pBitmap);
     const int before = s->m_vecExposures.size();
     EXPECT_FALSE(s->Add(other));
     EXPECT_EQ(s->m_vecExposures.size(), before);
@@ -416,6 +493,7 @@ TEST_F(Load, ThirtyFiveImagesLeaveThirtyThreeAndReleaseTheRest)
     SExposure extra;
     extra.strFilePath = first;
     extra.pBitmap = MakeBitmap(500, 500, 10);
+    Track(extra.pBitmap);
     EXPECT_TRUE(s->Add(extra));
     EXPECT_EQ(s->m_vecExposures.size(), 33);
     EXPECT_EQ(LevelOfExactly(0, kFull), 1);
