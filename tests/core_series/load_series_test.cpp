@@ -416,6 +416,21 @@ TEST_F(Load, SmallFirstImageIsEnlargedAndAddStillRefusesSmallBitmaps)
     EXPECT_EQ(LevelOfExactly(1, QStringLiteral("tiny.png: ") + kTooSmall), 2);
 }
 
+TEST_F(Load, AreaPercentageOfTheRawSettingsScalesTheImages)
+{
+    // 25 % of the area halves both sides, 600 x 400; the short side is then raised to 500.25.
+    SRawDevSettings raw;
+    raw.dScalePercent = 25.0;
+    HeadlessHostServices()->SetRawDevSettings(raw);
+    auto s = NewSeries();
+    QVector<SExposure> entries = Entries({WriteImage(m_dir, "wide.png", 1200, 800, 100)});
+    s->AddSeries(entries);
+    ASSERT_EQ(s->m_vecExposures.size(), 3);
+    EXPECT_EQ(s->m_uiWidth, static_cast<unsigned>(600.0 * (500.25 / 400.0)));
+    EXPECT_EQ(s->m_uiHeight, 500u);
+    EXPECT_EQ(s->m_uiWidth, 750u);
+}
+
 TEST_F(Load, ImagesNearTheFirstSizeAreFittedOthersRefused)
 {
     // The first image fixes 1000 x 700 (aspect 1.4286). Others are fitted to it when their area is
@@ -546,14 +561,15 @@ TEST_F(Load, NoReserveLoadsNothing)
 TEST_F(Load, PreviewResultWithoutMemoryKeepsTheOldBuffer)
 {
     CExposureSeries s;
-    s.m_uiWidth = 1u << 20;
-    s.m_uiHeight = 1u << 20;
+    // 2^46 pixels of 6 bytes: more than any address space holds, whatever the overcommit setting.
+    s.m_uiWidth = 1u << 23;
+    s.m_uiHeight = 1u << 23;
     s.m_uiPreviewWidth = 4;
     s.m_uiPreviewHeight = 3;
     s.m_pusPreviewBuffer = static_cast<unsigned short*>(std::malloc(4 * 3 * 6));
     unsigned short* const old = s.m_pusPreviewBuffer;
     const float size = MP_UI_GetPreviewSize();
-    MP_UI_SetPreviewSize(2.0e6f); // the whole 2^40 pixels: no allocator can give that
+    MP_UI_SetPreviewSize(1.0e8f); // a preview of the full size
     s.RecalcPreview();
     MP_UI_SetPreviewSize(size);
     EXPECT_EQ(s.m_pusPreviewBuffer, old);
