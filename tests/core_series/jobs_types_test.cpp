@@ -158,7 +158,9 @@ TEST_F(JobTypes, WeightSmoothJobFollowsTheSmoothingRule)
             EXPECT_EQ(source, original);
         }
         if (c.expectedFlat >= 0)
+        {
             EXPECT_EQ(expected, std::vector<uint16_t>(n, uint16_t(c.expectedFlat)));
+        }
     }
 }
 
@@ -255,8 +257,10 @@ TEST_F(JobTypes, DeGhostBlurJobPicksTheBorderByPainterPanoramaMode)
         const int passes = int(c.n);
         EXPECT_EQ(map, SignedBlur(original, c.w, c.h, r, passes, c.wraps));
         if (r > 0) // the fixture tells the two borders apart
+        {
             EXPECT_NE(SignedBlur(original, c.w, c.h, r, passes, true),
                       SignedBlur(original, c.w, c.h, r, passes, false));
+        }
     }
 }
 
@@ -362,7 +366,9 @@ TEST_F(JobTypes, BandJobsWriteTheirRowsAsTheEngineCalls)
                                               viaJobs.wmap[size_t(i)].begin() + long(row + BW),
                                               untouched.wmap[size_t(i)].begin() + long(row));
             if (!inside)
+            {
                 EXPECT_FALSE(rowChanged) << "row " << y;
+            }
             changedInside |= inside && rowChanged;
         }
         EXPECT_TRUE(changedInside);
