@@ -455,4 +455,48 @@ TEST_F(Merge, TimingLinesOnlyWithTheTimingOutput)
     EXPECT_FALSE(quiet.contains(" ms ")) << quiet.toStdString();
     EXPECT_EQ(Messages(3).last(), "HDR-Berechnung abgeschlossen");
 }
+
+TEST_F(Merge, SyntheticImagesAreRedoneWhenMadeInTheOtherPreviewMode)
+{
+    // made with preview mode on or off; the merge with preview mode on (one pass) or off (preview pass,
+    // then full size): the passes that re-expose it, in order
+    struct Case
+    {
+        bool madeInPreview, mergePreview;
+        std::string passes;
+    };
+    for (const Case& c : {Case{true, true, ""}, Case{false, true, "0"}, Case{true, false, "1"},
+                          Case{false, false, "01"}})
+    {
+        SCOPED_TRACE(std::to_string(c.madeInPreview) + " " + std::to_string(c.mergePreview));
+        std::unique_ptr<CExposureSeries> s(new CExposureSeries());
+        s->AddExposure(MakeExposure(24, 16, 12, 8, 0.4f, 1));
+        s->AddExposure(MakeExposure(24, 16, 12, 8, 0.6f, 2));
+        s->SetMaster(s->m_vecExposures[0]);
+        s->m_strKernelName = "MP_calcPixelFastHDRentropy";
+        CExposure* synthetic = s->m_vecExposures[1];
+        synthetic->m_bSynthetic = true;
+        synthetic->m_fExposureValue = 0.7f;
+        synthetic->m_bSyntheticPreviewOnly = c.madeInPreview;
+        synthetic->m_bActive = false; // inactive ones are redone too
+        s->RecalcPreviewSeries();     // previews at the size the engine gives, before counting
+        g_runs.clear();
+        COptions::getInstance()->m_bPreviewMode = c.mergePreview;
+        ASSERT_TRUE(s->HDR(true, true));
+        std::string passes;
+        int pass = 0; // one black/white point per pass
+        for (const auto& r : g_runs)
+        {
+            if (r.name == "MP_calcPixelReExposePicture")
+            {
+                passes += char('0' + pass);
+                EXPECT_EQ(r.p00, 0.5f);
+            }
+            pass += r.name == "MP_calcPixelbwpoint" ? 1 : 0;
+        }
+        EXPECT_EQ(passes, c.passes);
+        EXPECT_EQ(synthetic->m_bSyntheticPreviewOnly, c.mergePreview);
+        EXPECT_EQ(synthetic->m_fExposureValue, 0.7f);
+    }
+}
 } // namespace
