@@ -17,6 +17,7 @@
 #include "ExposureKernels.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
+#include "MP_stage.h"
 #include "series_support.h"
 
 using namespace SeriesTest;
@@ -445,6 +446,13 @@ TEST_F(Merge, TimingLinesOnlyWithTheTimingOutput)
                     .match(Messages(3).last())
                     .hasMatch());
 
+    // a detail-removal method times itself
+    auto d = MakeSeries(2, "MP_calcPixelDetailMedian");
+    MP_UI_SetHeatmapMode(0);
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(d->HDR(true, true));
+    EXPECT_TRUE(QString::fromStdString(::testing::internal::GetCapturedStdout()).contains(" ms DetailRemove\n"));
+
     // without the timing output: nothing written, the bare text
     HeadlessHostServices()->Clear();
     MP_UI_SetHeatmapMode(0);
@@ -497,6 +505,24 @@ TEST_F(Merge, SyntheticImagesAreRedoneWhenMadeInTheOtherPreviewMode)
         EXPECT_EQ(passes, c.passes);
         EXPECT_EQ(synthetic->m_bSyntheticPreviewOnly, c.mergePreview);
         EXPECT_EQ(synthetic->m_fExposureValue, 0.7f);
+    }
+}
+
+TEST_F(Merge, ManualWeightTableFollowsTheDeGhostingIntensity)
+{
+    for (float intensity : {0.2f, 1.0f})
+    {
+        MP_Pre_calcPixelMWtable(intensity);
+        const std::vector<int16_t> want(MP_mwtemp_table, MP_mwtemp_table + MP_TABLE_SIZE);
+        MP_Pre_calcPixelMWtable(0.5f);
+        ASSERT_NE(std::vector<int16_t>(MP_mwtemp_table, MP_mwtemp_table + MP_TABLE_SIZE), want);
+
+        SRawDevSettings raw = SRawDevSettings::WindowDefaults();
+        raw.fDeGhostBlend = intensity;
+        HeadlessHostServices()->SetRawDevSettings(raw);
+        auto s = MakeSeries(2, "MP_calcPixelFastHDRentropy");
+        ASSERT_TRUE(s->HDR(true, true));
+        EXPECT_EQ(std::vector<int16_t>(MP_mwtemp_table, MP_mwtemp_table + MP_TABLE_SIZE), want) << intensity;
     }
 }
 } // namespace
