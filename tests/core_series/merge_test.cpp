@@ -263,7 +263,7 @@ TEST_F(Merge, CancelDuringTheMergeIsNoResult)
 
 TEST_F(Merge, FusionBandsCoverEveryRowOnce)
 {
-    // full size 4 x 1000: the second pass fuses 1000 rows
+    // 4 x 1000, previews of the same size: one pass fuses 1000 rows
     struct Case
     {
         int fusion, stages;
@@ -276,17 +276,16 @@ TEST_F(Merge, FusionBandsCoverEveryRowOnce)
         SetHostServices(&host);
         std::unique_ptr<CExposureSeries> s(new CExposureSeries());
         for (int i = 0; i < 2; ++i)
-            s->AddExposure(MakeExposure(4, 1000, 2, 500, 0.3f + 0.3f * float(i), i + 1));
+            s->AddExposure(MakeExposure(4, 1000, 4, 1000, 0.3f + 0.3f * float(i), i + 1));
         s->SetMaster(s->m_vecExposures[0]);
         s->m_strKernelName = "MP_calcPixelFastHDRentropy";
-        COptions::getInstance()->m_bPreviewMode = false;
         RecordBands(eFUSION);
         ASSERT_TRUE(s->HDR(true, true));
         SetHostServices(nullptr);
 
         std::vector<Band> full;
         for (const Band& b : g_bands)
-            if (b.result == s->m_pusBuffer)
+            if (b.result == s->m_pusPreviewBuffer)
                 full.push_back(b);
         ASSERT_EQ(full.size(), size_t(32 * c.stages));
         // a stage's bands run side by side; the stages one after the other
