@@ -259,7 +259,11 @@ SRoadResult LoadStreet(const char* folder, const char* ext)
                                "Normalisiere Gewichtungsmaps", "Glätte Gewichtungsmaps",
                                "Fusioniere Belichtungsreihe", "Entrausche HDR-Bild",
                                "Automatischer Schwarz/Weißpunkt", "HDR-Berechnung abgeschlossen"};
-    EXPECT_EQ(Messages(3), merge);
+    // With the engine's timing output on, the closing message carries the throughput.
+    QStringList got = Messages(3);
+    if (!got.isEmpty() && got.last().startsWith(merge.last()))
+        got.last() = merge.last();
+    EXPECT_EQ(got, merge);
     // Preparation messages: one per file, in the order given.
     QStringList prepared;
     for (const QString& p : paths)
