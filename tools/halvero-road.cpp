@@ -20,6 +20,7 @@
 #include <FreeImage.h>
 
 #include "CExposureSeries.h"
+#include "CImageLoader.h"
 #include "COptions.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
@@ -363,12 +364,24 @@ QString ExposureTimeText(float seconds)
     return QStringLiteral("%1 s").arg(seconds, 0, 'g', 4);
 }
 
-void PrintSeries(const CExposureSeries& series)
+void PrintSeries(CExposureSeries& series)
 {
-    // The exposure time comes with the EXIF data, read on demand as the EXIF view would.
+    // The exposure time comes with the EXIF data, which the series reads for its master only; the
+    // others are parsed here from the file's header (no pixels decoded).
     for (CExposure* e : series.m_vecExposures)
-        if (!e->m_bSynthetic)
-            e->GetExif();
+    {
+        if (e->m_bSynthetic || e->m_bExifLoaded)
+            continue;
+        const QByteArray name = QFile::encodeName(e->m_strFilePath);
+        const FREE_IMAGE_FORMAT fif = ReadableImageFormat(e->m_strFilePath);
+        FIBITMAP* header = fif == FIF_UNKNOWN ? nullptr : FreeImage_Load(fif, name.constData(), FIF_LOAD_NOPIXELS);
+        if (header)
+        {
+            e->ParseExif(header);
+            FreeImage_Unload(header);
+        }
+        e->m_bExifLoaded = true;
+    }
     std::printf("Series: %u x %u, preview %u x %u, %d exposures\n", series.m_uiWidth, series.m_uiHeight,
                 series.m_uiPreviewWidth, series.m_uiPreviewHeight, static_cast<int>(series.m_vecExposures.size()));
     for (const CExposure* e : series.m_vecExposures)
