@@ -450,3 +450,255 @@ TEST_F(AlignSeriesFlow, JobsCarryTheirStagesFields)
     for (const auto& stage : buffers)
         EXPECT_EQ(stage.second, first);
 }
+
+namespace
+{
+// The re-exposure curve from one exposure level to another, as double-precision reference.
+unsigned short ReExposed(unsigned short s, float from, float to)
+{
+    const double g = std::pow(1.5 - to, 1.3) / std::pow(1.5 - from, 1.3);
+    return static_cast<unsigned short>(std::pow(s / 65535.0, g) * 65535.0);
+}
+
+// Largest difference between an image and the re-exposure of another.
+int ReExposureError(const unsigned short* image, const unsigned short* source, size_t samples, float from, float to)
+{
+    int worst = 0;
+    for (size_t k = 0; k < samples; ++k)
+        worst = std::max(worst, std::abs(int(image[k]) - int(ReExposed(source[k], from, to))));
+    return worst;
+}
+
+std::vector<unsigned short> Cut(const std::vector<unsigned short>& image, unsigned w, int x1, int y1, int x2, int y2)
+{
+    std::vector<unsigned short> out;
+    for (int y = y1; y < y2; ++y)
+        out.insert(out.end(), image.begin() + (size_t(y) * w + x1) * 3, image.begin() + (size_t(y) * w + x2) * 3);
+    return out;
+}
+
+std::vector<unsigned short> Full(const CExposure* e)
+{
+    return std::vector<unsigned short>(e->m_pusBuffer, e->m_pusBuffer + size_t(e->m_uiWidth) * e->m_uiHeight * 3);
+}
+} // namespace
+
+// Every status gets its text and level, after the exposure's file name; other values get none.
+TEST_F(AlignSeriesFlow, StatusMessages)
+{
+    Build("Mnnnnnnn");
+    const int statuses[7] = {0, -1, -2, -3, -4, -5, -6};
+    Run({1, "S"}, [&](char, int i, int) { return Status(statuses[i - 1]); });
+    const struct
+    {
+        const char* text;
+        int level;
+    } expected[6] = {{"img2.tif wurde erfolgreich ausgerichtet", 0}, {"img3.tif nicht genug freier Speicher verfügbar", 2},
+                     {"img4.tif enthält einen Leerzeiger", 2},       {"img5.tif enthält zu wenig Information", 1},
+                     {"img6.tif benötigt keine Ausrichtung", 1},     {"img7.tif erreichte keine Verbesserung", 1}};
+    const QStringList messages = Messages(6);
+    for (const auto& e : expected)
+    {
+        EXPECT_TRUE(messages.contains(QString::fromUtf8(e.text))) << e.text;
+        EXPECT_EQ(LevelOf(QString::fromUtf8(e.text)), e.level) << e.text;
+    }
+    EXPECT_TRUE(messages.filter(QStringLiteral("img8.tif")).isEmpty());
+    EXPECT_EQ(messages.first(), QStringLiteral("Berechne Bildausrichtung"));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Berechne Verschiebungs-Bildausrichtung")));
+}
+
+TEST_F(AlignSeriesFlow, WithoutMasterNothingChanges)
+{
+    Build("nnnS");
+    std::vector<SPixels> before;
+    for (const CExposure* e : m_series->m_vecExposures)
+        before.push_back(Pixels(e));
+    Run({1, "RSZDM", true, true});
+    EXPECT_TRUE(m_jobs.empty());
+    EXPECT_TRUE(m_previewed.empty());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Pixels(m_series->m_vecExposures[i]) == before[i]) << i;
+    EXPECT_EQ(Messages(6), QStringList{QStringLiteral("Berechne Bildausrichtung")});
+}
+
+// Whatever ran, the master stays as it was, the synthetic exposure is made again from it and every
+// preview is rebuilt from its full-size image.
+TEST_F(AlignSeriesFlow, SyntheticsAndPreviewsFollowWhateverRan)
+{
+    const struct
+    {
+        const char* name;
+        SArgs args;
+    } cases[] = {
+        {"one exposure", {1, "RSZ", false, false, 2}},
+        {"synthetic given", {1, "RSZ", false, false, 4}},
+        {"master given", {1, "RSZ", false, false, 1}},
+        {"no stage switch", {1, ""}},
+        {"everything", {1, "RSZDM", false, true}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Build("nMnnS", 64, 48);
+        CExposureSeries& s = *m_series;
+        const std::vector<unsigned short> master = Full(s.m_pMaster);
+        CExposure* synthetic = s.m_vecExposures[4];
+        std::fill(synthetic->m_pusBuffer, synthetic->m_pusBuffer + 64 * 48 * 3, 0);
+        Run(c.args);
+        EXPECT_EQ(Full(s.m_pMaster), master);
+        EXPECT_LE(ReExposureError(synthetic->m_pusBuffer, s.m_pMaster->m_pusBuffer, 64 * 48 * 3, 0.5f, 0.3f), 1);
+        std::sort(m_previewed.begin(), m_previewed.end());
+        EXPECT_EQ(m_previewed, (std::vector<int>{0, 1, 2, 3, 4}));
+        for (const CExposure* e : s.m_vecExposures)
+        {
+            std::vector<unsigned short> preview(size_t(e->m_uiPreviewWidth) * e->m_uiPreviewHeight * 3);
+            const float pw = float(e->m_uiPreviewWidth), ph = float(e->m_uiPreviewHeight);
+            const float w = float(e->m_uiWidth), h = float(e->m_uiHeight);
+            MP_UI_zoomPreviewPicture(e->m_pusBuffer, preview.data(), pw, ph, pw, w, h, 0, 0, w, h);
+            EXPECT_TRUE(std::equal(preview.begin(), preview.end(), e->m_pusPreviewBuffer)) << e->m_strFileName.toStdString();
+        }
+    }
+}
+
+// The jobs compare against a re-exposed copy of the master; the master itself keeps every bit.
+TEST_F(AlignSeriesFlow, MasterKeepsEveryBit)
+{
+    Build("nMn", 64, 48);
+    CExposureSeries& s = *m_series;
+    for (size_t k = 0; k < 64 * 48 * 3; ++k)
+        s.m_pMaster->m_pusBuffer[k] >>= 2; // a dark master: far from the middle level
+    const std::vector<unsigned short> master = Full(s.m_pMaster);
+    const float level = 1.0f - MP_UI_GetAverageLuminance(master.data(), 64, 48);
+    ASSERT_GT(level, 0.8f);
+    std::vector<unsigned short> seen;
+    m_onJob = [&](CAlignmentThread* job) {
+        if (seen.empty())
+            seen.assign(job->m_pSource, job->m_pSource + 64 * 48 * 3);
+    };
+    Run({1, "RSZ", false, true});
+    ASSERT_FALSE(seen.empty());
+    EXPECT_LE(ReExposureError(seen.data(), master.data(), seen.size(), 0.5f, level), 1);
+    EXPECT_EQ(Full(s.m_pMaster), master);
+    const QStringList messages = Messages(6);
+    EXPECT_TRUE(messages.contains(QStringLiteral("Masterbild wird temporär umbelichtet")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Masterbild wird wieder hergestellt")));
+}
+
+// Progress: a share of 0.85 (with the shift stage) or 0.95 spread over the stages and the most passes.
+TEST_F(AlignSeriesFlow, ProgressRunsToOne)
+{
+    const struct
+    {
+        SArgs args;
+        std::vector<float> posts;
+    } cases[] = {
+        {{1, "RS"}, {0.425f, 0.85f, 1.0f}},
+        {{1, "Z"}, {0.95f, 1.0f}},
+        {{1, "S", false, true}, {0.17f, 0.34f, 1.0f}}, // quality 1: at most 5 passes, 2 run
+    };
+    for (const auto& c : cases)
+    {
+        Reset();
+        ResetHost();
+        Build("nMn");
+        Run(c.args, [](char, int, int) { return Gain(0.0f); });
+        std::vector<float> posts;
+        for (const SProgressPost& p : HeadlessHostServices()->Posts())
+            if (p.eKind == SProgressPost::Progress && p.iCategory == 6)
+                posts.push_back(p.fProgress);
+        ASSERT_EQ(posts.size(), c.posts.size());
+        for (size_t i = 0; i < posts.size(); ++i)
+            EXPECT_FLOAT_EQ(posts[i], c.posts[i]) << i;
+    }
+}
+
+// The rectangle every rotation, shift and zoom result leaves, widened to 500 x 500, is cut from every
+// exposure after each pass.
+TEST_F(AlignSeriesFlow, CropToTheCommonRectangle)
+{
+    struct SRect
+    {
+        int x1, y1, x2, y2;
+    };
+    auto rect = [](int status, int x1, int y1, int x2, int y2) {
+        SResult r = Status(status);
+        r.x1 = x1;
+        r.y1 = y1;
+        r.x2 = x2;
+        r.y2 = y2;
+        return r;
+    };
+    const struct
+    {
+        const char* name;
+        unsigned w, h;
+        SArgs args;
+        Script script;
+        SRect cut; // x2 = 0: nothing cut
+        int cuts;  // eCROP jobs (one per exposure and cut)
+    } cases[] = {
+        {"each stage's results narrow, whatever their status; detail results do not", 640, 560, {1, "RSZD", true},
+         [&](char st, int i, int) {
+             if (st == 'R' && i == 0)
+                 return rect(-5, 3, 0, -1, -1);
+             if (st == 'S' && i == 2)
+                 return rect(0, 0, 5, 633, -1);
+             if (st == 'Z' && i == 0)
+                 return rect(-4, 0, 0, -1, 558);
+             if (st == 'D')
+                 return rect(0, 100, 100, 200, 200);
+             return rect(0, 0, 0, -1, -1);
+         },
+         {3, 5, 633, 558}, 4},
+        {"widened to 500 x 500 inside the image", 640, 560, {1, "S", true},
+         [&](char, int i, int) { return i == 0 ? rect(0, 200, 300, 400, 350) : rect(0, 0, 0, -1, -1); },
+         {50, 60, 550, 560}, 4},
+        {"the whole image cuts nothing", 640, 560, {1, "RSZ", true}, nullptr, {0, 0, 0, 0}, 0},
+        {"no cut without the switch", 640, 560, {1, "RSZ", false},
+         [&](char, int, int) { return rect(0, 10, 10, 600, 500); }, {0, 0, 0, 0}, 0},
+        {"an image below 500 x 500 widens back to its whole", 64, 48, {1, "S", true},
+         [&](char, int, int) { return rect(0, 2, 2, 60, 40); }, {0, 0, 64, 48}, 4},
+        {"results without a common area cut nothing", 640, 560, {1, "S", true},
+         [&](char, int i, int) { return i == 0 ? rect(0, 5000, 0, 6000, -1) : rect(0, 0, 0, -1, -1); },
+         {0, 0, 0, 0}, 0},
+        {"after every pass", 640, 560, {1, "S", true, true},
+         [&](char, int i, int nth) {
+             SResult r = rect(0, 0, 0, -1, -1);
+             if (i == 0 && nth == 1)
+                 r.x2 = 630;
+             if (i == 2 && nth == 2)
+                 r.x1 = 10;
+             r.after = nth == 1 ? 0.6f : 0.5f;
+             return r;
+         },
+         {10, 0, 630, 560}, 8},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Build("nMnS", c.w, c.h);
+        CExposureSeries& s = *m_series;
+        const std::vector<unsigned short> master = Full(s.m_pMaster);
+        Run(c.args, c.script);
+        const SRect cut = c.cut.x2 ? c.cut : SRect{0, 0, int(c.w), int(c.h)};
+        const unsigned w = unsigned(cut.x2 - cut.x1), h = unsigned(cut.y2 - cut.y1);
+        EXPECT_EQ(m_crops, c.cuts);
+        EXPECT_EQ(s.m_uiWidth, w);
+        EXPECT_EQ(s.m_uiHeight, h);
+        for (const CExposure* e : s.m_vecExposures)
+        {
+            EXPECT_EQ(e->m_uiWidth, w);
+            EXPECT_EQ(e->m_uiHeight, h);
+        }
+        EXPECT_EQ(Full(s.m_pMaster), Cut(master, c.w, cut.x1, cut.y1, cut.x2, cut.y2));
+        EXPECT_LE(ReExposureError(s.m_vecExposures[3]->m_pusBuffer, s.m_pMaster->m_pusBuffer, size_t(w) * h * 3, 0.5f, 0.3f), 1);
+    }
+    // Later passes work on the cut images (the last case).
+    std::vector<int> widths;
+    for (const SJob* j : JobsOf('S'))
+        widths.push_back(j->fields.m_iWidth);
+    std::sort(widths.begin(), widths.end());
+    EXPECT_EQ(widths, (std::vector<int>{630, 630, 640, 640}));
+}
