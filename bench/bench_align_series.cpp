@@ -79,7 +79,8 @@ unsigned short Sample(int x, int y, double ev)
 // The frames, rendered once: content of frame i at (x, y) is the scene at (x - dx, y - dy).
 const std::vector<std::vector<unsigned short>>& Frames()
 {
-    static std::vector<std::vector<unsigned short>>* frames = [] {
+    static std::vector<std::vector<unsigned short>>* frames = []
+    {
         MP_UI_Init("", (int)std::thread::hardware_concurrency());
         auto* f = new std::vector<std::vector<unsigned short>>(3);
         for (int i = 0; i < 3; ++i)
@@ -88,14 +89,17 @@ const std::vector<std::vector<unsigned short>>& Frames()
             std::vector<std::thread> threads;
             const int n = std::max(1u, std::thread::hardware_concurrency());
             for (int t = 0; t < n; ++t)
-                threads.emplace_back([=] {
-                    for (int y = t; y < kH; y += n)
-                        for (int x = 0; x < kW; ++x)
-                        {
-                            unsigned short* p = &(*f)[i][((size_t)y * kW + x) * 3];
-                            p[0] = p[1] = p[2] = Sample(x - kFrames[i].dx, y - kFrames[i].dy, kFrames[i].ev);
-                        }
-                });
+                threads.emplace_back(
+                    [=]
+                    {
+                        for (int y = t; y < kH; y += n)
+                            for (int x = 0; x < kW; ++x)
+                            {
+                                unsigned short* p = &(*f)[i][((size_t)y * kW + x) * 3];
+                                p[0] = p[1] = p[2] =
+                                    Sample(x - kFrames[i].dx, y - kFrames[i].dy, kFrames[i].ev);
+                            }
+                    });
             for (auto& th : threads)
                 th.join();
         }
@@ -144,7 +148,8 @@ bool FindCut(const CExposureSeries* s, int* ox, int* oy)
         {
             bool same = true;
             for (int y : {0, h / 2, h - 1})
-                same = same && std::equal(m->m_pusBuffer + (size_t)y * w * 3, m->m_pusBuffer + (size_t)(y + 1) * w * 3,
+                same = same && std::equal(m->m_pusBuffer + (size_t)y * w * 3,
+                                          m->m_pusBuffer + (size_t)(y + 1) * w * 3,
                                           master.begin() + ((size_t)(y + y0) * kW + x0) * 3);
             if (same)
             {

@@ -47,7 +47,8 @@ const SStage kStages[eStageCount] = {
     {eSCROLL, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Verschiebungs-Bildausrichtung"), "AlignScroll"},
     {eZOOM, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Zoom-Bildausrichtung"), "AlignZoom"},
     {eDETAIL, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Detail-Bildausrichtung"), "AlignDetail"},
-    {eMICRO_DETAIL, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Mikrodetail-Bildausrichtung"), "AlignMikro"},
+    {eMICRO_DETAIL, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Mikrodetail-Bildausrichtung"),
+     "AlignMikro"},
 };
 
 struct SStatusText
@@ -94,7 +95,8 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
     Q_UNUSED(unused);
     IHostServices* host = HostServices();
     float progress = 0.0f;
-    auto post = [&](const QString& text, int level, float value) { host->AddMessage(kCategory, text, level, value); };
+    auto post = [&](const QString& text, int level, float value)
+    { host->AddMessage(kCategory, text, level, value); };
 
     host->OpenCategory(kCategory, false);
     host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bildausrichtung"));
@@ -131,8 +133,8 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
     // would round every one of its samples twice.
     post(tr("Masterbild wird temporär umbelichtet"), 0, -1.0f);
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    const float masterLevel =
-        1.0f - MP_UI_GetAverageLuminance(master->m_pusBuffer, static_cast<float>(width), static_cast<float>(height));
+    const float masterLevel = 1.0f - MP_UI_GetAverageLuminance(master->m_pusBuffer, static_cast<float>(width),
+                                                               static_cast<float>(height));
     unsigned short* reference = static_cast<unsigned short*>(std::malloc(pixels * 6));
     unsigned char* referenceBitmap = static_cast<unsigned char*>(std::malloc(pixels));
     unsigned char* scratchBitmap = static_cast<unsigned char*>(std::malloc(pixels));
@@ -145,11 +147,11 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
         return;
     }
     std::memcpy(reference, master->m_pusBuffer, pixels * 6);
-    ReExposeInPlace(reference, static_cast<unsigned>(width), static_cast<unsigned>(height), 0.5f, masterLevel);
+    ReExposeInPlace(reference, static_cast<unsigned>(width), static_cast<unsigned>(height), 0.5f,
+                    masterLevel);
 
-    auto toAlign = [&](const CExposure* e) {
-        return !e->m_bSynthetic && e != master && (!pExposure || e == pExposure);
-    };
+    auto toAlign = [&](const CExposure* e)
+    { return !e->m_bSynthetic && e != master && (!pExposure || e == pExposure); };
     const int n = m_vecExposures.size();
     int count = static_cast<int>(std::count_if(m_vecExposures.begin(), m_vecExposures.end(), toAlign));
     std::printf("%d Pictures found for alignment\n", count);
@@ -166,8 +168,8 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
             CExposure* e = m_vecExposures[i];
             if (!toAlign(e) || !e->m_pusBuffer)
                 continue;
-            const float a =
-                MP_UI_GetAverageLuminance(e->m_pusBuffer, static_cast<float>(e->m_uiWidth), static_cast<float>(e->m_uiHeight));
+            const float a = MP_UI_GetAverageLuminance(e->m_pusBuffer, static_cast<float>(e->m_uiWidth),
+                                                      static_cast<float>(e->m_uiHeight));
             if (a > 0.02f && a < 0.98f)
                 continue;
             const float v = (1.0f - a) * (1.0f - a);
@@ -192,8 +194,9 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
     std::printf("Using up to %d threads at 32BIT\n", threads);
 
     // One scratch block per job, kept for the whole call; an absent one makes its job allocate its own.
-    const int others = static_cast<int>(std::count_if(m_vecExposures.begin(), m_vecExposures.end(),
-                                                      [&](const CExposure* e) { return !e->m_bSynthetic && e != master; }));
+    const int others =
+        static_cast<int>(std::count_if(m_vecExposures.begin(), m_vecExposures.end(),
+                                       [&](const CExposure* e) { return !e->m_bSynthetic && e != master; }));
     QVector<unsigned char*> workBuffers(std::min(others, kMaxWorkBuffers), nullptr);
     for (unsigned char*& block : workBuffers)
         block = static_cast<unsigned char*>(std::malloc(pixels * 8));
@@ -205,7 +208,8 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
     int pass = 0;
     bool fruitless[eStageCount] = {};
 
-    auto sum = [&] {
+    auto sum = [&]
+    {
         return improvement[eStageShift] + improvement[eStageRotate] + improvement[eStageZoom] +
                improvement[eStageDetail] + improvement[eStageMicro];
     };
@@ -271,7 +275,8 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
                 for (const SStatusText& t : kStatusTexts)
                 {
                     if (t.status == status)
-                        post(job->m_pExposure->m_strFileName + QStringLiteral(" ") + tr(t.text), t.level, progress);
+                        post(job->m_pExposure->m_strFileName + QStringLiteral(" ") + tr(t.text), t.level,
+                             progress);
                 }
                 if (status == 0)
                 {

@@ -183,7 +183,8 @@ protected:
         if (!script)
             script = [](char, int, int) { return Gain(0.1f); };
         CExposureSeries& s = *m_series;
-        CAlignmentThread::sm_testHook = [this, script](CAlignmentThread* job) {
+        CAlignmentThread::sm_testHook = [this, script](CAlignmentThread* job)
+        {
             const char letter = Letter(job->m_eType);
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!letter)
@@ -284,9 +285,8 @@ TEST_F(AlignSeriesFlow, StagesAndPassesFollowSwitchesResultsAndImprovement)
 {
     const Script none = nullptr;
     // Rotation, shift and zoom gain 0.1 in the first pass; nothing else gains anything.
-    const Script firstPassOnly = [](char st, int, int nth) {
-        return Gain(nth == 1 && Order(st) <= Order('Z') ? 0.1f : 0.0f);
-    };
+    const Script firstPassOnly = [](char st, int, int nth)
+    { return Gain(nth == 1 && Order(st) <= Order('Z') ? 0.1f : 0.0f); };
     const SFlowCase cases[] = {
         {"main window single stage", "nMnnS", {1, "S"}, none, "S023"},
         {"every stage once", "nMnnS", {1, "RSZDM"}, none, "R023 S023 Z023 D023 M023"},
@@ -296,29 +296,54 @@ TEST_F(AlignSeriesFlow, StagesAndPassesFollowSwitchesResultsAndImprovement)
         {"no stage switch", "nMnnS", {1, ""}, none, ""},
         {"no master", "nnnS", {1, "RSZ"}, none, ""},
         {"detail from pass 2 without multi-pass", "nMnnS", {2, "RSZDM"}, none, "R023 S023 Z023"},
-        {"detail from pass 2 with multi-pass", "nMnnS", {2, "RSZDM", false, true}, firstPassOnly,
+        {"detail from pass 2 with multi-pass",
+         "nMnnS",
+         {2, "RSZDM", false, true},
+         firstPassOnly,
          "R023 S023 Z023 | R023 S023 Z023 D023 M023"},
-        {"at least two passes", "nMnnS", {1, "S", false, true}, [](char, int, int) { return Gain(0.0f); },
+        {"at least two passes",
+         "nMnnS",
+         {1, "S", false, true},
+         [](char, int, int) { return Gain(0.0f); },
          "S023 | S023"},
-        {"a pass at the minimum improvement is the last", "nMnnS", {1, "S", false, true},
-         [](char, int, int nth) { return Gain(nth <= 2 ? 0.1f : 0.001f); }, Repeat("S023", 3)},
-        {"a pass above the minimum improvement is not", "nMnnS", {1, "S", false, true},
-         [](char, int, int nth) { return Gain(nth <= 2 ? 0.1f : nth == 3 ? 0.003f : 0.0f); }, Repeat("S023", 4)},
-        {"too little information excludes for the rest of the call", "nMnnS", {1, "RSZ", false, true},
-         [](char st, int i, int nth) { return st == 'R' && i == 2 && nth == 1 ? Status(-3) : Gain(nth == 1 ? 0.1f : 0); },
+        {"a pass at the minimum improvement is the last",
+         "nMnnS",
+         {1, "S", false, true},
+         [](char, int, int nth) { return Gain(nth <= 2 ? 0.1f : 0.001f); },
+         Repeat("S023", 3)},
+        {"a pass above the minimum improvement is not",
+         "nMnnS",
+         {1, "S", false, true},
+         [](char, int, int nth) {
+             return Gain(nth <= 2 ? 0.1f : nth == 3 ? 0.003f : 0.0f);
+         },
+         Repeat("S023", 4)},
+        {"too little information excludes for the rest of the call",
+         "nMnnS",
+         {1, "RSZ", false, true},
+         [](char st, int i, int nth)
+         { return st == 'R' && i == 2 && nth == 1 ? Status(-3) : Gain(nth == 1 ? 0.1f : 0); },
          "R023 S03 Z03 | R03 S03 Z03"},
-        {"no need of alignment excludes only in detail stages", "nMnnS", {1, "SD", false, true},
-         [](char st, int i, int nth) {
+        {"no need of alignment excludes only in detail stages",
+         "nMnnS",
+         {1, "SD", false, true},
+         [](char st, int i, int nth)
+         {
              if (nth == 1 && ((st == 'S' && i == 0) || (st == 'D' && i == 2)))
                  return Status(-4);
              return Gain(nth == 1 ? 0.1f : 0);
          },
          "S023 D023 | S03 D03"},
-        {"micro detail -4 excludes too", "nMnnS", {1, "SM", false, true},
+        {"micro detail -4 excludes too",
+         "nMnnS",
+         {1, "SM", false, true},
          [](char st, int i, int nth) { return st == 'M' && i == 3 ? Status(-4) : Gain(nth == 1 ? 0.1f : 0); },
          "S023 M023 | S02 M02"},
-        {"a pass without success excludes", "nMnnS", {1, "RS", false, true},
-         [](char st, int i, int nth) {
+        {"a pass without success excludes",
+         "nMnnS",
+         {1, "RS", false, true},
+         [](char st, int i, int nth)
+         {
              if (nth == 1 && st == 'R' && i == 0)
                  return Status(-1);
              if (nth == 1 && st == 'R' && i == 2)
@@ -328,15 +353,21 @@ TEST_F(AlignSeriesFlow, StagesAndPassesFollowSwitchesResultsAndImprovement)
              return Gain(nth == 1 ? 0.1f : 0);
          },
          "R023 S023 | R02 S02"},
-        {"a fruitless detail stage never runs again", "nMnnS", {1, "SDM", false, true},
-         [](char st, int, int nth) {
+        {"a fruitless detail stage never runs again",
+         "nMnnS",
+         {1, "SDM", false, true},
+         [](char st, int, int nth)
+         {
              if (st == 'D')
                  return Status(-5);
              return Gain(st == 'S' && nth <= 2 ? 0.1f : 0.0f);
          },
          "S023 D023 M023 | S023 M023 | S023 M023"},
-        {"one success keeps a detail stage", "nMnnS", {1, "SD", false, true},
-         [](char st, int i, int nth) {
+        {"one success keeps a detail stage",
+         "nMnnS",
+         {1, "SD", false, true},
+         [](char st, int i, int nth)
+         {
              if (st == 'D' && i != 3)
                  return Status(-5);
              return Gain(nth == 1 ? 0.1f : 0.0f);
@@ -461,7 +492,8 @@ unsigned short ReExposed(unsigned short s, float from, float to)
 }
 
 // Largest difference between an image and the re-exposure of another.
-int ReExposureError(const unsigned short* image, const unsigned short* source, size_t samples, float from, float to)
+int ReExposureError(const unsigned short* image, const unsigned short* source, size_t samples, float from,
+                    float to)
 {
     int worst = 0;
     for (size_t k = 0; k < samples; ++k)
@@ -469,17 +501,20 @@ int ReExposureError(const unsigned short* image, const unsigned short* source, s
     return worst;
 }
 
-std::vector<unsigned short> Cut(const std::vector<unsigned short>& image, unsigned w, int x1, int y1, int x2, int y2)
+std::vector<unsigned short> Cut(const std::vector<unsigned short>& image, unsigned w, int x1, int y1, int x2,
+                                int y2)
 {
     std::vector<unsigned short> out;
     for (int y = y1; y < y2; ++y)
-        out.insert(out.end(), image.begin() + (size_t(y) * w + x1) * 3, image.begin() + (size_t(y) * w + x2) * 3);
+        out.insert(out.end(), image.begin() + (size_t(y) * w + x1) * 3,
+                   image.begin() + (size_t(y) * w + x2) * 3);
     return out;
 }
 
 std::vector<unsigned short> Full(const CExposure* e)
 {
-    return std::vector<unsigned short>(e->m_pusBuffer, e->m_pusBuffer + size_t(e->m_uiWidth) * e->m_uiHeight * 3);
+    return std::vector<unsigned short>(e->m_pusBuffer,
+                                       e->m_pusBuffer + size_t(e->m_uiWidth) * e->m_uiHeight * 3);
 }
 } // namespace
 
@@ -493,9 +528,10 @@ TEST_F(AlignSeriesFlow, StatusMessages)
     {
         const char* text;
         int level;
-    } expected[6] = {{"img2.tif wurde erfolgreich ausgerichtet", 0}, {"img3.tif nicht genug freier Speicher verfügbar", 2},
-                     {"img4.tif enthält einen Leerzeiger", 2},       {"img5.tif enthält zu wenig Information", 1},
-                     {"img6.tif benötigt keine Ausrichtung", 1},     {"img7.tif erreichte keine Verbesserung", 1}};
+    } expected[6] = {
+        {"img2.tif wurde erfolgreich ausgerichtet", 0}, {"img3.tif nicht genug freier Speicher verfügbar", 2},
+        {"img4.tif enthält einen Leerzeiger", 2},       {"img5.tif enthält zu wenig Information", 1},
+        {"img6.tif benötigt keine Ausrichtung", 1},     {"img7.tif erreichte keine Verbesserung", 1}};
     const QStringList messages = Messages(6);
     for (const auto& e : expected)
     {
@@ -530,10 +566,8 @@ TEST_F(AlignSeriesFlow, SyntheticsAndPreviewsFollowWhateverRan)
         const char* name;
         SArgs args;
     } cases[] = {
-        {"one exposure", {1, "RSZ", false, false, 2}},
-        {"synthetic given", {1, "RSZ", false, false, 4}},
-        {"master given", {1, "RSZ", false, false, 1}},
-        {"no stage switch", {1, ""}},
+        {"one exposure", {1, "RSZ", false, false, 2}}, {"synthetic given", {1, "RSZ", false, false, 4}},
+        {"master given", {1, "RSZ", false, false, 1}}, {"no stage switch", {1, ""}},
         {"everything", {1, "RSZDM", false, true}},
     };
     for (const auto& c : cases)
@@ -547,7 +581,8 @@ TEST_F(AlignSeriesFlow, SyntheticsAndPreviewsFollowWhateverRan)
         std::fill(synthetic->m_pusBuffer, synthetic->m_pusBuffer + 64 * 48 * 3, 0);
         Run(c.args);
         EXPECT_EQ(Full(s.m_pMaster), master);
-        EXPECT_LE(ReExposureError(synthetic->m_pusBuffer, s.m_pMaster->m_pusBuffer, 64 * 48 * 3, 0.5f, 0.3f), 1);
+        EXPECT_LE(ReExposureError(synthetic->m_pusBuffer, s.m_pMaster->m_pusBuffer, 64 * 48 * 3, 0.5f, 0.3f),
+                  1);
         std::sort(m_previewed.begin(), m_previewed.end());
         EXPECT_EQ(m_previewed, (std::vector<int>{0, 1, 2, 3, 4}));
         for (const CExposure* e : s.m_vecExposures)
@@ -556,7 +591,8 @@ TEST_F(AlignSeriesFlow, SyntheticsAndPreviewsFollowWhateverRan)
             const float pw = float(e->m_uiPreviewWidth), ph = float(e->m_uiPreviewHeight);
             const float w = float(e->m_uiWidth), h = float(e->m_uiHeight);
             MP_UI_zoomPreviewPicture(e->m_pusBuffer, preview.data(), pw, ph, pw, w, h, 0, 0, w, h);
-            EXPECT_TRUE(std::equal(preview.begin(), preview.end(), e->m_pusPreviewBuffer)) << e->m_strFileName.toStdString();
+            EXPECT_TRUE(std::equal(preview.begin(), preview.end(), e->m_pusPreviewBuffer))
+                << e->m_strFileName.toStdString();
         }
     }
 }
@@ -572,7 +608,8 @@ TEST_F(AlignSeriesFlow, MasterKeepsEveryBit)
     const float level = 1.0f - MP_UI_GetAverageLuminance(master.data(), 64, 48);
     ASSERT_GT(level, 0.8f);
     std::vector<unsigned short> seen;
-    m_onJob = [&](CAlignmentThread* job) {
+    m_onJob = [&](CAlignmentThread* job)
+    {
         if (seen.empty())
             seen.assign(job->m_pSource, job->m_pSource + 64 * 48 * 3);
     };
@@ -621,7 +658,8 @@ TEST_F(AlignSeriesFlow, CropToTheCommonRectangle)
     {
         int x1, y1, x2, y2;
     };
-    auto rect = [](int status, int x1, int y1, int x2, int y2) {
+    auto rect = [](int status, int x1, int y1, int x2, int y2)
+    {
         SResult r = Status(status);
         r.x1 = x1;
         r.y1 = y1;
@@ -638,8 +676,12 @@ TEST_F(AlignSeriesFlow, CropToTheCommonRectangle)
         SRect cut; // x2 = 0: nothing cut
         int cuts;  // eCROP jobs (one per exposure and cut)
     } cases[] = {
-        {"each stage's results narrow, whatever their status; detail results do not", 640, 560, {1, "RSZD", true},
-         [&](char st, int i, int) {
+        {"each stage's results narrow, whatever their status; detail results do not",
+         640,
+         560,
+         {1, "RSZD", true},
+         [&](char st, int i, int)
+         {
              if (st == 'R' && i == 0)
                  return rect(-5, 3, 0, -1, -1);
              if (st == 'S' && i == 2)
@@ -650,20 +692,43 @@ TEST_F(AlignSeriesFlow, CropToTheCommonRectangle)
                  return rect(0, 100, 100, 200, 200);
              return rect(0, 0, 0, -1, -1);
          },
-         {3, 5, 633, 558}, 4},
-        {"widened to 500 x 500 inside the image", 640, 560, {1, "S", true},
+         {3, 5, 633, 558},
+         4},
+        {"widened to 500 x 500 inside the image",
+         640,
+         560,
+         {1, "S", true},
          [&](char, int i, int) { return i == 0 ? rect(0, 200, 300, 400, 350) : rect(0, 0, 0, -1, -1); },
-         {50, 60, 550, 560}, 4},
+         {50, 60, 550, 560},
+         4},
         {"the whole image cuts nothing", 640, 560, {1, "RSZ", true}, nullptr, {0, 0, 0, 0}, 0},
-        {"no cut without the switch", 640, 560, {1, "RSZ", false},
-         [&](char, int, int) { return rect(0, 10, 10, 600, 500); }, {0, 0, 0, 0}, 0},
-        {"an image below 500 x 500 widens back to its whole", 64, 48, {1, "S", true},
-         [&](char, int, int) { return rect(0, 2, 2, 60, 40); }, {0, 0, 64, 48}, 4},
-        {"results without a common area cut nothing", 640, 560, {1, "S", true},
+        {"no cut without the switch",
+         640,
+         560,
+         {1, "RSZ", false},
+         [&](char, int, int) { return rect(0, 10, 10, 600, 500); },
+         {0, 0, 0, 0},
+         0},
+        {"an image below 500 x 500 widens back to its whole",
+         64,
+         48,
+         {1, "S", true},
+         [&](char, int, int) { return rect(0, 2, 2, 60, 40); },
+         {0, 0, 64, 48},
+         4},
+        {"results without a common area cut nothing",
+         640,
+         560,
+         {1, "S", true},
          [&](char, int i, int) { return i == 0 ? rect(0, 5000, 0, 6000, -1) : rect(0, 0, 0, -1, -1); },
-         {0, 0, 0, 0}, 0},
-        {"after every pass", 640, 560, {1, "S", true, true},
-         [&](char, int i, int nth) {
+         {0, 0, 0, 0},
+         0},
+        {"after every pass",
+         640,
+         560,
+         {1, "S", true, true},
+         [&](char, int i, int nth)
+         {
              SResult r = rect(0, 0, 0, -1, -1);
              if (i == 0 && nth == 1)
                  r.x2 = 630;
@@ -672,7 +737,8 @@ TEST_F(AlignSeriesFlow, CropToTheCommonRectangle)
              r.after = nth == 1 ? 0.6f : 0.5f;
              return r;
          },
-         {10, 0, 630, 560}, 8},
+         {10, 0, 630, 560},
+         8},
     };
     for (const auto& c : cases)
     {
@@ -693,7 +759,9 @@ TEST_F(AlignSeriesFlow, CropToTheCommonRectangle)
             EXPECT_EQ(e->m_uiHeight, h);
         }
         EXPECT_EQ(Full(s.m_pMaster), Cut(master, c.w, cut.x1, cut.y1, cut.x2, cut.y2));
-        EXPECT_LE(ReExposureError(s.m_vecExposures[3]->m_pusBuffer, s.m_pMaster->m_pusBuffer, size_t(w) * h * 3, 0.5f, 0.3f), 1);
+        EXPECT_LE(ReExposureError(s.m_vecExposures[3]->m_pusBuffer, s.m_pMaster->m_pusBuffer,
+                                  size_t(w) * h * 3, 0.5f, 0.3f),
+                  1);
     }
     // Later passes work on the cut images (the last case).
     std::vector<int> widths;

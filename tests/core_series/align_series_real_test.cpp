@@ -54,7 +54,8 @@ struct SMove
 };
 
 // A frame of w x h: tone(structure) for every pixel, the scene seen through the move.
-std::vector<unsigned short> Render(const SMove& move, const std::function<double(double)>& tone, int w = W, int h = H)
+std::vector<unsigned short> Render(const SMove& move, const std::function<double(double)>& tone, int w = W,
+                                   int h = H)
 {
     std::vector<unsigned short> img(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
@@ -103,7 +104,8 @@ bool FindCut(const CExposure* master, const std::vector<unsigned short>& origina
         {
             bool same = true;
             for (int y = 0; y < h && same; ++y)
-                same = std::equal(master->m_pusBuffer + size_t(y) * w * 3, master->m_pusBuffer + size_t(y + 1) * w * 3,
+                same = std::equal(master->m_pusBuffer + size_t(y) * w * 3,
+                                  master->m_pusBuffer + size_t(y + 1) * w * 3,
                                   original.begin() + (size_t(y + oy) * W + ox) * 3);
             if (same)
             {
@@ -117,7 +119,8 @@ bool FindCut(const CExposure* master, const std::vector<unsigned short>& origina
 
 // Mean absolute green difference of image (w x h) against truth (W x H) shifted by (ox + dx, oy + dy),
 // inside a margin of 4 pixels.
-double Difference(const unsigned short* image, int w, int h, const std::vector<unsigned short>& truth, int ox, int oy)
+double Difference(const unsigned short* image, int w, int h, const std::vector<unsigned short>& truth, int ox,
+                  int oy)
 {
     double sum = 0;
     long n = 0;
@@ -127,20 +130,23 @@ double Difference(const unsigned short* image, int w, int h, const std::vector<u
             const int tx = x + ox, ty = y + oy;
             if (tx < 0 || ty < 0 || tx >= W || ty >= H)
                 continue;
-            sum += std::fabs(double(image[(size_t(y) * w + x) * 3 + 1]) - truth[(size_t(ty) * W + tx) * 3 + 1]);
+            sum +=
+                std::fabs(double(image[(size_t(y) * w + x) * 3 + 1]) - truth[(size_t(ty) * W + tx) * 3 + 1]);
             ++n;
         }
     return n ? sum / n : 1e9;
 }
 
 // The offset within +-3 pixels at which the image fits the truth best, cut at (x1, y1).
-void BestOffset(const CExposure* e, const std::vector<unsigned short>& truth, int x1, int y1, int* bx, int* by)
+void BestOffset(const CExposure* e, const std::vector<unsigned short>& truth, int x1, int y1, int* bx,
+                int* by)
 {
     double best = 1e18;
     for (int dy = -3; dy <= 3; ++dy)
         for (int dx = -3; dx <= 3; ++dx)
         {
-            const double d = Difference(e->m_pusBuffer, int(e->m_uiWidth), int(e->m_uiHeight), truth, x1 + dx, y1 + dy);
+            const double d =
+                Difference(e->m_pusBuffer, int(e->m_uiWidth), int(e->m_uiHeight), truth, x1 + dx, y1 + dy);
             if (d < best)
             {
                 best = d;
@@ -253,7 +259,8 @@ TEST_F(AlignSeriesReal, ExtremeFramesAreAlignedReExposed)
 
         std::mutex mutex;
         std::vector<unsigned short> seen;
-        CAlignmentThread::sm_testHook = [&](CAlignmentThread* job) {
+        CAlignmentThread::sm_testHook = [&](CAlignmentThread* job)
+        {
             std::lock_guard<std::mutex> lock(mutex);
             if (job->m_eType == eSCROLL && seen.empty())
                 seen.assign(job->m_pTarget, job->m_pTarget + size_t(W) * H * 3);

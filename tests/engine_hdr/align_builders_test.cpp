@@ -341,7 +341,8 @@ TEST_F(AlignTest, RotationByAGridAngleAboutAGridCentre)
             const float lx = k[0].x * (1 - t) + k[2].x * t, ly = k[0].y * (1 - t) + k[2].y * t;
             const float rx = k[1].x * (1 - t) + k[3].x * t, ry = k[1].y * (1 - t) + k[3].y * t;
             const float sx = lx + x * (rx - lx) / w, sy = ly + x * (ry - ly) / w;
-            ASSERT_TRUE(sx >= -1 && sy >= -1 && sx <= w && sy <= h) << x << "," << y << " samples " << sx << "," << sy;
+            ASSERT_TRUE(sx >= -1 && sy >= -1 && sx <= w && sy <= h)
+                << x << "," << y << " samples " << sx << "," << sy;
         }
     for (int interp : {0, 1})
     {
