@@ -676,37 +676,42 @@ TEST_F(AlignSeriesFlow, CropToTheCommonRectangle)
         SRect cut; // x2 = 0: nothing cut
         int cuts;  // eCROP jobs (one per exposure and cut)
     } cases[] = {
-        {"each stage's results narrow, whatever their status; detail results do not",
-         640,
-         560,
-         {1, "RSZD", true},
-         [&](char st, int i, int)
+        {"narrowed by each stage's results whatever their status (not by detail results), after every pass",
+         512,
+         504,
+         {1, "RSZD", true, true},
+         [&](char st, int i, int nth)
          {
-             if (st == 'R' && i == 0)
-                 return rect(-5, 3, 0, -1, -1);
-             if (st == 'S' && i == 2)
-                 return rect(0, 0, 5, 633, -1);
-             if (st == 'Z' && i == 0)
-                 return rect(-4, 0, 0, -1, 558);
+             SResult r = rect(0, 0, 0, -1, -1);
+             if (nth == 1 && st == 'R' && i == 0)
+                 r = rect(-5, 3, 0, -1, -1);
+             if (nth == 1 && st == 'S' && i == 2)
+                 r = rect(0, 0, 1, 509, -1);
+             if (nth == 1 && st == 'Z' && i == 0)
+                 r = rect(-4, 0, 0, -1, 503);
              if (st == 'D')
-                 return rect(0, 100, 100, 200, 200);
-             return rect(0, 0, 0, -1, -1);
+                 r = rect(0, 100, 100, 200, 200);
+             if (nth == 2 && st == 'S' && i == 2)
+                 r.x1 = 2; // in the coordinates of the cut images
+             r.after = nth == 1 ? 0.6f : 0.5f;
+             return r;
          },
-         {3, 5, 633, 558},
-         4},
+         {5, 1, 509, 503},
+         8},
+        // x reaches 500 wide after 188 steps (x2 stops at the edge after 112), y after 296 (at 154).
         {"widened to 500 x 500 inside the image",
-         640,
-         560,
+         512,
+         504,
          {1, "S", true},
          [&](char, int i, int) { return i == 0 ? rect(0, 200, 300, 400, 350) : rect(0, 0, 0, -1, -1); },
-         {50, 60, 550, 560},
+         {12, 4, 512, 504},
          4},
-        {"the whole image cuts nothing", 640, 560, {1, "RSZ", true}, nullptr, {0, 0, 0, 0}, 0},
+        {"the whole image cuts nothing", 64, 48, {1, "RSZ", true}, nullptr, {0, 0, 0, 0}, 0},
         {"no cut without the switch",
-         640,
-         560,
+         64,
+         48,
          {1, "RSZ", false},
-         [&](char, int, int) { return rect(0, 10, 10, 600, 500); },
+         [&](char, int, int) { return rect(0, 10, 10, 50, 40); },
          {0, 0, 0, 0},
          0},
         {"an image below 500 x 500 widens back to its whole",
@@ -717,28 +722,12 @@ TEST_F(AlignSeriesFlow, CropToTheCommonRectangle)
          {0, 0, 64, 48},
          4},
         {"results without a common area cut nothing",
-         640,
-         560,
+         64,
+         48,
          {1, "S", true},
          [&](char, int i, int) { return i == 0 ? rect(0, 5000, 0, 6000, -1) : rect(0, 0, 0, -1, -1); },
          {0, 0, 0, 0},
          0},
-        {"after every pass",
-         640,
-         560,
-         {1, "S", true, true},
-         [&](char, int i, int nth)
-         {
-             SResult r = rect(0, 0, 0, -1, -1);
-             if (i == 0 && nth == 1)
-                 r.x2 = 630;
-             if (i == 2 && nth == 2)
-                 r.x1 = 10;
-             r.after = nth == 1 ? 0.6f : 0.5f;
-             return r;
-         },
-         {10, 0, 630, 560},
-         8},
     };
     for (const auto& c : cases)
     {
@@ -762,11 +751,14 @@ TEST_F(AlignSeriesFlow, CropToTheCommonRectangle)
         EXPECT_LE(ReExposureError(s.m_vecExposures[3]->m_pusBuffer, s.m_pMaster->m_pusBuffer,
                                   size_t(w) * h * 3, 0.5f, 0.3f),
                   1);
+        if (c.args.multi)
+        {
+            // The second pass works on the images the first one cut.
+            std::vector<int> widths;
+            for (const SJob* j : JobsOf('S'))
+                widths.push_back(j->fields.m_iWidth);
+            std::sort(widths.begin(), widths.end());
+            EXPECT_EQ(widths, (std::vector<int>{506, 506, 512, 512}));
+        }
     }
-    // Later passes work on the cut images (the last case).
-    std::vector<int> widths;
-    for (const SJob* j : JobsOf('S'))
-        widths.push_back(j->fields.m_iWidth);
-    std::sort(widths.begin(), widths.end());
-    EXPECT_EQ(widths, (std::vector<int>{630, 630, 640, 640}));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -19,7 +20,8 @@ using namespace SeriesTest;
 
 namespace
 {
-constexpr int W = 672, H = 560;
+// The moved frame's bracket: big enough to stay above 500 x 500 after the cut.
+constexpr int W = 608, H = 528;
 constexpr double kPi = 3.14159265358979323846;
 
 // Structure of the scene, 0 .. 1: value noise, and blocks of flat tone with sharp edges.
@@ -78,7 +80,8 @@ std::function<double(double)> Exposed(double ev)
 
 CExposure* Add(CExposureSeries& s, const std::vector<unsigned short>& image, int seed, bool master)
 {
-    CExposure* e = MakeExposure(W, H, W / 4, H / 4, 0.5f, seed);
+    const unsigned w = s.m_uiWidth, h = s.m_uiHeight;
+    CExposure* e = MakeExposure(w, h, w / 4, h / 4, 0.5f, seed);
     std::copy(image.begin(), image.end(), e->m_pusBuffer);
     e->m_bMaster = master;
     if (master)
@@ -87,12 +90,12 @@ CExposure* Add(CExposureSeries& s, const std::vector<unsigned short>& image, int
     return e;
 }
 
-void SizeSeries(CExposureSeries& s)
+void SizeSeries(CExposureSeries& s, int w = W, int h = H)
 {
-    s.m_uiWidth = W;
-    s.m_uiHeight = H;
-    s.m_uiPreviewWidth = W / 4;
-    s.m_uiPreviewHeight = H / 4;
+    s.m_uiWidth = unsigned(w);
+    s.m_uiHeight = unsigned(h);
+    s.m_uiPreviewWidth = unsigned(w / 4);
+    s.m_uiPreviewHeight = unsigned(h / 4);
 }
 
 // The cut (x1, y1) at which the series' master equals the original master; false when none does.
@@ -117,36 +120,37 @@ bool FindCut(const CExposure* master, const std::vector<unsigned short>& origina
     return false;
 }
 
-// Mean absolute green difference of image (w x h) against truth (W x H) shifted by (ox + dx, oy + dy),
-// inside a margin of 4 pixels.
-double Difference(const unsigned short* image, int w, int h, const std::vector<unsigned short>& truth, int ox,
-                  int oy)
+// Mean absolute green difference of image (w x h) against truth (tw wide) shifted by (ox, oy), inside
+// a margin of 4 pixels.
+double Difference(const unsigned short* image, int w, int h, const std::vector<unsigned short>& truth, int tw,
+                  int ox, int oy)
 {
+    const int th = int(truth.size() / 3 / size_t(tw));
     double sum = 0;
     long n = 0;
     for (int y = 4; y < h - 4; ++y)
         for (int x = 4; x < w - 4; ++x)
         {
             const int tx = x + ox, ty = y + oy;
-            if (tx < 0 || ty < 0 || tx >= W || ty >= H)
+            if (tx < 0 || ty < 0 || tx >= tw || ty >= th)
                 continue;
             sum +=
-                std::fabs(double(image[(size_t(y) * w + x) * 3 + 1]) - truth[(size_t(ty) * W + tx) * 3 + 1]);
+                std::fabs(double(image[(size_t(y) * w + x) * 3 + 1]) - truth[(size_t(ty) * tw + tx) * 3 + 1]);
             ++n;
         }
     return n ? sum / n : 1e9;
 }
 
-// The offset within +-3 pixels at which the image fits the truth best, cut at (x1, y1).
-void BestOffset(const CExposure* e, const std::vector<unsigned short>& truth, int x1, int y1, int* bx,
+// The offset within +-3 pixels at which the image fits the truth (tw wide) best, cut at (x1, y1).
+void BestOffset(const CExposure* e, const std::vector<unsigned short>& truth, int tw, int x1, int y1, int* bx,
                 int* by)
 {
     double best = 1e18;
     for (int dy = -3; dy <= 3; ++dy)
         for (int dx = -3; dx <= 3; ++dx)
         {
-            const double d =
-                Difference(e->m_pusBuffer, int(e->m_uiWidth), int(e->m_uiHeight), truth, x1 + dx, y1 + dy);
+            const double d = Difference(e->m_pusBuffer, int(e->m_uiWidth), int(e->m_uiHeight), truth, tw,
+                                        x1 + dx, y1 + dy);
             if (d < best)
             {
                 best = d;
@@ -210,7 +214,7 @@ TEST_F(AlignSeriesReal, MovedFrameIsBroughtIntoRegister)
     EXPECT_GT(after, before + 0.05f) << before << " -> " << after;
 
     int dx = 99, dy = 99;
-    BestOffset(frame, truth, x1, y1, &dx, &dy);
+    BestOffset(frame, truth, W, x1, y1, &dx, &dy);
     EXPECT_LE(std::abs(dx), 1);
     EXPECT_LE(std::abs(dy), 1);
 
@@ -228,7 +232,8 @@ TEST_F(AlignSeriesReal, MovedFrameIsBroughtIntoRegister)
 }
 
 // Frames too dark or too bright for threshold bitmaps are aligned brightened or darkened to
-// (1 - a)^2 and come back at their own brightness; others are aligned as they are.
+// (1 - a)^2 and come back at their own brightness; others are aligned as they are. One bracket holds
+// all three, each shifted by (3, -2).
 TEST_F(AlignSeriesReal, ExtremeFramesAreAlignedReExposed)
 {
     const struct
@@ -242,33 +247,35 @@ TEST_F(AlignSeriesReal, ExtremeFramesAreAlignedReExposed)
         {"middle", Exposed(-1), false},
     };
     const SMove moved{3, -2, 0, 1};
-    for (const auto& c : cases)
+    const int w = 320, h = 256;
+    SizeSeries(s, w, h);
+    std::vector<std::vector<unsigned short>> images;
+    for (int i = 0; i < 3; ++i)
     {
+        images.push_back(Render(moved, cases[i].tone, w, h));
+        Add(s, images.back(), i + 1, false);
+    }
+    Add(s, Render(SMove{}, Exposed(0), w, h), 4, true);
+
+    std::mutex mutex;
+    std::map<int, std::vector<unsigned short>> seen; // what each exposure's first shift job aligned
+    CAlignmentThread::sm_testHook = [&](CAlignmentThread* job)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (job->m_eType == eSCROLL && !seen.count(job->m_iIndex))
+            seen[job->m_iIndex].assign(job->m_pTarget, job->m_pTarget + size_t(w) * h * 3);
+    };
+    s.Align(1, true, false, false, false, false, 0.5f, 0.5f, false, 6, false, nullptr);
+    CAlignmentThread::sm_testHook = nullptr;
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto& c = cases[i];
         SCOPED_TRACE(c.name);
-        TearDown();
-        for (CExposure* e : s.m_vecExposures)
-            delete e;
-        s.m_vecExposures.clear();
-        SetUp();
-        const std::vector<unsigned short> image = Render(moved, c.tone);
-        const std::vector<unsigned short> truth = Render(SMove{}, c.tone);
-        CExposure* frame = Add(s, image, 1, false);
-        Add(s, Render(SMove{}, Exposed(0)), 2, true);
-        const float a = MP_UI_GetAverageLuminance(image.data(), W, H);
+        const std::vector<unsigned short>& image = images[i];
+        const float a = MP_UI_GetAverageLuminance(image.data(), w, h);
         ASSERT_EQ(c.reExposed, a <= 0.02f || a >= 0.98f) << a;
-
-        std::mutex mutex;
-        std::vector<unsigned short> seen;
-        CAlignmentThread::sm_testHook = [&](CAlignmentThread* job)
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (job->m_eType == eSCROLL && seen.empty())
-                seen.assign(job->m_pTarget, job->m_pTarget + size_t(W) * H * 3);
-        };
-        s.Align(1, true, false, false, false, false, 0.5f, 0.5f, false, 6, false, nullptr);
-        CAlignmentThread::sm_testHook = nullptr;
-
-        ASSERT_EQ(seen.size(), image.size());
+        ASSERT_EQ(seen[i].size(), image.size());
         if (c.reExposed)
         {
             const float v = (1.0f - a) * (1.0f - a);
@@ -277,18 +284,20 @@ TEST_F(AlignSeriesReal, ExtremeFramesAreAlignedReExposed)
             for (size_t k = 0; k < image.size(); ++k)
             {
                 const int expected = int(std::pow(image[k] / 65535.0, g) * 65535.0);
-                worst = std::max(worst, std::abs(int(seen[k]) - expected));
+                worst = std::max(worst, std::abs(int(seen[i][k]) - expected));
             }
             EXPECT_LE(worst, 1) << "aligned re-exposed to " << v;
         }
         else
-            EXPECT_EQ(seen, image);
+            EXPECT_EQ(seen[i], image);
 
-        const float back = MP_UI_GetAverageLuminance(frame->m_pusBuffer, W, H);
-        const float expected = MP_UI_GetAverageLuminance(truth.data(), W, H);
+        const CExposure* frame = s.m_vecExposures[i];
+        const std::vector<unsigned short> truth = Render(SMove{}, c.tone, w, h);
+        const float back = MP_UI_GetAverageLuminance(frame->m_pusBuffer, w, h);
+        const float expected = MP_UI_GetAverageLuminance(truth.data(), w, h);
         EXPECT_NEAR(back, expected, 0.02f * std::min(expected, 1.0f - expected)) << a;
         int dx = 99, dy = 99;
-        BestOffset(frame, truth, 0, 0, &dx, &dy);
+        BestOffset(frame, truth, w, 0, 0, &dx, &dy);
         EXPECT_EQ(dx, 0);
         EXPECT_EQ(dy, 0);
     }
