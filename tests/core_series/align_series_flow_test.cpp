@@ -676,7 +676,11 @@ TEST_F(AlignSeriesFlow, CropToTheCommonRectangle)
         SRect cut; // x2 = 0: nothing cut
         int cuts;  // eCROP jobs (one per exposure and cut)
     } cases[] = {
-        {"narrowed by each stage's results whatever their status (not by detail results), after every pass",
+        // Pass 1 cuts (3, 1, 509, 503), a 506 x 502 image. Pass 2 plans (100, 100, 300, 150) on it:
+        // x1 reaches 0 after 100 steps, then x2 alone grows to 500 (200 steps); y2 reaches 500 after
+        // 350 steps. Both cuts together: (3, 1, 503, 501) of the original.
+        {"narrowed by each stage's results whatever their status (not by detail results), widened to "
+         "500 x 500 inside the image, after every pass",
          512,
          504,
          {1, "RSZD", true, true},
@@ -692,20 +696,12 @@ TEST_F(AlignSeriesFlow, CropToTheCommonRectangle)
              if (st == 'D')
                  r = rect(0, 100, 100, 200, 200);
              if (nth == 2 && st == 'S' && i == 2)
-                 r.x1 = 2; // in the coordinates of the cut images
+                 r = rect(0, 100, 100, 300, 150);
              r.after = nth == 1 ? 0.6f : 0.5f;
              return r;
          },
-         {5, 1, 509, 503},
+         {3, 1, 503, 501},
          8},
-        // x reaches 500 wide after 188 steps (x2 stops at the edge after 112), y after 296 (at 154).
-        {"widened to 500 x 500 inside the image",
-         512,
-         504,
-         {1, "S", true},
-         [&](char, int i, int) { return i == 0 ? rect(0, 200, 300, 400, 350) : rect(0, 0, 0, -1, -1); },
-         {12, 4, 512, 504},
-         4},
         {"the whole image cuts nothing", 64, 48, {1, "RSZ", true}, nullptr, {0, 0, 0, 0}, 0},
         {"no cut without the switch",
          64,
