@@ -12,6 +12,7 @@
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "MP_calc_hdr_deghost.h"
+#include "MP_enginelock.h"
 
 namespace
 {
@@ -63,7 +64,11 @@ void CExposureSeries::CalcDeGhostWeights(float strength)
     host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Geisterbildkorrektur"));
     host->AddMessage(kCategory, tr("Ermittle Geisterbilder"), 0, 0.0f);
 
-    MP_ClearBuffer();
+    {
+        // Another driver may be using the scratch buffer; the blur jobs take the lock themselves later.
+        MP::EngineLock lock;
+        MP_ClearBuffer();
+    }
     std::printf("_____________________________________________________________\nAutomatic De-Ghosting\n");
     CreateLuminanceRGBFromMaster();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -366,7 +367,8 @@ TEST_F(DeGhost, ReferenceBitmapFollowsTheLocalSetting)
 }
 
 // The progress posts of category 8, in order; without exposures no reference is built (no 0.2) and no
-// job runs; without memory for the reference nothing but the closing 1.0 follows the first message.
+// job runs; without memory for the reference nothing but the closing 1.0 follows the first message;
+// a master without a preview image leaves nothing to compare against, so no exposure is searched.
 TEST_F(DeGhost, ProgressPostsAndJobs)
 {
     using K = SProgressPost;
@@ -385,17 +387,22 @@ TEST_F(DeGhost, ProgressPostsAndJobs)
     {
         const char* name;
         int exposures;
-        bool huge;
+        int fault; // 1: no memory for the reference, 2: the master has no preview image
         std::vector<SPost> tail;
         int jobs;
     } cases[] = {
         {"two exposures",
          2,
-         false,
+         0,
          {{K::Progress, {}, 0.2f}, {K::Message, smooth, 0.7f}, {K::Progress, {}, 1.0f}},
          1},
-        {"empty series", 0, false, {{K::Message, smooth, 0.7f}, {K::Progress, {}, 1.0f}}, 0},
-        {"no memory for the reference", 2, true, {{K::Progress, {}, 1.0f}}, 0},
+        {"empty series", 0, 0, {{K::Message, smooth, 0.7f}, {K::Progress, {}, 1.0f}}, 0},
+        {"no memory for the reference", 2, 1, {{K::Progress, {}, 1.0f}}, 0},
+        {"master without a preview image",
+         2,
+         2,
+         {{K::Progress, {}, 0.2f}, {K::Message, smooth, 0.7f}, {K::Progress, {}, 1.0f}},
+         0},
     };
     for (const auto& c : cases)
     {
@@ -407,8 +414,13 @@ TEST_F(DeGhost, ProgressPostsAndJobs)
         s.m_uiWidth = s.m_uiHeight = s.m_uiPreviewWidth = s.m_uiPreviewHeight = 0;
         for (int i = 0; i < c.exposures; ++i)
             Add(16, 12, 8, 6, i, i == 1);
-        if (c.huge)
+        if (c.fault == 1)
             s.m_uiPreviewWidth = s.m_uiPreviewHeight = 0xF0000000u;
+        if (c.fault == 2)
+        {
+            std::free(s.m_pMaster->m_pusPreviewBuffer);
+            s.m_pMaster->m_pusPreviewBuffer = nullptr;
+        }
         rec.jobs = 0;
         rec.scriptedResults = {0, 0};
         Record();
