@@ -229,7 +229,8 @@ TEST_F(DeGhost, MovingSquareIsWrittenIntoTheNonMasterMapsOnly)
 
 // The blur's size is max(width, height) x f x 0.48 - 1 with f = strength x -0.48 + 0.5, two passes,
 // for the full-size maps at full size and the preview maps at preview size. A strength outside 0..1
-// is held to it; a non-finite one is the slider's default.
+// is held to it; a non-finite one is the slider's default. The 4000-pixel side is 3 pixels deep (the
+// size depends on the longer side only) so the memory probe for the job count stays cheap.
 TEST_F(DeGhost, BlurSizeFollowsTheStrength)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -238,64 +239,67 @@ TEST_F(DeGhost, BlurSizeFollowsTheStrength)
     {
         float strength, used;
     } cases[] = {{1.0f, 1.0f}, {0.0f, 0.0f}, {0.25f, 0.25f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {nan, def}};
+    const int shapes[2][2] = {{4000, 3}, {3, 4000}};
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.strength);
-        for (CExposure* x : s.m_vecExposures)
-            delete x;
-        s.m_vecExposures.clear();
-        rec.blurs.clear();
-        rec.intensities.clear();
-        // Maps of 4000 x 3000 are never touched: detection and blurs are only observed.
-        CExposure* a = Add(4, 3, 40, 30, 1);
-        Add(4, 3, 40, 30, 2, true);
-        CExposure* b = Add(4, 3, 40, 30, 3);
-        s.m_uiWidth = 4000;
-        s.m_uiHeight = 3000;
-        rec.scriptedResults = {1, 1, 1};
-        rec.skipBlurs = true;
-        Record();
+        for (const auto& shape : shapes)
+        {
+            SCOPED_TRACE(::testing::Message() << c.strength << " at " << shape[0] << " x " << shape[1]);
+            for (CExposure* x : s.m_vecExposures)
+                delete x;
+            s.m_vecExposures.clear();
+            rec.blurs.clear();
+            rec.intensities.clear();
+            // The full-size maps are never touched: detection and blurs are only observed.
+            CExposure* a = Add(4, 3, 40, 30, 1);
+            Add(4, 3, 40, 30, 2, true);
+            CExposure* b = Add(4, 3, 40, 30, 3);
+            s.m_uiWidth = static_cast<unsigned>(shape[0]);
+            s.m_uiHeight = static_cast<unsigned>(shape[1]);
+            rec.scriptedResults = {1, 1, 1};
+            rec.skipBlurs = true;
+            Record();
 
-        s.CalcDeGhostWeights(c.strength);
+            s.CalcDeGhostWeights(c.strength);
 
-        const float f = c.used * -0.48f + 0.5f;
-        const float full = 4000.0f * f * 0.48f - 1.0f;
-        const float preview = 40.0f * f * 0.48f - 1.0f;
-        ASSERT_EQ(rec.intensities.size(), 2u);
-        EXPECT_EQ(rec.intensities[0], c.used);
-        EXPECT_EQ(rec.intensities[1], c.used);
-        ASSERT_EQ(rec.blurs.size(), 4u);
-        std::set<short*> fullMaps, previewMaps;
-        for (const SBlurJob& j : rec.blurs)
-        {
-            EXPECT_EQ(j.passes, 2.0f);
-            if (j.width == 4000)
+            const float f = c.used * -0.48f + 0.5f;
+            const float full = 4000.0f * f * 0.48f - 1.0f;
+            const float preview = 40.0f * f * 0.48f - 1.0f;
+            ASSERT_EQ(rec.intensities.size(), 2u);
+            EXPECT_EQ(rec.intensities[0], c.used);
+            EXPECT_EQ(rec.intensities[1], c.used);
+            ASSERT_EQ(rec.blurs.size(), 4u);
+            const std::set<short*> fullMaps{a->m_psManualWeightMap, b->m_psManualWeightMap};
+            const std::set<short*> previewMaps{a->m_psPreviewManualWeightMap, b->m_psPreviewManualWeightMap};
+            std::set<short*> seen;
+            for (const SBlurJob& j : rec.blurs)
             {
-                EXPECT_EQ(j.height, 3000);
-                EXPECT_EQ(j.size, full);
-                fullMaps.insert(j.map);
+                seen.insert(j.map);
+                EXPECT_EQ(j.passes, 2.0f);
+                if (fullMaps.count(j.map))
+                {
+                    EXPECT_EQ(j.width, shape[0]);
+                    EXPECT_EQ(j.height, shape[1]);
+                    EXPECT_EQ(j.size, full);
+                }
+                else
+                {
+                    EXPECT_TRUE(previewMaps.count(j.map));
+                    EXPECT_EQ(j.width, 40);
+                    EXPECT_EQ(j.height, 30);
+                    EXPECT_EQ(j.size, preview);
+                }
             }
-            else
+            EXPECT_EQ(seen.size(), 4u);
+            if (c.used == 1.0f)
             {
-                EXPECT_EQ(j.width, 40);
-                EXPECT_EQ(j.height, 30);
-                EXPECT_EQ(j.size, preview);
-                previewMaps.insert(j.map);
+                EXPECT_NEAR(full, 37.4f, 1e-3f);
             }
+            if (c.used == 0.0f)
+            {
+                EXPECT_NEAR(full, 959.0f, 1e-3f);
+            }
+            EXPECT_GT(full, 0.0f);
         }
-        EXPECT_EQ(fullMaps, (std::set<short*>{a->m_psManualWeightMap, b->m_psManualWeightMap}));
-        EXPECT_EQ(previewMaps,
-                  (std::set<short*>{a->m_psPreviewManualWeightMap, b->m_psPreviewManualWeightMap}));
-        if (c.used == 1.0f)
-        {
-            EXPECT_NEAR(full, 37.4f, 1e-3f);
-        }
-        if (c.used == 0.0f)
-        {
-            EXPECT_NEAR(full, 959.0f, 1e-3f);
-        }
-        EXPECT_GT(full, 0.0f);
-    }
 }
 
 // Only exposures whose detection reported 1 are blurred; 0 (nothing found) and -1 (no memory) keep
