@@ -251,6 +251,14 @@ TEST_F(AfterLoad, OptimisationProgress)
     EXPECT_EQ(posts[1].eKind, SProgressPost::Title);
     EXPECT_EQ(posts[1].strText, QStringLiteral("Belichtungsoptimierung"));
 
+    QStringList messages;
+    for (const SProgressPost& p : posts)
+    {
+        if (p.eKind == SProgressPost::Message)
+            messages << QStringLiteral("%1 %2 %3").arg(p.iCategory).arg(p.iLevel).arg(double(p.fProgress));
+    }
+    EXPECT_EQ(messages, QStringList({"7 0 0", "7 0 -1", "7 0 1"})) << "levels and progress of the messages";
+
     std::vector<float> progress, expected;
     for (const SProgressPost& p : posts)
     {
