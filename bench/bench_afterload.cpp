@@ -96,10 +96,6 @@ Bracket& Data()
         d->series.m_uiHeight = kH;
         d->series.m_uiPreviewWidth = kPW;
         d->series.m_uiPreviewHeight = kPH;
-        SRawDevSettings raw;
-        raw.bOptimizeGroup = true;
-        raw.bOptimizeExposure = true;
-        HeadlessHostServices()->SetRawDevSettings(raw);
         return d;
     }();
     return *b;
@@ -113,7 +109,12 @@ void Restore(Bracket& d)
         std::memcpy(e->m_pusBuffer, d.full[k].data(), d.full[k].size() * 2);
         std::memcpy(e->m_pusPreviewBuffer, d.preview[k].data(), d.preview[k].size() * 2);
     }
+    // Only the exposure optimisation group is on.
     HeadlessHostServices()->Clear();
+    SRawDevSettings raw;
+    raw.bOptimizeGroup = true;
+    raw.bOptimizeExposure = true;
+    HeadlessHostServices()->SetRawDevSettings(raw);
 }
 
 void BM_OptimizeLatitudeExpose(benchmark::State& state)
