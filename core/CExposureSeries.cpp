@@ -371,19 +371,29 @@ void CExposureSeries::RemoveFullSizeBuffer()
 
 void CExposureSeries::RecalcPreview()
 {
-    for (CExposure* e : m_vecExposures)
-        e->RecalcPreview();
     float pw = 0.0f, ph = 0.0f, factor = 0.0f;
     MP_UI_calcPreviewResolution(&pw, &ph, &factor, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight),
                                 MP_UI_GetPreviewSize());
-    m_uiPreviewWidth = static_cast<unsigned>(pw);
-    m_uiPreviewHeight = static_cast<unsigned>(ph);
+    const unsigned newWidth = static_cast<unsigned>(pw);
+    const unsigned newHeight = static_cast<unsigned>(ph);
+    // The new result buffer comes first: without it the series and its exposures keep their preview
+    // size, so no merge ever reads or writes a buffer of another size.
     if (m_pusPreviewBuffer)
     {
+        unsigned short* buffer =
+            static_cast<unsigned short*>(std::malloc(static_cast<size_t>(newWidth) * newHeight * 6 + 6));
+        if (!buffer)
+        {
+            SendOutOfMemMessage();
+            return;
+        }
         std::free(m_pusPreviewBuffer);
-        m_pusPreviewBuffer =
-            static_cast<unsigned short*>(std::malloc(static_cast<size_t>(m_uiPreviewWidth) * m_uiPreviewHeight * 6 + 6));
+        m_pusPreviewBuffer = buffer;
     }
+    for (CExposure* e : m_vecExposures)
+        e->RecalcPreview();
+    m_uiPreviewWidth = newWidth;
+    m_uiPreviewHeight = newHeight;
 }
 
 void CExposureSeries::ClearManualWeightmaps()

@@ -2,7 +2,10 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <cinttypes>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -55,6 +58,45 @@ void Post(bool reporting, const QString& text, float value)
     if (reporting)
         HostServices()->AddMessage(3, text, 0, value);
 }
+
+// When the previous pass of any merge started (engine time stamp).
+std::atomic<double> g_lastPassStart{0.0};
+
+// The timing lines of one pass on standard output, written only while the engine's timing output is
+// on; the text of the last one closes the final progress message.
+class CTimingLines
+{
+public:
+    CTimingLines() : m_bOn(MP_UI_GetShowExexcuteKernelOutput() != 0) {}
+    bool On() const { return m_bOn; }
+    const QString& Last() const { return m_strLast; }
+
+    // One piece of a line; endLine closes the line.
+    [[gnu::format(printf, 3, 4)]] void Write(bool endLine, const char* format, ...)
+    {
+        if (!m_bOn)
+            return;
+        char text[512];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        std::fputs(text, stdout);
+        if (endLine)
+            std::fputs("\n", stdout);
+        std::fflush(stdout);
+        m_strLast = QString::fromUtf8(text);
+    }
+
+private:
+    bool m_bOn;
+    QString m_strLast;
+};
+
+double Ms(const QElapsedTimer& t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
 } // namespace
 
 bool CExposureSeries::HDR(bool force, bool)
@@ -85,13 +127,15 @@ bool CExposureSeries::HDR(bool force, bool)
     if (host->HasMergeDock())
         MP_UI_SetIntegralHDRFusionMetric(std::min(6, std::max(0, host->GetFusionMetricIndex())));
 
+    // The document changed: saving enabled, change counter, timeline unselected above 2, title.
     host->NotifyChanged();
+    QElapsedTimer total;
+    total.start();
     host->OpenCategory(3, false);
     host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "HDR Erzeugung"));
     RecalcPreviewSeries();
     host->FitToScreenOnFirstCalculation();
-    // The de-ghosting intensity control is not part of the host yet: no blend.
-    MP_Pre_calcPixelMWtable(0.0f);
+    MP_Pre_calcPixelMWtable(host->RawDevSettings().fDeGhostBlend);
 
     COptions* options = COptions::getInstance();
     const bool entryPreview = options->m_bPreviewMode;
@@ -108,8 +152,18 @@ bool CExposureSeries::HDR(bool force, bool)
         const bool reporting = pass == passes - 1;
         Post(reporting, tr("Berechne HDR-Bild"), 0.0f);
 
-        for (CExposure* e : active)
-            if (e->m_bSynthetic && e->m_bSyntheticPreviewOnly && !preview && m_pMaster)
+        CTimingLines timing;
+        {
+            const double now = MP_UI_GetActualTime();
+            const double since = MP_UI_CalcTimeDifference(g_lastPassStart.exchange(now));
+            timing.Write(true, "_____________________________________________________________");
+            timing.Write(true, "%11.4f ms Time since last HDR - MP_buffer_size: %" PRIu64, since,
+                         static_cast<uint64_t>(MP_buffer_size));
+        }
+
+        // Without a master a synthetic exposure keeps the image it has.
+        for (CExposure* e : m_vecExposures)
+            if (e && e->m_bSynthetic && e->m_bSyntheticPreviewOnly != preview && m_pMaster)
                 e->Synthetic(m_pMaster, e->m_fExposureValue);
 
         MP_HDR_DATA data;
@@ -166,9 +220,15 @@ bool CExposureSeries::HDR(bool force, bool)
         params.kernel_exponent = MP_UI_GetKernelExponent();
         MP_UI_GetLuminanzConvRGB(&params.lumr, &params.lumg, &params.lumb);
         std::memcpy(params.p, data.p, sizeof params.p);
+        timing.Write(true, "Resolution (%d,%d) - Megapixel: %f - Preview scaling: %f", w, h,
+                     static_cast<double>(static_cast<float>(w) * static_cast<float>(h) / 1000000.0f),
+                     static_cast<double>(data.previewscalingfactor));
 
         Post(reporting, tr("Erzeuge Gewichtungsmaps"), 0.01f);
-        const float mL = m_pMaster ? m_pMaster->m_fAvgLuminance : 1.0f;
+        float mL = 1.0f;
+        for (const CExposure* e : m_vecExposures)
+            if (e && e->m_bMaster)
+                mL = e->m_fAvgLuminance;
         if (!detail)
         {
             const char* name = n == 1 ? "MP_calcPixelHDRaverage" : kernel.constData();
@@ -184,6 +244,8 @@ bool CExposureSeries::HDR(bool force, bool)
         }
         else
         {
+            QElapsedTimer step;
+            step.start();
             const float a = data.p[0][0], b = data.p[1][0];
             const float ex = std::pow(data.p[3][0], 0.62f);
             const int classes = static_cast<int>(14.0f * b + 2.0f), radius = static_cast<int>(9.0f * a);
@@ -199,9 +261,12 @@ bool CExposureSeries::HDR(bool force, bool)
             else if (kernel == "MP_calcPixelDetailCreateLUM")
                 fn = MP_calcPixelHDRDetailRevealLum;
             fn(&data, classes, radius, n, 3, ex, 0.01f, span);
+            timing.Write(true, "%11.4f ms DetailRemove", Ms(step));
         }
 
         Post(reporting, tr("Normalisiere Gewichtungsmaps"), 0.51f - s);
+        QElapsedTimer step;
+        step.start();
         MP_UI_SetHDRNormalizeMode(focus ? 1 : 0);
         MP_ClearBuffer();
         {
@@ -216,8 +281,10 @@ bool CExposureSeries::HDR(bool force, bool)
             });
             sched.Process();
         }
+        timing.Write(true, "%11.4f ms normalize weightmaps", Ms(step));
 
         Post(reporting, tr("Glätte Gewichtungsmaps"), 0.55f - s);
+        step.start();
         std::memset(params.p, 0, sizeof params.p);
         params.p[0][0] = std::pow(m_fParameters[4][0], 1.4f) * static_cast<float>(std::max(w, h)) * 0.48f - 1.0f;
         if (focus)
@@ -246,8 +313,10 @@ bool CExposureSeries::HDR(bool force, bool)
             }
             sched.Process();
         }
+        timing.Write(true, "%11.4f ms HDR Glättung", Ms(step));
 
         Post(reporting, tr("Fusioniere Belichtungsreihe"), 0.7f - s);
+        step.start();
         MP_ClearBuffer();
         MP_UI_SetIsHDRLuminanceBalanceNeeded(0);
         EVmin = 1e10f;
@@ -279,8 +348,13 @@ bool CExposureSeries::HDR(bool force, bool)
         }
         float d1 = 0.0f, d2 = 0.0f;
         m_fDynamicRange = static_cast<float>(MP_UI_calcHDRDynamik(&data, &d1, &d2));
+        timing.Write(true, "%11.4f ms HDR fusion", Ms(step));
         if (MP_UI_GetIsHDRLuminanceBalanceNeeded())
+        {
+            step.start();
             MP_CalcDeGhostLuminanceBalance(&data, w, h);
+            timing.Write(true, "%11.4f ms Luminance Correction", Ms(step));
+        }
 
         Post(reporting, tr("Entrausche HDR-Bild"), 0.85f);
         std::memset(params.p, 0, sizeof params.p);
@@ -293,8 +367,11 @@ bool CExposureSeries::HDR(bool force, bool)
             RunExposureKernel("MP_calcPixelDeNoiseMinMax", w, h, result, result, &params);
         }
         Post(reporting, tr("Automatischer Schwarz/Weißpunkt"), 0.87f);
+        step.start();
         MP_UI_GetMinMaxLuminance(result, &params.lummin, &params.lummax, static_cast<float>(w),
                                  static_cast<float>(h));
+        timing.Write(true, "%11.4f ms get black/white point: Min:%f Max:%f", Ms(step),
+                     static_cast<double>(params.lummin), static_cast<double>(params.lummax));
         RunExposureKernel("MP_calcPixelbwpoint", w, h, result, result, &params);
         if (preview)
         {
@@ -304,9 +381,17 @@ bool CExposureSeries::HDR(bool force, bool)
             std::memcpy(params.p[1], curve, sizeof curve);
             RunExposureKernel("MP_calcPixelSharpen", w, h, result, result, &params);
         }
+        {
+            const double ms = Ms(total);
+            timing.Write(false, "%11.4f ms HDR calculation time - MP_buffer_size: %" PRIu64, ms,
+                         static_cast<uint64_t>(MP_buffer_size));
+            timing.Write(true, " (%5.2f Megapixel/s)",
+                         ms > 0.0 ? static_cast<double>(w) * static_cast<double>(h) / ms / 1000.0 : 0.0);
+        }
         if (MP_UI_GetHeatmapMode() != 0)
         {
             Post(reporting, tr("Erzeuge Luminanz-Karte"), 0.94f);
+            step.start();
             CAlignmentScheduler sched(0);
             Bands32(h, [&](int y0, int y1) {
                 CAlignmentThread* t = sched.Enqueue(eLUMINANCE_MAP);
@@ -315,8 +400,9 @@ bool CExposureSeries::HDR(bool force, bool)
                 t->m_iLastRow = y1;
             });
             sched.Process();
+            timing.Write(true, "%11.4f ms Luminance Map", Ms(step));
         }
-        Post(reporting, tr("HDR-Berechnung abgeschlossen"), 1.0f);
+        Post(reporting, tr("HDR-Berechnung abgeschlossen") + (timing.On() ? timing.Last() : QString()), 1.0f);
         // A cancelled merge left dropped bands behind: not a result; the next merge must run.
         if (MP_UI_GetIsCalculatingCancelRequest())
         {

@@ -172,6 +172,8 @@ void CHeadlessHostServices::NotifyChanged()
     QMutexLocker lock(&m_mutex);
     ++m_iChangeCount;
     m_listNotifications.append(QStringLiteral("changed"));
+    if (m_iChangeCount > 2)
+        m_listNotifications.append(QStringLiteral("unselect"));
 }
 
 void CHeadlessHostServices::FitToScreenOnFirstCalculation()

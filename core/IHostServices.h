@@ -98,7 +98,9 @@ public:
     virtual float GetHDRDynamicValue() = 0;
     virtual bool GetDepthMapInverted() = 0;
 
-    // Main window.
+    // Main window. NotifyChanged: the document changed (a merge started): enables saving, adds one to
+    // the change counter (0 for a new project, 2 after an undo point), unselects every timeline entry
+    // when the counter is then above 2, updates the title.
     virtual void NotifyChanged() = 0;
     virtual void FitToScreenOnFirstCalculation() = 0;
     virtual void UpdateCompareWindow() = 0;
@@ -138,6 +140,7 @@ public:
 
     QVector<SProgressPost> Posts() const;
     QVector<QPair<QString, double>> Statistics() const;
+    // "changed", "unselect" (timeline), "fit", "compare" in order.
     QStringList Notifications() const;
     int ChangeCount() const;
     void Clear();

@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
+#include "CAlignmentThread.h"
 #include "CExposureSeries.h"
+#include "ExposureKernels.h"
 #include "MP_calc.h"
 #include "MP_zoom.h"
 #include "series_support.h"
@@ -47,6 +52,83 @@ TEST(MergePreview, UnchangedSizeTouchesNoImage)
     s->RecalcPreviewSeries();
     EXPECT_TRUE(Pixels(s->m_vecExposures[0]) == before);
     EXPECT_EQ(MP_UI_GetPreviewScalingFactor(), factor);
+    ResetHost();
+}
+
+struct ReExposure
+{
+    unsigned w, h;
+    float p00, p10;
+};
+std::vector<ReExposure> g_reExposures;
+
+bool RecordReExposure(const char* name, unsigned w, unsigned h, const MP_Params* p)
+{
+    if (std::strcmp(name, "MP_calcPixelReExposePicture") == 0)
+        g_reExposures.push_back({w, h, p->p[0][0], p->p[1][0]});
+    return true; // runs
+}
+
+TEST(MergePreview, SyntheticExposuresReExposedBeforeTheirPreviewsAreBuilt)
+{
+    for (bool withMaster : {true, false})
+    {
+        SCOPED_TRACE(withMaster);
+        ResetHost();
+        std::unique_ptr<CExposureSeries> s(new CExposureSeries());
+        s->AddExposure(MakeExposure(12, 8, 6, 4, 0.4f, 1)); // previews not of the size the engine gives
+        s->AddExposure(MakeExposure(12, 8, 6, 4, 0.6f, 2));
+        CExposure* master = s->m_vecExposures[0];
+        CExposure* synthetic = s->m_vecExposures[1];
+        if (withMaster)
+            s->SetMaster(master);
+        else
+            master->m_bMaster = false;
+        synthetic->m_bSynthetic = true;
+        synthetic->m_fExposureValue = 0.7f;
+
+        // what the synthetic's preview job must find: the master re-exposed, or its own image
+        std::vector<unsigned short> want(synthetic->m_pusBuffer, synthetic->m_pusBuffer + 12 * 8 * 3);
+        if (withMaster)
+        {
+            std::vector<unsigned short> source(master->m_pusBuffer, master->m_pusBuffer + 12 * 8 * 3);
+            MP_Params p;
+            InitExposureParams(&p);
+            std::memset(p.p, 0, sizeof p.p);
+            p.p[0][0] = 0.5f;
+            p.p[1][0] = 0.7f;
+            ASSERT_EQ(RunExposureKernel("MP_calcPixelReExposePicture", 12, 8, source.data(), want.data(), &p), 0);
+            ASSERT_NE(want, std::vector<unsigned short>(synthetic->m_pusBuffer, synthetic->m_pusBuffer + 12 * 8 * 3));
+        }
+
+        std::mutex mutex;
+        std::vector<unsigned short> seen;
+        int previewJobs = 0;
+        CAlignmentThread::sm_testHook = [&](CAlignmentThread* job) {
+            if (job->m_eType != ePREVIEW)
+                return;
+            std::lock_guard<std::mutex> lock(mutex);
+            ++previewJobs;
+            if (job->m_pExposure == synthetic)
+                seen.assign(synthetic->m_pusBuffer, synthetic->m_pusBuffer + 12 * 8 * 3);
+        };
+        g_reExposures.clear();
+        SetExposureKernelHook(RecordReExposure);
+        s->RecalcPreviewSeries();
+        SetExposureKernelHook(nullptr);
+        CAlignmentThread::sm_testHook = nullptr;
+
+        EXPECT_EQ(previewJobs, 2);
+        EXPECT_EQ(seen, want);
+        ASSERT_EQ(g_reExposures.size(), withMaster ? 1u : 0u);
+        if (withMaster)
+        {
+            EXPECT_EQ(g_reExposures[0].w, 12u);
+            EXPECT_EQ(g_reExposures[0].h, 8u);
+            EXPECT_EQ(g_reExposures[0].p00, 0.5f);
+            EXPECT_EQ(g_reExposures[0].p10, 0.7f);
+        }
+    }
     ResetHost();
 }
 } // namespace

@@ -1,17 +1,23 @@
 // The merge of a series: routing of the weight and finishing kernels, passes, messages, refusals.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "CAlignmentThread.h"
 #include "COptions.h"
 #include "ExposureKernels.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
+#include "MP_stage.h"
 #include "series_support.h"
 
 using namespace SeriesTest;
@@ -35,6 +41,40 @@ bool Record(const char* name, unsigned w, unsigned, const MP_Params* p)
     return false; // the routing is the point; no kernel runs
 }
 
+// A main window with a merge dock set to a fusion mode.
+class CDockHost : public CHeadlessHostServices
+{
+public:
+    explicit CDockHost(int fusion) : m_iFusion(fusion) {}
+    bool HasMergeDock() override { return true; }
+    int GetFusionIndex() override { return m_iFusion; }
+
+private:
+    int m_iFusion;
+};
+
+// Band jobs of one kind as the workers start them: result, master image and rows.
+struct Band
+{
+    const unsigned short* result;
+    const unsigned short* master;
+    int first, last;
+};
+std::mutex g_bandsMutex;
+std::vector<Band> g_bands;
+
+void RecordBands(EAlignmentType type)
+{
+    g_bands.clear();
+    CAlignmentThread::sm_testHook = [type](CAlignmentThread* job) {
+        if (job->m_eType != type)
+            return;
+        std::lock_guard<std::mutex> lock(g_bandsMutex);
+        g_bands.push_back({job->m_pHDRData->hdrpicture, job->m_pHDRData->masterpicture, job->m_iFirstRow,
+                           job->m_iLastRow});
+    };
+}
+
 class Merge : public ::testing::Test
 {
 protected:
@@ -43,10 +83,15 @@ protected:
         ResetHost();
         g_runs.clear();
         SetExposureKernelHook(Record);
+        m_iTiming = MP_UI_GetShowExexcuteKernelOutput();
+        MP_UI_SetShowExexcuteKernelOutput(0); // the engine starts with it on; the closing message is bare
     }
     void TearDown() override
     {
         SetExposureKernelHook(nullptr);
+        CAlignmentThread::sm_testHook = nullptr;
+        MP_UI_SetHeatmapMode(0);
+        MP_UI_SetShowExexcuteKernelOutput(m_iTiming);
         g_cancelOnRun = false;
         MP_UI_SetIsCalculatingCancelRequest(0);
         ResetHost();
@@ -68,6 +113,8 @@ protected:
             s->m_fParameters[r][0] = 0.3f;
         return s;
     }
+    int m_iTiming = 0;
+
     static std::vector<std::string> Names()
     {
         std::vector<std::string> v;
@@ -163,6 +210,8 @@ TEST_F(Merge, RefusalsChangeNothing)
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_TRUE(g_runs.empty());
     EXPECT_EQ(MP_UI_GetPanoramaMode(), panorama);
+    EXPECT_EQ(MP_UI_GetIsCalculatingMode(), 0);
+    EXPECT_EQ(HeadlessHostServices()->ChangeCount(), 0);
 
     for (CExposure* e : s->m_vecExposures)
         e->m_bActive = false;
@@ -210,5 +259,269 @@ TEST_F(Merge, CancelDuringTheMergeIsNoResult)
     MP_UI_SetIsCalculatingCancelRequest(0);
     EXPECT_TRUE(s->HasStateChanged(false)); // the snapshot is empty: the next merge runs
     EXPECT_EQ(MP_UI_GetIsCalculatingMode(), 0);
+}
+
+TEST_F(Merge, FusionBandsCoverEveryRowOnce)
+{
+    // 4 x 1000, previews of the same size: one pass fuses 1000 rows
+    struct Case
+    {
+        int fusion, stages;
+        float divisor;
+    };
+    for (const Case& c : {Case{1, 8, 256.0f}, Case{0, 2, 64.0f}})
+    {
+        SCOPED_TRACE(c.fusion);
+        CDockHost host(c.fusion);
+        SetHostServices(&host);
+        std::unique_ptr<CExposureSeries> s(new CExposureSeries());
+        for (int i = 0; i < 2; ++i)
+            s->AddExposure(MakeExposure(4, 1000, 4, 1000, 0.3f + 0.3f * float(i), i + 1));
+        s->SetMaster(s->m_vecExposures[0]);
+        s->m_strKernelName = "MP_calcPixelFastHDRentropy";
+        RecordBands(eFUSION);
+        ASSERT_TRUE(s->HDR(true, true));
+        SetHostServices(nullptr);
+
+        std::vector<Band> full;
+        for (const Band& b : g_bands)
+            if (b.result == s->m_pusPreviewBuffer)
+                full.push_back(b);
+        ASSERT_EQ(full.size(), size_t(32 * c.stages));
+        // a stage's bands run side by side; the stages one after the other
+        for (size_t st = 0; st < full.size(); st += 32)
+            std::sort(full.begin() + long(st), full.begin() + long(st) + 32,
+                      [](const Band& a, const Band& b) { return a.first < b.first; });
+        int prev = 0;
+        for (int r = 0; r < c.stages; ++r)
+        {
+            const float f = float(r) / float(c.stages);
+            for (int j = 1; j <= 32; ++j)
+            {
+                const Band& b = full[size_t(r * 32 + j - 1)];
+                const int end = std::min(1000, int(f * 1000.0f + 1000.0f * float(j) / c.divisor));
+                EXPECT_EQ(b.first, prev) << r << " " << j;
+                EXPECT_EQ(b.last, end) << r << " " << j;
+                prev = b.last;
+            }
+        }
+        EXPECT_EQ(prev, 1000);
+        if (c.fusion == 1)
+        {
+            EXPECT_EQ(full[0].first, 0);
+            EXPECT_EQ(full[0].last, 3);
+            EXPECT_EQ(full[31].last, 125);
+            EXPECT_EQ(full[32].first, 125);
+            EXPECT_EQ(full[32].last, 128);
+        }
+    }
+}
+
+TEST_F(Merge, MasterImageFallsBackWhenTheMasterIsInactive)
+{
+    // luminances of three exposures, the master (index 1) inactive; which image the fusion takes as master
+    struct Case
+    {
+        float lum[3];
+        int want;
+    };
+    for (const Case& c : {Case{{0.2f, 0.4f, 0.45f}, 2}, // the last active one below 0.5
+                          Case{{0.3f, 0.4f, 0.9f}, 0},   // only the first is below 0.5
+                          Case{{0.6f, 0.7f, 0.9f}, 2}})  // none below 0.5: active slot n / 2 = 1
+    {
+        g_runs.clear();
+        auto s = MakeSeries(3, "MP_calcPixelFastHDRentropy");
+        for (int i = 0; i < 3; ++i)
+            s->m_vecExposures[i]->m_fAvgLuminance = c.lum[i];
+        s->m_vecExposures[1]->m_bActive = false;
+        RecordBands(eFUSION);
+        ASSERT_TRUE(s->HDR(true, true));
+        ASSERT_FALSE(g_bands.empty());
+        EXPECT_EQ(g_bands[0].master, s->m_vecExposures[c.want]->m_pusPreviewBuffer) << c.want;
+        // the master luminance is still the inactive master's own
+        ASSERT_GE(g_runs.size(), 2u);
+        EXPECT_EQ(g_runs[1].p50, std::max(0.1f, c.lum[1] / ((1.0f + c.lum[2]) * 0.5f)));
+    }
+    // an active master is the master image
+    auto s = MakeSeries(3, "MP_calcPixelFastHDRentropy");
+    RecordBands(eFUSION);
+    ASSERT_TRUE(s->HDR(true, true));
+    ASSERT_FALSE(g_bands.empty());
+    EXPECT_EQ(g_bands[0].master, s->m_vecExposures[1]->m_pusPreviewBuffer);
+}
+
+TEST_F(Merge, HeatMapReplacesTheResultWithTheMeanLuminanceRamp)
+{
+    auto s = MakeSeries(3, "MP_calcPixelFastHDRentropy");
+    s->m_vecExposures[1]->m_bActive = false; // only the active images count
+    MP_UI_SetHeatmapMode(1);
+    ASSERT_TRUE(s->HDR(true, true));
+    EXPECT_TRUE(Messages(3).contains("Erzeuge Luminanz-Karte"));
+
+    // magenta, blue, cyan, green, yellow, red; 256 entries over the five steps
+    const float keys[6][3] = {{1, 0, 1}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+    const CExposure* a = s->m_vecExposures[0];
+    const CExposure* b = s->m_vecExposures[2];
+    const unsigned pixels = s->m_uiPreviewWidth * s->m_uiPreviewHeight;
+    ASSERT_EQ(a->m_uiPreviewWidth * a->m_uiPreviewHeight, pixels);
+    const int32_t c = 65536 / 2;
+    for (unsigned i = 0; i < pixels; ++i)
+    {
+        int32_t sum = 0;
+        for (int k = 0; k < 3; ++k)
+            sum += a->m_pusPreviewBuffer[i * 3 + k] + b->m_pusPreviewBuffer[i * 3 + k];
+        const int index = std::min(255, std::max(0, (((sum / 3) >> 8) * c) >> 16));
+        const float t = float(index) * (1.0f / 256.0f) * 5.0f;
+        const int j = int(std::floor(t));
+        const float f = t - float(j);
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(s->m_pusPreviewBuffer[i * 3 + k],
+                      static_cast<unsigned short>(((1.0f - f) * keys[j][k] + f * keys[j + 1][k]) * 65535.0f))
+                << i << " " << k;
+    }
+}
+
+TEST_F(Merge, EveryMergeCountsAChangeAndTheThirdUnselectsTheTimeline)
+{
+    auto s = MakeSeries(2, "MP_calcPixelFastHDRentropy");
+    for (int merge = 1; merge <= 3; ++merge)
+    {
+        ASSERT_TRUE(s->HDR(true, true));
+        EXPECT_EQ(HeadlessHostServices()->ChangeCount(), merge);
+        EXPECT_EQ(HeadlessHostServices()->Notifications().count("unselect"), merge > 2 ? 1 : 0) << merge;
+    }
+    // the document-changed notification comes before the merge fits the preview to the screen
+    const QStringList n = HeadlessHostServices()->Notifications();
+    EXPECT_LT(n.indexOf("changed"), n.indexOf("fit"));
+    s->RememberState();
+    EXPECT_FALSE(s->HDR(false, true));
+    EXPECT_EQ(HeadlessHostServices()->ChangeCount(), 3);
+}
+
+TEST_F(Merge, TimingLinesOnlyWithTheTimingOutput)
+{
+    auto s = MakeSeries(2, "MP_calcPixelFastHDRentropy");
+    MP_UI_SetShowExexcuteKernelOutput(1);
+    ::testing::internal::CaptureStdout();
+    const bool ok = s->HDR(true, true);
+    const QString out = QString::fromStdString(::testing::internal::GetCapturedStdout());
+    ASSERT_TRUE(ok);
+    const QString ms = QStringLiteral(" *\\d+\\.\\d{4} ms ");
+    const QStringList lines = {
+        QString(61, '_'),
+        ms + "Time since last HDR - MP_buffer_size: \\d+",
+        QStringLiteral("Resolution \\(%1,%2\\) - Megapixel: \\d+\\.\\d+ - Preview scaling: \\d+\\.\\d+")
+            .arg(s->m_uiPreviewWidth)
+            .arg(s->m_uiPreviewHeight),
+        ms + "normalize weightmaps",
+        ms + "HDR Glättung",
+        ms + "HDR fusion",
+        ms + "Luminance Correction", // the manual maps hold de-ghosting weights
+        ms + "get black/white point: Min:-?\\d+\\.\\d+ Max:-?\\d+\\.\\d+",
+        ms + "HDR calculation time - MP_buffer_size: \\d+ \\( *\\d+\\.\\d\\d Megapixel/s\\)"};
+    int from = 0;
+    for (const QString& line : lines)
+    {
+        const QRegularExpression re("^" + line + "$", QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = re.match(out, from);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString() << "\n" << out.toStdString();
+        from = int(m.capturedEnd());
+    }
+    // the closing message carries the throughput
+    const QStringList msg = Messages(3);
+    ASSERT_FALSE(msg.isEmpty());
+    EXPECT_TRUE(QRegularExpression("^HDR-Berechnung abgeschlossen \\( *\\d+\\.\\d\\d Megapixel/s\\)$")
+                    .match(msg.last())
+                    .hasMatch())
+        << msg.last().toStdString();
+
+    // with the heat map the luminance-map line is the last one
+    HeadlessHostServices()->Clear();
+    MP_UI_SetHeatmapMode(1);
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(s->HDR(true, true));
+    EXPECT_TRUE(QString::fromStdString(::testing::internal::GetCapturedStdout()).contains(" ms Luminance Map\n"));
+    EXPECT_TRUE(QRegularExpression("^HDR-Berechnung abgeschlossen *\\d+\\.\\d{4} ms Luminance Map$")
+                    .match(Messages(3).last())
+                    .hasMatch());
+
+    // a detail-removal method times itself
+    auto d = MakeSeries(2, "MP_calcPixelDetailMedian");
+    MP_UI_SetHeatmapMode(0);
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(d->HDR(true, true));
+    EXPECT_TRUE(QString::fromStdString(::testing::internal::GetCapturedStdout()).contains(" ms DetailRemove\n"));
+
+    // without the timing output: nothing written, the bare text
+    HeadlessHostServices()->Clear();
+    MP_UI_SetHeatmapMode(0);
+    MP_UI_SetShowExexcuteKernelOutput(0);
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(s->HDR(true, true));
+    const QString quiet = QString::fromStdString(::testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(quiet.contains(" ms ")) << quiet.toStdString();
+    EXPECT_EQ(Messages(3).last(), "HDR-Berechnung abgeschlossen");
+}
+
+TEST_F(Merge, SyntheticImagesAreRedoneWhenMadeInTheOtherPreviewMode)
+{
+    // made with preview mode on or off; the merge with preview mode on (one pass) or off (preview pass,
+    // then full size): the passes that re-expose it, in order
+    struct Case
+    {
+        bool madeInPreview, mergePreview;
+        std::string passes;
+    };
+    for (const Case& c : {Case{true, true, ""}, Case{false, true, "0"}, Case{true, false, "1"},
+                          Case{false, false, "01"}})
+    {
+        SCOPED_TRACE(std::to_string(c.madeInPreview) + " " + std::to_string(c.mergePreview));
+        std::unique_ptr<CExposureSeries> s(new CExposureSeries());
+        s->AddExposure(MakeExposure(24, 16, 12, 8, 0.4f, 1));
+        s->AddExposure(MakeExposure(24, 16, 12, 8, 0.6f, 2));
+        s->SetMaster(s->m_vecExposures[0]);
+        s->m_strKernelName = "MP_calcPixelFastHDRentropy";
+        CExposure* synthetic = s->m_vecExposures[1];
+        synthetic->m_bSynthetic = true;
+        synthetic->m_fExposureValue = 0.7f;
+        synthetic->m_bSyntheticPreviewOnly = c.madeInPreview;
+        synthetic->m_bActive = false; // inactive ones are redone too
+        s->RecalcPreviewSeries();     // previews at the size the engine gives, before counting
+        g_runs.clear();
+        COptions::getInstance()->m_bPreviewMode = c.mergePreview;
+        ASSERT_TRUE(s->HDR(true, true));
+        std::string passes;
+        int pass = 0; // one black/white point per pass
+        for (const auto& r : g_runs)
+        {
+            if (r.name == "MP_calcPixelReExposePicture")
+            {
+                passes += char('0' + pass);
+                EXPECT_EQ(r.p00, 0.5f);
+            }
+            pass += r.name == "MP_calcPixelbwpoint" ? 1 : 0;
+        }
+        EXPECT_EQ(passes, c.passes);
+        EXPECT_EQ(synthetic->m_bSyntheticPreviewOnly, c.mergePreview);
+        EXPECT_EQ(synthetic->m_fExposureValue, 0.7f);
+    }
+}
+
+TEST_F(Merge, ManualWeightTableFollowsTheDeGhostingIntensity)
+{
+    for (float intensity : {0.2f, 1.0f})
+    {
+        MP_Pre_calcPixelMWtable(intensity);
+        const std::vector<int16_t> want(MP_mwtemp_table, MP_mwtemp_table + MP_TABLE_SIZE);
+        MP_Pre_calcPixelMWtable(0.5f);
+        ASSERT_NE(std::vector<int16_t>(MP_mwtemp_table, MP_mwtemp_table + MP_TABLE_SIZE), want);
+
+        SRawDevSettings raw = SRawDevSettings::WindowDefaults();
+        raw.fDeGhostBlend = intensity;
+        HeadlessHostServices()->SetRawDevSettings(raw);
+        auto s = MakeSeries(2, "MP_calcPixelFastHDRentropy");
+        ASSERT_TRUE(s->HDR(true, true));
+        EXPECT_EQ(std::vector<int16_t>(MP_mwtemp_table, MP_mwtemp_table + MP_TABLE_SIZE), want) << intensity;
+    }
 }
 } // namespace
