@@ -101,7 +101,7 @@ public:
     bool Done() const { return m_bDone.load(); }
 
     // Observation for tests: jobs running at once, the most seen, and a hook run at the start of
-    // every job.
+    // every job (a hook that sets the type to eNONE takes the job over: it does nothing more).
     static std::atomic<int> sm_iRunning;
     static std::atomic<int> sm_iPeakRunning;
     static std::function<void(CAlignmentThread*)> sm_testHook;

@@ -756,10 +756,13 @@ int MP_UI_buildAlignmentRotate(int /*pass*/, unsigned char* work, const unsigned
     code = frame.Finish(image);
     if (code == 0)
     {
-        const int l = (int)(k.tlx > k.blx ? k.tlx : k.blx);
-        const int r = (int)(k.trx < k.brx ? k.trx : k.brx);
-        const int t = (int)(k.tly > k.try_ ? k.tly : k.try_);
-        const int b = (int)(k.bly < k.bry ? k.bly : k.bry);
+        // The corners are where the output corners sample the image: an edge sampling below 0 or
+        // beyond the size leaves that many output pixels without content on its own side.
+        const float fw = (float)w, fh = (float)h;
+        const int l = (int)std::ceil(-(k.tlx < k.blx ? k.tlx : k.blx));
+        const int t = (int)std::ceil(-(k.tly < k.try_ ? k.tly : k.try_));
+        const int r = (int)std::floor(2.0f * fw - (k.trx > k.brx ? k.trx : k.brx));
+        const int b = (int)std::floor(2.0f * fh - (k.bly > k.bry ? k.bly : k.bry));
         *left = l > 0 ? l : 0;
         *right = r < w ? r : w;
         *top = t > 0 ? t : 0;

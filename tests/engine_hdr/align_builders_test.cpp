@@ -324,9 +324,26 @@ TEST_F(AlignTest, RotationByAGridAngleAboutAGridCentre)
                                   });
     Corner k[4];
     Corners(w, h, angle, cx, cy, k);
-    const Rect expected{
-        std::max(0, (int)std::max(k[0].x, k[2].x)), std::max(0, (int)std::max(k[0].y, k[1].y)),
-        std::min(w, (int)std::min(k[1].x, k[3].x)), std::min(h, (int)std::min(k[2].y, k[3].y))};
+    // The corners are where the output corners sample the exposure; the rectangle is the part of the
+    // output whose samples lie inside it.
+    const Rect expected{std::max(0, (int)std::ceil(-std::min(k[0].x, k[2].x))),
+                        std::max(0, (int)std::ceil(-std::min(k[0].y, k[1].y))),
+                        std::min(w, (int)std::floor(2.0f * w - std::max(k[1].x, k[3].x))),
+                        std::min(h, (int)std::floor(2.0f * h - std::max(k[2].y, k[3].y)))};
+    // Off the centre the covered part is not where the corners land: every output pixel of the
+    // rectangle samples inside the exposure (a pixel of slack for the linear row mapping).
+    for (int y = expected.t; y < expected.b; ++y)
+        for (int x = expected.l; x < expected.r; ++x)
+        {
+            if (y != expected.t && y != expected.b - 1 && x != expected.l && x != expected.r - 1)
+                continue;
+            const float t = (float)y / (float)h;
+            const float lx = k[0].x * (1 - t) + k[2].x * t, ly = k[0].y * (1 - t) + k[2].y * t;
+            const float rx = k[1].x * (1 - t) + k[3].x * t, ry = k[1].y * (1 - t) + k[3].y * t;
+            const float sx = lx + x * (rx - lx) / w, sy = ly + x * (ry - ly) / w;
+            ASSERT_TRUE(sx >= -1 && sy >= -1 && sx <= w && sy <= h)
+                << x << "," << y << " samples " << sx << "," << sy;
+        }
     for (int interp : {0, 1})
     {
         SCOPED_TRACE(interp);
