@@ -493,3 +493,27 @@ TEST_F(AfterLoad, LuminanceWeightsHandedToTheEngineFirst)
     EXPECT_EQ(b, eb);
     EXPECT_NE(g, 0.7f);
 }
+
+TEST_F(AfterLoad, WithoutTestHooksTheRealStepsRunInOrder)
+{
+    // No master: the alignment has nothing to align against and only announces itself.
+    Add(0.2f);
+    Add(0.5f);
+    SRawDevSettings raw;
+    raw.bAlignmentGroup = raw.bAlignmentDisplacement = true;
+    raw.bOptimizeGroup = raw.bOptimizeExposure = true;
+    raw.bDeGhostGroup = true;
+    HeadlessHostServices()->SetRawDevSettings(raw);
+
+    s.AlignAndOptimizeFromDialog(nullptr, true);
+
+    QStringList titles;
+    for (const SProgressPost& p : HeadlessHostServices()->Posts())
+    {
+        if (p.eKind == SProgressPost::Title)
+            titles << p.strText;
+    }
+    ASSERT_GE(titles.size(), 2);
+    EXPECT_EQ(titles[0], QStringLiteral("Bildausrichtung"));
+    EXPECT_EQ(titles[1], QStringLiteral("Belichtungsoptimierung"));
+}
