@@ -513,7 +513,5 @@ TEST_F(AfterLoad, WithoutTestHooksTheRealStepsRunInOrder)
         if (p.eKind == SProgressPost::Title)
             titles << p.strText;
     }
-    ASSERT_GE(titles.size(), 2);
-    EXPECT_EQ(titles[0], QStringLiteral("Bildausrichtung"));
-    EXPECT_EQ(titles[1], QStringLiteral("Belichtungsoptimierung"));
+    EXPECT_EQ(titles, QStringList({"Bildausrichtung", "Belichtungsoptimierung", "Geisterbildkorrektur"}));
 }
