@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 #include "CExposure.h"
 #include "IProject.h"
 
@@ -156,6 +158,21 @@ public:
 
     // Tests: the reserve allocation fails while set.
     static bool sm_bFailReserveForTesting;
+
+    // Tests: while set, AlignAndOptimizeFromDialog hands its Align and CalcDeGhostWeights calls to these
+    // instead of running them.
+    struct SAlignCall
+    {
+        int iDetailFromPass;
+        bool bScroll, bRotate, bZoom, bDetail, bMicroDetail;
+        float fRadius, fQuality;
+        bool bCrop;
+        int iInterpolation;
+        bool bMultiPass;
+        CExposure* pExposure;
+    };
+    static std::function<void(const SAlignCall&)> sm_alignForTesting;
+    static std::function<void(float)> sm_deGhostForTesting;
 
 private:
     void Remerge();
