@@ -2,7 +2,7 @@
 // known amounts: the default alignment (shift, rotation, zoom, multi-pass, crop), the shift stage
 // alone, and OpenCV's median threshold bitmap alignment on the same frames (8-bit, conversion not
 // timed). Counters: the residual shift in pixels and the series size afterwards.
-// The external stitcher's aligner is compared by hand when it is installed (see the note it prints).
+// align_image_stack (hugin-tools) runs on the same frames written as 16-bit TIFF, when installed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,7 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <FreeImage.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -266,15 +270,60 @@ void BM_OpenCV_AlignMTB(benchmark::State& state)
 }
 BENCHMARK(BM_OpenCV_AlignMTB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-void BM_ExternalAligner(benchmark::State& state)
+// The frames as 16-bit TIFF files in a temporary folder, written once (not timed).
+const QTemporaryDir& TiffFolder()
 {
+    static QTemporaryDir* dir = []
+    {
+        auto* d = new QTemporaryDir();
+        const auto& frames = Frames();
+        for (int i = 0; i < 3; ++i)
+        {
+            FIBITMAP* b = FreeImage_AllocateT(FIT_RGB16, kW, kH);
+            if (!b)
+                std::abort();
+            for (int y = 0; y < kH; ++y) // FreeImage stores the bottom row first
+                std::copy_n(&frames[i][(size_t)y * kW * 3], (size_t)kW * 3,
+                            reinterpret_cast<unsigned short*>(FreeImage_GetScanLine(b, kH - 1 - y)));
+            const QByteArray path = d->filePath(QStringLiteral("frame%1.tif").arg(i)).toLocal8Bit();
+            if (!FreeImage_Save(FIF_TIFF, b, path.constData(), TIFF_NONE))
+                std::abort();
+            FreeImage_Unload(b);
+        }
+        return d;
+    }();
+    return *dir;
+}
+
+// align_image_stack with its defaults on the same frames as TIFF, writing the remapped frames;
+// its reference is the first file, so the master goes first.
+void BM_AlignImageStack(benchmark::State& state)
+{
+    const QString exe = QStandardPaths::findExecutable(QStringLiteral("align_image_stack"));
+    if (exe.isEmpty())
+    {
+        state.SkipWithError("align_image_stack (hugin-tools) is not installed: not compared");
+        return;
+    }
+    const QTemporaryDir& dir = TiffFolder();
+    const QStringList args = {QStringLiteral("-a"), dir.filePath(QStringLiteral("aligned_")),
+                              dir.filePath(QStringLiteral("frame1.tif")), dir.filePath(QStringLiteral("frame0.tif")),
+                              dir.filePath(QStringLiteral("frame2.tif"))};
     for (auto _ : state)
     {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(exe, args);
+        p.waitForStarted(30000);
+        p.waitForFinished(-1);
+        const QByteArray log = p.readAll();
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        {
+            std::printf("%s\n", log.constData());
+            state.SkipWithError("align_image_stack failed");
+            return;
+        }
     }
-    if (QStandardPaths::findExecutable(QStringLiteral("align_image_stack")).isEmpty())
-        state.SkipWithError("align_image_stack (hugin-tools) is not installed: not compared");
-    else
-        state.SkipWithError("align_image_stack is installed: write the frames as TIFF and time it by hand");
 }
-BENCHMARK(BM_ExternalAligner)->Iterations(1);
+BENCHMARK(BM_AlignImageStack)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 } // namespace

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
@@ -44,6 +45,11 @@ bool RunProgram(const QString& program, const QStringList& args, QString* output
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // luminance-hdr-cli is a Qt GUI program underneath: without a display it needs the offscreen platform.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
     p.start(program, args);
     if (!p.waitForStarted(30000))
         return false;

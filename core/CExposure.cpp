@@ -17,12 +17,14 @@ size_t IExposure::sm_uiRGBABytes = 0;
 
 namespace
 {
+// Zero-filled: large blocks come straight from the system already cleared, so no pass over them
+// is needed before the first write.
 template <typename T> T* AllocPixels(unsigned width, unsigned height, unsigned samples)
 {
     const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height) * samples;
     if (n == 0)
-        return static_cast<T*>(std::malloc(sizeof(T))); // a valid block for an empty preview
-    return static_cast<T*>(std::malloc(n * sizeof(T)));
+        return static_cast<T*>(std::calloc(1, sizeof(T))); // a valid block for an empty preview
+    return static_cast<T*>(std::calloc(n, sizeof(T)));
 }
 
 template <typename T> void Zero(T* p, unsigned width, unsigned height, unsigned samples)
@@ -84,8 +86,7 @@ bool IExposure::CreateBuffer()
         SendOutOfMemMessage();
         return false;
     }
-    ClearBuffer();
-    return true;
+    return true; // both buffers are fresh and cleared
 }
 
 void IExposure::ClearBuffer()
@@ -144,6 +145,10 @@ CExposure::~CExposure()
 
 bool CExposure::CreateBuffer()
 {
+    // Manual maps that are kept from before are cleared once, like ClearBuffer does; new blocks
+    // arrive cleared.
+    const bool keptManual = m_psManualWeightMap != nullptr;
+    const bool keptPreviewManual = m_psPreviewManualWeightMap != nullptr;
     m_pusWeightMap = AllocPixels<unsigned short>(m_uiWidth, m_uiHeight, 1);
     if (!m_pusWeightMap)
     {
@@ -167,7 +172,17 @@ bool CExposure::CreateBuffer()
         SendOutOfMemMessage();
         return false;
     }
-    return IExposure::CreateBuffer();
+    if (!IExposure::CreateBuffer())
+        return false;
+    if (!m_bManualMapsCleared)
+    {
+        if (keptManual)
+            Zero(m_psManualWeightMap, m_uiWidth, m_uiHeight, 1);
+        if (keptPreviewManual)
+            Zero(m_psPreviewManualWeightMap, m_uiPreviewWidth, m_uiPreviewHeight, 1);
+    }
+    m_bManualMapsCleared = true;
+    return true;
 }
 
 void CExposure::ClearBuffer()
@@ -215,10 +230,13 @@ unsigned short* CExposure::ModeBuffer(unsigned* width, unsigned* height) const
 
 bool CExposureBatch::CreateBuffer()
 {
-    if (COptions::getInstance()->m_bPreviewMode)
+    // New blocks arrive cleared; a kept manual map is cleared as ClearBuffer does.
+    const bool preview = COptions::getInstance()->m_bPreviewMode;
+    const bool keptManual = (preview ? m_psPreviewManualWeightMap : m_psManualWeightMap) != nullptr;
+    if (preview)
     {
         m_pusPreviewWeightMap = static_cast<unsigned short*>(
-            std::malloc(static_cast<size_t>(m_uiPreviewWidth) * m_uiPreviewHeight * 2 + 2));
+            std::calloc(static_cast<size_t>(m_uiPreviewWidth) * m_uiPreviewHeight * 2 + 2, 1));
         if (!m_pusPreviewWeightMap)
         {
             SendOutOfMemMessage();
@@ -226,7 +244,7 @@ bool CExposureBatch::CreateBuffer()
         }
         if (!m_psPreviewManualWeightMap &&
             !(m_psPreviewManualWeightMap = static_cast<short*>(
-                  std::malloc(static_cast<size_t>(m_uiPreviewWidth) * m_uiPreviewHeight * 2 + 2))))
+                  std::calloc(static_cast<size_t>(m_uiPreviewWidth) * m_uiPreviewHeight * 2 + 2, 1))))
         {
             SendOutOfMemMessage();
             return false;
@@ -235,20 +253,29 @@ bool CExposureBatch::CreateBuffer()
     else
     {
         m_pusWeightMap =
-            static_cast<unsigned short*>(std::malloc(static_cast<size_t>(m_uiWidth) * m_uiHeight * 2 + 2));
+            static_cast<unsigned short*>(std::calloc(static_cast<size_t>(m_uiWidth) * m_uiHeight * 2 + 2, 1));
         if (!m_pusWeightMap)
         {
             SendOutOfMemMessage();
             return false;
         }
         if (!m_psManualWeightMap && !(m_psManualWeightMap = static_cast<short*>(
-                                          std::malloc(static_cast<size_t>(m_uiWidth) * m_uiHeight * 2 + 2))))
+                                          std::calloc(static_cast<size_t>(m_uiWidth) * m_uiHeight * 2 + 2, 1))))
         {
             SendOutOfMemMessage();
             return false;
         }
     }
-    return IExposure::CreateBuffer();
+    if (!IExposure::CreateBuffer())
+        return false;
+    if (keptManual)
+    {
+        if (preview)
+            Zero(m_psPreviewManualWeightMap, m_uiPreviewWidth, m_uiPreviewHeight, 1);
+        else
+            Zero(m_psManualWeightMap, m_uiWidth, m_uiHeight, 1);
+    }
+    return true;
 }
 
 void CExposureBatch::ClearBuffer()

@@ -273,12 +273,8 @@ bool CExposure::Load(const QString& path, FIBITMAP* bitmap)
 
 bool CExposure::Prepare(FIBITMAP* bitmap, float previewLuminance)
 {
-    if (!CreateBuffer())
-    {
-        if (bitmap)
-            FreeImage_Unload(bitmap);
-        return false;
-    }
+    // ConvertToExposure allocates and clears the buffers itself (and releases the bitmap when it
+    // cannot); allocating them here as well only cost a second allocation and clearing pass.
     if (!ConvertToExposure(bitmap, previewLuminance))
         return false;
     m_fAvgLuminance =

@@ -190,7 +190,8 @@ void CExposure::LoadExif()
     const FREE_IMAGE_FORMAT fif = ReadableImageFormat(m_strFilePath);
     int flags = -1;
     if (fif == FIF_JPEG || fif == FIF_TIFF || fif == FIF_PNG || fif == FIF_GIF)
-        flags = 0;
+        // Only the metadata is wanted: where the decoder can, it skips the pixels.
+        flags = FreeImage_FIFSupportsNoPixels(fif) ? FIF_LOAD_NOPIXELS : 0;
     else if (fif == FIF_RAW)
         flags = RAW_PREVIEW;
     if (flags >= 0)

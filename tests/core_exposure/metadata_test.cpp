@@ -255,3 +255,58 @@ TEST(MetadataTest, RealBracket)
         EXPECT_EQ(e.m_strCameraMaker, QStringLiteral("Testcam"));
     }
 }
+
+// The metadata is read without decoding the pixels where the decoder allows it; what is read must
+// equal what a full decode of the same file gives, for each format the loader reads this way.
+TEST(MetadataTest, HeaderOnlyReadMatchesFullDecode)
+{
+    ResetHost();
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath(QStringLiteral("tagged.jpg"));
+    ASSERT_TRUE(WriteJpeg(jpeg, 64, 48));
+    const QString tiff = dir.filePath(QStringLiteral("tagged.tif"));
+    {
+        FIBITMAP* b = FreeImage_AllocateT(FIT_RGB16, 40, 30);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(FreeImage_Save(FIF_TIFF, b, QFile::encodeName(tiff).constData(), TIFF_NONE));
+        FreeImage_Unload(b);
+    }
+    for (const QString& path : {jpeg, tiff})
+        ASSERT_TRUE(ExifTool({QStringLiteral("-Make=Halvero"), QStringLiteral("-Model=Fixture"),
+                              QStringLiteral("-ExposureTime=1/60"), QStringLiteral("-ISO=200"),
+                              QStringLiteral("-XResolution=180"), QStringLiteral("-YResolution=180"),
+                              QStringLiteral("-ResolutionUnit=inches"),
+                              QStringLiteral("-DateTimeOriginal=2015:06:01 10:00:00"), path}));
+    const QStringList files = {jpeg, tiff,
+                               QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-png/DSC_0094.png"),
+                               QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/DSC_0094.jpg")};
+    for (const QString& path : files)
+    {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(QFile::exists(path));
+        CExposure header;
+        header.SetFilePath(path);
+        header.GetExif();
+        CExposure full;
+        FIBITMAP* b = FreeImage_Load(ReadableImageFormat(path), QFile::encodeName(path).constData(), 0);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(FreeImage_HasPixels(b));
+        full.ParseExif(b);
+        FreeImage_Unload(b);
+        EXPECT_EQ(header.m_mapExifTitle, full.m_mapExifTitle);
+        EXPECT_EQ(header.m_mapExifTable, full.m_mapExifTable);
+        EXPECT_EQ(header.m_strCameraMaker, full.m_strCameraMaker);
+        EXPECT_EQ(header.m_fExposureTime, full.m_fExposureTime);
+        EXPECT_EQ(header.m_iISOSpeedRatings, full.m_iISOSpeedRatings);
+        EXPECT_EQ(header.m_iSourceDPIValue, full.m_iSourceDPIValue);
+        EXPECT_EQ(header.m_strDateTimeOriginal, full.m_strDateTimeOriginal);
+    }
+    // The tags written above arrive.
+    CExposure e;
+    e.SetFilePath(tiff);
+    e.GetExif();
+    EXPECT_EQ(e.m_strCameraMaker, QStringLiteral("Halvero"));
+    EXPECT_FLOAT_EQ(e.m_fExposureTime, 1.0f / 60.0f);
+    EXPECT_EQ(e.m_iISOSpeedRatings, 200);
+    EXPECT_EQ(e.m_iSourceDPIValue, 180);
+}
