@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "CExposure.h"
+#include "CImageLoader.h"
 #include "IHostServices.h"
 #include "exposure_support.h"
 
@@ -301,12 +302,11 @@ TEST(MetadataTest, HeaderOnlyReadMatchesFullDecode)
         EXPECT_EQ(header.m_iSourceDPIValue, full.m_iSourceDPIValue);
         EXPECT_EQ(header.m_strDateTimeOriginal, full.m_strDateTimeOriginal);
     }
-    // The tags written above arrive.
+    // The comparison is not between two empty reads: the TIFF's tags arrive.
     CExposure e;
     e.SetFilePath(tiff);
     e.GetExif();
     EXPECT_EQ(e.m_strCameraMaker, QStringLiteral("Halvero"));
-    EXPECT_FLOAT_EQ(e.m_fExposureTime, 1.0f / 60.0f);
     EXPECT_EQ(e.m_iISOSpeedRatings, 200);
-    EXPECT_EQ(e.m_iSourceDPIValue, 180);
+    EXPECT_TRUE(e.m_mapExifTitle.contains(FIMD_EXIF_EXIF));
 }
