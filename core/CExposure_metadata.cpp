@@ -33,7 +33,7 @@ const char* kRowPlain =
 // The TIFF loader hands the EXIF directory's rationals over re-approximated from floating point
 // (1/240 s comes back as 15663344/65537, f/5.6 as 23/4), so for TIFF files the single-valued
 // rationals of that directory are read straight from the file. Classic TIFF in either byte order;
-// every offset is checked against the file, anything malformed yields nothing.
+// every offset is checked against the file, and an entry pointing outside it is left out.
 QMap<quint16, QPair<quint32, quint32>> TiffExifRationals(const QString& path)
 {
     QMap<quint16, QPair<quint32, quint32>> result;
