@@ -2,8 +2,10 @@
 #include "CExposure.h"
 
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "CImageLoader.h"
@@ -27,6 +29,102 @@ const char* kRowWithDescription =
     "<TR><TD width=\"125\">%1</TD><TD width=\"200\">%2</TD><TD width=\"200\">%3</TD></TR>";
 const char* kRowPlain =
     "<TR><TD width=\"125\">%1</TD><TD width=\"200\">%2</TD><TD width=\"200\">&nbsp;</TD></TR>";
+
+// The TIFF loader hands the EXIF directory's rationals over re-approximated from floating point
+// (1/240 s comes back as 15663344/65537, f/5.6 as 23/4), so for TIFF files the single-valued
+// rationals of that directory are read straight from the file. Classic TIFF in either byte order;
+// every offset is checked against the file, and an entry pointing outside it is left out.
+QMap<quint16, QPair<quint32, quint32>> TiffExifRationals(const QString& path)
+{
+    QMap<quint16, QPair<quint32, quint32>> result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    const qint64 size = file.size();
+    auto readAt = [&file, size](qint64 at, qint64 length, QByteArray* out)
+    {
+        if (at < 0 || length < 0 || at > size || length > size - at || !file.seek(at))
+            return false;
+        *out = file.read(length);
+        return out->size() == length;
+    };
+    QByteArray header;
+    if (!readAt(0, 8, &header))
+        return result;
+    bool big = false;
+    if (header.startsWith("II*") && header[3] == '\0')
+        big = false;
+    else if (header.startsWith("MM") && header[2] == '\0' && header[3] == '*')
+        big = true;
+    else
+        return result;
+    auto u16 = [big](const QByteArray& b, int at)
+    {
+        const quint32 x = static_cast<quint8>(b[at]), y = static_cast<quint8>(b[at + 1]);
+        return static_cast<quint16>(big ? (x << 8) | y : (y << 8) | x);
+    };
+    auto u32 = [big](const QByteArray& b, int at)
+    {
+        quint32 v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<quint32>(static_cast<quint8>(b[at + i])) << (big ? 8 * (3 - i) : 8 * i);
+        return v;
+    };
+    // One directory's entries (12 bytes each), at most as many as the file can hold.
+    auto directory = [&](quint32 offset, QByteArray* entries)
+    {
+        QByteArray count;
+        if (!readAt(offset, 2, &count))
+            return 0;
+        const int n = u16(count, 0);
+        return readAt(qint64(offset) + 2, qint64(n) * 12, entries) ? n : 0;
+    };
+    QByteArray entries;
+    const int mainCount = directory(u32(header, 4), &entries);
+    quint32 exifOffset = 0;
+    for (int i = 0; i < mainCount; ++i)
+    {
+        const int e = 12 * i;
+        const quint16 type = u16(entries, e + 2);
+        if (u16(entries, e) == 0x8769 && (type == 4 || type == 13) && u32(entries, e + 4) == 1)
+            exifOffset = u32(entries, e + 8);
+    }
+    if (exifOffset == 0)
+        return result;
+    const int exifCount = directory(exifOffset, &entries);
+    for (int i = 0; i < exifCount; ++i)
+    {
+        const int e = 12 * i;
+        const quint16 type = u16(entries, e + 2);
+        QByteArray value;
+        if ((type == 5 || type == 10) && u32(entries, e + 4) == 1 && readAt(u32(entries, e + 8), 8, &value))
+            result.insert(u16(entries, e), qMakePair(u32(value, 0), u32(value, 4)));
+    }
+    return result;
+}
+
+// Puts the file's own rationals into the loaded bitmap's EXIF tags of the same id and shape.
+void MendTiffExifRationals(FIBITMAP* bitmap, const QString& path)
+{
+    const QMap<quint16, QPair<quint32, quint32>> rationals = TiffExifRationals(path);
+    if (rationals.isEmpty())
+        return;
+    FITAG* tag = nullptr;
+    FIMETADATA* handle = FreeImage_FindFirstMetadata(FIMD_EXIF_EXIF, bitmap, &tag);
+    if (!handle)
+        return;
+    do
+    {
+        const auto it = rationals.constFind(FreeImage_GetTagID(tag));
+        const FREE_IMAGE_MDTYPE type = FreeImage_GetTagType(tag);
+        if (it == rationals.constEnd() || (type != FIDT_RATIONAL && type != FIDT_SRATIONAL) ||
+            FreeImage_GetTagCount(tag) != 1 || FreeImage_GetTagLength(tag) != 8)
+            continue;
+        const DWORD value[2] = {it->first, it->second};
+        FreeImage_SetTagValue(tag, value);
+    } while (FreeImage_FindNextMetadata(handle, &tag));
+    FreeImage_FindCloseMetadata(handle);
+}
 } // namespace
 
 QString CExposure::ExposureTimeText(const QString& text, float* seconds)
@@ -212,6 +310,8 @@ void CExposure::ParseExif(FIBITMAP* bitmap)
 {
     m_iSourceDPIValue = 300;
     m_iDestDPIValue = 300;
+    if (bitmap && ReadableImageFormat(m_strFilePath) == FIF_TIFF)
+        MendTiffExifRationals(bitmap, m_strFilePath);
     struct SModel
     {
         FREE_IMAGE_MDMODEL model;

@@ -182,6 +182,9 @@ TEST(RoadTools, StreetBracketGivesMergedToneMappedAndFloatImages)
     for (const char* step : {"Load, preparation and after-load steps", "Merge, preview pass", "Merge, full-size pass",
                              "Float fusion", "Saving the float image", "Saving the 16-bit TIFF", "Whole road"})
         EXPECT_TRUE(HasTiming(plain.out, QString::fromLatin1(step))) << step;
+    // Without the after-load switches none of those steps runs.
+    for (const char* step : {"Bildausrichtung", "Alignment Pass", "Belichtungsreihen Optimierung", "Geisterbilder"})
+        EXPECT_FALSE(plain.out.contains(QString::fromUtf8(step))) << step;
     EXPECT_TRUE(HasTiming(tm.out, QStringLiteral("MP_calcPixelTMmeanlog")));
     EXPECT_FALSE(HasTiming(plain.out, QStringLiteral("MP_calcPixelTMmeanlog")));
 
@@ -205,6 +208,52 @@ TEST(RoadTools, StreetBracketGivesMergedToneMappedAndFloatImages)
     const float hi = *std::max_element(f.samples.begin(), f.samples.end());
     EXPECT_GT(hi, lo * 4.0f + 1e-3f);
     EXPECT_GT(StdDev(f.samples), 0.05 * hi);
+}
+
+// The after-load steps through the whole road: alignment (every stage, at least two passes), exposure
+// optimisation and de-ghosting, in that order before the
+// merge; the cropped result keeps at least 500 x 500 pixels.
+TEST(RoadTools, AfterLoadStepsRunOnTheStreetBracket)
+{
+    ASSERT_TRUE(QDir(StreetFolder()).exists()) << StreetFolder().toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("aligned.tif"));
+    const SRun r = Road(QStringList{QStringLiteral("--align"), QStringLiteral("--optimize"), QStringLiteral("--deghost"),
+                                    QStringLiteral("-o"), out} +
+                        StreetFiles({"DSC_0092", "DSC_0096", "DSC_0102"}));
+    ASSERT_EQ(0, r.exitCode) << r.err.toStdString() << r.out.toStdString();
+
+    // Each message present, and the steps in order: alignment, optimisation, de-ghosting, merge.
+    const char* const steps[] = {"Berechne Bildausrichtung",
+                                 "Berechne Rotate-Bildausrichtung",
+                                 "Berechne Verschiebungs-Bildausrichtung",
+                                 "Berechne Zoom-Bildausrichtung",
+                                 "Alignment Pass 1 - avg.Improvement",
+                                 "Alignment Pass 2 - avg.Improvement",
+                                 "Berechne Belichtungsreihen Optimierung",
+                                 "Belichtungsreihen Optimierung abgeschlossen",
+                                 "Ermittle Geisterbilder",
+                                 "Berechne HDR-Bild"};
+    qsizetype previous = -1;
+    for (const char* step : steps)
+    {
+        const qsizetype at = r.out.indexOf(QString::fromUtf8(step));
+        EXPECT_GT(at, previous) << step << "\n" << r.out.toStdString();
+        previous = std::max(previous, at);
+    }
+
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Series: (\\d+) x (\\d+),")).match(r.out);
+    ASSERT_TRUE(size.hasMatch()) << r.out.toStdString();
+    const SImage img = ReadImage(out);
+    EXPECT_EQ(FIT_RGB16, img.type);
+    EXPECT_EQ(size.captured(1).toUInt(), img.width);
+    EXPECT_EQ(size.captured(2).toUInt(), img.height);
+    EXPECT_GE(img.width, 500u);
+    EXPECT_GE(img.height, 500u);
+    ASSERT_EQ(size_t(img.width) * img.height * 3, img.samples.size());
+    EXPECT_GT(StdDev(img.samples), 5000.0);
 }
 
 // The weight twins on PoCL's CPU device against the processor, through the whole road. Fails when no
@@ -376,7 +425,8 @@ TEST(RoadTools, SampleBracketCarriesExposureTimesAndRunsTheRoad)
     ExpectRGB16(ReadImage(out), "sample road");
 }
 
-// The moved frame: a whole-pixel shift moves the +2 EV frame's pixels exactly (16-bit TIFF).
+// The moved frame: a whole-pixel shift moves the +2 EV frame's pixels exactly (16-bit TIFF with
+// the bracket's exposure times).
 TEST(RoadTools, SampleShiftMovesTheBrightFrame)
 {
     QTemporaryDir still, moved;
@@ -391,6 +441,19 @@ TEST(RoadTools, SampleShiftMovesTheBrightFrame)
         const SImage b = ReadImage(moved.filePath(QString::fromLatin1(name)));
         EXPECT_EQ(FIT_RGB16, a.type);
         EXPECT_TRUE(a.samples == b.samples) << name;
+    }
+    // The TIFF bracket's exposure times, tagged by exiftool, read as written.
+    const struct
+    {
+        const char* file;
+        float seconds;
+    } times[] = {{"sample_ev-2.tif", 1.0f / 240.0f}, {"sample_ev+0.tif", 1.0f / 60.0f}, {"sample_ev+2.tif", 1.0f / 15.0f}};
+    for (const auto& t : times)
+    {
+        CExposure e;
+        e.SetFilePath(moved.filePath(QString::fromLatin1(t.file)));
+        e.LoadExif();
+        EXPECT_FLOAT_EQ(t.seconds, e.m_fExposureTime) << t.file;
     }
     const SImage a = ReadImage(still.filePath(QStringLiteral("sample_ev+2.tif")));
     const SImage b = ReadImage(moved.filePath(QStringLiteral("sample_ev+2.tif")));
