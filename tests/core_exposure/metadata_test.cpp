@@ -289,6 +289,7 @@ TEST(MetadataTest, HeaderOnlyReadMatchesFullDecode)
         header.SetFilePath(path);
         header.GetExif();
         CExposure full;
+        full.SetFilePath(path);
         FIBITMAP* b = FreeImage_Load(ReadableImageFormat(path), QFile::encodeName(path).constData(), 0);
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(FreeImage_HasPixels(b));
@@ -308,5 +309,6 @@ TEST(MetadataTest, HeaderOnlyReadMatchesFullDecode)
     e.GetExif();
     EXPECT_EQ(e.m_strCameraMaker, QStringLiteral("Halvero"));
     EXPECT_EQ(e.m_iISOSpeedRatings, 200);
+    EXPECT_FLOAT_EQ(e.m_fExposureTime, 1.0f / 60.0f);
     EXPECT_TRUE(e.m_mapExifTitle.contains(FIMD_EXIF_EXIF));
 }
