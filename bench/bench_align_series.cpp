@@ -3,6 +3,7 @@
 // alone, and OpenCV's median threshold bitmap alignment on the same frames (8-bit, conversion not
 // timed). Counters: the residual shift in pixels and the series size afterwards.
 // align_image_stack (hugin-tools) runs on the same frames written as 16-bit TIFF, when installed.
+#include "bench_scene.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,6 +31,8 @@
 
 namespace
 {
+using bench::Hash;
+using bench::Noise;
 constexpr int kW = 6000, kH = 4000;
 
 struct SFrame
@@ -38,27 +41,6 @@ struct SFrame
     int dx, dy; // where the frame's content lies relative to the master
 };
 const SFrame kFrames[3] = {{-2.0, 9, -5}, {0.0, 0, 0}, {2.0, -6, 4}};
-
-float Hash(int x, int y, uint32_t seed)
-{
-    uint32_t h = (uint32_t)x * 374761393u + (uint32_t)y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return (float)(h & 0xffffff) / 16777215.0f;
-}
-
-float Noise(float x, float y, float cell, uint32_t seed)
-{
-    const float u = x / cell, v = y / cell;
-    const float fu = std::floor(u), fv = std::floor(v);
-    const int ix = (int)fu, iy = (int)fv;
-    float tx = u - fu, ty = v - fv;
-    tx = tx * tx * (3 - 2 * tx);
-    ty = ty * ty * (3 - 2 * ty);
-    const float a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed);
-    const float c = Hash(ix, iy + 1, seed), d = Hash(ix + 1, iy + 1, seed);
-    return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
-}
 
 // Linear radiance 0.02 .. 0.24 at a scene point; blocks with sharp edges over value noise.
 float Radiance(int x, int y)

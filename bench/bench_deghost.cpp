@@ -1,6 +1,7 @@
 // Automatic de-ghosting of a synthetic 3 x 24 MP bracket (-1, 0, +1 EV, preview 1500 x 1000) in
 // which a textured disc moves between the frames: reference bitmap, detection on worker threads and
 // the smoothing of the full-size and preview maps, at the slider's default strength and at both ends.
+#include "bench_scene.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,15 +15,8 @@
 
 namespace
 {
+using bench::Hash;
 constexpr unsigned kW = 6000, kH = 4000, kPW = 1500, kPH = 1000;
-
-float Hash(int x, int y, uint32_t seed)
-{
-    uint32_t h = (uint32_t)x * 374761393u + (uint32_t)y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return (float)(h & 0xffffff) / 16777215.0f;
-}
 
 // Radiance at (x, y) in full-size pixels: a coarse pattern with fine grain, and a brighter textured
 // disc of radius 400 centred at (cx, cy).
