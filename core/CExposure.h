@@ -87,6 +87,8 @@ public:
     // False (nothing changed) for a rectangle outside the image or when memory is short.
     bool Resize(int x1, int y1, int x2, int y2, bool bRebuildPreviews);
     bool RecalcPreview();
+    // Fresh preview buffers of npw x nph (contents to be rebuilt); false and nothing changed without memory.
+    bool AllocatePreview(unsigned npw, unsigned nph);
 
     // RAW development on load
     void ReExposeRAWPrv(float previewLuminance);

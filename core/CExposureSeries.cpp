@@ -376,22 +376,42 @@ void CExposureSeries::RecalcPreview()
                                 MP_UI_GetPreviewSize());
     const unsigned newWidth = static_cast<unsigned>(pw);
     const unsigned newHeight = static_cast<unsigned>(ph);
+    const unsigned oldWidth = m_uiPreviewWidth;
+    const unsigned oldHeight = m_uiPreviewHeight;
     // The new result buffer comes first: without it the series and its exposures keep their preview
     // size, so no merge ever reads or writes a buffer of another size.
+    unsigned short* buffer = nullptr;
     if (m_pusPreviewBuffer)
     {
-        unsigned short* buffer =
-            static_cast<unsigned short*>(std::malloc(static_cast<size_t>(newWidth) * newHeight * 6 + 6));
+        buffer = static_cast<unsigned short*>(std::malloc(static_cast<size_t>(newWidth) * newHeight * 6 + 6));
         if (!buffer)
         {
             SendOutOfMemMessage();
             return;
         }
+    }
+    bool renewed = true;
+    for (CExposure* e : m_vecExposures)
+        if (!e->RecalcPreview())
+        {
+            renewed = false;
+            break;
+        }
+    if (!renewed)
+    {
+        // One exposure could not take the new size: every exposure goes back to the old one, so the
+        // series never holds previews of two sizes.
+        std::free(buffer);
+        for (CExposure* e : m_vecExposures)
+            if (e->m_uiPreviewWidth != oldWidth || e->m_uiPreviewHeight != oldHeight)
+                e->AllocatePreview(oldWidth, oldHeight);
+        return;
+    }
+    if (buffer)
+    {
         std::free(m_pusPreviewBuffer);
         m_pusPreviewBuffer = buffer;
     }
-    for (CExposure* e : m_vecExposures)
-        e->RecalcPreview();
     m_uiPreviewWidth = newWidth;
     m_uiPreviewHeight = newHeight;
 }

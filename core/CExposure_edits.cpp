@@ -239,8 +239,11 @@ bool CExposure::RecalcPreview()
     float pw = 0.0f, ph = 0.0f, factor = 0.0f;
     MP_UI_calcPreviewResolution(&pw, &ph, &factor, static_cast<float>(m_uiWidth),
                                 static_cast<float>(m_uiHeight), MP_UI_GetPreviewSize());
-    const unsigned npw = static_cast<unsigned>(pw);
-    const unsigned nph = static_cast<unsigned>(ph);
+    return AllocatePreview(static_cast<unsigned>(pw), static_cast<unsigned>(ph));
+}
+
+bool CExposure::AllocatePreview(unsigned npw, unsigned nph)
+{
     const size_t n = static_cast<size_t>(npw) * nph + 1;
     unsigned short* preview = static_cast<unsigned short*>(std::malloc(n * 6));
     unsigned short* weight = static_cast<unsigned short*>(std::malloc(n * 2));

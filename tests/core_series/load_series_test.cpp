@@ -592,4 +592,38 @@ TEST_F(Load, PreviewResultWithoutMemoryKeepsTheOldBuffer)
     ASSERT_NE(s.m_pusPreviewBuffer, nullptr);
     s.m_pusPreviewBuffer[size_t(pw) * size_t(ph) * 3 - 1] = 1; // the whole new size is writable
 }
+
+TEST_F(Load, PreviewSizeKeptForAllWhenOneExposureHasNoMemory)
+{
+    // The second exposure's new preview cannot be had: the first, already renewed, goes back to the old
+    // size with it, and the series keeps its size and result buffer.
+    CExposureSeries s;
+    s.m_uiWidth = 1200;
+    s.m_uiHeight = 800;
+    s.m_uiPreviewWidth = 4;
+    s.m_uiPreviewHeight = 3;
+    s.m_pusPreviewBuffer = static_cast<unsigned short*>(std::malloc(4 * 3 * 6));
+    unsigned short* const old = s.m_pusPreviewBuffer;
+    for (unsigned side : {1200u, 1u << 23})
+    {
+        auto* e = new CExposure();
+        e->m_uiWidth = side;
+        e->m_uiHeight = side == 1200u ? 800u : side;
+        ASSERT_TRUE(e->AllocatePreview(4, 3));
+        s.m_vecExposures.append(e);
+    }
+    const float size = MP_UI_GetPreviewSize();
+    MP_UI_SetPreviewSize(1.0e8f); // previews of the full size
+    s.RecalcPreview();
+    MP_UI_SetPreviewSize(size);
+    EXPECT_EQ(s.m_pusPreviewBuffer, old);
+    EXPECT_EQ(s.m_uiPreviewWidth, 4u);
+    EXPECT_EQ(s.m_uiPreviewHeight, 3u);
+    for (const CExposure* e : s.m_vecExposures)
+    {
+        EXPECT_EQ(e->m_uiPreviewWidth, 4u);
+        EXPECT_EQ(e->m_uiPreviewHeight, 3u);
+    }
+    EXPECT_EQ(LevelOf("Arbeitsspeicher"), 2);
+}
 } // namespace
