@@ -94,6 +94,23 @@ void ConvertFloat(FIBITMAP* bitmap, unsigned short* buffer, unsigned channels, u
         }
     }
 }
+
+// Copies the red, green and blue samples of a 16-bit RGB or RGBA bitmap, bottom-up rows to top-down.
+template <typename Pixel>
+void CopyRgb16Rows(FIBITMAP* bitmap, unsigned width, unsigned height, unsigned short* buffer)
+{
+    for (unsigned y = 0; y < height; ++y)
+    {
+        const Pixel* s = reinterpret_cast<const Pixel*>(FreeImage_GetScanLine(bitmap, static_cast<int>(y)));
+        unsigned short* d = buffer + static_cast<size_t>(height - 1 - y) * width * 3;
+        for (unsigned x = 0; x < width; ++x, d += 3)
+        {
+            d[0] = s[x].red;
+            d[1] = s[x].green;
+            d[2] = s[x].blue;
+        }
+    }
+}
 } // namespace
 
 bool CExposure::ConvertPixelsToRGB16(FIBITMAP* bitmap, unsigned short* buffer, bool multithreaded,
@@ -161,32 +178,10 @@ bool CExposure::ConvertPixelsToRGB16(FIBITMAP* bitmap, unsigned short* buffer, b
             MP_own_FreeImage_fromrgb16(static_cast<int>(width), static_cast<int>(height), bitmap, pitch,
                                        buffer);
         else
-            for (unsigned y = 0; y < height; ++y)
-            {
-                const FIRGB16* s =
-                    reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(bitmap, static_cast<int>(y)));
-                unsigned short* d = buffer + static_cast<size_t>(height - 1 - y) * width * 3;
-                for (unsigned x = 0; x < width; ++x, d += 3)
-                {
-                    d[0] = s[x].red;
-                    d[1] = s[x].green;
-                    d[2] = s[x].blue;
-                }
-            }
+            CopyRgb16Rows<FIRGB16>(bitmap, width, height, buffer);
         return true;
     case FIT_RGBA16:
-        for (unsigned y = 0; y < height; ++y)
-        {
-            const FIRGBA16* s =
-                reinterpret_cast<const FIRGBA16*>(FreeImage_GetScanLine(bitmap, static_cast<int>(y)));
-            unsigned short* d = buffer + static_cast<size_t>(height - 1 - y) * width * 3;
-            for (unsigned x = 0; x < width; ++x, d += 3)
-            {
-                d[0] = s[x].red;
-                d[1] = s[x].green;
-                d[2] = s[x].blue;
-            }
-        }
+        CopyRgb16Rows<FIRGBA16>(bitmap, width, height, buffer);
         return true;
     case FIT_FLOAT:
         if (isHDR)

@@ -11,6 +11,7 @@
 #include "MP_blur.h"
 #include "MP_calc.h"
 #include "MP_calc_hdr_brush.h"
+#include "MP_calc_hdr_mtb.h"
 #include "MP_enginelock.h"
 #include "MP_hdrdata.h"
 #include "MP_params.h"
@@ -23,28 +24,7 @@ constexpr int kTopBin = kBins - 1;
 constexpr float kInvTopBin = (float)(1.0 / 16383.0);
 const float k65535 = 1.5259022e-05f;
 
-// 14-bit luminance weights; held to [0, 1] so the index stays inside the histogram.
-struct Lum14
-{
-    uint32_t r, g, b;
-};
-
-Lum14 Weights14()
-{
-    float fr = 0.0f, fg = 0.0f, fb = 0.0f;
-    MP_UI_GetLuminanzConvRGB(&fr, &fg, &fb);
-    auto fix = [](float v) -> uint32_t
-    {
-        if (!(v > 0.0f))
-            return 0;
-        if (v >= 1.0f)
-            return 16384;
-        return static_cast<uint32_t>(static_cast<int>(v * 16384.0f));
-    };
-    return {fix(fr), fix(fg), fix(fb)};
-}
-
-inline uint32_t LumIndex(const Lum14& lw, const uint16_t* p)
+inline uint32_t LumIndex(const MP::LumWeights14& lw, const uint16_t* p)
 {
     const uint32_t l = (p[0] * lw.r + p[1] * lw.g + p[2] * lw.b) >> 16;
     return std::min<uint32_t>(l, kTopBin);
@@ -56,7 +36,7 @@ int LocalMethod()
     return m >= 0 && m <= 3 ? m : 0;
 }
 
-inline int LocalValue(int method, const Lum14& lw, const uint16_t* p)
+inline int LocalValue(int method, const MP::LumWeights14& lw, const uint16_t* p)
 {
     switch (method)
     {
@@ -88,7 +68,7 @@ void MP_convertToDeGhostMTB(const uint16_t* image, uint8_t* bitmap, int W, int H
 {
     if (!image || !bitmap || W < 1 || H < 1)
         return;
-    const Lum14 lw = Weights14();
+    const MP::LumWeights14 lw = MP::GetLumWeights14();
     std::unique_ptr<int32_t[]> hist(new int32_t[kBins]());
     const int sx = std::max(1, W / 400), sy = std::max(1, H / 400);
     int64_t n = 0;
@@ -134,7 +114,7 @@ void MP_convertToDeGhostMTBlocal(const uint16_t* image, uint8_t* bitmap, int W, 
         return;
     const int method = LocalMethod();
     const int r = method == 1 ? 6 : method == 2 ? 5 : 4;
-    const Lum14 lw = Weights14();
+    const MP::LumWeights14 lw = MP::GetLumWeights14();
     const int64_t total = static_cast<int64_t>(W) * H;
     std::unique_ptr<uint16_t[]> values(new (std::nothrow) uint16_t[total]);
     if (values)

@@ -35,17 +35,8 @@ struct LumWeights
 
 LumWeights lumWeights()
 {
-    float fr = 0.0f, fg = 0.0f, fb = 0.0f;
-    MP_UI_GetLuminanzConvRGB(&fr, &fg, &fb);
-    auto fix = [](float v) -> uint32_t
-    {
-        if (!(v > 0.0f))
-            return 0;
-        if (v >= 1.0f)
-            return 16384;
-        return (uint32_t)(int)(v * 16384.0f);
-    };
-    LumWeights lw{fix(fr), fix(fg), fix(fb), false};
+    const MP::LumWeights14 q = MP::GetLumWeights14();
+    LumWeights lw{q.r, q.g, q.b, false};
     lw.mayOverflow = lw.r + lw.g + lw.b > 16384;
     return lw;
 }
@@ -391,4 +382,19 @@ float MP_calcRGBcongruenceFull(const unsigned short* a, const unsigned short* b,
         sum += MP_length(na.x - nb.x, na.y - nb.y, na.z - nb.z);
     }
     return 1.0f - sum / (float)(int64_t)total;
+}
+
+MP::LumWeights14 MP::GetLumWeights14()
+{
+    float fr = 0.0f, fg = 0.0f, fb = 0.0f;
+    MP_UI_GetLuminanzConvRGB(&fr, &fg, &fb);
+    auto fix = [](float v) -> uint32_t
+    {
+        if (!(v > 0.0f))
+            return 0;
+        if (v >= 1.0f)
+            return 16384;
+        return static_cast<uint32_t>(static_cast<int>(v * 16384.0f));
+    };
+    return {fix(fr), fix(fg), fix(fb)};
 }

@@ -37,3 +37,16 @@ float MP_UI_CalcImageCongruenceConstantSrc(const unsigned char* reference, unsig
 float MP_UI_CalcImageCongruence(const unsigned short* a, const unsigned short* b, int w, int h);
 int MP_UI_CalcImageCongruencePossible(const unsigned short* src, int w, int h);
 float MP_calcRGBcongruenceFull(const unsigned short* a, const unsigned short* b, int w, int h);
+
+#include <cstdint>
+
+namespace MP
+{
+// The engine's luminance weights in 14-bit fixed point, each held to 0..16384 so that a luminance
+// index built from them stays inside a 16384-bin histogram.
+struct LumWeights14
+{
+    uint32_t r, g, b;
+};
+LumWeights14 GetLumWeights14();
+} // namespace MP
