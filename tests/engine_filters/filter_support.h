@@ -18,37 +18,17 @@
 #include "MP_filter_scheme.h"
 #include "MP_kernelhelpers.h"
 #include "MP_params.h"
+#include "engine_test_support.h"
 #include "kernelthreads.h"
 
 namespace ftest
 {
-using Image = std::vector<unsigned short>;
+using testsupport::Image;
+using testsupport::InitEngineOnce;
+using testsupport::Post;
+using testsupport::Posts;
+using testsupport::RecordPost;
 constexpr float kInv = 0.000015259022f;
-
-inline void InitEngineOnce()
-{
-    static bool done = false;
-    if (!done)
-    {
-        MP_UI_Init("", 1);
-        done = true;
-    }
-}
-
-struct Post
-{
-    unsigned int category;
-    float value;
-};
-inline std::vector<Post>& Posts()
-{
-    static std::vector<Post> p;
-    return p;
-}
-inline void RecordPost(unsigned int category, float value)
-{
-    Posts().push_back({category, value});
-}
 
 class FilterTest : public ::testing::Test
 {
@@ -129,14 +109,7 @@ inline Image Noise(int w, int h, unsigned seed = 7)
 
 inline Image Constant(int w, int h, unsigned short r, unsigned short g, unsigned short b)
 {
-    Image img(static_cast<size_t>(w) * h * 3);
-    for (size_t i = 0; i < img.size(); i += 3)
-    {
-        img[i] = r;
-        img[i + 1] = g;
-        img[i + 2] = b;
-    }
-    return img;
+    return testsupport::FlatImage(w, h, r, g, b);
 }
 
 inline int RunKernel(const char* name, Image& src, Image& dst, int w, int h, MP_Params* P)

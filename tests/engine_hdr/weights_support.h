@@ -15,10 +15,11 @@
 #include "MP_calc_hdr_frame.h"
 #include "MP_dispatch.h"
 #include "MP_kernels.h"
+#include "engine_test_support.h"
 
 namespace wtest
 {
-using Image = std::vector<unsigned short>;
+using testsupport::Image;
 using Map = std::vector<unsigned short>;
 constexpr float kU = 1.5259022e-05f;
 
@@ -81,17 +82,7 @@ inline Image texture(int w, int h, unsigned seed = 3)
     return img;
 }
 
-inline Image flat(int w, int h, unsigned short r, unsigned short g, unsigned short b)
-{
-    Image img(static_cast<size_t>(w) * h * 3);
-    for (size_t i = 0; i < img.size(); i += 3)
-    {
-        img[i] = r;
-        img[i + 1] = g;
-        img[i + 2] = b;
-    }
-    return img;
-}
+inline constexpr auto& flat = testsupport::FlatImage;
 
 struct OpName
 {

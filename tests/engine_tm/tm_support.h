@@ -18,38 +18,17 @@
 #include "MP_calc_tm.h"
 #include "MP_dispatch.h"
 #include "MP_kernelhelpers.h"
+#include "engine_test_support.h"
 #include "MP_stage.h"
 
 namespace tmtest
 {
-using Image = std::vector<unsigned short>;
+using testsupport::Image;
+using testsupport::Post;
 constexpr float kInv = 1.5259022e-05f;
-
-inline void initEngineOnce()
-{
-    static bool done = false;
-    if (!done)
-    {
-        MP_UI_Init("", 1);
-        done = true;
-    }
-}
-
-// Progress posts of the kernels, in order.
-struct Post
-{
-    unsigned int category;
-    float value;
-};
-inline std::vector<Post>& posts()
-{
-    static std::vector<Post> p;
-    return p;
-}
-inline void recordPost(unsigned int category, float value)
-{
-    posts().push_back({category, value});
-}
+inline constexpr auto& initEngineOnce = testsupport::InitEngineOnce;
+inline constexpr auto& posts = testsupport::Posts;
+inline constexpr auto& recordPost = testsupport::RecordPost;
 
 // Engine settings every test starts from; restored after each test.
 class TMTest : public ::testing::Test
@@ -141,17 +120,7 @@ inline Image randomImage(int w, int h, unsigned seed = 7)
     return img;
 }
 
-inline Image flatImage(int w, int h, unsigned short r, unsigned short g, unsigned short b)
-{
-    Image img(static_cast<size_t>(w) * h * 3);
-    for (size_t i = 0; i < img.size(); i += 3)
-    {
-        img[i] = r;
-        img[i + 1] = g;
-        img[i + 2] = b;
-    }
-    return img;
-}
+inline constexpr auto& flatImage = testsupport::FlatImage;
 
 // ---------------------------------------------------------------------------------------------
 // Reference of the tone-mapping operators, written from their formulas with plain loops.
