@@ -15,7 +15,7 @@
 #include "CExposureSeries.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_zoom.h"
+#include "sampling/MP_zoom.h"
 
 namespace
 {

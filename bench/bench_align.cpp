@@ -14,9 +14,9 @@
 #include <opencv2/core.hpp>
 #include <opencv2/photo.hpp>
 
-#include "MP_align.h"
+#include "align/MP_align.h"
 #include "MP_calc.h"
-#include "MP_calc_hdr_mtb.h"
+#include "align/MP_calc_hdr_mtb.h"
 
 namespace
 {

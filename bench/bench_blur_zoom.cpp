@@ -9,9 +9,9 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "MP_blur.h"
+#include "sampling/MP_blur.h"
 #include "MP_calc.h"
-#include "MP_zoom.h"
+#include "sampling/MP_zoom.h"
 
 namespace
 {

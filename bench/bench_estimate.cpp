@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_calc_hdr_deghost.h"
-#include "MP_estimate.h"
+#include "hdr/MP_calc_hdr_deghost.h"
+#include "hdr/MP_estimate.h"
 
 namespace
 {

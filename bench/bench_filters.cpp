@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_dispatch.h"
-#include "MP_kernelhelpers.h"
+#include "kernels/MP_dispatch.h"
+#include "kernels/MP_kernelhelpers.h"
 
 namespace
 {

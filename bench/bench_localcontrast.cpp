@@ -16,12 +16,12 @@
 #include <opencv2/photo.hpp>
 
 #include "MP_calc.h"
-#include "MP_dispatch.h"
-#include "MP_filter_scheme.h"
-#include "MP_kernelhelpers.h"
-#include "MP_params.h"
-#include "MP_registry.h"
-#include "openclmanager.h"
+#include "kernels/MP_dispatch.h"
+#include "filters/MP_filter_scheme.h"
+#include "kernels/MP_kernelhelpers.h"
+#include "kernels/MP_params.h"
+#include "kernels/MP_registry.h"
+#include "opencl/openclmanager.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include "MP_calc.h"
-#include "MP_params.h"
-#include "openclmanager.h"
+#include "kernels/MP_params.h"
+#include "opencl/openclmanager.h"
 
 namespace
 {

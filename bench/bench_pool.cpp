@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "kernelthreads.h"
+#include "runtime/kernelthreads.h"
 
 namespace
 {

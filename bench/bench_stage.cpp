@@ -12,9 +12,9 @@
 #include <QByteArray>
 #include <QThread>
 
-#include "MP_bitmap.h"
+#include "load/MP_bitmap.h"
 #include "MP_calc.h"
-#include "MP_compress.h"
+#include "load/MP_compress.h"
 
 namespace
 {

@@ -19,9 +19,9 @@
 #include <unistd.h>
 
 #include "MP_calc.h"
-#include "MP_calc_tm.h"
-#include "MP_dispatch.h"
-#include "MP_kernelhelpers.h"
+#include "tm/MP_calc_tm.h"
+#include "kernels/MP_dispatch.h"
+#include "kernels/MP_kernelhelpers.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_views.h"
+#include "views/MP_views.h"
 
 namespace
 {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_kernels.h"
-#include "openclmanager.h"
+#include "kernels/MP_kernels.h"
+#include "opencl/openclmanager.h"
 
 namespace
 {

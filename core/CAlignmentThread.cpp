@@ -3,15 +3,15 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "CImageLoader.h"
-#include "MP_align.h"
-#include "MP_blur.h"
+#include "align/MP_align.h"
+#include "sampling/MP_blur.h"
 #include "MP_calc.h"
-#include "MP_calc_hdr_deghost.h"
-#include "MP_calc_hdr_fusion.h"
-#include "MP_calc_hdr_weights.h"
-#include "MP_compress.h"
-#include "MP_kernels.h"
-#include "MP_zoom.h"
+#include "hdr/MP_calc_hdr_deghost.h"
+#include "hdr/MP_calc_hdr_fusion.h"
+#include "hdr/MP_calc_hdr_weights.h"
+#include "load/MP_compress.h"
+#include "kernels/MP_kernels.h"
+#include "sampling/MP_zoom.h"
 
 std::atomic<int> CAlignmentThread::sm_iRunning{0};
 std::atomic<int> CAlignmentThread::sm_iPeakRunning{0};

@@ -11,8 +11,8 @@
 
 #include <FreeImage.h>
 
-#include "MP_hdrdata.h"
-#include "MP_params.h"
+#include "hdr/MP_hdrdata.h"
+#include "kernels/MP_params.h"
 
 class CExposure;
 

@@ -8,7 +8,7 @@
 #include "COptions.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_zoom.h"
+#include "sampling/MP_zoom.h"
 
 unsigned int IExposure::m_uiInstances = 0;
 unsigned char* IExposure::sm_pbRGBA = nullptr;

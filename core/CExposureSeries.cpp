@@ -10,7 +10,7 @@
 #include "COptions.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_zoom.h"
+#include "sampling/MP_zoom.h"
 
 CExposureSeries* g_pExposureSeries = nullptr;
 bool CExposureSeries::sm_bFailReserveForTesting = false;

@@ -11,11 +11,11 @@
 #include "CAlignmentThread.h"
 #include "ExposureKernels.h"
 #include "IHostServices.h"
-#include "MP_align.h"
+#include "align/MP_align.h"
 #include "MP_calc.h"
-#include "MP_calc_hdr_mtb.h"
-#include "MP_stats.h"
-#include "MP_zoom.h"
+#include "align/MP_calc_hdr_mtb.h"
+#include "views/MP_stats.h"
+#include "sampling/MP_zoom.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include "CExposureSeries.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_calc_hdr_deghost.h"
-#include "MP_enginelock.h"
+#include "hdr/MP_calc_hdr_deghost.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {

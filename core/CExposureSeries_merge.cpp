@@ -15,15 +15,15 @@
 #include "COptions.h"
 #include "ExposureKernels.h"
 #include "IHostServices.h"
-#include "MP_blur.h"
+#include "sampling/MP_blur.h"
 #include "MP_calc.h"
-#include "MP_calc_hdr_deghost.h"
-#include "MP_calc_hdr_detail.h"
-#include "MP_calc_hdr_fusion.h"
-#include "MP_registry.h"
-#include "MP_stage.h"
-#include "MP_stats.h"
-#include "openclmanager.h"
+#include "hdr/MP_calc_hdr_deghost.h"
+#include "hdr/MP_calc_hdr_detail.h"
+#include "hdr/MP_calc_hdr_fusion.h"
+#include "kernels/MP_registry.h"
+#include "load/MP_stage.h"
+#include "views/MP_stats.h"
+#include "opencl/openclmanager.h"
 
 namespace
 {

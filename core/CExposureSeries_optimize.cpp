@@ -10,8 +10,8 @@
 #include "CExposureSeries.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_enginelock.h"
-#include "MP_stats.h"
+#include "runtime/MP_enginelock.h"
+#include "views/MP_stats.h"
 
 std::function<void(const CExposureSeries::SAlignCall&)> CExposureSeries::sm_alignForTesting;
 std::function<void(float)> CExposureSeries::sm_deGhostForTesting;

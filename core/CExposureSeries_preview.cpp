@@ -9,7 +9,7 @@
 #include "ExposureKernels.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_zoom.h"
+#include "sampling/MP_zoom.h"
 
 float CExposureSeries::FitPreviewMegapixels(int w0, int h0, int areaW, int areaH, int m, int* fitW, int* fitH)
 {

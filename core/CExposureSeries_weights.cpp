@@ -8,8 +8,8 @@
 
 #include "CExposureSeries.h"
 #include "MP_calc.h"
-#include "MP_calc_hdr_mtb.h"
-#include "MP_stats.h"
+#include "align/MP_calc_hdr_mtb.h"
+#include "views/MP_stats.h"
 
 namespace
 {

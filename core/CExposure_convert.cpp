@@ -11,10 +11,10 @@
 #include "CImageLoader.h"
 #include "COptions.h"
 #include "IHostServices.h"
-#include "MP_bitmap.h"
+#include "load/MP_bitmap.h"
 #include "MP_calc.h"
-#include "MP_stats.h"
-#include "MP_zoom.h"
+#include "views/MP_stats.h"
+#include "sampling/MP_zoom.h"
 
 namespace
 {

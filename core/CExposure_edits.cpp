@@ -8,8 +8,8 @@
 #include "COptions.h"
 #include "ExposureKernels.h"
 #include "MP_calc.h"
-#include "MP_stats.h"
-#include "MP_zoom.h"
+#include "views/MP_stats.h"
+#include "sampling/MP_zoom.h"
 
 namespace
 {

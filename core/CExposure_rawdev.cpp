@@ -9,9 +9,9 @@
 #include "ExposureKernels.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_estimate.h"
-#include "MP_stage.h"
-#include "MP_stats.h"
+#include "hdr/MP_estimate.h"
+#include "load/MP_stage.h"
+#include "views/MP_stats.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "ExposureKernels.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_stats.h"
+#include "views/MP_stats.h"
 
 std::atomic<int> CImageLoader::sm_iPeakRunning{0};
 

@@ -6,7 +6,7 @@
 #include <FreeImage.h>
 
 #include "MP_calc.h"
-#include "openclmanager.h"
+#include "opencl/openclmanager.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include <FreeImage.h>
 
-#include "MP_params.h"
+#include "kernels/MP_params.h"
 
 #include <cstdint>
 

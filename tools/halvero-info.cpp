@@ -12,7 +12,7 @@
 #include <QThread>
 
 #include "MP_calc.h"
-#include "kernelthreads.h"
+#include "runtime/kernelthreads.h"
 
 namespace
 {

@@ -24,11 +24,11 @@
 #include "COptions.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_calc_hdr_fusion.h"
-#include "MP_hdrdata.h"
-#include "MP_params.h"
-#include "MP_registry.h"
-#include "openclmanager.h"
+#include "hdr/MP_calc_hdr_fusion.h"
+#include "hdr/MP_hdrdata.h"
+#include "kernels/MP_params.h"
+#include "kernels/MP_registry.h"
+#include "opencl/openclmanager.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include "COptions.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_stats.h"
-#include "MP_zoom.h"
+#include "views/MP_stats.h"
+#include "sampling/MP_zoom.h"
 #include "exposure_support.h"
 
 using namespace ExposureTest;

@@ -12,7 +12,7 @@
 #include "COptions.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_zoom.h"
+#include "sampling/MP_zoom.h"
 #include "exposure_support.h"
 
 using namespace ExposureTest;

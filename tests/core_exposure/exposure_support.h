@@ -11,7 +11,7 @@
 
 #include <FreeImage.h>
 
-#include "MP_params.h"
+#include "kernels/MP_params.h"
 
 namespace ExposureTest
 {

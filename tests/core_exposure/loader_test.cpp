@@ -16,7 +16,7 @@
 #include "ExposureKernels.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_stats.h"
+#include "views/MP_stats.h"
 #include "exposure_support.h"
 
 using namespace ExposureTest;

@@ -13,7 +13,7 @@
 #include "CAlignmentThread.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_stats.h"
+#include "views/MP_stats.h"
 #include "series_support.h"
 
 using namespace SeriesTest;

@@ -13,10 +13,10 @@
 
 #include "CAlignmentThread.h"
 #include "IHostServices.h"
-#include "MP_align.h"
+#include "align/MP_align.h"
 #include "MP_calc.h"
-#include "MP_stats.h"
-#include "MP_zoom.h"
+#include "views/MP_stats.h"
+#include "sampling/MP_zoom.h"
 #include "series_support.h"
 
 using namespace SeriesTest;

@@ -12,8 +12,8 @@
 #include "../engine_hdr/align_fixtures.h"
 #include "CAlignmentThread.h"
 #include "IHostServices.h"
-#include "MP_calc_hdr_mtb.h"
-#include "MP_stats.h"
+#include "align/MP_calc_hdr_mtb.h"
+#include "views/MP_stats.h"
 #include "series_support.h"
 
 using namespace SeriesTest;

@@ -11,7 +11,7 @@
 #include "CAlignmentThread.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_calc_hdr_deghost.h"
+#include "hdr/MP_calc_hdr_deghost.h"
 #include "series_support.h"
 
 using namespace SeriesTest;

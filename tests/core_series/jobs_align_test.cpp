@@ -2,7 +2,7 @@
 
 #include "../engine_hdr/align_fixtures.h"
 #include "CAlignmentThread.h"
-#include "MP_align.h"
+#include "align/MP_align.h"
 #include "series_support.h"
 
 using namespace alignfix;

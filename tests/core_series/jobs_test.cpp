@@ -11,8 +11,8 @@
 
 #include "CAlignmentThread.h"
 #include "MP_calc.h"
-#include "MP_calc_hdr_deghost.h"
-#include "MP_zoom.h"
+#include "hdr/MP_calc_hdr_deghost.h"
+#include "sampling/MP_zoom.h"
 #include "series_support.h"
 
 using namespace SeriesTest;

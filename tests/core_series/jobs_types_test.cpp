@@ -12,9 +12,9 @@
 #include "../engine_hdr/fusion_bracket.h"
 #include "CAlignmentThread.h"
 #include "MP_calc.h"
-#include "MP_calc_hdr_frame.h"
-#include "MP_calc_hdr_fusion.h"
-#include "MP_calc_hdr_weights.h"
+#include "hdr/MP_calc_hdr_frame.h"
+#include "hdr/MP_calc_hdr_fusion.h"
+#include "hdr/MP_calc_hdr_weights.h"
 #include "series_support.h"
 
 namespace

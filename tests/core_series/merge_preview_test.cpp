@@ -11,7 +11,7 @@
 #include "CExposureSeries.h"
 #include "ExposureKernels.h"
 #include "MP_calc.h"
-#include "MP_zoom.h"
+#include "sampling/MP_zoom.h"
 #include "series_support.h"
 
 using namespace SeriesTest;

@@ -17,7 +17,7 @@
 #include "ExposureKernels.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
-#include "MP_stage.h"
+#include "load/MP_stage.h"
 #include "series_support.h"
 
 using namespace SeriesTest;

@@ -12,9 +12,9 @@
 #include <FreeImage.h>
 
 #include "MP_calc.h"
-#include "MP_calc_hdr_mtb.h"
-#include "MP_stats.h"
-#include "MP_zoom.h"
+#include "align/MP_calc_hdr_mtb.h"
+#include "views/MP_stats.h"
+#include "sampling/MP_zoom.h"
 #include "series_support.h"
 
 using namespace SeriesTest;

@@ -12,9 +12,9 @@
 #include <chrono>
 #include <vector>
 
-#include "MP_bitmap.h"
+#include "load/MP_bitmap.h"
 #include "MP_calc.h"
-#include "MP_enginelock.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {

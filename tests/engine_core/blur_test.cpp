@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "MP_blur.h"
+#include "sampling/MP_blur.h"
 #include "MP_calc.h"
-#include "MP_params.h"
+#include "kernels/MP_params.h"
 
 namespace
 {

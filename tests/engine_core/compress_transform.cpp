@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "MP_compress.h"
+#include "load/MP_compress.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "kernelthreads.h"
+#include "runtime/kernelthreads.h"
 
 namespace
 {

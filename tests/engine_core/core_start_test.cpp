@@ -6,7 +6,7 @@
 #include <string>
 
 #include "MP_calc.h"
-#include "MP_painters.h"
+#include "views/MP_painters.h"
 
 namespace
 {

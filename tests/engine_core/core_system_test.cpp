@@ -11,7 +11,7 @@
 #include <sys/statvfs.h>
 
 #include "MP_calc.h"
-#include "MP_system.h"
+#include "runtime/MP_system.h"
 
 namespace
 {

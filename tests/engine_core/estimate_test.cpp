@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_estimate.h"
+#include "hdr/MP_estimate.h"
 
 namespace
 {

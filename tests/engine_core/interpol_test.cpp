@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "MP_interpol.h"
-#include "MP_zoom.h"
+#include "sampling/MP_interpol.h"
+#include "sampling/MP_zoom.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_estimate.h"
-#include "MP_noiserect.h"
+#include "hdr/MP_estimate.h"
+#include "hdr/MP_noiserect.h"
 
 namespace
 {

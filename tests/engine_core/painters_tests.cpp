@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_kernelhelpers.h"
-#include "MP_painters.h"
+#include "kernels/MP_kernelhelpers.h"
+#include "views/MP_painters.h"
 
 namespace
 {

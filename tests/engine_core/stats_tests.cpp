@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_painters.h"
-#include "MP_stats.h"
+#include "views/MP_painters.h"
+#include "views/MP_stats.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_interpol.h"
-#include "MP_views.h"
+#include "sampling/MP_interpol.h"
+#include "views/MP_views.h"
 
 namespace
 {

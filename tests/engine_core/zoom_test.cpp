@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_zoom.h"
+#include "sampling/MP_zoom.h"
 
 namespace
 {

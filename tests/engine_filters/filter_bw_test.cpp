@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "MP_filter_bw.h"
-#include "MP_kernels.h"
+#include "filters/MP_filter_bw.h"
+#include "kernels/MP_kernels.h"
 #include "filter_support.h"
 
 using namespace ftest;

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "MP_filter_scheme.h"
+#include "filters/MP_filter_scheme.h"
 #include "filter_support.h"
 
 using namespace ftest;

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "MP_kernels.h"
+#include "kernels/MP_kernels.h"
 #include "filter_support.h"
 
 using namespace ftest;

@@ -14,12 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "MP_calc.h"
-#include "MP_dispatch.h"
-#include "MP_filter_scheme.h"
-#include "MP_kernelhelpers.h"
-#include "MP_params.h"
+#include "kernels/MP_dispatch.h"
+#include "filters/MP_filter_scheme.h"
+#include "kernels/MP_kernelhelpers.h"
+#include "kernels/MP_params.h"
 #include "engine_test_support.h"
-#include "kernelthreads.h"
+#include "runtime/kernelthreads.h"
 
 namespace ftest
 {

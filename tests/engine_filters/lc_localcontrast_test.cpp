@@ -2,7 +2,7 @@
 // that clips (or wraps) every pixel, and the closed-form cases.
 #include <cmath>
 
-#include "MP_filter_localcontrast.h"
+#include "filters/MP_filter_localcontrast.h"
 #include "filter_support.h"
 
 using namespace ftest;

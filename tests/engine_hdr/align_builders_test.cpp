@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "MP_align.h"
+#include "align/MP_align.h"
 #include "MP_calc.h"
 #include "align_fixtures.h"
 

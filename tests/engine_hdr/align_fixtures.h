@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "MP_calc_hdr_mtb.h"
+#include "align/MP_calc_hdr_mtb.h"
 
 namespace alignfix
 {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "MP_blur.h"
+#include "sampling/MP_blur.h"
 #include "MP_calc.h"
-#include "MP_calc_hdr_brush.h"
-#include "MP_params.h"
+#include "hdr/MP_calc_hdr_brush.h"
+#include "kernels/MP_params.h"
 
 namespace
 {

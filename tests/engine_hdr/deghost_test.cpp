@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "MP_blur.h"
+#include "sampling/MP_blur.h"
 #include "MP_calc.h"
-#include "MP_calc_hdr_brush.h"
-#include "MP_calc_hdr_deghost.h"
-#include "MP_hdrdata.h"
-#include "MP_params.h"
+#include "hdr/MP_calc_hdr_brush.h"
+#include "hdr/MP_calc_hdr_deghost.h"
+#include "hdr/MP_hdrdata.h"
+#include "kernels/MP_params.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_calc_hdr_detail.h"
-#include "MP_hdrdata.h"
+#include "hdr/MP_calc_hdr_detail.h"
+#include "hdr/MP_hdrdata.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_hdrdata.h"
+#include "hdr/MP_hdrdata.h"
 
 namespace fusiontest
 {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_calc_hdr_fusion.h"
-#include "MP_interpol.h"
-#include "MP_params.h"
-#include "MP_stats.h"
+#include "hdr/MP_calc_hdr_fusion.h"
+#include "sampling/MP_interpol.h"
+#include "kernels/MP_params.h"
+#include "views/MP_stats.h"
 #include "fusion_bracket.h"
 
 using namespace fusiontest;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "MP_align.h"
+#include "align/MP_align.h"
 #include "MP_calc.h"
 #include "align_fixtures.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_calc_hdr_mtb.h"
+#include "align/MP_calc_hdr_mtb.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_calc_hdr_fusion.h"
-#include "MP_calc_hdr_weights.h"
+#include "hdr/MP_calc_hdr_fusion.h"
+#include "hdr/MP_calc_hdr_weights.h"
 #include "fusion_bracket.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "MP_zoom.h"
+#include "sampling/MP_zoom.h"
 
 using namespace wtest;
 

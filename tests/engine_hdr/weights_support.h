@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_calc_hdr_frame.h"
-#include "MP_dispatch.h"
-#include "MP_kernels.h"
+#include "hdr/MP_calc_hdr_frame.h"
+#include "kernels/MP_dispatch.h"
+#include "kernels/MP_kernels.h"
 #include "engine_test_support.h"
 
 namespace wtest

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "MP_dispatch.h"
-#include "MP_enginelock.h"
+#include "kernels/MP_dispatch.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "MP_blur.h"
+#include "sampling/MP_blur.h"
 #include "MP_calc.h"
-#include "MP_kernelhelpers.h"
-#include "MP_zoom.h"
+#include "kernels/MP_kernelhelpers.h"
+#include "sampling/MP_zoom.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_kernelhelpers.h"
+#include "kernels/MP_kernelhelpers.h"
 
 namespace
 {

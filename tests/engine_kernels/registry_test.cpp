@@ -10,7 +10,7 @@
 #include <string>
 
 #include "MP_calc.h"
-#include "MP_registry.h"
+#include "kernels/MP_registry.h"
 
 namespace
 {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_dispatch.h"
-#include "MP_stage.h"
-#include "kernelthreads.h"
+#include "kernels/MP_dispatch.h"
+#include "load/MP_stage.h"
+#include "runtime/kernelthreads.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 
 #include "MP_calc.h"
 #include "ocl_testutil.h"
-#include "openclmanager.h"
+#include "opencl/openclmanager.h"
 
 using ocltest::Captured;
 

@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "MP_calc.h"
-#include "MP_dispatch.h"
-#include "MP_params.h"
-#include "kernelthreads.h"
+#include "kernels/MP_dispatch.h"
+#include "kernels/MP_params.h"
+#include "runtime/kernelthreads.h"
 #include "ocl_testutil.h"
-#include "openclmanager.h"
+#include "opencl/openclmanager.h"
 
 using ocltest::Captured;
 

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "MP_calc.h"
-#include "MP_params.h"
-#include "MP_stage.h"
+#include "kernels/MP_params.h"
+#include "load/MP_stage.h"
 #include "ocl_testutil.h"
-#include "openclmanager.h"
+#include "opencl/openclmanager.h"
 
 using ocltest::Captured;
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "MP_calc.h"
-#include "openclmanager.h"
+#include "opencl/openclmanager.h"
 
 namespace ocltest
 {

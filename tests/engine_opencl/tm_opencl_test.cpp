@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "MP_calc.h"
-#include "MP_params.h"
+#include "kernels/MP_params.h"
 #include "ocl_testutil.h"
-#include "openclmanager.h"
+#include "opencl/openclmanager.h"
 
 namespace
 {

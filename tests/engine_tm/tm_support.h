@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "MP_calc_tm.h"
-#include "MP_dispatch.h"
-#include "MP_kernelhelpers.h"
+#include "tm/MP_calc_tm.h"
+#include "kernels/MP_dispatch.h"
+#include "kernels/MP_kernelhelpers.h"
 #include "engine_test_support.h"
-#include "MP_stage.h"
+#include "load/MP_stage.h"
 
 namespace tmtest
 {

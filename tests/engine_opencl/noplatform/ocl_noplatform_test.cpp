@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "MP_calc.h"
-#include "MP_params.h"
-#include "openclmanager.h"
+#include "kernels/MP_params.h"
+#include "opencl/openclmanager.h"
 
 TEST(OclNoPlatform, SetUpFailsAndEveryRunStaysOnTheProcessor)
 {

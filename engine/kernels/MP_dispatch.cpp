@@ -1,0 +1,54 @@
+// The processor dispatcher: from a kernel name to the kernel function.
+#include "kernels/MP_dispatch.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/MP_enginelock.h"
+
+namespace MP
+{
+int _category = 0;
+float _progressstart = 0.0f;
+float _progressdelta = 0.0f;
+
+int RunKernelRows(const KernelRow* rows, int count, const char* name, unsigned int width, unsigned int height,
+                  unsigned short* src, unsigned short* dst, unsigned int srcPixelBytes,
+                  unsigned int dstPixelBytes, MP_Params* params)
+{
+    int result = 0;
+    if (!rows || !name)
+        return result;
+    // Whole names only: a truncated or empty name from a preset must not run a run of kernels.
+    for (int i = 0; i < count; ++i)
+    {
+        if (std::strcmp(rows[i].name, name) != 0)
+            continue;
+        if (rows[i].kernel)
+        {
+            result = rows[i].kernel(width, height, src, dst, srcPixelBytes, dstPixelBytes, params);
+        }
+        else
+        {
+            std::printf("MP_UI_executeKernel: %s not built\r\n", name);
+            std::fflush(stdout);
+        }
+    }
+    return result;
+}
+} // namespace MP
+
+int MP_UI_executeKernel(const char* name, unsigned int width, unsigned int height, unsigned short* src,
+                        unsigned short* dst, unsigned int srcPixelBytes, unsigned int dstPixelBytes,
+                        MP_Params* params, int category, float progressStart, float progressDelta)
+{
+    MP::EngineLock lock;
+    // Stored first, also for a call that fails below.
+    MP::_category = category;
+    MP::_progressstart = progressStart;
+    MP::_progressdelta = progressDelta;
+    if (!src || !dst || !name)
+        return -2;
+    return MP::RunKernelRows(MP::KernelTable(), MP::kDispatcherRows, name, width, height, src, dst,
+                             srcPixelBytes, dstPixelBytes, params);
+}

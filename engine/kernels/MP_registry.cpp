@@ -1,0 +1,599 @@
+// The kernel table and the registry queries over it.
+#include "kernels/MP_registry.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "MP_calc.h"
+#include "kernels/MP_kernels.h"
+
+int forceCPU_MP_calcPixelReExposePicture = 0;
+int forceCPU_MP_calcPixelSyntheticExposePicture = 0;
+int forceCPU_MP_calcPixelColorIntensity = 0;
+int forceCPU_MP_calcPixelDeNoiseMedian = 0;
+int forceCPU_MP_calcPixelSharpen = 0;
+int forceCPU_MP_calcPixelColorSpaceConversion = 0;
+int forceCPU_MP_calcPixelDeNoiseLumHD = 0;
+int forceCPU_MP_calcPixelHDLumSharpen = 0;
+int forceCPU_MP_calcPixelHDRlumentropy = 0;
+int forceCPU_MP_calcPixelHDRlumrgb = 0;
+int forceCPU_MP_calcPixelHDRlinear = 0;
+int forceCPU_MP_calcPixelHDRloglinear = 0;
+int forceCPU_MP_calcPixelHDRquadriclinear = 0;
+int forceCPU_MP_calcPixelHDRsatlig = 0;
+
+namespace MP
+{
+namespace
+{
+// Columns: name, kernel (bind here: replace nullptr by the function), subsystem, size rule, K, spline
+// row, geometry row, importance, where it runs, speed flag, needs the full image, no scaling, marks,
+// neutral rule.
+// clang-format off
+const KernelRow kTable[kKernelTableRows] = {
+    {"MP_calcPixelCombinedPrePass", MP_calcPixelCombinedPrePass, 2, S_C, 2, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelRAWGeometry", MP_calcPixelRAWGeometry, 2, S_C, 0, -1, -1, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelEnhance", nullptr, 12, S_PS, 500, 3, 5, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelColorEnhance", nullptr, 12, S_PS, 500, -1, 5, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelArtworkEnhance", nullptr, 12, S_PS, 500, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelOilpaint", nullptr, 15, S_PS, 500, -1, 2, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelTMmeandiff", MP_calcPixelTMmeandiff, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMmeanlog", MP_calcPixelTMmeanlog, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMmeanlin", MP_calcPixelTMmeanlin, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMmeanexp", MP_calcPixelTMmeanexp, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMfattal", MP_calcPixelTMfattal, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMgradlum", MP_calcPixelTMgradlum, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMconstgradlum", MP_calcPixelTMconstgradlum, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMsigmoid", MP_calcPixelTMsigmoid, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM, N_NONE},
+    {"MP_calcPixelTMlummeangrad", MP_calcPixelTMlummeangrad, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
+    {"MP_calcPixelTMintense", MP_calcPixelTMintense, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM, N_NONE},
+    {"MP_calcPixelDeNoiseAverage", MP_calcPixelDeNoiseAverage, 12, S_C, 2, 1, 3, 2, C_ONE, nullptr, 0, 1, 0, N_P0Low},
+    {"MP_calcPixelSubDeNoiseAverage", MP_calcPixelSubDeNoiseAverage, 12, S_C, 2, -1, -1, 3, C_ONE, nullptr, 0, 1, 0, N_NONE},
+    {"MP_calcPixelDeNoiseMedian", MP_calcPixelDeNoiseMedian, 12, S_C, 1, 1, 3, 1, C_FLAG, &forceCPU_MP_calcPixelDeNoiseMedian, 0, 1, 0, N_P0Low},
+    {"MP_calcPixelDeNoiseGapfill", MP_calcPixelDeNoiseGapfill, 12, S_C, 1, 3, 5, 2, C_ONE, nullptr, 0, 1, 0, N_NONE},
+    {"MP_calcPixelDeNoiseVariance", MP_calcPixelDeNoiseVariance, 12, S_PS, 50, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelDeNoiseMinMax", MP_calcPixelDeNoiseMinMax, 12, S_C, 1, 1, 3, 1, C_ONE, nullptr, 0, 1, 0, N_P0Low},
+    {"MP_calcPixelDeNoiseIterative", MP_calcPixelDeNoiseIterative, 12, S_PS, 50, 3, 5, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelDeNoiseHD", nullptr, 12, S_C, 80, 2, 4, 2, C_ONE, nullptr, 0, 0, M_HD, N_NONE},
+    {"MP_calcPixelDeNoiseLumHD", MP_calcPixelDeNoiseLumHD, 12, S_C, 80, 2, 4, 1, C_FLAG, &forceCPU_MP_calcPixelDeNoiseLumHD, 0, 0, M_HD, N_NONE},
+    {"MP_calcPixelDeNoiseLumClassHD", MP_calcPixelDeNoiseLumClassHD, 12, S_C, 80, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelDeNoiseLumIterHD", MP_calcPixelDeNoiseLumIterHD, 12, S_C, 80, 3, 5, 2, C_ONE, nullptr, 0, 0, M_HD, N_NONE},
+    {"MP_calcPixelDeNoiseLumUHD", MP_calcPixelDeNoiseLumUHD, 12, S_C, 80, 2, 4, 2, C_ONE, nullptr, 0, 0, M_UHD, N_NONE},
+    {"MP_calcPixelOriginalBlend", nullptr, 13, S_C, 0, 1, 3, 2, C_ONE, nullptr, 0, 0, M_OB, N_NONE},
+    {"MP_calcPixelSyntheticExposePicture", MP_calcPixelSyntheticExposePicture, 2, S_C, 0, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelSyntheticExposePicture, 0, 0, 0, N_NONE},
+    {"MP_calcPixelReExposePicture", MP_calcPixelReExposePicture, 2, S_C, 0, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelReExposePicture, 0, 0, 0, N_NONE},
+    {"MP_calcPixelLocalWhitebalance", nullptr, 13, S_PS, 500, -1, 3, 2, C_ONE, nullptr, 0, 0, 0, N_P1Low},
+    {"MP_calcPixelColorIntensity", nullptr, 13, S_C, 0, 1, 3, 1, C_FLAG, &forceCPU_MP_calcPixelColorIntensity, 0, 0, 0, N_NONE},
+    {"MP_calcPixelColorMix", nullptr, 13, S_C, 0, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_P0Zero},
+    {"MP_calcPixelColorTemperature", nullptr, 13, S_C, 0, 1, 3, 1, C_ONE, nullptr, 0, 0, 0, N_ColourTemperature},
+    {"MP_calcPixelDaytime", nullptr, 13, S_C, 0, 1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelYeartime", nullptr, 13, S_C, 0, -1, 2, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelPolfilter", nullptr, 13, S_PS, 500, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelWeighedBW", MP_calcPixelWeighedBW, 11, S_C, 0, -1, 2, 1, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelWeighedRGB", nullptr, 13, S_C, 0, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelReduceFog", nullptr, 11, S_PS, 500, -1, 2, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelColorTint", nullptr, 13, S_C, 0, 1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_P0Low},
+    {"MP_calcPixelbwpoint", MP_calcPixelbwpoint, 11, S_C, 0, -1, -1, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelmanualbwpoint", MP_calcPixelmanualbwpoint, 11, S_C, 0, -1, 3, 1, C_ONE, nullptr, 0, 0, 0, N_ManualBW},
+    {"MP_calcPixelautomaticbwpoint", MP_calcPixelautomaticbwpoint, 11, S_C, 0, -1, 1, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelManualRGBpoint", nullptr, 13, S_C, 0, -1, 7, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelLightShadow", MP_calcPixelLightShadow, 11, S_C, 0, -1, 5, 1, C_ONE, nullptr, 0, 0, 0, N_LightShadow},
+    {"MP_calcPixelColorLightShadow", nullptr, 13, S_C, 0, -1, 3, 2, C_ONE, nullptr, 0, 0, 0, N_Centred2},
+    {"MP_calcPixelChromaticAberration", nullptr, 13, S_PS, 30, -1, 3, 2, C_CL, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelLightPaint", nullptr, 15, S_C, 0, -1, 4, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelComicPaint", nullptr, 15, S_PS, 50, -1, 6, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelPencilPaint", nullptr, 15, S_S, 25, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelColorPencilPaint", nullptr, 15, S_S, 25, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelChannelSmooth", nullptr, 14, S_PS, 500, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelImageSmooth", nullptr, 14, S_PS, 500, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_P1Low},
+    {"MP_calcPixelGaussSmooth", nullptr, 14, S_C, 0, -1, 2, 2, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelGaussAura", nullptr, 14, S_C, 0, -1, 4, 2, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelVeilingGlare", MP_calcPixelVeilingGlare, 11, S_PS, 500, 2, 4, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelLocalContrast", MP_calcPixelLocalContrast, 11, S_PS, 500, 2, 4, 1, C_ADAPT, nullptr, 0, 0, 0, N_P1Quarter},
+    {"MP_calcPixelLocalContour", MP_calcPixelLocalContour, 11, S_PS, 500, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_P1Half},
+    {"MP_calcPixelColorContrast", nullptr, 13, S_PS, 500, 2, 4, 2, C_ONE, nullptr, 0, 0, 0, N_P1Quarter},
+    {"MP_calcPixelColorClouds", nullptr, 12, S_PS, 500, 2, 4, 2, C_CL, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelBalanceChroma", nullptr, 13, S_C, 0, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelDeNoiseBanding", nullptr, 12, S_PS, 500, 2, 4, 1, C_CL, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelDeNoiseColor", nullptr, 12, S_P3S, 50, 2, 4, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelDeNoiseFlatten", nullptr, 12, S_PS, 50, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelDeNoiseRecover", nullptr, 12, S_PS, 50, 2, 4, 3, C_ONE, nullptr, 0, 0, M_OB, N_NONE},
+    {"MP_calcPixelColorSmooth", nullptr, 14, S_PS, 500, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelSkySmooth", nullptr, 14, S_PS, 500, -1, 4, 1, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelImageBloom", nullptr, 14, S_PS, 500, 3, 5, 2, C_ONE, nullptr, 0, 0, 0, N_P1Low},
+    {"MP_calcPixelNeonLight", nullptr, 14, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelSharpen", MP_calcPixelSharpen, 12, S_C, 1, 1, 3, 2, C_ONE, nullptr, 0, 0, 0, N_P0Low},
+    {"MP_calcPixelHDSharpen", nullptr, 12, S_C, 80, 2, 4, 2, C_ONE, nullptr, 0, 0, M_HD, N_NONE},
+    {"MP_calcPixelHDLumSharpen", MP_calcPixelHDLumSharpen, 12, S_C, 80, 2, 4, 1, C_FLAG, &forceCPU_MP_calcPixelHDLumSharpen, 0, 0, M_HD, N_NONE},
+    {"MP_calcPixelUHDLumSharpen", MP_calcPixelUHDLumSharpen, 12, S_C, 80, 2, 4, 3, C_ONE, nullptr, 0, 0, M_UHD, N_NONE},
+    {"MP_calcPixelSubSharpen", MP_calcPixelSubSharpen, 12, S_C, 1, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelBasicTools", MP_calcPixelBasicTools, 11, S_C, 0, 3, 5, 1, C_ONE, nullptr, 0, 0, 0, N_Centred3},
+    {"MP_calcPixelHighlightProtect", nullptr, 11, S_C, 0, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHighlightRecover", nullptr, 11, S_C, 0, -1, 4, 1, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelAddGrain", nullptr, 11, S_C, 0, -1, 4, 2, C_ONE, nullptr, 0, 0, 0, N_P0Low},
+    {"MP_calcPixelFractalGrain", nullptr, 11, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelAnalogGrain", nullptr, 11, S_C, 0, -1, 7, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHSL", nullptr, 13, S_C, 0, 3, 5, 1, C_ONE, nullptr, 0, 0, 0, N_Centred3},
+    {"MP_calcPixelAdjustHSL", nullptr, 13, S_C, 0, -1, 6, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHueShift", nullptr, 13, S_C, 0, -1, 7, 3, C_ONE, nullptr, 0, 0, 0, N_Centred6},
+    {"MP_calcPixelHueExpose", nullptr, 13, S_C, 0, -1, 7, 2, C_ONE, nullptr, 0, 0, 0, N_Centred6},
+    {"MP_calcPixelVignette", nullptr, 11, S_C, 0, -1, 6, 2, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelCenterLight", nullptr, 11, S_C, 0, -1, 5, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelLensCorrection", nullptr, 14, S_C, 0, -1, 3, 2, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelChromaticMove", nullptr, 14, S_C, 0, -1, 6, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelFocus", nullptr, 14, S_PS, 500, -1, 4, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelBokehBlur", nullptr, 14, S_C, 256, -1, 6, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelBokehLight", nullptr, 14, S_C, 256, -1, 6, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelTiltShift", nullptr, 15, S_PS, 500, -1, 5, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelTiltFog", nullptr, 15, S_C, 0, -1, 7, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelFlash", nullptr, 15, S_C, 0, -1, 9, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelTiltColor", nullptr, 13, S_C, 0, -1, 5, 2, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelTiltGamma", MP_calcPixelTiltGamma, 11, S_C, 0, -1, 4, 2, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelBWcorrection", nullptr, 11, S_C, 0, -1, 9, 1, C_ONE, nullptr, 0, 0, 0, N_Tight8},
+    {"MP_calcPixelRetinex", MP_calcPixelRetinex, 4, S_C, 0, 5, 7, 3, C_ONE, nullptr, 0, 0, M_TM, N_NONE},
+    {"MP_calcPixelLumRetinex", MP_calcPixelLumRetinex, 4, S_C, 0, 5, 7, 3, C_ONE, nullptr, 0, 0, M_TM, N_NONE},
+    {"MP_calcPixelHistogramEqualize", MP_calcPixelHistogramEqualize, 11, S_C, 0, -1, 2, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelWhitebalance", nullptr, 13, S_C, 0, -1, 2, 2, C_ONE, nullptr, 0, 0, 0, N_GreyColour},
+    {"MP_calcPixelGradationLagrange", MP_calcPixelGradationLagrange, 11, S_C, 0, 0, 2, 1, C_ONE, nullptr, 0, 0, 0, N_IdentityCurve},
+    {"MP_calcPixelAdjustLuminance", MP_calcPixelAdjustLuminance, 11, S_C, 0, -1, 9, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelColorGradation", nullptr, 13, S_C, 0, 0, 4, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelDynamicLuminance", MP_calcPixelDynamicLuminance, 11, S_C, 0, -1, 3, 1, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelBleachBypass", nullptr, 11, S_C, 0, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelPosterize", nullptr, 15, S_C, 0, -1, 2, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelLightTuner", nullptr, 11, S_PS, 50, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelWaxPaint", nullptr, 15, S_PS, 50, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelGradientHDSharpen", nullptr, 12, S_PS, 50, 4, 6, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelGradientSoften", nullptr, 12, S_PS, 50, 4, 6, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelKirlian", nullptr, 14, S_S, 25, -1, 9, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelFire", nullptr, 15, S_S, 25, -1, 9, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelSmoke", nullptr, 15, S_S, 25, -1, 9, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelSoftKirlian", nullptr, 14, S_S, 25, -1, 4, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelFluidKirlian", nullptr, 14, S_S, 25, -1, 4, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelSoftRelief", nullptr, 15, S_PS, 50, -1, 7, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelOelbild", nullptr, 15, S_PS, 50, -1, 5, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelPaintbrush", nullptr, 15, S_S, 5, -1, 8, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelChalkPaint", nullptr, 15, S_C, 0, -1, 7, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelPlastics", nullptr, 15, S_PS, 50, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelAddReflector", nullptr, 13, S_S, 25, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelUnderWater", nullptr, 15, S_C, 0, -1, 2, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelColorSolarize", nullptr, 15, S_C, 0, -1, 2, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelGreyscale", nullptr, 11, S_C, 0, -1, 7, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelColorFilter", nullptr, 13, S_C, 0, -1, 4, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelNegative", nullptr, 13, S_C, 0, -1, 1, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelGammaColor", nullptr, 13, S_C, 0, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelSigmoidColor", nullptr, 13, S_C, 0, -1, 7, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelSepia", nullptr, 13, S_C, 0, 0, 3, 1, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelColorBalance", nullptr, 13, S_C, 0, -1, 4, 1, C_ONE, nullptr, 0, 0, 0, N_Centred3},
+    {"MP_calcPixelColorExchange", nullptr, 13, S_C, 0, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelColorPalette", nullptr, 13, S_C, 0, -1, 9, 2, C_ONE, nullptr, 0, 0, 0, N_Centred8},
+    {"MP_calcPixelColorSpectrum", nullptr, 13, S_C, 0, -1, 9, 3, C_ONE, nullptr, 0, 0, 0, N_Centred8},
+    {"MP_calcPixelMandelbrot", nullptr, 15, S_C, 0, -1, 6, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelC64", nullptr, 13, S_C, 0, -1, 2, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHalftone", nullptr, 11, S_C, 0, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelPainting", nullptr, 15, S_C, 0, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelBubble", nullptr, 15, S_C, 0, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelAirbag", nullptr, 14, S_C, 0, -1, 4, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelRotate", nullptr, 14, S_C, 0, -1, 5, 2, C_CL, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelKaleidoskop", nullptr, 15, S_C, 0, -1, 6, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelAddFrame", nullptr, 14, S_C, 0, -1, 3, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelTrapez", nullptr, 14, S_C, 0, -1, 5, 2, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelPerspective", nullptr, 14, S_C, 0, -1, 5, 2, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelHorizon", nullptr, 14, S_C, 0, -1, 4, 2, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelPointilize", nullptr, 15, S_C, 0, -1, 3, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelDissolve", nullptr, 14, S_C, 0, -1, 4, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelHorMirror", nullptr, 14, S_C, 0, -1, 3, 2, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelVerMirror", nullptr, 14, S_C, 0, -1, 3, 2, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelTwirl", nullptr, 14, S_C, 0, -1, 5, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelMagnet", nullptr, 14, S_C, 0, -1, 5, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelWarp", nullptr, 14, S_PS, 500, 3, 5, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelDirBlur", nullptr, 14, S_S, 500, 2, 4, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelDirSharpen", nullptr, 12, S_S, 500, 2, 4, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelGradientSharpen", nullptr, 12, S_C, 25, -1, 7, 2, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelKernelSharpen", nullptr, 12, S_C, 25, -1, 8, 2, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelRadialBlur", nullptr, 14, S_PS, 200, -1, 3, 3, C_ONE, nullptr, 1, 1, 0, N_RadialBlur},
+    {"MP_calcPixelWaveDistort", nullptr, 15, S_C, 0, 5, 7, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelBorder", nullptr, 15, S_C, 0, -1, 4, 2, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelColorSpaceConversion", MP_calcPixelColorSpaceConversion, 2, S_C, 0, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelColorSpaceConversion, 0, 0, 0, N_NONE},
+    {"MP_calcPixelSinCity", nullptr, 15, S_C, 0, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelInvSinCity", nullptr, 15, S_C, 0, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStars", nullptr, 15, S_C, 0, -1, 6, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelOrnament", nullptr, 15, S_C, 0, -1, 9, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelReflection", nullptr, 15, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelMoon", nullptr, 15, S_C, 0, -1, 7, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelGlasStruct", nullptr, 14, S_C, 0, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelCubify", nullptr, 15, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelLightBorder", nullptr, 15, S_C, 0, 7, 9, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelFaultExposure", nullptr, 15, S_C, 0, 7, 9, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureTone", nullptr, 11, S_C, 0, 7, 9, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureDust", nullptr, 11, S_C, 0, -1, 7, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureLight", nullptr, 11, S_C, 0, 5, 7, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureGlow", nullptr, 11, S_C, 0, 7, 9, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureSpot", nullptr, 11, S_C, 0, -1, 8, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureFirework", nullptr, 11, S_C, 0, -1, 9, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureDouble", nullptr, 11, S_C, 0, 5, 7, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureFilmframe", nullptr, 15, S_C, 0, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureProjection", nullptr, 11, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureVignette", nullptr, 11, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureCloth", nullptr, 11, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureLinen", nullptr, 11, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureCrack", nullptr, 11, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureStone", nullptr, 11, S_C, 0, -1, 6, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructurePaper", nullptr, 11, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureMetal", nullptr, 11, S_C, 0, -1, 6, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructureWave", nullptr, 11, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStructurePuzzle", nullptr, 11, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelFlags", nullptr, 13, S_C, 0, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelMotiv", nullptr, 13, S_C, 0, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHWMotiv", nullptr, 13, S_C, 0, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelBlackWhite", nullptr, 11, S_PS, 500, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelLensFlare", nullptr, 15, S_C, 0, -1, 8, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelLensGlow", nullptr, 15, S_C, 0, -1, 8, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelRain", nullptr, 15, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHatching", nullptr, 15, S_C, 0, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelSnow", nullptr, 15, S_C, 0, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelAirBubbles", nullptr, 15, S_C, 0, -1, 6, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelSoapBubbles", nullptr, 15, S_C, 0, -1, 6, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelRegenbogen", nullptr, 15, S_C, 0, -1, 7, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelPolarLight", nullptr, 15, S_C, 0, -1, 7, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelPopart", nullptr, 15, S_C, 0, -1, 6, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelPsycho", nullptr, 15, S_C, 0, 3, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelSoftContrast", nullptr, 11, S_C, 0, 2, 4, 2, C_ONE, nullptr, 0, 0, 0, N_P1Half},
+    {"MP_calcPixelSoftDetail", nullptr, 11, S_C, 0, 2, 4, 2, C_ONE, nullptr, 0, 0, 0, N_P1Half},
+    {"MP_calcPixelSoftContour", nullptr, 11, S_C, 0, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelSoftRGBContrast", nullptr, 14, S_C, 0, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_P1Zero},
+    {"MP_calcPixelSoftBorderlight", nullptr, 11, S_C, 0, 2, 8, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelRemoveArtifacts", nullptr, 12, S_C, 0, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelDitherFS", nullptr, 12, S_C, 0, -1, 2, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelPolygonize", nullptr, 15, S_PS, 50, -1, 9, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelpercentbwpoint", MP_calcPixelpercentbwpoint, 11, S_C, 0, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelErode", nullptr, 12, S_C, 10, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelDilate", nullptr, 12, S_C, 10, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelDoppler", nullptr, 12, S_C, 10, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelRedEyes", nullptr, 13, S_C, 0, -1, 2, 3, C_ONE, nullptr, 0, 0, 0, N_P0Low},
+    {"MP_calcPixelStyleIndianSummer", nullptr, 13, S_S, 500, -1, 6, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStyleButtercream", nullptr, 13, S_S, 50, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStyleHolga", nullptr, 13, S_S, 80, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStyleOrton", nullptr, 13, S_S, 100, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStyleLomo", nullptr, 13, S_S, 100, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStyleDragan", nullptr, 13, S_S, 500, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStyleLithPrint", nullptr, 13, S_S, 500, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStyleInfrared", nullptr, 13, S_S, 500, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStyleHighKey", nullptr, 13, S_S, 500, -1, 6, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelStyleLowKey", nullptr, 13, S_S, 500, -1, 5, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelFotoMosaik", nullptr, 15, S_C, 0, -1, 4, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelThemeMosaik", nullptr, 15, S_C, 0, -1, 4, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
+    {"MP_calcPixelStyleCross", nullptr, 13, S_S, 500, -1, 7, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHDRaverage", MP_calcPixelHDRaverage, 3, S_C, 0, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelFastHDRentropy", MP_calcPixelFastHDRentropy, 3, S_C, 0, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelFastHDRdistance", MP_calcPixelFastHDRdistance, 3, S_C, 0, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelFastHDRrgrbgb", MP_calcPixelFastHDRrgrbgb, 3, S_C, 0, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHDRlumentropy", MP_calcPixelHDRlumentropy, 3, S_PS, 50, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelHDRlumentropy, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHDRlumrgb", MP_calcPixelHDRlumrgb, 3, S_PS, 50, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelHDRlumrgb, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHDRlinear", MP_calcPixelHDRlinear, 3, S_PS, 50, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelHDRlinear, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHDRloglinear", MP_calcPixelHDRloglinear, 3, S_PS, 50, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelHDRloglinear, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHDRquadriclinear", MP_calcPixelHDRquadriclinear, 3, S_PS, 50, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelHDRquadriclinear, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHDRsatlig", MP_calcPixelHDRsatlig, 3, S_PS, 50, -1, -1, 3, C_FLAG, &forceCPU_MP_calcPixelHDRsatlig, 0, 0, 0, N_NONE},
+    {"MP_calcPixelFastHDRabsdist", MP_calcPixelFastHDRabsdist, 3, S_C, 0, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHDRdetail", MP_calcPixelHDRdetail, 3, S_PS, 50, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHDRrgbdetail", MP_calcPixelHDRrgbdetail, 3, S_PS, 50, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelFastHDRrgbabsdist", MP_calcPixelFastHDRrgbabsdist, 3, S_C, 0, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelFastHDRmaxentropy", MP_calcPixelFastHDRmaxentropy, 3, S_C, 0, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelHDRfocusstacklin", MP_calcPixelHDRfocusstacklin, 3, S_PS, 50, -1, -1, 3, C_CL, nullptr, 0, 0, M_FS, N_NONE},
+    {"MP_calcPixelHDRfocusstacklum", MP_calcPixelHDRfocusstacklum, 3, S_PS, 50, -1, -1, 3, C_CL, nullptr, 0, 0, M_FS, N_NONE},
+    {"MP_calcPixelHDRfocusstackrgb", MP_calcPixelHDRfocusstackrgb, 3, S_PS, 50, -1, -1, 3, C_CL, nullptr, 0, 0, M_FS, N_NONE},
+    {"MP_calcPixelHDRfocusstackvar", MP_calcPixelHDRfocusstackvar, 3, S_PS, 50, -1, -1, 3, C_CL, nullptr, 0, 0, M_FS, N_NONE},
+    {"MP_calcPixelHDRfocusstackmse", MP_calcPixelHDRfocusstackmse, 3, S_PS, 50, -1, -1, 3, C_CL, nullptr, 0, 0, M_FS, N_NONE},
+    {"MP_calcPixelHDRfocusstackmce", MP_calcPixelHDRfocusstackmce, 3, S_PS, 50, -1, -1, 3, C_CL, nullptr, 0, 0, M_FS, N_NONE},
+    {"MP_calcPixelHDRfocusstackpyramidmse", MP_calcPixelHDRfocusstackpyramidmse, 3, S_PS, 50, -1, -1, 3, C_ONE, nullptr, 0, 0, M_FS, N_NONE},
+    {"MP_calcPixelHDRfocusstackpyramidmce", MP_calcPixelHDRfocusstackpyramidmce, 3, S_PS, 50, -1, -1, 3, C_ONE, nullptr, 0, 0, M_FS, N_NONE},
+    {"MP_calcPixelHDRlinBlurHorVer", MP_calcPixelHDRlinBlurHorVer, 3, S_P, 0, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    // Detail-removal merge operators: the merge stage runs them itself.
+    {"MP_calcPixelDetailMedian", nullptr, 0, S_C, 500, -1, -1, 3, C_CL, nullptr, 0, 0, M_DR, N_NONE},
+    {"MP_calcPixelDetailRGBMedian", nullptr, 0, S_C, 500, -1, -1, 3, C_CL, nullptr, 0, 0, M_DR, N_NONE},
+    {"MP_calcPixelDetailMultiMedian", nullptr, 0, S_C, 500, -1, -1, 3, C_CL, nullptr, 0, 0, M_DR, N_NONE},
+    {"MP_calcPixelDetailLumBubble", nullptr, 0, S_C, 500, -1, -1, 3, C_CL, nullptr, 0, 0, M_DR, N_NONE},
+    {"MP_calcPixelDetailCreateLUM", nullptr, 0, S_C, 500, -1, -1, 3, C_CL, nullptr, 0, 0, M_DR, N_NONE},
+    // Three-dimensional effects without a kernel: only their geometry row is known.
+    {"MP_calcPixel3ddepthfog", nullptr, 0, S_C, 500, -1, 4, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixel3ddof", nullptr, 0, S_C, 500, -1, 9, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixel3dfocallength", nullptr, 0, S_C, 500, -1, 4, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixel3dlight", nullptr, 0, S_C, 500, -1, 6, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixel3draytrace", nullptr, 0, S_C, 500, -1, 9, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixel3drotation", nullptr, 0, S_C, 500, -1, 9, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixel3dshowz", nullptr, 0, S_C, 500, -1, 2, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixel3dsmooth", nullptr, 0, S_C, 500, -1, 3, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixel3dsnowcover", nullptr, 0, S_C, 500, -1, 6, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixel3dstereo", nullptr, 0, S_C, 500, -1, 3, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixel3dstructure", nullptr, 0, S_C, 500, -1, 7, 3, C_CL, nullptr, 0, 0, 0, N_NONE},
+};
+// clang-format on
+
+bool Centred(float v)
+{
+    return v >= 0.499f && v <= 0.501f;
+}
+
+bool CentredRows(const MP_Params* params, int rows)
+{
+    for (int i = 0; i < rows; ++i)
+        if (!Centred(params->p[i][0]))
+            return false;
+    return true;
+}
+
+bool Near(float v, float target)
+{
+    return std::fabs(v - target) <= 0.001f;
+}
+
+// Single precision throughout, as the sliders store their values.
+bool IsNeutral(KernelNeutralRule rule, const MP_Params* params)
+{
+    const float p0 = params->p[0][0];
+    const float p1 = params->p[1][0];
+    switch (rule)
+    {
+    case N_NONE:
+        return false;
+    case N_P0Low:
+        return p0 <= 0.001f;
+    case N_P0Zero:
+        return p0 <= 0.0f;
+    case N_P1Low:
+        return p1 <= 0.001f;
+    case N_ManualBW:
+        return p0 <= 0.001f && p1 >= 0.999f;
+    case N_LightShadow:
+        return p0 >= 0.999f && p1 <= 0.001f && Centred(params->p[2][0]) && Centred(params->p[3][0]);
+    case N_RadialBlur:
+        return p0 <= 0.001f && Centred(p1);
+    case N_Centred2:
+        return CentredRows(params, 2);
+    case N_Centred3:
+        return CentredRows(params, 3);
+    case N_Centred6:
+        return CentredRows(params, 6);
+    case N_Centred8:
+        return CentredRows(params, 8);
+    case N_Tight8:
+        for (int i = 0; i < 8; ++i)
+            if (!(params->p[i][0] >= 0.4999f && params->p[i][0] <= 0.5001f))
+                return false;
+        return true;
+    case N_GreyColour:
+    {
+        const float r = params->p[0][2];
+        const float g = params->p[0][3];
+        const float b = params->p[0][4];
+        return Near(r, g) && Near(r, b) && Near(g, b);
+    }
+    case N_ColourTemperature:
+        return Near(p0, 0.35385185f);
+    case N_IdentityCurve:
+        for (int k = 0; k < 6; ++k)
+            if (!Near(params->p[0][2 * k], params->p[0][2 * k + 1]))
+                return false;
+        return true;
+    case N_P1Half:
+        return Near(p1, 0.5f);
+    case N_P1Quarter:
+        return Near(p1, 0.25f);
+    case N_P1Zero:
+        return Near(p1, 0.0f);
+    }
+    return false;
+}
+
+int PacksForRadius(int r)
+{
+    if (r <= 2)
+        return 128;
+    if (r <= 10)
+        return 112;
+    if (r <= 20)
+        return 96;
+    if (r <= 30)
+        return 88;
+    if (r <= 50)
+        return 80;
+    if (r <= 70)
+        return 72;
+    if (r <= 110)
+        return 64;
+    if (r <= 150)
+        return 56;
+    if (r <= 250)
+        return 48;
+    if (r <= 350)
+        return 40;
+    if (r <= 450)
+        return 36;
+    return 32;
+}
+} // namespace
+
+const KernelRow* KernelTable()
+{
+    return kTable;
+}
+
+const KernelRow* FindKernelRow(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (const KernelRow& row : kTable)
+        if (std::strcmp(row.name, name) == 0)
+            return &row;
+    return nullptr;
+}
+
+int TruncToInt(float v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483648.0f)
+        return INT_MAX;
+    if (v <= -2147483648.0f)
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+} // namespace MP
+
+using MP::FindKernelRow;
+using MP::KernelRow;
+
+int MP_UI_getKernelSize(const char* name, MP_Params* params)
+{
+    const KernelRow* row = FindKernelRow(name);
+    if (!row)
+        return 500;
+    const float k = static_cast<float>(row->sizeK);
+    switch (row->sizeRule)
+    {
+    case MP::S_C:
+        return row->sizeK;
+    case MP::S_S:
+        return MP::TruncToInt(k * params->previewscalingfactor);
+    case MP::S_PS:
+        return MP::TruncToInt((k * params->p[0][0]) * params->previewscalingfactor);
+    case MP::S_P3S:
+        return MP::TruncToInt(((k * params->p[0][0]) / 3.0f) * params->previewscalingfactor);
+    case MP::S_P:
+        return MP::TruncToInt(params->p[0][0]);
+    }
+    return 500;
+}
+
+int MP_UI_getKernelSplineIndex(const char* name)
+{
+    const KernelRow* row = FindKernelRow(name);
+    return row ? row->spline : -1;
+}
+
+int MP_UI_getKernelGeometryIndex(const char* name)
+{
+    const KernelRow* row = FindKernelRow(name);
+    return row ? row->geometry : -1;
+}
+
+int MP_UI_getKernelImportance(const char* name)
+{
+    const KernelRow* row = FindKernelRow(name);
+    return row ? row->importance : 3;
+}
+
+float MP_UI_getSpecificKernelMultiplier(const char* name)
+{
+    const KernelRow* row = FindKernelRow(name);
+    return row && (row->marks & MP::M_09) ? 0.9f : 1.0f;
+}
+
+int MP_UI_checkKernelForcesCPU(const char* name)
+{
+    const KernelRow* row = FindKernelRow(name);
+    if (!row)
+        return 0;
+    switch (row->cpu)
+    {
+    case MP::C_CL:
+        return 0;
+    case MP::C_ONE:
+        return 1;
+    case MP::C_FLAG:
+        return *row->speedFlag != 0 ? 1 : 0;
+    case MP::C_ADAPT:
+        return MP_UI_GetAdaptiveLumPerPixelMode() > 0 ? 1 : 0;
+    }
+    return 0;
+}
+
+int MP_UI_checkKernelNeedFullSize(const char* name)
+{
+    const KernelRow* row = FindKernelRow(name);
+    return row ? row->fullSize : 0;
+}
+
+int MP_UI_checkKernelAllowsScaling(const char* name)
+{
+    const KernelRow* row = FindKernelRow(name);
+    return row && row->noScaling ? 0 : 1;
+}
+
+static int HasMark(const char* name, uint8_t mark)
+{
+    const KernelRow* row = FindKernelRow(name);
+    return row && (row->marks & mark) ? 1 : 0;
+}
+
+int MP_UI_checkKernelIsTonemapping(const char* name)
+{
+    return HasMark(name, MP::M_TM);
+}
+
+int MP_UI_checkKernelIsFocusStacking(const char* name)
+{
+    return HasMark(name, MP::M_FS);
+}
+
+int MP_UI_checkKernelIsOriginalBlend(const char* name)
+{
+    return HasMark(name, MP::M_OB);
+}
+
+int MP_UI_checkKernelIsDetailRemove(const char* name)
+{
+    return HasMark(name, MP::M_DR);
+}
+
+int MP_UI_isKernelExecutionNeeded(const char* name, MP_Params* params)
+{
+    const KernelRow* row = FindKernelRow(name);
+    if (!row || row->neutral == MP::N_NONE)
+        return 1;
+    return MP::IsNeutral(row->neutral, params) ? 0 : 1;
+}
+
+int MP_UI_checkKernelForcesSlowGPUExecution(const char* name, MP_Params* params)
+{
+    const KernelRow* row = FindKernelRow(name);
+    if (!row || !(row->marks & (MP::M_HD | MP::M_UHD)))
+        return 0;
+    const int q = MP::TruncToInt(9.0f * params->p[1][0] + 0.1f);
+    if (row->marks & MP::M_HD)
+    {
+        if (q <= 1)
+            return 64;
+        if (q <= 3)
+            return 32;
+        if (q <= 5)
+            return 16;
+        if (q <= 7)
+            return 8;
+        return 4;
+    }
+    if (q >= 0)
+        return 2;
+    if (q >= -4)
+        return 4;
+    if (q >= -7)
+        return 6;
+    return 8;
+}
+
+int MP_UI_getMaxPixelPerKernel(const char* name, MP_Params* params)
+{
+    const int r = MP::TruncToInt(static_cast<float>(MP_UI_getKernelSize(name, params)) *
+                                 params->unit_kernel_multiplier);
+    int n = MP::PacksForRadius(r);
+    if (r > 2)
+        n = MP::TruncToInt(static_cast<float>(n) * ((1.0f + params->kernel_exponent) * 0.5f));
+    const int slow = MP_UI_checkKernelForcesSlowGPUExecution(name, params);
+    if (slow > 0)
+        n = slow;
+    if (n < 2)
+        n = 2;
+    if (n > 256)
+        n = 256;
+    return n * MP_UI_GetPixelPerKernelPack();
+}

@@ -1,0 +1,192 @@
+// FreeImage bitmap <-> RGB16 buffer conversions on the task pool.
+#include "load/MP_bitmap.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
+#include "runtime/kernelthreads.h"
+
+namespace
+{
+struct TaskVars
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t pitch = 0;
+    FIBITMAP* bitmap = nullptr;
+    uint16_t* buffer = nullptr;
+    float exponent = 1.0f;
+    float minimum = 0.0f;
+    float maximum = 1.0f;
+};
+
+TaskFuncParams TaskParams;
+TaskVars TaskParamsV;
+
+bool Refused(int width, int height, FIBITMAP* bitmap, uint16_t* buffer)
+{
+    return width < 1 || height < 1 || !bitmap || !buffer;
+}
+
+uint16_t* BufferRow(const TaskVars* v, int scanline)
+{
+    return v->buffer + static_cast<size_t>(v->height - 1 - scanline) * static_cast<size_t>(v->width) * 3;
+}
+
+// Callers hold the engine lock: the task records and the pool are shared with every other driver.
+void Run(TaskFunc func, int width, int height, int pitch, FIBITMAP* bitmap, uint16_t* buffer)
+{
+    TaskParamsV.width = width;
+    TaskParamsV.height = height;
+    TaskParamsV.pitch = pitch;
+    TaskParamsV.bitmap = bitmap;
+    TaskParamsV.buffer = buffer;
+    TaskParams.vars = &TaskParamsV;
+    TaskParams.y_start = 0;
+    MP::RunRowSlices(func, TaskParams, height);
+}
+} // namespace
+
+void MP_taskown_FreeImage_frombitmap(TaskFuncParams tp)
+{
+    const TaskVars* v = static_cast<const TaskVars*>(tp.vars);
+    const unsigned bpp = FreeImage_GetLine(v->bitmap) / static_cast<unsigned>(v->width);
+    for (int i = tp.y_start; i < tp.y_end; ++i)
+    {
+        const BYTE* s = FreeImage_GetScanLine(v->bitmap, i);
+        uint16_t* d = BufferRow(v, i);
+        for (int x = 0; x < v->width; ++x, s += bpp, d += 3)
+        {
+            d[0] = static_cast<uint16_t>(s[2] << 8);
+            d[1] = static_cast<uint16_t>(s[1] << 8);
+            d[2] = static_cast<uint16_t>(s[0] << 8);
+        }
+    }
+}
+
+void MP_taskown_FreeImage_fromrgb16(TaskFuncParams tp)
+{
+    const TaskVars* v = static_cast<const TaskVars*>(tp.vars);
+    const BYTE* bits = FreeImage_GetBits(v->bitmap);
+    for (int i = tp.y_start; i < tp.y_end; ++i)
+        std::memcpy(BufferRow(v, i), bits + static_cast<size_t>(i) * static_cast<size_t>(v->pitch),
+                    static_cast<size_t>(v->width) * 6);
+}
+
+void MP_taskown_FreeImage_fromrgbf(TaskFuncParams tp)
+{
+    const TaskVars* v = static_cast<const TaskVars*>(tp.vars);
+    const BYTE* bits = FreeImage_GetBits(v->bitmap);
+    const float lo = v->minimum;
+    const float range = v->maximum - v->minimum;
+    const float e = v->exponent;
+    for (int i = tp.y_start; i < tp.y_end; ++i)
+    {
+        const float* s =
+            reinterpret_cast<const float*>(bits + static_cast<size_t>(i) * static_cast<size_t>(v->pitch));
+        uint16_t* d = BufferRow(v, i);
+        const int n = v->width * 3;
+        for (int k = 0; k < n; ++k)
+        {
+            const float f = powf((s[k] - lo) / range, e) * 65535.0f;
+            // The comparison order also sends a NaN to 0 rather than into the integer cast.
+            d[k] = !(f >= 0.0f) ? 0 : f > 65535.0f ? 65535 : static_cast<uint16_t>(f);
+        }
+    }
+}
+
+void MP_taskown_FreeImage_torgbf(TaskFuncParams tp)
+{
+    const TaskVars* v = static_cast<const TaskVars*>(tp.vars);
+    const float g = v->exponent;
+    const float scale = 1.0f / 65535.0f;
+    for (int i = tp.y_start; i < tp.y_end; ++i)
+    {
+        float* d = reinterpret_cast<float*>(FreeImage_GetScanLine(v->bitmap, i));
+        const uint16_t* s = BufferRow(v, i);
+        const int n = v->width * 3;
+        for (int k = 0; k < n; ++k)
+            d[k] = powf(static_cast<float>(s[k]) * scale, g);
+    }
+}
+
+void MP_own_FreeImage_frombitmap(int width, int height, FIBITMAP* bitmap, int pitch, uint16_t* buffer)
+{
+    if (Refused(width, height, bitmap, buffer))
+        return;
+    MP::EngineLock lock;
+    // Three bytes a pixel at least; anything narrower would read past the scan line.
+    if (FreeImage_GetLine(bitmap) / static_cast<unsigned>(width) < 3)
+        return;
+    Run(MP_taskown_FreeImage_frombitmap, width, height, pitch, bitmap, buffer);
+}
+
+void MP_own_FreeImage_fromrgb16(int width, int height, FIBITMAP* bitmap, int pitch, uint16_t* buffer)
+{
+    if (Refused(width, height, bitmap, buffer))
+        return;
+    MP::EngineLock lock;
+    Run(MP_taskown_FreeImage_fromrgb16, width, height, pitch, bitmap, buffer);
+}
+
+void MP_own_FreeImage_fromrgbf(int width, int height, FIBITMAP* bitmap, int pitch, uint16_t* buffer)
+{
+    if (Refused(width, height, bitmap, buffer))
+        return;
+    MP::EngineLock lock;
+    BYTE* bits = FreeImage_GetBits(bitmap);
+    float lo = 1e8f;
+    float hi = 0.0f;
+    bool anyInfinite = false;
+    for (int i = 0; i < height; ++i)
+    {
+        float* s = reinterpret_cast<float*>(bits + static_cast<size_t>(i) * static_cast<size_t>(pitch));
+        for (int k = 0; k < width * 3; ++k)
+        {
+            float f = s[k];
+            if (f == INFINITY)
+            {
+                anyInfinite = true;
+                continue;
+            }
+            if (!(f >= 0.0f)) // negative, -inf and NaN
+                s[k] = f = 0.0f;
+            if (f < lo)
+                lo = f;
+            if (f > hi)
+                hi = f;
+        }
+    }
+    if (anyInfinite)
+        for (int i = 0; i < height; ++i)
+        {
+            float* s = reinterpret_cast<float*>(bits + static_cast<size_t>(i) * static_cast<size_t>(pitch));
+            for (int k = 0; k < width * 3; ++k)
+                if (s[k] == INFINITY)
+                    s[k] = hi; // the largest finite sample; it counts for the minimum too
+        }
+    if (anyInfinite && hi < lo)
+        lo = hi;
+    if (hi <= lo)
+        hi = lo + 0.001f;
+    const float range = hi - lo;
+    const float add = range <= 1.0f ? 0.0f : logf(logf(range) + 1.0f);
+    std::printf("Min: %f | Max: %f -> add: %f\r\n", lo, hi, add);
+    std::fflush(stdout);
+    TaskParamsV.exponent = 1.0f / (MP_UI_GetHDRGammaValue() + add);
+    TaskParamsV.minimum = lo;
+    TaskParamsV.maximum = hi;
+    Run(MP_taskown_FreeImage_fromrgbf, width, height, pitch, bitmap, buffer);
+}
+
+void MP_own_FreeImage_torgbf(int width, int height, FIBITMAP* bitmap, uint16_t* buffer)
+{
+    if (Refused(width, height, bitmap, buffer))
+        return;
+    MP::EngineLock lock;
+    TaskParamsV.exponent = MP_UI_GetHDRGammaValue();
+    Run(MP_taskown_FreeImage_torgbf, width, height, 0, bitmap, buffer);
+}

@@ -1,0 +1,816 @@
+// The ten local tone-mapping operators: one driver, one window walk and one per-pixel pipeline,
+// specialised per operator by its table task and its formula.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "MP_calc.h"
+#include "kernels/MP_dispatch.h"
+#include "kernels/MP_kernelhelpers.h"
+#include "load/MP_stage.h"
+#include "tm/MP_calc_tm.h"
+
+namespace
+{
+// The operator record of this file, filled by the driver and read by every task.
+struct TMOpVars
+{
+    int width;
+    int height;
+    int r;
+    int s;
+    float factor;
+    float strength;
+    float microdetail;
+    float macrodetail;
+    float compression;
+    unsigned short* src;
+    unsigned short* dst; // the scratch image for mean-difference
+    unsigned short* lum;
+    unsigned short* colmap;
+    // derived by the driver for the workers
+    int panorama;
+    int adaptive;
+    int edgeprotect;
+    int lxmax; // widest half-width of the window rows, at most 500
+};
+
+TaskFuncParams TaskParams;
+TMOpVars TaskParamsV;
+
+constexpr float kInv = MP_TM_INV65535;
+
+enum SumFlags : unsigned
+{
+    kSigned = 1u,  // sum of w * (Yc - Yq)
+    kRoot = 2u,    // sum of w * sign * sqrt(|dY|)
+    kColour = 4u   // sums of w * neighbour colour
+};
+
+struct Sums
+{
+    float W = 0.0f, S = 0.0f, A = 0.0f, G = 0.0f, T = 0.0f, SR = 0.0f, SG = 0.0f, SB = 0.0f;
+};
+
+template <unsigned F>
+inline void accumulate(Sums& m, float le, int yc, int yq, const unsigned short* q)
+{
+    const int ad = yq > yc ? yq - yc : yc - yq;
+    const float w = le * MP_temp_table[ad];
+    m.W += w;
+    m.S += w * static_cast<float>(yq);
+    m.A += w * static_cast<float>(ad);
+    if (F & kSigned)
+        m.G += w * static_cast<float>(yc - yq);
+    if (F & kRoot)
+        m.T += (yc >= yq ? w : -w) * MP_temp2_table[ad];
+    if (F & kColour)
+    {
+        m.SR += w * static_cast<float>(q[0]);
+        m.SG += w * static_cast<float>(q[1]);
+        m.SB += w * static_cast<float>(q[2]);
+    }
+}
+
+inline float norm3(const MP_TMrgb& c)
+{
+    return std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b + 0.001f);
+}
+
+inline MP_TMrgb scaled(const MP_TMrgb& c, float f)
+{
+    return MP_TMrgb{c.r * f, c.g * f, c.b * f};
+}
+
+inline unsigned short toSample(float v)
+{
+    if (v > 1.0f)
+        return 65535;
+    if (v > 0.0f)
+        return static_cast<unsigned short>(static_cast<int>(v * 65535.0f));
+    return 0; // also NaN
+}
+
+// ---- operator formulas: Ce from the window sums; D is the luminance distance for the edge step ----
+
+struct OpMeanlog
+{
+    static constexpr unsigned kFlags = 0;
+    static MP_TMrgb ce(const Sums& m, int, float, const MP_TMrgb& cb, float, float& D)
+    {
+        const unsigned short mi = static_cast<unsigned short>(static_cast<int>(m.S / m.W));
+        D = m.A / m.W / 65535.0f;
+        return scaled(cb, MP_temp4_table[mi]);
+    }
+};
+
+struct OpMeandiff
+{
+    static constexpr unsigned kFlags = kColour;
+    static MP_TMrgb ce(const Sums& m, int, float y0, const MP_TMrgb& cb, float s, float& D)
+    {
+        const float g = 1.0f / m.W / 65535.0f;
+        const float M = m.S * g;
+        D = m.A * g;
+        const float mr = m.SR * g, mg = m.SG * g, mb = m.SB * g;
+        const float P = mr * mg * mb + 0.001f;
+        const float f = 1.0f / std::sqrt(std::sqrt(P));
+        const float k = (y0 + 0.001f) / (M + 0.001f) * s;
+        const float u = 1.0f - s;
+        return MP_TMrgb{cb.r * u + mr * f * k, cb.g * u + mg * f * k, cb.b * u + mb * f * k};
+    }
+};
+
+struct OpLummeangrad
+{
+    static constexpr unsigned kFlags = kSigned;
+    static MP_TMrgb ce(const Sums& m, int, float, const MP_TMrgb& cb, float s, float& D)
+    {
+        const float g = 1.0f / m.W / 65535.0f;
+        const float M = m.S * g;
+        const float gm = m.G * g;
+        D = m.A * g;
+        float a = 1.0f / (M + 0.01f);
+        if (gm < 0.0f)
+            a = a - MP_temp4_table[static_cast<unsigned short>(static_cast<int>(-gm * 65535.0f))];
+        else
+            a = a + MP_temp4_table[static_cast<unsigned short>(static_cast<int>(gm * 65535.0f))];
+        return scaled(cb, (1.0f - s) + s * a);
+    }
+};
+
+// Mean and distances of the operators that normalise by (1 / W) / 65535.
+struct Means
+{
+    float M, D, S, T;
+    explicit Means(const Sums& m)
+    {
+        const float iw = 1.0f / m.W;
+        M = m.S * iw / 65535.0f;
+        D = m.A * iw / 65535.0f;
+        S = m.G * iw / 65535.0f;
+        T = m.T * iw;
+    }
+};
+
+struct OpSigmoid
+{
+    static constexpr unsigned kFlags = kSigned;
+    static MP_TMrgb ce(const Sums& m, int yc, float y0, const MP_TMrgb& cb, float a, float& D)
+    {
+        const Means mm(m);
+        D = mm.D;
+        const float X = std::exp(16.0f * mm.S - (8.0f * MP_log2_table[yc] - 4.0f));
+        const float f = (1.0f - a) + a * y0 * (1.0f + X) * (1.0f / norm3(cb) + 1.0f) * 0.5f;
+        return scaled(cb, f);
+    }
+};
+
+struct OpIntense
+{
+    static constexpr unsigned kFlags = 0;
+    static MP_TMrgb ce(const Sums& m, int, float y0, const MP_TMrgb& cb, float a, float& D)
+    {
+        const Means mm(m);
+        D = mm.D;
+        const float b = 0.4f * a + 0.1f;
+        const float q = y0 > 0.0f ? 1.5f * b / y0 : 0.0f;
+        const float e = 1.5f - y0;
+        return MP_TMrgb{std::pow(q * cb.r, e), std::pow(q * cb.g, e), std::pow(q * cb.b, e)};
+    }
+};
+
+struct OpFattal
+{
+    static constexpr unsigned kFlags = 0;
+    static MP_TMrgb ce(const Sums& m, int, float, const MP_TMrgb& cb, float a, float& D)
+    {
+        const Means mm(m);
+        D = mm.D;
+        const float H = mm.M > 0.0f ? (a / mm.M) * std::pow(mm.M / a, 0.05f + mm.D) : 0.0f;
+        return scaled(cb, (1.0f - a) + a * H);
+    }
+};
+
+struct OpGradlum
+{
+    static constexpr unsigned kFlags = 0;
+    static MP_TMrgb ce(const Sums& m, int, float y0, const MP_TMrgb& cb, float a, float& D)
+    {
+        const Means mm(m);
+        D = mm.D;
+        const float g = 0.99f * a;
+        const float k = 1.0f / (0.01f + y0);
+        const float v = k * mm.M * mm.D;
+        const float f = ((1.0f - g) + 0.75f * k * g) * (1.0f - v) + v / norm3(cb);
+        return scaled(cb, f);
+    }
+};
+
+struct OpConstgradlum
+{
+    static constexpr unsigned kFlags = 0;
+    static MP_TMrgb ce(const Sums& m, int, float, const MP_TMrgb& cb, float a, float& D)
+    {
+        const Means mm(m);
+        D = mm.D;
+        const float E = mm.M + 0.01f;
+        const float q = std::sqrt(std::sqrt(mm.D));
+        const float f = (1.0f - a) + a * (q + (1.0f - q) * 0.75f / E);
+        return scaled(cb, f);
+    }
+};
+
+struct OpMeanexp
+{
+    static constexpr unsigned kFlags = 0;
+    static MP_TMrgb ce(const Sums& m, int, float y0, const MP_TMrgb& cb, float a, float& D)
+    {
+        const Means mm(m);
+        D = mm.D;
+        const float b = 0.999f * a;
+        const float N = (y0 + b) * 0.75f;
+        const float v = mm.M > 0.0f ? std::pow(N / mm.M, 1.5f * b) : 1.0f;
+        return scaled(cb, v);
+    }
+};
+
+struct OpMeanlin
+{
+    static constexpr unsigned kFlags = kRoot;
+    static MP_TMrgb ce(const Sums& m, int, float y0, const MP_TMrgb& cb, float a, float& D)
+    {
+        const Means mm(m);
+        D = mm.D;
+        const float lm = mm.M - mm.T;
+        const float t = lm < 0.0f ? 1.0f : (lm > 1.0f ? 2.0f : 1.0f + lm);
+        const float f = (1.0f + y0) * a / (t * norm3(cb)) + (1.0f - a);
+        return scaled(cb, f);
+    }
+};
+
+// Where the reduced worker departs from the frame.
+enum class Centre
+{
+    Frame,      // Yc from the luminance picture, masking at Yc
+    MaskFromY0, // masking at the 16-bit truncation of Y0 * 65535 (gradient)
+    Source      // Yc and Y0 from the source pixel itself (Fattal)
+};
+
+template <class Op>
+struct Traits
+{
+    static constexpr Centre kCentre = Centre::Frame;
+    static constexpr float kColourStart = 0.0f;
+};
+template <>
+struct Traits<OpGradlum>
+{
+    static constexpr Centre kCentre = Centre::MaskFromY0;
+    static constexpr float kColourStart = 0.0f;
+};
+template <>
+struct Traits<OpFattal>
+{
+    static constexpr Centre kCentre = Centre::Source;
+    static constexpr float kColourStart = 0.0f;
+};
+template <>
+struct Traits<OpMeandiff>
+{
+    static constexpr Centre kCentre = Centre::Frame;
+    static constexpr float kColourStart = 0.01f;
+};
+
+// Common pipeline after the operator formula; returns the output colour before scaling.
+inline void finishPixel(const MP_TMrgb& c0, const MP_TMrgb& cb, MP_TMrgb ce, float y0,
+                        float D, float a, float m, const MP_Params* P, bool edge, unsigned short* out)
+{
+    ce = MP_calcTMdampdark(cb, ce, P->lumr, P->lumg, P->lumb, MP_TM_DAMPBRIGHTNESS, y0);
+    if (edge)
+        ce = MP_calcTMedgeprotect_table(cb, ce, D, a);
+    const float u = 1.0f - m;
+    out[0] = toSample(c0.r * u + ce.r * m);
+    out[1] = toSample(c0.g * u + ce.g * m);
+    out[2] = toSample(c0.b * u + ce.b * m);
+}
+
+// Column lookup of panorama mode: entry x + dx + width is the wrapped column, for |dx| <= width.
+inline int wrapColumn(int c, int w)
+{
+    c %= w;
+    return c < 0 ? c + w : c;
+}
+
+template <class Op>
+void reducedWorker(TaskFuncParams tp)
+{
+    const TMOpVars& v = *static_cast<const TMOpVars*>(tp.vars);
+    const MP_Params* P = static_cast<const MP_Params*>(tp.ptr_c);
+    constexpr unsigned F = Op::kFlags;
+    constexpr Centre kCentre = Traits<Op>::kCentre;
+    const int w = v.width, h = v.height, r = v.r, s = v.s;
+    const long long lw = w;
+    const float a = v.strength;
+    const bool edge = v.edgeprotect != 0;
+
+    int* cols = nullptr;
+    if (v.panorama && v.lxmax <= w)
+    {
+        // Without the table the walk wraps by arithmetic; no row is skipped.
+        cols = static_cast<int*>(MP::TMAlloc(sizeof(int) * 3 * static_cast<size_t>(w), MP::TMBuffer::PanoramaColumns));
+        if (cols)
+            for (int i = 0; i < 3 * w; ++i)
+                cols[i] = i % w;
+    }
+
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        int dy0;
+        if (v.panorama)
+            dy0 = (y - r < 0) ? -y : -r;
+        else
+            dy0 = (y >= r) ? -r : -r + ((r - y + s - 1) / s) * s;
+        const int dy1 = std::min(r, h - 1 - y);
+        const unsigned short* srow = v.src + y * lw * 3;
+        const unsigned short* lrow = v.lum + y * lw;
+        unsigned short* orow = v.dst + y * lw * 3;
+        for (int x = 0; x < w; ++x)
+        {
+            const unsigned short* sp = srow + 3 * x;
+            const MP_TMrgb c0{sp[0] * kInv, sp[1] * kInv, sp[2] * kInv};
+            int yc;
+            float y0;
+            int maskIdx;
+            if (kCentre == Centre::Source)
+            {
+                float yf;
+                if (MP_UI_GetAdaptiveLumPerPixelMode() > 0)
+                {
+                    const unsigned short* cm = v.colmap + (y * lw + x) * 3;
+                    yf = (static_cast<float>(cm[0]) * c0.r + static_cast<float>(cm[1]) * c0.g +
+                          static_cast<float>(cm[2]) * c0.b) /
+                         32767.0f;
+                }
+                else
+                {
+                    yf = P->lumr * c0.r + P->lumg * c0.g + P->lumb * c0.b;
+                }
+                const float yi = 65535.0f * yf;
+                yc = yi > 65535.0f ? 65535 : (yi > 0.0f ? static_cast<int>(yi) : 0);
+                y0 = yf;
+                maskIdx = yc;
+            }
+            else
+            {
+                yc = lrow[x];
+                y0 = static_cast<float>(yc) * kInv;
+                maskIdx = (kCentre == Centre::MaskFromY0)
+                              ? static_cast<unsigned short>(static_cast<int>(y0 * 65535.0f))
+                              : yc;
+            }
+
+            Sums m;
+            m.SR = m.SG = m.SB = Traits<Op>::kColourStart;
+            for (int dy = dy0; dy <= dy1; dy += s)
+            {
+                const int L = std::min(static_cast<int>(P->lx[dy + 500]), 500);
+                if (L < 0)
+                    continue;
+                const long long qy = y + dy;
+                const unsigned short* qlum = v.lum + qy * lw;
+                const unsigned short* qsrc = v.src + qy * lw * 3;
+                const float* le = localexp + (dy + 500) * 1001 + 500;
+                if (!v.panorama)
+                {
+                    const int dx0 = (x >= L) ? -L : -L + ((L - x + s - 1) / s) * s;
+                    const int dx1 = std::min(L, w - 1 - x);
+                    for (int dx = dx0; dx <= dx1; dx += s)
+                    {
+                        const int q = x + dx;
+                        accumulate<F>(m, le[dx], yc, qlum[q], qsrc + 3 * q);
+                    }
+                }
+                else
+                {
+                    for (int dx = -L; dx <= L; dx += s)
+                    {
+                        const int q = cols ? cols[x + dx + w] : wrapColumn(x + dx, w);
+                        accumulate<F>(m, le[dx], yc, qlum[q], qsrc + 3 * q);
+                    }
+                }
+            }
+
+            const MP_TMrgb cb = MP_calcTMtonecompressionfromtable(c0, y0, v.compression);
+            float D = 0.0f;
+            const MP_TMrgb ce = Op::ce(m, yc, y0, cb, a, D);
+            finishPixel(c0, cb, ce, y0, D, a, MP_temp3_table[maskIdx], P, edge, orow + 3 * x);
+        }
+    }
+    std::free(cols);
+}
+
+template <class Op>
+void size1Worker(TaskFuncParams tp)
+{
+    const TMOpVars& v = *static_cast<const TMOpVars*>(tp.vars);
+    const MP_Params* P = static_cast<const MP_Params*>(tp.ptr_c);
+    constexpr unsigned F = Op::kFlags;
+    const int w = v.width, h = v.height;
+    const long long lw = w;
+    const float a = v.strength;
+    const bool edge = v.edgeprotect != 0;
+    const float leC = localexp[500 * 1001 + 500];
+    const float leE = localexp[499 * 1001 + 500];
+    const float leK = localexp[499 * 1001 + 499];
+    const float centreW = MP_temp_table[0] * leC;
+
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        const int ys[3] = {std::max(0, y - 1), y, std::min(h - 1, y + 1)};
+        unsigned short* orow = v.dst + y * lw * 3;
+        for (int x = 0; x < w; ++x)
+        {
+            int xl = x - 1, xr = x + 1;
+            if (xl < 0)
+                xl = v.panorama ? w - 1 : 0;
+            if (xr > w - 1)
+                xr = v.panorama ? 0 : w - 1;
+            const int xs[3] = {xl, x, xr};
+            const int yc = v.lum[y * lw + x];
+            const float y0 = static_cast<float>(yc) * kInv;
+
+            Sums m;
+            for (int j = 0; j < 3; ++j)
+            {
+                const unsigned short* qlum = v.lum + ys[j] * lw;
+                const unsigned short* qsrc = v.src + ys[j] * lw * 3;
+                for (int i = 0; i < 3; ++i)
+                {
+                    const int q = xs[i];
+                    if (i == 1 && j == 1)
+                    {
+                        // The centre: range weight of a zero difference.
+                        const unsigned short* cq = qsrc + 3 * q;
+                        m.W += centreW;
+                        m.S += centreW * static_cast<float>(yc);
+                        m.A += centreW * 0.0f;
+                        if (F & kSigned)
+                            m.G += centreW * 0.0f;
+                        if (F & kRoot)
+                            m.T += centreW * MP_temp2_table[0];
+                        if (F & kColour)
+                        {
+                            m.SR += centreW * static_cast<float>(cq[0]);
+                            m.SG += centreW * static_cast<float>(cq[1]);
+                            m.SB += centreW * static_cast<float>(cq[2]);
+                        }
+                        continue;
+                    }
+                    const float le = (i == 1 || j == 1) ? leE : leK;
+                    accumulate<F>(m, le, yc, qlum[q], qsrc + 3 * q);
+                }
+            }
+
+            const unsigned short* sp = v.src + (y * lw + x) * 3;
+            float c0[3] = {sp[0] * kInv, sp[1] * kInv, sp[2] * kInv};
+            float cb[3];
+            MP_calcTMtonecompressionfromtable_Pointer(c0, cb, y0, v.compression);
+            float D = 0.0f;
+            const MP_TMrgb e = Op::ce(m, yc, y0, MP_TMrgb{cb[0], cb[1], cb[2]}, a, D);
+            float ce[3] = {e.r, e.g, e.b};
+            MP_calcTMdampdark_Pointer(cb, ce, P->lumr, P->lumg, P->lumb, MP_TM_DAMPBRIGHTNESS, y0);
+            if (edge)
+            {
+                const MP_TMrgb pe = MP_calcTMedgeprotect_table(MP_TMrgb{cb[0], cb[1], cb[2]},
+                                                               MP_TMrgb{ce[0], ce[1], ce[2]}, D, a);
+                ce[0] = pe.r;
+                ce[1] = pe.g;
+                ce[2] = pe.b;
+            }
+            const float mk = MP_temp3_table[yc];
+            const float u = 1.0f - mk;
+            unsigned short* o = orow + 3 * x;
+            for (int c = 0; c < 3; ++c)
+                o[c] = toSample(c0[c] * u + ce[c] * mk);
+        }
+    }
+}
+
+// ---- table tasks ----
+
+void maskingCurve(int first, int end, const MP_Params* P)
+{
+    const float* c = P->p[5];
+    MP_cubicSplineTable(first, end, MP_temp3_table, c[0], c[2], c[4], c[6], c[8], c[10], c[1], c[3], c[5], c[7],
+                        c[9], c[11]);
+}
+
+void rangeAndRoot(int first, int end)
+{
+    for (int i = first; i < end; ++i)
+    {
+        const float x = static_cast<float>(i) * kInv;
+        MP_temp_table[i] = 1.0f / (x + 0.001f);
+        MP_temp2_table[i] = std::sqrt(x);
+    }
+}
+
+void commonPre1(TaskFuncParams tp)
+{
+    rangeAndRoot(tp.y_start, tp.y_end);
+    maskingCurve(tp.y_start, tp.y_end, static_cast<const MP_Params*>(tp.ptr_c));
+}
+} // namespace
+
+// Named task bodies.
+#define MP_TM_WORKERS(NAME, OP)                                                                                    \
+    void MP_Task_calcPixel##NAME##_reduced(TaskFuncParams tp)                                                      \
+    {                                                                                                              \
+        reducedWorker<OP>(tp);                                                                                     \
+    }                                                                                                              \
+    void MP_Task_calcPixel##NAME##_reduced_size1(TaskFuncParams tp)                                                \
+    {                                                                                                              \
+        size1Worker<OP>(tp);                                                                                       \
+    }
+
+MP_TM_WORKERS(TMmeanlog, OpMeanlog)
+MP_TM_WORKERS(TMmeandiff, OpMeandiff)
+MP_TM_WORKERS(TMlummeangrad, OpLummeangrad)
+MP_TM_WORKERS(TMsigmoid, OpSigmoid)
+MP_TM_WORKERS(TMintense, OpIntense)
+MP_TM_WORKERS(TMfattal, OpFattal)
+MP_TM_WORKERS(TMgradlum, OpGradlum)
+MP_TM_WORKERS(TMconstgradlum, OpConstgradlum)
+MP_TM_WORKERS(TMmeanexp, OpMeanexp)
+MP_TM_WORKERS(TMmeanlin, OpMeanlin)
+
+void MP_TaskPre1_calcPixelTMmeanlog(TaskFuncParams tp)
+{
+    commonPre1(tp);
+    const float v = 0.999f * static_cast<const TMOpVars*>(tp.vars)->strength;
+    const float N = std::pow(MP_log2_table[static_cast<int>(v * 65535.0f)], v);
+    for (int i = tp.y_start; i < tp.y_end; ++i)
+        MP_temp4_table[i] = N / std::pow(MP_log2_table[i], v);
+}
+
+void MP_TaskPre1_calcPixelTMlummeangrad(TaskFuncParams tp)
+{
+    commonPre1(tp);
+    const float e = 1.0f - 0.5f * static_cast<const TMOpVars*>(tp.vars)->strength;
+    for (int i = tp.y_start; i < tp.y_end; ++i)
+        MP_temp4_table[i] = std::pow(static_cast<float>(i) * kInv, e);
+}
+
+void MP_TaskPre2_calcPixelTMmeandiff(TaskFuncParams tp)
+{
+    for (int i = tp.y_start; i < tp.y_end; ++i)
+        MP_temp_table[i] = 1.0f / (static_cast<float>(i) * kInv + 0.001f);
+}
+
+void MP_TaskPre1_calcPixelTMmeandiff(TaskFuncParams tp)
+{
+    maskingCurve(tp.y_start, tp.y_end, static_cast<const MP_Params*>(tp.ptr_c));
+}
+
+#define MP_TM_COMMON_PRE1(NAME)                                                                                    \
+    void MP_TaskPre1_calcPixel##NAME(TaskFuncParams tp)                                                            \
+    {                                                                                                              \
+        commonPre1(tp);                                                                                            \
+    }
+MP_TM_COMMON_PRE1(TMsigmoid)
+MP_TM_COMMON_PRE1(TMintense)
+MP_TM_COMMON_PRE1(TMfattal)
+MP_TM_COMMON_PRE1(TMgradlum)
+MP_TM_COMMON_PRE1(TMconstgradlum)
+MP_TM_COMMON_PRE1(TMmeanexp)
+MP_TM_COMMON_PRE1(TMmeanlin)
+
+// ---- the driver ----
+
+namespace
+{
+enum class Layout
+{
+    Frame,    // luminance picture in the scratch buffer, colour map allocated
+    Meandiff, // output image in the scratch buffer, luminance picture and colour map allocated
+    Fattal    // colour map in the scratch buffer, luminance picture allocated
+};
+
+struct OpDesc
+{
+    bool gaussian;       // spatial factor 65535 / (2 r^2), else 1 / r^2
+    float strengthMul;   // strength = strengthMul * p[1][0] + strengthAdd
+    float strengthAdd;
+    Layout layout;
+    TaskFunc pre2;       // run before pre1 when set
+    TaskFunc pre1;
+    TaskFunc reduced;
+    TaskFunc size1;
+};
+
+// A slider from a preset: not finite or negative counts as 0.
+float sliderValue(float v)
+{
+    return (std::isfinite(v) && v > 0.0f) ? v : 0.0f;
+}
+
+// A slider that ends up indexing a table: additionally at most 1.
+float unitSlider(float v)
+{
+    return std::min(1.0f, sliderValue(v));
+}
+
+int tmRadius(const MP_Params* P, float p0)
+{
+    const float rf = 500.0f * p0 * P->previewscalingfactor * P->unit_kernel_multiplier;
+    if (!(rf > 0.0f))
+        return 0;
+    if (rf >= static_cast<float>(MP_MAX_TM_KERNELSIZE))
+        return MP_MAX_TM_KERNELSIZE;
+    return static_cast<int>(rf);
+}
+
+} // namespace
+
+// Row bands of about 64 rows per task and n tasks per band; a wait after each band, then a
+// progress report in the dispatcher's context when asked for. The last band ends at the height.
+void MP_calcTMrowbands(TaskFunc worker, TaskFuncParams& tp, int height, bool report)
+{
+    const int n = std::max(1, MP_UI_GetIdealThreadCount());
+    const int t = n;
+    const int packs = std::max(1, static_cast<int>(static_cast<float>(height) / static_cast<float>(64 * n)));
+    const MP::ProgressContext progress = MP::TMProgress();
+    int start = 0;
+    for (int j = 0; j < packs; ++j)
+    {
+        int end = start;
+        for (int k = 1; k <= t; ++k)
+        {
+            int e = static_cast<int>(static_cast<float>(j * t + k) * static_cast<float>(height) /
+                                     static_cast<float>(t * packs));
+            if (j == packs - 1 && k == t)
+                e = height;
+            end = std::min(height, e);
+            if (end > start)
+            {
+                tp.y_start = start;
+                tp.y_end = end;
+                C_AddTask(worker, tp);
+                start = end;
+            }
+            else
+                end = start;
+        }
+        C_WaitTasks();
+        if (report)
+            C_AddMessage(progress.category, progress.start + (static_cast<float>(end) / static_cast<float>(height)) *
+                                                                 progress.delta);
+    }
+}
+
+namespace
+{
+int runOperator(const OpDesc& op, unsigned int uwidth, unsigned int uheight, unsigned short* src,
+                unsigned short* dst, unsigned int srcPixelBytes, unsigned int dstPixelBytes, MP_Params* P)
+{
+    const int width = static_cast<int>(uwidth);
+    const int height = static_cast<int>(uheight);
+    if (!src || !dst || !P)
+        return -1;
+    if (width <= 0 || height <= 0)
+        return 0;
+
+    const float p0 = sliderValue(P->p[0][0]);
+    int r = tmRadius(P, p0);
+    int s = MP_calcLoopstep(P->loopstep, r, P);
+    if (s < 1)
+        s = 1;
+    r = r - (r % s);
+    float factor;
+    if (r < 1)
+    {
+        r = 1;
+        factor = op.gaussian ? 32767.5f : 1.0f;
+    }
+    else
+    {
+        const float rr = static_cast<float>(r) * static_cast<float>(r);
+        factor = op.gaussian ? 65535.0f / (2.0f * rr) : 1.0f / rr;
+    }
+
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    unsigned short* lum = nullptr;
+    unsigned short* colmap = nullptr;
+    unsigned short* out = dst;
+    bool ownLum = false, ownColmap = false;
+    switch (op.layout)
+    {
+    case Layout::Frame:
+        lum = static_cast<unsigned short*>(MP::TMScratch(pixels * 2));
+        colmap = static_cast<unsigned short*>(MP::TMAlloc(pixels * 6, MP::TMBuffer::ColourMap));
+        ownColmap = true;
+        break;
+    case Layout::Meandiff:
+        out = static_cast<unsigned short*>(MP::TMScratch(pixels * 6));
+        lum = static_cast<unsigned short*>(MP::TMAlloc(pixels * 2, MP::TMBuffer::LuminancePicture));
+        colmap = static_cast<unsigned short*>(MP::TMAlloc(pixels * 6, MP::TMBuffer::ColourMap));
+        ownLum = ownColmap = true;
+        break;
+    case Layout::Fattal:
+        lum = static_cast<unsigned short*>(MP::TMAlloc(pixels * 2, MP::TMBuffer::LuminancePicture));
+        colmap = static_cast<unsigned short*>(MP::TMScratch(pixels * 6));
+        ownLum = true;
+        break;
+    }
+    auto release = [&]() {
+        if (ownLum)
+            std::free(lum);
+        if (ownColmap)
+            std::free(colmap);
+    };
+    if (!lum || !colmap || !out)
+    {
+        release();
+        return -1;
+    }
+
+    if (MP_UI_GetAdaptiveLumPerPixelMode() > 0)
+        MP_calcTMcalcColmap(src, colmap, width, height, static_cast<int>(srcPixelBytes),
+                            static_cast<int>(dstPixelBytes), p0);
+    MP_calcPixelTMlumpic(width, height, src, lum, colmap, P);
+
+    int lxmax = 0;
+    for (int dy = -r; dy <= r; ++dy)
+        lxmax = std::max(lxmax, std::min(static_cast<int>(P->lx[dy + 500]), MP_MAX_TM_KERNELSIZE));
+    MP_calcPixelTMkernelexptable(r, factor, lxmax);
+
+    const float strength = op.strengthMul * unitSlider(P->p[1][0]) + op.strengthAdd;
+    const float compression = unitSlider(P->p[2][0]);
+    TaskParamsV.strength = strength;
+    TaskParams.ptr_c = P;
+    TaskParams.vars = &TaskParamsV;
+    if (op.pre2)
+        MP::RunTableSlices(op.pre2, TaskParams);
+    MP::RunTableSlices(op.pre1, TaskParams);
+
+    MP_Pre_calcPixelLItable(compression);
+    MP_Pre_calcPixelEPtable(P->tmedgeprotectexp, P->tmedgeprotectmul);
+
+    TaskParamsV.width = width;
+    TaskParamsV.height = height;
+    TaskParamsV.r = r;
+    TaskParamsV.s = s;
+    TaskParamsV.factor = factor;
+    TaskParamsV.strength = strength;
+    TaskParamsV.compression = compression;
+    TaskParamsV.microdetail = P->p[4][0];
+    TaskParamsV.macrodetail = P->p[3][0];
+    TaskParamsV.src = src;
+    TaskParamsV.dst = out;
+    TaskParamsV.lum = lum;
+    TaskParamsV.colmap = colmap;
+    TaskParamsV.panorama = MP_UI_GetPanoramaMode() != 0;
+    TaskParamsV.adaptive = MP_UI_GetAdaptiveLumPerPixelMode() > 0;
+    TaskParamsV.edgeprotect = P->tmedgeprotectmul >= 0.001f;
+    TaskParamsV.lxmax = lxmax;
+    TaskParams.ptr_c = P;
+    TaskParams.vars = &TaskParamsV;
+
+    MP_calcTMrowbands(r == 1 ? op.size1 : op.reduced, TaskParams, height, true);
+
+    // Under a cancel the scratch image holds stale rows: leave the destination alone.
+    if (op.layout == Layout::Meandiff && MP_UI_GetIsCalculatingCancelRequest() == 0)
+        std::memcpy(dst, out, pixels * 6);
+
+    release();
+    return 0;
+}
+} // namespace
+
+#define MP_TM_KERNEL(NAME, GAUSS, MUL, ADD, LAYOUT, PRE2)                                                          \
+    int MP_calcPixel##NAME(unsigned int width, unsigned int height, unsigned short* src, unsigned short* dst,       \
+                           unsigned int srcPixelBytes, unsigned int dstPixelBytes, MP_Params* params)              \
+    {                                                                                                              \
+        static const OpDesc op = {GAUSS,                                                                           \
+                                  MUL,                                                                             \
+                                  ADD,                                                                             \
+                                  LAYOUT,                                                                          \
+                                  PRE2,                                                                            \
+                                  MP_TaskPre1_calcPixel##NAME,                                                     \
+                                  MP_Task_calcPixel##NAME##_reduced,                                               \
+                                  MP_Task_calcPixel##NAME##_reduced_size1};                                        \
+        return runOperator(op, width, height, src, dst, srcPixelBytes, dstPixelBytes, params);                     \
+    }
+
+MP_TM_KERNEL(TMmeanlog, true, 1.0f, 0.001f, Layout::Frame, nullptr)
+MP_TM_KERNEL(TMmeanexp, true, 1.0f, 0.001f, Layout::Frame, nullptr)
+MP_TM_KERNEL(TMmeanlin, true, 1.0f, 0.001f, Layout::Frame, nullptr)
+MP_TM_KERNEL(TMmeandiff, false, 0.99f, 0.01f, Layout::Meandiff, MP_TaskPre2_calcPixelTMmeandiff)
+MP_TM_KERNEL(TMlummeangrad, false, 1.0f, 0.001f, Layout::Frame, nullptr)
+MP_TM_KERNEL(TMsigmoid, false, 1.0f, 0.001f, Layout::Frame, nullptr)
+MP_TM_KERNEL(TMconstgradlum, false, 1.0f, 0.001f, Layout::Frame, nullptr)
+MP_TM_KERNEL(TMgradlum, false, 1.0f, 0.001f, Layout::Frame, nullptr)
+MP_TM_KERNEL(TMintense, false, 1.0f, 0.001f, Layout::Frame, nullptr)
+MP_TM_KERNEL(TMfattal, false, 1.0f, 0.001f, Layout::Fattal, nullptr)
