@@ -3,6 +3,7 @@
 #include <string>
 
 #include "filter_support.h"
+#include "structure_support.h"
 
 using namespace ftest;
 
@@ -99,8 +100,172 @@ const Driver kDrivers[] = {
      }},
 };
 
+const float kLine[4] = {0.2f, 0.6f, 0.7f, 0.3f};
+
+// The periphery exposure and enhance filters whose result does not depend on the buffers being shared.
+const Driver kPeripheryDrivers[] = {
+    {"MP_calcPixelDirSharpen",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.8f});
+         std::memcpy(P->p[1], kLine, sizeof(kLine));
+         SetCurve(P, 2, kBumpy);
+     }},
+    {"MP_calcPixelVignette",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.85f, 0.3f, 0.4f});
+         P->p[3][0] = 0.3f;
+         P->p[3][1] = 0.6f;
+         P->p[4][2] = 1.0f;
+         P->p[4][3] = 0.6f;
+         P->p[4][4] = 0.2f;
+     }},
+    {"MP_calcPixelCenterLight",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.8f, 0.3f, 0.6f});
+         P->p[3][0] = 0.4f;
+         P->p[3][1] = 0.55f;
+     }},
+    {"MP_calcPixelStructureCloth", [](MP_Params* P) { Sliders(P, {0.0f, 0.4f, 0.7f, 0.3f}); }},
+    {"MP_calcPixelStructureCrack", [](MP_Params* P) { Sliders(P, {0.0f, 0.2f, 0.5f, 0.6f}); }},
+    {"MP_calcPixelStructureLinen", [](MP_Params* P) { Sliders(P, {0.0f, 0.9f, 0.3f, 0.1f}); }},
+    {"MP_calcPixelStructurePaper",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.3f, 0.6f});
+         P->p[3][2] = 0.9f;
+         P->p[3][3] = 0.5f;
+         P->p[3][4] = 0.2f;
+     }},
+    {"MP_calcPixelStructureMetal",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.3f, 0.6f, 0.4f});
+         P->p[4][0] = 0.75f;
+         P->p[4][1] = 0.25f;
+     }},
+    {"MP_calcPixelStructureWave",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.5f, 0.02f});
+         P->p[3][0] = 0.75f;
+         P->p[3][1] = 0.25f;
+     }},
+    {"MP_calcPixelStructureStone",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.25f, 0.5f, 0.25f, 0.3f});
+         P->p[5][0] = 0.4f;
+         P->p[5][1] = 0.6f;
+     }},
+    {"MP_calcPixelStructurePuzzle",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.3f, 0.6f});
+         P->p[3][0] = 0.9f;
+         P->p[3][1] = 0.1f;
+     }},
+    {"MP_calcPixelStructureProjection", [](MP_Params* P) { Sliders(P, {0.0f, 0.5f, 0.7f, 1.0f}); }},
+    {"MP_calcPixelStructureVignette",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.75f, 0.4f});
+         P->p[3][0] = 0.45f;
+         P->p[3][1] = 0.55f;
+     }},
+    {"MP_calcPixelStructureLight",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.6f, 0.7f, 0.8f});
+         P->p[4][0] = 0.4f;
+         P->p[4][1] = 0.6f;
+         SetCurve(P, 5, kBumpy);
+     }},
+    {"MP_calcPixelStructureGlow",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.3f, 0.6f, 0.75f, 0.3f, 0.8f});
+         P->p[6][0] = 0.4f;
+         P->p[6][1] = 0.5f;
+         SetCurve(P, 7, kBumpy);
+     }},
+    {"MP_calcPixelStructureFirework",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.6f, 0.3f, 0.5f, 0.6f, 0.7f, 0.02f});
+         P->p[7][0] = 0.5f;
+         P->p[7][1] = 0.4f;
+     }},
+    {"MP_calcPixelStructureSpot",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.4f, 0.6f, 0.7f, 0.3f});
+         P->p[5][0] = 0.5f;
+         P->p[5][1] = 0.3f;
+         P->p[6][2] = 1.0f;
+         P->p[6][3] = 0.8f;
+         P->p[6][4] = 0.5f;
+     }},
+    {"MP_calcPixelStructureTone",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.6f, 0.3f, 0.6f, 0.7f, 0.2f, 0.3f});
+         SetCurve(P, 7, kBumpy);
+     }},
+    {"MP_calcPixelStructureDouble",
+     [](MP_Params* P)
+     {
+         Sliders(P, {1.0f / 11.0f, 0.6f, 0.7f, 0.3f});
+         P->p[4][0] = 0.4f;
+         P->p[4][1] = 0.6f;
+         SetCurve(P, 5, kBumpy);
+     }},
+    {"MP_calcPixelStructureDust",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.3f, 0.5f, 0.8f, 0.01f});
+         P->p[5][0] = 0.3f;
+         P->p[5][1] = 0.7f;
+     }},
+};
+
+// Filters that compute from dest (DitherFS, RemoveArtifacts) or read what they draw in place (Halftone).
+const Driver kFromDestDrivers[] = {
+    {"MP_calcPixelDitherFS", [](MP_Params* P) { Sliders(P, {0.3f}); }},
+    {"MP_calcPixelRemoveArtifacts", [](MP_Params* P) { Sliders(P, {0.4f, 0.5f, 0.3f}); }},
+    {"MP_calcPixelHalftone", [](MP_Params* P) { Sliders(P, {0.0f, 0.7f, 0.5f}); }},
+};
+
+const Driver* FindDriver(const std::string& name)
+{
+    for (const Driver& k : kDrivers)
+        if (name == k.name)
+            return &k;
+    for (const Driver& k : kPeripheryDrivers)
+        if (name == k.name)
+            return &k;
+    for (const Driver& k : kFromDestDrivers)
+        if (name == k.name)
+            return &k;
+    return nullptr;
+}
+
 class FilterAllDrivers : public FilterTest
 {
+protected:
+    void SetUp() override
+    {
+        FilterTest::SetUp();
+        stest::InstallAllStructureSlots(&textures, 9);
+    }
+    void TearDown() override
+    {
+        textures.FreeAll();
+        FilterTest::TearDown();
+    }
+    stest::SlotSet textures;
 };
 } // namespace
 
@@ -108,6 +273,52 @@ TEST_F(FilterAllDrivers, SameBytesForEveryThreadCountInPlaceAndApart)
 {
     const int shapes[][2] = {{1, 1}, {1, 7}, {7, 1}, {5, 5}, {64, 3}};
     ExpectSameBytesEverywhere(kDrivers, shapes);
+}
+
+TEST_F(FilterAllDrivers, PeripheryFiltersSameBytesForEveryThreadCountInPlaceAndApart)
+{
+    const int shapes[][2] = {{1, 1}, {1, 7}, {7, 1}, {5, 5}, {64, 3}};
+    ExpectSameBytesEverywhere(kPeripheryDrivers, shapes);
+}
+
+TEST_F(FilterAllDrivers, FiltersReadingDestSameBytesForEveryThreadCount)
+{
+    // DitherFS and RemoveArtifacts read dest, never the source: apart with dest holding the image
+    // equals in place. Halftone in place reads what it draws, so each form is compared with itself.
+    const int shapes[][2] = {{1, 1}, {1, 7}, {7, 1}, {5, 5}, {64, 3}};
+    for (const Driver& d : kFromDestDrivers)
+        for (const auto& shape : shapes)
+            for (int pano : {0, 1})
+            {
+                const int w = shape[0], h = shape[1];
+                const bool halftone = std::string(d.name) == "MP_calcPixelHalftone";
+                MP_UI_SetPanoramaMode(pano);
+                const Image input = Noise(w, h, static_cast<unsigned>(w * 17 + h));
+                Image refApart, refInPlace;
+                for (int threads : {1, 2, 8})
+                {
+                    MP_UI_SetIdealThreadCount(threads);
+                    ParamsPtr P = MakeParams();
+                    d.setup(P.get());
+                    const std::string what = std::string(d.name) + " " + std::to_string(w) + "x" +
+                                             std::to_string(h) + " threads " + std::to_string(threads);
+                    Image src = halftone ? input : Noise(w, h, 99), dst = halftone ? Image(input.size(), 5) : input;
+                    const Image srcBefore = src;
+                    ASSERT_EQ(RunKernel(d.name, src, dst, w, h, P.get()), 0) << what;
+                    EXPECT_EQ(src, srcBefore) << what << " wrote its source";
+                    Image inPlace = input;
+                    ASSERT_EQ(RunKernel(d.name, inPlace, inPlace, w, h, P.get()), 0) << what;
+                    if (!halftone)
+                        EXPECT_EQ(inPlace, dst) << what << ": in place";
+                    if (refApart.empty())
+                    {
+                        refApart = dst;
+                        refInPlace = inPlace;
+                    }
+                    EXPECT_EQ(dst, refApart) << what;
+                    EXPECT_EQ(inPlace, refInPlace) << what;
+                }
+            }
 }
 
 TEST_F(FilterAllDrivers, FailedAllocationLeavesDestUntouched)
@@ -134,15 +345,36 @@ TEST_F(FilterAllDrivers, FailedAllocationLeavesDestUntouched)
         {"MP_calcPixelDeNoiseVariance", {-1, -1}},
         {"MP_calcPixelDeNoiseMinMax", {-1}},
         {"MP_calcPixelDeNoiseIterative", {-1, -1, -1}},
+        {"MP_calcPixelDirSharpen", {-1}},
+        {"MP_calcPixelHalftone", {0}},
+        {"MP_calcPixelDitherFS", {-1}},
+        {"MP_calcPixelRemoveArtifacts", {-1, -1}},
+        {"MP_calcPixelStructureCloth", {-1}},
+        {"MP_calcPixelStructureCrack", {-1}},
+        {"MP_calcPixelStructureLinen", {-1}},
+        {"MP_calcPixelStructurePaper", {-1}},
+        {"MP_calcPixelStructureMetal", {-1}},
+        {"MP_calcPixelStructureWave", {-1}},
+        // Scratch block, the widened and the turned picture, the turn's own temporary image.
+        {"MP_calcPixelStructureStone", {-1, -1, -1, -1}},
+        {"MP_calcPixelStructurePuzzle", {-1}},
+        {"MP_calcPixelStructureProjection", {-1}},
+        {"MP_calcPixelStructureVignette", {-1}},
+        // The black and white step after it finds no block: 0, the structure already in dest.
+        {"MP_calcPixelStructureLight", {-1}},
+        // The turn after these may fail: the picture stays unturned and the filter runs.
+        {"MP_calcPixelStructureGlow", {-1, -1, -1}},
+        {"MP_calcPixelStructureFirework", {-1, -1, -1, -1}},
+        {"MP_calcPixelStructureSpot", {-1, -1, -1}},
+        // The turn buffer, then the turn's temporary image.
+        {"MP_calcPixelStructureTone", {-1, -1}},
+        {"MP_calcPixelStructureDouble", {-1, -1}},
     };
     const int w = 9, h = 6;
     for (const Case& c : cases)
     {
-        const Driver* d = nullptr;
-        for (const Driver& k : kDrivers)
-            if (std::string(k.name) == c.name)
-                d = &k;
-        ASSERT_NE(d, nullptr);
+        const Driver* d = FindDriver(c.name);
+        ASSERT_NE(d, nullptr) << c.name;
         for (size_t at = 0; at < c.results.size(); ++at)
         {
             ParamsPtr P = MakeParams();
@@ -183,14 +415,18 @@ TEST_F(FilterAllDrivers, PanoramaWrapTableMissingFailsTheVarianceDenoise)
 
 TEST_F(FilterAllDrivers, CancelAfterTheMainPassKeepsDestsInput)
 {
-    for (const char* name : {"MP_calcPixelDeNoiseAverage", "MP_calcPixelSubDeNoiseAverage",
-                             "MP_calcPixelDeNoiseVariance", "MP_calcPixelDynamicLuminance"})
+    for (const char* name :
+         {"MP_calcPixelDeNoiseAverage", "MP_calcPixelSubDeNoiseAverage", "MP_calcPixelDeNoiseVariance",
+          "MP_calcPixelDynamicLuminance", "MP_calcPixelDirSharpen", "MP_calcPixelRemoveArtifacts",
+          "MP_calcPixelStructureCloth", "MP_calcPixelStructurePaper", "MP_calcPixelStructureMetal",
+          "MP_calcPixelStructureWave", "MP_calcPixelStructureStone", "MP_calcPixelStructurePuzzle",
+          "MP_calcPixelStructureProjection", "MP_calcPixelStructureVignette", "MP_calcPixelStructureLight",
+          "MP_calcPixelStructureGlow", "MP_calcPixelStructureFirework", "MP_calcPixelStructureSpot",
+          "MP_calcPixelStructureTone", "MP_calcPixelStructureDouble", "MP_calcPixelVignette",
+          "MP_calcPixelCenterLight"})
     {
-        const Driver* d = nullptr;
-        for (const Driver& k : kDrivers)
-            if (std::string(k.name) == name)
-                d = &k;
-        ASSERT_NE(d, nullptr);
+        const Driver* d = FindDriver(name);
+        ASSERT_NE(d, nullptr) << name;
         ParamsPtr P = MakeParams();
         d->setup(P.get());
         // The scratch block holds another operation's data.
