@@ -72,7 +72,8 @@ void MP_Task_calcPixelStructureLightReduced(TaskFuncParams tp)
         for (int j = 0; j < v.W; ++j, s += 3, o += 3)
         {
             const float tx = (static_cast<float>(j) * (0.5f / fW) + 0.5f * (1.0f - v.x)) * ftw;
-            MP_float3 t = MP_tex2D16intBilinear(v.tw, v.th, v.tex16, tx, ty);
+            MP_float3 t =
+                MP_tex2D16intBilinear(v.tw, v.th, v.tex16, MP::ClampedTexel(tx, v.tw), MP::ClampedTexel(ty, v.th));
             MP::HsvRecolour(&t.x, &t.y, &t.z, v.phi, v.sigma, true);
             const float R = s[0] * kInv65535, G = s[1] * kInv65535, B = s[2] * kInv65535;
             const float U = MaskAt(Lum(v, R, G, B));

@@ -38,6 +38,18 @@ float PresetPosition(float v);
 // blendBack and sigma > 0 the result is mixed back towards the input by the input's brightness.
 void HsvRecolour(float* r, float* g, float* b, float phi, float sigma, bool blendBack);
 
+// A texel coordinate for the clamping samplers, limited to 0..size - 1 (NaN counts as 0). Inside the
+// picture nothing changes and beyond its far edges the samplers give the edge texel anyway; before its
+// near edges they would extrapolate from a negative fraction (and overflow their fixed point) instead
+// of repeating the edge.
+inline float ClampedTexel(float v, int size)
+{
+    if (!(v >= 0.0f))
+        return 0.0f;
+    const float last = static_cast<float>(size - 1);
+    return v > last ? last : v;
+}
+
 // Output conversions: Q of a value on the 16-bit scale, Q1 of a value in 0..1 (ToSample).
 inline unsigned short Q16(float v)
 {

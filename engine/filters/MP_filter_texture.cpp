@@ -66,7 +66,7 @@ inline const unsigned short* SrcRow(const Vars& v, int i)
 
 inline MP_float3 Source(const Vars& v, float x, float y)
 {
-    return MP_tex2D16intBilinear(v.W, v.H, v.src, x, y);
+    return MP_tex2D16intBilinear(v.W, v.H, v.src, MP::ClampedTexel(x, v.W), MP::ClampedTexel(y, v.H));
 }
 
 // Centred tiling: a texture corner at the image centre, one repeat over min(W, H) / F pixels.
@@ -283,8 +283,9 @@ void MP_Task_calcPixelStructureProjectionReduced(TaskFuncParams tp)
         for (int j = 0; j < v.W; ++j, o += 3)
         {
             const float t = (1.0f / fW) * static_cast<float>(j);
-            const MP_float2 room = MP_tex2D8intBilinearRG(v.tw, v.th, v.tex8, static_cast<float>(v.tw) * t,
-                                                          static_cast<float>(v.th) * u);
+            const MP_float2 room =
+                MP_tex2D8intBilinearRG(v.tw, v.th, v.tex8, MP::ClampedTexel(static_cast<float>(v.tw) * t, v.tw),
+                                       MP::ClampedTexel(static_cast<float>(v.th) * u, v.th));
             const float A = 1.0f / (room.y + 1.0f + v.c);
             float X = (t - 0.5f) * A + 0.5f;
             float Y = A * (u - 0.5f) + 0.5f;
@@ -331,7 +332,9 @@ void MP_Task_calcPixelStructureVignetteReduced(TaskFuncParams tp)
                                    : -MP_temp_table[static_cast<unsigned short>(static_cast<int>(u * -65535.0f))];
             const float tx = ((bent * 0.5f + 0.5f) * 0.75f + 0.25f * (1.0f - v.px)) * static_cast<float>(v.tw);
             const float T =
-                static_cast<float>(MP_tex2D8intBilinearGreenToInt(v.tw, v.th, v.tex8, tx, ty)) * kInv65535;
+                static_cast<float>(MP_tex2D8intBilinearGreenToInt(v.tw, v.th, v.tex8, MP::ClampedTexel(tx, v.tw),
+                                                                  MP::ClampedTexel(ty, v.th))) *
+                kInv65535;
             const float w = v.c >= 0.0f ? T * v.c + 1.0f - v.c : (2.0f - T) * (-v.c) + 1.0f + v.c;
             for (int ch = 0; ch < 3; ++ch)
                 o[ch] = Q16(static_cast<float>(s[ch]) * w);

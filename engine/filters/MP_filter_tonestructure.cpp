@@ -81,7 +81,8 @@ void MP_Task_calcPixelStructureToneReduced(TaskFuncParams tp)
         for (int j = 0; j < v.W; ++j, s += 3, o += 3)
         {
             const float tx = (static_cast<float>(j) / fW * v.zoom + margin) * static_cast<float>(v.tw);
-            MP_float3 t = MP_tex2D16intBilinear(v.tw, v.th, v.tex16, tx, ty);
+            MP_float3 t =
+                MP_tex2D16intBilinear(v.tw, v.th, v.tex16, MP::ClampedTexel(tx, v.tw), MP::ClampedTexel(ty, v.th));
             MP::HsvRecolour(&t.x, &t.y, &t.z, v.phi, v.sigma, false);
             const float in[3] = {s[0] * kInv65535, s[1] * kInv65535, s[2] * kInv65535};
             const float Y = Lum(v, in[0], in[1], in[2]);
@@ -120,7 +121,8 @@ void MP_Task_calcPixelStructureDoubleReduced(TaskFuncParams tp)
         {
             const float tx = ((1.0f / fW) * 0.5f * static_cast<float>(j) + (1.0f - v.x) * 0.5f) *
                              static_cast<float>(v.tw);
-            MP_float3 c = MP_tex2D8intBilinear(v.tw, v.th, v.tex8, tx, ty);
+            MP_float3 c =
+                MP_tex2D8intBilinear(v.tw, v.th, v.tex8, MP::ClampedTexel(tx, v.tw), MP::ClampedTexel(ty, v.th));
             MP::HsvRecolour(&c.x, &c.y, &c.z, 0.0f, v.sigma, false);
             const float in[3] = {s[0] * kInv65535, s[1] * kInv65535, s[2] * kInv65535};
             const float K = MP_temp2_table[static_cast<unsigned short>(
