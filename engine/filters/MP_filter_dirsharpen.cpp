@@ -100,7 +100,8 @@ void MP_Task_calcPixelDirSharpen(TaskFuncParams tp)
             }
             const float X[3] = {in[0] * kInv65535, in[1] * kInv65535, in[2] * kInv65535};
             const float m =
-                MP_temp_table[static_cast<int>(65535.0f * (v.lumr * X[0] + v.lumg * X[1] + v.lumb * X[2])) & 0xFFFF];
+                MP_temp_table[static_cast<int>(65535.0f * (v.lumr * X[0] + v.lumg * X[1] + v.lumb * X[2])) &
+                              0xFFFF];
             for (int c = 0; c < 3; ++c)
             {
                 const float M = static_cast<float>(sum[c]) * scale;
@@ -127,8 +128,8 @@ DirSharpenLine DirSharpenSegment(int width, int height, const MP_Params* params)
 }
 } // namespace MP
 
-int MP_calcPixelDirSharpen(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelDirSharpen(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 6;
     unsigned short* out = static_cast<unsigned short*>(MP::FilterScratch(bytes));

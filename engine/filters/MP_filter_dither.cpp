@@ -158,9 +158,8 @@ void MP_TaskLayer_calcPixelRemoveArtifacts(TaskFuncParams tp)
             if (d > 1.0f)
                 d = 1.0f;
             for (int c = 0; c < 3; ++c)
-                v.work[at * 3 + c] =
-                    static_cast<unsigned short>(static_cast<int>(static_cast<float>(p[c]) * d +
-                                                                 mean[c] * invWeights * (1.0f - d)));
+                v.work[at * 3 + c] = static_cast<unsigned short>(
+                    static_cast<int>(static_cast<float>(p[c]) * d + mean[c] * invWeights * (1.0f - d)));
         }
     }
 }
@@ -180,8 +179,8 @@ int MP_calcPixelDitherFS(unsigned width, unsigned height, unsigned short*, unsig
     return 0;
 }
 
-int MP_calcPixelRemoveArtifacts(unsigned width, unsigned height, unsigned short*, unsigned short* dst, unsigned,
-                                unsigned, MP_Params* params)
+int MP_calcPixelRemoveArtifacts(unsigned width, unsigned height, unsigned short*, unsigned short* dst,
+                                unsigned, unsigned, MP_Params* params)
 {
     const int W = static_cast<int>(width), H = static_cast<int>(height);
     const size_t pixels = static_cast<size_t>(W) * static_cast<size_t>(H);

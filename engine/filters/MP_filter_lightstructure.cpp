@@ -72,8 +72,8 @@ void MP_Task_calcPixelStructureLightReduced(TaskFuncParams tp)
         for (int j = 0; j < v.W; ++j, s += 3, o += 3)
         {
             const float tx = (static_cast<float>(j) * (0.5f / fW) + 0.5f * (1.0f - v.x)) * ftw;
-            MP_float3 t =
-                MP_tex2D16intBilinear(v.tw, v.th, v.tex16, MP::ClampedTexel(tx, v.tw), MP::ClampedTexel(ty, v.th));
+            MP_float3 t = MP_tex2D16intBilinear(v.tw, v.th, v.tex16, MP::ClampedTexel(tx, v.tw),
+                                                MP::ClampedTexel(ty, v.th));
             MP::HsvRecolour(&t.x, &t.y, &t.z, v.phi, v.sigma, true);
             const float R = s[0] * kInv65535, G = s[1] * kInv65535, B = s[2] * kInv65535;
             const float U = MaskAt(Lum(v, R, G, B));
@@ -281,12 +281,24 @@ void HsvRecolour(float* r, float* g, float* b, float phi, float sigma, bool blen
     float nr, ng, nb;
     switch (static_cast<int>(sector))
     {
-    case 0: nr = V, ng = t, nb = p; break;
-    case 1: nr = q, ng = V, nb = p; break;
-    case 2: nr = p, ng = V, nb = t; break;
-    case 3: nr = p, ng = q, nb = V; break;
-    case 4: nr = t, ng = p, nb = V; break;
-    default: nr = V, ng = p, nb = q; break;
+    case 0:
+        nr = V, ng = t, nb = p;
+        break;
+    case 1:
+        nr = q, ng = V, nb = p;
+        break;
+    case 2:
+        nr = p, ng = V, nb = t;
+        break;
+    case 3:
+        nr = p, ng = q, nb = V;
+        break;
+    case 4:
+        nr = t, ng = p, nb = V;
+        break;
+    default:
+        nr = V, ng = p, nb = q;
+        break;
     }
     if (blendBack && sigma > 0.0f)
     {
@@ -392,8 +404,8 @@ int MP_calcPixelStructureGlow(unsigned width, unsigned height, unsigned short* s
     TaskParamsV.layer = layer;
     MP::RunPacks(MP_Task_calcPixelStructureGlowReduced, TaskParams, v.H, 0);
     Post(progress, 0.5f);
-    MP_MT_BlurUnsignedShort3BufferKernelSize(static_cast<int>(0.48f * static_cast<float>(std::min(v.W, v.H))), 4,
-                                             v.W, v.H, layer, layer, 6, 6);
+    MP_MT_BlurUnsignedShort3BufferKernelSize(static_cast<int>(0.48f * static_cast<float>(std::min(v.W, v.H))),
+                                             4, v.W, v.H, layer, layer, 6, 6);
     Post(progress, 0.75f);
     TaskParamsV.in = out;
     MP::RunPacks(MP_Task_calcPixelStructureGlowReduced, TaskParams, v.H, 0);
@@ -477,13 +489,13 @@ int MP_calcPixelStructureFirework(unsigned width, unsigned height, unsigned shor
     TaskParamsV.out = out;
     TaskParamsV.layer = layer;
     MP::RunPacks(MP_Task_calcPixelStructureFireworkReduced, TaskParams, v.H, 0);
-    MP_MT_BlurUnsignedShort3BufferKernelSize(static_cast<int>(0.02f * static_cast<float>(minSide)), 4, v.W, v.H,
-                                             layer, layer, 6, 6);
+    MP_MT_BlurUnsignedShort3BufferKernelSize(static_cast<int>(0.02f * static_cast<float>(minSide)), 4, v.W,
+                                             v.H, layer, layer, 6, 6);
     Post(progress, 0.5f);
     TaskParamsV.in = out;
     MP::RunPacks(MP_Task_calcPixelStructureFireworkReduced, TaskParams, v.H, 0);
-    MP_MT_BlurUnsignedShort3BufferKernelSize(static_cast<int>(0.06f * static_cast<float>(minSide)), 4, v.W, v.H,
-                                             layer, layer, 6, 6);
+    MP_MT_BlurUnsignedShort3BufferKernelSize(static_cast<int>(0.06f * static_cast<float>(minSide)), 4, v.W,
+                                             v.H, layer, layer, 6, 6);
     Post(progress, 0.75f);
     MP::RunPacks(MP_Task_calcPixelStructureFireworkReduced, TaskParams, v.H, 0);
     Post(progress, 1.0f);
@@ -544,7 +556,8 @@ int MP_calcPixelStructureSpot(unsigned width, unsigned height, unsigned short* s
     MP_UI_RotateBuffer(kCanvas, kCanvas, canvas, canvas, 0, 1.0f - (w + 0.125f), 0.5f, 0.0f, 0.5f, 0.5f);
 
     std::memset(layer, 0, bytes);
-    const float k = static_cast<float>(std::max(v.W, v.H)) * (d * 2.99f + 0.01f) / static_cast<float>(kCanvas);
+    const float k =
+        static_cast<float>(std::max(v.W, v.H)) * (d * 2.99f + 0.01f) / static_cast<float>(kCanvas);
     PlacePicture(layer, v.W, v.H, canvas, kCanvas, kCanvas, v.x, v.y, k, nullptr);
     Post(progress, 0.4f);
 

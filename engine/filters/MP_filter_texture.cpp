@@ -41,11 +41,11 @@ struct Vars
     int W, H;
     int tw, th;
     float F, E, D;
-    float lx, ly;       // light direction (metal, waves, puzzle)
-    float px, py;       // stone position, vignette centre
-    float kr, kg, kb;   // paper tint factors
-    float h, c;         // projection exposure and perspective; vignette strength
-    float g;            // vignette rounding exponent
+    float lx, ly;     // light direction (metal, waves, puzzle)
+    float px, py;     // stone position, vignette centre
+    float kr, kg, kb; // paper tint factors
+    float h, c;       // projection exposure and perspective; vignette strength
+    float g;          // vignette rounding exponent
     bool mirrored;
     const unsigned short* src;
     unsigned short* out;
@@ -108,7 +108,8 @@ void ReliefRows(const TaskFuncParams& tp)
         for (int j = 0; j < v.W; ++j, o += 3)
         {
             const float fj = static_cast<float>(j);
-            const float a = MP_tex2D8intBilinearSeemlessG(v.tw, v.th, v.tex8, fj * t.sx - t.ox, fi * t.sy - t.oy);
+            const float a =
+                MP_tex2D8intBilinearSeemlessG(v.tw, v.th, v.tex8, fj * t.sx - t.ox, fi * t.sy - t.oy);
             const float d = (2.0f * a - 1.0f) * v.D;
             const MP_float3 c = Source(v, fj - d, fi + d);
             const float f = (1.8f * a * v.E + (1.0f - v.E)) * 65535.0f;
@@ -143,7 +144,8 @@ void MP_Task_calcPixelStructurePaperReduced(TaskFuncParams tp)
         for (int j = 0; j < v.W; ++j, o += 3)
         {
             const float fj = static_cast<float>(j);
-            const MP_float3 p = MP_tex2D8intBilinearSeemless(v.tw, v.th, v.tex8, fj * t.sx - t.ox, fi * t.sy - t.oy);
+            const MP_float3 p =
+                MP_tex2D8intBilinearSeemless(v.tw, v.th, v.tex8, fj * t.sx - t.ox, fi * t.sy - t.oy);
             const MP_float3 c = Source(v, fj + (2.0f * p.x - 1.0f) * v.D, fi - (2.0f * p.z - 1.0f) * v.D);
             o[0] = ToSample((v.kr * p.y + (1.0f - v.E)) * c.x);
             o[1] = ToSample((v.kg * p.y + (1.0f - v.E)) * c.y);
@@ -165,7 +167,8 @@ void MP_Task_calcPixelStructureMetalReduced(TaskFuncParams tp)
         for (int j = 0; j < v.W; ++j, o += 3)
         {
             const float fj = static_cast<float>(j);
-            const MP_float3 p = MP_tex2D8intBilinearSeemless(v.tw, v.th, v.tex8, fj * t.sx - t.ox, fi * t.sy - t.oy);
+            const MP_float3 p =
+                MP_tex2D8intBilinearSeemless(v.tw, v.th, v.tex8, fj * t.sx - t.ox, fi * t.sy - t.oy);
             const float A = 8.0f - 16.0f * p.x;
             const float B = 8.0f - 16.0f * p.z;
             const MP_float3 c = Source(v, fj - v.D * v.E * A, fi + v.D * v.E * B);
@@ -256,7 +259,8 @@ void MP_Task_calcPixelStructurePuzzleReduced(TaskFuncParams tp)
         const float fi = static_cast<float>(i);
         for (int j = 0; j < v.W; ++j, o += 3, s += 3)
         {
-            const MP_float3 p = MP_tex2D8intBilinearSeemless(v.tw, v.th, v.tex8, ux * static_cast<float>(j), uy * fi);
+            const MP_float3 p =
+                MP_tex2D8intBilinearSeemless(v.tw, v.th, v.tex8, ux * static_cast<float>(j), uy * fi);
             const float A = p.x - 0.5f;
             const float B = p.z - 0.5f;
             const float C = v.lx * A + v.ly * B + 2.0f;
@@ -283,9 +287,9 @@ void MP_Task_calcPixelStructureProjectionReduced(TaskFuncParams tp)
         for (int j = 0; j < v.W; ++j, o += 3)
         {
             const float t = (1.0f / fW) * static_cast<float>(j);
-            const MP_float2 room =
-                MP_tex2D8intBilinearRG(v.tw, v.th, v.tex8, MP::ClampedTexel(static_cast<float>(v.tw) * t, v.tw),
-                                       MP::ClampedTexel(static_cast<float>(v.th) * u, v.th));
+            const MP_float2 room = MP_tex2D8intBilinearRG(
+                v.tw, v.th, v.tex8, MP::ClampedTexel(static_cast<float>(v.tw) * t, v.tw),
+                MP::ClampedTexel(static_cast<float>(v.th) * u, v.th));
             const float A = 1.0f / (room.y + 1.0f + v.c);
             float X = (t - 0.5f) * A + 0.5f;
             float Y = A * (u - 0.5f) + 0.5f;
@@ -327,14 +331,14 @@ void MP_Task_calcPixelStructureVignetteReduced(TaskFuncParams tp)
         for (int j = 0; j < v.W; ++j, o += 3, s += 3)
         {
             const float u = (static_cast<float>(j) / fW - 0.5f) * 2.0f;
-            const float bent = u >= 0.0f
-                                   ? MP_temp_table[static_cast<unsigned short>(static_cast<int>(u * 65535.0f))]
-                                   : -MP_temp_table[static_cast<unsigned short>(static_cast<int>(u * -65535.0f))];
-            const float tx = ((bent * 0.5f + 0.5f) * 0.75f + 0.25f * (1.0f - v.px)) * static_cast<float>(v.tw);
-            const float T =
-                static_cast<float>(MP_tex2D8intBilinearGreenToInt(v.tw, v.th, v.tex8, MP::ClampedTexel(tx, v.tw),
-                                                                  MP::ClampedTexel(ty, v.th))) *
-                kInv65535;
+            const float bent =
+                u >= 0.0f ? MP_temp_table[static_cast<unsigned short>(static_cast<int>(u * 65535.0f))]
+                          : -MP_temp_table[static_cast<unsigned short>(static_cast<int>(u * -65535.0f))];
+            const float tx =
+                ((bent * 0.5f + 0.5f) * 0.75f + 0.25f * (1.0f - v.px)) * static_cast<float>(v.tw);
+            const float T = static_cast<float>(MP_tex2D8intBilinearGreenToInt(
+                                v.tw, v.th, v.tex8, MP::ClampedTexel(tx, v.tw), MP::ClampedTexel(ty, v.th))) *
+                            kInv65535;
             const float w = v.c >= 0.0f ? T * v.c + 1.0f - v.c : (2.0f - T) * (-v.c) + 1.0f + v.c;
             for (int ch = 0; ch < 3; ++ch)
                 o[ch] = Q16(static_cast<float>(s[ch]) * w);
@@ -352,16 +356,26 @@ KindInfo Info(Kind k)
 {
     switch (k)
     {
-    case Kind::Cloth: return {4, 10, MP_Task_calcPixelStructureClothReduced};
-    case Kind::Crack: return {11, 17, MP_Task_calcPixelStructureCrackReduced};
-    case Kind::Linen: return {46, 52, MP_Task_calcPixelStructureLinenReduced};
-    case Kind::Paper: return {18, 24, MP_Task_calcPixelStructurePaperReduced};
-    case Kind::Metal: return {25, 31, MP_Task_calcPixelStructureMetalReduced};
-    case Kind::Wave: return {400, 403, MP_Task_calcPixelStructureWaveReduced};
-    case Kind::Stone: return {200, 227, MP_Task_calcPixelStructureStoneReduced};
-    case Kind::Puzzle: return {33, 39, MP_Task_calcPixelStructurePuzzleReduced};
-    case Kind::Projection: return {340, 345, MP_Task_calcPixelStructureProjectionReduced};
-    case Kind::Vignette: return {240, 260, MP_Task_calcPixelStructureVignetteReduced};
+    case Kind::Cloth:
+        return {4, 10, MP_Task_calcPixelStructureClothReduced};
+    case Kind::Crack:
+        return {11, 17, MP_Task_calcPixelStructureCrackReduced};
+    case Kind::Linen:
+        return {46, 52, MP_Task_calcPixelStructureLinenReduced};
+    case Kind::Paper:
+        return {18, 24, MP_Task_calcPixelStructurePaperReduced};
+    case Kind::Metal:
+        return {25, 31, MP_Task_calcPixelStructureMetalReduced};
+    case Kind::Wave:
+        return {400, 403, MP_Task_calcPixelStructureWaveReduced};
+    case Kind::Stone:
+        return {200, 227, MP_Task_calcPixelStructureStoneReduced};
+    case Kind::Puzzle:
+        return {33, 39, MP_Task_calcPixelStructurePuzzleReduced};
+    case Kind::Projection:
+        return {340, 345, MP_Task_calcPixelStructureProjectionReduced};
+    case Kind::Vignette:
+        return {240, 260, MP_Task_calcPixelStructureVignetteReduced};
     }
     return {0, 0, nullptr};
 }
@@ -443,7 +457,8 @@ bool PrepareStone(const MP::StructureTexture& tex, float turn, unsigned short* w
     const unsigned char* t = tex.t8();
     for (size_t i = 0; i < n; ++i)
         wide[i] = static_cast<unsigned short>(t[i] * 256);
-    return MP_UI_RotateBuffer(tex.tw, tex.th, wide, turned, 1, 0.5f * turn + 0.5f, 0.5f, 0.0f, 0.5f, 0.5f) == 0;
+    return MP_UI_RotateBuffer(tex.tw, tex.th, wide, turned, 1, 0.5f * turn + 0.5f, 0.5f, 0.0f, 0.5f, 0.5f) ==
+           0;
 }
 
 int RunTexture(Kind kind, unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
@@ -537,11 +552,11 @@ float PresetPosition(float v)
 }
 } // namespace MP
 
-#define MP_STRUCTURE_DRIVER(Name)                                                                          \
-    int MP_calcPixelStructure##Name(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, \
-                                    unsigned, unsigned, MP_Params* params)                                 \
-    {                                                                                                      \
-        return RunTexture(Kind::Name, width, height, src, dst, params);                                    \
+#define MP_STRUCTURE_DRIVER(Name)                                                                            \
+    int MP_calcPixelStructure##Name(unsigned width, unsigned height, unsigned short* src,                    \
+                                    unsigned short* dst, unsigned, unsigned, MP_Params* params)              \
+    {                                                                                                        \
+        return RunTexture(Kind::Name, width, height, src, dst, params);                                      \
     }
 
 MP_STRUCTURE_DRIVER(Cloth)

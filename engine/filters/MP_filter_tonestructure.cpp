@@ -29,12 +29,12 @@ struct Vars
 {
     int W, H;
     int tw, th;
-    float a;              // intensity
-    float phi, sigma;     // hue and saturation shifts
-    float e, h;           // tone: shadows and highlights
-    float zoom;           // tone: the used middle part of the turned texture
-    float contrast;       // double exposure
-    float x, y;           // double exposure: position
+    float a;          // intensity
+    float phi, sigma; // hue and saturation shifts
+    float e, h;       // tone: shadows and highlights
+    float zoom;       // tone: the used middle part of the turned texture
+    float contrast;   // double exposure
+    float x, y;       // double exposure: position
     float lumr, lumg, lumb;
     const float* maskRow;
     const unsigned short* src;
@@ -81,8 +81,8 @@ void MP_Task_calcPixelStructureToneReduced(TaskFuncParams tp)
         for (int j = 0; j < v.W; ++j, s += 3, o += 3)
         {
             const float tx = (static_cast<float>(j) / fW * v.zoom + margin) * static_cast<float>(v.tw);
-            MP_float3 t =
-                MP_tex2D16intBilinear(v.tw, v.th, v.tex16, MP::ClampedTexel(tx, v.tw), MP::ClampedTexel(ty, v.th));
+            MP_float3 t = MP_tex2D16intBilinear(v.tw, v.th, v.tex16, MP::ClampedTexel(tx, v.tw),
+                                                MP::ClampedTexel(ty, v.th));
             MP::HsvRecolour(&t.x, &t.y, &t.z, v.phi, v.sigma, false);
             const float in[3] = {s[0] * kInv65535, s[1] * kInv65535, s[2] * kInv65535};
             const float Y = Lum(v, in[0], in[1], in[2]);
@@ -119,10 +119,10 @@ void MP_Task_calcPixelStructureDoubleReduced(TaskFuncParams tp)
         const float ty = (static_cast<float>(i) / fH * 0.5f + (1.0f - v.y) * 0.5f) * static_cast<float>(v.th);
         for (int j = 0; j < v.W; ++j, s += 3, o += 3)
         {
-            const float tx = ((1.0f / fW) * 0.5f * static_cast<float>(j) + (1.0f - v.x) * 0.5f) *
-                             static_cast<float>(v.tw);
-            MP_float3 c =
-                MP_tex2D8intBilinear(v.tw, v.th, v.tex8, MP::ClampedTexel(tx, v.tw), MP::ClampedTexel(ty, v.th));
+            const float tx =
+                ((1.0f / fW) * 0.5f * static_cast<float>(j) + (1.0f - v.x) * 0.5f) * static_cast<float>(v.tw);
+            MP_float3 c = MP_tex2D8intBilinear(v.tw, v.th, v.tex8, MP::ClampedTexel(tx, v.tw),
+                                               MP::ClampedTexel(ty, v.th));
             MP::HsvRecolour(&c.x, &c.y, &c.z, 0.0f, v.sigma, false);
             const float in[3] = {s[0] * kInv65535, s[1] * kInv65535, s[2] * kInv65535};
             const float K = MP_temp2_table[static_cast<unsigned short>(
@@ -130,8 +130,8 @@ void MP_Task_calcPixelStructureDoubleReduced(TaskFuncParams tp)
             const float pic[3] = {c.x, c.y, c.z};
             for (int ch = 0; ch < 3; ++ch)
             {
-                const float b = std::clamp(in[ch] * (1.0f - v.a) + ((pic[ch] - 0.5f) * v.contrast + 0.5f) * v.a,
-                                           0.0f, 1.0f);
+                const float b = std::clamp(
+                    in[ch] * (1.0f - v.a) + ((pic[ch] - 0.5f) * v.contrast + 0.5f) * v.a, 0.0f, 1.0f);
                 o[ch] = ToSample(in[ch] * (1.0f - K) + b * K);
             }
         }
@@ -166,8 +166,8 @@ void MP_Task_calcPixelDust(TaskFuncParams tp)
             const float ty = tileY + static_cast<float>(k) / static_cast<float>(n) * 128.0f;
             for (int m = m0; m < m1; ++m)
             {
-                const int T =
-                    MP_tex2D16intBilinearGreenToInt(v.tw, v.th, v.tex16, tileX + static_cast<float>(m) * D, ty);
+                const int T = MP_tex2D16intBilinearGreenToInt(v.tw, v.th, v.tex16,
+                                                              tileX + static_cast<float>(m) * D, ty);
                 if (T > 64999)
                     continue;
                 unsigned short* px = o + static_cast<size_t>(left + m) * 3;
@@ -204,7 +204,8 @@ void DustFlags(const MP::StructureTexture& tex, unsigned char* flags)
             unsigned char f = 0;
             for (int c = 0; c < kDustTile && !f; ++c)
             {
-                if (green(bx + c, by + r) <= 64999 || (c < kDustTile - 1 && green(bx + c + 1, by + r) <= 64999) ||
+                if (green(bx + c, by + r) <= 64999 ||
+                    (c < kDustTile - 1 && green(bx + c + 1, by + r) <= 64999) ||
                     (r < kDustTile - 1 && green(bx + c, by + r + 1) <= 64999))
                     f = 1;
             }
@@ -288,8 +289,8 @@ int MP_calcPixelStructureDouble(unsigned width, unsigned height, unsigned short*
     {
         // The first type is the image itself, shrunk into the slot (which keeps it until reloaded).
         MP_MT_zoomPreviewPicture(src, picture, static_cast<float>(tex.tw), static_cast<float>(tex.th),
-                                 static_cast<float>(tex.tw), static_cast<float>(W), static_cast<float>(H), 0.0f,
-                                 0.0f, static_cast<float>(W), static_cast<float>(H));
+                                 static_cast<float>(tex.tw), static_cast<float>(W), static_cast<float>(H),
+                                 0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H));
         unsigned char* slot = static_cast<unsigned char*>(MP_UI_GetTexturePointer(280));
         for (size_t i = 0; i < texSamples; ++i)
             slot[i] = static_cast<unsigned char>(picture[i] >> 8);
@@ -341,7 +342,8 @@ int MP_calcPixelStructureDust(unsigned width, unsigned height, unsigned short* s
     v.th = tex.th;
     v.particles = static_cast<int>(1.0f + 127.0f * MP::SliderRow(params, 1));
     v.particles = std::clamp(v.particles, 1, kMaxParticles);
-    v.size = static_cast<int>(static_cast<float>(std::max(W, H)) * MP::SliderRow(params, 2) / 640.0f * 128.0f);
+    v.size =
+        static_cast<int>(static_cast<float>(std::max(W, H)) * MP::SliderRow(params, 2) / 640.0f * 128.0f);
     v.f = 2.0f * MP::SliderRow(params, 3) - 1.0f;
     const int z = static_cast<int>(MP::SliderRow(params, 4) * 1000.0f);
     const float px = MP::PresetPosition(params->p[5][0]);

@@ -22,10 +22,10 @@ TaskFuncParams TaskParams;
 struct Vars
 {
     int W, H;
-    float cx, cy;   // centre
-    float ax, ay;   // aspect scales of the two axes
-    float c, D, s;  // vignette strength, distance offset and mix
-    float b;        // centre light: border value
+    float cx, cy;  // centre
+    float ax, ay;  // aspect scales of the two axes
+    float c, D, s; // vignette strength, distance offset and mix
+    float b;       // centre light: border value
     float tint[3];
     bool neutral;
     float lumr, lumg, lumb;
@@ -81,7 +81,8 @@ void MP_Task_calcPixelVignetteReduced(TaskFuncParams tp)
             const float F = MP_temp_table[r > 0.0f ? static_cast<int>(v.D / r * 65535.0f) : 0];
             const float J = std::clamp((F - 0.25f) * 2.0f, 0.0f, 1.0f);
             const float f = v.c > 0.0f ? v.s / F : v.s * F;
-            const float X[3] = {static_cast<float>(std::max<int>(1, s[0])), static_cast<float>(std::max<int>(1, s[1])),
+            const float X[3] = {static_cast<float>(std::max<int>(1, s[0])),
+                                static_cast<float>(std::max<int>(1, s[1])),
                                 static_cast<float>(std::max<int>(1, s[2]))};
             if (v.neutral)
             {
@@ -164,8 +165,8 @@ int MP_calcPixelVignette(unsigned width, unsigned height, unsigned short* src, u
     return 0;
 }
 
-int MP_calcPixelCenterLight(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                            unsigned, MP_Params* params)
+int MP_calcPixelCenterLight(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                            unsigned, unsigned, MP_Params* params)
 {
     Vars v{};
     Bind(&v, width, height, src, dst, params);
@@ -237,7 +238,8 @@ int MP_calcPixelHalftone(unsigned width, unsigned height, unsigned short* src, u
                     const int k = static_cast<int>(static_cast<float>(r2) * h + base);
                     unsigned short* px = p + static_cast<size_t>(x) * 3;
                     for (int c = 0; c < 3; ++c)
-                        px[c] = static_cast<unsigned short>((img[(static_cast<size_t>(y) * W + x) * 3 + c] * k) >> 14);
+                        px[c] = static_cast<unsigned short>(
+                            (img[(static_cast<size_t>(y) * W + x) * 3 + c] * k) >> 14);
                 }
             }
         }

@@ -47,8 +47,7 @@ inline int DirectionIndex(const RotateVars& v, float dx, float dy, float r)
     return static_cast<int>(a) & 0xFFFF;
 }
 
-template <bool Seamless>
-void RotateRows(const TaskFuncParams& tp)
+template <bool Seamless> void RotateRows(const TaskFuncParams& tp)
 {
     const RotateVars& v = *static_cast<const RotateVars*>(tp.vars);
     const float fw = static_cast<float>(v.width), fh = static_cast<float>(v.height);

@@ -16,15 +16,16 @@ class DitherArtifacts : public FilterTest
 };
 
 // The dither pass as written: `factors` null means dest's samples before the pass.
-void DitherReference(Image* dest, std::vector<unsigned short> work, const std::vector<unsigned short>* factors,
-                     int w, int h, float L, int E)
+void DitherReference(Image* dest, std::vector<unsigned short> work,
+                     const std::vector<unsigned short>* factors, int w, int h, float L, int E)
 {
     const Image before = *dest;
     const float inv = 1.0f / L;
     auto share = [&](size_t pixel, int c, int weight, int e)
     {
         const int f = factors ? (*factors)[pixel] : before[pixel * 3 + c];
-        work[pixel * 3 + c] = static_cast<unsigned short>(std::min(65535, work[pixel * 3 + c] + ((f * weight * e) >> 11)));
+        work[pixel * 3 + c] =
+            static_cast<unsigned short>(std::min(65535, work[pixel * 3 + c] + ((f * weight * e) >> 11)));
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -133,7 +134,8 @@ TEST_F(DitherArtifacts, DitherFSProgressFromSeventyPercent)
     ParamsPtr P = MakeParams();
     Sliders(P.get(), {0.5f});
     Posts().clear();
-    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelDitherFS", w, h, img.data(), img.data(), 6, 6, P.get(), 3, 0.2f, 0.5f),
+    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelDitherFS", w, h, img.data(), img.data(), 6, 6, P.get(), 3,
+                                  0.2f, 0.5f),
               0);
     ASSERT_EQ(Posts().size(), 3u);
     for (int i = 0; i < 3; ++i)
@@ -191,7 +193,8 @@ void LayerReference(const Image& in, int w, int h, float corr, int n, std::vecto
                 for (int iy = 0; iy < H; ++iy)
                     for (int ix = 0; ix < H; ++ix)
                     {
-                        const int yy = std::clamp(y - d + iy * s, 0, h - 1), xx = std::clamp(x - d + ix * s, 0, w - 1);
+                        const int yy = std::clamp(y - d + iy * s, 0, h - 1),
+                                  xx = std::clamp(x - d + ix * s, 0, w - 1);
                         const unsigned short* q = &in[(static_cast<size_t>(yy) * w + xx) * 3];
                         for (int c = 0; c < 3; ++c)
                             sum[c] += q[c];
@@ -206,7 +209,8 @@ void LayerReference(const Image& in, int w, int h, float corr, int n, std::vecto
             (*conf)[at] = static_cast<unsigned short>(static_cast<int>((1 - t) * 65535));
             const float d = std::min(1.0f, 1.5f * sqrtf(t));
             for (int c = 0; c < 3; ++c)
-                (*work)[at * 3 + c] = static_cast<unsigned short>(static_cast<int>(p[c] * d + mean[c] * (1 / wsum) * (1 - d)));
+                (*work)[at * 3 + c] =
+                    static_cast<unsigned short>(static_cast<int>(p[c] * d + mean[c] * (1 / wsum) * (1 - d)));
         }
 }
 
@@ -279,8 +283,8 @@ TEST_F(DitherArtifacts, RemoveArtifactsProgressOfBothPasses)
     ParamsPtr P = MakeParams();
     Sliders(P.get(), {0.3f, 0.0f, 0.3f});
     Posts().clear();
-    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelRemoveArtifacts", w, h, img.data(), img.data(), 6, 6, P.get(), 2,
-                                  0.1f, 0.8f),
+    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelRemoveArtifacts", w, h, img.data(), img.data(), 6, 6, P.get(),
+                                  2, 0.1f, 0.8f),
               0);
     // P = (int)(1100 / 128) = 8 packs, then the dither rows 0 and 1024.
     const int packs = 8;

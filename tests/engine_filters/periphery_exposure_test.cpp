@@ -68,7 +68,7 @@ TEST_F(PeripheryExposure, RotateBufferMatchesItsFormulaEverywhere)
         float angle, twirl, zoom, cx, cy;
     };
     const Case cases[] = {
-        {9, 9, 0, 0.75f, 0.5f, 0.0f, 0.5f, 0.5f}, {13, 6, 0, 0.75f, 0.5f, 0.0f, 0.5f, 0.5f},
+        {9, 9, 0, 0.75f, 0.5f, 0.0f, 0.5f, 0.5f},  {13, 6, 0, 0.75f, 0.5f, 0.0f, 0.5f, 0.5f},
         {13, 6, 1, 0.75f, 0.5f, 0.0f, 0.5f, 0.5f}, {7, 11, 1, 0.3f, 0.0f, 0.4f, 0.3f, 0.6f},
         {1, 1, 0, 0.1f, 0.5f, 0.0f, 0.5f, 0.5f},   {64, 3, 0, 0.62f, 0.0f, 0.0f, 0.5f, 0.5f},
     };
@@ -77,15 +77,16 @@ TEST_F(PeripheryExposure, RotateBufferMatchesItsFormulaEverywhere)
         {
             MP_UI_SetIdealThreadCount(threads);
             const Image src = Noise(c.w, c.h, 3);
-            const Image expected = RotateReference(src, c.w, c.h, c.seamless, c.angle, c.twirl, c.zoom, c.cx, c.cy);
+            const Image expected =
+                RotateReference(src, c.w, c.h, c.seamless, c.angle, c.twirl, c.zoom, c.cx, c.cy);
             Image dst(src.size(), 7);
-            ASSERT_EQ(MP_UI_RotateBuffer(c.w, c.h, src.data(), dst.data(), c.seamless, c.angle, c.twirl, c.zoom,
-                                         c.cx, c.cy),
+            ASSERT_EQ(MP_UI_RotateBuffer(c.w, c.h, src.data(), dst.data(), c.seamless, c.angle, c.twirl,
+                                         c.zoom, c.cx, c.cy),
                       0);
             EXPECT_EQ(dst, expected) << c.w << "x" << c.h << " threads " << threads;
             Image inPlace = src;
-            ASSERT_EQ(MP_UI_RotateBuffer(c.w, c.h, inPlace.data(), inPlace.data(), c.seamless, c.angle, c.twirl,
-                                         c.zoom, c.cx, c.cy),
+            ASSERT_EQ(MP_UI_RotateBuffer(c.w, c.h, inPlace.data(), inPlace.data(), c.seamless, c.angle,
+                                         c.twirl, c.zoom, c.cx, c.cy),
                       0);
             EXPECT_EQ(inPlace, expected) << "in place";
         }
@@ -100,7 +101,8 @@ TEST_F(PeripheryExposure, RotateBufferQuarterTurnCornersAndFailure)
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
             for (int c = 0; c < 3; ++c)
-                ramp[(static_cast<size_t>(y) * n + x) * 3 + c] = static_cast<unsigned short>(1000 + 900 * x + 30 * y);
+                ramp[(static_cast<size_t>(y) * n + x) * 3 + c] =
+                    static_cast<unsigned short>(1000 + 900 * x + 30 * y);
     Image turned(ramp.size());
     ASSERT_EQ(MP_UI_RotateBuffer(n, n, ramp.data(), turned.data(), 0, 0.75f, 0.5f, 0.0f, 0.5f, 0.5f), 0);
     const float c = n * 0.5f;
@@ -140,7 +142,8 @@ Image DirSharpenReference(const Image& src, int w, int h, const MP_Params* P, bo
     const float X1 = P->p[1][0] * w, Y1 = P->p[1][1] * h, X2 = P->p[1][2] * w, Y2 = P->p[1][3] * h;
     const float dx = X2 - X1, dy = Y2 - Y1;
     const int l = static_cast<int>(sqrtf((dx / 4) * (dx / 4) + (dy / 4) * (dy / 4)));
-    const int step = std::max(1, static_cast<int>(powf(std::max(static_cast<float>(l - 1000), 0.0f), 0.125f)));
+    const int step =
+        std::max(1, static_cast<int>(powf(std::max(static_cast<float>(l - 1000), 0.0f), 0.125f)));
     const int len = std::max(1, std::min(l, static_cast<int>(500 * P->previewscalingfactor)));
     const float add = static_cast<float>(step) / len;
     const float t = P->p[0][0];
@@ -166,7 +169,8 @@ Image DirSharpenReference(const Image& src, int w, int h, const MP_Params* P, bo
             const size_t at = (static_cast<size_t>(y) * w + x) * 3;
             const float X[3] = {src[at] * kInv, src[at + 1] * kInv, src[at + 2] * kInv};
             const float m =
-                Mask(P->p[2], static_cast<int>(65535 * (P->lumr * X[0] + P->lumg * X[1] + P->lumb * X[2])) & 0xFFFF);
+                Mask(P->p[2],
+                     static_cast<int>(65535 * (P->lumr * X[0] + P->lumg * X[1] + P->lumb * X[2])) & 0xFFFF);
             for (int c = 0; c < 3; ++c)
             {
                 const float M = sum[c] * (add * kInv);
@@ -322,8 +326,10 @@ Image VignetteReference(const Image& src, int w, int h, const MP_Params* P)
             const float O = P->lumr * X[0] + P->lumg * X[1] + P->lumb * X[2];
             for (int k = 0; k < 3; ++k)
             {
-                const float v = neutral ? X[k] * (1 - s) + X[k] * f : X[k] * (1 - s) + (X[k] * J + t[k] * O * (1 - J)) * f;
-                out[at + k] = v < 0 ? 0 : (v > 65535 ? 65535 : static_cast<unsigned short>(static_cast<int>(v)));
+                const float v = neutral ? X[k] * (1 - s) + X[k] * f
+                                        : X[k] * (1 - s) + (X[k] * J + t[k] * O * (1 - J)) * f;
+                out[at + k] =
+                    v < 0 ? 0 : (v > 65535 ? 65535 : static_cast<unsigned short>(static_cast<int>(v)));
             }
         }
     return out;
@@ -348,8 +354,8 @@ Image CenterLightReference(const Image& src, int w, int h, const MP_Params* P)
     return out;
 }
 
-void SetVignette(MP_Params* P, float intensity, float sharp, float aspect, float px, float py, float r, float g,
-                 float b)
+void SetVignette(MP_Params* P, float intensity, float sharp, float aspect, float px, float py, float r,
+                 float g, float b)
 {
     Sliders(P, {intensity, sharp, aspect});
     P->p[3][0] = px;
@@ -374,14 +380,16 @@ TEST_F(PeripheryExposure, VignetteAndCenterLightMatchTheFormula)
             {
                 float i, s, a, px, py, r, g, b;
             };
-            for (const V& v : {V{0.9f, 0.2f, 0.4f, 0.3f, 0.6f, 1, 0.6f, 0.2f}, V{0.1f, 0.6f, 1.0f, 0.5f, 0.5f, 1, 1, 1},
-                               V{0.7f, 0.0f, 0.0f, 0.8f, 0.2f, 0.2f, 0.2f, 0.2f}})
+            for (const V& v :
+                 {V{0.9f, 0.2f, 0.4f, 0.3f, 0.6f, 1, 0.6f, 0.2f}, V{0.1f, 0.6f, 1.0f, 0.5f, 0.5f, 1, 1, 1},
+                  V{0.7f, 0.0f, 0.0f, 0.8f, 0.2f, 0.2f, 0.2f, 0.2f}})
             {
                 ParamsPtr P = MakeParams();
                 SetVignette(P.get(), v.i, v.s, v.a, v.px, v.py, v.r, v.g, v.b);
                 Image dst(src.size());
                 ASSERT_EQ(RunKernel("MP_calcPixelVignette", src, dst, w, h, P.get()), 0);
-                EXPECT_EQ(dst, VignetteReference(src, w, h, P.get())) << w << "x" << h << " threads " << threads;
+                EXPECT_EQ(dst, VignetteReference(src, w, h, P.get()))
+                    << w << "x" << h << " threads " << threads;
             }
             for (const float c : {0.9f, 0.2f})
             {
@@ -441,8 +449,8 @@ TEST_F(PeripheryExposure, VignetteAndCenterLightNeutralSettings)
 // ---- halftone -----------------------------------------------------------------------------------
 
 // Draws into `img` reading `from` (the same buffer when run in place).
-void HalftoneReference(const Image& input, Image* img, bool inPlace, int w, int h, float size, float intensity,
-                       float sharp, float psf)
+void HalftoneReference(const Image& input, Image* img, bool inPlace, int w, int h, float size,
+                       float intensity, float sharp, float psf)
 {
     *img = input;
     const Image copy = input;
@@ -528,7 +536,7 @@ TEST_F(PeripheryExposure, HalftonePitchWhiteImageAndBadSize)
     ASSERT_EQ(RunKernel("MP_calcPixelHalftone", src, dst, w, h, P.get()), 0);
     // Cell row t = 0 (the second row of cells) has centres at u = -4, 0, 4, 8, ...
     auto at = [&](int x, int y) { return dst[(static_cast<size_t>(y) * w + x) * 3]; };
-    EXPECT_EQ(at(4, 0), 0);                 // a dot centre: darkest
+    EXPECT_EQ(at(4, 0), 0); // a dot centre: darkest
     // r^2 = 4 from the centres (4, 0) and (8, 0), with rho^2 = 8: a factor of one half.
     EXPECT_EQ(at(6, 0), 50);
     const Image white = Constant(w, h, 65535, 65535, 65535);

@@ -76,7 +76,8 @@ TEST_F(StructureLightTone, HsvRecolouring)
 
 // ---- light ---------------------------------------------------------------------------------------
 
-Image LightStructure(const Image& src, int W, int H, const MP_Params* P, int tw, int th, const unsigned short* tex)
+Image LightStructure(const Image& src, int W, int H, const MP_Params* P, int tw, int th,
+                     const unsigned short* tex)
 {
     Image out(src.size());
     const float a = P->p[1][0], phi = 360 * (P->p[2][0] - 0.5f), sigma = 2 * P->p[3][0] - 1;
@@ -84,12 +85,15 @@ Image LightStructure(const Image& src, int W, int H, const MP_Params* P, int tw,
     for (int i = 0; i < H; ++i)
         for (int j = 0; j < W; ++j)
         {
-            const float tx = (j * (0.5f / W) + 0.5f * (1 - x)) * tw, ty = (static_cast<float>(i) / H * 0.5f + 0.5f * (1 - y)) * th;
-            MP_float3 t = MP_tex2D16intBilinear(tw, th, tex, std::clamp(tx, 0.0f, tw - 1.0f), std::clamp(ty, 0.0f, th - 1.0f));
+            const float tx = (j * (0.5f / W) + 0.5f * (1 - x)) * tw,
+                        ty = (static_cast<float>(i) / H * 0.5f + 0.5f * (1 - y)) * th;
+            MP_float3 t = MP_tex2D16intBilinear(tw, th, tex, std::clamp(tx, 0.0f, tw - 1.0f),
+                                                std::clamp(ty, 0.0f, th - 1.0f));
             MP::HsvRecolour(&t.x, &t.y, &t.z, phi, sigma, true);
             const size_t at = (static_cast<size_t>(i) * W + j) * 3;
             const float R = src[at] * kInv, G = src[at + 1] * kInv, B = src[at + 2] * kInv;
-            const float U = Mask(P->p[5], static_cast<unsigned short>(static_cast<int>((P->lumr * R + P->lumg * G + P->lumb * B) * 65535)));
+            const float U = Mask(P->p[5], static_cast<unsigned short>(static_cast<int>(
+                                              (P->lumr * R + P->lumg * G + P->lumb * B) * 65535)));
             out[at] = Sample(R + U * a * t.x);
             out[at + 1] = Sample(G + U * a * t.y);
             out[at + 2] = Sample(B + U * a * t.z);
@@ -126,8 +130,9 @@ TEST_F(StructureLightTone, LightAddsTheRecolouredTextureThenStretches)
                 for (auto& v : dark)
                     v = static_cast<unsigned short>(v / 2 + 1000); // leaves room for the stretch
                 ASSERT_EQ(RunKernel("MP_calcPixelStructureLight", dark, dst, W, H, P.get()), 0);
-                Image expected = LightStructure(dark, W, H, ref.get(), ts[0], ts[1],
-                                                static_cast<const unsigned short*>(MP_UI_GetTexturePointer(110)));
+                Image expected =
+                    LightStructure(dark, W, H, ref.get(), ts[0], ts[1],
+                                   static_cast<const unsigned short*>(MP_UI_GetTexturePointer(110)));
                 std::memset(ref->p, 0, sizeof(ref->p));
                 Stretch(&expected, W, H, ref.get());
                 EXPECT_EQ(dst, expected) << "intensity " << intensity << " threads " << threads;
@@ -253,7 +258,8 @@ TEST_F(StructureLightTone, FireworkIsSeededAndGlowIsRepeatable)
 
 // ---- tone ----------------------------------------------------------------------------------------
 
-Image ToneReference(const Image& src, int W, int H, const MP_Params* P, int tw, int th, const unsigned short* slot)
+Image ToneReference(const Image& src, int W, int H, const MP_Params* P, int tw, int th,
+                    const unsigned short* slot)
 {
     const float w = P->p[2][0];
     Image turned(static_cast<size_t>(tw) * th * 3);
@@ -266,7 +272,8 @@ Image ToneReference(const Image& src, int W, int H, const MP_Params* P, int tw, 
     for (int i = 0; i < H; ++i)
         for (int j = 0; j < W; ++j)
         {
-            MP_float3 t = MP_tex2D16intBilinear(tw, th, turned.data(), (static_cast<float>(j) / W * z + 0.5f * (1 - z)) * tw,
+            MP_float3 t = MP_tex2D16intBilinear(tw, th, turned.data(),
+                                                (static_cast<float>(j) / W * z + 0.5f * (1 - z)) * tw,
                                                 (static_cast<float>(i) / H * z + 0.5f * (1 - z)) * th);
             MP::HsvRecolour(&t.x, &t.y, &t.z, phi, sigma, false);
             const size_t at = (static_cast<size_t>(i) * W + j) * 3;
@@ -279,7 +286,8 @@ Image ToneReference(const Image& src, int W, int H, const MP_Params* P, int tw, 
             for (int c = 0; c < 3; ++c)
                 q[c] = v[c] * (1 - a) + u[c] * s;
             const float Lq = lum(q) + 0.001f;
-            const float m = Lq < 0.5f ? ((1 - e) * Lq + 0.5f * e) * 0.999f / Lq : ((1 - h) * Lq + 0.5f * h) * 0.999f / Lq;
+            const float m =
+                Lq < 0.5f ? ((1 - e) * Lq + 0.5f * e) * 0.999f / Lq : ((1 - h) * Lq + 0.5f * h) * 0.999f / Lq;
             const float M = Mask(P->p[7], static_cast<unsigned short>(static_cast<int>(Y * 65535)));
             for (int c = 0; c < 3; ++c)
                 out[at + c] = Sample(v[c] * (1 - M) + (0.001f + q[c]) * m * M);
@@ -295,7 +303,8 @@ TEST_F(StructureLightTone, ToneFollowsItsFormulaAtEveryTurn)
     };
     const int texSizes[][2] = {{12, 12}, {20, 14}};
     for (const auto& ts : texSizes)
-        for (const Case& c : {Case{0.6f, 0.375f, 0.2f, 0.3f}, Case{0.8f, 0.5f, 0.9f, 0.0f}, Case{0.0f, 0.1f, 0.0f, 0.0f}})
+        for (const Case& c :
+             {Case{0.6f, 0.375f, 0.2f, 0.3f}, Case{0.8f, 0.5f, 0.9f, 0.0f}, Case{0.0f, 0.1f, 0.0f, 0.0f}})
             for (int threads : {1, 8})
             {
                 MP_UI_SetIdealThreadCount(threads);
@@ -307,8 +316,9 @@ TEST_F(StructureLightTone, ToneFollowsItsFormulaAtEveryTurn)
                 const Image src = Noise(W, H, 5);
                 Image in = src, out(src.size());
                 ASSERT_EQ(RunKernel("MP_calcPixelStructureTone", in, out, W, H, P.get()), 0);
-                EXPECT_EQ(out, ToneReference(src, W, H, P.get(), ts[0], ts[1],
-                                             static_cast<const unsigned short*>(MP_UI_GetTexturePointer(140))))
+                EXPECT_EQ(out,
+                          ToneReference(src, W, H, P.get(), ts[0], ts[1],
+                                        static_cast<const unsigned short*>(MP_UI_GetTexturePointer(140))))
                     << "turn " << c.turn << " threads " << threads;
                 Image inPlace = src;
                 ASSERT_EQ(RunKernel("MP_calcPixelStructureTone", inPlace, inPlace, W, H, P.get()), 0);
@@ -318,7 +328,8 @@ TEST_F(StructureLightTone, ToneFollowsItsFormulaAtEveryTurn)
 
 // ---- double exposure -----------------------------------------------------------------------------
 
-Image DoubleReference(const Image& src, int W, int H, const MP_Params* P, int tw, int th, const unsigned char* tex)
+Image DoubleReference(const Image& src, int W, int H, const MP_Params* P, int tw, int th,
+                      const unsigned char* tex)
 {
     const float a = 0.75f * P->p[1][0], k = 2 * P->p[2][0], sigma = 2 * P->p[3][0] - 1;
     const float x = P->p[4][0], y = P->p[4][1];
@@ -331,7 +342,8 @@ Image DoubleReference(const Image& src, int W, int H, const MP_Params* P, int tw
             MP::HsvRecolour(&c.x, &c.y, &c.z, 0, sigma, false);
             const size_t at = (static_cast<size_t>(i) * W + j) * 3;
             const float v[3] = {src[at] * kInv, src[at + 1] * kInv, src[at + 2] * kInv};
-            const float K = Mask(P->p[5], static_cast<unsigned short>(static_cast<int>((P->lumr * v[0] + P->lumg * v[1] + P->lumb * v[2]) * 65535)));
+            const float K = Mask(P->p[5], static_cast<unsigned short>(static_cast<int>(
+                                              (P->lumr * v[0] + P->lumg * v[1] + P->lumb * v[2]) * 65535)));
             const float pc[3] = {c.x, c.y, c.z};
             for (int ch = 0; ch < 3; ++ch)
             {
@@ -429,8 +441,8 @@ Image DustReference(const Image& src, int W, int H, const MP_Params* P, int tw, 
                 const int col = cols[p] - (n >> 1) + m;
                 if (col < 0 || col >= W)
                     continue;
-                const int T = MP_tex2D16intBilinearGreenToInt(tw, tw, tex, 128 * (t % 4) + m * D,
-                                                              128 * (t / 4) + static_cast<float>(k) / n * 128);
+                const int T = MP_tex2D16intBilinearGreenToInt(
+                    tw, tw, tex, 128 * (t % 4) + m * D, 128 * (t / 4) + static_cast<float>(k) / n * 128);
                 if (T > 64999)
                     continue;
                 for (int c = 0; c < 3; ++c)
@@ -444,7 +456,8 @@ Image DustReference(const Image& src, int W, int H, const MP_Params* P, int tw, 
                     else
                     {
                         const int C = static_cast<int>(f * -1024);
-                        s = static_cast<unsigned short>(std::min(65535, (((s + 65000 - T) * C) >> 10) + ((s * (1024 - C)) >> 10)));
+                        s = static_cast<unsigned short>(
+                            std::min(65535, (((s + 65000 - T) * C) >> 10) + ((s * (1024 - C)) >> 10)));
                     }
                 }
             }
@@ -471,8 +484,10 @@ TEST_F(StructureLightTone, DustFollowsItsSeededParticles)
     // Many particles (tiles reused from particle 16 on), light and dark dust, particles cut at the
     // borders (position near the far edges), a single row.
     const Case cases[] = {
-        {60, 40, 0.3f, 0.5f, 0.9f, 0.5f, 0.5f, 0.5f}, {60, 40, 1.0f, 0.3f, 0.1f, 0.01f, 0.97f, 0.95f},
-        {33, 70, 0.2f, 1.0f, 0.0f, 0.0f, 0.2f, 0.6f}, {80, 1, 0.5f, 0.4f, 1.0f, 0.3f, 0.5f, 0.0f},
+        {60, 40, 0.3f, 0.5f, 0.9f, 0.5f, 0.5f, 0.5f},
+        {60, 40, 1.0f, 0.3f, 0.1f, 0.01f, 0.97f, 0.95f},
+        {33, 70, 0.2f, 1.0f, 0.0f, 0.0f, 0.2f, 0.6f},
+        {80, 1, 0.5f, 0.4f, 1.0f, 0.3f, 0.5f, 0.0f},
     };
     for (const Case& c : cases)
         for (int threads : {1, 8})

@@ -61,7 +61,8 @@ inline std::function<int(int, int, int)> DustSheet()
     {
         const int tile = (y / 128) * 4 + x / 128;
         const int lx = x % 128, ly = y % 128;
-        const bool speck = (tile % 3 != 2) && ((lx - 64) * (lx - 64) + (ly - 50) * (ly - 50) < 400 + tile * 30);
+        const bool speck =
+            (tile % 3 != 2) && ((lx - 64) * (lx - 64) + (ly - 50) * (ly - 50) < 400 + tile * 30);
         if (!speck)
             return 65535;
         return c == 1 ? 12000 + 1000 * tile + lx * 7 : 30000;

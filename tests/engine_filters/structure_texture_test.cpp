@@ -51,7 +51,10 @@ Image Reference(const std::string& kind, const Image& src, int W, int H, const M
     const float psf = P->previewscalingfactor;
     // Reads before the near edges repeat the edge pixel.
     auto S = [&](float x, float y)
-    { return MP_tex2D16intBilinear(W, H, src.data(), std::clamp(x, 0.0f, W - 1.0f), std::clamp(y, 0.0f, H - 1.0f)); };
+    {
+        return MP_tex2D16intBilinear(W, H, src.data(), std::clamp(x, 0.0f, W - 1.0f),
+                                     std::clamp(y, 0.0f, H - 1.0f));
+    };
     auto lit = [](float A, float B, float lx, float ly)
     {
         float s = lx * A + ly * B + 1;
@@ -106,7 +109,8 @@ Image Reference(const std::string& kind, const Image& src, int W, int H, const M
             {
                 const float E = 0.4f * P->p[1][0], D = P->p[2][0] * 256 * psf;
                 const float lx = P->p[3][0] - 0.5f, ly = P->p[3][1] - 0.5f;
-                const MP_float3 p = MP_tex2D8intBilinearSeemless(T.w, T.h, T.t, j * ((1.0f / W) * T.w), i * ((1.0f / H) * T.h));
+                const MP_float3 p = MP_tex2D8intBilinearSeemless(T.w, T.h, T.t, j * ((1.0f / W) * T.w),
+                                                                 i * ((1.0f / H) * T.h));
                 const float A = 8 - 16 * p.x, B = 8 - 16 * p.z, r = E * D;
                 const MP_float3 c = S(j - r * A, i + r * B);
                 const float L = 2 * ((c.x + c.y + c.z) * 0.33333f) - 1;
@@ -121,7 +125,8 @@ Image Reference(const std::string& kind, const Image& src, int W, int H, const M
                 const float F = 3 * P->p[1][0] + 1, E = P->p[2][0], D = P->p[3][0] * 20 * psf;
                 const float px = P->p[5][0] - 0.5f, py = P->p[5][1] - 0.5f;
                 const float s2 = F / (2.0f * std::min(W, H)), sx2 = T.w * s2, sy2 = T.h * s2;
-                const float a = MP_tex2D16intBilinearSeemlessG(T.w, T.h, turned.data(), j * sx2 - (0.5f * W * sx2 + T.w * px),
+                const float a = MP_tex2D16intBilinearSeemlessG(T.w, T.h, turned.data(),
+                                                               j * sx2 - (0.5f * W * sx2 + T.w * px),
                                                                i * sy2 - (0.5f * H * sy2 + T.h * py));
                 const float d = (2 * a - 1) * D;
                 const MP_float3 c = S(j - d, i + d);
@@ -132,12 +137,16 @@ Image Reference(const std::string& kind, const Image& src, int W, int H, const M
             {
                 const float F = 3 * P->p[1][0] + 1, E = P->p[2][0];
                 const float lx = P->p[3][0] - 0.5f, ly = P->p[3][1] - 0.5f;
-                const MP_float3 p = MP_tex2D8intBilinearSeemless(T.w, T.h, T.t, (1.0f / W) * F * T.w * j, (1.0f / H) * F * T.h * i);
+                const MP_float3 p = MP_tex2D8intBilinearSeemless(T.w, T.h, T.t, (1.0f / W) * F * T.w * j,
+                                                                 (1.0f / H) * F * T.h * i);
                 const float A = p.x - 0.5f, B = p.z - 0.5f, C = lx * A + ly * B + 2;
                 float f = 0;
                 if (C > 0)
-                    f = powf(static_cast<unsigned short>(static_cast<int>(C / sqrtf((A * A + B * B + 4) * (lx * lx + ly * ly + 1)) * 65535)) * kInv,
-                             4 * E) * 1.2f;
+                    f = powf(static_cast<unsigned short>(static_cast<int>(
+                                 C / sqrtf((A * A + B * B + 4) * (lx * lx + ly * ly + 1)) * 65535)) *
+                                 kInv,
+                             4 * E) *
+                        1.2f;
                 for (int c = 0; c < 3; ++c)
                     o[c] = Q(v[c] * f);
             }
@@ -166,12 +175,14 @@ Image Reference(const std::string& kind, const Image& src, int W, int H, const M
                 const float l = b >= 0 ? powf(b, g) : -powf(-b, g);
                 const float ty2 = ((0.5f * l + 0.5f) * 0.75f + (1 - y) * 0.25f) * T.h;
                 const float u = (static_cast<float>(j) / W - 0.5f) * 2;
-                const float bent = u >= 0 ? powf(static_cast<unsigned short>(static_cast<int>(u * 65535)) * kInv, g)
-                                          : -powf(static_cast<unsigned short>(static_cast<int>(u * -65535)) * kInv, g);
+                const float bent =
+                    u >= 0 ? powf(static_cast<unsigned short>(static_cast<int>(u * 65535)) * kInv, g)
+                           : -powf(static_cast<unsigned short>(static_cast<int>(u * -65535)) * kInv, g);
                 const float tx2 = ((bent * 0.5f + 0.5f) * 0.75f + 0.25f * (1 - x)) * T.w;
-                const float Tg = MP_tex2D8intBilinearGreenToInt(T.w, T.h, T.t, std::clamp(tx2, 0.0f, T.w - 1.0f),
-                                                                std::clamp(ty2, 0.0f, T.h - 1.0f)) *
-                                 kInv;
+                const float Tg =
+                    MP_tex2D8intBilinearGreenToInt(T.w, T.h, T.t, std::clamp(tx2, 0.0f, T.w - 1.0f),
+                                                   std::clamp(ty2, 0.0f, T.h - 1.0f)) *
+                    kInv;
                 const float w = c >= 0 ? Tg * c + 1 - c : (2 - Tg) * (-c) + 1 + c;
                 for (int k = 0; k < 3; ++k)
                     o[k] = Q(v[k] * w);
@@ -188,9 +199,18 @@ struct KindCase
 };
 
 const KindCase kKinds[] = {
-    {"Cloth", 4, [](MP_Params* P) { Sliders(P, {0.0f, 0.4f, 0.7f, 0.3f}); }},
-    {"Crack", 11, [](MP_Params* P) { Sliders(P, {0.0f, 0.2f, 0.5f, 0.6f}); }},
-    {"Linen", 46, [](MP_Params* P) { Sliders(P, {0.0f, 0.9f, 1.0f, 0.1f}); }},
+    {"Cloth", 4,
+     [](MP_Params* P) {
+         Sliders(P, {0.0f, 0.4f, 0.7f, 0.3f});
+     }},
+    {"Crack", 11,
+     [](MP_Params* P) {
+         Sliders(P, {0.0f, 0.2f, 0.5f, 0.6f});
+     }},
+    {"Linen", 46,
+     [](MP_Params* P) {
+         Sliders(P, {0.0f, 0.9f, 1.0f, 0.1f});
+     }},
     {"Paper", 18,
      [](MP_Params* P)
      {
@@ -221,7 +241,10 @@ const KindCase kKinds[] = {
          Sliders(P, {0.0f, 0.3f, 0.6f});
          P->p[3][0] = 0.9f, P->p[3][1] = 0.1f;
      }},
-    {"Projection", 340, [](MP_Params* P) { Sliders(P, {0.0f, 0.5f, 0.7f, 1.0f}); }},
+    {"Projection", 340,
+     [](MP_Params* P) {
+         Sliders(P, {0.0f, 0.5f, 0.7f, 1.0f});
+     }},
     {"Vignette", 240,
      [](MP_Params* P)
      {
@@ -235,7 +258,9 @@ Image StoneTurned(const Tex& T, float turn)
     Image wide(static_cast<size_t>(T.w) * T.h * 3), turned(wide.size());
     for (size_t k = 0; k < wide.size(); ++k)
         wide[k] = static_cast<unsigned short>(T.t[k] * 256);
-    EXPECT_EQ(MP_UI_RotateBuffer(T.w, T.h, wide.data(), turned.data(), 1, 0.5f * turn + 0.5f, 0.5f, 0, 0.5f, 0.5f), 0);
+    EXPECT_EQ(
+        MP_UI_RotateBuffer(T.w, T.h, wide.data(), turned.data(), 1, 0.5f * turn + 0.5f, 0.5f, 0, 0.5f, 0.5f),
+        0);
     return turned;
 }
 
@@ -256,13 +281,14 @@ TEST_F(StructureTexture, EveryKindFollowsItsMapping)
                     ParamsPtr P = MakeParams();
                     k.setup(P.get());
                     const Image src = Noise(w, h, 9);
-                    const Image turned = std::string(k.kind) == "Stone" ? StoneTurned(T, P->p[4][0]) : Image();
+                    const Image turned =
+                        std::string(k.kind) == "Stone" ? StoneTurned(T, P->p[4][0]) : Image();
                     const Image expected = Reference(k.kind, src, w, h, P.get(), T, turned);
                     Image in = src, dst(src.size(), 1);
                     const std::string name = std::string("MP_calcPixelStructure") + k.kind;
                     ASSERT_EQ(RunKernel(name.c_str(), in, dst, w, h, P.get()), 0) << name;
-                    EXPECT_EQ(dst, expected) << name << " " << w << "x" << h << " texture " << ts[0] << " threads "
-                                             << threads;
+                    EXPECT_EQ(dst, expected)
+                        << name << " " << w << "x" << h << " texture " << ts[0] << " threads " << threads;
                 }
         }
 }
@@ -276,7 +302,8 @@ TEST_F(StructureTexture, TypeSliderChoosesTheSlot)
     };
     // Ends of the slider give the first and the last id; cloth at 0.5 gives (int)(3.05) = 3 -> 7; values
     // beyond the slider stay in the range.
-    for (const Case& c : {Case{0.0f, 4}, Case{1.0f, 10}, Case{0.5f, 7}, Case{7.0f, 10}, Case{-2.0f, 4}, Case{NAN, 4}})
+    for (const Case& c :
+         {Case{0.0f, 4}, Case{1.0f, 10}, Case{0.5f, 7}, Case{7.0f, 10}, Case{-2.0f, 4}, Case{NAN, 4}})
     {
         stest::Install8(c.id, 8, 8, stest::Noise8(3));
         ParamsPtr P = MakeParams();
@@ -315,8 +342,9 @@ TEST_F(StructureTexture, NeutralSettingsKeepTheImage)
         return dst;
     };
     // No embossing and no blur: the source through f = 65535 and the sampler, the same or one less.
-    for (auto [name, id] : {std::pair{"MP_calcPixelStructureCloth", 4}, std::pair{"MP_calcPixelStructureCrack", 11},
-                            std::pair{"MP_calcPixelStructureLinen", 46}})
+    for (auto [name, id] :
+         {std::pair{"MP_calcPixelStructureCloth", 4}, std::pair{"MP_calcPixelStructureCrack", 11},
+          std::pair{"MP_calcPixelStructureLinen", 46}})
     {
         const Image out = run(name, id, {0.0f, 0.3f, 0.0f, 0.0f});
         for (size_t i = 0; i < src.size(); ++i)
