@@ -309,7 +309,9 @@ TEST_F(FilterAllDrivers, FiltersReadingDestSameBytesForEveryThreadCount)
                     Image inPlace = input;
                     ASSERT_EQ(RunKernel(d.name, inPlace, inPlace, w, h, P.get()), 0) << what;
                     if (!halftone)
+                    {
                         EXPECT_EQ(inPlace, dst) << what << ": in place";
+                    }
                     if (refApart.empty())
                     {
                         refApart = dst;
