@@ -25,6 +25,7 @@ struct Vars
     float cx, cy;  // centre
     float ax, ay;  // aspect scales of the two axes
     float c, D, s; // vignette strength, distance offset and mix
+    float e;       // vignette falloff exponent
     float b;       // centre light: border value
     float tint[3];
     bool neutral;
@@ -59,9 +60,8 @@ inline float Dy(const Vars& v, int y)
 void MP_TaskPre1_calcPixelVignette(TaskFuncParams tp)
 {
     const Vars& v = *static_cast<const Vars*>(tp.vars);
-    // The falloff exponent rides in b for the pre-pass.
     for (int k = tp.y_start; k < tp.y_end; ++k)
-        MP_temp_table[k] = powf(static_cast<float>(k) * kInv65535, v.b);
+        MP_temp_table[k] = powf(static_cast<float>(k) * kInv65535, v.e);
 }
 
 void MP_Task_calcPixelVignetteReduced(TaskFuncParams tp)
@@ -151,7 +151,7 @@ int MP_calcPixelVignette(unsigned width, unsigned height, unsigned short* src, u
     v.c = (d > 0.0f ? 1.0f : (d < 0.0f ? -1.0f : 0.0f)) * std::fabs(d) * 3.9f;
     v.D = 2.0f - std::fabs(v.c);
     v.s = sqrtf(std::fabs(2.0f * v.c));
-    v.b = 3.0f * sharp * sharp;
+    v.e = 3.0f * sharp * sharp;
     for (int c = 0; c < 3; ++c)
         v.tint[c] = params->p[4][2 + c];
     v.neutral = v.tint[0] == v.tint[1] && v.tint[1] == v.tint[2];
