@@ -219,6 +219,34 @@ TEST_F(StructureLightTone, SpotAtSizeZeroCoversOnePercentOfTheLongerSide)
         }
 }
 
+TEST_F(StructureLightTone, GlowAndFireworkAtSizeZeroCoverOnePercentOfTheLongerSide)
+{
+    // Two rows keep the blurs at size 0. On 200 x 2 the picture spans 2 pixels around (100, 1): only
+    // column 100 of row 1 lies strictly inside it. The firework without "Zufall" moves its reads by
+    // 0.00015 texels at most, so it lights the same single pixel.
+    stest::Install8(600, 20, 20, [](int, int, int) { return 255; });
+    stest::Install8(720, 20, 20, [](int, int, int) { return 255; });
+    const int W = 200, H = 2;
+    ParamsPtr G = MakeParams(), F = MakeParams();
+    SetGlow(G.get(), 0.0f, 0.5f, 0.5f);
+    SetFirework(F.get(), 0.0f, 0.5f, 0.5f, 0.0f);
+    for (auto [name, P] : {std::pair{"MP_calcPixelStructureGlow", G.get()},
+                           std::pair{"MP_calcPixelStructureFirework", F.get()}})
+    {
+        Image black = Constant(W, H, 0, 0, 0), out(black.size());
+        ASSERT_EQ(RunKernel(name, black, out, W, H, P), 0) << name;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const unsigned short v = out[(static_cast<size_t>(y) * W + x) * 3 + 1];
+                if (x == 100 && y == 1)
+                    EXPECT_GT(v, 20000) << name;
+                else
+                    ASSERT_EQ(v, 0) << name << " " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(StructureLightTone, FireworkIsSeededAndGlowIsRepeatable)
 {
     stest::Install8(720, 24, 24, stest::Noise8(9));
