@@ -219,6 +219,18 @@ TEST_F(StructureLightTone, SpotAtSizeZeroCoversOnePercentOfTheLongerSide)
         }
 }
 
+TEST_F(StructureLightTone, SpotPictureLargerThanItsCanvasIsCut)
+{
+    // A picture wider than 1099 texels would start left of the canvas: the part outside is left out.
+    stest::Install8(760, 1200, 1100, [](int x, int y, int) { return (x + y) % 256; });
+    ParamsPtr S = MakeParams();
+    SetSpot(S.get(), 0.6f, 1.0f, 1, 1, 1);
+    const Image src = Noise(40, 30, 3);
+    Image in = src, out(src.size());
+    ASSERT_EQ(RunKernel("MP_calcPixelStructureSpot", in, out, 40, 30, S.get()), 0);
+    EXPECT_NE(out, src);
+}
+
 TEST_F(StructureLightTone, GlowAndFireworkAtSizeZeroCoverOnePercentOfTheLongerSide)
 {
     // Two rows keep the blurs at size 0. On 200 x 2 the picture spans 2 pixels around (100, 1): only
