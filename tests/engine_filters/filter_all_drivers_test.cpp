@@ -1,6 +1,7 @@
 // Every filter of this family by name on tiny and odd shapes, panorama on and off, in place and into
 // a separate buffer, at 1, 2 and 8 threads: the same bytes everywhere.
 #include <string>
+#include <utility>
 
 #include "filter_support.h"
 
@@ -8,6 +9,18 @@ using namespace ftest;
 
 namespace
 {
+// A 16-bit RGB grain picture in the slot (the program's own pictures are not part of the tests).
+void EnsureGrainTexture(int slot)
+{
+    if (MP_UI_GetTexturePointer(slot) && MP_UI_GetTextureItemsize(slot) == 6)
+        return;
+    const int tw = 24, th = 20;
+    MP_UI_AllocTextureData(slot, tw, th, 6, 0);
+    unsigned short* t = static_cast<unsigned short*>(MP_UI_GetTexturePointer(slot));
+    for (int i = 0; i < tw * th * 3; ++i)
+        t[i] = static_cast<unsigned short>((i * 7919) % 65536);
+}
+
 const Driver kDrivers[] = {
     {"MP_calcPixelbwpoint",
      [](MP_Params* P)
@@ -97,6 +110,92 @@ const Driver kDrivers[] = {
          SetCurve(P, 3, kBumpy);
          MP_setKernelSuperquadricTable(3, P);
      }},
+    {"MP_calcPixelHighlightProtect", [](MP_Params* P) { Sliders(P, {0.3f, 0.8f, 0.6f}); }},
+    {"MP_calcPixelHighlightRecover", [](MP_Params* P) { Sliders(P, {0.7f, 0.4f, 0.5f}); }},
+    {"MP_calcPixelReduceFog", [](MP_Params* P) { Sliders(P, {0.6f}); }},
+    {"MP_calcPixelBleachBypass",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.4f, 0.5f});
+         SetCurve(P, 2, kBumpy);
+     }},
+    {"MP_calcPixelGreyscale", [](MP_Params* P) { Sliders(P, {0.3f, 0.6f, 0.9f, 0.2f, 0.7f, 0.5f}); }},
+    {"MP_calcPixelBlackWhite",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.004f, 0.5f});
+         SetCurve(P, 2, kBumpy);
+         MP_setKernelSuperquadricTable(2, P);
+     }},
+    {"MP_calcPixelBWcorrection",
+     [](MP_Params* P) {
+         Sliders(P, {0.7f, 0.3f, 0.6f, 0.4f, 0.35f, 0.6f, 0.45f, 0.55f});
+     }},
+    {"MP_calcPixelColorGradation",
+     [](MP_Params* P)
+     {
+         SetCurve(P, 0, kBumpy);
+         SetCurve(P, 1, kDiagonal);
+         SetCurve(P, 2, kFlatOne);
+     }},
+    {"MP_calcPixelLightTuner",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.06f, 0.5f, 0.3f});
+         P->p[2][1] = 0.7f;
+         MP_setKernelSuperquadricTable(3, P);
+     }},
+    {"MP_calcPixelAddGrain",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.6f, 0.3f});
+         SetCurve(P, 2, kBumpy);
+         MP_UI_SetRandomSeed(4711);
+     }},
+    {"MP_calcPixelFractalGrain",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.5f, 0.3f, 0.1f});
+         SetCurve(P, 3, kBumpy);
+     }},
+    {"MP_calcPixelAnalogGrain",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.5f, 0.4f, 0.3f});
+         SetCurve(P, 4, kBumpy);
+         P->p[5][2] = 0.5f;
+         P->p[5][3] = 0.25f;
+         P->p[5][4] = 1.0f;
+         EnsureGrainTexture(900);
+     }},
+};
+
+// The soft family reads its image from dest and ignores its source argument.
+const Driver kFromDestDrivers[] = {
+    {"MP_calcPixelSoftContrast",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.3f, 0.7f});
+         SetCurve(P, 2, kBumpy);
+     }},
+    {"MP_calcPixelSoftDetail",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.5f, 0.2f});
+         SetCurve(P, 2, kBumpy);
+     }},
+    {"MP_calcPixelSoftContour",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.4f, 0.9f});
+         SetCurve(P, 2, kBumpy);
+     }},
+    {"MP_calcPixelSoftBorderlight",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.3f, 0.05f, 0.1f, 0.9f, 0.6f, 0.2f});
+         SetCurve(P, 6, kBumpy);
+     }},
 };
 
 class FilterAllDrivers : public FilterTest
@@ -134,6 +233,17 @@ TEST_F(FilterAllDrivers, FailedAllocationLeavesDestUntouched)
         {"MP_calcPixelDeNoiseVariance", {-1, -1}},
         {"MP_calcPixelDeNoiseMinMax", {-1}},
         {"MP_calcPixelDeNoiseIterative", {-1, -1, -1}},
+        {"MP_calcPixelHighlightProtect", {}},
+        {"MP_calcPixelHighlightRecover", {-1, -1, -1}},
+        {"MP_calcPixelReduceFog", {-1}},
+        {"MP_calcPixelBleachBypass", {}},
+        {"MP_calcPixelGreyscale", {}},
+        {"MP_calcPixelBlackWhite", {-1}},
+        {"MP_calcPixelColorGradation", {-1}},
+        {"MP_calcPixelLightTuner", {-1}},
+        {"MP_calcPixelAddGrain", {-1}},
+        {"MP_calcPixelFractalGrain", {-1, -1, -1}},
+        {"MP_calcPixelAnalogGrain", {-1, -1}},
     };
     const int w = 9, h = 6;
     for (const Case& c : cases)
@@ -184,7 +294,8 @@ TEST_F(FilterAllDrivers, PanoramaWrapTableMissingFailsTheVarianceDenoise)
 TEST_F(FilterAllDrivers, CancelAfterTheMainPassKeepsDestsInput)
 {
     for (const char* name : {"MP_calcPixelDeNoiseAverage", "MP_calcPixelSubDeNoiseAverage",
-                             "MP_calcPixelDeNoiseVariance", "MP_calcPixelDynamicLuminance"})
+                             "MP_calcPixelDeNoiseVariance", "MP_calcPixelDynamicLuminance",
+                             "MP_calcPixelHighlightRecover", "MP_calcPixelReduceFog", "MP_calcPixelBWcorrection"})
     {
         const Driver* d = nullptr;
         for (const Driver& k : kDrivers)
@@ -202,6 +313,111 @@ TEST_F(FilterAllDrivers, CancelAfterTheMainPassKeepsDestsInput)
         MP_UI_SetIsCalculatingCancelRequest(1);
         EXPECT_EQ(RunKernel(name, src, dst, 8, 5, P.get()), 0) << name;
         MP_UI_SetIsCalculatingCancelRequest(0);
+        EXPECT_EQ(dst, before) << name;
+    }
+}
+
+TEST_F(FilterAllDrivers, FromDestFiltersSameBytesForEveryThreadCountInPlaceAndApart)
+{
+    const int shapes[][2] = {{1, 1}, {1, 7}, {7, 1}, {5, 5}, {64, 3}};
+    for (const Driver& d : kFromDestDrivers)
+        for (const auto& shape : shapes)
+            for (int pano : {0, 1})
+            {
+                const int w = shape[0], h = shape[1];
+                MP_UI_SetPanoramaMode(pano);
+                const Image input = Noise(w, h, static_cast<unsigned>(w * 31 + h));
+                Image reference;
+                for (int threads : {1, 2, 8})
+                {
+                    MP_UI_SetIdealThreadCount(threads);
+                    ParamsPtr P = MakeParams();
+                    d.setup(P.get());
+                    ParamsPtr Q = CopyParams(P.get());
+                    // Another image as source: it is neither read nor written.
+                    const Image other = Noise(w, h, 99);
+                    Image src = other, dst = input;
+                    ASSERT_EQ(RunKernel(d.name, src, dst, w, h, P.get()), 0) << d.name;
+                    EXPECT_EQ(src, other) << d.name << " wrote its source";
+                    Image inPlace = input;
+                    ASSERT_EQ(RunKernel(d.name, inPlace, inPlace, w, h, Q.get()), 0) << d.name;
+                    const std::string what = std::string(d.name) + " " + std::to_string(w) + "x" +
+                                             std::to_string(h) + " pano " + std::to_string(pano) +
+                                             " threads " + std::to_string(threads);
+                    EXPECT_EQ(inPlace, dst) << what << ": in place";
+                    if (reference.empty())
+                        reference = dst;
+                    else
+                        EXPECT_EQ(dst, reference) << what;
+                }
+            }
+}
+
+TEST_F(FilterAllDrivers, FromDestFiltersFailedAllocationLeavesDestUntouched)
+{
+    const std::pair<const char*, int> cases[] = {{"MP_calcPixelSoftContrast", 2},
+                                                 {"MP_calcPixelSoftDetail", 2},
+                                                 {"MP_calcPixelSoftContour", 1},
+                                                 {"MP_calcPixelSoftBorderlight", 1}};
+    const int w = 9, h = 6;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const Driver& d = kFromDestDrivers[i];
+        ASSERT_STREQ(d.name, cases[i].first);
+        for (int at = 0; at <= cases[i].second; ++at)
+        {
+            ParamsPtr P = MakeParams();
+            d.setup(P.get());
+            Image src = Noise(w, h), dst = Noise(w, h, 3);
+            const Image before = dst;
+            MP::SetFilterAllocFailure(at);
+            const int rc = RunKernel(d.name, src, dst, w, h, P.get());
+            MP::SetFilterAllocFailure(-1);
+            if (at < cases[i].second)
+            {
+                EXPECT_EQ(rc, -1) << d.name << " allocation " << at;
+                EXPECT_EQ(dst, before) << d.name << " allocation " << at;
+            }
+            else
+                EXPECT_EQ(rc, 0) << d.name;
+        }
+    }
+}
+
+TEST_F(FilterAllDrivers, WhiteCorrectionWithoutItsResultImageReportsTheEndAndFails)
+{
+    ParamsPtr P = MakeParams();
+    Sliders(P.get(), {0.7f, 0.3f});
+    Image src = Noise(9, 6), dst(src.size(), 4242);
+    const Image before = dst;
+    MP::SetFilterAllocFailure(0);
+    EXPECT_EQ(MP_UI_executeKernel("MP_calcPixelBWcorrection", 9, 6, src.data(), dst.data(), 6, 6, P.get(), 1,
+                                  0.2f, 0.5f),
+              -1);
+    MP::SetFilterAllocFailure(-1);
+    EXPECT_EQ(dst, before);
+    ASSERT_EQ(Posts().size(), 1u);
+    EXPECT_EQ(Posts()[0].value, 0.2f + 0.5f);
+}
+
+TEST_F(FilterAllDrivers, PanoramaIndexTablesMissingFailBlackWhiteAndLightTuner)
+{
+    MP_UI_SetPanoramaMode(1);
+    // Scratch block first, then the wrap table.
+    for (const char* name : {"MP_calcPixelBlackWhite", "MP_calcPixelLightTuner"})
+    {
+        const Driver* d = nullptr;
+        for (const Driver& k : kDrivers)
+            if (std::string(k.name) == name)
+                d = &k;
+        ASSERT_NE(d, nullptr);
+        ParamsPtr P = MakeParams();
+        d->setup(P.get());
+        Image src = Noise(6, 4), dst(src.size(), 99);
+        const Image before = dst;
+        MP::SetFilterAllocFailure(1);
+        EXPECT_EQ(RunKernel(name, src, dst, 6, 4, P.get()), -1) << name;
+        MP::SetFilterAllocFailure(-1);
         EXPECT_EQ(dst, before) << name;
     }
 }
