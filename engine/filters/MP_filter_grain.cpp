@@ -418,8 +418,11 @@ int MP_calcPixelAnalogGrain(unsigned width, unsigned height, unsigned short* src
     s = std::min(s, 32767.0f);
     const float amount = s / 7.0f;
     float g0 = 10.0f * std::pow(MP::Slider(params->p[2][0]), 1.5f) * params->previewscalingfactor + 1.0f;
-    // A grain larger than the image gives the same stamps; keep the stamp loops bounded.
-    g0 = std::clamp(g0, 1.0f, static_cast<float>(std::max(w, h)) + 1.0f);
+    // The slider gives 1 .. 11 at full size; a scaling factor far beyond 1 (or below 0) must neither
+    // stall the grid nor make the stamp loops endless.
+    if (!(g0 >= 1.0f))
+        g0 = 1.0f;
+    g0 = std::min(g0, 4096.0f);
     float cw[3] = {params->p[5][2], params->p[5][3], params->p[5][4]};
     const float largest = std::max(cw[0], std::max(cw[1], cw[2]));
     for (float& c : cw)
