@@ -291,6 +291,16 @@ TEST_F(Grain, FractalGrainOctavesFromEightFixedGenerators)
                 << c.w << "x" << c.h << " K " << MP::FractalGrainOctaves(c.octaves) << " threads " << threads;
             EXPECT_EQ(static_cast<uint32_t>(MP_UI_GetRandomSeed()), engine);
         }
+    // A pattern row far beyond 1 reseeds as often as 1 does, no more.
+    {
+        ParamsPtr P = MakeParams(), Q = MakeParams();
+        Sliders(P.get(), {0.5f, 1e9f, 0.05f});
+        Sliders(Q.get(), {0.5f, 1.0f, 0.05f});
+        Image src = Noise(12, 9), a(src.size()), b(src.size());
+        ASSERT_EQ(RunKernel("MP_calcPixelFractalGrain", src, a, 12, 9, P.get()), 0);
+        ASSERT_EQ(RunKernel("MP_calcPixelFractalGrain", src, b, 12, 9, Q.get()), 0);
+        EXPECT_EQ(a, b);
+    }
     EXPECT_EQ(MP::FractalGrainOctaves(0.019f), 0);
     EXPECT_EQ(MP::FractalGrainOctaves(1e9f), 50);
     EXPECT_EQ(MP::FractalGrainBaseAmplitude(1.0f), 32767);
