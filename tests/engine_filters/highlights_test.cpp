@@ -84,13 +84,22 @@ Image RecoverReference(const Image& src, int w, int h, const MP_Params* P, bool 
     const int wr = static_cast<int>(P->lumr * 16384), wg = static_cast<int>(P->lumg * 16384),
               wb = static_cast<int>(P->lumb * 16384);
     Image work = src;
+    std::vector<unsigned short> cmap;
+    if (MP_UI_GetAdaptiveLumPerPixelMode() > 0)
+    {
+        cmap.assign(src.size(), 0);
+        Image copy = src;
+        MP_calcTMcalcColmap(copy.data(), cmap.data(), w, h, 6, 6, s);
+    }
     std::vector<uint16_t> mask(static_cast<size_t>(w) * h);
     for (int it = 0; it < 4; ++it)
     {
         for (size_t i = 0; i < mask.size(); ++i)
         {
             const unsigned short* p = &work[i * 3];
-            mask[i] = static_cast<uint16_t>(t1[((p[0] * wr + p[1] * wg + p[2] * wb) >> 14) & 0xffff]);
+            const int L = cmap.empty() ? (p[0] * wr + p[1] * wg + p[2] * wb) >> 14
+                                       : (p[0] * cmap[i * 3] + p[1] * cmap[i * 3 + 1] + p[2] * cmap[i * 3 + 2]) >> 15;
+            mask[i] = static_cast<uint16_t>(t1[L & 0xffff]);
         }
         if (pano)
         {
@@ -200,6 +209,18 @@ TEST_F(Highlights, RecoverWithoutBlurBelow2000PixelsAndWithIt)
                 EXPECT_EQ(dst, RecoverReference(src, c.w, c.h, P.get(), pano != 0))
                     << c.w << "x" << c.h << " pano " << pano << " threads " << threads;
             }
+}
+
+TEST_F(Highlights, RecoverTakesItsMaskLuminanceFromTheColourMap)
+{
+    MP_UI_SetAdaptiveLumPerPixelMode(0x101);
+    ParamsPtr P = MakeParams();
+    Sliders(P.get(), {0.6f, 0.5f, 0.3f});
+    Image src = Noise(30, 40), dst(src.size());
+    ASSERT_EQ(RunKernel("MP_calcPixelHighlightRecover", src, dst, 30, 40, P.get()), 0);
+    EXPECT_EQ(dst, RecoverReference(src, 30, 40, P.get(), false));
+    MP_UI_SetAdaptiveLumPerPixelMode(0);
+    EXPECT_NE(dst, RecoverReference(src, 30, 40, P.get(), false)) << "the map changes the result";
 }
 
 TEST_F(Highlights, RecoverReportsAQuarterOfTheSpanPerIteration)

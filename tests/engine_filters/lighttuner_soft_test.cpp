@@ -96,9 +96,18 @@ unsigned short Scaled(float v)
     return v > 65535.0f ? 65535 : (v > 0.0f ? static_cast<unsigned short>(static_cast<int>(v)) : 0);
 }
 
-// which: 0 contrast, 1 detail, 2 contour, 3 border light. No colour map.
+// which: 0 contrast, 1 detail, 2 contour, 3 border light. The colour map (contrast and detail) only
+// in adaptive-luminance mode.
 Image SoftReference(int which, const Image& img, int w, int h, const MP_Params* P, bool pano)
 {
+    std::vector<unsigned short> cmap;
+    if (which < 2 && MP_UI_GetAdaptiveLumPerPixelMode() > 0)
+    {
+        cmap.assign(img.size(), 0);
+        Image copy = img;
+        MP_calcTMcalcColmap(copy.data(), cmap.data(), w, h, 6, 6, P->p[0][0]);
+    }
+    const unsigned short* cm = cmap.empty() ? nullptr : cmap.data();
     const float p1 = P->p[1][0];
     const float s = which == 1 ? p1 * 2.0f - 1.0f : (which == 2 ? p1 * 6.0f - 3.0f : p1 * 8.0f - 4.0f);
     const float* m = P->p[which == 3 ? 6 : 2];
@@ -120,7 +129,9 @@ Image SoftReference(int which, const Image& img, int w, int h, const MP_Params* 
             int v = 0;
             if (which == 0 || which == 1)
             {
-                const int H = (wr * p[0] + wg * p[1] + wb * p[2]) >> 15;
+                const unsigned short* c = cm ? cm + i * 3 : nullptr;
+                const int H = c ? (((c[0] * p[0]) >> 1) + ((c[1] * p[1]) >> 1) + ((c[2] * p[2]) >> 1)) >> 15
+                                : (wr * p[0] + wg * p[1] + wb * p[2]) >> 15;
                 v = which == 0 && s < 0 ? 32767 - H : H;
             }
             else if (which == 2)
@@ -182,7 +193,9 @@ Image SoftReference(int which, const Image& img, int w, int h, const MP_Params* 
         const float b = layer[i] * 0.00003051851f;
         if (which == 0)
         {
-            const float A = (R0 * P->lumr + G0 * P->lumg + B0 * P->lumb) * kInv;
+            const float k32 = 0.00003051851f;
+            const float A = cm ? (cm[i * 3] * k32 * R0 + cm[i * 3 + 1] * k32 * G0 + cm[i * 3 + 2] * k32 * B0) * kInv
+                               : (R0 * P->lumr + G0 * P->lumg + B0 * P->lumb) * kInv;
             const float mm = mask[std::min(65535, static_cast<int>(A * 65535.0f))];
             const float E = (1.0f - as) + Overlay(A, b) * as / (0.001f + A);
             const float k = (1.0f - mm) + mm * std::max(E, 0.0f);
@@ -190,7 +203,9 @@ Image SoftReference(int which, const Image& img, int w, int h, const MP_Params* 
         }
         else if (which == 1)
         {
-            const float L = R0 * P->lumr + G0 * P->lumg + B0 * P->lumb;
+            const float k32 = 0.00003051851f;
+            const float L = cm ? cm[i * 3] * k32 * R0 + cm[i * 3 + 1] * k32 * G0 + cm[i * 3 + 2] * k32 * B0
+                               : R0 * P->lumr + G0 * P->lumg + B0 * P->lumb;
             const float mm = mask[std::min(65535, static_cast<int>(L))];
             const float k = (1.0f - mm) + ((1.0f - s) + std::sqrt(L * kInv / (b + 0.001f)) * s) * mm;
             o[0] = Scaled(R0 * k), o[1] = Scaled(G0 * k), o[2] = Scaled(B0 * k);
@@ -334,6 +349,27 @@ TEST_F(Soft, EachAgainstItsLayerBlurAndGain)
                         << kSoftNames[which] << " " << c.w << "x" << c.h << " pano " << pano << " threads "
                         << threads;
                 }
+}
+
+TEST_F(Soft, ContrastAndDetailTakeTheirLuminanceFromTheColourMap)
+{
+    MP_UI_SetAdaptiveLumPerPixelMode(0x101);
+    for (int which = 0; which < 2; ++which)
+        for (int threads : {1, 8})
+        {
+            MP_UI_SetIdealThreadCount(threads);
+            ParamsPtr P = MakeParams();
+            Sliders(P.get(), {0.3f, 0.2f});
+            SetCurve(P.get(), 2, kBumpy);
+            const Image input = Noise(30, 70);
+            Image img = input;
+            ASSERT_EQ(RunKernel(kSoftNames[which], img, img, 30, 70, P.get()), 0);
+            EXPECT_EQ(img, SoftReference(which, input, 30, 70, P.get(), false)) << kSoftNames[which];
+            MP_UI_SetAdaptiveLumPerPixelMode(0);
+            EXPECT_NE(img, SoftReference(which, input, 30, 70, P.get(), false)) << "the map changes the result";
+            MP_UI_SetAdaptiveLumPerPixelMode(0x101);
+        }
+    MP_UI_SetAdaptiveLumPerPixelMode(0);
 }
 
 TEST_F(Soft, NeutralStrengthLeavesTheImage)
