@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "filters/MP_filter_highlights.h"
+#include "filters/MP_filter_colmap.h"
 #include "filters/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
@@ -254,7 +255,7 @@ int MP_calcPixelHighlightRecover(unsigned width, unsigned height, unsigned short
     const float b = params->p[1][0] * params->p[1][0] * 0.15f + 0.001f;
     const size_t pixels = static_cast<size_t>(width) * height;
     unsigned short* mask = static_cast<unsigned short*>(MP::FilterMalloc(pixels * 2));
-    unsigned short* colmap = mask ? MP::AllocColmap(w, h) : nullptr;
+    unsigned short* colmap = mask ? MP::TakeColmap(w, h) : nullptr;
     unsigned short* work = colmap ? static_cast<unsigned short*>(MP::FilterScratch(pixels * 6)) : nullptr;
     if (!mask || !colmap || !work)
     {

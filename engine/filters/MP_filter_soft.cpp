@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "filters/MP_filter_colmap.h"
 #include "filters/MP_filter_scheme.h"
 #include "filters/MP_filter_soft.h"
 #include "kernels/MP_dispatch.h"
@@ -352,7 +353,7 @@ int RunSoft(Soft soft, unsigned width, unsigned height, unsigned short* dst, uns
     int16_t* layer = static_cast<int16_t*>(kind.scratch ? MP::FilterScratch(pixels * 2) : MP::FilterMalloc(pixels * 2));
     unsigned short* colmap = nullptr;
     if (layer && kind.colmap)
-        colmap = MP::AllocColmap(w, h);
+        colmap = MP::TakeColmap(w, h);
     if (!layer || (kind.colmap && !colmap))
     {
         if (!kind.scratch)
