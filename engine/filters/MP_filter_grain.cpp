@@ -314,7 +314,9 @@ int MP_calcPixelAddGrain(unsigned width, unsigned height, unsigned short* src, u
     MP::RunPacks(MP_TaskPre2_calcPixelAddGrain, TaskParams, h, 0);
 
     // A failed blur leaves the noise unblurred.
-    const float G = std::min(std::max(params->p[1][0] * 0.05f * M * 0.48f - 1.0f, 1.0f), 1.0e8f);
+    float G = params->p[1][0] * 0.05f * M * 0.48f - 1.0f;
+    // At least 1; the blur caps the radius at the image, so only the conversion needs a bound.
+    G = G > 1.0f ? std::min(G, 1.0e8f) : 1.0f;
     const int passes = G >= 3.0f ? 3 : (G >= 2.0f ? 2 : 1);
     if (MP_UI_GetPanoramaMode() != 0)
     {
@@ -414,7 +416,7 @@ int MP_calcPixelAnalogGrain(unsigned width, unsigned height, unsigned short* src
     // Grain textures are 16-bit RGB; anything else in the slot is refused.
     if (!texture || texW < 1 || texH < 1 || MP_UI_GetTextureItemsize(slot) != 6)
         return -1;
-    float s = std::sqrt(std::max(params->p[1][0], 0.0f));
+    float s = params->p[1][0] > 0.0f ? std::sqrt(params->p[1][0]) : 0.0f;
     s = std::min(s, 32767.0f);
     const float amount = s / 7.0f;
     float g0 = 10.0f * std::pow(MP::Slider(params->p[2][0]), 1.5f) * params->previewscalingfactor + 1.0f;
@@ -424,9 +426,13 @@ int MP_calcPixelAnalogGrain(unsigned width, unsigned height, unsigned short* src
         g0 = 1.0f;
     g0 = std::min(g0, 4096.0f);
     float cw[3] = {params->p[5][2], params->p[5][3], params->p[5][4]};
-    const float largest = std::max(cw[0], std::max(cw[1], cw[2]));
     for (float& c : cw)
-        c = largest > 0.0f ? c / largest : 1.0f;
+        if (!std::isfinite(c))
+            c = 0.0f;
+    const float largest = std::max(cw[0], std::max(cw[1], cw[2]));
+    // No colour (or none above 0) gives grey grain; the weights stay within -1 .. 1 as Q14 factors.
+    for (float& c : cw)
+        c = largest > 0.0f ? std::clamp(c / largest, -1.0f, 1.0f) : 1.0f;
 
     const size_t texels = static_cast<size_t>(texW) * texH;
     unsigned short* copy = static_cast<unsigned short*>(MP::FilterMalloc(texels * 2));

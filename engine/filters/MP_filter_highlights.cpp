@@ -151,7 +151,8 @@ void MP_TaskPre2_calcPixelHighlightRecover(TaskFuncParams tp)
 void MP_TaskLayer_calcPixelHighlightRecoverReduced(TaskFuncParams tp)
 {
     const Vars* v = static_cast<const Vars*>(tp.vars);
-    const int64_t s14 = static_cast<int64_t>(v->strength * 16384.0f);
+    const float sq = v->strength * 16384.0f;
+    const int64_t s14 = sq > -1.0e9f ? static_cast<int64_t>(std::min(sq, 1.0e9f)) : 0;
     for (int y = tp.y_start; y < tp.y_end; ++y)
     {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(v->width);
@@ -273,8 +274,9 @@ int MP_calcPixelHighlightRecover(unsigned width, unsigned height, unsigned short
     const bool useMap = MP::FillColmapIfMode(src, colmap, w, h, static_cast<int>(srcPixelBytes),
                                              static_cast<int>(dstPixelBytes), s);
     const float longer = static_cast<float>(std::max(w, h));
-    const float half = std::min(longer * b * 0.5f, 1.0e6f);
-    const int K = 2 * static_cast<int>(std::max(half, 0.0f));
+    // The blur caps its radius at the image; only keep the conversion defined for odd preset values.
+    const float half = longer * b * 0.5f;
+    const int K = half > 0.0f ? 2 * static_cast<int>(std::min(half, 1.0e6f)) : 0;
     for (int i = 0; i < 4; ++i)
     {
         Bind(params, width, height, src, work);
@@ -330,8 +332,8 @@ int MP_calcPixelReduceFog(unsigned width, unsigned height, unsigned short* src, 
     if (s >= 0.001f)
     {
         local.p[0][0] = 0.5f;
-        const float radius = std::min(250.0f * local.previewscalingfactor * local.unit_kernel_multiplier, 501.0f);
-        MP_setKernelSuperquadricTable(static_cast<int>(std::max(radius, -1.0f)), &local);
+        const float radius = 250.0f * local.previewscalingfactor * local.unit_kernel_multiplier;
+        MP_setKernelSuperquadricTable(radius > 0.0f ? static_cast<int>(std::min(radius, 501.0f)) : 0, &local);
         local.p[1][0] = 0.25f + 0.5f * s;
         MP::ReduceFogMaskCurve(local.p[2]);
         MP_calcPixelLocalContrast(width, height, result, result, dstPixelBytes, dstPixelBytes, &local);

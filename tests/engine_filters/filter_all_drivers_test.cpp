@@ -1,5 +1,6 @@
 // Every filter of this family by name on tiny and odd shapes, panorama on and off, in place and into
 // a separate buffer, at 1, 2 and 8 threads: the same bytes everywhere.
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -420,4 +421,30 @@ TEST_F(FilterAllDrivers, PanoramaIndexTablesMissingFailBlackWhiteAndLightTuner)
         MP::SetFilterAllocFailure(-1);
         EXPECT_EQ(dst, before) << name;
     }
+}
+
+TEST_F(FilterAllDrivers, ExposureFiltersTakeAnyPresetValue)
+{
+    // Styles and presets pass rows outside 0..1; none may size a loop, pick a slot or convert out of
+    // range. Each driver runs or refuses, and the sanitizers watch every conversion.
+    const char* const names[] = {
+        "MP_calcPixelHighlightProtect", "MP_calcPixelHighlightRecover", "MP_calcPixelReduceFog",
+        "MP_calcPixelBleachBypass",     "MP_calcPixelGreyscale",        "MP_calcPixelBlackWhite",
+        "MP_calcPixelBWcorrection",     "MP_calcPixelColorGradation",   "MP_calcPixelLightTuner",
+        "MP_calcPixelSoftContrast",     "MP_calcPixelSoftDetail",       "MP_calcPixelSoftContour",
+        "MP_calcPixelSoftBorderlight",  "MP_calcPixelAddGrain",         "MP_calcPixelFractalGrain",
+        "MP_calcPixelAnalogGrain"};
+    EnsureGrainTexture(900);
+    EnsureGrainTexture(917);
+    for (float value : {std::nanf(""), 1e30f, -1e30f, 7.5f, -2.0f})
+        for (const char* name : names)
+        {
+            ParamsPtr P = MakeParams(3);
+            for (auto& row : P->p)
+                for (int i = 0; i < 12; ++i)
+                    row[i] = value;
+            Image src = Noise(6, 5), dst(src.size(), 7);
+            const int rc = RunKernel(name, src, dst, 6, 5, P.get());
+            EXPECT_TRUE(rc == 0 || rc == -1) << name << " " << value;
+        }
 }
