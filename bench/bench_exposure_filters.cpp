@@ -177,10 +177,34 @@ void BM_AnalogGrain(benchmark::State& state)
 } // namespace
 
 // Second argument: smoothing slider x 10, mask blur slider, octave count.
-BENCHMARK(BM_SoftContrast)->Args({1, 1})->Args({1, 10})->Args({8, 1})->Args({8, 10})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SoftDetail)->Args({1, 1})->Args({1, 10})->Args({8, 1})->Args({8, 10})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HighlightRecover)->Args({1, 0})->Args({1, 1})->Args({8, 0})->Args({8, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoftContrast)
+    ->Args({1, 1})
+    ->Args({1, 10})
+    ->Args({8, 1})
+    ->Args({8, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SoftDetail)
+    ->Args({1, 1})
+    ->Args({1, 10})
+    ->Args({8, 1})
+    ->Args({8, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_HighlightRecover)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_LightTuner)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_AddGrain)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FractalGrain)->Args({1, 0})->Args({1, 25})->Args({8, 0})->Args({8, 25})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FractalGrain)
+    ->Args({1, 0})
+    ->Args({1, 25})
+    ->Args({8, 0})
+    ->Args({8, 25})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_AnalogGrain)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,7 +9,8 @@ namespace MP
 {
 unsigned short* TakeColmap(int width, int height)
 {
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3 * sizeof(unsigned short);
+    const size_t bytes =
+        static_cast<size_t>(width) * static_cast<size_t>(height) * 3 * sizeof(unsigned short);
     unsigned short* map = static_cast<unsigned short*>(FilterMalloc(bytes));
     // A mode without share bits leaves the map unwritten: start from zeros then.
     if (map && MP_UI_GetAdaptiveLumPerPixelMode() > 0)

@@ -24,12 +24,12 @@ TaskFuncParams TaskParams;
 
 struct Vars
 {
-    int width;  // of the image, or of the current octave
+    int width; // of the image, or of the current octave
     int height;
     int amplitude;
-    float amount;      // AnalogGrain: per plane
-    int colour[3];     // AnalogGrain: Q14 weights
-    float grainSize;   // AnalogGrain: g0
+    float amount;    // AnalogGrain: per plane
+    int colour[3];   // AnalogGrain: Q14 weights
+    float grainSize; // AnalogGrain: g0
     int texW, texH;
     uint32_t seed;     // AddGrain: the engine seed
     uint32_t seeds[8]; // generator seeds the noise tasks copy
@@ -204,12 +204,16 @@ void MP_Task_calcPixelAnalogGrainNoiseMap(TaskFuncParams tp)
             const int colFirst = static_cast<int>(cx - g), colLast = static_cast<int>(cx + g);
             for (int row = rowFirst; row <= rowLast; ++row)
             {
-                const int ty = std::clamp(static_cast<int>((cy - static_cast<float>(row)) * sy + halfH), 0, texH - 1);
-                const unsigned short* texRow = v->texture + static_cast<size_t>(ty) * static_cast<size_t>(texW);
-                unsigned short* planeRow = v->planes + static_cast<size_t>(Wrap(row, h)) * static_cast<size_t>(w) * planes;
+                const int ty =
+                    std::clamp(static_cast<int>((cy - static_cast<float>(row)) * sy + halfH), 0, texH - 1);
+                const unsigned short* texRow =
+                    v->texture + static_cast<size_t>(ty) * static_cast<size_t>(texW);
+                unsigned short* planeRow =
+                    v->planes + static_cast<size_t>(Wrap(row, h)) * static_cast<size_t>(w) * planes;
                 for (int col = colFirst; col <= colLast; ++col)
                 {
-                    const int tx = std::clamp(static_cast<int>((cx - static_cast<float>(col)) * sx + halfW), 0, texW - 1);
+                    const int tx = std::clamp(static_cast<int>((cx - static_cast<float>(col)) * sx + halfW),
+                                              0, texW - 1);
                     unsigned short& entry = planeRow[static_cast<size_t>(Wrap(col, w)) * planes + k];
                     entry = static_cast<unsigned short>(entry + static_cast<int>((a * texRow[tx]) >> 14));
                 }
@@ -239,8 +243,7 @@ void MP_Task_calcPixelAnalogGrainReduced(TaskFuncParams tp)
 }
 
 // Reseeds a generator from two draws of another.
-template <typename Draw>
-int SeedFromTwo(Draw draw)
+template <typename Draw> int SeedFromTwo(Draw draw)
 {
     const int a = draw() & 32767;
     const int b = draw() & 32767;
@@ -334,8 +337,8 @@ int MP_calcPixelAddGrain(unsigned width, unsigned height, unsigned short* src, u
     return 0;
 }
 
-int MP_calcPixelFractalGrain(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                             unsigned, MP_Params* params)
+int MP_calcPixelFractalGrain(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                             unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     MP::SeedGrainGenerators(8, static_cast<int>(1000.0f * MP::Slider(params->p[1][0])));
@@ -362,7 +365,8 @@ int MP_calcPixelFractalGrain(unsigned width, unsigned height, unsigned short* sr
 
     const int K = MP::FractalGrainOctaves(params->p[2][0]);
     const int A0 = MP::FractalGrainBaseAmplitude(params->p[0][0]);
-    TaskParamsV.amplitude = static_cast<int>(static_cast<float>(A0) / (1.0f + std::sqrt(static_cast<float>(K))));
+    TaskParamsV.amplitude =
+        static_cast<int>(static_cast<float>(A0) / (1.0f + std::sqrt(static_cast<float>(K))));
     for (int j = 0; j < 8; ++j)
         TaskParamsV.seeds[j] = static_cast<uint32_t>(MP_UI_GetArrayRandomSeed(j));
     for (int k = 0; k <= K; ++k)
@@ -378,8 +382,10 @@ int MP_calcPixelFractalGrain(unsigned width, unsigned height, unsigned short* sr
         TaskParams.vars = &TaskParamsV;
         for (int j = 0; j < 8; ++j)
         {
-            TaskParams.y_start = std::max(0, static_cast<int>(static_cast<float>(j) * 0.125f * static_cast<float>(u)));
-            TaskParams.y_end = std::min(u, static_cast<int>(static_cast<float>(j + 1) * 0.125f * static_cast<float>(u)));
+            TaskParams.y_start =
+                std::max(0, static_cast<int>(static_cast<float>(j) * 0.125f * static_cast<float>(u)));
+            TaskParams.y_end =
+                std::min(u, static_cast<int>(static_cast<float>(j + 1) * 0.125f * static_cast<float>(u)));
             TaskParams.slice_index = j;
             C_AddTask(MP_TaskPre2_calcPixelFractalGrain, TaskParams);
         }
@@ -389,8 +395,9 @@ int MP_calcPixelFractalGrain(unsigned width, unsigned height, unsigned short* sr
         {
             const int t = w / d, v = h / d;
             MP_MT_zoomWeightBufferInterpolate(map, zoom, static_cast<float>(t), static_cast<float>(v),
-                                              static_cast<float>(t), static_cast<float>(r), static_cast<float>(u),
-                                              0.0f, 0.0f, static_cast<float>(r), static_cast<float>(u));
+                                              static_cast<float>(t), static_cast<float>(r),
+                                              static_cast<float>(u), 0.0f, 0.0f, static_cast<float>(r),
+                                              static_cast<float>(u));
             std::memcpy(map, zoom, static_cast<size_t>(t) * v * 2);
         }
     }
@@ -406,8 +413,8 @@ int MP_calcPixelFractalGrain(unsigned width, unsigned height, unsigned short* sr
     return 0;
 }
 
-int MP_calcPixelAnalogGrain(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                            unsigned, MP_Params* params)
+int MP_calcPixelAnalogGrain(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                            unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const int slot = MP::AnalogGrainSlot(params->p[0][0]);
@@ -437,7 +444,8 @@ int MP_calcPixelAnalogGrain(unsigned width, unsigned height, unsigned short* src
     const size_t texels = static_cast<size_t>(texW) * texH;
     unsigned short* copy = static_cast<unsigned short*>(MP::FilterMalloc(texels * 2));
     unsigned short* planes =
-        copy ? static_cast<unsigned short*>(MP::FilterScratch(static_cast<uint64_t>(width) * height * 14)) : nullptr;
+        copy ? static_cast<unsigned short*>(MP::FilterScratch(static_cast<uint64_t>(width) * height * 14))
+             : nullptr;
     if (!copy || !planes)
     {
         std::free(copy);
@@ -454,7 +462,8 @@ int MP_calcPixelAnalogGrain(unsigned width, unsigned height, unsigned short* src
     for (size_t i = 0; i < texels; ++i)
         copy[i] = texture[i * 3 + 1];
 
-    const int reseeds = static_cast<int>(s * 253.0f) + static_cast<int>(MP::Slider(params->p[3][0]) * 1000.0f);
+    const int reseeds =
+        static_cast<int>(s * 253.0f) + static_cast<int>(MP::Slider(params->p[3][0]) * 1000.0f);
     MP::SeedGrainGenerators(MP::kAnalogGrainPlanes, reseeds);
     std::fill(planes, planes + static_cast<size_t>(width) * height * MP::kAnalogGrainPlanes,
               static_cast<unsigned short>(32639));

@@ -26,10 +26,10 @@ struct Vars
     int width;
     int height;
     float lumr, lumg, lumb;
-    float e, norm;      // HighlightProtect curve
-    float strength;     // HighlightProtect f, HighlightRecover s, BleachBypass d
-    float q;            // HighlightRecover mask exponent
-    float curve[12];    // BleachBypass S-curve points
+    float e, norm;   // HighlightProtect curve
+    float strength;  // HighlightProtect f, HighlightRecover s, BleachBypass d
+    float q;         // HighlightRecover mask exponent
+    float curve[12]; // BleachBypass S-curve points
     const float* maskRow;
     unsigned short* src;
     unsigned short* dst;
@@ -95,7 +95,8 @@ void MP_Task_calcPixelHighlightProtect(TaskFuncParams tp)
             }
             const float a = f * t * t * t;
             const float B = (1.0f - h) + (1.0f - l) + (1.0f - m);
-            const float A = (1.0f - a) + a * ((1.0f - h) / B * h + (1.0f - l) / B * l + (1.0f - m) / B * m) / t;
+            const float A =
+                (1.0f - a) + a * ((1.0f - h) / B * h + (1.0f - l) / B * l + (1.0f - m) / B * m) / t;
             const float u = MP_temp_table[static_cast<int>(h * 65535.0f)];
             const float w = MP_temp_table[static_cast<int>(l * 65535.0f)];
             const float z = MP_temp_table[static_cast<int>(m * 65535.0f)];
@@ -295,8 +296,7 @@ int MP_calcPixelHighlightRecover(unsigned width, unsigned height, unsigned short
         else
             MP_MT_BlurUnsignedShortBufferKernelSize(K, 2, w, h, mask, mask, 2, 2);
         MP::RunPacks(MP_TaskLayer_calcPixelHighlightRecoverReduced, TaskParams, h, 0);
-        C_AddMessage(progress.category,
-                     static_cast<float>(i + 1) * progress.delta * 0.25f + progress.start);
+        C_AddMessage(progress.category, static_cast<float>(i + 1) * progress.delta * 0.25f + progress.start);
     }
     // Rows of dropped tasks hold another operation's data: a cancelled run leaves dest as it was.
     if (MP_UI_GetIsCalculatingCancelRequest() == 0)
@@ -347,8 +347,8 @@ int MP_calcPixelReduceFog(unsigned width, unsigned height, unsigned short* src, 
     return 0;
 }
 
-int MP_calcPixelBleachBypass(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                             unsigned, MP_Params* params)
+int MP_calcPixelBleachBypass(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                             unsigned, unsigned, MP_Params* params)
 {
     const float k = 1.0f + params->p[0][0];
     const float a = std::pow(0.2f, k), b = std::pow(0.4f, k);

@@ -121,14 +121,16 @@ void MP_Task_calcPixelLightTunerReduced_split(TaskFuncParams tp)
                 Gx = Gx / Ax;
             if (Ay > 0.0f)
                 Gy = Gy / Ay;
-            const float cosv = (v->lx * Gx + v->ly * Gy + v->lz) / (std::sqrt(Gy * Gy + Gx * Gx + 1.0f) * norm);
+            const float cosv =
+                (v->lx * Gx + v->ly * Gy + v->lz) / (std::sqrt(Gy * Gy + Gx * Gx + 1.0f) * norm);
             const float a = std::fabs(cosv) * 65535.0f;
             const int index = a < 65535.0f ? static_cast<int>(a) : 65535;
             const float f = MP_temp_table[index];
             for (int i = 0; i < 3; ++i)
             {
                 const float out = s[i] * f;
-                d[i] = out > 65535.0f ? 65535 : (out > 0.0f ? static_cast<unsigned short>(static_cast<int>(out)) : 0);
+                d[i] = out > 65535.0f ? 65535
+                                      : (out > 0.0f ? static_cast<unsigned short>(static_cast<int>(out)) : 0);
             }
         }
     }
@@ -139,7 +141,8 @@ namespace MP
 {
 int LightTunerRadius(const MP_Params* params)
 {
-    const float size = 50.0f * params->p[0][0] * params->previewscalingfactor * params->unit_kernel_multiplier;
+    const float size =
+        50.0f * params->p[0][0] * params->previewscalingfactor * params->unit_kernel_multiplier;
     if (!(size >= 1.0f))
         return 1;
     return size >= static_cast<float>(kLightTunerMaxRadius) ? kLightTunerMaxRadius : static_cast<int>(size);
@@ -153,8 +156,8 @@ float LightTunerKernel(int j, int r)
 }
 } // namespace MP
 
-int MP_calcPixelLightTuner(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelLightTuner(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const int r = MP::LightTunerRadius(params);

@@ -262,8 +262,8 @@ int MP_calcPixelGreyscale(unsigned width, unsigned height, unsigned short* src, 
     return 0;
 }
 
-int MP_calcPixelBlackWhite(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelBlackWhite(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const MP::FilterRadius radius = MP::RadiusFromSlider(params, 500.0f);
@@ -316,8 +316,8 @@ int MP_calcPixelBWcorrection(unsigned width, unsigned height, unsigned short* sr
     // failing first step copies the source there itself.
     auto step = [&](MP_KernelFunction* kernel)
     {
-        const int rc = kernel(width, height, in, result,
-                              in == src ? srcPixelBytes : dstPixelBytes, dstPixelBytes, &local);
+        const int rc = kernel(width, height, in, result, in == src ? srcPixelBytes : dstPixelBytes,
+                              dstPixelBytes, &local);
         if (rc != 0 && in == src)
             std::memcpy(result, src, bytes);
         in = result;

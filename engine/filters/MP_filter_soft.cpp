@@ -303,9 +303,9 @@ enum class Soft
 struct Kind
 {
     TaskFunc pre1, pre2, main;
-    bool colmap;     // takes a colour map on every run
-    bool scratch;    // layer in the engine block instead of malloc
-    bool wrapBlur;   // wraps the blur in panorama mode
+    bool colmap;   // takes a colour map on every run
+    bool scratch;  // layer in the engine block instead of malloc
+    bool wrapBlur; // wraps the blur in panorama mode
     int maskRow;
 };
 
@@ -314,18 +314,38 @@ Kind KindOf(Soft soft)
     switch (soft)
     {
     case Soft::Contrast:
-        return {MP_TaskPre1_calcPixelSoftContrast, MP_TaskPre2_calcPixelSoftContrast,
-                MP_TaskLayer_calcPixelSoftContrastReduced, true, false, true, 2};
+        return {MP_TaskPre1_calcPixelSoftContrast,
+                MP_TaskPre2_calcPixelSoftContrast,
+                MP_TaskLayer_calcPixelSoftContrastReduced,
+                true,
+                false,
+                true,
+                2};
     case Soft::Detail:
-        return {MP_TaskPre1_calcPixelSoftDetail, MP_TaskPre2_calcPixelSoftDetail,
-                MP_TaskLayer_calcPixelSoftDetailReduced, true, false, true, 2};
+        return {MP_TaskPre1_calcPixelSoftDetail,
+                MP_TaskPre2_calcPixelSoftDetail,
+                MP_TaskLayer_calcPixelSoftDetailReduced,
+                true,
+                false,
+                true,
+                2};
     case Soft::Contour:
-        return {MP_TaskPre1_calcPixelSoftContour, MP_TaskPre2_calcPixelSoftContour,
-                MP_TaskLayer_calcPixelSoftContourReduced, false, false, true, 2};
+        return {MP_TaskPre1_calcPixelSoftContour,
+                MP_TaskPre2_calcPixelSoftContour,
+                MP_TaskLayer_calcPixelSoftContourReduced,
+                false,
+                false,
+                true,
+                2};
     case Soft::Borderlight:
     default:
-        return {MP_TaskPre1_calcPixelSoftBorderlight, MP_TaskPre2_calcPixelSoftBorderlight,
-                MP_TaskLayer_calcPixelSoftBorderlightReduced, false, true, false, 6};
+        return {MP_TaskPre1_calcPixelSoftBorderlight,
+                MP_TaskPre2_calcPixelSoftBorderlight,
+                MP_TaskLayer_calcPixelSoftBorderlightReduced,
+                false,
+                true,
+                false,
+                6};
     }
 }
 
@@ -350,7 +370,8 @@ int RunSoft(Soft soft, unsigned width, unsigned height, unsigned short* dst, uns
     const Kind kind = KindOf(soft);
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const size_t pixels = static_cast<size_t>(width) * height;
-    int16_t* layer = static_cast<int16_t*>(kind.scratch ? MP::FilterScratch(pixels * 2) : MP::FilterMalloc(pixels * 2));
+    int16_t* layer =
+        static_cast<int16_t*>(kind.scratch ? MP::FilterScratch(pixels * 2) : MP::FilterMalloc(pixels * 2));
     unsigned short* colmap = nullptr;
     if (layer && kind.colmap)
         colmap = MP::TakeColmap(w, h);
@@ -360,8 +381,9 @@ int RunSoft(Soft soft, unsigned width, unsigned height, unsigned short* dst, uns
             std::free(layer);
         return -1;
     }
-    const bool useMap = kind.colmap && MP::FillColmapIfMode(dst, colmap, w, h, static_cast<int>(srcPixelBytes),
-                                                            static_cast<int>(dstPixelBytes), params->p[0][0]);
+    const bool useMap =
+        kind.colmap && MP::FillColmapIfMode(dst, colmap, w, h, static_cast<int>(srcPixelBytes),
+                                            static_cast<int>(dstPixelBytes), params->p[0][0]);
     TaskParamsV.width = w;
     TaskParamsV.height = h;
     TaskParamsV.lumr = params->lumr;

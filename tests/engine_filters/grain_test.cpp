@@ -96,7 +96,8 @@ Image AddGrainReference(const Image& src, int w, int h, const MP_Params* P, bool
     std::vector<int16_t> layer(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            layer[static_cast<size_t>(y) * w + x] = static_cast<int16_t>(((MP_randXY(x, y) * 2 * A) >> 15) - A);
+            layer[static_cast<size_t>(y) * w + x] =
+                static_cast<int16_t>(((MP_randXY(x, y) * 2 * A) >> 15) - A);
     const float G = std::max(P->p[1][0] * 0.05f * M * 0.48f - 1.0f, 1.0f);
     const int passes = G >= 3.0f ? 3 : (G >= 2.0f ? 2 : 1);
     if (pano)
@@ -107,7 +108,8 @@ Image AddGrainReference(const Image& src, int w, int h, const MP_Params* P, bool
         MP_BlurSignedShortBufferNoClip(w, h, layer.data(), layer.data(), 2, 2, B.get());
     }
     else
-        MP_MT_BlurSignedShortBufferKernelSize(static_cast<int>(G), passes, w, h, layer.data(), layer.data(), 2, 2);
+        MP_MT_BlurSignedShortBufferKernelSize(static_cast<int>(G), passes, w, h, layer.data(), layer.data(),
+                                              2, 2);
     return Apply(src, P, MaskQ14(P->p[2]), [&](size_t i, int) { return static_cast<int>(layer[i]); });
 }
 
@@ -127,8 +129,10 @@ Image FractalReference(const Image& src, int w, int h, const MP_Params* P, uint3
         for (int j = 0; j < 8; ++j)
         {
             Lcg g{seeds[j]};
-            const int first = std::max(0, static_cast<int>(static_cast<float>(j) * 0.125f * static_cast<float>(u)));
-            const int end = std::min(u, static_cast<int>(static_cast<float>(j + 1) * 0.125f * static_cast<float>(u)));
+            const int first =
+                std::max(0, static_cast<int>(static_cast<float>(j) * 0.125f * static_cast<float>(u)));
+            const int end =
+                std::min(u, static_cast<int>(static_cast<float>(j + 1) * 0.125f * static_cast<float>(u)));
             for (int y = first; y < end; ++y)
                 for (int x = 0; x < r; ++x)
                 {
@@ -146,7 +150,8 @@ Image FractalReference(const Image& src, int w, int h, const MP_Params* P, uint3
     return Apply(src, P, MaskQ14(P->p[3]), [&](size_t i, int) { return map[i] - 32639; });
 }
 
-Image AnalogReference(const Image& src, int w, int h, const MP_Params* P, const Image& tex, int texW, int texH)
+Image AnalogReference(const Image& src, int w, int h, const MP_Params* P, const Image& tex, int texW,
+                      int texH)
 {
     const float s = std::sqrt(P->p[1][0]);
     const float amount = s / 7.0f;
@@ -192,7 +197,8 @@ Image AnalogReference(const Image& src, int w, int h, const MP_Params* P, const 
                         const int pr = ((row % h) + h) % h, pc = ((col % w) + w) % w;
                         uint16_t& e = planes[(static_cast<size_t>(pr) * w + pc) * 7 + k];
                         const int texel = tex[(static_cast<size_t>(ty) * texW + tx) * 3 + 1];
-                        e = static_cast<uint16_t>(e + static_cast<int>((static_cast<int64_t>(a) * texel) >> 14));
+                        e = static_cast<uint16_t>(e +
+                                                  static_cast<int>((static_cast<int64_t>(a) * texel) >> 14));
                     }
             }
     }
@@ -227,7 +233,7 @@ TEST_F(Grain, AddGrainIsTheBlurredPositionHashUnderTheMask)
         float amount, size;
     };
     const Case cases[] = {{30, 70, 0.6f, 0.1f}, {30, 20, 0.0f, 0.9f}, {7, 1, 1.0f, 0.5f},
-                          {1, 7, 0.3f, 1.0f},   {64, 3, 0.8f, 0.3f}, {4000, 2, 1.0f, 0.02f}};
+                          {1, 7, 0.3f, 1.0f},   {64, 3, 0.8f, 0.3f},  {4000, 2, 1.0f, 0.02f}};
     for (const Case& c : cases)
         for (int pano : {0, 1})
             for (int threads : {1, 8})
@@ -254,7 +260,8 @@ TEST_F(Grain, AddGrainFollowsTheEngineSeed)
     Sliders(P.get(), {0.7f, 0.05f});
     SetCurve(P.get(), 2, kFlatOne);
     const Image src = Constant(20, 15, 30000, 30000, 30000);
-    auto run = [&](int seed) {
+    auto run = [&](int seed)
+    {
         MP_UI_SetRandomSeed(seed);
         Image img = src;
         EXPECT_EQ(RunKernel("MP_calcPixelAddGrain", img, img, 20, 15, P.get()), 0);
@@ -274,8 +281,11 @@ TEST_F(Grain, FractalGrainOctavesFromEightFixedGenerators)
         float octaves, pattern;
     };
     // K = 0, K = 3 and K = 10; the last image is narrower than K + 1, so its coarse octaves are empty.
-    const Case cases[] = {{30, 70, 0.01f, 0.3f}, {41, 29, 0.07f, 0.0f}, {3, 40, 0.2f, 1.0f},
-                          {64, 3, 0.07f, 0.5f},  {1, 1, 0.5f, 0.2f}};
+    const Case cases[] = {{30, 70, 0.01f, 0.3f},
+                          {41, 29, 0.07f, 0.0f},
+                          {3, 40, 0.2f, 1.0f},
+                          {64, 3, 0.07f, 0.5f},
+                          {1, 1, 0.5f, 0.2f}};
     for (const Case& c : cases)
         for (int threads : {1, 2, 8})
         {
@@ -327,8 +337,11 @@ TEST_F(Grain, AnalogGrainStampsTheTextureIntoSevenPlanes)
         float slot, size;
     };
     // The small images are narrower than three grain sizes: stamps wrap more than once.
-    const Case cases[] = {{40, 70, 0.0f, 0.4f}, {5, 5, 1.0f, 1.0f}, {7, 1, 0.5f, 0.8f},
-                          {1, 7, 0.3f, 0.0f},   {64, 3, 0.9f, 0.6f}};
+    const Case cases[] = {{40, 70, 0.0f, 0.4f},
+                          {5, 5, 1.0f, 1.0f},
+                          {7, 1, 0.5f, 0.8f},
+                          {1, 7, 0.3f, 0.0f},
+                          {64, 3, 0.9f, 0.6f}};
     for (const Case& c : cases)
         for (int threads : {1, 2, 8})
         {
@@ -355,7 +368,8 @@ TEST_F(Grain, AnalogGrainStampsTheTextureIntoSevenPlanes)
 TEST_F(Grain, AnalogGrainColourWeightsRelativeToTheLargest)
 {
     MakeTexture(900, 20, 20);
-    auto run = [](float r, float g, float b) {
+    auto run = [](float r, float g, float b)
+    {
         ParamsPtr P = MakeParams();
         Sliders(P.get(), {0.0f, 0.8f, 0.5f, 0.1f});
         SetCurve(P.get(), 4, kFlatOne);
@@ -395,7 +409,8 @@ TEST_F(Grain, MaskAtZeroLeavesEverySample)
     {
         const char* name;
         int maskRow;
-    } grains[] = {{"MP_calcPixelAddGrain", 2}, {"MP_calcPixelFractalGrain", 3}, {"MP_calcPixelAnalogGrain", 4}};
+    } grains[] = {
+        {"MP_calcPixelAddGrain", 2}, {"MP_calcPixelFractalGrain", 3}, {"MP_calcPixelAnalogGrain", 4}};
     for (const auto& g : grains)
     {
         ParamsPtr P = MakeParams();

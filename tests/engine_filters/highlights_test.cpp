@@ -54,7 +54,8 @@ Image ProtectReference(const Image& src, const MP_Params* P)
             }
             const float a = f * t * t * t;
             const float B = (1.0f - h) + (1.0f - l) + (1.0f - m);
-            const float A = (1.0f - a) + a * ((1.0f - h) / B * h + (1.0f - l) / B * l + (1.0f - m) / B * m) / t;
+            const float A =
+                (1.0f - a) + a * ((1.0f - h) / B * h + (1.0f - l) / B * l + (1.0f - m) / B * m) / t;
             const float u = curve[static_cast<int>(h * 65535.0f)], v = curve[static_cast<int>(l * 65535.0f)],
                         w = curve[static_cast<int>(m * 65535.0f)];
             const float C = u + v + w > 0.0f ? (h + l + m) / (u + v + w) : 1.0f;
@@ -97,8 +98,9 @@ Image RecoverReference(const Image& src, int w, int h, const MP_Params* P, bool 
         for (size_t i = 0; i < mask.size(); ++i)
         {
             const unsigned short* p = &work[i * 3];
-            const int L = cmap.empty() ? (p[0] * wr + p[1] * wg + p[2] * wb) >> 14
-                                       : (p[0] * cmap[i * 3] + p[1] * cmap[i * 3 + 1] + p[2] * cmap[i * 3 + 2]) >> 15;
+            const int L = cmap.empty()
+                              ? (p[0] * wr + p[1] * wg + p[2] * wb) >> 14
+                              : (p[0] * cmap[i * 3] + p[1] * cmap[i * 3 + 1] + p[2] * cmap[i * 3 + 2]) >> 15;
             mask[i] = static_cast<uint16_t>(t1[L & 0xffff]);
         }
         if (pano)
@@ -134,8 +136,8 @@ Image BleachReference(const Image& src, const MP_Params* P)
     for (int i = 0; i < 65536; ++i)
         gain[i] /= i == 0 ? kInv : static_cast<float>(i) * kInv;
     const float* m = P->p[2];
-    MP_cubicSplineTable(0, 65536, mask.data(), m[0], m[2], m[4], m[6], m[8], m[10], m[1], m[3], m[5], m[7], m[9],
-                        m[11]);
+    MP_cubicSplineTable(0, 65536, mask.data(), m[0], m[2], m[4], m[6], m[8], m[10], m[1], m[3], m[5], m[7],
+                        m[9], m[11]);
     Image out(src.size());
     for (size_t i = 0; i < src.size(); i += 3)
     {
@@ -228,8 +230,8 @@ TEST_F(Highlights, RecoverReportsAQuarterOfTheSpanPerIteration)
     ParamsPtr P = MakeParams();
     Sliders(P.get(), {0.5f, 0.2f, 0.1f});
     Image src = Noise(8, 5), dst(src.size());
-    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelHighlightRecover", 8, 5, src.data(), dst.data(), 6, 6, P.get(), 2,
-                                  0.1f, 0.4f),
+    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelHighlightRecover", 8, 5, src.data(), dst.data(), 6, 6, P.get(),
+                                  2, 0.1f, 0.4f),
               0);
     ASSERT_EQ(Posts().size(), 4u);
     for (int i = 0; i < 4; ++i)
@@ -246,8 +248,8 @@ TEST_F(Highlights, ReduceFogIsItsThreeStepsRunByHandEachInAThirdOfTheSpan)
         const int w = 23, h = 17;
         Image src = Noise(w, h), dst(src.size(), 5);
         Posts().clear();
-        ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelReduceFog", w, h, src.data(), dst.data(), 6, 6, P.get(), 4, 0.1f,
-                                      0.9f),
+        ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelReduceFog", w, h, src.data(), dst.data(), 6, 6, P.get(), 4,
+                                      0.1f, 0.9f),
                   0);
         const std::vector<Post> chainPosts = Posts();
         Posts().clear();
@@ -256,15 +258,15 @@ TEST_F(Highlights, ReduceFogIsItsThreeStepsRunByHandEachInAThirdOfTheSpan)
         Image mid(src.size());
         ParamsPtr L = CopyParams(P.get());
         L->p[0][0] = 0.25f * s;
-        ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelWeighedBW", w, h, src.data(), mid.data(), 6, 6, L.get(), 4, 0.1f,
-                                      third),
+        ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelWeighedBW", w, h, src.data(), mid.data(), 6, 6, L.get(), 4,
+                                      0.1f, third),
                   0);
         L->p[0][0] = 1.0f;
         L->p[1][0] = 0.0f;
         L->p[2][0] = 0.5f - 0.5f * s;
         L->p[3][0] = 0.5f;
-        ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelLightShadow", w, h, mid.data(), mid.data(), 6, 6, L.get(), 4,
-                                      0.1f + third, third),
+        ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelLightShadow", w, h, mid.data(), mid.data(), 6, 6, L.get(),
+                                      4, 0.1f + third, third),
                   0);
         if (s >= 0.001f)
         {
@@ -273,8 +275,8 @@ TEST_F(Highlights, ReduceFogIsItsThreeStepsRunByHandEachInAThirdOfTheSpan)
             L->p[1][0] = 0.25f + 0.5f * s;
             const float mask[12] = {0.0f, 0.0f, 0.2f, 0.5f, 0.4f, 0.8f, 0.6f, 0.8f, 0.8f, 0.5f, 1.0f, 0.0f};
             SetCurve(L.get(), 2, mask);
-            ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelLocalContrast", w, h, mid.data(), mid.data(), 6, 6, L.get(),
-                                          4, 0.1f + third + third, third),
+            ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelLocalContrast", w, h, mid.data(), mid.data(), 6, 6,
+                                          L.get(), 4, 0.1f + third + third, third),
                       0);
         }
         EXPECT_EQ(dst, mid) << s;

@@ -40,7 +40,8 @@ Image LightTunerReference(const Image& src, int w, int h, const MP_Params* P, bo
               wb = static_cast<int>(P->lumb * 16384);
     std::vector<float> plane(static_cast<size_t>(w) * h);
     for (size_t i = 0; i < plane.size(); ++i)
-        plane[i] = static_cast<float>((src[i * 3] * wr + src[i * 3 + 1] * wg + src[i * 3 + 2] * wb) >> 14) * kInv;
+        plane[i] =
+            static_cast<float>((src[i * 3] * wr + src[i * 3 + 1] * wg + src[i * 3 + 2] * wb) >> 14) * kInv;
     Image out(src.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -112,12 +113,13 @@ Image SoftReference(int which, const Image& img, int w, int h, const MP_Params* 
     const float s = which == 1 ? p1 * 2.0f - 1.0f : (which == 2 ? p1 * 6.0f - 3.0f : p1 * 8.0f - 4.0f);
     const float* m = P->p[which == 3 ? 6 : 2];
     std::vector<float> mask(65536);
-    MP_cubicSplineTable(0, 65536, mask.data(), m[0], m[2], m[4], m[6], m[8], m[10], m[1], m[3], m[5], m[7], m[9],
-                        m[11]);
+    MP_cubicSplineTable(0, 65536, mask.data(), m[0], m[2], m[4], m[6], m[8], m[10], m[1], m[3], m[5], m[7],
+                        m[9], m[11]);
     const int wr = static_cast<int>(P->lumr * 16384), wg = static_cast<int>(P->lumg * 16384),
               wb = static_cast<int>(P->lumb * 16384);
     std::vector<int16_t> layer(static_cast<size_t>(w) * h);
-    auto Y = [&](int x, int y) {
+    auto Y = [&](int x, int y)
+    {
         const unsigned short* p = &img[(static_cast<size_t>(y) * w + x) * 3];
         return (p[0] + 2 * p[1] + p[2]) >> 2;
     };
@@ -150,7 +152,8 @@ Image SoftReference(int which, const Image& img, int w, int h, const MP_Params* 
             }
             else
             {
-                auto E = [&](float value) {
+                auto E = [&](float value)
+                {
                     const int e = static_cast<int>(value * 32767.0f);
                     return s < 0 ? 32767 - e : e;
                 };
@@ -168,10 +171,11 @@ Image SoftReference(int which, const Image& img, int w, int h, const MP_Params* 
             layer[i] = static_cast<int16_t>(v);
         }
     const float M = static_cast<float>(std::max(w, h)), p0 = P->p[0][0];
-    const float half = which == 0 ? p0 * 0.25f * M * 0.5f
-                                  : (which == 1 ? M * (p0 * 0.25f + 0.01f) * 0.5f
-                                                : (which == 2 ? M * (0.05f + p0 * 0.05f) * 0.5f
-                                                              : M * (p0 * 0.25f + 0.05f) * 0.5f));
+    const float half =
+        which == 0
+            ? p0 * 0.25f * M * 0.5f
+            : (which == 1 ? M * (p0 * 0.25f + 0.01f) * 0.5f
+                          : (which == 2 ? M * (0.05f + p0 * 0.05f) * 0.5f : M * (p0 * 0.25f + 0.05f) * 0.5f));
     const int R = 2 * static_cast<int>(half);
     EXPECT_EQ(R, MP::SoftBlurSize(which, p0, w, h));
     if (pano && which != 3)
@@ -194,8 +198,9 @@ Image SoftReference(int which, const Image& img, int w, int h, const MP_Params* 
         if (which == 0)
         {
             const float k32 = 0.00003051851f;
-            const float A = cm ? (cm[i * 3] * k32 * R0 + cm[i * 3 + 1] * k32 * G0 + cm[i * 3 + 2] * k32 * B0) * kInv
-                               : (R0 * P->lumr + G0 * P->lumg + B0 * P->lumb) * kInv;
+            const float A =
+                cm ? (cm[i * 3] * k32 * R0 + cm[i * 3 + 1] * k32 * G0 + cm[i * 3 + 2] * k32 * B0) * kInv
+                   : (R0 * P->lumr + G0 * P->lumg + B0 * P->lumb) * kInv;
             const float mm = mask[std::min(65535, static_cast<int>(A * 65535.0f))];
             const float E = (1.0f - as) + Overlay(A, b) * as / (0.001f + A);
             const float k = (1.0f - mm) + mm * std::max(E, 0.0f);
@@ -231,8 +236,8 @@ Image SoftReference(int which, const Image& img, int w, int h, const MP_Params* 
     return out;
 }
 
-const char* const kSoftNames[4] = {"MP_calcPixelSoftContrast", "MP_calcPixelSoftDetail", "MP_calcPixelSoftContour",
-                                   "MP_calcPixelSoftBorderlight"};
+const char* const kSoftNames[4] = {"MP_calcPixelSoftContrast", "MP_calcPixelSoftDetail",
+                                   "MP_calcPixelSoftContour", "MP_calcPixelSoftBorderlight"};
 } // namespace
 
 TEST_F(LightTuner, SlopesOverTheWindowAgainstTheFormula)
@@ -244,8 +249,9 @@ TEST_F(LightTuner, SlopesOverTheWindowAgainstTheFormula)
         float px, py;
     };
     // Odd and even radii (the window of an even one reaches r + 1), images smaller than the window.
-    const Case cases[] = {{23, 70, 0.06f, 0.4f, 0.4f}, {30, 9, 0.08f, 0.9f, 0.2f}, {7, 1, 0.1f, 0.3f, 0.7f},
-                          {1, 7, 0.1f, 0.5f, 0.5f},    {5, 5, 0.0f, 0.1f, 0.9f},  {64, 3, 1.0f, 0.6f, 0.45f}};
+    const Case cases[] = {{23, 70, 0.06f, 0.4f, 0.4f}, {30, 9, 0.08f, 0.9f, 0.2f},
+                          {7, 1, 0.1f, 0.3f, 0.7f},    {1, 7, 0.1f, 0.5f, 0.5f},
+                          {5, 5, 0.0f, 0.1f, 0.9f},    {64, 3, 1.0f, 0.6f, 0.45f}};
     for (const Case& c : cases)
         for (int pano : {0, 1})
             for (int threads : {1, 2, 8})
@@ -271,8 +277,8 @@ TEST_F(LightTuner, UniformImageScaledByTheLightAlone)
     ASSERT_EQ(RunKernel("MP_calcPixelLightTuner", img, img, 9, 6, P.get()), 0);
     // Light at the centre: (1 + e / 2) = 1.5005 at sharpness 0.5.
     const float f = 1.5005f;
-    EXPECT_EQ(img, Constant(9, 6, static_cast<unsigned short>(1000 * f), static_cast<unsigned short>(2000 * f),
-                            static_cast<unsigned short>(30000 * f)));
+    EXPECT_EQ(img, Constant(9, 6, static_cast<unsigned short>(1000 * f),
+                            static_cast<unsigned short>(2000 * f), static_cast<unsigned short>(30000 * f)));
     // The default position: about 1.2249.
     P->p[2][0] = 0.4f;
     P->p[2][1] = 0.4f;
@@ -330,7 +336,10 @@ TEST_F(Soft, EachAgainstItsLayerBlurAndGain)
         int w, h;
         float p0, p1;
     };
-    const Case cases[] = {{30, 70, 0.3f, 0.8f}, {30, 20, 0.1f, 0.2f}, {7, 1, 0.9f, 0.6f}, {1, 7, 0.5f, 0.1f},
+    const Case cases[] = {{30, 70, 0.3f, 0.8f},
+                          {30, 20, 0.1f, 0.2f},
+                          {7, 1, 0.9f, 0.6f},
+                          {1, 7, 0.5f, 0.1f},
                           {64, 3, 0.75f, 0.375f}};
     for (int which = 0; which < 4; ++which)
         for (const Case& c : cases)
@@ -366,7 +375,8 @@ TEST_F(Soft, ContrastAndDetailTakeTheirLuminanceFromTheColourMap)
             ASSERT_EQ(RunKernel(kSoftNames[which], img, img, 30, 70, P.get()), 0);
             EXPECT_EQ(img, SoftReference(which, input, 30, 70, P.get(), false)) << kSoftNames[which];
             MP_UI_SetAdaptiveLumPerPixelMode(0);
-            EXPECT_NE(img, SoftReference(which, input, 30, 70, P.get(), false)) << "the map changes the result";
+            EXPECT_NE(img, SoftReference(which, input, 30, 70, P.get(), false))
+                << "the map changes the result";
             MP_UI_SetAdaptiveLumPerPixelMode(0x101);
         }
     MP_UI_SetAdaptiveLumPerPixelMode(0);
@@ -393,7 +403,8 @@ TEST_F(Soft, NeutralStrengthLeavesTheImage)
 TEST_F(Soft, BorderlightEdgeValuesUnblurred)
 {
     // Blur size 0 (p0 = 0 on a 9-pixel image): the gain shows the layer values themselves.
-    auto gainAt = [](float A, float b, float s) {
+    auto gainAt = [](float A, float b, float s)
+    {
         const float as = std::fabs(s);
         return (1.0f - as) + Overlay(A, b) / (A + 0.001f) * as;
     };
@@ -402,7 +413,8 @@ TEST_F(Soft, BorderlightEdgeValuesUnblurred)
         float strength, edge;
         int edgeValue, interiorValue;
     };
-    const Case cases[] = {{0.6f, 0.5f, 16383, 16384}, {0.05f, 0.5f, 16384, 16384}, {0.05f, 0.25f, 8192, 16384}};
+    const Case cases[] = {
+        {0.6f, 0.5f, 16383, 16384}, {0.05f, 0.5f, 16384, 16384}, {0.05f, 0.25f, 8192, 16384}};
     for (const Case& c : cases)
     {
         ParamsPtr P = MakeParams();
@@ -421,7 +433,8 @@ TEST_F(Soft, BorderlightEdgeValuesUnblurred)
             for (int x = 0; x < 9; ++x)
             {
                 const bool border = x == 0 || y == 0 || x == 8 || y == 8;
-                ASSERT_EQ(img[(y * 9 + x) * 3], border ? edge : inside) << x << "," << y << " edge " << c.edge;
+                ASSERT_EQ(img[(y * 9 + x) * 3], border ? edge : inside)
+                    << x << "," << y << " edge " << c.edge;
             }
     }
     // One row: the top value everywhere.

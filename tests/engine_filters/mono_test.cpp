@@ -54,8 +54,8 @@ Image BlackWhiteReference(const Image& src, int w, int h, const MP_Params* P, bo
         plane[i] = ((src[i * 3] * wr + src[i * 3 + 1] * wg + src[i * 3 + 2] * wb) >> 14) >> 8;
     std::vector<float> mask(65536);
     const float* m = P->p[2];
-    MP_cubicSplineTable(0, 65536, mask.data(), m[0], m[2], m[4], m[6], m[8], m[10], m[1], m[3], m[5], m[7], m[9],
-                        m[11]);
+    MP_cubicSplineTable(0, 65536, mask.data(), m[0], m[2], m[4], m[6], m[8], m[10], m[1], m[3], m[5], m[7],
+                        m[9], m[11]);
     Image out(src.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -114,8 +114,8 @@ Image GradationReference(const Image& src, const MP_Params* P)
     {
         t[c].resize(65536);
         const float* m = P->p[c];
-        MP_cubicSplineTable(0, 65536, t[c].data(), m[0], m[2], m[4], m[6], m[8], m[10], m[1], m[3], m[5], m[7],
-                            m[9], m[11]);
+        MP_cubicSplineTable(0, 65536, t[c].data(), m[0], m[2], m[4], m[6], m[8], m[10], m[1], m[3], m[5],
+                            m[7], m[9], m[11]);
         t[c][0] = 0.0f;
         for (int i = 1; i < 65536; ++i)
             t[c][i] = t[c][i] * (1.0f / (static_cast<float>(i) * kInv));
@@ -159,9 +159,11 @@ Image CorrectionByHand(const Image& src, int w, int h, const MP_Params* P, float
     const float kb[4] = {0.15f, 0.1f, 0.05f, 0.02f};
     Image cur = src;
     ParamsPtr L = CopyParams(P);
-    auto run = [&](const char* name) {
+    auto run = [&](const char* name)
+    {
         Image next(cur.size());
-        EXPECT_EQ(MP_UI_executeKernel(name, w, h, cur.data(), next.data(), 6, 6, L.get(), 2, start, delta), 0);
+        EXPECT_EQ(MP_UI_executeKernel(name, w, h, cur.data(), next.data(), 6, 6, L.get(), 2, start, delta),
+                  0);
         cur = next;
     };
     auto post = [&](float f) { C_AddMessage(2, f * delta + start); };
@@ -244,8 +246,9 @@ TEST_F(Mono, GreyscaleWeighsEachHueSector)
             const int w = 17, h = 70;
             Image src = Noise(w, h);
             // Greys, black and the primaries.
-            const unsigned short extra[][3] = {{0, 0, 0}, {900, 900, 900}, {65535, 0, 0}, {0, 65535, 0},
-                                               {0, 0, 65535}, {65535, 65535, 0}, {30000, 30000, 29999}};
+            const unsigned short extra[][3] = {
+                {0, 0, 0},     {900, 900, 900},   {65535, 0, 0},        {0, 65535, 0},
+                {0, 0, 65535}, {65535, 65535, 0}, {30000, 30000, 29999}};
             for (size_t e = 0; e < 7; ++e)
                 std::copy(extra[e], extra[e] + 3, &src[e * 3]);
             Image dst(src.size());
@@ -282,7 +285,7 @@ TEST_F(Mono, BlackWhiteThresholdFromEachWindowsHistogram)
         float radius, white;
     };
     const Case cases[] = {{13, 9, 0.004f, 0.5f}, {30, 20, 0.05f, 0.3f}, {7, 1, 0.01f, 0.0f},
-                          {1, 7, 0.01f, 1.0f}, {64, 3, 0.008f, 0.8f}, {5, 5, 0.0f, 0.5f}};
+                          {1, 7, 0.01f, 1.0f},   {64, 3, 0.008f, 0.8f}, {5, 5, 0.0f, 0.5f}};
     for (const Case& c : cases)
         for (int pano : {0, 1})
             for (int threads : {1, 2, 8})
@@ -428,12 +431,13 @@ TEST_F(Mono, WhiteCorrectionEqualsItsStepsRunByHand)
             const int w = 25, h = 70;
             Image src = Noise(w, h), dst(src.size());
             Posts().clear();
-            ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelBWcorrection", w, h, src.data(), dst.data(), 6, 6, P.get(),
-                                          2, 0.1f, 0.8f),
+            ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelBWcorrection", w, h, src.data(), dst.data(), 6, 6,
+                                          P.get(), 2, 0.1f, 0.8f),
                       0);
             const std::vector<Post> chain = Posts();
             Posts().clear();
-            const Image hand = CorrectionByHand(src, w, h, P.get(), MedianOffset(src, w, h, P.get()), 0.1f, 0.8f);
+            const Image hand =
+                CorrectionByHand(src, w, h, P.get(), MedianOffset(src, w, h, P.get()), 0.1f, 0.8f);
             EXPECT_EQ(dst, hand) << set[0] << " threads " << threads;
             ASSERT_EQ(chain.size(), Posts().size());
             for (size_t i = 0; i < chain.size(); ++i)
