@@ -1,6 +1,8 @@
 // Every filter of this family by name on tiny and odd shapes, panorama on and off, in place and into
 // a separate buffer, at 1, 2 and 8 threads: the same bytes everywhere.
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "filter_support.h"
 #include "structure_support.h"
@@ -9,6 +11,18 @@ using namespace ftest;
 
 namespace
 {
+// A 16-bit RGB grain picture in the slot (the program's own pictures are not part of the tests).
+void EnsureGrainTexture(int slot)
+{
+    if (MP_UI_GetTexturePointer(slot) && MP_UI_GetTextureItemsize(slot) == 6)
+        return;
+    const int tw = 24, th = 20;
+    MP_UI_AllocTextureData(slot, tw, th, 6, 0);
+    unsigned short* t = static_cast<unsigned short*>(MP_UI_GetTexturePointer(slot));
+    for (int i = 0; i < tw * th * 3; ++i)
+        t[i] = static_cast<unsigned short>((i * 7919) % 65536);
+}
+
 const Driver kDrivers[] = {
     {"MP_calcPixelbwpoint",
      [](MP_Params* P)
@@ -97,6 +111,92 @@ const Driver kDrivers[] = {
          Sliders(P, {0.06f, 0.2f, 0.6f});
          SetCurve(P, 3, kBumpy);
          MP_setKernelSuperquadricTable(3, P);
+     }},
+    {"MP_calcPixelHighlightProtect", [](MP_Params* P) { Sliders(P, {0.3f, 0.8f, 0.6f}); }},
+    {"MP_calcPixelHighlightRecover", [](MP_Params* P) { Sliders(P, {0.7f, 0.4f, 0.5f}); }},
+    {"MP_calcPixelReduceFog", [](MP_Params* P) { Sliders(P, {0.6f}); }},
+    {"MP_calcPixelBleachBypass",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.4f, 0.5f});
+         SetCurve(P, 2, kBumpy);
+     }},
+    {"MP_calcPixelGreyscale", [](MP_Params* P) { Sliders(P, {0.3f, 0.6f, 0.9f, 0.2f, 0.7f, 0.5f}); }},
+    {"MP_calcPixelBlackWhite",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.004f, 0.5f});
+         SetCurve(P, 2, kBumpy);
+         MP_setKernelSuperquadricTable(2, P);
+     }},
+    {"MP_calcPixelBWcorrection",
+     [](MP_Params* P) {
+         Sliders(P, {0.7f, 0.3f, 0.6f, 0.4f, 0.35f, 0.6f, 0.45f, 0.55f});
+     }},
+    {"MP_calcPixelColorGradation",
+     [](MP_Params* P)
+     {
+         SetCurve(P, 0, kBumpy);
+         SetCurve(P, 1, kDiagonal);
+         SetCurve(P, 2, kFlatOne);
+     }},
+    {"MP_calcPixelLightTuner",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.06f, 0.5f, 0.3f});
+         P->p[2][1] = 0.7f;
+         MP_setKernelSuperquadricTable(3, P);
+     }},
+    {"MP_calcPixelAddGrain",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.6f, 0.3f});
+         SetCurve(P, 2, kBumpy);
+         MP_UI_SetRandomSeed(4711);
+     }},
+    {"MP_calcPixelFractalGrain",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.5f, 0.3f, 0.1f});
+         SetCurve(P, 3, kBumpy);
+     }},
+    {"MP_calcPixelAnalogGrain",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.0f, 0.5f, 0.4f, 0.3f});
+         SetCurve(P, 4, kBumpy);
+         P->p[5][2] = 0.5f;
+         P->p[5][3] = 0.25f;
+         P->p[5][4] = 1.0f;
+         EnsureGrainTexture(900);
+     }},
+};
+
+// The soft family reads its image from dest and ignores its source argument.
+const Driver kSoftDrivers[] = {
+    {"MP_calcPixelSoftContrast",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.3f, 0.7f});
+         SetCurve(P, 2, kBumpy);
+     }},
+    {"MP_calcPixelSoftDetail",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.5f, 0.2f});
+         SetCurve(P, 2, kBumpy);
+     }},
+    {"MP_calcPixelSoftContour",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.4f, 0.9f});
+         SetCurve(P, 2, kBumpy);
+     }},
+    {"MP_calcPixelSoftBorderlight",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.3f, 0.05f, 0.1f, 0.9f, 0.6f, 0.2f});
+         SetCurve(P, 6, kBumpy);
      }},
 };
 
@@ -249,6 +349,9 @@ const Driver* FindDriver(const std::string& name)
     for (const Driver& k : kFromDestDrivers)
         if (name == k.name)
             return &k;
+    for (const Driver& k : kSoftDrivers)
+        if (name == k.name)
+            return &k;
     return nullptr;
 }
 
@@ -371,6 +474,17 @@ TEST_F(FilterAllDrivers, FailedAllocationLeavesDestUntouched)
         // The turn buffer, then the turn's temporary image.
         {"MP_calcPixelStructureTone", {-1, -1}},
         {"MP_calcPixelStructureDouble", {-1, -1}},
+        {"MP_calcPixelHighlightProtect", {}},
+        {"MP_calcPixelHighlightRecover", {-1, -1, -1}},
+        {"MP_calcPixelReduceFog", {-1}},
+        {"MP_calcPixelBleachBypass", {}},
+        {"MP_calcPixelGreyscale", {}},
+        {"MP_calcPixelBlackWhite", {-1}},
+        {"MP_calcPixelColorGradation", {-1}},
+        {"MP_calcPixelLightTuner", {-1}},
+        {"MP_calcPixelAddGrain", {-1}},
+        {"MP_calcPixelFractalGrain", {-1, -1, -1}},
+        {"MP_calcPixelAnalogGrain", {-1, -1}},
     };
     const int w = 9, h = 6;
     for (const Case& c : cases)
@@ -425,7 +539,8 @@ TEST_F(FilterAllDrivers, CancelAfterTheMainPassKeepsDestsInput)
           "MP_calcPixelStructureProjection", "MP_calcPixelStructureVignette", "MP_calcPixelStructureLight",
           "MP_calcPixelStructureGlow", "MP_calcPixelStructureFirework", "MP_calcPixelStructureSpot",
           "MP_calcPixelStructureTone", "MP_calcPixelStructureDouble", "MP_calcPixelVignette",
-          "MP_calcPixelCenterLight"})
+          "MP_calcPixelCenterLight", "MP_calcPixelHighlightRecover", "MP_calcPixelReduceFog",
+          "MP_calcPixelBWcorrection"})
     {
         const Driver* d = FindDriver(name);
         ASSERT_NE(d, nullptr) << name;
@@ -442,4 +557,135 @@ TEST_F(FilterAllDrivers, CancelAfterTheMainPassKeepsDestsInput)
         MP_UI_SetIsCalculatingCancelRequest(0);
         EXPECT_EQ(dst, before) << name;
     }
+}
+
+TEST_F(FilterAllDrivers, FromDestFiltersSameBytesForEveryThreadCountInPlaceAndApart)
+{
+    const int shapes[][2] = {{1, 1}, {1, 7}, {7, 1}, {5, 5}, {64, 3}};
+    for (const Driver& d : kSoftDrivers)
+        for (const auto& shape : shapes)
+            for (int pano : {0, 1})
+            {
+                const int w = shape[0], h = shape[1];
+                MP_UI_SetPanoramaMode(pano);
+                const Image input = Noise(w, h, static_cast<unsigned>(w * 31 + h));
+                Image reference;
+                for (int threads : {1, 2, 8})
+                {
+                    MP_UI_SetIdealThreadCount(threads);
+                    ParamsPtr P = MakeParams();
+                    d.setup(P.get());
+                    ParamsPtr Q = CopyParams(P.get());
+                    // Another image as source: it is neither read nor written.
+                    const Image other = Noise(w, h, 99);
+                    Image src = other, dst = input;
+                    ASSERT_EQ(RunKernel(d.name, src, dst, w, h, P.get()), 0) << d.name;
+                    EXPECT_EQ(src, other) << d.name << " wrote its source";
+                    Image inPlace = input;
+                    ASSERT_EQ(RunKernel(d.name, inPlace, inPlace, w, h, Q.get()), 0) << d.name;
+                    const std::string what = std::string(d.name) + " " + std::to_string(w) + "x" +
+                                             std::to_string(h) + " pano " + std::to_string(pano) +
+                                             " threads " + std::to_string(threads);
+                    EXPECT_EQ(inPlace, dst) << what << ": in place";
+                    if (reference.empty())
+                        reference = dst;
+                    else
+                        EXPECT_EQ(dst, reference) << what;
+                }
+            }
+}
+
+TEST_F(FilterAllDrivers, FromDestFiltersFailedAllocationLeavesDestUntouched)
+{
+    const std::pair<const char*, int> cases[] = {{"MP_calcPixelSoftContrast", 2},
+                                                 {"MP_calcPixelSoftDetail", 2},
+                                                 {"MP_calcPixelSoftContour", 1},
+                                                 {"MP_calcPixelSoftBorderlight", 1}};
+    const int w = 9, h = 6;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const Driver& d = kSoftDrivers[i];
+        ASSERT_STREQ(d.name, cases[i].first);
+        for (int at = 0; at <= cases[i].second; ++at)
+        {
+            ParamsPtr P = MakeParams();
+            d.setup(P.get());
+            Image src = Noise(w, h), dst = Noise(w, h, 3);
+            const Image before = dst;
+            MP::SetFilterAllocFailure(at);
+            const int rc = RunKernel(d.name, src, dst, w, h, P.get());
+            MP::SetFilterAllocFailure(-1);
+            if (at < cases[i].second)
+            {
+                EXPECT_EQ(rc, -1) << d.name << " allocation " << at;
+                EXPECT_EQ(dst, before) << d.name << " allocation " << at;
+            }
+            else
+                EXPECT_EQ(rc, 0) << d.name;
+        }
+    }
+}
+
+TEST_F(FilterAllDrivers, WhiteCorrectionWithoutItsResultImageReportsTheEndAndFails)
+{
+    ParamsPtr P = MakeParams();
+    Sliders(P.get(), {0.7f, 0.3f});
+    Image src = Noise(9, 6), dst(src.size(), 4242);
+    const Image before = dst;
+    MP::SetFilterAllocFailure(0);
+    EXPECT_EQ(MP_UI_executeKernel("MP_calcPixelBWcorrection", 9, 6, src.data(), dst.data(), 6, 6, P.get(), 1,
+                                  0.2f, 0.5f),
+              -1);
+    MP::SetFilterAllocFailure(-1);
+    EXPECT_EQ(dst, before);
+    ASSERT_EQ(Posts().size(), 1u);
+    EXPECT_EQ(Posts()[0].value, 0.2f + 0.5f);
+}
+
+TEST_F(FilterAllDrivers, PanoramaIndexTablesMissingFailBlackWhiteAndLightTuner)
+{
+    MP_UI_SetPanoramaMode(1);
+    // Scratch block first, then the wrap table.
+    for (const char* name : {"MP_calcPixelBlackWhite", "MP_calcPixelLightTuner"})
+    {
+        const Driver* d = nullptr;
+        for (const Driver& k : kDrivers)
+            if (std::string(k.name) == name)
+                d = &k;
+        ASSERT_NE(d, nullptr);
+        ParamsPtr P = MakeParams();
+        d->setup(P.get());
+        Image src = Noise(6, 4), dst(src.size(), 99);
+        const Image before = dst;
+        MP::SetFilterAllocFailure(1);
+        EXPECT_EQ(RunKernel(name, src, dst, 6, 4, P.get()), -1) << name;
+        MP::SetFilterAllocFailure(-1);
+        EXPECT_EQ(dst, before) << name;
+    }
+}
+
+TEST_F(FilterAllDrivers, ExposureFiltersTakeAnyPresetValue)
+{
+    // Styles and presets pass rows outside 0..1; none may size a loop, pick a slot or convert out of
+    // range. Each driver runs or refuses, and the sanitizers watch every conversion.
+    const char* const names[] = {
+        "MP_calcPixelHighlightProtect", "MP_calcPixelHighlightRecover", "MP_calcPixelReduceFog",
+        "MP_calcPixelBleachBypass",     "MP_calcPixelGreyscale",        "MP_calcPixelBlackWhite",
+        "MP_calcPixelBWcorrection",     "MP_calcPixelColorGradation",   "MP_calcPixelLightTuner",
+        "MP_calcPixelSoftContrast",     "MP_calcPixelSoftDetail",       "MP_calcPixelSoftContour",
+        "MP_calcPixelSoftBorderlight",  "MP_calcPixelAddGrain",         "MP_calcPixelFractalGrain",
+        "MP_calcPixelAnalogGrain"};
+    EnsureGrainTexture(900);
+    EnsureGrainTexture(917);
+    for (float value : {std::nanf(""), 1e30f, -1e30f, 7.5f, -2.0f})
+        for (const char* name : names)
+        {
+            ParamsPtr P = MakeParams(3);
+            for (auto& row : P->p)
+                for (int i = 0; i < 12; ++i)
+                    row[i] = value;
+            Image src = Noise(6, 5), dst(src.size(), 7);
+            const int rc = RunKernel(name, src, dst, 6, 5, P.get());
+            EXPECT_TRUE(rc == 0 || rc == -1) << name << " " << value;
+        }
 }
