@@ -260,4 +260,13 @@ TEST_F(WindowWalk, OutOfRangeWindowsAreLimited)
     A->p[0][0] = std::nanf("");
     B->p[0][0] = 0.0f;
     EXPECT_EQ(RunOp(wref::ColorContrast, src, w, h, A.get()), RunOp(wref::ColorContrast, src, w, h, B.get()));
+
+    // Luminance weights summing to 3: the plane saturates at 65535 instead of wrapping, so a white
+    // image at neutral contrast stays white (c' Y / (Y + 0.001) with Y = 1).
+    ParamsPtr C = WindowParams(3, 1, 0.25f, kFlatOne);
+    C->lumr = C->lumg = C->lumb = 1.0f;
+    const Image white = Constant(w, h, 60000, 60000, 60000);
+    const Image o = RunOp(wref::ColorContrast, white, w, h, C.get());
+    for (unsigned short v : o)
+        ASSERT_EQ(v, static_cast<int>((60000 * kInv) * (1.0f / 1.001f) * 65535.0f));
 }
