@@ -25,7 +25,8 @@ void LoadWindow(Window* win, const MP_Params* params, int width, int height, int
 bool BuildWindowWrap(Window* win, WrapTable* table, bool panorama)
 {
     win->wrap = nullptr;
-    if (!panorama)
+    // An empty image has no columns to wrap (and no width to take a modulo of).
+    if (!panorama || win->width <= 0 || win->height <= 0)
         return true;
     if (!BuildWrapTable(table, win->width, win->widest))
         return false;

@@ -543,6 +543,20 @@ TEST_F(WindowFilters, FailedAllocationsLeaveDestUntouched)
     }
 }
 
+TEST_F(WindowFilters, EmptyImagesRunInPanoramaMode)
+{
+    MP_UI_SetPanoramaMode(1);
+    for (const Driver& d : kDrivers)
+        for (const auto& wh : {std::pair<int, int>{0, 4}, {4, 0}})
+        {
+            ParamsPtr P = MakeParams();
+            d.setup(P.get());
+            Image src(1, 5), dst(1, 6);
+            EXPECT_EQ(RunKernel(d.name, src, dst, wh.first, wh.second, P.get()), 0) << d.name;
+            EXPECT_EQ(dst[0], 6) << d.name;
+        }
+}
+
 TEST_F(WindowFilters, CancelAfterTheBandPhaseKeepsDestsInput)
 {
     for (const Driver& d : kDrivers)
