@@ -82,7 +82,8 @@ int WindowSamples(const char* name, MP_Params* P)
     int r, s;
     if (std::strcmp(name, "MP_calcPixelChromaticAberration") == 0)
     {
-        r = std::max(1, static_cast<int>(30.0f * P->p[0][0] * P->previewscalingfactor * P->unit_kernel_multiplier));
+        r = std::max(
+            1, static_cast<int>(30.0f * P->p[0][0] * P->previewscalingfactor * P->unit_kernel_multiplier));
         s = 1;
     }
     else
@@ -124,7 +125,8 @@ void RunAgainstBilateral(benchmark::State& state, const char* name, int w, int h
         MP_UI_SetCalcForceMode(1);
         const auto t0 = std::chrono::steady_clock::now();
         OpenCLManager::getInstance()->executeKernel(name, w, h, reinterpret_cast<float*>(src.data()),
-                                                    reinterpret_cast<float*>(dst.data()), 6, 6, &P, -1, 0.0f, 0.0f);
+                                                    reinterpret_cast<float*>(dst.data()), 6, 6, &P, -1, 0.0f,
+                                                    0.0f);
         const auto t1 = std::chrono::steady_clock::now();
         MP_UI_SetCalcForceMode(0);
         benchmark::DoNotOptimize(dst.data());
@@ -175,5 +177,15 @@ void BM_ChromaticAberration(benchmark::State& state)
 
 BENCHMARK(BM_ImageSmooth)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_ColorContrast)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
-BENCHMARK(BM_ColorContrastPanel)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_ChromaticAberration)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_ColorContrastPanel)
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(BM_ChromaticAberration)
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);

@@ -25,7 +25,7 @@ namespace
 struct ColourVars
 {
     MP::Window win;
-    float u = 1.0f;      // spatial weight factor
+    float u = 1.0f;        // spatial weight factor
     float strength = 0.0f; // contrast S', white balance lambda, aberration P
     const unsigned short* src = nullptr;
     unsigned short* out = nullptr;
@@ -85,7 +85,12 @@ struct ColourSums
         if (s.W > 0.0f)
             return;
         const unsigned short* c = v->src + at * 3;
-        s = {s.Lc, s.range, 1.0f, static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2])};
+        s = {s.Lc,
+             s.range,
+             1.0f,
+             static_cast<float>(c[0]),
+             static_cast<float>(c[1]),
+             static_cast<float>(c[2])};
     }
 };
 
@@ -152,7 +157,8 @@ struct WhitebalanceOp : ColourSums
         const float inv = 1.0f / s.W;
         // The means index the square table: limited to its range.
         auto idx = [](float m) { return std::clamp(static_cast<int>(std::min(m, 65535.0f)), 0, 65535); };
-        const float q[3] = {MP_temp_table[idx(s.R * inv)], MP_temp_table[idx(s.G * inv)], MP_temp_table[idx(s.B * inv)]};
+        const float q[3] = {MP_temp_table[idx(s.R * inv)], MP_temp_table[idx(s.G * inv)],
+                            MP_temp_table[idx(s.B * inv)]};
         const float M = std::max(q[0], std::max(q[1], q[2]));
         const float h = M > 0.0f ? 1.0f / M : 0.0f;
         const float n[3] = {q[0] * h, q[1] * h, q[2] * h};
@@ -244,7 +250,8 @@ void AberrationBand(TaskFuncParams tp)
 
 void OffsetTask(TaskFuncParams tp)
 {
-    MP::WeightRows(tp.y_start, tp.y_end, Vars(tp)->win.r, Vars(tp)->u, static_cast<const MP_Params*>(tp.ptr_c));
+    MP::WeightRows(tp.y_start, tp.y_end, Vars(tp)->win.r, Vars(tp)->u,
+                   static_cast<const MP_Params*>(tp.ptr_c));
 }
 
 void PlaneTask(TaskFuncParams tp)
@@ -364,8 +371,8 @@ void Bind(unsigned short* src, MP_Params* params)
 }
 } // namespace
 
-int MP_calcPixelColorContrast(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                              unsigned, MP_Params* params)
+int MP_calcPixelColorContrast(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                              unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const size_t pixels = static_cast<size_t>(width) * height;
@@ -515,8 +522,8 @@ void MP_Task_calcPixelAddReflectorReduced_split(TaskFuncParams tp)
 }
 } // namespace
 
-int MP_calcPixelAddReflector(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                             unsigned, MP_Params* params)
+int MP_calcPixelAddReflector(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                             unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const size_t pixels = static_cast<size_t>(width) * height;
@@ -539,7 +546,8 @@ int MP_calcPixelAddReflector(unsigned width, unsigned height, unsigned short* sr
     v.dx = (px - 0.5f) * 0.5f;
     v.dy = 0.5f * (py - 0.5f);
     v.lightLength = std::sqrt(v.dx * v.dx + v.dy * v.dy + 0.15f * 0.15f);
-    const float cr = MP::Slider(params->p[1][2]), cg = MP::Slider(params->p[1][3]), cb = MP::Slider(params->p[1][4]);
+    const float cr = MP::Slider(params->p[1][2]), cg = MP::Slider(params->p[1][3]),
+                cb = MP::Slider(params->p[1][4]);
     const float m = std::max(cr, std::max(cg, cb)) + 0.001f;
     v.tint[0] = cr / m;
     v.tint[1] = cg / m;

@@ -31,10 +31,10 @@ enum Kind
 struct SmoothVars
 {
     MP::Window win;
-    float u = 1.0f;     // spatial weight factor
+    float u = 1.0f;        // spatial weight factor
     float exponent = 1.0f; // P of the edge term
-    float share[3] = {}; // channel smoothing: kR, kG, kB
-    float colour[3] = {}; // colour and sky smoothing: the reference colour as picked
+    float share[3] = {};   // channel smoothing: kR, kG, kB
+    float colour[3] = {};  // colour and sky smoothing: the reference colour as picked
     const unsigned short* src = nullptr;
     unsigned short* out = nullptr;
     unsigned short* plane = nullptr;
@@ -82,7 +82,13 @@ template <bool Edge> struct SmoothSums
         if (s.W > 0.0f)
             return;
         const unsigned short* c = v->src + at * 3;
-        s = {s.Lc, s.range, s.edge, 1.0f, Edge ? s.edge[s.Lc] : 0.0f, static_cast<float>(c[0]), static_cast<float>(c[1]),
+        s = {s.Lc,
+             s.range,
+             s.edge,
+             1.0f,
+             Edge ? s.edge[s.Lc] : 0.0f,
+             static_cast<float>(c[0]),
+             static_cast<float>(c[1]),
              static_cast<float>(c[2])};
     }
 };
@@ -164,7 +170,8 @@ const SmoothVars* Vars(const TaskFuncParams& tp)
 
 void OffsetTask(TaskFuncParams tp)
 {
-    MP::WeightRows(tp.y_start, tp.y_end, Vars(tp)->win.r, Vars(tp)->u, static_cast<const MP_Params*>(tp.ptr_c));
+    MP::WeightRows(tp.y_start, tp.y_end, Vars(tp)->win.r, Vars(tp)->u,
+                   static_cast<const MP_Params*>(tp.ptr_c));
 }
 
 void PlaneTask(TaskFuncParams tp)
@@ -190,7 +197,8 @@ template <Kind K> void TableTask(TaskFuncParams tp)
                            [P](int k) { return std::pow(static_cast<float>(k) * kInv65535, P); });
     if (K == Image)
     {
-        MP::MaskTableSlice(tp.y_start, tp.y_end, MP_temp2_table, static_cast<const MP_Params*>(tp.ptr_c)->p[2]);
+        MP::MaskTableSlice(tp.y_start, tp.y_end, MP_temp2_table,
+                           static_cast<const MP_Params*>(tp.ptr_c)->p[2]);
         return;
     }
     for (int k = tp.y_start; k < tp.y_end; ++k)
@@ -217,7 +225,8 @@ template <Kind K> void BandTask(TaskFuncParams tp)
     }
     else
     {
-        ColourSmoothOp<K> op{{v}, MP_normalize(v->colour[0] + 0.001f, v->colour[1] + 0.001f, v->colour[2] + 0.001f)};
+        ColourSmoothOp<K> op{
+            {v}, MP_normalize(v->colour[0] + 0.001f, v->colour[1] + 0.001f, v->colour[2] + 0.001f)};
         MP::WalkRows(v->win, op, tp.y_start, tp.y_end);
     }
 }
@@ -339,8 +348,8 @@ void TakeColour(const MP_Params* params)
 }
 } // namespace
 
-int MP_calcPixelImageSmooth(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                            unsigned, MP_Params* params)
+int MP_calcPixelImageSmooth(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                            unsigned, unsigned, MP_Params* params)
 {
     TaskParamsV.exponent = EdgeExponent(params);
     return RunSmooth({MP_TaskPre3_calcPixelImageSmooth, MP_TaskPre1_calcPixelImageSmooth,
@@ -348,8 +357,8 @@ int MP_calcPixelImageSmooth(unsigned width, unsigned height, unsigned short* src
                      width, height, src, dst, params);
 }
 
-int MP_calcPixelChannelSmooth(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                              unsigned, MP_Params* params)
+int MP_calcPixelChannelSmooth(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                              unsigned, unsigned, MP_Params* params)
 {
     for (int c = 0; c < 3; ++c)
         TaskParamsV.share[c] = MP::SliderRow(params, 1 + c);
@@ -358,8 +367,8 @@ int MP_calcPixelChannelSmooth(unsigned width, unsigned height, unsigned short* s
                      width, height, src, dst, params);
 }
 
-int MP_calcPixelColorSmooth(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                            unsigned, MP_Params* params)
+int MP_calcPixelColorSmooth(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                            unsigned, unsigned, MP_Params* params)
 {
     TaskParamsV.exponent = EdgeExponent(params);
     TakeColour(params);

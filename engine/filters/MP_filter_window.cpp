@@ -40,7 +40,8 @@ LumWeights WindowLumWeights(const MP_Params* params)
     return {q(params->lumr), q(params->lumg), q(params->lumb)};
 }
 
-void WindowLumRows(const unsigned short* src, unsigned short* plane, int width, int y0, int y1, const LumWeights& w)
+void WindowLumRows(const unsigned short* src, unsigned short* plane, int width, int y0, int y1,
+                   const LumWeights& w)
 {
     for (int y = y0; y < y1; ++y)
     {

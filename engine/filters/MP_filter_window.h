@@ -35,16 +35,17 @@ struct Window
 {
     int width = 0;
     int height = 0;
-    int r = 1;         // rows -r..r
-    int step = 1;      // loop step of rows and columns
-    int widest = 0;    // no row read is wider; the edge runs are this wide
-    const int* wrap = nullptr;  // panorama column map (null outside panorama mode)
-    int half[2 * kWindowLimit + 1] = {};    // half-width of row offset K at half[500 + K]
+    int r = 1;                           // rows -r..r
+    int step = 1;                        // loop step of rows and columns
+    int widest = 0;                      // no row read is wider; the edge runs are this wide
+    const int* wrap = nullptr;           // panorama column map (null outside panorama mode)
+    int half[2 * kWindowLimit + 1] = {}; // half-width of row offset K at half[500 + K]
 };
 
 // Half-widths of the rows -r..r from the block (each limited to 0..limit) and the widest row read;
 // lx_max counts too, so that a caller's wider table never moves a pixel into the direct run.
-void LoadWindow(Window* win, const MP_Params* params, int width, int height, int r, int step, int limit = kWindowLimit);
+void LoadWindow(Window* win, const MP_Params* params, int width, int height, int r, int step,
+                int limit = kWindowLimit);
 
 // The panorama wrap table for the widest row, built once per run. True outside panorama mode (no
 // table) and when it could be had.
@@ -54,7 +55,8 @@ bool BuildWindowWrap(Window* win, WrapTable* table, bool panorama);
 LumWeights WindowLumWeights(const MP_Params* params);
 // Rows [y0, y1) of the Q14 luminance plane, each value limited to 0..65535 (weights summing above 1
 // would otherwise wrap when stored as 16 bits).
-void WindowLumRows(const unsigned short* src, unsigned short* plane, int width, int y0, int y1, const LumWeights& w);
+void WindowLumRows(const unsigned short* src, unsigned short* plane, int width, int y0, int y1,
+                   const LumWeights& w);
 inline int WindowLum(const unsigned short* px, const LumWeights& w)
 {
     const int64_t v = (static_cast<int64_t>(px[0]) * w.r + static_cast<int64_t>(px[1]) * w.g +

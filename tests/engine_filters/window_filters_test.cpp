@@ -43,7 +43,8 @@ double Variation(const Image& img, int w, int h, int ch)
     double v = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 1; x < w; ++x)
-            v += std::abs(img[(static_cast<size_t>(y) * w + x) * 3 + ch] - img[(static_cast<size_t>(y) * w + x - 1) * 3 + ch]);
+            v += std::abs(img[(static_cast<size_t>(y) * w + x) * 3 + ch] -
+                          img[(static_cast<size_t>(y) * w + x - 1) * 3 + ch]);
     return v;
 }
 
@@ -56,7 +57,8 @@ void Put(Image& img, int w, int x, int y, unsigned short r, unsigned short g, un
 // The photo reflector written out from its formulas, every pixel clipped or wrapped.
 Image ReflectorReference(const Image& src, int w, int h, const MP_Params* P, bool pano)
 {
-    const int r = std::clamp(static_cast<int>(25.0f * P->previewscalingfactor * P->unit_kernel_multiplier), 1, 50);
+    const int r =
+        std::clamp(static_cast<int>(25.0f * P->previewscalingfactor * P->unit_kernel_multiplier), 1, 50);
     const float rho = static_cast<float>(r * r);
     auto k = [rho](int j)
     {
@@ -94,7 +96,8 @@ Image ReflectorReference(const Image& src, int w, int h, const MP_Params* P, boo
                 Ay += static_cast<float>(cols) * std::fabs(k(i));
             }
             const float gx = Ax > 0 ? Sx / Ax : Sx, gy = Ay > 0 ? Sy / Ay : Sy;
-            const float cs = (gx * dx + gy * dy + 0.125f * 0.15f) / (std::sqrt(gx * gx + gy * gy + 0.015625f) * len);
+            const float cs =
+                (gx * dx + gy * dy + 0.125f * 0.15f) / (std::sqrt(gx * gx + gy * gy + 0.015625f) * len);
             const float light = 0.95f * N * (std::pow(std::fabs(cs), 4.001f) * 3.0005f) * len;
             for (int ch = 0; ch < 3; ++ch)
                 out[at * 3 + ch] = Sample(src[at * 3 + ch] * kInv + (P->p[1][2 + ch] / m) * light);
@@ -387,7 +390,8 @@ TEST_F(WindowFilters, ReflectorAddsLightFromItsDirection)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c)
-                mirrored[(static_cast<size_t>(y) * w + (w - 1 - x)) * 3 + c] = src[(static_cast<size_t>(y) * w + x) * 3 + c];
+                mirrored[(static_cast<size_t>(y) * w + (w - 1 - x)) * 3 + c] =
+                    src[(static_cast<size_t>(y) * w + x) * 3 + c];
     auto mirrorDiff = [&](float px)
     {
         ReflectorRows(P.get(), px, 0.5f, 1.0f, 1.0f, 1.0f);
@@ -422,7 +426,8 @@ TEST_F(WindowFilters, ReflectorRadiusIsLimitedToFifty)
     const Image wide = Filtered("MP_calcPixelAddReflector", src, w, h, P.get());
     EXPECT_EQ(wide, ReflectorReference(src, w, h, P.get(), false));
     EXPECT_NE(wide, Filtered("MP_calcPixelAddReflector", src, w, h, Q.get())); // other row shapes
-    EXPECT_EQ(Filtered("MP_calcPixelAddReflector", src, w, h, Q.get()), ReflectorReference(src, w, h, Q.get(), false));
+    EXPECT_EQ(Filtered("MP_calcPixelAddReflector", src, w, h, Q.get()),
+              ReflectorReference(src, w, h, Q.get(), false));
 }
 
 // ---- every driver ---------------------------------------------------------------------------------
@@ -510,9 +515,9 @@ TEST_F(WindowFilters, FailedAllocationsLeaveDestUntouched)
         const char* name;
         int allocations;
     };
-    const Case cases[] = {{"MP_calcPixelImageSmooth", 3},      {"MP_calcPixelChannelSmooth", 3},
-                          {"MP_calcPixelColorSmooth", 3},      {"MP_calcPixelSkySmooth", 3},
-                          {"MP_calcPixelColorContrast", 3},    {"MP_calcPixelLocalWhitebalance", 3},
+    const Case cases[] = {{"MP_calcPixelImageSmooth", 3},         {"MP_calcPixelChannelSmooth", 3},
+                          {"MP_calcPixelColorSmooth", 3},         {"MP_calcPixelSkySmooth", 3},
+                          {"MP_calcPixelColorContrast", 3},       {"MP_calcPixelLocalWhitebalance", 3},
                           {"MP_calcPixelChromaticAberration", 2}, {"MP_calcPixelAddReflector", 2}};
     MP_UI_SetPanoramaMode(1);
     const int w = 9, h = 6;
@@ -526,7 +531,8 @@ TEST_F(WindowFilters, FailedAllocationsLeaveDestUntouched)
             const Image before = dst;
             Posts().clear();
             MP::SetFilterAllocFailure(at);
-            const int result = MP_UI_executeKernel(c.name, w, h, src.data(), dst.data(), 6, 6, P.get(), 1, 0.0f, 1.0f);
+            const int result =
+                MP_UI_executeKernel(c.name, w, h, src.data(), dst.data(), 6, 6, P.get(), 1, 0.0f, 1.0f);
             MP::SetFilterAllocFailure(-1);
             if (at < c.allocations)
             {
@@ -588,13 +594,15 @@ TEST_F(WindowFilters, ProgressAfterEveryBand)
         d.setup(P.get());
         Image src = Noise(w, h), dst(src.size());
         Posts().clear();
-        ASSERT_EQ(MP_UI_executeKernel(d.name, w, h, src.data(), dst.data(), 6, 6, P.get(), 7, 0.25f, 0.5f), 0);
+        ASSERT_EQ(MP_UI_executeKernel(d.name, w, h, src.data(), dst.data(), 6, 6, P.get(), 7, 0.25f, 0.5f),
+                  0);
         ASSERT_EQ(Posts().size(), 6u) << d.name;
         for (int j = 0; j < 6; ++j)
         {
             EXPECT_EQ(Posts()[j].category, 7u);
             const int end = j == 5 ? h : MP::PackSliceEnd(j, 6, 8, 8, h);
-            EXPECT_EQ(Posts()[j].value, static_cast<float>(end) / static_cast<float>(h) * 0.5f + 0.25f) << d.name << j;
+            EXPECT_EQ(Posts()[j].value, static_cast<float>(end) / static_cast<float>(h) * 0.5f + 0.25f)
+                << d.name << j;
         }
     }
 }
@@ -622,8 +630,8 @@ TEST_F(WindowFilters, ExecutionLayerSkipsNeutralSettingsAndRunsJustBesideThem)
             Image src = Noise(w, h, 5), dst(src.size(), 999);
             const Image before = dst;
             OpenCLManager::getInstance()->executeKernel(c.name, w, h, reinterpret_cast<float*>(src.data()),
-                                                        reinterpret_cast<float*>(dst.data()), 6, 6, P.get(), -1,
-                                                        0.0f, 0.0f);
+                                                        reinterpret_cast<float*>(dst.data()), 6, 6, P.get(),
+                                                        -1, 0.0f, 0.0f);
             if (neutral)
                 EXPECT_EQ(dst, before) << c.name;
             else

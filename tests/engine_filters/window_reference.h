@@ -101,9 +101,9 @@ enum Op
 
 inline const char* NameOf(Op op)
 {
-    static const char* const names[] = {"MP_calcPixelImageSmooth",      "MP_calcPixelChannelSmooth",
-                                        "MP_calcPixelColorSmooth",      "MP_calcPixelSkySmooth",
-                                        "MP_calcPixelColorContrast",    "MP_calcPixelLocalWhitebalance",
+    static const char* const names[] = {"MP_calcPixelImageSmooth",        "MP_calcPixelChannelSmooth",
+                                        "MP_calcPixelColorSmooth",        "MP_calcPixelSkySmooth",
+                                        "MP_calcPixelColorContrast",      "MP_calcPixelLocalWhitebalance",
                                         "MP_calcPixelChromaticAberration"};
     return names[op];
 }
@@ -193,10 +193,12 @@ inline Image Reference(Op op, const Image& src, int w, int h, const MP_Params* P
             case SkySmooth:
             {
                 const float e = E * (1.0f / W), f = (1.0f / W) * kInv * (1.0f - e);
-                const MP_float3 ref = MP_normalize(P->p[2][2] + 0.001f, P->p[2][3] + 0.001f, P->p[2][4] + 0.001f);
+                const MP_float3 ref =
+                    MP_normalize(P->p[2][2] + 0.001f, P->p[2][3] + 0.001f, P->p[2][4] + 0.001f);
                 const float vR = R + 0.001f, vG = G + 0.001f, vB = B + 0.001f;
                 const float n = 1.0f / std::sqrt(vB * vB + (vG * vG + vR * vR));
-                const float dist = std::fabs(ref.x - vR * n) + std::fabs(ref.y - vG * n) + std::fabs(ref.z - vB * n);
+                const float dist =
+                    std::fabs(ref.x - vR * n) + std::fabs(ref.y - vG * n) + std::fabs(ref.z - vB * n);
                 const int index = op == ColorSmooth ? static_cast<int>((dist * -0.33333f + 1.0f) * 65535.0f)
                                                     : static_cast<int>((3.0f - dist) * 21845.0f);
                 const float wc = std::pow(static_cast<float>(index & 0xFFFF) * kInv, 24.0f);
@@ -238,7 +240,8 @@ inline Image Reference(Op op, const Image& src, int w, int h, const MP_Params* P
                 const float n[3] = {q[0] * hh, q[1] * hh, q[2] * hh};
                 const float a = (n[0] + n[1] + n[2]) * 0.33333f + 1.0f;
                 for (int ch = 0; ch < 3; ++ch)
-                    o[ch] = ftest::Sample(c[ch] * kInv * ((a - n[ch]) * (a - n[ch]) * lambda + (1.0f - lambda)));
+                    o[ch] =
+                        ftest::Sample(c[ch] * kInv * ((a - n[ch]) * (a - n[ch]) * lambda + (1.0f - lambda)));
                 break;
             }
             case ChromaticAberration:

@@ -45,7 +45,8 @@ TEST_F(WindowWalk, RunSplitWalkEqualsTheNaiveWalkBitForBit)
     };
     // 25 x 20 at r = 15: narrower than 2 lx_max, the edge runs overlap; 5 x 9 at r = 6: lx_max above
     // the width.
-    const Case cases[] = {{37, 29, 1}, {37, 29, 6}, {37, 29, 15}, {9, 200, 1}, {9, 200, 3}, {25, 20, 15}, {5, 9, 6}};
+    const Case cases[] = {{37, 29, 1}, {37, 29, 6},  {37, 29, 15}, {9, 200, 1},
+                          {9, 200, 3}, {25, 20, 15}, {5, 9, 6}};
     for (Op op : {wref::ImageSmooth, wref::ColorContrast})
         for (const Case& c : cases)
             for (int step : {1, 2, 3})
@@ -70,7 +71,10 @@ TEST_F(WindowWalk, EveryBilateralFilterEqualsItsReference)
         void (*setup)(MP_Params*);
     };
     const Case cases[] = {
-        {wref::ChannelSmooth, [](MP_Params* P) { Sliders(P, {P->p[0][0], 0.3f, 1.0f, 0.7f}); }},
+        {wref::ChannelSmooth,
+         [](MP_Params* P) {
+             Sliders(P, {P->p[0][0], 0.3f, 1.0f, 0.7f});
+         }},
         {wref::ColorSmooth,
          [](MP_Params* P)
          {
@@ -110,7 +114,8 @@ TEST_F(WindowWalk, EveryBilateralFilterEqualsItsReference)
                     }
                 ParamsPtr P = WindowParams(5, step);
                 c.setup(P.get());
-                EXPECT_EQ(RunOp(c.op, src, w, h, P.get()), wref::Reference(c.op, src, w, h, P.get(), pano != 0))
+                EXPECT_EQ(RunOp(c.op, src, w, h, P.get()),
+                          wref::Reference(c.op, src, w, h, P.get(), pano != 0))
                     << wref::NameOf(c.op) << " pano " << pano << " step " << step;
             }
 }
@@ -155,12 +160,12 @@ TEST_F(WindowWalk, OneLevelDarkerReadsTheRangeWeightOfEqual)
         ParamsPtr P = WindowParams(2, 1);
         const Image src = Noise(4, 4);
         RunOp(op, src, 4, 4, P.get());
-        const float* range = op == wref::ColorContrast || op == wref::ChromaticAberration ? MP_temp_table
-                                                                                          : MP_temp4_table;
+        const float* range =
+            op == wref::ColorContrast || op == wref::ChromaticAberration ? MP_temp_table : MP_temp4_table;
         // Darker by k reads f(k - 1): entry 65536 - k holds what 65536 + k - 1 holds.
         for (int k : {1, 2, 100, 65535})
             EXPECT_EQ(range[65536 - k], range[65536 + k - 1]) << wref::NameOf(op) << " " << k;
-        const float equal = op == wref::ColorContrast ? 100.0f
+        const float equal = op == wref::ColorContrast       ? 100.0f
                             : op == wref::LocalWhitebalance ? 1000.0f
                                                             : 20.0f;
         EXPECT_FLOAT_EQ(range[65536], equal) << wref::NameOf(op);
@@ -213,7 +218,9 @@ TEST_F(WindowWalk, OffGridTopInPanoramaAndLeftGridKeptAtTheLastColumn)
     std::vector<std::pair<int, int>> rows[2];
     for (int pano : {0, 1})
         wref::ForWindow(w - 1, 1, w, h, 6, 3, P.get(), pano != 0,
-                        [&](int K, int M, size_t) { rows[pano].push_back({K, M}); });
+                        [&](int K, int M, size_t) {
+                            rows[pano].push_back({K, M});
+                        });
     EXPECT_EQ(rows[0].front().first, 0);
     EXPECT_EQ(rows[1].front().first, -1);
     for (const auto& km : rows[0])

@@ -39,7 +39,8 @@ Image Fixture(unsigned w, unsigned h)
                 const bool bright = static_cast<int>(x) >= edge + shift;
                 const int v = (bright ? 50000 : 8000) + static_cast<int>((y * 13 + c * 700) % 3000) +
                               static_cast<int>(seed >> 22);
-                image[(static_cast<size_t>(y) * w + x) * 3 + c] = static_cast<unsigned short>(std::min(v, 65535));
+                image[(static_cast<size_t>(y) * w + x) * 3 + c] =
+                    static_cast<unsigned short>(std::min(v, 65535));
             }
     return image;
 }
@@ -96,7 +97,8 @@ Image Model(const Image& src, unsigned w, unsigned h, const MP_Params& params, b
     const float inv2 = 1.0f / (static_cast<float>(r) * static_cast<float>(r));
     const float power = 20.0f * params.p[1][0];
     auto at = [&](int x, int y, int c) { return src[(static_cast<size_t>(y) * w + x) * 3 + c] / 65535.0f; };
-    auto lum = [&](int x, int y) { return params.lumr * at(x, y, 0) + params.lumg * at(x, y, 1) + params.lumb * at(x, y, 2); };
+    auto lum = [&](int x, int y)
+    { return params.lumr * at(x, y, 0) + params.lumg * at(x, y, 1) + params.lumb * at(x, y, 2); };
     Image out(src.size());
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
@@ -155,7 +157,8 @@ void ExpectFringesGreyed(const Image& in, const Image& out, unsigned w, unsigned
         for (unsigned x = w / 2 - 2; x < w / 2 + 2; ++x)
             ASSERT_LT(Spread(out, w, x, y), 0.8 * Spread(in, w, x, y)) << what << " " << x << "," << y;
         for (unsigned c = 0; c < 3; ++c)
-            ASSERT_EQ(out[(static_cast<size_t>(y) * w + 2) * 3 + c], in[(static_cast<size_t>(y) * w + 2) * 3 + c]);
+            ASSERT_EQ(out[(static_cast<size_t>(y) * w + 2) * 3 + c],
+                      in[(static_cast<size_t>(y) * w + 2) * 3 + c]);
     }
 }
 
