@@ -187,6 +187,26 @@ TEST_F(WindowFilters, ChannelSmoothSharesZeroIsTheSourceAndShareOneTouchesOnlyIt
     }
 }
 
+TEST_F(WindowFilters, AWindowTheStepMissesEntirelyKeepsThePixel)
+{
+    // r = 1 with a loop step of 3: the rows of the grid are -1 and 2, so row 0 of a one-column image
+    // has no sample at all. Its window is then the centre alone: the pixel stays (instead of a mean
+    // of 0, which would turn it black in the share of the smoothing).
+    const int w = 1, h = 6;
+    const Image src = Noise(w, h, 21);
+    ParamsPtr P = Block(0, 3);
+    P->p[0][0] = 0.0f;
+    MP_setKernelSuperquadricTable(1, P.get());
+    Sliders(P.get(), {0.0f, 1.0f, 1.0f, 1.0f});
+    SetCurve(P.get(), 2, kFlatOne);
+    for (const char* name : {"MP_calcPixelChannelSmooth", "MP_calcPixelImageSmooth"})
+    {
+        const Image out = Filtered(name, src, w, h, P.get());
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(out[c], src[c], 1) << name;
+    }
+}
+
 TEST_F(WindowFilters, ColourAndSkySmoothFollowTheReferenceDirection)
 {
     const int w = 16, h = 12;
