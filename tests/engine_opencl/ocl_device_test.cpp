@@ -15,6 +15,7 @@ namespace
 {
 // The device twins written so far; each later twin adds its name here with its parity test.
 const std::vector<std::string> kTwins = {
+    "MP_calcPixelChromaticAberration",
     "MP_calcPixelColorSpaceConversion",
     "MP_calcPixelDeNoiseLumHD",
     "MP_calcPixelDeNoiseMedian",
