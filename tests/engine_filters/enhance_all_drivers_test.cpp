@@ -1,0 +1,118 @@
+// The enhance family's window filters by name on tiny and odd shapes, panorama on and off, in place
+// and apart, at 1, 2 and 8 threads: the same bytes everywhere; their failed allocations and a cancel.
+#include <string>
+#include <vector>
+
+#include "filter_support.h"
+
+using namespace ftest;
+
+namespace
+{
+const Driver kDrivers[] = {
+    {"MP_calcPixelColorClouds",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.006f, 0.5f});
+         SetCurve(P, 2, kBumpy);
+         MP_setKernelSuperquadricTable(3, P);
+     }},
+    {"MP_calcPixelDeNoiseBanding",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.006f, 0.5f});
+         SetCurve(P, 2, kBumpy);
+         MP_setKernelSuperquadricTable(3, P);
+     }},
+    {"MP_calcPixelDeNoiseFlatten",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.06f, 0.75f});
+         SetCurve(P, 2, kBumpy);
+         MP_setKernelSuperquadricTable(3, P);
+     }},
+};
+
+const Driver* Find(const char* name)
+{
+    for (const Driver& k : kDrivers)
+        if (std::string(k.name) == name)
+            return &k;
+    return nullptr;
+}
+
+class EnhanceAllDrivers : public FilterTest
+{
+};
+} // namespace
+
+TEST_F(EnhanceAllDrivers, SameBytesForEveryThreadCountInPlaceAndApart)
+{
+    const int shapes[][2] = {{1, 1}, {1, 7}, {7, 1}, {5, 5}, {64, 3}};
+    ExpectSameBytesEverywhere(kDrivers, shapes);
+}
+
+TEST_F(EnhanceAllDrivers, FailedAllocationLeavesDestUntouched)
+{
+    // Result per failing allocation, in the order each driver takes its buffers; panorama mode adds
+    // the wrap table as the last one.
+    struct Case
+    {
+        const char* name;
+        std::vector<int> results;
+    };
+    const Case cases[] = {
+        {"MP_calcPixelColorClouds", {-1, -1, -1}},
+        {"MP_calcPixelDeNoiseBanding", {-1, -1, -1}},
+        {"MP_calcPixelDeNoiseFlatten", {-1, -1}},
+    };
+    const int w = 9, h = 6;
+    MP_UI_SetPanoramaMode(1);
+    for (const Case& c : cases)
+    {
+        const Driver* d = Find(c.name);
+        ASSERT_NE(d, nullptr);
+        for (size_t at = 0; at < c.results.size(); ++at)
+        {
+            ParamsPtr P = MakeParams();
+            d->setup(P.get());
+            Image src = Noise(w, h), dst(src.size(), 4242);
+            const Image before = dst;
+            Posts().clear();
+            MP::SetFilterAllocFailure(static_cast<int>(at));
+            EXPECT_EQ(MP_UI_executeKernel(c.name, w, h, src.data(), dst.data(), 6, 6, P.get(), 1, 0.0f, 1.0f),
+                      c.results[at])
+                << c.name << " allocation " << at;
+            MP::SetFilterAllocFailure(-1);
+            EXPECT_EQ(dst, before) << c.name << " allocation " << at;
+            EXPECT_TRUE(Posts().empty()) << c.name;
+        }
+        ParamsPtr P = MakeParams();
+        d->setup(P.get());
+        Image src = Noise(w, h), dst(src.size(), 4242);
+        MP::SetFilterAllocFailure(static_cast<int>(c.results.size()));
+        EXPECT_EQ(RunKernel(c.name, src, dst, w, h, P.get()), 0) << c.name;
+        MP::SetFilterAllocFailure(-1);
+    }
+}
+
+TEST_F(EnhanceAllDrivers, CancelKeepsDestsInputWhereAScratchResultIsCopied)
+{
+    for (const char* name : {"MP_calcPixelColorClouds", "MP_calcPixelDeNoiseBanding"})
+    {
+        const Driver* d = Find(name);
+        ASSERT_NE(d, nullptr);
+        ParamsPtr P = MakeParams();
+        d->setup(P.get());
+        // The scratch block holds another operation's data.
+        unsigned short* scratch = static_cast<unsigned short*>(MP_UpdateBuffer(1 << 16));
+        ASSERT_NE(scratch, nullptr);
+        std::memset(scratch, 0x5a, 1 << 16);
+        Image src = Noise(8, 5), dst(src.size(), 777);
+        const Image before = dst;
+        MP_UI_SetIsCalculatingCancelRequest(1);
+        EXPECT_EQ(RunKernel(name, src, dst, 8, 5, P.get()), 0) << name;
+        MP_UI_SetIsCalculatingCancelRequest(0);
+        EXPECT_EQ(dst, before) << name;
+    }
+}
