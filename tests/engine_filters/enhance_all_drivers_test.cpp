@@ -31,6 +31,24 @@ const Driver kDrivers[] = {
          SetCurve(P, 2, kBumpy);
          MP_setKernelSuperquadricTable(3, P);
      }},
+    {"MP_calcPixelErode",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.112f, 0.75f});
+         SetCurve(P, 2, kBumpy);
+     }},
+    {"MP_calcPixelDilate",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.3f, 0.2f});
+         SetCurve(P, 2, kBumpy);
+     }},
+    {"MP_calcPixelDoppler",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.223f, 0.3f});
+         SetCurve(P, 2, kBumpy);
+     }},
 };
 
 const Driver* Find(const char* name)
@@ -62,9 +80,9 @@ TEST_F(EnhanceAllDrivers, FailedAllocationLeavesDestUntouched)
         std::vector<int> results;
     };
     const Case cases[] = {
-        {"MP_calcPixelColorClouds", {-1, -1, -1}},
-        {"MP_calcPixelDeNoiseBanding", {-1, -1, -1}},
-        {"MP_calcPixelDeNoiseFlatten", {-1, -1}},
+        {"MP_calcPixelColorClouds", {-1, -1, -1}}, {"MP_calcPixelDeNoiseBanding", {-1, -1, -1}},
+        {"MP_calcPixelDeNoiseFlatten", {-1, -1}},  {"MP_calcPixelErode", {-1, -1, -1, -1}},
+        {"MP_calcPixelDilate", {-1, -1, -1, -1}},  {"MP_calcPixelDoppler", {-1, -1, -1}},
     };
     const int w = 9, h = 6;
     MP_UI_SetPanoramaMode(1);
@@ -98,7 +116,8 @@ TEST_F(EnhanceAllDrivers, FailedAllocationLeavesDestUntouched)
 
 TEST_F(EnhanceAllDrivers, CancelKeepsDestsInputWhereAScratchResultIsCopied)
 {
-    for (const char* name : {"MP_calcPixelColorClouds", "MP_calcPixelDeNoiseBanding"})
+    for (const char* name : {"MP_calcPixelColorClouds", "MP_calcPixelDeNoiseBanding", "MP_calcPixelErode",
+                             "MP_calcPixelDilate", "MP_calcPixelDoppler"})
     {
         const Driver* d = Find(name);
         ASSERT_NE(d, nullptr);
