@@ -34,9 +34,9 @@ namespace
 const KernelRow kTable[kKernelTableRows] = {
     {"MP_calcPixelCombinedPrePass", MP_calcPixelCombinedPrePass, 2, S_C, 2, -1, -1, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelRAWGeometry", MP_calcPixelRAWGeometry, 2, S_C, 0, -1, -1, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
-    {"MP_calcPixelEnhance", nullptr, 12, S_PS, 500, 3, 5, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
-    {"MP_calcPixelColorEnhance", nullptr, 12, S_PS, 500, -1, 5, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
-    {"MP_calcPixelArtworkEnhance", nullptr, 12, S_PS, 500, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelEnhance", MP_calcPixelEnhance, 12, S_PS, 500, 3, 5, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelColorEnhance", MP_calcPixelColorEnhance, 12, S_PS, 500, -1, 5, 2, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelArtworkEnhance", MP_calcPixelArtworkEnhance, 12, S_PS, 500, -1, 3, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelOilpaint", nullptr, 15, S_PS, 500, -1, 2, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelTMmeandiff", MP_calcPixelTMmeandiff, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},
     {"MP_calcPixelTMmeanlog", MP_calcPixelTMmeanlog, 4, S_PS, 500, 5, 7, 3, C_ADAPT, nullptr, 0, 0, M_TM|M_09, N_NONE},

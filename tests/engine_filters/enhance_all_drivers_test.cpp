@@ -49,6 +49,28 @@ const Driver kDrivers[] = {
          Sliders(P, {0.223f, 0.3f});
          SetCurve(P, 2, kBumpy);
      }},
+    {"MP_calcPixelEnhance",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.006f, 0.6f, 0.1f});
+         SetCurve(P, 3, kBumpy);
+         MP_setKernelSuperquadricTable(3, P);
+     }},
+    {"MP_calcPixelColorEnhance",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.006f, 0.5f, 0.2f});
+         P->p[3][2] = 0.9f;
+         P->p[3][3] = 0.5f;
+         P->p[3][4] = 0.6f;
+         MP_setKernelSuperquadricTable(3, P);
+     }},
+    {"MP_calcPixelArtworkEnhance",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.006f, 0.5f});
+         MP_setKernelSuperquadricTable(3, P);
+     }},
 };
 
 const Driver* Find(const char* name)

@@ -17,9 +17,6 @@ namespace
 // Kernels not built yet. An issue that binds a kernel removes its name here in the same change.
 // clang-format off
 const char* const kUnboundKernels[] = {
-    "MP_calcPixelEnhance",
-    "MP_calcPixelColorEnhance",
-    "MP_calcPixelArtworkEnhance",
     "MP_calcPixelOilpaint",
     "MP_calcPixelDeNoiseHD",
     "MP_calcPixelOriginalBlend",
