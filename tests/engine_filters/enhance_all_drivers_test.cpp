@@ -71,10 +71,28 @@ const Driver kDrivers[] = {
          Sliders(P, {0.006f, 0.5f});
          MP_setKernelSuperquadricTable(3, P);
      }},
+    {"MP_calcPixelDeNoiseColor",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.3f, 0.8f});
+         SetCurve(P, 2, kBumpy);
+         MP_setKernelSuperquadricTable(5, P);
+     }},
 };
+
+// Reads two images (dest is the current result), so it is checked apart from the others.
+void RecoverSetup(MP_Params* P)
+{
+    Sliders(P, {0.1f, 0.6f});
+    SetCurve(P, 2, kBumpy);
+    MP_setKernelSuperquadricTable(5, P);
+}
 
 const Driver* Find(const char* name)
 {
+    static const Driver recover{"MP_calcPixelDeNoiseRecover", RecoverSetup};
+    if (std::string(name) == recover.name)
+        return &recover;
     for (const Driver& k : kDrivers)
         if (std::string(k.name) == name)
             return &k;
@@ -90,6 +108,32 @@ TEST_F(EnhanceAllDrivers, SameBytesForEveryThreadCountInPlaceAndApart)
 {
     const int shapes[][2] = {{1, 1}, {1, 7}, {7, 1}, {5, 5}, {64, 3}};
     ExpectSameBytesEverywhere(kDrivers, shapes);
+}
+
+TEST_F(EnhanceAllDrivers, RecoverSameBytesForEveryThreadCount)
+{
+    const int shapes[][2] = {{1, 1}, {1, 7}, {7, 1}, {5, 5}, {64, 3}};
+    for (const auto& shape : shapes)
+        for (int pano : {0, 1})
+        {
+            const int w = shape[0], h = shape[1];
+            MP_UI_SetPanoramaMode(pano);
+            const Image before = Noise(w, h, 5), current = Noise(w, h, 6);
+            Image reference;
+            for (int threads : {1, 2, 8})
+            {
+                MP_UI_SetIdealThreadCount(threads);
+                ParamsPtr P = MakeParams();
+                RecoverSetup(P.get());
+                Image src = before, dst = current;
+                ASSERT_EQ(RunKernel("MP_calcPixelDeNoiseRecover", src, dst, w, h, P.get()), 0);
+                EXPECT_EQ(src, before);
+                if (reference.empty())
+                    reference = dst;
+                else
+                    EXPECT_EQ(dst, reference) << w << "x" << h << " pano " << pano << " threads " << threads;
+            }
+        }
 }
 
 TEST_F(EnhanceAllDrivers, FailedAllocationLeavesDestUntouched)
@@ -138,8 +182,9 @@ TEST_F(EnhanceAllDrivers, FailedAllocationLeavesDestUntouched)
 
 TEST_F(EnhanceAllDrivers, CancelKeepsDestsInputWhereAScratchResultIsCopied)
 {
-    for (const char* name : {"MP_calcPixelColorClouds", "MP_calcPixelDeNoiseBanding", "MP_calcPixelErode",
-                             "MP_calcPixelDilate", "MP_calcPixelDoppler"})
+    for (const char* name :
+         {"MP_calcPixelColorClouds", "MP_calcPixelDeNoiseBanding", "MP_calcPixelErode", "MP_calcPixelDilate",
+          "MP_calcPixelDoppler", "MP_calcPixelDeNoiseColor", "MP_calcPixelDeNoiseRecover"})
     {
         const Driver* d = Find(name);
         ASSERT_NE(d, nullptr);

@@ -43,8 +43,6 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelGaussAura",
     "MP_calcPixelColorContrast",
     "MP_calcPixelBalanceChroma",
-    "MP_calcPixelDeNoiseColor",
-    "MP_calcPixelDeNoiseRecover",
     "MP_calcPixelColorSmooth",
     "MP_calcPixelSkySmooth",
     "MP_calcPixelImageBloom",
