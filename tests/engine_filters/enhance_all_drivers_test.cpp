@@ -78,6 +78,24 @@ const Driver kDrivers[] = {
          SetCurve(P, 2, kBumpy);
          MP_setKernelSuperquadricTable(5, P);
      }},
+    {"MP_calcPixelGradientSoften",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.06f, 0.5f, 0.75f, 0.223f});
+         SetCurve(P, 4, kBumpy);
+         MP_setKernelSuperquadricTable(3, P);
+     }},
+    {"MP_calcPixelGradientHDSharpen",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.04f, 0.3f, 0.6f, 0.223f});
+         SetCurve(P, 4, kBumpy);
+         MP_setKernelSuperquadricTable(2, P);
+     }},
+    {"MP_calcPixelGradientSharpen",
+     [](MP_Params* P) {
+         Sliders(P, {0.3f, 0.5f, 0.1f, 0.6f, 0.4f, 0.5f});
+     }},
 };
 
 // Reads two images (dest is the current result), so it is checked apart from the others.
