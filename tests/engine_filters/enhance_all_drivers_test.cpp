@@ -96,6 +96,18 @@ const Driver kDrivers[] = {
      [](MP_Params* P) {
          Sliders(P, {0.3f, 0.5f, 0.1f, 0.6f, 0.4f, 0.5f});
      }},
+    {"MP_calcPixelDeNoiseHD",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.3f, 0.223f});
+         SetCurve(P, 2, kBumpy);
+     }},
+    {"MP_calcPixelHDSharpen",
+     [](MP_Params* P)
+     {
+         Sliders(P, {0.5f, 0.223f});
+         SetCurve(P, 2, kBumpy);
+     }},
 };
 
 // Reads two images (dest is the current result), so it is checked apart from the others.

@@ -18,7 +18,6 @@ namespace
 // clang-format off
 const char* const kUnboundKernels[] = {
     "MP_calcPixelOilpaint",
-    "MP_calcPixelDeNoiseHD",
     "MP_calcPixelOriginalBlend",
     "MP_calcPixelLocalWhitebalance",
     "MP_calcPixelColorIntensity",
@@ -47,7 +46,6 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelSkySmooth",
     "MP_calcPixelImageBloom",
     "MP_calcPixelNeonLight",
-    "MP_calcPixelHDSharpen",
     "MP_calcPixelHighlightProtect",
     "MP_calcPixelHighlightRecover",
     "MP_calcPixelAddGrain",
