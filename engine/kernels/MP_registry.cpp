@@ -190,7 +190,7 @@ const KernelRow kTable[kKernelTableRows] = {
     {"MP_calcPixelDirBlur", nullptr, 14, S_S, 500, 2, 4, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
     {"MP_calcPixelDirSharpen", nullptr, 12, S_S, 500, 2, 4, 3, C_ONE, nullptr, 1, 1, 0, N_NONE},
     {"MP_calcPixelGradientSharpen", MP_calcPixelGradientSharpen, 12, S_C, 25, -1, 7, 2, C_ONE, nullptr, 1, 1, 0, N_NONE},
-    {"MP_calcPixelKernelSharpen", nullptr, 12, S_C, 25, -1, 8, 2, C_ONE, nullptr, 1, 1, 0, N_NONE},
+    {"MP_calcPixelKernelSharpen", MP_calcPixelKernelSharpen, 12, S_C, 25, -1, 8, 2, C_ONE, nullptr, 1, 1, 0, N_NONE},
     {"MP_calcPixelRadialBlur", nullptr, 14, S_PS, 200, -1, 3, 3, C_ONE, nullptr, 1, 1, 0, N_RadialBlur},
     {"MP_calcPixelWaveDistort", nullptr, 15, S_C, 0, 5, 7, 3, C_ONE, nullptr, 1, 0, 0, N_NONE},
     {"MP_calcPixelBorder", nullptr, 15, S_C, 0, -1, 4, 2, C_ONE, nullptr, 1, 0, 0, N_NONE},

@@ -108,6 +108,10 @@ const Driver kDrivers[] = {
          Sliders(P, {0.5f, 0.223f});
          SetCurve(P, 2, kBumpy);
      }},
+    {"MP_calcPixelKernelSharpen",
+     [](MP_Params* P) {
+         Sliders(P, {0.1f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f});
+     }},
 };
 
 // Reads two images (dest is the current result), so it is checked apart from the others.

@@ -117,7 +117,6 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelWarp",
     "MP_calcPixelDirBlur",
     "MP_calcPixelDirSharpen",
-    "MP_calcPixelKernelSharpen",
     "MP_calcPixelRadialBlur",
     "MP_calcPixelWaveDistort",
     "MP_calcPixelBorder",
