@@ -278,3 +278,22 @@ TEST_F(Morphology, PanoramaColumnZeroSeesTheLastColumn)
         EXPECT_EQ(out[0] < 40000, pano == 1);
     }
 }
+
+TEST_F(Morphology, DopplerPacksOfSixteenRowsReportEveryFourthOrEighth)
+{
+    // 100 rows, one thread: 6 packs. Radius above 4 posts after packs 0 and 4, else after pack 0 only.
+    MP_UI_SetIdealThreadCount(1);
+    for (auto qc : {std::pair<float, size_t>{0.223f, 1u}, {0.6f, 2u}})
+    {
+        ParamsPtr P = MakeParams();
+        Sliders(P.get(), {qc.first, 0.3f});
+        SetCurve(P.get(), 2, kFlatOne);
+        Image src = Noise(3, 100), out(src.size());
+        Posts().clear();
+        ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelDoppler", 3, 100, src.data(), out.data(), 6, 6, P.get(), 7,
+                                      0.0f, 1.0f),
+                  0);
+        ASSERT_EQ(Posts().size(), qc.second) << qc.first;
+        EXPECT_FLOAT_EQ(Posts()[0].value, 16.0f / 100.0f);
+    }
+}
