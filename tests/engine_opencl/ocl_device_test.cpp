@@ -16,7 +16,9 @@ namespace
 // The device twins written so far; each later twin adds its name here with its parity test.
 const std::vector<std::string> kTwins = {
     "MP_calcPixelChromaticAberration",
+    "MP_calcPixelColorClouds",
     "MP_calcPixelColorSpaceConversion",
+    "MP_calcPixelDeNoiseBanding",
     "MP_calcPixelDeNoiseLumHD",
     "MP_calcPixelDeNoiseMedian",
     "MP_calcPixelHDLumSharpen",
