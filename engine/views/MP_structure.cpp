@@ -60,8 +60,9 @@ void AnalyseRow(const TaskParamsV& v, int y)
                            std::abs(Luma(row + xr) - l)) +
                       std::abs(Luma(up + xl) - l) + std::abs(Luma(up + xr) - l) + std::abs(Luma(down + xl) - l) +
                       std::abs(Luma(down + xr) - l);
-        // 1.2715851e-06 is the float nearest 1 / (12 x 65535): the largest S gives 65535.
-        const float detail = std::sqrt(static_cast<float>(S) * 1.2715851e-06f) * 65535.0f;
+        // S / (12 x 65535) reaches 1 at the largest S. Multiplying by the float nearest 1 / 786420
+        // instead gives 0.99999994 there, and the largest detail would be 65534.
+        const float detail = std::sqrt(static_cast<float>(S) / 786420.0f) * 65535.0f;
         out[0] = static_cast<uint16_t>(l);
         out[1] = static_cast<uint16_t>(std::min(65535, static_cast<int>(detail)));
         const float R = row[xc], G = row[xc + 1], B = row[xc + 2];
