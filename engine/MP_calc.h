@@ -561,7 +561,8 @@ inline float MP_log2(float x)
 // of max(width, height) x 0.24 x amount^1.5. target is not touched. Without scratch memory nothing
 // happens. The scratch buffer is released afterwards.
 void MP_calcStructureDetection(int kind, const uint16_t* source, uint16_t* target, int width, int height,
-                               int16_t* plane0, int16_t* plane1, int16_t* plane2, int16_t* plane3, float amount);
+                               int16_t* plane0, int16_t* plane1, int16_t* plane2, int16_t* plane3,
+                               float amount);
 // Five 16-bit fields a pixel: luminance (R + 2G + B) / 4, detail (neighbours wrap around the borders),
 // and the unit colour direction times 65535 (37836 each for black).
 void MP_calcStructureBuffer(const uint16_t* source, int width, int height, uint16_t* records);
@@ -569,12 +570,13 @@ void MP_calcStructureBuffer(const uint16_t* source, int width, int height, uint1
 // mask times the weight, 65535 for a full mask at weight 1 and byte 255.
 void MP_showStructureDetection(const uint16_t* source, uint16_t* target, int width, int height,
                                const int16_t* plane0, const int16_t* plane1, const int16_t* plane2,
-                               const int16_t* plane3, float weight0, float weight1, float weight2, float weight3,
-                               int colour0, int colour1, int colour2, int colour3);
+                               const int16_t* plane3, float weight0, float weight1, float weight2,
+                               float weight3, int colour0, int colour1, int colour2, int colour3);
 // Blends target towards source where the weighted masks are low (all amounts 0: target = source).
 void MP_blendStructureDetection(const uint16_t* source, uint16_t* target, int width, int height,
                                 const int16_t* plane0, const int16_t* plane1, const int16_t* plane2,
-                                const int16_t* plane3, float amount0, float amount1, float amount2, float amount3);
+                                const int16_t* plane3, float amount0, float amount1, float amount2,
+                                float amount3);
 // target = source + amount x (target - source), in 13-bit fixed point.
 void MP_blendBufferIntensity(const uint16_t* source, uint16_t* target, int width, int height, float amount);
 // One analysis field of the records as an RGB16 image, on the caller's thread (the first argument is
@@ -601,7 +603,8 @@ void MP_UI_ChannelConvertBlueLuminance(uint16_t* image, int width, int height);
 void MP_UI_ChannelConvertColorMap(uint16_t* image, int width, int height);
 // image = 32767 + half the signed difference other - image, shaped by the power 1 - 0.75 amount
 // (equal pixels 32767); nothing happens when either image is missing.
-void MP_UI_ChannelConvertDifference(uint16_t* image, const uint16_t* other, int width, int height, float amount);
+void MP_UI_ChannelConvertDifference(uint16_t* image, const uint16_t* other, int width, int height,
+                                    float amount);
 // Moves target towards a colour made from source and target: 0 hue and saturation of the source with
 // the target's green as value, 1 to 4 the source scaled to the target's green, green against the
 // source's luminance, squared length or length. Other types change nothing.
@@ -624,8 +627,8 @@ void MP_UI_CalibrateFlatFrameColored(uint16_t* image, const uint16_t* flat, int 
 // good pixels of their (2s + 1)^2 window (s below 0 counts as 0), bright pixels keeping more of their
 // own value; iterations passes (at least one). Without memory for its two buffers the image stays as
 // it was. Prints one line; returns that print's result.
-int MP_UI_CalibrateDarkFrame(int iterations, uint16_t* image, const uint16_t* darkFrame, int width, int height,
-                             int s, int sigma);
+int MP_UI_CalibrateDarkFrame(int iterations, uint16_t* image, const uint16_t* darkFrame, int width,
+                             int height, int s, int sigma);
 
 // ---------------------------------------------------------------------------------------------------
 // Reverse-and-add of long decimal numbers: result = N + reverse(N), least significant digit first.

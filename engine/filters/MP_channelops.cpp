@@ -25,12 +25,12 @@ struct TaskParamsV
 {
     int width = 0;
     int height = 0;
-    uint16_t* image = nullptr; // the image worked on in place (or the target)
+    uint16_t* image = nullptr;       // the image worked on in place (or the target)
     const uint16_t* other = nullptr; // difference: the other image; blends and grey: the source; flat frames
     float amount = 0.0f;
     float wR = 0.0f, wG = 0.0f, wB = 0.0f;
-    float average = 0.0f;       // flat frame: mean luminance of the flat frame
-    float averageRGB[3] = {};   // coloured flat frame: its channel means
+    float average = 0.0f;              // flat frame: mean luminance of the flat frame
+    float averageRGB[3] = {};          // coloured flat frame: its channel means
     float sums[kMaxLumSlices][4] = {}; // luminance weights: per-slice sums of a, aR, aG, aB
     // Dark frame.
     const uint16_t* dark = nullptr;
@@ -39,7 +39,7 @@ struct TaskParamsV
     uint16_t* out = nullptr;
     int sigma = 0;
     int radius = 0;
-    int32_t lum14[3] = {}; // trunc(w x 16384) for red, green, blue
+    int32_t lum14[3] = {};       // trunc(w x 16384) for red, green, blue
     int32_t reciprocal[10] = {}; // trunc(16384 / n)
 };
 TaskParamsV TaskParams;
@@ -66,8 +66,7 @@ inline size_t RowStart(const TaskParamsV& v, int y)
     return static_cast<size_t>(y) * static_cast<size_t>(v.width) * 3;
 }
 
-template <class F>
-void ForPixels(const TaskFuncParams& tp, F f)
+template <class F> void ForPixels(const TaskFuncParams& tp, F f)
 {
     const TaskParamsV& v = *static_cast<const TaskParamsV*>(tp.vars);
     const size_t first = RowStart(v, tp.y_start);
@@ -137,55 +136,80 @@ void HsvTransfer(const float s[3], const float t[3], float n[3])
     // A hue that rounds up to 6 sectors is hue 0 again.
     switch (static_cast<int>(hi) % 6)
     {
-    case 0: n[0] = V; n[1] = u; n[2] = p; break;
-    case 1: n[0] = q; n[1] = V; n[2] = p; break;
-    case 2: n[0] = p; n[1] = V; n[2] = u; break;
-    case 3: n[0] = p; n[1] = q; n[2] = V; break;
-    case 4: n[0] = u; n[1] = p; n[2] = V; break;
-    default: n[0] = V; n[1] = p; n[2] = q; break;
+    case 0:
+        n[0] = V;
+        n[1] = u;
+        n[2] = p;
+        break;
+    case 1:
+        n[0] = q;
+        n[1] = V;
+        n[2] = p;
+        break;
+    case 2:
+        n[0] = p;
+        n[1] = V;
+        n[2] = u;
+        break;
+    case 3:
+        n[0] = p;
+        n[1] = q;
+        n[2] = V;
+        break;
+    case 4:
+        n[0] = u;
+        n[1] = p;
+        n[2] = V;
+        break;
+    default:
+        n[0] = V;
+        n[1] = p;
+        n[2] = q;
+        break;
     }
 }
 
-template <int type>
-void BlendRows(const TaskFuncParams& tp)
+template <int type> void BlendRows(const TaskFuncParams& tp)
 {
-    ForPixels(tp, [](const TaskParamsV& v, size_t i) {
-        float s[3], t[3], n[3];
-        Normalised(v.other + i, s);
-        Normalised(v.image + i, t);
-        if (type == 0)
-        {
-            HsvTransfer(s, t, n);
-        }
-        else
-        {
-            float num, den;
-            if (type == 1)
-            {
-                num = std::max(0.001f, t[1]);
-                den = std::max(0.001f, (s[0] + s[1] + s[2]) / 3.0f);
-            }
-            else if (type == 2)
-            {
-                num = std::max(0.001f, t[1]);
-                den = std::max(0.001f, 0.2126f * s[0] + 0.7152f * s[1] + 0.0722f * s[2]);
-            }
-            else if (type == 3)
-            {
-                num = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
-                den = std::max(0.001f, s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-            }
-            else
-            {
-                num = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
-                den = std::max(0.001f, std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]));
-            }
-            for (int c = 0; c < 3; ++c)
-                n[c] = s[c] * num / den;
-        }
-        for (int c = 0; c < 3; ++c)
-            v.image[i + c] = Store(n[c] * v.amount + t[c] * (1.0f - v.amount));
-    });
+    ForPixels(tp,
+              [](const TaskParamsV& v, size_t i)
+              {
+                  float s[3], t[3], n[3];
+                  Normalised(v.other + i, s);
+                  Normalised(v.image + i, t);
+                  if (type == 0)
+                  {
+                      HsvTransfer(s, t, n);
+                  }
+                  else
+                  {
+                      float num, den;
+                      if (type == 1)
+                      {
+                          num = std::max(0.001f, t[1]);
+                          den = std::max(0.001f, (s[0] + s[1] + s[2]) / 3.0f);
+                      }
+                      else if (type == 2)
+                      {
+                          num = std::max(0.001f, t[1]);
+                          den = std::max(0.001f, 0.2126f * s[0] + 0.7152f * s[1] + 0.0722f * s[2]);
+                      }
+                      else if (type == 3)
+                      {
+                          num = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
+                          den = std::max(0.001f, s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+                      }
+                      else
+                      {
+                          num = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+                          den = std::max(0.001f, std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]));
+                      }
+                      for (int c = 0; c < 3; ++c)
+                          n[c] = s[c] * num / den;
+                  }
+                  for (int c = 0; c < 3; ++c)
+                      v.image[i + c] = Store(n[c] * v.amount + t[c] * (1.0f - v.amount));
+              });
 }
 
 // ---- grey conversion -------------------------------------------------------------------------------
@@ -221,7 +245,8 @@ inline void Repair(const TaskParamsV& v, size_t i, const int32_t avg[3])
     const int64_t E = (v.lum14[1] * G + v.lum14[0] * R + v.lum14[2] * B) >> 16;
     for (int c = 0; c < 3; ++c)
     {
-        const int64_t r = (static_cast<int64_t>(avg[c]) * (16384 - E) + static_cast<int64_t>(v.in[i + c]) * E) >> 14;
+        const int64_t r =
+            (static_cast<int64_t>(avg[c]) * (16384 - E) + static_cast<int64_t>(v.in[i + c]) * E) >> 14;
         v.out[i + c] = static_cast<uint16_t>(std::clamp<int64_t>(r, 0, 65535));
     }
 }
@@ -245,11 +270,13 @@ void RunPass(TaskFunc task)
 
 void MP_task_ChannelConvertLuminance(TaskFuncParams tp)
 {
-    ForPixels(tp, [](const TaskParamsV& v, size_t i) {
-        uint16_t* p = v.image + i;
-        const float g = (p[0] * v.wR + p[1] * v.wG) + p[2] * v.wB;
-        p[0] = p[1] = p[2] = ClampSample(g);
-    });
+    ForPixels(tp,
+              [](const TaskParamsV& v, size_t i)
+              {
+                  uint16_t* p = v.image + i;
+                  const float g = (p[0] * v.wR + p[1] * v.wG) + p[2] * v.wB;
+                  p[0] = p[1] = p[2] = ClampSample(g);
+              });
 }
 
 void MP_task_ChannelConvertRedLuminance(TaskFuncParams tp)
@@ -269,22 +296,24 @@ void MP_task_ChannelConvertBlueLuminance(TaskFuncParams tp)
 
 void MP_task_ChannelConvertColorMap(TaskFuncParams tp)
 {
-    ForPixels(tp, [](const TaskParamsV& v, size_t i) {
-        uint16_t* p = v.image + i;
-        const float R = p[0], G = p[1], B = p[2];
-        const float q = R * R + G * G + B * B;
-        if (q > 0.0f)
-        {
-            const float k = 65535.0f / std::sqrt(q);
-            p[0] = ClampSample(R * k);
-            p[1] = ClampSample(G * k);
-            p[2] = ClampSample(B * k);
-        }
-        else
-        {
-            p[0] = p[1] = p[2] = 37836; // 65535 / sqrt(3)
-        }
-    });
+    ForPixels(tp,
+              [](const TaskParamsV& v, size_t i)
+              {
+                  uint16_t* p = v.image + i;
+                  const float R = p[0], G = p[1], B = p[2];
+                  const float q = R * R + G * G + B * B;
+                  if (q > 0.0f)
+                  {
+                      const float k = 65535.0f / std::sqrt(q);
+                      p[0] = ClampSample(R * k);
+                      p[1] = ClampSample(G * k);
+                      p[2] = ClampSample(B * k);
+                  }
+                  else
+                  {
+                      p[0] = p[1] = p[2] = 37836; // 65535 / sqrt(3)
+                  }
+              });
 }
 
 void MP_TaskPre_ChannelConvertDifference(TaskFuncParams tp)
@@ -301,14 +330,16 @@ void MP_TaskPre_ChannelConvertDifference(TaskFuncParams tp)
 
 void MP_task_ChannelConvertDifference(TaskFuncParams tp)
 {
-    ForPixels(tp, [](const TaskParamsV& v, size_t i) {
-        for (int c = 0; c < 3; ++c)
-        {
-            const int d = static_cast<int>(v.other[i + c]) - static_cast<int>(v.image[i + c]);
-            const int e = d < 0 ? -MP_itemp_table[-d] : MP_itemp_table[d];
-            v.image[i + c] = static_cast<uint16_t>(std::max(0, (e >> 1) + 32767));
-        }
-    });
+    ForPixels(tp,
+              [](const TaskParamsV& v, size_t i)
+              {
+                  for (int c = 0; c < 3; ++c)
+                  {
+                      const int d = static_cast<int>(v.other[i + c]) - static_cast<int>(v.image[i + c]);
+                      const int e = d < 0 ? -MP_itemp_table[-d] : MP_itemp_table[d];
+                      v.image[i + c] = static_cast<uint16_t>(std::max(0, (e >> 1) + 32767));
+                  }
+              });
 }
 
 void MP_task_HslBlend(TaskFuncParams tp)
@@ -334,15 +365,17 @@ void MP_task_HslBlend5(TaskFuncParams tp)
 
 void MP_task_calcGreyConversion(TaskFuncParams tp)
 {
-    ForPixels(tp, [](const TaskParamsV& v, size_t i) {
-        const uint16_t* s = v.other + i;
-        float g = s[0] * v.wR + s[1] * v.wG + s[2] * v.wB;
-        const float sum = v.wR + v.wG + v.wB;
-        if (sum > 0.0f)
-            g /= sum;
-        uint16_t* t = v.image + i;
-        t[0] = t[1] = t[2] = ClampSample(g);
-    });
+    ForPixels(tp,
+              [](const TaskParamsV& v, size_t i)
+              {
+                  const uint16_t* s = v.other + i;
+                  float g = s[0] * v.wR + s[1] * v.wG + s[2] * v.wB;
+                  const float sum = v.wR + v.wG + v.wB;
+                  if (sum > 0.0f)
+                      g /= sum;
+                  uint16_t* t = v.image + i;
+                  t[0] = t[1] = t[2] = ClampSample(g);
+              });
 }
 
 void MP_task_SetLuminanceRGBFromBuffer(TaskFuncParams tp)
@@ -360,24 +393,28 @@ void MP_task_SetLuminanceRGBFromBuffer(TaskFuncParams tp)
 
 void MP_task_CalibrateFlatFrame(TaskFuncParams tp)
 {
-    ForPixels(tp, [](const TaskParamsV& v, size_t i) {
-        const uint16_t* fl = v.other + i;
-        const float f = fl[0] * kInv65535 * 0.33333334f + fl[1] * kInv65535 * 0.33333334f +
-                        fl[2] * kInv65535 * 0.33333334f;
-        const float F = f < 0.001f ? 1.001f : f + 1.0f;
-        const float k = (v.average + 1.0f - v.amount) / (F - v.amount);
-        for (int c = 0; c < 3; ++c)
-            v.image[i + c] = Store(v.image[i + c] * kInv65535 * k);
-    });
+    ForPixels(tp,
+              [](const TaskParamsV& v, size_t i)
+              {
+                  const uint16_t* fl = v.other + i;
+                  const float f = fl[0] * kInv65535 * 0.33333334f + fl[1] * kInv65535 * 0.33333334f +
+                                  fl[2] * kInv65535 * 0.33333334f;
+                  const float F = f < 0.001f ? 1.001f : f + 1.0f;
+                  const float k = (v.average + 1.0f - v.amount) / (F - v.amount);
+                  for (int c = 0; c < 3; ++c)
+                      v.image[i + c] = Store(v.image[i + c] * kInv65535 * k);
+              });
 }
 
 void MP_task_CalibrateFlatFrameColored(TaskFuncParams tp)
 {
-    ForPixels(tp, [](const TaskParamsV& v, size_t i) {
-        for (int c = 0; c < 3; ++c)
-            v.image[i + c] =
-                Store(v.image[i + c] * kInv65535 * v.averageRGB[c] / std::max(0.001f, v.other[i + c] * kInv65535));
-    });
+    ForPixels(tp,
+              [](const TaskParamsV& v, size_t i)
+              {
+                  for (int c = 0; c < 3; ++c)
+                      v.image[i + c] = Store(v.image[i + c] * kInv65535 * v.averageRGB[c] /
+                                             std::max(0.001f, v.other[i + c] * kInv65535));
+              });
 }
 
 void MP_taskpre_CalibrateDarkFrame(TaskFuncParams tp)
@@ -567,7 +604,8 @@ void MP_UI_ChannelConvertColorMap(uint16_t* image, int width, int height)
     RunRows(MP_task_ChannelConvertColorMap, image, width, height);
 }
 
-void MP_UI_ChannelConvertDifference(uint16_t* image, const uint16_t* other, int width, int height, float amount)
+void MP_UI_ChannelConvertDifference(uint16_t* image, const uint16_t* other, int width, int height,
+                                    float amount)
 {
     if (!Valid(image, width, height) || !other)
         return;
@@ -583,8 +621,8 @@ void MP_UI_ChannelConvertDifference(uint16_t* image, const uint16_t* other, int 
 
 void MP_UI_HslBlend(int width, int height, const uint16_t* source, uint16_t* target, int type, float amount)
 {
-    static constexpr TaskFunc kTasks[5] = {MP_task_HslBlend, MP_task_HslBlend2, MP_task_HslBlend3, MP_task_HslBlend4,
-                                           MP_task_HslBlend5};
+    static constexpr TaskFunc kTasks[5] = {MP_task_HslBlend, MP_task_HslBlend2, MP_task_HslBlend3,
+                                           MP_task_HslBlend4, MP_task_HslBlend5};
     if (!Valid(target, width, height) || !source || type < 0 || type > 4)
         return;
     MP::EngineLock lock;
@@ -637,8 +675,9 @@ void MP_UI_SetLuminanceRGBFromBuffer(const uint16_t* image, int width, int heigh
             int start = 0;
             for (int i = 1; i <= n; ++i)
             {
-                const int end = std::min(height, static_cast<int>(static_cast<float>(i) * static_cast<float>(height) /
-                                                                  static_cast<float>(n)));
+                const int end =
+                    std::min(height, static_cast<int>(static_cast<float>(i) * static_cast<float>(height) /
+                                                      static_cast<float>(n)));
                 if (end > start)
                 {
                     tp.slice_index = i - 1;
@@ -702,7 +741,8 @@ int MP_UI_CalibrateFlatFrame(uint16_t* image, const uint16_t* flat, int width, i
     if (Valid(image, width, height) && flat)
     {
         MP::EngineLock lock;
-        TaskParams.average = MP_UI_GetAverageLuminanceFull(flat, static_cast<float>(width), static_cast<float>(height));
+        TaskParams.average =
+            MP_UI_GetAverageLuminanceFull(flat, static_cast<float>(width), static_cast<float>(height));
         TaskParams.other = flat;
         TaskParams.amount = amount;
         RunRows(MP_task_CalibrateFlatFrame, image, width, height);
@@ -721,8 +761,8 @@ void MP_UI_CalibrateFlatFrameColored(uint16_t* image, const uint16_t* flat, int 
     RunRows(MP_task_CalibrateFlatFrameColored, image, width, height);
 }
 
-int MP_UI_CalibrateDarkFrame(int iterations, uint16_t* image, const uint16_t* darkFrame, int width, int height,
-                             int s, int sigma)
+int MP_UI_CalibrateDarkFrame(int iterations, uint16_t* image, const uint16_t* darkFrame, int width,
+                             int height, int s, int sigma)
 {
     const int passes = iterations <= 0 ? 1 : iterations;
     if (Valid(image, width, height) && darkFrame)

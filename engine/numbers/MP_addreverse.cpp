@@ -83,8 +83,7 @@ struct Packed
 
 // Adds digits [first, end) with no incoming carry, `step` digits a step while that many remain (in
 // pairs through the tables when `table`), the rest digit by digit; returns the outgoing carry.
-template <class Form, int step, bool table>
-int AddRange(const AddReverseTask& t, int first, int end)
+template <class Form, int step, bool table> int AddRange(const AddReverseTask& t, int first, int end)
 {
     int c = 0;
     int i = first;
@@ -104,16 +103,14 @@ int AddRange(const AddReverseTask& t, int first, int end)
     return c;
 }
 
-template <class Form, int step, bool table>
-void ChunkTask(const TaskFuncParams& tp)
+template <class Form, int step, bool table> void ChunkTask(const TaskFuncParams& tp)
 {
     AddReverseTask& t = *static_cast<AddReverseTask*>(tp.vars);
     t.carries[tp.slice_index] = static_cast<uint8_t>(AddRange<Form, step, table>(t, tp.y_start, tp.y_end));
 }
 
 // Refuses digits outside 0 .. 9: they would index past the digit and pair tables.
-template <class Form>
-bool DigitsValid(const uint8_t* digits, int n)
+template <class Form> bool DigitsValid(const uint8_t* digits, int n)
 {
     for (int i = 0; i < n; ++i)
         if (Form::Get(digits, i) > 9)
@@ -158,7 +155,8 @@ int AddReverse(const uint8_t* digits, uint8_t* result, int n, const uint16_t* pa
         t.pairCarries = pairCarries;
         t.pairTable = pairTable;
         // Plain: 8 digits a step through the pair tables; packed: digit by digit.
-        const int carry = (!packed && haveTables) ? AddRange<Form, 8, true>(t, 0, n) : AddRange<Form, 1, false>(t, 0, n);
+        const int carry =
+            (!packed && haveTables) ? AddRange<Form, 8, true>(t, 0, n) : AddRange<Form, 1, false>(t, 0, n);
         if (carry)
             Form::Set(result, n, 1);
         return carry;

@@ -15,14 +15,14 @@ constexpr int kAddReverseChunks = 200;
 
 struct AddReverseTask
 {
-    const uint8_t* digits = nullptr; // N, least significant digit first (plain or two a byte)
-    uint8_t* result = nullptr;       // N + reverse(N), same form, room for n + 1 digits
-    int n = 0;                       // digit count of N
+    const uint8_t* digits = nullptr;       // N, least significant digit first (plain or two a byte)
+    uint8_t* result = nullptr;             // N + reverse(N), same form, room for n + 1 digits
+    int n = 0;                             // digit count of N
     const uint16_t* pairResults = nullptr; // plain form: two sum digits, lower one in the low byte
     const uint8_t* pairCarries = nullptr;  // plain form: carry out of the pair
     const uint8_t* pairTable = nullptr;    // packed form: two bytes an entry, packed digits and carry
-    uint8_t digitOf[20] = {};        // single-digit table: s mod 10 for s = a + b + carry
-    uint8_t carryOf[20] = {};        // ... and its carry
+    uint8_t digitOf[20] = {};              // single-digit table: s mod 10 for s = a + b + carry
+    uint8_t carryOf[20] = {};              // ... and its carry
     uint8_t carries[kAddReverseChunks] = {};
 };
 
@@ -38,8 +38,9 @@ void MP_Task_AddReverse3(TaskFuncParams tp); // 8 digits a step, single digits
 void MP_Task_AddReverse4(TaskFuncParams tp); // 32 digits a step, single digits
 
 // Packed form (two digits a byte); chunk starts are even.
-void MP_Task_AddReverse0_4Bit(TaskFuncParams tp);      // digit by digit
-void MP_Task_AddReverse1_4Bit(TaskFuncParams tp);      // 8 digits a step, single digits
-void MP_Task_AddReverse2_4Bit(TaskFuncParams tp);      // 32 digits a step, single digits
-void MP_Task_AddReverse3_4Bit(TaskFuncParams tp);      // 8 digits a step through the pair table
-void MP_Task_AddReverse3Table_4Bit(TaskFuncParams tp); // 32 digits a step through the pair table (the driver's)
+void MP_Task_AddReverse0_4Bit(TaskFuncParams tp); // digit by digit
+void MP_Task_AddReverse1_4Bit(TaskFuncParams tp); // 8 digits a step, single digits
+void MP_Task_AddReverse2_4Bit(TaskFuncParams tp); // 32 digits a step, single digits
+void MP_Task_AddReverse3_4Bit(TaskFuncParams tp); // 8 digits a step through the pair table
+void MP_Task_AddReverse3Table_4Bit(
+    TaskFuncParams tp); // 32 digits a step through the pair table (the driver's)

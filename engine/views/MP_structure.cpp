@@ -29,8 +29,8 @@ struct TaskParamsV
     uint16_t* target = nullptr;
     uint16_t* records = nullptr;
     int16_t* planes[4] = {};
-    int32_t factor[4] = {};  // blend: 14-bit plane amounts; intensity: 13-bit amount in factor[0]
-    float weight[4] = {};    // show: per-plane scale of the mask
+    int32_t factor[4] = {};    // blend: 14-bit plane amounts; intensity: 13-bit amount in factor[0]
+    float weight[4] = {};      // show: per-plane scale of the mask
     int32_t colour[4][3] = {}; // show: colour bytes
 };
 TaskParamsV TaskParams;
@@ -56,10 +56,10 @@ void AnalyseRow(const TaskParamsV& v, int y)
         const int xc = x * 3;
         const int xr = (x == w - 1 ? 0 : x + 1) * 3;
         const int l = Luma(row + xc);
-        const int S = 2 * (std::abs(Luma(up + xc) - l) + std::abs(Luma(down + xc) - l) + std::abs(Luma(row + xl) - l) +
-                           std::abs(Luma(row + xr) - l)) +
-                      std::abs(Luma(up + xl) - l) + std::abs(Luma(up + xr) - l) + std::abs(Luma(down + xl) - l) +
-                      std::abs(Luma(down + xr) - l);
+        const int S = 2 * (std::abs(Luma(up + xc) - l) + std::abs(Luma(down + xc) - l) +
+                           std::abs(Luma(row + xl) - l) + std::abs(Luma(row + xr) - l)) +
+                      std::abs(Luma(up + xl) - l) + std::abs(Luma(up + xr) - l) +
+                      std::abs(Luma(down + xl) - l) + std::abs(Luma(down + xr) - l);
         // S / (12 x 65535) reaches 1 at the largest S. Multiplying by the float nearest 1 / 786420
         // instead gives 0.99999994 there, and the largest detail would be 65534.
         const float detail = std::sqrt(static_cast<float>(S) / 786420.0f) * 65535.0f;
@@ -95,7 +95,8 @@ constexpr Ref Rgb(int r, int g, int b, float lr = 0.5f)
 
 // The reference colours, as 8-bit triples with the luminance their lm test centres on.
 constexpr Ref kBlue[] = {Rgb(109, 144, 180), Rgb(10, 121, 222), Rgb(2, 58, 241)};
-constexpr Ref kBlueGrey[] = {Rgb(109, 144, 180), Rgb(10, 121, 222), Rgb(2, 58, 241), Rgb(147, 147, 147, 0.9f)};
+constexpr Ref kBlueGrey[] = {Rgb(109, 144, 180), Rgb(10, 121, 222), Rgb(2, 58, 241),
+                             Rgb(147, 147, 147, 0.9f)};
 constexpr Ref kGreen[] = {Rgb(144, 190, 55), Rgb(148, 174, 114), Rgb(154, 164, 122)};
 constexpr Ref kGrey[] = {Rgb(147, 147, 147)};
 constexpr Ref kGreys[] = {Rgb(147, 147, 147), Rgb(139, 147, 156)};
@@ -137,8 +138,7 @@ inline float Tri(float v, float a, float w)
 }
 
 // The class score: 0 when the gate fails, else the best reference score and at least 0.
-template <size_t N, class F>
-float Score(bool gate, const Ref (&refs)[N], F perRef)
+template <size_t N, class F> float Score(bool gate, const Ref (&refs)[N], F perRef)
 {
     if (!gate)
         return 0.0f;
@@ -157,57 +157,78 @@ void SceneScores(int kind, const Px& p, float s[3])
     {
     case 1:
         s[0] = Score(p.GreenGate(), kGreen,
-                     [&](const Ref& r) { return 2.0f * (p.Match(r) - 0.5f) * p.Lm(r.lr) * Tri(c, 0.15f, 0.85f); });
-        s[1] = Score(p.BlueGate(), kBlue, [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.05f, 0.95f); });
-        s[2] = Score(p.NeutralBelow(0.1f), kGreys, [&](const Ref& r) {
-            return (p.Match(r) - 0.25f) / 0.75f * std::max(mid, Tri(L, 0.8f, 0.8f)) * Tri(c, 0.1f, 0.9f);
-        });
+                     [&](const Ref& r)
+                     { return 2.0f * (p.Match(r) - 0.5f) * p.Lm(r.lr) * Tri(c, 0.15f, 0.85f); });
+        s[1] = Score(p.BlueGate(), kBlue,
+                     [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.05f, 0.95f); });
+        s[2] = Score(p.NeutralBelow(0.1f), kGreys,
+                     [&](const Ref& r) {
+                         return (p.Match(r) - 0.25f) / 0.75f * std::max(mid, Tri(L, 0.8f, 0.8f)) *
+                                Tri(c, 0.1f, 0.9f);
+                     });
         break;
     case 2:
-        s[0] = Score(p.BlueGate(), kBlue, [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.05f, 0.95f); });
-        s[1] = Score(p.RedGate(), kWarm, [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.15f, 0.85f); });
-        s[2] = Score(p.NeutralBelow(0.1f), kGrey, [&](const Ref& r) {
-            return (p.Match(r) - 0.25f) / 0.75f * std::max(std::max(Tri(L, 0.9f, 0.9f), mid), Tri(L, 0.7f, 0.7f)) *
-                   (1.0f - c);
-        });
+        s[0] = Score(p.BlueGate(), kBlue,
+                     [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.05f, 0.95f); });
+        s[1] = Score(p.RedGate(), kWarm,
+                     [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.15f, 0.85f); });
+        s[2] = Score(p.NeutralBelow(0.1f), kGrey,
+                     [&](const Ref& r)
+                     {
+                         return (p.Match(r) - 0.25f) / 0.75f *
+                                std::max(std::max(Tri(L, 0.9f, 0.9f), mid), Tri(L, 0.7f, 0.7f)) * (1.0f - c);
+                     });
         break;
     case 3:
-        s[0] = Score(p.nR > 0.95f * p.nG && p.nR > p.nB, kSand, [&](const Ref& r) {
-            return 4.0f * (p.Match(r) - 0.75f) * p.Lm(r.lr) * Tri(c, 0.15f, 0.85f);
-        });
+        s[0] = Score(p.nR > 0.95f * p.nG && p.nR > p.nB, kSand,
+                     [&](const Ref& r)
+                     { return 4.0f * (p.Match(r) - 0.75f) * p.Lm(r.lr) * Tri(c, 0.15f, 0.85f); });
         s[1] = Score(p.nR < p.nB && p.nG < p.nB, kBlue,
                      [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.05f, 0.95f); });
-        s[2] = Score(p.NeutralBelow(0.15f) && p.nR < p.nB, kGreys, [&](const Ref& r) {
-            return (p.Match(r) - 0.25f) / 0.75f * std::max(mid, Tri(L, 0.8f, 0.8f)) *
-                   std::max(Tri(c, 0.3f, 0.7f), Tri(c, 0.1f, 0.9f));
-        });
+        s[2] = Score(p.NeutralBelow(0.15f) && p.nR < p.nB, kGreys,
+                     [&](const Ref& r)
+                     {
+                         return (p.Match(r) - 0.25f) / 0.75f * std::max(mid, Tri(L, 0.8f, 0.8f)) *
+                                std::max(Tri(c, 0.3f, 0.7f), Tri(c, 0.1f, 0.9f));
+                     });
         break;
     case 4:
-        s[0] = Score(p.BlueGate(), kBlue, [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.05f, 0.95f); });
-        s[1] = Score(p.NotNeutral(), kFlowers, [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.1f, 0.9f); });
+        s[0] = Score(p.BlueGate(), kBlue,
+                     [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.05f, 0.95f); });
+        s[1] = Score(p.NotNeutral(), kFlowers,
+                     [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.1f, 0.9f); });
         s[2] = Score(p.nG > 0.8f * p.nR && p.nB < p.nG, kGreen,
                      [&](const Ref& r) { return p.Match(r) * mid * (1.0f - c); });
         break;
     case 5:
-        s[0] = Score(p.GreenGate(), kForest, [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * (1.0f - c); });
+        s[0] =
+            Score(p.GreenGate(), kForest, [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * (1.0f - c); });
         s[1] = Score(p.NotNeutral(), kForestFlowers,
                      [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.1f, 0.9f); });
-        s[2] = Score(true, kBlueGrey, [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.05f, 0.95f); });
+        s[2] = Score(true, kBlueGrey,
+                     [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.05f, 0.95f); });
         break;
     case 6:
-        s[0] = Score(p.RedGate(), kWarm, [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.15f, 0.85f); });
+        s[0] = Score(p.RedGate(), kWarm,
+                     [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.15f, 0.85f); });
         s[1] = Score(p.GreenGate(), kGreen,
-                     [&](const Ref& r) { return 2.0f * (p.Match(r) - 0.5f) * p.Lm(r.lr) * Tri(c, 0.15f, 0.85f); });
-        s[2] = Score(true, kBlueGrey, [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.05f, 0.95f); });
+                     [&](const Ref& r)
+                     { return 2.0f * (p.Match(r) - 0.5f) * p.Lm(r.lr) * Tri(c, 0.15f, 0.85f); });
+        s[2] = Score(true, kBlueGrey,
+                     [&](const Ref& r) { return p.Match(r) * p.Lm(r.lr) * Tri(c, 0.05f, 0.95f); });
         break;
     default: // 7
-        s[0] = Score(p.NeutralBelow(0.15f), kGreys, [&](const Ref& r) {
-            return std::max(0.0f, (p.Match(r) - 0.25f) / 0.75f) *
-                   std::max(std::max(Tri(L, 0.3f, 0.7f), mid), Tri(L, 0.8f, 0.8f)) * Tri(c, 0.1f, 0.9f);
-        });
+        s[0] = Score(p.NeutralBelow(0.15f), kGreys,
+                     [&](const Ref& r)
+                     {
+                         return std::max(0.0f, (p.Match(r) - 0.25f) / 0.75f) *
+                                std::max(std::max(Tri(L, 0.3f, 0.7f), mid), Tri(L, 0.8f, 0.8f)) *
+                                Tri(c, 0.1f, 0.9f);
+                     });
         s[1] = Score(p.nB > 1.2f * p.nR && p.nB > 1.2f * p.nG, kBlue,
                      [&](const Ref& r) { return p.Match(r) * mid * (1.0f - c); });
-        s[2] = Score(p.GreenGate(), kGreen, [&](const Ref& r) { return 4.0f * (p.Match(r) - 0.75f) * mid * (1.0f - c); });
+        s[2] = Score(p.GreenGate(), kGreen,
+                     [&](const Ref& r) { return 4.0f * (p.Match(r) - 0.75f) * mid * (1.0f - c); });
         break;
     }
 }
@@ -231,7 +252,8 @@ void RelativeScores(int kind, const Px& p, float s[3])
     else
     {
         const Ref& g = kGrey[0];
-        const float sat = MP_length(p.nR - g.r / 255.0f, p.nG - g.g / 255.0f, p.nB - g.b / 255.0f) / 1.4142135f;
+        const float sat =
+            MP_length(p.nR - g.r / 255.0f, p.nG - g.g / 255.0f, p.nB - g.b / 255.0f) / 1.4142135f;
         s[0] = Tri(sat, 0.24f, 0.76f);
         s[1] = Tri(sat, 0.12f, 0.88f);
         s[2] = Tri(sat, 0.06f, 0.94f);
@@ -243,8 +265,7 @@ inline bool Wins(const float s[3], int k)
     return s[k] >= 0.05f && s[k] >= s[(k + 1) % 3] && s[k] >= s[(k + 2) % 3];
 }
 
-template <int kind>
-void ClassifyRows(const TaskFuncParams& tp)
+template <int kind> void ClassifyRows(const TaskFuncParams& tp)
 {
     const TaskParamsV& v = *static_cast<const TaskParamsV*>(tp.vars);
     for (int y = tp.y_start; y < tp.y_end; ++y)
@@ -484,14 +505,16 @@ void MP_calcStructureBuffer(const uint16_t* source, int width, int height, uint1
     MP::RunRowSlices(MP_task_calcStructureBuffer, tp, height);
 }
 
-void MP_calcStructureDetection(int kind, const uint16_t* source, uint16_t*, int width, int height, int16_t* plane0,
-                               int16_t* plane1, int16_t* plane2, int16_t* plane3, float amount)
+void MP_calcStructureDetection(int kind, const uint16_t* source, uint16_t*, int width, int height,
+                               int16_t* plane0, int16_t* plane1, int16_t* plane2, int16_t* plane3,
+                               float amount)
 {
     if (!source || !ValidPlanes(plane0, plane1, plane2, plane3) || width < 1 || height < 1)
         return;
     MP::EngineLock lock;
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    uint16_t* records = static_cast<uint16_t*>(MP::FilterScratch(static_cast<uint64_t>(pixels) * kFields * 2));
+    uint16_t* records =
+        static_cast<uint16_t*>(MP::FilterScratch(static_cast<uint64_t>(pixels) * kFields * 2));
     if (!records)
     {
         MP_ClearBuffer();
@@ -504,11 +527,11 @@ void MP_calcStructureDetection(int kind, const uint16_t* source, uint16_t*, int 
         std::memset(p, 0, pixels * sizeof(int16_t));
 
     static constexpr TaskFunc kClassifiers[10] = {
-        MP_task_calcStructureDetection_Landscape, MP_task_calcStructureDetection_Altstadt,
-        MP_task_calcStructureDetection_Beach,     MP_task_calcStructureDetection_Blumen,
-        MP_task_calcStructureDetection_Wald,      MP_task_calcStructureDetection_Wuste,
+        MP_task_calcStructureDetection_Landscape,  MP_task_calcStructureDetection_Altstadt,
+        MP_task_calcStructureDetection_Beach,      MP_task_calcStructureDetection_Blumen,
+        MP_task_calcStructureDetection_Wald,       MP_task_calcStructureDetection_Wuste,
         MP_task_calcStructureDetection_Schneeberg, MP_task_calcStructureDetection_Sharpness,
-        MP_task_calcStructureDetection_Luminance, MP_task_calcStructureDetection_Saturation};
+        MP_task_calcStructureDetection_Luminance,  MP_task_calcStructureDetection_Saturation};
     TaskParamsV& v = TaskParams;
     v.width = width;
     v.height = height;
@@ -536,10 +559,10 @@ void MP_calcStructureDetection(int kind, const uint16_t* source, uint16_t*, int 
     MP_ClearBuffer();
 }
 
-void MP_showStructureDetection(const uint16_t*, uint16_t* target, int width, int height, const int16_t* plane0,
-                               const int16_t* plane1, const int16_t* plane2, const int16_t* plane3, float weight0,
-                               float weight1, float weight2, float weight3, int colour0, int colour1, int colour2,
-                               int colour3)
+void MP_showStructureDetection(const uint16_t*, uint16_t* target, int width, int height,
+                               const int16_t* plane0, const int16_t* plane1, const int16_t* plane2,
+                               const int16_t* plane3, float weight0, float weight1, float weight2,
+                               float weight3, int colour0, int colour1, int colour2, int colour3)
 {
     if (!target || !ValidPlanes(plane0, plane1, plane2, plane3) || width < 1 || height < 1)
         return;
@@ -566,7 +589,8 @@ void MP_showStructureDetection(const uint16_t*, uint16_t* target, int width, int
 
 void MP_blendStructureDetection(const uint16_t* source, uint16_t* target, int width, int height,
                                 const int16_t* plane0, const int16_t* plane1, const int16_t* plane2,
-                                const int16_t* plane3, float amount0, float amount1, float amount2, float amount3)
+                                const int16_t* plane3, float amount0, float amount1, float amount2,
+                                float amount3)
 {
     if (!ValidImage(source, target, width, height) || !ValidPlanes(plane0, plane1, plane2, plane3))
         return;
@@ -601,7 +625,8 @@ void MP_blendBufferIntensity(const uint16_t* source, uint16_t* target, int width
     MP::RunRowSlices(MP_task_blendBufferIntensity, tp, height);
 }
 
-void MP_showStructureLuminance(const uint16_t*, uint16_t* target, int width, int height, const uint16_t* records)
+void MP_showStructureLuminance(const uint16_t*, uint16_t* target, int width, int height,
+                               const uint16_t* records)
 {
     ShowField<LuminanceField>(target, width, height, records);
 }
@@ -611,7 +636,8 @@ void MP_showStructureDetail(const uint16_t*, uint16_t* target, int width, int he
     ShowField<DetailField>(target, width, height, records);
 }
 
-void MP_showStructureChrominance(const uint16_t*, uint16_t* target, int width, int height, const uint16_t* records)
+void MP_showStructureChrominance(const uint16_t*, uint16_t* target, int width, int height,
+                                 const uint16_t* records)
 {
     ShowField<ChrominanceField>(target, width, height, records);
 }

@@ -138,8 +138,9 @@ void ExpectBothForms(const Digits& d, bool withTables = true)
     std::vector<uint8_t> packedOut((d.size() + 2) / 2, 0);
     if (d.size() % 2 == 0)
         packedOut.back() = 0xEE;
-    EXPECT_EQ(MP_MT_AddReverse4Bit(packedIn.data(), packedOut.data(), n, withTables ? t.packed.data() : nullptr),
-              grown);
+    EXPECT_EQ(
+        MP_MT_AddReverse4Bit(packedIn.data(), packedOut.data(), n, withTables ? t.packed.data() : nullptr),
+        grown);
     EXPECT_EQ(Unpack(packedOut, want.size()), want);
     if (!grown && d.size() % 2 == 0)
     {
@@ -173,8 +174,8 @@ TEST_F(AddReverseTest, ShortNumbers)
     const Case cases[] = {
         {{0}, {0}, 0},
         {{5}, {0, 1}, 1},
-        {{9, 8}, {7, 8, 1}, 1},       // 89 + 98 = 187
-        {{2, 1}, {3, 3}, 0},          // 12 + 21 = 33
+        {{9, 8}, {7, 8, 1}, 1}, // 89 + 98 = 187
+        {{2, 1}, {3, 3}, 0},    // 12 + 21 = 33
         {{1, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {2, 0, 0, 0, 0, 0, 0, 0, 0, 2}, 0},
     };
     for (const Case& c : cases)
@@ -273,7 +274,8 @@ TEST_F(AddReverseTest, EveryChunkTaskGivesTheChunkSum)
                 tp.y_start = r.start;
                 tp.y_end = r.end;
                 task.f(tp);
-                const Digits got = task.packed ? Unpack(packedOut, d.size()) : Digits(plainOut.begin(), plainOut.end() - 1);
+                const Digits got =
+                    task.packed ? Unpack(packedOut, d.size()) : Digits(plainOut.begin(), plainOut.end() - 1);
                 EXPECT_EQ(got, want);
                 EXPECT_EQ(rec.carries[17], c);
             }

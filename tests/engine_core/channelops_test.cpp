@@ -62,8 +62,7 @@ struct ChannelOpsTest : ::testing::Test
 };
 
 // Runs op on a copy of img at 1, 2 and 8 threads and expects want each time.
-template <class Op>
-void ExpectThreaded(const Image& img, const Image& want, Op op)
+template <class Op> void ExpectThreaded(const Image& img, const Image& want, Op op)
 {
     for (int threads : {1, 2, 8})
     {
@@ -108,7 +107,8 @@ TEST_F(ChannelOpsTest, ColourMap)
         const float R = img[i], G = img[i + 1], B = img[i + 2];
         const float q = R * R + G * G + B * B;
         for (int c = 0; c < 3; ++c)
-            want[i + c] = q > 0.0f ? static_cast<unsigned short>(img[i + c] * (65535.0f / std::sqrt(q))) : 37836;
+            want[i + c] =
+                q > 0.0f ? static_cast<unsigned short>(img[i + c] * (65535.0f / std::sqrt(q))) : 37836;
     }
     ASSERT_EQ(want[0], 37836);
     ExpectThreaded(img, want, [&](Image& o) { MP_UI_ChannelConvertColorMap(o.data(), w, h); });
@@ -137,7 +137,8 @@ TEST_F(ChannelOpsTest, SignedDifference)
             const int e = d < 0 ? -T[-d] : T[d];
             want[i] = static_cast<unsigned short>(std::max(0, (e >> 1) + 32767));
         }
-        ExpectThreaded(a, want, [&](Image& o) { MP_UI_ChannelConvertDifference(o.data(), b.data(), w, h, amount); });
+        ExpectThreaded(a, want,
+                       [&](Image& o) { MP_UI_ChannelConvertDifference(o.data(), b.data(), w, h, amount); });
     }
     // Equal images, the largest positive and negative differences.
     Image same = RandomImage(4, 3, 8);
@@ -230,7 +231,8 @@ TEST_F(ChannelOpsTest, LuminanceTransferBlends)
         {
             SCOPED_TRACE(::testing::Message() << "type " << type << " amount " << amount);
             const Image want = ReferenceBlend(src, tgt, type, amount);
-            ExpectThreaded(tgt, want, [&](Image& o) { MP_UI_HslBlend(w, h, src.data(), o.data(), type, amount); });
+            ExpectThreaded(tgt, want,
+                           [&](Image& o) { MP_UI_HslBlend(w, h, src.data(), o.data(), type, amount); });
             if (type >= 1 && amount == 1.0f)
             {
                 Image out = tgt;
@@ -242,7 +244,7 @@ TEST_F(ChannelOpsTest, LuminanceTransferBlends)
     {
         Image out = FlatImage(1, 1, 1000, 40000, 60000);
         MP_UI_HslBlend(1, 1, FlatImage(1, 1, 60000, 30000, 15000).data(), out.data(), 0, 1.0f);
-        EXPECT_NEAR(out[0], 40000, 1);                        // value: the target's green
+        EXPECT_NEAR(out[0], 40000, 1);                                  // value: the target's green
         EXPECT_NEAR(out[2] / static_cast<float>(out[0]), 0.25f, 1e-4f); // saturation 0.75
         EXPECT_NEAR((out[1] - out[2]) / static_cast<float>(out[0] - out[2]), 1.0f / 3, 1e-3f); // hue 20
     }
@@ -259,7 +261,7 @@ TEST_F(ChannelOpsTest, LuminanceTransferBlends)
 
 TEST_F(ChannelOpsTest, GreyConversionThroughTheFilterWheel)
 {
-    const float wheel[6][3] = {{1, 0.1f, 0.1f}, {1, 1, 0.1f}, {0.1f, 1, 0.1f},
+    const float wheel[6][3] = {{1, 0.1f, 0.1f}, {1, 1, 0.1f},    {0.1f, 1, 0.1f},
                                {0.1f, 1, 1},    {0.1f, 0.1f, 1}, {1, 0.1f, 1}};
     const int w = 9, h = 8;
     const Image src = RandomImage(w, h, 12);
@@ -270,10 +272,10 @@ TEST_F(ChannelOpsTest, GreyConversionThroughTheFilterWheel)
         float f; // where on the wheel the position lands
     };
     const Case cases[] = {
-        {0.0f, 1.0f, 0, 0.0f},  {0.0f, 0.0f, 0, 0.0f}, {2.5f, 0.8f, 2, 0.5f}, {5.75f, 1.0f, 5, 0.75f},
-        {7.25f, 1.0f, 1, 0.25f}, // the wheel repeats
-        {-1.0f, 1.0f, 5, 0.0f},  // below stop 0: magenta, not an index before the wheel
-        {-0.5f, 1.0f, 5, 0.5f},  // halfway from magenta back to red
+        {0.0f, 1.0f, 0, 0.0f},   {0.0f, 0.0f, 0, 0.0f},   {2.5f, 0.8f, 2, 0.5f},
+        {5.75f, 1.0f, 5, 0.75f}, {7.25f, 1.0f, 1, 0.25f}, // the wheel repeats
+        {-1.0f, 1.0f, 5, 0.0f}, // below stop 0: magenta, not an index before the wheel
+        {-0.5f, 1.0f, 5, 0.5f}, // halfway from magenta back to red
     };
     for (const Case& c : cases)
     {
@@ -281,7 +283,8 @@ TEST_F(ChannelOpsTest, GreyConversionThroughTheFilterWheel)
         const int k1 = (c.k0 + 1) % 6;
         float wt[3];
         for (int ch = 0; ch < 3; ++ch)
-            wt[ch] = ((1 - c.f) * wheel[c.k0][ch] + c.f * wheel[k1][ch]) * c.strength + (1 - c.strength) * 0.5f;
+            wt[ch] =
+                ((1 - c.f) * wheel[c.k0][ch] + c.f * wheel[k1][ch]) * c.strength + (1 - c.strength) * 0.5f;
         if (c.position == 0.0f && c.strength == 1.0f)
         {
             ASSERT_TRUE(wt[0] == 1.0f && wt[1] == 0.1f && wt[2] == 0.1f);
@@ -293,13 +296,14 @@ TEST_F(ChannelOpsTest, GreyConversionThroughTheFilterWheel)
         Image want(src.size());
         for (size_t i = 0; i < src.size(); i += 3)
         {
-            const float g = (src[i] * wt[0] + src[i + 1] * wt[1] + src[i + 2] * wt[2]) / (wt[0] + wt[1] + wt[2]);
+            const float g =
+                (src[i] * wt[0] + src[i + 1] * wt[1] + src[i + 2] * wt[2]) / (wt[0] + wt[1] + wt[2]);
             want[i] = want[i + 1] = want[i + 2] = static_cast<unsigned short>(std::clamp(g, 0.0f, 65535.0f));
         }
         const Image before = src;
-        ExpectThreaded(Image(src.size(), 0), want, [&](Image& o) {
-            MP_UI_calcGreyConversion(src.data(), o.data(), w, h, c.position, c.strength);
-        });
+        ExpectThreaded(Image(src.size(), 0), want,
+                       [&](Image& o)
+                       { MP_UI_calcGreyConversion(src.data(), o.data(), w, h, c.position, c.strength); });
         EXPECT_EQ(src, before);
     }
 }
@@ -408,8 +412,8 @@ TEST_F(ChannelOpsTest, FlatFrame)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c)
-                flat[(static_cast<size_t>(y) * w + x) * 3 + c] =
-                    static_cast<unsigned short>(50000 - 1500 * (std::abs(x - w / 2) + std::abs(y - h / 2)) - 800 * c);
+                flat[(static_cast<size_t>(y) * w + x) * 3 + c] = static_cast<unsigned short>(
+                    50000 - 1500 * (std::abs(x - w / 2) + std::abs(y - h / 2)) - 800 * c);
     flat[0] = flat[1] = flat[2] = 10; // below 0.001
     const float A = MP_UI_GetAverageLuminanceFull(flat.data(), w, h);
     for (float amount : {0.0f, 0.6f, 1.0f})
@@ -425,7 +429,8 @@ TEST_F(ChannelOpsTest, FlatFrame)
                 want[i + c] = Store(img[i + c] * kInv * k);
         }
         testing::internal::CaptureStdout();
-        ExpectThreaded(img, want, [&](Image& o) { MP_UI_CalibrateFlatFrame(o.data(), flat.data(), w, h, amount); });
+        ExpectThreaded(img, want,
+                       [&](Image& o) { MP_UI_CalibrateFlatFrame(o.data(), flat.data(), w, h, amount); });
         testing::internal::GetCapturedStdout();
     }
     testing::internal::CaptureStdout();
@@ -440,7 +445,8 @@ TEST_F(ChannelOpsTest, FlatFrame)
     for (size_t i = 0; i < img.size(); i += 3)
         for (int c = 0; c < 3; ++c)
             want[i + c] = Store(img[i + c] * kInv * a[c] / std::max(0.001f, flat[i + c] * kInv));
-    ExpectThreaded(img, want, [&](Image& o) { MP_UI_CalibrateFlatFrameColored(o.data(), flat.data(), w, h); });
+    ExpectThreaded(img, want,
+                   [&](Image& o) { MP_UI_CalibrateFlatFrameColored(o.data(), flat.data(), w, h); });
 }
 
 // ---- dark frame -----------------------------------------------------------------------------------------
@@ -451,9 +457,11 @@ struct DarkReference
     int w, h;
     std::vector<int> flags;
 
-    DarkReference(const Image& dark, int w_, int h_, int sigma) : w(w_), h(h_), flags(static_cast<size_t>(w_) * h_)
+    DarkReference(const Image& dark, int w_, int h_, int sigma)
+        : w(w_), h(h_), flags(static_cast<size_t>(w_) * h_)
     {
-        auto hot = [&](int x, int y) {
+        auto hot = [&](int x, int y)
+        {
             x = std::clamp(x, 0, w - 1);
             y = std::clamp(y, 0, h - 1);
             const unsigned short* p = &dark[(static_cast<size_t>(y) * w + x) * 3];
@@ -529,12 +537,14 @@ struct DarkReference
                     else
                         avg[c] = static_cast<int>(good / n);
                 }
-                const long long E = (static_cast<int>(wt[1] * 16384) * static_cast<long long>(in[i * 3 + 1]) +
-                                     static_cast<int>(wt[0] * 16384) * static_cast<long long>(in[i * 3]) +
-                                     static_cast<int>(wt[2] * 16384) * static_cast<long long>(in[i * 3 + 2])) >>
-                                    16;
+                const long long E =
+                    (static_cast<int>(wt[1] * 16384) * static_cast<long long>(in[i * 3 + 1]) +
+                     static_cast<int>(wt[0] * 16384) * static_cast<long long>(in[i * 3]) +
+                     static_cast<int>(wt[2] * 16384) * static_cast<long long>(in[i * 3 + 2])) >>
+                    16;
                 for (int c = 0; c < 3; ++c)
-                    out[i * 3 + c] = static_cast<unsigned short>((avg[c] * (16384 - E) + in[i * 3 + c] * E) >> 14);
+                    out[i * 3 + c] =
+                        static_cast<unsigned short>((avg[c] * (16384 - E) + in[i * 3 + c] * E) >> 14);
             }
         return out;
     }
@@ -573,12 +583,14 @@ TEST_F(ChannelOpsTest, DarkFrameMatchesItsRules)
         for (int s : {0, 1, 2, 3})
             for (int iterations : {0, 1, 2, 3})
             {
-                SCOPED_TRACE(::testing::Message() << w << "x" << h << " s " << s << " iterations " << iterations);
+                SCOPED_TRACE(::testing::Message()
+                             << w << "x" << h << " s " << s << " iterations " << iterations);
                 const Image want = ref.Run(img, iterations, s);
                 testing::internal::CaptureStdout();
-                ExpectThreaded(img, want, [&](Image& o) {
-                    MP_UI_CalibrateDarkFrame(iterations, o.data(), dark.data(), w, h, s, 1000);
-                });
+                ExpectThreaded(img, want,
+                               [&](Image& o) {
+                                   MP_UI_CalibrateDarkFrame(iterations, o.data(), dark.data(), w, h, s, 1000);
+                               });
                 const std::string line = "MP_UI_CalibrateDarkFrame: s=" + std::to_string(s) +
                                          ", It=" + std::to_string(iterations <= 0 ? 1 : iterations) +
                                          ", sigma=1000 \r\n";
@@ -646,7 +658,8 @@ TEST_F(ChannelOpsTest, DarkFrameFlagsBordersAndReciprocal)
         Image img = FlatImage(w, h, 0, 0, 0);
         const int values[9] = {65535, 65535, 65535, 65535, 100, 65535, 65535, 65535, 65535};
         for (int k = 0; k < 9; ++k)
-            img[((1 + k / 3) * static_cast<size_t>(w) + 1 + k % 3) * 3 + 1] = static_cast<unsigned short>(values[k]);
+            img[((1 + k / 3) * static_cast<size_t>(w) + 1 + k % 3) * 3 + 1] =
+                static_cast<unsigned short>(values[k]);
         Image dark = FlatImage(w, h, 0, 0, 0);
         dark[(2 * w + 2) * 3 + 1] = 9000; // the centre, hot in green
         dark[(1 * w + 1) * 3 + 1] = 9000; // and one corner of its window

@@ -76,7 +76,8 @@ Image SceneImage(int w, int h, uint32_t seed)
 
 std::vector<uint16_t> ReferenceRecords(const Image& img, int w, int h)
 {
-    auto lum = [&](int x, int y) {
+    auto lum = [&](int x, int y)
+    {
         x = (x + w) % w;
         y = (y + h) % h;
         const unsigned short* p = &img[(static_cast<size_t>(y) * w + x) * 3];
@@ -164,31 +165,35 @@ std::vector<std::vector<ClassRule>> SceneRules()
     auto blueGate = [](const P& p) { return p.n[2] > p.n[0] && p.n[2] > p.n[1]; };
     auto none = [](const P&) { return true; };
     auto notNeutral = [](const P& p) { return !Neutral(p, 0.1f); };
-    auto mlt = [](float a, float w) {
-        return [a, w](const P& p, const RefColour& r) { return M(p, r) * Lm(p, r.lr) * Tri(p.c, a, w); };
-    };
+    auto mlt = [](float a, float w)
+    { return [a, w](const P& p, const RefColour& r) { return M(p, r) * Lm(p, r.lr) * Tri(p.c, a, w); }; };
     const Refs blueGrey = Join(kBlue, {{147, 147, 147, 0.9f}});
     return {
         {{greenGate, kGreen,
-          [](const P& p, const RefColour& r) { return 2.0f * (M(p, r) - 0.5f) * Lm(p, r.lr) * Tri(p.c, 0.15f, 0.85f); }},
+          [](const P& p, const RefColour& r)
+          { return 2.0f * (M(p, r) - 0.5f) * Lm(p, r.lr) * Tri(p.c, 0.15f, 0.85f); }},
          {blueGate, kBlue, mlt(0.05f, 0.95f)},
          {[](const P& p) { return Neutral(p, 0.1f); }, kGreys,
           [](const P& p, const RefColour& r) {
-              return (M(p, r) - 0.25f) / 0.75f * std::max(Mid(p), Tri(p.L, 0.8f, 0.8f)) * Tri(p.c, 0.1f, 0.9f);
+              return (M(p, r) - 0.25f) / 0.75f * std::max(Mid(p), Tri(p.L, 0.8f, 0.8f)) *
+                     Tri(p.c, 0.1f, 0.9f);
           }}},
         {{blueGate, kBlue, mlt(0.05f, 0.95f)},
          {[](const P& p) { return p.n[0] > p.n[1] && p.n[0] > p.n[2]; }, kWarm, mlt(0.15f, 0.85f)},
          {[](const P& p) { return Neutral(p, 0.1f); }, kGrey,
-          [](const P& p, const RefColour& r) {
+          [](const P& p, const RefColour& r)
+          {
               return (M(p, r) - 0.25f) / 0.75f *
                      std::max({Tri(p.L, 0.9f, 0.9f), Mid(p), Tri(p.L, 0.7f, 0.7f)}) * (1.0f - p.c);
           }}},
         {{[](const P& p) { return p.n[0] > 0.95f * p.n[1] && p.n[0] > p.n[2]; },
           {{160, 149, 132, 0.7f}, {190, 135, 105, 0.5f}, {165, 160, 113, 0.8f}},
-          [](const P& p, const RefColour& r) { return 4.0f * (M(p, r) - 0.75f) * Lm(p, r.lr) * Tri(p.c, 0.15f, 0.85f); }},
+          [](const P& p, const RefColour& r)
+          { return 4.0f * (M(p, r) - 0.75f) * Lm(p, r.lr) * Tri(p.c, 0.15f, 0.85f); }},
          {[](const P& p) { return p.n[0] < p.n[2] && p.n[1] < p.n[2]; }, kBlue, mlt(0.05f, 0.95f)},
          {[](const P& p) { return Neutral(p, 0.15f) && p.n[0] < p.n[2]; }, kGreys,
-          [](const P& p, const RefColour& r) {
+          [](const P& p, const RefColour& r)
+          {
               return (M(p, r) - 0.25f) / 0.75f * std::max(Mid(p), Tri(p.L, 0.8f, 0.8f)) *
                      std::max(Tri(p.c, 0.3f, 0.7f), Tri(p.c, 0.1f, 0.9f));
           }}},
@@ -197,29 +202,37 @@ std::vector<std::vector<ClassRule>> SceneRules()
          {[](const P& p) { return p.n[1] > 0.8f * p.n[0] && p.n[2] < p.n[1]; }, kGreen,
           [](const P& p, const RefColour& r) { return M(p, r) * Mid(p) * (1.0f - p.c); }}},
         {{greenGate,
-          {{144, 190, 55, 0.5f}, {144, 190, 55, 0.2f}, {148, 174, 114, 0.5f}, {154, 164, 122, 0.5f}, {180, 160, 86, 0.6f}},
+          {{144, 190, 55, 0.5f},
+           {144, 190, 55, 0.2f},
+           {148, 174, 114, 0.5f},
+           {154, 164, 122, 0.5f},
+           {180, 160, 86, 0.6f}},
           [](const P& p, const RefColour& r) { return M(p, r) * Lm(p, r.lr) * (1.0f - p.c); }},
          {notNeutral, Join(kBlossom, {{215, 116, 75, 0.4f}}), mlt(0.1f, 0.9f)},
          {none, blueGrey, mlt(0.05f, 0.95f)}},
         {{[](const P& p) { return p.n[0] > p.n[1] && p.n[0] > p.n[2]; }, kWarm, mlt(0.15f, 0.85f)},
          {greenGate, kGreen,
-          [](const P& p, const RefColour& r) { return 2.0f * (M(p, r) - 0.5f) * Lm(p, r.lr) * Tri(p.c, 0.15f, 0.85f); }},
+          [](const P& p, const RefColour& r)
+          { return 2.0f * (M(p, r) - 0.5f) * Lm(p, r.lr) * Tri(p.c, 0.15f, 0.85f); }},
          {none, blueGrey, mlt(0.05f, 0.95f)}},
         {{[](const P& p) { return Neutral(p, 0.15f); }, kGreys,
-          [](const P& p, const RefColour& r) {
+          [](const P& p, const RefColour& r)
+          {
               return std::max(0.0f, (M(p, r) - 0.25f) / 0.75f) *
                      std::max({Tri(p.L, 0.3f, 0.7f), Mid(p), Tri(p.L, 0.8f, 0.8f)}) * Tri(p.c, 0.1f, 0.9f);
           }},
          {[](const P& p) { return p.n[2] > 1.2f * p.n[0] && p.n[2] > 1.2f * p.n[1]; }, kBlue,
           [](const P& p, const RefColour& r) { return M(p, r) * Mid(p) * (1.0f - p.c); }},
-         {greenGate, kGreen, [](const P& p, const RefColour& r) { return 4.0f * (M(p, r) - 0.75f) * Mid(p) * (1.0f - p.c); }}},
+         {greenGate, kGreen,
+          [](const P& p, const RefColour& r) { return 4.0f * (M(p, r) - 0.75f) * Mid(p) * (1.0f - p.c); }}},
     };
 }
 
 // The planes a pixel goes to (bit k = plane k), before the blur.
 int ReferenceClass(int kind, const uint16_t* rec)
 {
-    const P p{rec[0] / 65535.0f, rec[1] / 65535.0f, {rec[2] / 65535.0f, rec[3] / 65535.0f, rec[4] / 65535.0f}};
+    const P p{
+        rec[0] / 65535.0f, rec[1] / 65535.0f, {rec[2] / 65535.0f, rec[3] / 65535.0f, rec[4] / 65535.0f}};
     float s[3] = {0, 0, 0};
     if (kind >= 1 && kind <= 7)
     {
@@ -353,9 +366,9 @@ TEST_F(StructureTest, AnalysisEdgeValues)
         MP_calcStructureBuffer(img.data(), 5, 4, rec.data());
         EXPECT_EQ(rec[(3 * 5 + 4) * 5 + 1], 65535);
         const uint16_t corner = static_cast<uint16_t>(std::sqrt(65535 / 786420.0f) * 65535.0f);
-        EXPECT_EQ(rec[1], corner);                  // (0, 0): north-west neighbour
+        EXPECT_EQ(rec[1], corner);                          // (0, 0): north-west neighbour
         EXPECT_EQ(rec[(3 * 5 + 0) * 5 + 1] > corner, true); // (0, 3): west neighbour counts twice
-        EXPECT_EQ(rec[(1 * 5 + 2) * 5 + 1], 0);     // (2, 1) has no white neighbour
+        EXPECT_EQ(rec[(1 * 5 + 2) * 5 + 1], 0);             // (2, 1) has no white neighbour
     }
 }
 
@@ -510,16 +523,38 @@ TEST_F(StructureTest, MaskBlurWrapsOnlyInPanoramaMode)
             ThreadCount tc(threads);
             Planes planes(w, h);
             Image target = img;
-            MP_calcStructureDetection(1, img.data(), target.data(), w, h, planes.p[0].data(), planes.p[1].data(),
-                                      planes.p[2].data(), planes.p[3].data(), 1.0f);
+            MP_calcStructureDetection(1, img.data(), target.data(), w, h, planes.p[0].data(),
+                                      planes.p[1].data(), planes.p[2].data(), planes.p[3].data(), 1.0f);
             const int16_t lastColumn = planes.p[0][5 * w + w - 1];
             if (mode)
                 EXPECT_GT(lastColumn, 0);
             else
                 EXPECT_EQ(lastColumn, 0);
-            EXPECT_GT(planes.p[0][5 * w + 4], 0);          // softened beyond the stripe
-            EXPECT_LT(planes.p[0][5 * w + 3], 32767);      // and inside it
-            EXPECT_GT(planes.p[3][5 * w + 3], 0);          // the no-class plane creeps in
+            EXPECT_GT(planes.p[0][5 * w + 4], 0);     // softened beyond the stripe
+            EXPECT_LT(planes.p[0][5 * w + 3], 32767); // and inside it
+            EXPECT_GT(planes.p[3][5 * w + 3], 0);     // the no-class plane creeps in
+        }
+}
+
+TEST_F(StructureTest, WholeDriverGivesTheSameMasksAtEveryThreadCount)
+{
+    const int w = 37, h = 23;
+    const Image img = SceneImage(w, h, 17);
+    for (int mode : {0, 1})
+        for (int kind : {1, 5, 9})
+        {
+            Panorama pano(mode);
+            std::vector<Plane> first;
+            for (int threads : {1, 2, 8})
+            {
+                ThreadCount tc(threads);
+                const Planes planes = Detect(kind, img, w, h, 0.6f);
+                if (first.empty())
+                    first = planes.p;
+                else
+                    EXPECT_EQ(planes.p, first)
+                        << "kind " << kind << " panorama " << mode << " threads " << threads;
+            }
         }
 }
 
@@ -558,8 +593,9 @@ TEST_F(StructureTest, FalseColourView)
         Planes full(3, 2);
         full.p[0].assign(6, 32767);
         Image target = FlatImage(3, 2, 9, 9, 9);
-        MP_showStructureDetection(nullptr, target.data(), 3, 2, full.p[0].data(), full.p[1].data(), full.p[2].data(),
-                                  full.p[3].data(), 1.0f, 1.0f, 1.0f, 1.0f, 0xFF8000, 0x00FF00, 0, 0);
+        MP_showStructureDetection(nullptr, target.data(), 3, 2, full.p[0].data(), full.p[1].data(),
+                                  full.p[2].data(), full.p[3].data(), 1.0f, 1.0f, 1.0f, 1.0f, 0xFF8000,
+                                  0x00FF00, 0, 0);
         EXPECT_EQ(target, FlatImage(3, 2, 65535, 128 * 257, 0));
     }
     const int w = 23, h = 17;
@@ -573,7 +609,8 @@ TEST_F(StructureTest, FalseColourView)
             long long sum = 0;
             for (int k = 0; k < 4; ++k)
             {
-                const int a = static_cast<int>(weights[k] * 1.1968044e-07f * 65536.0f * static_cast<uint16_t>(p[k][i]));
+                const int a =
+                    static_cast<int>(weights[k] * 1.1968044e-07f * 65536.0f * static_cast<uint16_t>(p[k][i]));
                 sum += ((colours[k] >> (16 - 8 * ch)) & 0xFF) * static_cast<long long>(a);
             }
             want[i * 3 + ch] = static_cast<unsigned short>(std::min(65535LL, sum));
@@ -582,9 +619,9 @@ TEST_F(StructureTest, FalseColourView)
     {
         ThreadCount tc(threads);
         Image target(want.size(), 0);
-        MP_showStructureDetection(nullptr, target.data(), w, h, p[0].data(), p[1].data(), p[2].data(), p[3].data(),
-                                  weights[0], weights[1], weights[2], weights[3], colours[0], colours[1], colours[2],
-                                  colours[3]);
+        MP_showStructureDetection(nullptr, target.data(), w, h, p[0].data(), p[1].data(), p[2].data(),
+                                  p[3].data(), weights[0], weights[1], weights[2], weights[3], colours[0],
+                                  colours[1], colours[2], colours[3]);
         EXPECT_EQ(target, want) << threads << " threads";
     }
 }
@@ -607,7 +644,8 @@ TEST_F(StructureTest, ClassBlendInFourteenBits)
         {
             long long m = 0;
             for (int k = 0; k < 4; ++k)
-                m += static_cast<long long>(static_cast<int>(c.a[k] * 16384.0f)) * static_cast<uint16_t>(p[k][i]);
+                m += static_cast<long long>(static_cast<int>(c.a[k] * 16384.0f)) *
+                     static_cast<uint16_t>(p[k][i]);
             const long long B = std::min(32767LL, m >> 15);
             for (int ch = 0; ch < 3; ++ch)
             {
@@ -623,8 +661,8 @@ TEST_F(StructureTest, ClassBlendInFourteenBits)
         {
             ThreadCount tc(threads);
             Image target = target0;
-            MP_blendStructureDetection(source.data(), target.data(), w, h, p[0].data(), p[1].data(), p[2].data(),
-                                       p[3].data(), c.a[0], c.a[1], c.a[2], c.a[3]);
+            MP_blendStructureDetection(source.data(), target.data(), w, h, p[0].data(), p[1].data(),
+                                       p[2].data(), p[3].data(), c.a[0], c.a[1], c.a[2], c.a[3]);
             EXPECT_EQ(target, want) << threads << " threads";
         }
     }
@@ -642,7 +680,8 @@ TEST_F(StructureTest, BlendIntensityInThirteenBits)
         for (size_t i = 0; i < want.size(); ++i)
         {
             const long long s = source[i];
-            want[i] = static_cast<unsigned short>(std::clamp(s + ((a * (target0[i] - s)) >> 13), 0LL, 65535LL));
+            want[i] =
+                static_cast<unsigned short>(std::clamp(s + ((a * (target0[i] - s)) >> 13), 0LL, 65535LL));
         }
         if (amount == 0.0f)
         {
