@@ -548,3 +548,103 @@ inline float MP_log2(float x)
 {
     return std::log(x) / std::log(2.0f);
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Structure detection: soft class masks of an RGB16 image, their false-colour view and class blends.
+// Planes are width x height signed 16-bit samples holding 0 .. 32767. Every driver fans its rows out
+// on the task pool and holds the engine lock; nothing happens for a null buffer or a size below 1.
+// ---------------------------------------------------------------------------------------------------
+
+// Analyses source into the engine scratch buffer, clears the four planes, classifies by kind (1
+// landscape, 2 old town, 3 beach, 4 flowers, 5 forest, 6 desert, 7 snowy mountain, 8 sharpness,
+// 9 luminance, 10 saturation; any other kind leaves the planes 0) and blurs each plane with a radius
+// of max(width, height) x 0.24 x amount^1.5. target is not touched. Without scratch memory nothing
+// happens. The scratch buffer is released afterwards.
+void MP_calcStructureDetection(int kind, const uint16_t* source, uint16_t* target, int width, int height,
+                               int16_t* plane0, int16_t* plane1, int16_t* plane2, int16_t* plane3,
+                               float amount);
+// Five 16-bit fields a pixel: luminance (R + 2G + B) / 4, detail (neighbours wrap around the borders),
+// and the unit colour direction times 65535 (37836 each for black).
+void MP_calcStructureBuffer(const uint16_t* source, int width, int height, uint16_t* records);
+// False-colour view: each channel is the sum over the planes of the colour byte (0xRRGGBB) times the
+// mask times the weight, 65535 for a full mask at weight 1 and byte 255.
+void MP_showStructureDetection(const uint16_t* source, uint16_t* target, int width, int height,
+                               const int16_t* plane0, const int16_t* plane1, const int16_t* plane2,
+                               const int16_t* plane3, float weight0, float weight1, float weight2,
+                               float weight3, int colour0, int colour1, int colour2, int colour3);
+// Blends target towards source where the weighted masks are low (all amounts 0: target = source).
+void MP_blendStructureDetection(const uint16_t* source, uint16_t* target, int width, int height,
+                                const int16_t* plane0, const int16_t* plane1, const int16_t* plane2,
+                                const int16_t* plane3, float amount0, float amount1, float amount2,
+                                float amount3);
+// target = source + amount x (target - source), in 13-bit fixed point.
+void MP_blendBufferIntensity(const uint16_t* source, uint16_t* target, int width, int height, float amount);
+// One analysis field of the records as an RGB16 image, on the caller's thread (the first argument is
+// not read): luminance or detail as grey, the colour direction as the three channels.
+void MP_showStructureLuminance(const uint16_t* unused, uint16_t* target, int width, int height,
+                               const uint16_t* records);
+void MP_showStructureDetail(const uint16_t* unused, uint16_t* target, int width, int height,
+                            const uint16_t* records);
+void MP_showStructureChrominance(const uint16_t* unused, uint16_t* target, int width, int height,
+                                 const uint16_t* records);
+
+// ---------------------------------------------------------------------------------------------------
+// Channel operations and frame calibration: whole-image operations on RGB16 buffers, in place on the
+// first image unless a target is named. Every entry point fans its rows out on the task pool and holds
+// the engine lock; nothing happens for a null image or a size below 1.
+// ---------------------------------------------------------------------------------------------------
+
+// Grey from the engine luminance weights, or from one channel.
+void MP_UI_ChannelConvertLuminance(uint16_t* image, int width, int height);
+void MP_UI_ChannelConvertRedLuminance(uint16_t* image, int width, int height);
+void MP_UI_ChannelConvertGreenLuminance(uint16_t* image, int width, int height);
+void MP_UI_ChannelConvertBlueLuminance(uint16_t* image, int width, int height);
+// Each pixel as its unit colour direction times 65535 (black: 37836 in all three channels).
+void MP_UI_ChannelConvertColorMap(uint16_t* image, int width, int height);
+// image = 32767 + half the signed difference other - image, shaped by the power 1 - 0.75 amount
+// (equal pixels 32767); nothing happens when either image is missing.
+void MP_UI_ChannelConvertDifference(uint16_t* image, const uint16_t* other, int width, int height,
+                                    float amount);
+// Moves target towards a colour made from source and target: 0 hue and saturation of the source with
+// the target's green as value, 1 to 4 the source scaled to the target's green, green against the
+// source's luminance, squared length or length. Other types change nothing.
+void MP_UI_HslBlend(int width, int height, const uint16_t* source, uint16_t* target, int type, float amount);
+// Grey image through a six-stop colour filter wheel (0 red, 1 yellow, 2 green, 3 cyan, 4 blue,
+// 5 magenta; fractions blend neighbouring stops, the wheel repeats); strength 0 weighs all channels
+// alike. The source is not changed.
+void MP_UI_calcGreyConversion(const uint16_t* source, uint16_t* target, int width, int height, float position,
+                              float strength);
+// Sets the engine luminance weights from the colour balance of the image's mid tones (threaded: every
+// second pixel of every second row on the pool; else every fourth on the calling thread). A missing
+// image or an unusable estimate sets 1/3 each.
+void MP_UI_SetLuminanceRGBFromBuffer(const uint16_t* image, int width, int height, int threaded);
+// Flat-field correction (vignetting, dust) by the flat frame's mean luminance over each pixel's; amount
+// 1 is the plain division. Prints one line; returns that print's result.
+int MP_UI_CalibrateFlatFrame(uint16_t* image, const uint16_t* flat, int width, int height, float amount);
+// Per-channel flat-field correction.
+void MP_UI_CalibrateFlatFrameColored(uint16_t* image, const uint16_t* flat, int width, int height);
+// Hot-pixel repair: pixels at or next to a dark-frame sample above sigma take the average of the
+// good pixels of their (2s + 1)^2 window (s below 0 counts as 0), bright pixels keeping more of their
+// own value; iterations passes (at least one). Without memory for its two buffers the image stays as
+// it was. Prints one line; returns that print's result.
+int MP_UI_CalibrateDarkFrame(int iterations, uint16_t* image, const uint16_t* darkFrame, int width,
+                             int height, int s, int sigma);
+
+// ---------------------------------------------------------------------------------------------------
+// Reverse-and-add of long decimal numbers: result = N + reverse(N), least significant digit first.
+// Plain form one digit a byte; 4-bit form two digits a byte, the even index in the low nibble. result
+// has room for n + 1 digits; digit n is written only when the sum is one digit longer, and then the
+// result is 1, else 0. From 3201 digits on the work is split over the task pool.
+//
+// Pair tables (MP_ADDREVERSE_PAIR_ENTRIES entries) are indexed by a + b + carry, a and b two
+// neighbouring digits read as one little-endian 16-bit value (lower digit in the low byte); plain:
+// pairResults holds the two sum digits the same way, pairCarries the carry out. 4-bit: two bytes an
+// entry, the packed sum byte and its carry. Without tables the digits are added one by one.
+// -2 for a null digit or result array or a digit outside 0 .. 9, -7 for n below 1 (result untouched).
+// ---------------------------------------------------------------------------------------------------
+
+constexpr int MP_ADDREVERSE_PAIR_ENTRIES = 19 + 18 * 256 + 1;
+
+int MP_MT_AddReverse(const uint8_t* digits, uint8_t* result, int n, const uint16_t* pairResults,
+                     const uint8_t* pairCarries);
+int MP_MT_AddReverse4Bit(const uint8_t* digits, uint8_t* result, int n, const uint8_t* pairTable);
