@@ -45,7 +45,8 @@ public:
     int64_t Size() const { return m_iSize; }
     bool Read(int64_t at, int64_t length, QByteArray* out)
     {
-        if (!m_pFile || at < 0 || length < 0 || at > m_iSize || length > m_iSize - at)
+        // A byte array holds at most 2 GB.
+        if (!m_pFile || at < 0 || length < 0 || at > m_iSize || length > m_iSize - at || length > 0x7fff0000)
             return false;
         out->resize(static_cast<int>(length));
         if (length == 0)
@@ -469,7 +470,7 @@ QString CheckHdr(CFileBytes& file, SDeclared* d)
     // Two axes, each a sign, a letter and a positive whole number.
     static const QRegularExpression sizeLine(
         QStringLiteral("^([-+])([XY]) ([0-9]{1,9}) ([-+])([XY]) ([0-9]{1,9})$"));
-    const QRegularExpressionMatch m = sizeLine.match(QString::fromLatin1(head.mid(at, end - at)));
+    const QRegularExpressionMatch m = sizeLine.match(QString::fromLatin1(head.mid(at, end - at)).trimmed());
     if (!m.hasMatch() || m.captured(2) == m.captured(5))
         return Tr("Die Bildgröße im Dateikopf ist ungültig");
     const uint64_t first = m.captured(3).toULongLong(), second = m.captured(6).toULongLong();
@@ -911,8 +912,10 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
         why = Tr("Die Datei enthält keine Bilddaten");
     else if (w < 1 || h < 1 || static_cast<uint64_t>(w) * h > kMaxPixels)
         why = Tr("Die Bildgröße ist ungültig");
-    // The picture must be the one the header announced (turned by EXIF, width and height trade places).
-    else if (check.uiWidth > 0 && !headerOnly && !(w == check.uiWidth && h == check.uiHeight) &&
+    // The picture must be the one the header announced (turned by EXIF, width and height trade places;
+    // a GIF's first frame may be smaller than its logical screen).
+    else if (check.uiWidth > 0 && !headerOnly && fif != FIF_GIF &&
+             !(w == check.uiWidth && h == check.uiHeight) &&
              !(fif == FIF_JPEG && w == check.uiHeight && h == check.uiWidth))
         why = Tr("Die Bildgröße passt nicht zum Dateikopf");
     if (!why.isEmpty())
