@@ -479,6 +479,17 @@ FIBITMAP* RescaleFreeImage(FIBITMAP* bitmap, float factor, int targetWidth, int 
     RescaleSize(w, h, factor, targetWidth, targetHeight, raw.dScalePercent, &nw, &nh);
     if (std::abs(nw - w) < 1 && std::abs(nh - h) < 1)
         return bitmap;
+    // A shape no series takes (under 500 pixels a side after scaling: 1 x 100000 would become
+    // 84 x 8,440,744), or a result larger than the memory a bracket may use, is refused by the caller
+    // as it stands: nothing is scaled for it.
+    float totalMB = 0.0f, availableMB = 0.0f;
+    MP_UI_GetMemoryInformation(&totalMB, &availableMB);
+    const double scaledBytes = static_cast<double>(nw) * nh * (FreeImage_GetBPP(bitmap) / 8.0);
+    if (nw < 500 || nh < 500 || scaledBytes > static_cast<double>(availableMB) * 1048576.0)
+    {
+        std::printf("Not rescaling %d,%d to %d,%d\n", w, h, nw, nh);
+        return bitmap;
+    }
     std::printf("ReScaling Image: %d,%d -> %d,%d\n", w, h, nw, nh);
     const double t = MP_UI_GetActualTime();
     FIBITMAP* scaled = FreeImage_Rescale(bitmap, nw, nh, filter);

@@ -9,6 +9,8 @@
 #include <cstdio>
 
 #include "CImageLoader.h"
+#include "IHostServices.h"
+#include "ImageFileGuard.h"
 #include "MP_calc.h"
 
 namespace
@@ -294,8 +296,14 @@ void CExposure::LoadExif()
         flags = RAW_PREVIEW;
     if (flags >= 0)
     {
-        const QByteArray name = QFile::encodeName(m_strFilePath);
-        FIBITMAP* bitmap = FreeImage_Load(fif, name.constData(), flags);
+        // Through the image guard: a damaged EXIF block is left out (and said so), a refused file
+        // gives no metadata.
+        bool damagedExif = false;
+        FIBITMAP* bitmap = ImageGuard::DecodeImageFile(m_strFilePath, fif, flags, nullptr, &damagedExif);
+        if (damagedExif)
+            HostServices()->AddMessage(
+                1, m_strFileName + QStringLiteral(": ") + tr("Die EXIF-Daten sind beschädigt und werden übergangen"),
+                1, -1.0f);
         if (bitmap)
         {
             ParseExif(bitmap);

@@ -12,6 +12,7 @@
 #include "CExposure.h"
 #include "ExposureKernels.h"
 #include "IHostServices.h"
+#include "ImageFileGuard.h"
 #include "MP_calc.h"
 #include "views/MP_stats.h"
 
@@ -33,8 +34,8 @@ void NoteRunning(int delta)
 
 FREE_IMAGE_FORMAT ReadableImageFormat(const QString& path)
 {
-    // The file system's own encoding, so that names outside ASCII open.
-    const QByteArray name = QFile::encodeName(path);
+    // The name's own bytes, so that names outside ASCII (or outside UTF-8) open.
+    const QByteArray name = ImageGuard::EncodeFileName(path);
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
     if (fif == FIF_UNKNOWN)
         fif = FreeImage_GetFIFFromFilename(name.constData());
@@ -45,14 +46,11 @@ FREE_IMAGE_FORMAT ReadableImageFormat(const QString& path)
 
 namespace
 {
-// FreeImage reports a JPEG that ends early only as a warning and returns the grey-filled rest; the
-// warning is noted per thread so that such a file counts as undecodable.
-thread_local bool t_bPrematureEnd = false;
-
-void DLL_CALLCONV NoteDecoderMessage(FREE_IMAGE_FORMAT, const char* message)
+// FreeImage reports data that is missing or undecodable (a JPEG that ends early, a TIFF strip past
+// the end) only as a message and returns the grey-filled rest: the guard's judge notes it per thread.
+void DLL_CALLCONV NoteDecoderMessage(FREE_IMAGE_FORMAT fif, const char* message)
 {
-    if (message && std::strstr(message, "Premature end"))
-        t_bPrematureEnd = true;
+    ImageGuard::NoteDecoderMessage(fif, message);
 }
 
 void InstallDecoderMessages()
@@ -62,7 +60,7 @@ void InstallDecoderMessages()
 }
 } // namespace
 
-FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage)
+FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage, QString* failure)
 {
     if (previewLuminance)
         *previewLuminance = -1.0f;
@@ -71,24 +69,17 @@ FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool
         *isImage = fif != FIF_UNKNOWN;
     if (fif == FIF_UNKNOWN)
         return nullptr;
-    const QByteArray name = QFile::encodeName(path);
+    InstallDecoderMessages();
     FIBITMAP* bitmap = nullptr;
     if (fif == FIF_JPEG)
     {
-        InstallDecoderMessages();
-        t_bPrematureEnd = false;
-        bitmap = FreeImage_Load(fif, name.constData(), JPEG_ACCURATE | JPEG_EXIFROTATE);
-        if (bitmap && t_bPrematureEnd)
-        {
-            FreeImage_Unload(bitmap);
-            bitmap = nullptr;
-        }
+        bitmap = ImageGuard::DecodeImageFile(path, fif, JPEG_ACCURATE | JPEG_EXIFROTATE, failure);
         // The decoder turned the pixels but keeps the tag: nothing may turn them a second time.
         ResetExifOrientation(bitmap);
     }
     else if (fif == FIF_RAW)
     {
-        FIBITMAP* preview = FreeImage_Load(fif, name.constData(), RAW_PREVIEW);
+        FIBITMAP* preview = ImageGuard::DecodeImageFile(path, fif, RAW_PREVIEW);
         if (preview)
         {
             const unsigned w = FreeImage_GetWidth(preview);
@@ -102,10 +93,10 @@ FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool
             std::free(buffer);
             FreeImage_Unload(preview);
         }
-        bitmap = FreeImage_Load(fif, name.constData(), RAW_DEFAULT);
+        bitmap = ImageGuard::DecodeImageFile(path, fif, RAW_DEFAULT, failure);
     }
     else
-        bitmap = FreeImage_Load(fif, name.constData(), 0);
+        bitmap = ImageGuard::DecodeImageFile(path, fif, 0, failure);
     return bitmap;
 }
 
@@ -127,9 +118,13 @@ void CLoadThread::Work()
     else
     {
         m_bIsImage = true;
-        FIBITMAP* bitmap = LoadImageToFiBitmap(m_strFile, &m_fPreviewLuminance);
+        QString failure;
+        FIBITMAP* bitmap = LoadImageToFiBitmap(m_strFile, &m_fPreviewLuminance, nullptr, &failure);
         std::printf("%6.2f ms Load: %s\n", MP_UI_CalcTimeDifference(t),
-                    QFile::encodeName(m_strFile).constData());
+                    ImageGuard::EncodeFileName(m_strFile).constData());
+        if (!bitmap && !failure.isEmpty())
+            HostServices()->AddMessage(1, CExposure::ExtractFileName(m_strFile) + QStringLiteral(": ") + failure,
+                                       2, -1.0f);
         m_pBitmap = bitmap; // turned by the EXIF orientation when collected, on the caller's thread
     }
     NoteRunning(-1);

@@ -14,7 +14,10 @@
 // EXIF rotation (its orientation tag then reset to 1), RAW with its embedded preview measured first
 // (luminance into *previewLuminance, else -1). Null when unsupported or undecodable. Safe on any
 // thread: no process-wide state is changed. *isImage (optional) tells whether the format is readable.
-FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage = nullptr);
+// Every file passes the image guard first: a refused or undecodable file gives null and *failure
+// (optional) the reason in the user's words.
+FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage = nullptr,
+                              QString* failure = nullptr);
 // The readable FreeImage format of a file, FIF_UNKNOWN when none.
 FREE_IMAGE_FORMAT ReadableImageFormat(const QString& path);
 

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +26,7 @@
 #include "CImageLoader.h"
 #include "COptions.h"
 #include "IHostServices.h"
+#include "ImageFileGuard.h"
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_fusion.h"
 #include "hdr/MP_hdrdata.h"
@@ -242,8 +246,10 @@ int ParseArguments(const QStringList& args, SOptions* o)
         return Fail("no image files given (see --help)");
     for (const QString& f : o->listFiles)
     {
-        const QFileInfo info(f);
-        if (!info.isFile() || !info.isReadable())
+        // By the name's own bytes: a name that is no UTF-8 must still open.
+        const QByteArray name = ImageGuard::EncodeFileName(f);
+        struct stat st;
+        if (stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || access(name.constData(), R_OK) != 0)
             return Fail("cannot read %s", f);
     }
     return 0;
@@ -372,9 +378,9 @@ void PrintSeries(CExposureSeries& series)
     {
         if (e->m_bSynthetic || e->m_bExifLoaded)
             continue;
-        const QByteArray name = QFile::encodeName(e->m_strFilePath);
         const FREE_IMAGE_FORMAT fif = ReadableImageFormat(e->m_strFilePath);
-        FIBITMAP* header = fif == FIF_UNKNOWN ? nullptr : FreeImage_Load(fif, name.constData(), FIF_LOAD_NOPIXELS);
+        FIBITMAP* header =
+            fif == FIF_UNKNOWN ? nullptr : ImageGuard::DecodeImageFile(e->m_strFilePath, fif, FIF_LOAD_NOPIXELS);
         if (header)
         {
             e->ParseExif(header);
@@ -382,6 +388,9 @@ void PrintSeries(CExposureSeries& series)
         }
         e->m_bExifLoaded = true;
     }
+    // Nothing loaded: the series has no size to show.
+    if (series.m_vecExposures.isEmpty())
+        return;
     std::printf("Series: %u x %u, preview %u x %u, %d exposures\n", series.m_uiWidth, series.m_uiHeight,
                 series.m_uiPreviewWidth, series.m_uiPreviewHeight, static_cast<int>(series.m_vecExposures.size()));
     for (const CExposure* e : series.m_vecExposures)
@@ -555,7 +564,11 @@ int main(int argc, char** argv)
     SOptions options;
     MP_UI_Init("", QThread::idealThreadCount());
     // The engine's start-up output stays; the road's own lines follow.
-    int result = ParseArguments(QCoreApplication::arguments(), &options);
+    // The arguments as the system gave them: file names that are no UTF-8 keep their bytes.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << ImageGuard::DecodeFileName(QByteArray(argv[i]));
+    int result = ParseArguments(arguments, &options);
     if (result == 0)
     {
         const double start = MP_UI_GetActualTime();

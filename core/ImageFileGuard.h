@@ -1,0 +1,55 @@
+// The one place that decides whether an outside image file may be handed to the decoder (a guard
+// that reads its header only) and whether what the decoder gave back is the picture the header
+// announced (a judge behind it). Every road that opens an image file decodes through here.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+#include <FreeImage.h>
+
+namespace ImageGuard
+{
+// The largest picture a series holds, in pixels.
+constexpr uint64_t kMaxPixels = 715827882;
+// Declared pixel data may be at most this many times the file's size: deflate tops out near 1,032:1
+// and a flat JPEG near 800:1, so no real file comes near it.
+constexpr uint64_t kMaxExpansion = 10000;
+
+// What the guard found in a file's header.
+struct SHeaderCheck
+{
+    bool bAllowed = false;
+    // Why the file is refused, in the user's words.
+    QString strReason;
+    // The size the header declares; 0 when the format's header is not read here.
+    unsigned uiWidth = 0;
+    unsigned uiHeight = 0;
+    // Byte ranges [first, second) to leave out when decoding: EXIF blocks whose entries or offsets
+    // leave their segment (the decoder's reader would walk past them).
+    QVector<QPair<qint64, qint64>> vecDropRanges;
+};
+
+// Reads the header of the file (format fif) and decides whether it may be decoded.
+SHeaderCheck CheckImageFile(const QString& path, FREE_IMAGE_FORMAT fif);
+
+// Decodes a file through the guard and the judge: null with *reason (optional) set when the file is
+// refused or what came back is no picture. `flags` go to FreeImage; FIF_LOAD_NOPIXELS reads the
+// metadata only. *damagedExif (optional) tells whether an EXIF block was left out.
+FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags, QString* reason = nullptr,
+                          bool* damagedExif = nullptr);
+
+// The decoder's messages: called from FreeImage's message hook. A message that says data is missing
+// or undecodable marks the calling thread's current decode as failed.
+void NoteDecoderMessage(FREE_IMAGE_FORMAT fif, const char* message);
+// Whether a decoder message means data is missing or undecodable (and not a harmless notice).
+bool IsFatalDecoderMessage(const char* message);
+
+// The file name's bytes for the file system, and back: bytes that are no UTF-8 are kept one to one
+// (as U+DC80..U+DCFF), so that any name the system hands over opens again.
+QByteArray EncodeFileName(const QString& path);
+QString DecodeFileName(const QByteArray& bytes);
+} // namespace ImageGuard

@@ -1,0 +1,273 @@
+// Damaged image files through the real loader: each is refused before the decoder sees it or judged
+// after, with a message naming the file and the reason; valid files keep their pixels; a damaged
+// EXIF block is left out and reported by the metadata reader; a shape no series takes is not scaled.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cmath>
+
+#include "CExposure.h"
+#include "CImageLoader.h"
+#include "IHostServices.h"
+#include "ImageFileGuard.h"
+#include "bad_image_fixtures.h"
+#include "exposure_support.h"
+
+using namespace ExposureTest;
+
+namespace
+{
+long PeakKilobytes()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The loader's error message for the file, empty when none.
+QString ErrorFor(const QString& name)
+{
+    for (const SProgressPost& p : HeadlessHostServices()->Posts())
+        if (p.eKind == SProgressPost::Message && p.iLevel == 2 &&
+            p.strText.startsWith(name + QStringLiteral(": ")))
+            return p.strText;
+    return QString();
+}
+} // namespace
+
+TEST(BadFilesTest, EveryFixtureThroughTheLoader)
+{
+    ResetHost();
+    QTemporaryDir dir;
+    const QVector<BadImages::SFixture> fixtures = BadImages::All();
+    CImageLoader loader;
+    for (const BadImages::SFixture& f : fixtures)
+    {
+        ASSERT_TRUE(BadImages::Write(dir.filePath(f.name), f.bytes)) << f.name.toStdString();
+        loader.Enqueue(dir.filePath(f.name), true);
+    }
+    const long before = PeakKilobytes();
+    loader.Load();
+    // Nothing of the declared sizes was allocated.
+    EXPECT_LT(PeakKilobytes() - before, 1024L * 1024L);
+    ASSERT_EQ(loader.m_vecBitmaps.size(), fixtures.size());
+    for (int i = 0; i < fixtures.size(); ++i)
+    {
+        SCOPED_TRACE(fixtures[i].name.toStdString());
+        FIBITMAP* b = loader.m_vecBitmaps[i];
+        EXPECT_EQ(b != nullptr, fixtures[i].valid);
+        if (!fixtures[i].valid)
+        {
+            const QString error = ErrorFor(fixtures[i].name);
+            // The file's name and a reason after it.
+            EXPECT_GT(error.size(), fixtures[i].name.size() + 8) << error.toStdString();
+        }
+        if (b)
+            FreeImage_Unload(b);
+    }
+    ResetHost();
+}
+
+TEST(BadFilesTest, RefusalReasons)
+{
+    struct SCase
+    {
+        QByteArray bytes;
+        FREE_IMAGE_FORMAT fif;
+        const char* reason; // a fragment of the reason
+    };
+    const SCase cases[] = {
+        {BadImages::Hdr("-Y -510 +X -768"), FIF_HDR, "Bildgröße im Dateikopf ist ungültig"},
+        {BadImages::Hdr("-Y 0 +X 5"), FIF_HDR, "ungültig"},
+        {BadImages::Hdr("-Y 30000 +X 30000"), FIF_HDR, "zu groß"},
+        {BadImages::Psd(16, 16, 7, 0, QByteArray(768, ' ')), FIF_PSD, "Farbtiefe 7"},
+        {BadImages::PsdRleRunaway(), FIF_PSD, "Bildzeile"},
+        {BadImages::ExrCutInName(), FIF_EXR, "Dateikopf ist beschädigt"},
+        {BadImages::PngHeaderOnly(60000, 60000, QByteArray(40, 'x')), FIF_PNG, "zu groß (60000 x 60000"},
+        {BadImages::PngHeaderOnly(20000, 20000, QByteArray(40, 'x')), FIF_PNG, "angegebene Bildgröße nicht"},
+        {BadImages::PngHeaderOnly(0, 20, QByteArray(40, 'x')), FIF_PNG, "ungültig"},
+        {BadImages::Bmp(600, 600, QByteArray(65536, 'x')), FIF_BMP, "unvollständig"},
+        {BadImages::Bmp(-4, 3, QByteArray(48, 'x')), FIF_BMP, "ungültig"},
+        {BadImages::Tga(600, 600, QByteArray(65536, 'x')), FIF_TARGA, "unvollständig"},
+        {BadImages::Pcx(65534, 65534, QByteArray(64, 'x')), FIF_PCX, "zu groß (65535 x 65535"},
+        {BadImages::TiffTile(100, 100, 65536, 65536), FIF_TIFF, "Kachelgröße"},
+        {BadImages::TiffStrip(32, 32, 16, 1, QByteArray(3072, 'x'), 3072), FIF_TIFF, "unvollständig"},
+        {BadImages::JpegWithFrameSize(20000, 20000), FIF_JPEG, "angegebene Bildgröße nicht"},
+        {BadImages::JpegWithFrameSize(65500, 65500), FIF_JPEG, "zu groß"},
+        {QByteArray("PF\n-1 -1\n-1.0\n") + QByteArray(12, '\0'), FIF_PFM, "ungültig"},
+        {QByteArray("P6\n4 4\n255\n") + QByteArray(47, '\0'), FIF_PPMRAW, "unvollständig"},
+    };
+    QTemporaryDir dir;
+    int i = 0;
+    for (const SCase& c : cases)
+    {
+        const QString path = dir.filePath(QStringLiteral("case%1").arg(i++));
+        ASSERT_TRUE(BadImages::Write(path, c.bytes));
+        const ImageGuard::SHeaderCheck check = ImageGuard::CheckImageFile(path, c.fif);
+        EXPECT_FALSE(check.bAllowed) << c.reason;
+        EXPECT_TRUE(check.strReason.contains(QString::fromUtf8(c.reason)))
+            << c.reason << " / " << check.strReason.toStdString();
+    }
+}
+
+TEST(BadFilesTest, ValidFixturesKeepTheirPixels)
+{
+    ResetHost();
+    QTemporaryDir dir;
+    auto load = [&dir](const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(BadImages::Write(path, bytes));
+        QString failure;
+        FIBITMAP* b = LoadImageToFiBitmap(path, nullptr, nullptr, &failure);
+        EXPECT_NE(b, nullptr) << failure.toStdString();
+        return b;
+    };
+
+    FIBITMAP* bmp = load(QStringLiteral("top-down.bmp"), BadImages::TopDownBmp());
+    ASSERT_NE(bmp, nullptr);
+    ASSERT_EQ(FreeImage_GetWidth(bmp), 4u);
+    ASSERT_EQ(FreeImage_GetHeight(bmp), 3u);
+    for (unsigned y = 0; y < 3; ++y)
+    {
+        const BYTE* row = FreeImage_GetScanLine(bmp, static_cast<int>(2 - y)); // bottom-up in memory
+        for (unsigned x = 0; x < 4; ++x)
+            for (unsigned c = 0; c < 3; ++c)
+                EXPECT_EQ(row[3 * x + c], BadImages::TopDownValue(x, y, c)) << x << "," << y << "," << c;
+    }
+    FreeImage_Unload(bmp);
+
+    FIBITMAP* exr = load(QStringLiteral("half.exr"), BadImages::ValidExrHalf());
+    ASSERT_NE(exr, nullptr);
+    ASSERT_EQ(FreeImage_GetImageType(exr), FIT_RGBF);
+    for (unsigned y = 0; y < 3; ++y)
+    {
+        const FIRGBF* row =
+            reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(exr, static_cast<int>(2 - y)));
+        for (unsigned x = 0; x < 4; ++x)
+        {
+            EXPECT_EQ(row[x].red, BadImages::ExrValue(x, y, 0));
+            EXPECT_EQ(row[x].green, BadImages::ExrValue(x, y, 1));
+            EXPECT_EQ(row[x].blue, BadImages::ExrValue(x, y, 2));
+        }
+    }
+    FreeImage_Unload(exr);
+
+    FIBITMAP* tif = load(QStringLiteral("rgb16.tif"), BadImages::ValidTiff16());
+    ASSERT_NE(tif, nullptr);
+    ASSERT_EQ(FreeImage_GetImageType(tif), FIT_RGB16);
+    for (unsigned y = 0; y < 3; ++y)
+    {
+        const FIRGB16* row =
+            reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(tif, static_cast<int>(2 - y)));
+        for (unsigned x = 0; x < 4; ++x)
+        {
+            EXPECT_EQ(row[x].red, BadImages::Tiff16Value(x, y, 0));
+            EXPECT_EQ(row[x].green, BadImages::Tiff16Value(x, y, 1));
+            EXPECT_EQ(row[x].blue, BadImages::Tiff16Value(x, y, 2));
+        }
+    }
+    FreeImage_Unload(tif);
+}
+
+TEST(BadFilesTest, JpegWarningsJudged)
+{
+    ResetHost();
+    QTemporaryDir dir;
+    const QString cut = dir.filePath(QStringLiteral("cut.jpg"));
+    const QString stray = dir.filePath(QStringLiteral("stray.jpg"));
+    ASSERT_TRUE(BadImages::Write(cut, BadImages::JpegCutInData()));
+    ASSERT_TRUE(BadImages::Write(stray, BadImages::JpegWithStrayBytes()));
+    QString failure;
+    EXPECT_EQ(LoadImageToFiBitmap(cut, nullptr, nullptr, &failure), nullptr);
+    EXPECT_TRUE(failure.contains(QStringLiteral("unvollständig"))) << failure.toStdString();
+    FIBITMAP* b = LoadImageToFiBitmap(stray, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(b), 64u);
+    FreeImage_Unload(b);
+
+    for (const char* message :
+         {"Corrupt JPEG data: premature end of data segment", "Premature end of JPEG file",
+          "Unsupported marker type 0x05", "Corrupt JPEG data: bad Huffman code",
+          "Warning: parsing error. Image may be incomplete or contain invalid data !"})
+        EXPECT_TRUE(ImageGuard::IsFatalDecoderMessage(message)) << message;
+    for (const char* message : {"Corrupt JPEG data: 3 extraneous bytes before marker 0xc0",
+                                "Warning: unknown JFIF revision number 1.03"})
+        EXPECT_FALSE(ImageGuard::IsFatalDecoderMessage(message)) << message;
+}
+
+TEST(BadFilesTest, DamagedExifIsLeftOutAndReported)
+{
+    ResetHost();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("exif.jpg"));
+    const QByteArray bytes = BadImages::JpegWithRunawayExif();
+    ASSERT_TRUE(BadImages::Write(path, bytes));
+    const ImageGuard::SHeaderCheck check = ImageGuard::CheckImageFile(path, FIF_JPEG);
+    ASSERT_TRUE(check.bAllowed);
+    ASSERT_EQ(check.vecDropRanges.size(), 1);
+    EXPECT_EQ(check.vecDropRanges[0].first, 2);
+    EXPECT_EQ(check.vecDropRanges[0].second, 2 + 292);
+
+    FIBITMAP* b = LoadImageToFiBitmap(path, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(b), 64u);
+    EXPECT_EQ(FreeImage_GetHeight(b), 48u);
+    FreeImage_Unload(b);
+
+    CExposure e;
+    e.SetFilePath(path);
+    e.LoadExif();
+    EXPECT_TRUE(e.m_bExifLoaded);
+    bool reported = false;
+    for (const SProgressPost& p : HeadlessHostServices()->Posts())
+        reported =
+            reported ||
+            (p.eKind == SProgressPost::Message &&
+             p.strText == QStringLiteral("exif.jpg: Die EXIF-Daten sind beschädigt und werden übergangen"));
+    EXPECT_TRUE(reported);
+
+    // An intact block stays.
+    const QString good = dir.filePath(QStringLiteral("good.jpg"));
+    ASSERT_TRUE(WriteJpeg(good, 64, 48));
+    ASSERT_TRUE(ExifTool({QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                          QStringLiteral("-ExposureTime=1/250"), good}));
+    EXPECT_TRUE(ImageGuard::CheckImageFile(good, FIF_JPEG).vecDropRanges.isEmpty());
+}
+
+TEST(BadFilesTest, NoScalingForAShapeNoSeriesTakes)
+{
+    ResetHost();
+    FIBITMAP* thin = FreeImage_Allocate(1, 100000, 24);
+    ASSERT_NE(thin, nullptr);
+    const long before = PeakKilobytes();
+    EXPECT_EQ(RescaleFreeImage(thin, -1.0f, -1, -1), thin);
+    EXPECT_LT(PeakKilobytes() - before, 64L * 1024L);
+    FreeImage_Unload(thin);
+}
+
+TEST(BadFilesTest, FileNameBytesSurviveTheRoundTrip)
+{
+    const QByteArray names[] = {QByteArray("/tmp/a\xe4.jpg"), QByteArray("/tmp/\xc3\xa4rger.jpg"),
+                                QByteArray("/tmp/\xed\xa0\x80x\xff\xc0\xaf"), QByteArray("plain")};
+    for (const QByteArray& n : names)
+        EXPECT_EQ(ImageGuard::EncodeFileName(ImageGuard::DecodeFileName(n)), n) << n.toHex().constData();
+    EXPECT_EQ(ImageGuard::DecodeFileName(QByteArray("\xc3\xa4")), QStringLiteral("ä"));
+
+    // A name that is no UTF-8 opens through the loader.
+    ResetHost();
+    QTemporaryDir dir;
+    const QByteArray raw = QFile::encodeName(dir.path()) + QByteArray("/b\xe4r.bmp");
+    FILE* f = std::fopen(raw.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    const QByteArray bmp = BadImages::TopDownBmp();
+    std::fwrite(bmp.constData(), 1, static_cast<size_t>(bmp.size()), f);
+    std::fclose(f);
+    FIBITMAP* b = LoadImageToFiBitmap(ImageGuard::DecodeFileName(raw), nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(b), 4u);
+    FreeImage_Unload(b);
+}
