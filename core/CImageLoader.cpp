@@ -48,6 +48,17 @@ namespace
 // FreeImage reports a JPEG that ends early only as a warning and returns the grey-filled rest; the
 // warning is noted per thread so that such a file counts as undecodable.
 thread_local bool t_bPrematureEnd = false;
+// FreeImage keeps one message handler: once the program installed its own, which hands every message
+// on to NoteDecoderMessage, the loader leaves it in place.
+std::atomic<bool> g_bMessageHandlerInstalled{false};
+
+void InstallDecoderMessages()
+{
+    bool expected = false;
+    if (g_bMessageHandlerInstalled.compare_exchange_strong(expected, true))
+        FreeImage_SetOutputMessage(NoteDecoderMessage);
+}
+} // namespace
 
 void DLL_CALLCONV NoteDecoderMessage(FREE_IMAGE_FORMAT, const char* message)
 {
@@ -55,12 +66,11 @@ void DLL_CALLCONV NoteDecoderMessage(FREE_IMAGE_FORMAT, const char* message)
         t_bPrematureEnd = true;
 }
 
-void InstallDecoderMessages()
+void InstallFreeImageMessageHandler(FreeImage_OutputMessageFunction handler)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { FreeImage_SetOutputMessage(NoteDecoderMessage); });
+    g_bMessageHandlerInstalled = true;
+    FreeImage_SetOutputMessage(handler ? handler : NoteDecoderMessage);
 }
-} // namespace
 
 FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage)
 {
