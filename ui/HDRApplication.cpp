@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 
+#include <cxxabi.h>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <typeinfo>
@@ -16,6 +18,16 @@
 
 namespace
 {
+// A type's readable name ("QTimerEvent", not the compiler's mangled form).
+QByteArray TypeName(const std::type_info& type)
+{
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    QByteArray name = status == 0 && readable ? QByteArray(readable) : QByteArray(type.name());
+    std::free(readable);
+    return name;
+}
+
 // Input of the user that must not start anything while the engine works.
 bool IsUserInput(QEvent::Type type)
 {
@@ -141,10 +153,12 @@ bool HDRApplication::notify(QObject* receiver, QEvent* event)
     }
     catch (const std::bad_alloc& e)
     {
-        const QString detail = QString::asprintf("Error %s sending event %s to object %s (%s)", e.what(),
-                                                 typeid(*event).name(),
-                                                 receiver ? receiver->objectName().toLocal8Bit().constData() : "",
-                                                 receiver ? typeid(*receiver).name() : "");
+        const QByteArray eventType = TypeName(typeid(*event));
+        const QByteArray objectName = receiver ? receiver->objectName().toLocal8Bit() : QByteArray();
+        const QByteArray objectType = receiver ? TypeName(typeid(*receiver)) : QByteArray();
+        const QString detail =
+            QString::asprintf("Error %s sending event %s to object %s (%s)", e.what(), eventType.constData(),
+                              objectName.constData(), objectType.constData());
         HandleFatalError(tr("Ein schwerwiegender Speicherfehler ist aufgetreten"), detail);
     }
     catch (...)
