@@ -79,7 +79,7 @@ HDRApplication::HDRApplication(int& argc, char** argv, const QString& key) : QAp
     if (!key.isEmpty())
     {
         m_pChannel = new CSingleInstanceChannel(key, this);
-        connect(m_pChannel, &CSingleInstanceChannel::messageAvailable, this, &HDRApplication::messageAvailable);
+        connect(m_pChannel, &CSingleInstanceChannel::messageAvailable, this, &HDRApplication::onChannelMessage);
     }
 }
 
@@ -98,6 +98,25 @@ bool HDRApplication::isRunning() const
 bool HDRApplication::sendMessage(const QString& message)
 {
     return m_pChannel && m_pChannel->sendMessage(message);
+}
+
+void HDRApplication::onChannelMessage(const QString& message)
+{
+    // The start-up processes events (splash screen) before the window is there to take a message.
+    if (!g_pHDRMainWindow)
+    {
+        m_listPendingMessages.append(message);
+        return;
+    }
+    emit messageAvailable(message);
+}
+
+void HDRApplication::deliverPendingMessages()
+{
+    const QStringList pending = m_listPendingMessages;
+    m_listPendingMessages.clear();
+    for (const QString& message : pending)
+        emit messageAvailable(message);
 }
 
 void HDRApplication::checkForMessage()

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 
 class CSingleInstanceChannel;
 
@@ -32,6 +33,8 @@ signals:
 
 public slots:
     void checkForMessage();
+    // Emits the messages of later starts that arrived before the main window was connected.
+    void deliverPendingMessages();
 
 protected:
     bool event(QEvent* event) override;
@@ -44,5 +47,9 @@ private:
     // Saves what it can and tells the user; the event loop then ends with 0.
     void HandleFatalError(const QString& errorText, const QString& detail);
 
+    void onChannelMessage(const QString& message);
+
     CSingleInstanceChannel* m_pChannel = nullptr;
+    // Messages of later starts received while the start-up still ran (no main window yet).
+    QStringList m_listPendingMessages;
 };

@@ -113,6 +113,7 @@ int main(int argc, char** argv)
 
     auto window = std::make_unique<HDRMainWindow>(openCLStatus, startMessage, systemLine);
     QObject::connect(&app, &HDRApplication::messageAvailable, window.get(), &HDRMainWindow::receiveMessage);
+    app.deliverPendingMessages();
 
     QSplashScreen* splashScreen = splash.get();
     HDRMainWindow* mainWindow = window.get();

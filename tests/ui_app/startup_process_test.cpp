@@ -145,11 +145,15 @@ TEST_F(EditorProcessTest, InstallerModeWritesTheFilesAndEnds)
         EXPECT_FALSE(QFile::exists(UserFile(QStringLiteral("startup.log")))) << label;
         EXPECT_FALSE(run.out.contains("Shutdown:")) << label;
         if (*c.locale)
+        {
             EXPECT_EQ(Value(UserFile(QStringLiteral("language.ini")), QStringLiteral("locale")).toString(),
                       QLatin1String(c.locale))
                 << label;
+        }
         else
+        {
             EXPECT_FALSE(QFile::exists(UserFile(QStringLiteral("language.ini")))) << label;
+        }
     }
 }
 

@@ -97,10 +97,14 @@ TEST_F(FreshFolders, InstallerLanguageSwitchesAreExact)
         QFile::remove(UserFile(QStringLiteral("language.ini")));
         EXPECT_EQ(WriteInstallerLanguage(QLatin1String(c.argument)), QLatin1String(c.locale)) << c.argument;
         if (*c.locale)
+        {
             EXPECT_EQ(IniValue(UserFile(QStringLiteral("language.ini")), QStringLiteral("locale")).toString(),
                       QLatin1String(c.locale));
+        }
         else
+        {
             EXPECT_FALSE(QFile::exists(UserFile(QStringLiteral("language.ini")))) << c.argument;
+        }
     }
 }
 
