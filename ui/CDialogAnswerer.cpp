@@ -24,14 +24,16 @@ QStringList CDialogAnswerer::RunFileDialog(QWidget* parent, const SFileDialogReq
     {
     case eOpenFile:
     {
-        const QString path = QFileDialog::getOpenFileName(parent, request.sCaption, request.sFolder, request.sFilter);
+        const QString path =
+            QFileDialog::getOpenFileName(parent, request.sCaption, request.sFolder, request.sFilter);
         return path.isEmpty() ? QStringList() : QStringList(path);
     }
     case eOpenFiles:
         return QFileDialog::getOpenFileNames(parent, request.sCaption, request.sFolder, request.sFilter);
     case eSaveFile:
     {
-        const QString path = QFileDialog::getSaveFileName(parent, request.sCaption, request.sFolder, request.sFilter);
+        const QString path =
+            QFileDialog::getSaveFileName(parent, request.sCaption, request.sFolder, request.sFilter);
         return path.isEmpty() ? QStringList() : QStringList(path);
     }
     case eFolder:

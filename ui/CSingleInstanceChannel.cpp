@@ -30,7 +30,8 @@ bool PeerIsThisUser(qintptr descriptor)
 {
     struct ucred cred;
     socklen_t length = sizeof(cred);
-    if (descriptor < 0 || ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
+    if (descriptor < 0 ||
+        ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
         return false;
     return cred.uid == ::getuid();
 }
@@ -139,10 +140,12 @@ void CSingleInstanceChannel::onNewConnection()
         }
         m_pending.insert(socket, QByteArray());
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            m_pending.remove(socket);
-            socket->deleteLater();
-        });
+        connect(socket, &QLocalSocket::disconnected, this,
+                [this, socket]
+                {
+                    m_pending.remove(socket);
+                    socket->deleteLater();
+                });
         readFrom(socket);
     }
 }

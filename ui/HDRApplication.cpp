@@ -79,7 +79,8 @@ HDRApplication::HDRApplication(int& argc, char** argv, const QString& key) : QAp
     if (!key.isEmpty())
     {
         m_pChannel = new CSingleInstanceChannel(key, this);
-        connect(m_pChannel, &CSingleInstanceChannel::messageAvailable, this, &HDRApplication::onChannelMessage);
+        connect(m_pChannel, &CSingleInstanceChannel::messageAvailable, this,
+                &HDRApplication::onChannelMessage);
     }
 }
 
@@ -126,7 +127,8 @@ void HDRApplication::checkForMessage()
 
 bool HDRApplication::IsEngineBusy()
 {
-    return MP_UI_GetBlockUserMode() != 0 || MP_UI_GetAnimMode() == 1 || MP_UI_GetShowPreviewGenerationMode() > 0;
+    return MP_UI_GetBlockUserMode() != 0 || MP_UI_GetAnimMode() == 1 ||
+           MP_UI_GetShowPreviewGenerationMode() > 0;
 }
 
 bool HDRApplication::event(QEvent* event)
@@ -206,7 +208,8 @@ void HDRApplication::HandleFatalError(const QString& errorText, const QString& d
     }
     const QString crlf = QStringLiteral("\r\n");
     QString text = tr("Client Version") + QStringLiteral(": ") + QLatin1String(kVersionText) +
-                   QStringLiteral(" (64-Bit)") + crlf + m_sOperatingSystem + crlf + crlf + errorText + crlf + crlf;
+                   QStringLiteral(" (64-Bit)") + crlf + m_sOperatingSystem + crlf + crlf + errorText + crlf +
+                   crlf;
     if (saved)
         text += tr("Eine Projektdatei wurde gespeichert - dieses Projekt wird mit dem nächsten regulären "
                    "Programmstart automatisch geladen.") +

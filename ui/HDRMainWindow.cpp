@@ -65,7 +65,8 @@ bool HDRMainWindow::SaveProjectFromFilePath(const QString& path)
 
 void HDRMainWindow::receiveMessage(const QString& message)
 {
-    std::printf("Message received: %s\n", QString(message).replace(QChar(0), QLatin1Char(' ')).toUtf8().constData());
+    std::printf("Message received: %s\n",
+                QString(message).replace(QChar(0), QLatin1Char(' ')).toUtf8().constData());
     std::fflush(stdout);
     InterpretReceivedMessage(message);
 }

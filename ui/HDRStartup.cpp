@@ -92,7 +92,8 @@ void StopLogging()
 void WriteVersionIni()
 {
     QDir().mkpath(CAppPaths::FamilyFolder());
-    QSettings settings(CAppPaths::FamilyFolder() + QStringLiteral("/Lumivex Halvero Pro.ini"), QSettings::IniFormat);
+    QSettings settings(CAppPaths::FamilyFolder() + QStringLiteral("/Lumivex Halvero Pro.ini"),
+                       QSettings::IniFormat);
     settings.setValue(QStringLiteral("Path"), CAppPaths::ProgramFolder());
     const QString executable = QCoreApplication::applicationFilePath();
     settings.setValue(QStringLiteral("Display_Name"), QFileInfo(executable).fileName());
@@ -126,7 +127,8 @@ QString WriteInstallerLanguage(const QString& languageSwitch)
     if (!locale.isEmpty())
     {
         CAppPaths::MakeUserDataFolder();
-        QSettings settings(CAppPaths::UserDataFolder() + QStringLiteral("/language.ini"), QSettings::IniFormat);
+        QSettings settings(CAppPaths::UserDataFolder() + QStringLiteral("/language.ini"),
+                           QSettings::IniFormat);
         settings.setValue(QStringLiteral("locale"), locale);
         settings.sync();
     }

@@ -51,7 +51,8 @@ int main(int argc, char** argv)
     HDRApplication app(argc, argv, QLatin1String(kApplicationKey));
 
     WriteVersionIni();
-    const bool installerMode = !arguments.isEmpty() && arguments.first() == QLatin1String("-InitializeAndExit");
+    const bool installerMode =
+        !arguments.isEmpty() && arguments.first() == QLatin1String("-InitializeAndExit");
     if (arguments.isEmpty() || installerMode)
         WritePluginIni();
     if (installerMode)
@@ -85,11 +86,12 @@ int main(int argc, char** argv)
     PrintLine(QString());
 
     const QString installation = CAppPaths::InstallationFolder();
-    auto splashImage =
-        std::make_unique<QPixmap>(installation + QStringLiteral("/images/") + QStringLiteral("lumivexstartuppro.png"));
+    auto splashImage = std::make_unique<QPixmap>(installation + QStringLiteral("/images/") +
+                                                 QStringLiteral("lumivexstartuppro.png"));
     auto splash = std::make_unique<QSplashScreen>(*splashImage);
     splash->show();
-    splash->showMessage(QCoreApplication::translate("SplashScreen", "Initialisiere System") + QStringLiteral("\r\n"),
+    splash->showMessage(QCoreApplication::translate("SplashScreen", "Initialisiere System") +
+                            QStringLiteral("\r\n"),
                         Qt::AlignBottom | Qt::AlignHCenter, QColor(240, 240, 240));
     QCoreApplication::processEvents();
 
@@ -118,12 +120,14 @@ int main(int argc, char** argv)
     QSplashScreen* splashScreen = splash.get();
     HDRMainWindow* mainWindow = window.get();
     QTimer::singleShot(2500, splashScreen, [splashScreen] { splashScreen->close(); });
-    QTimer::singleShot(2500, mainWindow, [mainWindow] {
-        mainWindow->show();
-        const int quitDelay = TestQuitDelay();
-        if (quitDelay >= 0)
-            QTimer::singleShot(quitDelay, qApp, [] { QCoreApplication::exit(0); });
-    });
+    QTimer::singleShot(2500, mainWindow,
+                       [mainWindow]
+                       {
+                           mainWindow->show();
+                           const int quitDelay = TestQuitDelay();
+                           if (quitDelay >= 0)
+                               QTimer::singleShot(quitDelay, qApp, [] { QCoreApplication::exit(0); });
+                       });
 
     PrintLine(QLatin1String(kSeparatorLine));
     PrintLine(QStringLiteral("Starting..."));

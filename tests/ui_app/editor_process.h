@@ -46,7 +46,8 @@ protected:
     }
 
     void Start(QProcess* process, const QStringList& arguments, const QProcessEnvironment& env,
-               const QString& workingFolder = QString(), const QString& program = QStringLiteral(HALVERO_EDITOR_EXE))
+               const QString& workingFolder = QString(),
+               const QString& program = QStringLiteral(HALVERO_EDITOR_EXE))
     {
         process->setProcessEnvironment(env);
         if (!workingFolder.isEmpty())
@@ -54,7 +55,8 @@ protected:
         process->start(program, arguments);
     }
 
-    SRun Run(const QStringList& arguments, const QProcessEnvironment& env, const QString& workingFolder = QString(),
+    SRun Run(const QStringList& arguments, const QProcessEnvironment& env,
+             const QString& workingFolder = QString(),
              const QString& program = QStringLiteral(HALVERO_EDITOR_EXE))
     {
         SRun run;
@@ -74,7 +76,10 @@ protected:
     {
         return m_home.path() + QStringLiteral("/Lumivex Halvero Pro/") + name;
     }
-    QString VersionIni() const { return m_home.path() + QStringLiteral("/Halvero Series/Lumivex Halvero Pro.ini"); }
+    QString VersionIni() const
+    {
+        return m_home.path() + QStringLiteral("/Halvero Series/Lumivex Halvero Pro.ini");
+    }
 
     static QVariant Value(const QString& file, const QString& key)
     {
@@ -107,7 +112,9 @@ protected:
             bool found = false;
             while (at < lines.size() && !found)
             {
-                found = prefix ? lines[at].startsWith(stem) : ending ? lines[at].endsWith(stem) : lines[at] == stem;
+                found = prefix   ? lines[at].startsWith(stem)
+                        : ending ? lines[at].endsWith(stem)
+                                 : lines[at] == stem;
                 if (want == QLatin1String("*"))
                     found = true;
                 ++at;

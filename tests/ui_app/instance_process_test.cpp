@@ -54,8 +54,10 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
     ASSERT_TRUE(quickB.waitForFinished(60000));
     EXPECT_EQ(quickA.exitCode(), 0) << quickA.readAllStandardError().constData();
     EXPECT_EQ(quickB.exitCode(), 0) << quickB.readAllStandardError().constData();
-    EXPECT_TRUE(WaitForOutput(&first, &output, "InterpretReceivedMessage: /q/one.jpg\n", 20000)) << output.constData();
-    EXPECT_TRUE(WaitForOutput(&first, &output, "InterpretReceivedMessage: /q/two.jpg\n", 20000)) << output.constData();
+    EXPECT_TRUE(WaitForOutput(&first, &output, "InterpretReceivedMessage: /q/one.jpg\n", 20000))
+        << output.constData();
+    EXPECT_TRUE(WaitForOutput(&first, &output, "InterpretReceivedMessage: /q/two.jpg\n", 20000))
+        << output.constData();
 
     const QStringList lines = Lines(output);
     EXPECT_TRUE(InOrder(lines, {QStringLiteral("Message received: ") + umlauts + QLatin1Char(' ') + relative,

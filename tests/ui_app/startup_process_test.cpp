@@ -11,9 +11,12 @@ const QString kBin = QStringLiteral(HALVERO_BUILD_DIR "/bin");
 
 // The engine's own release lines may share a line with the trace.
 const QStringList kShutdownTrace = {
-    QStringLiteral("*Shutdown: MP_UI_Release"),        QStringLiteral("*Shutdown: COptions::destroy"),
-    QStringLiteral("*Shutdown: OpenCLManager::destroy"), QStringLiteral("*Shutdown: CGlobalState::DeleteInstance"),
-    QStringLiteral("*Shutdown: main window"),          QStringLiteral("*Shutdown: splash screen"),
+    QStringLiteral("*Shutdown: MP_UI_Release"),
+    QStringLiteral("*Shutdown: COptions::destroy"),
+    QStringLiteral("*Shutdown: OpenCLManager::destroy"),
+    QStringLiteral("*Shutdown: CGlobalState::DeleteInstance"),
+    QStringLiteral("*Shutdown: main window"),
+    QStringLiteral("*Shutdown: splash screen"),
     QStringLiteral("*Shutdown: application object"),
 };
 } // namespace
@@ -27,29 +30,36 @@ TEST_F(EditorProcessTest, PlainStartWritesItsFilesLogsInOrderAndShutsDown)
     EXPECT_GE(run.elapsedMs, 2600);
 
     EXPECT_EQ(Value(VersionIni(), QStringLiteral("Path")).toString(), kBin);
-    EXPECT_EQ(Value(VersionIni(), QStringLiteral("Display_Name")).toString(), QStringLiteral("lumivex-halvero"));
-    EXPECT_EQ(Value(VersionIni(), QStringLiteral("Application")).toString(), kBin + QStringLiteral("/lumivex-halvero"));
-    const char* keys[] = {"Version_Family", "Version_Version", "Version_Major", "Version_Minor", "Version_Build"};
+    EXPECT_EQ(Value(VersionIni(), QStringLiteral("Display_Name")).toString(),
+              QStringLiteral("lumivex-halvero"));
+    EXPECT_EQ(Value(VersionIni(), QStringLiteral("Application")).toString(),
+              kBin + QStringLiteral("/lumivex-halvero"));
+    const char* keys[] = {"Version_Family", "Version_Version", "Version_Major", "Version_Minor",
+                          "Version_Build"};
     const int values[] = {12, 3, 1, 15, 2593};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Value(VersionIni(), QLatin1String(keys[i])).toInt(), values[i]) << keys[i];
-    EXPECT_EQ(Value(UserFile(QStringLiteral("plugin.ini")), QStringLiteral("ApplicationPath")).toString(), kBin);
+    EXPECT_EQ(Value(UserFile(QStringLiteral("plugin.ini")), QStringLiteral("ApplicationPath")).toString(),
+              kBin);
     EXPECT_EQ(Value(UserFile(QStringLiteral("plugin.ini")), QStringLiteral("MaxImages")).toInt(), 33);
-    EXPECT_FALSE(Value(UserFile(QStringLiteral("language.ini")), QStringLiteral("locale")).toString().isEmpty());
+    EXPECT_FALSE(
+        Value(UserFile(QStringLiteral("language.ini")), QStringLiteral("locale")).toString().isEmpty());
 
     const QStringList log = LogLines();
-    EXPECT_TRUE(InOrder(log, {QStringLiteral("Programm-ID: LUMIVEX_HALVERO_1_3_CD679EE8"),
-                              QStringLiteral("Programm-Version: 1.15.2593"), QStringLiteral("Selected Locale: *"),
-                              QString(), QStringLiteral("*"), QStringLiteral("QSysInfo::productVersion: *"),
-                              QStringLiteral("Setting IdealThreadCount: *"), kSeparator,
-                              QStringLiteral("Checking availability of calculation methods"),
-                              QStringLiteral("CPU -> possible maximum picture size: 89.4785 Megapixel"),
-                              QStringLiteral("halvero-clcheck = *"), QStringLiteral("siErrorFlag: *"),
-                              kSeparator, QStringLiteral("OpenCL initialisation finished"),
-                              QStringLiteral("Argc: 1 Argv: "), kSeparator, QStringLiteral("Starting...")}));
+    EXPECT_TRUE(
+        InOrder(log, {QStringLiteral("Programm-ID: LUMIVEX_HALVERO_1_3_CD679EE8"),
+                      QStringLiteral("Programm-Version: 1.15.2593"), QStringLiteral("Selected Locale: *"),
+                      QString(), QStringLiteral("*"), QStringLiteral("QSysInfo::productVersion: *"),
+                      QStringLiteral("Setting IdealThreadCount: *"), kSeparator,
+                      QStringLiteral("Checking availability of calculation methods"),
+                      QStringLiteral("CPU -> possible maximum picture size: 89.4785 Megapixel"),
+                      QStringLiteral("halvero-clcheck = *"), QStringLiteral("siErrorFlag: *"), kSeparator,
+                      QStringLiteral("OpenCL initialisation finished"), QStringLiteral("Argc: 1 Argv: "),
+                      kSeparator, QStringLiteral("Starting...")}));
     const int systemLine = log.indexOf(QString()) + 1;
     ASSERT_GT(systemLine, 0);
-    EXPECT_TRUE(log.value(systemLine).endsWith(QStringLiteral(" (x64 Client)"))) << log.value(systemLine).toStdString();
+    EXPECT_TRUE(log.value(systemLine).endsWith(QStringLiteral(" (x64 Client)")))
+        << log.value(systemLine).toStdString();
     EXPECT_FALSE(log.join(QLatin1Char('\n')).contains(QStringLiteral("Startup-Time")));
 
     const QStringList console = Lines(run.out);
@@ -79,15 +89,16 @@ TEST_F(EditorProcessTest, GpuBranchRunsOnPoclWithTheTestVariable)
     const SRun run = Run({}, env);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
-    EXPECT_TRUE(InOrder(LogLines(), {QStringLiteral("CPU -> possible maximum picture size: 89.4785 Megapixel"),
-                                     QStringLiteral("halvero-clcheck = 0"),
-                                     QStringLiteral("g_OpenCLManager.setMaxMemAllocSize finished, error: 0"),
-                                     QStringLiteral("call MP_UI_SetCalcMode(MP_CALCMODE_OPENCL_GPU)"),
-                                     QStringLiteral("OpenCL GPU -> possible maximum picture size: *"),
-                                     QStringLiteral("call g_OpenCLManager.init(MP_CALCMODE_OPENCL_GPU)"),
-                                     QStringLiteral("siErrorFlag: 0"), QStringLiteral("OpenCL init successful"),
-                                     QStringLiteral("call MP_UI_SetCalcForceMode(MP_CALCMODE_NONE)"),
-                                     QStringLiteral("OpenCL initialisation finished"), QStringLiteral("Starting...")}));
+    EXPECT_TRUE(InOrder(LogLines(),
+                        {QStringLiteral("CPU -> possible maximum picture size: 89.4785 Megapixel"),
+                         QStringLiteral("halvero-clcheck = 0"),
+                         QStringLiteral("g_OpenCLManager.setMaxMemAllocSize finished, error: 0"),
+                         QStringLiteral("call MP_UI_SetCalcMode(MP_CALCMODE_OPENCL_GPU)"),
+                         QStringLiteral("OpenCL GPU -> possible maximum picture size: *"),
+                         QStringLiteral("call g_OpenCLManager.init(MP_CALCMODE_OPENCL_GPU)"),
+                         QStringLiteral("siErrorFlag: 0"), QStringLiteral("OpenCL init successful"),
+                         QStringLiteral("call MP_UI_SetCalcForceMode(MP_CALCMODE_NONE)"),
+                         QStringLiteral("OpenCL initialisation finished"), QStringLiteral("Starting...")}));
 }
 
 TEST_F(EditorProcessTest, FailingProbeKeepsTheProcessor)
@@ -95,7 +106,8 @@ TEST_F(EditorProcessTest, FailingProbeKeepsTheProcessor)
     // An installation of its own whose probe always fails, while the variable would let PoCL pass.
     QTemporaryDir install;
     ASSERT_TRUE(QDir().mkpath(install.path() + QStringLiteral("/bin")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(HALVERO_EDITOR_EXE), install.path() + QStringLiteral("/bin/lumivex-halvero")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HALVERO_EDITOR_EXE),
+                            install.path() + QStringLiteral("/bin/lumivex-halvero")));
     {
         QFile probe(install.path() + QStringLiteral("/bin/halvero-clcheck"));
         ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
@@ -115,7 +127,8 @@ TEST_F(EditorProcessTest, FailingProbeKeepsTheProcessor)
                               QStringLiteral("OpenCL init failed"),
                               QStringLiteral("call MP_UI_SetCalcForceMode(MP_CALCMODE_CPU)")}));
     EXPECT_FALSE(log.contains(QStringLiteral("libOpenCL.so.1 loaded")));
-    EXPECT_EQ(Value(VersionIni(), QStringLiteral("Path")).toString(), install.path() + QStringLiteral("/bin"));
+    EXPECT_EQ(Value(VersionIni(), QStringLiteral("Path")).toString(),
+              install.path() + QStringLiteral("/bin"));
 }
 
 TEST_F(EditorProcessTest, InstallerModeWritesTheFilesAndEnds)
@@ -128,7 +141,8 @@ TEST_F(EditorProcessTest, InstallerModeWritesTheFilesAndEnds)
     const Case cases[] = {
         {{QStringLiteral("-InitializeAndExit")}, ""},
         {{QStringLiteral("-InitializeAndExit"), QStringLiteral("-Lang_FR")}, "fr_FR"},
-        {{QStringLiteral("-InitializeAndExit"), QStringLiteral("-Lang_DE"), QStringLiteral("ignored")}, "de_DE"},
+        {{QStringLiteral("-InitializeAndExit"), QStringLiteral("-Lang_DE"), QStringLiteral("ignored")},
+         "de_DE"},
         {{QStringLiteral("-InitializeAndExit"), QStringLiteral("-lang_FR")}, ""},
         {{QStringLiteral("-InitializeAndExit"), QStringLiteral("-Lang_IT")}, ""},
     };
@@ -141,7 +155,8 @@ TEST_F(EditorProcessTest, InstallerModeWritesTheFilesAndEnds)
         ASSERT_TRUE(run.finished) << label;
         EXPECT_EQ(run.exitCode, 0) << label << run.err.constData();
         EXPECT_TRUE(QFile::exists(VersionIni())) << label;
-        EXPECT_EQ(Value(UserFile(QStringLiteral("plugin.ini")), QStringLiteral("MaxImages")).toInt(), 33) << label;
+        EXPECT_EQ(Value(UserFile(QStringLiteral("plugin.ini")), QStringLiteral("MaxImages")).toInt(), 33)
+            << label;
         EXPECT_FALSE(QFile::exists(UserFile(QStringLiteral("startup.log")))) << label;
         EXPECT_FALSE(run.out.contains("Shutdown:")) << label;
         if (*c.locale)
@@ -163,7 +178,8 @@ TEST_F(EditorProcessTest, ImageArgumentsReachTheWindowWholeAndInOrder)
     const QString folder = work.path() + QString::fromUtf8("/Bilder mit Ümläuten äöü");
     ASSERT_TRUE(QDir().mkpath(folder));
     QProcess sample;
-    sample.start(QStringLiteral(HALVERO_SAMPLE_EXE), {QStringLiteral("--size"), QStringLiteral("64x48"), folder});
+    sample.start(QStringLiteral(HALVERO_SAMPLE_EXE),
+                 {QStringLiteral("--size"), QStringLiteral("64x48"), folder});
     ASSERT_TRUE(sample.waitForFinished(60000));
     ASSERT_EQ(sample.exitCode(), 0);
     const QStringList images = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
@@ -177,8 +193,9 @@ TEST_F(EditorProcessTest, ImageArgumentsReachTheWindowWholeAndInOrder)
         plugin.write("[General]\nApplicationPath=/elsewhere\n");
     }
     const QString relative = QString::fromUtf8("Bilder mit Ümläuten äöü/") + images[1];
-    const SRun run = Run({folder + QLatin1Char('/') + images[0], relative, folder + QLatin1Char('/') + images[2]},
-                         Environment(), work.path());
+    const SRun run =
+        Run({folder + QLatin1Char('/') + images[0], relative, folder + QLatin1Char('/') + images[2]},
+            Environment(), work.path());
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     QFile plugin(UserFile(QStringLiteral("plugin.ini")));
@@ -186,11 +203,12 @@ TEST_F(EditorProcessTest, ImageArgumentsReachTheWindowWholeAndInOrder)
     EXPECT_EQ(plugin.readAll(), QByteArray("[General]\nApplicationPath=/elsewhere\n"));
 
     const QStringList log = LogLines();
-    EXPECT_TRUE(InOrder(log, {QStringLiteral("Argc: 4 Argv: *"),
-                              QStringLiteral("InterpretReceivedMessage: ") + folder + QLatin1Char('/') + images[0],
-                              QStringLiteral("InterpretReceivedMessage: ") + folder + QLatin1Char('/') + images[1],
-                              QStringLiteral("InterpretReceivedMessage: ") + folder + QLatin1Char('/') + images[2],
-                              QStringLiteral("Starting...")}));
+    EXPECT_TRUE(
+        InOrder(log, {QStringLiteral("Argc: 4 Argv: *"),
+                      QStringLiteral("InterpretReceivedMessage: ") + folder + QLatin1Char('/') + images[0],
+                      QStringLiteral("InterpretReceivedMessage: ") + folder + QLatin1Char('/') + images[1],
+                      QStringLiteral("InterpretReceivedMessage: ") + folder + QLatin1Char('/') + images[2],
+                      QStringLiteral("Starting...")}));
     int interpreted = 0;
     for (const QString& line : log)
         interpreted += line.startsWith(QStringLiteral("InterpretReceivedMessage")) ? 1 : 0;

@@ -84,10 +84,12 @@ protected:
     {
         FreshFolders::SetUp();
         CAppPaths::MakeUserDataFolder();
-        CDialogAnswerer::SetBoxAnswerer([this](QMessageBox* box) {
-            m_boxes.append(box->text());
-            return static_cast<int>(QMessageBox::Ok);
-        });
+        CDialogAnswerer::SetBoxAnswerer(
+            [this](QMessageBox* box)
+            {
+                m_boxes.append(box->text());
+                return static_cast<int>(QMessageBox::Ok);
+            });
         m_thrower.setObjectName(QStringLiteral("thrower"));
     }
     void TearDown() override
@@ -112,8 +114,9 @@ protected:
     QStringList m_boxes;
 };
 
-const QString kNote = QString::fromUtf8("Eine Projektdatei wurde gespeichert - dieses Projekt wird mit dem nächsten "
-                                        "regulären Programmstart automatisch geladen.");
+const QString kNote =
+    QString::fromUtf8("Eine Projektdatei wurde gespeichert - dieses Projekt wird mit dem nächsten "
+                      "regulären Programmstart automatisch geladen.");
 } // namespace
 
 TEST(FileOpen, BeforeTheWindowTheLastIsKeptAfterItGoesToTheWindow)
@@ -199,9 +202,12 @@ TEST_P(BusyTest, UserInputIsHeldBackButTypingAndQueuedCallsPass)
 
     // A worker's queued call (a progress post, a request for a picture) arrives while busy.
     int arrived = 0;
-    QThread* worker = QThread::create([this, &arrived] {
-        QMetaObject::invokeMethod(&m_widget, [&arrived] { ++arrived; }, Qt::QueuedConnection);
-    });
+    QThread* worker = QThread::create(
+        [this, &arrived]
+        {
+            QMetaObject::invokeMethod(
+                &m_widget, [&arrived] { ++arrived; }, Qt::QueuedConnection);
+        });
     worker->start();
     worker->wait();
     delete worker;
@@ -235,7 +241,8 @@ TEST_F(FatalErrorTest, ThrowingSlotSavesRecoveryProjectAndEndsTheLoop)
     EXPECT_EQ(window.m_listSaveRequests, QStringList(RecoverPath()));
     ASSERT_EQ(m_boxes.size(), 1);
     const QString text = m_boxes.first();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Client Version: V1.15.02593 (64-Bit)\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Client Version: V1.15.02593 (64-Bit)\r\n")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Ein schwerwiegender Fehler ist aufgetreten\r\n\r\n") + kNote +
                               QStringLiteral("\r\n\r\n")))
         << text.toStdString();
@@ -248,7 +255,8 @@ TEST_F(FatalErrorTest, MemoryExhaustionAddsTheDetailLine)
     EXPECT_EQ(RunWithQueuedCall("throwBadAlloc"), 0);
     ASSERT_EQ(m_boxes.size(), 1);
     const QString text = m_boxes.first();
-    EXPECT_TRUE(text.contains(QStringLiteral("Ein schwerwiegender Speicherfehler ist aufgetreten\r\n\r\n") + kNote))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Ein schwerwiegender Speicherfehler ist aufgetreten\r\n\r\n") + kNote))
         << text.toStdString();
     const int detail = text.lastIndexOf(QStringLiteral("Error std::bad_alloc sending event "));
     ASSERT_GE(detail, 0) << text.toStdString();

@@ -38,11 +38,13 @@ protected:
     {
         bool sent = false;
         bool running = false;
-        std::thread sender([&] {
-            CSingleInstanceChannel second(key);
-            running = second.isRunning();
-            sent = second.sendMessage(message);
-        });
+        std::thread sender(
+            [&]
+            {
+                CSingleInstanceChannel second(key);
+                running = second.isRunning();
+                sent = second.sendMessage(message);
+            });
         QElapsedTimer timer;
         timer.start();
         while (received->size() < expected && timer.elapsed() < 10000)
@@ -102,7 +104,8 @@ TEST_F(ChannelTest, OversizedMessageIsRefused)
     CSingleInstanceChannel first(QStringLiteral("TEST_KEY_C"));
     ASSERT_TRUE(first.isListening());
     int received = 0;
-    QObject::connect(&first, &CSingleInstanceChannel::messageAvailable, [&received](const QString&) { ++received; });
+    QObject::connect(&first, &CSingleInstanceChannel::messageAvailable,
+                     [&received](const QString&) { ++received; });
 
     QLocalSocket client;
     client.connectToServer(m_runtime.path() + QStringLiteral("/TEST_KEY_C"));

@@ -52,8 +52,10 @@ TEST_F(OptionsTest, SystemLocaleChoosesTranslationAndIsStored)
         const char* name;
     };
     const Case cases[] = {
-        {"de_CH", "de_DE", "Lumivex Halvero Pro (Deutsch)"}, {"DE_at", "de_DE", "Lumivex Halvero Pro (Deutsch)"},
-        {"pt_BR", "en_GB", "Lumivex Halvero Pro (English)"}, {"en_NZ", "en_GB", "Lumivex Halvero Pro (English)"},
+        {"de_CH", "de_DE", "Lumivex Halvero Pro (Deutsch)"},
+        {"DE_at", "de_DE", "Lumivex Halvero Pro (Deutsch)"},
+        {"pt_BR", "en_GB", "Lumivex Halvero Pro (English)"},
+        {"en_NZ", "en_GB", "Lumivex Halvero Pro (English)"},
         {"fr_CA", "fr_FR", "Lumivex Halvero Pro (Français)"},
         // en_US is supported but has no translation here: the first usable one of the table.
         {"en_US", "de_DE", "Lumivex Halvero Pro (Deutsch)"},
@@ -80,8 +82,8 @@ TEST_F(OptionsTest, LanguageIniWinsOverSystemLocale)
     };
     // it_IT has no file: the first available locale, de_DE, is loaded and written back. An unknown
     // text becomes en_GB before anything is tried. es_ES's file does not name the program.
-    const Case cases[] = {{"fr_FR", "fr_FR"}, {"it_IT", "de_DE"}, {"xx_XX", "en_GB"}, {"es_ES", "de_DE"},
-                          {"", "en_GB"}};
+    const Case cases[] = {
+        {"fr_FR", "fr_FR"}, {"it_IT", "de_DE"}, {"xx_XX", "en_GB"}, {"es_ES", "de_DE"}, {"", "en_GB"}};
     for (const Case& c : cases)
     {
         WriteIni(UserFile(QStringLiteral("language.ini")), QStringLiteral("locale"), QLatin1String(c.stored));

@@ -27,10 +27,12 @@ protected:
     void SetUp() override
     {
         FreshFolders::SetUp();
-        CUrlOpener::SetOpener([this](const QUrl& url) {
-            m_opened.append(url.toString());
-            return true;
-        });
+        CUrlOpener::SetOpener(
+            [this](const QUrl& url)
+            {
+                m_opened.append(url.toString());
+                return true;
+            });
     }
     void TearDown() override
     {
@@ -39,7 +41,8 @@ protected:
     }
     void SetPage(const QString& page)
     {
-        WriteIni(InstallPath(QStringLiteral("settings/link_lumivex.ini")), QStringLiteral("openbrowserpage"), page);
+        WriteIni(InstallPath(QStringLiteral("settings/link_lumivex.ini")), QStringLiteral("openbrowserpage"),
+                 page);
     }
     QStringList m_opened;
 };
@@ -116,13 +119,14 @@ TEST(StartMessage, OnePathPerArgumentMadeAbsolute)
     EXPECT_EQ(BuildStartMessage({QStringLiteral("/tmp/a b/ä.jpg")}, cwd), QStringLiteral("/tmp/a b/ä.jpg"));
     EXPECT_EQ(BuildStartMessage({QStringLiteral("x.jpg"), QStringLiteral("../y z.tif")}, cwd),
               QStringLiteral("/home/anna/Bilder/x.jpg") + nul + QStringLiteral("/home/anna/y z.tif"));
-    EXPECT_EQ(BuildStartMessage({QStringLiteral("-rawdevelopment"), QStringLiteral("/a.cr2"), QStringLiteral("b.cr2")},
-                                cwd),
-              QStringLiteral("-rawdevelopment /a.cr2") + nul + QStringLiteral("/home/anna/Bilder/b.cr2"));
+    EXPECT_EQ(
+        BuildStartMessage(
+            {QStringLiteral("-rawdevelopment"), QStringLiteral("/a.cr2"), QStringLiteral("b.cr2")}, cwd),
+        QStringLiteral("-rawdevelopment /a.cr2") + nul + QStringLiteral("/home/anna/Bilder/b.cr2"));
 
     bool raw = false;
-    EXPECT_EQ(HDRMainWindow::SplitMessage(QStringLiteral("-rawdevelopment /a.cr2") + nul + QStringLiteral("/b c.cr2"),
-                                        &raw),
+    EXPECT_EQ(HDRMainWindow::SplitMessage(
+                  QStringLiteral("-rawdevelopment /a.cr2") + nul + QStringLiteral("/b c.cr2"), &raw),
               QStringList({QStringLiteral("/a.cr2"), QStringLiteral("/b c.cr2")}));
     EXPECT_TRUE(raw);
     EXPECT_EQ(PrintableMessage(QStringLiteral("/a") + nul + QStringLiteral("/b")), QStringLiteral("/a /b"));

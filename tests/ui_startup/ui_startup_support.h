@@ -27,7 +27,10 @@ protected:
         CAppPaths::SetInstallationFolder(QString());
     }
 
-    QString UserFile(const QString& name) const { return CAppPaths::UserDataFolder() + QLatin1Char('/') + name; }
+    QString UserFile(const QString& name) const
+    {
+        return CAppPaths::UserDataFolder() + QLatin1Char('/') + name;
+    }
     QString InstallPath(const QString& name) const { return m_install.path() + QLatin1Char('/') + name; }
     QVariant IniValue(const QString& file, const QString& key) const
     {
