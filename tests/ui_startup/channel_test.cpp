@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <cstring>
 #include <thread>
 #include <unistd.h>
 
@@ -147,4 +149,52 @@ TEST_F(ChannelTest, EmptyKeyLeavesTheChannelOff)
     EXPECT_FALSE(channel.isRunning());
     EXPECT_FALSE(channel.isListening());
     EXPECT_FALSE(channel.sendMessage(QStringLiteral("x")));
+}
+
+TEST_F(ChannelTest, PeerOfAnotherUserIsRefused)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
+    CSingleInstanceChannel first(QStringLiteral("TEST_KEY_D"));
+    ASSERT_TRUE(first.isListening());
+    int received = 0;
+    QObject::connect(&first, &CSingleInstanceChannel::messageAvailable,
+                     [&received](const QString&) { ++received; });
+    // Open the way on purpose, so that only the check of the peer's user stands in between.
+    const QByteArray path = QFile::encodeName(m_runtime.path() + QStringLiteral("/TEST_KEY_D"));
+    ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0711);
+    ::chmod(path.constData(), 0777);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // Only plain system calls between fork and _exit.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+            ::_exit(3);
+        const char frame[] = {0, 0, 0, 5, 'e', 'v', 'i', 'l', '!'};
+        if (::write(fd, frame, sizeof(frame)) != static_cast<ssize_t>(sizeof(frame)))
+            ::_exit(4);
+        char answer = 0;
+        // The server closes the connection without an answer.
+        const ssize_t n = ::read(fd, &answer, 1);
+        ::_exit(n == 0 || n < 0 ? 0 : 5);
+    }
+    int status = -1;
+    QElapsedTimer timer;
+    timer.start();
+    while (::waitpid(child, &status, WNOHANG) == 0 && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(received, 0);
 }
