@@ -62,19 +62,22 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    CAppPaths::MakeUserDataFolder();
-    StartLogging();
+    // A later start only hands over its message; it leaves the running instance's log alone.
+    const QString startMessage = BuildStartMessage(arguments, startFolder);
+    const bool secondInstance = app.isRunning();
+    if (!secondInstance)
+    {
+        CAppPaths::MakeUserDataFolder();
+        StartLogging();
+    }
     PrintLine(QStringLiteral("Programm-ID: ") + QLatin1String(kApplicationKey));
     std::printf("Programm-Version: %d.%d.%d\n", kVersionMajor, kVersionMinor, kVersionBuild);
     std::fflush(stdout);
-
-    const QString startMessage = BuildStartMessage(arguments, startFolder);
-    if (app.isRunning())
+    if (secondInstance)
     {
         PrintLine(QStringLiteral("Application already running: terminating"));
         PrintLine(QStringLiteral("SendMessage: ") + PrintableMessage(startMessage));
         app.sendMessage(startMessage);
-        StopLogging();
         return 0;
     }
 

@@ -1,4 +1,5 @@
 // One running editor per user: later starts hand their arguments to it and end with 0.
+#include <QFileInfo>
 #include <QThread>
 
 #include "editor_process.h"
@@ -30,7 +31,29 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
     first.setProcessChannelMode(QProcess::SeparateChannels);
     Start(&first, {}, Environment(30000));
     QByteArray output;
+    // A start that arrives while the first is still starting up: its message waits for the window
+    // (it lands in the first's start-up log when it arrives before the log is closed).
+    const QString socket = m_runtime.path() + QStringLiteral("/LUMIVEX_HALVERO_1_3_CD679EE8");
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!QFileInfo::exists(socket) && waiting.elapsed() < 60000)
+        QThread::msleep(5);
+    const SRun early = Run({QStringLiteral("/early/one.jpg")}, Environment());
+    EXPECT_EQ(early.exitCode, 0) << early.err.constData();
     ASSERT_TRUE(WaitForOutput(&first, &output, "Startup-Time:", 60000)) << output.constData();
+    {
+        QElapsedTimer settle;
+        settle.start();
+        while (!output.contains("/early/one.jpg") && settle.elapsed() < 2000)
+        {
+            first.waitForReadyRead(100);
+            output += first.readAllStandardOutput();
+        }
+        QFile log(UserFile(QStringLiteral("startup.log")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray both = log.readAll() + output;
+        EXPECT_TRUE(both.contains("InterpretReceivedMessage: /early/one.jpg\n")) << both.constData();
+    }
 
     QTemporaryDir work;
     const QString umlauts = QString::fromUtf8("/tmp/Fotos mit Ümläuten/Straße im Licht.jpg");
@@ -38,6 +61,9 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
     ASSERT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0) << second.err.constData();
     EXPECT_FALSE(second.out.contains("Shutdown:"));
+    EXPECT_TRUE(InOrder(Lines(second.out), {QStringLiteral("Programm-ID: LUMIVEX_HALVERO_1_3_CD679EE8"),
+                                            QStringLiteral("Application already running: terminating"),
+                                            QStringLiteral("SendMessage: *")}));
     const QString relative = work.path() + QStringLiteral("/relativ mit blank.tif");
     EXPECT_TRUE(WaitForOutput(&first, &output, ("InterpretReceivedMessage: " + relative).toUtf8(), 20000))
         << output.constData();
@@ -65,7 +91,18 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
                                 QStringLiteral("InterpretReceivedMessage: ") + relative,
                                 QStringLiteral("Message received: ")}));
 
-    // The first instance ends on its own; a new start afterwards is a first instance again.
+    // The later starts left the running instance's start-up log as it was.
+    {
+        QFile log(UserFile(QStringLiteral("startup.log")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        EXPECT_TRUE(text.startsWith("Programm-ID: LUMIVEX_HALVERO_1_3_CD679EE8\n")) << text.constData();
+        EXPECT_TRUE(text.contains("\nStarting...\n"));
+        EXPECT_FALSE(text.contains('\0'));
+        EXPECT_FALSE(text.contains("Application already running"));
+    }
+
+    // A start after the first instance was killed (its socket left behind) is a first instance again.
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(60000));
     const SRun again = Run({}, Environment());
