@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     const QString startFolder = QDir::currentPath();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(QFile::decodeName(argv[i]));
 
     HDRApplication app(argc, argv, QLatin1String(kApplicationKey));
 
