@@ -48,17 +48,28 @@ namespace
 {
 // FreeImage reports data that is missing or undecodable (a JPEG that ends early, a TIFF strip past
 // the end) only as a message and returns the grey-filled rest: the guard's judge notes it per thread.
+// FreeImage keeps one message handler: once the program installed its own, which hands every message
+// on to NoteDecoderMessage, the loader leaves it in place.
+std::atomic<bool> g_bMessageHandlerInstalled{false};
+
+void InstallDecoderMessages()
+{
+    bool expected = false;
+    if (g_bMessageHandlerInstalled.compare_exchange_strong(expected, true))
+        FreeImage_SetOutputMessage(NoteDecoderMessage);
+}
+} // namespace
+
 void DLL_CALLCONV NoteDecoderMessage(FREE_IMAGE_FORMAT fif, const char* message)
 {
     ImageGuard::NoteDecoderMessage(fif, message);
 }
 
-void InstallDecoderMessages()
+void InstallFreeImageMessageHandler(FreeImage_OutputMessageFunction handler)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { FreeImage_SetOutputMessage(NoteDecoderMessage); });
+    g_bMessageHandlerInstalled = true;
+    FreeImage_SetOutputMessage(handler ? handler : NoteDecoderMessage);
 }
-} // namespace
 
 FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage, QString* failure)
 {

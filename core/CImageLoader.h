@@ -20,6 +20,10 @@ FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool
                               QString* failure = nullptr);
 // The readable FreeImage format of a file, FIF_UNKNOWN when none.
 FREE_IMAGE_FORMAT ReadableImageFormat(const QString& path);
+// The loader's check of FreeImage's messages (a JPEG that ends early counts as undecodable). A
+// program that installs its own handler with InstallFreeImageMessageHandler hands every message on.
+void DLL_CALLCONV NoteDecoderMessage(FREE_IMAGE_FORMAT fif, const char* message);
+void InstallFreeImageMessageHandler(FreeImage_OutputMessageFunction handler);
 
 class CLoadThread : public QThread
 {

@@ -1,6 +1,57 @@
 #include "COptions.h"
 
+#include <QFile>
+#include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSettings>
+
+#include <cstdio>
+
+#include "CAppPaths.h"
+
 COptions* COptions::m_pInstance = nullptr;
+
+const char* const COptions::LOCALES[6] = {"de_DE", "en_GB", "en_US", "fr_FR", "it_IT", "es_ES"};
+
+namespace
+{
+QMutex g_localeMutex;
+QString g_sSystemLocale;
+
+// Regional variants that share a translation with the main country of their language.
+struct SLocaleReplacement
+{
+    const char* from;
+    const char* to;
+};
+constexpr SLocaleReplacement kReplacements[] = {
+    {"de_AT", "de_DE"}, {"de_CH", "de_DE"}, {"de_LU", "de_DE"}, {"de_LI", "de_DE"}, {"en_AU", "en_GB"},
+    {"en_BZ", "en_GB"}, {"en_CA", "en_GB"}, {"en_CB", "en_GB"}, {"en_IN", "en_GB"}, {"en_IE", "en_GB"},
+    {"en_JM", "en_GB"}, {"en_NZ", "en_GB"}, {"en_PH", "en_GB"}, {"en_ZA", "en_GB"}, {"en_TT", "en_GB"},
+    {"fr_BE", "fr_FR"}, {"fr_CA", "fr_FR"}, {"fr_LU", "fr_FR"}, {"fr_CH", "fr_FR"},
+};
+
+QString LanguageIni()
+{
+    return CAppPaths::UserDataFolder() + QStringLiteral("/language.ini");
+}
+
+QString TranslationsFolder()
+{
+    return CAppPaths::InstallationFolder() + QStringLiteral("/translations");
+}
+
+bool LoadTranslation(QTranslator* translator, const QString& locale)
+{
+    return translator->load(QStringLiteral("hdrhalvero_") + locale, TranslationsFolder());
+}
+
+bool NamesProgram(const QTranslator& translator)
+{
+    return !translator.translate("Program", "VERSION_NAME LUMIVEX").isEmpty();
+}
+} // namespace
 
 COptions* COptions::getInstance()
 {
@@ -13,4 +64,79 @@ void COptions::destroy()
 {
     delete m_pInstance;
     m_pInstance = nullptr;
+}
+
+void COptions::SetSystemLocaleName(const QString& name)
+{
+    QMutexLocker lock(&g_localeMutex);
+    g_sSystemLocale = name;
+}
+
+QString COptions::SystemLocaleName()
+{
+    QMutexLocker lock(&g_localeMutex);
+    return g_sSystemLocale.isEmpty() ? QLocale::system().name() : g_sSystemLocale;
+}
+
+bool COptions::CheckValidLocale(const QString& locale)
+{
+    for (const char* supported : LOCALES)
+        if (locale == QLatin1String(supported))
+            return true;
+    return false;
+}
+
+bool COptions::IsLocaleAvailable(const QString& locale) const
+{
+    QTranslator probe;
+    return LoadTranslation(&probe, locale) && NamesProgram(probe);
+}
+
+void COptions::SetLocale(const QString& locale)
+{
+    if (!CheckValidLocale(locale))
+        return;
+    QSettings settings(LanguageIni(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("locale"), locale);
+    settings.sync();
+    m_sLocale = locale;
+}
+
+void COptions::init()
+{
+    m_bPreviewMode = true;
+    m_bRealTimeMode = true;
+
+    QString candidate;
+    const QString ini = LanguageIni();
+    if (QFile::exists(ini))
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        candidate = settings.value(QStringLiteral("locale")).toString();
+    }
+    else
+    {
+        candidate = SystemLocaleName();
+        for (const SLocaleReplacement& r : kReplacements)
+            candidate.replace(QLatin1String(r.from), QLatin1String(r.to), Qt::CaseInsensitive);
+    }
+    if (!CheckValidLocale(candidate))
+        candidate = QStringLiteral("en_GB");
+
+    LoadTranslation(&m_Translator, candidate);
+    if (!NamesProgram(m_Translator))
+    {
+        for (const char* locale : LOCALES)
+        {
+            if (IsLocaleAvailable(QLatin1String(locale)))
+            {
+                candidate = QLatin1String(locale);
+                LoadTranslation(&m_Translator, candidate);
+                break;
+            }
+        }
+    }
+    std::printf("Selected Locale: %s\n", candidate.toLocal8Bit().constData());
+    std::fflush(stdout);
+    SetLocale(candidate);
 }

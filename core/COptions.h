@@ -1,5 +1,11 @@
-// The process-wide options object: the two working modes that calculations and displays consult.
+// The process-wide options object: the two working modes that calculations and displays consult, the
+// user-interface locale and the translator of the interface's German source texts.
 #pragma once
+
+#include <QString>
+#include <QTranslator>
+
+#include <atomic>
 
 class COptions
 {
@@ -7,10 +13,29 @@ public:
     static COptions* getInstance();
     static void destroy();
 
-    // On: work on the preview-size buffers; off: on the full-size ones.
-    bool m_bPreviewMode = true;
+    // The supported locales, in the order in which a usable translation is looked for.
+    static const char* const LOCALES[6];
+
+    // Chooses and loads the interface language ("language.ini", else the system locale) and turns both
+    // modes on. Prints "Selected Locale: " and the choice; stores it in "language.ini".
+    void init();
+    // Stores a supported locale in "language.ini" and m_sLocale; anything else changes nothing. The
+    // translation follows at the next init.
+    void SetLocale(const QString& locale);
+    static bool CheckValidLocale(const QString& locale);
+    // A translation file for the locale that names the program ("VERSION_NAME LUMIVEX", "Program").
+    bool IsLocaleAvailable(const QString& locale) const;
+
+    // The system locale's name as init sees it; a test may set another (empty: the real one).
+    static void SetSystemLocaleName(const QString& name);
+    static QString SystemLocaleName();
+
+    // On: work on the preview-size buffers; off: on the full-size ones. The batch thread writes it.
+    std::atomic<bool> m_bPreviewMode{true};
     // On: a changed setting is recalculated at once.
     bool m_bRealTimeMode = true;
+    QString m_sLocale;
+    QTranslator m_Translator;
 
 private:
     COptions() = default;

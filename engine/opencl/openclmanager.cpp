@@ -21,6 +21,8 @@ bool g_clLoaded = false;
 // The library stays loaded until the process ends; QLibrary's destructor does not unload it.
 std::unique_ptr<QLibrary> g_clLibrary;
 OpenCLManager::KernelSourceReader g_sourceReader = nullptr;
+// The device type that mode 3 asks for; tests name PoCL's CPU device here to run the GPU road.
+cl_device_type g_gpuDeviceType = CL_DEVICE_TYPE_GPU;
 
 const char* const kSeparator = "_____________________________________________________________";
 
@@ -242,6 +244,16 @@ bool OpenCLManager::checkBuildErr(int status, const char* label, cl_device_id de
     return false;
 }
 
+void OpenCLManager::setGpuDeviceType(cl_device_type type)
+{
+    g_gpuDeviceType = type;
+}
+
+cl_device_type OpenCLManager::gpuDeviceType()
+{
+    return g_gpuDeviceType;
+}
+
 void OpenCLManager::setKernelSourceReader(KernelSourceReader reader)
 {
     g_sourceReader = reader;
@@ -304,7 +316,7 @@ int OpenCLManager::setMaxMemAllocSize(unsigned mode)
     Line("%s", kSeparator);
     Line("OpenCLManager::setMaxMemAllocSize");
     MP_UI_SetMaxMemAllocSize(mode, 0.0);
-    const cl_device_type type = mode == 3 ? CL_DEVICE_TYPE_GPU : CL_DEVICE_TYPE_CPU;
+    const cl_device_type type = mode == 3 ? g_gpuDeviceType : CL_DEVICE_TYPE_CPU;
     Line("Device Type: %d", (int)type);
     if (!g_clLoaded)
     {
@@ -378,7 +390,7 @@ int OpenCLManager::init(unsigned mode)
     else if (mode == 3)
         Line("Initializing OpenCL: GPU");
     int result = 0;
-    const cl_device_type type = mode == 3 ? CL_DEVICE_TYPE_GPU : CL_DEVICE_TYPE_CPU;
+    const cl_device_type type = mode == 3 ? g_gpuDeviceType : CL_DEVICE_TYPE_CPU;
     cl_platform_id platform = nullptr;
     cl_device_id device = nullptr;
 

@@ -62,6 +62,11 @@ public:
     static const OpenCLEntryPoints& entryPoints();
     static bool checkFuncPtr(void* pointer, const char* label);
 
+    // The device type that mode 3 (the GPU) asks for, CL_DEVICE_TYPE_GPU unless a test runs the GPU
+    // road on a CPU device.
+    static void setGpuDeviceType(cl_device_type type);
+    static cl_device_type gpuDeviceType();
+
     // The source of the kernel program; null restores the reader of the resource ":/kernels/MP_calc.cl".
     static void setKernelSourceReader(KernelSourceReader reader);
     static bool readKernelResource(QByteArray* text);

@@ -1,0 +1,158 @@
+// The editor's entry on Linux: the version and plug-in files, installer mode, the start-up log, one
+// running instance per user that takes the arguments of later starts, the start page, the language,
+// the splash screen, the engine, OpenCL on a GPU when the probe allows it, the main window, the event
+// loop and the shutdown in its fixed order.
+#include <QCoreApplication>
+#include <QDir>
+#include <QColor>
+#include <QFile>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QSysInfo>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+#include "CAppPaths.h"
+#include "CGlobalState.h"
+#include "COptions.h"
+#include "HDRApplication.h"
+#include "HDRMainWindow.h"
+#include "HDRStartup.h"
+#include "HDRVersion.h"
+#include "MP_calc.h"
+#include "opencl/openclmanager.h"
+
+namespace
+{
+const char* const kSeparatorLine = "_____________________________________________________________";
+
+// Tests end the event loop this many milliseconds after the window shows.
+int TestQuitDelay()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("HALVERO_TEST_QUIT_AFTER_SHOW_MS", &ok);
+    return ok && ms >= 0 ? ms : -1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const double t0 = MP_UI_GetActualTime();
+
+    // Paths are taken before anything moves the current folder.
+    const QString startFolder = QDir::currentPath();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+
+    HDRApplication app(argc, argv, QLatin1String(kApplicationKey));
+
+    WriteVersionIni();
+    const bool installerMode =
+        !arguments.isEmpty() && arguments.first() == QLatin1String("-InitializeAndExit");
+    if (arguments.isEmpty() || installerMode)
+        WritePluginIni();
+    if (installerMode)
+    {
+        if (arguments.size() > 1)
+            WriteInstallerLanguage(arguments.at(1));
+        return 0;
+    }
+
+    // A later start only hands over its message; it leaves the running instance's log alone.
+    const QString startMessage = BuildStartMessage(arguments, startFolder);
+    const bool secondInstance = app.isRunning();
+    if (!secondInstance)
+    {
+        CAppPaths::MakeUserDataFolder();
+        StartLogging();
+    }
+    PrintLine(QStringLiteral("Programm-ID: ") + QLatin1String(kApplicationKey));
+    std::printf("Programm-Version: %d.%d.%d\n", kVersionMajor, kVersionMinor, kVersionBuild);
+    std::fflush(stdout);
+    if (secondInstance)
+    {
+        PrintLine(QStringLiteral("Application already running: terminating"));
+        PrintLine(QStringLiteral("SendMessage: ") + PrintableMessage(startMessage));
+        app.sendMessage(startMessage);
+        return 0;
+    }
+
+    QDir::setCurrent(CAppPaths::ProgramFolder());
+    OpenStartPage();
+
+    COptions::getInstance()->init();
+    QCoreApplication::installTranslator(&COptions::getInstance()->m_Translator);
+    PrintLine(QString());
+
+    const QString installation = CAppPaths::InstallationFolder();
+    auto splashImage = std::make_unique<QPixmap>(installation + QStringLiteral("/images/") +
+                                                 QStringLiteral("lumivexstartuppro.png"));
+    auto splash = std::make_unique<QSplashScreen>(*splashImage);
+    splash->show();
+    splash->showMessage(QCoreApplication::translate("SplashScreen", "Initialisiere System") +
+                            QStringLiteral("\r\n"),
+                        Qt::AlignBottom | Qt::AlignHCenter, QColor(240, 240, 240));
+    QCoreApplication::processEvents();
+
+    const QString systemLine = SystemLine();
+    PrintLine(systemLine);
+    PrintLine(QStringLiteral("QSysInfo::productVersion: ") + QSysInfo::productVersion());
+
+    const QByteArray textures = QFile::encodeName(installation + QStringLiteral("/textures/"));
+    MP_UI_Init(textures.constData(), QThread::idealThreadCount());
+    std::printf("Setting IdealThreadCount: %d\n", MP_UI_GetIdealThreadCount());
+    std::fflush(stdout);
+
+    const int openCLStatus =
+        ChooseCalculationMethod(CAppPaths::ProgramFolder() + QStringLiteral("/halvero-clcheck"));
+    InstallFreeImageErrorHandler();
+    if (openCLStatus == 0)
+        PrepareKernelSpeeds();
+
+    std::printf("Argc: %d Argv: %s\n", argc, PrintableMessage(startMessage).toUtf8().constData());
+    std::fflush(stdout);
+
+    auto window = std::make_unique<HDRMainWindow>(openCLStatus, startMessage, systemLine);
+    QObject::connect(&app, &HDRApplication::messageAvailable, window.get(), &HDRMainWindow::receiveMessage);
+    app.deliverPendingMessages();
+
+    QSplashScreen* splashScreen = splash.get();
+    HDRMainWindow* mainWindow = window.get();
+    QTimer::singleShot(2500, splashScreen, [splashScreen] { splashScreen->close(); });
+    QTimer::singleShot(2500, mainWindow,
+                       [mainWindow]
+                       {
+                           mainWindow->show();
+                           const int quitDelay = TestQuitDelay();
+                           if (quitDelay >= 0)
+                               QTimer::singleShot(quitDelay, qApp, [] { QCoreApplication::exit(0); });
+                       });
+
+    PrintLine(QLatin1String(kSeparatorLine));
+    PrintLine(QStringLiteral("Starting..."));
+    StopLogging();
+    std::printf("Startup-Time: %d ms\n", static_cast<int>(MP_UI_CalcTimeDifference(t0)));
+    std::fflush(stdout);
+
+    const int result = app.exec();
+
+    PrintLine(QStringLiteral("Shutdown: MP_UI_Release"));
+    MP_UI_Release();
+    PrintLine(QStringLiteral("Shutdown: COptions::destroy"));
+    COptions::destroy();
+    PrintLine(QStringLiteral("Shutdown: OpenCLManager::destroy"));
+    OpenCLManager::destroy();
+    PrintLine(QStringLiteral("Shutdown: CGlobalState::DeleteInstance"));
+    CGlobalState::DeleteInstance();
+    PrintLine(QStringLiteral("Shutdown: main window"));
+    window.reset();
+    PrintLine(QStringLiteral("Shutdown: splash screen"));
+    splash.reset();
+    splashImage.reset();
+    PrintLine(QStringLiteral("Shutdown: application object"));
+    return result;
+}

@@ -1,0 +1,111 @@
+// One running editor per user: later starts hand their arguments to it and end with 0.
+#include <QFileInfo>
+#include <QThread>
+
+#include "editor_process.h"
+
+namespace
+{
+// Reads the first instance's output until a line with the text arrives.
+bool WaitForOutput(QProcess* process, QByteArray* collected, const QByteArray& text, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!collected->contains(text) && timer.elapsed() < timeoutMs)
+    {
+        if (process->state() == QProcess::NotRunning)
+        {
+            *collected += process->readAllStandardOutput();
+            break;
+        }
+        process->waitForReadyRead(100);
+        *collected += process->readAllStandardOutput();
+    }
+    return collected->contains(text);
+}
+} // namespace
+
+TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
+{
+    QProcess first;
+    first.setProcessChannelMode(QProcess::SeparateChannels);
+    Start(&first, {}, Environment(30000));
+    QByteArray output;
+    // A start that arrives while the first is still starting up: its message waits for the window
+    // (it lands in the first's start-up log when it arrives before the log is closed).
+    const QString socket = m_runtime.path() + QStringLiteral("/LUMIVEX_HALVERO_1_3_CD679EE8");
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!QFileInfo::exists(socket) && waiting.elapsed() < 60000)
+        QThread::msleep(5);
+    const SRun early = Run({QStringLiteral("/early/one.jpg")}, Environment());
+    EXPECT_EQ(early.exitCode, 0) << early.err.constData();
+    ASSERT_TRUE(WaitForOutput(&first, &output, "Startup-Time:", 60000)) << output.constData();
+    {
+        QElapsedTimer settle;
+        settle.start();
+        while (!output.contains("/early/one.jpg") && settle.elapsed() < 2000)
+        {
+            first.waitForReadyRead(100);
+            output += first.readAllStandardOutput();
+        }
+        QFile log(UserFile(QStringLiteral("startup.log")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray both = log.readAll() + output;
+        EXPECT_TRUE(both.contains("InterpretReceivedMessage: /early/one.jpg\n")) << both.constData();
+    }
+
+    QTemporaryDir work;
+    const QString umlauts = QString::fromUtf8("/tmp/Fotos mit Ümläuten/Straße im Licht.jpg");
+    const SRun second = Run({umlauts, QStringLiteral("relativ mit blank.tif")}, Environment(), work.path());
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0) << second.err.constData();
+    EXPECT_FALSE(second.out.contains("Shutdown:"));
+    EXPECT_TRUE(InOrder(Lines(second.out), {QStringLiteral("Programm-ID: LUMIVEX_HALVERO_1_3_CD679EE8"),
+                                            QStringLiteral("Application already running: terminating"),
+                                            QStringLiteral("SendMessage: *")}));
+    const QString relative = work.path() + QStringLiteral("/relativ mit blank.tif");
+    EXPECT_TRUE(WaitForOutput(&first, &output, ("InterpretReceivedMessage: " + relative).toUtf8(), 20000))
+        << output.constData();
+
+    const SRun empty = Run({}, Environment());
+    EXPECT_EQ(empty.exitCode, 0) << empty.err.constData();
+    EXPECT_TRUE(WaitForOutput(&first, &output, "Message received: \n", 20000)) << output.constData();
+
+    // Two starts at nearly the same moment: both messages arrive.
+    QProcess quickA, quickB;
+    Start(&quickA, {QStringLiteral("/q/one.jpg")}, Environment());
+    Start(&quickB, {QStringLiteral("/q/two.jpg")}, Environment());
+    ASSERT_TRUE(quickA.waitForFinished(60000));
+    ASSERT_TRUE(quickB.waitForFinished(60000));
+    EXPECT_EQ(quickA.exitCode(), 0) << quickA.readAllStandardError().constData();
+    EXPECT_EQ(quickB.exitCode(), 0) << quickB.readAllStandardError().constData();
+    EXPECT_TRUE(WaitForOutput(&first, &output, "InterpretReceivedMessage: /q/one.jpg\n", 20000))
+        << output.constData();
+    EXPECT_TRUE(WaitForOutput(&first, &output, "InterpretReceivedMessage: /q/two.jpg\n", 20000))
+        << output.constData();
+
+    const QStringList lines = Lines(output);
+    EXPECT_TRUE(InOrder(lines, {QStringLiteral("Message received: ") + umlauts + QLatin1Char(' ') + relative,
+                                QStringLiteral("InterpretReceivedMessage: ") + umlauts,
+                                QStringLiteral("InterpretReceivedMessage: ") + relative,
+                                QStringLiteral("Message received: ")}));
+
+    // The later starts left the running instance's start-up log as it was.
+    {
+        QFile log(UserFile(QStringLiteral("startup.log")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        EXPECT_TRUE(text.startsWith("Programm-ID: LUMIVEX_HALVERO_1_3_CD679EE8\n")) << text.constData();
+        EXPECT_TRUE(text.contains("\nStarting...\n"));
+        EXPECT_FALSE(text.contains('\0'));
+        EXPECT_FALSE(text.contains("Application already running"));
+    }
+
+    // A start after the first instance was killed (its socket left behind) is a first instance again.
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(60000));
+    const SRun again = Run({}, Environment());
+    EXPECT_EQ(again.exitCode, 0) << again.err.constData();
+    EXPECT_TRUE(again.out.contains("Shutdown: application object"));
+}

@@ -1,0 +1,41 @@
+// Every modal message box and file dialog of the program runs through here, so that tests can answer
+// them without a user. Without an answerer the box or dialog runs as usual.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QMessageBox;
+class QWidget;
+
+class CDialogAnswerer
+{
+public:
+    enum EFileDialog
+    {
+        eOpenFile,
+        eOpenFiles,
+        eSaveFile,
+        eFolder
+    };
+    struct SFileDialogRequest
+    {
+        EFileDialog eKind = eOpenFile;
+        QString sCaption;
+        QString sFolder;
+        QString sFilter;
+    };
+    using BoxAnswerer = std::function<int(QMessageBox* box)>;
+    using FileAnswerer = std::function<QStringList(const SFileDialogRequest& request)>;
+
+    // Runs the box modally (or asks the answerer); the box's result.
+    static int ExecMessageBox(QMessageBox* box);
+    // The chosen paths; empty when cancelled.
+    static QStringList RunFileDialog(QWidget* parent, const SFileDialogRequest& request);
+
+    // Null restores the real boxes and dialogs.
+    static void SetBoxAnswerer(BoxAnswerer answerer);
+    static void SetFileAnswerer(FileAnswerer answerer);
+};

@@ -1,0 +1,16 @@
+// Hands addresses to the desktop's browser; tests put a recorder in its place.
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+
+class CUrlOpener
+{
+public:
+    using Opener = std::function<bool(const QUrl& url)>;
+
+    static bool Open(const QUrl& url);
+    // Null restores the desktop's services.
+    static void SetOpener(Opener opener);
+};
