@@ -3,7 +3,6 @@
 // sees the mode the user chose.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 
 #include <atomic>
@@ -64,9 +63,7 @@ protected:
     // The street bracket loaded at full size with the merge's start values, then cut.
     bool LoadStreet(CExposureSeries& s)
     {
-        // The environment may name the shared data folder for a checkout that does not sit beside it.
-        const QString dir = qEnvironmentVariable("HALVERO_SHARED_DATA_DIR", QStringLiteral(HALVERO_SHARED_DATA_DIR)) +
-                            QStringLiteral("/brackets/street-png/");
+        const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-png/");
         QVector<SExposure> entries;
         for (const char* n : {"DSC_0092", "DSC_0094", "DSC_0096", "DSC_0098", "DSC_0100", "DSC_0102"})
         {
@@ -118,31 +115,33 @@ TEST_F(MergeThreads, MergeBesideScratchBufferChurnGivesTheLoneResultAndTheUsersM
 
         std::atomic<bool> stop{false};
         std::atomic<long> reads{0}, otherMode{0}, churns{0};
-        std::thread churner([&] {
-            uint64_t bytes = 4096;
-            while (!stop.load())
+        std::thread churner(
+            [&]
             {
-                MP_ClearBuffer();
+                uint64_t bytes = 4096;
+                while (!stop.load())
                 {
-                    // A driver's use of the block: under the lock from the growth to the last write.
-                    MP::EngineLock lock;
-                    void* block = MP_UpdateBuffer(bytes);
-                    if (block)
-                        std::memset(block, 0xA5, bytes);
+                    MP_ClearBuffer();
+                    {
+                        // A driver's use of the block: under the lock from the growth to the last write.
+                        MP::EngineLock lock;
+                        void* block = MP_UpdateBuffer(bytes);
+                        if (block)
+                            std::memset(block, 0xA5, bytes);
+                    }
+                    bytes = bytes >= (256u << 10) ? 4096 : bytes * 2;
+                    ++churns;
+                    // The mode is read between the churns as a paint would, without the lock; the pauses
+                    // leave the lock to the merge most of the time, as a GUI thread does.
+                    for (int i = 0; i < 20; ++i)
+                    {
+                        ++reads;
+                        if (options->m_bPreviewMode != userPreview)
+                            ++otherMode;
+                        std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    }
                 }
-                bytes = bytes >= (256u << 10) ? 4096 : bytes * 2;
-                ++churns;
-                // The mode is read between the churns as a paint would, without the lock; the pauses
-                // leave the lock to the merge most of the time, as a GUI thread does.
-                for (int i = 0; i < 20; ++i)
-                {
-                    ++reads;
-                    if (options->m_bPreviewMode != userPreview)
-                        ++otherMode;
-                    std::this_thread::sleep_for(std::chrono::microseconds(100));
-                }
-            }
-        });
+            });
 
         int mismatches = 0, failed = 0;
         for (int round = 0; round < c.rounds; ++round)

@@ -33,10 +33,12 @@ std::vector<SProbe> g_probes;
 bool SecondThreadTakesLock()
 {
     bool taken = false;
-    std::thread other([&taken] {
-        MP::EngineTryLock lock;
-        taken = lock.ownsLock();
-    });
+    std::thread other(
+        [&taken]
+        {
+            MP::EngineTryLock lock;
+            taken = lock.ownsLock();
+        });
     other.join();
     return taken;
 }
@@ -119,10 +121,12 @@ TEST_F(EngineLockRoutines, ClearFromAnotherThreadWaitsForTheBlocksUser)
         MP::EngineLock lock;
         unsigned char* block = static_cast<unsigned char*>(MP_UpdateBuffer(1 << 16));
         ASSERT_NE(block, nullptr);
-        clearer = std::thread([&cleared] {
-            MP_ClearBuffer();
-            cleared = true;
-        });
+        clearer = std::thread(
+            [&cleared]
+            {
+                MP_ClearBuffer();
+                cleared = true;
+            });
         for (int round = 0; round < 20; ++round)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
