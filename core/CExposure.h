@@ -80,6 +80,8 @@ public:
     // Edits
     void ReExpose(float value);
     bool Synthetic(const CExposure* source, float value);
+    // The same in the given size (preview or full) rather than the user's mode.
+    bool Synthetic(const CExposure* source, float value, bool preview);
     void Flip();
     void Mirror();
     void RotateRight();

@@ -137,18 +137,18 @@ bool CExposureSeries::HDR(bool force, bool)
     host->FitToScreenOnFirstCalculation();
     MP_Pre_calcPixelMWtable(host->RawDevSettings().fDeGhostBlend);
 
-    COptions* options = COptions::getInstance();
-    const bool entryPreview = options->m_bPreviewMode;
+    const bool entryPreview = COptions::getInstance()->m_bPreviewMode;
     const int passes = entryPreview ? 1 : 2;
     const QByteArray kernel = m_strKernelName.toLatin1();
     const bool detail = MP_UI_checkKernelIsDetailRemove(kernel.constData()) != 0;
     const bool focus = MP_UI_checkKernelIsFocusStacking(kernel.constData()) != 0;
     bool ok = true;
 
+    // Each pass hands its own size to what it calls; the user's mode stays as it is for every other
+    // thread (a paint, a getter) throughout the merge.
     for (int pass = 0; pass < passes && ok; ++pass)
     {
-        options->m_bPreviewMode = passes == 1 ? entryPreview : pass == 0;
-        const bool preview = options->m_bPreviewMode;
+        const bool preview = passes == 1 ? entryPreview : pass == 0;
         const bool reporting = pass == passes - 1;
         Post(reporting, tr("Berechne HDR-Bild"), 0.0f);
 
@@ -158,13 +158,13 @@ bool CExposureSeries::HDR(bool force, bool)
             const double since = MP_UI_CalcTimeDifference(g_lastPassStart.exchange(now));
             timing.Write(true, "_____________________________________________________________");
             timing.Write(true, "%11.4f ms Time since last HDR - MP_buffer_size: %" PRIu64, since,
-                         static_cast<uint64_t>(MP_buffer_size));
+                         MP_buffer_size.load(std::memory_order_relaxed));
         }
 
         // Without a master a synthetic exposure keeps the image it has.
         for (CExposure* e : m_vecExposures)
             if (e && e->m_bSynthetic && e->m_bSyntheticPreviewOnly != preview && m_pMaster)
-                e->Synthetic(m_pMaster, e->m_fExposureValue);
+                e->Synthetic(m_pMaster, e->m_fExposureValue, preview);
 
         MP_HDR_DATA data;
         MP_Params params;
@@ -384,7 +384,7 @@ bool CExposureSeries::HDR(bool force, bool)
         {
             const double ms = Ms(total);
             timing.Write(false, "%11.4f ms HDR calculation time - MP_buffer_size: %" PRIu64, ms,
-                         static_cast<uint64_t>(MP_buffer_size));
+                         MP_buffer_size.load(std::memory_order_relaxed));
             timing.Write(true, " (%5.2f Megapixel/s)",
                          ms > 0.0 ? static_cast<double>(w) * static_cast<double>(h) / ms / 1000.0 : 0.0);
         }
@@ -410,7 +410,6 @@ bool CExposureSeries::HDR(bool force, bool)
             ok = false;
         }
     }
-    options->m_bPreviewMode = entryPreview;
     if (ok && !host->IsPostProcessingDockVisible())
         host->UpdateCompareWindow();
     MP_UI_SetPanoramaMode(panorama);

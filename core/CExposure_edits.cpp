@@ -87,6 +87,11 @@ void CExposure::ReExpose(float value)
 
 bool CExposure::Synthetic(const CExposure* source, float value)
 {
+    return Synthetic(source, value, COptions::getInstance()->m_bPreviewMode);
+}
+
+bool CExposure::Synthetic(const CExposure* source, float value, bool preview)
+{
     if (!source)
     {
         if (m_strFilePath.isEmpty())
@@ -105,7 +110,6 @@ bool CExposure::Synthetic(const CExposure* source, float value)
     }
     m_bSynthetic = true;
     m_fExposureValue = value < 0.0f ? 0.5f : value;
-    const bool preview = COptions::getInstance()->m_bPreviewMode;
     m_bSyntheticPreviewOnly = preview;
     MP_Params params;
     std::memset(&params, 0, sizeof(params));

@@ -30,7 +30,9 @@ public:
     static void SetSystemLocaleName(const QString& name);
     static QString SystemLocaleName();
 
-    // On: work on the preview-size buffers; off: on the full-size ones. The batch thread writes it.
+    // On: work on the preview-size buffers; off: on the full-size ones. The user's choice (the GUI thread
+    // and the batch thread write it), read by workers on any thread; an operation that works in another
+    // size hands that size to what it calls instead of switching this.
     std::atomic<bool> m_bPreviewMode{true};
     // On: a changed setting is recalculated at once.
     bool m_bRealTimeMode = true;

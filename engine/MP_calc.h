@@ -320,7 +320,8 @@ extern float MP_eptemp_table[MP_TABLE_SIZE];
 
 // ---------------------------------------------------------------------------------------------------
 // Texture slots: 0 .. 1023; a slot owns its block (malloc'ed, freed with free). Indices outside the
-// range are refused: setters do nothing, getters return null, -1 or 0.
+// range are refused: setters do nothing, getters return null, -1 or 0. Allocating, handing over and
+// freeing blocks take the engine lock.
 // ---------------------------------------------------------------------------------------------------
 
 constexpr int MP_TEXTURE_SLOTS = 1024;
@@ -356,11 +357,14 @@ double MP_UI_GetTextureMemory();
 // Scratch buffer: one grow-only block per process for the one driver running at a time.
 // ---------------------------------------------------------------------------------------------------
 
+// The block is valid only while the engine lock is held (runtime/MP_enginelock.h); the capacity may
+// be read anywhere for reports.
 extern void* MP_buffer;
-extern uint64_t MP_buffer_size;
+extern std::atomic<uint64_t> MP_buffer_size;
 
 // A block of at least bytes (the current one when it is large enough, contents undefined); null when
-// the memory is exhausted.
+// the memory is exhausted. Both take the engine lock themselves; a caller that uses the block holds
+// the lock from this call to its last use.
 void* MP_UpdateBuffer(uint64_t bytes);
 void MP_ClearBuffer();
 

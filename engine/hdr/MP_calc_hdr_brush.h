@@ -9,6 +9,8 @@
 #include <cstdint>
 
 // Cursor cache: the preview reads MP_Brush_buffer as an ARGB32 image of MP_Brush_sx x MP_Brush_sy.
+// Built, read and released on the GUI thread only (no engine operation touches it), so it takes no
+// lock: a paint must never wait for a merge.
 extern uint32_t* MP_Brush_buffer;
 extern int MP_Brush_sx;
 extern int MP_Brush_sy;

@@ -507,6 +507,7 @@ int RunDetail(Variant variant, MP_HDR_DATA* data, int classes, int radius, int c
 void MP_calcDetailCompressionTable(float exponent)
 {
     MP::EngineLock lock;
+    MP::ProbeEngineLock("MP_calcDetailCompressionTable");
     TaskFuncParams tp;
     tp.vars = &exponent;
     tp.y_start = 0;

@@ -7,6 +7,7 @@
 
 #include "MP_calc.h"
 #include "kernels/MP_kernelhelpers.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -81,6 +82,8 @@ int MP_HDRwidestHalfWidth(const MP_Params* params, int r)
 
 void MP_HDRfillSpatialTable(const MP_Params* params, int r, float s)
 {
+    MP::EngineLock lock;
+    MP::ProbeEngineLock("MP_HDRfillSpatialTable");
     const int hw = MP_HDRwidestHalfWidth(params, r);
     for (int dy = -r; dy <= r; ++dy)
     {

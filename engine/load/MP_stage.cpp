@@ -713,6 +713,7 @@ void MP_TaskPre_calcPixelEPtable(TaskFuncParams tp)
 void MP_Pre_calcPixelMWtable(float blend)
 {
     MP::EngineLock lock;
+    MP::ProbeEngineLock("MP_Pre_calcPixelMWtable");
     TaskParamsV.value0 = 2.0f * blend;
     TaskParams.vars = &TaskParamsV;
     MP::RunTableSlices(MP_TaskPre_calcPixelMWtable, TaskParams);
@@ -721,6 +722,7 @@ void MP_Pre_calcPixelMWtable(float blend)
 void MP_Pre_calcPixelLItable(float x)
 {
     MP::EngineLock lock;
+    MP::ProbeEngineLock("MP_Pre_calcPixelLItable");
     TaskParamsV.value0 = x * 0.999f + 1.0f + 0.001f;
     TaskParams.vars = &TaskParamsV;
     MP::RunTableSlices(MP_TaskPre_calcPixelLItable, TaskParams);
@@ -731,6 +733,7 @@ void MP_Pre_calcPixelEPtable(float exponent, float multiplier)
     if (!(multiplier >= 0.001f))
         return;
     MP::EngineLock lock;
+    MP::ProbeEngineLock("MP_Pre_calcPixelEPtable");
     TaskParamsV.value0 = exponent;
     TaskParamsV.value1 = multiplier;
     TaskParams.vars = &TaskParamsV;

@@ -2,6 +2,10 @@
 // for its whole run (kernel dispatch, OpenCL execution, pooled renderers), on whatever thread it runs.
 // The pool's records and the shared scratch tables have no lock of their own, so two driving threads
 // must never interleave. Tasks never take it.
+//
+// The routines that free, grow or clear a shared engine buffer (the scratch buffer, the texture
+// slots) and those that rewrite a shared table take it themselves, so a caller that forgets it can
+// never free or rewrite memory under another thread's running operation.
 #pragma once
 
 #include <mutex>
@@ -35,4 +39,10 @@ public:
 private:
     std::unique_lock<std::recursive_mutex> m_lock;
 };
+
+// Test probe: the buffer and table routines above call it with their own name while they hold the
+// lock, so a test can check from a second thread that the lock is really held. Null outside tests.
+using EngineLockProbe = void (*)(const char* routine);
+void SetEngineLockProbe(EngineLockProbe probe);
+void ProbeEngineLock(const char* routine);
 } // namespace MP

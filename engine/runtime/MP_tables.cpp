@@ -1,5 +1,6 @@
 // The engine's lookup tables, shared scratch tables, texture slots and scratch buffer.
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,10 +55,14 @@ void MP_UI_InitTexturesData()
     }
 }
 
+// The slot routines that free or replace a block hold the engine lock: a filter reads the blocks
+// while it runs, and a block freed under it would be read after its release.
 void MP_UI_AllocTextureData(int index, int sizeX, int sizeY, int itemSize, int type)
 {
     if (!ValidTexture(index))
         return;
+    MP::EngineLock lock;
+    MP::ProbeEngineLock("MP_UI_AllocTextureData");
     MP_UI_FreeTextureData(index);
     // The byte count is formed in 64 bits; negative sizes and counts beyond the address space are
     // refused, leaving the slot empty like a failed allocation.
@@ -83,6 +88,8 @@ void MP_UI_SetTextureData(int index, int sizeX, int sizeY, void* data, int itemS
 {
     if (!ValidTexture(index))
         return;
+    MP::EngineLock lock;
+    MP::ProbeEngineLock("MP_UI_SetTextureData");
     MP_texturePointer[index] = data;
     MP_textureSizeX[index] = sizeX;
     MP_textureSizeY[index] = sizeY;
@@ -91,7 +98,11 @@ void MP_UI_SetTextureData(int index, int sizeX, int sizeY, void* data, int itemS
 
 void MP_UI_FreeTextureData(int index)
 {
-    if (!ValidTexture(index) || !MP_texturePointer[index])
+    if (!ValidTexture(index))
+        return;
+    MP::EngineLock lock;
+    MP::ProbeEngineLock("MP_UI_FreeTextureData");
+    if (!MP_texturePointer[index])
         return;
     free(MP_texturePointer[index]);
     MP_texturePointer[index] = nullptr;
@@ -103,6 +114,8 @@ void MP_UI_FreeTextureData(int index)
 
 void MP_UI_FreeTexturesData()
 {
+    MP::EngineLock lock;
+    MP::ProbeEngineLock("MP_UI_FreeTexturesData");
     for (int i = 0; i < MP_TEXTURE_SLOTS; ++i)
     {
         free(MP_texturePointer[i]);
@@ -163,24 +176,31 @@ double MP_UI_GetTextureMemory()
 // ---------------------------------------------------------------------------------------------------
 // Scratch buffer
 
+// Both routines hold the engine lock, so a clear from one thread waits until the operation that uses
+// the block on another thread has finished. The capacity is an atomic for the timing lines that read
+// it without the lock.
 void* MP_buffer = nullptr;
-uint64_t MP_buffer_size = 0;
+std::atomic<uint64_t> MP_buffer_size{0};
 
 void* MP_UpdateBuffer(uint64_t bytes)
 {
-    if (MP_buffer_size >= bytes)
+    MP::EngineLock lock;
+    MP::ProbeEngineLock("MP_UpdateBuffer");
+    if (MP_buffer_size.load(std::memory_order_relaxed) >= bytes)
         return MP_buffer;
     free(MP_buffer);
     MP_buffer = bytes <= static_cast<uint64_t>(PTRDIFF_MAX) ? malloc(static_cast<size_t>(bytes)) : nullptr;
-    MP_buffer_size = MP_buffer ? bytes : 0;
+    MP_buffer_size.store(MP_buffer ? bytes : 0, std::memory_order_relaxed);
     return MP_buffer;
 }
 
 void MP_ClearBuffer()
 {
+    MP::EngineLock lock;
+    MP::ProbeEngineLock("MP_ClearBuffer");
     free(MP_buffer);
     MP_buffer = nullptr;
-    MP_buffer_size = 0;
+    MP_buffer_size.store(0, std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------------------------------------------

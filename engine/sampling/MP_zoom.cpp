@@ -535,6 +535,9 @@ void MP_UI_zoomPreviewPictureInterpolateQuantize(const float* src, float* dst, f
 
 int MP_UI_CalcZoomTable(int type)
 {
+    // The samplers of running zoom and view operations read the table.
+    MP::EngineLock lock;
+    MP::ProbeEngineLock("MP_UI_CalcZoomTable");
     const float pi = 3.14159265f;
     for (int i = 0; i < MP_ZOOMTABLE_SIZE; ++i)
     {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "load/MP_stage.h"
@@ -213,6 +214,8 @@ static void MP_Task_calcPixelTMkernelexptable(TaskFuncParams tp)
 
 void MP_calcPixelTMkernelexptable(int r, float factor, int halfWidth)
 {
+    MP::EngineLock lock;
+    MP::ProbeEngineLock("MP_calcPixelTMkernelexptable");
     r = std::clamp(r, 0, MP_MAX_TM_KERNELSIZE);
     TaskParamsV.r = r;
     TaskParamsV.halfWidth = std::max(r, std::min(halfWidth, MP_MAX_TM_KERNELSIZE));
