@@ -17,6 +17,7 @@
 #include "runtime/MP_enginelock.h"
 #include "sampling/MP_blur.h"
 #include "sampling/MP_zoom.h"
+#include "views/MP_painters.h"
 #include "views/MP_stats.h"
 
 float stencil_bestx[MP_STENCIL_SLOTS];
@@ -439,4 +440,74 @@ void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t* s
     params->p[0][1] = 100.0f;
     MP_calcPixelautomaticbwpoint(static_cast<unsigned>(width), static_cast<unsigned>(height), dst, dst, 6, 6, params);
     std::free(params);
+}
+
+void MP_paintCircle(int dash, int width, int height, uint16_t* image, int red, int green, float x, float y,
+                    float size, int blue)
+{
+    if (!image || width < 1 || height < 1 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(size))
+        return;
+    const float minSide = static_cast<float>(std::min(width, height));
+    const float radius = minSide * 0.5f * size;
+    // A circle far larger than the image would plot points that all fall outside; bound the count.
+    const float points = std::min(2.0f * 3.1415927f * size * minSide * 0.5f + 1.0f, 4194304.0f);
+    const int n = std::max(0, static_cast<int>(points));
+    const int period = std::max(1, dash);
+    const float cx = x * static_cast<float>(width), cy = y * static_cast<float>(height);
+    for (int i = 0; i < n; ++i)
+    {
+        if (i % period > (period >> 1))
+            continue;
+        const float a = static_cast<float>(i) / static_cast<float>(n) * 2.0f * 3.1415927f;
+        const int px = static_cast<int>(cx + std::cos(a) * radius);
+        const int py = static_cast<int>(cy + std::sin(a) * radius);
+        if (px < 0 || px >= width || py < 0 || py >= height)
+            continue;
+        uint16_t* p = image + (static_cast<size_t>(py) * width + px) * 3;
+        p[0] = static_cast<uint16_t>(red * 256);
+        p[1] = static_cast<uint16_t>(green * 256);
+        p[2] = static_cast<uint16_t>(blue * 256);
+    }
+}
+
+void MP_UI_StencilPaint2BufferAll(int count, const float* dstX, const float* dstY, const float* radius,
+                                  const float* srcX, const float* srcY, float unusedA, float unusedB, int width,
+                                  int height, uint16_t* image)
+{
+    (void)unusedA;
+    (void)unusedB;
+    if (!dstX || !dstY || !radius || !srcX || !srcY || !image || width < 1 || height < 1)
+        return;
+    count = std::max(0, std::min(count, MP_STENCIL_MAX));
+    const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+    const float minSide = static_cast<float>(std::min(width, height));
+    for (int i = 0; i < count; ++i)
+    {
+        if (!Inside01(dstX[i]) || !Inside01(dstY[i]) || !Inside01(srcX[i]) || !Inside01(srcY[i]) ||
+            !std::isfinite(radius[i]))
+            continue;
+        const float R = minSide * radius[i];
+        const float sx = srcX[i] * fw, sy = srcY[i] * fh, dx = dstX[i] * fw, dy = dstY[i] * fh;
+        const float vx = dx - sx, vy = dy - sy;
+        const float len = std::sqrt(vx * vx + vy * vy);
+        if (len > 2.0f * R)
+        {
+            const float ux = vx / len, uy = vy / len;
+            const float ax = sx + ux * R, ay = sy + uy * R, bx = dx - ux * R, by = dy - uy * R;
+            MP_lineToBuffer(image, width, height, 65535, 65535, 65535, ax, ay, bx, by);
+            const float head = 0.01f * minSide;
+            if (len - 2.0f * R > head)
+                for (float turn : {0.6108653f, -0.6108653f})
+                {
+                    const float c = std::cos(turn), s = std::sin(turn);
+                    const float hx = -(ux * c - uy * s) * head, hy = -(ux * s + uy * c) * head;
+                    MP_lineToBuffer(image, width, height, 65535, 65535, 65535, bx, by, bx + hx, by + hy);
+                }
+        }
+        const float size = 2.0f * radius[i];
+        MP_paintCircle(9, width, height, image, 0, 0, srcX[i] + 1.0f / fw, srcY[i] + 1.0f / fh, size, 0);
+        MP_paintCircle(9, width, height, image, 0, 255, srcX[i], srcY[i], size, 0);
+        MP_paintCircle(0, width, height, image, 0, 0, dstX[i] + 1.0f / fw, dstY[i] + 1.0f / fh, size, 0);
+        MP_paintCircle(0, width, height, image, 255, 255, dstX[i], dstY[i], size, 255);
+    }
 }

@@ -42,3 +42,14 @@ void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t* s
 // The curve exponent and the mix (out of 256) of the variation view at an intensity.
 float MP_StencilVariationExponent(float intensity);
 int MP_StencilVariationMix(float intensity);
+
+// Plots a circle of radius min(width, height) * 0.5 * size around (x * width, y * height) in the colour
+// (red, green, blue) * 256; with dash > 1 only the first half of every dash period of points is drawn.
+void MP_paintCircle(int dash, int width, int height, uint16_t* image, int red, int green, float x, float y,
+                    float size, int blue);
+// Draws every stencil: an arrow from the source circle's rim to the destination circle's rim, a dashed
+// green source circle and a white destination circle, each with a black shadow one pixel down-right.
+// The two unnamed floats are not read.
+void MP_UI_StencilPaint2BufferAll(int count, const float* dstX, const float* dstY, const float* radius,
+                                  const float* srcX, const float* srcY, float unusedA, float unusedB, int width,
+                                  int height, uint16_t* image);

@@ -383,3 +383,36 @@ TEST_F(Stencil, VariationCurveAndMix)
     // Null images do nothing.
     MP_UI_StencilCalcVariationToBuffer(w, h, nullptr, out.data(), 1.0f);
 }
+
+TEST_F(Stencil, OverlayCirclesAndArrow)
+{
+    const int w = 40, h = 40;
+    Image im(static_cast<size_t>(w) * h * 3, 0x1111);
+    // Solid circle of radius 10 around (20, 20): 63 points, all drawn.
+    MP_paintCircle(0, w, h, im.data(), 255, 0, 0.5f, 0.5f, 0.5f, 0);
+    EXPECT_EQ(Px(im, w, 30, 20)[0], 255 * 256);
+    EXPECT_EQ(Px(im, w, 30, 20)[1], 0);
+    EXPECT_EQ(Px(im, w, 20, 20)[0], 0x1111);
+    int solid = 0;
+    for (size_t k = 0; k < im.size(); k += 3)
+        solid += im[k] == 255 * 256;
+    // Dashed with period 9: points 0..4 of every 9 only.
+    Image dashed(im.size(), 0x1111);
+    MP_paintCircle(9, w, h, dashed.data(), 255, 0, 0.5f, 0.5f, 0.5f, 0);
+    int drawn = 0;
+    for (size_t k = 0; k < dashed.size(); k += 3)
+        drawn += dashed[k] == 255 * 256;
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, solid);
+    // A huge circle returns at once and draws nothing inside.
+    MP_paintCircle(0, w, h, dashed.data(), 1, 1, 0.5f, 0.5f, 1.0e30f, 1);
+
+    Image pic(im.size(), 0x1111);
+    const float dx[1] = {0.75f}, dy[1] = {0.5f}, r[1] = {0.1f}, sx[1] = {0.25f}, sy[1] = {0.5f};
+    MP_UI_StencilPaint2BufferAll(1, dx, dy, r, sx, sy, 0.f, 0.f, w, h, pic.data());
+    EXPECT_EQ(Px(pic, w, 20, 20)[0], 65535); // the arrow's shaft between the rims
+    EXPECT_EQ(Px(pic, w, 34, 20)[0], 65280); // the destination circle's rim: white
+    EXPECT_EQ(Px(pic, w, 14, 20)[1], 65280); // the source circle's first dash: green
+    EXPECT_EQ(Px(pic, w, 14, 20)[0], 0);
+    MP_UI_StencilPaint2BufferAll(1, nullptr, dy, r, sx, sy, 0.f, 0.f, w, h, pic.data());
+}
