@@ -452,3 +452,99 @@ int MP_UI_previewSequenceTimeline(int srcW, int srcH, int stripW, int stripH, in
     std::free(strip);
     return 0;
 }
+
+namespace
+{
+// Half and half of a picture pixel and a 0xRRGGBB colour.
+inline uint32_t MixHalf(uint32_t p, uint32_t colour)
+{
+    uint32_t out = 0xFF000000u;
+    for (int s = 0; s < 24; s += 8)
+        out |= ((((p >> s) & 0xFFu) + ((colour >> s) & 0xFFu)) >> 1) << s;
+    return out;
+}
+
+bool RadarSizeOk(int width, int height, int pitch)
+{
+    return width > 0 && height > 0 && pitch >= width;
+}
+
+// First source index of a window of `window` pixels starting near `start`, moved inside [0, size).
+int WindowStart(float start, int window, int size)
+{
+    const float limited = std::max(-1.0e9f, std::min(1.0e9f, std::isfinite(start) ? start : 0.0f));
+    int s = static_cast<int>(limited);
+    if (s > size - window)
+        s = size - window;
+    return std::max(0, s);
+}
+} // namespace
+
+int MP_UI_argb_clearRadarCompare(uint32_t* dst, int width, int height, int pitch)
+{
+    if (!dst)
+        return -2;
+    if (!RadarSizeOk(width, height, pitch))
+        return 0;
+    const uint32_t bg = 0xFF000000u | (static_cast<uint32_t>(MP_UI_GetBackgroundColor()) & 0xFFFFFFu);
+    const uint32_t line = static_cast<uint32_t>(MP_UI_GetLineColor(2)) & 0xFFFFFFu;
+    for (int r = 0; r < height; ++r)
+    {
+        uint32_t* row = dst + static_cast<int64_t>(r) * pitch;
+        std::fill(row, row + width, bg);
+        row[width / 2] = MixHalf(bg, line);
+    }
+    return 0;
+}
+
+int MP_UI_argb_paintRadarCompare(uint32_t* dst, int width, int height, int pitch, int imgW, int imgH, float x,
+                                 float y, const uint16_t* imageA, const uint16_t* imageB, int mode, int frame)
+{
+    if (!dst || !imageA || !imageB)
+        return -2;
+    if (!RadarSizeOk(width, height, pitch) || imgW < 1 || imgH < 1)
+        return 0;
+    const int half = width / 2;
+    const int windowW = mode == 1 ? std::max(1, half) : width;
+    const float startX = mode == 1 ? x * static_cast<float>(imgW) - static_cast<float>(width) / 4.0f
+                                   : x * static_cast<float>(imgW) - static_cast<float>(width) / 2.0f;
+    const int sx0 = WindowStart(startX, windowW, imgW);
+    const int sy0 = WindowStart(y * static_cast<float>(imgH) - static_cast<float>(height) / 2.0f, height, imgH);
+    for (int r = 0; r < height; ++r)
+    {
+        uint32_t* row = dst + static_cast<int64_t>(r) * pitch;
+        const int sy = sy0 + r;
+        for (int c = 0; c < width; ++c)
+        {
+            const bool left = c < half;
+            const int sx = sx0 + (mode == 1 && !left ? c - half : c);
+            uint32_t p = 0xFF000000u;
+            if (sx >= 0 && sx < imgW && sy >= 0 && sy < imgH)
+            {
+                const uint16_t* s = (left ? imageA : imageB) + (static_cast<int64_t>(sy) * imgW + sx) * 3;
+                p = Argb(s[0] >> 8u, s[1] >> 8u, s[2] >> 8u);
+            }
+            if (c == 0 || r == 0 || c == width - 1 || r == height - 1)
+                p = 0xFF000000u | ((p >> 1) & 0x7F7F7Fu);
+            row[c] = p;
+        }
+    }
+    const uint32_t line = static_cast<uint32_t>(MP_UI_GetLineColor(2)) & 0xFFFFFFu;
+    for (int r = 0; r < height; ++r)
+    {
+        uint32_t* p = dst + static_cast<int64_t>(r) * pitch + half;
+        *p = MixHalf(*p, line);
+    }
+    if (frame)
+    {
+        const uint32_t border = 0xFF000000u | (static_cast<uint32_t>(MP_UI_GetLineColor(3)) & 0xFFFFFFu);
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c)
+            {
+                const bool edge = c < 3 || r < 3 || c >= width - 3 || r >= height - 3;
+                if (edge && ((c + r) & 4) == 0)
+                    dst[static_cast<int64_t>(r) * pitch + c] = border;
+            }
+    }
+    return 0;
+}

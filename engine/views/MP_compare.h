@@ -33,3 +33,9 @@ int MP_UI_previewSequenceBlend(int srcW, int srcH, const uint16_t* imageA, const
 // a working buffer cannot be had or a buffer is null.
 int MP_UI_previewSequenceTimeline(int srcW, int srcH, int stripW, int stripH, int frameCount,
                                   const uint16_t* const* frames, uint32_t* dst, int interpolate);
+// The radar comparison: background with a mixed centre line; then image A left and image B right of
+// the centre around the relative position (x, y), one shared half-width window in mode 1, one
+// full-width window otherwise. 0, or -2 for a null buffer.
+int MP_UI_argb_clearRadarCompare(uint32_t* dst, int width, int height, int pitch);
+int MP_UI_argb_paintRadarCompare(uint32_t* dst, int width, int height, int pitch, int imgW, int imgH, float x,
+                                 float y, const uint16_t* imageA, const uint16_t* imageB, int mode, int frame);

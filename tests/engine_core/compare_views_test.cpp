@@ -346,3 +346,62 @@ TEST(Timeline, DegenerateSizes)
         ASSERT_EQ(p, 5u);
 }
 } // namespace
+
+namespace
+{
+uint32_t Half(uint32_t p, uint32_t c)
+{
+    uint32_t out = 0xFF000000u;
+    for (int s = 0; s < 24; s += 8)
+        out |= ((((p >> s) & 0xFFu) + ((c >> s) & 0xFFu)) >> 1) << s;
+    return out;
+}
+
+// Red carries the column, green the row.
+Image Coordinates(int w, int h, uint16_t blue)
+{
+    Image im(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            uint16_t* p = &im[(static_cast<size_t>(y) * w + x) * 3];
+            p[0] = static_cast<uint16_t>(x << 8);
+            p[1] = static_cast<uint16_t>(y << 8);
+            p[2] = blue;
+        }
+    return im;
+}
+} // namespace
+
+TEST(Radar, ClearAndBothWindowModes)
+{
+    MP_UI_SetBackgroundColor(0x204080);
+    const int w = 20, h = 10, pitch = 24;
+    std::vector<uint32_t> pic(static_cast<size_t>(pitch) * h, 0);
+    ASSERT_EQ(MP_UI_argb_clearRadarCompare(pic.data(), w, h, pitch), 0);
+    const uint32_t line = static_cast<uint32_t>(MP_UI_GetLineColor(2)) & 0xFFFFFFu;
+    EXPECT_EQ(pic[3 * pitch + 4], 0xFF204080u);
+    EXPECT_EQ(pic[3 * pitch + 10], Half(0xFF204080u, line));
+    EXPECT_EQ(pic[3 * pitch + 21], 0u); // past the width
+
+    const Image a = Coordinates(100, 50, 0x1100), b = Coordinates(100, 50, 0x2200);
+    // Full-width window centred at column 50, row 25: starts at 40, 20.
+    ASSERT_EQ(MP_UI_argb_paintRadarCompare(pic.data(), w, h, pitch, 100, 50, 0.5f, 0.5f, a.data(), b.data(), 0, 0),
+              0);
+    EXPECT_EQ(pic[3 * pitch + 4], 0xFF000000u | (44u << 16) | (23u << 8) | 0x11u);
+    EXPECT_EQ(pic[3 * pitch + 15], 0xFF000000u | (55u << 16) | (23u << 8) | 0x22u);
+    EXPECT_EQ(pic[0 * pitch + 4], 0xFF000000u | (22u << 16) | (10u << 8) | 0x08u); // outer row at half
+    // Mode 1: both halves show the window starting at 50 - 5.
+    ASSERT_EQ(MP_UI_argb_paintRadarCompare(pic.data(), w, h, pitch, 100, 50, 0.5f, 0.5f, a.data(), b.data(), 1, 0),
+              0);
+    EXPECT_EQ(pic[3 * pitch + 4], 0xFF000000u | (49u << 16) | (23u << 8) | 0x11u);
+    EXPECT_EQ(pic[3 * pitch + 14], 0xFF000000u | (49u << 16) | (23u << 8) | 0x22u);
+    // Near the image's corner the window is moved inside.
+    ASSERT_EQ(MP_UI_argb_paintRadarCompare(pic.data(), w, h, pitch, 100, 50, 0.0f, 1.0f, a.data(), b.data(), 0, 1),
+              0);
+    EXPECT_EQ(pic[5 * pitch + 5], 0xFF000000u | (5u << 16) | (45u << 8) | 0x11u);
+    const uint32_t border = 0xFF000000u | (static_cast<uint32_t>(MP_UI_GetLineColor(3)) & 0xFFFFFFu);
+    EXPECT_EQ(pic[0], border);
+    EXPECT_EQ(MP_UI_argb_paintRadarCompare(nullptr, w, h, pitch, 100, 50, 0.5f, 0.5f, a.data(), b.data(), 0, 0), -2);
+    EXPECT_EQ(MP_UI_argb_clearRadarCompare(nullptr, w, h, pitch), -2);
+}
