@@ -250,21 +250,22 @@ int MP_MT_StencilFindBestMatch(int count, int index, const float* dstX, const fl
     }
     const int w = std::max(1, static_cast<int>(fw)), h = std::max(1, static_cast<int>(fh));
     const size_t pixels = static_cast<size_t>(w) * h;
-    uint16_t* work = static_cast<uint16_t*>(std::malloc(pixels * 6));
+    // At full scale the search reads the caller's image directly: it is only read, and a copy of a
+    // large image would cost more than a small search.
+    const bool reduce = scale < 1.0f;
+    uint16_t* work = reduce ? static_cast<uint16_t*>(std::malloc(pixels * 6)) : nullptr;
     uint8_t* mask = static_cast<uint8_t*>(std::malloc(pixels));
-    if (!work || !mask)
+    if ((reduce && !work) || !mask)
     {
         std::free(work);
         std::free(mask);
         *resultX = *resultY = -1.0f;
         return finish(-1);
     }
-    if (scale < 1.0f)
+    if (reduce)
         MP_MT_zoomPreviewPicture(image, work, fw, fh, static_cast<float>(w), static_cast<float>(width),
                                  static_cast<float>(height), 0.0f, 0.0f, static_cast<float>(width),
                                  static_cast<float>(height));
-    else
-        std::memcpy(work, image, pixels * 6);
     std::memset(mask, 0, pixels);
     const float onePixel = 1.0f / static_cast<float>(std::min(width, height));
     for (int i = 0; i < count; ++i)
@@ -290,7 +291,7 @@ int MP_MT_StencilFindBestMatch(int count, int index, const float* dstX, const fl
         TaskParamsV.dstX = dstX[index];
         TaskParamsV.dstY = dstY[index];
         TaskParamsV.radius = radius[index];
-        TaskParamsV.image = work;
+        TaskParamsV.image = reduce ? work : image;
         TaskParamsV.mask = mask;
         const int n = std::max(1, std::min(static_cast<int>(MP_idealThreadCount), MP_STENCIL_SLOTS));
         for (int s = 0; s < n; ++s)
