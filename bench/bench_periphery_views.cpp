@@ -2,7 +2,7 @@
 // panorama view of a 24-megapixel map (targets: within 16 ms each on all cores), and the stencil source
 // search on 24 megapixels at radius 0.01 and 0.03, scale 1 and 0.5, on 1 and 8 pool threads (target:
 // 8 threads at least 5 times faster than 1). Every figure carries the one-minute load average taken
-// beside it as the counter "load".
+// beside it as the counter "load". Also the whole kernel speed measurement, which delays a first start.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,6 +15,7 @@
 
 #include "MP_calc.h"
 #include "hdr/MP_stencil.h"
+#include "opencl/openclmanager.h"
 #include "views/MP_compare.h"
 #include "views/MP_panorama.h"
 
@@ -140,8 +141,25 @@ void BM_StencilSearch(benchmark::State& state)
         close(null);
     Finish(state);
 }
+// The whole kernel speed measurement of a first start (and of every 20th), on whatever device the
+// set-up finds (PoCL's CPU device with OCL_ICD_VENDORS=/etc/OpenCL/vendors/pocl.icd).
+void BM_KernelSpeedTable(benchmark::State& state)
+{
+    InitEngine();
+    MP_UI_SetIdealThreadCount(8);
+    OpenCLManager* m = OpenCLManager::getInstance();
+    if (m->setUpDevice() != 0)
+    {
+        state.SkipWithError("no OpenCL device");
+        return;
+    }
+    for (auto _ : state)
+        m->compareKernelSpeeds();
+    Finish(state);
+}
 } // namespace
 
+BENCHMARK(BM_KernelSpeedTable)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SequenceBlend)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanoramaView)->Unit(benchmark::kMillisecond);
