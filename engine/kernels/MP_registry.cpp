@@ -8,6 +8,7 @@
 #include "MP_calc.h"
 #include "kernels/MP_kernels.h"
 
+int forceCPU_MP_loaded = 0;
 int forceCPU_MP_calcPixelReExposePicture = 0;
 int forceCPU_MP_calcPixelSyntheticExposePicture = 0;
 int forceCPU_MP_calcPixelColorIntensity = 0;

@@ -35,6 +35,8 @@ int MP_UI_getMaxPixelPerKernel(const char* name, MP_Params* params);
 
 // Per-kernel speed flags: non-zero runs that kernel on the processor. Zero at start; only the kernel
 // speed table sets them (in this order).
+// The start counter of the speed table file (0 .. 19).
+extern int forceCPU_MP_loaded;
 extern int forceCPU_MP_calcPixelReExposePicture;
 extern int forceCPU_MP_calcPixelSyntheticExposePicture;
 extern int forceCPU_MP_calcPixelColorIntensity;

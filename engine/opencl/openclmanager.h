@@ -77,6 +77,29 @@ public:
     // device. 0 on success (forced mode cleared); -1 with both device sizes 0 and the CPU forced.
     int setUpDevice();
 
+    // The per-machine kernel speed table in kernel.ini of the user's data folder: 14 force-CPU flags and
+    // a start counter; measured on the first start and on every 20th.
+    // True when the stored flags were loaded (counter advanced and written back); false when the table
+    // must be measured (no file, or the counter passed 19 and was set to 0 in memory).
+    bool kernelSpeedFromSettings();
+    // Times 12 kernels forced to the processor and on the device and sets the 14 flags. Leaves the
+    // forced mode cleared, the kernel log line on and no image buffers held on the device.
+    void compareKernelSpeeds();
+    // True when the processor wins for this kernel (the flag value); both runs use executeKernel.
+    bool checkKernelSpeed(const char* name, int width, int height, float* src, float* dst, int srcPixelBytes,
+                          int dstPixelBytes, MP_Params* params, bool uploadSource, bool readBack,
+                          double extraCpuMs);
+    // The decision of checkKernelSpeed: (tCpu + extra) / tDev below 0.98f; a ratio that is not a number
+    // keeps the device.
+    static bool kernelSpeedCpuWins(double cpuMs, double extraCpuMs, double deviceMs);
+    void kernelSpeedToSettings();
+    void calcPixelPerKernelPack();
+    // The start-up step after the device set-up: with deviceStatus 0 (setUpDevice succeeded) the stored
+    // table is loaded or else measured and stored, then the pixels per pack are set; otherwise nothing.
+    void setUpKernelSpeeds(int deviceStatus);
+    // Where the table lives: the home directory + "/Lumivex Halvero Pro/kernel.ini".
+    static QString kernelSpeedFilePath();
+
     int setMaxMemAllocSize(unsigned mode);
     int init(unsigned mode);
 

@@ -3,6 +3,7 @@
 // destination may be the same buffer.
 #include "sampling/MP_rotate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -118,5 +119,113 @@ int MP_UI_RotateBuffer(int width, int height, const unsigned short* src, unsigne
     if (MP_UI_GetIsCalculatingCancelRequest() == 0)
         std::memcpy(dst, temp, bytes);
     std::free(temp);
+    return 0;
+}
+
+namespace
+{
+struct StackVars
+{
+    int width;
+    int height;
+    unsigned int* accumulator;
+    const unsigned short* image;
+};
+StackVars StackParamsV;
+
+struct GeometryVars
+{
+    int width;
+    int height;
+    unsigned short* image;
+    short* mask;
+};
+GeometryVars GeometryParamsV;
+
+void MP_Task_calcPixelAddToStack(TaskFuncParams tp)
+{
+    const StackVars& v = *static_cast<const StackVars*>(tp.vars);
+    const size_t rowSamples = static_cast<size_t>(v.width) * 3;
+    unsigned int* acc = v.accumulator + static_cast<size_t>(tp.y_start) * rowSamples;
+    const unsigned short* img = v.image + static_cast<size_t>(tp.y_start) * rowSamples;
+    const size_t n = static_cast<size_t>(tp.y_end - tp.y_start) * rowSamples;
+    for (size_t i = 0; i < n; ++i)
+        acc[i] += img[i];
+}
+
+void MP_Task_calcPixelGeomtriesBorder(TaskFuncParams tp)
+{
+    static const int kOffsets[13][2] = {{0, -2}, {-1, -1}, {0, -1}, {1, -1}, {-2, 0}, {-1, 0}, {0, 0},
+                                        {1, 0},  {2, 0},   {-1, 1}, {0, 1},  {1, 1},  {0, 2}};
+    const GeometryVars& v = *static_cast<const GeometryVars*>(tp.vars);
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        unsigned short* out = v.image + static_cast<size_t>(y) * static_cast<size_t>(v.width) * 3;
+        for (int x = 0; x < v.width; ++x, out += 3)
+        {
+            bool outside = false, inside = false;
+            for (const auto& o : kOffsets)
+            {
+                const int sx = std::min(v.width - 1, std::max(0, x + o[0]));
+                const int sy = std::min(v.height - 1, std::max(0, y + o[1]));
+                if (v.mask[static_cast<size_t>(sy) * static_cast<size_t>(v.width) + static_cast<size_t>(sx)] == 0)
+                    outside = true;
+                else
+                    inside = true;
+            }
+            if (outside && inside)
+                for (int c = 0; c < 3; ++c)
+                    out[c] = static_cast<unsigned short>((out[c] + 65535u) >> 1);
+        }
+    }
+}
+
+void MP_Task_calcPixelGeomtries(TaskFuncParams tp)
+{
+    const GeometryVars& v = *static_cast<const GeometryVars*>(tp.vars);
+    const size_t w = static_cast<size_t>(v.width);
+    std::memset(v.mask + static_cast<size_t>(tp.y_start) * w, 0,
+                static_cast<size_t>(tp.y_end - tp.y_start) * w * sizeof(short));
+}
+} // namespace
+
+int MP_UI_calcAddToStack(int width, int height, unsigned int* accumulator, const unsigned short* image)
+{
+    if (!accumulator || !image || width < 1 || height < 1)
+        return 0;
+    MP::EngineLock lock;
+    StackParamsV = StackVars{width, height, accumulator, image};
+    TaskFuncParams tp;
+    tp.vars = &StackParamsV;
+    MP::RunRowSlices(MP_Task_calcPixelAddToStack, tp, height);
+    return 0;
+}
+
+int MP_UI_calcPixelGeomtriesBorder(int width, int height, unsigned short* image, const short* mask)
+{
+    if (!image || !mask || width < 1 || height < 1)
+        return 0;
+    MP::EngineLock lock;
+    GeometryParamsV = GeometryVars{width, height, image, const_cast<short*>(mask)};
+    TaskFuncParams tp;
+    tp.vars = &GeometryParamsV;
+    MP::RunBands(MP_Task_calcPixelGeomtriesBorder, tp, height);
+    return 0;
+}
+
+int MP_UI_calcPixelGeomtries(int width, int height, unsigned short* unusedImage, short* mask, float unusedA,
+                             float unusedB, float unusedC)
+{
+    (void)unusedImage;
+    (void)unusedA;
+    (void)unusedB;
+    (void)unusedC;
+    if (!mask || width < 1 || height < 1)
+        return 0;
+    MP::EngineLock lock;
+    GeometryParamsV = GeometryVars{width, height, nullptr, mask};
+    TaskFuncParams tp;
+    tp.vars = &GeometryParamsV;
+    MP::RunBands(MP_Task_calcPixelGeomtries, tp, height);
     return 0;
 }

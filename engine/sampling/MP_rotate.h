@@ -11,3 +11,14 @@
 // be had or a buffer is null (dst untouched).
 int MP_UI_RotateBuffer(int width, int height, const unsigned short* src, unsigned short* dst, int seamless,
                        float angle, float twirl, float zoom, float centreX, float centreY);
+
+// Adds the image (width x height x 3 samples) into the 32-bit accumulator of the same layout; each sum
+// wraps at 2^32. Holds the engine lock. 0 (also for null buffers or an empty size, nothing touched).
+int MP_UI_calcAddToStack(int width, int height, unsigned int* accumulator, const unsigned short* image);
+// Brightens every image pixel half-way to white where the geometry mask (one value per pixel, 0 =
+// outside) has both an outside and an inside value among the 13 positions |dx| + |dy| <= 2, coordinates
+// clamped into the image. The mask is only read. 0.
+int MP_UI_calcPixelGeomtriesBorder(int width, int height, unsigned short* image, const short* mask);
+// Sets every mask value to 0; the other arguments are not used. 0.
+int MP_UI_calcPixelGeomtries(int width, int height, unsigned short* unusedImage, short* mask, float unusedA,
+                             float unusedB, float unusedC);

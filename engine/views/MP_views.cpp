@@ -376,6 +376,23 @@ void FillView(uint32_t* dst, int viewWidth, int viewHeight)
     std::fill(dst, dst + static_cast<int64_t>(viewWidth) * viewHeight, bg);
 }
 
+} // namespace
+
+namespace MP
+{
+void BuildHDRGammaTable()
+{
+    BuildGammaTable();
+}
+
+void FillOutsideBox(uint32_t* dst, int viewWidth, int viewHeight, const Letterbox& box)
+{
+    ::FillOutsideLetterbox(dst, viewWidth, viewHeight, box);
+}
+} // namespace MP
+
+namespace
+{
 // Fans the letterbox rows top..bottom out on the pool.
 void RunLetterboxRows(TaskFunc func, TaskParamsV& v)
 {

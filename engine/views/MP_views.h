@@ -43,4 +43,8 @@ struct Letterbox
     int bottom = 0;
 };
 Letterbox CalcLetterbox(int viewWidth, int viewHeight, int imgWidth, int imgHeight);
+// The HDR display gamma table (16-bit in, 16-bit out) in MP_itemp_table, shared by the renderers.
+void BuildHDRGammaTable();
+// Fills everything of the view outside the letterbox with the background colour.
+void FillOutsideBox(uint32_t* dst, int viewWidth, int viewHeight, const Letterbox& box);
 } // namespace MP

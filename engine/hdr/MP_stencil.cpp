@@ -1,0 +1,514 @@
+// Stencil retouch. The search compares only a ring just inside and outside the destination disc, so the
+// chosen source fits the defect's surroundings rather than the defect; candidate columns are spread over
+// up to 32 pool tasks by stride, and a candidate's sum stops as soon as it cannot win.
+#include "hdr/MP_stencil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "MP_calc.h"
+#include "kernels/MP_kernels.h"
+#include "kernels/MP_params.h"
+#include "runtime/MP_enginelock.h"
+#include "sampling/MP_blur.h"
+#include "sampling/MP_zoom.h"
+#include "views/MP_painters.h"
+#include "views/MP_stats.h"
+
+float stencil_bestx[MP_STENCIL_SLOTS];
+float stencil_besty[MP_STENCIL_SLOTS];
+float stencil_bestdist[MP_STENCIL_SLOTS];
+
+namespace
+{
+struct StencilVars
+{
+    int width, height;
+    float dstX, dstY, radius;
+    const uint16_t* image;
+    const uint8_t* mask;
+    // variation view
+    const uint16_t* src;
+    uint16_t* dst;
+    int16_t* plane;
+    float exponent;
+    int mix;
+};
+StencilVars TaskParamsV;
+
+inline bool Inside01(float v)
+{
+    return v >= 0.0f && v <= 1.0f; // false for NaN
+}
+
+// Offsets dx, dy of a disc clipped so that both centres' pixels stay inside [0, n).
+inline void ClipRange(int r, int c0, int c1, int n, int* lo, int* hi)
+{
+    *lo = std::max(-r, std::max(-c0, -c1));
+    *hi = std::min(r, std::min(n - 1 - c0, n - 1 - c1));
+}
+
+// trunc(v) of a float that may be far outside int, kept within +-2^30.
+inline int TruncClamped(float v)
+{
+    return static_cast<int>(std::max(-1073741824.0f, std::min(1073741824.0f, v)));
+}
+} // namespace
+
+int MP_UI_StencilCopy(int width, int height, uint16_t* dst, const uint16_t* src, float dstX, float dstY, float radius,
+                      float srcX, float srcY)
+{
+    if (!dst || !src)
+        return -2;
+    if (width < 1 || height < 1)
+        return 0;
+    const float R = static_cast<float>(std::min(width, height)) * radius;
+    const int r = TruncClamped(R);
+    float g = 999999.9f, f = 1.0000001e-6f;
+    if (R > 0.0f)
+    {
+        g = 1.0f / (R * R);
+        f = R * R;
+    }
+    const int dcx = TruncClamped(dstX * static_cast<float>(width)), dcy = TruncClamped(dstY * static_cast<float>(height));
+    const int scx = TruncClamped(srcX * static_cast<float>(width)), scy = TruncClamped(srcY * static_cast<float>(height));
+    int x0, x1, y0, y1;
+    ClipRange(r, dcx, scx, width, &x0, &x1);
+    ClipRange(r, dcy, scy, height, &y0, &y1);
+    for (int dy = y0; dy <= y1; ++dy)
+        for (int dx = x0; dx <= x1; ++dx)
+        {
+            const float A = static_cast<float>(dx * dx + dy * dy);
+            if (!(A < f))
+                continue;
+            const float ag = A * g;
+            const int b = static_cast<int>((1.0f - ag * ag * ag) * 4096.0f);
+            uint16_t* d = dst + (static_cast<size_t>(dcy + dy) * width + (dcx + dx)) * 3;
+            const uint16_t* s = src + (static_cast<size_t>(scy + dy) * width + (scx + dx)) * 3;
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<uint16_t>((d[c] * (4096 - b) + s[c] * b) >> 12);
+        }
+    return 0;
+}
+
+void MP_UI_StencilCopyAll(int count, const float* dstX, const float* dstY, const float* radius, const float* srcX,
+                          const float* srcY, int width, int height, uint16_t* dst, const uint16_t* src)
+{
+    if (!dstX || !dstY || !radius || !srcX || !srcY || !dst || !src || count <= 0)
+        return;
+    count = std::min(count, MP_STENCIL_MAX);
+    for (int i = 0; i < count; ++i)
+        if (Inside01(dstX[i]) && Inside01(dstY[i]) && Inside01(srcX[i]) && Inside01(srcY[i]) &&
+            std::isfinite(radius[i]))
+            MP_UI_StencilCopy(width, height, dst, src, dstX[i], dstY[i], radius[i], srcX[i], srcY[i]);
+}
+
+int MP_StencilSetForbidden(int width, int height, uint8_t* mask, float x, float y, float radius)
+{
+    if (!mask)
+        return -2;
+    if (width < 1 || height < 1 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius))
+        return 0;
+    const float R = static_cast<float>(std::min(width, height)) * radius;
+    const int r = TruncClamped(R);
+    const float e = R > 0.0f ? R * R : 1.0000001e-6f;
+    const int cx = TruncClamped(x * static_cast<float>(width)), cy = TruncClamped(y * static_cast<float>(height));
+    int x0, x1, y0, y1;
+    ClipRange(r, cx, cx, width, &x0, &x1);
+    ClipRange(r, cy, cy, height, &y0, &y1);
+    for (int dy = y0; dy <= y1; ++dy)
+    {
+        const float rest = e - static_cast<float>(dy) * static_cast<float>(dy);
+        uint8_t* row = mask + static_cast<size_t>(cy + dy) * width + cx;
+        for (int dx = x0; dx <= x1; ++dx)
+            if (static_cast<float>(dx) * static_cast<float>(dx) < rest)
+                row[dx] = 1;
+    }
+    return 0;
+}
+
+void MP_task_StencilFindBestMatch(TaskFuncParams tp)
+{
+    const StencilVars& v = *static_cast<const StencilVars*>(tp.vars);
+    const int slot = tp.slice_index;
+    const int W = v.width, H = v.height;
+    const float R = static_cast<float>(std::min(W, H)) * v.radius;
+    const int r = static_cast<int>(R);
+    const int n = static_cast<int>(std::max(1.0f, static_cast<float>(std::min(W, H)) * v.radius * 1.5707964f));
+    stencil_bestx[slot] = -1.0f / static_cast<float>(W);
+    stencil_besty[slot] = -1.0f / static_cast<float>(H);
+    stencil_bestdist[slot] = 1.0f;
+    // Per ray: sample 0 as (dx, dy) from the centre, then the sample offsets into the image relative
+    // to sample 0, and whether the ray lies inside around the destination.
+    std::vector<int> rays;
+    try
+    {
+        rays.assign(static_cast<size_t>(n) * 32, 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return;
+    }
+    const int dcx = static_cast<int>(v.dstX * static_cast<float>(W));
+    const int dcy = static_cast<int>(v.dstY * static_cast<float>(H));
+    for (int i = 0; i < n; ++i)
+    {
+        int* ray = &rays[static_cast<size_t>(i) * 32];
+        const float angle = static_cast<float>(i) / static_cast<float>(n) * 6.2831855f;
+        int ox[5], oy[5];
+        bool destInside = true;
+        for (int j = 0; j < 5; ++j)
+        {
+            const float t = R * 0.95f * static_cast<float>(j) * 0.25f + R * 1.05f * static_cast<float>(4 - j) * 0.25f;
+            ox[j] = static_cast<int>(std::sin(angle) * t);
+            oy[j] = static_cast<int>(t * std::cos(angle));
+            const int px = dcx + ox[j], py = dcy + oy[j];
+            destInside = destInside && px >= 0 && px < W && py >= 0 && py < H;
+        }
+        ray[0] = ox[0];
+        ray[1] = oy[0];
+        for (int j = 0; j < 5; ++j)
+            ray[2 + j] = ((oy[j] - oy[0]) * W + (ox[j] - ox[0])) * 3;
+        ray[7] = destInside ? 1 : 0;
+    }
+    float best = 15.0f * static_cast<float>(n) * 65535.0f;
+    int bestX = -1, bestY = -1;
+    const int first = tp.slice_index, stride = std::max(1, tp.slice_count);
+    for (int y = std::max(tp.y_start, r); y < tp.y_end && y + r < H; ++y)
+        for (int x = first; x < W; x += stride)
+        {
+            if (x - r < 0 || x + r >= W || v.mask[static_cast<size_t>(y) * W + x])
+                continue;
+            float sum = 0.0f;
+            for (int i = 0; i < n && sum < best; ++i)
+            {
+                const int* ray = &rays[static_cast<size_t>(i) * 32];
+                if (!ray[7])
+                    continue;
+                const int cx0 = x + ray[0], cy0 = y + ray[1];
+                if (cx0 < 0 || cx0 >= W || cy0 < 0 || cy0 >= H)
+                    continue;
+                const uint16_t* a = v.image + (static_cast<size_t>(dcy + ray[1]) * W + (dcx + ray[0])) * 3;
+                const uint16_t* b = v.image + (static_cast<size_t>(cy0) * W + cx0) * 3;
+                int raySum = 0;
+                for (int j = 0; j < 5; ++j)
+                {
+                    const uint16_t* pa = a + ray[2 + j];
+                    const uint16_t* pb = b + ray[2 + j];
+                    raySum += std::abs(pa[0] - pb[0]) + std::abs(pa[1] - pb[1]) + std::abs(pa[2] - pb[2]);
+                }
+                sum += static_cast<float>(raySum);
+            }
+            if (sum < best)
+            {
+                best = sum;
+                bestX = x;
+                bestY = y;
+            }
+        }
+    stencil_bestx[slot] = static_cast<float>(bestX) / static_cast<float>(W);
+    stencil_besty[slot] = static_cast<float>(bestY) / static_cast<float>(H);
+    stencil_bestdist[slot] = best / static_cast<float>(n) * (1.0f / 65535.0f) / 3.0f / 5.0f;
+}
+
+int MP_MT_StencilFindBestMatch(int count, int index, const float* dstX, const float* dstY, const float* radius,
+                               int width, int height, const uint16_t* image, float* resultX, float* resultY,
+                               float scale)
+{
+    const double t0 = MP_UI_GetActualTime();
+    float error = 1.0f;
+    auto finish = [&](int result)
+    {
+        std::printf("%6.2f ms - MP_StencilFindBestMatch - ME: %8.6f\n", MP_UI_CalcTimeDifference(t0), error);
+        std::fflush(stdout);
+        return result;
+    };
+    count = std::max(0, std::min(count, MP_STENCIL_MAX));
+    if (!dstX || !dstY || !radius || !resultX || !resultY || !image || index < 0 || index >= count)
+        return finish(-2);
+    if (!Inside01(dstX[index]) || !Inside01(dstY[index]) || !std::isfinite(radius[index]) || width < 1 ||
+        height < 1)
+    {
+        *resultX = *resultY = -1.0f;
+        return finish(-3);
+    }
+    MP::EngineLock lock;
+    float fw = static_cast<float>(width), fh = static_cast<float>(height);
+    if (scale < 1.0f)
+    {
+        const float limit = static_cast<float>(width) * static_cast<float>(height) * (0.75f * std::max(0.0f, scale) + 0.25f);
+        while (fw * fh > limit)
+        {
+            fw *= 0.99f;
+            fh *= 0.99f;
+        }
+    }
+    const int w = std::max(1, static_cast<int>(fw)), h = std::max(1, static_cast<int>(fh));
+    const size_t pixels = static_cast<size_t>(w) * h;
+    // At full scale the search reads the caller's image directly: it is only read, and a copy of a
+    // large image would cost more than a small search.
+    const bool reduce = scale < 1.0f;
+    uint16_t* work = reduce ? static_cast<uint16_t*>(std::malloc(pixels * 6)) : nullptr;
+    uint8_t* mask = static_cast<uint8_t*>(std::malloc(pixels));
+    if ((reduce && !work) || !mask)
+    {
+        std::free(work);
+        std::free(mask);
+        *resultX = *resultY = -1.0f;
+        return finish(-1);
+    }
+    if (reduce)
+        MP_MT_zoomPreviewPicture(image, work, fw, fh, static_cast<float>(w), static_cast<float>(width),
+                                 static_cast<float>(height), 0.0f, 0.0f, static_cast<float>(width),
+                                 static_cast<float>(height));
+    std::memset(mask, 0, pixels);
+    const float onePixel = 1.0f / static_cast<float>(std::min(width, height));
+    for (int i = 0; i < count; ++i)
+        if (std::isfinite(dstX[i]) && std::isfinite(dstY[i]) && std::isfinite(radius[i]))
+            MP_StencilSetForbidden(w, h, mask, dstX[i], dstY[i], radius[i] + radius[index] + onePixel);
+
+    // Every slot starts as "not found", so slots of dropped tasks never report an earlier search.
+    for (int s = 0; s < MP_STENCIL_SLOTS; ++s)
+    {
+        stencil_bestx[s] = -1.0f / static_cast<float>(w);
+        stencil_besty[s] = -1.0f / static_cast<float>(h);
+        stencil_bestdist[s] = 1.0f;
+    }
+    // A disc whose square cannot fit has no candidate at all; the ray table is never sized for it.
+    const float R = static_cast<float>(std::min(w, h)) * radius[index];
+    const bool fits = R < static_cast<float>(std::min(w, h)) && 2 * static_cast<int>(R) + 1 <= std::min(w, h);
+    int result = -3;
+    if (fits)
+    {
+        TaskParamsV = StencilVars{};
+        TaskParamsV.width = w;
+        TaskParamsV.height = h;
+        TaskParamsV.dstX = dstX[index];
+        TaskParamsV.dstY = dstY[index];
+        TaskParamsV.radius = radius[index];
+        TaskParamsV.image = reduce ? work : image;
+        TaskParamsV.mask = mask;
+        const int n = std::max(1, std::min(static_cast<int>(MP_idealThreadCount), MP_STENCIL_SLOTS));
+        for (int s = 0; s < n; ++s)
+        {
+            TaskFuncParams tp;
+            tp.y_start = 0;
+            tp.y_end = h;
+            tp.slice_index = s;
+            tp.slice_count = n;
+            tp.vars = &TaskParamsV;
+            C_AddTask(MP_task_StencilFindBestMatch, tp);
+        }
+        C_WaitTasks();
+        if (MP_UI_GetIsCalculatingCancelRequest() != 0)
+        {
+            *resultX = *resultY = -1.0f;
+            std::free(work);
+            std::free(mask);
+            return finish(-3);
+        }
+        int bestSlot = 0;
+        for (int s = 1; s < n; ++s)
+            if (stencil_bestdist[s] < stencil_bestdist[bestSlot])
+                bestSlot = s;
+        *resultX = stencil_bestx[bestSlot];
+        *resultY = stencil_besty[bestSlot];
+        error = stencil_bestdist[bestSlot];
+        result = (*resultX < 0.0f || *resultY < 0.0f) ? -3 : 0;
+    }
+    else
+    {
+        *resultX = -1.0f / static_cast<float>(w);
+        *resultY = -1.0f / static_cast<float>(h);
+    }
+    std::free(work);
+    std::free(mask);
+    return finish(result);
+}
+
+float MP_StencilVariationExponent(float intensity)
+{
+    return 2.0f * (0.8f - 0.5f * intensity);
+}
+
+int MP_StencilVariationMix(float intensity)
+{
+    return static_cast<int>(256.0f * (0.96f + 0.04f * intensity));
+}
+
+namespace
+{
+void MP_TaskPre2_StencilCalcVariationToBuffer(TaskFuncParams tp)
+{
+    const StencilVars& v = *static_cast<const StencilVars*>(tp.vars);
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        const uint16_t* p = v.src + static_cast<size_t>(y) * v.width * 3;
+        int16_t* l = v.plane + static_cast<size_t>(y) * v.width;
+        for (int x = 0; x < v.width; ++x, p += 3)
+            l[x] = static_cast<int16_t>((p[0] + p[2] + 2 * p[1]) >> 3);
+    }
+}
+
+void MP_TaskPre1_StencilCalcVariationToBuffer(TaskFuncParams tp)
+{
+    const StencilVars& v = *static_cast<const StencilVars*>(tp.vars);
+    for (int i = tp.y_start; i < tp.y_end; ++i)
+        MP_temp_table[i] = powf(static_cast<float>(i) * (1.0f / 65535.0f), v.exponent) * 65535.0f;
+}
+
+void MP_MT_StencilCalcVariationToBuffer(TaskFuncParams tp)
+{
+    const StencilVars& v = *static_cast<const StencilVars*>(tp.vars);
+    const int W = v.width, H = v.height, d = v.mix;
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        const int16_t* rows[3] = {v.plane + static_cast<size_t>(std::max(0, y - 1)) * W,
+                                  v.plane + static_cast<size_t>(y) * W,
+                                  v.plane + static_cast<size_t>(std::min(H - 1, y + 1)) * W};
+        const uint16_t* s = v.src + static_cast<size_t>(y) * W * 3;
+        uint16_t* o = v.dst + static_cast<size_t>(y) * W * 3;
+        for (int x = 0; x < W; ++x)
+        {
+            const int cols[3] = {std::max(0, x - 1), x, std::min(W - 1, x + 1)};
+            const float l = rows[1][x];
+            float sum = 0.0f;
+            for (int ky = 0; ky < 3; ++ky)
+                for (int kx = 0; kx < 3; ++kx)
+                {
+                    if (ky == 1 && kx == 1)
+                        continue;
+                    const float diff = l - static_cast<float>(rows[ky][cols[kx]]);
+                    sum += diff * diff * 1.1642243e-10f;
+                }
+            const float value = std::sqrt(sum) * 65535.0f;
+            const int k = std::min(65535, std::max(0, static_cast<int>(value)));
+            const int T = static_cast<int>(MP_temp_table[k]);
+            for (int c = 0; c < 3; ++c)
+                o[x * 3 + c] = static_cast<uint16_t>((T * d + s[x * 3 + c] * (256 - d)) >> 8);
+        }
+    }
+}
+} // namespace
+
+void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t* src, uint16_t* dst, float intensity)
+{
+    if (!src || !dst || width < 1 || height < 1)
+        return;
+    int16_t* plane = static_cast<int16_t*>(std::malloc(static_cast<size_t>(width) * height * sizeof(int16_t)));
+    if (!plane)
+        return;
+    MP::EngineLock lock;
+    TaskParamsV = StencilVars{};
+    TaskParamsV.width = width;
+    TaskParamsV.height = height;
+    TaskParamsV.src = src;
+    TaskParamsV.dst = dst;
+    TaskParamsV.plane = plane;
+    TaskParamsV.exponent = MP_StencilVariationExponent(intensity);
+    TaskParamsV.mix = MP_StencilVariationMix(intensity);
+    TaskFuncParams tp;
+    tp.vars = &TaskParamsV;
+    MP::RunRowSlices(MP_TaskPre2_StencilCalcVariationToBuffer, tp, height);
+    MP_Params* params = static_cast<MP_Params*>(std::calloc(1, sizeof(MP_Params)));
+    if (!params)
+    {
+        std::free(plane);
+        return;
+    }
+    params->p[0][0] = 6.0f;
+    params->p[1][0] = 2.0f;
+    MP_BlurSignedShortBuffer(width, height, plane, plane, 2, 2, params);
+    MP::RunTableSlices(MP_TaskPre1_StencilCalcVariationToBuffer, tp);
+    MP::RunRowSlices(MP_MT_StencilCalcVariationToBuffer, tp, height);
+    std::free(plane);
+
+    std::memset(params, 0, sizeof(MP_Params));
+    MP_UI_GetLuminanzConvRGB(&params->lumr, &params->lumg, &params->lumb);
+    params->loopstep = MP_UI_GetLoopstep();
+    params->kernel_exponent = MP_UI_GetKernelExponent();
+    params->previewscalingfactor = 1.0f;
+    params->lummin = 0.1f;
+    params->lummax = 0.9f;
+    MP_UI_GetMinMaxLuminance(dst, &params->lummin, &params->lummax, static_cast<float>(width),
+                             static_cast<float>(height));
+    params->p[0][0] = 0.0f;
+    params->p[0][1] = 100.0f;
+    MP_calcPixelautomaticbwpoint(static_cast<unsigned>(width), static_cast<unsigned>(height), dst, dst, 6, 6, params);
+    std::free(params);
+}
+
+void MP_paintCircle(int dash, int width, int height, uint16_t* image, int red, int green, float x, float y,
+                    float size, int blue)
+{
+    if (!image || width < 1 || height < 1 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(size))
+        return;
+    const float minSide = static_cast<float>(std::min(width, height));
+    const float radius = minSide * 0.5f * size;
+    // A circle far larger than the image would plot points that all fall outside; bound the count.
+    const float points = std::min(2.0f * 3.1415927f * size * minSide * 0.5f + 1.0f, 4194304.0f);
+    const int n = std::max(0, static_cast<int>(points));
+    const int period = std::max(1, dash);
+    const float cx = x * static_cast<float>(width), cy = y * static_cast<float>(height);
+    for (int i = 0; i < n; ++i)
+    {
+        if (i % period > (period >> 1))
+            continue;
+        const float a = static_cast<float>(i) / static_cast<float>(n) * 2.0f * 3.1415927f;
+        const int px = static_cast<int>(cx + std::cos(a) * radius);
+        const int py = static_cast<int>(cy + std::sin(a) * radius);
+        if (px < 0 || px >= width || py < 0 || py >= height)
+            continue;
+        uint16_t* p = image + (static_cast<size_t>(py) * width + px) * 3;
+        p[0] = static_cast<uint16_t>(red * 256);
+        p[1] = static_cast<uint16_t>(green * 256);
+        p[2] = static_cast<uint16_t>(blue * 256);
+    }
+}
+
+void MP_UI_StencilPaint2BufferAll(int count, const float* dstX, const float* dstY, const float* radius,
+                                  const float* srcX, const float* srcY, float unusedA, float unusedB, int width,
+                                  int height, uint16_t* image)
+{
+    (void)unusedA;
+    (void)unusedB;
+    if (!dstX || !dstY || !radius || !srcX || !srcY || !image || width < 1 || height < 1)
+        return;
+    count = std::max(0, std::min(count, MP_STENCIL_MAX));
+    const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+    const float minSide = static_cast<float>(std::min(width, height));
+    for (int i = 0; i < count; ++i)
+    {
+        if (!Inside01(dstX[i]) || !Inside01(dstY[i]) || !Inside01(srcX[i]) || !Inside01(srcY[i]) ||
+            !std::isfinite(radius[i]))
+            continue;
+        const float R = minSide * radius[i];
+        const float sx = srcX[i] * fw, sy = srcY[i] * fh, dx = dstX[i] * fw, dy = dstY[i] * fh;
+        const float vx = dx - sx, vy = dy - sy;
+        const float len = std::sqrt(vx * vx + vy * vy);
+        if (len > 2.0f * R)
+        {
+            const float ux = vx / len, uy = vy / len;
+            const float ax = sx + ux * R, ay = sy + uy * R, bx = dx - ux * R, by = dy - uy * R;
+            MP_lineToBuffer(image, width, height, 65535, 65535, 65535, ax, ay, bx, by);
+            const float head = 0.01f * minSide;
+            if (len - 2.0f * R > head)
+                for (float turn : {0.6108653f, -0.6108653f})
+                {
+                    const float c = std::cos(turn), s = std::sin(turn);
+                    const float hx = -(ux * c - uy * s) * head, hy = -(ux * s + uy * c) * head;
+                    MP_lineToBuffer(image, width, height, 65535, 65535, 65535, bx, by, bx + hx, by + hy);
+                }
+        }
+        const float size = 2.0f * radius[i];
+        MP_paintCircle(9, width, height, image, 0, 0, srcX[i] + 1.0f / fw, srcY[i] + 1.0f / fh, size, 0);
+        MP_paintCircle(9, width, height, image, 0, 255, srcX[i], srcY[i], size, 0);
+        MP_paintCircle(0, width, height, image, 0, 0, dstX[i] + 1.0f / fw, dstY[i] + 1.0f / fh, size, 0);
+        MP_paintCircle(0, width, height, image, 255, 255, dstX[i], dstY[i], size, 255);
+    }
+}
