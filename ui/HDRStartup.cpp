@@ -303,6 +303,7 @@ int ChooseCalculationMethod(const QString& probeProgram, int timeoutMs)
 
 void PrepareKernelSpeeds()
 {
-    // The per-kernel speed table comes with the kernel speed measurement; until then the manager's
-    // own pack sizes hold.
+    // Called once the GPU is set up: the stored per-kernel speed table is loaded, or measured and
+    // stored (first start and every 20th), then the pixels per kernel pack are set.
+    OpenCLManager::getInstance()->setUpKernelSpeeds(0);
 }

@@ -210,6 +210,20 @@ TEST(DispatchTable, UnboundKernelsMatchTheListKeptHere)
         EXPECT_EQ(rows[i].kernel, nullptr) << rows[i].name << " is not a dispatcher row";
 }
 
+// The exposure (11) and enhance (12) families are complete: every one of their rows runs.
+TEST(DispatchTable, ExposureAndEnhanceFamiliesHaveNoUnboundRow)
+{
+    const MP::KernelRow* rows = MP::KernelTable();
+    int seen = 0;
+    for (int i = 0; i < MP::kDispatcherRows; ++i)
+        if (rows[i].subsystem == 11 || rows[i].subsystem == 12)
+        {
+            ++seen;
+            EXPECT_NE(rows[i].kernel, nullptr) << rows[i].name << " is not built";
+        }
+    EXPECT_GT(seen, 0);
+}
+
 TEST(DispatchWalk, RunsTheWholeNameOnceWithArgumentsUnchanged)
 {
     std::vector<unsigned short> src(10), dst(10);
