@@ -187,3 +187,35 @@ TEST(FileHelpers, CopyPathKeepsOrOverwritesAndCopiesTrees)
     // A destination whose parent is missing cannot be created one level deep.
     EXPECT_FALSE(Helper::CopyPath(tmp.filePath("tree"), tmp.filePath("no/such/place"), false));
 }
+
+TEST(DrawHelpers, ShadowedCrossAndText)
+{
+    QImage image = Canvas();
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::white, 1));
+    GUI::DrawShadowedCross(painter, QPointF(19.6, 20.4), 10.0f, 1); // centre rounds to (20, 20)
+    painter.end();
+    EXPECT_EQ(image.pixel(15, 15), kWhite);
+    EXPECT_EQ(image.pixel(25, 25), kWhite);
+    EXPECT_EQ(image.pixel(26, 26), kShadow);
+    EXPECT_EQ(image.pixel(25, 15), kWhite);
+    EXPECT_EQ(image.pixel(16, 26), kShadow);
+
+    QImage text(80, 30, QImage::Format_RGB32);
+    text.fill(kBlack);
+    QPainter p2(&text);
+    p2.setFont(QFont("DejaVu Sans", 14));
+    p2.setPen(QPen(Qt::white, 4));
+    GUI::DrawShadowedText(p2, 5, 20, "Hi");
+    EXPECT_EQ(p2.pen().color(), QColor(Qt::white));
+    EXPECT_EQ(p2.pen().width(), 4);
+    p2.end();
+    int shadow = 0, white = 0;
+    for (int y = 0; y < text.height(); ++y)
+        for (int x = 0; x < text.width(); ++x) {
+            shadow += text.pixel(x, y) == kShadow;
+            white += text.pixel(x, y) == kWhite;
+        }
+    EXPECT_GT(shadow, 0);
+    EXPECT_GT(white, 0);
+}

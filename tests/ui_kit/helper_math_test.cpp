@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "Helper.h"
+#include "HelperColor.h"
 
 using namespace Helper;
 
@@ -172,4 +173,14 @@ TEST(HelperMisc, ExceptionsFillAndMetaTypes)
     RegisterMetaTypes();
     EXPECT_TRUE(QMetaType::fromName("Helper::CRectF").isValid());
     EXPECT_EQ(QMetaType::fromName("CRectF").id(), QMetaType::fromName("Helper::CRectF").id());
+}
+
+TEST(HelperColor, LerpAndCyclePerChannel)
+{
+    const QColor a(0, 200, 100, 255);
+    const QColor b(100, 0, 100, 55);
+    EXPECT_EQ(MathLerp<QColor>(a, b, 0.25f), QColor(25, 150, 100, 205));
+    EXPECT_EQ(MathLerp<QColor>(a, b, 3.0f), b);
+    EXPECT_EQ(MathCycle(a, b, 0.25f), QColor(50, 100, 100, 155));
+    EXPECT_EQ(MathCycle(a, b, 1.0f), a);
 }

@@ -4,6 +4,8 @@
 #include <QContextMenuEvent>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "GUIOpacityWidgets.h"
@@ -235,4 +237,30 @@ TEST(BaseDialog, ResultsAndTheirLines)
     hidden.CloseControlled();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(hidden.result(), 0);
+}
+
+TEST(OpacityLabel, SheetAtShowAndFadedText)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new GUI::COpacityLabel("Wide caption text", &window);
+    label->SetStyleSheet("font: 9px;");
+    layout->addWidget(label);
+    EXPECT_TRUE(label->styleSheet().isEmpty());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(label->styleSheet(), "font: 9px;");
+
+    auto darkest = [](const QImage& image) {
+        int best = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                best = std::min(best, qGray(image.pixel(x, y)));
+        return best;
+    };
+    const int full = darkest(label->grab().toImage());
+    label->SetOpacity(0.25f);
+    EXPECT_FLOAT_EQ(label->GetOpacity(), 0.25f);
+    const int faded = darkest(label->grab().toImage());
+    EXPECT_GT(faded, full); // the text is drawn lighter against the background
 }
