@@ -62,8 +62,6 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelColorSolarize",
     "MP_calcPixelColorFilter",
     "MP_calcPixelSepia",
-    "MP_calcPixelColorPalette",
-    "MP_calcPixelColorSpectrum",
     "MP_calcPixelMandelbrot",
     "MP_calcPixelC64",
     "MP_calcPixelPainting",
