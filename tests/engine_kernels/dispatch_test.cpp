@@ -20,8 +20,6 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelOilpaint",
     "MP_calcPixelOriginalBlend",
     "MP_calcPixelColorMix",
-    "MP_calcPixelColorTemperature",
-    "MP_calcPixelDaytime",
     "MP_calcPixelYeartime",
     "MP_calcPixelPolfilter",
     "MP_calcPixelColorTint",
