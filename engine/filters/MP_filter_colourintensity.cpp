@@ -3,6 +3,7 @@
 // graduated colour laid over the image by the distance from a line.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "filters/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
@@ -132,7 +133,10 @@ void MP_Task_calcPixelColorLightShadowReduced(TaskFuncParams tp)
         unsigned short* d = v->dst + RowStart(v, y);
         for (int x = 0; x < v->width; ++x, s += 3, d += 3)
         {
-            const int L = std::clamp((s[0] * v->q.r + s[1] * v->q.g + s[2] * v->q.b) >> 14, 0, 65535);
+            // 64-bit sum: weights summing above 1 would overflow 32 bits.
+            const int64_t sum = static_cast<int64_t>(s[0]) * v->q.r + static_cast<int64_t>(s[1]) * v->q.g +
+                                static_cast<int64_t>(s[2]) * v->q.b;
+            const int L = static_cast<int>(std::clamp<int64_t>(sum >> 14, 0, 65535));
             const float* T;
             float w;
             if (L >= 32767)

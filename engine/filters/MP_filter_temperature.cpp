@@ -3,6 +3,7 @@
 // latter in Q14 / Q15 integers.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "filters/MP_filter_scheme.h"
 #include "kernels/MP_kernelhelpers.h"
@@ -132,7 +133,10 @@ void MP_Task_calcPixelDaytimeReduced(TaskFuncParams tp)
                 c1[c] = static_cast<int>(MP_temp_table[s[c]]);
                 c2[c] = std::clamp((k[c] * c1[c]) >> 14, 0, 65535);
             }
-            const int L = std::clamp((lr * c1[0] + lg * c1[1] + lb * c1[2]) >> 14, 0, 65535);
+            // 64-bit sum: weights summing above 1 would overflow 32 bits.
+            const int64_t sum = static_cast<int64_t>(lr) * c1[0] + static_cast<int64_t>(lg) * c1[1] +
+                                static_cast<int64_t>(lb) * c1[2];
+            const int L = static_cast<int>(std::clamp<int64_t>(sum >> 14, 0, 65535));
             const int w = MP_itemp_table[L];
             for (int c = 0; c < 3; ++c)
                 d[c] = static_cast<unsigned short>((w * MP_itemp2_table[c2[c]] + (32767 - w) * c1[c]) >> 15);

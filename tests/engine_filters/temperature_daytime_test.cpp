@@ -203,6 +203,9 @@ TEST_F(TemperatureDaytime, DaytimeFollowsTheHourTablesInIntegers)
     EXPECT_EQ(RunWith("MP_calcPixelDaytime", 1.0f, kBumpy, input, 27, 13), midnight);
     EXPECT_EQ(RunWith("MP_calcPixelDaytime", 7.0f, kBumpy, input, 27, 13), midnight);
     EXPECT_EQ(RunWith("MP_calcPixelDaytime", std::nanf(""), kBumpy, input, 27, 13), midnight);
+    // Luminance weights summing above 1: the mask index stays in the table (the end of the curve).
+    const Image heavy = RunWith("MP_calcPixelDaytime", 0.4f, kFlatOne, Constant(2, 2, 65535, 65535, 65535), 2, 2, 0.9f);
+    EXPECT_EQ(heavy, RunWith("MP_calcPixelDaytime", 0.4f, kFlatOne, Constant(2, 2, 65535, 65535, 65535), 2, 2));
 }
 
 TEST_F(TemperatureDaytime, DaytimeMaskZeroKeepsTheAverageLuminanceCurve)
