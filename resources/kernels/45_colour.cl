@@ -62,3 +62,33 @@ __kernel void MP_calcPixelChromaticAberration(const uint sizex, const uint sizey
     dest[at + 2] = (unsigned short)(int)clamp((float)source[at + 2] * (1.0f - v) + grey, 0.0f, 65535.0f);
 }
 #endif
+
+#ifndef CL_DISABLE_PixelColorIntensity
+// Colour intensity: the logarithmic power curve per channel, normalised to keep the channel sum, under
+// the mask curve over luminance. The processor reads the curve from a 65,536-entry table and the mask
+// at the quantised luminance; here both are evaluated directly, so the two agree within a few levels.
+__kernel void MP_calcPixelColorIntensity(const uint sizex, const uint sizey, __global unsigned short* source,
+                                         __global unsigned short* dest, STRUCTTYPE struct Params* params)
+{
+    const int x = get_global_id(0);
+    const int y = get_global_id(1);
+    if (x >= (int)sizex || y >= (int)sizey)
+        return;
+    const float v = params->p[0][0];
+    const float P = v < 0.5f ? 2.5f * v : (v - 0.375f) * 10.0f;
+    const float k = 1.0f / pow(0.69314718f, P);
+    const size_t at = ((size_t)y * sizex + (size_t)x) * 3;
+    float xc[3], F[3];
+    for (int c = 0; c < 3; ++c)
+    {
+        xc[c] = (float)source[at + c] / 65535.0f * 0.999f + 0.001f;
+        F[c] = pow(log(xc[c] + 1.0f), P) * k;
+    }
+    const float den = F[0] + F[1] + F[2];
+    const float A = den > 0.0f ? (xc[0] + xc[1] + xc[2]) / den : 1.0f;
+    const float m = MP_cubicSplineFromCoefficients(params->lumr * xc[0] + params->lumg * xc[1] + params->lumb * xc[2],
+                                                   params);
+    for (int c = 0; c < 3; ++c)
+        dest[at + c] = MP_toSample(xc[c] * (1.0f - m) + min(1.0f, A * F[c]) * m);
+}
+#endif

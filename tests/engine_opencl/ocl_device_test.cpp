@@ -17,6 +17,7 @@ namespace
 const std::vector<std::string> kTwins = {
     "MP_calcPixelChromaticAberration",
     "MP_calcPixelColorClouds",
+    "MP_calcPixelColorIntensity",
     "MP_calcPixelColorSpaceConversion",
     "MP_calcPixelDeNoiseBanding",
     "MP_calcPixelDeNoiseLumHD",

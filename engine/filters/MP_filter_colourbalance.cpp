@@ -1,0 +1,208 @@
+// Colour balance between the channels: opposed-colour exponents, pairwise channel exchange, gains from
+// a picked white and the red-eye pull toward the green-blue mean.
+#include <cmath>
+
+#include "filters/MP_filter_scheme.h"
+#include "kernels/MP_kernels.h"
+
+namespace
+{
+using MP::kInv65535;
+
+TaskFuncParams TaskParams;
+
+struct Vars
+{
+    int width;
+    float e[3];       // ColorBalance exponents
+    float c, d, x;    // ColorExchange weights (red-green, red-blue, green-blue)
+    float pick[3];    // Whitebalance colour
+    float threshold;  // RedEyes
+    unsigned short* src;
+    unsigned short* dst;
+};
+Vars TaskParamsV;
+
+void Bind(MP_Params* params, unsigned width, unsigned short* src, unsigned short* dst)
+{
+    TaskParamsV.width = static_cast<int>(width);
+    TaskParamsV.src = src;
+    TaskParamsV.dst = dst;
+    TaskParams.ptr_c = params;
+    TaskParams.vars = &TaskParamsV;
+}
+
+// NaN carries no arithmetic and counts as 0; other values keep theirs (callers pass values beyond 0..1).
+inline float Raw(float v)
+{
+    return std::isnan(v) ? 0.0f : v;
+}
+
+inline unsigned short Saturated(float v)
+{
+    if (!(v >= 0.0f))
+        return 0;
+    if (v >= 65535.0f)
+        return 65535;
+    return static_cast<unsigned short>(static_cast<int>(v));
+}
+
+inline size_t RowStart(const Vars* v, int y)
+{
+    return static_cast<size_t>(y) * static_cast<size_t>(v->width) * 3;
+}
+
+// ---- ColorBalance ---------------------------------------------------------------------------------
+
+void MP_TaskPre1_calcPixelColorBalance(TaskFuncParams tp)
+{
+    const Vars* v = static_cast<const Vars*>(tp.vars);
+    for (int i = tp.y_start; i < tp.y_end; ++i)
+    {
+        const float x = static_cast<float>(i) * kInv65535;
+        MP_temp_table[i] = std::pow(x, v->e[0]);
+        MP_temp2_table[i] = std::pow(x, v->e[1]);
+        MP_temp3_table[i] = std::pow(x, v->e[2]);
+    }
+}
+
+void MP_Task_calcPixelColorBalanceReduced(TaskFuncParams tp)
+{
+    const Vars* v = static_cast<const Vars*>(tp.vars);
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        const unsigned short* s = v->src + RowStart(v, y);
+        unsigned short* d = v->dst + RowStart(v, y);
+        for (int x = 0; x < v->width; ++x, s += 3, d += 3)
+        {
+            const float r = MP_temp_table[s[0]] * 65535.0f;
+            const float g = MP_temp2_table[s[1]] * 65535.0f;
+            const float b = MP_temp3_table[s[2]] * 65535.0f;
+            d[0] = Saturated(r);
+            d[1] = Saturated(g);
+            d[2] = Saturated(b);
+        }
+    }
+}
+
+// ---- ColorExchange --------------------------------------------------------------------------------
+
+void MP_Task_calcPixelColorExchangeReduced(TaskFuncParams tp)
+{
+    const Vars* v = static_cast<const Vars*>(tp.vars);
+    const float c = v->c, dd = v->d, e = v->x;
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        const unsigned short* s = v->src + RowStart(v, y);
+        unsigned short* d = v->dst + RowStart(v, y);
+        for (int x = 0; x < v->width; ++x, s += 3, d += 3)
+        {
+            const float R = s[0], G = s[1], B = s[2];
+            const float R1 = (1.0f - c) * R + c * G;
+            const float G1 = (1.0f - c) * G + c * R;
+            const float B1 = (1.0f - dd) * B + dd * R1;
+            const float Ro = (1.0f - dd) * R1 + dd * B;
+            const float Go = (1.0f - e) * G1 + e * B1;
+            const float Bo = (1.0f - e) * B1 + e * G1;
+            d[0] = Saturated(Ro);
+            d[1] = Saturated(Go);
+            d[2] = Saturated(Bo);
+        }
+    }
+}
+
+// ---- Whitebalance ---------------------------------------------------------------------------------
+
+void MP_Task_calcPixelWhitebalanceReduced(TaskFuncParams tp)
+{
+    const Vars* v = static_cast<const Vars*>(tp.vars);
+    const float r = v->pick[0], g = v->pick[1], b = v->pick[2];
+    const float m = (r + g + b) * 0.33333f + 1.0f;
+    const float k[3] = {(m - r) * (m - r), (m - g) * (m - g), (m - b) * (m - b)};
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        const unsigned short* s = v->src + RowStart(v, y);
+        unsigned short* d = v->dst + RowStart(v, y);
+        for (int x = 0; x < v->width; ++x, s += 3, d += 3)
+            for (int i = 0; i < 3; ++i)
+                d[i] = MP::ToSample(static_cast<float>(s[i]) * kInv65535 * k[i]);
+    }
+}
+
+// ---- RedEyes --------------------------------------------------------------------------------------
+
+void MP_Task_calcPixelRedEyesReduced(TaskFuncParams tp)
+{
+    const Vars* v = static_cast<const Vars*>(tp.vars);
+    const float t = v->threshold;
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        const unsigned short* s = v->src + RowStart(v, y);
+        unsigned short* d = v->dst + RowStart(v, y);
+        for (int x = 0; x < v->width; ++x, s += 3, d += 3)
+        {
+            const float R = s[0];
+            const unsigned short G = s[1], B = s[2];
+            const float a = (static_cast<float>(G) + static_cast<float>(B)) * 0.5f;
+            const float ratio = R / (a > 0.0f ? a : 0.001f);
+            float out = R;
+            if (ratio > t)
+            {
+                const float m = (ratio - t) * 0.75f;
+                out = m > 1.0f ? a : R * (1.0f - m) + m * a;
+            }
+            d[0] = Saturated(out);
+            d[1] = G;
+            d[2] = B;
+        }
+    }
+}
+} // namespace
+
+int MP_calcPixelColorBalance(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                             unsigned, unsigned, MP_Params* params)
+{
+    Bind(params, width, src, dst);
+    float g[3], a[3];
+    for (int c = 0; c < 3; ++c)
+    {
+        g[c] = (1.0f - Raw(params->p[c][0])) * 1.99f + 0.005f;
+        a[c] = std::fabs(1.0f - g[c]);
+    }
+    const float e[3] = {g[0] - 0.5f * (a[1] - a[2]), g[1] - 0.5f * (a[0] - a[2]), g[2] - 0.5f * (a[0] - a[1])};
+    for (int c = 0; c < 3; ++c)
+        TaskParamsV.e[c] = e[c] < 0.0f ? 0.0f : (e[c] > 4.0f ? 4.0f : e[c]);
+    MP::RunLutSlices(MP_TaskPre1_calcPixelColorBalance, TaskParams);
+    MP::RunPacks(MP_Task_calcPixelColorBalanceReduced, TaskParams, static_cast<int>(height), 8);
+    return 0;
+}
+
+int MP_calcPixelColorExchange(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                              unsigned, unsigned, MP_Params* params)
+{
+    Bind(params, width, src, dst);
+    TaskParamsV.c = Raw(params->p[0][0]);
+    TaskParamsV.d = Raw(params->p[1][0]);
+    TaskParamsV.x = Raw(params->p[2][0]);
+    MP::RunPacks(MP_Task_calcPixelColorExchangeReduced, TaskParams, static_cast<int>(height), 8);
+    return 0;
+}
+
+int MP_calcPixelWhitebalance(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                             unsigned, unsigned, MP_Params* params)
+{
+    Bind(params, width, src, dst);
+    for (int c = 0; c < 3; ++c)
+        TaskParamsV.pick[c] = Raw(params->p[0][2 + c]);
+    MP::RunPacks(MP_Task_calcPixelWhitebalanceReduced, TaskParams, static_cast<int>(height), 8);
+    return 0;
+}
+
+int MP_calcPixelRedEyes(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
+                        unsigned, MP_Params* params)
+{
+    Bind(params, width, src, dst);
+    TaskParamsV.threshold = (1.0f - Raw(params->p[0][0])) * 5.0f;
+    MP::RunPacks(MP_Task_calcPixelRedEyesReduced, TaskParams, static_cast<int>(height), 8);
+    return 0;
+}
