@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include "HDRTheme.h"
+
 QRect HDRProgressWindow::ProgressInitialPosition(-1, -1, -1, -1);
 QRect HDRProgressWindow::ProgressScreenPosition(-1, -1, -1, -1);
 
@@ -26,6 +28,53 @@ namespace
 // Guards the chain of services (which one runs, which ran before) and the hand-out of the running
 // one to reporters; held only for a few pointer operations, never while events are pumped.
 std::mutex g_InstanceMutex;
+
+// The window's own sheets, written with theme codes.
+const char kLogSheet[] =
+    "QTextEdit { border: 1px solid #STYLE_BORDERCOLOR; background: qlineargradient(x1: 0, y1: 0, x2: 0, "
+    "y2: 1, stop:0 #STYLE_BACKGROUND+3, stop:1 #STYLE_BACKGROUND+2) } QScrollBar:vertical { border: 1px "
+    "solid #STYLE_BORDERCOLOR; background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop:0 "
+    "#STYLE_BACKGROUND+3, stop:1 #STYLE_BACKGROUND+2); width: 11px; margin: 22px 0 22px 0; } "
+    "QScrollBar::handle:vertical { border: 1px solid #STYLE_BORDERCOLOR; border-radius: "
+    "STYLE_BORDERRADIUS-2; background: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, stop: 0 "
+    "#STYLE_MAINCOLOR-2, stop: 0.5 #STYLE_MAINCOLOR, stop: 1 #STYLE_MAINCOLOR-1); min-height: 20px; } "
+    "QScrollBar::handle:vertical:hover { border: 1px solid #STYLE_BORDERCOLOR; border-radius: "
+    "STYLE_BORDERRADIUS-2; background: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, stop: 0 "
+    "#STYLE_MAINCOLOR, stop: 0.5 #STYLE_MAINCOLOR+2, stop: 1 #STYLE_MAINCOLOR+1); min-height: 20px; } "
+    "QScrollBar::add-line:vertical { border: 1px solid #STYLE_BORDERCOLOR+1; border-radius: "
+    "STYLE_BORDERRADIUS-2; background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop:0 "
+    "#STYLE_BACKGROUND+6, stop:1 #STYLE_BACKGROUND+3); height: 20px; subcontrol-position: bottom; "
+    "subcontrol-origin: margin; } QScrollBar::sub-line:vertical { border: 1px solid "
+    "#STYLE_BORDERCOLOR+1; border-radius: STYLE_BORDERRADIUS-2; background: qlineargradient(x1: 0, y1: "
+    "0, x2: 0, y2: 1, stop:0 #STYLE_BACKGROUND+3, stop:1 #STYLE_BACKGROUND+6); height: 20px; "
+    "subcontrol-position: top; subcontrol-origin: margin; } QScrollBar::up-arrow:vertical, "
+    "QScrollBar::down-arrow:vertical { border: 1px solid #STYLE_BORDERCOLOR+1; width: 3px; height: 3px; "
+    "background: white; } QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: "
+    "none; }";
+const char kBarSheet[] =
+    "QProgressBar { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #STYLE_BACKGROUND, "
+    "stop: 0.50 #STYLE_BACKGROUND+1, stop: 1.0 #STYLE_BACKGROUND); border: 1px solid #STYLE_BORDERCOLOR; "
+    "border-radius: STYLE_BORDERRADIUS; color: #STYLE_PROBARTEXTCOL; font: bold 11px; text-align: "
+    "center; } QProgressBar::chunk { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: "
+    "0 #STYLE_MAINCOLOR-1, stop: 0.50 #STYLE_MAINCOLOR+3, stop: 1.0 #STYLE_MAINCOLOR-2);  border-radius: "
+    "STYLE_BORDERRADIUS-2; margin:  2px;  color: #STYLE_PROBARTEXTCOL; }";
+const char kButtonSheet[] =
+    "QPushButton { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
+    "#STYLE_BACKGROUND+3, stop: 1 #STYLE_BACKGROUND+2); border: 1px solid #STYLE_BORDERCOLOR; "
+    "border-radius: STYLE_BORDERRADIUS-1;  color: #STYLE_TEXTCOLOR+1; } QPushButton:disabled { "
+    "background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #STYLE_BACKGROUND+4, stop: 1 "
+    "#STYLE_BACKGROUND+5); border: 1px solid #STYLE_BORDERCOLOR; border-radius: STYLE_BORDERRADIUS-1;  "
+    "color: #STYLE_TEXTCOLOR-4; } QPushButton:hover { background-color: qlineargradient(x1: 0, y1: 0, "
+    "x2: 0, y2: 1, stop: 0 #STYLE_MAINCOLOR, stop: 1 #STYLE_MAINCOLOR+1); border: 1px solid "
+    "#STYLE_MAINCOLOR+3; border-radius: STYLE_BORDERRADIUS-1;  color: #STYLE_TEXTCOLOR+1; } "
+    "QPushButton:hover:checked { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
+    "#STYLE_MAINCOLOR+1, stop: 1 #STYLE_MAINCOLOR+3); border: 1px solid #STYLE_MAINCOLOR+3; "
+    "border-radius: STYLE_BORDERRADIUS-1;  color: #STYLE_TEXTCOLOR+1; } QPushButton:checked { "
+    "background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #STYLE_MAINCOLOR, stop: 1 "
+    "#STYLE_MAINCOLOR+1); border: 1px solid #STYLE_MAINCOLOR; border-radius: STYLE_BORDERRADIUS-1;  "
+    "color: #STYLE_TEXTCOLOR+1; } QPushButton:pressed { background-color: qlineargradient(x1: 0, y1: 0, "
+    "x2: 0, y2: 1, stop: 0 #STYLE_MAINCOLOR-2, stop: 1 #STYLE_MAINCOLOR-1); border: 1px solid "
+    "#STYLE_BORDERCOLOR; border-radius: STYLE_BORDERRADIUS-1;  color: #STYLE_TEXTCOLOR+1; }";
 
 QString ToolTip(const QString& text)
 {
@@ -104,6 +153,11 @@ HDRProgressWindow::HDRProgressWindow()
     m_pCancelButton->setEnabled(false);
     m_pCancelButton->hide();
     row2->addWidget(m_pCancelButton);
+
+    m_pTextEdit->setStyleSheet(Theme::ResolveCurrent(QLatin1String(kLogSheet)));
+    m_pProgressBar->setStyleSheet(Theme::ResolveCurrent(QLatin1String(kBarSheet)));
+    m_pContinueButton->setStyleSheet(Theme::ResolveCurrent(QLatin1String(kButtonSheet)));
+    m_pCancelButton->setStyleSheet(Theme::ResolveCurrent(QLatin1String(kButtonSheet)));
 
     MoveToScreenPosition();
     setFixedSize(width(), height());
@@ -213,6 +267,9 @@ void HDRProgressThread::Init(quint32 categoryCount, quint32 showDelayMs)
 
     m_pWindow = new HDRProgressWindow();
     m_pWindow->SetWindowTitle(tr("Fortschritt"));
+    // Resolved through the theme record, so a service also works before the main window exists.
+    m_pWindow->setStyleSheet(
+        Theme::ResolveCurrent(QStringLiteral("QWidget { background-color: #STYLE_BACKGROUND; }")));
 
     RegisterMetaTypes();
     connect(this, &HDRProgressThread::showWindow, m_pWindow, &QWidget::show, Qt::QueuedConnection);
