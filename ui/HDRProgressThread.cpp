@@ -335,6 +335,9 @@ HDRProgressThread* HDRProgressThread::Instance()
 
 HDRProgressThread* HDRProgressThread::EnterReport()
 {
+    // Kernels report per stripe: without a service no lock is taken.
+    if (!s_pInstance.load(std::memory_order_acquire))
+        return nullptr;
     std::lock_guard<std::mutex> lock(g_InstanceMutex);
     HDRProgressThread* p = s_pInstance.load(std::memory_order_acquire);
     if (p)
