@@ -309,3 +309,12 @@ TEST_F(ProgressTest, ReportersRacingTheEndOfTheService)
     for (std::thread& t : workers)
         t.join();
 }
+
+TEST_F(ProgressTest, ForcedQuitEndsTheRunningServiceOnce)
+{
+    HDRProgressThread::ForcedQuit(); // no service: nothing happens
+    HDRProgressThread service(1, 1000);
+    HDRProgressThread::ForcedQuit();
+    EXPECT_TRUE(service.isFinished());
+    EXPECT_FALSE(service.m_pWindow->isVisible());
+}
