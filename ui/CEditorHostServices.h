@@ -9,4 +9,11 @@ class CEditorHostServices : public CHeadlessHostServices
 public:
     CEditorHostServices() = default;
     ~CEditorHostServices() override = default;
+
+    // Progress posts go to the progress service; a negative category only moves the engine's
+    // global progress.
+    void AddMessage(int category, const QString& text, int level, float progress) override;
+    void AddProgress(int category, float progress) override;
+    void OpenCategory(int category, bool closeSet) override;
+    void SetTitle(const QString& title) override;
 };

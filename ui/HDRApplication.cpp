@@ -13,6 +13,7 @@
 #include "CDialogAnswerer.h"
 #include "CSingleInstanceChannel.h"
 #include "HDRMainWindow.h"
+#include "HDRProgressThread.h"
 #include "HDRVersion.h"
 #include "MP_calc.h"
 
@@ -148,6 +149,10 @@ bool HDRApplication::event(QEvent* event)
 bool HDRApplication::eventFilter(QObject* watched, QEvent* event)
 {
     if (!IsEngineBusy())
+        return QApplication::eventFilter(watched, event);
+    // The progress window stays usable: after an error its continue button is the only way on.
+    if (auto* widget = qobject_cast<QWidget*>(watched);
+        widget && qobject_cast<HDRProgressWindow*>(widget->window()))
         return QApplication::eventFilter(watched, event);
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress)

@@ -32,6 +32,21 @@ public:
     // The paths of a start message in order, without the "-rawdevelopment " prefix.
     static QStringList SplitMessage(const QString& message, bool* rawDevelopment = nullptr);
 
+    // Theme codes resolved for this window's theme; the mask is not consulted. Each call also sets
+    // the engine's display colours.
+    QString ReplaceStyleSheetCodes(const QString& text, int groupMask = 0x7FFFFFFF) const;
+    static QString ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue, bool round,
+                                                  int groupMask);
+    static QString RGBToHexString(int red, int green, int blue, float factor);
+    // Applies ":/styles/style_flat.css" resolved; a missing resource keeps the current sheet.
+    void setStyleSheetFromCSS();
+
+    // The theme: style code, base colour 0xRRGGBB, round design, font-size index.
+    int m_iStyleCode = 99;
+    int m_iStyleColor = 0x5B5F63;
+    bool m_bStyleBorder = true;
+    int m_iStyleFontSize = 1;
+
     // Per-user data folder with a trailing "/", and the home folder.
     QString m_sUserDataPath;
     QString m_sHomePath;

@@ -20,10 +20,12 @@
 #include "COptions.h"
 #include "HDRApplication.h"
 #include "HDRMainWindow.h"
+#include "HDRProgressThread.h"
 #include "HDRStartup.h"
 #include "HDRVersion.h"
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
+#include "runtime/kernelthreads.h"
 
 namespace
 {
@@ -104,6 +106,8 @@ int main(int argc, char** argv)
 
     const QByteArray textures = QFile::encodeName(installation + QStringLiteral("/textures/"));
     MP_UI_Init(textures.constData(), QThread::idealThreadCount());
+    // The engine's progress posts reach the progress service from here on.
+    MP::SetProgressSink(HDRProgressSink);
     std::printf("Setting IdealThreadCount: %d\n", MP_UI_GetIdealThreadCount());
     std::fflush(stdout);
 
@@ -140,6 +144,7 @@ int main(int argc, char** argv)
 
     const int result = app.exec();
 
+    MP::SetProgressSink(nullptr);
     PrintLine(QStringLiteral("Shutdown: MP_UI_Release"));
     MP_UI_Release();
     PrintLine(QStringLiteral("Shutdown: COptions::destroy"));

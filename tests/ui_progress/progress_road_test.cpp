@@ -1,0 +1,114 @@
+// Both routes for real: the series model through the editor host and the engine through the progress
+// sink reach one service; without a service the same load shows no window.
+#include <QApplication>
+#include <QFile>
+#include <QProgressBar>
+#include <QTextEdit>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "CEditorHostServices.h"
+#include "CExposureSeries.h"
+#include "COptions.h"
+#include "HDRProgressThread.h"
+#include "IHostServices.h"
+#include "MP_calc.h"
+#include "runtime/kernelthreads.h"
+
+namespace
+{
+void LoadStreet(CExposureSeries& s)
+{
+    const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-png/");
+    QVector<SExposure> entries;
+    for (const char* n : {"DSC_0092", "DSC_0096", "DSC_0100"})
+    {
+        SExposure e;
+        e.strFilePath = dir + QLatin1String(n) + QStringLiteral(".png");
+        ASSERT_TRUE(QFile::exists(e.strFilePath)) << e.strFilePath.toStdString();
+        entries << e;
+    }
+    COptions::getInstance()->m_bPreviewMode = true;
+    s.AddSeries(entries);
+}
+
+// Clicks continue if the load reported an error, so a failing load ends the test instead of hanging.
+void ArmContinue(HDRProgressWindow* window)
+{
+    QMetaObject::invokeMethod(
+        window,
+        [window]
+        {
+            if (!window->m_pContinueButton->isVisible())
+            {
+                QThread::msleep(5);
+                ArmContinue(window);
+                return;
+            }
+            window->m_pContinueButton->click();
+        },
+        Qt::QueuedConnection);
+}
+
+bool AnyProgressWindowVisible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<HDRProgressWindow*>(w) && w->isVisible())
+            return true;
+    return false;
+}
+} // namespace
+
+TEST(ProgressRoad, SeriesAndEngineReportIntoOneService)
+{
+    // What the series posts, recorded by the headless host.
+    CHeadlessHostServices* headless = HeadlessHostServices();
+    SetHostServices(nullptr);
+    headless->Clear();
+    {
+        CExposureSeries s;
+        LoadStreet(s);
+    }
+    QStringList expected;
+    QString lastTitle;
+    for (const SProgressPost& post : headless->Posts())
+    {
+        if (post.eKind == SProgressPost::Message && post.iCategory >= 0 && !post.strText.isEmpty())
+            expected << post.strText;
+        if (post.eKind == SProgressPost::Title)
+            lastTitle = post.strText;
+    }
+
+    CEditorHostServices host;
+    SetHostServices(&host);
+    MP::SetProgressSink(HDRProgressSink);
+    QString log;
+    QString title;
+    int bar = 0;
+    {
+        HDRProgressThread service(3, 0);
+        CExposureSeries s;
+        LoadStreet(s);
+        QApplication::processEvents();
+        log = service.m_pWindow->m_pTextEdit->toPlainText();
+        title = service.m_pWindow->windowTitle();
+        bar = service.m_pWindow->m_pProgressBar->value();
+        ArmContinue(service.m_pWindow);
+    }
+    // Without a service the same load shows no window.
+    {
+        CExposureSeries s;
+        LoadStreet(s);
+        QApplication::processEvents();
+        EXPECT_FALSE(AnyProgressWindowVisible());
+    }
+    MP::SetProgressSink(nullptr);
+    SetHostServices(nullptr);
+
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(log.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+    if (!lastTitle.isEmpty())
+        EXPECT_EQ(title, QStringLiteral("Fortschritt ") + lastTitle);
+    EXPECT_GT(bar, 0);
+}

@@ -1,0 +1,40 @@
+#include "CEditorHostServices.h"
+
+#include <algorithm>
+
+#include "HDRProgressThread.h"
+#include "runtime/kernelthreads.h"
+
+void CEditorHostServices::AddMessage(int category, const QString& text, int level, float progress)
+{
+    if (category < 0)
+    {
+        if (progress >= 0.0f)
+            C_AddMessage(-1, progress);
+        return;
+    }
+    HDRProgressThread::AddMessage(static_cast<quint32>(category), text,
+                                  static_cast<quint32>(std::max(0, level)), progress);
+}
+
+void CEditorHostServices::AddProgress(int category, float progress)
+{
+    if (category < 0)
+    {
+        C_AddMessage(-1, progress);
+        return;
+    }
+    HDRProgressThread::AddMessage(static_cast<quint32>(category), progress);
+}
+
+void CEditorHostServices::OpenCategory(int category, bool closeSet)
+{
+    if (category < 0)
+        return;
+    HDRProgressThread::OpenCategory(static_cast<quint32>(category), closeSet);
+}
+
+void CEditorHostServices::SetTitle(const QString& title)
+{
+    HDRProgressThread::SetTitle(title);
+}
