@@ -42,17 +42,20 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
     EXPECT_EQ(early.exitCode, 0) << early.err.constData();
     ASSERT_TRUE(WaitForOutput(&first, &output, "Startup-Time:", 60000)) << output.constData();
     {
+        // A loaded machine can deliver the early message well after the window is up.
+        const QByteArray line("InterpretReceivedMessage: /early/one.jpg\n");
+        QByteArray both;
         QElapsedTimer settle;
         settle.start();
-        while (!output.contains("/early/one.jpg") && settle.elapsed() < 2000)
+        do
         {
             first.waitForReadyRead(100);
             output += first.readAllStandardOutput();
-        }
-        QFile log(UserFile(QStringLiteral("startup.log")));
-        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-        const QByteArray both = log.readAll() + output;
-        EXPECT_TRUE(both.contains("InterpretReceivedMessage: /early/one.jpg\n")) << both.constData();
+            QFile log(UserFile(QStringLiteral("startup.log")));
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            both = log.readAll() + output;
+        } while (!both.contains(line) && settle.elapsed() < 30000);
+        EXPECT_TRUE(both.contains(line)) << both.constData();
     }
 
     QTemporaryDir work;
