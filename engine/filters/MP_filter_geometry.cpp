@@ -131,7 +131,8 @@ void MP_Task_calcPixelTrapezReduced(TaskFuncParams tp)
 {
     const Vars& v = *static_cast<const Vars*>(tp.vars);
     const float W = v.fw, H = v.fh;
-    // The quarter-side products of the strengths, once per task.
+    // The quarter-side products of the strengths, once per task. A row (or column) is scaled by
+    // (side - 2 margin) / side as one factor, so that a zero margin maps every position exactly.
     const float mTop = (-v.kb) * (W * 0.25f), mBottom = (W * 0.25f) * v.kb;
     const float nLeft = (-v.ka) * (H * 0.25f), nRight = (H * 0.25f) * v.ka;
     for (int y = tp.y_start; y < tp.y_end; ++y)
@@ -146,26 +147,26 @@ void MP_Task_calcPixelTrapezReduced(TaskFuncParams tp)
             {
                 Y = (2.0f / (2.0f - fy / H) - 1.0f) * (-v.kb) * H + (1.0f + v.kb) * fy;
                 const float m = (1.0f - Y / H) * mTop;
-                X = (fx / W) * (W - m - m) + m;
+                X = fx * ((W - m - m) / W) + m;
             }
             else if (v.kb > 0.0f)
             {
                 Y = (1.0f - (2.0f / (1.0f + fy / H) - 1.0f)) * v.kb * H + (1.0f - v.kb) * fy;
                 const float m = (Y / H) * mBottom;
-                X = (fx / W) * (W - m - m) + m;
+                X = fx * ((W - m - m) / W) + m;
             }
             if (v.ka < 0.0f)
             {
                 const float X2 = (2.0f / (2.0f - X / W) - 1.0f) * (-v.ka) * W + (1.0f + v.ka) * X;
                 const float n = (1.0f - X2 / W) * nLeft;
-                Y = (Y / H) * (H - n - n) + n;
+                Y = Y * ((H - n - n) / H) + n;
                 X = X2;
             }
             else if (v.ka > 0.0f)
             {
                 const float X2 = (1.0f - (2.0f / (1.0f + X / W) - 1.0f)) * v.ka * W + (1.0f - v.ka) * X;
                 const float n = (X2 / W) * nRight;
-                Y = (Y / H) * (H - n - n) + n;
+                Y = Y * ((H - n - n) / H) + n;
                 X = X2;
             }
             if (v.sh < 0.0f)
