@@ -31,6 +31,7 @@ const std::vector<std::string> kTwins = {
     "MP_calcPixelHDRsatlig",
     "MP_calcPixelLocalContrast",
     "MP_calcPixelReExposePicture",
+    "MP_calcPixelRotate",
     "MP_calcPixelSyntheticExposePicture",
     "MP_calcPixelbwpoint",
 };

@@ -1,0 +1,396 @@
+// Rotation, horizon, perspective, keystone, frame and airbag: inverse mappings. Every output pixel
+// computes one source position from its own and reads it with the 14-bit bilinear fetch; a position
+// outside the source gives black. The result is built in the scratch buffer and copied to dest at the
+// end, so source and destination may be the same buffer.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "filters/MP_filter_geometry.h"
+#include "filters/MP_filter_scheme.h"
+#include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
+#include "sampling/MP_interpol.h"
+
+namespace
+{
+using MP::geo::CosineIndex;
+using MP::geo::Inside;
+using MP::geo::SineIndex;
+
+TaskFuncParams TaskParams;
+
+struct Vars
+{
+    int W, H;
+    float fw, fh;
+    float alpha;  // base angle (Rotate, Horizon)
+    float twist;  // radians per pixel of distance (Rotate)
+    float q;      // distance factor (1 / zoom) * 0.9995, or Perspective's scale
+    float cx, cy; // centre in pixels
+    float kv, kh; // Perspective strengths
+    float kb, ka, sh, sv; // Trapez strengths
+    float exponent, invZoom; // Airbag table
+    float ux, uy;            // Airbag relative centre
+    const unsigned short* src;
+    unsigned short* out;
+};
+Vars TaskParamsV;
+
+inline unsigned short* RowOut(const Vars& v, int y)
+{
+    return v.out + static_cast<size_t>(y) * static_cast<size_t>(v.W) * 3;
+}
+
+inline void FetchOrBlack(const Vars& v, float sx, float sy, unsigned short* o)
+{
+    if (Inside(sx, sy, v.fw, v.fh))
+        MP_tex2D16intBilinearToUShort(v.W, v.H, v.src, &o[0], &o[1], &o[2], sx, sy);
+    else
+        o[0] = o[1] = o[2] = 0;
+}
+
+// ---- Rotate and Horizon -----------------------------------------------------------------------------
+
+// Rotate's table: 2 pi / 65535 per entry in single precision.
+void MP_TaskPre1_calcPixelRotate(TaskFuncParams tp)
+{
+    for (int i = tp.y_start; i < tp.y_end; ++i)
+        MP_temp_table[i] = sinf(static_cast<float>(i) * 9.5875264e-5f);
+}
+
+// Horizon's (and Twirl's) table: i / 65535 * 2 * pi, left to right in single precision.
+void MP_TaskPre1_calcPixelHorizon(TaskFuncParams tp)
+{
+    for (int i = tp.y_start; i < tp.y_end; ++i)
+        MP_temp_table[i] = sinf(static_cast<float>(i) * 1.5259022e-5f * 2.0f * 3.1415927f);
+}
+
+template <bool Twist> void TurnRows(const TaskFuncParams& tp)
+{
+    const Vars& v = *static_cast<const Vars*>(tp.vars);
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        unsigned short* o = RowOut(v, y);
+        const float dy = static_cast<float>(y) - v.cy;
+        float dx = -v.cx;
+        for (int x = 0; x < v.W; ++x, o += 3, dx += 1.0f)
+        {
+            const float r = sqrtf(dx * dx + dy * dy) * v.q;
+            float theta = atan2f(dy, dx) + v.alpha;
+            if (Twist)
+                theta += v.twist * r;
+            const int k = SineIndex(theta);
+            const float sx = v.cx - MP_temp_table[k] * r;
+            const float sy = MP_temp_table[CosineIndex(k)] * r + v.cy;
+            FetchOrBlack(v, sx, sy, o);
+        }
+    }
+}
+
+void MP_Task_calcPixelRotateReduced(TaskFuncParams tp)
+{
+    TurnRows<true>(tp);
+}
+
+void MP_Task_calcPixelHorizonReduced(TaskFuncParams tp)
+{
+    TurnRows<false>(tp);
+}
+
+// ---- Perspective ------------------------------------------------------------------------------------
+
+void MP_Task_calcPixelPerspectiveReduced(TaskFuncParams tp)
+{
+    const Vars& v = *static_cast<const Vars*>(tp.vars);
+    const float invW = 1.0f / v.fw, invH = 1.0f / v.fh;
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        unsigned short* o = RowOut(v, y);
+        const float y1 = (static_cast<float>(y) - v.cy) * v.q + v.cy;
+        const float ty = logf(invH * v.kv * (y1 - v.cy) + 1.0f);
+        const float y2 = y1 - (y1 - v.cy) * ty;
+        const float e = y2 - v.cy;
+        for (int x = 0; x < v.W; ++x, o += 3)
+        {
+            const float x1 = (static_cast<float>(x) - v.cx) * v.q + v.cx;
+            const float x2 = x1 - (x1 - v.cx) * ty;
+            const float tx = logf(invW * v.kh * (x2 - v.cx) + 1.0f);
+            const float sx = x2 - (x2 - v.cx) * tx;
+            if (sx >= 0.0f && sx < v.fw)
+                FetchOrBlack(v, sx, y2 - tx * e, o);
+            else
+                o[0] = o[1] = o[2] = 0;
+        }
+    }
+}
+
+// ---- Trapez -----------------------------------------------------------------------------------------
+
+void MP_Task_calcPixelTrapezReduced(TaskFuncParams tp)
+{
+    const Vars& v = *static_cast<const Vars*>(tp.vars);
+    const float W = v.fw, H = v.fh;
+    // The quarter-side products of the strengths, once per task. A row (or column) is scaled by
+    // (side - 2 margin) / side as one factor, so that a zero margin maps every position exactly.
+    const float mTop = (-v.kb) * (W * 0.25f), mBottom = (W * 0.25f) * v.kb;
+    const float nLeft = (-v.ka) * (H * 0.25f), nRight = (H * 0.25f) * v.ka;
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        unsigned short* o = RowOut(v, y);
+        const float fy = static_cast<float>(y);
+        for (int x = 0; x < v.W; ++x, o += 3)
+        {
+            const float fx = static_cast<float>(x);
+            float X = fx, Y = fy;
+            if (v.kb < 0.0f)
+            {
+                Y = (2.0f / (2.0f - fy / H) - 1.0f) * (-v.kb) * H + (1.0f + v.kb) * fy;
+                const float m = (1.0f - Y / H) * mTop;
+                X = fx * ((W - m - m) / W) + m;
+            }
+            else if (v.kb > 0.0f)
+            {
+                Y = (1.0f - (2.0f / (1.0f + fy / H) - 1.0f)) * v.kb * H + (1.0f - v.kb) * fy;
+                const float m = (Y / H) * mBottom;
+                X = fx * ((W - m - m) / W) + m;
+            }
+            if (v.ka < 0.0f)
+            {
+                const float X2 = (2.0f / (2.0f - X / W) - 1.0f) * (-v.ka) * W + (1.0f + v.ka) * X;
+                const float n = (1.0f - X2 / W) * nLeft;
+                Y = Y * ((H - n - n) / H) + n;
+                X = X2;
+            }
+            else if (v.ka > 0.0f)
+            {
+                const float X2 = (1.0f - (2.0f / (1.0f + X / W) - 1.0f)) * v.ka * W + (1.0f - v.ka) * X;
+                const float n = (X2 / W) * nRight;
+                Y = Y * ((H - n - n) / H) + n;
+                X = X2;
+            }
+            if (v.sh < 0.0f)
+                Y = H - (H - Y) * (1.0f + 0.5f * v.sh);
+            else if (v.sh > 0.0f)
+                Y = Y * (1.0f - 0.5f * v.sh);
+            if (v.sv < 0.0f)
+                X = W - (W - X) * (1.0f + 0.5f * v.sv);
+            else if (v.sv > 0.0f)
+                X = X * (1.0f - 0.5f * v.sv);
+            FetchOrBlack(v, X, Y, o);
+        }
+    }
+}
+
+// ---- AddFrame ---------------------------------------------------------------------------------------
+
+void MP_Task_calcPixelAddFrameReduced(TaskFuncParams tp)
+{
+    const Vars& v = *static_cast<const Vars*>(tp.vars);
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        unsigned short* o = RowOut(v, y);
+        const float sy = (static_cast<float>(y) - v.cy) * v.q + v.cy;
+        if (!(sy >= 0.0f && sy < v.fh))
+        {
+            std::memset(o, 0, static_cast<size_t>(v.W) * 6);
+            continue;
+        }
+        for (int x = 0; x < v.W; ++x, o += 3)
+        {
+            const float sx = (static_cast<float>(x) - v.cx) * v.q + v.cx;
+            if (sx >= 0.0f && sx < v.fw)
+            {
+                int r = 0, g = 0, b = 0;
+                MP_tex2D16intBilinearToInt(v.W, v.H, v.src, &r, &g, &b, sx, sy);
+                o[0] = static_cast<unsigned short>(r);
+                o[1] = static_cast<unsigned short>(g);
+                o[2] = static_cast<unsigned short>(b);
+            }
+            else
+                o[0] = o[1] = o[2] = 0;
+        }
+    }
+}
+
+// ---- Airbag -----------------------------------------------------------------------------------------
+
+// Source radius of the normalised radius 2 i / 65535, already divided by the zoom.
+void MP_TaskPre1_calcPixelAirbag(TaskFuncParams tp)
+{
+    const Vars& v = *static_cast<const Vars*>(tp.vars);
+    for (int i = tp.y_start; i < tp.y_end; ++i)
+        MP_temp_table[i] = powf(2.0f * static_cast<float>(i) * 1.5259022e-5f, v.exponent) * v.invZoom;
+}
+
+void MP_Task_calcPixelAirbagReduced(TaskFuncParams tp)
+{
+    const Vars& v = *static_cast<const Vars*>(tp.vars);
+    const float invW = 1.0f / v.fw, invH = 1.0f / v.fh;
+    const float cxa = v.fw * v.ux, cya = v.fh * v.uy;
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        unsigned short* o = RowOut(v, y);
+        const float dy = (static_cast<float>(y) - cya) * invH;
+        for (int x = 0; x < v.W; ++x, o += 3)
+        {
+            const float dx = (static_cast<float>(x) - cxa) * invW;
+            const float rho = sqrtf(dx * dx + dy * dy);
+            const int k = MP::geo::Low16(32767.0f * rho);
+            const float f = MP_temp_table[k] / (rho + 0.0001f);
+            const float sx = dx * f * v.fw + cxa;
+            if (sx >= 0.0f && sx < v.fw)
+                FetchOrBlack(v, sx, dy * f * v.fh + cya, o);
+            else
+                o[0] = o[1] = o[2] = 0;
+        }
+    }
+}
+
+// ---- the common driver ------------------------------------------------------------------------------
+
+// Fills the size, buffers and centre fields every mapping reads. The centre row is a position row.
+void Begin(unsigned width, unsigned height, const unsigned short* src, unsigned short* out)
+{
+    Vars& v = TaskParamsV;
+    v = Vars{};
+    v.W = static_cast<int>(width);
+    v.H = static_cast<int>(height);
+    v.fw = static_cast<float>(v.W);
+    v.fh = static_cast<float>(v.H);
+    v.src = src;
+    v.out = out;
+}
+
+void Centre(const MP_Params* params, int row)
+{
+    TaskParamsV.cx = TaskParamsV.fw * MP::Slider(params->p[row][0]);
+    TaskParamsV.cy = TaskParamsV.fh * MP::Slider(params->p[row][1]);
+}
+
+// Table phase (when given), the band phase with a progress post after every 8th band, and the copy of
+// the scratch image into dest. After a cancel the dropped bands leave the scratch image incomplete,
+// so dest keeps what it held.
+void Finish(MP_Params* params, unsigned char* dst, size_t bytes, TaskFunc pre, TaskFunc band)
+{
+    TaskParams.ptr_c = params;
+    TaskParams.vars = &TaskParamsV;
+    if (pre)
+        MP::RunLutSlices(pre, TaskParams);
+    MP::RunPacks(band, TaskParams, TaskParamsV.H, 8);
+    if (MP_UI_GetIsCalculatingCancelRequest() == 0)
+        std::memcpy(dst, TaskParamsV.out, bytes);
+}
+
+inline size_t ImageBytes(unsigned width, unsigned height)
+{
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 6;
+}
+} // namespace
+
+int MP_calcPixelRotate(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
+                       unsigned, MP_Params* params)
+{
+    MP::EngineLock lock;
+    const size_t bytes = ImageBytes(width, height);
+    unsigned short* out = static_cast<unsigned short*>(MP::FilterScratch(bytes));
+    if (!out)
+        return -1;
+    Begin(width, height, src, out);
+    Vars& v = TaskParamsV;
+    v.alpha = (1.0f - MP::SliderRow(params, 0) - 0.75f) * 2.0f * 3.1415927f;
+    v.twist = (1.0f - MP::SliderRow(params, 1) - 0.5f) * 0.01f / params->previewscalingfactor;
+    v.q = (1.0f / (1.0f + MP::SliderRow(params, 2))) * 0.9995f;
+    Centre(params, 3);
+    Finish(params, reinterpret_cast<unsigned char*>(dst), bytes, MP_TaskPre1_calcPixelRotate,
+           MP_Task_calcPixelRotateReduced);
+    return 0;
+}
+
+int MP_calcPixelHorizon(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
+                        unsigned, MP_Params* params)
+{
+    MP::EngineLock lock;
+    const size_t bytes = ImageBytes(width, height);
+    unsigned short* out = static_cast<unsigned short*>(MP::FilterScratch(bytes));
+    if (!out)
+        return -1;
+    Begin(width, height, src, out);
+    Vars& v = TaskParamsV;
+    v.alpha = ((MP::SliderRow(params, 0) - 0.5f) / -18.0f + 1.0f + 0.5f - 0.75f) * 2.0f * 3.1415927f;
+    v.q = (1.0f / (1.0f + MP::SliderRow(params, 1))) * 0.9995f;
+    Centre(params, 2);
+    Finish(params, reinterpret_cast<unsigned char*>(dst), bytes, MP_TaskPre1_calcPixelHorizon,
+           MP_Task_calcPixelHorizonReduced);
+    return 0;
+}
+
+int MP_calcPixelPerspective(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                            unsigned, unsigned, MP_Params* params)
+{
+    MP::EngineLock lock;
+    const size_t bytes = ImageBytes(width, height);
+    unsigned short* out = static_cast<unsigned short*>(MP::FilterScratch(bytes));
+    if (!out)
+        return -1;
+    Begin(width, height, src, out);
+    Vars& v = TaskParamsV;
+    v.kv = -(MP::SliderRow(params, 0) - 0.5f);
+    v.kh = -(MP::SliderRow(params, 1) - 0.5f);
+    v.q = 1.0f / (MP::SliderRow(params, 2) + 1.0f);
+    Centre(params, 3);
+    Finish(params, reinterpret_cast<unsigned char*>(dst), bytes, nullptr, MP_Task_calcPixelPerspectiveReduced);
+    return 0;
+}
+
+int MP_calcPixelTrapez(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
+                       unsigned, MP_Params* params)
+{
+    MP::EngineLock lock;
+    const size_t bytes = ImageBytes(width, height);
+    unsigned short* out = static_cast<unsigned short*>(MP::FilterScratch(bytes));
+    if (!out)
+        return -1;
+    Begin(width, height, src, out);
+    Vars& v = TaskParamsV;
+    v.kb = (MP::SliderRow(params, 0) - 0.5f) * 2.0f;
+    v.ka = (MP::SliderRow(params, 1) - 0.5f) * 2.0f;
+    v.sh = (MP::SliderRow(params, 2) - 0.5f) * 2.0f;
+    v.sv = (MP::SliderRow(params, 3) - 0.5f) * 2.0f;
+    Finish(params, reinterpret_cast<unsigned char*>(dst), bytes, nullptr, MP_Task_calcPixelTrapezReduced);
+    return 0;
+}
+
+int MP_calcPixelAddFrame(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
+                         unsigned, MP_Params* params)
+{
+    MP::EngineLock lock;
+    const size_t bytes = ImageBytes(width, height);
+    unsigned short* out = static_cast<unsigned short*>(MP::FilterScratch(bytes));
+    if (!out)
+        return -1;
+    Begin(width, height, src, out);
+    TaskParamsV.q = (1.0f / (0.5f + MP::SliderRow(params, 0) * 0.5f)) * 0.9995f;
+    Centre(params, 1);
+    Finish(params, reinterpret_cast<unsigned char*>(dst), bytes, nullptr, MP_Task_calcPixelAddFrameReduced);
+    return 0;
+}
+
+int MP_calcPixelAirbag(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
+                       unsigned, MP_Params* params)
+{
+    MP::EngineLock lock;
+    const size_t bytes = ImageBytes(width, height);
+    unsigned short* out = static_cast<unsigned short*>(MP::FilterScratch(bytes));
+    if (!out)
+        return -1;
+    Begin(width, height, src, out);
+    Vars& v = TaskParamsV;
+    v.exponent = 1.0f + MP::SliderRow(params, 0) * 0.5f;
+    v.invZoom = 1.0f / (MP::SliderRow(params, 1) + 1.0f);
+    v.ux = MP::Slider(params->p[2][0]);
+    v.uy = MP::Slider(params->p[2][1]);
+    Finish(params, reinterpret_cast<unsigned char*>(dst), bytes, MP_TaskPre1_calcPixelAirbag,
+           MP_Task_calcPixelAirbagReduced);
+    return 0;
+}
