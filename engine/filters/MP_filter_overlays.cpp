@@ -308,8 +308,9 @@ int RunLight(const LightKind& kind, unsigned width, unsigned height, unsigned sh
     MP::RunPacks(kind.blend, TaskParams, H, 0);
     Post(0.5f);
 
+    // Four passes of radius / 4: below 4 there is no pass and nothing to blur (nor to allocate).
     const int radius = static_cast<int>(std::min(fW, fH) * 0.3f * 0.5f * 3.0f * aura);
-    if (MP_MT_BlurUnsignedShort3BufferKernelSize(radius, 4, W, H, layer, layer, 6, 6) != 0)
+    if (radius / 4 > 0 && MP_MT_BlurUnsignedShort3BufferKernelSize(radius, 4, W, H, layer, layer, 6, 6) != 0)
         return fail();
     Post(0.75f);
 
