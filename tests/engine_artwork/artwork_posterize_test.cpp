@@ -7,6 +7,7 @@
 
 using namespace ftest;
 using arttone::Pixel;
+using arttone::StaircaseFactor;
 
 namespace
 {
@@ -17,14 +18,6 @@ class ArtPosterize : public FilterTest
 float PosterizeStep(float p0)
 {
     return (0.3f - 0.3f * p0) * 0.99f + 0.005f;
-}
-
-float StaircaseFactor(int i, float q)
-{
-    if (i == 0)
-        return 0.0f;
-    const float x = static_cast<float>(i) * kInv;
-    return ((x - std::fmod(x, q)) / x) * 0.99f + 0.005f;
 }
 
 Image RefPosterize(const Image& in, float p0, const MP_Params* P)

@@ -80,6 +80,15 @@ inline float HueOf(float r, float g, float b)
     return h < 0.0f ? h + 360.0f : h;
 }
 
+// The posterise factor of luminance index i for the step q, from its formula.
+inline float StaircaseFactor(int i, float q)
+{
+    if (i == 0)
+        return 0.0f;
+    const float x = static_cast<float>(i) * ftest::kInv;
+    return ((x - std::fmod(x, q)) / x) * 0.99f + 0.005f;
+}
+
 // The smaller distance of two hues on the circle.
 inline float HueDistance(float a, float b)
 {
