@@ -107,7 +107,7 @@ void RefBlend(const std::vector<unsigned short>& from, std::vector<unsigned shor
     }
 }
 
-Image RefLight(const Op& op, const Image& in, int W, int H, const MP_Params* P)
+Image RefLight(const Op& op, const Image& in, int W, int H, const MP_Params* P, bool blur = true)
 {
     const int slot = op.first + static_cast<int>(9.0f * P->p[0][0] + 0.05f);
     const int tw = MP_UI_GetTextureSizeX(slot), th = MP_UI_GetTextureSizeY(slot);
@@ -149,8 +149,9 @@ Image RefLight(const Op& op, const Image& in, int W, int H, const MP_Params* P)
     const float h = P->p[5][0] - 0.5f, sat = 2.0f * P->p[6][0] - 1.0f;
     std::vector<unsigned short> S(in.size());
     RefBlend(in, S, layer, P->p[3][0], h, sat, gamma, mask, P);
-    MP_MT_BlurUnsignedShort3BufferKernelSize(static_cast<int>(std::min(fW, fH) * 0.3f * 0.5f * 3.0f * P->p[4][0]), 4,
-                                             W, H, layer.data(), layer.data(), 6, 6);
+    if (blur)
+        MP_MT_BlurUnsignedShort3BufferKernelSize(static_cast<int>(std::min(fW, fH) * 0.3f * 0.5f * 3.0f * P->p[4][0]),
+                                                 4, W, H, layer.data(), layer.data(), 6, 6);
     std::vector<unsigned short> S2(in.size());
     RefBlend(S, S2, layer, 3.0f * P->p[4][0], h, sat, gamma, mask, P);
     return S2;
@@ -254,5 +255,26 @@ TEST_F(ArtLightFrame, ProgressAtTheQuartersOfTheSpan)
             EXPECT_EQ(Posts()[i].category, 2u);
             EXPECT_FLOAT_EQ(Posts()[i].value, 0.2f + fractions[i] * 0.4f) << op->name << " post " << i;
         }
+    }
+}
+
+// The aura is blurred in four passes of radius / 4: below a radius of 4 the second pass takes the
+// sharp layer.
+TEST_F(ArtLightFrame, AuraBelowFourPixelsIsNotBlurred)
+{
+    const int w = 20, h = 20;
+    const Image in = Noise(w, h, 9);
+    for (const Op* op : {&kLightFrame, &kFault})
+    {
+        // radius (int)(20 * 0.45 * aura): 3 at 0.4, 4 at 0.5
+        const Light sharp{0.0f, 0.2f, 0.1f, 0.6f, 0.4f, 0.4f, 0.6f, kFlatOne};
+        const Light blurred{0.0f, 0.2f, 0.1f, 0.6f, 0.5f, 0.4f, 0.6f, kFlatOne};
+        ParamsPtr P = MakeParams();
+        SetLight(P.get(), sharp);
+        EXPECT_EQ(RunLight(*op, in, w, h, sharp), RefLight(*op, in, w, h, P.get(), false)) << op->name;
+        SetLight(P.get(), blurred);
+        const Image out = RunLight(*op, in, w, h, blurred);
+        EXPECT_EQ(out, RefLight(*op, in, w, h, P.get(), true)) << op->name;
+        EXPECT_NE(out, RefLight(*op, in, w, h, P.get(), false)) << op->name;
     }
 }
