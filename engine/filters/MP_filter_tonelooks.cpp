@@ -224,10 +224,8 @@ void MP_Task_calcPixelPsychoReduced(TaskFuncParams tp)
             float delta = V - std::min(r, std::min(g, b));
             if (!(delta > 0.0f))
                 delta = 0.001f;
-            float hue = 0.0f, S = 0.0f;
-            if (V == 0.0f)
-                V = 0.0f;
-            else
+            float hue = 0.0f, S = 0.0f; // black: hue, saturation and value 0
+            if (V != 0.0f)
             {
                 S = delta / V;
                 if (r == V)
