@@ -1,4 +1,4 @@
-// Small pieces the tone-look, colour-key and overlay filters share.
+// Helpers the tone-look, colour-key and overlay filters share.
 #pragma once
 
 #include "filters/MP_filter_scheme.h"

@@ -283,3 +283,33 @@ TEST_F(ArtToneDrivers, BrokenPresetValuesRunSafely)
                 EXPECT_EQ(RunByName(d.name, src, dst, 7, 6, P.get()), 0) << d.name << " row " << row << " " << bad;
             }
 }
+
+// The banded filters report after every fourth or eighth pack of rows.
+TEST_F(ArtToneDrivers, ProgressAfterEveryFourthOrEighthPack)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"MP_calcPixelPosterize", 4},  {"MP_calcPixelColorSolarize", 8},      {"MP_calcPixelUnderWater", 8},
+        {"MP_calcPixelPsycho", 8},     {"MP_calcPixelPopart", 8},             {"MP_calcPixelSinCity", 8},
+        {"MP_calcPixelInvSinCity", 8}, {"MP_calcPixelBorder", 8},             {"MP_calcPixelStructureFilmframe", 4},
+        {"MP_calcPixelTiltFog", 8},
+    };
+    // One slice a pack and 64 rows a pack: 9 packs.
+    const int w = 2, h = 9 * 64;
+    for (const auto& c : cases)
+    {
+        ParamsPtr P = MakeParams();
+        FindDriver(c.first)->setup(P.get());
+        Image src = Noise(w, h), dst(src.size(), 0);
+        Posts().clear();
+        ASSERT_EQ(MP_UI_executeKernel(c.first, w, h, src.data(), dst.data(), 6, 6, P.get(), 3, 0.1f, 0.8f), 0);
+        std::vector<float> expected;
+        for (int pack = 0; pack < 9; pack += c.second)
+            expected.push_back(static_cast<float>((pack + 1) * 64) / static_cast<float>(h) * 0.8f + 0.1f);
+        ASSERT_EQ(Posts().size(), expected.size()) << c.first;
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            EXPECT_EQ(Posts()[i].category, 3u) << c.first;
+            EXPECT_FLOAT_EQ(Posts()[i].value, expected[i]) << c.first << " post " << i;
+        }
+    }
+}
