@@ -39,7 +39,8 @@ void MP_Task_calcPixelBorderReduced(TaskFuncParams tp)
     const float invH = 1.0f / H, invW = 1.0f / W;
     const float rowFrame = v.w * W / M, colFrame = v.w * H / M;
     const float fr = v.cr * 65535.0f, fg = v.cg * 65535.0f, fb = v.cb * 65535.0f;
-    const unsigned short frameR = MP::ClampLevel(fr), frameG = MP::ClampLevel(fg), frameB = MP::ClampLevel(fb);
+    const unsigned short frameR = MP::ClampLevel(fr), frameG = MP::ClampLevel(fg),
+                         frameB = MP::ClampLevel(fb);
     for (int y = tp.y_start; y < tp.y_end; ++y)
     {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(v.W) * 3;

@@ -46,8 +46,7 @@ void MP_TaskPre1_calcPixelInvSinCity(TaskFuncParams tp)
     KeyTables(tp);
 }
 
-template <bool Inverse>
-void KeyRows(const TaskFuncParams& tp)
+template <bool Inverse> void KeyRows(const TaskFuncParams& tp)
 {
     const Vars& v = *static_cast<const Vars*>(tp.vars);
     const MP_Params* P = static_cast<const MP_Params*>(tp.ptr_c);
@@ -67,7 +66,8 @@ void KeyRows(const TaskFuncParams& tp)
             const float Bb = MP_temp2_table[MP::LowIndex16(cb * 65535.0f)];
             const float boost = Br + Bg + Bb;
             const float sc = boost > 0.0f ? (cr + cg + cb) / boost : 1.0f;
-            const float Kr = std::min(1.0f, Br * sc), Kg = std::min(1.0f, Bg * sc), Kb = std::min(1.0f, Bb * sc);
+            const float Kr = std::min(1.0f, Br * sc), Kg = std::min(1.0f, Bg * sc),
+                        Kb = std::min(1.0f, Bb * sc);
             const MP_float3 n = MP_normalize(cr + 0.001f, cg + 0.001f, cb + 0.001f);
             const float dist = std::fabs(key.x - n.x) + std::fabs(key.y - n.y) + std::fabs(key.z - n.z);
             float keep, grey; // weights of the kept colour and of the grey
@@ -133,11 +133,12 @@ int Run(unsigned width, unsigned height, unsigned short* src, unsigned short* ds
 int MP_calcPixelSinCity(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
                         unsigned, MP_Params* params)
 {
-    return Run(width, height, src, dst, params, MP_TaskPre1_calcPixelSinCity, MP_Task_calcPixelSinCityReduced);
+    return Run(width, height, src, dst, params, MP_TaskPre1_calcPixelSinCity,
+               MP_Task_calcPixelSinCityReduced);
 }
 
-int MP_calcPixelInvSinCity(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelInvSinCity(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     return Run(width, height, src, dst, params, MP_TaskPre1_calcPixelInvSinCity,
                MP_Task_calcPixelInvSinCityReduced);

@@ -148,15 +148,40 @@ void LightRows(const TaskFuncParams& tp)
                 {
                     const int n = static_cast<int>(fl);
                     const float f = h60 - fl;
-                    const float p = V * (1.0f - S2), q = V * (1.0f - S2 * f), t = V * (1.0f - S2 * (1.0f - f));
+                    const float p = V * (1.0f - S2), q = V * (1.0f - S2 * f),
+                                t = V * (1.0f - S2 * (1.0f - f));
                     switch (n)
                     {
-                    case 0: cr = V; cg = t; cb = p; break;
-                    case 1: cr = q; cg = V; cb = p; break;
-                    case 2: cr = p; cg = V; cb = t; break;
-                    case 3: cr = p; cg = q; cb = V; break;
-                    case 4: cr = t; cg = p; cb = V; break;
-                    default: cr = V; cg = p; cb = q; break;
+                    case 0:
+                        cr = V;
+                        cg = t;
+                        cb = p;
+                        break;
+                    case 1:
+                        cr = q;
+                        cg = V;
+                        cb = p;
+                        break;
+                    case 2:
+                        cr = p;
+                        cg = V;
+                        cb = t;
+                        break;
+                    case 3:
+                        cr = p;
+                        cg = q;
+                        cb = V;
+                        break;
+                    case 4:
+                        cr = t;
+                        cg = p;
+                        cb = V;
+                        break;
+                    default:
+                        cr = V;
+                        cg = p;
+                        cb = q;
+                        break;
                     }
                 }
                 if (hs > 0.0f)
@@ -168,13 +193,15 @@ void LightRows(const TaskFuncParams& tp)
                 }
             }
             const float pc[3] = {s[0] * kInv65535, s[1] * kInv65535, s[2] * kInv65535};
-            const float a = MP_temp2_table[MP::LowIndex16((lumr * pc[0] + lumg * pc[1] + lumb * pc[2]) * 65535.0f)];
+            const float a =
+                MP_temp2_table[MP::LowIndex16((lumr * pc[0] + lumg * pc[1] + lumb * pc[2]) * 65535.0f)];
             const float light[3] = {k * cr, k * cg, k * cb};
             for (int ch = 0; ch < 3; ++ch)
             {
                 const float c = pc[ch], Lc = light[ch];
                 const float out =
-                    c * (1.0f - a) + ((1.0f - Lc) * c + Lc * MP_temp_table[static_cast<int>(c * 65535.0f)] + Lc) * a;
+                    c * (1.0f - a) +
+                    ((1.0f - Lc) * c + Lc * MP_temp_table[static_cast<int>(c * 65535.0f)] + Lc) * a;
                 d[ch] = MP::ToSample(out);
             }
         }
@@ -285,10 +312,12 @@ int RunLight(const LightKind& kind, unsigned width, unsigned height, unsigned sh
         tp.x_end = x1c;
         for (int j = 0; j < n; ++j)
         {
-            const int a = std::max(y0c, static_cast<int>(static_cast<float>(j) * rows / static_cast<float>(n) +
-                                                         static_cast<float>(y0c)));
-            const int b = std::min(y1c, static_cast<int>(static_cast<float>(j + 1) * rows / static_cast<float>(n) +
-                                                         static_cast<float>(y0c)));
+            const int a =
+                std::max(y0c, static_cast<int>(static_cast<float>(j) * rows / static_cast<float>(n) +
+                                               static_cast<float>(y0c)));
+            const int b =
+                std::min(y1c, static_cast<int>(static_cast<float>(j + 1) * rows / static_cast<float>(n) +
+                                               static_cast<float>(y0c)));
             if (b <= a)
                 continue;
             tp.y_start = a;
@@ -384,7 +413,8 @@ void MP_Task_calcPixelTiltFogReduced(TaskFuncParams tp)
             const float B = r > 1.0f ? 0.0f : 1.0f - r * r;
             const unsigned short R = s[0], G = s[1], Bl = s[2];
             const float L = (lumr * static_cast<float>(R) + lumg * static_cast<float>(G) +
-                             lumb * static_cast<float>(Bl)) * kInv65535;
+                             lumb * static_cast<float>(Bl)) *
+                            kInv65535;
             const float g = MP_tex2D8intBilinearSeemlessG(v.tx, v.ty, v.tex8, fx * sx, fy * sy);
             const float alpha = B * v.density * (1.0f - L * v.structure) * g;
             const unsigned short in[3] = {R, G, Bl};
@@ -396,10 +426,11 @@ void MP_Task_calcPixelTiltFogReduced(TaskFuncParams tp)
 }
 } // namespace
 
-int MP_calcPixelLightBorder(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                            unsigned, MP_Params* params)
+int MP_calcPixelLightBorder(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                            unsigned, unsigned, MP_Params* params)
 {
-    const LightKind kind{630, 639, MP_TaskPre1_calcPixelLightBorder, MP_Task_calcPixelLightBorderReduced, true};
+    const LightKind kind{630, 639, MP_TaskPre1_calcPixelLightBorder, MP_Task_calcPixelLightBorderReduced,
+                         true};
     return RunLight(kind, width, height, src, dst, params);
 }
 

@@ -26,13 +26,13 @@ TaskFuncParams TaskParams;
 struct Vars
 {
     int W, H;
-    float step;       // posterise step
-    float k;          // solarize strength
-    float depth;      // underwater depth
-    float hue;        // psycho: global turn in degrees; pop art: turn in turns
-    float sat;        // saturation offset
-    float spread;     // psycho colour distance; pop art hue distance between tiles
-    int tiles;        // pop art tiles per side
+    float step;         // posterise step
+    float k;            // solarize strength
+    float depth;        // underwater depth
+    float hue;          // psycho: global turn in degrees; pop art: turn in turns
+    float sat;          // saturation offset
+    float spread;       // psycho colour distance; pop art hue distance between tiles
+    int tiles;          // pop art tiles per side
     const float* curve; // psycho mask spline row
     const unsigned short* src;
     unsigned short* dst;
@@ -76,13 +76,38 @@ inline bool FromSector(int i, float f, float V, float S, float* r, float* g, flo
     const float p = V * (1.0f - S), q = V * (1.0f - S * f), t = V * (1.0f - S * (1.0f - f));
     switch (i)
     {
-    case 0: *r = V; *g = t; *b = p; return true;
-    case 1: *r = q; *g = V; *b = p; return true;
-    case 2: *r = p; *g = V; *b = t; return true;
-    case 3: *r = p; *g = q; *b = V; return true;
-    case 4: *r = t; *g = p; *b = V; return true;
-    case 5: *r = V; *g = p; *b = q; return true;
-    default: return false;
+    case 0:
+        *r = V;
+        *g = t;
+        *b = p;
+        return true;
+    case 1:
+        *r = q;
+        *g = V;
+        *b = p;
+        return true;
+    case 2:
+        *r = p;
+        *g = V;
+        *b = t;
+        return true;
+    case 3:
+        *r = p;
+        *g = q;
+        *b = V;
+        return true;
+    case 4:
+        *r = t;
+        *g = p;
+        *b = V;
+        return true;
+    case 5:
+        *r = V;
+        *g = p;
+        *b = q;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -315,15 +340,40 @@ void MP_Task_calcPixelPopartReduced(TaskFuncParams tp)
             if (i >= 0)
             {
                 const float f = hs - static_cast<float>(i);
-                const float Pv = (1.0f - Sn) * Vv, Qv = (1.0f - Sn * f) * Vv, Tv = (1.0f - (1.0f - f) * Sn) * Vv;
+                const float Pv = (1.0f - Sn) * Vv, Qv = (1.0f - Sn * f) * Vv,
+                            Tv = (1.0f - (1.0f - f) * Sn) * Vv;
                 switch (i)
                 {
-                case 0: nr = Vv; ng = Tv; nb = Pv; break;
-                case 1: nr = Qv; ng = Vv; nb = Pv; break;
-                case 2: nr = Pv; ng = Vv; nb = Tv; break;
-                case 3: nr = Pv; ng = Qv; nb = Vv; break;
-                case 4: nr = Tv; ng = Pv; nb = Vv; break;
-                default: nr = Vv; ng = Pv; nb = Qv; break;
+                case 0:
+                    nr = Vv;
+                    ng = Tv;
+                    nb = Pv;
+                    break;
+                case 1:
+                    nr = Qv;
+                    ng = Vv;
+                    nb = Pv;
+                    break;
+                case 2:
+                    nr = Pv;
+                    ng = Vv;
+                    nb = Tv;
+                    break;
+                case 3:
+                    nr = Pv;
+                    ng = Qv;
+                    nb = Vv;
+                    break;
+                case 4:
+                    nr = Tv;
+                    ng = Pv;
+                    nb = Vv;
+                    break;
+                default:
+                    nr = Vv;
+                    ng = Pv;
+                    nb = Qv;
+                    break;
                 }
             }
             const float t = MP_temp_table[MP::LowIndex16((r * lr + g * lg + b * lb) * 65535.0f)];
@@ -334,7 +384,8 @@ void MP_Task_calcPixelPopartReduced(TaskFuncParams tp)
     }
 }
 
-void Prepare(unsigned width, unsigned height, const unsigned short* src, unsigned short* dst, MP_Params* params)
+void Prepare(unsigned width, unsigned height, const unsigned short* src, unsigned short* dst,
+             MP_Params* params)
 {
     TaskParamsV.W = static_cast<int>(width);
     TaskParamsV.H = static_cast<int>(height);
@@ -380,8 +431,8 @@ int MP_calcPixelPosterize(unsigned width, unsigned height, unsigned short* src, 
     return 0;
 }
 
-int MP_calcPixelColorSolarize(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                              unsigned, MP_Params* params)
+int MP_calcPixelColorSolarize(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                              unsigned, unsigned, MP_Params* params)
 {
     Prepare(width, height, src, dst, params);
     TaskParamsV.k = 5.0f * params->p[0][0] + 0.999f;
@@ -389,8 +440,8 @@ int MP_calcPixelColorSolarize(unsigned width, unsigned height, unsigned short* s
     return 0;
 }
 
-int MP_calcPixelUnderWater(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelUnderWater(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     Prepare(width, height, src, dst, params);
     TaskParamsV.depth = params->p[0][0];

@@ -34,10 +34,12 @@ Image RefBorder(const Image& in, int w, int h, const Frame& f)
     Image out(in.size());
     for (int y = 0; y < h; ++y)
     {
-        const float by = 0.5f - std::fabs((1.0f / H) * (H - 1.0f - static_cast<float>(y)) - 0.5f) - wd * W / M;
+        const float by =
+            0.5f - std::fabs((1.0f / H) * (H - 1.0f - static_cast<float>(y)) - 0.5f) - wd * W / M;
         for (int x = 0; x < w; ++x)
         {
-            const float bx = 0.5f - std::fabs((1.0f / W) * (W - 1.0f - static_cast<float>(x)) - 0.5f) - wd * H / M;
+            const float bx =
+                0.5f - std::fabs((1.0f / W) * (W - 1.0f - static_cast<float>(x)) - 0.5f) - wd * H / M;
             const unsigned short* s = Pixel(in, w, x, y);
             unsigned short* d = out.data() + (static_cast<size_t>(y) * w + x) * 3;
             for (int c = 0; c < 3; ++c)
@@ -97,7 +99,8 @@ TEST_F(ArtBorder, MatchesTheReference)
                 const int w = shape[0], h = shape[1];
                 const Image in = Noise(w, h, static_cast<unsigned>(w * 3 + h));
                 EXPECT_EQ(RunBorder(in, w, h, f), RefBorder(in, w, h, f))
-                    << w << "x" << h << " threads " << threads << " round " << f.round << " breadth " << f.breadth;
+                    << w << "x" << h << " threads " << threads << " round " << f.round << " breadth "
+                    << f.breadth;
             }
 }
 

@@ -36,8 +36,8 @@ Image RefKey(const Image& in, const MP_Params* P, bool inverse)
 {
     std::vector<float> grey(65536), boost(65536);
     const float* c = P->p[0];
-    MP_cubicSplineTable(0, 65536, grey.data(), c[0], c[2], c[4], c[6], c[8], c[10], c[1], c[3], c[5], c[7], c[9],
-                        c[11]);
+    MP_cubicSplineTable(0, 65536, grey.data(), c[0], c[2], c[4], c[6], c[8], c[10], c[1], c[3], c[5], c[7],
+                        c[9], c[11]);
     const float norm = static_cast<float>(1.0 / std::pow(std::log(2.0), 3.0));
     for (int i = 0; i < 65536; ++i)
         boost[i] = std::pow(std::log(static_cast<float>(i) * kInv + 1.0f), 3.0f) * norm;
@@ -46,7 +46,8 @@ Image RefKey(const Image& in, const MP_Params* P, bool inverse)
     for (size_t i = 0; i < in.size(); i += 3)
     {
         const float v[3] = {in[i] * kInv, in[i + 1] * kInv, in[i + 2] * kInv};
-        const float A = grey[static_cast<int>((P->lumr * v[0] + P->lumg * v[1] + P->lumb * v[2]) * 65535.0f) & 0xFFFF];
+        const float A =
+            grey[static_cast<int>((P->lumr * v[0] + P->lumg * v[1] + P->lumb * v[2]) * 65535.0f) & 0xFFFF];
         float B[3];
         for (int ch = 0; ch < 3; ++ch)
             B[ch] = boost[static_cast<int>(v[ch] * 65535.0f) & 0xFFFF];
@@ -112,7 +113,8 @@ TEST_F(ArtColourKey, BoostTable)
     RunNamed("MP_calcPixelSinCity", Constant(1, 1, 1, 2, 3), 1, 1, P.get());
     const float norm = static_cast<float>(1.0 / std::pow(std::log(2.0), 3.0));
     for (int i : {0, 1, 1000, 32768, 50000, 65535})
-        EXPECT_EQ(MP_temp2_table[i], std::pow(std::log(static_cast<float>(i) * kInv + 1.0f), 3.0f) * norm) << i;
+        EXPECT_EQ(MP_temp2_table[i], std::pow(std::log(static_cast<float>(i) * kInv + 1.0f), 3.0f) * norm)
+            << i;
     EXPECT_NEAR(MP_temp2_table[65535], 1.0f, 1e-6f);
 }
 

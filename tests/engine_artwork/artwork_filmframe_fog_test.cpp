@@ -17,9 +17,12 @@ protected:
     {
         FilterTest::SetUp();
         for (int slot = 300; slot <= 329; ++slot)
-            arttone::Put8(slot, 15, 11, [slot](int x, int y, int c) { return (x * 37 + y * 23 + c * 61 + slot) % 256; });
+            arttone::Put8(slot, 15, 11,
+                          [slot](int x, int y, int c) { return (x * 37 + y * 23 + c * 61 + slot) % 256; });
         for (int slot = 520; slot <= 527; ++slot)
-            arttone::Put8(slot, 9, 13, [slot](int x, int y, int c) { return (x * 19 + y * 47 + c * 3 + slot * 11) % 256; });
+            arttone::Put8(slot, 9, 13,
+                          [slot](int x, int y, int c)
+                          { return (x * 19 + y * 47 + c * 3 + slot * 11) % 256; });
     }
     void TearDown() override
     {
@@ -43,15 +46,16 @@ Image RefFilm(const Image& in, int W, int H, float type, float intensity)
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
         {
-            const MP_float3 t =
-                MP_tex2D8intBilinear(tx, ty, Texels(slot), static_cast<float>(x) * (static_cast<float>(tx) / W),
-                                     (static_cast<float>(y) / H) * static_cast<float>(ty));
+            const MP_float3 t = MP_tex2D8intBilinear(tx, ty, Texels(slot),
+                                                     static_cast<float>(x) * (static_cast<float>(tx) / W),
+                                                     (static_cast<float>(y) / H) * static_cast<float>(ty));
             const float tc[3] = {t.x, t.y, t.z};
             const size_t at = (static_cast<size_t>(y) * W + x) * 3;
             for (int ch = 0; ch < 3; ++ch)
             {
                 const float c = in[at + ch] * kInv;
-                out[at + ch] = static_cast<unsigned short>(static_cast<int>(((1.0f - l) * c + c * tc[ch] * l) * 65535.0f));
+                out[at + ch] = static_cast<unsigned short>(
+                    static_cast<int>(((1.0f - l) * c + c * tc[ch] * l) * 65535.0f));
             }
         }
     return out;
@@ -93,13 +97,14 @@ Image RefFog(const Image& in, int W, int H, const Fog& f, const MP_Params* P)
             const float B = r > 1.0f ? 0.0f : 1.0f - r * r;
             const size_t at = (static_cast<size_t>(y) * W + x) * 3;
             const float L = (P->lumr * in[at] + P->lumg * in[at + 1] + P->lumb * in[at + 2]) * kInv;
-            const float g = MP_tex2D8intBilinearSeemlessG(tx, ty, Texels(slot), x * (static_cast<float>(tx) / W),
-                                                          y * (static_cast<float>(ty) / H));
+            const float g = MP_tex2D8intBilinearSeemlessG(
+                tx, ty, Texels(slot), x * (static_cast<float>(tx) / W), y * (static_cast<float>(ty) / H));
             const float alpha = B * f.density * (1.0f - L * f.structure) * g;
             for (int ch = 0; ch < 3; ++ch)
             {
                 const float o = in[at + ch] * (1.0f - alpha) + f.colour[ch] * 65535.0f * alpha;
-                out[at + ch] = o < 0.0f ? 0 : (o > 65535.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(o)));
+                out[at + ch] =
+                    o < 0.0f ? 0 : (o > 65535.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(o)));
             }
         }
     return out;

@@ -31,9 +31,13 @@ protected:
         FilterTest::SetUp();
         // A different picture in every slot, so that a wrong slot shows.
         for (int slot = 630; slot <= 639; ++slot)
-            arttone::Put8(slot, 16, 12, [slot](int x, int y, int c) { return (x * 31 + y * 17 + c * 89 + slot * 5) % 256; });
+            arttone::Put8(slot, 16, 12,
+                          [slot](int x, int y, int c)
+                          { return (x * 31 + y * 17 + c * 89 + slot * 5) % 256; });
         for (int slot = 680; slot <= 689; ++slot)
-            arttone::Put8(slot, 10, 14, [slot](int x, int y, int c) { return (x * 41 + y * 13 + c * 57 + slot * 3) % 256; });
+            arttone::Put8(slot, 10, 14,
+                          [slot](int x, int y, int c)
+                          { return (x * 41 + y * 13 + c * 57 + slot * 3) % 256; });
     }
     void TearDown() override
     {
@@ -71,7 +75,8 @@ void RefBlend(const std::vector<unsigned short>& from, std::vector<unsigned shor
             if (d <= 0.0f)
                 d = 0.001f;
             const float S = d / mx;
-            float g = l[0] == mx ? (l[1] - l[2]) / d : (l[1] == mx ? (l[2] - l[0]) / d + 2.0f : (l[0] - l[1]) / d + 4.0f);
+            float g = l[0] == mx ? (l[1] - l[2]) / d
+                                 : (l[1] == mx ? (l[2] - l[0]) / d + 2.0f : (l[0] - l[1]) / d + 4.0f);
             float H = 60.0f * g;
             if (H < 0.0f)
                 H += 360.0f;
@@ -96,11 +101,13 @@ void RefBlend(const std::vector<unsigned short>& from, std::vector<unsigned shor
             }
         }
         const float pc[3] = {from[i] * kInv, from[i + 1] * kInv, from[i + 2] * kInv};
-        const float a = mask[static_cast<int>((P->lumr * pc[0] + P->lumg * pc[1] + P->lumb * pc[2]) * 65535.0f) & 0xFFFF];
+        const float a =
+            mask[static_cast<int>((P->lumr * pc[0] + P->lumg * pc[1] + P->lumb * pc[2]) * 65535.0f) & 0xFFFF];
         for (int c = 0; c < 3; ++c)
         {
             const float Lc = k * rc[c];
-            const float curve = std::pow(static_cast<float>(static_cast<int>(pc[c] * 65535.0f)) * kInv, gamma);
+            const float curve =
+                std::pow(static_cast<float>(static_cast<int>(pc[c] * 65535.0f)) * kInv, gamma);
             const float out = pc[c] * (1.0f - a) + ((1.0f - Lc) * pc[c] + Lc * curve + Lc) * a;
             to[i + c] = out > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(out * 65535.0f));
         }
@@ -115,13 +122,13 @@ Image RefLight(const Op& op, const Image& in, int W, int H, const MP_Params* P, 
     std::vector<unsigned short> tex(static_cast<size_t>(tw) * th * 3);
     for (size_t i = 0; i < tex.size(); ++i)
         tex[i] = static_cast<unsigned short>(t8[i] * 256);
-    EXPECT_EQ(MP_UI_RotateBuffer(tw, th, tex.data(), tex.data(), 0, 1.0f - (0.5f + P->p[2][0]), 0.5f, 0.0f, 0.5f,
-                                 0.5f),
+    EXPECT_EQ(MP_UI_RotateBuffer(tw, th, tex.data(), tex.data(), 0, 1.0f - (0.5f + P->p[2][0]), 0.5f, 0.0f,
+                                 0.5f, 0.5f),
               0);
     std::vector<float> mask(65536);
     const float* m = P->p[7];
-    MP_cubicSplineTable(0, 65536, mask.data(), m[0], m[2], m[4], m[6], m[8], m[10], m[1], m[3], m[5], m[7], m[9],
-                        m[11]);
+    MP_cubicSplineTable(0, 65536, mask.data(), m[0], m[2], m[4], m[6], m[8], m[10], m[1], m[3], m[5], m[7],
+                        m[9], m[11]);
     const float gamma = 1.2f * P->p[3][0] + 1.0f;
 
     const float fW = static_cast<float>(W), fH = static_cast<float>(H);
@@ -150,8 +157,9 @@ Image RefLight(const Op& op, const Image& in, int W, int H, const MP_Params* P, 
     std::vector<unsigned short> S(in.size());
     RefBlend(in, S, layer, P->p[3][0], h, sat, gamma, mask, P);
     if (blur)
-        MP_MT_BlurUnsignedShort3BufferKernelSize(static_cast<int>(std::min(fW, fH) * 0.3f * 0.5f * 3.0f * P->p[4][0]),
-                                                 4, W, H, layer.data(), layer.data(), 6, 6);
+        MP_MT_BlurUnsignedShort3BufferKernelSize(
+            static_cast<int>(std::min(fW, fH) * 0.3f * 0.5f * 3.0f * P->p[4][0]), 4, W, H, layer.data(),
+            layer.data(), 6, 6);
     std::vector<unsigned short> S2(in.size());
     RefBlend(S, S2, layer, 3.0f * P->p[4][0], h, sat, gamma, mask, P);
     return S2;
@@ -247,7 +255,8 @@ TEST_F(ArtLightFrame, ProgressAtTheQuartersOfTheSpan)
         SetLight(P.get(), {0.2f, 0.1f, 0.3f, 0.6f, 0.6f, 0.4f, 0.6f, kBumpy});
         Image src = Noise(40, 30), dst(src.size(), 0);
         Posts().clear();
-        ASSERT_EQ(MP_UI_executeKernel(op->name, 40, 30, src.data(), dst.data(), 6, 6, P.get(), 2, 0.2f, 0.4f), 0);
+        ASSERT_EQ(MP_UI_executeKernel(op->name, 40, 30, src.data(), dst.data(), 6, 6, P.get(), 2, 0.2f, 0.4f),
+                  0);
         ASSERT_EQ(Posts().size(), 4u) << op->name;
         const float fractions[] = {0.25f, 0.5f, 0.75f, 1.0f};
         for (int i = 0; i < 4; ++i)

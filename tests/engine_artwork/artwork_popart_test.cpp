@@ -77,7 +77,8 @@ float Wrap(float h)
 Image RefPsycho(const Image& in, const MP_Params* P)
 {
     const std::vector<float> mask = CurveTable(P->p[3]);
-    const float turn = (P->p[0][0] - 0.5f) * 360.0f, dS = 2.0f * P->p[1][0] - 1.0f, delta = 10.0f * P->p[2][0];
+    const float turn = (P->p[0][0] - 0.5f) * 360.0f, dS = 2.0f * P->p[1][0] - 1.0f,
+                delta = 10.0f * P->p[2][0];
     Image out(in.size());
     for (size_t i = 0; i < in.size(); i += 3)
     {
@@ -120,14 +121,14 @@ Image RefPopart(const Image& in, int w, int h, const MP_Params* P)
             const float r = s[0] * kInv, g = s[1] * kInv, b = s[2] * kInv;
             const Hsv hsv = ToHsv(r, g, b);
             const float H =
-                Wrap((((1.0f / static_cast<float>(n * n)) * delta * 0.8f * static_cast<float>(E)) - 0.4f) * 360.0f +
+                Wrap((((1.0f / static_cast<float>(n * n)) * delta * 0.8f * static_cast<float>(E)) - 0.4f) *
+                         360.0f +
                      360.0f * turn + hsv.h);
             const float S = std::min(1.0f, std::max(0.001f, hsv.s + dS));
             float o[3] = {r, g, b};
             Sector(H * 0.016666666f, hsv.v, S, o);
-            const float t = StaircaseFactor(static_cast<int>((r * P->lumr + g * P->lumg + b * P->lumb) * 65535.0f) &
-                                                0xFFFF,
-                                            q);
+            const float t = StaircaseFactor(
+                static_cast<int>((r * P->lumr + g * P->lumg + b * P->lumb) * 65535.0f) & 0xFFFF, q);
             unsigned short* d = out.data() + (static_cast<size_t>(y) * w + x) * 3;
             for (int c = 0; c < 3; ++c)
                 d[c] = Sample(o[c] * t);
@@ -151,7 +152,9 @@ TEST_F(ArtPopart, PsychoMatchesTheReference)
     {
         float hue, sat, spread;
         const float* mask;
-    } settings[] = {{0.5f, 0.5f, 0.25f, kFlatOne}, {0.1f, 0.9f, 0.7f, kBumpy}, {0.8f, 0.0f, 1.0f, kDiagonal},
+    } settings[] = {{0.5f, 0.5f, 0.25f, kFlatOne},
+                    {0.1f, 0.9f, 0.7f, kBumpy},
+                    {0.8f, 0.0f, 1.0f, kDiagonal},
                     {0.5f, 0.5f, 0.0f, kFlatZero}};
     for (const auto& shape : kShapes)
         for (int threads : {1, 4})

@@ -107,7 +107,8 @@ TEST_F(ArtPosterize, MatchesTheReferencesOverSizesThreadsAndSettings)
                 Sliders(P.get(), {p0});
                 EXPECT_EQ(RunNamed("MP_calcPixelPosterize", in, w, h, P.get()), RefPosterize(in, p0, P.get()))
                     << w << "x" << h << " threads " << threads << " p0 " << p0;
-                EXPECT_EQ(RunNamed("MP_calcPixelColorSolarize", in, w, h, P.get()), RefSolarize(in, p0, P.get()))
+                EXPECT_EQ(RunNamed("MP_calcPixelColorSolarize", in, w, h, P.get()),
+                          RefSolarize(in, p0, P.get()))
                     << w << "x" << h << " threads " << threads << " p0 " << p0;
                 EXPECT_EQ(RunNamed("MP_calcPixelUnderWater", in, w, h, P.get()), RefUnderWater(in, w, h, p0))
                     << w << "x" << h << " threads " << threads << " p0 " << p0;
@@ -151,8 +152,8 @@ TEST_F(ArtPosterize, PosterizeCases)
     exact->lumg = 0.5f;
     exact->lumb = 0.25f;
     Sliders(exact.get(), {1.0f});
-    EXPECT_NEAR(RunNamed("MP_calcPixelPosterize", Constant(1, 1, 32768, 32768, 32768), 1, 1, exact.get())[0], 32603,
-                1);
+    EXPECT_NEAR(RunNamed("MP_calcPixelPosterize", Constant(1, 1, 32768, 32768, 32768), 1, 1, exact.get())[0],
+                32603, 1);
     // The default lowers white to its top step.
     Sliders(P.get(), {0.48f});
     const Image white = RunNamed("MP_calcPixelPosterize", Constant(1, 1, 65535, 65535, 65535), 1, 1, P.get());
@@ -181,8 +182,9 @@ TEST_F(ArtPosterize, SolarizeCases)
 {
     ParamsPtr P = MakeParams();
     Sliders(P.get(), {0.2f}); // k = 1.999
-    const Image out = RunNamed("MP_calcPixelColorSolarize",
-                               {32768, 32768, 32768, 65535, 65535, 65535, 0, 0, 0, 40000, 20000, 10000}, 4, 1, P.get());
+    const Image out =
+        RunNamed("MP_calcPixelColorSolarize",
+                 {32768, 32768, 32768, 65535, 65535, 65535, 0, 0, 0, 40000, 20000, 10000}, 4, 1, P.get());
     EXPECT_NEAR(out[0], 0.9995f * 65535.0f, 4.0f) << "luminance 0.5 becomes almost full brightness";
     EXPECT_NEAR(out[3], 0.001f * 65535.0f, 2.0f) << "white becomes nearly black";
     EXPECT_EQ(out[6], 0);
@@ -194,7 +196,8 @@ TEST_F(ArtPosterize, SolarizeCases)
 
     // The strongest setting folds white twice: w = 5.999 - 4 gives 1.999, the brightest channel 0.001.
     Sliders(P.get(), {1.0f});
-    EXPECT_NEAR(RunNamed("MP_calcPixelColorSolarize", Constant(1, 1, 65535, 65535, 65535), 1, 1, P.get())[0], 65, 2);
+    EXPECT_NEAR(RunNamed("MP_calcPixelColorSolarize", Constant(1, 1, 65535, 65535, 65535), 1, 1, P.get())[0],
+                65, 2);
     // Weights summing far above 1 leave w above 2 after two folds: the negative level is stored as 0,
     // not wrapped round to a bright one.
     P->lumr = 3.0f;

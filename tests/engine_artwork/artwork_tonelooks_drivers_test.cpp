@@ -46,7 +46,10 @@ const Driver kDrivers[] = {
          Sliders(P, {0.6f, 0.7f, 0.25f});
          SetCurve(P, 3, kBumpy);
      }},
-    {"MP_calcPixelPopart", [](MP_Params* P) { Sliders(P, {0.3f, 0.6f, 0.4f, 0.5f, 0.7f}); }},
+    {"MP_calcPixelPopart",
+     [](MP_Params* P) {
+         Sliders(P, {0.3f, 0.6f, 0.4f, 0.5f, 0.7f});
+     }},
     {"MP_calcPixelSinCity",
      [](MP_Params* P)
      {
@@ -73,7 +76,10 @@ const Driver kDrivers[] = {
      }},
     {"MP_calcPixelLightBorder", LightSetup},
     {"MP_calcPixelFaultExposure", LightSetup},
-    {"MP_calcPixelStructureFilmframe", [](MP_Params* P) { Sliders(P, {0.5f, 0.7f}); }},
+    {"MP_calcPixelStructureFilmframe",
+     [](MP_Params* P) {
+         Sliders(P, {0.5f, 0.7f});
+     }},
     {"MP_calcPixelTiltFog",
      [](MP_Params* P)
      {
@@ -124,9 +130,11 @@ TEST_F(ArtToneDrivers, EmptyImagesRunWithoutTouchingAnything)
 TEST_F(ArtToneDrivers, FailedAllocationFailsWithDestUntouched)
 {
     const std::pair<const char*, int> cases[] = {
-        {"MP_calcPixelPsycho", 1},          {"MP_calcPixelPopart", 1},
+        {"MP_calcPixelPsycho", 1},
+        {"MP_calcPixelPopart", 1},
         // Scratch block, light layer, texture copy and the turn's own copy.
-        {"MP_calcPixelLightBorder", 4},     {"MP_calcPixelFaultExposure", 4},
+        {"MP_calcPixelLightBorder", 4},
+        {"MP_calcPixelFaultExposure", 4},
         {"MP_calcPixelStructureFilmframe", 1},
     };
     const int w = 9, h = 7;
@@ -142,7 +150,8 @@ TEST_F(ArtToneDrivers, FailedAllocationFailsWithDestUntouched)
             const Image before = dst;
             Posts().clear();
             MP::SetFilterAllocFailure(at);
-            const int rc = MP_UI_executeKernel(c.first, w, h, src.data(), dst.data(), 6, 6, P.get(), 1, 0.0f, 1.0f);
+            const int rc =
+                MP_UI_executeKernel(c.first, w, h, src.data(), dst.data(), 6, 6, P.get(), 1, 0.0f, 1.0f);
             MP::SetFilterAllocFailure(-1);
             if (at < c.second)
             {
@@ -280,7 +289,8 @@ TEST_F(ArtToneDrivers, BrokenPresetValuesRunSafely)
                 for (int k = 0; k < 5; ++k)
                     P->p[row][k] = bad;
                 Image src = Noise(7, 6), dst(src.size(), 0);
-                EXPECT_EQ(RunByName(d.name, src, dst, 7, 6, P.get()), 0) << d.name << " row " << row << " " << bad;
+                EXPECT_EQ(RunByName(d.name, src, dst, 7, 6, P.get()), 0)
+                    << d.name << " row " << row << " " << bad;
             }
 }
 
@@ -288,9 +298,15 @@ TEST_F(ArtToneDrivers, BrokenPresetValuesRunSafely)
 TEST_F(ArtToneDrivers, ProgressAfterEveryFourthOrEighthPack)
 {
     const std::pair<const char*, int> cases[] = {
-        {"MP_calcPixelPosterize", 4},  {"MP_calcPixelColorSolarize", 8},      {"MP_calcPixelUnderWater", 8},
-        {"MP_calcPixelPsycho", 8},     {"MP_calcPixelPopart", 8},             {"MP_calcPixelSinCity", 8},
-        {"MP_calcPixelInvSinCity", 8}, {"MP_calcPixelBorder", 8},             {"MP_calcPixelStructureFilmframe", 4},
+        {"MP_calcPixelPosterize", 4},
+        {"MP_calcPixelColorSolarize", 8},
+        {"MP_calcPixelUnderWater", 8},
+        {"MP_calcPixelPsycho", 8},
+        {"MP_calcPixelPopart", 8},
+        {"MP_calcPixelSinCity", 8},
+        {"MP_calcPixelInvSinCity", 8},
+        {"MP_calcPixelBorder", 8},
+        {"MP_calcPixelStructureFilmframe", 4},
         {"MP_calcPixelTiltFog", 8},
     };
     // One slice a pack and 64 rows a pack: 9 packs.
@@ -301,7 +317,8 @@ TEST_F(ArtToneDrivers, ProgressAfterEveryFourthOrEighthPack)
         FindDriver(c.first)->setup(P.get());
         Image src = Noise(w, h), dst(src.size(), 0);
         Posts().clear();
-        ASSERT_EQ(MP_UI_executeKernel(c.first, w, h, src.data(), dst.data(), 6, 6, P.get(), 3, 0.1f, 0.8f), 0);
+        ASSERT_EQ(MP_UI_executeKernel(c.first, w, h, src.data(), dst.data(), 6, 6, P.get(), 3, 0.1f, 0.8f),
+                  0);
         std::vector<float> expected;
         for (int pack = 0; pack < 9; pack += c.second)
             expected.push_back(static_cast<float>((pack + 1) * 64) / static_cast<float>(h) * 0.8f + 0.1f);
