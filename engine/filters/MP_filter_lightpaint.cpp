@@ -208,7 +208,9 @@ void MP_Task_calcPixelHatching(TaskFuncParams tp)
         if (y0 < tp.y_start || y1 >= tp.y_end)
             continue;
         MP_itemp_table[j] = 0;
-        if (y0 < v->height && y1 >= 0)
+        // The blend weights add up to 16383, so even a weight of 0 lowers a pixel by up to 4 levels:
+        // a stroke of opacity 0 is left out altogether, and "Intensität" 0 leaves the picture as it is.
+        if (y0 < v->height && y1 >= 0 && MP_temp3_table[j] > 0.0f)
             DrawStroke(v, j, y0, y1);
     }
 }
