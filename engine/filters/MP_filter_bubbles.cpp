@@ -153,7 +153,7 @@ int RunBubbles(int W, int H, unsigned short* src, unsigned short* dst, MP_Params
     const float px = Finite(params->p[4][0]), py = Finite(params->p[4][1]);
     const float ps = params->previewscalingfactor;
     const float fw = static_cast<float>(W), fh = static_cast<float>(H);
-    const float radiusScale = s * ps * static_cast<float>(sprites.tw) * (air ? 1.0f : 2.0f);
+    const float ftw = static_cast<float>(sprites.tw);
     const bool panorama = MP_UI_GetPanoramaMode() != 0;
 
     MP_UI_SetRandomSeed(air ? 0x12345678 : static_cast<int>(0x86315279u));
@@ -182,7 +182,7 @@ int RunBubbles(int W, int H, unsigned short* src, unsigned short* dst, MP_Params
                 }
             }
             const int r6 = MP_rand();
-            place.R = ToIntBounded(static_cast<float>(r6 % 256) / 256.0f * radiusScale);
+            place.R = ToIntBounded(static_cast<float>(r6 % 256) / 256.0f * s * ps * ftw);
             place.bx = ToIntBounded(fw * x);
             place.by = ToIntBounded(fh * y);
             place.sprite = MP_rand() % kBubbleSlots;
@@ -190,7 +190,7 @@ int RunBubbles(int W, int H, unsigned short* src, unsigned short* dst, MP_Params
         else
         {
             const int r1 = MP_rand(), r2 = MP_rand(), r3 = MP_rand();
-            place.R = ToIntBounded(static_cast<float>(r3 % 256) / 256.0f * radiusScale);
+            place.R = ToIntBounded(static_cast<float>(r3 % 256) / 256.0f * s * ps * ftw * 2.0f);
             place.bx = ToIntBounded((Spread(r1) * e + px) * fw);
             place.by = ToIntBounded((Spread(r2) * e + py) * fh);
             place.sprite = MP_rand() % kBubbleSlots;

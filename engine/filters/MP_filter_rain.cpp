@@ -207,10 +207,11 @@ int MP_calcPixelRain(unsigned int width, unsigned int height, unsigned short* sr
     MP_UI_SetRandomSeed(0x12345678);
     const float density = MP::SliderRow(params, 0);
     const float length = MP::SliderRow(params, 1);
-    const float opacityScale = 0.4f * (1.0f - MP::SliderRow(params, 3));
+    const float transparency = MP::SliderRow(params, 3);
     const int C = static_cast<int>(static_cast<float>(h + w) * 50.0f * (0.01f + 0.99f * density));
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    const float lengthScale = (0.01f + 0.99f * length) * std::pow(fh, 0.6f);
+    const float lengthScale = 0.01f + 0.99f * length;
+    const float heightScale = std::pow(fh, 0.6f);
 
     TaskParamsV.width = w;
     TaskParamsV.height = h;
@@ -227,8 +228,8 @@ int MP_calcPixelRain(unsigned int width, unsigned int height, unsigned short* sr
             const int j = k - s;
             MP_temp_table[j] = Rand15() * fw;
             MP_temp2_table[j] = static_cast<float>(k) / static_cast<float>(C) * fh;
-            MP_temp3_table[j] = Rand15() * opacityScale;
-            MP_temp4_table[j] = std::max(1.0f, (Rand15() * 0.5f + 0.5f) * lengthScale);
+            MP_temp3_table[j] = Rand15() * 0.4f * (1.0f - transparency);
+            MP_temp4_table[j] = std::max(1.0f, (Rand15() * 0.5f + 0.5f) * lengthScale * heightScale);
             MP_itemp_table[j] = kDropMarker;
         }
         TaskParamsV.first = s;
