@@ -235,7 +235,8 @@ int MP_calcPixelSnow(unsigned int width, unsigned int height, unsigned short* sr
     // Green sample of texel (kx, ky) of the cell in column cx and row cy of the sheet, halved.
     auto green = [&](int cx, int cy, int kx, int ky)
     {
-        const size_t x = static_cast<size_t>(cx * kSnowCell + kx), y = static_cast<size_t>(cy * kSnowCell + ky);
+        const size_t x = static_cast<size_t>(cx * kSnowCell + kx),
+                     y = static_cast<size_t>(cy * kSnowCell + ky);
         return static_cast<int>(sheet[(y * static_cast<size_t>(tw) + x) * 3 + 1]) >> 1;
     };
 
@@ -247,7 +248,8 @@ int MP_calcPixelSnow(unsigned int width, unsigned int height, unsigned short* sr
             int r[12];
             for (int& v : r)
                 v = MP_rand();
-            const int drawn = ToIntBounded(static_cast<float>(t) * ps * static_cast<float>(r[0] % 32768) / 32768.0f * s);
+            const int drawn =
+                ToIntBounded(static_cast<float>(t) * ps * static_cast<float>(r[0] % 32768) / 32768.0f * s);
             // Held to the ten bands of the sheet whatever the preview factor.
             const int K = std::clamp(9 - drawn, 0, 9);
             const int o = 3 * K;
@@ -267,7 +269,9 @@ int MP_calcPixelSnow(unsigned int width, unsigned int height, unsigned short* sr
                 {
                     int add = 0;
                     for (int i = 0; i < 3; ++i)
-                        add += (((green(8, mod[i], kx, ky) * green(shape[i], K, kx, ky)) >> 14) * weight[i]) >> 14;
+                        add +=
+                            (((green(8, mod[i], kx, ky) * green(shape[i], K, kx, ky)) >> 14) * weight[i]) >>
+                            14;
                     unsigned short* p = dst + PixelIndex(Wrap(x0 + kx, W), y, W);
                     for (int ch = 0; ch < 3; ++ch)
                         p[ch] = static_cast<unsigned short>(std::min(65535, p[ch] + add));

@@ -84,7 +84,8 @@ void MP_TaskSobel_calcPixelLightPaint(TaskFuncParams tp)
             a = std::clamp(a, 0.0f, 1.0f);
             const size_t i = PixelIndex(x, y, w);
             for (int ch = 0; ch < 3; ++ch)
-                v->edges[i + ch] = static_cast<unsigned short>(static_cast<int>(static_cast<float>(v->src[i + ch]) * a));
+                v->edges[i + ch] =
+                    static_cast<unsigned short>(static_cast<int>(static_cast<float>(v->src[i + ch]) * a));
         }
 }
 
@@ -138,8 +139,8 @@ void RunBlendPacks(int h)
     {
         const int first =
             static_cast<int>(static_cast<float>(j - 1) * static_cast<float>(h) / static_cast<float>(packs));
-        int last = std::min(h, static_cast<int>(static_cast<float>(j) * static_cast<float>(h) /
-                                                static_cast<float>(packs)));
+        int last = std::min(
+            h, static_cast<int>(static_cast<float>(j) * static_cast<float>(h) / static_cast<float>(packs)));
         if (j == packs)
             last = h;
         if (last <= first)
@@ -266,7 +267,8 @@ int MP_calcPixelLightPaint(unsigned int width, unsigned int height, unsigned sho
             MP_MT_BlurUnsignedShort3BufferKernelSize(blurSize, 2, w, h, edges, edges, 6, 6);
         C_AddMessage(progress.category,
                      progress.start +
-                         (0.5f * static_cast<float>(i + 1) / static_cast<float>(scales) + 0.25f) * progress.delta);
+                         (0.5f * static_cast<float>(i + 1) / static_cast<float>(scales) + 0.25f) *
+                             progress.delta);
     }
 
     RunBlendPacks(h);
@@ -326,8 +328,10 @@ int MP_calcPixelHatching(unsigned int width, unsigned int height, unsigned short
         }
         for (int b = 0; b < bands; ++b)
         {
-            TaskParams.y_start = std::max(0, static_cast<int>(static_cast<float>(b) * fh / static_cast<float>(bands)));
-            TaskParams.y_end = std::min(h, static_cast<int>(fh * static_cast<float>(b + 1) / static_cast<float>(bands)));
+            TaskParams.y_start =
+                std::max(0, static_cast<int>(static_cast<float>(b) * fh / static_cast<float>(bands)));
+            TaskParams.y_end =
+                std::min(h, static_cast<int>(fh * static_cast<float>(b + 1) / static_cast<float>(bands)));
             C_AddTask(MP_Task_calcPixelHatching, TaskParams);
         }
         C_WaitTasks();

@@ -103,8 +103,9 @@ void MP_TaskDots_calcPixelOrnament(TaskFuncParams tp)
             const float X = (0.00002f * fs + 0.4f * std::sin(om[0] * fs) + 0.2f * std::sin(om[2] * fs) +
                              0.1f * std::sin(om[4] * fs)) *
                             0.5f * sigma * fw;
-            const float Y = (0.4f * std::sin(om[1] * fs) + 0.2f * std::sin(om[3] * fs) + 0.1f * std::sin(om[5] * fs)) *
-                            0.25f * sigma * v->attraction[s] * fh;
+            const float Y =
+                (0.4f * std::sin(om[1] * fs) + 0.2f * std::sin(om[3] * fs) + 0.1f * std::sin(om[5] * fs)) *
+                0.25f * sigma * v->attraction[s] * fh;
             if (!(std::fabs(X - lastX) > 0.5f || std::fabs(Y - lastY) > 0.5f))
                 continue;
             lastX = X;
@@ -142,7 +143,8 @@ void MP_Task_calcPixelOrnament_reduced(TaskFuncParams tp)
             const int m = v->plane[static_cast<size_t>(y) * w + x] >> 2;
             const size_t i = PixelIndex(x, y, w);
             for (int ch = 0; ch < 3; ++ch)
-                v->dst[i + ch] = static_cast<unsigned short>((v->src[i + ch] * (16384 - m) + v->colour[ch] * m) >> 14);
+                v->dst[i + ch] =
+                    static_cast<unsigned short>((v->src[i + ch] * (16384 - m) + v->colour[ch] * m) >> 14);
         }
 }
 
@@ -219,7 +221,8 @@ int MP_calcPixelOrnament(unsigned int width, unsigned int height, unsigned short
     const size_t pixels = static_cast<size_t>(width) * height;
     unsigned short* plane = static_cast<unsigned short*>(MP::FilterScratch(pixels * 2));
     float* radius = plane ? static_cast<float*>(MP::FilterMalloc(kProfileEntries * sizeof(float))) : nullptr;
-    float* attraction = radius ? static_cast<float*>(MP::FilterMalloc(kProfileEntries * sizeof(float))) : nullptr;
+    float* attraction =
+        radius ? static_cast<float*>(MP::FilterMalloc(kProfileEntries * sizeof(float))) : nullptr;
     if (!plane || !radius || !attraction)
     {
         std::free(radius);
@@ -285,9 +288,10 @@ int MP_calcPixelOrnament(unsigned int width, unsigned int height, unsigned short
         const float base = static_cast<float>(q) * 0.25f * fn;
         for (int i = 0; i < threads; ++i)
         {
-            const int start = static_cast<int>(base + static_cast<float>(i) * fn / (4.0f * static_cast<float>(threads)));
-            const int end = std::min(
-                n, static_cast<int>(base + static_cast<float>(i + 1) * fn / (4.0f * static_cast<float>(threads))));
+            const int start =
+                static_cast<int>(base + static_cast<float>(i) * fn / (4.0f * static_cast<float>(threads)));
+            const int end = std::min(n, static_cast<int>(base + static_cast<float>(i + 1) * fn /
+                                                                    (4.0f * static_cast<float>(threads))));
             if (end <= start)
                 continue;
             TaskParams.y_start = start;
@@ -305,9 +309,9 @@ int MP_calcPixelOrnament(unsigned int width, unsigned int height, unsigned short
     {
         for (int m = 1; m <= threads; ++m)
         {
-            int end = std::min(w, static_cast<int>(static_cast<float>(m) * fw /
-                                                       static_cast<float>(threads * bands) +
-                                                   static_cast<float>(l) / static_cast<float>(bands) * fw));
+            int end = std::min(
+                w, static_cast<int>(static_cast<float>(m) * fw / static_cast<float>(threads * bands) +
+                                    static_cast<float>(l) / static_cast<float>(bands) * fw));
             if (l == bands - 1 && m == threads)
                 end = w;
             if (end <= start)
@@ -344,6 +348,7 @@ int MP_calcPixelMandelbrot(unsigned int width, unsigned int height, unsigned sho
     TaskParams.vars = &TaskParamsV;
     const MP::FilterProgress fp = MP::CurrentProgress();
     const MP::ProgressContext progress{fp.category, fp.start, fp.delta};
-    MP::RunBands(MP_Task_calcPixelMandelbrotReduced, TaskParams, h, MP::ProgressCadence::EveryBand, &progress);
+    MP::RunBands(MP_Task_calcPixelMandelbrotReduced, TaskParams, h, MP::ProgressCadence::EveryBand,
+                 &progress);
     return 0;
 }

@@ -8,8 +8,10 @@
 // inside it.
 //
 // Bubble-tea covers the picture with a raster of shaded spheres, one per cell, larger for brighter
-// cells; where spheres overlap the nearer surface wins through a depth plane. Both draw on the
-// calling side of the pool only as stated: rain in one task per batch, bubbles on the caller's thread.
+// cells; where spheres overlap the nearer surface wins through a depth plane. The spheres are drawn on
+// the calling thread into the scratch block and copied into dest at the end.
+//
+// Rain draws on dest after a copy of the source, so the caller's source is never written.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -163,7 +165,8 @@ void MP_Task_calcPixelBubbleReduced(const BubbleArgs& a, const MP::FilterProgres
                     if (!(d2 < r2))
                         continue;
                     const float z = 1.0f - std::sqrt(d2) * invR;
-                    float& depth = a.depth[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+                    float& depth =
+                        a.depth[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
                     if (!(z > depth))
                         continue;
                     depth = z;
@@ -178,7 +181,9 @@ void MP_Task_calcPixelBubbleReduced(const BubbleArgs& a, const MP::FilterProgres
                     {
                         const float s = static_cast<float>(a.src[i + ch]) * MP::kInv65535;
                         const float val = (a.S * s + base[ch]) * shade;
-                        a.out[i + ch] = val > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(val * 65535.0f));
+                        a.out[i + ch] = val > 1.0f
+                                            ? 65535
+                                            : static_cast<unsigned short>(static_cast<int>(val * 65535.0f));
                     }
                 }
         }
@@ -245,12 +250,11 @@ int MP_calcPixelRain(unsigned int width, unsigned int height, unsigned short* sr
 }
 
 int MP_calcPixelBubble(unsigned int width, unsigned int height, unsigned short* src, unsigned short* dst,
-                       unsigned int, unsigned int dstPixelBytes, MP_Params* params)
+                       unsigned int, unsigned int, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     if (w <= 0 || h <= 0)
         return 0;
-    (void)dstPixelBytes;
     const size_t pixels = static_cast<size_t>(width) * height;
     unsigned short* out = static_cast<unsigned short*>(MP::FilterScratch(pixels * 6));
     float* depth = out ? static_cast<float*>(MP::FilterMalloc(pixels * sizeof(float))) : nullptr;

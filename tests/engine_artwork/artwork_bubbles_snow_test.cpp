@@ -57,14 +57,16 @@ Image RefBubbles(Image img, int W, int H, const BubbleCase& c, bool air, bool pa
                 dx *= 0.99f;
                 dy += 0.0001f;
             }
-            R = static_cast<int>(static_cast<float>(rng.Next() % 256) / 256.0f * s * c.psf * static_cast<float>(tw));
+            R = static_cast<int>(static_cast<float>(rng.Next() % 256) / 256.0f * s * c.psf *
+                                 static_cast<float>(tw));
             bx = static_cast<int>(static_cast<float>(W) * x);
             by = static_cast<int>(static_cast<float>(H) * y);
         }
         else
         {
             const int r1 = rng.Next(), r2 = rng.Next(), r3 = rng.Next();
-            R = static_cast<int>(static_cast<float>(r3 % 256) / 256.0f * s * c.psf * static_cast<float>(tw) * 2.0f);
+            R = static_cast<int>(static_cast<float>(r3 % 256) / 256.0f * s * c.psf * static_cast<float>(tw) *
+                                 2.0f);
             bx = static_cast<int>((spread(r1) * e + c.px) * static_cast<float>(W));
             by = static_cast<int>((spread(r2) * e + c.py) * static_cast<float>(H));
         }
@@ -95,7 +97,8 @@ Image RefBubbles(Image img, int W, int H, const BubbleCase& c, bool air, bool pa
                 if (air && grey <= 128)
                     continue;
                 for (int ch = 0; ch < 3; ++ch)
-                    p[ch] = static_cast<unsigned short>(std::min(65535, p[ch] + ((air ? grey : t[ch]) * k >> 14)));
+                    p[ch] = static_cast<unsigned short>(
+                        std::min(65535, p[ch] + ((air ? grey : t[ch]) * k >> 14)));
             }
         }
     }
@@ -137,8 +140,9 @@ Image RefSnow(Image img, int W, int H, const SnowCase& c)
             int r[13];
             for (int j = 1; j <= 12; ++j)
                 r[j] = rng.Next();
-            const int K = std::min(9, std::max(0, 9 - static_cast<int>(static_cast<float>(t) * c.psf *
-                                                                          static_cast<float>(r[1] % 32768) / 32768.0f * s)));
+            const int K = std::min(
+                9, std::max(0, 9 - static_cast<int>(static_cast<float>(t) * c.psf *
+                                                    static_cast<float>(r[1] % 32768) / 32768.0f * s)));
             const int o = 3 * K;
             const int shape[3] = {r[2] % 8, r[3] % 8, r[4] % 8}, mod[3] = {r[5] % 10, r[6] % 10, r[7] % 10};
             const int wt[3] = {static_cast<int>(static_cast<float>(r[8]) * f * 16384.0f),
@@ -300,8 +304,9 @@ TEST_F(Sprites, SnowPostsProgressAfterEachLayer)
 {
     ParamsPtr P = SnowParams({0.0f, 0.5f, 0.75f, 0.003f});
     Image img = Noise(10, 10);
-    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelSnow", 10, 10, img.data(), img.data(), 6, 6, P.get(), 2, 0.1f, 0.9f),
-              0);
+    ASSERT_EQ(
+        MP_UI_executeKernel("MP_calcPixelSnow", 10, 10, img.data(), img.data(), 6, 6, P.get(), 2, 0.1f, 0.9f),
+        0);
     ASSERT_EQ(Posts().size(), 10u);
     for (int t = 0; t < 10; ++t)
         EXPECT_FLOAT_EQ(Posts()[t].value, 0.1f + static_cast<float>(t) / 9.0f * 0.9f);
@@ -318,15 +323,20 @@ TEST_F(Sprites, MismatchedOrMissingTexturesPassTheSourceOn)
         const char* names[2];
     };
     const Case cases[] = {
-        {"bubble slot 43 of another size", [] { atest::FillSlot16(43, 17, 16, 5); },
+        {"bubble slot 43 of another size",
+         [] { atest::FillSlot16(43, 17, 16, 5); },
          {"MP_calcPixelSoapBubbles", "MP_calcPixelAirBubbles"}},
-        {"bubble slot 41 of 8-bit texels", [] { MP_UI_AllocTextureData(41, 16, 16, 3, 0); },
+        {"bubble slot 41 of 8-bit texels",
+         [] { MP_UI_AllocTextureData(41, 16, 16, 3, 0); },
          {"MP_calcPixelSoapBubbles", "MP_calcPixelAirBubbles"}},
-        {"bubble slot 45 empty", [] { MP_UI_FreeTextureData(45); },
+        {"bubble slot 45 empty",
+         [] { MP_UI_FreeTextureData(45); },
          {"MP_calcPixelSoapBubbles", "MP_calcPixelAirBubbles"}},
         {"snow sheet too narrow", [] { atest::InstallSnowSheet(575, 640); }, {"MP_calcPixelSnow", nullptr}},
         {"snow sheet too low", [] { atest::InstallSnowSheet(576, 639); }, {"MP_calcPixelSnow", nullptr}},
-        {"snow sheet of 8-bit texels", [] { atest::InstallSnowSheet(576, 640, 3); }, {"MP_calcPixelSnow", nullptr}},
+        {"snow sheet of 8-bit texels",
+         [] { atest::InstallSnowSheet(576, 640, 3); },
+         {"MP_calcPixelSnow", nullptr}},
         {"snow sheet empty", [] { MP_UI_FreeTextureData(atest::kSnowSlot); }, {"MP_calcPixelSnow", nullptr}},
     };
     for (const Case& c : cases)

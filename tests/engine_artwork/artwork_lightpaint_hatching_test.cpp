@@ -236,8 +236,8 @@ TEST_F(LightPaint, ProgressAfterEdgesEachScaleAndTheBlend)
     MP_UI_SetIdealThreadCount(2);
     ParamsPtr P = LightPaintParams({0.75f, 0.25f, 0.5f, 0.0f, 1.0f}, 0.23f); // three scales
     Image src = Noise(12, 8), dst(src.size());
-    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelLightPaint", 12, 8, src.data(), dst.data(), 6, 6, P.get(), 3, 0.2f,
-                                  0.5f),
+    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelLightPaint", 12, 8, src.data(), dst.data(), 6, 6, P.get(), 3,
+                                  0.2f, 0.5f),
               0);
     const float expected[] = {0.2f + 0.25f * 0.5f, 0.2f + (0.5f / 3.0f + 0.25f) * 0.5f,
                               0.2f + (0.5f * 2.0f / 3.0f + 0.25f) * 0.5f, 0.2f + 0.75f * 0.5f, 0.2f + 0.5f};
@@ -253,9 +253,8 @@ TEST_F(Hatching, MatchesTheTwoPhaseReference)
 {
     // Slant -2 and +2 columns a row; wide, tall and low pictures, so strokes cross band borders and
     // the picture's edges.
-    const HatchingCase cases[] = {{0.495f, 0.7f, 0.28f, 0.5f, 1.0f},
-                                  {0.2f, 1.0f, 0.0f, 1.0f, 0.6f},
-                                  {0.8f, 0.3f, 1.0f, 0.8f, 1.0f}};
+    const HatchingCase cases[] = {
+        {0.495f, 0.7f, 0.28f, 0.5f, 1.0f}, {0.2f, 1.0f, 0.0f, 1.0f, 0.6f}, {0.8f, 0.3f, 1.0f, 0.8f, 1.0f}};
     const int shapes[][2] = {{40, 30}, {9, 70}, {64, 3}};
     for (const auto& shape : shapes)
         for (const HatchingCase& c : cases)

@@ -42,7 +42,8 @@ Image RefOrnament(const Image& src, int w, int h, const OrnamentCase& c, int thr
         const uint32_t q2 = static_cast<uint32_t>(rng.Next());
         rng.state = (q1 << 16) + q2;
     }
-    const float scale[6] = {0.75f, 0.75f, 1.5f, 1.5f, 2.0f, 2.0f}, lift[6] = {0.25f, 0.25f, 0.5f, 0.5f, 1.0f, 1.0f};
+    const float scale[6] = {0.75f, 0.75f, 1.5f, 1.5f, 2.0f, 2.0f},
+                lift[6] = {0.25f, 0.25f, 0.5f, 0.5f, 1.0f, 1.0f};
     float rate[6];
     for (int k = 0; k < 6; ++k)
         rate[k] = (static_cast<float>(rng.Next()) / 32767.0f * scale[k] + lift[k]) * phi;
@@ -58,12 +59,14 @@ Image RefOrnament(const Image& src, int w, int h, const OrnamentCase& c, int thr
     std::vector<int> profile(65536);
     profile[0] = 65535;
     for (int k = 1; k < 65536; ++k)
-        profile[k] = static_cast<int>(std::sqrt(std::max(0.0f, 1.0f - std::sqrt(static_cast<float>(k) * kInv))) * 65535.0f);
+        profile[k] = static_cast<int>(
+            std::sqrt(std::max(0.0f, 1.0f - std::sqrt(static_cast<float>(k) * kInv))) * 65535.0f);
     std::vector<unsigned short> plane(static_cast<size_t>(w) * h, 0);
     auto put = [&](int i, int j, int v)
     {
-        for (size_t idx : {static_cast<size_t>(i) * w + j, static_cast<size_t>(i) * w + (w - 1 - j),
-                           static_cast<size_t>(h - 1 - i) * w + j, static_cast<size_t>(h - 1 - i) * w + (w - 1 - j)})
+        for (size_t idx :
+             {static_cast<size_t>(i) * w + j, static_cast<size_t>(i) * w + (w - 1 - j),
+              static_cast<size_t>(h - 1 - i) * w + j, static_cast<size_t>(h - 1 - i) * w + (w - 1 - j)})
             plane[idx] = static_cast<unsigned short>(std::max<int>(plane[idx], v));
     };
     const float fn = static_cast<float>(n), fw = static_cast<float>(w), fh = static_cast<float>(h);
@@ -71,9 +74,10 @@ Image RefOrnament(const Image& src, int w, int h, const OrnamentCase& c, int thr
         for (int sl = 0; sl < threads; ++sl)
         {
             const float base = static_cast<float>(q) * 0.25f * fn;
-            const int start = static_cast<int>(base + static_cast<float>(sl) * fn / (4.0f * static_cast<float>(threads)));
-            const int end =
-                std::min(n, static_cast<int>(base + static_cast<float>(sl + 1) * fn / (4.0f * static_cast<float>(threads))));
+            const int start =
+                static_cast<int>(base + static_cast<float>(sl) * fn / (4.0f * static_cast<float>(threads)));
+            const int end = std::min(n, static_cast<int>(base + static_cast<float>(sl + 1) * fn /
+                                                                    (4.0f * static_cast<float>(threads))));
             for (int t = 0; t < rays; ++t)
             {
                 const float C = static_cast<float>(t) / static_cast<float>(rays);
@@ -86,10 +90,11 @@ Image RefOrnament(const Image& src, int w, int h, const OrnamentCase& c, int thr
                 for (int s = start; s < end; ++s)
                 {
                     const float fs = static_cast<float>(s);
-                    const float X =
-                        (0.00002f * fs + 0.4f * std::sin(om[0] * fs) + 0.2f * std::sin(om[2] * fs) + 0.1f * std::sin(om[4] * fs)) *
-                        0.5f * sigma * fw;
-                    const float Y = (0.4f * std::sin(om[1] * fs) + 0.2f * std::sin(om[3] * fs) + 0.1f * std::sin(om[5] * fs)) *
+                    const float X = (0.00002f * fs + 0.4f * std::sin(om[0] * fs) +
+                                     0.2f * std::sin(om[2] * fs) + 0.1f * std::sin(om[4] * fs)) *
+                                    0.5f * sigma * fw;
+                    const float Y = (0.4f * std::sin(om[1] * fs) + 0.2f * std::sin(om[3] * fs) +
+                                     0.1f * std::sin(om[5] * fs)) *
                                     0.25f * sigma * attraction[s] * fh;
                     if (!(std::fabs(X - lx) > 0.5f || std::fabs(Y - ly) > 0.5f))
                         continue;
@@ -98,7 +103,8 @@ Image RefOrnament(const Image& src, int w, int h, const OrnamentCase& c, int thr
                     const float R = radius[s], R2 = R * R;
                     const int rho = static_cast<int>(R + 0.5f);
                     for (int i = std::max(0, static_cast<int>(Y) - rho); i <= static_cast<int>(Y) + rho; ++i)
-                        for (int j = std::max(0, static_cast<int>(X) - rho); j <= static_cast<int>(X) + rho; ++j)
+                        for (int j = std::max(0, static_cast<int>(X) - rho); j <= static_cast<int>(X) + rho;
+                             ++j)
                         {
                             const float d2 = (static_cast<float>(j) - X) * (static_cast<float>(j) - X) +
                                              (static_cast<float>(i) - Y) * (static_cast<float>(i) - Y);
@@ -121,7 +127,8 @@ Image RefOrnament(const Image& src, int w, int h, const OrnamentCase& c, int thr
             for (int ch = 0; ch < 3; ++ch)
             {
                 const int K = static_cast<int>(c.colour[ch] * 65535.0f);
-                out[At(x, y, w) + ch] = static_cast<unsigned short>((src[At(x, y, w) + ch] * (16384 - m) + K * m) >> 14);
+                out[At(x, y, w) + ch] =
+                    static_cast<unsigned short>((src[At(x, y, w) + ch] * (16384 - m) + K * m) >> 14);
             }
         }
     return out;
@@ -296,7 +303,8 @@ TEST_F(Ornament, ChanceChangesThePatternAndDotsPostProgressPerPass)
     b.p[6] = 0.0002f; // three reseeds instead of one
     ParamsPtr Pa = OrnamentParams(a), Pb = OrnamentParams(b);
     Image ia = src, ib = src;
-    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelOrnament", w, h, ia.data(), ia.data(), 6, 6, Pa.get(), 4, 0.0f, 1.0f),
+    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelOrnament", w, h, ia.data(), ia.data(), 6, 6, Pa.get(), 4, 0.0f,
+                                  1.0f),
               0);
     ASSERT_EQ(RunKernel("MP_calcPixelOrnament", ib, ib, w, h, Pb.get()), 0);
     EXPECT_NE(ia, ib);
@@ -326,7 +334,8 @@ TEST_F(Mandelbrot, MatchesTheReferenceAtEveryThreadCount)
                 ParamsPtr P = MandelParams(c);
                 Image src = Noise(w, h, static_cast<unsigned>(threads)), dst(src.size(), 3);
                 ASSERT_EQ(RunKernel("MP_calcPixelMandelbrot", src, dst, w, h, P.get()), 0);
-                EXPECT_EQ(dst, expected) << w << "x" << h << " iterations " << c.iterations << " threads " << threads;
+                EXPECT_EQ(dst, expected)
+                    << w << "x" << h << " iterations " << c.iterations << " threads " << threads;
             }
         }
 }
@@ -364,7 +373,8 @@ TEST_F(Mandelbrot, ProgressAfterEveryBand)
     ParamsPtr P = MandelParams(kMandelDefaults);
     const int w = 4, h = 192; // three bands of 64 rows on one thread
     Image img(static_cast<size_t>(w) * h * 3);
-    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelMandelbrot", w, h, img.data(), img.data(), 6, 6, P.get(), 5, 0.5f, 0.25f),
+    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelMandelbrot", w, h, img.data(), img.data(), 6, 6, P.get(), 5,
+                                  0.5f, 0.25f),
               0);
     ASSERT_EQ(Posts().size(), 3u);
     for (int b = 0; b < 3; ++b)

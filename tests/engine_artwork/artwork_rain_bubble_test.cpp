@@ -100,8 +100,10 @@ Image RefBubble(const Image& src, int w, int h, const BubbleCase& bc)
             const float r = (mean[0] + mean[1] + mean[2] + 0.5f) * 0.3333f * c;
             const float k = 0.5f * r / c;
             const float fn = static_cast<float>(n);
-            for (int y = std::max(0, y0 - static_cast<int>(fn * k)); y < std::min(h, y0 + static_cast<int>(fn * (k + 1.0f))); ++y)
-                for (int x = std::max(0, x0 - static_cast<int>(fn * k)); x < std::min(w, x0 + static_cast<int>(fn * (k + 1.0f))); ++x)
+            for (int y = std::max(0, y0 - static_cast<int>(fn * k));
+                 y < std::min(h, y0 + static_cast<int>(fn * (k + 1.0f))); ++y)
+                for (int x = std::max(0, x0 - static_cast<int>(fn * k));
+                     x < std::min(w, x0 + static_cast<int>(fn * (k + 1.0f))); ++x)
                 {
                     const float dx = static_cast<float>(x - cx), dy = static_cast<float>(y - cy);
                     if (!(dx * dx + dy * dy < r * r))
@@ -117,10 +119,11 @@ Image RefBubble(const Image& src, int w, int h, const BubbleCase& bc)
                     const float t = std::pow((N[0] * L[0] + N[1] * L[1] + N[2] * L[2]) / (lenN * L2), 16.0f);
                     for (int ch = 0; ch < 3; ++ch)
                     {
-                        const float v = (S * (static_cast<float>(src[At(x, y, w) + ch]) * kInv) +
-                                         mean[ch] * (1.0f - S)) *
-                                        (t + zz);
-                        out[At(x, y, w) + ch] = v > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(v * 65535.0f));
+                        const float v =
+                            (S * (static_cast<float>(src[At(x, y, w) + ch]) * kInv) + mean[ch] * (1.0f - S)) *
+                            (t + zz);
+                        out[At(x, y, w) + ch] =
+                            v > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(v * 65535.0f));
                     }
                 }
         }
@@ -188,9 +191,8 @@ TEST_F(Rain, FullTransparencyLowersEachCrossingByAFewLevels)
 
 TEST_F(Bubble, MatchesTheSphereReference)
 {
-    const BubbleCase cases[] = {{0.25f, 0.5f, 0.65f, 0.35f},
-                                {1.0f, 0.0f, 0.1f, 0.9f},
-                                {0.6f, 1.0f, 0.5f, 0.5f}};
+    const BubbleCase cases[] = {
+        {0.25f, 0.5f, 0.65f, 0.35f}, {1.0f, 0.0f, 0.1f, 0.9f}, {0.6f, 1.0f, 0.5f, 0.5f}};
     const int shapes[][2] = {{20, 14}, {7, 7}, {2, 2}, {33, 9}, {1, 12}};
     for (const auto& shape : shapes)
         for (const BubbleCase& c : cases)

@@ -37,9 +37,10 @@ inline void FillSlot16(int slot, int w, int h, uint32_t salt)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c)
             {
-                const uint32_t v = (static_cast<uint32_t>(x * 2654435761u) ^ static_cast<uint32_t>(y * 40503u) ^
-                                    (salt * 7919u + static_cast<uint32_t>(c) * 104729u)) %
-                                   65536u;
+                const uint32_t v =
+                    (static_cast<uint32_t>(x * 2654435761u) ^ static_cast<uint32_t>(y * 40503u) ^
+                     (salt * 7919u + static_cast<uint32_t>(c) * 104729u)) %
+                    65536u;
                 t[(static_cast<size_t>(y) * w + x) * 3 + c] = static_cast<unsigned short>(v);
             }
 }

@@ -13,8 +13,14 @@ using namespace ftest;
 namespace
 {
 const Driver kThreadFreeDrivers[] = {
-    {"MP_calcPixelLightPaint", [](MP_Params* P) { Sliders(P, {0.75f, 0.25f, 0.3f, 0.223f, 0.2f}); }},
-    {"MP_calcPixelRain", [](MP_Params* P) { Sliders(P, {0.495f, 0.4f, 0.9f, 0.5f}); }},
+    {"MP_calcPixelLightPaint",
+     [](MP_Params* P) {
+         Sliders(P, {0.75f, 0.25f, 0.3f, 0.223f, 0.2f});
+     }},
+    {"MP_calcPixelRain",
+     [](MP_Params* P) {
+         Sliders(P, {0.495f, 0.4f, 0.9f, 0.5f});
+     }},
     {"MP_calcPixelBubble",
      [](MP_Params* P)
      {
@@ -153,7 +159,8 @@ TEST_F(ArtworkDrivers, FailedAllocationReturnsMinusOneWithDestUntouched)
             const Image before = dst;
             Posts().clear();
             MP::SetFilterAllocFailure(at);
-            EXPECT_EQ(MP_UI_executeKernel(c.name, w, h, src.data(), dst.data(), 6, 6, P.get(), 1, 0.0f, 1.0f), -1)
+            EXPECT_EQ(MP_UI_executeKernel(c.name, w, h, src.data(), dst.data(), 6, 6, P.get(), 1, 0.0f, 1.0f),
+                      -1)
                 << c.name << " allocation " << at;
             MP::SetFilterAllocFailure(-1);
             EXPECT_EQ(dst, before) << c.name << " allocation " << at;
@@ -196,9 +203,10 @@ TEST_F(ArtworkDrivers, CountSlidersOutsideTheRangeAreHeld)
     {
         const char* name;
         int sliders;
-    } cases[] = {{"MP_calcPixelLightPaint", 5}, {"MP_calcPixelHatching", 4},   {"MP_calcPixelRain", 4},
-                 {"MP_calcPixelBubble", 2},     {"MP_calcPixelSoapBubbles", 4}, {"MP_calcPixelAirBubbles", 4},
-                 {"MP_calcPixelSnow", 3},       {"MP_calcPixelOrnament", 7},   {"MP_calcPixelMandelbrot", 3}};
+    } cases[] = {
+        {"MP_calcPixelLightPaint", 5}, {"MP_calcPixelHatching", 4},    {"MP_calcPixelRain", 4},
+        {"MP_calcPixelBubble", 2},     {"MP_calcPixelSoapBubbles", 4}, {"MP_calcPixelAirBubbles", 4},
+        {"MP_calcPixelSnow", 3},       {"MP_calcPixelOrnament", 7},    {"MP_calcPixelMandelbrot", 3}};
     for (const auto& c : cases)
         for (float bad : {1.0e9f, -5.0f, std::nanf("")})
         {
