@@ -368,6 +368,22 @@ TEST_F(Mandelbrot, IterationLimitCentreAndSource)
         EXPECT_EQ(da[At(12, 9, w) + ch], 0);
 }
 
+TEST_F(Mandelbrot, TheOrbitTestStartsFromTheRememberedPointOneOne)
+{
+    // Pixel (1, 0) of this 2 x 2 view is c = (1, 1) exactly. Its first step lands on the remembered
+    // point (1, 1), so it counts as inside, although its next step (1, 3) would escape.
+    MandelCase c = kMandelDefaults;
+    c.x = 1.0f;
+    c.y = 1.38461542f;
+    ParamsPtr P = MandelParams(c);
+    Image img(12, 5);
+    ASSERT_EQ(RunKernel("MP_calcPixelMandelbrot", img, img, 2, 2, P.get()), 0);
+    for (int ch = 0; ch < 3; ++ch)
+        EXPECT_EQ(img[At(1, 0, 2) + ch], 0);
+    EXPECT_GT(img[At(0, 0, 2) + 1], 0); // c = (-0.65, 1) escapes
+    EXPECT_EQ(img, RefMandelbrot(2, 2, c));
+}
+
 TEST_F(Mandelbrot, ProgressAfterEveryBand)
 {
     ParamsPtr P = MandelParams(kMandelDefaults);
