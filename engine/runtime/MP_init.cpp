@@ -4,6 +4,9 @@
 #include "align/MP_align.h"
 #include "views/MP_painters.h"
 #include "sampling/MP_zoom.h"
+#include "kernels/MP_dispatch.h"
+#include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 #include <cmath>
 #include <cstdio>
@@ -98,6 +101,35 @@ void FillLookupTables()
     for (int n = -MP_TABLE_SIZE; n < MP_TABLE_SIZE; ++n)
         MP_brtemp_table[n + MP_TABLE_SIZE] = static_cast<int16_t>(MP_iclamp(n, -32767, 32767));
 }
+
+// The position picker's fractal: the Mandelbrot operator with its catalogue defaults (256 iterations,
+// zoom 1, colour offset 0.5, centre (-0.65, 0)) rendered in place into MP_pic_mandelbrot. The colour
+// sits in entries 2..4 of its row, where the operator reads a colour. It posts no progress.
+void RenderMandelbrotPicture()
+{
+    static MP_Params block;
+    MP::EngineLock lock;
+    memset(&block, 0, sizeof(block));
+    block.previewscalingfactor = 1.0f;
+    block.p[0][0] = 0.0241f;
+    block.p[1][0] = 0.0f;
+    block.p[2][0] = 0.25f;
+    block.p[3][0] = 0.5f;
+    block.p[3][1] = 0.5f;
+    block.p[4][2] = 0.5f;
+    block.p[4][3] = 0.7f;
+    block.p[4][4] = 0.7f;
+    const int category = MP::_category;
+    const float start = MP::_progressstart, delta = MP::_progressdelta;
+    MP::_category = -1;
+    MP::_progressstart = 0.0f;
+    MP::_progressdelta = 0.0f;
+    MP_calcPixelMandelbrot(MP_PIC_MANDELBROT_SIZE, MP_PIC_MANDELBROT_SIZE, MP_pic_mandelbrot, MP_pic_mandelbrot, 6,
+                           6, &block);
+    MP::_category = category;
+    MP::_progressstart = start;
+    MP::_progressdelta = delta;
+}
 } // namespace
 
 void MP_UI_Init(const char* texturePath, int threadCount)
@@ -118,10 +150,7 @@ void MP_UI_Init(const char* texturePath, int threadCount)
     // MP_UI_PostoRGB gives at (c / 80, r / 80), truncated.
     MP_UI_CalcColorCirclePicture(MP_pic_colorcicle);
 
-    // Still to be called here once its operator exists:
-    // the Mandelbrot picture: MP_calcPixelMandelbrot renders MP_pic_mandelbrot in place (6 bytes a
-    //   pixel) with only p[0][0] = 0.0241, p[2][0] = 0.25, p[3][0] = p[3][1] = 0.5, p[4][0] = 0.5,
-    //   p[4][1] = p[4][2] = 0.7 set
+    RenderMandelbrotPicture();
 }
 
 void MP_UI_Release()
