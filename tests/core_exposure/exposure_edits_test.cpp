@@ -258,7 +258,9 @@ TEST(ExposureEdits, ReExposeHalfIsBitIdenticalAndThereAndBackIsClose)
     // Up to 16-bit rounding: dark samples lose their last bits in the steeper curve.
     for (size_t i = 0; i < back.image.size(); ++i)
         if (before.image[i] >= 2048)
+        {
             ASSERT_NEAR(back.image[i], before.image[i], 4) << i;
+        }
 }
 
 TEST(ExposureEdits, SyntheticFromTheMaster)

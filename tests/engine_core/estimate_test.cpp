@@ -196,13 +196,21 @@ TEST(EstimateTest, TinyImagesGiveZero)
             EXPECT_EQ(values[6], 0.0f);
         }
         if (w <= 4 || h <= 4) // (w - 2) * 6 - 12 or (h - 2) - 2 is 0 or below
+        {
             EXPECT_EQ(values[0], 0.0f) << w << "x" << h;
+        }
         if (w <= 8 || h <= 8) // the pool divisor needs (w - 6) * 6 > 12 and h - 6 > 2
+        {
             EXPECT_EQ(values[7], 0.0f) << w << "x" << h;
+        }
         if (h * (w / 2) < 2) // the divisor height * (width / 2) / 2 is 0
+        {
             EXPECT_EQ(values[3], 0.0f) << w << "x" << h;
+        }
         if (w * h < 9)
+        {
             EXPECT_EQ(values[4], 0.0f) << w << "x" << h;
+        }
     }
 }
 

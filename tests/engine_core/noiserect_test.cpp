@@ -198,7 +198,9 @@ TEST(NoiseRectTest, ViewGreyAndOutline)
         const uint16_t want = p.value == -1 ? grey : p.value == -2 ? 10000 : static_cast<uint16_t>(p.value);
         EXPECT_EQ(At(v, w, p.x, p.y), want) << p.x << "," << p.y;
         if (p.value == 53739 || p.value == -1)
+        {
             EXPECT_EQ(At(v, w, p.x, p.y, 1), want) << p.x << "," << p.y;
+        }
     }
     EXPECT_EQ(results[1], results[0]);
     EXPECT_EQ(results[2], results[0]);

@@ -106,7 +106,9 @@ TEST_F(ColourBalance, BalanceExponentsFromOpposedSliders)
         BalanceExponents(c.s, e);
         for (int i = 0; i < 3; ++i)
             if (c.approx[i] >= 0.0f)
+            {
                 EXPECT_NEAR(e[i], c.approx[i], 1e-5f) << c.s[0] << " channel " << i;
+            }
         static const float* cur;
         cur = c.s;
         ExpectPixels(

@@ -220,7 +220,9 @@ TEST_F(KernelSharpen, MatchesTheFormulasBitForBit)
                 ASSERT_EQ(out, Reference(src, w, h, P.get()))
                     << "p0 " << c.p[0] << " " << w << "x" << h << " threads " << threads;
                 if (w >= 8 && h >= 8 && c.p[2] > 0.0f)
+                {
                     EXPECT_NE(out, src) << "p0 " << c.p[0] << " " << w << "x" << h << ": nothing sharpened";
+                }
             }
 }
 

@@ -187,9 +187,13 @@ TEST_F(LocalContrastFilter, UniformImageScalesByTheLuminanceRatio)
         for (unsigned short o : out)
             ASSERT_EQ(o, static_cast<int>(v * g)) << v;
         if (v == 32768)
+        {
             EXPECT_NEAR(g, 0.998004f, 1e-6f);
+        }
         if (v == 0)
+        {
             EXPECT_EQ(out, src);
+        }
     }
 }
 

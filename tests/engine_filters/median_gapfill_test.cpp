@@ -107,7 +107,9 @@ TEST_F(MedianFilter, WeightZeroKeepsTheImageAndWeightOneTakesTheMedian)
             ASSERT_EQ(RunKernel("MP_calcPixelDeNoiseMedian", in, out, 13, 9, P.get()), 0);
             EXPECT_EQ(out, MedianReference(src, 13, 9, wm, pano != 0)) << wm << " pano " << pano;
             if (wm == 0.0f)
+            {
                 EXPECT_EQ(out, src);
+            }
         }
 }
 
@@ -239,8 +241,10 @@ TEST_F(MedianFilter, GapfillPassesThresholdsAndSmoothing)
             ASSERT_EQ(Posts().size(), static_cast<size_t>(c.passes));
             EXPECT_EQ(Posts().back().value, 1.0f);
             if (c.T == 0.0f) // nothing treated: only the trip through 0..1
+            {
                 for (size_t i = 0; i < src.size(); ++i)
                     ASSERT_EQ(out[i], static_cast<int>(src[i] * kInv * 65535.0f));
+            }
         }
 }
 

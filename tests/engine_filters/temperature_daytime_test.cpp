@@ -218,9 +218,13 @@ TEST_F(TemperatureDaytime, DaytimeMaskZeroKeepsTheAverageLuminanceCurve)
         const float a = MP_UI_GetAverageLuminance(input.data(), 8.0f, 8.0f);
         const float g = (a - 0.5f) * 1.7f + 1.0f;
         if (kind == 0)
+        {
             EXPECT_NEAR(g, 1.85f, 0.01f);
+        }
         if (kind == 1)
+        {
             EXPECT_NEAR(g, 0.15f, 0.01f);
+        }
         const Image out = RunWith("MP_calcPixelDaytime", 0.3f, kFlatZero, input, 8, 8);
         for (size_t i = 0; i < input.size(); ++i)
         {

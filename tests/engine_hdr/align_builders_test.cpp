@@ -139,7 +139,9 @@ TEST_F(AlignTest, CommonFrameCodes)
                 EXPECT_EQ(r.initial, 1.0f);
                 EXPECT_EQ(img, master);
                 if (b.hasRect && std::string(b.name) != "shift")
+                {
                     EXPECT_EQ(r.rect, Rect());
+                }
             }
             {
                 Image img = Uniform(w, h, 0);
@@ -153,7 +155,9 @@ TEST_F(AlignTest, CommonFrameCodes)
                 EXPECT_EQ(r.code, std::string(b.name) == "shift" ? -3 : -5);
                 EXPECT_EQ(img, before);
                 if (r.code == -5)
+                {
                     EXPECT_GE(r.initial, 0.0f);
+                }
             }
             {
                 Image img = master;

@@ -469,7 +469,9 @@ TEST_F(DetailRemoval, SortsCarryCompanionsAndKeepEqualsInOrder)
             for (int i = 1; i < n; ++i)
             {
                 if (v[i] == v[i - 1])
+                {
                     EXPECT_LT(c[i - 1], c[i]);
+                }
             }
         }
     }

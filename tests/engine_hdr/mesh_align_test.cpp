@@ -60,7 +60,9 @@ TEST(MeshSetup, NumbersFollowTheImageAndTheArguments)
         EXPECT_EQ(s.g, c.g);
         const int limit = (int)((float)(c.w + c.h) * 0.5f * 0.01f * c.radius) + 4;
         if (c.limit >= 0)
+        {
             EXPECT_EQ(limit, c.limit);
+        }
         EXPECT_EQ(s.searchLimit, limit);
         EXPECT_EQ(s.patchRadius, c.k);
         EXPECT_EQ(s.diamondPoints, DiamondPoints(c.k));
@@ -108,7 +110,9 @@ TEST(MeshSetup, SmoothingAveragesTheCentreOfAThreeByThreeMesh)
     EXPECT_FLOAT_EQ(ex, 0.95f); // (1 + 0 - 1 + 6 + 16 + 0 + 0 - 4 + 1) * 0.05
     for (int n = 0; n < g * g * 2; ++n)
         if (n != 8 && n != 9)
+        {
             EXPECT_EQ(moved[n], searched[n]) << n; // border nodes keep their searched positions
+        }
 }
 
 TEST_F(MeshTest, TwoNodeMeshCannotMove)

@@ -559,7 +559,9 @@ TEST_F(WeightsMetrics, ColourMixFormulaAndGreyPixels)
         const unsigned short expected = w > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(w * 65534.0f + 1.0f));
         ASSERT_EQ(expected, m[i]) << i;
         if (i < 13)
+        {
             ASSERT_EQ(1, m[i]);
+        }
     }
 }
 

@@ -109,6 +109,8 @@ TEST(ProgressRoad, SeriesAndEngineReportIntoOneService)
     EXPECT_FALSE(expected.isEmpty());
     EXPECT_EQ(log.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
     if (!lastTitle.isEmpty())
+    {
         EXPECT_EQ(title, QStringLiteral("Fortschritt ") + lastTitle);
+    }
     EXPECT_GT(bar, 0);
 }
