@@ -51,6 +51,16 @@ inline unsigned short ClampTrunc(float v)
     return static_cast<unsigned short>(static_cast<int>(v));
 }
 
+// Entry of a 65536-entry curve for a value in 0..1: values from 1 on (and infinities) read the last
+// entry, values below 0 and NaN the first.
+inline int CurveIndex(float v)
+{
+    const float t = v * 65535.0f;
+    if (!(t > 0.0f))
+        return 0;
+    return t < 65535.0f ? static_cast<int>(t) : 65535;
+}
+
 // Rows of the Q14 luminance plane; the low 16 bits of the sum are kept. The sum is taken in 64 bits
 // so that a hand-made block with large weights cannot overflow it.
 void PlaneRows(const PencilVars* v, int y0, int y1)
@@ -115,7 +125,7 @@ template <bool Colour> struct PencilOp
         const float s = (mean - 0.4f) * 1.66666f;
         const bool paper = !(s >= 0.0f);
         // s stays below 1 for every table the sliders can make; the index is held in range anyway.
-        const float P = paper ? 0.0f : MP_temp3_table[std::min(65535, static_cast<int>(s * 65535.0f))];
+        const float P = paper ? 0.0f : MP_temp3_table[CurveIndex(s)];
         const float t = MP_temp2_table[a.c];
         const unsigned short* px = v->src + at * 3;
         unsigned short* out = v->out + at * 3;
@@ -294,9 +304,7 @@ template <bool Clip, bool Wrap> inline void ComicPixel(const PencilVars* v, int 
     unsigned short* out = v->out + at * 3;
     for (int ch = 0; ch < 3; ++ch)
     {
-        const float mv = m[ch] * 65535.0f;
-        const int li = mv > 0.0f ? std::min(65535, static_cast<int>(mv)) : 0;
-        out[ch] = ClampTrunc((v->ink[ch] * ink + keep * MP_temp2_table[li]) * scale);
+        out[ch] = ClampTrunc((v->ink[ch] * ink + keep * MP_temp2_table[CurveIndex(m[ch])]) * scale);
     }
 }
 

@@ -1,5 +1,6 @@
 // The pencil, colour-pencil, comic, wax, plastic-film, soft-relief, oil-painting and chalk drivers by
 // name: the same bytes on tiny shapes in every mode, failed allocations, cancellation.
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,4 +179,31 @@ TEST_F(ArtworkDrawingDrivers, ProgressEndsAtTheEndOfTheRange)
         EXPECT_EQ(Posts().back().category, 3u) << d.name;
         EXPECT_FLOAT_EQ(Posts().back().value, 0.7f) << d.name;
     }
+}
+
+TEST_F(ArtworkDrawingDrivers, PresetRowsOutOfRangeOrNaNAreHarmless)
+{
+    // Preset rows from a file may hold anything: the drivers run, size nothing from them unchecked and
+    // give the same bytes at any thread count.
+    const int w = 11, h = 9;
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f, 7.0f})
+        for (const Driver& d : kDrivers)
+        {
+            Image reference;
+            for (int threads : {1, 4})
+            {
+                MP_UI_SetIdealThreadCount(threads);
+                ParamsPtr P = MakeParams();
+                d.setup(P.get());
+                for (int row = 0; row < 6; ++row)
+                    for (int j = 0; j < 12; ++j)
+                        P->p[row][j] = bad;
+                Image src = Noise(w, h), dst(src.size());
+                ASSERT_EQ(RunKernel(d.name, src, dst, w, h, P.get()), 0) << d.name << " " << bad;
+                if (reference.empty())
+                    reference = dst;
+                else
+                    EXPECT_EQ(dst, reference) << d.name << " " << bad;
+            }
+        }
 }
