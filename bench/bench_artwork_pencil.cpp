@@ -82,8 +82,8 @@ int RunPencil(std::vector<unsigned short>& src, std::vector<unsigned short>& dst
 {
     MP_UI_SetCalcForceMode(1);
     const int rc = OpenCLManager::getInstance()->executeKernel(
-        "MP_calcPixelPencilPaint", w, h, reinterpret_cast<float*>(src.data()), reinterpret_cast<float*>(dst.data()),
-        6, 6, P, -1, 0.0f, 0.0f);
+        "MP_calcPixelPencilPaint", w, h, reinterpret_cast<float*>(src.data()),
+        reinterpret_cast<float*>(dst.data()), 6, 6, P, -1, 0.0f, 0.0f);
     MP_UI_SetCalcForceMode(0);
     return rc;
 }

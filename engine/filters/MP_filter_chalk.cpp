@@ -169,7 +169,8 @@ void MP_TaskTextChaMap_calcPixelChalkPaint(TaskFuncParams tp)
         float u = u0;
         for (int x = 0; x < w; ++x, u += du)
         {
-            const int G = MP_tex2D8intBilinearSeemlessGToInt(v->textureWidth, v->textureHeight, v->texture, u, tv);
+            const int G =
+                MP_tex2D8intBilinearSeemlessGToInt(v->textureWidth, v->textureHeight, v->texture, u, tv);
             row[x] = static_cast<unsigned short>(((G >> 2) * row[x]) >> 14);
         }
     }
@@ -189,7 +190,8 @@ void MP_TaskToImage_calcPixelChalkPaint(TaskFuncParams tp)
         unsigned short* out = v->smooth + i * 3;
         for (int ch = 0; ch < 3; ++ch)
             out[ch] = ClampTrunc(static_cast<float>(c[ch]) * k +
-                                 (1.0f - k) * (static_cast<float>(s[ch]) * g + v->board[ch] * 65535.0f * (1.0f - g)));
+                                 (1.0f - k) *
+                                     (static_cast<float>(s[ch]) * g + v->board[ch] * 65535.0f * (1.0f - g)));
     }
 }
 
@@ -248,7 +250,8 @@ int MP_calcPixelChalkPaint(unsigned width, unsigned height, unsigned short* src,
     smoothing.p[0][0] = 1.0f;
     const float flat[12] = {0.0f, 1.0f, 0.2f, 1.0f, 0.4f, 1.0f, 0.6f, 1.0f, 0.8f, 1.0f, 1.0f, 1.0f};
     std::memcpy(smoothing.p[1], flat, sizeof(flat));
-    if (MP_calcPixelDeNoiseMinMax(width, height, src, v.smooth, srcPixelBytes, dstPixelBytes, &smoothing) != 0)
+    if (MP_calcPixelDeNoiseMinMax(width, height, src, v.smooth, srcPixelBytes, dstPixelBytes, &smoothing) !=
+        0)
     {
         release();
         return -1;

@@ -87,8 +87,8 @@ int MP_calcPixelOilpaint(unsigned width, unsigned height, unsigned short* src, u
     const float scaled =
         500.0f * MP::SliderRow(params, 0) * params->previewscalingfactor * params->unit_kernel_multiplier;
     const int R0 = scaled >= static_cast<float>(MP::kWindowLimit) ? MP::kWindowLimit
-                   : scaled > 0.0f                                 ? static_cast<int>(scaled)
-                                                                   : 0;
+                   : scaled > 0.0f                                ? static_cast<int>(scaled)
+                                                                  : 0;
     const int d = std::max(1, MP_calcLoopstep(params->loopstep, R0, params));
     int e = R0 - R0 % d;
     if (e <= 0)

@@ -183,8 +183,8 @@ struct PencilTasks
     TaskFunc plane, table, row;
 };
 
-int RunPencil(const PencilTasks& tasks, unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
-              MP_Params* params)
+int RunPencil(const PencilTasks& tasks, unsigned width, unsigned height, unsigned short* src,
+              unsigned short* dst, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const int R = MP::PencilRadius(params);
@@ -351,15 +351,16 @@ int PencilRadius(const MP_Params* params)
 
 int ComicRadius(const MP_Params* params)
 {
-    const float r = 50.0f * SliderRow(params, 0) * params->previewscalingfactor * params->unit_kernel_multiplier;
+    const float r =
+        50.0f * SliderRow(params, 0) * params->previewscalingfactor * params->unit_kernel_multiplier;
     if (!(r >= 1.0f))
         return 1;
     return r >= static_cast<float>(kWindowLimit) ? kWindowLimit : static_cast<int>(r);
 }
 } // namespace MP
 
-int MP_calcPixelPencilPaint(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                            unsigned, MP_Params* params)
+int MP_calcPixelPencilPaint(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                            unsigned, unsigned, MP_Params* params)
 {
     return RunPencil({MP_TaskPre2_calcPixelPencilPaint, MP_TaskPre1_calcPixelPencilPaint,
                       MP_Task_calcPixelPencilPaintReduced_split},
@@ -374,14 +375,15 @@ int MP_calcPixelColorPencilPaint(unsigned width, unsigned height, unsigned short
                      width, height, src, dst, params);
 }
 
-int MP_calcPixelComicPaint(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelComicPaint(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const size_t pixels = static_cast<size_t>(width) * height;
     PencilVars& v = TaskParamsV;
     v.plane = static_cast<unsigned short*>(MP::FilterMalloc(pixels * 2));
-    v.out = v.plane ? static_cast<unsigned short*>(MP::FilterScratch(static_cast<uint64_t>(pixels) * 6)) : nullptr;
+    v.out = v.plane ? static_cast<unsigned short*>(MP::FilterScratch(static_cast<uint64_t>(pixels) * 6))
+                    : nullptr;
     MP::LoadWindow(&v.win, params, w, h, MP::ComicRadius(params), 2);
     MP::WrapTable wrap;
     if (!v.plane || !v.out || !MP::BuildWindowWrap(&v.win, &wrap, MP_UI_GetPanoramaMode() != 0))

@@ -161,7 +161,8 @@ template <Relief Kind> struct ReliefOp
                 m[ch] = static_cast<float>(px[ch]) * kInv65535 * k;
             const float t = v->tint;
             const float* T = v->tintColour;
-            auto Y = [this](float r, float g, float b) { return v->lum[0] * r + v->lum[1] * g + v->lum[2] * b; };
+            auto Y = [this](float r, float g, float b)
+            { return v->lum[0] * r + v->lum[1] * g + v->lum[2] * b; };
             const MP_float3 u1 = MP_normalize(T[0] + m[0], T[1] + m[1], T[2] + m[2]);
             const float a1 = Y(m[0], m[1], m[2]) / (Y(u1.x, u1.y, u1.z) + 0.001f) * t;
             const float c1[3] = {u1.x * a1 + (1.0f - t) * m[0], u1.y * a1 + (1.0f - t) * m[1],
@@ -203,7 +204,8 @@ void MP_TaskPre2_calcPixelWaxPaint(TaskFuncParams tp)
 
 inline int64_t Lum14(const unsigned short* s, const MP::LumWeights& q)
 {
-    return static_cast<int64_t>(s[0]) * q.r + static_cast<int64_t>(s[1]) * q.g + static_cast<int64_t>(s[2]) * q.b;
+    return static_cast<int64_t>(s[0]) * q.r + static_cast<int64_t>(s[1]) * q.g +
+           static_cast<int64_t>(s[2]) * q.b;
 }
 
 void MP_TaskPre2_calcPixelPlastics(TaskFuncParams tp)
@@ -271,7 +273,8 @@ void MP_Task_calcPixelSoftReliefReduced(TaskFuncParams tp)
 }
 
 // Window, plane and panorama table of a relief run; false when the plane or the table cannot be had.
-bool PrepareRelief(ReliefVars& v, unsigned width, unsigned height, MP_Params* params, int r, MP::WrapTable* wrap)
+bool PrepareRelief(ReliefVars& v, unsigned width, unsigned height, MP_Params* params, int r,
+                   MP::WrapTable* wrap)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     v.plane = static_cast<float*>(MP::FilterScratch(static_cast<uint64_t>(width) * height * 4));
@@ -311,7 +314,8 @@ int RunRelief(bool wax, unsigned width, unsigned height, unsigned short* src, un
     MP::RunOnePack(wax ? MP_TaskPre2_calcPixelWaxPaint : MP_TaskPre2_calcPixelPlastics, TaskParams, h);
     FillSlopeKernel(r);
     MP::RunLutSlices(wax ? MP_TaskPre1_calcPixelWaxPaint : MP_TaskPre1_calcPixelPlastics, TaskParams);
-    MP::RunPacks(wax ? MP_Task_calcPixelWaxPaintReduced_split : MP_Task_calcPixelPlasticsReduced, TaskParams, h, 1);
+    MP::RunPacks(wax ? MP_Task_calcPixelWaxPaintReduced_split : MP_Task_calcPixelPlasticsReduced, TaskParams,
+                 h, 1);
     MP::FreeWrapTable(&wrap);
     return 0;
 }
@@ -321,7 +325,8 @@ namespace MP
 {
 int ReliefRadius(const MP_Params* params)
 {
-    const float r = 50.0f * SliderRow(params, 0) * params->previewscalingfactor * params->unit_kernel_multiplier;
+    const float r =
+        50.0f * SliderRow(params, 0) * params->previewscalingfactor * params->unit_kernel_multiplier;
     if (!(r >= 1.0f))
         return 1;
     return r >= static_cast<float>(kReliefRadiusLimit) ? kReliefRadiusLimit : static_cast<int>(r);
@@ -340,8 +345,8 @@ int MP_calcPixelPlastics(unsigned width, unsigned height, unsigned short* src, u
     return RunRelief(false, width, height, src, dst, params);
 }
 
-int MP_calcPixelSoftRelief(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelSoftRelief(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     MP::EngineLock lock;
     ReliefVars& v = TaskParamsV;

@@ -110,7 +110,8 @@ Image Reference(const Image& src, int w, int h, const MP_Params* P)
                     if (d2 < R * R)
                         K[y * w + x] = std::max(
                             K[y * w + x],
-                            static_cast<int>((1.0f - static_cast<float>(d2) * (1.0f / static_cast<float>(R * R))) * d));
+                            static_cast<int>(
+                                (1.0f - static_cast<float>(d2) * (1.0f / static_cast<float>(R * R))) * d));
                 }
         }
     // Paper.
@@ -125,7 +126,8 @@ Image Reference(const Image& src, int w, int h, const MP_Params* P)
         float u = (0.0f / M - 0.5f) * tw * s;
         for (int x = 0; x < w; ++x, u += (1.0f / M) * tw * s)
         {
-            const int G = MP_tex2D8intBilinearSeemlessGToInt(tw, th, tex, u, (static_cast<float>(y) / M - 0.5f) * th * s);
+            const int G = MP_tex2D8intBilinearSeemlessGToInt(tw, th, tex, u,
+                                                             (static_cast<float>(y) / M - 0.5f) * th * s);
             K[y * w + x] = ((G >> 2) * K[y * w + x]) >> 14;
         }
     }
@@ -136,8 +138,9 @@ Image Reference(const Image& src, int w, int h, const MP_Params* P)
     {
         const float kk = static_cast<float>(static_cast<int>(static_cast<float>(K[i]) * N)) * c;
         for (int ch = 0; ch < 3; ++ch)
-            out[3 * i + ch] = arttest::Clamp16(C[3 * i + ch] * kk +
-                                               (1.0f - kk) * (src[3 * i + ch] * g + P->p[5][2 + ch] * 65535.0f * (1.0f - g)));
+            out[3 * i + ch] = arttest::Clamp16(
+                C[3 * i + ch] * kk +
+                (1.0f - kk) * (src[3 * i + ch] * g + P->p[5][2 + ch] * 65535.0f * (1.0f - g)));
     }
     return out;
 }
@@ -186,8 +189,10 @@ TEST_F(ArtworkChalk, FlatPictureShowsTheBoard)
         for (int i = 0; i < w * h; ++i)
             for (int ch = 0; ch < 3; ++ch)
             {
-                const unsigned short board = static_cast<unsigned short>(static_cast<int>(P->p[5][2 + ch] * 65535.0f));
-                ASSERT_EQ(out[3 * i + ch], blend == 0.0f ? board : flat[3 * i + ch]) << "blend " << blend << " at " << i;
+                const unsigned short board =
+                    static_cast<unsigned short>(static_cast<int>(P->p[5][2 + ch] * 65535.0f));
+                ASSERT_EQ(out[3 * i + ch], blend == 0.0f ? board : flat[3 * i + ch])
+                    << "blend " << blend << " at " << i;
             }
     }
 }

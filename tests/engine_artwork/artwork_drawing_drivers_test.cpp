@@ -136,7 +136,8 @@ TEST_F(ArtworkDrawingDrivers, FailedAllocationLeavesDestUntouched)
             const Image before = dst;
             Posts().clear();
             MP::SetFilterAllocFailure(at);
-            const int rc = MP_UI_executeKernel(c.name, w, h, src.data(), dst.data(), 6, 6, P.get(), 1, 0.0f, 1.0f);
+            const int rc =
+                MP_UI_executeKernel(c.name, w, h, src.data(), dst.data(), 6, 6, P.get(), 1, 0.0f, 1.0f);
             MP::SetFilterAllocFailure(-1);
             if (at < c.allocations)
             {
@@ -174,7 +175,8 @@ TEST_F(ArtworkDrawingDrivers, ProgressEndsAtTheEndOfTheRange)
         d.setup(P.get());
         Image src = Noise(10, 300), dst(src.size());
         Posts().clear();
-        ASSERT_EQ(MP_UI_executeKernel(d.name, 10, 300, src.data(), dst.data(), 6, 6, P.get(), 3, 0.2f, 0.5f), 0);
+        ASSERT_EQ(MP_UI_executeKernel(d.name, 10, 300, src.data(), dst.data(), 6, 6, P.get(), 3, 0.2f, 0.5f),
+                  0);
         ASSERT_FALSE(Posts().empty()) << d.name;
         EXPECT_EQ(Posts().back().category, 3u) << d.name;
         EXPECT_FLOAT_EQ(Posts().back().value, 0.7f) << d.name;

@@ -30,7 +30,7 @@ TEST_F(ArtworkOilpaint, EqualsTheTestedSparseWalkBitForBit)
     };
     // 6 x 11 at r = 7: lx_max passes the width; 1 x 9 at r = 3, step 4: no sample in some windows.
     const Case cases[] = {{31, 23, 4, 1}, {31, 23, 9, 2}, {31, 23, 9, 3}, {6, 11, 7, 1},
-                          {1, 9, 3, 4},   {64, 3, 5, 2},  {7, 1, 2, 1}, {1, 1, 3, 1}};
+                          {1, 9, 3, 4},   {64, 3, 5, 2},  {7, 1, 2, 1},   {1, 1, 3, 1}};
     for (const Case& c : cases)
         for (int pano : {0, 1})
             for (int threads : {1, 3})
@@ -45,8 +45,8 @@ TEST_F(ArtworkOilpaint, EqualsTheTestedSparseWalkBitForBit)
                 if (e <= 0)
                     e = 1;
                 EXPECT_EQ(out, arttest::Oil(src, c.w, c.h, P.get(), pano != 0, e, c.step))
-                    << c.w << "x" << c.h << " r " << c.r << " step " << c.step << " pano " << pano << " threads "
-                    << threads;
+                    << c.w << "x" << c.h << " r " << c.r << " step " << c.step << " pano " << pano
+                    << " threads " << threads;
             }
 }
 
@@ -81,7 +81,8 @@ TEST_F(ArtworkOilpaint, KeepsOnlyPixelsStrictlyInsideTheMiddleHalf)
         int sum = 0;
         for (int i = 0; i < 9; ++i)
             sum += src[3 * i];
-        const unsigned short mean = static_cast<unsigned short>(static_cast<int>(static_cast<float>(sum) * (1.0f / 9.0f)));
+        const unsigned short mean =
+            static_cast<unsigned short>(static_cast<int>(static_cast<float>(sum) * (1.0f / 9.0f)));
         EXPECT_EQ(out[12], c.kept ? 30000 : mean) << "darker " << c.darker;
     }
 }

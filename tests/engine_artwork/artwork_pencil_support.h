@@ -42,7 +42,8 @@ inline std::vector<unsigned short> LumPlane(const Image& src, const MP_Params* P
               wb = static_cast<int>(P->lumb * 16384.0f);
     std::vector<unsigned short> L(src.size() / 3);
     for (size_t i = 0; i < L.size(); ++i)
-        L[i] = static_cast<unsigned short>((src[3 * i] * wr + src[3 * i + 1] * wg + src[3 * i + 2] * wb) >> 14);
+        L[i] =
+            static_cast<unsigned short>((src[3 * i] * wr + src[3 * i + 1] * wg + src[3 * i + 2] * wb) >> 14);
     return L;
 }
 
@@ -61,8 +62,8 @@ inline Image Pencil(bool colour, const Image& src, int w, int h, const MP_Params
     const float kappa = (1.0f - P->p[1][0]) * 0.5f + 0.4f;
     std::vector<float> mask(65536);
     const float* m = P->p[2];
-    MP_cubicSplineTable(0, 65536, mask.data(), m[0], m[2], m[4], m[6], m[8], m[10], m[1], m[3], m[5], m[7], m[9],
-                        m[11]);
+    MP_cubicSplineTable(0, 65536, mask.data(), m[0], m[2], m[4], m[6], m[8], m[10], m[1], m[3], m[5], m[7],
+                        m[9], m[11]);
     const std::vector<unsigned short> L = LumPlane(src, P);
     Image out(src.size());
     for (int y = 0; y < h; ++y)
@@ -86,7 +87,8 @@ inline Image Pencil(bool colour, const Image& src, int w, int h, const MP_Params
                 }
             }
             const float s = (total / static_cast<float>(n) - 0.4f) * 1.66666f;
-            const float Pd = s < 0.0f ? 0.0f : std::pow(static_cast<float>(static_cast<int>(s * 65535.0f)) * kC, kappa);
+            const float Pd =
+                s < 0.0f ? 0.0f : std::pow(static_cast<float>(static_cast<int>(s * 65535.0f)) * kC, kappa);
             const float t = mask[c];
             for (int ch = 0; ch < 3; ++ch)
             {
@@ -164,8 +166,9 @@ inline Image Comic(const Image& src, int w, int h, const MP_Params* P, bool pano
             const float Q = std::max(0.001f, xc - std::fmod(xc, step)) / std::max(0.001f, xc);
             for (int ch = 0; ch < 3; ++ch)
             {
-                const float lg = std::log(static_cast<float>(static_cast<int>(m[ch] * 65535.0f)) * kC + 1.0f) *
-                                 (1.0f / std::log(2.0f));
+                const float lg =
+                    std::log(static_cast<float>(static_cast<int>(m[ch] * 65535.0f)) * kC + 1.0f) *
+                    (1.0f / std::log(2.0f));
                 out[(y * w + x) * 3 + ch] = Clamp16((P->p[4][2 + ch] * ink + keep * lg) * (65535.0f * Q));
             }
         }
@@ -185,7 +188,12 @@ enum class Relief
 inline Image ReliefOf(Relief kind, const Image& src, const std::vector<float>& plane, int w, int h,
                       const MP_Params* P, bool pano, int r)
 {
-    auto weight = [r](int k) { return std::abs(k) > r || k == 0 ? 0.0f : (k < 0 ? -1.0f : 1.0f) * static_cast<float>(r) / static_cast<float>(std::abs(k) + 1); };
+    auto weight = [r](int k)
+    {
+        return std::abs(k) > r || k == 0
+                   ? 0.0f
+                   : (k < 0 ? -1.0f : 1.0f) * static_cast<float>(r) / static_cast<float>(std::abs(k) + 1);
+    };
     float Lx, Ly, e, F;
     if (kind == Relief::Soft)
     {
@@ -207,8 +215,9 @@ inline Image ReliefOf(Relief kind, const Image& src, const std::vector<float>& p
         for (int x = 0; x < w; ++x)
         {
             const unsigned short* px = &src[(y * w + x) * 3];
-            const float c = kind == Relief::Soft ? P->lumr * (px[0] * kC) + P->lumg * (px[1] * kC) + P->lumb * (px[2] * kC)
-                                                 : plane[y * w + x];
+            const float c = kind == Relief::Soft
+                                ? P->lumr * (px[0] * kC) + P->lumg * (px[1] * kC) + P->lumb * (px[2] * kC)
+                                : plane[y * w + x];
             float gx = 0.0f, ax = 0.0f, gy = 0.0f, ay = 0.0f;
             for (int K = std::max(-r, -y); K <= std::min(r, h - 1 - y); ++K)
             {
@@ -233,7 +242,8 @@ inline Image ReliefOf(Relief kind, const Image& src, const std::vector<float>& p
                 gx = gx * F / ax;
             if (ay > 0.0f)
                 gy = gy * F / ay;
-            const float a = (gx * Lx + gy * Ly + Lz) / (std::sqrt(gx * gx + gy * gy + 1.0f) * std::sqrt(Lx * Lx + Ly * Ly + Lz * Lz));
+            const float a = (gx * Lx + gy * Ly + Lz) /
+                            (std::sqrt(gx * gx + gy * gy + 1.0f) * std::sqrt(Lx * Lx + Ly * Ly + Lz * Lz));
             const int s = std::abs(static_cast<int>(a * 65535.0f));
             const float k = std::pow(static_cast<float>(s) * kC, e) * (e * 0.5f + 1.0f);
             unsigned short* o = &out[(y * w + x) * 3];
@@ -250,10 +260,12 @@ inline Image ReliefOf(Relief kind, const Image& src, const std::vector<float>& p
                 float m[3];
                 for (int ch = 0; ch < 3; ++ch)
                     m[ch] = px[ch] * kC * k;
-                auto Y = [P](float a0, float a1, float a2) { return P->lumr * a0 + P->lumg * a1 + P->lumb * a2; };
+                auto Y = [P](float a0, float a1, float a2)
+                { return P->lumr * a0 + P->lumg * a1 + P->lumb * a2; };
                 const MP_float3 u1 = MP_normalize(T[0] + m[0], T[1] + m[1], T[2] + m[2]);
                 const float a1 = Y(m[0], m[1], m[2]) / (Y(u1.x, u1.y, u1.z) + 0.001f) * t;
-                const float c1[3] = {u1.x * a1 + (1.0f - t) * m[0], u1.y * a1 + (1.0f - t) * m[1], u1.z * a1 + (1.0f - t) * m[2]};
+                const float c1[3] = {u1.x * a1 + (1.0f - t) * m[0], u1.y * a1 + (1.0f - t) * m[1],
+                                     u1.z * a1 + (1.0f - t) * m[2]};
                 const MP_float3 u2 = MP_normalize(T[0] + c1[0], T[1] + c1[1], T[2] + c1[2]);
                 const float a2 = Y(c1[0], c1[1], c1[2]) / (Y(u2.x, u2.y, u2.z) + 0.001f) * t;
                 o[0] = ftest::Sample(u2.x * a2 + (1.0f - t) * m[0]);
@@ -376,7 +388,8 @@ inline Image Oil(const Image& src, int w, int h, const MP_Params* P, bool pano, 
                 else if ((n >> 2) < darker && darker < ((3 * n) >> 2))
                     o[ch] = px[ch];
                 else
-                    o[ch] = static_cast<unsigned short>(static_cast<int>(static_cast<float>(sum[ch]) * (1.0f / static_cast<float>(n))));
+                    o[ch] = static_cast<unsigned short>(
+                        static_cast<int>(static_cast<float>(sum[ch]) * (1.0f / static_cast<float>(n))));
             }
         }
     return out;

@@ -57,7 +57,8 @@ TEST_F(ArtworkPencil, PencilAndColourPencilEqualTheTestedWalkBitForBit)
                         ParamsPtr P = PencilParams(psf, 0.6f, 0.3f);
                         const Image src = Noise(s.w, s.h, static_cast<unsigned>(s.w * 7 + s.h));
                         Image in = src, out(src.size(), 99);
-                        const char* name = colour ? "MP_calcPixelColorPencilPaint" : "MP_calcPixelPencilPaint";
+                        const char* name =
+                            colour ? "MP_calcPixelColorPencilPaint" : "MP_calcPixelPencilPaint";
                         ASSERT_EQ(RunKernel(name, in, out, s.w, s.h, P.get()), 0);
                         const int R = MP::PencilRadius(P.get());
                         EXPECT_EQ(out, arttest::Pencil(colour, src, s.w, s.h, P.get(), pano != 0, R))
@@ -91,9 +92,9 @@ TEST_F(ArtworkPencil, RadiusRules)
         int pencil, comic;
     };
     const Case cases[] = {
-        {1.0f, 1.0f, 0.5f, 25, 25},   {0.05f, 1.0f, 0.5f, 2, 1}, {0.07f, 1.0f, 0.01f, 2, 1},
-        {0.2f, 0.5f, 1.0f, 2, 5},     {1.0f, 1.0f, 2.0f, 25, 50}, {1.0f, 1.0f, nan, 25, 1},
-        {nan, 1.0f, 0.5f, 2, 1},      {100.0f, 1.0f, 1.0f, 500, 500},
+        {1.0f, 1.0f, 0.5f, 25, 25}, {0.05f, 1.0f, 0.5f, 2, 1},      {0.07f, 1.0f, 0.01f, 2, 1},
+        {0.2f, 0.5f, 1.0f, 2, 5},   {1.0f, 1.0f, 2.0f, 25, 50},     {1.0f, 1.0f, nan, 25, 1},
+        {nan, 1.0f, 0.5f, 2, 1},    {100.0f, 1.0f, 1.0f, 500, 500},
     };
     for (const Case& c : cases)
     {
@@ -129,11 +130,11 @@ TEST_F(ArtworkPencil, FlatPictureIsPaperWhereTheMaskIsOneAndTheSourceWhereItIsZe
             for (size_t i = 0; i < out.size(); ++i)
             {
                 // The colour pencil takes the source through 1/65535 and back: 512 levels come out one lower.
-                const unsigned short expect =
-                    !c.source ? 65535
-                              : (std::string(c.name) == "MP_calcPixelPencilPaint"
-                                     ? flat[i]
-                                     : static_cast<unsigned short>(static_cast<int>(flat[i] * 1.5259022e-5f * 65535.0f)));
+                const unsigned short expect = !c.source ? 65535
+                                                        : (std::string(c.name) == "MP_calcPixelPencilPaint"
+                                                               ? flat[i]
+                                                               : static_cast<unsigned short>(static_cast<int>(
+                                                                     flat[i] * 1.5259022e-5f * 65535.0f)));
                 ASSERT_EQ(out[i], expect) << c.name << " at " << i;
             }
         }
@@ -151,7 +152,8 @@ TEST_F(ArtworkPencil, ABrightDotOnDarkPaperIsDrawnAndItsNeighboursStayPaper)
         const char* name;
         unsigned short below;
     };
-    for (const Case& c : {Case{"MP_calcPixelPencilPaint", 30000}, Case{"MP_calcPixelColorPencilPaint", 62000}})
+    for (const Case& c :
+         {Case{"MP_calcPixelPencilPaint", 30000}, Case{"MP_calcPixelColorPencilPaint", 62000}})
     {
         ParamsPtr P = PencilParams(0.1f, 0.75f, 0.5f, kFlatOne); // R = 2, windows of 3 and 5 pixels
         Image in = src, out(src.size());
@@ -185,7 +187,8 @@ TEST_F(ArtworkPencil, PanoramaEdgesSeeEachOther)
         ASSERT_EQ(RunKernel("MP_calcPixelPencilPaint", in, pencil, w, h, P.get()), 0);
         in = src;
         ASSERT_EQ(RunKernel("MP_calcPixelComicPaint", in, comic, w, h, Q.get()), 0);
-        const Image plainPencil = arttest::Pencil(false, src, w, h, P.get(), false, MP::PencilRadius(P.get()));
+        const Image plainPencil =
+            arttest::Pencil(false, src, w, h, P.get(), false, MP::PencilRadius(P.get()));
         const Image plainComic = arttest::Comic(src, w, h, Q.get(), false, MP::ComicRadius(Q.get()));
         const size_t left = (2 * w) * 3;
         EXPECT_EQ(pencil[left] != plainPencil[left], pano == 1) << "pencil pano " << pano;
@@ -206,8 +209,10 @@ TEST_F(ArtworkPencil, ComicEqualsTheTestedWalkBitForBit)
                     const Image src = Noise(s.w, s.h, static_cast<unsigned>(s.w + 3 * s.h));
                     Image in = src, out(src.size(), 7);
                     ASSERT_EQ(RunKernel("MP_calcPixelComicPaint", in, out, s.w, s.h, P.get()), 0);
-                    EXPECT_EQ(out, arttest::Comic(src, s.w, s.h, P.get(), pano != 0, MP::ComicRadius(P.get())))
-                        << s.w << "x" << s.h << " radius " << radius << " pano " << pano << " threads " << threads;
+                    EXPECT_EQ(out,
+                              arttest::Comic(src, s.w, s.h, P.get(), pano != 0, MP::ComicRadius(P.get())))
+                        << s.w << "x" << s.h << " radius " << radius << " pano " << pano << " threads "
+                        << threads;
                 }
 }
 
@@ -234,7 +239,8 @@ TEST_F(ArtworkPencil, ComicOnAFlatPictureDrawsNoInkAndKeepsBrightnessOrderWithou
     const float m[3] = {u.x * (x / k), u.y * (x / k), u.z * (x / k)};
     for (int ch = 0; ch < 3; ++ch)
     {
-        const float lg = std::log(static_cast<int>(m[ch] * 65535.0f) * 1.5259022e-5f + 1.0f) * (1.0f / std::log(2.0f));
+        const float lg =
+            std::log(static_cast<int>(m[ch] * 65535.0f) * 1.5259022e-5f + 1.0f) * (1.0f / std::log(2.0f));
         const unsigned short expect = arttest::Clamp16(lg * (65535.0f * Q));
         for (int p = 0; p < w * h; ++p)
             ASSERT_EQ(out[p * 3 + ch], expect) << "channel " << ch << " pixel " << p;

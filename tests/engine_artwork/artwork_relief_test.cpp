@@ -43,7 +43,7 @@ ParamsPtr ReliefParams(Relief kind, float radius, float sharp, float lx, float l
 
 const char* NameOf(Relief kind)
 {
-    return kind == Relief::Wax ? "MP_calcPixelWaxPaint"
+    return kind == Relief::Wax        ? "MP_calcPixelWaxPaint"
            : kind == Relief::Plastics ? "MP_calcPixelPlastics"
                                       : "MP_calcPixelSoftRelief";
 }
@@ -210,7 +210,8 @@ TEST_F(ArtworkRelief, RadiusIsHeldToTheSlopeTables)
     ASSERT_EQ(RunKernel("MP_calcPixelWaxPaint", src, out, 5, 5, P.get()), 0);
     for (int k = -50; k <= 50; ++k)
     {
-        const float K = std::abs(k) > 3 || k == 0 ? 0.0f : (k < 0 ? -3.0f : 3.0f) / static_cast<float>(std::abs(k) + 1);
+        const float K =
+            std::abs(k) > 3 || k == 0 ? 0.0f : (k < 0 ? -3.0f : 3.0f) / static_cast<float>(std::abs(k) + 1);
         EXPECT_EQ(localexp[k + 50], K) << k;
         EXPECT_EQ(localexp[1001 + k + 50], std::fabs(K)) << k;
     }
