@@ -15,7 +15,8 @@ class BalanceChroma : public FilterTest
 {
 };
 
-PixelRef ChromaRef(float strength, int N, const float (&curve)[12])
+PixelRef ChromaRef(float strength, int N, const float (&curve)[12], float lr = 0.299f, float lg = 0.587f,
+                   float lb = 0.114f)
 {
     const float s = 0.1f * strength;
     const float E = (s * 1.5f * static_cast<float>(N) / 20.0f + 0.5f - 0.375f) * 10.0f;
@@ -24,7 +25,6 @@ PixelRef ChromaRef(float strength, int N, const float (&curve)[12])
     for (int i = 0; i < 65536; ++i)
         T[static_cast<size_t>(i)] = std::pow(std::log(1.0f + i * kInv), E) * norm;
     const std::vector<float> M = MaskTable(curve);
-    const float lr = 0.299f, lg = 0.587f, lb = 0.114f;
     return [=](unsigned short R, unsigned short G, unsigned short B, unsigned short* out)
     {
         const float in[3] = {R * kInv, G * kInv, B * kInv};
@@ -53,7 +53,7 @@ PixelRef ChromaRef(float strength, int N, const float (&curve)[12])
             t[k] = T[static_cast<size_t>(static_cast<int>(c[k] * 65535.0f))];
         const float ts = t[0] + t[1] + t[2];
         const float F = ts > 0.0f ? (c[0] + c[1] + c[2]) / ts : 1.0f;
-        const float k = M[static_cast<size_t>(static_cast<int>(L0 * 65535.0f))];
+        const float k = M[static_cast<size_t>(std::min(65535, static_cast<int>(L0 * 65535.0f)))];
         for (int i = 0; i < 3; ++i)
             out[i] = Sample(in[i] * (1.0f - k) + std::min(1.0f, t[i] * F) * k);
     };
@@ -108,6 +108,20 @@ TEST_F(BalanceChroma, MatchesTheIteratedPullAndTheCurve)
     // The defaults give ten passes and the exponent 1.625.
     EXPECT_EQ(static_cast<int>(0.1f + 19.0f * 0.49f) + 1, 10);
     EXPECT_FLOAT_EQ((0.05f * 1.5f * 10.0f / 20.0f + 0.5f - 0.375f) * 10.0f, 1.625f);
+}
+
+// Weights summing above 1 (a direct caller's block): the mask index is held at the table's end.
+TEST_F(BalanceChroma, LuminanceAboveTheTableIsHeldAtItsEnd)
+{
+    ExpectPixels(
+        "MP_calcPixelBalanceChroma",
+        [](MP_Params* P)
+        {
+            P->lumr = P->lumg = P->lumb = 0.9f;
+            Sliders(P, {0.6f, 0.2f});
+            SetCurve(P, 2, kBumpy);
+        },
+        ChromaRef(0.6f, 4, kBumpy, 0.9f, 0.9f, 0.9f), kChromaPixels, "heavy weights");
 }
 
 TEST_F(BalanceChroma, GreysBlackAndWhiteStay)
