@@ -91,8 +91,8 @@ void RunAgainstHsvRoundTrip(benchmark::State& state, const char* name, int w, in
     {
         Rows(name, &P);
         const auto t0 = std::chrono::steady_clock::now();
-        MP_UI_executeKernel(name, static_cast<unsigned>(w), static_cast<unsigned>(h), src.data(), dst.data(), 6, 6,
-                            &P, -1, 0.0f, 0.0f);
+        MP_UI_executeKernel(name, static_cast<unsigned>(w), static_cast<unsigned>(h), src.data(), dst.data(),
+                            6, 6, &P, -1, 0.0f, 0.0f);
         const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(dst.data());
         const auto t2 = std::chrono::steady_clock::now();

@@ -17,10 +17,10 @@ struct Vars
 {
     int width;
     float lumr, lumg, lumb;
-    float s;      // strength
-    int passes;   // 1..20
-    float E;      // curve exponent
-    float norm;   // 1 / (ln 2)^E
+    float s;    // strength
+    int passes; // 1..20
+    float E;    // curve exponent
+    float norm; // 1 / (ln 2)^E
     const float* maskRow;
     unsigned short* src;
     unsigned short* dst;

@@ -15,10 +15,10 @@ struct Vars
 {
     int width;
     float lumr, lumg, lumb;
-    float turn;      // hue rotation in degrees
+    float turn; // hue rotation in degrees
     float dS, dV;
-    float tau;       // AdjustHSL tolerance
-    float pick[3];   // AdjustHSL picked colour
+    float tau;     // AdjustHSL tolerance
+    float pick[3]; // AdjustHSL picked colour
     const float* maskRow;
     unsigned short* src;
     unsigned short* dst;
@@ -95,12 +95,36 @@ inline void FromHsv(float H, float S, float V, float* rgb)
     const float p = V * (1.0f - S), q = V * (1.0f - S * f), t = V * (1.0f - S * (1.0f - f));
     switch (i)
     {
-    case 0: rgb[0] = V; rgb[1] = t; rgb[2] = p; break;
-    case 1: rgb[0] = q; rgb[1] = V; rgb[2] = p; break;
-    case 2: rgb[0] = p; rgb[1] = V; rgb[2] = t; break;
-    case 3: rgb[0] = p; rgb[1] = q; rgb[2] = V; break;
-    case 4: rgb[0] = t; rgb[1] = p; rgb[2] = V; break;
-    default: rgb[0] = V; rgb[1] = p; rgb[2] = q; break;
+    case 0:
+        rgb[0] = V;
+        rgb[1] = t;
+        rgb[2] = p;
+        break;
+    case 1:
+        rgb[0] = q;
+        rgb[1] = V;
+        rgb[2] = p;
+        break;
+    case 2:
+        rgb[0] = p;
+        rgb[1] = V;
+        rgb[2] = t;
+        break;
+    case 3:
+        rgb[0] = p;
+        rgb[1] = q;
+        rgb[2] = V;
+        break;
+    case 4:
+        rgb[0] = t;
+        rgb[1] = p;
+        rgb[2] = V;
+        break;
+    default:
+        rgb[0] = V;
+        rgb[1] = p;
+        rgb[2] = q;
+        break;
     }
 }
 

@@ -16,8 +16,8 @@ struct Vars
 {
     int width;
     float lumr, lumg, lumb;
-    float w[6];   // HueExpose weights 2 p - 1
-    float a[6];   // HueShift angles 360 p - 180
+    float w[6]; // HueExpose weights 2 p - 1
+    float a[6]; // HueShift angles 360 p - 180
     unsigned short* src;
     unsigned short* dst;
 };
@@ -181,13 +181,27 @@ void MP_Task_calcPixelHueShiftReduced(TaskFuncParams tp)
                 const int sector = Sector(K, &I);
                 switch (sector)
                 {
-                case 0: weight = I; break;
-                case 1: weight = 1.0f - std::fabs(60.0f - K) / 30.0f; break;
-                case 2: weight = Shaped(MP_temp3_table, 120.0f, K); break;
-                case 3: weight = Shaped(MP_temp2_table, 180.0f, K); break;
-                case 4: weight = Shaped(MP_temp4_table, 240.0f, K); break;
-                case 5: weight = Shaped(MP_temp2_table, 300.0f, K); break;
-                default: weight = 0.0f; break;
+                case 0:
+                    weight = I;
+                    break;
+                case 1:
+                    weight = 1.0f - std::fabs(60.0f - K) / 30.0f;
+                    break;
+                case 2:
+                    weight = Shaped(MP_temp3_table, 120.0f, K);
+                    break;
+                case 3:
+                    weight = Shaped(MP_temp2_table, 180.0f, K);
+                    break;
+                case 4:
+                    weight = Shaped(MP_temp4_table, 240.0f, K);
+                    break;
+                case 5:
+                    weight = Shaped(MP_temp2_table, 300.0f, K);
+                    break;
+                default:
+                    weight = 0.0f;
+                    break;
                 }
                 K2 = sector >= 0 ? K + v->a[sector] : K;
             }
@@ -228,12 +242,36 @@ void MP_Task_calcPixelHueShiftReduced(TaskFuncParams tp)
                 const float p = V * oneMinus, q = V * (1.0f - S * f), t = V * (1.0f - S * (1.0f - f));
                 switch (i)
                 {
-                case 0: n[0] = V; n[1] = t; n[2] = p; break;
-                case 1: n[0] = q; n[1] = V; n[2] = p; break;
-                case 2: n[0] = p; n[1] = V; n[2] = t; break;
-                case 3: n[0] = p; n[1] = q; n[2] = V; break;
-                case 4: n[0] = t; n[1] = p; n[2] = V; break;
-                default: n[0] = V; n[1] = p; n[2] = q; break;
+                case 0:
+                    n[0] = V;
+                    n[1] = t;
+                    n[2] = p;
+                    break;
+                case 1:
+                    n[0] = q;
+                    n[1] = V;
+                    n[2] = p;
+                    break;
+                case 2:
+                    n[0] = p;
+                    n[1] = V;
+                    n[2] = t;
+                    break;
+                case 3:
+                    n[0] = p;
+                    n[1] = q;
+                    n[2] = V;
+                    break;
+                case 4:
+                    n[0] = t;
+                    n[1] = p;
+                    n[2] = V;
+                    break;
+                default:
+                    n[0] = V;
+                    n[1] = p;
+                    n[2] = q;
+                    break;
                 }
             }
             const float O = sigma * weight * 65535.0f;

@@ -16,10 +16,10 @@ using MP::kInv65535;
 
 // ---- C64 ------------------------------------------------------------------------------------------
 
-constexpr int kPalette[16][3] = {
-    {0, 0, 0},       {255, 255, 255}, {104, 55, 43},  {112, 164, 178}, {111, 61, 134},  {88, 141, 67},
-    {53, 40, 121},   {184, 199, 111}, {111, 79, 37},  {67, 57, 0},     {154, 103, 89},  {68, 68, 68},
-    {108, 108, 108}, {154, 210, 132}, {108, 94, 181}, {149, 149, 149}};
+constexpr int kPalette[16][3] = {{0, 0, 0},       {255, 255, 255}, {104, 55, 43},  {112, 164, 178},
+                                 {111, 61, 134},  {88, 141, 67},   {53, 40, 121},  {184, 199, 111},
+                                 {111, 79, 37},   {67, 57, 0},     {154, 103, 89}, {68, 68, 68},
+                                 {108, 108, 108}, {154, 210, 132}, {108, 94, 181}, {149, 149, 149}};
 
 // The palette entry nearest to an 8-bit colour; a tie keeps the lower index.
 int NearestEntry(int r, int g, int b)
@@ -49,9 +49,9 @@ struct Vars
     int height;
     int tw, th;
     const uint8_t* tex;
-    float k;        // "Intensität"
-    float sx, sy;   // cover fit of the motifs
-    float scale;    // stretch of the flags (1.0)
+    float k;      // "Intensität"
+    float sx, sy; // cover fit of the motifs
+    float scale;  // stretch of the flags (1.0)
     const unsigned short* src;
     unsigned short* out;
 };
@@ -112,7 +112,8 @@ void MP_Task_calcPixelFlagsReduced(TaskFuncParams tp)
         const float ty = stepY * static_cast<float>(y);
         for (int x = 0; x < v->width; ++x, s += 3, d += 3)
         {
-            const MP_float3 T = MP_tex2D8intBilinearSeemless(v->tw, v->th, v->tex, stepX * static_cast<float>(x), ty);
+            const MP_float3 T =
+                MP_tex2D8intBilinearSeemless(v->tw, v->th, v->tex, stepX * static_cast<float>(x), ty);
             const float t[3] = {T.x, T.y, T.z};
             for (int c = 0; c < 3; ++c)
                 d[c] = MP::ToSample(k * t[c] + static_cast<float>(s[c]) * kInv65535 * (1.0f - k));

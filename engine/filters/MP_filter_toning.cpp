@@ -18,15 +18,15 @@ struct Vars
 {
     int width;
     float lumr, lumg, lumb;
-    MP::LumWeights q;    // Q14 luminance weights
+    MP::LumWeights q; // Q14 luminance weights
     const float* maskRow;
-    float t[3];          // Sepia toning factors around 1
-    float beta;          // ColorTint bleaching
-    float s;             // ColorMix strength
-    float colour[3];     // ColorMix colour
-    float f[3];          // ColorFilter weights
-    float keep;          // ColorFilter q = 1 - decolouring
-    float b;             // OriginalBlend weight
+    float t[3];      // Sepia toning factors around 1
+    float beta;      // ColorTint bleaching
+    float s;         // ColorMix strength
+    float colour[3]; // ColorMix colour
+    float f[3];      // ColorFilter weights
+    float keep;      // ColorFilter q = 1 - decolouring
+    float b;         // OriginalBlend weight
     unsigned short* src;
     unsigned short* dst;
 };
@@ -73,8 +73,8 @@ inline int LevelIndex(float v)
 // Q14 luminance level of a pixel, limited to the table (64-bit: weights summing above 1 would overflow).
 inline int QLevel(const MP::LumWeights& w, const unsigned short* s)
 {
-    const int64_t sum =
-        static_cast<int64_t>(w.r) * s[0] + static_cast<int64_t>(w.g) * s[1] + static_cast<int64_t>(w.b) * s[2];
+    const int64_t sum = static_cast<int64_t>(w.r) * s[0] + static_cast<int64_t>(w.g) * s[1] +
+                        static_cast<int64_t>(w.b) * s[2];
     return static_cast<int>(std::clamp<int64_t>(sum >> 14, 0, 65535));
 }
 
@@ -235,10 +235,13 @@ void MP_Task_calcPixelOriginalBlendReduced(TaskFuncParams tp)
         unsigned short* d = v->dst + RowStart(v, y);
         for (int x = 0; x < v->width; ++x, o += 3, d += 3)
         {
-            const float cur[3] = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
-            const float m = MP_temp2_table[LevelIndex(v->lumr * cur[0] + v->lumg * cur[1] + v->lumb * cur[2])];
+            const float cur[3] = {static_cast<float>(d[0]), static_cast<float>(d[1]),
+                                  static_cast<float>(d[2])};
+            const float m =
+                MP_temp2_table[LevelIndex(v->lumr * cur[0] + v->lumg * cur[1] + v->lumb * cur[2])];
             for (int c = 0; c < 3; ++c)
-                d[c] = Saturated(cur[c] * (1.0f - m) + (static_cast<float>(o[c]) * b + cur[c] * (1.0f - b)) * m);
+                d[c] =
+                    Saturated(cur[c] * (1.0f - m) + (static_cast<float>(o[c]) * b + cur[c] * (1.0f - b)) * m);
         }
     }
 }

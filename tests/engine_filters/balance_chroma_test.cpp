@@ -59,8 +59,9 @@ PixelRef ChromaRef(float strength, int N, const float (&curve)[12], float lr = 0
     };
 }
 
-const Image kChromaPixels = {0,     0,     0,     65535, 65535, 65535, 30000, 30000, 30000, 50000, 10000, 10000,
-                             10000, 50000, 10000, 2000,  100,   3000,  60000, 60000, 5000,  257,   261,   5};
+const Image kChromaPixels = {0,     0,     0,     65535, 65535, 65535, 30000, 30000,
+                             30000, 50000, 10000, 10000, 10000, 50000, 10000, 2000,
+                             100,   3000,  60000, 60000, 5000,  257,   261,   5};
 
 const Driver kChromaDrivers[] = {
     {"MP_calcPixelBalanceChroma",
@@ -128,13 +129,14 @@ TEST_F(BalanceChroma, GreysBlackAndWhiteStay)
 {
     auto run = [](float strength, Image in)
     {
-        return RunPixels("MP_calcPixelBalanceChroma",
-                         [=](MP_Params* P)
-                         {
-                             Sliders(P, {strength, 0.49f});
-                             SetCurve(P, 2, kFlatOne);
-                         },
-                         in);
+        return RunPixels(
+            "MP_calcPixelBalanceChroma",
+            [=](MP_Params* P)
+            {
+                Sliders(P, {strength, 0.49f});
+                SetCurve(P, 2, kFlatOne);
+            },
+            in);
     };
     // Strength 0: a grey comes back up to truncation, a colour changes slightly (the curve still acts).
     const Image in = {30000, 30000, 30000, 1234, 1234, 1234, 50000, 10000, 10000};

@@ -24,10 +24,10 @@ protected:
     }
 };
 
-const int kPalette[16][3] = {{0, 0, 0},       {255, 255, 255}, {104, 55, 43},   {112, 164, 178},
-                             {111, 61, 134},  {88, 141, 67},   {53, 40, 121},   {184, 199, 111},
-                             {111, 79, 37},   {67, 57, 0},     {154, 103, 89},  {68, 68, 68},
-                             {108, 108, 108}, {154, 210, 132}, {108, 94, 181},  {149, 149, 149}};
+const int kPalette[16][3] = {{0, 0, 0},       {255, 255, 255}, {104, 55, 43},  {112, 164, 178},
+                             {111, 61, 134},  {88, 141, 67},   {53, 40, 121},  {184, 199, 111},
+                             {111, 79, 37},   {67, 57, 0},     {154, 103, 89}, {68, 68, 68},
+                             {108, 108, 108}, {154, 210, 132}, {108, 94, 181}, {149, 149, 149}};
 
 // The cell reduction written from its description: 2d x d cells, integer means reduced to 8 bits, the
 // first entry of the smallest squared distance.
@@ -63,7 +63,8 @@ Image C64Ref(const Image& in, int w, int h, int d)
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x)
                     for (int c = 0; c < 3; ++c)
-                        out[(static_cast<size_t>(y) * w + x) * 3 + c] = static_cast<unsigned short>(kPalette[best][c] * 256);
+                        out[(static_cast<size_t>(y) * w + x) * 3 + c] =
+                            static_cast<unsigned short>(kPalette[best][c] * 256);
         }
     return out;
 }
@@ -108,7 +109,8 @@ Image OverlayRef(const Image& in, int w, int h, int id, float k, Fit fit)
             {
                 const size_t i = (static_cast<size_t>(y) * w + x) * 3 + c;
                 const float xc = in[i] * kInv;
-                out[i] = Sample(fit == Fit::Cover ? xc * t[c] * k + xc * (1.0f - k) : k * t[c] + xc * (1.0f - k));
+                out[i] =
+                    Sample(fit == Fit::Cover ? xc * t[c] * k + xc * (1.0f - k) : k * t[c] + xc * (1.0f - k));
             }
         }
     return out;
@@ -116,9 +118,18 @@ Image OverlayRef(const Image& in, int w, int h, int id, float k, Fit fit)
 
 const Driver kMotifDrivers[] = {
     {"MP_calcPixelC64", [](MP_Params* P) { Sliders(P, {0.2222f}); }},
-    {"MP_calcPixelHWMotiv", [](MP_Params* P) { Sliders(P, {0.0f, 0.6f}); }},
-    {"MP_calcPixelMotiv", [](MP_Params* P) { Sliders(P, {0.0f, 0.8f}); }},
-    {"MP_calcPixelFlags", [](MP_Params* P) { Sliders(P, {0.0f, 0.4f}); }},
+    {"MP_calcPixelHWMotiv",
+     [](MP_Params* P) {
+         Sliders(P, {0.0f, 0.6f});
+     }},
+    {"MP_calcPixelMotiv",
+     [](MP_Params* P) {
+         Sliders(P, {0.0f, 0.8f});
+     }},
+    {"MP_calcPixelFlags",
+     [](MP_Params* P) {
+         Sliders(P, {0.0f, 0.4f});
+     }},
 };
 } // namespace
 
@@ -162,8 +173,8 @@ TEST_F(MotifTest, C64FillsCellsWithTheNearestPaletteEntry)
         EXPECT_EQ(RunKernel("MP_calcPixelC64", img, img, 7, 4, P.get()), 0);
         return img;
     };
-    EXPECT_EQ(cell(65535), Constant(7, 4, 65280, 65280, 65280)); // white is 255 * 256
-    EXPECT_EQ(cell(32768), Constant(7, 4, 27648, 27648, 27648)); // 128: entry 12 (1200) beats 15 (1323)
+    EXPECT_EQ(cell(65535), Constant(7, 4, 65280, 65280, 65280));    // white is 255 * 256
+    EXPECT_EQ(cell(32768), Constant(7, 4, 27648, 27648, 27648));    // 128: entry 12 (1200) beats 15 (1323)
     EXPECT_EQ(cell(88 * 256), Constant(7, 4, 17408, 17408, 17408)); // 88: a tie of 11 and 12 goes to 11
     EXPECT_EQ(cell(6 * 256, 48 * 256, 48 * 256), Constant(7, 4, 0, 0, 0)); // (6, 48, 48): 0 and 11 tie
     EXPECT_EQ(cell(4 * 256, 136 * 256, 136 * 256), Constant(7, 4, 22528, 36096, 17152)); // 5 and 6 tie
@@ -195,11 +206,13 @@ TEST_F(MotifTest, C64FillsCellsWithTheNearestPaletteEntry)
 TEST_F(MotifTest, C64ReportsOnlyAtRowsThatAreMultiplesOf1024)
 {
     const int h = 4608;
-    const std::vector<float> d1 = PostsOfTallRun("MP_calcPixelC64", [](MP_Params* P) { Sliders(P, {0.0f}); }, h);
+    const std::vector<float> d1 = PostsOfTallRun(
+        "MP_calcPixelC64", [](MP_Params* P) { Sliders(P, {0.0f}); }, h);
     ASSERT_EQ(d1.size(), 4u);
     for (int i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(d1[static_cast<size_t>(i)], 1024.0f * (i + 1) / h * 0.8f + 0.1f);
-    const std::vector<float> d3 = PostsOfTallRun("MP_calcPixelC64", [](MP_Params* P) { Sliders(P, {0.2222f}); }, h);
+    const std::vector<float> d3 = PostsOfTallRun(
+        "MP_calcPixelC64", [](MP_Params* P) { Sliders(P, {0.2222f}); }, h);
     ASSERT_EQ(d3.size(), 1u);
     EXPECT_FLOAT_EQ(d3[0], 3072.0f / h * 0.8f + 0.1f);
 }
@@ -211,14 +224,15 @@ TEST_F(MotifTest, TypPicksTheSlotAtEachEndOfItsRange)
         const char* name;
         int first, last;
     };
-    const Case cases[] = {{"MP_calcPixelHWMotiv", 480, 497}, {"MP_calcPixelMotiv", 420, 429}, {"MP_calcPixelFlags", 360, 391}};
+    const Case cases[] = {
+        {"MP_calcPixelHWMotiv", 480, 497}, {"MP_calcPixelMotiv", 420, 429}, {"MP_calcPixelFlags", 360, 391}};
     for (const Case& c : cases)
     {
         Flat8(c.first, 3, 3, 200, 100, 50);
         Flat8(c.last, 3, 3, 10, 20, 30);
         // Slider 0 and below (NaN too) give the first slot, 1 and above the last.
-        const std::pair<float, int> picks[] = {{0.0f, c.first}, {NAN, c.first}, {-2.0f, c.first},
-                                               {1.0f, c.last},  {9.0f, c.last}};
+        const std::pair<float, int> picks[] = {
+            {0.0f, c.first}, {NAN, c.first}, {-2.0f, c.first}, {1.0f, c.last}, {9.0f, c.last}};
         for (const auto& pick : picks)
         {
             const int expect = pick.second;
@@ -240,8 +254,8 @@ TEST_F(MotifTest, TypPicksTheSlotAtEachEndOfItsRange)
 
 TEST_F(MotifTest, MotifsCoverTheImageAndFlagsStretch)
 {
-    stest::Install8(480, 8, 4, stest::Noise8(5));  // wider than the images below
-    stest::Install8(420, 3, 9, stest::Noise8(6));  // taller
+    stest::Install8(480, 8, 4, stest::Noise8(5)); // wider than the images below
+    stest::Install8(420, 3, 9, stest::Noise8(6)); // taller
     stest::Install8(360, 8, 3, stest::Noise8(7));
     struct Case
     {
@@ -249,7 +263,8 @@ TEST_F(MotifTest, MotifsCoverTheImageAndFlagsStretch)
         int id;
         Fit fit;
     };
-    const Case cases[] = {{"MP_calcPixelHWMotiv", 480, Fit::Cover}, {"MP_calcPixelMotiv", 420, Fit::Cover},
+    const Case cases[] = {{"MP_calcPixelHWMotiv", 480, Fit::Cover},
+                          {"MP_calcPixelMotiv", 420, Fit::Cover},
                           {"MP_calcPixelFlags", 360, Fit::Stretch}};
     const int shapes[][2] = {{16, 16}, {30, 7}, {5, 21}};
     for (const Case& c : cases)
@@ -265,7 +280,8 @@ TEST_F(MotifTest, MotifsCoverTheImageAndFlagsStretch)
                     Sliders(P.get(), {0.0f, k});
                     Image src = in, dst(in.size(), 5);
                     ASSERT_EQ(RunKernel(c.name, src, dst, w, h, P.get()), 0);
-                    EXPECT_EQ(dst, OverlayRef(in, w, h, c.id, k, c.fit)) << c.name << " k " << k << " " << w << "x" << h;
+                    EXPECT_EQ(dst, OverlayRef(in, w, h, c.id, k, c.fit))
+                        << c.name << " k " << k << " " << w << "x" << h;
                 }
             }
 
@@ -300,7 +316,8 @@ TEST_F(MotifTest, MissingPictureFailedScratchAndCancelLeaveDestAsItWas)
         MP_KernelFunction* f;
         int slot;
     };
-    const Case cases[] = {{"HWMotiv", MP_calcPixelHWMotiv, 480}, {"Motiv", MP_calcPixelMotiv, 420},
+    const Case cases[] = {{"HWMotiv", MP_calcPixelHWMotiv, 480},
+                          {"Motiv", MP_calcPixelMotiv, 420},
                           {"Flags", MP_calcPixelFlags, 360}};
     for (const Case& c : cases)
     {
@@ -340,5 +357,12 @@ TEST_F(MotifTest, MotifsReportAfterEveryFourthPack)
     stest::Install8(360, 5, 5, stest::Noise8(3));
     const int h = 64 * 8 * 9;
     for (const char* name : {"MP_calcPixelHWMotiv", "MP_calcPixelMotiv", "MP_calcPixelFlags"})
-        EXPECT_EQ(PostsOfTallRun(name, [](MP_Params* P) { Sliders(P, {0.0f, 0.5f}); }, h), PackPosts(h, 4)) << name;
+        EXPECT_EQ(PostsOfTallRun(
+                      name,
+                      [](MP_Params* P) {
+                          Sliders(P, {0.0f, 0.5f});
+                      },
+                      h),
+                  PackPosts(h, 4))
+            << name;
 }

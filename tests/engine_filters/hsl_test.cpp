@@ -20,8 +20,8 @@ float Wrap(float h)
     return h < 0.0f ? h + 360.0f : (h >= 360.0f ? h - 360.0f : h);
 }
 
-PixelRef HslRef(float p0, float p1, float p2, const float (&curve)[12], float lumr = 0.299f, float lumg = 0.587f,
-                float lumb = 0.114f)
+PixelRef HslRef(float p0, float p1, float p2, const float (&curve)[12], float lumr = 0.299f,
+                float lumg = 0.587f, float lumb = 0.114f)
 {
     const std::vector<float> M = MaskTable(curve);
     return [=](unsigned short R, unsigned short G, unsigned short B, unsigned short* out)
@@ -63,8 +63,8 @@ PixelRef AdjustRef(const Adjust& a)
         const Hsv in = RefHsv(c[0], c[1], c[2]);
         const float apart = std::fabs(pick.h - in.h);
         const float dh = std::min(apart, 360.0f - apart);
-        const float s = std::max(0.0f, 1.0f - dh / 360.0f - tau) / (1.0f - tau) * (1.0f - std::fabs(pick.s - in.s)) *
-                        (1.0f - std::fabs(pick.v - in.v));
+        const float s = std::max(0.0f, 1.0f - dh / 360.0f - tau) / (1.0f - tau) *
+                        (1.0f - std::fabs(pick.s - in.s)) * (1.0f - std::fabs(pick.v - in.v));
         const float S = std::min(1.0f, std::max(0.001f, in.s + 2.0f * (2.0f * a.sat - 1.0f) * s * in.s));
         const float V = std::min(1.0f, std::max(0.0f, in.v + 0.25f * (2.0f * a.val - 1.0f) * s));
         float n[3] = {c[0], c[1], c[2]};
@@ -74,9 +74,9 @@ PixelRef AdjustRef(const Adjust& a)
     };
 }
 
-const Image kHslPixels = {0,     0,     0,     65535, 65535, 65535, 30000, 30000, 30000, 30,    30,    30,
-                          50000, 10000, 10000, 50000, 40000, 10000, 10000, 50000, 10000, 0,     40000, 40000,
-                          20000, 20000, 60000, 60000, 5000,  40000, 65535, 0,     1,     257,   261,   5};
+const Image kHslPixels = {0,     0,     0,     65535, 65535, 65535, 30000, 30000, 30000, 30,  30,    30,
+                          50000, 10000, 10000, 50000, 40000, 10000, 10000, 50000, 10000, 0,   40000, 40000,
+                          20000, 20000, 60000, 60000, 5000,  40000, 65535, 0,     1,     257, 261,   5};
 
 const Driver kHslDrivers[] = {
     {"MP_calcPixelHSL",
@@ -129,16 +129,18 @@ TEST_F(HslTest, HslRotatesAndOffsetsUnderTheMask)
     }
     auto run = [](float p0, float p1, float p2, Image in)
     {
-        return RunPixels("MP_calcPixelHSL",
-                         [=](MP_Params* P)
-                         {
-                             Sliders(P, {p0, p1, p2});
-                             SetCurve(P, 3, kFlatOne);
-                         },
-                         in);
+        return RunPixels(
+            "MP_calcPixelHSL",
+            [=](MP_Params* P)
+            {
+                Sliders(P, {p0, p1, p2});
+                SetCurve(P, 3, kFlatOne);
+            },
+            in);
     };
     // Unchanged hue, saturation and value: greys lose 0.001 in green and blue.
-    EXPECT_EQ(run(0.5f, 0.5f, 0.5f, {30000, 30000, 30000, 30, 30, 30}), (Image{30000, 29934, 29934, 30, 0, 0}));
+    EXPECT_EQ(run(0.5f, 0.5f, 0.5f, {30000, 30000, 30000, 30, 30, 30}),
+              (Image{30000, 29934, 29934, 30, 0, 0}));
     // Full value: every pixel reaches V' = 1; no saturation: greys but for the 0.001 floor.
     const Image bright = run(0.5f, 0.5f, 1.0f, Noise(6, 1, 3));
     for (size_t i = 0; i < bright.size(); i += 3)
@@ -169,15 +171,14 @@ TEST_F(HslTest, LuminanceAboveTheTableIsHeldAtItsEnd)
     const std::vector<float> M = MaskTable(tail);
     const int wrapped = static_cast<int>(2.7f * 65535.0f) & 0xFFFF;
     ASSERT_GT(std::fabs(M[65535] - M[static_cast<size_t>(wrapped)]), 0.1f);
-    const Image out = RunPixels(
-        "MP_calcPixelHSL",
-        [&](MP_Params* P)
-        {
-            P->lumr = P->lumg = P->lumb = 0.9f;
-            Sliders(P, {0.5f, 0.5f, 0.0f});
-            SetCurve(P, 3, tail);
-        },
-        {65535, 65535, 65535});
+    const Image out = RunPixels("MP_calcPixelHSL",
+                                [&](MP_Params* P)
+                                {
+                                    P->lumr = P->lumg = P->lumb = 0.9f;
+                                    Sliders(P, {0.5f, 0.5f, 0.0f});
+                                    SetCurve(P, 3, tail);
+                                },
+                                {65535, 65535, 65535});
     const unsigned short want = Sample(65535 * kInv * (1.0f - M[65535]));
     EXPECT_EQ(out, (Image{want, want, want}));
 }
@@ -206,11 +207,15 @@ TEST_F(HslTest, AdjustHslFollowsThePickedColour)
     blue.sat = 0.1f;
     blue.tol = 0.3f;
     for (const Adjust& a : {base, turned, saturated, wide, sharp, black, blue})
-        ExpectPixels("MP_calcPixelAdjustHSL", [&](MP_Params* P) { AdjustRows(P, a); }, AdjustRef(a), kHslPixels,
-                     "turn " + std::to_string(a.turn) + " tol " + std::to_string(a.tol));
+        ExpectPixels(
+            "MP_calcPixelAdjustHSL", [&](MP_Params* P) { AdjustRows(P, a); }, AdjustRef(a), kHslPixels,
+            "turn " + std::to_string(a.turn) + " tol " + std::to_string(a.tol));
 
     auto run = [](const Adjust& a, Image in)
-    { return RunPixels("MP_calcPixelAdjustHSL", [&](MP_Params* P) { AdjustRows(P, a); }, in); };
+    {
+        return RunPixels(
+            "MP_calcPixelAdjustHSL", [&](MP_Params* P) { AdjustRows(P, a); }, in);
+    };
     // Defaults leave hue, saturation and value: a grey comes out as (v, v - 66, v - 66).
     EXPECT_EQ(run(base, {30000, 30000, 30000, 30, 30, 30}), (Image{30000, 29934, 29934, 30, 0, 0}));
     const Image t = run(turned, {50000, 10000, 10000});

@@ -106,12 +106,24 @@ PixelRef ShiftRef(const Six& sl)
             { return t[static_cast<size_t>(static_cast<int>(65535.0f - 2184.5f * std::fabs(centre - K)))]; };
             switch (s)
             {
-            case 0: weight = I; break;
-            case 1: weight = 1.0f - std::fabs(60.0f - K) / 30.0f; break;
-            case 2: weight = shaped(p08, 120.0f); break;
-            case 3: weight = shaped(p06, 180.0f); break;
-            case 4: weight = shaped(root, 240.0f); break;
-            default: weight = shaped(p06, 300.0f); break;
+            case 0:
+                weight = I;
+                break;
+            case 1:
+                weight = 1.0f - std::fabs(60.0f - K) / 30.0f;
+                break;
+            case 2:
+                weight = shaped(p08, 120.0f);
+                break;
+            case 3:
+                weight = shaped(p06, 180.0f);
+                break;
+            case 4:
+                weight = shaped(root, 240.0f);
+                break;
+            default:
+                weight = shaped(p06, 300.0f);
+                break;
             }
             K2 = K + (360.0f * sl[static_cast<size_t>(s)] - 180.0f);
         }
@@ -133,7 +145,8 @@ PixelRef ShiftRef(const Six& sl)
         RefRgb(K2, S, V, n);
         const float O = p01[static_cast<size_t>(index)] * weight * 65535.0f;
         for (int k = 0; k < 3; ++k)
-            out[k] = Level(c[k] * (65535.0f - O) + O * root[static_cast<size_t>(static_cast<int>(n[k] * 65535.0f))]);
+            out[k] = Level(c[k] * (65535.0f - O) +
+                           O * root[static_cast<size_t>(static_cast<int>(n[k] * 65535.0f))]);
     };
 }
 
@@ -144,8 +157,14 @@ const Image kHuePixels = {0,     0,     0,     65535, 65535, 65535, 30000, 30000
 const Six kDefaults = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
 
 const Driver kHueDrivers[] = {
-    {"MP_calcPixelHueExpose", [](MP_Params* P) { SixSliders(P, {0.9f, 0.2f, 0.6f, 0.45f, 0.7f, 0.1f}); }},
-    {"MP_calcPixelHueShift", [](MP_Params* P) { SixSliders(P, {0.7f, 0.3f, 0.9f, 0.4f, 0.55f, 0.05f}); }},
+    {"MP_calcPixelHueExpose",
+     [](MP_Params* P) {
+         SixSliders(P, {0.9f, 0.2f, 0.6f, 0.45f, 0.7f, 0.1f});
+     }},
+    {"MP_calcPixelHueShift",
+     [](MP_Params* P) {
+         SixSliders(P, {0.7f, 0.3f, 0.9f, 0.4f, 0.55f, 0.05f});
+     }},
 };
 } // namespace
 
@@ -163,11 +182,15 @@ TEST_F(HueTest, HueExposeScalesEachSector)
                             {0.9f, 0.2f, 0.6f, 0.45f, 0.7f, 0.1f},
                             {0.5f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f}};
     for (const Six& s : settings)
-        ExpectPixels("MP_calcPixelHueExpose", [&](MP_Params* P) { SixSliders(P, s); }, ExposeRef(s), kHuePixels,
-                     "red " + std::to_string(s[0]));
+        ExpectPixels(
+            "MP_calcPixelHueExpose", [&](MP_Params* P) { SixSliders(P, s); }, ExposeRef(s), kHuePixels,
+            "red " + std::to_string(s[0]));
 
     auto run = [](const Six& s, Image in)
-    { return RunPixels("MP_calcPixelHueExpose", [&](MP_Params* P) { SixSliders(P, s); }, in); };
+    {
+        return RunPixels(
+            "MP_calcPixelHueExpose", [&](MP_Params* P) { SixSliders(P, s); }, in);
+    };
     // Defaults: every pixel scaled by F / (F + 0.001).
     EXPECT_EQ(run(kDefaults, {32768, 32768, 32768, 65535, 65535, 65535, 65, 65, 65}),
               (Image{32702, 32702, 32702, 65469, 65469, 65469, 32, 32, 32}));
@@ -192,11 +215,15 @@ TEST_F(HueTest, HueShiftTurnsEachSector)
                             {1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f},
                             {0.2f, 0.8f, 0.1f, 0.75f, 0.9f, 0.5f}};
     for (const Six& s : settings)
-        ExpectPixels("MP_calcPixelHueShift", [&](MP_Params* P) { SixSliders(P, s); }, ShiftRef(s), kHuePixels,
-                     "green " + std::to_string(s[2]));
+        ExpectPixels(
+            "MP_calcPixelHueShift", [&](MP_Params* P) { SixSliders(P, s); }, ShiftRef(s), kHuePixels,
+            "green " + std::to_string(s[2]));
 
     auto run = [](const Six& s, Image in)
-    { return RunPixels("MP_calcPixelHueShift", [&](MP_Params* P) { SixSliders(P, s); }, in); };
+    {
+        return RunPixels(
+            "MP_calcPixelHueShift", [&](MP_Params* P) { SixSliders(P, s); }, in);
+    };
     // Defaults: greys turn toward red (saturation 0.001 / V), greys below about 2072 pure red; black stays.
     EXPECT_EQ(run(kDefaults, {30000, 30000, 30000, 5000, 5000, 5000, 1000, 1000, 1000, 0, 0, 0}),
               (Image{29999, 29957, 29957, 4997, 4617, 4617, 991, 0, 0, 0, 0, 0}));
@@ -221,8 +248,8 @@ TEST_F(HueTest, ProgressAfterEveryEighthPack)
 
 TEST_F(HueTest, NeutralSlidersAreNotNeededButDirectCallsRun)
 {
-    const std::pair<const char*, MP_KernelFunction*> cases[] = {{"MP_calcPixelHueExpose", MP_calcPixelHueExpose},
-                                                                {"MP_calcPixelHueShift", MP_calcPixelHueShift}};
+    const std::pair<const char*, MP_KernelFunction*> cases[] = {
+        {"MP_calcPixelHueExpose", MP_calcPixelHueExpose}, {"MP_calcPixelHueShift", MP_calcPixelHueShift}};
     for (const auto& c : cases)
     {
         ParamsPtr P = MakeParams();

@@ -22,9 +22,14 @@ TEST_F(HueToningNeutral, RunByNameAtANeutralSettingLeavesDestUntouched)
         void (*setup)(MP_Params*);
     };
     const Case cases[] = {
-        {"MP_calcPixelHueShift", MP_calcPixelHueShift, [](MP_Params* P) { Sliders(P, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}); }},
+        {"MP_calcPixelHueShift", MP_calcPixelHueShift,
+         [](MP_Params* P) {
+             Sliders(P, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f});
+         }},
         {"MP_calcPixelHueExpose", MP_calcPixelHueExpose,
-         [](MP_Params* P) { Sliders(P, {0.5f, 0.5005f, 0.5f, 0.5f, 0.4995f, 0.5f}); }},
+         [](MP_Params* P) {
+             Sliders(P, {0.5f, 0.5005f, 0.5f, 0.5f, 0.4995f, 0.5f});
+         }},
         {"MP_calcPixelHSL", MP_calcPixelHSL,
          [](MP_Params* P)
          {

@@ -77,7 +77,8 @@ inline unsigned short Level(float v)
 }
 
 // Progress values of one run by name on a 1 x h column at 8 threads, category 2, start 0.1, span 0.8.
-inline std::vector<float> PostsOfTallRun(const char* name, const std::function<void(MP_Params*)>& setup, int h)
+inline std::vector<float> PostsOfTallRun(const char* name, const std::function<void(MP_Params*)>& setup,
+                                         int h)
 {
     MP_UI_SetIdealThreadCount(8);
     ParamsPtr P = MakeParams();
@@ -105,7 +106,8 @@ inline std::vector<float> PackPosts(int h, int interval)
     std::vector<float> v;
     for (int j = 0; j < P; ++j)
         if (j % interval == 0)
-            v.push_back(static_cast<float>(MP::PackSliceEnd(j, P, n, n, h)) / static_cast<float>(h) * 0.8f + 0.1f);
+            v.push_back(static_cast<float>(MP::PackSliceEnd(j, P, n, n, h)) / static_cast<float>(h) * 0.8f +
+                        0.1f);
     return v;
 }
 

@@ -42,7 +42,10 @@ const Driver kToningDrivers[] = {
          Sliders(P, {0.7f});
          Colour(P, 1, 0.9f, 0.7f, 0.3f);
      }},
-    {"MP_calcPixelColorFilter", [](MP_Params* P) { Sliders(P, {0.37f, 0.4f, 0.3f}); }},
+    {"MP_calcPixelColorFilter",
+     [](MP_Params* P) {
+         Sliders(P, {0.37f, 0.4f, 0.3f});
+     }},
 };
 
 struct Lum
@@ -55,7 +58,8 @@ PixelRef SepiaRef(const float (&curve)[12], float cr, float cg, float cb, Lum lu
 {
     const std::vector<float> M = MaskTable(curve);
     const float a = (cr + cg + cb) / 3.0f;
-    const int64_t k[3] = {static_cast<int>((cr - a + 1.0f) * 16383.0f), static_cast<int>((cg - a + 1.0f) * 16383.0f),
+    const int64_t k[3] = {static_cast<int>((cr - a + 1.0f) * 16383.0f),
+                          static_cast<int>((cg - a + 1.0f) * 16383.0f),
                           static_cast<int>((cb - a + 1.0f) * 16383.0f)};
     const int64_t w[3] = {static_cast<int>(lum.r * 16384.0f), static_cast<int>(lum.g * 16384.0f),
                           static_cast<int>(lum.b * 16384.0f)};
@@ -72,7 +76,8 @@ PixelRef SepiaRef(const float (&curve)[12], float cr, float cg, float cb, Lum lu
     };
 }
 
-const Image kEdgePixels = {0, 0, 0, 65535, 65535, 65535, 30000, 30000, 30000, 65535, 0, 0, 0, 1, 65535, 257, 261, 5};
+const Image kEdgePixels = {0,     0, 0, 65535, 65535, 65535, 30000, 30000, 30000,
+                           65535, 0, 0, 0,     1,     65535, 257,   261,   5};
 } // namespace
 
 TEST_F(Toning, EveryDriverGivesTheSameBytesOnEveryShapeAndThreadCount)
@@ -201,21 +206,23 @@ TEST_F(Toning, ColorTintBleachesTowardWhite)
             kEdgePixels, std::to_string(c.beta));
     }
     const Image noise = Noise(7, 1, 8);
-    EXPECT_EQ(RunPixels("MP_calcPixelColorTint",
-                        [](MP_Params* P)
-                        {
-                            Sliders(P, {1.0f});
-                            SetCurve(P, 1, kFlatOne);
-                        },
-                        noise),
+    EXPECT_EQ(RunPixels(
+                  "MP_calcPixelColorTint",
+                  [](MP_Params* P)
+                  {
+                      Sliders(P, {1.0f});
+                      SetCurve(P, 1, kFlatOne);
+                  },
+                  noise),
               Image(noise.size(), 65535));
-    EXPECT_EQ(RunPixels("MP_calcPixelColorTint",
-                        [](MP_Params* P)
-                        {
-                            Sliders(P, {0.0f});
-                            SetCurve(P, 1, kFlatOne);
-                        },
-                        noise),
+    EXPECT_EQ(RunPixels(
+                  "MP_calcPixelColorTint",
+                  [](MP_Params* P)
+                  {
+                      Sliders(P, {0.0f});
+                      SetCurve(P, 1, kFlatOne);
+                  },
+                  noise),
               noise);
 }
 
@@ -226,7 +233,9 @@ TEST_F(Toning, ColorMixMatchesThePixelLuminance)
         float s;
         float colour[3];
     };
-    const Case cases[] = {{1.0f, {0.0f, 0.0f, 0.0f}}, {0.5f, {0.9f, 0.7f, 0.3f}}, {1.0f, {0.2f, 0.4f, 1.0f}},
+    const Case cases[] = {{1.0f, {0.0f, 0.0f, 0.0f}},
+                          {0.5f, {0.9f, 0.7f, 0.3f}},
+                          {1.0f, {0.2f, 0.4f, 1.0f}},
                           {0.0f, {1.0f, 0.0f, 0.0f}}};
     for (const Case& c : cases)
         ExpectPixels(
@@ -273,7 +282,7 @@ TEST_F(Toning, ColorMixMatchesThePixelLuminance)
 
 TEST_F(Toning, ColorFilterSeesThroughTheSectorColour)
 {
-    static const float kSector[6][3] = {{1, 0.1f, 0.1f}, {1, 1, 0.1f}, {0.1f, 1, 0.1f},
+    static const float kSector[6][3] = {{1, 0.1f, 0.1f}, {1, 1, 0.1f},    {0.1f, 1, 0.1f},
                                         {0.1f, 1, 1},    {0.1f, 0.1f, 1}, {1, 0.1f, 1}};
     struct Case
     {
@@ -283,11 +292,11 @@ TEST_F(Toning, ColorFilterSeesThroughTheSectorColour)
     const Case cases[] = {
         {0.0f, 0.25f, 0.0f, {1.0f, 0.1f, 0.1f}}, // hue 0 at intensity 0.25: the pure red filter
         {0.0f, 0.25f, 1.0f, {1.0f, 0.1f, 0.1f}},
-        {0.0f, 0.3f, 0.0f, {1.1f, 0.02f, 0.02f}}, // default intensity
-        {1.0f, 0.3f, 0.0f, {1.1f, 0.02f, 0.02f}}, // the right end of the wheel is red again
+        {0.0f, 0.3f, 0.0f, {1.1f, 0.02f, 0.02f}},  // default intensity
+        {1.0f, 0.3f, 0.0f, {1.1f, 0.02f, 0.02f}},  // the right end of the wheel is red again
         {0.25f, 0.25f, 0.5f, {0.55f, 1.0f, 0.1f}}, // h = 1.5: halfway yellow to green
-        {0.5f, 0.0f, 0.2f, {0.5f, 0.5f, 0.5f}},     // intensity 0: a neutral filter
-        {0.6f, 0.5f, 0.0f, {-0.3f, 0.42f, 1.5f}},   // h = 3.6, e = 2: cyan toward blue, exaggerated
+        {0.5f, 0.0f, 0.2f, {0.5f, 0.5f, 0.5f}},    // intensity 0: a neutral filter
+        {0.6f, 0.5f, 0.0f, {-0.3f, 0.42f, 1.5f}},  // h = 3.6, e = 2: cyan toward blue, exaggerated
         // A style's hue left of the wheel: the sector counted from its end (-1.5: magenta toward red).
         {-0.25f, 0.25f, 0.0f, {1.0f, 0.1f, 0.55f}},
     };
@@ -304,7 +313,10 @@ TEST_F(Toning, ColorFilterSeesThroughTheSectorColour)
             EXPECT_NEAR(f[i], c.approx[i], 1e-5f) << c.hue << " weight " << i;
         }
         ExpectPixels(
-            "MP_calcPixelColorFilter", [&](MP_Params* P) { Sliders(P, {c.hue, c.intensity, c.decolour}); },
+            "MP_calcPixelColorFilter",
+            [&](MP_Params* P) {
+                Sliders(P, {c.hue, c.intensity, c.decolour});
+            },
             [&](unsigned short R, unsigned short G, unsigned short B, unsigned short* out)
             {
                 const float S = f[0] + f[1] + f[2];
@@ -321,7 +333,11 @@ TEST_F(Toning, ColorFilterSeesThroughTheSectorColour)
     auto run = [](float hue, float intensity, float decolour, Image in)
     {
         return RunPixels(
-            "MP_calcPixelColorFilter", [=](MP_Params* P) { Sliders(P, {hue, intensity, decolour}); }, in);
+            "MP_calcPixelColorFilter",
+            [=](MP_Params* P) {
+                Sliders(P, {hue, intensity, decolour});
+            },
+            in);
     };
     EXPECT_EQ(run(0.0f, 0.25f, 0.0f, {0, 60000, 0}), (Image{0, 15000, 0}));
     EXPECT_EQ(run(0.0f, 0.25f, 1.0f, {0, 60000, 0}), (Image{5000, 5000, 5000}));
@@ -338,7 +354,8 @@ TEST_F(Toning, OriginalBlendPullsTowardOrPushesAwayFromTheOriginal)
         float slider;
         const float* curve;
     };
-    const Case cases[] = {{0.5f, kFlatOne}, {1.0f, kFlatOne}, {0.0f, kFlatOne}, {0.8f, kBumpy}, {0.2f, kDiagonal}};
+    const Case cases[] = {
+        {0.5f, kFlatOne}, {1.0f, kFlatOne}, {0.0f, kFlatOne}, {0.8f, kBumpy}, {0.2f, kDiagonal}};
     for (const Case& c : cases)
     {
         const float(&curve)[12] = *reinterpret_cast<const float(*)[12]>(c.curve);
@@ -355,7 +372,8 @@ TEST_F(Toning, OriginalBlendPullsTowardOrPushesAwayFromTheOriginal)
                                   static_cast<float>(sofar[i + 2])};
             const float m = M[static_cast<int>(0.299f * cur[0] + 0.587f * cur[1] + 0.114f * cur[2])];
             for (int k = 0; k < 3; ++k)
-                ASSERT_EQ(dst[i + k], Level(cur[k] * (1.0f - m) + (original[i + k] * b + cur[k] * (1.0f - b)) * m))
+                ASSERT_EQ(dst[i + k],
+                          Level(cur[k] * (1.0f - m) + (original[i + k] * b + cur[k] * (1.0f - b)) * m))
                     << c.slider << " pixel " << i / 3;
         }
         if (c.curve == kFlatOne && c.slider == 1.0f)
@@ -428,7 +446,8 @@ TEST_F(Toning, ProgressAfterEveryEighthOrFourthPack)
     EXPECT_EQ(PostsOfTallRun("MP_calcPixelColorTint", kToningDrivers[1].setup, h), PackPosts(h, 8));
     EXPECT_EQ(PostsOfTallRun("MP_calcPixelColorMix", kToningDrivers[2].setup, h), PackPosts(h, 8));
     EXPECT_EQ(PostsOfTallRun("MP_calcPixelColorFilter", kToningDrivers[3].setup, h), PackPosts(h, 4));
-    EXPECT_EQ(PostsOfTallRun("MP_calcPixelOriginalBlend", [](MP_Params* P) { Sliders(P, {0.7f}); }, h),
+    EXPECT_EQ(PostsOfTallRun(
+                  "MP_calcPixelOriginalBlend", [](MP_Params* P) { Sliders(P, {0.7f}); }, h),
               PackPosts(h, 8));
 }
 
