@@ -1,0 +1,151 @@
+// Hue shift, hue exposure and HSL at non-neutral rows on a 12 MP RGB16 image and on the 512 x 512
+// panel, at 1 and 8 threads, through the processor dispatcher. Each iteration also runs OpenCV's HSV
+// round trip at the same thread count on the same picture: 16-bit to CV_32FC3, RGB to HSV_FULL and
+// back, and back to 16 bits. Reported per run: ms per megapixel of both, the ratio (ours / OpenCV)
+// and the 1-minute load average. Targets on 8 cores: hue shift within 2 x of the round trip, 8 threads
+// at least 5 x faster than 1.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "MP_calc.h"
+#include "kernels/MP_dispatch.h"
+#include "kernels/MP_kernelhelpers.h"
+#include "kernels/MP_params.h"
+
+namespace
+{
+void StartEngine()
+{
+    static bool started = false;
+    if (!started)
+    {
+        MP_UI_Init("", 8);
+        started = true;
+    }
+}
+
+std::vector<unsigned short> Picture(int w, int h)
+{
+    std::vector<unsigned short> v(static_cast<size_t>(w) * h * 3);
+    uint32_t seed = 77;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                const float base = 0.5f + 0.4f * std::sin(x * 0.007f + 2.1f * c) * std::cos(y * 0.011f - c);
+                v[(static_cast<size_t>(y) * w + x) * 3 + c] =
+                    static_cast<unsigned short>(base * 60000.0f + static_cast<float>(seed >> 22));
+            }
+    return v;
+}
+
+// Non-neutral rows: every sector slider away from the middle; HSL with a flat mask.
+void Rows(const char* name, MP_Params* P)
+{
+    std::memset(P, 0, sizeof(*P));
+    P->loopstep = 1;
+    P->previewscalingfactor = 1.0f;
+    MP_UI_GetLuminanzConvRGB(&P->lumr, &P->lumg, &P->lumb);
+    const float six[6] = {0.62f, 0.41f, 0.7f, 0.35f, 0.58f, 0.45f};
+    for (int k = 0; k < 6; ++k)
+        P->p[k][0] = six[k];
+    if (std::strcmp(name, "MP_calcPixelHSL") == 0)
+    {
+        P->p[0][0] = 0.6f;
+        P->p[1][0] = 0.55f;
+        P->p[2][0] = 0.45f;
+        for (int i = 0; i < 6; ++i)
+        {
+            P->p[3][2 * i] = 0.2f * static_cast<float>(i);
+            P->p[3][2 * i + 1] = 1.0f;
+        }
+    }
+}
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void RunAgainstHsvRoundTrip(benchmark::State& state, const char* name, int w, int h)
+{
+    StartEngine();
+    const int threads = static_cast<int>(state.range(0));
+    MP_UI_SetIdealThreadCount(threads);
+    cv::setNumThreads(threads);
+    std::vector<unsigned short> src = Picture(w, h), dst(src.size());
+    cv::Mat in16(h, w, CV_16UC3, src.data()), f32, hsv, back, out16;
+    MP_Params P;
+    double ours = 0.0, peer = 0.0;
+    for (auto _ : state)
+    {
+        Rows(name, &P);
+        const auto t0 = std::chrono::steady_clock::now();
+        MP_UI_executeKernel(name, static_cast<unsigned>(w), static_cast<unsigned>(h), src.data(), dst.data(),
+                            6, 6, &P, -1, 0.0f, 0.0f);
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(dst.data());
+        const auto t2 = std::chrono::steady_clock::now();
+        in16.convertTo(f32, CV_32FC3, 1.0 / 65535.0);
+        cv::cvtColor(f32, hsv, cv::COLOR_RGB2HSV_FULL);
+        cv::cvtColor(hsv, back, cv::COLOR_HSV2RGB_FULL);
+        back.convertTo(out16, CV_16UC3, 65535.0);
+        const auto t3 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(out16.data);
+        ours += Seconds(t0, t1);
+        peer += Seconds(t2, t3);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    const double mp = static_cast<double>(w) * h / 1e6;
+    const double n = static_cast<double>(state.iterations());
+    double load[1] = {0.0};
+    getloadavg(load, 1);
+    state.counters["ms_per_MP"] = ours / n / mp * 1e3;
+    state.counters["cv_ms_per_MP"] = peer / n / mp * 1e3;
+    state.counters["ratio"] = peer > 0.0 ? ours / peer : 0.0;
+    state.counters["load1"] = load[0];
+    cv::setNumThreads(-1);
+}
+
+void BM_HueShift(benchmark::State& state)
+{
+    RunAgainstHsvRoundTrip(state, "MP_calcPixelHueShift", 4000, 3000);
+}
+void BM_HueShiftPanel(benchmark::State& state)
+{
+    RunAgainstHsvRoundTrip(state, "MP_calcPixelHueShift", 512, 512);
+}
+void BM_HueExpose(benchmark::State& state)
+{
+    RunAgainstHsvRoundTrip(state, "MP_calcPixelHueExpose", 4000, 3000);
+}
+void BM_HueExposePanel(benchmark::State& state)
+{
+    RunAgainstHsvRoundTrip(state, "MP_calcPixelHueExpose", 512, 512);
+}
+void BM_HSL(benchmark::State& state)
+{
+    RunAgainstHsvRoundTrip(state, "MP_calcPixelHSL", 4000, 3000);
+}
+void BM_HSLPanel(benchmark::State& state)
+{
+    RunAgainstHsvRoundTrip(state, "MP_calcPixelHSL", 512, 512);
+}
+} // namespace
+
+BENCHMARK(BM_HueShift)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_HueShiftPanel)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_HueExpose)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_HueExposePanel)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_HSL)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_HSLPanel)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
