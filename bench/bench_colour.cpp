@@ -1,0 +1,194 @@
+// Point colour filters on a 12 MP RGB16 image at 1 and 8 threads, run by name through the execution
+// layer on the processor, each against an OpenCV peer doing comparable per-pixel work on the same
+// picture at the same thread count:
+//   - temperature, balance and intensity (table filters) against the per-channel power curve
+//     (convertTo CV_32F, cv::pow, back to CV_16U);
+//   - the hue-sector palette against cvtColor RGB -> HSV_FULL and back on CV_32FC3;
+//   - white balance against cv::transform with a 3 x 3 matrix on CV_16UC3.
+// Reported per run: ms per megapixel of both, the ratio (ours / OpenCV) and the 1-minute load
+// average. Targets on 8 cores: table filters at least 2 x faster than the power curve, the palette
+// within 2 x of the HSV round trip, white balance no slower than transform, 8 threads >= 5 x 1.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "MP_calc.h"
+#include "kernels/MP_params.h"
+#include "opencl/openclmanager.h"
+
+namespace
+{
+constexpr int kW = 4000, kH = 3000;
+
+void StartEngine()
+{
+    static bool started = false;
+    if (!started)
+    {
+        MP_UI_Init("", 8);
+        started = true;
+    }
+}
+
+const std::vector<unsigned short>& Picture()
+{
+    static std::vector<unsigned short> v;
+    if (v.empty())
+    {
+        v.resize(static_cast<size_t>(kW) * kH * 3);
+        uint32_t seed = 7;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    seed = seed * 1664525u + 1013904223u;
+                    const float base = 0.5f + 0.35f * std::sin(x * 0.004f + 2.1f * c) * std::cos(y * 0.006f);
+                    v[(static_cast<size_t>(y) * kW + x) * 3 + c] =
+                        static_cast<unsigned short>(base * 60000.0f + static_cast<float>(seed >> 22));
+                }
+    }
+    return v;
+}
+
+void FlatCurve(float* row)
+{
+    for (int i = 0; i < 6; ++i)
+    {
+        row[2 * i] = 0.2f * static_cast<float>(i);
+        row[2 * i + 1] = 1.0f;
+    }
+}
+
+// A clearly active setting of each filter (none of them neutral, so the dispatcher runs them).
+void Rows(const char* name, MP_Params* P)
+{
+    std::memset(P, 0, sizeof(*P));
+    P->loopstep = 1;
+    P->previewscalingfactor = 1.0f;
+    P->kernel_exponent = 4.0f;
+    MP_UI_GetLuminanzConvRGB(&P->lumr, &P->lumg, &P->lumb);
+    if (std::strcmp(name, "MP_calcPixelColorTemperature") == 0)
+    {
+        P->p[0][0] = 0.3f;
+        FlatCurve(P->p[1]);
+    }
+    else if (std::strcmp(name, "MP_calcPixelColorBalance") == 0)
+    {
+        P->p[0][0] = 0.6f;
+        P->p[1][0] = 0.45f;
+        P->p[2][0] = 0.55f;
+        FlatCurve(P->p[3]);
+    }
+    else if (std::strcmp(name, "MP_calcPixelColorIntensity") == 0)
+    {
+        P->p[0][0] = 0.7f;
+        FlatCurve(P->p[1]);
+    }
+    else if (std::strcmp(name, "MP_calcPixelColorPalette") == 0)
+    {
+        for (int k = 0; k < 8; ++k)
+            P->p[k][0] = (k % 2) ? 0.35f : 0.65f;
+        FlatCurve(P->p[8]);
+    }
+    else if (std::strcmp(name, "MP_calcPixelWhitebalance") == 0)
+    {
+        P->p[0][2] = 0.55f;
+        P->p[0][3] = 0.5f;
+        P->p[0][4] = 0.42f;
+        FlatCurve(P->p[1]);
+    }
+}
+
+enum Peer
+{
+    kPowerCurve,
+    kHsvRoundTrip,
+    kTransform
+};
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void RunAgainst(benchmark::State& state, const char* name, Peer peer)
+{
+    StartEngine();
+    const int threads = static_cast<int>(state.range(0));
+    MP_UI_SetIdealThreadCount(threads);
+    cv::setNumThreads(threads);
+    std::vector<unsigned short> src = Picture(), dst(src.size());
+    const cv::Mat in16(kH, kW, CV_16UC3, src.data());
+    cv::Mat in32;
+    in16.convertTo(in32, CV_32F, 1.0 / 65535.0);
+    const cv::Matx33f m(1.05f, 0.02f, 0.0f, 0.01f, 0.98f, 0.01f, 0.0f, 0.03f, 0.93f);
+    cv::Mat a, b, out16;
+    MP_Params P;
+    double ours = 0.0, theirs = 0.0;
+    for (auto _ : state)
+    {
+        Rows(name, &P);
+        MP_UI_SetCalcForceMode(1);
+        const auto t0 = std::chrono::steady_clock::now();
+        OpenCLManager::getInstance()->executeKernel(name, kW, kH, reinterpret_cast<float*>(src.data()),
+                                                    reinterpret_cast<float*>(dst.data()), 6, 6, &P, -1, 0.0f,
+                                                    0.0f);
+        const auto t1 = std::chrono::steady_clock::now();
+        MP_UI_SetCalcForceMode(0);
+        benchmark::DoNotOptimize(dst.data());
+        const auto t2 = std::chrono::steady_clock::now();
+        switch (peer)
+        {
+        case kPowerCurve:
+            in16.convertTo(a, CV_32F, 1.0 / 65535.0);
+            cv::pow(a, 0.8, b);
+            b.convertTo(out16, CV_16U, 65535.0);
+            break;
+        case kHsvRoundTrip:
+            cv::cvtColor(in32, a, cv::COLOR_RGB2HSV_FULL);
+            cv::cvtColor(a, b, cv::COLOR_HSV2RGB_FULL);
+            break;
+        case kTransform:
+            cv::transform(in16, out16, m);
+            break;
+        }
+        const auto t3 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(out16.data);
+        benchmark::DoNotOptimize(b.data);
+        ours += Seconds(t0, t1);
+        theirs += Seconds(t2, t3);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    const double mp = static_cast<double>(kW) * kH / 1e6;
+    const double n = static_cast<double>(state.iterations());
+    double load[1] = {0.0};
+    getloadavg(load, 1);
+    state.counters["ms_per_MP"] = ours / n / mp * 1e3;
+    state.counters["cv_ms_per_MP"] = theirs / n / mp * 1e3;
+    state.counters["ratio"] = theirs > 0.0 ? ours / theirs : 0.0;
+    state.counters["load1"] = load[0];
+    cv::setNumThreads(-1);
+}
+
+void BM_ColorTemperature(benchmark::State& s) { RunAgainst(s, "MP_calcPixelColorTemperature", kPowerCurve); }
+void BM_ColorBalance(benchmark::State& s) { RunAgainst(s, "MP_calcPixelColorBalance", kPowerCurve); }
+void BM_ColorIntensity(benchmark::State& s) { RunAgainst(s, "MP_calcPixelColorIntensity", kPowerCurve); }
+void BM_ColorPalette(benchmark::State& s) { RunAgainst(s, "MP_calcPixelColorPalette", kHsvRoundTrip); }
+void BM_Whitebalance(benchmark::State& s) { RunAgainst(s, "MP_calcPixelWhitebalance", kTransform); }
+} // namespace
+
+#define HALVERO_COLOUR_BENCH(fn)                                                                               \
+    BENCHMARK(fn)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)
+HALVERO_COLOUR_BENCH(BM_ColorTemperature);
+HALVERO_COLOUR_BENCH(BM_ColorBalance);
+HALVERO_COLOUR_BENCH(BM_ColorIntensity);
+HALVERO_COLOUR_BENCH(BM_ColorPalette);
+HALVERO_COLOUR_BENCH(BM_Whitebalance);
