@@ -289,7 +289,11 @@ void HDRMainWindow::setupToolBar(bool hasDocument)
     }
     else
     {
-        // Removing the button from the toolbar hid it; it comes back visible.
+        // Removing the button from the toolbar hid it and took it out of the window; a hidden widget
+        // would make its toolbar entry invisible and disabled. It is shown inside the toolbar first, so
+        // that it does not flash up as a window of its own.
+        if (corvanaLogoButton->parent() != toolBar)
+            corvanaLogoButton->setParent(toolBar);
         corvanaLogoButton->setVisible(true);
         toolBar->addWidget(corvanaLogoButton);
         toolBar->addSeparator();
