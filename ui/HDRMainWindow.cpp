@@ -623,7 +623,9 @@ void HDRMainWindow::LoadAllTextures() {}
 
 void HDRMainWindow::restoreDefaultWindowState()
 {
-    // Until the layout rules are built: both toolbars at the top, the start page at the right.
+    // Until the layout rules are built: a plain size, both toolbars at the top, the start page at the
+    // right.
+    resize(1024, 700);
     addToolBar(Qt::TopToolBarArea, toolBar);
     addToolBar(Qt::TopToolBarArea, toolBarImage);
     toolBar->show();
