@@ -207,7 +207,8 @@ int main(int argc, char** argv)
                         p.setBrush(Qt::black);
                         p.drawRoundedRect(QRectF(18, 3, 8, 12), 2, 2);
                         p.drawEllipse(QPointF(25, 7), 5, 5);
-                    }) && ok;
+                    }) &&
+         ok;
     // Hands: the hot spot (8, 8) lies in the palm.
     ok = SaveCursor(cursors, "Cursor_ClosedHand", [](QPainter& p) { DrawHand(p, true); }) && ok;
     ok = SaveCursor(cursors, "Cursor_OpenHand", [](QPainter& p) { DrawHand(p, false); }) && ok;
@@ -224,27 +225,42 @@ int main(int argc, char** argv)
                         p.setCompositionMode(QPainter::CompositionMode_Source);
                         p.fillRect(QRect(15, 15, 3, 3), Qt::transparent);
                         p.fillRect(QRect(16, 16, 1, 1), Qt::black);
-                    }) && ok;
-    ok = SaveCursor(cursors, "Cursor_Paint", [](QPainter& p) { DrawToolCircle(p, QStringLiteral("+"), false); }) && ok;
-    ok = SaveCursor(cursors, "Cursor_PaintStamp", [](QPainter& p) { DrawToolCircle(p, QStringLiteral("+"), true); }) &&
+                    }) &&
          ok;
-    ok = SaveCursor(cursors, "Cursor_Smooth", [](QPainter& p) { DrawToolCircle(p, QStringLiteral("~"), false); }) && ok;
-    ok = SaveCursor(cursors, "Cursor_SmoothStamp", [](QPainter& p) { DrawToolCircle(p, QStringLiteral("~"), true); }) &&
+    ok = SaveCursor(cursors, "Cursor_Paint",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("+"), false); }) &&
          ok;
-    ok = SaveCursor(cursors, "Cursor_DeGhost", [](QPainter& p) { DrawToolCircle(p, QStringLiteral("G"), false); }) && ok;
-    ok = SaveCursor(cursors, "Cursor_Clear", [](QPainter& p) { DrawToolCircle(p, QStringLiteral("-"), false); }) && ok;
-    ok = SaveCursor(cursors, "Cursor_ClearStamp", [](QPainter& p) { DrawToolCircle(p, QStringLiteral("-"), true); }) &&
+    ok = SaveCursor(cursors, "Cursor_PaintStamp",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("+"), true); }) &&
+         ok;
+    ok = SaveCursor(cursors, "Cursor_Smooth",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("~"), false); }) &&
+         ok;
+    ok = SaveCursor(cursors, "Cursor_SmoothStamp",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("~"), true); }) &&
+         ok;
+    ok = SaveCursor(cursors, "Cursor_DeGhost",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("G"), false); }) &&
+         ok;
+    ok = SaveCursor(cursors, "Cursor_Clear",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("-"), false); }) &&
+         ok;
+    ok = SaveCursor(cursors, "Cursor_ClearStamp",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("-"), true); }) &&
          ok;
     // Four arrow heads around the hot spot (8, 8).
-    ok = SaveCursor(cursors, "Cursor_DragDirection",
-                    [](QPainter& p)
-                    {
-                        Outlined(p, Polygon({{8, 0.5}, {12, 5}, {10, 5}, {10, 6.5}, {14.5, 6.5}, {14.5, 4}, {15.5, 4},
-                                             {15.5, 12}, {14.5, 12}, {14.5, 9.5}, {10, 9.5}, {10, 11}, {12, 11},
-                                             {8, 15.5}, {4, 11}, {6, 11}, {6, 9.5}, {1.5, 9.5}, {1.5, 12}, {0.5, 12},
-                                             {0.5, 4}, {1.5, 4}, {1.5, 6.5}, {6, 6.5}, {6, 5}, {4, 5}}));
-                        p.fillRect(QRectF(7.5, 7.5, 1, 1), Qt::black);
-                    }) && ok;
+    ok = SaveCursor(
+             cursors, "Cursor_DragDirection",
+             [](QPainter& p)
+             {
+                 Outlined(p, Polygon({{8, 0.5},  {12, 5},    {10, 5},    {10, 6.5},   {14.5, 6.5}, {14.5, 4},
+                                      {15.5, 4}, {15.5, 12}, {14.5, 12}, {14.5, 9.5}, {10, 9.5},   {10, 11},
+                                      {12, 11},  {8, 15.5},  {4, 11},    {6, 11},     {6, 9.5},    {1.5, 9.5},
+                                      {1.5, 12}, {0.5, 12},  {0.5, 4},   {1.5, 4},    {1.5, 6.5},  {6, 6.5},
+                                      {6, 5},    {4, 5}}));
+                 p.fillRect(QRectF(7.5, 7.5, 1, 1), Qt::black);
+             }) &&
+         ok;
     // A tilted bucket pouring to the left; the drop's lower tip is the hot spot (10, 21).
     ok = SaveCursor(cursors, "Cursor_Fill",
                     [](QPainter& p)
@@ -257,7 +273,8 @@ int main(int argc, char** argv)
                         drop.cubicTo(6, 17, 8, 12, 13, 9);
                         drop.cubicTo(15, 14, 14, 18, 10.5, 21.5);
                         p.drawPath(drop);
-                    }) && ok;
+                    }) &&
+         ok;
     if (!ok)
     {
         std::fprintf(stderr, "some pictures could not be written\n");

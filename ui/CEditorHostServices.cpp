@@ -55,7 +55,8 @@ void CEditorHostServices::NotifyChanged()
         window->NotifyDocumentChanged();
         return;
     }
-    QMetaObject::invokeMethod(window, [window] { window->NotifyDocumentChanged(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        window, [window] { window->NotifyDocumentChanged(); }, Qt::QueuedConnection);
 }
 
 int CEditorHostServices::GetSaveMode()

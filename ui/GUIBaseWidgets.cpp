@@ -16,9 +16,11 @@
 #include "HDRMainWindow.h"
 #include "HDRTheme.h"
 
-namespace GUI {
+namespace GUI
+{
 
-namespace {
+namespace
+{
 
 // Theme codes go through the one main window when it exists, so that a window with its own
 // resolution is honoured; before it exists the stored theme answers.
@@ -102,7 +104,8 @@ void CBaseLabel::DrawBorder(QPainter& painter) const
     painter.save();
     const QRect r = contentsRect();
     QColor color;
-    if (r.left() <= r.right() && r.top() <= r.bottom() && CodeColor(QStringLiteral("STYLE_BORDERCOLOR"), &color))
+    if (r.left() <= r.right() && r.top() <= r.bottom() &&
+        CodeColor(QStringLiteral("STYLE_BORDERCOLOR"), &color))
     {
         painter.setPen(QPen(color, 1, Qt::SolidLine));
         painter.drawLine(r.bottomRight(), r.bottomLeft());
@@ -268,7 +271,8 @@ bool QLineEditExt::event(QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Tab)
         {
-            std::printf("GUI::QLineEditExt::OnEditingFinished() -> Signal 'SigEditingFinished' bypassed...\n");
+            std::printf(
+                "GUI::QLineEditExt::OnEditingFinished() -> Signal 'SigEditingFinished' bypassed...\n");
             std::fflush(stdout);
             emit SigEditingFinished();
         }

@@ -17,7 +17,8 @@
 
 class QPainter;
 
-namespace GUI {
+namespace GUI
+{
 
 // Base of the custom-painted image views; geometry in floating point.
 class CBaseLabel : public QLabel

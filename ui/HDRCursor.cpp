@@ -56,7 +56,8 @@ void HDRCursor::Init()
     };
     for (const SCursorPicture& picture : pictures)
     {
-        const QPixmap pixmap(QStringLiteral(":/cursor/") + QLatin1String(picture.pName) + QStringLiteral(".png"));
+        const QPixmap pixmap(QStringLiteral(":/cursor/") + QLatin1String(picture.pName) +
+                             QStringLiteral(".png"));
         *picture.pCursor = QCursor(pixmap, picture.iHotX, picture.iHotY);
     }
 }

@@ -13,8 +13,8 @@
 
 HDRInfoDialog::HDRInfoDialog(QWidget* parent) : QDialog(parent, Qt::WindowFlags())
 {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     setWindowOpacity(1.0);
@@ -39,7 +39,8 @@ void HDRInfoDialog::CreateInfoArea()
     m_pInfoButton->setIcon(QIcon::fromTheme(QStringLiteral("help"), QIcon()));
     m_pInfoButton->setFixedSize(34, 34);
     m_pInfoButton->setCheckable(true);
-    m_pInfoButton->setToolTip(QStringLiteral("<H3><p>") + tr("Informationen") + QStringLiteral("</p></H3><p></p>"));
+    m_pInfoButton->setToolTip(QStringLiteral("<H3><p>") + tr("Informationen") +
+                              QStringLiteral("</p></H3><p></p>"));
     connect(m_pInfoButton, &QPushButton::clicked, this, &HDRInfoDialog::infoButtonClicked);
     // The area works without the button: its state follows the main window's action.
     m_pInfoButton->hide();

@@ -117,7 +117,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
           });
 
     HDRCursor::Init();
-    connect(this, &HDRMainWindow::CreatePixmapThreadSafeSignal, this, &HDRMainWindow::CreatePixmapThreadSafeSlot);
+    connect(this, &HDRMainWindow::CreatePixmapThreadSafeSignal, this,
+            &HDRMainWindow::CreatePixmapThreadSafeSlot);
 
     // The usage statistics are not built yet: the pointer stays null and the host keeps its record.
     Timed("Create m_pHDRStatistic", [] {});
@@ -150,7 +151,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     Timed("createExposureDock",
           [this]
           {
-              m_pExposureSeriesDock = new HDRExposureDockWidget(tr("Belichtungsreihe"), this, Qt::WindowFlags());
+              m_pExposureSeriesDock =
+                  new HDRExposureDockWidget(tr("Belichtungsreihe"), this, Qt::WindowFlags());
               m_pExposureSeriesDock->setObjectName(QStringLiteral("m_pExposureSeriesDock"));
               m_pExposureSeriesDock->hide();
               connect(m_pExposureSeriesDock, &QDockWidget::visibilityChanged, this,
@@ -162,7 +164,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pHDROperatorDock = new HDROperatorDockWidget(tr("HDR Algorithmen"), this, Qt::WindowFlags());
               m_pHDROperatorDock->setObjectName(QStringLiteral("m_pHDROperatorDock"));
               m_pHDROperatorDock->hide();
-              connect(m_pHDROperatorDock, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
+              connect(m_pHDROperatorDock, &QDockWidget::visibilityChanged, this,
+                      &HDRMainWindow::dockVisibilityChanged);
           });
     Timed("createExifDock",
           [this]
@@ -178,8 +181,10 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pHistogramDock = new HDRHistogramDockWidget(tr("HDR-Histogramm"), this, Qt::WindowFlags());
               m_pHistogramDock->setObjectName(QStringLiteral("m_pHistogramDock"));
               m_pHistogramDock->hide();
-              connect(m_pHistogramDock, &HDRHistogramDockWidget::updateHistogram, this, &HDRMainWindow::updateHistogram);
-              connect(m_pHistogramDock, &HDRHistogramDockWidget::showHistogram, this, &HDRMainWindow::showHistogram);
+              connect(m_pHistogramDock, &HDRHistogramDockWidget::updateHistogram, this,
+                      &HDRMainWindow::updateHistogram);
+              connect(m_pHistogramDock, &HDRHistogramDockWidget::showHistogram, this,
+                      &HDRMainWindow::showHistogram);
               connect(m_pHistogramDock, &HDRHistogramDockWidget::closeClicked, this,
                       &HDRMainWindow::histogramDockClosed);
           });
@@ -196,7 +201,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     Timed("createPresetDock",
           [this]
           {
-              m_pPresetsDockWidget = new HDRPresetsDockWidget(tr("Voreinstellungen"), this, Qt::WindowFlags());
+              m_pPresetsDockWidget =
+                  new HDRPresetsDockWidget(tr("Voreinstellungen"), this, Qt::WindowFlags());
               m_pPresetsDockWidget->setObjectName(QStringLiteral("m_pPresetsDockWidget"));
               m_pPresetsDockWidget->hide();
               connect(m_pPresetsDockWidget, &QDockWidget::visibilityChanged, this,
@@ -205,7 +211,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
                       &HDRMainWindow::presetCombineClicked);
           });
     // The post-processing dock's connections come after the presets dock.
-    connect(m_pPostProcessingDockWidget, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
+    connect(m_pPostProcessingDockWidget, &QDockWidget::visibilityChanged, this,
+            &HDRMainWindow::dockVisibilityChanged);
     connect(m_pPostProcessingDockWidget, &HDRPostProcessingDockWidget::updateCurrentPostProcessing, this,
             &HDRMainWindow::updateCurrentPostProcessing);
 
@@ -217,7 +224,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pInfoDockWidget = new HDRInfoDockWidget(tr("Informationen"), this, Qt::WindowFlags());
               m_pInfoDockWidget->setObjectName(QStringLiteral("m_pInfoDockWidget"));
               m_pInfoDockWidget->hide();
-              connect(m_pInfoDockWidget, &HDRInfoDockWidget::closeClicked, this, &HDRMainWindow::infoDockClosed);
+              connect(m_pInfoDockWidget, &HDRInfoDockWidget::closeClicked, this,
+                      &HDRMainWindow::infoDockClosed);
               g_pInfoDockWidget = m_pInfoDockWidget;
           });
     Timed("createInfoDockStart",
@@ -231,7 +239,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pInfoDockWidgetStart->EnableFixedSize(false);
           });
 
-    Timed("createRAWDevelopmentWindow", [this] { m_pRAWDevelopmentWindow = new HDRRAWDevelopmentWindow(this); });
+    Timed("createRAWDevelopmentWindow",
+          [this] { m_pRAWDevelopmentWindow = new HDRRAWDevelopmentWindow(this); });
     Timed("createAboutWindow", [this] { m_pAboutWindow = new HDRAboutWindow(this); });
     Timed("createShortcutWindow", [this] { m_pShortcutWindow = new HDRShortcutWindow(this); });
     Timed("createRawformatWindow", [this] { m_pRawformatWindow = new HDRRawformatWindow(this); });
@@ -248,7 +257,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pCompareDock = new CCompareDockWidget(this, Qt::WindowFlags());
               m_pCompareDock->setObjectName(QStringLiteral("compare_window"));
               m_pCompareDock->hide();
-              connect(m_pCompareDock, &CCompareDockWidget::SigClosed, this, &HDRMainWindow::OnCompareWindowClosed);
+              connect(m_pCompareDock, &CCompareDockWidget::SigClosed, this,
+                      &HDRMainWindow::OnCompareWindowClosed);
           });
     Timed("createTimelineDock",
           [this]
@@ -281,18 +291,22 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               setCentralWidget(m_pImagePreview);
               m_pImagePreview->hide();
               toolBarImage->hide();
-              connect(m_pImagePreview, &HDRImagePreview::showLimitsClicked, this, &HDRMainWindow::showLimitsClicked);
+              connect(m_pImagePreview, &HDRImagePreview::showLimitsClicked, this,
+                      &HDRMainWindow::showLimitsClicked);
               connect(m_pImagePreview, &HDRImagePreview::showHeatmapClicked, this,
                       &HDRMainWindow::showHeatmapClicked);
-              connect(m_pImagePreview, &HDRImagePreview::geometryClicked, this, &HDRMainWindow::geometryClicked);
+              connect(m_pImagePreview, &HDRImagePreview::geometryClicked, this,
+                      &HDRMainWindow::geometryClicked);
               connect(m_pImagePreview, &HDRImagePreview::alignScrollClicked, this,
                       &HDRMainWindow::alignScrollClicked);
               connect(m_pImagePreview, &HDRImagePreview::alignRotateClicked, this,
                       &HDRMainWindow::alignRotateClicked);
-              connect(m_pImagePreview, &HDRImagePreview::alignZoomClicked, this, &HDRMainWindow::alignZoomClicked);
+              connect(m_pImagePreview, &HDRImagePreview::alignZoomClicked, this,
+                      &HDRMainWindow::alignZoomClicked);
               connect(m_pImagePreview, &HDRImagePreview::alignDetailClicked, this,
                       &HDRMainWindow::alignDetailClicked);
-              connect(m_pImagePreview, &HDRImagePreview::alignMikroClicked, this, &HDRMainWindow::alignMikroClicked);
+              connect(m_pImagePreview, &HDRImagePreview::alignMikroClicked, this,
+                      &HDRMainWindow::alignMikroClicked);
               connect(frameColorAct, &QAction::toggled, m_pImagePreview, &HDRImagePreview::updateFrameColor);
           });
 
@@ -363,7 +377,8 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
     const QStringList paths = SplitMessage(message, &raw);
     for (const QString& path : paths)
     {
-        std::printf("InterpretReceivedMessage%s: %s\n", raw ? " (rawdevelopment)" : "", path.toUtf8().constData());
+        std::printf("InterpretReceivedMessage%s: %s\n", raw ? " (rawdevelopment)" : "",
+                    path.toUtf8().constData());
         if (path.endsWith(kProjectSuffix, Qt::CaseInsensitive))
         {
             const ProjectOpener& opener = ProjectOpenerSlot();
@@ -381,7 +396,8 @@ bool HDRMainWindow::SaveProjectFromFilePath(const QString& path)
 
 void HDRMainWindow::receiveMessage(const QString& message)
 {
-    std::printf("Message received: %s\n", QString(message).replace(QChar(0), QLatin1Char(' ')).toUtf8().constData());
+    std::printf("Message received: %s\n",
+                QString(message).replace(QChar(0), QLatin1Char(' ')).toUtf8().constData());
     std::fflush(stdout);
     InterpretReceivedMessage(message);
 }
@@ -394,7 +410,8 @@ void HDRMainWindow::createStartScreen()
 {
     m_sStartText = tr("Lumivex Halvero Start");
     // The start page names its pictures as the installation lays them out beside the program folder.
-    m_sStartText.replace(QStringLiteral("startup.png"), QStringLiteral("lumivex") + QStringLiteral("startuppro.png"));
+    m_sStartText.replace(QStringLiteral("startup.png"),
+                         QStringLiteral("lumivex") + QStringLiteral("startuppro.png"));
     m_sStartText.replace(QStringLiteral("<img src=\"images\\"), QStringLiteral("<img src=\"../images/"));
     m_sStartText.replace(QStringLiteral("CODE_HOMEPAGEURL"), m_sHomepageUrl);
     // The welcome page's download comes with the update check.
@@ -439,10 +456,10 @@ void HDRMainWindow::createFileFilters()
     m_sOpenFileFilter = tr("Alle Dateien") + QStringLiteral(" (*.*)");
     for (const char* entry : kOpenEntries)
         m_sOpenFileFilter += QStringLiteral(";;") + QLatin1String(entry);
-    m_s32BitFileFilter = QStringLiteral(
-        "Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 *.tif);;Portable Floatmap 32-Bit (*.pfm)");
-    m_sSaveProjectFilter = tr("Lumivex-Halvero Projektdatei") + QStringLiteral("(*") + kProjectSuffix +
-                           QStringLiteral(")");
+    m_s32BitFileFilter = QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 "
+                                        "*.tif);;Portable Floatmap 32-Bit (*.pfm)");
+    m_sSaveProjectFilter =
+        tr("Lumivex-Halvero Projektdatei") + QStringLiteral("(*") + kProjectSuffix + QStringLiteral(")");
     m_sOpenProjectFilter = m_sSaveProjectFilter;
 }
 
@@ -454,9 +471,10 @@ void HDRMainWindow::OfferRecoveryProject(QString startMessage)
     bool yes = false;
     if (startMessage.isEmpty() && QFile::exists(recoveryFile))
     {
-        HDRMessageBox box(this, QMessageBox::Question, tr("Automatisch gespeichertes Projekt"),
-                          tr("Es wurde ein automatisch gespeichertes Projekt gefunden. Wollen Sie dieses einladen?"),
-                          tr("Ja"), tr("Nein"));
+        HDRMessageBox box(
+            this, QMessageBox::Question, tr("Automatisch gespeichertes Projekt"),
+            tr("Es wurde ein automatisch gespeichertes Projekt gefunden. Wollen Sie dieses einladen?"),
+            tr("Ja"), tr("Nein"));
         box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
         box.SetYesIsStandardButton();
         CDialogAnswerer::ExecMessageBox(&box);
@@ -572,8 +590,8 @@ QString HDRMainWindow::ReplaceStyleSheetCodes(const QString& text, int groupMask
     return Theme::ReplaceStyleSheetCodes(state, text, groupMask);
 }
 
-QString HDRMainWindow::ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue, bool round,
-                                                      int groupMask)
+QString HDRMainWindow::ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue,
+                                                      bool round, int groupMask)
 {
     return Theme::ReplaceStyleSheetCodefromColor(text, red, green, blue, round, groupMask);
 }
@@ -597,7 +615,8 @@ void HDRMainWindow::setStyleSheetFromCSS()
 void HDRMainWindow::SetStylesheetSendResultImageToMenu()
 {
     if (sendResultImageToMenu)
-        sendResultImageToMenu->setStyleSheet(ReplaceStyleSheetCodes(Theme::SendToMenuSheet(), Theme::kAllGroups));
+        sendResultImageToMenu->setStyleSheet(
+            ReplaceStyleSheetCodes(Theme::SendToMenuSheet(), Theme::kAllGroups));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -635,34 +654,94 @@ void HDRMainWindow::restoreDefaultWindowState()
 void HDRMainWindow::hideAllSubWindows()
 {
     // The panels of a document are hidden at the start; the start page stays.
-    for (QDockWidget* dock : {static_cast<QDockWidget*>(m_pExposureSeriesDock),
-                              static_cast<QDockWidget*>(m_pHDROperatorDock), static_cast<QDockWidget*>(m_pExifDock),
-                              static_cast<QDockWidget*>(m_pHistogramDock),
-                              static_cast<QDockWidget*>(m_pPostProcessingDockWidget),
-                              static_cast<QDockWidget*>(m_pPresetsDockWidget), static_cast<QDockWidget*>(m_pCompareDock),
-                              static_cast<QDockWidget*>(m_pTimelineDock), static_cast<QDockWidget*>(m_pInfoDockWidget)})
+    for (QDockWidget* dock :
+         {static_cast<QDockWidget*>(m_pExposureSeriesDock), static_cast<QDockWidget*>(m_pHDROperatorDock),
+          static_cast<QDockWidget*>(m_pExifDock), static_cast<QDockWidget*>(m_pHistogramDock),
+          static_cast<QDockWidget*>(m_pPostProcessingDockWidget),
+          static_cast<QDockWidget*>(m_pPresetsDockWidget), static_cast<QDockWidget*>(m_pCompareDock),
+          static_cast<QDockWidget*>(m_pTimelineDock), static_cast<QDockWidget*>(m_pInfoDockWidget)})
         dock->hide();
     m_pImagePreview->hide();
     toolBarImage->hide();
 }
 
-void HDRMainWindow::CreatePixmapThreadSafeSlot() { NoteHook("CreatePixmapThreadSafeSlot"); }
-void HDRMainWindow::dockVisibilityChanged(bool) { NoteHook("dockVisibilityChanged"); }
-void HDRMainWindow::exifDockClosed() { NoteHook("exifDockClosed"); }
-void HDRMainWindow::histogramDockClosed() { NoteHook("histogramDockClosed"); }
-void HDRMainWindow::OnCompareWindowClosed() { NoteHook("OnCompareWindowClosed"); }
-void HDRMainWindow::OnTimelineWindowClosed() { NoteHook("OnTimelineWindowClosed"); }
-void HDRMainWindow::updateHistogram() { NoteHook("updateHistogram"); }
-void HDRMainWindow::showHistogram() { NoteHook("showHistogram"); }
-void HDRMainWindow::presetCombineClicked() { NoteHook("presetCombineClicked"); }
-void HDRMainWindow::updateCurrentPostProcessing() { NoteHook("updateCurrentPostProcessing"); }
-void HDRMainWindow::getDownloadedWelcomeText() { NoteHook("getDownloadedWelcomeText"); }
-void HDRMainWindow::getDownloadedVersionText() { NoteHook("getDownloadedVersionText"); }
-void HDRMainWindow::showLimitsClicked() { NoteHook("showLimitsClicked"); }
-void HDRMainWindow::showHeatmapClicked() { NoteHook("showHeatmapClicked"); }
-void HDRMainWindow::geometryClicked() { NoteHook("geometryClicked"); }
-void HDRMainWindow::alignScrollClicked() { NoteHook("alignScrollClicked"); }
-void HDRMainWindow::alignRotateClicked() { NoteHook("alignRotateClicked"); }
-void HDRMainWindow::alignZoomClicked() { NoteHook("alignZoomClicked"); }
-void HDRMainWindow::alignDetailClicked() { NoteHook("alignDetailClicked"); }
-void HDRMainWindow::alignMikroClicked() { NoteHook("alignMikroClicked"); }
+void HDRMainWindow::CreatePixmapThreadSafeSlot()
+{
+    NoteHook("CreatePixmapThreadSafeSlot");
+}
+void HDRMainWindow::dockVisibilityChanged(bool)
+{
+    NoteHook("dockVisibilityChanged");
+}
+void HDRMainWindow::exifDockClosed()
+{
+    NoteHook("exifDockClosed");
+}
+void HDRMainWindow::histogramDockClosed()
+{
+    NoteHook("histogramDockClosed");
+}
+void HDRMainWindow::OnCompareWindowClosed()
+{
+    NoteHook("OnCompareWindowClosed");
+}
+void HDRMainWindow::OnTimelineWindowClosed()
+{
+    NoteHook("OnTimelineWindowClosed");
+}
+void HDRMainWindow::updateHistogram()
+{
+    NoteHook("updateHistogram");
+}
+void HDRMainWindow::showHistogram()
+{
+    NoteHook("showHistogram");
+}
+void HDRMainWindow::presetCombineClicked()
+{
+    NoteHook("presetCombineClicked");
+}
+void HDRMainWindow::updateCurrentPostProcessing()
+{
+    NoteHook("updateCurrentPostProcessing");
+}
+void HDRMainWindow::getDownloadedWelcomeText()
+{
+    NoteHook("getDownloadedWelcomeText");
+}
+void HDRMainWindow::getDownloadedVersionText()
+{
+    NoteHook("getDownloadedVersionText");
+}
+void HDRMainWindow::showLimitsClicked()
+{
+    NoteHook("showLimitsClicked");
+}
+void HDRMainWindow::showHeatmapClicked()
+{
+    NoteHook("showHeatmapClicked");
+}
+void HDRMainWindow::geometryClicked()
+{
+    NoteHook("geometryClicked");
+}
+void HDRMainWindow::alignScrollClicked()
+{
+    NoteHook("alignScrollClicked");
+}
+void HDRMainWindow::alignRotateClicked()
+{
+    NoteHook("alignRotateClicked");
+}
+void HDRMainWindow::alignZoomClicked()
+{
+    NoteHook("alignZoomClicked");
+}
+void HDRMainWindow::alignDetailClicked()
+{
+    NoteHook("alignDetailClicked");
+}
+void HDRMainWindow::alignMikroClicked()
+{
+    NoteHook("alignMikroClicked");
+}

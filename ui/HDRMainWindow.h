@@ -60,7 +60,8 @@ class HDRTimelineDockWidget;
 class CRawModule;
 class HDRImagePreview;
 
-namespace GUI {
+namespace GUI
+{
 class CComboBox;
 }
 
@@ -100,8 +101,8 @@ public:
     // Theme codes resolved for this window's theme; the mask is not consulted. Each call also sets
     // the engine's display colours.
     virtual QString ReplaceStyleSheetCodes(const QString& text, int groupMask = 0x7FFFFFFF) const;
-    static QString ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue, bool round,
-                                                  int groupMask);
+    static QString ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue,
+                                                  bool round, int groupMask);
     static QString RGBToHexString(int red, int green, int blue, float factor);
     // Applies ":/styles/style_flat.css" resolved; a missing resource keeps the current sheet.
     void setStyleSheetFromCSS();

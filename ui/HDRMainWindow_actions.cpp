@@ -54,15 +54,18 @@ void HDRMainWindow::createActions()
         make("loadExposureLatitude", tr("Belichtungsreihe laden..."), &HDRMainWindow::loadExposureLatitude);
     exposureSeriesBrowseAct =
         make("batchbrowser", tr("Belichtungsreihen-Browser..."), &HDRMainWindow::exposureSeriesBrowse);
-    saveResultImageAct = make("saveResultImage", tr("Ergebnisbild speichern..."), &HDRMainWindow::saveResultImage);
+    saveResultImageAct =
+        make("saveResultImage", tr("Ergebnisbild speichern..."), &HDRMainWindow::saveResultImage);
     saveResultImageAct->setEnabled(false);
-    printResultImageAct = make("ErgebnisbildDrucken", tr("Ergebnisbild drucken..."), &HDRMainWindow::printResultImage);
+    printResultImageAct =
+        make("ErgebnisbildDrucken", tr("Ergebnisbild drucken..."), &HDRMainWindow::printResultImage);
     printResultImageAct->setEnabled(false);
 
-    sendResultImageToHalveroAct = make(
-        "sendResultImageToHalvero",
-        HeadingToolTip(tr("Überträgt das aktuelle Bild an die ausgewählte Anwendung der 'Halvero'-Produktfamilie.")),
-        &HDRMainWindow::sendResultImageToHalvero);
+    sendResultImageToHalveroAct =
+        make("sendResultImageToHalvero",
+             HeadingToolTip(tr(
+                 "Überträgt das aktuelle Bild an die ausgewählte Anwendung der 'Halvero'-Produktfamilie.")),
+             &HDRMainWindow::sendResultImageToHalvero);
     sendResultImageToHalveroAct->setEnabled(false);
 
     selectedHalveroComboBox = new GUI::CComboBox();
@@ -116,7 +119,8 @@ void HDRMainWindow::createActions()
         make("editExposureLatitude", tr("Belichtungsreihe bearbeiten"), &HDRMainWindow::editExposureLatitude);
     editExposureLatitudeAct->setCheckable(true);
     editExposureLatitudeAct->setEnabled(false);
-    rawDevelopmentAct = make("rawdevelopment", tr("RAW-Entwicklung lumivex..."), &HDRMainWindow::rawDevelopment);
+    rawDevelopmentAct =
+        make("rawdevelopment", tr("RAW-Entwicklung lumivex..."), &HDRMainWindow::rawDevelopment);
     restoreDefaultWindowStateAct =
         make("ResetWindowPositions", tr("Fenster zurücksetzen"), &HDRMainWindow::resetWindowState);
     propertiesAct = make("properties", tr("Einstellungen..."), &HDRMainWindow::properties);
@@ -138,7 +142,8 @@ void HDRMainWindow::createActions()
     showHistogramAct->setCheckable(true);
     showHistogramAct->setChecked(false);
     showHistogramAct->setEnabled(false);
-    showFullscreenAct = make("HideInterface", tr("Interface ein/ausblenden"), &HDRMainWindow::showFullscreenClicked);
+    showFullscreenAct =
+        make("HideInterface", tr("Interface ein/ausblenden"), &HDRMainWindow::showFullscreenClicked);
     showFullscreenAct->setCheckable(true);
     showFullscreenAct->setChecked(false);
     showFullscreenAct->setEnabled(false);
@@ -152,7 +157,8 @@ void HDRMainWindow::createActions()
     for (int i = 0; i < 7; ++i)
     {
         const QByteArray icon = "StyleSheet" + QByteArray::number(i + 1);
-        *styleActs[i] = make(icon.constData(), tr("StyleSheet %1").arg(i + 1), &HDRMainWindow::styleSheetActClicked);
+        *styleActs[i] =
+            make(icon.constData(), tr("StyleSheet %1").arg(i + 1), &HDRMainWindow::styleSheetActClicked);
         (*styleActs[i])->setCheckable(true);
     }
     styleSheetFreeAct = make("StyleSheetFree", tr("StyleSheet free"), &HDRMainWindow::styleSheetActClicked);
@@ -161,7 +167,8 @@ void HDRMainWindow::createActions()
     for (int i = 0; i < 3; ++i)
     {
         const QByteArray icon = "FontSize" + QByteArray::number(i + 1);
-        *fontActs[i] = make(icon.constData(), tr("Fontsize %1").arg(i + 1), &HDRMainWindow::styleSheetActClicked);
+        *fontActs[i] =
+            make(icon.constData(), tr("Fontsize %1").arg(i + 1), &HDRMainWindow::styleSheetActClicked);
         (*fontActs[i])->setCheckable(true);
     }
 
@@ -304,47 +311,179 @@ void HDRMainWindow::setupToolBar(bool hasDocument)
 }
 
 // Slots of later stages: they note their call until built.
-void HDRMainWindow::corvanaLogo() { NoteHook("corvanaLogo"); }
-void HDRMainWindow::newProject() { NoteHook("newProject"); }
-void HDRMainWindow::openProject() { NoteHook("openProject"); }
-void HDRMainWindow::exampleProject() { NoteHook("exampleProject"); }
-void HDRMainWindow::saveProject() { NoteHook("saveProject"); }
-void HDRMainWindow::saveProjectAs() { NoteHook("saveProjectAs"); }
-void HDRMainWindow::loadImage() { NoteHook("loadImage"); }
-void HDRMainWindow::loadExposureLatitude() { NoteHook("loadExposureLatitude"); }
-void HDRMainWindow::exposureSeriesBrowse() { NoteHook("exposureSeriesBrowse"); }
-void HDRMainWindow::saveResultImage() { NoteHook("saveResultImage"); }
-void HDRMainWindow::printResultImage() { NoteHook("printResultImage"); }
-void HDRMainWindow::sendResultImageToHalvero() { NoteHook("sendResultImageToHalvero"); }
-void HDRMainWindow::SelectedHalveroComboBoxChanged(int) { NoteHook("SelectedHalveroComboBoxChanged"); }
-void HDRMainWindow::sendResultImageTo() { NoteHook("sendResultImageTo"); }
-void HDRMainWindow::sendResultImageToNo1() { NoteHook("sendResultImageToNo1"); }
-void HDRMainWindow::sendResultImageToNo2() { NoteHook("sendResultImageToNo2"); }
-void HDRMainWindow::sendResultImageToNo3() { NoteHook("sendResultImageToNo3"); }
-void HDRMainWindow::setUndo() { NoteHook("setUndo"); }
-void HDRMainWindow::getUndo() { NoteHook("getUndo"); }
-void HDRMainWindow::OnTimelineWindowAct() { NoteHook("OnTimelineWindowAct"); }
-void HDRMainWindow::sequencePlayer() { NoteHook("sequencePlayer"); }
-void HDRMainWindow::panoramaView() { NoteHook("panoramaView"); }
-void HDRMainWindow::OnCompareWindowAct() { NoteHook("OnCompareWindowAct"); }
-void HDRMainWindow::exit() { NoteHook("exit"); }
-void HDRMainWindow::rawModule() { NoteHook("rawModule"); }
-void HDRMainWindow::editExposureLatitude() { NoteHook("editExposureLatitude"); }
-void HDRMainWindow::rawDevelopment() { NoteHook("rawDevelopment"); }
-void HDRMainWindow::resetWindowState() { NoteHook("resetWindowState"); }
-void HDRMainWindow::properties() { NoteHook("properties"); }
-void HDRMainWindow::homepage() { NoteHook("homepage"); }
-void HDRMainWindow::updatePage() { NoteHook("updatePage"); }
-void HDRMainWindow::statistic() { NoteHook("statistic"); }
-void HDRMainWindow::benchmark() { NoteHook("benchmark"); }
-void HDRMainWindow::about() { NoteHook("about"); }
-void HDRMainWindow::shortcut() { NoteHook("shortcut"); }
-void HDRMainWindow::rawformat() { NoteHook("rawformat"); }
-void HDRMainWindow::showExifClicked() { NoteHook("showExifClicked"); }
-void HDRMainWindow::showHistogramClicked() { NoteHook("showHistogramClicked"); }
-void HDRMainWindow::showFullscreenClicked() { NoteHook("showFullscreenClicked"); }
-void HDRMainWindow::importAddonClicked() { NoteHook("importAddonClicked"); }
-void HDRMainWindow::removeAddonClicked() { NoteHook("removeAddonClicked"); }
-void HDRMainWindow::infoAddonClicked() { NoteHook("infoAddonClicked"); }
-void HDRMainWindow::styleSheetActClicked() { NoteHook("styleSheetActClicked"); }
-void HDRMainWindow::frameColorClicked(bool) { NoteHook("frameColorClicked"); }
+void HDRMainWindow::corvanaLogo()
+{
+    NoteHook("corvanaLogo");
+}
+void HDRMainWindow::newProject()
+{
+    NoteHook("newProject");
+}
+void HDRMainWindow::openProject()
+{
+    NoteHook("openProject");
+}
+void HDRMainWindow::exampleProject()
+{
+    NoteHook("exampleProject");
+}
+void HDRMainWindow::saveProject()
+{
+    NoteHook("saveProject");
+}
+void HDRMainWindow::saveProjectAs()
+{
+    NoteHook("saveProjectAs");
+}
+void HDRMainWindow::loadImage()
+{
+    NoteHook("loadImage");
+}
+void HDRMainWindow::loadExposureLatitude()
+{
+    NoteHook("loadExposureLatitude");
+}
+void HDRMainWindow::exposureSeriesBrowse()
+{
+    NoteHook("exposureSeriesBrowse");
+}
+void HDRMainWindow::saveResultImage()
+{
+    NoteHook("saveResultImage");
+}
+void HDRMainWindow::printResultImage()
+{
+    NoteHook("printResultImage");
+}
+void HDRMainWindow::sendResultImageToHalvero()
+{
+    NoteHook("sendResultImageToHalvero");
+}
+void HDRMainWindow::SelectedHalveroComboBoxChanged(int)
+{
+    NoteHook("SelectedHalveroComboBoxChanged");
+}
+void HDRMainWindow::sendResultImageTo()
+{
+    NoteHook("sendResultImageTo");
+}
+void HDRMainWindow::sendResultImageToNo1()
+{
+    NoteHook("sendResultImageToNo1");
+}
+void HDRMainWindow::sendResultImageToNo2()
+{
+    NoteHook("sendResultImageToNo2");
+}
+void HDRMainWindow::sendResultImageToNo3()
+{
+    NoteHook("sendResultImageToNo3");
+}
+void HDRMainWindow::setUndo()
+{
+    NoteHook("setUndo");
+}
+void HDRMainWindow::getUndo()
+{
+    NoteHook("getUndo");
+}
+void HDRMainWindow::OnTimelineWindowAct()
+{
+    NoteHook("OnTimelineWindowAct");
+}
+void HDRMainWindow::sequencePlayer()
+{
+    NoteHook("sequencePlayer");
+}
+void HDRMainWindow::panoramaView()
+{
+    NoteHook("panoramaView");
+}
+void HDRMainWindow::OnCompareWindowAct()
+{
+    NoteHook("OnCompareWindowAct");
+}
+void HDRMainWindow::exit()
+{
+    NoteHook("exit");
+}
+void HDRMainWindow::rawModule()
+{
+    NoteHook("rawModule");
+}
+void HDRMainWindow::editExposureLatitude()
+{
+    NoteHook("editExposureLatitude");
+}
+void HDRMainWindow::rawDevelopment()
+{
+    NoteHook("rawDevelopment");
+}
+void HDRMainWindow::resetWindowState()
+{
+    NoteHook("resetWindowState");
+}
+void HDRMainWindow::properties()
+{
+    NoteHook("properties");
+}
+void HDRMainWindow::homepage()
+{
+    NoteHook("homepage");
+}
+void HDRMainWindow::updatePage()
+{
+    NoteHook("updatePage");
+}
+void HDRMainWindow::statistic()
+{
+    NoteHook("statistic");
+}
+void HDRMainWindow::benchmark()
+{
+    NoteHook("benchmark");
+}
+void HDRMainWindow::about()
+{
+    NoteHook("about");
+}
+void HDRMainWindow::shortcut()
+{
+    NoteHook("shortcut");
+}
+void HDRMainWindow::rawformat()
+{
+    NoteHook("rawformat");
+}
+void HDRMainWindow::showExifClicked()
+{
+    NoteHook("showExifClicked");
+}
+void HDRMainWindow::showHistogramClicked()
+{
+    NoteHook("showHistogramClicked");
+}
+void HDRMainWindow::showFullscreenClicked()
+{
+    NoteHook("showFullscreenClicked");
+}
+void HDRMainWindow::importAddonClicked()
+{
+    NoteHook("importAddonClicked");
+}
+void HDRMainWindow::removeAddonClicked()
+{
+    NoteHook("removeAddonClicked");
+}
+void HDRMainWindow::infoAddonClicked()
+{
+    NoteHook("infoAddonClicked");
+}
+void HDRMainWindow::styleSheetActClicked()
+{
+    NoteHook("styleSheetActClicked");
+}
+void HDRMainWindow::frameColorClicked(bool)
+{
+    NoteHook("frameColorClicked");
+}

@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-HDRMessageBox::HDRMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
-                             const QString& yesCaption, const QString& noCaption)
+HDRMessageBox::HDRMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                             const QString& text, const QString& yesCaption, const QString& noCaption)
     : QMessageBox(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -28,8 +28,8 @@ void HDRMessageBox::SetYesIsStandardButton()
         setDefaultButton(m_pYesButton);
 }
 
-HDRInputDialog::HDRInputDialog(QWidget* parent, const QString& title, const QString& label, const QString& text,
-                               const QString& okCaption, const QString& cancelCaption)
+HDRInputDialog::HDRInputDialog(QWidget* parent, const QString& title, const QString& label,
+                               const QString& text, const QString& okCaption, const QString& cancelCaption)
     : QInputDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);

@@ -139,14 +139,15 @@ int main(int argc, char** argv)
                            mainWindow->show();
                            const int quitDelay = TestQuitDelay();
                            if (quitDelay >= 0)
-                               QTimer::singleShot(quitDelay, mainWindow,
-                                                  [mainWindow]
-                                                  {
-                                                      const QString grabPath = TestGrabPath();
-                                                      if (!grabPath.isEmpty() && !mainWindow->grab().save(grabPath))
-                                                          PrintLine(QStringLiteral("Window grab failed: ") + grabPath);
-                                                      QCoreApplication::exit(0);
-                                                  });
+                               QTimer::singleShot(
+                                   quitDelay, mainWindow,
+                                   [mainWindow]
+                                   {
+                                       const QString grabPath = TestGrabPath();
+                                       if (!grabPath.isEmpty() && !mainWindow->grab().save(grabPath))
+                                           PrintLine(QStringLiteral("Window grab failed: ") + grabPath);
+                                       QCoreApplication::exit(0);
+                                   });
                        });
 
     PrintLine(QLatin1String(kSeparatorLine));

@@ -129,13 +129,13 @@ TEST_F(MainWindowConstruction, RowsAreCreatedInOrderWithTheirObjectNames)
     EXPECT_EQ(w->m_pWelcomeWindow->m_sText, w->m_sStartText);
 
     // The start state: every panel of a document hidden, the start page shown.
-    for (QWidget* hidden : {static_cast<QWidget*>(w->m_pExposureSeriesDock),
-                            static_cast<QWidget*>(w->m_pHDROperatorDock), static_cast<QWidget*>(w->m_pExifDock),
-                            static_cast<QWidget*>(w->m_pHistogramDock),
-                            static_cast<QWidget*>(w->m_pPostProcessingDockWidget),
-                            static_cast<QWidget*>(w->m_pPresetsDockWidget), static_cast<QWidget*>(w->m_pCompareDock),
-                            static_cast<QWidget*>(w->m_pTimelineDock), static_cast<QWidget*>(w->m_pInfoDockWidget),
-                            static_cast<QWidget*>(w->m_pImagePreview), static_cast<QWidget*>(w->toolBarImage)})
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(w->m_pExposureSeriesDock), static_cast<QWidget*>(w->m_pHDROperatorDock),
+          static_cast<QWidget*>(w->m_pExifDock), static_cast<QWidget*>(w->m_pHistogramDock),
+          static_cast<QWidget*>(w->m_pPostProcessingDockWidget),
+          static_cast<QWidget*>(w->m_pPresetsDockWidget), static_cast<QWidget*>(w->m_pCompareDock),
+          static_cast<QWidget*>(w->m_pTimelineDock), static_cast<QWidget*>(w->m_pInfoDockWidget),
+          static_cast<QWidget*>(w->m_pImagePreview), static_cast<QWidget*>(w->toolBarImage)})
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
     EXPECT_FALSE(w->m_pInfoDockWidgetStart->isHidden());
     EXPECT_TRUE(w->m_pInfoDockWidgetStart->m_bIsTitleScreen);
@@ -150,17 +150,45 @@ TEST_F(MainWindowConstruction, RowsAreCreatedInOrderWithTheirObjectNames)
 TEST_F(MainWindowConstruction, TimingLinesComeInStepOrderEndingWithMainWindowInit)
 {
     Build();
-    const QStringList steps = {
-        "LoadAllHalveroSeriesIniInformation", "LoadAllLinkIniInformation", "AddonLoadAllInformation",
-        "Create m_pHDRStatistic", "setStyleSheetFromCSS", "createOptionsWindow", "createToolBars",
-        "createExposureDock", "createHDROperatorDock", "createExifDock", "createHistogramDock",
-        "createPostProcessingDock", "createPresetDock", "createStartScreen", "createInfoDock", "createInfoDockStart",
-        "createRAWDevelopmentWindow", "createAboutWindow", "createShortcutWindow", "createRawformatWindow",
-        "createGradientWindow", "createStyleSelectWindow", "createPanoramaWindow", "createAlgorithmBrowserWindow",
-        "createGeometyPainterWindow", "createStencilPainterWindow", "createSequencePlayerWindow", "createCompareDock",
-        "createTimelineDock", "createRAWModule", "createTextureSelector", "createStatisticWindow",
-        "createBenchmarkWindow", "createCropWindow", "createBatchWindow", "createPresetCombineWindow",
-        "createImagePreview", "createShortCuts", "MainWindow Init"};
+    const QStringList steps = {"LoadAllHalveroSeriesIniInformation",
+                               "LoadAllLinkIniInformation",
+                               "AddonLoadAllInformation",
+                               "Create m_pHDRStatistic",
+                               "setStyleSheetFromCSS",
+                               "createOptionsWindow",
+                               "createToolBars",
+                               "createExposureDock",
+                               "createHDROperatorDock",
+                               "createExifDock",
+                               "createHistogramDock",
+                               "createPostProcessingDock",
+                               "createPresetDock",
+                               "createStartScreen",
+                               "createInfoDock",
+                               "createInfoDockStart",
+                               "createRAWDevelopmentWindow",
+                               "createAboutWindow",
+                               "createShortcutWindow",
+                               "createRawformatWindow",
+                               "createGradientWindow",
+                               "createStyleSelectWindow",
+                               "createPanoramaWindow",
+                               "createAlgorithmBrowserWindow",
+                               "createGeometyPainterWindow",
+                               "createStencilPainterWindow",
+                               "createSequencePlayerWindow",
+                               "createCompareDock",
+                               "createTimelineDock",
+                               "createRAWModule",
+                               "createTextureSelector",
+                               "createStatisticWindow",
+                               "createBenchmarkWindow",
+                               "createCropWindow",
+                               "createBatchWindow",
+                               "createPresetCombineWindow",
+                               "createImagePreview",
+                               "createShortCuts",
+                               "MainWindow Init"};
     const QRegularExpression timing(QStringLiteral("^(\\d+) ms - (.+)$"));
     QStringList seen;
     for (const QString& line : m_constructionLines)
@@ -177,8 +205,9 @@ TEST_F(MainWindowConstruction, FileFiltersAreTheExactStrings)
     HDRMainWindow* w = Build();
     EXPECT_EQ(w->m_sSaveProjectFilter, QStringLiteral("Lumivex-Halvero Projektdatei(*.lumivexProject)"));
     EXPECT_EQ(w->m_sOpenProjectFilter, w->m_sSaveProjectFilter);
-    EXPECT_EQ(w->m_s32BitFileFilter, QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 "
-                                                    "*.tif);;Portable Floatmap 32-Bit (*.pfm)"));
+    EXPECT_EQ(w->m_s32BitFileFilter,
+              QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 "
+                             "*.tif);;Portable Floatmap 32-Bit (*.pfm)"));
     const QStringList open = w->m_sOpenFileFilter.split(QStringLiteral(";;"));
     ASSERT_EQ(open.size(), 30);
     EXPECT_EQ(open.first(), QStringLiteral("Alle Dateien (*.*)"));

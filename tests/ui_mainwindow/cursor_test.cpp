@@ -8,10 +8,10 @@
 
 TEST(Cursors, ArrowsBeforeInitThenPicturesWithTheirHotSpots)
 {
-    QCursor* const all[] = {&HDRCursor::Arrow,       &HDRCursor::Pipette,       &HDRCursor::ClosedHand,
-                            &HDRCursor::OpenHand,    &HDRCursor::Cross,         &HDRCursor::Paint,
-                            &HDRCursor::PaintStamp,  &HDRCursor::Smooth,        &HDRCursor::SmoothStamp,
-                            &HDRCursor::DeGhost,     &HDRCursor::Clear,         &HDRCursor::ClearStamp,
+    QCursor* const all[] = {&HDRCursor::Arrow,         &HDRCursor::Pipette, &HDRCursor::ClosedHand,
+                            &HDRCursor::OpenHand,      &HDRCursor::Cross,   &HDRCursor::Paint,
+                            &HDRCursor::PaintStamp,    &HDRCursor::Smooth,  &HDRCursor::SmoothStamp,
+                            &HDRCursor::DeGhost,       &HDRCursor::Clear,   &HDRCursor::ClearStamp,
                             &HDRCursor::DragDirection, &HDRCursor::Fill};
     // What the application object leaves them as.
     HDRCursor::SetAllToArrow();
@@ -30,8 +30,8 @@ TEST(Cursors, ArrowsBeforeInitThenPicturesWithTheirHotSpots)
         QPoint hotSpot;
     };
     const SHotSpot spots[] = {
-        {&HDRCursor::Arrow, {0, 0}},         {&HDRCursor::Pipette, {0, 31}},   {&HDRCursor::ClosedHand, {8, 8}},
-        {&HDRCursor::OpenHand, {8, 8}},      {&HDRCursor::Cross, {16, 16}},    {&HDRCursor::Paint, {0, 0}},
+        {&HDRCursor::Arrow, {0, 0}},         {&HDRCursor::Pipette, {0, 31}}, {&HDRCursor::ClosedHand, {8, 8}},
+        {&HDRCursor::OpenHand, {8, 8}},      {&HDRCursor::Cross, {16, 16}},  {&HDRCursor::Paint, {0, 0}},
         {&HDRCursor::DragDirection, {8, 8}}, {&HDRCursor::Fill, {10, 21}},
     };
     for (const SHotSpot& s : spots)

@@ -32,14 +32,10 @@ TEST(MessageBox, AnswersTable)
         bool bYes;
     };
     const SCase cases[] = {
-        {"Ja", EAnswer::Escape, false},
-        {"Ja", EAnswer::Close, false},
-        {"Ja", EAnswer::Return, false},
-        {"Ja", EAnswer::ReturnWithYesDefault, true},
-        {"Ja", EAnswer::ClickYes, true},
-        {"", EAnswer::Return, false},
-        {"", EAnswer::Close, false},
-        {"", EAnswer::Escape, false},
+        {"Ja", EAnswer::Escape, false},  {"Ja", EAnswer::Close, false},
+        {"Ja", EAnswer::Return, false},  {"Ja", EAnswer::ReturnWithYesDefault, true},
+        {"Ja", EAnswer::ClickYes, true}, {"", EAnswer::Return, false},
+        {"", EAnswer::Close, false},     {"", EAnswer::Escape, false},
     };
     for (const SCase& c : cases)
     {
@@ -78,8 +74,8 @@ TEST(MessageBox, AnswersTable)
 
 TEST(InputDialog, LabelIsFollowedByFiftyBlanks)
 {
-    HDRInputDialog dialog(nullptr, QStringLiteral("Name"), QStringLiteral("Voreinstellung:"), QStringLiteral("Alt"),
-                          QStringLiteral("OK"), QStringLiteral("Abbrechen"));
+    HDRInputDialog dialog(nullptr, QStringLiteral("Name"), QStringLiteral("Voreinstellung:"),
+                          QStringLiteral("Alt"), QStringLiteral("OK"), QStringLiteral("Abbrechen"));
     EXPECT_EQ(dialog.labelText(), QStringLiteral("Voreinstellung:") + QString(50, QLatin1Char(' ')));
     EXPECT_EQ(dialog.textValue(), QStringLiteral("Alt"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Name"));

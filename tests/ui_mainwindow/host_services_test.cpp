@@ -76,7 +76,8 @@ TEST_F(HostServicesOfTheWindow, ChangeFromAWorkerThreadLandsOnTheGuiThread)
 {
     HDRMainWindow* w = Build();
     QThread* changedOn = nullptr;
-    QObject::connect(w->saveProjectAct, &QAction::changed, w, [&changedOn] { changedOn = QThread::currentThread(); });
+    QObject::connect(w->saveProjectAct, &QAction::changed, w,
+                     [&changedOn] { changedOn = QThread::currentThread(); });
     std::unique_ptr<QThread> worker(QThread::create([] { HostServices()->NotifyChanged(); }));
     worker->start();
     ASSERT_TRUE(worker->wait(10000));

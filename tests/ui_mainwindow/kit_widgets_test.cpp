@@ -94,7 +94,8 @@ public:
     CodelessWindow() : HDRMainWindow(-1, QString(), QString()) {}
     QString ReplaceStyleSheetCodes(const QString& text, int) const override
     {
-        return QString(text).replace(QStringLiteral("STYLE_BORDERCOLOR"), QStringLiteral("none"))
+        return QString(text)
+            .replace(QStringLiteral("STYLE_BORDERCOLOR"), QStringLiteral("none"))
             .replace(QStringLiteral("STYLE_BACKGROUND"), QStringLiteral("zz"));
     }
 };
@@ -119,12 +120,14 @@ TEST_F(KitThemeColours, BorderAndBackgroundFollowTheThemeCodes)
     GUI::CBaseLabel label;
     label.resize(20, 10);
     const QColor border(QStringLiteral("#") + w->ReplaceStyleSheetCodes(QStringLiteral("STYLE_BORDERCOLOR")));
-    const QColor background(QStringLiteral("#") + w->ReplaceStyleSheetCodes(QStringLiteral("STYLE_BACKGROUND")));
+    const QColor background(QStringLiteral("#") +
+                            w->ReplaceStyleSheetCodes(QStringLiteral("STYLE_BACKGROUND")));
     EXPECT_EQ(label.BackgroundColor(), background);
     EXPECT_EQ(label.BackgroundColor().alpha(), 255);
     const QImage framed = Painted(label);
     // The four edges, corners included; the inside is left alone.
-    for (const QPoint& p : {QPoint(0, 0), QPoint(19, 0), QPoint(0, 9), QPoint(19, 9), QPoint(10, 0), QPoint(0, 5)})
+    for (const QPoint& p :
+         {QPoint(0, 0), QPoint(19, 0), QPoint(0, 9), QPoint(19, 9), QPoint(10, 0), QPoint(0, 5)})
         EXPECT_EQ(QColor(framed.pixel(p)), border) << p.x() << "," << p.y();
     EXPECT_EQ(QColor(framed.pixel(10, 5)), QColor(Qt::white));
 }
@@ -187,8 +190,8 @@ TEST(KitButtonGroup, AtMostOneCheckedAndIdsSignalled)
     GUI::CButtonGroup group;
     group.AddButton(&a, 3);
     group.AddButton(&b, 5);
-    group.AddButton(&c, 5);  // id taken
-    group.AddButton(&a, 7);  // button taken
+    group.AddButton(&c, 5); // id taken
+    group.AddButton(&a, 7); // button taken
     group.AddButton(nullptr, 8);
     group.AddButton(&c, -1);
     QSignalSpy pressed(&group, &GUI::CButtonGroup::SigButtonPressed);

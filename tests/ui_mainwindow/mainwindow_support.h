@@ -42,7 +42,8 @@ protected:
     {
         ::testing::internal::CaptureStdout();
         m_window = std::make_unique<HDRMainWindow>(-1, message, QStringLiteral("Linux (x64 Client)"));
-        m_constructionLines = QString::fromStdString(::testing::internal::GetCapturedStdout()).split(QLatin1Char('\n'));
+        m_constructionLines =
+            QString::fromStdString(::testing::internal::GetCapturedStdout()).split(QLatin1Char('\n'));
         return m_window.get();
     }
 

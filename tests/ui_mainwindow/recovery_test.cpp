@@ -17,7 +17,10 @@ protected:
     }
     QString ProjectFile() const { return UserFolder() + QStringLiteral("Recover.lumivexProject"); }
     QString DataFolder() const { return UserFolder() + QStringLiteral("Recover.lumivexdata"); }
-    bool FilesKept() const { return QFile::exists(ProjectFile()) && QFile::exists(DataFolder() + "/buffer0.dat"); }
+    bool FilesKept() const
+    {
+        return QFile::exists(ProjectFile()) && QFile::exists(DataFolder() + "/buffer0.dat");
+    }
     bool FilesGone() const { return !QFile::exists(ProjectFile()) && !QDir(DataFolder()).exists(); }
     static void WriteFile(const QString& path, const char* text)
     {
@@ -55,7 +58,8 @@ TEST_F(RecoveryProject, NoDeletesProjectAndDataFolder)
     HDRMainWindow* w = Build();
     ASSERT_EQ(m_boxTexts.size(), 1);
     EXPECT_EQ(m_boxTexts.first(),
-              QStringLiteral("Es wurde ein automatisch gespeichertes Projekt gefunden. Wollen Sie dieses einladen?"));
+              QStringLiteral(
+                  "Es wurde ein automatisch gespeichertes Projekt gefunden. Wollen Sie dieses einladen?"));
     EXPECT_TRUE(FilesGone());
     EXPECT_TRUE(m_openedPaths.isEmpty());
     // The empty start message is interpreted all the same.

@@ -10,7 +10,8 @@ class CCompareDockWidget : public QDockWidget
 {
     Q_OBJECT
 public:
-    CCompareDockWidget(QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags()) : QDockWidget(parent, flags)
+    CCompareDockWidget(QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags())
+        : QDockWidget(parent, flags)
     {
         Standin::RequireMainWindow();
         setObjectName(QStringLiteral("compare_window"));

@@ -8,8 +8,7 @@ class HDRAboutWindow : public HDRInfoDialog
 {
     Q_OBJECT
 public:
-    explicit HDRAboutWindow(QWidget* parent)
-        : HDRInfoDialog(parent)
+    explicit HDRAboutWindow(QWidget* parent) : HDRInfoDialog(parent)
     {
         Standin::RequireMainWindow();
         setObjectName(QStringLiteral("about_window"));

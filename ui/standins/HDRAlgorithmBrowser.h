@@ -8,8 +8,7 @@ class HDRAlgorithmBrowser : public HDRInfoDialog
 {
     Q_OBJECT
 public:
-    explicit HDRAlgorithmBrowser(QWidget* parent)
-        : HDRInfoDialog(parent)
+    explicit HDRAlgorithmBrowser(QWidget* parent) : HDRInfoDialog(parent)
     {
         Standin::RequireMainWindow();
         setObjectName(QStringLiteral("HDRalgorithmbrowser"));

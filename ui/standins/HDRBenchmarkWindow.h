@@ -8,8 +8,7 @@ class HDRBenchmarkWindow : public HDRInfoDialog
 {
     Q_OBJECT
 public:
-    explicit HDRBenchmarkWindow(QWidget* parent)
-        : HDRInfoDialog(parent)
+    explicit HDRBenchmarkWindow(QWidget* parent) : HDRInfoDialog(parent)
     {
         Standin::RequireMainWindow();
         setObjectName(QStringLiteral("benchmark_window"));

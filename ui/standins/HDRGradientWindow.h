@@ -8,8 +8,7 @@ class HDRGradientWindow : public HDRInfoDialog
 {
     Q_OBJECT
 public:
-    explicit HDRGradientWindow(QWidget* parent)
-        : HDRInfoDialog(parent)
+    explicit HDRGradientWindow(QWidget* parent) : HDRInfoDialog(parent)
     {
         Standin::RequireMainWindow();
         setObjectName(QStringLiteral("gradient_window"));

@@ -8,8 +8,7 @@ class HDRPanoramaView : public HDRInfoDialog
 {
     Q_OBJECT
 public:
-    explicit HDRPanoramaView(QWidget* parent)
-        : HDRInfoDialog(parent)
+    explicit HDRPanoramaView(QWidget* parent) : HDRInfoDialog(parent)
     {
         Standin::RequireMainWindow();
         setObjectName(QStringLiteral("panorama_window"));

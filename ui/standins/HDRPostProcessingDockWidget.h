@@ -11,7 +11,8 @@ class HDRPostProcessingDockWidget : public HDRDockWidget
 {
     Q_OBJECT
 public:
-    HDRPostProcessingDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags())
+    HDRPostProcessingDockWidget(const QString& title, QWidget* parent,
+                                Qt::WindowFlags flags = Qt::WindowFlags())
         : HDRDockWidget(title, parent, flags)
     {
         Standin::RequireMainWindow();
@@ -36,10 +37,7 @@ public:
     }
 
     // Empty until the dock is built; counts its calls.
-    void CollapsiblesFromSettings()
-    {
-        ++m_iCollapsiblesFromSettingsCalls;
-    }
+    void CollapsiblesFromSettings() { ++m_iCollapsiblesFromSettingsCalls; }
 
     QString m_sInitialUserPath;
     int m_iSetInitialUserPathCalls = 0;

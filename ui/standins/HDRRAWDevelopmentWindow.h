@@ -11,8 +11,7 @@ class HDRRAWDevelopmentWindow : public HDRInfoDialog
 {
     Q_OBJECT
 public:
-    explicit HDRRAWDevelopmentWindow(QWidget* parent)
-        : HDRInfoDialog(parent)
+    explicit HDRRAWDevelopmentWindow(QWidget* parent) : HDRInfoDialog(parent)
     {
         Standin::RequireMainWindow();
         setWindowTitle(tr("RAW-Entwicklung"));

@@ -8,8 +8,7 @@ class HDRRawformatWindow : public HDRInfoDialog
 {
     Q_OBJECT
 public:
-    explicit HDRRawformatWindow(QWidget* parent)
-        : HDRInfoDialog(parent)
+    explicit HDRRawformatWindow(QWidget* parent) : HDRInfoDialog(parent)
     {
         Standin::RequireMainWindow();
         setObjectName(QStringLiteral("Rawformat window"));

@@ -8,8 +8,7 @@ class HDRShortcutWindow : public HDRInfoDialog
 {
     Q_OBJECT
 public:
-    explicit HDRShortcutWindow(QWidget* parent)
-        : HDRInfoDialog(parent)
+    explicit HDRShortcutWindow(QWidget* parent) : HDRInfoDialog(parent)
     {
         Standin::RequireMainWindow();
         setObjectName(QStringLiteral("shortcut_window"));

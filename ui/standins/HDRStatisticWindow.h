@@ -8,8 +8,7 @@ class HDRStatisticWindow : public HDRInfoDialog
 {
     Q_OBJECT
 public:
-    explicit HDRStatisticWindow(QWidget* parent)
-        : HDRInfoDialog(parent)
+    explicit HDRStatisticWindow(QWidget* parent) : HDRInfoDialog(parent)
     {
         Standin::RequireMainWindow();
         setObjectName(QStringLiteral("statistic_window"));

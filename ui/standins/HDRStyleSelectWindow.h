@@ -8,8 +8,7 @@ class HDRStyleSelectWindow : public HDRInfoDialog
 {
     Q_OBJECT
 public:
-    explicit HDRStyleSelectWindow(QWidget* parent)
-        : HDRInfoDialog(parent)
+    explicit HDRStyleSelectWindow(QWidget* parent) : HDRInfoDialog(parent)
     {
         Standin::RequireMainWindow();
         setObjectName(QStringLiteral("styleseelect_window"));
