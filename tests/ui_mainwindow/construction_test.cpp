@@ -39,6 +39,7 @@
 #include "HDRThemeSettings.h"
 #include "HDRTimelineDockWidget.h"
 #include "HDRWelcomeWindow.h"
+#include "opencl/openclmanager.h"
 
 using MainWindowConstruction = FreshHome;
 
@@ -230,6 +231,7 @@ TEST_F(MainWindowConstruction, FirstStartWithoutUserFolderTakesTheDefaults)
     EXPECT_FALSE(w->styleSheet().isEmpty());
     EXPECT_FALSE(w->styleSheet().contains(QStringLiteral("STYLE_")));
     EXPECT_EQ(w->m_sOsText, QStringLiteral("Linux (x64 Client)"));
+    EXPECT_EQ(w->m_sOpenCLText, OpenCLManager::getInstance()->m_sOpenCLVersion);
     EXPECT_EQ(w->m_iSaveMode, 8);
     EXPECT_EQ(w->m_iChangeCount, 0);
     EXPECT_EQ(w->m_iUndoLevel, -1);

@@ -109,6 +109,13 @@ TEST_F(HostServicesOfTheWindow, SaveModeAndImportApplicationAreTheWindowsMembers
     ASSERT_TRUE(worker->wait(10000));
     EXPECT_EQ(mode, 5);
     EXPECT_EQ(application, QStringLiteral("Lightroom"));
+    // Without the statistics object the services keep the headless record of the counts.
+    HostServices()->HandleStatistic(QStringLiteral("m_iLargestImageLoaded"), 12.0);
+    const auto* services = dynamic_cast<CHeadlessHostServices*>(HostServices());
+    ASSERT_NE(services, nullptr);
+    ASSERT_EQ(services->Statistics().size(), 1);
+    EXPECT_EQ(services->Statistics().first().first, QStringLiteral("m_iLargestImageLoaded"));
+    EXPECT_EQ(services->Statistics().first().second, 12.0);
     // Without the window the headless defaults answer again.
     m_window.reset();
     EXPECT_EQ(HostServices()->GetSaveMode(), 8);

@@ -43,7 +43,9 @@ TEST(KitBaseLabel, SafeContentsRectInsetsByTheBorderOrIsNull)
         EXPECT_EQ(label.fSafeContentsRect(), c.expected) << c.fBorder;
         ilabel.iSetBorderSize(static_cast<int>(c.fBorder));
         if (c.fBorder == static_cast<int>(c.fBorder))
+        {
             EXPECT_EQ(QRectF(ilabel.iSafeContentsRect()), c.expected) << c.fBorder;
+        }
     }
     EXPECT_EQ(label.fPixmapRect(), QRectF(0, 0, 0, 0));
     QPixmap picture(7, 5);

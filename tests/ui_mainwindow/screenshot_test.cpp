@@ -67,6 +67,9 @@ TEST_F(WindowPicture, RunningProgramWritesItsWindow)
     env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("200"));
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), path);
     env.remove(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"));
+    // The picture does not depend on the calculation method: without OpenCL vendors the probe gives up
+    // at once and the start is quicker.
+    env.insert(QStringLiteral("OCL_ICD_VENDORS"), runtime.path());
     QProcess editor;
     editor.setProcessEnvironment(env);
     editor.start(QStringLiteral(HALVERO_EDITOR_EXE), QStringList());
