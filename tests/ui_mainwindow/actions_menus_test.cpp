@@ -299,6 +299,10 @@ TEST_F(MainWindowCommands, FiveMenusViewMenuLayoutAndAddonsNowhere)
     EXPECT_EQ(view[10], w->restoreDefaultWindowStateAct);
     EXPECT_EQ(w->styleMenu->title(), QStringLiteral("Styles..."));
     EXPECT_EQ(w->styleMenu->icon().name(), QStringLiteral("StyleMenu"));
+    EXPECT_FALSE(w->styleMenu->icon().isNull());
+    EXPECT_FALSE(w->fontSizeMenu->icon().isNull());
+    EXPECT_FALSE(w->corvanaLogoButton->icon().isNull());
+    EXPECT_FALSE(w->sendResultImageToMenu->actions().first()->icon().isNull());
     EXPECT_EQ(w->fontSizeMenu->title(), QStringLiteral("Fontsize..."));
     EXPECT_EQ(w->fontSizeMenu->icon().name(), QStringLiteral("FontMenu"));
     EXPECT_EQ(w->styleMenu->actions().first(), w->styleSheetFreeAct);

@@ -1,6 +1,8 @@
 // The main window's construction: the rows in order with their object names, the timing lines in step
 // order, the information dock's pointer, the file filters and a first start without a per-user folder.
+#include <QChildEvent>
 #include <QDockWidget>
+#include <QHash>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QToolBar>
@@ -146,6 +148,37 @@ TEST_F(MainWindowConstruction, RowsAreCreatedInOrderWithTheirObjectNames)
     EXPECT_EQ(w->contextMenuPolicy(), Qt::NoContextMenu);
     EXPECT_TRUE(w->acceptDrops());
     EXPECT_EQ(w->m_pHDRStatistic, nullptr);
+}
+
+namespace
+{
+// Records, for every child the main window receives, the information dock pointer at that moment.
+class CChildWatcher : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && watched == g_pHDRMainWindow)
+            m_infoDockAt[static_cast<QChildEvent*>(event)->child()] = g_pInfoDockWidget;
+        return false;
+    }
+    QHash<QObject*, HDRInfoDockWidget*> m_infoDockAt;
+};
+} // namespace
+
+TEST_F(MainWindowConstruction, InformationDockPointerIsSetOnceTheDockExists)
+{
+    CChildWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    HDRMainWindow* w = Build();
+    qApp->removeEventFilter(&watcher);
+    ASSERT_TRUE(watcher.m_infoDockAt.contains(w->m_pInfoDockWidgetStart));
+    // Null up to and while the information dock is made, valid for everything made after it.
+    EXPECT_EQ(watcher.m_infoDockAt.value(w->m_pWelcomeWindow, w->m_pInfoDockWidget), nullptr);
+    EXPECT_EQ(watcher.m_infoDockAt.value(w->m_pInfoDockWidget, w->m_pInfoDockWidget), nullptr);
+    EXPECT_EQ(watcher.m_infoDockAt.value(w->m_pInfoDockWidgetStart), w->m_pInfoDockWidget);
+    EXPECT_EQ(watcher.m_infoDockAt.value(w->m_pRAWDevelopmentWindow), w->m_pInfoDockWidget);
+    EXPECT_EQ(watcher.m_infoDockAt.value(w->m_pImagePreview), w->m_pInfoDockWidget);
 }
 
 TEST_F(MainWindowConstruction, TimingLinesComeInStepOrderEndingWithMainWindowInit)
