@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <QToolBar>
 
 #include "mainwindow_support.h"
@@ -275,6 +276,26 @@ TEST_F(MainWindowConstruction, FirstStartWithoutUserFolderTakesTheDefaults)
     m_window.reset();
     EXPECT_EQ(g_pHDRMainWindow, nullptr);
     EXPECT_EQ(g_pInfoDockWidget, nullptr);
+}
+
+TEST_F(MainWindowConstruction, GermanStartPageNamesItsPicturesBesideTheProgramFolder)
+{
+    QTranslator german;
+    ASSERT_TRUE(
+        german.load(QStringLiteral("hdrhalvero_de_DE"), QStringLiteral(HALVERO_FACTORY_TRANSLATIONS)));
+    QCoreApplication::installTranslator(&german);
+    HDRMainWindow* w = Build();
+    QCoreApplication::removeTranslator(&german);
+    const QString page = w->m_sStartText;
+    EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"../images/lumivexstartuppro.png\"")));
+    EXPECT_FALSE(page.contains(QStringLiteral("images\\")));
+    EXPECT_FALSE(page.contains(QStringLiteral("CODE_HOMEPAGEURL")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Belichtungsreihe laden...")));
+    EXPECT_EQ(w->m_sWelcomeText, page);
+    EXPECT_EQ(w->m_pInfoDockWidgetStart->m_sText, page);
+    EXPECT_EQ(w->m_pInfoDockWidget->m_sText, page);
+    // The send-to box was filled before its slot was connected: construction never chose.
+    EXPECT_FALSE(w->m_listHookCalls.contains(QStringLiteral("SelectedHalveroComboBoxChanged")));
 }
 
 TEST_F(MainWindowConstruction, StoredThemeIsLoadedAndSendToMenuStyled)
