@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "HDRMainWindow.h"
 #include "HDRProgressThread.h"
+
+#include <QThread>
 #include "runtime/kernelthreads.h"
 
 void CEditorHostServices::AddMessage(int category, const QString& text, int level, float progress)
@@ -37,4 +40,33 @@ void CEditorHostServices::OpenCategory(int category, bool closeSet)
 void CEditorHostServices::SetTitle(const QString& title)
 {
     HDRProgressThread::SetTitle(title);
+}
+
+void CEditorHostServices::NotifyChanged()
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    if (!window)
+    {
+        CHeadlessHostServices::NotifyChanged();
+        return;
+    }
+    if (QThread::currentThread() == window->thread())
+    {
+        window->NotifyDocumentChanged();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        window, [window] { window->NotifyDocumentChanged(); }, Qt::QueuedConnection);
+}
+
+int CEditorHostServices::GetSaveMode()
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    return window ? window->SaveMode() : CHeadlessHostServices::GetSaveMode();
+}
+
+QString CEditorHostServices::GetImportApplication()
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    return window ? window->ImportApplication() : CHeadlessHostServices::GetImportApplication();
 }

@@ -16,4 +16,10 @@ public:
     void AddProgress(int category, float progress) override;
     void OpenCategory(int category, bool closeSet) override;
     void SetTitle(const QString& title) override;
+
+    // The main window's members. A change from a worker thread is queued to the GUI thread; the two
+    // values are read under the window's lock, so a worker never waits for the GUI thread.
+    void NotifyChanged() override;
+    int GetSaveMode() override;
+    QString GetImportApplication() override;
 };

@@ -1,5 +1,7 @@
 #include "HDRApplication.h"
 
+#include "HDRCursor.h"
+
 #include <QFileOpenEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -74,6 +76,8 @@ bool IsUserInput(QEvent::Type type)
 
 HDRApplication::HDRApplication(int& argc, char** argv, const QString& key) : QApplication(argc, argv)
 {
+    // Cursors need the application object: they become arrows here and are given back before it goes.
+    HDRCursor::SetAllToArrow();
     installEventFilter(this);
     // No macOS version names on this system: the translated word and ": ".
     m_sOperatingSystem = tr("Betriebssystem") + QStringLiteral(": ");
@@ -90,6 +94,7 @@ HDRApplication::~HDRApplication()
     removeEventFilter(this);
     delete m_pChannel;
     m_pChannel = nullptr;
+    HDRCursor::SetAllToArrow();
 }
 
 bool HDRApplication::isRunning() const

@@ -3,49 +3,359 @@
 #include <cstdio>
 
 #include "CAppPaths.h"
+#include "CDialogAnswerer.h"
 #include "CEditorHostServices.h"
+#include "CExposureSeries.h"
+#include "GUIBaseWidgets.h"
+#include "HDRCursor.h"
+#include "HDRDockWidget.h"
+#include "HDRMessageBox.h"
 #include "HDRTheme.h"
 #include "HDRThemeSettings.h"
+#include "MP_calc.h"
+#include "opencl/openclmanager.h"
 
+#include "CCompareDockWidget.h"
+#include "CCropWindow.h"
+#include "CGeometryPainter.h"
+#include "CRawModule.h"
+#include "CSequencePlayer.h"
+#include "CStencilPainter.h"
+#include "CTextureSelector.h"
+#include "HDRAboutWindow.h"
+#include "HDRAlgorithmBrowser.h"
+#include "HDRBatchWindow.h"
+#include "HDRBenchmarkWindow.h"
+#include "HDRExifDockwidget.h"
+#include "HDRExposureDockWidget.h"
+#include "HDRGradientWindow.h"
+#include "HDRHistogramDockWidget.h"
+#include "HDRImagePreview.h"
+#include "HDROperatorDockWidget.h"
+#include "HDROptionsWindow.h"
+#include "HDRPanoramaView.h"
+#include "HDRPostProcessingDockWidget.h"
+#include "HDRPresetCombineWindow.h"
+#include "HDRPresetsDockWidget.h"
+#include "HDRRAWDevelopmentWindow.h"
+#include "HDRRawformatWindow.h"
+#include "HDRShortcutWindow.h"
+#include "HDRStatisticWindow.h"
+#include "HDRStyleSelectWindow.h"
+#include "HDRTimelineDockWidget.h"
+#include "HDRWelcomeWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QMenu>
+#include <QMutexLocker>
 #include <QTextStream>
+#include <QThread>
+#include <QToolBar>
 
 HDRMainWindow* g_pHDRMainWindow = nullptr;
 
 namespace
 {
 const QString kRawDevelopmentPrefix = QStringLiteral("-rawdevelopment ");
+const QString kProjectSuffix = QStringLiteral(".lumivexProject");
+const QString kProjectDataSuffix = QStringLiteral(".lumivexdata");
+
+HDRMainWindow::ProjectOpener& ProjectOpenerSlot()
+{
+    static HDRMainWindow::ProjectOpener opener;
+    return opener;
 }
 
+// One timed construction step: the elapsed whole milliseconds and the step's name on standard output.
+template <typename Step> void Timed(const char* name, Step step)
+{
+    const double start = MP_UI_GetActualTime();
+    step();
+    std::printf("%d ms - %s\n", static_cast<int>(MP_UI_CalcTimeDifference(start)), name);
+    std::fflush(stdout);
+}
+
+// A project file's data folder: the path up to its last "." followed by ".lumivexdata".
+QString ProjectDataFolder(const QString& projectFile)
+{
+    const int dot = projectFile.lastIndexOf(QLatin1Char('.'));
+    return (dot < 0 ? projectFile : projectFile.left(dot)) + kProjectDataSuffix;
+}
+} // namespace
+
 HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QString& operatingSystem)
+    : QMainWindow(nullptr, Qt::WindowFlags())
 {
     Q_UNUSED(openCLStatus);
+    m_sOsText = operatingSystem;
+    m_sOpenCLText = OpenCLManager::getInstance()->m_sOpenCLVersion;
+    m_bFitToScreenPending = true;
+    m_bExampleProject = false;
+
+    const double constructionStart = MP_UI_GetActualTime();
     g_pHDRMainWindow = this;
     m_pHostServices = std::make_unique<CEditorHostServices>();
     SetHostServices(m_pHostServices.get());
-    m_sHomePath = CAppPaths::HomeFolder();
-    m_sUserDataPath = CAppPaths::UserDataFolder() + QLatin1Char('/');
-    m_sOsText = operatingSystem;
-    const Theme::SThemeState theme = ThemeSettings::ThemeFromFolderSettings();
-    m_iStyleCode = theme.iStyleCode;
-    m_iStyleColor = theme.iStyleColor;
-    m_bStyleBorder = theme.bStyleBorder;
-    m_iStyleFontSize = theme.iStyleFontSize;
-    setStyleSheetFromCSS();
-    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral(":/icons"));
-    QIcon::setThemeName(QStringLiteral("silk"));
     setObjectName(QStringLiteral("HDRMainWindow"));
-    setWindowTitle(QStringLiteral("Lumivex Halvero"));
-    resize(1024, 700);
-    InterpretReceivedMessage(message);
+
+    m_sUserDataPath = CAppPaths::UserDataFolder() + QLatin1Char('/');
+    m_sHomePath = CAppPaths::HomeFolder();
+
+    Timed("LoadAllHalveroSeriesIniInformation", [this] { LoadAllHalveroSeriesIniInformation(); });
+    Timed("LoadAllLinkIniInformation", [this] { LoadAllLinkIniInformation(); });
+    Timed("AddonLoadAllInformation",
+          [this]
+          {
+              m_slAddonFiles.clear();
+              m_slAddonFolders.clear();
+              AddonCleanupFiles();
+              AddonLoadAllInformation();
+          });
+
+    HDRCursor::Init();
+    connect(this, &HDRMainWindow::CreatePixmapThreadSafeSignal, this,
+            &HDRMainWindow::CreatePixmapThreadSafeSlot);
+
+    // The usage statistics are not built yet: the pointer stays null and the host keeps its record.
+    Timed("Create m_pHDRStatistic", [] {});
+
+    Timed("setStyleSheetFromCSS",
+          [this]
+          {
+              m_iStyleCode = ThemeSettings::StyleCodeFromFolderSettings();
+              m_iStyleColor = ThemeSettings::StyleColorFromFolderSettings();
+              m_bStyleBorder = ThemeSettings::StyleBorderFromFolderSettings();
+              m_iStyleFontSize = ThemeSettings::StyleFontSizeFromFolderSettings();
+              setStyleSheetFromCSS();
+              QStringList searchPaths = QIcon::themeSearchPaths();
+              if (!searchPaths.contains(QStringLiteral(":/icons")))
+                  QIcon::setThemeSearchPaths(searchPaths << QStringLiteral(":/icons"));
+              QIcon::setThemeName(QStringLiteral("silk"));
+          });
+
+    Timed("createOptionsWindow", [this] { m_pOptionsWindow = new HDROptionsWindow(this); });
+
+    Timed("createToolBars",
+          [this]
+          {
+              createActions();
+              createMenus();
+              createToolBar();
+          });
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    Timed("createExposureDock",
+          [this]
+          {
+              m_pExposureSeriesDock =
+                  new HDRExposureDockWidget(tr("Belichtungsreihe"), this, Qt::WindowFlags());
+              m_pExposureSeriesDock->setObjectName(QStringLiteral("m_pExposureSeriesDock"));
+              m_pExposureSeriesDock->hide();
+              connect(m_pExposureSeriesDock, &QDockWidget::visibilityChanged, this,
+                      &HDRMainWindow::dockVisibilityChanged);
+          });
+    Timed("createHDROperatorDock",
+          [this]
+          {
+              m_pHDROperatorDock = new HDROperatorDockWidget(tr("HDR Algorithmen"), this, Qt::WindowFlags());
+              m_pHDROperatorDock->setObjectName(QStringLiteral("m_pHDROperatorDock"));
+              m_pHDROperatorDock->hide();
+              connect(m_pHDROperatorDock, &QDockWidget::visibilityChanged, this,
+                      &HDRMainWindow::dockVisibilityChanged);
+          });
+    Timed("createExifDock",
+          [this]
+          {
+              m_pExifDock = new HDRExifDockwidget(tr("Exif-Informationen"), this, Qt::WindowFlags());
+              m_pExifDock->setObjectName(QStringLiteral("m_pExifDock"));
+              m_pExifDock->hide();
+              connect(m_pExifDock, &HDRExifDockwidget::closeClicked, this, &HDRMainWindow::exifDockClosed);
+          });
+    Timed("createHistogramDock",
+          [this]
+          {
+              m_pHistogramDock = new HDRHistogramDockWidget(tr("HDR-Histogramm"), this, Qt::WindowFlags());
+              m_pHistogramDock->setObjectName(QStringLiteral("m_pHistogramDock"));
+              m_pHistogramDock->hide();
+              connect(m_pHistogramDock, &HDRHistogramDockWidget::updateHistogram, this,
+                      &HDRMainWindow::updateHistogram);
+              connect(m_pHistogramDock, &HDRHistogramDockWidget::showHistogram, this,
+                      &HDRMainWindow::showHistogram);
+              connect(m_pHistogramDock, &HDRHistogramDockWidget::closeClicked, this,
+                      &HDRMainWindow::histogramDockClosed);
+          });
+    Timed("createPostProcessingDock",
+          [this]
+          {
+              m_pPostProcessingDockWidget =
+                  new HDRPostProcessingDockWidget(tr("Expertenmodus"), this, Qt::WindowFlags());
+              m_pPostProcessingDockWidget->setObjectName(QStringLiteral("m_pPostProcessingDockWidget"));
+              m_pPostProcessingDockWidget->hide();
+              m_pPostProcessingDockWidget->SetInitialUserPath(m_sUserDataPath);
+              m_pPostProcessingDockWidget->CollapsiblesFromSettings();
+          });
+    Timed("createPresetDock",
+          [this]
+          {
+              m_pPresetsDockWidget =
+                  new HDRPresetsDockWidget(tr("Voreinstellungen"), this, Qt::WindowFlags());
+              m_pPresetsDockWidget->setObjectName(QStringLiteral("m_pPresetsDockWidget"));
+              m_pPresetsDockWidget->hide();
+              connect(m_pPresetsDockWidget, &QDockWidget::visibilityChanged, this,
+                      &HDRMainWindow::dockVisibilityChanged);
+              connect(m_pPresetsDockWidget, &HDRPresetsDockWidget::combineClicked, this,
+                      &HDRMainWindow::presetCombineClicked);
+          });
+    // The post-processing dock's connections come after the presets dock.
+    connect(m_pPostProcessingDockWidget, &QDockWidget::visibilityChanged, this,
+            &HDRMainWindow::dockVisibilityChanged);
+    connect(m_pPostProcessingDockWidget, &HDRPostProcessingDockWidget::updateCurrentPostProcessing, this,
+            &HDRMainWindow::updateCurrentPostProcessing);
+
+    Timed("createStartScreen", [this] { createStartScreen(); });
+
+    Timed("createInfoDock",
+          [this]
+          {
+              m_pInfoDockWidget = new HDRInfoDockWidget(tr("Informationen"), this, Qt::WindowFlags());
+              m_pInfoDockWidget->setObjectName(QStringLiteral("m_pInfoDockWidget"));
+              m_pInfoDockWidget->hide();
+              connect(m_pInfoDockWidget, &HDRInfoDockWidget::closeClicked, this,
+                      &HDRMainWindow::infoDockClosed);
+              g_pInfoDockWidget = m_pInfoDockWidget;
+          });
+    Timed("createInfoDockStart",
+          [this]
+          {
+              m_pInfoDockWidgetStart = new HDRInfoDockWidget(QString(), this, Qt::WindowFlags());
+              m_pInfoDockWidgetStart->setObjectName(QStringLiteral("m_pInfoDockWidgetStart"));
+              m_pInfoDockWidgetStart->show();
+              m_pInfoDockWidgetStart->SetIsTitleScreen(true);
+              m_pInfoDockWidgetStart->setTitleBarWidget(new QWidget(m_pInfoDockWidgetStart));
+              m_pInfoDockWidgetStart->EnableFixedSize(false);
+          });
+
+    Timed("createRAWDevelopmentWindow",
+          [this] { m_pRAWDevelopmentWindow = new HDRRAWDevelopmentWindow(this); });
+    Timed("createAboutWindow", [this] { m_pAboutWindow = new HDRAboutWindow(this); });
+    Timed("createShortcutWindow", [this] { m_pShortcutWindow = new HDRShortcutWindow(this); });
+    Timed("createRawformatWindow", [this] { m_pRawformatWindow = new HDRRawformatWindow(this); });
+    Timed("createGradientWindow", [this] { m_pGradientWindow = new HDRGradientWindow(this); });
+    Timed("createStyleSelectWindow", [this] { m_pStyleSelectWindow = new HDRStyleSelectWindow(this); });
+    Timed("createPanoramaWindow", [this] { m_pPanoramaView = new HDRPanoramaView(this); });
+    Timed("createAlgorithmBrowserWindow", [this] { m_pAlgorithmBrowser = new HDRAlgorithmBrowser(this); });
+    Timed("createGeometyPainterWindow", [this] { m_pGeometryPainter = new CGeometryPainter(this); });
+    Timed("createStencilPainterWindow", [this] { m_pStencilPainter = new CStencilPainter(this); });
+    Timed("createSequencePlayerWindow", [this] { m_pSequencePlayer = new CSequencePlayer(this); });
+    Timed("createCompareDock",
+          [this]
+          {
+              m_pCompareDock = new CCompareDockWidget(this, Qt::WindowFlags());
+              m_pCompareDock->setObjectName(QStringLiteral("compare_window"));
+              m_pCompareDock->hide();
+              connect(m_pCompareDock, &CCompareDockWidget::SigClosed, this,
+                      &HDRMainWindow::OnCompareWindowClosed);
+          });
+    Timed("createTimelineDock",
+          [this]
+          {
+              m_pTimelineDock = new HDRTimelineDockWidget(tr("Timeline Window"), this, Qt::WindowFlags());
+              m_pTimelineDock->setObjectName(QStringLiteral("timeline_window"));
+              m_pTimelineDock->hide();
+              connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, this,
+                      &HDRMainWindow::OnTimelineWindowClosed);
+          });
+    Timed("createRAWModule", [this] { m_pRawModule = new CRawModule(this); });
+    Timed("createTextureSelector", [this] { m_pTextureSelector = new CTextureSelector(this); });
+    Timed("createStatisticWindow", [this] { m_pStatisticWindow = new HDRStatisticWindow(this); });
+    Timed("createBenchmarkWindow", [this] { m_pBenchmarkWindow = new HDRBenchmarkWindow(this); });
+    Timed("createCropWindow",
+          [this]
+          {
+              m_pCropWindow = new CCropWindow(this, CCropWindow::eImage);
+              m_pCropWindowES = new CCropWindow(this, CCropWindow::eExposureSeries);
+          });
+    Timed("createBatchWindow",
+          [this] { m_pBatchWindow = new HDRBatchWindow(this, m_pHDROperatorDock, m_pPresetsDockWidget); });
+    Timed("createPresetCombineWindow",
+          [this] { m_pPresetCombineWindow = new HDRPresetCombineWindow(this, m_pPresetsDockWidget); });
+
+    Timed("createImagePreview",
+          [this]
+          {
+              m_pImagePreview = new HDRImagePreview(this, toolBarImage, nullptr);
+              setCentralWidget(m_pImagePreview);
+              m_pImagePreview->hide();
+              toolBarImage->hide();
+              connect(m_pImagePreview, &HDRImagePreview::showLimitsClicked, this,
+                      &HDRMainWindow::showLimitsClicked);
+              connect(m_pImagePreview, &HDRImagePreview::showHeatmapClicked, this,
+                      &HDRMainWindow::showHeatmapClicked);
+              connect(m_pImagePreview, &HDRImagePreview::geometryClicked, this,
+                      &HDRMainWindow::geometryClicked);
+              connect(m_pImagePreview, &HDRImagePreview::alignScrollClicked, this,
+                      &HDRMainWindow::alignScrollClicked);
+              connect(m_pImagePreview, &HDRImagePreview::alignRotateClicked, this,
+                      &HDRMainWindow::alignRotateClicked);
+              connect(m_pImagePreview, &HDRImagePreview::alignZoomClicked, this,
+                      &HDRMainWindow::alignZoomClicked);
+              connect(m_pImagePreview, &HDRImagePreview::alignDetailClicked, this,
+                      &HDRMainWindow::alignDetailClicked);
+              connect(m_pImagePreview, &HDRImagePreview::alignMikroClicked, this,
+                      &HDRMainWindow::alignMikroClicked);
+              connect(frameColorAct, &QAction::toggled, m_pImagePreview, &HDRImagePreview::updateFrameColor);
+          });
+
+    Timed("createShortCuts", [this] { createShortcuts(); });
+
+    createFileFilters();
+
+    updateWindowTitle();
+    setAcceptDrops(true);
+    restoreDefaultWindowState();
+    persistentWindowState(false);
+    hideAllSubWindows();
+    m_pInfoDockWidget->UpdateText(m_sStartText);
+    m_pInfoDockWidgetStart->UpdateText(m_sStartText);
+    LoadAllTextures();
+
+    std::printf("%d ms - MainWindow Init\n", static_cast<int>(MP_UI_CalcTimeDifference(constructionStart)));
+    std::fflush(stdout);
+    m_dInitDoneTime = MP_UI_GetActualTime();
+
+    OfferRecoveryProject(message);
+
+    // The versions download comes with the update check; its place is here, after the start message.
+
+    // Qt 6 keeps C strings as UTF-8 itself; the application-wide event filter comes with the window's
+    // event handling.
 }
 
 HDRMainWindow::~HDRMainWindow()
 {
+    if (g_pExposureSeries && g_pExposureSeries == m_pExposureSeries)
+        g_pExposureSeries = nullptr;
+    delete m_pExposureSeries;
+    m_pExposureSeries = nullptr;
     SetHostServices(nullptr);
+    // The send-to box and menu have no parent: nothing else releases them.
+    delete sendResultImageToMenu;
+    sendResultImageToMenu = nullptr;
+    delete selectedHalveroComboBox;
+    selectedHalveroComboBox = nullptr;
+    if (g_pInfoDockWidget == m_pInfoDockWidget)
+        g_pInfoDockWidget = nullptr;
     if (g_pHDRMainWindow == this)
         g_pHDRMainWindow = nullptr;
+}
+
+void HDRMainWindow::SetProjectOpener(ProjectOpener opener)
+{
+    ProjectOpenerSlot() = std::move(opener);
 }
 
 QStringList HDRMainWindow::SplitMessage(const QString& message, bool* rawDevelopment)
@@ -66,8 +376,15 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
     bool raw = false;
     const QStringList paths = SplitMessage(message, &raw);
     for (const QString& path : paths)
+    {
         std::printf("InterpretReceivedMessage%s: %s\n", raw ? " (rawdevelopment)" : "",
                     path.toUtf8().constData());
+        if (path.endsWith(kProjectSuffix, Qt::CaseInsensitive))
+        {
+            const ProjectOpener& opener = ProjectOpenerSlot();
+            m_bLastProjectOpened = opener && opener(path);
+        }
+    }
     std::fflush(stdout);
 }
 
@@ -85,6 +402,184 @@ void HDRMainWindow::receiveMessage(const QString& message)
     InterpretReceivedMessage(message);
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Construction steps
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::createStartScreen()
+{
+    m_sStartText = tr("Lumivex Halvero Start");
+    // The start page names its pictures as the installation lays them out beside the program folder.
+    m_sStartText.replace(QStringLiteral("startup.png"),
+                         QStringLiteral("lumivex") + QStringLiteral("startuppro.png"));
+    m_sStartText.replace(QStringLiteral("<img src=\"images\\"), QStringLiteral("<img src=\"../images/"));
+    m_sStartText.replace(QStringLiteral("CODE_HOMEPAGEURL"), m_sHomepageUrl);
+    // The welcome page's download comes with the update check.
+    m_sWelcomeText = m_sStartText;
+    m_pWelcomeWindow = new HDRWelcomeWindow(m_sWelcomeText, m_sUserDataPath, true, this);
+    setDefaultWelcomeTextWithBackground();
+}
+
+void HDRMainWindow::createFileFilters()
+{
+    static const char* const kOpenEntries[] = {
+        "JPEG (*.jpeg *.jpg *.jp2 *.jif)",
+        "TIFF (*.tif *.tiff *.tif32)",
+        "Jpeg-XR (*.jxr *.hdp *.wdp)",
+        "BMP (*.bmp)",
+        "PNG (*.png)",
+        "PSD (*.psd)",
+        "PCX (*.pcx)",
+        "TARGA (*.tga)",
+        "Open EXR (*.exr)",
+        "Radiance RGBE (*.hdr)",
+        "Portable Floatmap (*.pfm)",
+        "Digital Negative (*.dng)",
+        "Canon RAW (*.cr2 *.crw)",
+        "Fuji RAW (*.raf)",
+        "Hasselblad RAW (*.fff *.3fr)",
+        "Leica RAW (*.rwl)",
+        "Kodak RAW (*.kdc *.dcr)",
+        "Mamiya Leaf RAW (*.iiq)",
+        "Minolta RAW (*.mrw)",
+        "Nikon RAW (*.nef *.nrw *.nrf)",
+        "Olympus RAW (*.orf)",
+        "Panasonic RAW (*.rw2 *.raw *.rwl)",
+        "Pentax RAW (*.pef)",
+        "Sigma RAW (*.x3f)",
+        "Samsung RAW (*.srw)",
+        "Sony RAW (*.sr2 *.srf *.arw)",
+        "Photo CD (*.pcd)",
+        "Portable Pixmap (*.ppm)",
+        "others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)",
+    };
+    m_sOpenFileFilter = tr("Alle Dateien") + QStringLiteral(" (*.*)");
+    for (const char* entry : kOpenEntries)
+        m_sOpenFileFilter += QStringLiteral(";;") + QLatin1String(entry);
+    m_s32BitFileFilter = QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 "
+                                        "*.tif);;Portable Floatmap 32-Bit (*.pfm)");
+    m_sSaveProjectFilter =
+        tr("Lumivex-Halvero Projektdatei") + QStringLiteral("(*") + kProjectSuffix + QStringLiteral(")");
+    m_sOpenProjectFilter = m_sSaveProjectFilter;
+}
+
+void HDRMainWindow::OfferRecoveryProject(QString startMessage)
+{
+    const QString recoveryFile = m_sUserDataPath + QStringLiteral("Recover") + kProjectSuffix;
+    const QString recoveryData = ProjectDataFolder(recoveryFile);
+    bool asked = false;
+    bool yes = false;
+    if (startMessage.isEmpty() && QFile::exists(recoveryFile))
+    {
+        HDRMessageBox box(
+            this, QMessageBox::Question, tr("Automatisch gespeichertes Projekt"),
+            tr("Es wurde ein automatisch gespeichertes Projekt gefunden. Wollen Sie dieses einladen?"),
+            tr("Ja"), tr("Nein"));
+        box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+        box.SetYesIsStandardButton();
+        CDialogAnswerer::ExecMessageBox(&box);
+        asked = true;
+        yes = box.YesClicked();
+        if (yes)
+            startMessage = recoveryFile;
+    }
+    m_bLastProjectOpened = false;
+    InterpretReceivedMessage(startMessage);
+    const bool opened = yes && m_bLastProjectOpened;
+    if (asked && QFile::exists(recoveryFile))
+    {
+        // A recovery project that did not open is the only copy of the crashed work: it stays, and
+        // the next start asks again.
+        if (!yes || opened)
+        {
+            QFile::remove(recoveryFile);
+            QDir(recoveryData).removeRecursively();
+        }
+        else
+        {
+            std::printf("Recovery project kept: %s\n", recoveryFile.toUtf8().constData());
+            std::fflush(stdout);
+        }
+    }
+    if (opened)
+    {
+        m_strProjectPath.clear();
+        updateWindowTitle();
+        saveProjectAct->setEnabled(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Document state
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::NotifyDocumentChanged()
+{
+    {
+        QMutexLocker lock(&m_hostValuesMutex);
+        ++m_iChangeCount;
+    }
+    if (saveProjectAct)
+        saveProjectAct->setEnabled(true);
+    if (m_iChangeCount > 2 && m_pTimelineDock)
+        m_pTimelineDock->SetAllUnselected();
+    updateWindowTitle();
+}
+
+void HDRMainWindow::updateWindowTitle()
+{
+    ++m_iTitleUpdates;
+    setWindowTitle(QStringLiteral("Lumivex Halvero"));
+}
+
+int HDRMainWindow::SaveMode() const
+{
+    QMutexLocker lock(&m_hostValuesMutex);
+    return m_iSaveMode;
+}
+
+QString HDRMainWindow::ImportApplication() const
+{
+    QMutexLocker lock(&m_hostValuesMutex);
+    return m_strImportApplication;
+}
+
+void HDRMainWindow::SetShowInfoActChecked(bool checked)
+{
+    if (!showInfoAct)
+        return;
+    {
+        const QSignalBlocker block(showInfoAct);
+        showInfoAct->setChecked(checked);
+    }
+    if (m_pInfoDockWidget)
+        m_pInfoDockWidget->setVisible(showInfoAct->isChecked());
+}
+
+void HDRMainWindow::showInfoClicked()
+{
+    NoteHook("showInfoClicked");
+    if (m_pInfoDockWidget)
+        m_pInfoDockWidget->setVisible(showInfoAct->isChecked());
+}
+
+void HDRMainWindow::showInfoClickedExternal(bool checked)
+{
+    if (showInfoAct)
+        showInfoAct->setChecked(checked);
+}
+
+void HDRMainWindow::infoDockClosed()
+{
+    NoteHook("infoDockClosed");
+    if (showInfoAct)
+        showInfoAct->setChecked(false);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Theme
+// ---------------------------------------------------------------------------------------------------
+
 QString HDRMainWindow::ReplaceStyleSheetCodes(const QString& text, int groupMask) const
 {
     Theme::SThemeState state;
@@ -95,8 +590,8 @@ QString HDRMainWindow::ReplaceStyleSheetCodes(const QString& text, int groupMask
     return Theme::ReplaceStyleSheetCodes(state, text, groupMask);
 }
 
-QString HDRMainWindow::ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue, bool round,
-                                                      int groupMask)
+QString HDRMainWindow::ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue,
+                                                      bool round, int groupMask)
 {
     return Theme::ReplaceStyleSheetCodefromColor(text, red, green, blue, round, groupMask);
 }
@@ -115,4 +610,138 @@ void HDRMainWindow::setStyleSheetFromCSS()
     const QString sheet = ReplaceStyleSheetCodes(stream.readAll(), 0x7FFFFFFF);
     file.close();
     setStyleSheet(QString::fromLatin1(sheet.toLatin1()));
+}
+
+void HDRMainWindow::SetStylesheetSendResultImageToMenu()
+{
+    if (sendResultImageToMenu)
+        sendResultImageToMenu->setStyleSheet(
+            ReplaceStyleSheetCodes(Theme::SendToMenuSheet(), Theme::kAllGroups));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Steps and slots of later stages: each keeps its place and notes its call.
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::NoteHook(const char* name)
+{
+    m_listHookCalls.append(QLatin1String(name));
+}
+
+void HDRMainWindow::LoadAllHalveroSeriesIniInformation() {}
+void HDRMainWindow::LoadAllLinkIniInformation() {}
+void HDRMainWindow::AddonCleanupFiles() {}
+void HDRMainWindow::AddonLoadAllInformation() {}
+void HDRMainWindow::LoadSelectedHalveroVersionFromIni() {}
+void HDRMainWindow::setStyleCodeMenuActTextIcon() {}
+void HDRMainWindow::setStyleFontSizeMenuActTextIcon() {}
+void HDRMainWindow::setDefaultWelcomeTextWithBackground() {}
+void HDRMainWindow::createShortcuts() {}
+void HDRMainWindow::persistentWindowState(bool) {}
+void HDRMainWindow::LoadAllTextures() {}
+
+void HDRMainWindow::restoreDefaultWindowState()
+{
+    // Until the layout rules are built: a plain size, both toolbars at the top, the start page at the
+    // right.
+    resize(1024, 700);
+    addToolBar(Qt::TopToolBarArea, toolBar);
+    addToolBar(Qt::TopToolBarArea, toolBarImage);
+    toolBar->show();
+    addDockWidget(Qt::RightDockWidgetArea, m_pInfoDockWidgetStart);
+}
+
+void HDRMainWindow::hideAllSubWindows()
+{
+    // The panels of a document are hidden at the start; the start page stays.
+    for (QDockWidget* dock :
+         {static_cast<QDockWidget*>(m_pExposureSeriesDock), static_cast<QDockWidget*>(m_pHDROperatorDock),
+          static_cast<QDockWidget*>(m_pExifDock), static_cast<QDockWidget*>(m_pHistogramDock),
+          static_cast<QDockWidget*>(m_pPostProcessingDockWidget),
+          static_cast<QDockWidget*>(m_pPresetsDockWidget), static_cast<QDockWidget*>(m_pCompareDock),
+          static_cast<QDockWidget*>(m_pTimelineDock), static_cast<QDockWidget*>(m_pInfoDockWidget)})
+        dock->hide();
+    m_pImagePreview->hide();
+    toolBarImage->hide();
+}
+
+void HDRMainWindow::CreatePixmapThreadSafeSlot()
+{
+    NoteHook("CreatePixmapThreadSafeSlot");
+}
+void HDRMainWindow::dockVisibilityChanged(bool)
+{
+    NoteHook("dockVisibilityChanged");
+}
+void HDRMainWindow::exifDockClosed()
+{
+    NoteHook("exifDockClosed");
+}
+void HDRMainWindow::histogramDockClosed()
+{
+    NoteHook("histogramDockClosed");
+}
+void HDRMainWindow::OnCompareWindowClosed()
+{
+    NoteHook("OnCompareWindowClosed");
+}
+void HDRMainWindow::OnTimelineWindowClosed()
+{
+    NoteHook("OnTimelineWindowClosed");
+}
+void HDRMainWindow::updateHistogram()
+{
+    NoteHook("updateHistogram");
+}
+void HDRMainWindow::showHistogram()
+{
+    NoteHook("showHistogram");
+}
+void HDRMainWindow::presetCombineClicked()
+{
+    NoteHook("presetCombineClicked");
+}
+void HDRMainWindow::updateCurrentPostProcessing()
+{
+    NoteHook("updateCurrentPostProcessing");
+}
+void HDRMainWindow::getDownloadedWelcomeText()
+{
+    NoteHook("getDownloadedWelcomeText");
+}
+void HDRMainWindow::getDownloadedVersionText()
+{
+    NoteHook("getDownloadedVersionText");
+}
+void HDRMainWindow::showLimitsClicked()
+{
+    NoteHook("showLimitsClicked");
+}
+void HDRMainWindow::showHeatmapClicked()
+{
+    NoteHook("showHeatmapClicked");
+}
+void HDRMainWindow::geometryClicked()
+{
+    NoteHook("geometryClicked");
+}
+void HDRMainWindow::alignScrollClicked()
+{
+    NoteHook("alignScrollClicked");
+}
+void HDRMainWindow::alignRotateClicked()
+{
+    NoteHook("alignRotateClicked");
+}
+void HDRMainWindow::alignZoomClicked()
+{
+    NoteHook("alignZoomClicked");
+}
+void HDRMainWindow::alignDetailClicked()
+{
+    NoteHook("alignDetailClicked");
+}
+void HDRMainWindow::alignMikroClicked()
+{
+    NoteHook("alignMikroClicked");
 }

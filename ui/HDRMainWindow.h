@@ -1,30 +1,92 @@
-// The editor's main window. For now the frame the start-up needs: the process-wide pointer, the
-// per-user folders, the start message and the messages of later starts, and the recovery save.
+// The editor's one main window. The constructor builds the whole interface in its fixed order: the
+// per-user paths, cursors, the theme, the options window, actions, menus and toolbars, the docks, the
+// tool windows, the central preview, the file filters and the layout, then offers a recovery project
+// and interprets the start message. Windows of later stages keep their places as stand-ins.
 #pragma once
 
 #include <QMainWindow>
+#include <QMutex>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QWaitCondition>
 
+#include <functional>
 #include <memory>
 
 class CEditorHostServices;
+class CExposure;
+class CExposureSeries;
+class CPostProcessing;
+class CShortcutHelper;
+class FileDownloader;
 class HDRMainWindow;
+class HDRPixmapCreator;
+class HDRStatistic;
+class QAction;
+class QMenu;
+class QPushButton;
+class QShortcut;
+class QToolBar;
+
+class HDROptionsWindow;
+class HDRExposureDockWidget;
+class HDROperatorDockWidget;
+class HDRExifDockwidget;
+class HDRHistogramDockWidget;
+class HDRPresetsDockWidget;
+class HDRPostProcessingDockWidget;
+class HDRInfoDockWidget;
+class HDRRAWDevelopmentWindow;
+class HDRBatchWindow;
+class HDRPresetCombineWindow;
+class HDRWelcomeWindow;
+class HDRAboutWindow;
+class HDRShortcutWindow;
+class HDRRawformatWindow;
+class HDRGradientWindow;
+class HDRStyleSelectWindow;
+class HDRPanoramaView;
+class HDRAlgorithmBrowser;
+class HDRStatisticWindow;
+class HDRBenchmarkWindow;
+class CCropWindow;
+class CCompareDockWidget;
+class CGeometryPainter;
+class CStencilPainter;
+class CSequencePlayer;
+class CTextureSelector;
+class HDRTimelineDockWidget;
+class CRawModule;
+class HDRImagePreview;
+
+namespace GUI
+{
+class CComboBox;
+}
 
 // The one main window; set first in its constructor, reset when it goes.
 extern HDRMainWindow* g_pHDRMainWindow;
+
+// One installed add-on package.
+struct sAddon
+{
+    QString sName;
+    QString sPath;
+};
 
 class HDRMainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    // openCLStatus: 0 OpenCL ready on a GPU, -1 not usable. message: the start message (paths
-    // separated by NUL, optionally after "-rawdevelopment "). operatingSystem: the system line.
+    // The first argument is not read. message: the start message (paths separated by NUL, optionally
+    // after "-rawdevelopment "). operatingSystem: the system line.
     HDRMainWindow(int openCLStatus, const QString& message, const QString& operatingSystem);
     ~HDRMainWindow() override;
 
-    // Opens what a start message names. For now it writes one line per path on standard output.
+    // Opens what a start message names. Until documents open here it writes one line per path on
+    // standard output; a project file goes to the project opener when one is installed.
     virtual void InterpretReceivedMessage(const QString& message);
     // Saves the current project to the path; false when there is nothing to save.
     virtual bool SaveProjectFromFilePath(const QString& path);
@@ -32,14 +94,173 @@ public:
     // The paths of a start message in order, without the "-rawdevelopment " prefix.
     static QStringList SplitMessage(const QString& message, bool* rawDevelopment = nullptr);
 
+    // Opens a project file; true when it opened. Tests install one until the documents are built.
+    using ProjectOpener = std::function<bool(const QString& path)>;
+    static void SetProjectOpener(ProjectOpener opener);
+
     // Theme codes resolved for this window's theme; the mask is not consulted. Each call also sets
     // the engine's display colours.
-    QString ReplaceStyleSheetCodes(const QString& text, int groupMask = 0x7FFFFFFF) const;
-    static QString ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue, bool round,
-                                                  int groupMask);
+    virtual QString ReplaceStyleSheetCodes(const QString& text, int groupMask = 0x7FFFFFFF) const;
+    static QString ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue,
+                                                  bool round, int groupMask);
     static QString RGBToHexString(int red, int green, int blue, float factor);
     // Applies ":/styles/style_flat.css" resolved; a missing resource keeps the current sheet.
     void setStyleSheetFromCSS();
+    // Styles the send-to pop-up menu when it exists.
+    void SetStylesheetSendResultImageToMenu();
+
+    // Refills the main toolbar for the state with or without a document.
+    void setupToolBar(bool hasDocument);
+    // The show-information action's state, set silently, then applied to the information dock.
+    void SetShowInfoActChecked(bool checked);
+    // The document changed: one more change, saving enabled, title, timeline unselected above 2.
+    void NotifyDocumentChanged();
+    // Composes the window title (kept plain until the title rules are built); counts its calls.
+    void updateWindowTitle();
+
+    // Values the series model reads from any thread.
+    int SaveMode() const;
+    QString ImportApplication() const;
+
+    // --- Command objects, in declaration order -------------------------------------------------
+    QPushButton* corvanaLogoButton = nullptr;
+    QAction* newProjectAct = nullptr;
+    QAction* openProjectAct = nullptr;
+    QAction* example1Act = nullptr;
+    QAction* example2Act = nullptr;
+    QAction* example3Act = nullptr;
+    QAction* saveProjectAct = nullptr;
+    QAction* saveProjectAsAct = nullptr;
+    QAction* loadImageAct = nullptr;
+    QAction* loadExposureLatitudeAct = nullptr;
+    QAction* exposureSeriesBrowseAct = nullptr;
+    QAction* saveResultImageAct = nullptr;
+    QAction* printResultImageAct = nullptr;
+    QAction* sendResultImageToHalveroAct = nullptr;
+    GUI::CComboBox* selectedHalveroComboBox = nullptr;
+    QAction* sendResultImageToAct = nullptr;
+    QMenu* sendResultImageToMenu = nullptr;
+    QAction* setUndoAct = nullptr;
+    QAction* getUndoAct = nullptr;
+    QAction* timelineAct = nullptr;
+    QAction* sequencePlayerAct = nullptr;
+    QAction* panoramaViewAct = nullptr;
+    QAction* compareWindowAct = nullptr;
+    QAction* exitAct = nullptr;
+    QAction* rawModuleAct = nullptr;
+    QAction* editExposureLatitudeAct = nullptr;
+    QAction* rawDevelopmentAct = nullptr;
+    QAction* restoreDefaultWindowStateAct = nullptr;
+    QAction* propertiesAct = nullptr;
+    QAction* homepageAct = nullptr;
+    QAction* updatePageAct = nullptr;
+    QAction* statisticAct = nullptr;
+    QAction* benchmarkAct = nullptr;
+    QAction* aboutAct = nullptr;
+    QAction* shortcutAct = nullptr;
+    QAction* rawformatAct = nullptr;
+    QAction* showInfoAct = nullptr;
+    QAction* showExifAct = nullptr;
+    QAction* showHistogramAct = nullptr;
+    QAction* showHistogramMenuAct = nullptr;
+    QAction* showFullscreenAct = nullptr;
+    QAction* importAddonAct = nullptr;
+    QAction* removeAddonAct = nullptr;
+    QAction* infoAddonAct = nullptr;
+    QAction* styleSheet1Act = nullptr;
+    QAction* styleSheet2Act = nullptr;
+    QAction* styleSheet3Act = nullptr;
+    QAction* styleSheet4Act = nullptr;
+    QAction* styleSheet5Act = nullptr;
+    QAction* styleSheet6Act = nullptr;
+    QAction* styleSheet7Act = nullptr;
+    QAction* styleSheetFreeAct = nullptr;
+    QAction* fontSize1Act = nullptr;
+    QAction* fontSize2Act = nullptr;
+    QAction* fontSize3Act = nullptr;
+    QAction* frameColorAct = nullptr;
+
+    QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    QMenu* extrasMenu = nullptr;
+    QMenu* infoMenu = nullptr;
+    QMenu* styleMenu = nullptr;
+    QMenu* addonMenu = nullptr;
+    QMenu* fontSizeMenu = nullptr;
+    QToolBar* toolBar = nullptr;
+    QToolBar* toolBarImage = nullptr;
+    QShortcut* zoomInShortcut = nullptr;
+    QShortcut* zoomOutShortcut = nullptr;
+    QShortcut* zoomActualSizeShortcut = nullptr;
+    CShortcutHelper* m_pShortcutHelper = nullptr;
+
+    QString m_sOpenFileFilter;
+    QString m_s32BitFileFilter;
+    QString m_sOpenProjectFilter;
+    QString m_sSaveProjectFilter;
+    FileDownloader* m_pVersionDownloader = nullptr;
+    QString m_sUpdateMessage;
+    QString m_sNewsText;
+    FileDownloader* m_pWelcomeDownloader = nullptr;
+    QString m_sWelcomeText;
+    QString m_sStartText;
+    QString m_sCaptionSuffix;
+    QString m_sHomepageUrl;
+    QString m_sUpdatePageUrl;
+
+    CExposureSeries* m_pExposureSeries = nullptr;
+    CPostProcessing* m_pCurrentPostProcessing = nullptr;
+
+    HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;
+    HDROperatorDockWidget* m_pHDROperatorDock = nullptr;
+    HDRExifDockwidget* m_pExifDock = nullptr;
+    HDRHistogramDockWidget* m_pHistogramDock = nullptr;
+    HDRPresetsDockWidget* m_pPresetsDockWidget = nullptr;
+    HDRPostProcessingDockWidget* m_pPostProcessingDockWidget = nullptr;
+    HDRInfoDockWidget* m_pInfoDockWidget = nullptr;
+    HDRInfoDockWidget* m_pInfoDockWidgetStart = nullptr;
+
+    HDRRAWDevelopmentWindow* m_pRAWDevelopmentWindow = nullptr;
+    HDROptionsWindow* m_pOptionsWindow = nullptr;
+    HDRBatchWindow* m_pBatchWindow = nullptr;
+    HDRPresetCombineWindow* m_pPresetCombineWindow = nullptr;
+    HDRWelcomeWindow* m_pWelcomeWindow = nullptr;
+    HDRAboutWindow* m_pAboutWindow = nullptr;
+    HDRShortcutWindow* m_pShortcutWindow = nullptr;
+    HDRRawformatWindow* m_pRawformatWindow = nullptr;
+    HDRGradientWindow* m_pGradientWindow = nullptr;
+    HDRStyleSelectWindow* m_pStyleSelectWindow = nullptr;
+    HDRPanoramaView* m_pPanoramaView = nullptr;
+    HDRAlgorithmBrowser* m_pAlgorithmBrowser = nullptr;
+    HDRStatisticWindow* m_pStatisticWindow = nullptr;
+    HDRBenchmarkWindow* m_pBenchmarkWindow = nullptr;
+    CCropWindow* m_pCropWindow = nullptr;
+    CCropWindow* m_pCropWindowES = nullptr;
+    CCompareDockWidget* m_pCompareDock = nullptr;
+    CGeometryPainter* m_pGeometryPainter = nullptr;
+    CStencilPainter* m_pStencilPainter = nullptr;
+    CSequencePlayer* m_pSequencePlayer = nullptr;
+    CTextureSelector* m_pTextureSelector = nullptr;
+    HDRTimelineDockWidget* m_pTimelineDock = nullptr;
+    CRawModule* m_pRawModule = nullptr;
+
+    // Usage counters; stays null until the statistics are built (the host keeps its own record).
+    HDRStatistic* m_pHDRStatistic = nullptr;
+    QStringList m_slHalveroApplications;
+    QStringList m_slHalveroApplicationIds;
+    CExposure* m_pDisplayedExposure = nullptr;
+    bool m_bDisplayedColour = false;
+    HDRImagePreview* m_pImagePreview = nullptr;
+    QString m_strProjectPath;
+
+    // Plug-in hand-over.
+    QString m_strSourceApplication;
+    QString m_strPluginType;
+    QString m_strSourcePath;
+    QString m_strImportApplication;
+    QString m_strExportPath;
+    QString m_strExportImage;
 
     // The theme: style code, base colour 0xRRGGBB, round design, font-size index.
     int m_iStyleCode = 99;
@@ -47,17 +268,143 @@ public:
     bool m_bStyleBorder = true;
     int m_iStyleFontSize = 1;
 
-    // Per-user data folder with a trailing "/", and the home folder.
+    // State kept while the interface is hidden.
+    QRect m_rectNormalGeometry;
+    bool m_bSavedExposureDockVisible = false;
+    bool m_bSavedOperatorDockVisible = false;
+    bool m_bSavedPostProcessingDockVisible = false;
+    bool m_bSavedPresetsDockVisible = false;
+    bool m_bSavedInfoDockVisible = false;
+
+    int m_iUndoLevel = -1;
+    int m_iMaxUndoLevel = -1;
+    int m_iChangeCount = 0;
+    bool m_bIsActualProjectUndo = false;
+    int m_iSaveMode = 8;
+    double m_dInitDoneTime = 0.0;
     QString m_sUserDataPath;
     QString m_sHomePath;
+    bool m_bFitToScreenPending = true;
+    bool m_bExampleProject = false;
+    static constexpr int kMaxAddons = 128;
+    sAddon m_Addons[kMaxAddons];
+    QStringList m_slAddonFiles;
+    QStringList m_slAddonFolders;
     QString m_sOsText;
+    QString m_sOpenCLText;
+    HDRPixmapCreator* m_pPixmapCreator = nullptr;
+    QMutex m_PixmapMutex;
+    QWaitCondition m_PixmapCondition;
+    bool m_bPixmapCreated = false;
+
     // Every message interpreted and every project path asked for, in order.
     QStringList m_listInterpretedMessages;
     QStringList m_listSaveRequests;
+    // The slots of later stages that ran, by name, in order; and the title compositions.
+    QStringList m_listHookCalls;
+    int m_iTitleUpdates = 0;
+    // Whether the last project file named by a message opened.
+    bool m_bLastProjectOpened = false;
+
+signals:
+    void CreatePixmapThreadSafeSignal();
 
 public slots:
     void receiveMessage(const QString& message);
 
+    // Slots of the actions and docks. Those of later stages only note their call until they are built.
+    void corvanaLogo();
+    void newProject();
+    void openProject();
+    void exampleProject();
+    void saveProject();
+    void saveProjectAs();
+    void loadImage();
+    void loadExposureLatitude();
+    void exposureSeriesBrowse();
+    void saveResultImage();
+    void printResultImage();
+    void sendResultImageToHalvero();
+    void SelectedHalveroComboBoxChanged(int index);
+    void sendResultImageTo();
+    void sendResultImageToNo1();
+    void sendResultImageToNo2();
+    void sendResultImageToNo3();
+    void setUndo();
+    void getUndo();
+    void OnTimelineWindowAct();
+    void sequencePlayer();
+    void panoramaView();
+    void OnCompareWindowAct();
+    void exit();
+    void rawModule();
+    void editExposureLatitude();
+    void rawDevelopment();
+    void resetWindowState();
+    void properties();
+    void homepage();
+    void updatePage();
+    void statistic();
+    void benchmark();
+    void about();
+    void shortcut();
+    void rawformat();
+    void showInfoClicked();
+    void showInfoClickedExternal(bool checked);
+    void showExifClicked();
+    void showHistogramClicked();
+    void showFullscreenClicked();
+    void importAddonClicked();
+    void removeAddonClicked();
+    void infoAddonClicked();
+    void styleSheetActClicked();
+    void frameColorClicked(bool checked);
+
+    void CreatePixmapThreadSafeSlot();
+    void dockVisibilityChanged(bool visible);
+    void exifDockClosed();
+    void histogramDockClosed();
+    void infoDockClosed();
+    void OnCompareWindowClosed();
+    void OnTimelineWindowClosed();
+    void updateHistogram();
+    void showHistogram();
+    void presetCombineClicked();
+    void updateCurrentPostProcessing();
+    void getDownloadedWelcomeText();
+    void getDownloadedVersionText();
+    void showLimitsClicked();
+    void showHeatmapClicked();
+    void geometryClicked();
+    void alignScrollClicked();
+    void alignRotateClicked();
+    void alignZoomClicked();
+    void alignDetailClicked();
+    void alignMikroClicked();
+
 private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStartScreen();
+    void createFileFilters();
+    void OfferRecoveryProject(QString startMessage);
+    // Steps of later stages, kept in their places of the order.
+    void LoadAllHalveroSeriesIniInformation();
+    void LoadAllLinkIniInformation();
+    void AddonCleanupFiles();
+    void AddonLoadAllInformation();
+    void LoadSelectedHalveroVersionFromIni();
+    void setStyleCodeMenuActTextIcon();
+    void setStyleFontSizeMenuActTextIcon();
+    void setDefaultWelcomeTextWithBackground();
+    void createShortcuts();
+    void restoreDefaultWindowState();
+    void persistentWindowState(bool save);
+    void hideAllSubWindows();
+    void LoadAllTextures();
+    void NoteHook(const char* name);
+
     std::unique_ptr<CEditorHostServices> m_pHostServices;
+    mutable QMutex m_hostValuesMutex;
 };

@@ -38,6 +38,12 @@ int TestQuitDelay()
     const int ms = qEnvironmentVariableIntValue("HALVERO_TEST_QUIT_AFTER_SHOW_MS", &ok);
     return ok && ms >= 0 ? ms : -1;
 }
+
+// Tests have the shown window written to this PNG file when the loop ends.
+QString TestGrabPath()
+{
+    return qEnvironmentVariable("HALVERO_TEST_GRAB_WINDOW");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,7 +139,15 @@ int main(int argc, char** argv)
                            mainWindow->show();
                            const int quitDelay = TestQuitDelay();
                            if (quitDelay >= 0)
-                               QTimer::singleShot(quitDelay, qApp, [] { QCoreApplication::exit(0); });
+                               QTimer::singleShot(
+                                   quitDelay, mainWindow,
+                                   [mainWindow]
+                                   {
+                                       const QString grabPath = TestGrabPath();
+                                       if (!grabPath.isEmpty() && !mainWindow->grab().save(grabPath))
+                                           PrintLine(QStringLiteral("Window grab failed: ") + grabPath);
+                                       QCoreApplication::exit(0);
+                                   });
                        });
 
     PrintLine(QLatin1String(kSeparatorLine));

@@ -1,0 +1,368 @@
+// The main window's command objects, menus and toolbars, over one window built in a fresh home.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "GUIBaseWidgets.h"
+#include "HDRImagePreview.h"
+#include "mainwindow_support.h"
+
+class MainWindowCommands : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_home = new QTemporaryDir();
+        s_previousHome = CAppPaths::HomeFolder();
+        CAppPaths::SetHomeFolder(s_home->path());
+        s_window = new HDRMainWindow(-1, QString(), QStringLiteral("Linux (x64 Client)"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_window;
+        s_window = nullptr;
+        CAppPaths::SetHomeFolder(s_previousHome);
+        delete s_home;
+        s_home = nullptr;
+    }
+    static QTemporaryDir* s_home;
+    static QString s_previousHome;
+    static HDRMainWindow* s_window;
+};
+QTemporaryDir* MainWindowCommands::s_home = nullptr;
+QString MainWindowCommands::s_previousHome;
+HDRMainWindow* MainWindowCommands::s_window = nullptr;
+
+namespace
+{
+// Where an action is shown: one letter per menu or toolbar, "-" for nowhere.
+// D Datei, B Bearbeiten, A Ansicht, E Extras, I Information, S Styles, F Fontsize, O Addons,
+// T main toolbar with a document, N main toolbar without one.
+struct SActionRow
+{
+    QAction* HDRMainWindow::*pMember;
+    const char* pText;
+    const char* pIcon;
+    bool bCheckable;
+    bool bChecked;
+    bool bEnabled;
+    const char* pSlot;
+    const char* pPlace;
+};
+
+QString Places(HDRMainWindow* w, QAction* action, bool withDocumentToolbar)
+{
+    QString places;
+    const std::pair<QWidget*, char> holders[] = {
+        {w->fileMenu, 'D'}, {w->editMenu, 'B'},  {w->viewMenu, 'A'},     {w->extrasMenu, 'E'},
+        {w->infoMenu, 'I'}, {w->styleMenu, 'S'}, {w->fontSizeMenu, 'F'}, {w->addonMenu, 'O'}};
+    for (const auto& [holder, letter] : holders)
+        if (holder->actions().contains(action))
+            places += QLatin1Char(letter);
+    if (w->toolBar->actions().contains(action))
+        places += QLatin1Char(withDocumentToolbar ? 'T' : 'N');
+    return places.isEmpty() ? QStringLiteral("-") : places;
+}
+} // namespace
+
+TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
+{
+    HDRMainWindow* w = s_window;
+    const QString heading = QStringLiteral(
+        "<H3><p>Überträgt das aktuelle Bild an die ausgewählte Anwendung der 'Halvero'-Produktfamilie."
+        "</p></H3><p></p>");
+    const QByteArray headingUtf8 = heading.toUtf8();
+    const SActionRow rows[] = {
+        {&HDRMainWindow::newProjectAct, "Startseite", "newProject", false, false, true, "newProject", "DT"},
+        {&HDRMainWindow::openProjectAct, "Projekt öffnen...", "openProject", false, false, true,
+         "openProject", "-"},
+        {&HDRMainWindow::example1Act, "Beispiel laden", "Example1", false, false, true, "exampleProject",
+         "-"},
+        {&HDRMainWindow::example2Act, "Beispiel laden", "Example2", false, false, true, "exampleProject",
+         "-"},
+        {&HDRMainWindow::example3Act, "Beispiel laden", "Example3", false, false, true, "exampleProject",
+         "-"},
+        {&HDRMainWindow::saveProjectAct, "Projekt speichern", "saveProject", false, false, false,
+         "saveProject", "-"},
+        {&HDRMainWindow::saveProjectAsAct, "Projekt speichern unter...", "saveProjectAs", false, false, false,
+         "saveProjectAs", "-"},
+        {&HDRMainWindow::loadImageAct, "lumivex halvero Einzelbild laden...", "loadImage", false, false, true,
+         "loadImage", "DN"},
+        {&HDRMainWindow::loadExposureLatitudeAct, "Belichtungsreihe laden...", "loadExposureLatitude", false,
+         false, true, "loadExposureLatitude", "DN"},
+        {&HDRMainWindow::exposureSeriesBrowseAct, "Belichtungsreihen-Browser...", "batchbrowser", false,
+         false, true, "exposureSeriesBrowse", "-"},
+        {&HDRMainWindow::saveResultImageAct, "Ergebnisbild speichern...", "saveResultImage", false, false,
+         false, "saveResultImage", "DT"},
+        {&HDRMainWindow::printResultImageAct, "Ergebnisbild drucken...", "ErgebnisbildDrucken", false, false,
+         false, "printResultImage", "-"},
+        {&HDRMainWindow::sendResultImageToHalveroAct, headingUtf8.constData(), "sendResultImageToHalvero",
+         false, false, false, "sendResultImageToHalvero", "-"},
+        {&HDRMainWindow::sendResultImageToAct, "Ergebnisbild extern öffnen", "sendResultImageTo_menu", false,
+         false, false, "sendResultImageTo", "DT"},
+        {&HDRMainWindow::setUndoAct, "Undopunkt setzen", "UndoSpeichern", false, false, false, "setUndo",
+         "-"},
+        {&HDRMainWindow::getUndoAct, "Undopunkt holen", "UndoLaden", false, false, false, "getUndo", "-"},
+        {&HDRMainWindow::timelineAct, "Timeline", "Timeline", true, false, false, "OnTimelineWindowAct", "-"},
+        {&HDRMainWindow::sequencePlayerAct, "Bildsequenz Player", "SequencePlayer", false, false, false,
+         "sequencePlayer", "-"},
+        {&HDRMainWindow::panoramaViewAct, "Panorama Viewer", "panorama", false, false, true, "panoramaView",
+         "T"},
+        {&HDRMainWindow::compareWindowAct, "Compare Window", "CompareWindow", true, false, true,
+         "OnCompareWindowAct", "-"},
+        {&HDRMainWindow::exitAct, "Beenden", "ProgramQuit", false, false, true, "exit", "D"},
+        {&HDRMainWindow::rawModuleAct, "Raw Adjust Window", "RAWadjust", false, false, false, "rawModule",
+         "BT"},
+        {&HDRMainWindow::editExposureLatitudeAct, "Belichtungsreihe bearbeiten", "editExposureLatitude", true,
+         false, false, "editExposureLatitude", "BT"},
+        {&HDRMainWindow::rawDevelopmentAct, "RAW-Entwicklung lumivex...", "rawdevelopment", false, false,
+         true, "rawDevelopment", "E"},
+        {&HDRMainWindow::restoreDefaultWindowStateAct, "Fenster zurücksetzen", "ResetWindowPositions", false,
+         false, true, "resetWindowState", "A"},
+        {&HDRMainWindow::propertiesAct, "Einstellungen...", "properties", false, false, true, "properties",
+         "E"},
+        {&HDRMainWindow::homepageAct, "Lumivex Halvero Homepage", "Web", false, false, true, "homepage", "I"},
+        {&HDRMainWindow::updatePageAct, "Lumivex Halvero updatePage", "Web", false, false, true, "updatePage",
+         "-"},
+        {&HDRMainWindow::statisticAct, "Statistik", "Statistic", false, false, true, "statistic", "-"},
+        {&HDRMainWindow::benchmarkAct, "Benchmark", "Benchmark", false, false, true, "benchmark", "-"},
+        {&HDRMainWindow::aboutAct, "Über Lumivex Halvero...", "About", false, false, true, "about", "I"},
+        {&HDRMainWindow::shortcutAct, "Shortcut Window...", "ShortCutWindow", false, false, true, "shortcut",
+         "I"},
+        {&HDRMainWindow::rawformatAct, "Rawformat Window...", "RawFormatWindow", false, false, true,
+         "rawformat", "I"},
+        {&HDRMainWindow::showInfoAct, "Informationsfenster", "help", true, false, false, "showInfoClicked",
+         "-"},
+        {&HDRMainWindow::showExifAct, "Exif", "showExifInfo", true, false, false, "showExifClicked", "A"},
+        {&HDRMainWindow::showHistogramAct, "Histogramm", "histogramm", true, false, false,
+         "showHistogramClicked", "T"},
+        {&HDRMainWindow::showHistogramMenuAct, "Histogramm", "histogramm", true, false, false,
+         "showHistogramClicked", "A"},
+        {&HDRMainWindow::showFullscreenAct, "Interface ein/ausblenden", "HideInterface", true, false, false,
+         "showFullscreenClicked", "A"},
+        {&HDRMainWindow::importAddonAct, "Addon importieren", "AddonImport", false, false, true,
+         "importAddonClicked", "O"},
+        {&HDRMainWindow::removeAddonAct, "Addon entfernen", "AddonRemove", false, false, true,
+         "removeAddonClicked", "O"},
+        {&HDRMainWindow::infoAddonAct, "Addon Informationen", "AddonInfo", false, false, true,
+         "infoAddonClicked", "O"},
+        {&HDRMainWindow::styleSheet1Act, "StyleSheet 1", "StyleSheet1", true, false, true,
+         "styleSheetActClicked", "S"},
+        {&HDRMainWindow::styleSheet2Act, "StyleSheet 2", "StyleSheet2", true, false, true,
+         "styleSheetActClicked", "S"},
+        {&HDRMainWindow::styleSheet3Act, "StyleSheet 3", "StyleSheet3", true, false, true,
+         "styleSheetActClicked", "S"},
+        {&HDRMainWindow::styleSheet4Act, "StyleSheet 4", "StyleSheet4", true, false, true,
+         "styleSheetActClicked", "S"},
+        {&HDRMainWindow::styleSheet5Act, "StyleSheet 5", "StyleSheet5", true, false, true,
+         "styleSheetActClicked", "S"},
+        {&HDRMainWindow::styleSheet6Act, "StyleSheet 6", "StyleSheet6", true, false, true,
+         "styleSheetActClicked", "S"},
+        {&HDRMainWindow::styleSheet7Act, "StyleSheet 7", "StyleSheet7", true, false, true,
+         "styleSheetActClicked", "S"},
+        {&HDRMainWindow::styleSheetFreeAct, "StyleSheet free", "StyleSheetFree", true, false, true,
+         "styleSheetActClicked", "S"},
+        {&HDRMainWindow::fontSize1Act, "Fontsize 1", "FontSize1", true, false, true, "styleSheetActClicked",
+         "F"},
+        {&HDRMainWindow::fontSize2Act, "Fontsize 2", "FontSize2", true, false, true, "styleSheetActClicked",
+         "F"},
+        {&HDRMainWindow::fontSize3Act, "Fontsize 3", "FontSize3", true, false, true, "styleSheetActClicked",
+         "F"},
+        {&HDRMainWindow::frameColorAct, "", "FrameColor", true, true, false, "frameColorClicked", "A"},
+    };
+    // The document toolbar's places are read once with the document set in.
+    w->setupToolBar(true);
+    QHash<QAction*, QString> documentPlaces;
+    for (const SActionRow& row : rows)
+        documentPlaces[w->*row.pMember] = Places(w, w->*row.pMember, true);
+    w->setupToolBar(false);
+
+    for (const SActionRow& row : rows)
+    {
+        QAction* action = w->*row.pMember;
+        ASSERT_NE(action, nullptr) << row.pIcon;
+        SCOPED_TRACE(row.pIcon);
+        EXPECT_EQ(action->text(), QString::fromUtf8(row.pText));
+        EXPECT_EQ(action->parent(), w);
+        EXPECT_FALSE(action->icon().isNull());
+        EXPECT_EQ(action->icon().name(), QLatin1String(row.pIcon));
+        EXPECT_EQ(action->isCheckable(), row.bCheckable);
+        EXPECT_EQ(action->isChecked(), row.bChecked);
+        EXPECT_EQ(action->isEnabled(), row.bEnabled);
+
+        // Places: menus and either toolbar set.
+        QString places = documentPlaces.value(action);
+        const QString startPlaces = Places(w, action, false);
+        if (startPlaces.endsWith(QLatin1Char('N')))
+            places = places == QStringLiteral("-") ? QStringLiteral("N") : places + QLatin1Char('N');
+        EXPECT_EQ(places, QLatin1String(row.pPlace));
+
+        // The slot: triggered (toggled for the frame colour) reaches exactly the named one.
+        w->m_listHookCalls.clear();
+        const bool wasEnabled = action->isEnabled();
+        const bool wasChecked = action->isChecked();
+        action->setEnabled(true);
+        action->trigger();
+        EXPECT_EQ(w->m_listHookCalls, QStringList{QLatin1String(row.pSlot)});
+        if (action->isCheckable())
+        {
+            const QSignalBlocker block(action);
+            action->setChecked(wasChecked);
+        }
+        action->setEnabled(wasEnabled);
+    }
+    w->m_listHookCalls.clear();
+}
+
+TEST_F(MainWindowCommands, LogoButtonSendToBoxAndExternalEditorMenu)
+{
+    HDRMainWindow* w = s_window;
+    EXPECT_EQ(w->corvanaLogoButton->size(), QSize(68, 32));
+    EXPECT_EQ(w->corvanaLogoButton->minimumSize(), QSize(68, 32));
+    EXPECT_EQ(w->corvanaLogoButton->maximumSize(), QSize(68, 32));
+    EXPECT_FALSE(w->corvanaLogoButton->isCheckable());
+    EXPECT_TRUE(w->corvanaLogoButton->text().isEmpty());
+    EXPECT_EQ(w->corvanaLogoButton->icon().name(), QStringLiteral("Corvana"));
+    w->m_listHookCalls.clear();
+    w->corvanaLogoButton->click();
+    EXPECT_EQ(w->m_listHookCalls, QStringList{QStringLiteral("corvanaLogo")});
+
+    // No sibling installed: the box is empty, without parent, and construction did not call its slot.
+    EXPECT_EQ(w->selectedHalveroComboBox->count(), 0);
+    EXPECT_EQ(w->selectedHalveroComboBox->parent(), nullptr);
+    EXPECT_EQ(w->selectedHalveroComboBox->maxVisibleItems(), 30);
+    EXPECT_EQ(
+        w->selectedHalveroComboBox->toolTip(),
+        QStringLiteral("<H3><p>Wählen Sie eine Anwendung der 'Halvero'-Produktfamilie für die Übertragung."
+                       "</p></H3><p></p>"));
+    // Once connected, a choice reaches the slot.
+    w->m_listHookCalls.clear();
+    w->selectedHalveroComboBox->addItem(QStringLiteral("Sibling"));
+    EXPECT_EQ(w->m_listHookCalls, QStringList{QStringLiteral("SelectedHalveroComboBoxChanged")});
+    w->selectedHalveroComboBox->clear();
+    w->m_listHookCalls.clear();
+
+    // The external editors: the options' three first default names, each with its own slot.
+    ASSERT_EQ(w->sendResultImageToAct->menu(), w->sendResultImageToMenu);
+    const QList<QAction*> editors = w->sendResultImageToMenu->actions();
+    ASSERT_EQ(editors.size(), 3);
+    const char* const names[] = {"Bildbearbeiter", "Bildbearbeiter CS6", "Bildbearbeiter LR4"};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(editors[i]->text(), QLatin1String(names[i]));
+        EXPECT_EQ(editors[i]->icon().name(), QStringLiteral("sendResultImageTo_menu"));
+        w->m_listHookCalls.clear();
+        editors[i]->trigger();
+        EXPECT_EQ(w->m_listHookCalls, QStringList{QStringLiteral("sendResultImageToNo%1").arg(i + 1)});
+    }
+    w->m_listHookCalls.clear();
+}
+
+TEST_F(MainWindowCommands, FrameColourReachesThePreviewToo)
+{
+    HDRMainWindow* w = s_window;
+    const int before = w->m_pImagePreview->m_iUpdateFrameColorCalls;
+    w->frameColorAct->setEnabled(true);
+    w->frameColorAct->trigger();
+    EXPECT_EQ(w->m_pImagePreview->m_iUpdateFrameColorCalls, before + 1);
+    EXPECT_FALSE(w->m_pImagePreview->m_bLastFrameColor);
+    w->frameColorAct->trigger();
+    EXPECT_TRUE(w->m_pImagePreview->m_bLastFrameColor);
+    w->frameColorAct->setEnabled(false);
+    w->m_listHookCalls.clear();
+}
+
+TEST_F(MainWindowCommands, FiveMenusViewMenuLayoutAndAddonsNowhere)
+{
+    HDRMainWindow* w = s_window;
+    QStringList titles;
+    for (QAction* entry : w->menuBar()->actions())
+        titles << entry->text();
+    EXPECT_EQ(titles, (QStringList{"Datei", "Bearbeiten", "Ansicht", "Extras", "Information"}));
+
+    // "Ansicht": the display actions, two separators in a row, both submenus.
+    const QList<QAction*> view = w->viewMenu->actions();
+    ASSERT_EQ(view.size(), 11);
+    EXPECT_EQ(view[0], w->showExifAct);
+    EXPECT_EQ(view[1], w->showHistogramMenuAct);
+    EXPECT_EQ(view[2], w->showFullscreenAct);
+    EXPECT_TRUE(view[3]->isSeparator());
+    EXPECT_TRUE(view[4]->isSeparator());
+    EXPECT_EQ(view[5]->menu(), w->styleMenu);
+    EXPECT_EQ(view[6]->menu(), w->fontSizeMenu);
+    EXPECT_TRUE(view[7]->isSeparator());
+    EXPECT_EQ(view[8], w->frameColorAct);
+    EXPECT_TRUE(view[9]->isSeparator());
+    EXPECT_EQ(view[10], w->restoreDefaultWindowStateAct);
+    EXPECT_EQ(w->styleMenu->title(), QStringLiteral("Styles..."));
+    EXPECT_EQ(w->styleMenu->icon().name(), QStringLiteral("StyleMenu"));
+    EXPECT_FALSE(w->styleMenu->icon().isNull());
+    EXPECT_FALSE(w->fontSizeMenu->icon().isNull());
+    EXPECT_FALSE(w->corvanaLogoButton->icon().isNull());
+    EXPECT_FALSE(w->sendResultImageToMenu->actions().first()->icon().isNull());
+    EXPECT_EQ(w->fontSizeMenu->title(), QStringLiteral("Fontsize..."));
+    EXPECT_EQ(w->fontSizeMenu->icon().name(), QStringLiteral("FontMenu"));
+    EXPECT_EQ(w->styleMenu->actions().first(), w->styleSheetFreeAct);
+
+    // "Datei" with its separators.
+    const QList<QAction*> file = w->fileMenu->actions();
+    ASSERT_EQ(file.size(), 9);
+    EXPECT_TRUE(file[1]->isSeparator());
+    EXPECT_TRUE(file[4]->isSeparator());
+    EXPECT_TRUE(file[7]->isSeparator());
+    EXPECT_EQ(file[8], w->exitAct);
+
+    // The add-on menu is built but attached to nothing.
+    EXPECT_EQ(w->addonMenu->title(), QStringLiteral("Addons"));
+    EXPECT_EQ(w->addonMenu->actions().size(), 3);
+    EXPECT_TRUE(w->addonMenu->menuAction()->associatedObjects().isEmpty());
+}
+
+TEST_F(MainWindowCommands, ToolbarsAndTheirTwoSets)
+{
+    HDRMainWindow* w = s_window;
+    const std::pair<QToolBar*, const char*> bars[] = {{w->toolBar, "Werkzeugleiste"},
+                                                      {w->toolBarImage, "Bildfunktionen"}};
+    for (const auto& [bar, title] : bars)
+    {
+        EXPECT_EQ(bar->windowTitle(), QLatin1String(title));
+        EXPECT_EQ(bar->iconSize(), QSize(32, 32));
+        EXPECT_EQ(bar->orientation(), Qt::Horizontal);
+        EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_EQ(bar->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        EXPECT_FALSE(bar->toggleViewAction()->isEnabled());
+    }
+    EXPECT_EQ(w->toolBar->objectName(), QStringLiteral("toolBar"));
+    EXPECT_EQ(w->toolBarImage->objectName(), QStringLiteral("toolBarImage"));
+
+    // The start set: logo button, separator, the two loaders.
+    w->show();
+    QList<QAction*> start = w->toolBar->actions();
+    ASSERT_EQ(start.size(), 4);
+    EXPECT_EQ(w->toolBar->widgetForAction(start[0]), w->corvanaLogoButton);
+    EXPECT_TRUE(start[1]->isSeparator());
+    EXPECT_EQ(start[2], w->loadImageAct);
+    EXPECT_EQ(start[3], w->loadExposureLatitudeAct);
+    EXPECT_TRUE(w->corvanaLogoButton->isVisible());
+
+    w->setupToolBar(true);
+    const QList<QAction*> document = w->toolBar->actions();
+    ASSERT_EQ(document.size(), 12);
+    EXPECT_EQ(document.first(), w->newProjectAct);
+    EXPECT_EQ(document.last(), w->showHistogramAct);
+    EXPECT_FALSE(w->corvanaLogoButton->isVisible());
+
+    // Back to the start set: the logo button is visible again although removing it hid it.
+    w->setupToolBar(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->corvanaLogoButton->isVisible());
+    EXPECT_TRUE(w->toolBar->actions().first()->isEnabled());
+    EXPECT_EQ(w->toolBar->actions().size(), 4);
+    w->m_listHookCalls.clear();
+    w->corvanaLogoButton->click();
+    EXPECT_EQ(w->m_listHookCalls, QStringList{QStringLiteral("corvanaLogo")});
+    w->hide();
+}

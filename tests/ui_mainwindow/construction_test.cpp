@@ -1,0 +1,313 @@
+// The main window's construction: the rows in order with their object names, the timing lines in step
+// order, the information dock's pointer, the file filters and a first start without a per-user folder.
+#include <QChildEvent>
+#include <QDockWidget>
+#include <QHash>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <QToolBar>
+
+#include "mainwindow_support.h"
+
+#include "CCompareDockWidget.h"
+#include "CCropWindow.h"
+#include "CGeometryPainter.h"
+#include "CRawModule.h"
+#include "CSequencePlayer.h"
+#include "CStencilPainter.h"
+#include "CTextureSelector.h"
+#include "HDRAboutWindow.h"
+#include "HDRAlgorithmBrowser.h"
+#include "HDRBatchWindow.h"
+#include "HDRBenchmarkWindow.h"
+#include "HDRDockWidget.h"
+#include "HDRExifDockwidget.h"
+#include "HDRExposureDockWidget.h"
+#include "HDRGradientWindow.h"
+#include "HDRHistogramDockWidget.h"
+#include "HDRImagePreview.h"
+#include "HDROperatorDockWidget.h"
+#include "HDROptionsWindow.h"
+#include "HDRPanoramaView.h"
+#include "HDRPostProcessingDockWidget.h"
+#include "HDRPresetCombineWindow.h"
+#include "HDRPresetsDockWidget.h"
+#include "HDRRAWDevelopmentWindow.h"
+#include "HDRRawformatWindow.h"
+#include "HDRShortcutWindow.h"
+#include "HDRStatisticWindow.h"
+#include "HDRStyleSelectWindow.h"
+#include "HDRTheme.h"
+#include "HDRThemeSettings.h"
+#include "HDRTimelineDockWidget.h"
+#include "HDRWelcomeWindow.h"
+#include "opencl/openclmanager.h"
+
+using MainWindowConstruction = FreshHome;
+
+TEST_F(MainWindowConstruction, RowsAreCreatedInOrderWithTheirObjectNames)
+{
+    HDRMainWindow* w = Build();
+    struct SRow
+    {
+        QObject* pObject;
+        const char* pName; // null: the row has no object name
+    };
+    const SRow rows[] = {
+        {w->m_pOptionsWindow, "options_window"},
+        {w->m_pExposureSeriesDock, "m_pExposureSeriesDock"},
+        {w->m_pHDROperatorDock, "m_pHDROperatorDock"},
+        {w->m_pExifDock, "m_pExifDock"},
+        {w->m_pHistogramDock, "m_pHistogramDock"},
+        {w->m_pPostProcessingDockWidget, "m_pPostProcessingDockWidget"},
+        {w->m_pPresetsDockWidget, "m_pPresetsDockWidget"},
+        {w->m_pWelcomeWindow, "m_pWelcomeWindow"},
+        {w->m_pInfoDockWidget, "m_pInfoDockWidget"},
+        {w->m_pInfoDockWidgetStart, "m_pInfoDockWidgetStart"},
+        {w->m_pRAWDevelopmentWindow, nullptr},
+        {w->m_pAboutWindow, "about_window"},
+        {w->m_pShortcutWindow, "shortcut_window"},
+        {w->m_pRawformatWindow, "Rawformat window"},
+        {w->m_pGradientWindow, "gradient_window"},
+        {w->m_pStyleSelectWindow, "styleseelect_window"},
+        {w->m_pPanoramaView, "panorama_window"},
+        {w->m_pAlgorithmBrowser, "HDRalgorithmbrowser"},
+        {w->m_pGeometryPainter, "geometry_painter_window"},
+        {w->m_pStencilPainter, "stencil_painter_window"},
+        {w->m_pSequencePlayer, "sequence_player_window"},
+        {w->m_pCompareDock, "compare_window"},
+        {w->m_pTimelineDock, "timeline_window"},
+        {w->m_pRawModule, "raw_adjust_window"},
+        {w->m_pTextureSelector, "texture_selector_window"},
+        {w->m_pStatisticWindow, "statistic_window"},
+        {w->m_pBenchmarkWindow, "benchmark_window"},
+        {w->m_pCropWindow, "crop_window"},
+        {w->m_pCropWindowES, "crop_window_es"},
+        {w->m_pBatchWindow, "batch_window"},
+        {w->m_pPresetCombineWindow, "preset_combine_window"},
+        {w->m_pImagePreview, nullptr},
+    };
+    // Children keep the order in which they were created.
+    const QObjectList children = w->children();
+    int previous = -1;
+    for (const SRow& row : rows)
+    {
+        ASSERT_NE(row.pObject, nullptr);
+        const int at = children.indexOf(row.pObject);
+        const QString name = row.pName ? QLatin1String(row.pName) : QString();
+        EXPECT_GT(at, previous) << name.toStdString();
+        previous = at;
+        EXPECT_EQ(row.pObject->objectName(), name);
+    }
+    EXPECT_EQ(w->m_pCropWindow->m_eMode, CCropWindow::eImage);
+    EXPECT_EQ(w->m_pCropWindowES->m_eMode, CCropWindow::eExposureSeries);
+    EXPECT_EQ(w->m_pBatchWindow->m_pMergeDock, w->m_pHDROperatorDock);
+    EXPECT_EQ(w->m_pBatchWindow->m_pPresetsDock, w->m_pPresetsDockWidget);
+    EXPECT_EQ(w->m_pPresetCombineWindow->m_pPresetsDock, w->m_pPresetsDockWidget);
+    EXPECT_EQ(w->centralWidget(), w->m_pImagePreview);
+    EXPECT_EQ(w->m_pImagePreview->m_pImageToolBar, w->toolBarImage);
+    EXPECT_EQ(w->m_pImagePreview->m_pSecondToolBar, nullptr);
+
+    // Titles of the docks, and the process-wide pointers the stand-ins set.
+    EXPECT_EQ(w->m_pExposureSeriesDock->m_sTitle, QStringLiteral("Belichtungsreihe"));
+    EXPECT_EQ(w->m_pHDROperatorDock->m_sTitle, QStringLiteral("HDR Algorithmen"));
+    EXPECT_EQ(w->m_pExifDock->m_sTitle, QStringLiteral("Exif-Informationen"));
+    EXPECT_EQ(w->m_pHistogramDock->m_sTitle, QStringLiteral("HDR-Histogramm"));
+    EXPECT_EQ(w->m_pPostProcessingDockWidget->m_sTitle, QStringLiteral("Expertenmodus"));
+    EXPECT_EQ(w->m_pPresetsDockWidget->m_sTitle, QStringLiteral("Voreinstellungen"));
+    EXPECT_EQ(w->m_pInfoDockWidget->m_sTitle, QStringLiteral("Informationen"));
+    EXPECT_TRUE(w->m_pInfoDockWidgetStart->m_sTitle.isEmpty());
+    EXPECT_EQ(w->m_pTimelineDock->windowTitle(), QStringLiteral("Timeline Window"));
+    EXPECT_EQ(g_pOptionsWindow, w->m_pOptionsWindow);
+    EXPECT_EQ(g_pRAWDevelopment, w->m_pRAWDevelopmentWindow);
+    EXPECT_EQ(g_pRawModule, w->m_pRawModule);
+    EXPECT_EQ(g_pHDROperatorDockWidget, w->m_pHDROperatorDock);
+    EXPECT_EQ(g_pHDRPostProcessingDockWidget, w->m_pPostProcessingDockWidget);
+    EXPECT_EQ(g_pHDRPresetsDockWidget, w->m_pPresetsDockWidget);
+    EXPECT_EQ(g_pHDRImagePreview, w->m_pImagePreview);
+    EXPECT_EQ(g_pInfoDockWidget, w->m_pInfoDockWidget);
+    EXPECT_EQ(w->m_pPostProcessingDockWidget->m_sInitialUserPath, UserFolder());
+    EXPECT_EQ(w->m_pPostProcessingDockWidget->m_iCollapsiblesFromSettingsCalls, 1);
+    EXPECT_EQ(w->m_pWelcomeWindow->m_sUserDataPath, UserFolder());
+    EXPECT_EQ(w->m_pWelcomeWindow->m_sText, w->m_sStartText);
+
+    // The start state: every panel of a document hidden, the start page shown.
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(w->m_pExposureSeriesDock), static_cast<QWidget*>(w->m_pHDROperatorDock),
+          static_cast<QWidget*>(w->m_pExifDock), static_cast<QWidget*>(w->m_pHistogramDock),
+          static_cast<QWidget*>(w->m_pPostProcessingDockWidget),
+          static_cast<QWidget*>(w->m_pPresetsDockWidget), static_cast<QWidget*>(w->m_pCompareDock),
+          static_cast<QWidget*>(w->m_pTimelineDock), static_cast<QWidget*>(w->m_pInfoDockWidget),
+          static_cast<QWidget*>(w->m_pImagePreview), static_cast<QWidget*>(w->toolBarImage)})
+        EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+    EXPECT_FALSE(w->m_pInfoDockWidgetStart->isHidden());
+    EXPECT_TRUE(w->m_pInfoDockWidgetStart->m_bIsTitleScreen);
+    EXPECT_FALSE(w->m_pInfoDockWidgetStart->m_bFixedSize);
+    EXPECT_EQ(w->m_pInfoDockWidget->m_sText, w->m_sStartText);
+    EXPECT_EQ(w->m_pInfoDockWidgetStart->m_sText, w->m_sStartText);
+    EXPECT_EQ(w->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_TRUE(w->acceptDrops());
+    EXPECT_EQ(w->m_pHDRStatistic, nullptr);
+}
+
+namespace
+{
+// Records, for every child the main window receives, the information dock pointer at that moment.
+class CChildWatcher : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && watched == g_pHDRMainWindow)
+            m_infoDockAt[static_cast<QChildEvent*>(event)->child()] = g_pInfoDockWidget;
+        return false;
+    }
+    QHash<QObject*, HDRInfoDockWidget*> m_infoDockAt;
+};
+} // namespace
+
+TEST_F(MainWindowConstruction, InformationDockPointerIsSetOnceTheDockExists)
+{
+    CChildWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    HDRMainWindow* w = Build();
+    qApp->removeEventFilter(&watcher);
+    ASSERT_TRUE(watcher.m_infoDockAt.contains(w->m_pInfoDockWidgetStart));
+    // Null up to and while the information dock is made, valid for everything made after it.
+    EXPECT_EQ(watcher.m_infoDockAt.value(w->m_pWelcomeWindow, w->m_pInfoDockWidget), nullptr);
+    EXPECT_EQ(watcher.m_infoDockAt.value(w->m_pInfoDockWidget, w->m_pInfoDockWidget), nullptr);
+    EXPECT_EQ(watcher.m_infoDockAt.value(w->m_pInfoDockWidgetStart), w->m_pInfoDockWidget);
+    EXPECT_EQ(watcher.m_infoDockAt.value(w->m_pRAWDevelopmentWindow), w->m_pInfoDockWidget);
+    EXPECT_EQ(watcher.m_infoDockAt.value(w->m_pImagePreview), w->m_pInfoDockWidget);
+}
+
+TEST_F(MainWindowConstruction, TimingLinesComeInStepOrderEndingWithMainWindowInit)
+{
+    Build();
+    const QStringList steps = {"LoadAllHalveroSeriesIniInformation",
+                               "LoadAllLinkIniInformation",
+                               "AddonLoadAllInformation",
+                               "Create m_pHDRStatistic",
+                               "setStyleSheetFromCSS",
+                               "createOptionsWindow",
+                               "createToolBars",
+                               "createExposureDock",
+                               "createHDROperatorDock",
+                               "createExifDock",
+                               "createHistogramDock",
+                               "createPostProcessingDock",
+                               "createPresetDock",
+                               "createStartScreen",
+                               "createInfoDock",
+                               "createInfoDockStart",
+                               "createRAWDevelopmentWindow",
+                               "createAboutWindow",
+                               "createShortcutWindow",
+                               "createRawformatWindow",
+                               "createGradientWindow",
+                               "createStyleSelectWindow",
+                               "createPanoramaWindow",
+                               "createAlgorithmBrowserWindow",
+                               "createGeometyPainterWindow",
+                               "createStencilPainterWindow",
+                               "createSequencePlayerWindow",
+                               "createCompareDock",
+                               "createTimelineDock",
+                               "createRAWModule",
+                               "createTextureSelector",
+                               "createStatisticWindow",
+                               "createBenchmarkWindow",
+                               "createCropWindow",
+                               "createBatchWindow",
+                               "createPresetCombineWindow",
+                               "createImagePreview",
+                               "createShortCuts",
+                               "MainWindow Init"};
+    const QRegularExpression timing(QStringLiteral("^(\\d+) ms - (.+)$"));
+    QStringList seen;
+    for (const QString& line : m_constructionLines)
+    {
+        const QRegularExpressionMatch match = timing.match(line);
+        if (match.hasMatch())
+            seen << match.captured(2);
+    }
+    EXPECT_EQ(seen, steps);
+}
+
+TEST_F(MainWindowConstruction, FileFiltersAreTheExactStrings)
+{
+    HDRMainWindow* w = Build();
+    EXPECT_EQ(w->m_sSaveProjectFilter, QStringLiteral("Lumivex-Halvero Projektdatei(*.lumivexProject)"));
+    EXPECT_EQ(w->m_sOpenProjectFilter, w->m_sSaveProjectFilter);
+    EXPECT_EQ(w->m_s32BitFileFilter,
+              QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 "
+                             "*.tif);;Portable Floatmap 32-Bit (*.pfm)"));
+    const QStringList open = w->m_sOpenFileFilter.split(QStringLiteral(";;"));
+    ASSERT_EQ(open.size(), 30);
+    EXPECT_EQ(open.first(), QStringLiteral("Alle Dateien (*.*)"));
+    EXPECT_EQ(open.at(1), QStringLiteral("JPEG (*.jpeg *.jpg *.jp2 *.jif)"));
+    EXPECT_EQ(open.at(22), QStringLiteral("Panasonic RAW (*.rw2 *.raw *.rwl)"));
+    EXPECT_EQ(open.last(), QStringLiteral("others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)"));
+}
+
+TEST_F(MainWindowConstruction, FirstStartWithoutUserFolderTakesTheDefaults)
+{
+    ASSERT_FALSE(QDir(UserFolder()).exists());
+    HDRMainWindow* w = Build();
+    EXPECT_EQ(w->m_sUserDataPath, UserFolder());
+    EXPECT_EQ(w->m_sHomePath, m_home.path());
+    EXPECT_EQ(w->m_iStyleCode, 99);
+    EXPECT_EQ(w->m_iStyleColor, 0x5B5F63);
+    EXPECT_TRUE(w->m_bStyleBorder);
+    EXPECT_EQ(w->m_iStyleFontSize, 1);
+    EXPECT_TRUE(w->m_slHalveroApplications.isEmpty());
+    EXPECT_FALSE(w->styleSheet().isEmpty());
+    EXPECT_FALSE(w->styleSheet().contains(QStringLiteral("STYLE_")));
+    EXPECT_EQ(w->m_sOsText, QStringLiteral("Linux (x64 Client)"));
+    EXPECT_EQ(w->m_sOpenCLText, OpenCLManager::getInstance()->m_sOpenCLVersion);
+    EXPECT_EQ(w->m_iSaveMode, 8);
+    EXPECT_EQ(w->m_iChangeCount, 0);
+    EXPECT_EQ(w->m_iUndoLevel, -1);
+    EXPECT_EQ(w->m_iMaxUndoLevel, -1);
+    EXPECT_TRUE(w->m_bFitToScreenPending);
+    EXPECT_FALSE(w->m_bExampleProject);
+    EXPECT_EQ(g_pHDRMainWindow, w);
+    m_window.reset();
+    EXPECT_EQ(g_pHDRMainWindow, nullptr);
+    EXPECT_EQ(g_pInfoDockWidget, nullptr);
+}
+
+TEST_F(MainWindowConstruction, GermanStartPageNamesItsPicturesBesideTheProgramFolder)
+{
+    QTranslator german;
+    ASSERT_TRUE(
+        german.load(QStringLiteral("hdrhalvero_de_DE"), QStringLiteral(HALVERO_FACTORY_TRANSLATIONS)));
+    QCoreApplication::installTranslator(&german);
+    HDRMainWindow* w = Build();
+    QCoreApplication::removeTranslator(&german);
+    const QString page = w->m_sStartText;
+    EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"../images/lumivexstartuppro.png\"")));
+    EXPECT_FALSE(page.contains(QStringLiteral("images\\")));
+    EXPECT_FALSE(page.contains(QStringLiteral("CODE_HOMEPAGEURL")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Belichtungsreihe laden...")));
+    EXPECT_EQ(w->m_sWelcomeText, page);
+    EXPECT_EQ(w->m_pInfoDockWidgetStart->m_sText, page);
+    EXPECT_EQ(w->m_pInfoDockWidget->m_sText, page);
+    // The send-to box was filled before its slot was connected: construction never chose.
+    EXPECT_FALSE(w->m_listHookCalls.contains(QStringLiteral("SelectedHalveroComboBoxChanged")));
+}
+
+TEST_F(MainWindowConstruction, StoredThemeIsLoadedAndSendToMenuStyled)
+{
+    ThemeSettings::StyleCodeToFolderSettings(3, 1193046, false, 2);
+    HDRMainWindow* w = Build();
+    EXPECT_EQ(w->m_iStyleCode, 3);
+    EXPECT_EQ(w->m_iStyleColor, 1193046);
+    EXPECT_FALSE(w->m_bStyleBorder);
+    EXPECT_EQ(w->m_iStyleFontSize, 2);
+    const QString menuSheet = w->sendResultImageToMenu->styleSheet();
+    EXPECT_FALSE(menuSheet.isEmpty());
+    EXPECT_FALSE(menuSheet.contains(QStringLiteral("STYLE_")));
+    EXPECT_EQ(menuSheet, w->ReplaceStyleSheetCodes(Theme::SendToMenuSheet()));
+}

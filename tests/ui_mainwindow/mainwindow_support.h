@@ -1,0 +1,69 @@
+// Shared pieces of the main-window tests: a fresh home per test, a window built with a start message,
+// standard output captured around the construction, and an answerer for message boxes.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CAppPaths.h"
+#include "CDialogAnswerer.h"
+#include "HDRMainWindow.h"
+
+class FreshHome : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        m_previousHome = CAppPaths::HomeFolder();
+        CAppPaths::SetHomeFolder(m_home.path());
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        CDialogAnswerer::SetBoxAnswerer(nullptr);
+        HDRMainWindow::SetProjectOpener(nullptr);
+        CAppPaths::SetHomeFolder(m_previousHome);
+    }
+
+    QString UserFolder() const { return m_home.path() + QStringLiteral("/Lumivex Halvero Pro/"); }
+
+    // Builds the window; its standard output lines land in m_constructionLines.
+    HDRMainWindow* Build(const QString& message = QString())
+    {
+        ::testing::internal::CaptureStdout();
+        m_window = std::make_unique<HDRMainWindow>(-1, message, QStringLiteral("Linux (x64 Client)"));
+        m_constructionLines =
+            QString::fromStdString(::testing::internal::GetCapturedStdout()).split(QLatin1Char('\n'));
+        return m_window.get();
+    }
+
+    // Answers every message box by clicking the button with this caption; records the box texts.
+    void AnswerBoxesWith(const QString& caption)
+    {
+        CDialogAnswerer::SetBoxAnswerer(
+            [this, caption](QMessageBox* box)
+            {
+                m_boxTexts << box->text();
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == caption)
+                        button->click();
+                return 0;
+            });
+    }
+
+    QTemporaryDir m_home;
+    QString m_previousHome;
+    std::unique_ptr<HDRMainWindow> m_window;
+    QStringList m_constructionLines;
+    QStringList m_boxTexts;
+};

@@ -1,0 +1,285 @@
+// Draws the editor's own pictures: the 16 x 16 icons of the icon theme "silk" and the 32 x 32 cursor
+// pictures, each cursor drawn so that its hot spot lies on the pointing part. The output is committed
+// under ui/resources/; run again after changing a drawing:
+//   halvero-draw-pictures ui/resources
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <cstdio>
+#include <functional>
+
+namespace
+{
+struct SIcon
+{
+    const char* pName;
+    QRgb colour;
+    const char* pGlyph;
+};
+
+// A rounded tile in the icon's colour with a short white mark; related commands share colours.
+constexpr SIcon kIcons[] = {
+    {"Corvana", 0xff3a6ea5, "L"},
+    {"newProject", 0xff4f8a3c, "S"},
+    {"openProject", 0xffb8862b, "O"},
+    {"Example1", 0xff7a5aa6, "1"},
+    {"Example2", 0xff7a5aa6, "2"},
+    {"Example3", 0xff7a5aa6, "3"},
+    {"saveProject", 0xff2f6fb3, "P"},
+    {"saveProjectAs", 0xff2f6fb3, "P+"},
+    {"loadImage", 0xffb8862b, "I"},
+    {"loadExposureLatitude", 0xffb8862b, "B"},
+    {"batchbrowser", 0xffb8862b, "BB"},
+    {"saveResultImage", 0xff2f6fb3, "S"},
+    {"ErgebnisbildDrucken", 0xff5d6d7e, "D"},
+    {"sendResultImageToHalvero", 0xff1f8f8f, ">"},
+    {"sendResultImageTo_menu", 0xff1f8f8f, ">>"},
+    {"UndoSpeichern", 0xffa04040, "U+"},
+    {"UndoLaden", 0xffa04040, "U"},
+    {"Timeline", 0xffa04040, "T"},
+    {"SequencePlayer", 0xff8f5f1f, "SP"},
+    {"panorama", 0xff3b8b8b, "PA"},
+    {"CompareWindow", 0xff5a7fa6, "C"},
+    {"ProgramQuit", 0xffb03a3a, "X"},
+    {"RAWadjust", 0xff8a6d3b, "RA"},
+    {"editExposureLatitude", 0xff8a6d3b, "E"},
+    {"rawdevelopment", 0xff8a6d3b, "R"},
+    {"ResetWindowPositions", 0xff5d6d7e, "W"},
+    {"properties", 0xff5d6d7e, "E"},
+    {"Web", 0xff2f8fd0, "W"},
+    {"Statistic", 0xff4a7a4a, "ST"},
+    {"Benchmark", 0xff4a7a4a, "BM"},
+    {"About", 0xff3a6ea5, "i"},
+    {"ShortCutWindow", 0xff5d6d7e, "K"},
+    {"RawFormatWindow", 0xff8a6d3b, "RF"},
+    {"help", 0xff2f8fd0, "?"},
+    {"showExifInfo", 0xff5a7fa6, "EX"},
+    {"histogramm", 0xff5a7fa6, "H"},
+    {"HideInterface", 0xff5a7fa6, "F"},
+    {"AddonImport", 0xff6a8a2a, "A+"},
+    {"AddonRemove", 0xff6a8a2a, "A-"},
+    {"AddonInfo", 0xff6a8a2a, "Ai"},
+    {"StyleSheet1", 0xff7a5aa6, "1"},
+    {"StyleSheet2", 0xff7a5aa6, "2"},
+    {"StyleSheet3", 0xff7a5aa6, "3"},
+    {"StyleSheet4", 0xff7a5aa6, "4"},
+    {"StyleSheet5", 0xff7a5aa6, "5"},
+    {"StyleSheet6", 0xff7a5aa6, "6"},
+    {"StyleSheet7", 0xff7a5aa6, "7"},
+    {"StyleSheetFree", 0xff7a5aa6, "F"},
+    {"FontSize1", 0xff5d6d7e, "a"},
+    {"FontSize2", 0xff5d6d7e, "A"},
+    {"FontSize3", 0xff5d6d7e, "A+"},
+    {"FrameColor", 0xff5d6d7e, "[]"},
+    {"StyleMenu", 0xff7a5aa6, "S"},
+    {"FontMenu", 0xff5d6d7e, "Aa"},
+};
+
+bool SaveIcon(const QString& folder, const SIcon& icon)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setPen(QPen(QColor(icon.colour).darker(150), 1.0));
+    p.setBrush(QColor(icon.colour));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15.0, 15.0), 3.0, 3.0);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(qstrlen(icon.pGlyph) > 1 ? 8 : 11);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(icon.pGlyph));
+    p.end();
+    return image.save(folder + QLatin1Char('/') + QLatin1String(icon.pName) + QStringLiteral(".png"));
+}
+
+// Cursors: black outline around a white body, so they show on light and dark images alike.
+void Outlined(QPainter& p, const QPainterPath& path)
+{
+    p.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawPath(path);
+}
+
+QPainterPath Polygon(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QVector<QPointF>(points)));
+    path.closeSubpath();
+    return path;
+}
+
+// An arrow whose tip is at the top-left pixel.
+void DrawArrow(QPainter& p)
+{
+    Outlined(p, Polygon({{0.5, 0.5}, {0.5, 17}, {4.5, 13}, {7.5, 20}, {10, 19}, {7, 12.5}, {12.5, 12.5}}));
+}
+
+void DrawHand(QPainter& p, bool closed)
+{
+    QPainterPath path;
+    if (closed)
+    {
+        path.addRoundedRect(QRectF(2.5, 4.5, 12, 10), 3, 3);
+    }
+    else
+    {
+        path.addRoundedRect(QRectF(3.5, 7.5, 10, 8), 3, 3);
+        for (int i = 0; i < 4; ++i)
+            path.addRoundedRect(QRectF(3.5 + i * 2.6, 1.5, 2.4, 8), 1.2, 1.2);
+        path.addRoundedRect(QRectF(0.5, 8.5, 5, 2.4), 1.2, 1.2);
+    }
+    p.setPen(QPen(Qt::black, 1.0));
+    p.setBrush(Qt::white);
+    p.drawPath(path.simplified());
+}
+
+bool SaveCursor(const QString& folder, const char* name, const std::function<void(QPainter&)>& draw)
+{
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    draw(p);
+    p.end();
+    return image.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+// A round tool outline (brush size) with an arrow at the hot spot (0, 0) and a mark in the middle.
+void DrawToolCircle(QPainter& p, const QString& mark, bool stamp)
+{
+    p.setPen(QPen(Qt::black, 2.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(19, 19), 11, 11);
+    p.setPen(QPen(Qt::white, 1.0));
+    p.drawEllipse(QPointF(19, 19), 11, 11);
+    if (stamp)
+    {
+        p.setPen(QPen(Qt::black, 1.0, Qt::DotLine));
+        p.drawEllipse(QPointF(19, 19), 6, 6);
+    }
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(9);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(9, 9, 20, 20), Qt::AlignCenter, mark);
+    p.setPen(QPen(Qt::black, 1.0));
+    p.setBrush(Qt::white);
+    p.drawPath(Polygon({{0.5, 0.5}, {0.5, 9}, {3, 6.5}, {5.5, 10}, {7, 9}, {5, 5.5}, {8.5, 5.5}}));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: halvero-draw-pictures <resources folder>\n");
+        return 2;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    const QString icons = root + QStringLiteral("/icons/silk/16x16");
+    const QString cursors = root + QStringLiteral("/cursor");
+    if (!QDir().mkpath(icons) || !QDir().mkpath(cursors))
+    {
+        std::fprintf(stderr, "cannot create the output folders under %s\n", argv[1]);
+        return 1;
+    }
+    bool ok = true;
+    for (const SIcon& icon : kIcons)
+        ok = SaveIcon(icons, icon) && ok;
+
+    ok = SaveCursor(cursors, "Cursor_Arrow", DrawArrow) && ok;
+    // The pipette's tip is at the lower left pixel (0, 31).
+    ok = SaveCursor(cursors, "Cursor_Pipette",
+                    [](QPainter& p)
+                    {
+                        Outlined(p, Polygon({{0.5, 31.5}, {2, 25}, {17, 10}, {22, 15}, {7, 30}}));
+                        p.setBrush(Qt::black);
+                        p.drawRoundedRect(QRectF(18, 3, 8, 12), 2, 2);
+                        p.drawEllipse(QPointF(25, 7), 5, 5);
+                    }) &&
+         ok;
+    // Hands: the hot spot (8, 8) lies in the palm.
+    ok = SaveCursor(cursors, "Cursor_ClosedHand", [](QPainter& p) { DrawHand(p, true); }) && ok;
+    ok = SaveCursor(cursors, "Cursor_OpenHand", [](QPainter& p) { DrawHand(p, false); }) && ok;
+    // The cross's centre is the picture's centre (16, 16).
+    ok = SaveCursor(cursors, "Cursor_Cross",
+                    [](QPainter& p)
+                    {
+                        p.setRenderHint(QPainter::Antialiasing, false);
+                        p.fillRect(QRect(15, 2, 3, 29), Qt::black);
+                        p.fillRect(QRect(2, 15, 29, 3), Qt::black);
+                        p.fillRect(QRect(16, 3, 1, 27), Qt::white);
+                        p.fillRect(QRect(3, 16, 27, 1), Qt::white);
+                        p.fillRect(QRect(14, 14, 5, 5), Qt::transparent);
+                        p.setCompositionMode(QPainter::CompositionMode_Source);
+                        p.fillRect(QRect(15, 15, 3, 3), Qt::transparent);
+                        p.fillRect(QRect(16, 16, 1, 1), Qt::black);
+                    }) &&
+         ok;
+    ok = SaveCursor(cursors, "Cursor_Paint",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("+"), false); }) &&
+         ok;
+    ok = SaveCursor(cursors, "Cursor_PaintStamp",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("+"), true); }) &&
+         ok;
+    ok = SaveCursor(cursors, "Cursor_Smooth",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("~"), false); }) &&
+         ok;
+    ok = SaveCursor(cursors, "Cursor_SmoothStamp",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("~"), true); }) &&
+         ok;
+    ok = SaveCursor(cursors, "Cursor_DeGhost",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("G"), false); }) &&
+         ok;
+    ok = SaveCursor(cursors, "Cursor_Clear",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("-"), false); }) &&
+         ok;
+    ok = SaveCursor(cursors, "Cursor_ClearStamp",
+                    [](QPainter& p) { DrawToolCircle(p, QStringLiteral("-"), true); }) &&
+         ok;
+    // Four arrow heads around the hot spot (8, 8).
+    ok = SaveCursor(
+             cursors, "Cursor_DragDirection",
+             [](QPainter& p)
+             {
+                 Outlined(p, Polygon({{8, 0.5},  {12, 5},    {10, 5},    {10, 6.5},   {14.5, 6.5}, {14.5, 4},
+                                      {15.5, 4}, {15.5, 12}, {14.5, 12}, {14.5, 9.5}, {10, 9.5},   {10, 11},
+                                      {12, 11},  {8, 15.5},  {4, 11},    {6, 11},     {6, 9.5},    {1.5, 9.5},
+                                      {1.5, 12}, {0.5, 12},  {0.5, 4},   {1.5, 4},    {1.5, 6.5},  {6, 6.5},
+                                      {6, 5},    {4, 5}}));
+                 p.fillRect(QRectF(7.5, 7.5, 1, 1), Qt::black);
+             }) &&
+         ok;
+    // A tilted bucket pouring to the left; the drop's lower tip is the hot spot (10, 21).
+    ok = SaveCursor(cursors, "Cursor_Fill",
+                    [](QPainter& p)
+                    {
+                        Outlined(p, Polygon({{13, 8}, {24, 3}, {30, 15}, {19, 20}}));
+                        p.setPen(QPen(Qt::black, 1.0));
+                        p.setBrush(QColor(40, 90, 200));
+                        QPainterPath drop;
+                        drop.moveTo(10.5, 21.5);
+                        drop.cubicTo(6, 17, 8, 12, 13, 9);
+                        drop.cubicTo(15, 14, 14, 18, 10.5, 21.5);
+                        p.drawPath(drop);
+                    }) &&
+         ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "some pictures could not be written\n");
+        return 1;
+    }
+    std::printf("pictures written under %s\n", argv[1]);
+    return 0;
+}

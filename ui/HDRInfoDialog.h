@@ -1,0 +1,50 @@
+// The base of the tool windows: a fixed-size, window-modal frame with a title and a close button only,
+// a horizontal main layout the subclass fills, and optionally the information area that shows the
+// information dock's help text while the dialog is open.
+#pragma once
+
+#include <QDialog>
+#include <QTextBrowser>
+
+class QHBoxLayout;
+class QPushButton;
+class QVBoxLayout;
+
+// A text browser without a context menu.
+class _QTextBrowser : public QTextBrowser
+{
+public:
+    explicit _QTextBrowser(QWidget* parent = nullptr) : QTextBrowser(parent) {}
+
+protected:
+    void contextMenuEvent(QContextMenuEvent*) override {}
+};
+
+class HDRInfoDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit HDRInfoDialog(QWidget* parent = nullptr);
+
+    // Appends the information area; called by a subclass once its content is built.
+    void CreateInfoArea();
+    // Fits the dialog to its content; with centre, centres it on the main window.
+    void Resize(bool centre);
+
+    QHBoxLayout* m_pMainLayout = nullptr;
+    QVBoxLayout* m_pInfoLayout = nullptr;
+    QPushButton* m_pInfoButton = nullptr;
+    _QTextBrowser* m_pInfoBrowser = nullptr;
+
+signals:
+    void showInfo(bool bShow);
+
+public slots:
+    void done(int r) override;
+
+protected slots:
+    void infoButtonClicked();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,29 @@
+// Stand-in for the crop dialog until it is built: an empty dialog in its place.
+#pragma once
+
+#include <QVBoxLayout>
+
+#include "GUIOpacityWidgets.h"
+#include "StandinContent.h"
+
+class CCropWindow : public GUI::CDialog
+{
+    Q_OBJECT
+public:
+    enum EMode
+    {
+        eImage = 0,
+        eExposureSeries = 1
+    };
+
+    CCropWindow(QWidget* parent, EMode mode) : GUI::CDialog(parent), m_eMode(mode)
+    {
+        Standin::RequireMainWindow();
+        setObjectName(mode == eImage ? QStringLiteral("crop_window") : QStringLiteral("crop_window_es"));
+        setWindowTitle(tr("Zuschneiden"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(Standin::NotBuiltLabel(this));
+    }
+
+    EMode m_eMode;
+};

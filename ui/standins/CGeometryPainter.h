@@ -1,0 +1,21 @@
+// Stand-in for the geometry editor until it is built: an empty dialog in its place.
+#pragma once
+
+#include <QVBoxLayout>
+
+#include "GUIOpacityWidgets.h"
+#include "StandinContent.h"
+
+class CGeometryPainter : public GUI::CDialog
+{
+    Q_OBJECT
+public:
+    explicit CGeometryPainter(QWidget* parent) : GUI::CDialog(parent)
+    {
+        Standin::RequireMainWindow();
+        setObjectName(QStringLiteral("geometry_painter_window"));
+        setWindowTitle(tr("Geometrie"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(Standin::NotBuiltLabel(this));
+    }
+};

@@ -1,0 +1,31 @@
+// Stand-in for the RAW adjustment window until it is built: an empty dialog in its place.
+#pragma once
+
+#include <QVBoxLayout>
+
+#include "GUIOpacityWidgets.h"
+#include "StandinContent.h"
+
+class CRawModule;
+inline CRawModule* g_pRawModule = nullptr;
+
+class CRawModule : public GUI::CDialog
+{
+    Q_OBJECT
+public:
+    explicit CRawModule(QWidget* parent) : GUI::CDialog(parent)
+    {
+        Standin::RequireMainWindow();
+        setObjectName(QStringLiteral("raw_adjust_window"));
+        setWindowTitle(tr("Raw Adjust Window"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(Standin::NotBuiltLabel(this));
+        g_pRawModule = this;
+    }
+
+    ~CRawModule() override
+    {
+        if (g_pRawModule == this)
+            g_pRawModule = nullptr;
+    }
+};

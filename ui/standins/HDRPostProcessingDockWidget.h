@@ -1,0 +1,48 @@
+// Stand-in for the post-processing dock until it is built: a dock with one line in its place.
+#pragma once
+
+#include "HDRDockWidget.h"
+#include "StandinContent.h"
+
+class HDRPostProcessingDockWidget;
+inline HDRPostProcessingDockWidget* g_pHDRPostProcessingDockWidget = nullptr;
+
+class HDRPostProcessingDockWidget : public HDRDockWidget
+{
+    Q_OBJECT
+public:
+    HDRPostProcessingDockWidget(const QString& title, QWidget* parent,
+                                Qt::WindowFlags flags = Qt::WindowFlags())
+        : HDRDockWidget(title, parent, flags)
+    {
+        Standin::RequireMainWindow();
+        setObjectName(QStringLiteral("m_pPostProcessingDockWidget"));
+        m_pContentLayout->addWidget(Standin::NotBuiltLabel(m_pContentWidget));
+        g_pHDRPostProcessingDockWidget = this;
+    }
+
+    ~HDRPostProcessingDockWidget() override
+    {
+        if (g_pHDRPostProcessingDockWidget == this)
+            g_pHDRPostProcessingDockWidget = nullptr;
+    }
+
+    void GetInfoText(QString& text) override { text = Standin::NotBuiltText(); }
+
+    // Empty until the dock is built; counts its calls.
+    void SetInitialUserPath(const QString& path)
+    {
+        m_sInitialUserPath = path;
+        ++m_iSetInitialUserPathCalls;
+    }
+
+    // Empty until the dock is built; counts its calls.
+    void CollapsiblesFromSettings() { ++m_iCollapsiblesFromSettingsCalls; }
+
+    QString m_sInitialUserPath;
+    int m_iSetInitialUserPathCalls = 0;
+    int m_iCollapsiblesFromSettingsCalls = 0;
+
+signals:
+    void updateCurrentPostProcessing();
+};

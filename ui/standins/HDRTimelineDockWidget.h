@@ -1,0 +1,34 @@
+// Stand-in for the undo timeline dock until it is built: a dock with one line in its place.
+#pragma once
+
+#include <QCloseEvent>
+#include <QDockWidget>
+
+#include "StandinContent.h"
+
+class HDRTimelineDockWidget : public QDockWidget
+{
+    Q_OBJECT
+public:
+    HDRTimelineDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags())
+        : QDockWidget(title, parent, flags)
+    {
+        Standin::RequireMainWindow();
+        setObjectName(QStringLiteral("timeline_window"));
+        setWidget(Standin::NotBuiltLabel(this));
+    }
+
+    // Empty until the dock is built; counts its calls.
+    void SetAllUnselected() { ++m_iSetAllUnselectedCalls; }
+    int m_iSetAllUnselectedCalls = 0;
+
+signals:
+    void SigClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        emit SigClosed();
+        QDockWidget::closeEvent(event);
+    }
+};

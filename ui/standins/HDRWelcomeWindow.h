@@ -1,0 +1,26 @@
+// Stand-in for the welcome window until it is built: an empty dialog in its place.
+#pragma once
+
+#include "HDRInfoDialog.h"
+#include "StandinContent.h"
+
+class HDRWelcomeWindow : public HDRInfoDialog
+{
+    Q_OBJECT
+public:
+    HDRWelcomeWindow(const QString& text, const QString& userDataPath, bool showAlways, QWidget* parent)
+        : HDRInfoDialog(parent)
+    {
+        Standin::RequireMainWindow();
+        setObjectName(QStringLiteral("m_pWelcomeWindow"));
+        setWindowTitle(tr("Willkommen"));
+        m_pMainLayout->addWidget(Standin::NotBuiltLabel(this));
+        m_sText = text;
+        m_sUserDataPath = userDataPath;
+        m_bShowAlways = showAlways;
+    }
+
+    QString m_sText;
+    QString m_sUserDataPath;
+    bool m_bShowAlways = true;
+};
