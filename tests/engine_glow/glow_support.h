@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "../engine_filters/filter_support.h"
+#include "filters/MP_filter_glow.h"
 
 namespace gtestglow
 {
