@@ -88,15 +88,20 @@ void MP_TaskPre2_calcPixelBloom(TaskFuncParams tp)
         {
             const unsigned short* c = v->colmap + row * 3;
             for (int x = 0; x < v->width; ++x, s += 3, c += 3)
-                out[x] = static_cast<unsigned short>(
-                    (static_cast<int32_t>(c[0]) * s[0] + static_cast<int32_t>(c[1]) * s[1] +
-                     static_cast<int32_t>(c[2]) * s[2]) >>
-                    15);
+            {
+                // A 32-bit sum as the map's weights (at most 32768 together) keep it; wrapped, not
+                // undefined, for a map that does not.
+                const int64_t sum = static_cast<int64_t>(c[0]) * s[0] + static_cast<int64_t>(c[1]) * s[1] +
+                                    static_cast<int64_t>(c[2]) * s[2];
+                out[x] = static_cast<unsigned short>(static_cast<int32_t>(static_cast<uint32_t>(sum)) >> 15);
+            }
         }
         else
         {
             for (int x = 0; x < v->width; ++x, s += 3)
-                out[x] = static_cast<unsigned short>((s[0] * w.r + s[1] * w.g + s[2] * w.b) >> 14);
+                out[x] = static_cast<unsigned short>((static_cast<int64_t>(s[0]) * w.r + static_cast<int64_t>(s[1]) * w.g +
+                                                      static_cast<int64_t>(s[2]) * w.b) >>
+                                                     14);
         }
     }
 }
