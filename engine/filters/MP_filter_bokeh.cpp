@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "filters/MP_filter_glow.h"
 #include "filters/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"

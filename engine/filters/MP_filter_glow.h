@@ -32,3 +32,9 @@ void SetGlowBlurFailure(bool fail);
 
 // Plane task of the bloom: tp.vars is an MP::BloomPlaneVars, tp.ptr_c the parameter block.
 void MP_TaskPre2_calcPixelBloom(TaskFuncParams tp);
+
+// The aperture mask of the bokeh filters from the turned RGB16 aperture (tw x th texels): the high
+// byte of green, point-mirrored, then th left and th right extents (first and last column of
+// intensity 9 or more; tw and 0 for a row without one).
+void MP_prepare_calcPixelBokehBlur(const unsigned short* turned, unsigned char* mask, int tw, int th);
+void MP_prepare_calcPixelBokehLight(const unsigned short* turned, unsigned char* mask, int tw, int th);
