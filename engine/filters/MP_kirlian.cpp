@@ -309,7 +309,10 @@ void MP_TaskPre2_calcPixelKirlian(TaskFuncParams tp)
     for (size_t i = At(0, tp.y_start, v->width), end = At(0, tp.y_end, v->width); i < end; ++i)
     {
         const unsigned short* s = v->image + i * 3;
-        v->lum[i] = static_cast<float>((s[1] * w.g + s[0] * w.r + s[2] * w.b) >> 14) * kInv65535;
+        const int64_t L = (static_cast<int64_t>(s[1]) * w.g + static_cast<int64_t>(s[0]) * w.r +
+                           static_cast<int64_t>(s[2]) * w.b) >>
+                          14;
+        v->lum[i] = static_cast<float>(L) * kInv65535;
     }
 }
 
