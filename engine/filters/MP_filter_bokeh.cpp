@@ -147,10 +147,9 @@ void BlurRows(const TaskFuncParams& tp)
                     continue;
                 const unsigned char* mrow = v->mask + static_cast<size_t>(ty) * tw;
                 int64_t tx = (static_cast<int64_t>(kxs) * tw / K) << 16;
-                const float* prow = v->plane + (static_cast<size_t>(y - h + ky) * D + (x - h)) * 4;
-                for (int kx = kxs; kx < kxe; ++kx, tx += step)
+                const float* p = v->plane + (static_cast<size_t>(y - h + ky) * D + static_cast<size_t>(x - h + kxs)) * 4;
+                for (int kx = kxs; kx < kxe; ++kx, tx += step, p += 4)
                 {
-                    const float* p = prow + static_cast<size_t>(kx) * 4;
                     const float wgt = static_cast<float>(mrow[tx >> 16]) * p[3];
                     S += wgt;
                     R += wgt * p[0];

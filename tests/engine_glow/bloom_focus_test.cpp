@@ -80,10 +80,19 @@ float Spatial(int K, int M, float u)
     return MP_exp_table[std::min(65535, static_cast<int>(static_cast<float>(K * K + M * M) * u))];
 }
 
-Image BloomReference(const Image& src, int w, int h, const MP_Params* P, bool pano)
+Image BloomReference(const Image& src, int w, int h, const MP_Params* P, bool pano, bool colourMap = false)
 {
     const Walk wk = WalkOf(P, true);
-    const std::vector<unsigned short> plane = Plane(src, P);
+    std::vector<unsigned short> plane = Plane(src, P);
+    if (colourMap)
+    {
+        // Adaptive luminance: the plane weighs each pixel by the colour map.
+        Image in = src, map(src.size());
+        MP_calcTMcalcColmap(in.data(), map.data(), w, h, 6, 6, P->p[0][0]);
+        for (size_t i = 0; i < plane.size(); ++i)
+            plane[i] = static_cast<unsigned short>(
+                (map[i * 3] * src[i * 3] + map[i * 3 + 1] * src[i * 3 + 1] + map[i * 3 + 2] * src[i * 3 + 2]) >> 15);
+    }
     std::vector<float> mask(65536);
     const float* c = P->p[3];
     MP_cubicSplineTable(0, 65536, mask.data(), c[0], c[2], c[4], c[6], c[8], c[10], c[1], c[3], c[5], c[7], c[9], c[11]);
@@ -183,6 +192,23 @@ TEST_F(BloomFocus, BloomMatchesTheWalkReference)
                     ASSERT_EQ(dst, BloomReference(input, win.w, win.h, P.get(), pano != 0))
                         << win.w << "x" << win.h << " r " << win.p0 << " pano " << pano << " threads " << threads;
                 }
+}
+
+TEST_F(BloomFocus, BloomInAdaptiveLuminanceModeWeighsByTheColourMap)
+{
+    MP_UI_SetAdaptiveLumPerPixelMode(1);
+    for (const auto& win : kWindows)
+    {
+        ParamsPtr P = MakeParams(static_cast<int>(500.0f * win.p0));
+        Sliders(P.get(), {win.p0, 0.9f, 0.6f});
+        SetCurve(P.get(), 3, kBumpy);
+        const Image input = Noise(win.w, win.h, 19);
+        Image src = input, dst(input.size());
+        ASSERT_EQ(RunKernel("MP_calcPixelImageBloom", src, dst, win.w, win.h, P.get()), 0);
+        const Image expect = BloomReference(input, win.w, win.h, P.get(), false, true);
+        ASSERT_EQ(dst, expect) << win.w << "x" << win.h;
+        EXPECT_NE(expect, BloomReference(input, win.w, win.h, P.get(), false, false));
+    }
 }
 
 TEST_F(BloomFocus, BloomEdgeCases)

@@ -9,6 +9,8 @@
 
 using namespace gtestglow;
 
+void MP_Task_calcPixelSoftKirlian(TaskFuncParams tp);
+
 namespace
 {
 class KirlianFilters : public GlowTest
@@ -183,6 +185,57 @@ TEST_F(KirlianFilters, NeutralGatherSettingsReturnTheSource)
         for (size_t i = 0; i < input.size(); ++i)
             worst = std::max(worst, std::abs(static_cast<int>(dst[i]) - input[i]));
         EXPECT_LE(worst, 1) << c.name << " " << c.w << "x" << c.h;
+    }
+}
+
+// The soft focus assembled from the pieces, with the pre-scaling written out: each gradient step
+// trunc(step 32767) + 32767 with step = (g - 32767) t / 65535.
+TEST_F(KirlianFilters, SoftFocusWalksThePreScaledGradient)
+{
+    for (float cohesion : {0.9f, 0.1f, 0.25f})
+    {
+        const int w = 37, h = 23;
+        ParamsPtr P = KirlianParams();
+        Sliders(P.get(), {0.5f, 0.7f, cohesion});
+        const Image input = Spots(w, h);
+        Image src = input, dst(input.size());
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(RunKernel("MP_calcPixelSoftKirlian", src, dst, w, h, P.get()), 0);
+        ::testing::internal::GetCapturedStdout();
+
+        std::vector<float> lum(w * h), gather(w * h * 3);
+        std::vector<unsigned short> field(w * h * 3);
+        MP::KirlianVars v;
+        v.width = w;
+        v.height = h;
+        v.image = input.data();
+        v.lum = lum.data();
+        v.field = field.data();
+        TaskFuncParams tp;
+        tp.vars = &v;
+        tp.ptr_c = P.get();
+        tp.y_start = 0;
+        tp.y_end = h;
+        MP_TaskPre2_calcPixelKirlian(tp);
+        MP::KirlianTables(&v, P.get(), 2);
+        MP_Task_calcPixelKirlianData(tp);
+        ASSERT_EQ(MP::KirlianSmoothGradient(field.data(), w, h, P.get()), 0);
+        const float t = (cohesion - 0.5f) * 2.0f;
+        for (size_t i = 0; i < field.size(); i += 3)
+            for (size_t c : {size_t(0), size_t(2)})
+            {
+                const float step = (static_cast<float>(field[i + c]) - 32767.0f) * t * kInv;
+                field[i + c] = static_cast<unsigned short>(static_cast<long long>(static_cast<double>(step) * 32767.0) + 32767);
+            }
+        v.len = static_cast<int>(std::sqrt(0.08f) * 0.7f * 100.0f);
+        v.t = t;
+        v.src = input.data();
+        v.gather = gather.data();
+        tp.slice_index = 0;
+        tp.slice_count = 1;
+        MP_Task_calcPixelSoftKirlian(tp);
+        for (size_t i = 0; i < dst.size(); ++i)
+            ASSERT_EQ(dst[i], Sample(gather[i] * kInv)) << "cohesion " << cohesion << " at " << i;
     }
 }
 
