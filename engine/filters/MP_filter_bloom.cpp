@@ -29,10 +29,10 @@ struct BloomVars
 {
     MP::Window win;
     float u = 1.0f;
-    float k = 0.0f;              // bloom strength
-    float col[3] = {};           // bloom temperature colour
-    float g = 1.0f;              // focus: size of the sharp zone
-    float cx = 0.5f, cy = 0.5f;  // focus: centre
+    float k = 0.0f;             // bloom strength
+    float col[3] = {};          // bloom temperature colour
+    float g = 1.0f;             // focus: size of the sharp zone
+    float cx = 0.5f, cy = 0.5f; // focus: centre
     const unsigned short* src = nullptr;
     unsigned short* out = nullptr;
     unsigned short* plane = nullptr;
@@ -49,7 +49,8 @@ const BloomVars* Vars(const TaskFuncParams& tp)
 
 void OffsetRows(TaskFuncParams tp)
 {
-    MP::WeightRows(tp.y_start, tp.y_end, Vars(tp)->win.r, Vars(tp)->u, static_cast<const MP_Params*>(tp.ptr_c));
+    MP::WeightRows(tp.y_start, tp.y_end, Vars(tp)->win.r, Vars(tp)->u,
+                   static_cast<const MP_Params*>(tp.ptr_c));
 }
 
 // ---- bloom ----------------------------------------------------------------------------------------
@@ -196,8 +197,8 @@ void MP_Task_calcPixelFocusReduced_split(TaskFuncParams tp)
     MP::WalkRows(v->win, op, tp.y_start, tp.y_end);
 }
 
-int MP_calcPixelImageBloom(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelImageBloom(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const size_t pixels = static_cast<size_t>(width) * height;

@@ -35,8 +35,8 @@ struct BokehVars
     float q = 0.0f;            // saturation factor
     float L = 0.0f;            // light amount (bokeh light)
     bool light = false;
-    float exponent = 0.0f;     // highlight exponent of the weights
-    float boost = 1.0f;        // bokeh light: boost exponent
+    float exponent = 0.0f; // highlight exponent of the weights
+    float boost = 1.0f;    // bokeh light: boost exponent
     const unsigned short* src = nullptr;
     unsigned short* dst = nullptr;
     const unsigned short* worksrc = nullptr;
@@ -92,8 +92,8 @@ void PlaneRows(const TaskFuncParams& tp)
 {
     const BokehVars* v = Vars(tp);
     const MP::LumWeights w = MP::QWeights(static_cast<const MP_Params*>(tp.ptr_c), 16384.0f);
-    for (size_t i = static_cast<size_t>(tp.y_start) * v->D, end = static_cast<size_t>(tp.y_end) * v->D; i < end;
-         ++i)
+    for (size_t i = static_cast<size_t>(tp.y_start) * v->D, end = static_cast<size_t>(tp.y_end) * v->D;
+         i < end; ++i)
     {
         const unsigned short* s = v->worksrc + i * 3;
         const int64_t lum = (static_cast<int64_t>(s[0]) * w.r + static_cast<int64_t>(s[1]) * w.g +
@@ -147,7 +147,8 @@ void BlurRows(const TaskFuncParams& tp)
                     continue;
                 const unsigned char* mrow = v->mask + static_cast<size_t>(ty) * tw;
                 int64_t tx = (static_cast<int64_t>(kxs) * tw / K) << 16;
-                const float* p = v->plane + (static_cast<size_t>(y - h + ky) * D + static_cast<size_t>(x - h + kxs)) * 4;
+                const float* p =
+                    v->plane + (static_cast<size_t>(y - h + ky) * D + static_cast<size_t>(x - h + kxs)) * 4;
                 for (int kx = kxs; kx < kxe; ++kx, tx += step, p += 4)
                 {
                     const float wgt = static_cast<float>(mrow[tx >> 16]) * p[3];
@@ -183,8 +184,8 @@ void BlendRows(const TaskFuncParams& tp)
     for (int y = tp.y_start; y < tp.y_end; ++y)
         for (int x = tp.slice_index; x < v->width; x += tp.slice_count)
         {
-            const MP_float3 c =
-                MP_tex2D16intBilinear(v->D, v->F, v->result, static_cast<float>(x) * sx, static_cast<float>(y) * fF / fh);
+            const MP_float3 c = MP_tex2D16intBilinear(v->D, v->F, v->result, static_cast<float>(x) * sx,
+                                                      static_cast<float>(y) * fF / fh);
             const float grey = (c.x + c.y + c.z) * 0.3333f * q;
             const float cc[3] = {c.x * (1.0f - q) + grey, c.y * (1.0f - q) + grey, c.z * (1.0f - q) + grey};
             const size_t at = (static_cast<size_t>(y) * v->width + x) * 3;
@@ -195,7 +196,8 @@ void BlendRows(const TaskFuncParams& tp)
                 {
                     const float s = static_cast<float>(v->src[at + ch]) * kInv65535;
                     const int idx = std::clamp(static_cast<int>(s * 65535.0f), 0, 65535);
-                    out = std::min(1.0f, (1.0f - L) * s + L * (cc[ch] + (1.0f - cc[ch]) * s + cc[ch] * MP_temp2_table[idx]));
+                    out = std::min(1.0f, (1.0f - L) * s + L * (cc[ch] + (1.0f - cc[ch]) * s +
+                                                               cc[ch] * MP_temp2_table[idx]));
                 }
                 v->dst[at + ch] = MP::ToSample(out);
             }
@@ -226,8 +228,8 @@ void RunColumnBands(TaskFunc func, int rows)
             C_WaitTasks();
         }
         if (rows > 0)
-            C_AddMessage(progress.category,
-                         progress.start + static_cast<float>(end) / static_cast<float>(rows) * progress.delta);
+            C_AddMessage(progress.category, progress.start + static_cast<float>(end) /
+                                                                 static_cast<float>(rows) * progress.delta);
     }
 }
 
@@ -245,7 +247,8 @@ int RunBokeh(const BokehKind& kind, unsigned width, unsigned height, unsigned sh
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     BokehVars& v = TaskParamsV;
-    const int slot = kind.firstSlot + static_cast<int>(static_cast<float>(kind.slotSpan) * MP::SliderRow(params, 0) + 0.05f);
+    const int slot = kind.firstSlot +
+                     static_cast<int>(static_cast<float>(kind.slotSpan) * MP::SliderRow(params, 0) + 0.05f);
     const float s = std::clamp(0.2f * MP::SliderRow(params, 5) + 0.3f, 0.01f, 1.0f);
     // A working image of no pixels would leave nothing to scale back up: at least one pixel each way.
     v.D = std::max(1, static_cast<int>(s * static_cast<float>(w)));
@@ -279,17 +282,16 @@ int RunBokeh(const BokehKind& kind, unsigned width, unsigned height, unsigned sh
         std::free(worksrc);
         std::free(result);
     };
-    if (!scratch ||
-        MP_UI_RotateBuffer(tw, th, texture, turned, 0, 1.0f - MP::SliderRow(params, 2) - 0.0166f, 0.0f, 0.0f, 0.5f,
-                           0.5f) != 0)
+    if (!scratch || MP_UI_RotateBuffer(tw, th, texture, turned, 0, 1.0f - MP::SliderRow(params, 2) - 0.0166f,
+                                       0.0f, 0.0f, 0.5f, 0.5f) != 0)
     {
         release();
         return -1;
     }
     PrepareMask(turned, mask, tw, th);
     MP_MT_zoomPreviewPicture(src, worksrc, static_cast<float>(v.D), static_cast<float>(v.F),
-                             static_cast<float>(v.D), static_cast<float>(w), static_cast<float>(h), 0.0f, 0.0f,
-                             static_cast<float>(w), static_cast<float>(h));
+                             static_cast<float>(v.D), static_cast<float>(w), static_cast<float>(h), 0.0f,
+                             0.0f, static_cast<float>(w), static_cast<float>(h));
     // The scaling may have borrowed the engine block; it only grows, so ask for it again.
     v.plane = static_cast<float*>(MP_UpdateBuffer(work * 16));
     if (!v.plane)
@@ -364,8 +366,8 @@ int MP_calcPixelBokehBlur(unsigned width, unsigned height, unsigned short* src, 
                     width, height, src, dst, params);
 }
 
-int MP_calcPixelBokehLight(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelBokehLight(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     return RunBokeh({true, 660, 17, 4.0f, MP_TaskPre1_calcPixelBokehLight, MP_TaskPre2_calcPixelBokehLight,
                      MP_Task_calcPixelBokehLight, MP_TaskBlend_calcPixelBokehLight},

@@ -34,7 +34,8 @@ int GlowBlurRGB(int kernelSize, int passes, int width, int height, uint16_t* ima
         return -1;
     if (width < 1 || height < 1)
         return 0;
-    return MP_MT_BlurUnsignedShort3BufferKernelSize(kernelSize, passes, width, height, image, image, 6, 6) == -1
+    return MP_MT_BlurUnsignedShort3BufferKernelSize(kernelSize, passes, width, height, image, image, 6, 6) ==
+                   -1
                ? -1
                : 0;
 }
@@ -45,8 +46,8 @@ int GlowBlurRB(int kernelSize, int passes, int width, int height, uint16_t* imag
         return -1;
     if (width < 1 || height < 1)
         return 0;
-    return MP_MT_BlurUnsignedShort3RBBufferKernelSize(kernelSize, passes, width, height, image, image, 6, 6) ==
-                   -1
+    return MP_MT_BlurUnsignedShort3RBBufferKernelSize(kernelSize, passes, width, height, image, image, 6,
+                                                      6) == -1
                ? -1
                : 0;
 }
@@ -58,7 +59,8 @@ int GlowBlurLayer(int kernelSize, int passes, int width, int height, int16_t* la
     if (width < 1 || height < 1)
         return 0;
     if (!panorama)
-        return MP_MT_BlurSignedShortBufferKernelSize(kernelSize, passes, width, height, layer, layer, 2, 2) == -1
+        return MP_MT_BlurSignedShortBufferKernelSize(kernelSize, passes, width, height, layer, layer, 2, 2) ==
+                       -1
                    ? -1
                    : 0;
     // The wrapping blur reads its size and pass count from a block of its own.
@@ -99,7 +101,8 @@ void MP_TaskPre2_calcPixelBloom(TaskFuncParams tp)
         else
         {
             for (int x = 0; x < v->width; ++x, s += 3)
-                out[x] = static_cast<unsigned short>((static_cast<int64_t>(s[0]) * w.r + static_cast<int64_t>(s[1]) * w.g +
+                out[x] = static_cast<unsigned short>((static_cast<int64_t>(s[0]) * w.r +
+                                                      static_cast<int64_t>(s[1]) * w.g +
                                                       static_cast<int64_t>(s[2]) * w.b) >>
                                                      14);
         }
@@ -208,8 +211,8 @@ void MP_TaskStretch_calcPixelGaussAura(TaskFuncParams tp)
         v->dst[i] = static_cast<unsigned short>(MP_itemp_table[v->work[i]]);
 }
 
-int MP_calcPixelGaussSmooth(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                            unsigned, MP_Params* params)
+int MP_calcPixelGaussSmooth(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                            unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     unsigned short* work = BlurredCopy(src, w, h, GaussRadius(params, w, h));

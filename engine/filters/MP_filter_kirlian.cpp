@@ -64,7 +64,8 @@ template <bool Fluid> void Gather(const KirlianVars* v, int x, int y, float* out
     int count = 0;
     if (MP::KirlianFixedFrame(W, H))
     {
-        int64_t p1 = MP::KirlianFixed(static_cast<float>(x) + 0.5f), p2 = MP::KirlianFixed(static_cast<float>(y) + 0.5f);
+        int64_t p1 = MP::KirlianFixed(static_cast<float>(x) + 0.5f),
+                p2 = MP::KirlianFixed(static_cast<float>(y) + 0.5f);
         int64_t v1 = 0, v2 = 0;
         int64_t px = MP::KirlianFixedPixel(p1), py = MP::KirlianFixedPixel(p2);
         if (px < 0 || px >= W || py < 0 || py >= H)
@@ -189,7 +190,8 @@ void MP_Task_calcPixelFluidKirlian(TaskFuncParams tp)
 void MP_TaskGradPrep_calcPixelFluidKirlian(TaskFuncParams tp)
 {
     const KirlianVars* v = Vars(tp);
-    for (size_t i = static_cast<size_t>(tp.y_start) * v->width, end = static_cast<size_t>(tp.y_end) * v->width;
+    for (size_t i = static_cast<size_t>(tp.y_start) * v->width,
+                end = static_cast<size_t>(tp.y_end) * v->width;
          i < end; ++i)
     {
         unsigned short* g = v->field + i * 3;
@@ -248,7 +250,8 @@ int MP_calcPixelKirlian(unsigned width, unsigned height, unsigned short* src, un
     const float sign = v.base > 0.0f ? 1.0f : (v.base < 0.0f ? -1.0f : 0.0f);
     v.cohesion = -sign * (2.0f * MP::SliderRow(params, 5) - 1.0f) * 0.02f;
     v.unrest = 0.02f * MP::SliderRow(params, 6);
-    const float r = MP::Slider(params->p[7][2]), g = MP::Slider(params->p[7][3]), b = MP::Slider(params->p[7][4]);
+    const float r = MP::Slider(params->p[7][2]), g = MP::Slider(params->p[7][3]),
+                b = MP::Slider(params->p[7][4]);
     const float norm = std::sqrt(std::max(r * r + g * g + b * b, 0.001f));
     v.tint[0] = r / norm;
     v.tint[1] = g / norm;
@@ -274,8 +277,8 @@ int MP_calcPixelKirlian(unsigned width, unsigned height, unsigned short* src, un
     return 0;
 }
 
-int MP_calcPixelSoftKirlian(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                            unsigned, MP_Params* params)
+int MP_calcPixelSoftKirlian(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                            unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const size_t pixels = static_cast<size_t>(width) * height;
@@ -316,8 +319,8 @@ int MP_calcPixelSoftKirlian(unsigned width, unsigned height, unsigned short* src
     return 0;
 }
 
-int MP_calcPixelFluidKirlian(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                             unsigned, MP_Params* params)
+int MP_calcPixelFluidKirlian(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                             unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const size_t pixels = static_cast<size_t>(width) * height;

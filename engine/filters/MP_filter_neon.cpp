@@ -29,9 +29,9 @@ struct NeonVars
 {
     int width = 0;
     int height = 0;
-    float k = 0.0f;        // neon strength; soft contrast: glow l
-    float darken = 1.0f;   // neon exponent D
-    float col[3] = {};     // neon glow colour
+    float k = 0.0f;      // neon strength; soft contrast: glow l
+    float darken = 1.0f; // neon exponent D
+    float col[3] = {};   // neon glow colour
     const unsigned short* src = nullptr;
     unsigned short* dst = nullptr;
     int16_t* layer = nullptr; // neon mask; soft contrast: red, green and blue planes in a row
@@ -167,9 +167,8 @@ int MP_calcPixelNeonLight(unsigned width, unsigned height, unsigned short* src, 
     TaskParams.vars = &v;
     MP::RunLutSlices(MP_pre2Task_calcPixelNeonLight, TaskParams);
     MP::RunPacks(MP_pre1Task_calcPixelNeonLight, TaskParams, h, 0);
-    const float T = std::max(static_cast<float>(std::max(w, h)) * (0.1f * MP::SliderRow(params, 1) + 0.025f) * 0.48f -
-                                 1.0f,
-                             2.0f);
+    const float T = std::max(
+        static_cast<float>(std::max(w, h)) * (0.1f * MP::SliderRow(params, 1) + 0.025f) * 0.48f - 1.0f, 2.0f);
     if (MP::GlowBlurLayer(static_cast<int>(T), 2, w, h, mask, MP_UI_GetPanoramaMode() != 0) != 0)
         return -1;
     MP::RunPacks(MP_Task_calcPixelNeonLightReduced, TaskParams, h, 8);

@@ -78,7 +78,8 @@ void StraightFixed(Streak& s, int x, int y, float dx, float dy, int n)
     if (ex >= 0 && ex < W && ey >= 0 && ey < H)
     {
         for (int i = 0; i < n; ++i, px += ddx, py += ddy)
-            s.Deposit(static_cast<int>(MP::KirlianFixedPixel(px)), static_cast<int>(MP::KirlianFixedPixel(py)));
+            s.Deposit(static_cast<int>(MP::KirlianFixedPixel(px)),
+                      static_cast<int>(MP::KirlianFixedPixel(py)));
         return;
     }
     for (int i = 0; i < n; ++i)
@@ -179,8 +180,8 @@ int KirlianMaxLength(float I0, float q)
     return L;
 }
 
-int MP_pre_calcPixelKirlianLocalContrast(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
-                                         unsigned, unsigned, MP_Params* params)
+int MP_pre_calcPixelKirlianLocalContrast(unsigned width, unsigned height, unsigned short* src,
+                                         unsigned short* dst, unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const FilterRadius radius = RadiusFromSlider(params, 500.0f);
@@ -214,8 +215,8 @@ int MP_pre_calcPixelKirlianLocalContrast(unsigned width, unsigned height, unsign
 
 int KirlianSmoothGradient(unsigned short* field, int width, int height, const MP_Params* params)
 {
-    const int s =
-        static_cast<int>(25.0f * SliderRow(params, 0) * std::sqrt(std::max(0.0f, params->previewscalingfactor)));
+    const int s = static_cast<int>(25.0f * SliderRow(params, 0) *
+                                   std::sqrt(std::max(0.0f, params->previewscalingfactor)));
     if (s <= 0)
         return 0;
     return GlowBlurRB(5 * s, 5, width, height, field);
@@ -231,17 +232,20 @@ void KirlianRandomField(int16_t* field, size_t pixels)
     }
 }
 
-void KirlianStreakPhase(TaskFunc func, TaskFuncParams& tp, int H, int rowsPerBand, int taskCount, int indexStep)
+void KirlianStreakPhase(TaskFunc func, TaskFuncParams& tp, int H, int rowsPerBand, int taskCount,
+                        int indexStep)
 {
     const int n = FilterThreads();
-    const int bands = std::max(1, static_cast<int>(static_cast<float>(H) / static_cast<float>(rowsPerBand * n)));
+    const int bands =
+        std::max(1, static_cast<int>(static_cast<float>(H) / static_cast<float>(rowsPerBand * n)));
     const FilterProgress progress = CurrentProgress();
     int start = 0;
     for (int l = 1; l <= bands; ++l)
     {
-        const int end = l == bands ? H
-                                   : std::min(H, static_cast<int>(static_cast<float>(l) /
-                                                                  static_cast<float>(bands) * static_cast<float>(H)));
+        const int end = l == bands
+                            ? H
+                            : std::min(H, static_cast<int>(static_cast<float>(l) / static_cast<float>(bands) *
+                                                           static_cast<float>(H)));
         if (end > start)
         {
             for (int k = 0; k < taskCount; ++k)
@@ -256,9 +260,8 @@ void KirlianStreakPhase(TaskFunc func, TaskFuncParams& tp, int H, int rowsPerBan
             start = end;
         }
         if (H > 0)
-            C_AddMessage(progress.category,
-                         progress.start + static_cast<float>(std::max(start, end)) / static_cast<float>(H) *
-                                              progress.delta);
+            C_AddMessage(progress.category, progress.start + static_cast<float>(std::max(start, end)) /
+                                                                 static_cast<float>(H) * progress.delta);
     }
 }
 
@@ -283,8 +286,8 @@ bool KirlianTranspose(unsigned short* image, int width, int height, bool forward
     RotateVars.copy = copy;
     RotateVars.dst = image;
     RotateParams.vars = &RotateVars;
-    RunOnePack(forward ? MP_TaskRotate1_calcPixelFluidKirlian : MP_TaskRotate2_calcPixelFluidKirlian, RotateParams,
-               height);
+    RunOnePack(forward ? MP_TaskRotate1_calcPixelFluidKirlian : MP_TaskRotate2_calcPixelFluidKirlian,
+               RotateParams, height);
     std::free(copy);
     return true;
 }
@@ -384,7 +387,8 @@ void MP_Task_calcPixelKirlianStreaks(TaskFuncParams tp)
         {
             const size_t at = At(x, y, W);
             const unsigned short* g = v->field + at * 3;
-            const float len = (std::fabs(static_cast<float>(g[1]) * kInv65535 - 0.5f) * 2.0f - 0.005f) * Q * 5000.0f;
+            const float len =
+                (std::fabs(static_cast<float>(g[1]) * kInv65535 - 0.5f) * 2.0f - 0.005f) * Q * 5000.0f;
             if (!(len >= 1.0f))
                 continue;
             const float M = std::min(static_cast<float>(L), len);
@@ -409,18 +413,19 @@ void MP_Task_calcPixelKirlianStreaks(TaskFuncParams tp)
 
 void MP_Task_calcPixelKirlianMergeAdditiveReduced(TaskFuncParams tp)
 {
-    ForImageRows(tp,
-                 [](const KirlianVars* v, int x, int y)
-                 {
-                     const size_t at = At(x, y, v->imageWidth) * 3;
-                     for (int ch = 0; ch < 3; ++ch)
-                     {
-                         const float g = MP::DepositValue(v->glow[at + ch]) * v->glowFactor;
-                         const float val = static_cast<float>(v->image[at + ch]) * kInv65535 * v->strength + g;
-                         v->dst[at + ch] =
-                             val > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(val * 65535.0f));
-                     }
-                 });
+    ForImageRows(
+        tp,
+        [](const KirlianVars* v, int x, int y)
+        {
+            const size_t at = At(x, y, v->imageWidth) * 3;
+            for (int ch = 0; ch < 3; ++ch)
+            {
+                const float g = MP::DepositValue(v->glow[at + ch]) * v->glowFactor;
+                const float val = static_cast<float>(v->image[at + ch]) * kInv65535 * v->strength + g;
+                v->dst[at + ch] =
+                    val > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(val * 65535.0f));
+            }
+        });
 }
 
 namespace
@@ -496,18 +501,14 @@ void MP_Task_calcPixelFluidKirlianMergeReduced(TaskFuncParams tp)
 
 void MP_TaskRotate1_calcPixelFluidKirlian(TaskFuncParams tp)
 {
-    ForImageRows(tp,
-                 [](const KirlianVars* v, int x, int y)
-                 {
-                     std::memcpy(v->dst + At(y, x, v->imageHeight) * 3, v->copy + At(x, y, v->imageWidth) * 3, 6);
-                 });
+    ForImageRows(
+        tp, [](const KirlianVars* v, int x, int y)
+        { std::memcpy(v->dst + At(y, x, v->imageHeight) * 3, v->copy + At(x, y, v->imageWidth) * 3, 6); });
 }
 
 void MP_TaskRotate2_calcPixelFluidKirlian(TaskFuncParams tp)
 {
-    ForImageRows(tp,
-                 [](const KirlianVars* v, int x, int y)
-                 {
-                     std::memcpy(v->dst + At(x, y, v->imageWidth) * 3, v->copy + At(y, x, v->imageHeight) * 3, 6);
-                 });
+    ForImageRows(
+        tp, [](const KirlianVars* v, int x, int y)
+        { std::memcpy(v->dst + At(x, y, v->imageWidth) * 3, v->copy + At(y, x, v->imageHeight) * 3, 6); });
 }

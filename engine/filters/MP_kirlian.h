@@ -45,7 +45,8 @@ inline int64_t KirlianFixedPixel(int64_t p)
 
 inline void DepositAdd(int64_t* cell, float value)
 {
-    __atomic_fetch_add(cell, static_cast<int64_t>(static_cast<double>(value) * kDepositScale), __ATOMIC_RELAXED);
+    __atomic_fetch_add(cell, static_cast<int64_t>(static_cast<double>(value) * kDepositScale),
+                       __ATOMIC_RELAXED);
 }
 inline float DepositValue(int64_t cell)
 {
@@ -75,7 +76,7 @@ struct KirlianVars
     float t = 0.0f;
 
     // merges
-    float strength = 0.0f; // S
+    float strength = 0.0f;   // S
     float glowFactor = 0.0f; // normalisation factor of the glow
     float smoke[3] = {};
 
@@ -104,8 +105,9 @@ int KirlianMaxLength(float I0, float q);
 // The local-contrast reduction of the source into `dst` (a different buffer), with the caller's
 // private block (rows as the drivers set them); its window rows are filled here for its own radius.
 // -1 when its luminance plane cannot be had (dst unwritten).
-int MP_pre_calcPixelKirlianLocalContrast(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
-                                         unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params);
+int MP_pre_calcPixelKirlianLocalContrast(unsigned width, unsigned height, unsigned short* src,
+                                         unsigned short* dst, unsigned srcPixelBytes, unsigned dstPixelBytes,
+                                         MP_Params* params);
 
 // Gradient smoothing with s = (int)(25 p[0][0] sqrt(psf)): five box passes over gx and gy.
 // -1 when the blur has no memory.
@@ -115,7 +117,8 @@ void KirlianRandomField(int16_t* field, size_t pixels);
 // The streak phase over a frame of H rows: max(1, (int)(H / (rowsPerBand n))) bands; each non-empty band
 // goes to taskCount tasks with the band's rows, slice_index 0, indexStep, 2 indexStep, ... and
 // slice_count taskCount * indexStep; a wait and a progress post (end / H) after every band.
-void KirlianStreakPhase(TaskFunc func, TaskFuncParams& tp, int H, int rowsPerBand, int taskCount, int indexStep);
+void KirlianStreakPhase(TaskFunc func, TaskFuncParams& tp, int H, int rowsPerBand, int taskCount,
+                        int indexStep);
 // The normalisation factor of 3 * pixels glow cells: (K g^2 (1 + psf) + 0.25) / max, or 0 when the
 // glow is empty.
 float KirlianGlowFactor(const int64_t* glow, size_t pixels, float g, float K, float psf);

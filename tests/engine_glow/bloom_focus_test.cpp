@@ -39,7 +39,8 @@ std::vector<unsigned short> Plane(const Image& src, const MP_Params* P)
               wb = static_cast<int>(P->lumb * 16384.0f);
     std::vector<unsigned short> plane(src.size() / 3);
     for (size_t i = 0; i < plane.size(); ++i)
-        plane[i] = static_cast<unsigned short>((src[i * 3] * wr + src[i * 3 + 1] * wg + src[i * 3 + 2] * wb) >> 14);
+        plane[i] =
+            static_cast<unsigned short>((src[i * 3] * wr + src[i * 3 + 1] * wg + src[i * 3 + 2] * wb) >> 14);
     return plane;
 }
 
@@ -90,12 +91,15 @@ Image BloomReference(const Image& src, int w, int h, const MP_Params* P, bool pa
         Image in = src, map(src.size());
         MP_calcTMcalcColmap(in.data(), map.data(), w, h, 6, 6, P->p[0][0]);
         for (size_t i = 0; i < plane.size(); ++i)
-            plane[i] = static_cast<unsigned short>(
-                (map[i * 3] * src[i * 3] + map[i * 3 + 1] * src[i * 3 + 1] + map[i * 3 + 2] * src[i * 3 + 2]) >> 15);
+            plane[i] =
+                static_cast<unsigned short>((map[i * 3] * src[i * 3] + map[i * 3 + 1] * src[i * 3 + 1] +
+                                             map[i * 3 + 2] * src[i * 3 + 2]) >>
+                                            15);
     }
     std::vector<float> mask(65536);
     const float* c = P->p[3];
-    MP_cubicSplineTable(0, 65536, mask.data(), c[0], c[2], c[4], c[6], c[8], c[10], c[1], c[3], c[5], c[7], c[9], c[11]);
+    MP_cubicSplineTable(0, 65536, mask.data(), c[0], c[2], c[4], c[6], c[8], c[10], c[1], c[3], c[5], c[7],
+                        c[9], c[11]);
     float col[3];
     MP_UI_GetRGBFromTemperatur(&col[0], &col[1], &col[2], P->p[2][0] * 15500.0f + 1000.0f);
     const float k = 0.5f * P->p[1][0];
@@ -107,11 +111,13 @@ Image BloomReference(const Image& src, int w, int h, const MP_Params* P, bool pa
         for (int x = 0; x < w; ++x)
         {
             float S = 0.0f, SL = 0.0f;
-            Window(P, wk, w, h, x, y, pano, [&](int K, int M, size_t n) {
-                const float s = Spatial(K, M, wk.u);
-                S += s;
-                SL += s * static_cast<float>(plane[n]);
-            });
+            Window(P, wk, w, h, x, y, pano,
+                   [&](int K, int M, size_t n)
+                   {
+                       const float s = Spatial(K, M, wk.u);
+                       S += s;
+                       SL += s * static_cast<float>(plane[n]);
+                   });
             const size_t at = static_cast<size_t>(y) * w + x;
             const int Lc = plane[at];
             const float J = (kInv / S) * SL;
@@ -123,7 +129,8 @@ Image BloomReference(const Image& src, int w, int h, const MP_Params* P, bool pa
                 const float sc = static_cast<float>(src[at * 3 + ch]) * kInv;
                 const float a = (sc * N + (1.0f - Kq)) * J * tint[ch];
                 const float o = sc * (1.0f - m) + (sc * (1.0f - k) + (1.7f * a) * a * k) * m;
-                out[at * 3 + ch] = o > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(o * 65535.0f));
+                out[at * 3 + ch] =
+                    o > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(o * 65535.0f));
             }
         }
     return out;
@@ -135,7 +142,8 @@ Image FocusReference(const Image& src, int w, int h, const MP_Params* P)
     const std::vector<unsigned short> plane = Plane(src, P);
     const float g = 2.0f - std::fabs(1.99f * std::pow(1.0f - P->p[1][0], 0.33f));
     const float fw = static_cast<float>(w), fh = static_cast<float>(h), m = std::min(fw, fh);
-    auto range = [](int d) {
+    auto range = [](int d)
+    {
         const int k = d >= 0 ? d : -d - 1;
         return 1.0f / (static_cast<float>(k) * kInv + 0.25f);
     };
@@ -145,12 +153,14 @@ Image FocusReference(const Image& src, int w, int h, const MP_Params* P)
         {
             const size_t at = static_cast<size_t>(y) * w + x;
             float W = 0.0f, S[3] = {0.0f, 0.0f, 0.0f};
-            Window(P, wk, w, h, x, y, false, [&](int K, int M, size_t n) {
-                const float a = Spatial(K, M, wk.u) * range(plane[n] - plane[at]);
-                W += a;
-                for (int ch = 0; ch < 3; ++ch)
-                    S[ch] += a * static_cast<float>(src[n * 3 + ch]);
-            });
+            Window(P, wk, w, h, x, y, false,
+                   [&](int K, int M, size_t n)
+                   {
+                       const float a = Spatial(K, M, wk.u) * range(plane[n] - plane[at]);
+                       W += a;
+                       for (int ch = 0; ch < 3; ++ch)
+                           S[ch] += a * static_cast<float>(src[n * 3 + ch]);
+                   });
             const float dx = (static_cast<float>(x) * (1.0f / fw) - P->p[2][0]) * (fw / m);
             const float dy = (static_cast<float>(y) * (1.0f / fh) - P->p[2][1]) * (fh / m);
             const float gg = g * g, den = dx * dx + dy * dy + gg;
@@ -190,7 +200,8 @@ TEST_F(BloomFocus, BloomMatchesTheWalkReference)
                     Image src = input, dst(input.size());
                     ASSERT_EQ(RunKernel("MP_calcPixelImageBloom", src, dst, win.w, win.h, P.get()), 0);
                     ASSERT_EQ(dst, BloomReference(input, win.w, win.h, P.get(), pano != 0))
-                        << win.w << "x" << win.h << " r " << win.p0 << " pano " << pano << " threads " << threads;
+                        << win.w << "x" << win.h << " r " << win.p0 << " pano " << pano << " threads "
+                        << threads;
                 }
 }
 
@@ -239,18 +250,21 @@ TEST_F(BloomFocus, BloomEdgeCases)
         MP_UI_GetRGBFromTemperatur(&col[0], &col[1], &col[2], 16500.0f);
         const std::vector<unsigned short> plane = Plane(input, P.get());
         float S = 0.0f, SL = 0.0f;
-        Window(P.get(), WalkOf(P.get(), true), 9, 9, 4, 4, false, [&](int K, int M, size_t n) {
-            const float s = Spatial(K, M, 1.0f / 16.0f);
-            S += s;
-            SL += s * static_cast<float>(plane[n]);
-        });
+        Window(P.get(), WalkOf(P.get(), true), 9, 9, 4, 4, false,
+               [&](int K, int M, size_t n)
+               {
+                   const float s = Spatial(K, M, 1.0f / 16.0f);
+                   S += s;
+                   SL += s * static_cast<float>(plane[n]);
+               });
         const float J = (kInv / S) * SL;
         ASSERT_GT(J, 0.5f);
         for (int ch = 0; ch < 3; ++ch)
         {
             const float t = (col[0] + col[1] + col[2]) * 0.33333f + 1.0f - col[ch];
             const float a = J * t;
-            EXPECT_EQ(img[(4 * 9 + 4) * 3 + ch], static_cast<unsigned short>(static_cast<int>((1.7f * a) * a * 0.5f * 65535.0f)));
+            EXPECT_EQ(img[(4 * 9 + 4) * 3 + ch],
+                      static_cast<unsigned short>(static_cast<int>((1.7f * a) * a * 0.5f * 65535.0f)));
         }
         // Bright pixels with the full strength saturate.
         EXPECT_EQ(img[0], 65535);

@@ -30,7 +30,8 @@ TEST_F(Bokeh, MaskIsPointMirroredWithExtentsAtIntensityNine)
             tex[(i * tw + j) * 3 + 1] = static_cast<unsigned short>(level[i][j] << 8 | 0xFF);
     std::vector<unsigned char> mask(tw * th + 2 * th, 77);
     MP_prepare_calcPixelBokehBlur(tex.data(), mask.data(), tw, th);
-    const unsigned char expect[] = {8, 8, 8, 8, 12, 0, 0, 200, 0, 9, 8, 0, /* left */ 4, 0, 1, /* right */ 0, 3, 1};
+    const unsigned char expect[] = {8, 8, 8, 8, 12, 0, 0, 200, 0, 9, 8, 0, /* left */ 4, 0, 1, /* right */ 0,
+                                    3, 1};
     EXPECT_EQ(std::vector<unsigned char>(mask.begin(), mask.end()),
               std::vector<unsigned char>(std::begin(expect), std::end(expect)));
     std::vector<unsigned char> other(mask.size(), 1);
@@ -73,11 +74,13 @@ Image BokehReference(const Image& src, int w, int h, const MP_Params* P, bool li
     std::vector<float> weight(static_cast<size_t>(D) * F);
     for (size_t i = 0; i < weight.size(); ++i)
         weight[i] = std::pow(
-            static_cast<float>((work[i * 3] * kr + work[i * 3 + 1] * kg + work[i * 3 + 2] * kb) >> 14) * kInv, e);
+            static_cast<float>((work[i * 3] * kr + work[i * 3 + 1] * kg + work[i * 3 + 2] * kb) >> 14) * kInv,
+            e);
     const int K = static_cast<int>(b * static_cast<float>(tw)), hk = K >> 1;
     const long long step = K > 0 ? (static_cast<long long>(tw) * 65536) / K : 0;
     const long long inv = step > 0 ? 2147483648LL / step : 0;
-    auto back = [](float v) { return static_cast<unsigned short>(std::min(65535, static_cast<int>(v * kInv * 65535.0f))); };
+    auto back = [](float v)
+    { return static_cast<unsigned short>(std::min(65535, static_cast<int>(v * kInv * 65535.0f))); };
     for (int y = 0; y < F; ++y)
         for (int x = 0; x < D; ++x)
         {
@@ -111,9 +114,9 @@ Image BokehReference(const Image& src, int w, int h, const MP_Params* P, bool li
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
         {
-            const MP_float3 c = MP_tex2D16intBilinear(D, F, result.data(),
-                                                      static_cast<float>(x) * (static_cast<float>(D) / static_cast<float>(w)),
-                                                      static_cast<float>(y) * static_cast<float>(F) / static_cast<float>(h));
+            const MP_float3 c = MP_tex2D16intBilinear(
+                D, F, result.data(), static_cast<float>(x) * (static_cast<float>(D) / static_cast<float>(w)),
+                static_cast<float>(y) * static_cast<float>(F) / static_cast<float>(h));
             const float grey = (c.x + c.y + c.z) * 0.3333f * q;
             const float cc[3] = {c.x * (1.0f - q) + grey, c.y * (1.0f - q) + grey, c.z * (1.0f - q) + grey};
             for (int ch = 0; ch < 3; ++ch)
@@ -123,8 +126,10 @@ Image BokehReference(const Image& src, int w, int h, const MP_Params* P, bool li
                 if (light)
                 {
                     const float sv = static_cast<float>(src[at]) * kInv;
-                    const float boost = std::pow(static_cast<float>(static_cast<int>(sv * 65535.0f)) * kInv, 9.0f * L + 1.0f);
-                    o = std::min(1.0f, (1.0f - L) * sv + L * (cc[ch] + (1.0f - cc[ch]) * sv + cc[ch] * boost));
+                    const float boost =
+                        std::pow(static_cast<float>(static_cast<int>(sv * 65535.0f)) * kInv, 9.0f * L + 1.0f);
+                    o = std::min(1.0f,
+                                 (1.0f - L) * sv + L * (cc[ch] + (1.0f - cc[ch]) * sv + cc[ch] * boost));
                 }
                 out[at] = Sample(o);
             }
@@ -207,13 +212,14 @@ TEST_F(Bokeh, ProgressRunsTwiceOverTheSpan)
     Sliders(P.get(), {0.0f, 0.3f, 0.5f, 0.25f, 0.5f, 0.5f});
     const int w = 10, h = 300; // working image 4 x 120: one band, then four on the full height
     Image img = Noise(w, h);
-    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelBokehBlur", w, h, img.data(), img.data(), 6, 6, P.get(), 2, 0.2f, 0.5f),
+    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelBokehBlur", w, h, img.data(), img.data(), 6, 6, P.get(), 2,
+                                  0.2f, 0.5f),
               0);
     std::vector<float> values;
     for (const Post& p : Posts())
         values.push_back(p.value);
-    const std::vector<float> expect = {0.7f, 0.2f + 75.0f / 300.0f * 0.5f,
-                                       0.2f + 150.0f / 300.0f * 0.5f, 0.2f + 225.0f / 300.0f * 0.5f, 0.7f};
+    const std::vector<float> expect = {0.7f, 0.2f + 75.0f / 300.0f * 0.5f, 0.2f + 150.0f / 300.0f * 0.5f,
+                                       0.2f + 225.0f / 300.0f * 0.5f, 0.7f};
     ASSERT_EQ(values.size(), expect.size());
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_FLOAT_EQ(values[i], expect[i]) << i;
@@ -235,7 +241,8 @@ TEST_F(Bokeh, UnreadableAperturesAreRefused)
         Sliders(P.get(), {2.0f / 31.0f, 0.5f, 0.5f, 0.25f, 0.5f, 0.5f});
         Image src = Noise(20, 20), dst(src.size(), 31);
         const Image before = dst;
-        EXPECT_EQ(RunKernel("MP_calcPixelBokehBlur", src, dst, 20, 20, P.get()), -1) << s.w << " " << s.itemSize;
+        EXPECT_EQ(RunKernel("MP_calcPixelBokehBlur", src, dst, 20, 20, P.get()), -1)
+            << s.w << " " << s.itemSize;
         EXPECT_EQ(dst, before);
     }
     // 255 texels wide is the widest aperture the byte extents can hold.

@@ -34,9 +34,9 @@ const struct
     float p;
     int r;
 } kRadii[] = {
-    {40, 30, 0.0f, 0},  {40, 30, 0.3f, 3},   // below 4: no pass
-    {40, 30, 0.5f, 5},  {30, 40, 1.0f, 14},  // passes of 1 and 3
-    {17, 64, 0.8f, 6},  {9, 9, 1.0f, 4},
+    {40, 30, 0.0f, 0}, {40, 30, 0.3f, 3},  // below 4: no pass
+    {40, 30, 0.5f, 5}, {30, 40, 1.0f, 14}, // passes of 1 and 3
+    {17, 64, 0.8f, 6}, {9, 9, 1.0f, 4},
 };
 
 TEST_F(Gauss, SmoothIsFourBoxPassesOfAQuarterRadius)
@@ -52,7 +52,8 @@ TEST_F(Gauss, SmoothIsFourBoxPassesOfAQuarterRadius)
             ASSERT_EQ(RunKernel("MP_calcPixelGaussSmooth", src, dst, c.w, c.h, P.get()), 0);
             const Image work = Blurred(input, c.w, c.h, c.r);
             for (size_t i = 0; i < dst.size(); ++i)
-                ASSERT_EQ(dst[i], static_cast<unsigned short>(static_cast<int>(static_cast<float>(work[i]) * kInv * 65535.0f)))
+                ASSERT_EQ(dst[i], static_cast<unsigned short>(
+                                      static_cast<int>(static_cast<float>(work[i]) * kInv * 65535.0f)))
                     << c.w << "x" << c.h << " p " << c.p << " at " << i;
         }
 }
@@ -75,7 +76,8 @@ TEST_F(Gauss, SmoothWithoutPassLowers512LevelsByOne)
     EXPECT_EQ(lower, 3 * 512);
 }
 
-Image AuraReference(const Image& input, int w, int h, int r, float c, float gamma, float* lummin, float* lummax)
+Image AuraReference(const Image& input, int w, int h, int r, float c, float gamma, float* lummin,
+                    float* lummax)
 {
     const Image work = Blurred(input, w, h, r);
     Image blend(input.size());
@@ -116,7 +118,8 @@ TEST_F(Gauss, AuraScreensTheBlurOverTheDarkenedImageAndStretches)
         Image src = input;
         ASSERT_EQ(RunKernel("MP_calcPixelGaussAura", src, src, c.w, c.h, P.get()), 0);
         float lo = 0.0f, hi = 0.0f;
-        const Image expect = AuraReference(input, c.w, c.h, c.r, c.intensity, c.darken * 3.0f + 1.0f, &lo, &hi);
+        const Image expect =
+            AuraReference(input, c.w, c.h, c.r, c.intensity, c.darken * 3.0f + 1.0f, &lo, &hi);
         EXPECT_EQ(src, expect) << c.w << "x" << c.h;
         EXPECT_EQ(P->lummin, lo);
         EXPECT_EQ(P->lummax, hi);

@@ -67,8 +67,9 @@ TEST_F(GlowDrivers, EveryAllocationFailureLeavesDestAndSource)
 
 TEST_F(GlowDrivers, BlurWithoutMemoryIsAFailure)
 {
-    const char* blurred[] = {"MP_calcPixelGaussSmooth", "MP_calcPixelGaussAura", "MP_calcPixelNeonLight",
-                             "MP_calcPixelSoftRGBContrast", "MP_calcPixelKirlian", "MP_calcPixelSoftKirlian",
+    const char* blurred[] = {"MP_calcPixelGaussSmooth", "MP_calcPixelGaussAura",
+                             "MP_calcPixelNeonLight",   "MP_calcPixelSoftRGBContrast",
+                             "MP_calcPixelKirlian",     "MP_calcPixelSoftKirlian",
                              "MP_calcPixelFluidKirlian"};
     for (const Driver& d : kGlowDrivers)
     {

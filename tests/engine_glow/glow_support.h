@@ -72,7 +72,10 @@ protected:
 // The glow filters by name with settings off their neutral points.
 inline const Driver kGlowDrivers[] = {
     {"MP_calcPixelGaussSmooth", [](MP_Params* P) { Sliders(P, {0.5f}); }},
-    {"MP_calcPixelGaussAura", [](MP_Params* P) { Sliders(P, {0.6f, 0.7f, 0.4f}); }},
+    {"MP_calcPixelGaussAura",
+     [](MP_Params* P) {
+         Sliders(P, {0.6f, 0.7f, 0.4f});
+     }},
     {"MP_calcPixelImageBloom",
      [](MP_Params* P)
      {
@@ -102,8 +105,14 @@ inline const Driver kGlowDrivers[] = {
          P->p[2][1] = 0.6f;
          MP_setKernelSuperquadricTable(3, P);
      }},
-    {"MP_calcPixelBokehBlur", [](MP_Params* P) { Sliders(P, {0.0f, 0.9f, 0.3f, 0.4f, 0.3f, 0.8f}); }},
-    {"MP_calcPixelBokehLight", [](MP_Params* P) { Sliders(P, {0.0f, 0.9f, 0.6f, 0.6f, 0.6f, 0.5f}); }},
+    {"MP_calcPixelBokehBlur",
+     [](MP_Params* P) {
+         Sliders(P, {0.0f, 0.9f, 0.3f, 0.4f, 0.3f, 0.8f});
+     }},
+    {"MP_calcPixelBokehLight",
+     [](MP_Params* P) {
+         Sliders(P, {0.0f, 0.9f, 0.6f, 0.6f, 0.6f, 0.5f});
+     }},
     {"MP_calcPixelKirlian",
      [](MP_Params* P)
      {

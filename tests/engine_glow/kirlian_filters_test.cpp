@@ -99,8 +99,7 @@ TEST_F(KirlianFilters, TimingLinesInOrder)
         const std::vector<std::string> lines = Lines(::testing::internal::GetCapturedStdout());
         ASSERT_EQ(lines.size(), c.texts.size()) << c.name;
         for (size_t i = 0; i < lines.size(); ++i)
-            EXPECT_TRUE(TimingLine(lines[i], c.texts[i]))
-                << c.name << ": '" << lines[i] << "'";
+            EXPECT_TRUE(TimingLine(lines[i], c.texts[i])) << c.name << ": '" << lines[i] << "'";
     }
 }
 
@@ -225,7 +224,8 @@ TEST_F(KirlianFilters, SoftFocusWalksThePreScaledGradient)
             for (size_t c : {size_t(0), size_t(2)})
             {
                 const float step = (static_cast<float>(field[i + c]) - 32767.0f) * t * kInv;
-                field[i + c] = static_cast<unsigned short>(static_cast<long long>(static_cast<double>(step) * 32767.0) + 32767);
+                field[i + c] = static_cast<unsigned short>(
+                    static_cast<long long>(static_cast<double>(step) * 32767.0) + 32767);
             }
         v.len = static_cast<int>(std::sqrt(0.08f) * 0.7f * 100.0f);
         v.t = t;

@@ -330,10 +330,7 @@ TEST_F(KirlianMachinery, RandomFieldFollowsTheGeneratorFromItsSeed)
 struct PhaseCall
 {
     int y0, y1, index, count;
-    bool operator<(const PhaseCall& o) const
-    {
-        return std::tie(y0, index) < std::tie(o.y0, o.index);
-    }
+    bool operator<(const PhaseCall& o) const { return std::tie(y0, index) < std::tie(o.y0, o.index); }
 };
 std::mutex g_callsLock;
 std::vector<PhaseCall> g_calls;
@@ -349,10 +346,9 @@ TEST_F(KirlianMachinery, StreakPhaseBandsAndColumnInterleave)
     {
         int H, threads, rowsPerBand, tasks, indexStep, bands;
     } cases[] = {
-        {100, 2, 8, 2, 1, 6},   // Kirlian, soft focus, fire: 8 n rows a band
-        {100, 2, 32, 2, 1, 1},  // liquify: 32 n
-        {300, 2, 32, 2, 1, 4},
-        {100, 2, 8, 2, 2, 6},   // smoke: 2n columns, every second one taken
+        {100, 2, 8, 2, 1, 6},                        // Kirlian, soft focus, fire: 8 n rows a band
+        {100, 2, 32, 2, 1, 1},                       // liquify: 32 n
+        {300, 2, 32, 2, 1, 4}, {100, 2, 8, 2, 2, 6}, // smoke: 2n columns, every second one taken
         {5, 8, 8, 8, 1, 1},
     };
     for (const auto& c : cases)
@@ -372,7 +368,8 @@ TEST_F(KirlianMachinery, StreakPhaseBandsAndColumnInterleave)
         int row = 0;
         for (int b = 0; b < c.bands; ++b)
         {
-            const int end = b == c.bands - 1 ? c.H : static_cast<int>(static_cast<float>(b + 1) / c.bands * c.H);
+            const int end =
+                b == c.bands - 1 ? c.H : static_cast<int>(static_cast<float>(b + 1) / c.bands * c.H);
             for (int k = 0; k < c.tasks; ++k)
             {
                 const PhaseCall& call = g_calls[b * c.tasks + k];
@@ -470,7 +467,8 @@ TEST_F(KirlianMachinery, MergesByTheirFormulas)
     for (size_t i = 0; i < dst.size(); ++i)
     {
         const float val = s(red[i]) * 0.7f + g(i);
-        EXPECT_EQ(dst[i], val > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(val * 65535.0f))) << i;
+        EXPECT_EQ(dst[i], val > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(val * 65535.0f)))
+            << i;
     }
     for (TaskFunc alpha : {MP_Task_calcPixelKirlianMergeAlpha, MP_Task_calcPixelKirlianMergeAlphaReduced})
     {
@@ -498,7 +496,8 @@ TEST_F(KirlianMachinery, MergesByTheirFormulas)
             const float D = MP::DepositValue(density[x * h + y]);
             const float m = std::max(0.0f, 1.0f - std::sqrt(3.0f * D));
             for (int c = 0; c < 3; ++c)
-                EXPECT_EQ(dst[(y * w + x) * 3 + c], Sample(s(src[(y * w + x) * 3 + c]) * m + (1.0f - m) * v.smoke[c]));
+                EXPECT_EQ(dst[(y * w + x) * 3 + c],
+                          Sample(s(src[(y * w + x) * 3 + c]) * m + (1.0f - m) * v.smoke[c]));
         }
     MP_Task_calcPixelSoftKirlianMergeReduced(tp);
     for (size_t i = 0; i < dst.size(); ++i)

@@ -43,7 +43,8 @@ Image NeonReference(const Image& src, int w, int h, float strength, float softne
         for (int c = 0; c < 3; ++c)
             s[c] = static_cast<float>(src[i * 3 + c]) * kInv + 0.001f;
         const float n = 1.0f / std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-        const float d = std::max({std::fabs(ref.x - s[0] * n), std::fabs(ref.y - s[1] * n), std::fabs(ref.z - s[2] * n)});
+        const float d =
+            std::max({std::fabs(ref.x - s[0] * n), std::fabs(ref.y - s[1] * n), std::fabs(ref.z - s[2] * n)});
         const float t = (1.0f - d) - 0.4f;
         if (t < 0.0f)
             continue;
@@ -51,7 +52,8 @@ Image NeonReference(const Image& src, int w, int h, float strength, float softne
         const float v = ((t1 * t1) * t1) * t1;
         mask[i] = v > 1.0f ? 32767 : static_cast<int16_t>(static_cast<int>(v * 32767.0f));
     }
-    const float T = std::max(static_cast<float>(std::max(w, h)) * (0.1f * softness + 0.025f) * 0.48f - 1.0f, 2.0f);
+    const float T =
+        std::max(static_cast<float>(std::max(w, h)) * (0.1f * softness + 0.025f) * 0.48f - 1.0f, 2.0f);
     BlurLayer(mask, static_cast<int>(T), w, h, pano);
     Image out(src.size());
     const float k = 5.0f * strength;
@@ -97,7 +99,7 @@ TEST_F(Neon, NeonLightMatchesItsFormula)
     } cases[] = {
         {48, 32, 0.5f, 0.5f, 0.1f, {1.0f, 0.2f, 0.2f}},
         {31, 45, 1.0f, 1.0f, 0.6f, {0.1f, 0.9f, 0.3f}},
-        {6, 4, 0.8f, 0.0f, 0.3f, {1.0f, 0.2f, 0.2f}}, // blur size held at 2
+        {6, 4, 0.8f, 0.0f, 0.3f, {1.0f, 0.2f, 0.2f}},   // blur size held at 2
         {40, 30, 0.0f, 0.5f, 0.9f, {1.0f, 0.2f, 0.2f}}, // strength 0: the darkened image
     };
     for (const auto& c : cases)
@@ -115,9 +117,10 @@ TEST_F(Neon, NeonLightMatchesItsFormula)
             if (c.strength != 0.0f)
                 continue;
             for (size_t i = 0; i < dst.size(); ++i)
-                ASSERT_EQ(dst[i], static_cast<unsigned short>(static_cast<int>(
-                                      std::pow(static_cast<float>(input[i]) * kInv, c.darken * c.darken * 10.0f + 1.0f) *
-                                      65535.0f)));
+                ASSERT_EQ(dst[i], static_cast<unsigned short>(
+                                      static_cast<int>(std::pow(static_cast<float>(input[i]) * kInv,
+                                                                c.darken * c.darken * 10.0f + 1.0f) *
+                                                       65535.0f)));
         }
 }
 
@@ -152,7 +155,8 @@ TEST_F(Neon, NeonLightNeutralAndOffColourCases)
     }
 }
 
-Image SoftReference(const Image& src, int w, int h, float smooth, float glow, const float (&curve)[12], bool pano)
+Image SoftReference(const Image& src, int w, int h, float smooth, float glow, const float (&curve)[12],
+                    bool pano)
 {
     const size_t N = static_cast<size_t>(w) * h;
     std::vector<int16_t> planes[3];
@@ -161,12 +165,13 @@ Image SoftReference(const Image& src, int w, int h, float smooth, float glow, co
         planes[c].resize(N);
         for (size_t i = 0; i < N; ++i)
             planes[c][i] = static_cast<int16_t>(src[i * 3 + c] >> 1);
-        const int K = 2 * static_cast<int>(static_cast<float>(std::max(w, h)) * (0.025f * smooth + 0.005f) * 0.5f);
+        const int K =
+            2 * static_cast<int>(static_cast<float>(std::max(w, h)) * (0.025f * smooth + 0.005f) * 0.5f);
         BlurLayer(planes[c], K, w, h, pano);
     }
     std::vector<float> mask(65536);
-    MP_cubicSplineTable(0, 65536, mask.data(), curve[0], curve[2], curve[4], curve[6], curve[8], curve[10], curve[1],
-                        curve[3], curve[5], curve[7], curve[9], curve[11]);
+    MP_cubicSplineTable(0, 65536, mask.data(), curve[0], curve[2], curve[4], curve[6], curve[8], curve[10],
+                        curve[1], curve[3], curve[5], curve[7], curve[9], curve[11]);
     const float l = std::fabs(2.0f * glow);
     Image out(src.size());
     for (size_t i = 0; i < N; ++i)
@@ -181,7 +186,8 @@ Image SoftReference(const Image& src, int w, int h, float smooth, float glow, co
             const float o = s[c] < 0.5f ? 2.0f * s[c] * b : (1.0f - s[c]) * -2.0f * (1.0f - b) + 1.0f;
             const float G = (o / (s[c] + 0.001f)) * l + (1.0f - l);
             const float E = std::min(1.0f, std::max(0.0f, G) * s[c]);
-            out[i * 3 + c] = static_cast<unsigned short>(static_cast<int>((s[c] * (1.0f - C) + E * C) * 65535.0f));
+            out[i * 3 + c] =
+                static_cast<unsigned short>(static_cast<int>((s[c] * (1.0f - C) + E * C) * 65535.0f));
         }
     }
     return out;
@@ -195,7 +201,9 @@ TEST_F(Neon, SoftRGBContrastMatchesItsFormulaAndReadsItsSource)
         float smooth, glow;
         const float* curve;
     } cases[] = {
-        {48, 32, 0.5f, 0.5f, kFlatOne}, {33, 50, 1.0f, 1.0f, kBumpy}, {7, 5, 0.0f, 0.8f, kDiagonal},
+        {48, 32, 0.5f, 0.5f, kFlatOne},
+        {33, 50, 1.0f, 1.0f, kBumpy},
+        {7, 5, 0.0f, 0.8f, kDiagonal},
     };
     for (const auto& c : cases)
         for (int pano : {0, 1})
@@ -210,7 +218,8 @@ TEST_F(Neon, SoftRGBContrastMatchesItsFormulaAndReadsItsSource)
             ASSERT_EQ(RunKernel("MP_calcPixelSoftRGBContrast", src, dst, c.w, c.h, P.get()), 0);
             float curve[12];
             std::memcpy(curve, c.curve, sizeof(curve));
-            EXPECT_EQ(dst, SoftReference(input, c.w, c.h, c.smooth, c.glow, curve, pano != 0)) << c.w << "x" << c.h;
+            EXPECT_EQ(dst, SoftReference(input, c.w, c.h, c.smooth, c.glow, curve, pano != 0))
+                << c.w << "x" << c.h;
             EXPECT_EQ(src, input);
         }
 }
