@@ -10,6 +10,7 @@
 using namespace gtestglow;
 
 void MP_Task_calcPixelSoftKirlian(TaskFuncParams tp);
+void MP_Task_calcPixelFluidKirlian(TaskFuncParams tp);
 
 namespace
 {
@@ -236,6 +237,78 @@ TEST_F(KirlianFilters, SoftFocusWalksThePreScaledGradient)
         MP_Task_calcPixelSoftKirlian(tp);
         for (size_t i = 0; i < dst.size(); ++i)
             ASSERT_EQ(dst[i], Sample(gather[i] * kInv)) << "cohesion " << cohesion << " at " << i;
+    }
+}
+
+// Liquify assembled from the pieces: steps doubled sideways and drifting up by 0.15, pre-scaled, the
+// source and the field transposed, the walk in the transposed frame (its first coordinate the image
+// row, stepping by component 2), the gather read back transposed.
+TEST_F(KirlianFilters, LiquifyWalksTheTransposedFrame)
+{
+    for (float cohesion : {0.95f, 0.2f})
+    {
+        const int w = 29, h = 41;
+        ParamsPtr P = KirlianParams();
+        Sliders(P.get(), {0.35f, 0.748f, cohesion});
+        const Image input = Spots(w, h);
+        Image src = input, dst(input.size());
+        ASSERT_EQ(RunKernel("MP_calcPixelFluidKirlian", src, dst, w, h, P.get()), 0);
+
+        std::vector<float> lum(w * h), gather(w * h * 3);
+        std::vector<unsigned short> field(w * h * 3);
+        MP::KirlianVars v;
+        v.width = w;
+        v.height = h;
+        v.image = input.data();
+        v.lum = lum.data();
+        v.field = field.data();
+        TaskFuncParams tp;
+        tp.vars = &v;
+        tp.ptr_c = P.get();
+        tp.y_start = 0;
+        tp.y_end = h;
+        MP_TaskPre2_calcPixelKirlian(tp);
+        MP::KirlianTables(&v, P.get(), 2);
+        MP_Task_calcPixelKirlianData(tp);
+        ASSERT_EQ(MP::KirlianSmoothGradient(field.data(), w, h, P.get()), 0);
+        const float t = (cohesion - 0.5f) * 2.0f;
+        auto fixed = [](float step) {
+            return static_cast<unsigned short>(static_cast<long long>(static_cast<double>(step) * 32767.0) +
+                                               32767);
+        };
+        // Transposed copies: element (x, y) at x * h + y.
+        std::vector<unsigned short> tField(field.size());
+        Image tSrc(input.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const size_t at = (static_cast<size_t>(y) * w + x) * 3,
+                             tt = (static_cast<size_t>(x) * h + y) * 3;
+                tField[tt] = fixed((static_cast<float>(field[at]) - 32767.0f) * t * kInv * 2.0f);
+                tField[tt + 1] = field[at + 1];
+                tField[tt + 2] = fixed((static_cast<float>(field[at + 2]) - 32767.0f) * t * kInv - 0.15f);
+                for (int c = 0; c < 3; ++c)
+                    tSrc[tt + c] = input[at + c];
+            }
+        v.width = h;
+        v.height = w;
+        v.len = static_cast<int>(std::sqrt(0.08f) * 0.748f * 100.0f);
+        v.t = t;
+        v.src = tSrc.data();
+        v.field = tField.data();
+        v.gather = gather.data();
+        tp.y_end = w;
+        tp.slice_index = 0;
+        tp.slice_count = 1;
+        MP_Task_calcPixelFluidKirlian(tp);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(dst[(static_cast<size_t>(y) * w + x) * 3 + c],
+                              Sample(gather[(static_cast<size_t>(x) * h + y) * 3 + c] * kInv))
+                        << "cohesion " << cohesion << " at " << x << "," << y;
+        EXPECT_NE(dst, input);
+        EXPECT_EQ(src, input);
     }
 }
 
