@@ -209,7 +209,11 @@ int MP_calcPixelImageBloom(unsigned width, unsigned height, unsigned short* src,
     MP::LoadWindow(&v.win, params, w, h, radius.r, radius.step);
     if (!MP::FilterScratch(pixels * 8))
         return -1;
-    unsigned short* colmap = MP::AllocColmap(w, h);
+    // The colour map is had in every mode (its failure fails the run alike) but only filled, and so
+    // only cleared, where the adaptive luminance reads it.
+    const bool adaptive = MP_UI_GetAdaptiveLumPerPixelMode() > 0;
+    unsigned short* colmap =
+        adaptive ? MP::AllocColmap(w, h) : static_cast<unsigned short*>(MP::FilterMalloc(pixels * 6));
     MP::WrapTable wrap;
     if (!colmap || !MP::BuildWindowWrap(&v.win, &wrap, MP_UI_GetPanoramaMode() != 0))
     {
