@@ -177,7 +177,7 @@ const struct
 {
     int w, h;
     float p0;
-} kWindows[] = {{24, 17, 0.008f}, {41, 9, 0.024f}, {13, 30, 0.001f}, {30, 22, 0.05f}};
+} kWindows[] = {{24, 17, 0.008f}, {41, 9, 0.024f}, {13, 30, 0.001f}, {30, 22, 0.05f}, {160, 120, 0.3f}};
 
 TEST_F(BloomFocus, BloomMatchesTheWalkReference)
 {
