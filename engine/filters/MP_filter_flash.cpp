@@ -195,8 +195,8 @@ struct LensVars
     int W, H;
     const unsigned short* src;
     unsigned short* dst;
-    float e;      // superellipse exponent
-    float rays;   // ray count
+    float e;    // superellipse exponent
+    float rays; // ray count
     float strength;
     int count;
     bool flare;
@@ -369,7 +369,8 @@ int RunLens(bool flare, unsigned width, unsigned height, unsigned short* src, un
     const float p3 = MP::SliderRow(params, 3);
     v.strength = MP::SliderRow(params, 4);
     v.rays = flare ? static_cast<float>(static_cast<int>((p3 + 0.01f) * 47.0f)) + 3.0f : p3 * 47.0f + 3.0f;
-    const float colour[3] = {MP::Slider(params->p[6][2]), MP::Slider(params->p[6][3]), MP::Slider(params->p[6][4])};
+    const float colour[3] = {MP::Slider(params->p[6][2]), MP::Slider(params->p[6][3]),
+                             MP::Slider(params->p[6][4])};
     PlaceElements(&v, flare ? kFlareElements : kGlowElements, flare ? 20 : 2, flare ? 2.0f * p0 : p0,
                   MP::SliderRow(params, 1), MP::SliderRow(params, 2), MP::PresetPosition(params->p[5][0]),
                   MP::PresetPosition(params->p[5][1]), colour);

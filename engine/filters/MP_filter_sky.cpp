@@ -70,7 +70,8 @@ inline CurtainSpan Span(const PolarVars& v, float S, int Yc, float dY, float HH)
     }
     else
         c.half = c.Hc >> 1;
-    c.Yt = Yc + static_cast<int>((dY * sinf(S * v.f5) * 0.05f + sinf(S * v.f6) * dY * 0.03f) * 0.5f * v.F) - c.half;
+    c.Yt = Yc + static_cast<int>((dY * sinf(S * v.f5) * 0.05f + sinf(S * v.f6) * dY * 0.03f) * 0.5f * v.F) -
+           c.half;
     return c;
 }
 
@@ -114,8 +115,8 @@ void MP_Task_calcPixelPolarLight(TaskFuncParams tp)
                 w1[ch] = static_cast<int>(Ac[ch] * a * 256.0f * fr);
                 w0[ch] = static_cast<int>(Ac[ch] * a * 256.0f * (1.0f - fr));
             }
-            for (long long j = std::max(0LL, static_cast<long long>(rs) - c.Yt);
-                 j < c.Hc && c.Yt + j < re; ++j)
+            for (long long j = std::max(0LL, static_cast<long long>(rs) - c.Yt); j < c.Hc && c.Yt + j < re;
+                 ++j)
             {
                 const float pos = static_cast<float>(j) * step;
                 // j < Hc keeps pos below 12; the bound only guards against rounding up to it.
@@ -126,7 +127,8 @@ void MP_Task_calcPixelPolarLight(TaskFuncParams tp)
                 for (int ch = 0; ch < 3; ++ch)
                 {
                     px[ch] = static_cast<unsigned short>(std::min(65535, px[ch] + ((w0[ch] * P) >> 16)));
-                    px[3 + ch] = static_cast<unsigned short>(std::min(65535, px[3 + ch] + ((w1[ch] * P) >> 16)));
+                    px[3 + ch] =
+                        static_cast<unsigned short>(std::min(65535, px[3 + ch] + ((w1[ch] * P) >> 16)));
                 }
             }
         }
@@ -145,12 +147,12 @@ struct RainbowVars
 };
 RainbowVars RainbowTaskVars;
 
-constexpr float kRainbowRed[23] = {0, 135, 125, 69, 18, 8, 4, 5, 9, 27, 70, 135,
+constexpr float kRainbowRed[23] = {0,   135, 125, 69,  18,  8,   4,   5,   9,   27,  70, 135,
                                    196, 235, 250, 253, 254, 254, 253, 253, 250, 176, 0};
-constexpr float kRainbowGreen[23] = {0, 2, 6, 21, 57, 118, 183, 229, 248, 253, 254, 254,
-                                     252, 247, 234, 209, 172, 126, 83, 49, 26, 12, 0};
+constexpr float kRainbowGreen[23] = {0,   2,   6,   21,  57,  118, 183, 229, 248, 253, 254, 254,
+                                     252, 247, 234, 209, 172, 126, 83,  49,  26,  12,  0};
 constexpr float kRainbowBlue[23] = {0, 127, 182, 228, 244, 249, 238, 203, 143, 78, 31, 10,
-                                    5, 4, 4, 4, 5, 11, 19, 25, 21, 12, 0};
+                                    5, 4,   4,   4,   5,   11,  19,  25,  21,  12, 0};
 
 void MP_TaskPre1_calcPixelRegenbogen(TaskFuncParams tp)
 {
@@ -198,10 +200,12 @@ void MP_Task_calcPixelRegenbogenReduced(TaskFuncParams tp)
             }
             const float t = (sqrtf(d2 * Qo) * k - v.b) * Qb;
             const float q = 1.0f + 0.03f * (sinf(6.35f * kPi * a) + cosf(5.39f * kPi * a));
-            const float vv = t > 0.5f ? 0.5f + 0.5f * powf(2.0f * t - 1.0f, q) : 0.5f - 0.5f * powf(1.0f - 2.0f * t, q);
+            const float vv =
+                t > 0.5f ? 0.5f + 0.5f * powf(2.0f * t - 1.0f, q) : 0.5f - 0.5f * powf(1.0f - 2.0f * t, q);
             const float sp = 22.0f * vv;
-            float F = MP_temp2_table[static_cast<int>((1.0f - std::fabs(sp - 11.0f) * (1.0f / 11.0f)) * 65535.0f) &
-                                     0xFFFF];
+            float F =
+                MP_temp2_table[static_cast<int>((1.0f - std::fabs(sp - 11.0f) * (1.0f / 11.0f)) * 65535.0f) &
+                               0xFFFF];
             if (a < fadeIn)
                 F *= powf((a - aL) * 10.0f, 0.75f);
             if (a > fadeOut)
@@ -215,8 +219,8 @@ void MP_Task_calcPixelRegenbogenReduced(TaskFuncParams tp)
             const float alpha = ((sinf(7.31f * kPi * a) + cosf(5.73f * kPi * a)) * 0.5f * 0.29f + 0.3f) * F;
             for (int c = 0; c < 3; ++c)
             {
-                const float out =
-                    static_cast<float>(s[c]) * kInv65535 + (band[c] * (1.0f - alpha) + 0.5f * alpha) * F * v.I;
+                const float out = static_cast<float>(s[c]) * kInv65535 +
+                                  (band[c] * (1.0f - alpha) + 0.5f * alpha) * F * v.I;
                 o[c] = ToSample(out);
             }
         }
@@ -246,8 +250,8 @@ void MP_Task_calcPixelReflectionReduced(TaskFuncParams tp)
         if (t < hz)
             continue; // above the horizon the copy of the source stays
         const float m = hz - (t - hz) * (1.0f + v.a);
-        const float w = (sinf(67.73521f * kPi * t / H * v.r) + cosf(91.56325f * kPi * t / H * v.r)) * 0.05f * H *
-                        (std::fabs(hz - t) / H) * v.r;
+        const float w = (sinf(67.73521f * kPi * t / H * v.r) + cosf(91.56325f * kPi * t / H * v.r)) * 0.05f *
+                        H * (std::fabs(hz - t) / H) * v.r;
         const float sv = m + w;
         if (!(sv >= 0.0f && sv < H))
             continue;
@@ -257,7 +261,8 @@ void MP_Task_calcPixelReflectionReduced(TaskFuncParams tp)
             const MP_float3 f = MP_tex2D16intBilinear(v.W, v.H, v.src, static_cast<float>(j), sv);
             const float fetched[3] = {f.x, f.y, f.z};
             for (int c = 0; c < 3; ++c)
-                v.dst[at + c] = ToSample(static_cast<float>(v.src[at + c]) * kInv65535 * (1.0f - v.I) + v.I * fetched[c]);
+                v.dst[at + c] =
+                    ToSample(static_cast<float>(v.src[at + c]) * kInv65535 * (1.0f - v.I) + v.I * fetched[c]);
         }
     }
 }
@@ -313,16 +318,20 @@ void MP_Task_calcPixelStarsReduced(TaskFuncParams tp)
             const float nr = c[0] + 0.001f, ng = c[1] + 0.001f, nb = c[2] + 0.001f;
             const float nl = sqrtf(nr * nr + ng * ng + nb * nb);
             const float delta =
-                (std::fabs(ns[0] - nr / nl) + std::fabs(ns[1] - ng / nl) + std::fabs(ns[2] - nb / nl)) * 0.33333f;
+                (std::fabs(ns[0] - nr / nl) + std::fabs(ns[1] - ng / nl) + std::fabs(ns[2] - nb / nl)) *
+                0.33333f;
             const float sigma = MP_temp2_table[static_cast<int>((1.0f - delta) * 65535.0f) & 0xFFFF];
             const float kappa = wy * sigma;
             const float L = v.lumr * c[0] + v.lumg * c[1] + v.lumb * c[2];
             const float beta = (1.0f - L * L) * kappa;
             for (int ch = 0; ch < 3; ++ch)
             {
-                const float out = (c[ch] * (1.0f - beta) + static_cast<float>(m[ch]) * kInv65535 * beta) * 65535.0f;
+                const float out =
+                    (c[ch] * (1.0f - beta) + static_cast<float>(m[ch]) * kInv65535 * beta) * 65535.0f;
                 // Luminance weights summing above 1 push beta below 0 and the value beyond the range.
-                o[ch] = !(out >= 0.0f) ? 0 : (out > 65535.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(out)));
+                o[ch] = !(out >= 0.0f)
+                            ? 0
+                            : (out > 65535.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(out)));
             }
         }
     }
@@ -421,8 +430,9 @@ void MP_Task_calcPixelMoonGlow(TaskFuncParams tp)
             const int l = MoonColumn(v, k, cx);
             if (l < 0)
                 continue;
-            const float d = sqrtf(static_cast<float>(static_cast<long long>(i) * i + static_cast<long long>(k) * k)) /
-                            v.rad;
+            const float d =
+                sqrtf(static_cast<float>(static_cast<long long>(i) * i + static_cast<long long>(k) * k)) /
+                v.rad;
             if (!(d < 1.0f))
                 continue;
             const float m = 1.0f - d;
@@ -470,10 +480,10 @@ void RunMoonRows(TaskFunc func, int J, int H)
     {
         for (int j = 1; j <= n; ++j)
         {
-            int end = std::min(J, static_cast<int>(static_cast<float>(j) * span /
-                                                       static_cast<float>(packs * n) +
-                                                   static_cast<float>(p) / static_cast<float>(packs) * span) -
-                                      J);
+            int end =
+                std::min(J, static_cast<int>(static_cast<float>(j) * span / static_cast<float>(packs * n) +
+                                             static_cast<float>(p) / static_cast<float>(packs) * span) -
+                                J);
             // The sum can round just below 2J; the last slice still has to reach the last row.
             if (p == packs - 1 && j == n)
                 end = J;
@@ -489,8 +499,8 @@ void RunMoonRows(TaskFunc func, int J, int H)
 }
 } // namespace
 
-int MP_calcPixelPolarLight(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned dstPixelBytes, MP_Params* params)
+int MP_calcPixelPolarLight(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned dstPixelBytes, MP_Params* params)
 {
     const int W = static_cast<int>(width), H = static_cast<int>(height);
     const uint64_t bytes = static_cast<uint64_t>(W) * static_cast<uint64_t>(H) * dstPixelBytes;
@@ -528,7 +538,8 @@ int MP_calcPixelPolarLight(unsigned width, unsigned height, unsigned short* src,
         const int b = MP_rand();
         MP_UI_SetRandomSeed((b & 0xFFFF) * 32768 + (a & 0xFFFF));
     }
-    auto frequency = [](float base) { return (1.0f + static_cast<float>(MP_rand() & 0x7FFF) / 26384.0f) * base; };
+    auto frequency = [](float base)
+    { return (1.0f + static_cast<float>(MP_rand() & 0x7FFF) / 26384.0f) * base; };
     v.f1 = frequency(2.97f);
     v.f2 = frequency(5.77f);
     v.f3 = frequency(1.79f);
@@ -563,8 +574,8 @@ int MP_calcPixelPolarLight(unsigned width, unsigned height, unsigned short* src,
     int from = start;
     for (int i = 1; i <= n; ++i)
     {
-        const int to = std::min(
-            end, start + static_cast<int>(static_cast<float>(i) / static_cast<float>(n) * static_cast<float>(end - start)));
+        const int to = std::min(end, start + static_cast<int>(static_cast<float>(i) / static_cast<float>(n) *
+                                                              static_cast<float>(end - start)));
         if (to <= from)
             continue;
         TaskParams.y_start = from;
@@ -576,8 +587,8 @@ int MP_calcPixelPolarLight(unsigned width, unsigned height, unsigned short* src,
     return 0;
 }
 
-int MP_calcPixelRegenbogen(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelRegenbogen(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     TaskParams.ptr_c = params;
     MP::RunLutSlices(MP_TaskPre1_calcPixelRegenbogen, TaskParams);
@@ -598,8 +609,8 @@ int MP_calcPixelRegenbogen(unsigned width, unsigned height, unsigned short* src,
     return 0;
 }
 
-int MP_calcPixelReflection(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned dstPixelBytes, MP_Params* params)
+int MP_calcPixelReflection(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned dstPixelBytes, MP_Params* params)
 {
     const int W = static_cast<int>(width), H = static_cast<int>(height);
     const uint64_t bytes = static_cast<uint64_t>(W) * static_cast<uint64_t>(H) * dstPixelBytes;
@@ -643,7 +654,8 @@ int MP_calcPixelReflection(unsigned width, unsigned height, unsigned short* src,
     }
     // A cancelled run dropped its tasks: leave the destination as it is.
     if (MP_UI_GetIsCalculatingCancelRequest() == 0)
-        std::memcpy(dst, scratch, static_cast<size_t>(W) * static_cast<size_t>(H) * 3 * sizeof(unsigned short));
+        std::memcpy(dst, scratch,
+                    static_cast<size_t>(W) * static_cast<size_t>(H) * 3 * sizeof(unsigned short));
     return 0;
 }
 
@@ -698,7 +710,8 @@ int MP_calcPixelStars(unsigned width, unsigned height, unsigned short* src, unsi
                 unsigned short* px = layer + PixelOffset(Wrap(static_cast<long long>(X) + dx, W),
                                                          Wrap(static_cast<long long>(Y) + dy, H), W);
                 for (int ch = 0; ch < 3; ++ch)
-                    px[ch] = std::max<unsigned short>(px[ch], static_cast<unsigned short>(static_cast<int>(coef[ch] * b)));
+                    px[ch] = std::max<unsigned short>(
+                        px[ch], static_cast<unsigned short>(static_cast<int>(coef[ch] * b)));
             }
     }
 
