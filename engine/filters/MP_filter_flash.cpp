@@ -352,12 +352,12 @@ int RunLens(bool flare, unsigned width, unsigned height, unsigned short* src, un
             unsigned srcPixelBytes, MP_Params* params)
 {
     const int W = static_cast<int>(width), H = static_cast<int>(height);
-    const uint64_t bytes = static_cast<uint64_t>(W) * static_cast<uint64_t>(H) * srcPixelBytes;
     // The block is taken and filled as the filter always has; nothing reads the copy.
-    void* scratch = MP::FilterScratch(bytes);
+    void* scratch =
+        MP::FilterScratch(static_cast<uint64_t>(W) * static_cast<uint64_t>(H) * std::max(6u, srcPixelBytes));
     if (!scratch)
         return -1;
-    std::memcpy(scratch, src, static_cast<size_t>(bytes));
+    std::memcpy(scratch, src, static_cast<size_t>(W) * static_cast<size_t>(H) * 3 * sizeof(unsigned short));
 
     LensVars& v = LensTaskVars;
     v.W = W;

@@ -367,6 +367,16 @@ inline int MoonColumn(const MoonVars& v, int k, int centre)
     return (l < 0 || l >= v.W) ? -1 : static_cast<int>(l);
 }
 
+// Without the wrap only the columns inside the picture are walked: the glow reaches 3.5 times the
+// shorter side, far beyond the picture on either side.
+inline void ClipMoonColumns(const MoonVars& v, int centre, int* k0, int* k1)
+{
+    if (v.panorama)
+        return;
+    *k0 = static_cast<int>(std::max<long long>(*k0, -static_cast<long long>(centre)));
+    *k1 = static_cast<int>(std::min<long long>(*k1, static_cast<long long>(v.W) - centre));
+}
+
 // Shade of the surface point (kr, ir, nz) lit by L; false on the side turned away from the light.
 inline bool MoonShade(const MoonVars& v, float kr, float ir, float nz, float* S)
 {
@@ -389,7 +399,9 @@ void MP_Task_calcPixelMoonBase(TaskFuncParams tp)
         if (j < 0 || j >= v.H)
             continue;
         unsigned short* row = v.layer + static_cast<size_t>(j) * static_cast<size_t>(v.W) * 3;
-        for (int k = -v.J; k < v.J; ++k)
+        int k0 = -v.J, k1 = v.J;
+        ClipMoonColumns(v, cx, &k0, &k1);
+        for (int k = k0; k < k1; ++k)
         {
             const int l = MoonColumn(v, k, cx);
             if (l < 0)
@@ -425,7 +437,9 @@ void MP_Task_calcPixelMoonGlow(TaskFuncParams tp)
         if (j < 0 || j >= v.H)
             continue;
         unsigned short* row = v.layer + static_cast<size_t>(j) * static_cast<size_t>(v.W) * 3;
-        for (int k = -v.J; k < v.J; ++k)
+        int k0 = -v.J, k1 = v.J;
+        ClipMoonColumns(v, cx, &k0, &k1);
+        for (int k = k0; k < k1; ++k)
         {
             const int l = MoonColumn(v, k, cx);
             if (l < 0)
@@ -503,16 +517,17 @@ int MP_calcPixelPolarLight(unsigned width, unsigned height, unsigned short* src,
                            unsigned, unsigned dstPixelBytes, MP_Params* params)
 {
     const int W = static_cast<int>(width), H = static_cast<int>(height);
-    const uint64_t bytes = static_cast<uint64_t>(W) * static_cast<uint64_t>(H) * dstPixelBytes;
+    const size_t picture = static_cast<size_t>(W) * static_cast<size_t>(H) * 3 * sizeof(unsigned short);
     // Taken and filled as the filter always has; nothing reads the copy.
-    void* scratch = MP::FilterScratch(bytes);
+    void* scratch =
+        MP::FilterScratch(static_cast<uint64_t>(W) * static_cast<uint64_t>(H) * std::max(6u, dstPixelBytes));
     if (!scratch)
         return -1;
-    std::memcpy(scratch, src, static_cast<size_t>(bytes));
+    std::memcpy(scratch, src, picture);
     // The curtain is added to what the destination holds: apart from the source that has to be the
     // picture too.
     if (dst != src)
-        std::memcpy(dst, src, static_cast<size_t>(W) * static_cast<size_t>(H) * 3 * sizeof(unsigned short));
+        std::memcpy(dst, src, picture);
 
     PolarVars& v = PolarTaskVars;
     v.W = W;
@@ -613,11 +628,13 @@ int MP_calcPixelReflection(unsigned width, unsigned height, unsigned short* src,
                            unsigned, unsigned dstPixelBytes, MP_Params* params)
 {
     const int W = static_cast<int>(width), H = static_cast<int>(height);
-    const uint64_t bytes = static_cast<uint64_t>(W) * static_cast<uint64_t>(H) * dstPixelBytes;
-    unsigned short* scratch = static_cast<unsigned short*>(MP::FilterScratch(bytes));
+    const size_t picture = static_cast<size_t>(W) * static_cast<size_t>(H) * 3 * sizeof(unsigned short);
+    // The tasks write RGB16 pixels into the block, whatever the destination's pixel size says.
+    unsigned short* scratch = static_cast<unsigned short*>(
+        MP::FilterScratch(static_cast<uint64_t>(W) * static_cast<uint64_t>(H) * std::max(6u, dstPixelBytes)));
     if (!scratch)
         return -1;
-    std::memcpy(scratch, src, static_cast<size_t>(bytes));
+    std::memcpy(scratch, src, picture);
     ReflectionVars& v = ReflectionTaskVars;
     v.W = W;
     v.H = H;

@@ -591,3 +591,51 @@ TEST_F(LightFilters, FormHalfGivesCircles)
         }
     }
 }
+
+TEST_F(LightFilters, SliderRowsOutsideTheRangeCountAsTheirClampedValues)
+{
+    // A preset may hold anything: NaN and values below 0 act as 0, values above 1 as 1.
+    struct Case
+    {
+        const Driver* driver;
+        int sliders;
+    };
+    const Case cases[] = {{&kLightDrivers[0], 6}, {&kLightDrivers[1], 5}, {&kLightDrivers[2], 5}};
+    const float wild[] = {std::nanf(""), -3.0f, 7.0f, INFINITY};
+    const float tame[] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const int w = 24, h = 20;
+    const Image src = Noise(w, h, 41);
+    for (const Case& c : cases)
+        for (int row = 0; row < c.sliders; ++row)
+            for (int i = 0; i < 4; ++i)
+            {
+                ParamsPtr P = MakeParams(), Q = MakeParams();
+                c.driver->setup(P.get());
+                c.driver->setup(Q.get());
+                P->p[row][0] = wild[i];
+                Q->p[row][0] = tame[i];
+                Image a = src, b = src, outA(src.size()), outB(src.size());
+                ASSERT_EQ(RunKernel(c.driver->name, a, outA, w, h, P.get()), 0);
+                ASSERT_EQ(RunKernel(c.driver->name, b, outB, w, h, Q.get()), 0);
+                EXPECT_EQ(outA, outB) << c.driver->name << " row " << row << " value " << wild[i];
+            }
+}
+
+TEST_F(LightFilters, LensReportsAfterEveryBand)
+{
+    // 600 rows on one thread: nine bands of 66 or 67 rows.
+    const int w = 6, h = 600;
+    for (bool flare : {true, false})
+    {
+        Posts().clear();
+        LensCase c{flare, 0.6f, 0.5f, 0.5f, 0.2f, 0.3f, 0.5f, 0.5f, 0.0f, 1.0f, 1.0f, 1.0f};
+        ParamsPtr P = LensParams(c);
+        Image src = Noise(w, h, 3), dst(src.size());
+        ASSERT_EQ(
+            MP_UI_executeKernel(LensName(flare), w, h, src.data(), dst.data(), 6, 6, P.get(), 4, 0.1f, 0.8f),
+            0);
+        ASSERT_EQ(Posts().size(), 9u);
+        EXPECT_FLOAT_EQ(Posts()[0].value, 0.1f + 66.0f / 600.0f * 0.8f);
+        EXPECT_FLOAT_EQ(Posts()[8].value, 0.9f);
+    }
+}

@@ -967,3 +967,66 @@ TEST_F(SkyFilters, MoonRefusesAMissingOrWrongTexture)
     lighttest::SetMoonTexture();
     EXPECT_EQ(RunKernel("MP_calcPixelMoon", in, dst, w, h, P.get()), 0);
 }
+
+TEST_F(SkyFilters, SliderRowsOutsideTheRangeCountAsTheirClampedValues)
+{
+    // A preset may hold anything: NaN and values below 0 act as 0, values above 1 as 1.
+    struct Case
+    {
+        const char* name;
+        void (*setup)(MP_Params*);
+        int sliders;
+    };
+    const Case cases[] = {{"MP_calcPixelPolarLight", PolarSetup, 4},
+                          {"MP_calcPixelRegenbogen", RainbowSetup, 5},
+                          {"MP_calcPixelReflection", ReflectionSetup, 3},
+                          {"MP_calcPixelStars", StarsSetup, 3},
+                          {"MP_calcPixelMoon", MoonSetup, 5}};
+    const float wild[] = {std::nanf(""), -3.0f, 7.0f, INFINITY};
+    const float tame[] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const int w = 24, h = 20;
+    const Image src = Noise(w, h, 41);
+    for (const Case& c : cases)
+        for (int row = 0; row < c.sliders; ++row)
+            for (int i = 0; i < 4; ++i)
+            {
+                ParamsPtr P = With(c.setup), Q = With(c.setup);
+                P->p[row][0] = wild[i];
+                Q->p[row][0] = tame[i];
+                Image a = src, b = src, outA(src.size()), outB(src.size());
+                ASSERT_EQ(RunKernel(c.name, a, outA, w, h, P.get()), 0);
+                ASSERT_EQ(RunKernel(c.name, b, outB, w, h, Q.get()), 0);
+                EXPECT_EQ(outA, outB) << c.name << " row " << row << " value " << wild[i];
+            }
+}
+
+TEST_F(SkyFilters, ProgressAfterEveryEighthBandAndNoneForTheAurora)
+{
+    // 600 rows on one thread: nine bands, the first ending at row 66.
+    struct Case
+    {
+        const char* name;
+        void (*setup)(MP_Params*);
+        std::vector<float> posts;
+    };
+    const Case cases[] = {
+        {"MP_calcPixelRegenbogen", RainbowSetup, {66.0f / 600.0f, 1.0f}},
+        {"MP_calcPixelStars", StarsSetup, {66.0f / 600.0f, 1.0f}},
+        {"MP_calcPixelMoon", MoonSetup, {66.0f / 600.0f, 1.0f}},
+        {"MP_calcPixelPolarLight", PolarSetup, {}},
+    };
+    const int w = 6, h = 600;
+    for (const Case& c : cases)
+    {
+        Posts().clear();
+        ParamsPtr P = With(c.setup);
+        Image src = Noise(w, h, 3), dst(src.size());
+        ASSERT_EQ(MP_UI_executeKernel(c.name, w, h, src.data(), dst.data(), 6, 6, P.get(), 4, 0.1f, 0.8f), 0);
+        ASSERT_EQ(Posts().size(), c.posts.size()) << c.name;
+        for (size_t i = 0; i < c.posts.size(); ++i)
+        {
+            EXPECT_EQ(Posts()[i].category, 4u);
+            EXPECT_FLOAT_EQ(Posts()[i].value, 0.1f + c.posts[i] * 0.8f) << c.name;
+        }
+    }
+}
