@@ -573,7 +573,10 @@ int MP_calcPixelPolarLight(unsigned width, unsigned height, unsigned short* src,
         const float t = fk / v.N;
         const float S = kPi * t * v.F;
         const float x = dX * sinf(S * v.f1) * 0.05f + sinf(S * v.f2) * dX * 0.03f + (fk * dX / v.N + v.X1);
-        if (!(x >= 0.0f && x < static_cast<float>(W)))
+        if (!(x > -1.0e9f && x < 1.0e9f))
+            continue;
+        const int X = static_cast<int>(x);
+        if (X < 0 || X >= W)
             continue;
         const int Yc = static_cast<int>(fk * dY / v.N + v.Y1);
         const CurtainSpan c = Span(v, S, Yc, dY, HH);

@@ -135,7 +135,7 @@ PolarRef ReferencePolar(Image& img, int W, int H, const MP_Params* p)
         const float t = k / N, S = kPiF * t * F;
         const float x = dX * sinf(S * f1) * 0.05f + sinf(S * f2) * dX * 0.03f + (k * dX / N + X1);
         const int X = static_cast<int>(x);
-        if (x < 0.0f || X >= W)
+        if (X < 0 || X >= W)
             continue;
         const auto [Hc, Yt] = height(S, static_cast<int>(k * dY / N + Y1));
         ref.P = std::min(ref.P, Yt);
