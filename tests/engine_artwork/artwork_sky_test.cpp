@@ -856,6 +856,7 @@ TEST_F(SkyFilters, MoonMatchesTheDiscAndGlowDrawnFromTheFormulas)
         {60, 40, {0.6f, 0.5f, 1.0f, 0.5f, 0.0f}, 0.02f, 0.5f}, // at the left edge
         {50, 50, {0.3f, 0.3f, 0.6f, 1.0f, 1.0f}, 0.7f, 0.05f}, // glow 3.5 x the side: wraps many times
         {20, 16, {1.0f, 0.62f, 0.9f, 0.75f, 0.6f}, 0.9f, 0.9f},
+        {24, 200, {0.8f, 0.5f, 0.7f, 0.3f, 0.5f}, 0.5f, 0.5f}, // moon rows cut into several packs
     };
     for (const Case& c : cases)
         for (int pano : {0, 1})
