@@ -1,5 +1,9 @@
 // Both routes for real: the series model through the editor host and the engine through the progress
 // sink reach one service; without a service the same load shows no window.
+#include <atomic>
+#include <cstring>
+#include <vector>
+
 #include <QApplication>
 #include <QFile>
 #include <QProgressBar>
@@ -14,6 +18,8 @@
 #include "HDRProgressThread.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
+#include "kernels/MP_params.h"
+#include "opencl/openclmanager.h"
 #include "runtime/kernelthreads.h"
 
 namespace
@@ -22,7 +28,7 @@ void LoadStreet(CExposureSeries& s)
 {
     const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-png/");
     QVector<SExposure> entries;
-    for (const char* n : {"DSC_0092", "DSC_0096", "DSC_0100"})
+    for (const char* n : {"DSC_0092", "DSC_0094", "DSC_0096", "DSC_0098", "DSC_0100", "DSC_0102"})
     {
         SExposure e;
         e.strFilePath = dir + QLatin1String(n) + QStringLiteral(".png");
@@ -49,6 +55,21 @@ void ArmContinue(HDRProgressWindow* window)
             window->m_pContinueButton->click();
         },
         Qt::QueuedConnection);
+}
+
+// The editor host without the series' own progress route: what moves the bar then can only be
+// the kernels' C_AddMessage through the engine's sink.
+class CKernelProgressOnlyHost : public CEditorHostServices
+{
+public:
+    void AddProgress(int, float) override {}
+};
+
+std::atomic<int> g_iKernelPosts{0};
+void CountingSink(unsigned int category, float progress)
+{
+    g_iKernelPosts.fetch_add(1);
+    HDRProgressSink(category, progress);
 }
 
 bool AnyProgressWindowVisible()
@@ -112,5 +133,41 @@ TEST(ProgressRoad, SeriesAndEngineReportIntoOneService)
     {
         EXPECT_EQ(title, QStringLiteral("Fortschritt ") + lastTitle);
     }
+    EXPECT_TRUE(title.endsWith(QStringLiteral("HDR Erzeugung"))) << title.toStdString();
+    EXPECT_GT(bar, 0);
+}
+
+TEST(ProgressRoad, KernelMessagesAloneMoveTheBar)
+{
+    // The series' loads post their progress themselves; a post-processing kernel run by name reports
+    // only through C_AddMessage, so the bar can only move through the engine's sink here.
+    CKernelProgressOnlyHost host;
+    SetHostServices(&host);
+    g_iKernelPosts = 0;
+    MP::SetProgressSink(CountingSink);
+    int bar = 0;
+    {
+        HDRProgressThread service(3, 0);
+        host.OpenCategory(1, false);
+        const unsigned w = 64, h = 64;
+        std::vector<unsigned short> src(w * h * 3, 20000), dst(src.size());
+        MP_Params P;
+        std::memset(&P, 0, sizeof(P));
+        P.loopstep = 1;
+        P.previewscalingfactor = 1.0f;
+        MP_UI_GetLuminanzConvRGB(&P.lumr, &P.lumg, &P.lumb);
+        P.p[0][0] = 0.3f;
+        ASSERT_EQ(OpenCLManager::getInstance()->executeKernel("MP_calcPixelColorTemperature", w, h,
+                                                              reinterpret_cast<float*>(src.data()),
+                                                              reinterpret_cast<float*>(dst.data()), 6, 6, &P, 1,
+                                                              0.0f, 1.0f),
+                  0);
+        QApplication::processEvents();
+        bar = service.m_pWindow->m_pProgressBar->value();
+        ArmContinue(service.m_pWindow);
+    }
+    MP::SetProgressSink(nullptr);
+    SetHostServices(nullptr);
+    EXPECT_GT(g_iKernelPosts.load(), 0);
     EXPECT_GT(bar, 0);
 }

@@ -90,3 +90,18 @@ TEST(StyleSheet, MainWindowWearsItAndTheProgressIcons)
               Theme::ReplaceStyleSheetCodes(state, QStringLiteral("STYLE_BACKGROUND")));
     EXPECT_EQ(HDRMainWindow::RGBToHexString(100, 97, 75, 0.45f), QStringLiteral("2d2b21"));
 }
+
+TEST(StyleSheet, MissingSheetLeavesTheWindowsSheetAsItWas)
+{
+    HDRMainWindow window(-1, QString(), QStringLiteral("test"));
+    const QString marker = QStringLiteral("QWidget { color: #123456; }");
+    window.setStyleSheet(marker);
+    Q_CLEANUP_RESOURCE(halvero_ui_styles);
+    ASSERT_FALSE(QFile::exists(QStringLiteral(":/styles/style_flat.css")));
+    window.setStyleSheetFromCSS();
+    Q_INIT_RESOURCE(halvero_ui_styles);
+    EXPECT_EQ(window.styleSheet(), marker);
+    ASSERT_TRUE(QFile::exists(QStringLiteral(":/styles/style_flat.css")));
+    window.setStyleSheetFromCSS();
+    EXPECT_NE(window.styleSheet(), marker);
+}
