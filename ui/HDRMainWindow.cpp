@@ -745,3 +745,42 @@ void HDRMainWindow::alignMikroClicked()
 {
     NoteHook("alignMikroClicked");
 }
+
+void HDRMainWindow::StyleCodeToFolderSettings(int styleCode, int color, bool round, int fontSizeIndex)
+{
+    ThemeSettings::StyleCodeToFolderSettings(styleCode, color, round, fontSizeIndex);
+    m_iStyleCode = styleCode;
+    m_iStyleColor = color;
+    m_bStyleBorder = round;
+    m_iStyleFontSize = fontSizeIndex;
+}
+
+int HDRMainWindow::StyleCodeFromFolderSettings() const
+{
+    return ThemeSettings::StyleCodeFromFolderSettings();
+}
+
+int HDRMainWindow::StyleColorFromFolderSettings() const
+{
+    return ThemeSettings::StyleColorFromFolderSettings();
+}
+
+bool HDRMainWindow::StyleBorderFromFolderSettings() const
+{
+    return ThemeSettings::StyleBorderFromFolderSettings();
+}
+
+int HDRMainWindow::StyleFontSizeFromFolderSettings() const
+{
+    return ThemeSettings::StyleFontSizeFromFolderSettings();
+}
+
+void HDRMainWindow::pathToFolderSettings(const QString& path, const QString& key, bool isFile)
+{
+    ThemeSettings::pathToFolderSettings(path, key, isFile);
+}
+
+QString HDRMainWindow::pathfromFolderSettings(const QString& key) const
+{
+    return ThemeSettings::pathfromFolderSettings(key);
+}

@@ -109,6 +109,16 @@ public:
     // Styles the send-to pop-up menu when it exists.
     void SetStylesheetSendResultImageToMenu();
 
+    // The theme memory ("stylecode.ini"): storing writes the file and then the four theme members.
+    void StyleCodeToFolderSettings(int styleCode, int color, bool round, int fontSizeIndex);
+    int StyleCodeFromFolderSettings() const;
+    int StyleColorFromFolderSettings() const;
+    bool StyleBorderFromFolderSettings() const;
+    int StyleFontSizeFromFolderSettings() const;
+    // The file-dialog memory ("lastsaveformat.ini").
+    void pathToFolderSettings(const QString& path, const QString& key, bool isFile);
+    QString pathfromFolderSettings(const QString& key) const;
+
     // Refills the main toolbar for the state with or without a document.
     void setupToolBar(bool hasDocument);
     // The show-information action's state, set silently, then applied to the information dock.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CAppPaths.h"
+#include "HDRMainWindow.h"
 #include "HDRThemeSettings.h"
 
 namespace
@@ -104,4 +105,21 @@ TEST_F(ThemeSettingsTest, SavedFormat)
     }
     EXPECT_EQ(ThemeSettings::LastSaveFilter(), QStringLiteral("TIF 8-Bit (*.tif)"));
     EXPECT_EQ(ThemeSettings::SaveFilterForFormat(-2), QStringLiteral("TIF 8-Bit (*.tif)"));
+}
+
+TEST_F(ThemeSettingsTest, WindowStoresTheThemeInFileAndMembers)
+{
+    HDRMainWindow window(-1, QString(), QStringLiteral("test"));
+    window.StyleCodeToFolderSettings(4, 0x102030, false, 2);
+    EXPECT_EQ(window.m_iStyleCode, 4);
+    EXPECT_EQ(window.m_iStyleColor, 0x102030);
+    EXPECT_FALSE(window.m_bStyleBorder);
+    EXPECT_EQ(window.m_iStyleFontSize, 2);
+    EXPECT_EQ(window.StyleCodeFromFolderSettings(), 4);
+    EXPECT_EQ(window.StyleColorFromFolderSettings(), 0x102030);
+    EXPECT_FALSE(window.StyleBorderFromFolderSettings());
+    EXPECT_EQ(window.StyleFontSizeFromFolderSettings(), 2);
+
+    window.pathToFolderSettings(QStringLiteral("C:\\Bilder\\Reise\\a.jpg"), QStringLiteral("lastDialogPath"), true);
+    EXPECT_EQ(window.pathfromFolderSettings(QStringLiteral("lastDialogPath")), QStringLiteral("C:/Bilder/Reise"));
 }
