@@ -394,3 +394,38 @@ TEST_F(ArtworkDabs, SameBytesEverywhere)
     const int shapes[][2] = {{1, 1}, {1, 7}, {7, 1}, {5, 5}, {64, 3}, {23, 17}};
     ExpectSameBytesEverywhere(drivers, shapes);
 }
+
+TEST_F(ArtworkDabs, ProgressFollowsLayersAndPasses)
+{
+    const int w = 12, h = 8;
+    const Image src = Noise(w, h, 4);
+    MP::_category = 2;
+    MP::_progressstart = 0.1f;
+    MP::_progressdelta = 0.8f;
+    // 18 passes: posts after passes 0, 8 and 16, then the end of the span.
+    ParamsPtr P = MakeParams();
+    Sliders(P.get(), {17.0f / 49.0f + 1e-4f, 0.0f});
+    Image in = src, out(src.size());
+    ASSERT_EQ(RunDirect(MP_calcPixelPointilize, in, out, w, h, P.get()), 0);
+    std::vector<float> expected;
+    for (int i : {0, 8, 16})
+        expected.push_back(0.1f + static_cast<float>(i + 1) * 0.9f / 18.0f * 0.8f);
+    expected.push_back(0.1f + 0.8f);
+    ASSERT_EQ(Posts().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_FLOAT_EQ(Posts()[i].value, expected[i]) << "spreading post " << i;
+        EXPECT_EQ(Posts()[i].category, 2u);
+    }
+
+    // 9 layers: posts after layers 1, 5 and 9; no relief.
+    Posts().clear();
+    P = BrushParams(0.0f, 4.0f / 95.0f + 1e-4f, 0.02f, 0.5f, 0.0f, 0.0f);
+    ASSERT_EQ(RunDirect(MP_calcPixelPaintbrush, in, out, w, h, P.get()), 0);
+    expected.clear();
+    for (int v : {1, 5, 9})
+        expected.push_back(0.1f + static_cast<float>(v) / 9.0f * 0.9f * 0.8f);
+    ASSERT_EQ(Posts().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_FLOAT_EQ(Posts()[i].value, expected[i]) << "stroke post " << i;
+}
