@@ -55,8 +55,6 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelStyleInfrared",
     "MP_calcPixelStyleHighKey",
     "MP_calcPixelStyleLowKey",
-    "MP_calcPixelFotoMosaik",
-    "MP_calcPixelThemeMosaik",
     "MP_calcPixelStyleCross",
 };
 // clang-format on
