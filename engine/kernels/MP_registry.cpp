@@ -246,7 +246,7 @@ const KernelRow kTable[kKernelTableRows] = {
     {"MP_calcPixelSoftBorderlight", MP_calcPixelSoftBorderlight, 11, S_C, 0, 2, 8, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelRemoveArtifacts", MP_calcPixelRemoveArtifacts, 12, S_C, 0, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelDitherFS", MP_calcPixelDitherFS, 12, S_C, 0, -1, 2, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
-    {"MP_calcPixelPolygonize", nullptr, 15, S_PS, 50, -1, 9, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
+    {"MP_calcPixelPolygonize", MP_calcPixelPolygonize, 15, S_PS, 50, -1, 9, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelpercentbwpoint", MP_calcPixelpercentbwpoint, 11, S_C, 0, -1, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelErode", MP_calcPixelErode, 12, S_C, 10, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},
     {"MP_calcPixelDilate", MP_calcPixelDilate, 12, S_C, 10, 2, 4, 3, C_ONE, nullptr, 0, 0, 0, N_NONE},

@@ -44,7 +44,6 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelRegenbogen",
     "MP_calcPixelPolarLight",
     "MP_calcPixelSoftRGBContrast",
-    "MP_calcPixelPolygonize",
     "MP_calcPixelStyleIndianSummer",
     "MP_calcPixelStyleButtercream",
     "MP_calcPixelStyleHolga",
