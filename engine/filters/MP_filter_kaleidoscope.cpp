@@ -66,8 +66,8 @@ void MP_Task_calcPixelKaleidoskop(TaskFuncParams tp)
             int c[3];
             MP_tex2D16intBilinearSeemlessToInt(w, h, v->src, &c[0], &c[1], &c[2], sx, sy);
             for (int ch = 0; ch < 3; ++ch)
-                v->out[at + ch] = static_cast<unsigned short>(
-                    std::max<int>(v->src[at + ch], std::clamp(c[ch], 0, 65535)));
+                v->out[at + ch] =
+                    static_cast<unsigned short>(std::max<int>(v->src[at + ch], std::clamp(c[ch], 0, 65535)));
         }
 }
 
@@ -94,9 +94,11 @@ void MP_Task_calcPixelCubifyReduced(TaskFuncParams tp)
             const float m = MP_temp_table[static_cast<int>(static_cast<float>(sum) * 0.33333f) & 0xffff];
             for (int ch = 0; ch < 3; ++ch)
             {
-                const float o = (static_cast<float>(s[ch]) * (1.0f - m) + static_cast<float>(v->layer[at + ch]) * m) *
-                                MP::kInv65535;
-                v->out[at + ch] = o > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(o * 65535.0f));
+                const float o =
+                    (static_cast<float>(s[ch]) * (1.0f - m) + static_cast<float>(v->layer[at + ch]) * m) *
+                    MP::kInv65535;
+                v->out[at + ch] =
+                    o > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(o * 65535.0f));
             }
         }
 }
@@ -137,7 +139,8 @@ void DrawCube(const unsigned short* src, unsigned short* layer, int w, int h, co
             const size_t at = (static_cast<size_t>(y) * w + x) * 3;
             for (int ch = 0; ch < 3; ++ch)
             {
-                const float c = static_cast<float>(src[at + ch]) * transparency + (1.0f - transparency) * mean[ch];
+                const float c =
+                    static_cast<float>(src[at + ch]) * transparency + (1.0f - transparency) * mean[ch];
                 const float o = c * static_cast<float>(t[ch]) * 1.5f / 65535.0f;
                 layer[at + ch] = o >= 65535.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(o));
             }
@@ -186,8 +189,8 @@ int MP_calcPixelKaleidoskop(unsigned width, unsigned height, unsigned short* src
         v.src = from;
         v.out = to;
         MP::RunPacks(MP_Task_calcPixelKaleidoskop, TaskParams, h, 0);
-        C_AddMessage(progress.category,
-                     progress.start + static_cast<float>(i + 1) * 0.8f / static_cast<float>(K) * progress.delta);
+        C_AddMessage(progress.category, progress.start + static_cast<float>(i + 1) * 0.8f /
+                                                             static_cast<float>(K) * progress.delta);
         from = to;
         to = to == B ? A : B;
     }
@@ -247,7 +250,8 @@ int MP_calcPixelCubify(unsigned width, unsigned height, unsigned short* src, uns
         const int top = -3 * m + r * pitch;
         const int F = (r % 2 == 0) ? 0 : m;
         for (int c = 0; 2 * m * c < w + 2 * m; ++c)
-            DrawCube(src, layer, w, h, sheet, sheetWidth, bandRow, top, F - 3 * m + 2 * m * c, 2 * m, transparency);
+            DrawCube(src, layer, w, h, sheet, sheetWidth, bandRow, top, F - 3 * m + 2 * m * c, 2 * m,
+                     transparency);
         if (!(static_cast<int64_t>(r + 1) * pitch < static_cast<int64_t>(h) + 4 * m))
             break;
     }

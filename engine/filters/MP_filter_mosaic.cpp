@@ -48,7 +48,8 @@ constexpr float kGammas[5] = {0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
 
 inline unsigned short Gamma(unsigned short v, float g)
 {
-    return static_cast<unsigned short>(static_cast<int>(powf(static_cast<float>(v) * MP::kInv65535, g) * 65535.0f));
+    return static_cast<unsigned short>(
+        static_cast<int>(powf(static_cast<float>(v) * MP::kInv65535, g) * 65535.0f));
 }
 
 // tw x th RGB16 tiles: the same orientation, rows reversed, columns reversed, both.
@@ -70,7 +71,8 @@ void mosaic_flip(int W, int H, const unsigned short* s, unsigned short* d, float
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             for (int c = 0; c < 3; ++c)
-                d[(static_cast<size_t>(y) * W + (W - 1 - x)) * 3 + c] = Gamma(s[(static_cast<size_t>(y) * W + x) * 3 + c], g);
+                d[(static_cast<size_t>(y) * W + (W - 1 - x)) * 3 + c] =
+                    Gamma(s[(static_cast<size_t>(y) * W + x) * 3 + c], g);
 }
 
 void mosaic_mirrorflip(int W, int H, const unsigned short* s, unsigned short* d, float g)
@@ -89,8 +91,8 @@ int mosaic_createblock(int k, int tw, int th, int sw, int sh, size_t blockSize, 
                        bool orientations)
 {
     const float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
-    MP_MT_zoomPreviewPicture(source, scratch, static_cast<float>(tw), static_cast<float>(th), static_cast<float>(tw),
-                             fw, fh, fw * x0, fh * y0, fw * x1, fh * y1);
+    MP_MT_zoomPreviewPicture(source, scratch, static_cast<float>(tw), static_cast<float>(th),
+                             static_cast<float>(tw), fw, fh, fw * x0, fh * y0, fw * x1, fh * y1);
     for (float g : kGammas)
     {
         mosaic_gamma(tw, th, scratch, store + static_cast<size_t>(k) * blockSize, g);
@@ -155,7 +157,8 @@ void MP_Task_calcPixelFotoMosaik(TaskFuncParams tp)
         int mean[3];
         for (int c = 0; c < 3; ++c)
             mean[c] = static_cast<int>(static_cast<float>(sum[c]) / count);
-        const float E = std::max(0.001f, static_cast<float>(mean[0] + mean[1] + mean[2]) / 3.0f * MP::kInv65535);
+        const float E =
+            std::max(0.001f, static_cast<float>(mean[0] + mean[1] + mean[2]) / 3.0f * MP::kInv65535);
         const unsigned short* tile = v->store + static_cast<size_t>(choice) * v->blockSize;
         for (int j = 0; j < bh; ++j)
             for (int i = 0; i < bw; ++i)
@@ -198,8 +201,9 @@ void RunMatching(Vars& v, MP_Params* params, unsigned short* dst)
         {
             C_WaitTasks();
             queued = 0;
-            C_AddMessage(progress.category,
-                         progress.start + static_cast<float>(y0) / static_cast<float>(v.height) * progress.delta);
+            C_AddMessage(progress.category, progress.start + static_cast<float>(y0) /
+                                                                 static_cast<float>(v.height) *
+                                                                 progress.delta);
         }
     }
     C_WaitTasks();
@@ -209,8 +213,8 @@ void RunMatching(Vars& v, MP_Params* params, unsigned short* dst)
 }
 } // namespace
 
-int MP_calcPixelFotoMosaik(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelFotoMosaik(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     if (w <= 0 || h <= 0)
@@ -234,9 +238,9 @@ int MP_calcPixelFotoMosaik(unsigned width, unsigned height, unsigned short* src,
     const float fc = static_cast<float>(cuts);
     for (int u = 0; u < cuts; ++u)
         for (int i = 0; i < cuts; ++i)
-            k = mosaic_createblock(k, tw, th, w, h, blockSize, static_cast<float>(i) / fc, static_cast<float>(u) / fc,
-                                   static_cast<float>(i + 1) / fc, static_cast<float>(u + 1) / fc, src, scratch, store,
-                                   true);
+            k = mosaic_createblock(k, tw, th, w, h, blockSize, static_cast<float>(i) / fc,
+                                   static_cast<float>(u) / fc, static_cast<float>(i + 1) / fc,
+                                   static_cast<float>(u + 1) / fc, src, scratch, store, true);
     Vars& v = TaskParamsV;
     v = Vars{};
     v.width = w;
@@ -256,8 +260,8 @@ int MP_calcPixelFotoMosaik(unsigned width, unsigned height, unsigned short* src,
     return 0;
 }
 
-int MP_calcPixelThemeMosaik(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                            unsigned, MP_Params* params)
+int MP_calcPixelThemeMosaik(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                            unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     if (w <= 0 || h <= 0)
@@ -277,8 +281,9 @@ int MP_calcPixelThemeMosaik(unsigned width, unsigned height, unsigned short* src
     unsigned short* store =
         out ? static_cast<unsigned short*>(MP::FilterMalloc(kThemeBlockRoom * blockSize * 2)) : nullptr;
     unsigned short* tile =
-        store ? static_cast<unsigned short*>(MP::FilterMalloc(static_cast<size_t>(kThemeTile) * kThemeTile * 6))
-              : nullptr;
+        store
+            ? static_cast<unsigned short*>(MP::FilterMalloc(static_cast<size_t>(kThemeTile) * kThemeTile * 6))
+            : nullptr;
     unsigned short* scratch = tile ? static_cast<unsigned short*>(MP::FilterMalloc(blockSize * 2)) : nullptr;
     if (!out || !store || !tile || !scratch)
     {
@@ -293,7 +298,8 @@ int MP_calcPixelThemeMosaik(unsigned width, unsigned height, unsigned short* src
         {
             for (int y = 0; y < kThemeTile; ++y)
                 std::memcpy(tile + static_cast<size_t>(y) * kThemeTile * 3,
-                            sheet + (static_cast<size_t>(kThemeTile * u + y) * sheetWidth + kThemeTile * i) * 3,
+                            sheet +
+                                (static_cast<size_t>(kThemeTile * u + y) * sheetWidth + kThemeTile * i) * 3,
                             static_cast<size_t>(kThemeTile) * 6);
             k = mosaic_createblock(k, tw, th, kThemeTile, kThemeTile, blockSize, 0.0f, 0.0f, 1.0f, 1.0f, tile,
                                    scratch, store, false);

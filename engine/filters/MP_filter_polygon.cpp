@@ -71,7 +71,8 @@ void MP_TaskStructure_calcPixelPolygonize(TaskFuncParams tp)
             for (int c = 0; c < 3; ++c)
             {
                 const float f = static_cast<float>(p[c]) * factor;
-                p[c] = !(f < 65535.0f) ? (f >= 65535.0f ? 65535 : 0) : static_cast<unsigned short>(static_cast<int>(f));
+                p[c] = !(f < 65535.0f) ? (f >= 65535.0f ? 65535 : 0)
+                                       : static_cast<unsigned short>(static_cast<int>(f));
             }
         }
 }
@@ -157,8 +158,10 @@ int PolygonCorners(const unsigned short* gradient, int width, int height, int nx
     // Width or height 1 would divide by zero.
     const int spanX = std::max(1, width - 1), spanY = std::max(1, height - 1);
     const float fx = static_cast<float>(spanX), fy = static_cast<float>(spanY);
-    const int jx = std::max(1, static_cast<int>(static_cast<float>(width - 1) / static_cast<float>(nx) * 0.4f));
-    const int jy = std::max(1, static_cast<int>(static_cast<float>(height - 1) / static_cast<float>(ny) * 0.4f));
+    const int jx =
+        std::max(1, static_cast<int>(static_cast<float>(width - 1) / static_cast<float>(nx) * 0.4f));
+    const int jy =
+        std::max(1, static_cast<int>(static_cast<float>(height - 1) / static_cast<float>(ny) * 0.4f));
     MP_UI_SetRandomSeed(0x12345678);
     int count = 0;
     for (int m = 0; m <= ny; ++m)
@@ -208,8 +211,8 @@ int PolygonCorners(const unsigned short* gradient, int width, int height, int nx
     return count;
 }
 
-void PolygonLabels(const float* cornerX, const float* cornerY, const int32_t* triangles, int count, bool quads,
-                   int32_t* labels, int width, int height)
+void PolygonLabels(const float* cornerX, const float* cornerY, const int32_t* triangles, int count,
+                   bool quads, int32_t* labels, int width, int height)
 {
     for (int t = 0; t < count; ++t)
     {
@@ -231,9 +234,10 @@ void PolygonLabels(const float* cornerX, const float* cornerY, const int32_t* tr
                 const int a = e, b = (e + 1) % 3;
                 if (Y[a] == Y[b] || y < std::min(Y[a], Y[b]) || y > std::max(Y[a], Y[b]))
                     continue;
-                const int x = static_cast<int>(static_cast<float>(y - Y[a]) * static_cast<float>(X[b] - X[a]) /
-                                                   static_cast<float>(Y[b] - Y[a]) +
-                                               static_cast<float>(X[a]));
+                const int x =
+                    static_cast<int>(static_cast<float>(y - Y[a]) * static_cast<float>(X[b] - X[a]) /
+                                         static_cast<float>(Y[b] - Y[a]) +
+                                     static_cast<float>(X[a]));
                 lo = std::min(lo, x);
                 hi = std::max(hi, x);
             }
@@ -248,15 +252,16 @@ void PolygonLabels(const float* cornerX, const float* cornerY, const int32_t* tr
 }
 } // namespace MP
 
-int MP_calcPixelPolygonize(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                           unsigned, MP_Params* params)
+int MP_calcPixelPolygonize(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                           unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     if (w <= 0 || h <= 0)
         return 0;
     const size_t pixels = static_cast<size_t>(width) * height;
     const MP::FilterProgress progress = MP::CurrentProgress();
-    auto post = [&progress](float f) { C_AddMessage(progress.category, progress.start + f * progress.delta); };
+    auto post = [&progress](float f)
+    { C_AddMessage(progress.category, progress.start + f * progress.delta); };
 
     unsigned short* result = static_cast<unsigned short*>(MP::FilterMalloc(pixels * 6));
     float* lumPlane = static_cast<float*>(MP::FilterMalloc(pixels * sizeof(float)));
@@ -264,7 +269,8 @@ int MP_calcPixelPolygonize(unsigned width, unsigned height, unsigned short* src,
     int32_t* labels = static_cast<int32_t*>(MP::FilterMalloc(pixels * sizeof(int32_t)));
     float* cornerX = static_cast<float*>(MP::FilterMalloc(MP::kPolygonCornerRoom * sizeof(float)));
     float* cornerY = static_cast<float*>(MP::FilterMalloc(MP::kPolygonCornerRoom * sizeof(float)));
-    int32_t* triangles = static_cast<int32_t*>(MP::FilterMalloc(MP::kPolygonTriangleRoom * 3 * sizeof(int32_t)));
+    int32_t* triangles =
+        static_cast<int32_t*>(MP::FilterMalloc(MP::kPolygonTriangleRoom * 3 * sizeof(int32_t)));
     int32_t* merge = static_cast<int32_t*>(MP::FilterMalloc(MP::kPolygonTriangleRoom * sizeof(int32_t)));
     float* sums = static_cast<float*>(MP::FilterMalloc(MP::kPolygonTriangleRoom * 4 * sizeof(float)));
     unsigned short* means = static_cast<unsigned short*>(MP::FilterMalloc(MP::kPolygonTriangleRoom * 6));
@@ -280,8 +286,8 @@ int MP_calcPixelPolygonize(unsigned width, unsigned height, unsigned short* src,
         std::free(sums);
         std::free(means);
     };
-    if (!result || !lumPlane || !gradient || !labels || !cornerX || !cornerY || !triangles || !merge || !sums ||
-        !means)
+    if (!result || !lumPlane || !gradient || !labels || !cornerX || !cornerY || !triangles || !merge ||
+        !sums || !means)
     {
         releaseWork();
         std::free(result);

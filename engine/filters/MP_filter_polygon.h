@@ -19,6 +19,6 @@ int PolygonCorners(const unsigned short* gradient, int width, int height, int nx
 
 // Draws triangles t = 0 .. count - 1 (three corner indices each) into the label map by rows, later
 // ones over earlier ones: label t, or t >> 1 when two triangles make one quadrilateral.
-void PolygonLabels(const float* cornerX, const float* cornerY, const int32_t* triangles, int count, bool quads,
-                   int32_t* labels, int width, int height);
+void PolygonLabels(const float* cornerX, const float* cornerY, const int32_t* triangles, int count,
+                   bool quads, int32_t* labels, int width, int height);
 } // namespace MP

@@ -141,7 +141,8 @@ void MP_Task_calcPixelTiltShiftReduced(TaskFuncParams tp)
             for (int ch = 0; ch < 3; ++ch)
             {
                 const float o = f * t[ch];
-                v->out[at + ch] = o > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(o * 65535.0f));
+                v->out[at + ch] =
+                    o > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(o * 65535.0f));
             }
         }
     }
@@ -213,7 +214,8 @@ void MP_Task_calcPixelWaveDistortReduced(TaskFuncParams tp)
             for (int k = 0; k < 3; ++k)
             {
                 const float o = ch[k] * (1.0f - m) + ch[k] * (1.001f + R) * m;
-                v->out[at + k] = o > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(o * 65535.0f));
+                v->out[at + k] =
+                    o > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(o * 65535.0f));
             }
         }
 }
@@ -260,8 +262,8 @@ int MP_calcPixelTiltShift(unsigned width, unsigned height, unsigned short* src, 
     return 0;
 }
 
-int MP_calcPixelWaveDistort(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
-                            unsigned, MP_Params* params)
+int MP_calcPixelWaveDistort(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                            unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     if (w <= 0 || h <= 0)

@@ -48,7 +48,8 @@ Image RefPass(const Image& src, int w, int h, const KaleCase& c, float psf)
             int s[3];
             MP_tex2D16intBilinearSeemlessToInt(w, h, src.data(), &s[0], &s[1], &s[2], sx, sy);
             for (int ch = 0; ch < 3; ++ch)
-                out[At(x, y, w) + ch] = static_cast<unsigned short>(std::max<int>(src[At(x, y, w) + ch], s[ch]));
+                out[At(x, y, w) + ch] =
+                    static_cast<unsigned short>(std::max<int>(src[At(x, y, w) + ch], s[ch]));
         }
     return out;
 }
@@ -101,7 +102,8 @@ TEST_F(KaleidoskopTest, MatchesTheTurnPassReference)
                 EXPECT_EQ(P->lummin, 0.25f);
                 EXPECT_EQ(P->lummax, 0.75f);
                 EXPECT_EQ(P->p[0][0], before->p[0][0]);
-                EXPECT_EQ(dst, RefKaleidoscope(src, w, h, c, P.get())) << w << "x" << h << " K " << Corners(c.corners);
+                EXPECT_EQ(dst, RefKaleidoscope(src, w, h, c, P.get()))
+                    << w << "x" << h << " K " << Corners(c.corners);
             }
 }
 
@@ -117,8 +119,8 @@ TEST_F(KaleidoskopTest, CornerCountsPassesAndProgress)
         ParamsPtr P = MakeParams();
         SetKale(P.get(), {sliders[i], 0.5f, 0.0f, 0.5f, 0.5f, 0.5f});
         Image src = Noise(w, h, 1), dst(src.size());
-        ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelKaleidoskop", w, h, src.data(), dst.data(), 6, 6, P.get(), 2,
-                                      0.0f, 1.0f),
+        ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelKaleidoskop", w, h, src.data(), dst.data(), 6, 6, P.get(),
+                                      2, 0.0f, 1.0f),
                   0);
         const int K = expected[i];
         ASSERT_EQ(Posts().size(), static_cast<size_t>(K - 1 + 2));
@@ -170,7 +172,8 @@ Image RefCubes(const Image& src, int W, int H, const CubeCase& c, const float* c
         for (int cc = 0; 2 * m * cc < W + 2 * m; ++cc)
         {
             const int left = F - 3 * m + 2 * m * cc;
-            auto tex = [&](int x, int y) { return sheet + (static_cast<size_t>(64 * (h - 1) + y - yr) * sw + (x - left)) * 3; };
+            auto tex = [&](int x, int y)
+            { return sheet + (static_cast<size_t>(64 * (h - 1) + y - yr) * sw + (x - left)) * 3; };
             int64_t sum[3] = {0, 0, 0}, n = 0;
             for (int y = std::max(0, yr); y < std::min(H, yr + 2 * m); ++y)
                 for (int x = std::max(0, left); x < std::min(W, left + 2 * m); ++x)
@@ -190,22 +193,25 @@ Image RefCubes(const Image& src, int W, int H, const CubeCase& c, const float* c
                             const float v = static_cast<float>(src[At(x, y, W) + ch]) * c.transparency +
                                             (1.0f - c.transparency) * static_cast<float>(sum[ch] / n);
                             const float o = v * static_cast<float>(tex(x, y)[ch]) * 1.5f / 65535.0f;
-                            layer[At(x, y, W) + ch] = static_cast<unsigned short>(std::min(65535, static_cast<int>(o)));
+                            layer[At(x, y, W) + ch] =
+                                static_cast<unsigned short>(std::min(65535, static_cast<int>(o)));
                         }
         }
         if (!((r + 1) * (2 * m - h) < H + 4 * m))
             break;
     }
     std::vector<float> T(65536);
-    MP_cubicSplineTable(0, 65536, T.data(), curve[0], curve[2], curve[4], curve[6], curve[8], curve[10], curve[1],
-                        curve[3], curve[5], curve[7], curve[9], curve[11]);
+    MP_cubicSplineTable(0, 65536, T.data(), curve[0], curve[2], curve[4], curve[6], curve[8], curve[10],
+                        curve[1], curve[3], curve[5], curve[7], curve[9], curve[11]);
     Image out(src.size());
     for (size_t i = 0; i < src.size(); i += 3)
     {
-        const float v = T[static_cast<int>(static_cast<float>(src[i] + src[i + 1] + src[i + 2]) * 0.33333f) & 0xffff];
+        const float v =
+            T[static_cast<int>(static_cast<float>(src[i] + src[i + 1] + src[i + 2]) * 0.33333f) & 0xffff];
         for (int ch = 0; ch < 3; ++ch)
         {
-            const float o = (static_cast<float>(src[i + ch]) * (1.0f - v) + static_cast<float>(layer[i + ch]) * v) * kInv;
+            const float o =
+                (static_cast<float>(src[i + ch]) * (1.0f - v) + static_cast<float>(layer[i + ch]) * v) * kInv;
             out[i + ch] = o > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(o * 65535.0f));
         }
     }
@@ -230,10 +236,10 @@ protected:
 TEST_F(CubifyTest, MatchesTheCubeRowReference)
 {
     const CubeCase cases[] = {
-        {0.0f, 0.0f, 0.0f},   // h 1, m 3: 6 x 6 cubes, rows 5 apart, flat averages
-        {0.0f, 1.0f, 0.0f},   // the picture shaded through the sprites
+        {0.0f, 0.0f, 0.0f}, // h 1, m 3: 6 x 6 cubes, rows 5 apart, flat averages
+        {0.0f, 1.0f, 0.0f}, // the picture shaded through the sprites
         {0.43f, 0.3f, 0.125f},
-        {1.0f, 0.6f, 1.0f},   // h 8, m 25
+        {1.0f, 0.6f, 1.0f}, // h 8, m 25
     };
     const int shapes[][2] = {{31, 23}, {70, 9}, {4, 50}};
     for (const auto& c : cases)

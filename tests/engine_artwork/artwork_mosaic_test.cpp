@@ -35,7 +35,8 @@ void AddTiles(std::vector<Tile>& lib, const Tile& base, int tw, int th, bool ori
                     const int ty = (o == 1 || o == 3) ? th - 1 - y : y;
                     const int tx = (o == 2 || o == 3) ? tw - 1 - x : x;
                     for (int c = 0; c < 3; ++c)
-                        t[(static_cast<size_t>(ty) * tw + tx) * 3 + c] = Gam(base[(static_cast<size_t>(y) * tw + x) * 3 + c], g);
+                        t[(static_cast<size_t>(ty) * tw + tx) * 3 + c] =
+                            Gam(base[(static_cast<size_t>(y) * tw + x) * 3 + c], g);
                 }
             lib.push_back(t);
         }
@@ -88,9 +89,10 @@ Image Match(const Image& src, int w, int h, int tw, int th, const std::vector<Ti
                     const unsigned short* t = &lib[choice][(static_cast<size_t>(j) * tw + i) * 3];
                     const float M = static_cast<float>(t[0] + t[1] + t[2]) / 3.0f * kInv;
                     for (int c = 0; c < 3; ++c)
-                        out[(static_cast<size_t>(y0 + j) * w + x0 + i) * 3 + c] = static_cast<unsigned short>(
-                            static_cast<int>(std::min(65535.0f, static_cast<float>(mean[c]) * M * (1.0f / E)) * f +
-                                             static_cast<float>(t[c]) * (1.0f - f)));
+                        out[(static_cast<size_t>(y0 + j) * w + x0 + i) * 3 + c] =
+                            static_cast<unsigned short>(static_cast<int>(
+                                std::min(65535.0f, static_cast<float>(mean[c]) * M * (1.0f / E)) * f +
+                                static_cast<float>(t[c]) * (1.0f - f)));
                 }
         }
     return out;
@@ -149,7 +151,8 @@ Image RefTheme(const Image& src, int w, int h, int slot, float fine, float tonin
             Tile cell(64 * 64 * 3), base(static_cast<size_t>(tw) * th * 3);
             for (int y = 0; y < 64; ++y)
                 for (int x = 0; x < 64 * 3; ++x)
-                    cell[static_cast<size_t>(y) * 64 * 3 + x] = sheet[(static_cast<size_t>(64 * u + y) * sw + 64 * i) * 3 + x];
+                    cell[static_cast<size_t>(y) * 64 * 3 + x] =
+                        sheet[(static_cast<size_t>(64 * u + y) * sw + 64 * i) * 3 + x];
             MP_MT_zoomPreviewPicture(cell.data(), base.data(), static_cast<float>(tw), static_cast<float>(th),
                                      static_cast<float>(tw), 64.0f, 64.0f, 0.0f, 0.0f, 64.0f, 64.0f);
             AddTiles(lib, base, tw, th, false);
@@ -246,7 +249,8 @@ TEST_F(MosaicTest, EdgeBlocksAreMatchedOverTheirInsidePixelsOnly)
     EXPECT_EQ(dst, RefPhoto(src, w, h, 0.75f, 0.0f, 1.0f, &blocks));
     for (int y = 0; y < h; ++y)
         for (int x = 5; x < 7; ++x)
-            EXPECT_GT(dst[(static_cast<size_t>(y) * w + x) * 3], dst[(static_cast<size_t>(y) * w + x) * 3 + 2]);
+            EXPECT_GT(dst[(static_cast<size_t>(y) * w + x) * 3],
+                      dst[(static_cast<size_t>(y) * w + x) * 3 + 2]);
 }
 
 TEST_F(MosaicTest, RefusedSheetsFailedBuffersAndCancelLeaveDestUntouched)
@@ -299,7 +303,8 @@ void ThemeSetup(MP_Params* P)
 
 TEST_F(MosaicTest, BothMosaicsGiveTheSameBytesEverywhere)
 {
-    const Driver drivers[] = {{"MP_calcPixelFotoMosaik", PhotoSetup}, {"MP_calcPixelThemeMosaik", ThemeSetup}};
+    const Driver drivers[] = {{"MP_calcPixelFotoMosaik", PhotoSetup},
+                              {"MP_calcPixelThemeMosaik", ThemeSetup}};
     const int shapes[][2] = {{1, 1}, {12, 5}, {37, 29}, {3, 70}};
     ExpectSameBytesEverywhere(drivers, shapes);
 }

@@ -65,7 +65,8 @@ std::vector<Corner> RefCorners(const std::vector<unsigned short>& g, int w, int 
                         x = xx;
                         y = yy;
                     }
-            out.push_back({static_cast<float>(x) / std::max(1, w - 1), static_cast<float>(y) / std::max(1, h - 1)});
+            out.push_back(
+                {static_cast<float>(x) / std::max(1, w - 1), static_cast<float>(y) / std::max(1, h - 1)});
         }
     return out;
 }
@@ -121,8 +122,10 @@ TEST_F(PolygonTest, ScanlineTrianglesCoverTheGridAndLaterOnesWin)
             for (int n = 0; n <= nx; ++n)
             {
                 // Inner corners jittered inside their cell, border corners on the border.
-                const float jx = (n > 0 && n < nx) ? (static_cast<float>(rng() % 1000) / 1000.0f - 0.5f) * 0.8f : 0.0f;
-                const float jy = (m > 0 && m < ny) ? (static_cast<float>(rng() % 1000) / 1000.0f - 0.5f) * 0.8f : 0.0f;
+                const float jx =
+                    (n > 0 && n < nx) ? (static_cast<float>(rng() % 1000) / 1000.0f - 0.5f) * 0.8f : 0.0f;
+                const float jy =
+                    (m > 0 && m < ny) ? (static_cast<float>(rng() % 1000) / 1000.0f - 0.5f) * 0.8f : 0.0f;
                 cx.push_back((static_cast<float>(n) + jx) / nx);
                 cy.push_back((static_cast<float>(m) + jy) / ny);
             }
@@ -134,12 +137,14 @@ TEST_F(PolygonTest, ScanlineTrianglesCoverTheGridAndLaterOnesWin)
                 tri.insert(tri.end(), {TL, TR, BL, TR, BR, BL});
             }
         std::vector<int32_t> labels(static_cast<size_t>(w) * h, -1);
-        MP::PolygonLabels(cx.data(), cy.data(), tri.data(), static_cast<int>(tri.size() / 3), false, labels.data(), w, h);
+        MP::PolygonLabels(cx.data(), cy.data(), tri.data(), static_cast<int>(tri.size() / 3), false,
+                          labels.data(), w, h);
         for (size_t i = 0; i < labels.size(); ++i)
             ASSERT_GE(labels[i], 0) << "seed " << seed << " pixel " << i % w << "," << i / w;
         // Quadrilaterals: labels t >> 1.
         std::vector<int32_t> quads(labels.size(), -1);
-        MP::PolygonLabels(cx.data(), cy.data(), tri.data(), static_cast<int>(tri.size() / 3), true, quads.data(), w, h);
+        MP::PolygonLabels(cx.data(), cy.data(), tri.data(), static_cast<int>(tri.size() / 3), true,
+                          quads.data(), w, h);
         for (size_t i = 0; i < labels.size(); ++i)
             ASSERT_EQ(quads[i], labels[i] >> 1);
     }
@@ -157,7 +162,8 @@ std::set<uint64_t> Colours(const Image& img)
 {
     std::set<uint64_t> s;
     for (size_t i = 0; i < img.size(); i += 3)
-        s.insert((static_cast<uint64_t>(img[i]) << 32) | (static_cast<uint64_t>(img[i + 1]) << 16) | img[i + 2]);
+        s.insert((static_cast<uint64_t>(img[i]) << 32) | (static_cast<uint64_t>(img[i + 1]) << 16) |
+                 img[i + 2]);
     return s;
 }
 
@@ -257,7 +263,8 @@ TEST_F(PolygonTest, ProgressFailuresAndCancelWriteDestOnlyAtTheEnd)
     P->p[6][0] = 0.2f;
     Image dst(src.size());
     Posts().clear();
-    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelPolygonize", w, h, src.data(), dst.data(), 6, 6, P.get(), 4, 0.0f, 1.0f),
+    ASSERT_EQ(MP_UI_executeKernel("MP_calcPixelPolygonize", w, h, src.data(), dst.data(), 6, 6, P.get(), 4,
+                                  0.0f, 1.0f),
               0);
     const float expected[] = {0.25f, 0.3f, 0.35f, 0.4f, 0.43f, 0.47f, 0.5f, 0.85f, 1.0f};
     ASSERT_EQ(Posts().size(), 9u);

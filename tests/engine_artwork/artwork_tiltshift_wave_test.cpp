@@ -121,9 +121,9 @@ class TiltShiftTest : public FilterTest
 TEST_F(TiltShiftTest, MatchesTheWindowMeanReference)
 {
     const TiltCase cases[] = {
-        {0.35f, 0.5f, 0.5f, {0.1f, 0.4f, 0.9f, 0.6f}},   // defaults: kappa 1.25
-        {0.02f, 0.0f, 0.0f, {0.3f, 0.3f, 0.3f, 0.3f}},   // one point: a sharp disc; kappa 0
-        {0.0f, 1.0f, 1.0f, {0.0f, 0.5f, 1.0f, 0.5f}},    // radius 0 -> r 1; kappa 6.25
+        {0.35f, 0.5f, 0.5f, {0.1f, 0.4f, 0.9f, 0.6f}}, // defaults: kappa 1.25
+        {0.02f, 0.0f, 0.0f, {0.3f, 0.3f, 0.3f, 0.3f}}, // one point: a sharp disc; kappa 0
+        {0.0f, 1.0f, 1.0f, {0.0f, 0.5f, 1.0f, 0.5f}},  // radius 0 -> r 1; kappa 6.25
         {0.1f, 0.2f, 0.3f, {0.9f, 0.1f, 0.2f, 0.95f}},
     };
     const int shapes[][2] = {{37, 29}, {8, 40}, {50, 3}};
@@ -210,7 +210,8 @@ float Tab(const std::vector<float>& t, float phase)
     return t[static_cast<uint64_t>(static_cast<int64_t>(phase / 6.2831855f * 65535.0f)) & 0xffffu];
 }
 
-Image RefWave(const Image& src, int w, int h, const WaveCase& c, const MP_Params* P, std::vector<float>* samples)
+Image RefWave(const Image& src, int w, int h, const WaveCase& c, const MP_Params* P,
+              std::vector<float>* samples)
 {
     std::vector<float> S(65536), C(65536), T(65536);
     for (int j = 0; j < 65536; ++j)
@@ -244,8 +245,10 @@ Image RefWave(const Image& src, int w, int h, const WaveCase& c, const MP_Params
             const MP_float3 col = MP_tex2D16intBilinear(w, h, src.data(), u, v);
             const float L = P->lumr * col.x + P->lumg * col.y + P->lumb * col.z;
             const float px = X + 0.1f * W * L, py = Y - 0.1f * H * L;
-            const float qx = (((1.5f * AX * Tab(S, 3.0f * kx * (px + py + 2.1f * a)) + px) / W - 0.5f) * z + 0.5f) * W;
-            const float qy = (((1.5f * AY * Tab(C, 3.0f * ky * (py - px - 2.5f * a)) + py) / H - 0.5f) * z + 0.5f) * H;
+            const float qx =
+                (((1.5f * AX * Tab(S, 3.0f * kx * (px + py + 2.1f * a)) + px) / W - 0.5f) * z + 0.5f) * W;
+            const float qy =
+                (((1.5f * AY * Tab(C, 3.0f * ky * (py - px - 2.5f * a)) + py) / H - 0.5f) * z + 0.5f) * H;
             const float e = 1.0f - 0.5f * std::fabs(Tab(S, 1.7f * kx * (qx + qy - 1.3f * a)) +
                                                     Tab(C, 2.1f * ky * (qy - qx + 1.9f * a)));
             const float R = 0.5f * (e * e * e * e);
