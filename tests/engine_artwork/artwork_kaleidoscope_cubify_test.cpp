@@ -342,3 +342,40 @@ TEST_F(CubifyTest, BothFiltersGiveTheSameBytesEverywhereAndFailCleanly)
     EXPECT_EQ(dst, Image(src.size(), 5));
 }
 } // namespace
+
+namespace
+{
+TEST_F(CubifyTest, PresetRowsOutOfRangeOrNaNAreHeldToTheSliderRange)
+{
+    // Every slider row NaN reads as 0, far above 1 as 1, below 0 as 0: same bytes as the clamped values.
+    for (int slot = 540; slot < 543; ++slot)
+        MP_UI_AllocTextureData(slot, 384, 384, 6, 0);
+    const struct
+    {
+        const char* name;
+        int sliders;
+    } filters[] = {{"MP_calcPixelTiltShift", 3},   {"MP_calcPixelWaveDistort", 5},
+                   {"MP_calcPixelKaleidoskop", 4}, {"MP_calcPixelFotoMosaik", 3},
+                   {"MP_calcPixelThemeMosaik", 3}, {"MP_calcPixelCubify", 3},
+                   {"MP_calcPixelPolygonize", 7}};
+    const int w = 19, h = 13;
+    const Image src = Noise(w, h, 4);
+    for (const auto& f : filters)
+        for (float wild : {NAN, 1.0e9f, -3.0f})
+        {
+            const char* name = f.name;
+            ParamsPtr P = MakeParams(), Q = MakeParams();
+            for (int row = 0; row < f.sliders; ++row)
+            {
+                P->p[row][0] = wild;
+                Q->p[row][0] = wild > 1.0f ? 1.0f : 0.0f;
+            }
+            Image a = src, b = src, outA(src.size()), outB(src.size());
+            ASSERT_EQ(RunKernel(name, a, outA, w, h, P.get()), 0) << name << " " << wild;
+            ASSERT_EQ(RunKernel(name, b, outB, w, h, Q.get()), 0) << name;
+            EXPECT_EQ(outA, outB) << name << " " << wild;
+        }
+    for (int slot = 540; slot < 543; ++slot)
+        MP_UI_FreeTextureData(slot);
+}
+} // namespace
