@@ -231,6 +231,11 @@ TEST_F(PolygonTest, FlatPolygonsQuadsMergingAndOutlines)
         }
     }
     EXPECT_GT(border, w);
+    // A preview scale of 2 doubles the strength past 1: still pure outline colour, not a wrapped sum.
+    P->previewscalingfactor = 2.0f;
+    Image doubled(src.size());
+    ASSERT_EQ(RunKernel("MP_calcPixelPolygonize", src, doubled, w, h, P.get()), 0);
+    EXPECT_EQ(doubled, outlined);
 }
 
 TEST_F(PolygonTest, ReliefRunsOnAPrivateBlockAndZeroMeansNone)
