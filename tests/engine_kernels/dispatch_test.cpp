@@ -19,13 +19,8 @@ namespace
 const char* const kUnboundKernels[] = {
     "MP_calcPixelYeartime",
     "MP_calcPixelPolfilter",
-    "MP_calcPixelTiltShift",
     "MP_calcPixelFire",
     "MP_calcPixelSmoke",
-    "MP_calcPixelKaleidoskop",
-    "MP_calcPixelWaveDistort",
-    "MP_calcPixelCubify",
-    "MP_calcPixelPolygonize",
     "MP_calcPixelStyleIndianSummer",
     "MP_calcPixelStyleButtercream",
     "MP_calcPixelStyleHolga",
@@ -36,8 +31,6 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelStyleInfrared",
     "MP_calcPixelStyleHighKey",
     "MP_calcPixelStyleLowKey",
-    "MP_calcPixelFotoMosaik",
-    "MP_calcPixelThemeMosaik",
     "MP_calcPixelStyleCross",
 };
 // clang-format on
