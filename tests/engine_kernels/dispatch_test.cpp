@@ -17,8 +17,6 @@ namespace
 // Kernels not built yet. An issue that binds a kernel removes its name here in the same change.
 // clang-format off
 const char* const kUnboundKernels[] = {
-    "MP_calcPixelYeartime",
-    "MP_calcPixelPolfilter",
     "MP_calcPixelTiltShift",
     "MP_calcPixelFlash",
     "MP_calcPixelFire",
@@ -38,19 +36,8 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelRegenbogen",
     "MP_calcPixelPolarLight",
     "MP_calcPixelPolygonize",
-    "MP_calcPixelStyleIndianSummer",
-    "MP_calcPixelStyleButtercream",
-    "MP_calcPixelStyleHolga",
-    "MP_calcPixelStyleOrton",
-    "MP_calcPixelStyleLomo",
-    "MP_calcPixelStyleDragan",
-    "MP_calcPixelStyleLithPrint",
-    "MP_calcPixelStyleInfrared",
-    "MP_calcPixelStyleHighKey",
-    "MP_calcPixelStyleLowKey",
     "MP_calcPixelFotoMosaik",
     "MP_calcPixelThemeMosaik",
-    "MP_calcPixelStyleCross",
 };
 // clang-format on
 
