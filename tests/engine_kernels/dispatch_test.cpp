@@ -17,21 +17,8 @@ namespace
 // Kernels not built yet. An issue that binds a kernel removes its name here in the same change.
 // clang-format off
 const char* const kUnboundKernels[] = {
-    "MP_calcPixelYeartime",
-    "MP_calcPixelPolfilter",
     "MP_calcPixelFire",
     "MP_calcPixelSmoke",
-    "MP_calcPixelStyleIndianSummer",
-    "MP_calcPixelStyleButtercream",
-    "MP_calcPixelStyleHolga",
-    "MP_calcPixelStyleOrton",
-    "MP_calcPixelStyleLomo",
-    "MP_calcPixelStyleDragan",
-    "MP_calcPixelStyleLithPrint",
-    "MP_calcPixelStyleInfrared",
-    "MP_calcPixelStyleHighKey",
-    "MP_calcPixelStyleLowKey",
-    "MP_calcPixelStyleCross",
 };
 // clang-format on
 
