@@ -91,13 +91,14 @@ TEST(DispatchTable, UnboundKernelsMatchTheListKeptHere)
         EXPECT_EQ(rows[i].kernel, nullptr) << rows[i].name << " is not a dispatcher row";
 }
 
-// The exposure (11) and enhance (12) families are complete: every one of their rows runs.
-TEST(DispatchTable, ExposureAndEnhanceFamiliesHaveNoUnboundRow)
+// The exposure (11), enhance (12), colour (13) and smoothing/geometry (14) families are complete:
+// every one of their rows runs.
+TEST(DispatchTable, ExposureEnhanceColourAndSmoothingFamiliesHaveNoUnboundRow)
 {
     const MP::KernelRow* rows = MP::KernelTable();
     int seen = 0;
     for (int i = 0; i < MP::kDispatcherRows; ++i)
-        if (rows[i].subsystem == 11 || rows[i].subsystem == 12)
+        if (rows[i].subsystem >= 11 && rows[i].subsystem <= 14)
         {
             ++seen;
             EXPECT_NE(rows[i].kernel, nullptr) << rows[i].name << " is not built";
