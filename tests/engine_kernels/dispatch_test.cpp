@@ -21,8 +21,6 @@ const char* const kUnboundKernels[] = {
     "MP_calcPixelPolfilter",
     "MP_calcPixelTiltShift",
     "MP_calcPixelFlash",
-    "MP_calcPixelFire",
-    "MP_calcPixelSmoke",
     "MP_calcPixelOelbild",
     "MP_calcPixelPaintbrush",
     "MP_calcPixelPainting",
