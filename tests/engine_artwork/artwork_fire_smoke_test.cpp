@@ -575,3 +575,84 @@ TEST_F(FireSmoke, WidePictureTakesTheFloatWalk)
     }
 }
 } // namespace
+
+namespace
+{
+// One smoke streak in a uniform swirl field against its rules written out: density f I from f = 0,
+// speeds damped by 0.998, the eddy terms weighted by f^4 and the lift -0.008 (1 - f^2).
+TEST_F(FireSmoke, SmokeWalkMatchesItsRules)
+{
+    const struct
+    {
+        int W, H, col, row;
+        unsigned short g0;
+        float wind, F[4];
+    } cases[] = {
+        {40, 30, 30, 12, 32767, 0.0f, {0.0f, 0.0f, 0.0f, 0.0f}},
+        {40, 30, 34, 10, 50000, 0.3f, {0.01f, -0.02f, 0.3f, -0.4f}},
+        {40, 30, 20, 20, 20000, -1.5f, {-0.03f, 0.01f, -0.5f, 0.6f}},
+    };
+    for (const auto& c : cases)
+    {
+        SmokeFrame fr(c.W, c.H);
+        fr.Start(c.col, c.row);
+        const size_t at = static_cast<size_t>(c.row) * c.W + c.col;
+        fr.field[at * 3] = c.g0;
+        for (size_t i = 0; i < fr.swirl.size(); ++i)
+            fr.swirl[i] = c.F[i % 4];
+        MP::FireSmokeVars v;
+        v.width = c.W;
+        v.height = c.H;
+        v.I0 = 0.03f;
+        v.q = 0.97f;
+        v.base = c.wind;
+        v.field = fr.field.data();
+        v.swirl = fr.swirl.data();
+        v.density = fr.density.data();
+        TaskFuncParams tp{};
+        tp.vars = static_cast<MP::KirlianVars*>(&v);
+        tp.y_start = 0;
+        tp.y_end = c.H;
+        tp.slice_index = 0;
+        tp.slice_count = 2;
+        MP_Task_calcPixelSmokeStreaks(tp);
+
+        std::vector<int64_t> expect(fr.density.size(), 0);
+        int L = 0;
+        for (float I = v.I0; L < c.H;)
+        {
+            I *= v.q;
+            if (I < 0.0001f)
+                break;
+            ++L;
+        }
+        const float Q = std::sqrt(std::sqrt(static_cast<float>(c.W) * static_cast<float>(c.H)));
+        const float len = (std::fabs(65535 * kInv - 0.5f) * 2.0f - 0.001f) * Q * static_cast<float>(c.H);
+        const float M = std::min(static_cast<float>(L), len);
+        const int n = static_cast<int>(M);
+        float u = c.col + 0.5f, w = c.row + 0.5f, a = -0.8f, b = c.g0 * kInv - 0.5f + c.wind, f = 0.0f,
+              I = v.I0;
+        for (int k = 0; k < n; ++k)
+        {
+            expect[static_cast<size_t>(static_cast<int>(w)) * c.W + static_cast<int>(u)] +=
+                static_cast<int64_t>(static_cast<double>(f * I) * MP::kDepositScale);
+            I *= v.q;
+            const float z = f * f;
+            a = 0.998f * (a + c.F[1] + c.F[3] * z * z) - 0.008f * (1.0f - z);
+            u += a;
+            if (!(u >= 0.0f && u < static_cast<float>(c.W)))
+                break;
+            b = 0.998f * (b + c.F[0] + c.F[2] * z * z);
+            w += b;
+            if (!(w >= 0.0f && w < static_cast<float>(c.H)))
+                break;
+            f += 1.0f / M;
+        }
+        size_t touched = 0;
+        for (int64_t e : expect)
+            touched += e != 0;
+        EXPECT_GT(touched, 3u) << c.col << "," << c.row;
+        EXPECT_TRUE(fr.density == expect) << c.col << "," << c.row;
+    }
+}
+} // namespace
