@@ -14,14 +14,6 @@
 
 namespace
 {
-// Kernels not built yet. An issue that binds a kernel removes its name here in the same change.
-// clang-format off
-const char* const kUnboundKernels[] = {
-    "MP_calcPixelFire",
-    "MP_calcPixelSmoke",
-};
-// clang-format on
-
 struct Call
 {
     unsigned int width;
@@ -77,33 +69,15 @@ struct Buffers
 };
 } // namespace
 
-TEST(DispatchTable, UnboundKernelsMatchTheListKeptHere)
+// Every kernel the dispatcher knows is built and runs; the rows past the dispatcher's part of the
+// table are reached only through their own callers.
+TEST(DispatchTable, EveryDispatcherRowIsBound)
 {
-    std::set<std::string> listed(std::begin(kUnboundKernels), std::end(kUnboundKernels));
-    ASSERT_EQ(listed.size(), sizeof(kUnboundKernels) / sizeof(kUnboundKernels[0])) << "duplicate in the list";
-    std::set<std::string> unbound;
     const MP::KernelRow* rows = MP::KernelTable();
     for (int i = 0; i < MP::kDispatcherRows; ++i)
-        if (!rows[i].kernel)
-            unbound.insert(rows[i].name);
-    EXPECT_EQ(unbound, listed);
+        EXPECT_NE(rows[i].kernel, nullptr) << rows[i].name << " is not built";
     for (int i = MP::kDispatcherRows; i < MP::kKernelTableRows; ++i)
         EXPECT_EQ(rows[i].kernel, nullptr) << rows[i].name << " is not a dispatcher row";
-}
-
-// The exposure (11), enhance (12), colour (13) and smoothing/geometry (14) families are complete:
-// every one of their rows runs.
-TEST(DispatchTable, ExposureEnhanceColourAndSmoothingFamiliesHaveNoUnboundRow)
-{
-    const MP::KernelRow* rows = MP::KernelTable();
-    int seen = 0;
-    for (int i = 0; i < MP::kDispatcherRows; ++i)
-        if (rows[i].subsystem >= 11 && rows[i].subsystem <= 14)
-        {
-            ++seen;
-            EXPECT_NE(rows[i].kernel, nullptr) << rows[i].name << " is not built";
-        }
-    EXPECT_GT(seen, 0);
 }
 
 TEST(DispatchWalk, RunsTheWholeNameOnceWithArgumentsUnchanged)
