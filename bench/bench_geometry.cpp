@@ -56,14 +56,11 @@ const std::vector<uint16_t>& sourceImage(int which)
     return v;
 }
 
-struct EngineSetup
-{
-    EngineSetup() { MP_UI_Init("", 1); }
-} engineSetup;
-
 MP_Params* block()
 {
+    // The engine starts on first use, inside main: its start runs a pass on the task pool.
     static MP_Params* p = [] {
+        MP_UI_Init("", 1);
         MP_Params* q = static_cast<MP_Params*>(std::calloc(1, sizeof(MP_Params)));
         q->loopstep = 1;
         q->previewscalingfactor = 1.0f;
