@@ -726,7 +726,8 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
         if (needCopy)
         {
             const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 3u * sizeof(uint16_t);
-            copy = static_cast<uint16_t*>(std::malloc(bytes));
+            PostProcessingAllocator allocator = g_allocator.load();
+            copy = static_cast<uint16_t*>(allocator ? allocator(bytes) : std::malloc(bytes));
             if (copy)
                 std::memcpy(copy, buffer, bytes);
         }

@@ -69,7 +69,8 @@ int RunPostProcessingKernel(const char* name, unsigned int width, unsigned int h
                             uint16_t* dst, MP_Params* params, int category, float start, float span,
                             bool upload, bool readBack);
 
-// Allocation of the shared result buffers (bytes in, null for no memory); null restores malloc.
+// Allocation of the shared result buffers and of a run's copy of its input (bytes in, null for no
+// memory); null restores malloc.
 typedef void* (*PostProcessingAllocator)(size_t bytes);
 void SetPostProcessingAllocator(PostProcessingAllocator allocator);
 
