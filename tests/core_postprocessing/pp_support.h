@@ -37,7 +37,7 @@ struct SCall
 };
 
 // Records every kernel call of the run; `run` false skips the kernels. A cancel request is raised
-// after the given number of calls (0: never).
+// as the given call (counted from 1) is about to run (0: never).
 class CCallRecorder
 {
 public:
