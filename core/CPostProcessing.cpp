@@ -403,6 +403,37 @@ void CPostProcessing::DeleteBuffer()
     _s_pusPreviewBuffer = nullptr;
 }
 
+QPixmap CPostProcessing::CreatePixmap(bool sampleBorder, bool preview)
+{
+    unsigned short* buffer = preview ? _s_pusPreviewBuffer : _s_pusBuffer;
+    const QSize size = preview ? _s_PreviewSize : _s_Size;
+    if (!buffer || size.width() < 1 || size.height() < 1)
+        return QPixmap();
+    const unsigned int w = static_cast<unsigned int>(size.width());
+    const unsigned int h = static_cast<unsigned int>(size.height());
+    QPixmap pixmap = IExposure::CreatePixmap(buffer, w, h, w, h);
+    if (pixmap.isNull())
+        return pixmap;
+    if (sampleBorder)
+        MP_UI_GetBorderColorFromBuffer(pixmap.width(), pixmap.height(),
+                                       reinterpret_cast<const uint32_t*>(IExposure::sm_pbRGBA),
+                                       &IExposure::sm_pbBackgroundColor[0], &IExposure::sm_pbBackgroundColor[1],
+                                       &IExposure::sm_pbBackgroundColor[2]);
+    else
+        IExposure::sm_pbBackgroundColor[0] = IExposure::sm_pbBackgroundColor[1] = IExposure::sm_pbBackgroundColor[2] = 46;
+    return pixmap;
+}
+
+QPixmap CPostProcessing::CreateHistogram(int width, int height, bool luminance, bool red, bool green, bool blue,
+                                         bool cumulative)
+{
+    if (!_s_pusBuffer || _s_Size.width() < 1 || _s_Size.height() < 1)
+        return QPixmap();
+    return IExposure::CreateHistogram(_s_pusBuffer, static_cast<unsigned int>(_s_Size.width()),
+                                      static_cast<unsigned int>(_s_Size.height()), static_cast<unsigned int>(width),
+                                      static_cast<unsigned int>(height), luminance, red, green, blue, cumulative);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The run
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <QVarLengthArray>
@@ -109,6 +110,9 @@ public:
     static unsigned short* GetPreviewBuffer() { return _s_pusPreviewBuffer; }
     static QSize GetPreviewBufferSize() { return _s_PreviewSize; }
     static void DeleteBuffer();
+
+    QPixmap CreatePixmap(bool sampleBorder, bool preview);
+    QPixmap CreateHistogram(int width, int height, bool luminance, bool red, bool green, bool blue, bool cumulative);
 
     void Process(unsigned int fullWidth, unsigned int fullHeight, bool preview);
     void SetProcessData();

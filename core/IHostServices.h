@@ -3,7 +3,9 @@
 // implementation with SetHostServices; until then the headless defaults below answer.
 #pragma once
 
+#include <QImage>
 #include <QMutex>
+#include <QPixmap>
 #include <QString>
 #include <QVector>
 
@@ -130,6 +132,9 @@ public:
     }
     // Options window's "gamma/view" check box (off without the window).
     virtual bool IsHDRGammaViewOn() { return false; }
+    // Main window: the image as a pixmap made on the GUI thread (the caller waits). Without windows:
+    // made directly on the GUI thread, a null pixmap on any other.
+    virtual QPixmap CreatePixmapThreadSafe(const QImage& image);
 };
 
 // The defaults without windows: posts and statistics are recorded in order, safe from any thread.
