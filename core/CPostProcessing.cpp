@@ -40,6 +40,8 @@ const int kVersionMajor = 1;
 const int kVersionMinor = 15;
 const int kVersionBuild = 2593;
 const int kVersionFamily = 12;
+// The most operators one preset holds (far beyond any real stack).
+const int kMaxOperators = 256;
 
 bool ForcesCPU(const char* name)
 {
@@ -259,6 +261,15 @@ bool CPostProcessing::FromSettings()
     {
         if (groups[i] != QString::asprintf("Operator_%06i", i))
             break;
+        if (m_vOperators.size() >= kMaxOperators)
+        {
+            // Each operator record reserves room for 256 parameters: a file cannot make us reserve
+            // without bound.
+            std::printf("Preset %s: more than %d operators, the rest is left out\n",
+                        m_sSettingsPath.toUtf8().constData(), kMaxOperators);
+            std::fflush(stdout);
+            break;
+        }
         settings.beginGroup(groups[i]);
         const QString kernel = settings.value(QStringLiteral("Kernel")).toString();
         if (!host->IsKernelInCatalogue(kernel))

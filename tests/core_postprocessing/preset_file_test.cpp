@@ -301,3 +301,21 @@ TEST(PresetNames, UserAsStoredOthersThroughTranslation)
     pp.m_sCategory.clear();
     EXPECT_EQ(pp.GetDisplayNameWithCategory(), QStringLiteral("Mein Look"));
 }
+
+TEST(PresetReader, OperatorCountIsBounded)
+{
+    QTemporaryDir dir;
+    CHostScope scope;
+    QByteArray text(kHeader);
+    for (int i = 0; i < 300; ++i)
+        text += Operator(i, "MP_calcPixelSharpen");
+    CPostProcessing pp;
+    pp.SetSettingsPath(WriteText(dir, "many.ini", text));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(pp.FromSettings());
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("more than 256 operators"), std::string::npos);
+    EXPECT_EQ(pp.m_vOperators.size(), 256);
+    // Appending to a full stack adds nothing.
+    EXPECT_TRUE(pp.FromSettings(pp.m_sSettingsPath));
+    EXPECT_EQ(pp.m_vOperators.size(), 256);
+}
