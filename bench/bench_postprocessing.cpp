@@ -32,7 +32,7 @@ public:
         s.fIntensity = 1.0f;
         s.fGraining = 0.3f;
         const float record[17] = {0.1f, 0.5f, 0.6f, 0.2f, 0.6f, 0.36f, 0.3f, 0.5f, 0.5f,
-                                  0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f};
+                                  0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f,  0.5f, 0.0f};
         std::memcpy(s.afRecord, record, sizeof(record));
         return s;
     }
@@ -76,7 +76,8 @@ bool Record(const SPostProcessingCall& call)
 {
     if (g_recorded)
     {
-        g_recorded->push_back(SRecorded{call.name, *call.params, call.upload, call.readBack, call.src != call.dst});
+        g_recorded->push_back(
+            SRecorded{call.name, *call.params, call.upload, call.readBack, call.src != call.dst});
     }
     return true;
 }
@@ -135,7 +136,8 @@ void BM_Chain(benchmark::State& state)
         t = MP_UI_GetActualTime();
         for (SRecorded& r : recorded)
             OpenCLManager::getInstance()->executeKernel(
-                r.name.c_str(), size.w, size.h, reinterpret_cast<float*>(r.blend ? source.data() : work.data()),
+                r.name.c_str(), size.w, size.h,
+                reinterpret_cast<float*>(r.blend ? source.data() : work.data()),
                 reinterpret_cast<float*>(work.data()), 6, 6, &r.params, -1, 0.0f, 0.0f, r.upload, r.readBack);
         bare += MP_UI_CalcTimeDifference(t);
     }

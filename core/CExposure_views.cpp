@@ -27,8 +27,8 @@ bool BelowPreviewLimit(int W, int H)
 }
 } // namespace
 
-QPixmap IExposure::CreatePixmap(unsigned short* buffer, unsigned int width, unsigned int height, unsigned int W,
-                                unsigned int H)
+QPixmap IExposure::CreatePixmap(unsigned short* buffer, unsigned int width, unsigned int height,
+                                unsigned int W, unsigned int H)
 {
     if (!buffer || width == 0 || height == 0)
         return QPixmap();
@@ -60,14 +60,16 @@ QPixmap IExposure::CreatePixmap(int W, int H)
         const int w = static_cast<int>(own ? m_uiPreviewWidth : m_uiWidth);
         const int h = static_cast<int>(own ? m_uiPreviewHeight : m_uiHeight);
         if (RGBABufferSize() >= static_cast<size_t>(w) * h * 4)
-            MP_UI_GetBorderColorFromBuffer(w, h, reinterpret_cast<const uint32_t*>(sm_pbRGBA), &sm_pbBackgroundColor[0],
-                                           &sm_pbBackgroundColor[1], &sm_pbBackgroundColor[2]);
+            MP_UI_GetBorderColorFromBuffer(w, h, reinterpret_cast<const uint32_t*>(sm_pbRGBA),
+                                           &sm_pbBackgroundColor[0], &sm_pbBackgroundColor[1],
+                                           &sm_pbBackgroundColor[2]);
     }
     return pixmap;
 }
 
-QPixmap IExposure::CreateHistogram(unsigned short* buffer, unsigned int width, unsigned int height, unsigned int W,
-                                   unsigned int H, bool luminance, bool red, bool green, bool blue, bool cumulative)
+QPixmap IExposure::CreateHistogram(unsigned short* buffer, unsigned int width, unsigned int height,
+                                   unsigned int W, unsigned int H, bool luminance, bool red, bool green,
+                                   bool blue, bool cumulative)
 {
     if (!buffer || width == 0 || height == 0)
         return QPixmap();
@@ -79,9 +81,9 @@ QPixmap IExposure::CreateHistogram(unsigned short* buffer, unsigned int width, u
     if (w == 0 || h == 0 || !RGBABuffer(static_cast<size_t>(w) * h * 4))
         return QPixmap();
     const double t0 = MP_UI_GetActualTime();
-    MP_UI_calcHistogram(buffer, reinterpret_cast<uint32_t*>(sm_pbRGBA), static_cast<int>(w), static_cast<int>(width),
-                        static_cast<int>(height), static_cast<int>(w), static_cast<int>(h), luminance, red, green,
-                        blue, cumulative, 1);
+    MP_UI_calcHistogram(buffer, reinterpret_cast<uint32_t*>(sm_pbRGBA), static_cast<int>(w),
+                        static_cast<int>(width), static_cast<int>(height), static_cast<int>(w),
+                        static_cast<int>(h), luminance, red, green, blue, cumulative, 1);
     if (MP_UI_GetShowExexcuteKernelOutput())
     {
         std::printf("%11.4f ms MP_UI_calcHistogram\n", MP_UI_CalcTimeDifference(t0));
@@ -91,7 +93,8 @@ QPixmap IExposure::CreateHistogram(unsigned short* buffer, unsigned int width, u
     return PixmapOfDisplayBuffer(w, h);
 }
 
-QPixmap IExposure::CreateHistogram(int W, int H, bool luminance, bool red, bool green, bool blue, bool cumulative)
+QPixmap IExposure::CreateHistogram(int W, int H, bool luminance, bool red, bool green, bool blue,
+                                   bool cumulative)
 {
     if (W < 0 && H < 0)
         GetScaledSize(W, H);
@@ -112,10 +115,12 @@ QPixmap CExposure::CreatePixmapFromWeightmap(int W, int H)
     const unsigned int mh = preview ? m_uiPreviewHeight : m_uiHeight;
     if (W < 1 || H < 1 || mw == 0 || mh == 0 || !RGBABuffer(static_cast<size_t>(W) * H * 4))
         return QPixmap();
-    MP_UI_previewWeightmap(weights, manual, reinterpret_cast<uint32_t*>(sm_pbRGBA), W, H, W, static_cast<int>(mw),
-                           1.0f, 0.0f, 0.0f, static_cast<float>(mw), static_cast<float>(mh));
+    MP_UI_previewWeightmap(weights, manual, reinterpret_cast<uint32_t*>(sm_pbRGBA), W, H, W,
+                           static_cast<int>(mw), 1.0f, 0.0f, 0.0f, static_cast<float>(mw),
+                           static_cast<float>(mh));
     if (!request)
-        MP_UI_GetBorderColorFromBuffer(W, H, reinterpret_cast<const uint32_t*>(sm_pbRGBA), &sm_pbBackgroundColor[0],
-                                       &sm_pbBackgroundColor[1], &sm_pbBackgroundColor[2]);
+        MP_UI_GetBorderColorFromBuffer(W, H, reinterpret_cast<const uint32_t*>(sm_pbRGBA),
+                                       &sm_pbBackgroundColor[0], &sm_pbBackgroundColor[1],
+                                       &sm_pbBackgroundColor[2]);
     return PixmapOfDisplayBuffer(static_cast<unsigned int>(W), static_cast<unsigned int>(H));
 }

@@ -139,8 +139,8 @@ int RunPostProcessingKernel(const char* name, unsigned int width, unsigned int h
     PostProcessingKernelHook hook = g_hook.load();
     if (hook)
     {
-        const SPostProcessingCall call{name, width, height, src, dst, params, category, start, span, upload,
-                                       readBack};
+        const SPostProcessingCall call{name,     width, height, src,    dst,     params,
+                                       category, start, span,   upload, readBack};
         if (!hook(call))
             return 0;
     }
@@ -176,8 +176,9 @@ void CPostProcessing::ToSettings(bool asUserPreset)
     QSettings settings(m_sSettingsPath, QSettings::IniFormat);
     settings.clear();
     const bool restamp = asUserPreset && m_sCategory != QLatin1String("user");
-    settings.setValue(QStringLiteral("TimeStamp"),
-                      restamp ? static_cast<uint>(QDateTime::currentSecsSinceEpoch()) : static_cast<uint>(m_uiTimeStamp));
+    settings.setValue(QStringLiteral("TimeStamp"), restamp
+                                                       ? static_cast<uint>(QDateTime::currentSecsSinceEpoch())
+                                                       : static_cast<uint>(m_uiTimeStamp));
     settings.setValue(QStringLiteral("DisplayName"), m_sDisplayName);
     settings.setValue(QStringLiteral("Category"), restamp ? QStringLiteral("user") : m_sCategory);
     settings.setValue(QStringLiteral("SearchTag"), m_sSearchTag);
@@ -211,7 +212,8 @@ void CPostProcessing::ToSettings(bool asUserPreset)
                 if (param.pfValues[j] == 0.0f)
                     continue;
                 settings.setArrayIndex(j);
-                settings.setValue(QStringLiteral("uiValue"), static_cast<uint>(EncodeValue(param.pfValues[j])));
+                settings.setValue(QStringLiteral("uiValue"),
+                                  static_cast<uint>(EncodeValue(param.pfValues[j])));
             }
             settings.endArray();
             settings.endGroup();
@@ -380,22 +382,25 @@ bool CPostProcessing::InitBuffer(unsigned short* source, const QSize& sourceSize
         // The new buffer first: when there is no memory the former one and its size stay.
         const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 3u * sizeof(unsigned short);
         PostProcessingAllocator allocator = g_allocator.load();
-        unsigned short* fresh = static_cast<unsigned short*>(allocator ? allocator(bytes) : std::malloc(bytes));
+        unsigned short* fresh =
+            static_cast<unsigned short*>(allocator ? allocator(bytes) : std::malloc(bytes));
         if (!fresh)
         {
             HostServices()->AddMessage(
                 0,
                 QCoreApplication::translate("IExposure", "Kritischer Fehler") + QStringLiteral(": ") +
-                    QCoreApplication::translate("IExposure", "Es steht nicht genug Arbeitsspeicher zur Verfügung."),
+                    QCoreApplication::translate("IExposure",
+                                                "Es steht nicht genug Arbeitsspeicher zur Verfügung."),
                 2, -1.0f);
             return false;
         }
         std::free(buffer);
         buffer = fresh;
     }
-    MP_MT_zoomPreviewPicture(source, buffer, static_cast<float>(w), static_cast<float>(h), static_cast<float>(w),
-                             static_cast<float>(sourceSize.width()), static_cast<float>(sourceSize.height()), 0.0f,
-                             0.0f, static_cast<float>(sourceSize.width()), static_cast<float>(sourceSize.height()));
+    MP_MT_zoomPreviewPicture(source, buffer, static_cast<float>(w), static_cast<float>(h),
+                             static_cast<float>(w), static_cast<float>(sourceSize.width()),
+                             static_cast<float>(sourceSize.height()), 0.0f, 0.0f,
+                             static_cast<float>(sourceSize.width()), static_cast<float>(sourceSize.height()));
     if (MP_UI_GetShowExexcuteKernelOutput() == 1)
     {
         std::printf("CPostProcessing::InitBuffer - PreScale: %f\n", MP_UI_CalcTimeDifference(t0));
@@ -426,23 +431,25 @@ QPixmap CPostProcessing::CreatePixmap(bool sampleBorder, bool preview)
     if (pixmap.isNull())
         return pixmap;
     if (sampleBorder)
-        MP_UI_GetBorderColorFromBuffer(pixmap.width(), pixmap.height(),
-                                       reinterpret_cast<const uint32_t*>(IExposure::sm_pbRGBA),
-                                       &IExposure::sm_pbBackgroundColor[0], &IExposure::sm_pbBackgroundColor[1],
-                                       &IExposure::sm_pbBackgroundColor[2]);
+        MP_UI_GetBorderColorFromBuffer(
+            pixmap.width(), pixmap.height(), reinterpret_cast<const uint32_t*>(IExposure::sm_pbRGBA),
+            &IExposure::sm_pbBackgroundColor[0], &IExposure::sm_pbBackgroundColor[1],
+            &IExposure::sm_pbBackgroundColor[2]);
     else
-        IExposure::sm_pbBackgroundColor[0] = IExposure::sm_pbBackgroundColor[1] = IExposure::sm_pbBackgroundColor[2] = 46;
+        IExposure::sm_pbBackgroundColor[0] = IExposure::sm_pbBackgroundColor[1] =
+            IExposure::sm_pbBackgroundColor[2] = 46;
     return pixmap;
 }
 
-QPixmap CPostProcessing::CreateHistogram(int width, int height, bool luminance, bool red, bool green, bool blue,
-                                         bool cumulative)
+QPixmap CPostProcessing::CreateHistogram(int width, int height, bool luminance, bool red, bool green,
+                                         bool blue, bool cumulative)
 {
     if (!_s_pusBuffer || _s_Size.width() < 1 || _s_Size.height() < 1)
         return QPixmap();
     return IExposure::CreateHistogram(_s_pusBuffer, static_cast<unsigned int>(_s_Size.width()),
-                                      static_cast<unsigned int>(_s_Size.height()), static_cast<unsigned int>(width),
-                                      static_cast<unsigned int>(height), luminance, red, green, blue, cumulative);
+                                      static_cast<unsigned int>(_s_Size.height()),
+                                      static_cast<unsigned int>(width), static_cast<unsigned int>(height),
+                                      luminance, red, green, blue, cumulative);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -521,7 +528,8 @@ void CPostProcessing::RunMainKernel(const SOperator& op, MP_Params* params, uint
     const unsigned int uw = static_cast<unsigned int>(w);
     const unsigned int uh = static_cast<unsigned int>(h);
     const int category = preview ? -1 : 5;
-    auto call = [&](const char* kernel, float at, float length, bool up, bool back, uint16_t* src) {
+    auto call = [&](const char* kernel, float at, float length, bool up, bool back, uint16_t* src)
+    {
         RunPostProcessingKernel(kernel, uw, uh, src, buffer, params, category, preview ? 0.0f : at,
                                 preview ? 0.0f : length, up, back);
     };
@@ -559,11 +567,13 @@ void CPostProcessing::RunMainKernel(const SOperator& op, MP_Params* params, uint
             {
                 params->p[0][0] = mx;
                 params->p[1][0] = static_cast<float>(j) / D;
-                call("MP_calcPixelSubSharpen", start + static_cast<float>(18 + 2 * j) * step, step, a, a, buffer);
-                call("MP_calcPixelSubDeNoiseAverage", start + static_cast<float>(19 + 2 * j) * step, step, a, a,
+                call("MP_calcPixelSubSharpen", start + static_cast<float>(18 + 2 * j) * step, step, a, a,
                      buffer);
+                call("MP_calcPixelSubDeNoiseAverage", start + static_cast<float>(19 + 2 * j) * step, step, a,
+                     a, buffer);
             }
-            call("MP_calcPixelSubSharpen", start + static_cast<float>(steps) * step, step, a, readBack || a, buffer);
+            call("MP_calcPixelSubSharpen", start + static_cast<float>(steps) * step, step, a, readBack || a,
+                 buffer);
         }
         return;
     }
@@ -635,9 +645,10 @@ void CPostProcessing::ProcessFilmType(unsigned int fullWidth, unsigned int fullH
     const float G = m_fFilmTypGraining;
     MP_Params params;
     BaseParams(&params, fullWidth, fullHeight, w, h);
-    auto run = [&](const char* name) {
-        RunPostProcessingKernel(name, static_cast<unsigned int>(w), static_cast<unsigned int>(h), buffer, buffer,
-                                &params, -1, 0.0f, 0.0f, true, true);
+    auto run = [&](const char* name)
+    {
+        RunPostProcessingKernel(name, static_cast<unsigned int>(w), static_cast<unsigned int>(h), buffer,
+                                buffer, &params, -1, 0.0f, 0.0f, true, true);
     };
 
     ClearRows(&params);
@@ -668,8 +679,9 @@ void CPostProcessing::ProcessFilmType(unsigned int fullWidth, unsigned int fullH
     const float A = I * F[0];
     if (std::fabs(A) >= 0.001f)
     {
-        const float spline[12] = {0.0f, 0.0f, 0.2f, 0.2f - A, 0.4f, 0.4f - 0.5f * A,
-                                  0.6f, 0.6f + 0.5f * A, 0.8f, 0.8f + A, 1.0f, 1.0f};
+        const float spline[12] = {
+            0.0f, 0.0f,     0.2f, 0.2f - A, 0.4f, 0.4f - 0.5f * A, 0.6f, 0.6f + 0.5f * A,
+            0.8f, 0.8f + A, 1.0f, 1.0f};
         SetSpline(params.p[0], spline);
         run("MP_calcPixelGradationLagrange");
     }
@@ -820,10 +832,12 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
             else
                 params.p[3][1] = 100.0f;
             const bool up = IsLastKernelCPU(ui);
-            const bool back = mainNeeded ? ForcesCPU(name) : (op.bCalcBW ? ForcesCPU(kBWPoint) : IsNextKernelCPU(ui));
-            RunPostProcessingKernel(kLocalContrast, static_cast<unsigned int>(w), static_cast<unsigned int>(h), buffer,
-                                    buffer, &params, category, full ? static_cast<float>(count) / N : 0.0f,
-                                    full ? 0.5f / N : 0.0f, up, back);
+            const bool back =
+                mainNeeded ? ForcesCPU(name) : (op.bCalcBW ? ForcesCPU(kBWPoint) : IsNextKernelCPU(ui));
+            RunPostProcessingKernel(kLocalContrast, static_cast<unsigned int>(w),
+                                    static_cast<unsigned int>(h), buffer, buffer, &params, category,
+                                    full ? static_cast<float>(count) / N : 0.0f, full ? 0.5f / N : 0.0f, up,
+                                    back);
             frac = 0.5f;
         }
         CopyRows(op, &params);
@@ -855,9 +869,10 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
             ClearRows(&params);
             MP_UI_GetMinMaxLuminance(buffer, &params.lummin, &params.lummax, static_cast<float>(w),
                                      static_cast<float>(h));
-            const bool up = mainNeeded ? ForcesCPU(name) : (prePass ? ForcesCPU(kLocalContrast) : IsLastKernelCPU(ui));
-            RunPostProcessingKernel(kBWPoint, static_cast<unsigned int>(w), static_cast<unsigned int>(h), buffer,
-                                    buffer, &params, -1, 0.0f, 0.0f, up, IsNextKernelCPU(ui));
+            const bool up =
+                mainNeeded ? ForcesCPU(name) : (prePass ? ForcesCPU(kLocalContrast) : IsLastKernelCPU(ui));
+            RunPostProcessingKernel(kBWPoint, static_cast<unsigned int>(w), static_cast<unsigned int>(h),
+                                    buffer, buffer, &params, -1, 0.0f, 0.0f, up, IsNextKernelCPU(ui));
         }
         ++count;
         if (full)
@@ -881,7 +896,8 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
         std::printf("%11.4f ms Process()\n", elapsed);
         std::fflush(stdout);
     }
-    host->HandleStatistic(QStringLiteral("m_iHighestPPCalcTime"), static_cast<double>(static_cast<int>(elapsed)));
+    host->HandleStatistic(QStringLiteral("m_iHighestPPCalcTime"),
+                          static_cast<double>(static_cast<int>(elapsed)));
     if (full)
     {
         MP_UI_SetIsCalculatingMode(0);

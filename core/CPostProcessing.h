@@ -89,8 +89,8 @@ public:
     void SetGreyScaleColor(float value) { m_fGreyScaleColor = value; }
     void SetGreyScaleSaturation(float value) { m_fGreyScaleSaturation = value; }
     void SetFilmTyp(int type) { m_iFilmTyp = type; }
-    void SetStructureData(int type, float v0, float v1, float v2, float v3, float v4, bool flag, int r0, int r1,
-                          int r2, int r3);
+    void SetStructureData(int type, float v0, float v1, float v2, float v3, float v4, bool flag, int r0,
+                          int r1, int r2, int r3);
     void SetAccordingExposureSeries(CExposureSeries* series) { m_pAccordingExposureSeries = series; }
 
     void ToSettings(bool asUserPreset);
@@ -104,7 +104,8 @@ public:
     // Shared result buffers. InitBuffer scales the source into the full-size or preview buffer; false
     // (with a message, the former buffer kept) when there is no memory for a new one. A caller that
     // reads the buffer after Process holds the engine lock from InitBuffer on.
-    static bool InitBuffer(unsigned short* source, const QSize& sourceSize, const QSize& targetSize, bool preview);
+    static bool InitBuffer(unsigned short* source, const QSize& sourceSize, const QSize& targetSize,
+                           bool preview);
     static unsigned short* GetBuffer() { return _s_pusBuffer; }
     static QSize GetBufferSize() { return _s_Size; }
     static unsigned short* GetPreviewBuffer() { return _s_pusPreviewBuffer; }
@@ -112,12 +113,13 @@ public:
     static void DeleteBuffer();
 
     QPixmap CreatePixmap(bool sampleBorder, bool preview);
-    QPixmap CreateHistogram(int width, int height, bool luminance, bool red, bool green, bool blue, bool cumulative);
+    QPixmap CreateHistogram(int width, int height, bool luminance, bool red, bool green, bool blue,
+                            bool cumulative);
 
     void Process(unsigned int fullWidth, unsigned int fullHeight, bool preview);
     void SetProcessData();
-    void ProcessFilmType(unsigned int fullWidth, unsigned int fullHeight, bool preview, unsigned short* buffer,
-                         QSize size);
+    void ProcessFilmType(unsigned int fullWidth, unsigned int fullHeight, bool preview,
+                         unsigned short* buffer, QSize size);
     bool IsMainKernelNeeded(const SOperator& op) const;
     bool IsNextKernelCPU(unsigned int index) const;
     bool IsLastKernelCPU(unsigned int index) const;

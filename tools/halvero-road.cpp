@@ -583,7 +583,8 @@ int RunRoad(const SOptions& o, CRoadHost* host)
         if (!CPostProcessing::InitBuffer(series.m_pusBuffer, size, size, false))
             return Fail("not enough memory for the preset's result");
         preset.Process(w, h, false);
-        std::memcpy(series.m_pusBuffer, CPostProcessing::GetBuffer(), static_cast<size_t>(w) * h * 3 * sizeof(unsigned short));
+        std::memcpy(series.m_pusBuffer, CPostProcessing::GetBuffer(),
+                    static_cast<size_t>(w) * h * 3 * sizeof(unsigned short));
         CPostProcessing::DeleteBuffer();
         Step(MP_UI_CalcTimeDifference(t), "Post-processing preset");
     }

@@ -101,7 +101,7 @@ TEST(ExposurePictures, BufferChoiceAndBackground)
     exposure.m_uiPreviewWidth = 250;
     exposure.m_uiPreviewHeight = 200;
     ASSERT_TRUE(exposure.CreateBuffer());
-    Fill(exposure.m_pusBuffer, Flat(1000, 800, 65535, 0, 0));        // full size red
+    Fill(exposure.m_pusBuffer, Flat(1000, 800, 65535, 0, 0));       // full size red
     Fill(exposure.m_pusPreviewBuffer, Flat(250, 200, 0, 0, 65535)); // preview blue
 
     struct Case
@@ -114,17 +114,16 @@ TEST(ExposurePictures, BufferChoiceAndBackground)
         bool sampled;
     };
     const Case cases[] = {
-        {false, 400, 300, QSize(375, 300), false, false},
-        {false, 800, 600, QSize(750, 600), true, false},
-        {true, 800, 600, QSize(250, 200), false, false},
-        {false, -1, -1, QSize(1000, 800), true, true},
+        {false, 400, 300, QSize(375, 300), false, false}, {false, 800, 600, QSize(750, 600), true, false},
+        {true, 800, 600, QSize(250, 200), false, false},  {false, -1, -1, QSize(1000, 800), true, true},
         {true, -1, -1, QSize(250, 200), false, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.W) + (c.previewMode ? " preview mode" : ""));
         COptions::getInstance()->m_bPreviewMode = c.previewMode;
-        IExposure::sm_pbBackgroundColor[0] = IExposure::sm_pbBackgroundColor[1] = IExposure::sm_pbBackgroundColor[2] = 7;
+        IExposure::sm_pbBackgroundColor[0] = IExposure::sm_pbBackgroundColor[1] =
+            IExposure::sm_pbBackgroundColor[2] = 7;
         const QPixmap pixmap = exposure.CreatePixmap(c.W, c.H);
         ASSERT_FALSE(pixmap.isNull());
         EXPECT_EQ(pixmap.size(), c.size);
@@ -154,7 +153,8 @@ TEST(ExposurePictures, HDRGammaNeedsBothSwitches)
     CGammaHost host;
     SetHostServices(&host);
     std::vector<unsigned short> image = Gradient(64, 8);
-    auto render = [&](bool view, int engine) {
+    auto render = [&](bool view, int engine)
+    {
         host.gammaView = view;
         MP_UI_SetDisplayGammaHDRMode(engine);
         return IExposure::CreatePixmap(image.data(), 64, 8, 64, 8).toImage();

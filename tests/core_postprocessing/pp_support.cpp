@@ -128,8 +128,8 @@ std::vector<unsigned short> Gradient(int w, int h)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c)
-                image[(static_cast<size_t>(y) * w + x) * 3 + c] =
-                    static_cast<unsigned short>((x * 65535 / (w > 1 ? w - 1 : 1) + y * 977 + c * 4099) & 0xFFFF);
+                image[(static_cast<size_t>(y) * w + x) * 3 + c] = static_cast<unsigned short>(
+                    (x * 65535 / (w > 1 ? w - 1 : 1) + y * 977 + c * 4099) & 0xFFFF);
     return image;
 }
 

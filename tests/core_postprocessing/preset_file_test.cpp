@@ -31,8 +31,9 @@ const char kHeader[] = "[General]\nTimeStamp=1700000000\nDisplayName=Klar\nCateg
 QByteArray Operator(int index, const char* kernel, const QByteArray& params = QByteArray())
 {
     QByteArray text = QByteArray("[") + QString::asprintf("Operator_%06i", index).toLatin1() + "]\n";
-    text += QByteArray("Kernel=") + kernel + "\neType=1\nbActive=true\niprecalcSmooth=0\nbReadBWPoint=false\n"
-                                             "bCalcBW=true\nbCalcGradation=false\n";
+    text += QByteArray("Kernel=") + kernel +
+            "\neType=1\nbActive=true\niprecalcSmooth=0\nbReadBWPoint=false\n"
+            "bCalcBW=true\nbCalcGradation=false\n";
     return text + params;
 }
 
@@ -42,7 +43,8 @@ QByteArray Param(int k, int kind, const QByteArray& size, std::initializer_list<
     const QByteArray p = "Parameter_" + QByteArray::number(k);
     QByteArray text = p + "\\eType=" + QByteArray::number(kind) + "\n";
     for (const auto& e : entries)
-        text += p + "\\pfValues\\" + QByteArray::number(e.first) + "\\uiValue=" + QByteArray::number(e.second) + "\n";
+        text += p + "\\pfValues\\" + QByteArray::number(e.first) +
+                "\\uiValue=" + QByteArray::number(e.second) + "\n";
     return text + p + "\\pfValues\\size=" + size + "\n";
 }
 } // namespace
@@ -63,15 +65,21 @@ TEST(PresetReader, LiteralFilesInQtLayout)
     };
     const std::vector<Case> cases = {
         {"empty stack", kHeader, true, {}, ""},
-        {"one slider of 0.5", QByteArray(kHeader) + Operator(0, "MP_calcPixelSharpen", Param(0, 0, "1", {{1, 500}})),
-         true, {"MP_calcPixelSharpen"}, ""},
+        {"one slider of 0.5",
+         QByteArray(kHeader) + Operator(0, "MP_calcPixelSharpen", Param(0, 0, "1", {{1, 500}})),
+         true,
+         {"MP_calcPixelSharpen"},
+         ""},
         {"gap in the numbering",
-         QByteArray(kHeader) + Operator(0, "MP_calcPixelSharpen") + Operator(2, "MP_calcPixelDeNoiseMedian"), true,
-         {"MP_calcPixelSharpen"}, ""},
+         QByteArray(kHeader) + Operator(0, "MP_calcPixelSharpen") + Operator(2, "MP_calcPixelDeNoiseMedian"),
+         true,
+         {"MP_calcPixelSharpen"},
+         ""},
         {"third kernel unknown",
          QByteArray(kHeader) + Operator(0, "MP_calcPixelSharpen") + Operator(1, "MP_calcPixelDeNoiseMedian") +
              Operator(2, "MP_calcPixelNotInCatalogue") + Operator(3, "MP_calcPixelBasicTools"),
-         false, {"MP_calcPixelSharpen", "MP_calcPixelDeNoiseMedian", "MP_calcPixelBasicTools"},
+         false,
+         {"MP_calcPixelSharpen", "MP_calcPixelDeNoiseMedian", "MP_calcPixelBasicTools"},
          "Missing Effect: MP_calcPixelNotInCatalogue\n"},
     };
     for (const Case& c : cases)
@@ -198,7 +206,8 @@ TEST(PresetWriter, ValueEncodingAndArraySize)
         EXPECT_EQ(raw.value(QString::fromLatin1(e.key)).toString(), e.value.toString());
     }
     EXPECT_FALSE(raw.contains(QStringLiteral("Operator_000000/Parameter_0/pfValues/2/uiValue")));
-    EXPECT_EQ(raw.value(QStringLiteral("Operator_000000/Kernel")).toString(), QStringLiteral("MP_calcPixelBasicTools"));
+    EXPECT_EQ(raw.value(QStringLiteral("Operator_000000/Kernel")).toString(),
+              QStringLiteral("MP_calcPixelBasicTools"));
     EXPECT_EQ(raw.value(QStringLiteral("Operator_000000/bActive")).toString(), QStringLiteral("true"));
 
     // And back: the stack reads as written (0.0004 as 0).

@@ -38,7 +38,8 @@ TEST(PostProcessingRun, PlainOperatorsShareTheProgressAndPreviewRunsHaveNone)
         SCOPED_TRACE(preview ? "preview" : "full size");
         const std::vector<SCall> calls = RecordRun(pp, preview);
         ASSERT_EQ(calls.size(), 3u);
-        const char* names[] = {"MP_calcPixelSharpen", "MP_calcPixelDeNoiseMedian", "MP_calcPixelColorIntensity"};
+        const char* names[] = {"MP_calcPixelSharpen", "MP_calcPixelDeNoiseMedian",
+                               "MP_calcPixelColorIntensity"};
         for (int i = 0; i < 3; ++i)
         {
             EXPECT_EQ(calls[i].name, names[i]);
@@ -61,7 +62,8 @@ TEST(PostProcessingRun, MoreThanTenParametersFeedOnlyTheTenRows)
 {
     CHostScope scope;
     CPostProcessing pp;
-    AddOperator(pp, "MP_calcPixelSharpen", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 0.11f, 0.12f, 0.13f});
+    AddOperator(pp, "MP_calcPixelSharpen",
+                {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 0.11f, 0.12f, 0.13f});
     const std::vector<SCall> calls = RecordRun(pp, true);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_FLOAT_EQ(calls[0].rows[9][0], 0.11f);
@@ -142,7 +144,11 @@ TEST(PostProcessingRun, ToneMappingSequences)
     const std::vector<Case> cases = {
         {0, 0, {kTM}, {0}, {20}, {0.5f}},
         {2, 0, {kTM, kTM, kTM}, {0, 18, 19}, {18, 1, 1}, {0.3264f, 0.4132f, 0.4566f}},
-        {0, 2, {kTM, sub, avg, sub, avg, sub}, {0, 20, 21, 22, 23, 25}, {20, 1, 1, 1, 1, 1},
+        {0,
+         2,
+         {kTM, sub, avg, sub, avg, sub},
+         {0, 20, 21, 22, 23, 25},
+         {20, 1, 1, 1, 1, 1},
          {0.5f, 1 / 3.4f, 1 / 3.4f, 2 / 3.4f, 2 / 3.4f, 2 / 3.4f}},
     };
     for (const Case& c : cases)
@@ -229,9 +235,14 @@ TEST(PostProcessingRun, IteratedDenoiserCountsAndHoldsItsShares)
         size_t calls;
     };
     const Case cases[] = {
-        {0.5f, 0.0f, 1}, {0.0005f, 1.0f, 1}, {0.5f, 1.0f, 180},
+        {0.5f, 0.0f, 1},
+        {0.0005f, 1.0f, 1},
+        {0.5f, 1.0f, 180},
         // Values from a file that would size the loop: held to 0..1.
-        {0.5f, 4294967.0f, 180}, {nan, 1.0f, 1}, {0.5f, nan, 1}, {50.0f, 1.0f, 200},
+        {0.5f, 4294967.0f, 180},
+        {nan, 1.0f, 1},
+        {0.5f, nan, 1},
+        {50.0f, 1.0f, 200},
     };
     for (const Case& c : cases)
     {
@@ -269,8 +280,8 @@ TEST(PostProcessingRun, TransferFlagsFollowTheNeighbours)
     AddOperator(pp, "MP_calcPixelHDLumSharpen", {0.5f, 0.5f});
     ASSERT_FALSE(pp.IsMainKernelNeeded(pp.m_vOperators[2]));
     const std::vector<SCall> calls = RecordRun(pp, true);
-    const std::vector<std::pair<bool, bool>> expected = {{true, true}, {false, false}, {false, false}, {true, false},
-                                                         {false, true}};
+    const std::vector<std::pair<bool, bool>> expected = {
+        {true, true}, {false, false}, {false, false}, {true, false}, {false, true}};
     ASSERT_EQ(calls.size(), 5u);
     for (size_t i = 0; i < calls.size(); ++i)
     {
@@ -326,14 +337,14 @@ TEST(PostProcessingRun, FilmTypeSteps)
     // grainsize, eight palette values, infrared.
     SFilmTypeSettings base;
     base.iType = 3;
-    const float neutral[17] = {0, 0.5f, 0.5f, 0, 0.5f, 0.36f, 0.2f, 0.7f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f,
-                               0.5f, 0};
+    const float neutral[17] = {0,    0.5f, 0.5f, 0,    0.5f, 0.36f, 0.2f, 0.7f, 0.5f,
+                               0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f,  0.5f, 0};
     std::copy(neutral, neutral + 17, base.afRecord);
 
     struct Case
     {
         const char* what;
-        int index;      // record entry changed (-1 none)
+        int index; // record entry changed (-1 none)
         float value;
         float intensity;
         float graining;
@@ -404,7 +415,8 @@ TEST(PostProcessingRun, FilmTypeBeforeOrAfterTheStack)
         MP_UI_SetFilmTypeAfterPPMode(after);
         CPostProcessing pp;
         AddOperator(pp, "MP_calcPixelSharpen", {0.5f});
-        const std::vector<std::string> names = [&] {
+        const std::vector<std::string> names = [&]
+        {
             InitGradientBuffer(40, 30, false);
             CCallRecorder rec;
             pp.Process(40, 30, false);

@@ -33,10 +33,11 @@ QString WritePreset(const QTemporaryDir& dir, const char* name, const char* kern
     const QString path = dir.filePath(QString::fromLatin1(name));
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray("[General]\nDisplayName=Test\nCategory=user\n"
-                       "[Operator_000000]\nKernel=MP_calcPixelColorIntensity\nbActive=true\n"
-                       "Parameter_0\\eType=0\nParameter_0\\pfValues\\1\\uiValue=900\nParameter_0\\pfValues\\size=1\n"
-                       "[Operator_000001]\nKernel=") +
+    f.write(QByteArray(
+                "[General]\nDisplayName=Test\nCategory=user\n"
+                "[Operator_000000]\nKernel=MP_calcPixelColorIntensity\nbActive=true\n"
+                "Parameter_0\\eType=0\nParameter_0\\pfValues\\1\\uiValue=900\nParameter_0\\pfValues\\size=1\n"
+                "[Operator_000001]\nKernel=") +
             kernel +
             "\nbActive=true\nParameter_0\\eType=0\nParameter_0\\pfValues\\1\\uiValue=700\n"
             "Parameter_0\\pfValues\\size=1\n");
@@ -54,7 +55,9 @@ TEST(RoadPreset, PresetChangesTheResultAndUnknownEffectsFail)
     QString out;
     ASSERT_EQ(RunRoad(QStringList{QStringLiteral("-o"), plain} + files, &out), 0) << out.toStdString();
     const QString good = WritePreset(dir, "good.ini", "MP_calcPixelSharpen");
-    ASSERT_EQ(RunRoad(QStringList{QStringLiteral("--preset"), good, QStringLiteral("-o"), withPreset} + files, &out), 0)
+    ASSERT_EQ(RunRoad(QStringList{QStringLiteral("--preset"), good, QStringLiteral("-o"), withPreset} + files,
+                      &out),
+              0)
         << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Post-processing preset")));
     QFile a(plain);
@@ -65,9 +68,13 @@ TEST(RoadPreset, PresetChangesTheResultAndUnknownEffectsFail)
 
     const QString bad = WritePreset(dir, "bad.ini", "MP_calcPixelNoSuchEffect");
     const QString badOut = dir.filePath(QStringLiteral("bad.tif"));
-    EXPECT_NE(RunRoad(QStringList{QStringLiteral("--preset"), bad, QStringLiteral("-o"), badOut} + files, &out), 0);
-    EXPECT_TRUE(out.contains(QStringLiteral("Missing Effect: MP_calcPixelNoSuchEffect"))) << out.toStdString();
+    EXPECT_NE(
+        RunRoad(QStringList{QStringLiteral("--preset"), bad, QStringLiteral("-o"), badOut} + files, &out), 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("Missing Effect: MP_calcPixelNoSuchEffect")))
+        << out.toStdString();
     EXPECT_FALSE(QFile::exists(badOut));
-    EXPECT_NE(RunRoad(QStringList{QStringLiteral("--preset"), dir.filePath(QStringLiteral("absent.ini"))} + files, &out),
-              0);
+    EXPECT_NE(
+        RunRoad(QStringList{QStringLiteral("--preset"), dir.filePath(QStringLiteral("absent.ini"))} + files,
+                &out),
+        0);
 }
