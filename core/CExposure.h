@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMap>
+#include <QPixmap>
 #include <QString>
 
 #include <cstdint>
@@ -34,6 +35,15 @@ public:
     // content is not kept). Null when it cannot be had.
     static unsigned char* RGBABuffer(size_t bytes);
     static size_t RGBABufferSize() { return sm_uiRGBABytes; }
+
+    // Pictures, rendered into the shared display buffer and made a pixmap on the GUI thread. A null
+    // pixmap when the display buffer cannot grow to the picture.
+    static QPixmap CreatePixmap(unsigned short* buffer, unsigned int width, unsigned int height, unsigned int W,
+                                unsigned int H);
+    QPixmap CreatePixmap(int W, int H);
+    static QPixmap CreateHistogram(unsigned short* buffer, unsigned int width, unsigned int height, unsigned int W,
+                                   unsigned int H, bool luminance, bool red, bool green, bool blue, bool cumulative);
+    QPixmap CreateHistogram(int W, int H, bool luminance, bool red, bool green, bool blue, bool cumulative);
 
     unsigned int m_uiWidth;
     unsigned int m_uiHeight;
@@ -74,6 +84,8 @@ public:
                                      bool* isHDR);
 
     bool Reload();
+    // The automatic and manual weight maps together as a picture.
+    QPixmap CreatePixmapFromWeightmap(int W, int H);
     void SetFilePath(const QString& path);
     static QString ExtractFileName(const QString& path);
 

@@ -1,5 +1,8 @@
 #include "IHostServices.h"
 
+#include <QGuiApplication>
+#include <QThread>
+
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -256,4 +259,13 @@ FIBITMAP* RotateBitmapByExifOrientation(FIBITMAP* bitmap)
     ResetExifOrientation(rotated); // a later pass must not turn it again
     FreeImage_Unload(bitmap);
     return rotated;
+}
+
+QPixmap IHostServices::CreatePixmapThreadSafe(const QImage& image)
+{
+    // Pixmaps belong to the GUI thread; without a window to hand the image to, other threads get none.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QGuiApplication*>(app) || QThread::currentThread() != app->thread())
+        return QPixmap();
+    return QPixmap::fromImage(image);
 }

@@ -3,7 +3,9 @@
 // implementation with SetHostServices; until then the headless defaults below answer.
 #pragma once
 
+#include <QImage>
 #include <QMutex>
+#include <QPixmap>
 #include <QString>
 #include <QVector>
 
@@ -70,6 +72,17 @@ struct SProgressPost
     float fProgress = -1.0f;
 };
 
+// The post-processing dock's film type: its selector, intensity and graining sliders and the film
+// type's record of 17 floats ("gradation", "brightness", "contrast", "denoisesharp", "saturation",
+// "temperature", "grainstrength", "grainsize", "pal_red" .. "pal_mag", "infrared"). Type 0 is none.
+struct SFilmTypeSettings
+{
+    int iType = 0;
+    float fIntensity = 0.0f;
+    float fGraining = 0.0f;
+    float afRecord[17] = {};
+};
+
 class IHostServices
 {
 public:
@@ -108,6 +121,20 @@ public:
     virtual bool IsPostProcessingDockVisible() = 0;
     virtual QString GetImportApplication() = 0;
     virtual int GetSaveMode() = 0;
+
+    // Post-processing dock: the current film type (once per run) and whether its operator catalogue
+    // knows a kernel. Without the dock: no film type, every kernel known.
+    virtual SFilmTypeSettings FilmTypeSettings() { return SFilmTypeSettings(); }
+    virtual bool IsKernelInCatalogue(const QString& kernel)
+    {
+        Q_UNUSED(kernel);
+        return true;
+    }
+    // Options window's "gamma/view" check box (off without the window).
+    virtual bool IsHDRGammaViewOn() { return false; }
+    // Main window: the image as a pixmap made on the GUI thread (the caller waits). Without windows:
+    // made directly on the GUI thread, a null pixmap on any other.
+    virtual QPixmap CreatePixmapThreadSafe(const QImage& image);
 };
 
 // The defaults without windows: posts and statistics are recorded in order, safe from any thread.

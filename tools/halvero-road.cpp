@@ -25,6 +25,7 @@
 #include "CExposureSeries.h"
 #include "CImageLoader.h"
 #include "COptions.h"
+#include "CPostProcessing.h"
 #include "IHostServices.h"
 #include "ImageFileGuard.h"
 #include "MP_calc.h"
@@ -33,6 +34,7 @@
 #include "kernels/MP_params.h"
 #include "kernels/MP_registry.h"
 #include "opencl/openclmanager.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -46,6 +48,7 @@ const char* const kUsage =
     "  --fusion discrete|integral  fusion mode (default integral)\n"
     "  --metric 0..6            fusion metric of the integral fusion (default 0)\n"
     "  --tonemap KERNEL         tone-map the merged image with the operator's default sliders\n"
+    "  --preset FILE.ini        run a post-processing preset over the (tone-mapped) result\n"
     "  -o OUT.tif               write the result as a 16-bit RGB TIFF\n"
     "  --float OUT.exr|OUT.tif  write the float fusion of the full-size bracket\n"
     "  --opencl                 run the kernels on the OpenCL CPU device\n"
@@ -82,6 +85,7 @@ struct SOptions
     bool bIntegral = true;
     int iMetric = 0;
     const SToneMapper* pToneMapper = nullptr;
+    QString strPreset;
     QString strOut;
     QString strFloatOut;
     bool bOpenCL = false;
@@ -181,7 +185,7 @@ int ParseArguments(const QStringList& args, SOptions* o)
         else
         {
             static const char* const withValue[] = {"--method", "--param", "--fusion", "--metric",
-                                                    "--tonemap", "-o", "--float"};
+                                                    "--tonemap", "--preset", "-o", "--float"};
             bool known = false;
             for (const char* w : withValue)
                 known = known || a == QLatin1String(w);
@@ -227,6 +231,15 @@ int ParseArguments(const QStringList& args, SOptions* o)
                         o->pToneMapper = &t;
                 if (!o->pToneMapper)
                     return Fail("unknown tone-mapping operator %s", v);
+            }
+            else if (a == QLatin1String("--preset"))
+            {
+                const QByteArray name = QFile::encodeName(v);
+                struct stat st;
+                if (!HasSuffix(v, {"ini"}) || stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+                    access(name.constData(), R_OK) != 0)
+                    return Fail("--preset takes a readable preset file (.ini), not %s", v);
+                o->strPreset = v;
             }
             else if (a == QLatin1String("-o"))
             {
@@ -292,6 +305,13 @@ public:
         CHeadlessHostServices::SetTitle(title);
     }
     bool HasMergeDock() override { return true; }
+    // The catalogue is what this build's engine runs.
+    bool IsKernelInCatalogue(const QString& kernel) override
+    {
+        const QByteArray name = kernel.toLatin1();
+        const MP::KernelRow* row = MP::FindKernelRow(name.constData());
+        return row && row->subsystem != 0 && row->kernel != nullptr;
+    }
     int GetFusionIndex() override { return m_bIntegral ? 1 : 0; }
     int GetFusionMetricIndex() override { return m_iMetric; }
 
@@ -466,6 +486,14 @@ FIBITMAP* FloatFusion(const CExposureSeries& series)
 int RunRoad(const SOptions& o, CRoadHost* host)
 {
     const double total = MP_UI_GetActualTime();
+    // The preset first: one that names an effect this build does not run fails before the merge.
+    CPostProcessing preset;
+    if (!o.strPreset.isEmpty())
+    {
+        preset.SetSettingsPath(o.strPreset);
+        if (!preset.FromSettings())
+            return Fail("the preset %s names an effect this build does not run", o.strPreset);
+    }
     CExposureSeries series;
     series.m_strKernelName = o.strMethod;
     std::memset(series.m_fParameters, 0, sizeof series.m_fParameters);
@@ -543,6 +571,22 @@ int RunRoad(const SOptions& o, CRoadHost* host)
         Step(MP_UI_CalcTimeDifference(t), o.pToneMapper->name);
         if (status != 0)
             return Fail("tone mapping with %s failed", QString::fromLatin1(o.pToneMapper->name));
+    }
+
+    if (!o.strPreset.isEmpty())
+    {
+        preset.SetAccordingExposureSeries(&series);
+        t = MP_UI_GetActualTime();
+        // The result buffer is shared: held from its filling to the copy out.
+        MP::EngineLock lock;
+        const QSize size(static_cast<int>(w), static_cast<int>(h));
+        if (!CPostProcessing::InitBuffer(series.m_pusBuffer, size, size, false))
+            return Fail("not enough memory for the preset's result");
+        preset.Process(w, h, false);
+        std::memcpy(series.m_pusBuffer, CPostProcessing::GetBuffer(),
+                    static_cast<size_t>(w) * h * 3 * sizeof(unsigned short));
+        CPostProcessing::DeleteBuffer();
+        Step(MP_UI_CalcTimeDifference(t), "Post-processing preset");
     }
 
     if (!o.strOut.isEmpty())

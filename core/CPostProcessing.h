@@ -1,0 +1,161 @@
+// A post-processing preset: an ordered stack of named engine kernels with their parameter rows, its
+// INI preset file, and its run over an image scaled into one of two result buffers that every preset
+// shares (full size and preview).
+#pragma once
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <QVarLengthArray>
+#include <QVector>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kernels/MP_params.h"
+
+class CExposureSeries;
+
+// One operator parameter: its kind (0 slider, 1 position, 2 spline, 3 colour, 4 line, 5 blend combo,
+// 6 geometry) and its values; the ones beyond the kind's count stay 0.
+struct SParameter
+{
+    int eType = 0;
+    float pfValues[MP_MAX_PARAMETERSETS] = {};
+};
+
+// Values a parameter kind uses (0 for an unknown kind).
+int ParameterKindValueCount(int kind);
+
+struct SOperator
+{
+    QString sKernel;
+    unsigned int uiId = 0;
+    QString sName;
+    int eType = 0;
+    bool bActive = false;
+    int iprecalcSmooth = 0;
+    bool bReadBWPoint = false;
+    bool bCalcBW = false;
+    bool bCalcGradation = false;
+    bool bPano = false;
+    QVarLengthArray<SParameter, 256> vParameters;
+};
+
+// One kernel call of a run, as the hook sees it before the call.
+struct SPostProcessingCall
+{
+    const char* name;
+    unsigned int width;
+    unsigned int height;
+    const uint16_t* src;
+    uint16_t* dst;
+    const MP_Params* params;
+    int category;
+    float start;
+    float span;
+    bool upload;
+    bool readBack;
+};
+
+// Sees every kernel call of the run first; false skips the call (result 0).
+typedef bool (*PostProcessingKernelHook)(const SPostProcessingCall& call);
+void SetPostProcessingKernelHook(PostProcessingKernelHook hook);
+// While set, every call uploads and reads back whatever the chain computed (the pictures must not
+// change; the device round trips only cost time).
+void SetPostProcessingAlwaysTransfer(bool always);
+// The one way the run calls a kernel.
+int RunPostProcessingKernel(const char* name, unsigned int width, unsigned int height, uint16_t* src,
+                            uint16_t* dst, MP_Params* params, int category, float start, float span,
+                            bool upload, bool readBack);
+
+// Allocation of the shared result buffers and of a run's copy of its input (bytes in, null for no
+// memory); null restores malloc.
+typedef void* (*PostProcessingAllocator)(size_t bytes);
+void SetPostProcessingAllocator(PostProcessingAllocator allocator);
+
+class CPostProcessing
+{
+    Q_DECLARE_TR_FUNCTIONS(CPostProcessing)
+
+public:
+    CPostProcessing();
+    virtual ~CPostProcessing();
+
+    void SetSettingsPath(const QString& path) { m_sSettingsPath = path; }
+    void SetCategory(const QString& category) { m_sCategory = category; }
+    void SetDisplayName(const QString& name) { m_sDisplayName = name; }
+    void SetGreyScaleColor(float value) { m_fGreyScaleColor = value; }
+    void SetGreyScaleSaturation(float value) { m_fGreyScaleSaturation = value; }
+    void SetFilmTyp(int type) { m_iFilmTyp = type; }
+    void SetStructureData(int type, float v0, float v1, float v2, float v3, float v4, bool flag, int r0,
+                          int r1, int r2, int r3);
+    void SetAccordingExposureSeries(CExposureSeries* series) { m_pAccordingExposureSeries = series; }
+
+    void ToSettings(bool asUserPreset);
+    void ToSettings(const QString& path, bool asUserPreset);
+    bool FromSettings();
+    bool FromSettings(const QString& path);
+
+    QString GetDisplayName() const;
+    QString GetDisplayNameWithCategory() const;
+
+    // Shared result buffers. InitBuffer scales the source into the full-size or preview buffer; false
+    // (with a message, the former buffer kept) when there is no memory for a new one. A caller that
+    // reads the buffer after Process holds the engine lock from InitBuffer on.
+    static bool InitBuffer(unsigned short* source, const QSize& sourceSize, const QSize& targetSize,
+                           bool preview);
+    static unsigned short* GetBuffer() { return _s_pusBuffer; }
+    static QSize GetBufferSize() { return _s_Size; }
+    static unsigned short* GetPreviewBuffer() { return _s_pusPreviewBuffer; }
+    static QSize GetPreviewBufferSize() { return _s_PreviewSize; }
+    static void DeleteBuffer();
+
+    QPixmap CreatePixmap(bool sampleBorder, bool preview);
+    QPixmap CreateHistogram(int width, int height, bool luminance, bool red, bool green, bool blue,
+                            bool cumulative);
+
+    void Process(unsigned int fullWidth, unsigned int fullHeight, bool preview);
+    void SetProcessData();
+    void ProcessFilmType(unsigned int fullWidth, unsigned int fullHeight, bool preview,
+                         unsigned short* buffer, QSize size);
+    bool IsMainKernelNeeded(const SOperator& op) const;
+    bool IsNextKernelCPU(unsigned int index) const;
+    bool IsLastKernelCPU(unsigned int index) const;
+
+    QVector<SOperator> m_vOperators;
+    QString m_sDisplayName;
+    QString m_sCategory;
+    QString m_sSettingsPath;
+    bool m_bAppendOnLoad = false;
+    bool m_bFullRunPending = false;
+    bool m_bChanged = false;
+    bool m_bSettingsChanged = false;
+    uint32_t m_uiTimeStamp = 0;
+    float m_fGreyScaleColor = 0.0f;
+    float m_fGreyScaleSaturation = 0.0f;
+    int m_iStructureType = 0;
+    float m_fStructureValues[5] = {0.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    int m_iStructureRecoverTypes[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    bool m_bStructureFlag = false;
+    int m_iFilmTyp = 0;
+    float m_fFilmTypIntensity = 0.0f;
+    float m_fFilmTypGraining = 0.0f;
+    CExposureSeries* m_pAccordingExposureSeries = nullptr;
+    QString m_sSearchTagTranslated;
+    QString m_sSearchTag;
+
+    static unsigned short* _s_pusBuffer;
+    static QSize _s_Size;
+    static unsigned short* _s_pusPreviewBuffer;
+    static QSize _s_PreviewSize;
+
+private:
+    void BaseParams(MP_Params* params, unsigned int fullWidth, unsigned int fullHeight, int w, int h) const;
+    void RunMainKernel(const SOperator& op, MP_Params* params, uint16_t* buffer, uint16_t* copy, int w, int h,
+                       bool preview, float start, float span, bool upload, bool readBack);
+
+    // The film-type record of the current run (17 floats), taken once per run.
+    float m_afFilmRecord[17] = {};
+};

@@ -1,0 +1,200 @@
+// The shared result buffers and what a run does around the stack: engine modes, posts, statistics,
+// cancel, the copy for blending kernels, and real kernels over a small image.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "MP_calc.h"
+#include "pp_support.h"
+
+using namespace PPTest;
+
+namespace
+{
+void* NoMemory(size_t)
+{
+    return nullptr;
+}
+} // namespace
+
+TEST(PostProcessingBuffers, SizeReuseAndNoMemory)
+{
+    CHostScope scope;
+    std::vector<unsigned short> big = Gradient(1024, 680);
+    ASSERT_TRUE(CPostProcessing::InitBuffer(big.data(), QSize(1024, 680), QSize(230, 160), true));
+    EXPECT_EQ(CPostProcessing::GetPreviewBufferSize(), QSize(230, 152));
+    unsigned short* first = CPostProcessing::GetPreviewBuffer();
+    ASSERT_TRUE(CPostProcessing::InitBuffer(big.data(), QSize(1024, 680), QSize(230, 160), true));
+    EXPECT_EQ(CPostProcessing::GetPreviewBuffer(), first);
+
+    // A request beyond the source takes the source's size.
+    std::vector<unsigned short> small = Gradient(40, 30);
+    ASSERT_TRUE(CPostProcessing::InitBuffer(small.data(), QSize(40, 30), QSize(-1, -1), false));
+    EXPECT_EQ(CPostProcessing::GetBufferSize(), QSize(40, 30));
+    EXPECT_EQ(std::memcmp(CPostProcessing::GetBuffer(), small.data(), small.size() * 2), 0);
+
+    // No memory for another size: false with a message, the former buffer and its size kept.
+    SetPostProcessingAllocator(NoMemory);
+    unsigned short* former = CPostProcessing::GetBuffer();
+    EXPECT_FALSE(CPostProcessing::InitBuffer(big.data(), QSize(1024, 680), QSize(100, 100), false));
+    EXPECT_EQ(CPostProcessing::GetBuffer(), former);
+    EXPECT_EQ(CPostProcessing::GetBufferSize(), QSize(40, 30));
+    EXPECT_EQ(std::memcmp(CPostProcessing::GetBuffer(), small.data(), small.size() * 2), 0);
+    const QVector<SProgressPost> posts = scope.host.Posts();
+    ASSERT_FALSE(posts.isEmpty());
+    EXPECT_TRUE(posts.last().strText.contains(QStringLiteral("Arbeitsspeicher")));
+    // The same size needs no memory.
+    EXPECT_TRUE(CPostProcessing::InitBuffer(small.data(), QSize(40, 30), QSize(40, 30), false));
+    SetPostProcessingAllocator(nullptr);
+    EXPECT_FALSE(CPostProcessing::InitBuffer(nullptr, QSize(40, 30), QSize(40, 30), false));
+}
+
+TEST(PostProcessingRun, EngineModesAroundAFullSizeRun)
+{
+    CHostScope scope;
+    MP_UI_SetPanoramaMode(1);
+    MP_UI_SetIsCalculatingCancelRequest(1);
+    CPostProcessing pp;
+    pp.m_bChanged = true;
+    AddOperator(pp, "MP_calcPixelSharpen", {0.4f});
+    InitGradientBuffer(499, 20, false);
+    std::vector<SCall> calls;
+    {
+        CCallRecorder rec;
+        pp.Process(499, 20, false);
+        calls = rec.calls();
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].panorama, 0);
+    EXPECT_EQ(calls[0].poi, 1);
+    EXPECT_EQ(calls[0].calculating, 1);
+    EXPECT_EQ(MP_UI_GetPanoramaMode(), 1);
+    EXPECT_EQ(MP_UI_GetPOIAllowMode(), 0);
+    EXPECT_EQ(MP_UI_GetIsCalculatingMode(), 0);
+    EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 0);
+    EXPECT_FALSE(pp.m_bChanged);
+    const QStringList notes = scope.host.Notifications();
+    EXPECT_TRUE(notes.contains(QStringLiteral("fit")));
+    EXPECT_TRUE(notes.contains(QStringLiteral("changed")));
+    const QVector<SProgressPost> posts = scope.host.Posts();
+    ASSERT_FALSE(posts.isEmpty());
+    EXPECT_EQ(posts.last().iCategory, 5);
+    EXPECT_FLOAT_EQ(posts.last().fProgress, 1.0f);
+    MP_UI_SetPanoramaMode(0);
+
+    // A preview run leaves the calculating mode, the cancel request and the change flag alone.
+    pp.m_bChanged = true;
+    MP_UI_SetIsCalculatingCancelRequest(1);
+    InitGradientBuffer(40, 30, true);
+    {
+        CCallRecorder rec;
+        pp.Process(400, 300, true);
+        ASSERT_EQ(rec.calls().size(), 1u);
+        EXPECT_EQ(rec.calls()[0].poi, 0);
+    }
+    EXPECT_TRUE(pp.m_bChanged);
+    EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 1);
+    MP_UI_SetIsCalculatingCancelRequest(0);
+    int statistics = 0;
+    for (const auto& s : scope.host.Statistics())
+        if (s.first == QStringLiteral("m_iHighestPPCalcTime"))
+            ++statistics;
+    EXPECT_EQ(statistics, 2);
+}
+
+TEST(PostProcessingRun, NoActiveOperatorStillRunsTheFilmType)
+{
+    CHostScope scope;
+    scope.host.film.iType = 2;
+    scope.host.film.fGraining = 0.4f;
+    CPostProcessing pp;
+    pp.m_bChanged = true;
+    AddOperator(pp, "MP_calcPixelSharpen", {0.4f}).bActive = false;
+    InitGradientBuffer(40, 30, false);
+    CCallRecorder rec;
+    pp.Process(40, 30, false);
+    EXPECT_EQ(rec.names(), std::vector<std::string>{"MP_calcPixelAddGrain"});
+    EXPECT_FALSE(pp.m_bChanged);
+    EXPECT_FLOAT_EQ(scope.host.Posts().last().fProgress, 1.0f);
+}
+
+TEST(PostProcessingRun, BlendingKernelGetsTheInputOrSitsOut)
+{
+    CHostScope scope;
+    CPostProcessing pp;
+    AddOperator(pp, "MP_calcPixelSharpen", {0.4f});
+    AddOperator(pp, "MP_calcPixelOriginalBlend", {0.5f});
+    InitGradientBuffer(40, 30, true);
+    {
+        CCallRecorder rec;
+        pp.Process(40, 30, true);
+        const std::vector<SCall> calls = rec.calls();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_FALSE(calls[1].srcIsDst);
+    }
+    SetPostProcessingAllocator(NoMemory);
+    CCallRecorder rec;
+    pp.Process(40, 30, true);
+    EXPECT_EQ(rec.names(), std::vector<std::string>{"MP_calcPixelSharpen"});
+}
+
+namespace
+{
+std::vector<unsigned short> RunReal(CPostProcessing& pp, int threads)
+{
+    MP_UI_SetIdealThreadCount(threads);
+    InitGradientBuffer(64, 48, false);
+    pp.Process(64, 48, false);
+    const unsigned short* b = CPostProcessing::GetBuffer();
+    return std::vector<unsigned short>(b, b + 64 * 48 * 3);
+}
+
+void RealStack(CPostProcessing& pp)
+{
+    AddOperator(pp, "MP_calcPixelLocalContrast", {0.5f, 0.5f});
+    AddOperator(pp, "MP_calcPixelSharpen", {0.6f});
+    AddOperator(pp, "MP_calcPixelDeNoiseMedian", {0.5f});
+    SOperator& bc = AddOperator(pp, "MP_calcPixelBasicTools", {0.6f, 0.7f, 0.5f});
+    bc.bCalcBW = true;
+    AddOperator(pp, "MP_calcPixelColorIntensity", {0.8f});
+}
+} // namespace
+
+TEST(PostProcessingRealKernels, SameBytesAtAnyThreadCountAndFlags)
+{
+    CHostScope scope;
+    const int threads = MP_UI_GetIdealThreadCount();
+    CPostProcessing pp;
+    RealStack(pp);
+    const std::vector<unsigned short> input = Gradient(64, 48);
+    const std::vector<unsigned short> one = RunReal(pp, 1);
+    EXPECT_NE(one, input);
+    EXPECT_EQ(RunReal(pp, 2), one);
+    EXPECT_EQ(RunReal(pp, 8), one);
+    SetPostProcessingAlwaysTransfer(true);
+    EXPECT_EQ(RunReal(pp, 2), one);
+    MP_UI_SetIdealThreadCount(threads);
+}
+
+TEST(PostProcessingRealKernels, CancelAfterTheSecondOperatorKeepsTwoApplied)
+{
+    CHostScope scope;
+    CPostProcessing five;
+    RealStack(five);
+    CPostProcessing two;
+    AddOperator(two, "MP_calcPixelLocalContrast", {0.5f, 0.5f});
+    AddOperator(two, "MP_calcPixelSharpen", {0.6f});
+    const std::vector<unsigned short> expected = RunReal(two, 2);
+    InitGradientBuffer(64, 48, false);
+    {
+        CCallRecorder rec(true, 3); // raised as the third kernel is about to run
+        five.Process(64, 48, false);
+        EXPECT_GE(rec.calls().size(), 2u);
+    }
+    const unsigned short* b = CPostProcessing::GetBuffer();
+    EXPECT_EQ(std::vector<unsigned short>(b, b + 64 * 48 * 3), expected);
+    EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 0);
+    // The next full-size run starts with the request cleared and runs everything.
+    EXPECT_NE(RunReal(five, 2), expected);
+}

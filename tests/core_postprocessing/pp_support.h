@@ -1,0 +1,76 @@
+// Shared helpers of the post-processing tests: engine start, a host with a film-type record and an
+// operator catalogue, a recorder of the run's kernel calls, small operators and images.
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "CPostProcessing.h"
+#include "IHostServices.h"
+
+namespace PPTest
+{
+struct SCall
+{
+    std::string name;
+    unsigned width = 0;
+    unsigned height = 0;
+    int category = 0;
+    float start = 0.0f;
+    float span = 0.0f;
+    bool upload = false;
+    bool readBack = false;
+    bool srcIsDst = true;
+    float rows[MP_MAX_PARAMETER][12] = {};
+    float lummin = 0.0f;
+    float lummax = 0.0f;
+    int depthW = 0;
+    int depthH = 0;
+    bool depthSet = false;
+    int panorama = 0;
+    int poi = 0;
+    int calculating = 0;
+    int adaptive = 0;
+};
+
+// Records every kernel call of the run; `run` false skips the kernels. A cancel request is raised
+// as the given call (counted from 1) is about to run (0: never).
+class CCallRecorder
+{
+public:
+    explicit CCallRecorder(bool run = false, int cancelAfter = 0);
+    ~CCallRecorder();
+    std::vector<SCall> calls() const;
+    std::vector<std::string> names() const;
+};
+
+// A host with a film type and a catalogue that lacks the listed kernels.
+class CTestHost : public CHeadlessHostServices
+{
+public:
+    SFilmTypeSettings FilmTypeSettings() override { return film; }
+    bool IsKernelInCatalogue(const QString& kernel) override { return !missing.contains(kernel); }
+
+    SFilmTypeSettings film;
+    QSet<QString> missing;
+};
+
+// Installs a fresh CTestHost for the test's life and restores the engine modes the run touches.
+class CHostScope
+{
+public:
+    CHostScope();
+    ~CHostScope();
+    CTestHost host;
+};
+
+// Appends an active operator with the given first values of its parameters (one slider each).
+SOperator& AddOperator(CPostProcessing& pp, const char* kernel, std::initializer_list<float> firstValues);
+
+// Fills the full-size (or preview) buffer with a w x h gradient image.
+void InitGradientBuffer(int w, int h, bool preview);
+std::vector<unsigned short> Gradient(int w, int h);
+} // namespace PPTest
