@@ -24,6 +24,9 @@ class HDRMainWindow;
 class HDRPixmapCreator;
 class HDRStatistic;
 class QAction;
+class QCloseEvent;
+class QDragEnterEvent;
+class QShowEvent;
 class QMenu;
 class QPushButton;
 class QShortcut;
@@ -115,8 +118,33 @@ public:
     void SetShowInfoActChecked(bool checked);
     // The document changed: one more change, saving enabled, title, timeline unselected above 2.
     void NotifyDocumentChanged();
-    // Composes the window title (kept plain until the title rules are built); counts its calls.
+    // Composes the window title from program, edition, bitness, version, caption and document; counts
+    // its calls.
     void updateWindowTitle();
+
+    // The working stage shown by the four stage docks.
+    enum EDockWidget
+    {
+        eDockNone = 0,
+        eDockExposureSeries = 1,
+        eDockHDROperator = 2,
+        eDockPresets = 3,
+        eDockPostProcessing = 4
+    };
+    void updateDockWidgets(EDockWidget which);
+    void ClearAllSelectedExposureDockStates();
+    // Hides every panel of a document; the action check states stay.
+    void hideAllSubWindows();
+    void SetFullscreenTo(bool on);
+    bool IsFullscreen() const;
+    void pushToFront();
+    // Asks whether to save unsaved work first: 0 go on, -1 stop (cancelled or not saved).
+    int askToSaveProject(bool newProject);
+    // The answer of the save-project command until it is built: false (nothing was saved).
+    virtual bool SaveProjectCommand();
+
+    // Main-window events: tool tips, plain combo-box wheels and Escape while the interface is hidden.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Values the series model reads from any thread.
     int SaveMode() const;
@@ -275,6 +303,11 @@ public:
     bool m_bSavedPostProcessingDockVisible = false;
     bool m_bSavedPresetsDockVisible = false;
     bool m_bSavedInfoDockVisible = false;
+    bool m_bSavedHistogramDockVisible = false;
+    bool m_bSavedExifDockVisible = false;
+    bool m_bSavedToolBarVisible = false;
+    bool m_bSavedTimelineDockVisible = false;
+    bool m_bSavedWasMaximized = false;
 
     int m_iUndoLevel = -1;
     int m_iMaxUndoLevel = -1;
@@ -337,6 +370,25 @@ public slots:
     void panoramaView();
     void OnCompareWindowAct();
     void exit();
+    void highlightPostProcessingDockWidget();
+    // Slots of a painting mode of the merge stage: they stay callable and return at once.
+    void brushOpacitySliderUpdated() {}
+    void brushSliderUpdated() {}
+    void weightDrawQuit() {}
+    void historyShow() {}
+    void paintColorSelect() {}
+    void paintBrush() {}
+    void paintStamp() {}
+    void paintSoften() {}
+    void paintFlat() {}
+    void paintErase() {}
+    void paintSizeSelect() {}
+    void paintSizePlusMinus() {}
+    void SetPaintPanoramaActionByMode() {}
+    void SetPaintPanoramaButtonState(bool) {}
+    void paintPanoramaClicked() {}
+    void paintDeGhostFull() {}
+    void paintEraseFull() {}
     void rawModule();
     void editExposureLatitude();
     void rawDevelopment();
@@ -382,7 +434,13 @@ public slots:
     void alignDetailClicked();
     void alignMikroClicked();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void CountUsage(const char* name, int value = 1);
     void createActions();
     void createMenus();
     void createToolBar();
@@ -401,7 +459,6 @@ private:
     void createShortcuts();
     void restoreDefaultWindowState();
     void persistentWindowState(bool save);
-    void hideAllSubWindows();
     void LoadAllTextures();
     void NoteHook(const char* name);
 

@@ -387,10 +387,6 @@ void HDRMainWindow::getUndo()
 {
     NoteHook("getUndo");
 }
-void HDRMainWindow::OnTimelineWindowAct()
-{
-    NoteHook("OnTimelineWindowAct");
-}
 void HDRMainWindow::sequencePlayer()
 {
     NoteHook("sequencePlayer");
@@ -398,14 +394,6 @@ void HDRMainWindow::sequencePlayer()
 void HDRMainWindow::panoramaView()
 {
     NoteHook("panoramaView");
-}
-void HDRMainWindow::OnCompareWindowAct()
-{
-    NoteHook("OnCompareWindowAct");
-}
-void HDRMainWindow::exit()
-{
-    NoteHook("exit");
 }
 void HDRMainWindow::rawModule()
 {
@@ -418,10 +406,6 @@ void HDRMainWindow::editExposureLatitude()
 void HDRMainWindow::rawDevelopment()
 {
     NoteHook("rawDevelopment");
-}
-void HDRMainWindow::resetWindowState()
-{
-    NoteHook("resetWindowState");
 }
 void HDRMainWindow::properties()
 {
@@ -454,18 +438,6 @@ void HDRMainWindow::shortcut()
 void HDRMainWindow::rawformat()
 {
     NoteHook("rawformat");
-}
-void HDRMainWindow::showExifClicked()
-{
-    NoteHook("showExifClicked");
-}
-void HDRMainWindow::showHistogramClicked()
-{
-    NoteHook("showHistogramClicked");
-}
-void HDRMainWindow::showFullscreenClicked()
-{
-    NoteHook("showFullscreenClicked");
 }
 void HDRMainWindow::importAddonClicked()
 {
