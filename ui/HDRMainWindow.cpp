@@ -341,6 +341,9 @@ HDRMainWindow::~HDRMainWindow()
 {
     // The children go after this body: no event of theirs may reach a half-destroyed window.
     qApp->removeEventFilter(this);
+    // Closing a shown window hides its docks, whose signals would reach this half-destroyed object.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
     if (g_pExposureSeries && g_pExposureSeries == m_pExposureSeries)
         g_pExposureSeries = nullptr;
     delete m_pExposureSeries;
