@@ -638,7 +638,6 @@ void HDRMainWindow::LoadSelectedHalveroVersionFromIni() {}
 void HDRMainWindow::setStyleCodeMenuActTextIcon() {}
 void HDRMainWindow::setStyleFontSizeMenuActTextIcon() {}
 void HDRMainWindow::setDefaultWelcomeTextWithBackground() {}
-void HDRMainWindow::createShortcuts() {}
 void HDRMainWindow::LoadAllTextures() {}
 
 void HDRMainWindow::CreatePixmapThreadSafeSlot()

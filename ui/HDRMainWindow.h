@@ -100,6 +100,9 @@ public:
     // Opens a project file; true when it opened. Tests install one until the documents are built.
     using ProjectOpener = std::function<bool(const QString& path)>;
     static void SetProjectOpener(ProjectOpener opener);
+    // The registry file read at construction; empty: the installation's "settings/shortcuts.ini".
+    static void SetShortcutFile(const QString& path);
+    static QString ShortcutFile();
 
     // Theme codes resolved for this window's theme; the mask is not consulted. Each call also sets
     // the engine's display colours.
@@ -457,6 +460,7 @@ private:
     void setStyleFontSizeMenuActTextIcon();
     void setDefaultWelcomeTextWithBackground();
     void createShortcuts();
+    void setShortcut(QAction* action, const QString& name);
     void restoreDefaultWindowState();
     void persistentWindowState(bool save);
     void LoadAllTextures();

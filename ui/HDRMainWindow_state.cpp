@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CDialogAnswerer.h"
+#include "CShortcutHelper.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "GUIBaseWidgets.h"
@@ -16,6 +17,9 @@
 #include "MP_calc.h"
 
 #include "CCompareDockWidget.h"
+#include "CRawModule.h"
+#include "HDRAlgorithmBrowser.h"
+#include "HDRShortcutWindow.h"
 #include "HDRExifDockwidget.h"
 #include "HDRExposureDockWidget.h"
 #include "HDRHistogramDockWidget.h"
@@ -38,6 +42,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QToolBar>
 
 namespace
@@ -577,4 +582,89 @@ void HDRMainWindow::exit()
 {
     NoteHook("exit");
     close();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Shortcuts
+// ---------------------------------------------------------------------------------------------------
+
+namespace
+{
+QString& ShortcutFileSlot()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+void HDRMainWindow::SetShortcutFile(const QString& path)
+{
+    ShortcutFileSlot() = path;
+}
+
+QString HDRMainWindow::ShortcutFile()
+{
+    if (!ShortcutFileSlot().isEmpty())
+        return ShortcutFileSlot();
+    QString folder = QCoreApplication::applicationDirPath();
+    folder = folder.left(folder.lastIndexOf(QLatin1Char('/')));
+    return folder + QStringLiteral("/settings/shortcuts.ini");
+}
+
+void HDRMainWindow::setShortcut(QAction* action, const QString& name)
+{
+    const QKeySequence sequence = m_pShortcutHelper->GetShortcut(name, 0);
+    if (!sequence.isEmpty())
+        action->setShortcut(sequence);
+}
+
+void HDRMainWindow::createShortcuts()
+{
+    m_pShortcutHelper = new CShortcutHelper(ShortcutFile());
+    m_pShortcutHelper->SetCategory(QStringLiteral("Menu"));
+    const std::pair<QAction*, const char*> menu[] = {
+        {newProjectAct, "newProjectAct"},
+        {loadImageAct, "loadImageAct"},
+        {loadExposureLatitudeAct, "loadExposureLatitudeAct"},
+        {saveResultImageAct, "saveResultImageAct"},
+        {sendResultImageToAct, "sendResultImageToAct"},
+        {exitAct, "exitAct"},
+        {rawModuleAct, "rawModuleAct"},
+        {editExposureLatitudeAct, "editExposureLatitudeAct"},
+        {rawDevelopmentAct, "rawDevelopmentAct"},
+        {restoreDefaultWindowStateAct, "restoreDefaultWindowStateAct"},
+        {propertiesAct, "propertiesAct"},
+        {homepageAct, "homepageAct"},
+        {aboutAct, "aboutAct"},
+        {showExifAct, "showExifAct"},
+        {showHistogramMenuAct, "showHistogramMenuAct"},
+        {showFullscreenAct, "showFullscreenAct"},
+        {frameColorAct, "frameColorAct"},
+    };
+    for (const auto& [action, name] : menu)
+        setShortcut(action, QLatin1String(name));
+
+    m_pShortcutHelper->SetCategory(QStringLiteral("PaintToolBar"));
+    m_pShortcutHelper->SetCategory(QStringLiteral("Other"));
+    zoomInShortcut = m_pShortcutHelper->CreateShortcut(this, QStringLiteral("zoomIn"), 0);
+    zoomOutShortcut = m_pShortcutHelper->CreateShortcut(this, QStringLiteral("zoomOut"), 0);
+    zoomActualSizeShortcut = m_pShortcutHelper->CreateShortcut(this, QStringLiteral("zoomActualSize"), 0);
+    if (zoomInShortcut)
+        connect(zoomInShortcut, &QShortcut::activated, m_pImagePreview, &HDRImagePreview::zoomInClicked);
+    if (zoomOutShortcut)
+        connect(zoomOutShortcut, &QShortcut::activated, m_pImagePreview, &HDRImagePreview::zoomOutClicked);
+    if (zoomActualSizeShortcut)
+        connect(zoomActualSizeShortcut, &QShortcut::activated, m_pImagePreview,
+                &HDRImagePreview::actualSizeClicked);
+
+    if (m_pRawModule)
+        m_pRawModule->CreateShortcuts(m_pShortcutHelper);
+    if (m_pAlgorithmBrowser)
+        m_pAlgorithmBrowser->CreateShortcuts(m_pShortcutHelper);
+    // The page is built from the registry's records, which go with it.
+    if (m_pShortcutWindow)
+        m_pShortcutWindow->CreateText(m_pShortcutHelper);
+
+    delete m_pShortcutHelper;
+    m_pShortcutHelper = nullptr;
 }
