@@ -24,6 +24,7 @@ class HDRMainWindow;
 class HDRPixmapCreator;
 class HDRStatistic;
 class QAction;
+class QDialog;
 class QCloseEvent;
 class QDragEnterEvent;
 class QShowEvent;
@@ -103,6 +104,9 @@ public:
     // The registry file read at construction; empty: the installation's "settings/shortcuts.ini".
     static void SetShortcutFile(const QString& path);
     static QString ShortcutFile();
+    // Runs a tool window modally; tests install one that records the window instead.
+    using ModalRunner = std::function<void(QDialog* window)>;
+    static void SetModalRunner(ModalRunner runner);
 
     // Theme codes resolved for this window's theme; the mask is not consulted. Each call also sets
     // the engine's display colours.
@@ -444,6 +448,11 @@ protected:
 
 private:
     void CountUsage(const char* name, int value = 1);
+    // The live preset tiles stop while a window that needs the processor is open.
+    void PausePresetPreviews();
+    void ResumePresetPreviews();
+    // viaShow: the window's own Show() runs it (the kit's dialogs), else exec().
+    void RunModal(QDialog* window, bool viaShow = false);
     void createActions();
     void createMenus();
     void createToolBar();

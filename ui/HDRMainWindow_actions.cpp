@@ -387,18 +387,6 @@ void HDRMainWindow::getUndo()
 {
     NoteHook("getUndo");
 }
-void HDRMainWindow::sequencePlayer()
-{
-    NoteHook("sequencePlayer");
-}
-void HDRMainWindow::panoramaView()
-{
-    NoteHook("panoramaView");
-}
-void HDRMainWindow::rawModule()
-{
-    NoteHook("rawModule");
-}
 void HDRMainWindow::editExposureLatitude()
 {
     NoteHook("editExposureLatitude");
@@ -418,26 +406,6 @@ void HDRMainWindow::homepage()
 void HDRMainWindow::updatePage()
 {
     NoteHook("updatePage");
-}
-void HDRMainWindow::statistic()
-{
-    NoteHook("statistic");
-}
-void HDRMainWindow::benchmark()
-{
-    NoteHook("benchmark");
-}
-void HDRMainWindow::about()
-{
-    NoteHook("about");
-}
-void HDRMainWindow::shortcut()
-{
-    NoteHook("shortcut");
-}
-void HDRMainWindow::rawformat()
-{
-    NoteHook("rawformat");
 }
 void HDRMainWindow::importAddonClicked()
 {

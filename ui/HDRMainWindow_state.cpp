@@ -9,15 +9,23 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "GUIBaseWidgets.h"
+#include "GUIOpacityWidgets.h"
 #include "HDRDockWidget.h"
 #include "HDRMessageBox.h"
 #include "HDRProgressThread.h"
 #include "HDRVersion.h"
 #include "IProject.h"
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 
 #include "CCompareDockWidget.h"
 #include "CRawModule.h"
+#include "CSequencePlayer.h"
+#include "HDRAboutWindow.h"
+#include "HDRBenchmarkWindow.h"
+#include "HDRPanoramaView.h"
+#include "HDRRawformatWindow.h"
+#include "HDRStatisticWindow.h"
 #include "HDRAlgorithmBrowser.h"
 #include "HDRShortcutWindow.h"
 #include "HDRExifDockwidget.h"
@@ -80,7 +88,8 @@ void HDRMainWindow::CountUsage(const char* name, int value)
 
 void HDRMainWindow::updateDockWidgets(EDockWidget which)
 {
-    if (!m_pExposureSeriesDock || !m_pHDROperatorDock || !m_pPresetsDockWidget || !m_pPostProcessingDockWidget)
+    if (!m_pExposureSeriesDock || !m_pHDROperatorDock || !m_pPresetsDockWidget ||
+        !m_pPostProcessingDockWidget)
         return;
     const int w = static_cast<int>(which);
     {
@@ -268,12 +277,11 @@ void HDRMainWindow::showFullscreenClicked()
         m_bSavedInfoDockVisible = !m_pInfoDockWidget->isHidden();
         m_bSavedToolBarVisible = !toolBar->isHidden();
         m_bSavedTimelineDockVisible = !m_pTimelineDock->isHidden();
-        for (QWidget* panel : {static_cast<QWidget*>(m_pExposureSeriesDock),
-                               static_cast<QWidget*>(m_pHDROperatorDock),
-                               static_cast<QWidget*>(m_pPresetsDockWidget),
-                               static_cast<QWidget*>(m_pPostProcessingDockWidget),
-                               static_cast<QWidget*>(m_pHistogramDock), static_cast<QWidget*>(m_pExifDock),
-                               static_cast<QWidget*>(m_pInfoDockWidget), static_cast<QWidget*>(toolBar)})
+        for (QWidget* panel :
+             {static_cast<QWidget*>(m_pExposureSeriesDock), static_cast<QWidget*>(m_pHDROperatorDock),
+              static_cast<QWidget*>(m_pPresetsDockWidget), static_cast<QWidget*>(m_pPostProcessingDockWidget),
+              static_cast<QWidget*>(m_pHistogramDock), static_cast<QWidget*>(m_pExifDock),
+              static_cast<QWidget*>(m_pInfoDockWidget), static_cast<QWidget*>(toolBar)})
             panel->hide();
         for (QAction* action : locked)
             if (action)
@@ -329,10 +337,11 @@ void HDRMainWindow::restoreDefaultWindowState()
     addToolBar(Qt::TopToolBarArea, toolBar);
     addToolBar(Qt::TopToolBarArea, toolBarImage);
 
-    for (auto [dock, area] : {std::pair<QDockWidget*, Qt::DockWidgetArea>{m_pHDROperatorDock, Qt::RightDockWidgetArea},
-                              {m_pExposureSeriesDock, Qt::LeftDockWidgetArea},
-                              {m_pPresetsDockWidget, Qt::LeftDockWidgetArea},
-                              {m_pPostProcessingDockWidget, Qt::RightDockWidgetArea}})
+    for (auto [dock, area] :
+         {std::pair<QDockWidget*, Qt::DockWidgetArea>{m_pHDROperatorDock, Qt::RightDockWidgetArea},
+          {m_pExposureSeriesDock, Qt::LeftDockWidgetArea},
+          {m_pPresetsDockWidget, Qt::LeftDockWidgetArea},
+          {m_pPostProcessingDockWidget, Qt::RightDockWidgetArea}})
     {
         if (dock->isFloating())
             dock->setFloating(false);
@@ -667,4 +676,117 @@ void HDRMainWindow::createShortcuts()
 
     delete m_pShortcutHelper;
     m_pShortcutHelper = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Tool-window openers
+// ---------------------------------------------------------------------------------------------------
+
+namespace
+{
+HDRMainWindow::ModalRunner& ModalRunnerSlot()
+{
+    static HDRMainWindow::ModalRunner runner;
+    return runner;
+}
+} // namespace
+
+void HDRMainWindow::SetModalRunner(ModalRunner runner)
+{
+    ModalRunnerSlot() = std::move(runner);
+}
+
+void HDRMainWindow::RunModal(QDialog* window, bool viaShow)
+{
+    if (!window)
+        return;
+    if (const ModalRunner& runner = ModalRunnerSlot())
+    {
+        runner(window);
+        return;
+    }
+    if (viaShow)
+        static_cast<GUI::CDialog*>(window)->Show();
+    else
+        window->exec();
+}
+
+void HDRMainWindow::PausePresetPreviews()
+{
+    if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible())
+        m_pPresetsDockWidget->StopAllPreviews();
+}
+
+void HDRMainWindow::ResumePresetPreviews()
+{
+    if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible())
+        m_pPresetsDockWidget->CreateAllPreviews(true);
+}
+
+void HDRMainWindow::about()
+{
+    NoteHook("about");
+    CountUsage("m_iAboutOpened");
+    RunModal(m_pAboutWindow);
+}
+
+void HDRMainWindow::panoramaView()
+{
+    NoteHook("panoramaView");
+    CountUsage("m_iPanoramaViewerOpened");
+    PausePresetPreviews();
+    RunModal(m_pPanoramaView);
+    ResumePresetPreviews();
+}
+
+void HDRMainWindow::sequencePlayer()
+{
+    NoteHook("sequencePlayer");
+    CountUsage("m_iSequencePlayerOpened");
+    PausePresetPreviews();
+    RunModal(m_pSequencePlayer, true);
+    ResumePresetPreviews();
+}
+
+void HDRMainWindow::benchmark()
+{
+    NoteHook("benchmark");
+    CountUsage("m_iBenchmarkOpened");
+    RunModal(m_pBenchmarkWindow);
+}
+
+void HDRMainWindow::statistic()
+{
+    NoteHook("statistic");
+    RunModal(m_pStatisticWindow);
+}
+
+void HDRMainWindow::shortcut()
+{
+    NoteHook("shortcut");
+    RunModal(m_pShortcutWindow);
+}
+
+void HDRMainWindow::rawformat()
+{
+    NoteHook("rawformat");
+    RunModal(m_pRawformatWindow);
+}
+
+void HDRMainWindow::rawModule()
+{
+    NoteHook("rawModule");
+    // The undo point comes first, so that a cancelled window still leaves it.
+    if (m_pOptionsWindow && m_pOptionsWindow->m_pAutoUndoBeforeRawCheckBox &&
+        m_pOptionsWindow->m_pAutoUndoBeforeRawCheckBox->isChecked())
+        setUndo();
+    CountUsage("m_iRawWindowOpened");
+    {
+        // The scratch buffer is shared: never freed beneath another thread's running operation.
+        MP::EngineLock lock;
+        MP_ClearBuffer();
+    }
+    PausePresetPreviews();
+    RunModal(m_pRawModule, true);
+    ResumePresetPreviews();
 }

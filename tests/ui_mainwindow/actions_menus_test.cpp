@@ -19,9 +19,12 @@ protected:
         s_previousHome = CAppPaths::HomeFolder();
         CAppPaths::SetHomeFolder(s_home->path());
         s_window = new HDRMainWindow(-1, QString(), QStringLiteral("Linux (x64 Client)"));
+        // Tool windows opened by the actions are not run: nobody would close them.
+        HDRMainWindow::SetModalRunner([](QDialog*) {});
     }
     static void TearDownTestSuite()
     {
+        HDRMainWindow::SetModalRunner(nullptr);
         delete s_window;
         s_window = nullptr;
         CAppPaths::SetHomeFolder(s_previousHome);

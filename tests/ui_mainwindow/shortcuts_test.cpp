@@ -54,9 +54,10 @@ TEST(ShortcutRegistry, ValueFormsFromAFixtureFile)
         {"minus", shift, QKeySequence(Qt::SHIFT | Qt::Key_Minus)},
         {"foo", 0, QKeySequence()},
         {"foo", shift, QKeySequence(shift)},
-        {"lowerPrefix", 0, QKeySequence(QStringLiteral("qt::Key_Up"))[0].toCombined() == 0
-                               ? QKeySequence()
-                               : QKeySequence(QKeySequence(QStringLiteral("qt::Key_Up"))[0].toCombined())},
+        {"lowerPrefix", 0,
+         QKeySequence(QStringLiteral("qt::Key_Up"))[0].toCombined() == 0
+             ? QKeySequence()
+             : QKeySequence(QKeySequence(QStringLiteral("qt::Key_Up"))[0].toCombined())},
         {"chords", 0, QKeySequence(Qt::CTRL | Qt::Key_K)},
         {"plain", 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up)},
         {"enter", 0, QKeySequence(Qt::Key_Enter)},
@@ -75,7 +76,8 @@ TEST(ShortcutRegistry, ValueFormsFromAFixtureFile)
     EXPECT_FALSE(QKeySequence(shift).isEmpty());
     EXPECT_EQ(helper.GetNumberOfShortcuts(QStringLiteral("C"), QStringLiteral("unknownStd")), 0);
     EXPECT_EQ(helper.GetNumberOfShortcuts(QStringLiteral("C"), QStringLiteral("minus")), 2);
-    EXPECT_EQ(helper.GetShortcut(QStringLiteral("C"), QStringLiteral("minus"), 0), QKeySequence(Qt::Key_Minus));
+    EXPECT_EQ(helper.GetShortcut(QStringLiteral("C"), QStringLiteral("minus"), 0),
+              QKeySequence(Qt::Key_Minus));
     EXPECT_EQ(helper.GetShortcut(QStringLiteral("C"), QStringLiteral("minus"), 1),
               QKeySequence(Qt::SHIFT | Qt::Key_Minus));
     EXPECT_EQ(helper.GetShortcut(QStringLiteral("C"), QStringLiteral("minus"), 2), QKeySequence());
@@ -126,11 +128,23 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QString text = QStringLiteral("[Menu]\n");
-    const char* const names[] = {"newProjectAct", "loadImageAct", "loadExposureLatitudeAct", "saveResultImageAct",
-                                 "sendResultImageToAct", "exitAct", "rawModuleAct", "editExposureLatitudeAct",
-                                 "rawDevelopmentAct", "restoreDefaultWindowStateAct", "propertiesAct",
-                                 "homepageAct", "aboutAct", "showExifAct", "showHistogramMenuAct",
-                                 "showFullscreenAct", "frameColorAct"};
+    const char* const names[] = {"newProjectAct",
+                                 "loadImageAct",
+                                 "loadExposureLatitudeAct",
+                                 "saveResultImageAct",
+                                 "sendResultImageToAct",
+                                 "exitAct",
+                                 "rawModuleAct",
+                                 "editExposureLatitudeAct",
+                                 "rawDevelopmentAct",
+                                 "restoreDefaultWindowStateAct",
+                                 "propertiesAct",
+                                 "homepageAct",
+                                 "aboutAct",
+                                 "showExifAct",
+                                 "showHistogramMenuAct",
+                                 "showFullscreenAct",
+                                 "frameColorAct"};
     for (int i = 0; i < 17; ++i)
         text += QStringLiteral("%1=Ctrl+Shift+F%2\n").arg(QLatin1String(names[i])).arg(i + 1);
     text += QStringLiteral("[Other]\nzoomIn=Ctrl+1\nzoomOut=Ctrl+2\nzoomActualSize=Ctrl+3\n");
@@ -138,12 +152,23 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     HDRMainWindow* w = Build();
     HDRMainWindow::SetShortcutFile(QString());
 
-    QAction* const actions[] = {w->newProjectAct,     w->loadImageAct,       w->loadExposureLatitudeAct,
-                                w->saveResultImageAct, w->sendResultImageToAct, w->exitAct,
-                                w->rawModuleAct,      w->editExposureLatitudeAct, w->rawDevelopmentAct,
-                                w->restoreDefaultWindowStateAct, w->propertiesAct, w->homepageAct,
-                                w->aboutAct,          w->showExifAct,        w->showHistogramMenuAct,
-                                w->showFullscreenAct, w->frameColorAct};
+    QAction* const actions[] = {w->newProjectAct,
+                                w->loadImageAct,
+                                w->loadExposureLatitudeAct,
+                                w->saveResultImageAct,
+                                w->sendResultImageToAct,
+                                w->exitAct,
+                                w->rawModuleAct,
+                                w->editExposureLatitudeAct,
+                                w->rawDevelopmentAct,
+                                w->restoreDefaultWindowStateAct,
+                                w->propertiesAct,
+                                w->homepageAct,
+                                w->aboutAct,
+                                w->showExifAct,
+                                w->showHistogramMenuAct,
+                                w->showFullscreenAct,
+                                w->frameColorAct};
     for (int i = 0; i < 17; ++i)
         EXPECT_EQ(actions[i]->shortcut().toString(), QStringLiteral("Ctrl+Shift+F%1").arg(i + 1)) << names[i];
     EXPECT_TRUE(w->showHistogramAct->shortcut().isEmpty());
@@ -197,14 +222,15 @@ TEST_F(MainWindowShortcuts, ShippedFileBindsEveryNameWithoutDoubles)
     EXPECT_EQ(shipped.value(QStringLiteral("Menu/exitAct")).toString(), QStringLiteral("QKeySequence::Quit"));
     const std::pair<const char*, QStringList> categories[] = {
         {"Menu",
-         {"newProjectAct", "loadImageAct", "loadExposureLatitudeAct", "saveResultImageAct", "sendResultImageToAct",
-          "exitAct", "rawModuleAct", "editExposureLatitudeAct", "rawDevelopmentAct",
+         {"newProjectAct", "loadImageAct", "loadExposureLatitudeAct", "saveResultImageAct",
+          "sendResultImageToAct", "exitAct", "rawModuleAct", "editExposureLatitudeAct", "rawDevelopmentAct",
           "restoreDefaultWindowStateAct", "propertiesAct", "homepageAct", "aboutAct", "showExifAct",
           "showHistogramMenuAct", "showFullscreenAct", "frameColorAct"}},
         {"Other", {"zoomIn", "zoomOut", "zoomActualSize"}},
         {"RawModule", {"zoomIn", "zoomOut"}},
         {"HDRAlgorithmBrowser",
-         {"zoomIn", "zoomOut", "moveLeft", "moveRight", "moveUp", "moveDown", "toStart", "toCenter", "select"}},
+         {"zoomIn", "zoomOut", "moveLeft", "moveRight", "moveUp", "moveDown", "toStart", "toCenter",
+          "select"}},
     };
     CShortcutHelper helper(HDRMainWindow::ShortcutFile());
     for (const auto& [category, names] : categories)

@@ -83,7 +83,8 @@ protected:
 TEST_F(TitleAndEvents, TitleNamesProjectOrBracket)
 {
     QTranslator german;
-    ASSERT_TRUE(german.load(QStringLiteral("hdrhalvero_de_DE"), QStringLiteral(HALVERO_FACTORY_TRANSLATIONS)));
+    ASSERT_TRUE(
+        german.load(QStringLiteral("hdrhalvero_de_DE"), QStringLiteral(HALVERO_FACTORY_TRANSLATIONS)));
     QCoreApplication::installTranslator(&german);
     HDRMainWindow* w = Build();
     const QString head = QStringLiteral("Lumivex Halvero Pro (64-Bit) - V1.15.02593");

@@ -153,9 +153,10 @@ TEST_F(WindowState, HideAllSubWindowsResetsTheMergeDockOnlyWhenAskedAndKeepsActi
         SCOPED_TRACE(reset);
         w->m_pOptionsWindow->m_pResetHDRAlgorithmsCheckBox->setChecked(reset);
         w->updateDockWidgets(HDRMainWindow::eDockHDROperator);
-        for (QWidget* panel : {static_cast<QWidget*>(w->m_pExifDock), static_cast<QWidget*>(w->m_pHistogramDock),
-                               static_cast<QWidget*>(w->m_pImagePreview), static_cast<QWidget*>(w->toolBarImage),
-                               static_cast<QWidget*>(w->m_pCompareDock), static_cast<QWidget*>(w->m_pTimelineDock)})
+        for (QWidget* panel :
+             {static_cast<QWidget*>(w->m_pExifDock), static_cast<QWidget*>(w->m_pHistogramDock),
+              static_cast<QWidget*>(w->m_pImagePreview), static_cast<QWidget*>(w->toolBarImage),
+              static_cast<QWidget*>(w->m_pCompareDock), static_cast<QWidget*>(w->m_pTimelineDock)})
             panel->show();
         w->showExifAct->setChecked(true);
         w->compareWindowAct->setChecked(true);
@@ -163,10 +164,11 @@ TEST_F(WindowState, HideAllSubWindowsResetsTheMergeDockOnlyWhenAskedAndKeepsActi
         w->hideAllSubWindows();
         for (QWidget* panel :
              {static_cast<QWidget*>(w->m_pExposureSeriesDock), static_cast<QWidget*>(w->m_pHDROperatorDock),
-              static_cast<QWidget*>(w->m_pPresetsDockWidget), static_cast<QWidget*>(w->m_pPostProcessingDockWidget),
-              static_cast<QWidget*>(w->m_pExifDock), static_cast<QWidget*>(w->m_pHistogramDock),
-              static_cast<QWidget*>(w->m_pImagePreview), static_cast<QWidget*>(w->toolBarImage),
-              static_cast<QWidget*>(w->m_pCompareDock), static_cast<QWidget*>(w->m_pTimelineDock)})
+              static_cast<QWidget*>(w->m_pPresetsDockWidget),
+              static_cast<QWidget*>(w->m_pPostProcessingDockWidget), static_cast<QWidget*>(w->m_pExifDock),
+              static_cast<QWidget*>(w->m_pHistogramDock), static_cast<QWidget*>(w->m_pImagePreview),
+              static_cast<QWidget*>(w->toolBarImage), static_cast<QWidget*>(w->m_pCompareDock),
+              static_cast<QWidget*>(w->m_pTimelineDock)})
             EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
         EXPECT_EQ(w->m_pHDROperatorDock->m_iResetAllValuesCalls, resetsBefore + (reset ? 1 : 0));
         EXPECT_TRUE(w->showExifAct->isChecked());
@@ -270,11 +272,19 @@ TEST_F(WindowState, WindowIniWritesThirteenKeysInOrderAndANewWindowRestoresThem)
     QSettings settings(WindowIni(), QSettings::IniFormat);
     QStringList keys = settings.allKeys();
     keys.sort();
-    QStringList expected = {
-        "window/geometry",      "window/state",          "presetsdock/width",     "presetsdock/height",
-        "infoact/checked",      "infodock/width",        "infodock/height",       "exifact/checked",
-        "histogramact/checked", "framecoloract/checked", "imagepreview/additional/checked",
-        "comparewindowact/checked", "timelinewindowact/checked"};
+    QStringList expected = {"window/geometry",
+                            "window/state",
+                            "presetsdock/width",
+                            "presetsdock/height",
+                            "infoact/checked",
+                            "infodock/width",
+                            "infodock/height",
+                            "exifact/checked",
+                            "histogramact/checked",
+                            "framecoloract/checked",
+                            "imagepreview/additional/checked",
+                            "comparewindowact/checked",
+                            "timelinewindowact/checked"};
     expected.sort();
     EXPECT_EQ(keys, expected);
 
@@ -354,8 +364,9 @@ TEST_F(WindowState, HiddenInterfaceComesBackAsItWas)
     w->m_pTimelineDock->show();
     w->showFullscreenAct->setEnabled(true);
     QCoreApplication::processEvents();
-    QAction* const locked[] = {w->editExposureLatitudeAct, w->showInfoAct,          w->showExifAct,
-                               w->showHistogramAct,        w->showHistogramMenuAct, w->restoreDefaultWindowStateAct};
+    QAction* const locked[] = {
+        w->editExposureLatitudeAct, w->showInfoAct,          w->showExifAct,
+        w->showHistogramAct,        w->showHistogramMenuAct, w->restoreDefaultWindowStateAct};
     for (QAction* a : locked)
         a->setEnabled(true);
 
