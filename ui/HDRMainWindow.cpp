@@ -652,10 +652,6 @@ void HDRMainWindow::showHistogram()
 {
     NoteHook("showHistogram");
 }
-void HDRMainWindow::presetCombineClicked()
-{
-    NoteHook("presetCombineClicked");
-}
 void HDRMainWindow::updateCurrentPostProcessing()
 {
     NoteHook("updateCurrentPostProcessing");

@@ -395,10 +395,6 @@ void HDRMainWindow::rawDevelopment()
 {
     NoteHook("rawDevelopment");
 }
-void HDRMainWindow::properties()
-{
-    NoteHook("properties");
-}
 void HDRMainWindow::homepage()
 {
     NoteHook("homepage");

@@ -22,6 +22,7 @@
 #include "CRawModule.h"
 #include "CSequencePlayer.h"
 #include "HDRAboutWindow.h"
+#include "HDRPresetCombineWindow.h"
 #include "HDRBenchmarkWindow.h"
 #include "HDRPanoramaView.h"
 #include "HDRRawformatWindow.h"
@@ -789,4 +790,21 @@ void HDRMainWindow::rawModule()
     PausePresetPreviews();
     RunModal(m_pRawModule, true);
     ResumePresetPreviews();
+}
+
+void HDRMainWindow::properties()
+{
+    NoteHook("properties");
+    CountUsage("m_iOptionsOpened");
+    RunModal(m_pOptionsWindow);
+    if (!g_pExposureSeries || !m_pOptionsWindow || !m_pOptionsWindow->m_bApplied)
+        return;
+    // Applied options recompute the series; that step comes with the processing control.
+    NoteHook("recomputeAfterOptions");
+}
+
+void HDRMainWindow::presetCombineClicked()
+{
+    NoteHook("presetCombineClicked");
+    RunModal(m_pPresetCombineWindow);
 }

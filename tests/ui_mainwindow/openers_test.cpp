@@ -18,6 +18,7 @@
 #include "HDRBenchmarkWindow.h"
 #include "HDROptionsWindow.h"
 #include "HDRPanoramaView.h"
+#include "HDRPresetCombineWindow.h"
 #include "HDRPresetsDockWidget.h"
 #include "HDRRawformatWindow.h"
 #include "HDRShortcutWindow.h"
@@ -81,6 +82,8 @@ TEST_F(ToolWindowOpeners, EachOpensItsWindowCountsAndPausesTheTiles)
         {"shortcut", &HDRMainWindow::shortcut, w->m_pShortcutWindow, nullptr, false},
         {"rawformat", &HDRMainWindow::rawformat, w->m_pRawformatWindow, nullptr, false},
         {"raw module", &HDRMainWindow::rawModule, w->m_pRawModule, "m_iRawWindowOpened", true},
+        {"options", &HDRMainWindow::properties, w->m_pOptionsWindow, "m_iOptionsOpened", false},
+        {"preset combiner", &HDRMainWindow::presetCombineClicked, w->m_pPresetCombineWindow, nullptr, false},
     };
     w->show();
     for (bool presetsVisible : {false, true})
@@ -144,4 +147,18 @@ TEST_F(ToolWindowOpeners, ScratchBufferIsReleasedOnlyAfterAWorkerLetsGoOfTheEngi
     w->rawModule();
     worker.join();
     EXPECT_TRUE(releasedWhenShown);
+}
+
+TEST_F(ToolWindowOpeners, OptionsWithoutApplyRecomputeNothing)
+{
+    HDRMainWindow* w = Build();
+    for (bool applied : {false, true})
+    {
+        SCOPED_TRACE(applied);
+        HDRMainWindow::SetModalRunner([&](QDialog*) { w->m_pOptionsWindow->m_bApplied = applied; });
+        w->m_listHookCalls.clear();
+        // Without a series nothing is recomputed either way.
+        w->properties();
+        EXPECT_FALSE(w->m_listHookCalls.contains(QStringLiteral("recomputeAfterOptions")));
+    }
 }
