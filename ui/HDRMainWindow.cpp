@@ -317,6 +317,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     updateWindowTitle();
     setAcceptDrops(true);
     restoreDefaultWindowState();
+    // Only the resets the user asks for are counted.
+    CountUsage("m_iWindowsResetted", -1);
     persistentWindowState(false);
     hideAllSubWindows();
     m_pInfoDockWidget->UpdateText(m_sStartText);
@@ -331,12 +333,17 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
 
     // The versions download comes with the update check; its place is here, after the start message.
 
-    // Qt 6 keeps C strings as UTF-8 itself; the application-wide event filter comes with the window's
-    // event handling.
+    // Qt 6 keeps C strings as UTF-8 itself. Last: the window sees every event of the program first.
+    qApp->installEventFilter(this);
 }
 
 HDRMainWindow::~HDRMainWindow()
 {
+    // The children go after this body: no event of theirs may reach a half-destroyed window.
+    qApp->removeEventFilter(this);
+    // Closing a shown window hides its docks, whose signals would reach this half-destroyed object.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
     if (g_pExposureSeries && g_pExposureSeries == m_pExposureSeries)
         g_pExposureSeries = nullptr;
     delete m_pExposureSeries;
@@ -526,11 +533,6 @@ void HDRMainWindow::NotifyDocumentChanged()
     updateWindowTitle();
 }
 
-void HDRMainWindow::updateWindowTitle()
-{
-    ++m_iTitleUpdates;
-    setWindowTitle(QStringLiteral("Lumivex Halvero"));
-}
 
 int HDRMainWindow::SaveMode() const
 {
@@ -636,58 +638,11 @@ void HDRMainWindow::LoadSelectedHalveroVersionFromIni() {}
 void HDRMainWindow::setStyleCodeMenuActTextIcon() {}
 void HDRMainWindow::setStyleFontSizeMenuActTextIcon() {}
 void HDRMainWindow::setDefaultWelcomeTextWithBackground() {}
-void HDRMainWindow::createShortcuts() {}
-void HDRMainWindow::persistentWindowState(bool) {}
 void HDRMainWindow::LoadAllTextures() {}
-
-void HDRMainWindow::restoreDefaultWindowState()
-{
-    // Until the layout rules are built: a plain size, both toolbars at the top, the start page at the
-    // right.
-    resize(1024, 700);
-    addToolBar(Qt::TopToolBarArea, toolBar);
-    addToolBar(Qt::TopToolBarArea, toolBarImage);
-    toolBar->show();
-    addDockWidget(Qt::RightDockWidgetArea, m_pInfoDockWidgetStart);
-}
-
-void HDRMainWindow::hideAllSubWindows()
-{
-    // The panels of a document are hidden at the start; the start page stays.
-    for (QDockWidget* dock :
-         {static_cast<QDockWidget*>(m_pExposureSeriesDock), static_cast<QDockWidget*>(m_pHDROperatorDock),
-          static_cast<QDockWidget*>(m_pExifDock), static_cast<QDockWidget*>(m_pHistogramDock),
-          static_cast<QDockWidget*>(m_pPostProcessingDockWidget),
-          static_cast<QDockWidget*>(m_pPresetsDockWidget), static_cast<QDockWidget*>(m_pCompareDock),
-          static_cast<QDockWidget*>(m_pTimelineDock), static_cast<QDockWidget*>(m_pInfoDockWidget)})
-        dock->hide();
-    m_pImagePreview->hide();
-    toolBarImage->hide();
-}
 
 void HDRMainWindow::CreatePixmapThreadSafeSlot()
 {
     NoteHook("CreatePixmapThreadSafeSlot");
-}
-void HDRMainWindow::dockVisibilityChanged(bool)
-{
-    NoteHook("dockVisibilityChanged");
-}
-void HDRMainWindow::exifDockClosed()
-{
-    NoteHook("exifDockClosed");
-}
-void HDRMainWindow::histogramDockClosed()
-{
-    NoteHook("histogramDockClosed");
-}
-void HDRMainWindow::OnCompareWindowClosed()
-{
-    NoteHook("OnCompareWindowClosed");
-}
-void HDRMainWindow::OnTimelineWindowClosed()
-{
-    NoteHook("OnTimelineWindowClosed");
 }
 void HDRMainWindow::updateHistogram()
 {
@@ -696,10 +651,6 @@ void HDRMainWindow::updateHistogram()
 void HDRMainWindow::showHistogram()
 {
     NoteHook("showHistogram");
-}
-void HDRMainWindow::presetCombineClicked()
-{
-    NoteHook("presetCombineClicked");
 }
 void HDRMainWindow::updateCurrentPostProcessing()
 {

@@ -24,6 +24,10 @@ class HDRMainWindow;
 class HDRPixmapCreator;
 class HDRStatistic;
 class QAction;
+class QDialog;
+class QCloseEvent;
+class QDragEnterEvent;
+class QShowEvent;
 class QMenu;
 class QPushButton;
 class QShortcut;
@@ -97,6 +101,12 @@ public:
     // Opens a project file; true when it opened. Tests install one until the documents are built.
     using ProjectOpener = std::function<bool(const QString& path)>;
     static void SetProjectOpener(ProjectOpener opener);
+    // The registry file read at construction; empty: the installation's "settings/shortcuts.ini".
+    static void SetShortcutFile(const QString& path);
+    static QString ShortcutFile();
+    // Runs a tool window modally; tests install one that records the window instead.
+    using ModalRunner = std::function<void(QDialog* window)>;
+    static void SetModalRunner(ModalRunner runner);
 
     // Theme codes resolved for this window's theme; the mask is not consulted. Each call also sets
     // the engine's display colours.
@@ -125,8 +135,33 @@ public:
     void SetShowInfoActChecked(bool checked);
     // The document changed: one more change, saving enabled, title, timeline unselected above 2.
     void NotifyDocumentChanged();
-    // Composes the window title (kept plain until the title rules are built); counts its calls.
+    // Composes the window title from program, edition, bitness, version, caption and document; counts
+    // its calls.
     void updateWindowTitle();
+
+    // The working stage shown by the four stage docks.
+    enum EDockWidget
+    {
+        eDockNone = 0,
+        eDockExposureSeries = 1,
+        eDockHDROperator = 2,
+        eDockPresets = 3,
+        eDockPostProcessing = 4
+    };
+    void updateDockWidgets(EDockWidget which);
+    void ClearAllSelectedExposureDockStates();
+    // Hides every panel of a document; the action check states stay.
+    void hideAllSubWindows();
+    void SetFullscreenTo(bool on);
+    bool IsFullscreen() const;
+    void pushToFront();
+    // Asks whether to save unsaved work first: 0 go on, -1 stop (cancelled or not saved).
+    int askToSaveProject(bool newProject);
+    // The answer of the save-project command until it is built: false (nothing was saved).
+    virtual bool SaveProjectCommand();
+
+    // Main-window events: tool tips, plain combo-box wheels and Escape while the interface is hidden.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Values the series model reads from any thread.
     int SaveMode() const;
@@ -285,6 +320,11 @@ public:
     bool m_bSavedPostProcessingDockVisible = false;
     bool m_bSavedPresetsDockVisible = false;
     bool m_bSavedInfoDockVisible = false;
+    bool m_bSavedHistogramDockVisible = false;
+    bool m_bSavedExifDockVisible = false;
+    bool m_bSavedToolBarVisible = false;
+    bool m_bSavedTimelineDockVisible = false;
+    bool m_bSavedWasMaximized = false;
 
     int m_iUndoLevel = -1;
     int m_iMaxUndoLevel = -1;
@@ -347,6 +387,25 @@ public slots:
     void panoramaView();
     void OnCompareWindowAct();
     void exit();
+    void highlightPostProcessingDockWidget();
+    // Slots of a painting mode of the merge stage: they stay callable and return at once.
+    void brushOpacitySliderUpdated() {}
+    void brushSliderUpdated() {}
+    void weightDrawQuit() {}
+    void historyShow() {}
+    void paintColorSelect() {}
+    void paintBrush() {}
+    void paintStamp() {}
+    void paintSoften() {}
+    void paintFlat() {}
+    void paintErase() {}
+    void paintSizeSelect() {}
+    void paintSizePlusMinus() {}
+    void SetPaintPanoramaActionByMode() {}
+    void SetPaintPanoramaButtonState(bool) {}
+    void paintPanoramaClicked() {}
+    void paintDeGhostFull() {}
+    void paintEraseFull() {}
     void rawModule();
     void editExposureLatitude();
     void rawDevelopment();
@@ -392,7 +451,18 @@ public slots:
     void alignDetailClicked();
     void alignMikroClicked();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void CountUsage(const char* name, int value = 1);
+    // The live preset tiles stop while a window that needs the processor is open.
+    void PausePresetPreviews();
+    void ResumePresetPreviews();
+    // viaShow: the window's own Show() runs it (the kit's dialogs), else exec().
+    void RunModal(QDialog* window, bool viaShow = false);
     void createActions();
     void createMenus();
     void createToolBar();
@@ -409,9 +479,9 @@ private:
     void setStyleFontSizeMenuActTextIcon();
     void setDefaultWelcomeTextWithBackground();
     void createShortcuts();
+    void setShortcut(QAction* action, const QString& name);
     void restoreDefaultWindowState();
     void persistentWindowState(bool save);
-    void hideAllSubWindows();
     void LoadAllTextures();
     void NoteHook(const char* name);
 

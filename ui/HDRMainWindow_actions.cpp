@@ -387,30 +387,6 @@ void HDRMainWindow::getUndo()
 {
     NoteHook("getUndo");
 }
-void HDRMainWindow::OnTimelineWindowAct()
-{
-    NoteHook("OnTimelineWindowAct");
-}
-void HDRMainWindow::sequencePlayer()
-{
-    NoteHook("sequencePlayer");
-}
-void HDRMainWindow::panoramaView()
-{
-    NoteHook("panoramaView");
-}
-void HDRMainWindow::OnCompareWindowAct()
-{
-    NoteHook("OnCompareWindowAct");
-}
-void HDRMainWindow::exit()
-{
-    NoteHook("exit");
-}
-void HDRMainWindow::rawModule()
-{
-    NoteHook("rawModule");
-}
 void HDRMainWindow::editExposureLatitude()
 {
     NoteHook("editExposureLatitude");
@@ -419,14 +395,6 @@ void HDRMainWindow::rawDevelopment()
 {
     NoteHook("rawDevelopment");
 }
-void HDRMainWindow::resetWindowState()
-{
-    NoteHook("resetWindowState");
-}
-void HDRMainWindow::properties()
-{
-    NoteHook("properties");
-}
 void HDRMainWindow::homepage()
 {
     NoteHook("homepage");
@@ -434,38 +402,6 @@ void HDRMainWindow::homepage()
 void HDRMainWindow::updatePage()
 {
     NoteHook("updatePage");
-}
-void HDRMainWindow::statistic()
-{
-    NoteHook("statistic");
-}
-void HDRMainWindow::benchmark()
-{
-    NoteHook("benchmark");
-}
-void HDRMainWindow::about()
-{
-    NoteHook("about");
-}
-void HDRMainWindow::shortcut()
-{
-    NoteHook("shortcut");
-}
-void HDRMainWindow::rawformat()
-{
-    NoteHook("rawformat");
-}
-void HDRMainWindow::showExifClicked()
-{
-    NoteHook("showExifClicked");
-}
-void HDRMainWindow::showHistogramClicked()
-{
-    NoteHook("showHistogramClicked");
-}
-void HDRMainWindow::showFullscreenClicked()
-{
-    NoteHook("showFullscreenClicked");
 }
 void HDRMainWindow::importAddonClicked()
 {

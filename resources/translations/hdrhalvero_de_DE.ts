@@ -5,7 +5,15 @@
     <name>Program</name>
     <message>
         <source>VERSION_NAME LUMIVEX</source>
-        <translation>Lumivex Halvero Pro</translation>
+        <translation>Lumivex Halvero</translation>
+    </message>
+    <message>
+        <source>EDITION_NAME_FULL</source>
+        <translation>Pro</translation>
+    </message>
+    <message>
+        <source>64-Bit</source>
+        <translation>64-Bit</translation>
     </message>
 </context>
 <context>

@@ -19,9 +19,12 @@ protected:
         s_previousHome = CAppPaths::HomeFolder();
         CAppPaths::SetHomeFolder(s_home->path());
         s_window = new HDRMainWindow(-1, QString(), QStringLiteral("Linux (x64 Client)"));
+        // Tool windows opened by the actions are not run: nobody would close them.
+        HDRMainWindow::SetModalRunner([](QDialog*) {});
     }
     static void TearDownTestSuite()
     {
+        HDRMainWindow::SetModalRunner(nullptr);
         delete s_window;
         s_window = nullptr;
         CAppPaths::SetHomeFolder(s_previousHome);
@@ -171,7 +174,8 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
          "F"},
         {&HDRMainWindow::fontSize3Act, "Fontsize 3", "FontSize3", true, false, true, "styleSheetActClicked",
          "F"},
-        {&HDRMainWindow::frameColorAct, "", "FrameColor", true, true, false, "frameColorClicked", "A"},
+        // The factory layout turns the frame colour off.
+        {&HDRMainWindow::frameColorAct, "", "FrameColor", true, false, false, "frameColorClicked", "A"},
     };
     // The document toolbar's places are read once with the document set in.
     w->setupToolBar(true);
@@ -204,13 +208,22 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         w->m_listHookCalls.clear();
         const bool wasEnabled = action->isEnabled();
         const bool wasChecked = action->isChecked();
+        const bool histogramWasChecked = w->showHistogramAct->isChecked();
         action->setEnabled(true);
         action->trigger();
         EXPECT_EQ(w->m_listHookCalls, QStringList{QLatin1String(row.pSlot)});
+        // Undo what the slot did to the window, so that the next rows start from the same state.
+        if (action == w->showFullscreenAct)
+            w->SetFullscreenTo(false);
         if (action->isCheckable())
         {
             const QSignalBlocker block(action);
             action->setChecked(wasChecked);
+        }
+        for (QAction* histogram : {w->showHistogramAct, w->showHistogramMenuAct})
+        {
+            const QSignalBlocker block(histogram);
+            histogram->setChecked(histogramWasChecked);
         }
         action->setEnabled(wasEnabled);
     }
@@ -268,9 +281,9 @@ TEST_F(MainWindowCommands, FrameColourReachesThePreviewToo)
     w->frameColorAct->setEnabled(true);
     w->frameColorAct->trigger();
     EXPECT_EQ(w->m_pImagePreview->m_iUpdateFrameColorCalls, before + 1);
-    EXPECT_FALSE(w->m_pImagePreview->m_bLastFrameColor);
-    w->frameColorAct->trigger();
     EXPECT_TRUE(w->m_pImagePreview->m_bLastFrameColor);
+    w->frameColorAct->trigger();
+    EXPECT_FALSE(w->m_pImagePreview->m_bLastFrameColor);
     w->frameColorAct->setEnabled(false);
     w->m_listHookCalls.clear();
 }

@@ -96,9 +96,12 @@ TEST_F(MainWindowConstruction, RowsAreCreatedInOrderWithTheirObjectNames)
         ASSERT_NE(row.pObject, nullptr);
         const int at = children.indexOf(row.pObject);
         const QString name = row.pName ? QLatin1String(row.pName) : QString();
+        EXPECT_EQ(row.pObject->objectName(), name);
+        // The layout raises the exposure and presets docks, which moves them to the end of the list.
+        if (row.pObject == w->m_pExposureSeriesDock || row.pObject == w->m_pPresetsDockWidget)
+            continue;
         EXPECT_GT(at, previous) << name.toStdString();
         previous = at;
-        EXPECT_EQ(row.pObject->objectName(), name);
     }
     EXPECT_EQ(w->m_pCropWindow->m_eMode, CCropWindow::eImage);
     EXPECT_EQ(w->m_pCropWindowES->m_eMode, CCropWindow::eExposureSeries);

@@ -80,8 +80,10 @@ TEST_F(WindowPicture, RunningProgramWritesItsWindow)
     const QImage picture(path);
     ASSERT_FALSE(picture.isNull());
     EXPECT_GT(DistinctColours(picture), 8);
-    // The menu bar is the window's top row; its background is found a few pixels below the top.
-    EXPECT_EQ(QColor(picture.pixel(MenuBarBackgroundPixel(picture, 12))), ResolvedMenuBarColour());
+    // The menu bar is the window's top row; its background is found a few pixels below the top, left of
+    // the first entry (the factory size of a small screen pushes the last menu into the overflow button
+    // at the right end).
+    EXPECT_EQ(QColor(picture.pixel(QPoint(10, 6))), ResolvedMenuBarColour());
 
     // The construction's timing lines went into the start-up log, the last one the window's.
     QFile log(m_home.path() + QStringLiteral("/Lumivex Halvero Pro/startup.log"));

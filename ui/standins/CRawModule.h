@@ -1,6 +1,8 @@
 // Stand-in for the RAW adjustment window until it is built: an empty dialog in its place.
 #pragma once
 
+class CShortcutHelper;
+
 #include <QVBoxLayout>
 
 #include "GUIOpacityWidgets.h"
@@ -13,6 +15,9 @@ class CRawModule : public GUI::CDialog
 {
     Q_OBJECT
 public:
+    // Empty until the window is built: it selects its own category then. Counts its calls.
+    void CreateShortcuts(CShortcutHelper*) { ++m_iCreateShortcutsCalls; }
+    int m_iCreateShortcutsCalls = 0;
     explicit CRawModule(QWidget* parent) : GUI::CDialog(parent)
     {
         Standin::RequireMainWindow();

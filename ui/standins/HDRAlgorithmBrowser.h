@@ -1,6 +1,8 @@
 // Stand-in for the variants browser until it is built: an empty dialog in its place.
 #pragma once
 
+class CShortcutHelper;
+
 #include "HDRInfoDialog.h"
 #include "StandinContent.h"
 
@@ -8,6 +10,9 @@ class HDRAlgorithmBrowser : public HDRInfoDialog
 {
     Q_OBJECT
 public:
+    // Empty until the window is built: it selects its own category then. Counts its calls.
+    void CreateShortcuts(CShortcutHelper*) { ++m_iCreateShortcutsCalls; }
+    int m_iCreateShortcutsCalls = 0;
     explicit HDRAlgorithmBrowser(QWidget* parent) : HDRInfoDialog(parent)
     {
         Standin::RequireMainWindow();

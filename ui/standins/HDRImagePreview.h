@@ -2,6 +2,7 @@
 // window connects and the slots it calls.
 #pragma once
 
+#include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -21,6 +22,15 @@ public:
         Standin::RequireMainWindow();
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(Standin::NotBuiltLabel(this));
+        // The three buttons the main window's layout code touches.
+        m_pActualSizeButton = new QPushButton(QStringLiteral("1:1"), this);
+        m_pFitButton = new QPushButton(tr("Einpassen"), this);
+        m_pFitButton->setCheckable(true);
+        m_pAdditionalButton = new QPushButton(tr("Zusatzfunktionen ein-/ausblenden"), this);
+        m_pAdditionalButton->setCheckable(true);
+        connect(m_pActualSizeButton, &QPushButton::clicked, this, &HDRImagePreview::actualSizeClicked);
+        for (QPushButton* button : {m_pActualSizeButton, m_pFitButton, m_pAdditionalButton})
+            layout->addWidget(button);
         g_pHDRImagePreview = this;
     }
 
@@ -30,6 +40,9 @@ public:
             g_pHDRImagePreview = nullptr;
     }
 
+    QPushButton* m_pActualSizeButton = nullptr;
+    QPushButton* m_pFitButton = nullptr;
+    QPushButton* m_pAdditionalButton = nullptr;
     QToolBar* m_pImageToolBar;
     QToolBar* m_pSecondToolBar;
     int m_iUpdateFrameColorCalls = 0;

@@ -27,4 +27,9 @@ public:
     }
 
     void GetInfoText(QString& text) override { text = Standin::NotBuiltText(); }
+    // Empty until the dock is built; they count their calls.
+    void UpdateHDRContrastLabel() { ++m_iUpdateHDRContrastLabelCalls; }
+    void ResetAllValues() { ++m_iResetAllValuesCalls; }
+    int m_iUpdateHDRContrastLabelCalls = 0;
+    int m_iResetAllValuesCalls = 0;
 };

@@ -38,6 +38,8 @@ public:
 
     // Empty until the dock is built; counts its calls.
     void CollapsiblesFromSettings() { ++m_iCollapsiblesFromSettingsCalls; }
+    void CollapsiblesToSettings() { ++m_iCollapsiblesToSettingsCalls; }
+    int m_iCollapsiblesToSettingsCalls = 0;
 
     QString m_sInitialUserPath;
     int m_iSetInitialUserPathCalls = 0;

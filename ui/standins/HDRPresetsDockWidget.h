@@ -27,6 +27,11 @@ public:
     }
 
     void GetInfoText(QString& text) override { text = Standin::NotBuiltText(); }
+    // Empty until the dock is built; they count their calls.
+    void StopAllPreviews() { ++m_iStopAllPreviewsCalls; }
+    void CreateAllPreviews(bool) { ++m_iCreateAllPreviewsCalls; }
+    int m_iStopAllPreviewsCalls = 0;
+    int m_iCreateAllPreviewsCalls = 0;
 
 signals:
     void combineClicked();

@@ -20,6 +20,10 @@ public:
         m_bShowAlways = showAlways;
     }
 
+    // Empty until the window is built; counts its calls.
+    void Reset() { ++m_iResetCalls; }
+
+    int m_iResetCalls = 0;
     QString m_sText;
     QString m_sUserDataPath;
     bool m_bShowAlways = true;

@@ -1,0 +1,260 @@
+// The shortcut registry on fixture files, and the main window's shortcuts read through it.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QShortcut>
+#include <QTemporaryDir>
+
+#include "CRawModule.h"
+#include "CShortcutHelper.h"
+#include "HDRAlgorithmBrowser.h"
+#include "HDRImagePreview.h"
+#include "HDRShortcutWindow.h"
+#include "mainwindow_support.h"
+
+namespace
+{
+QString WriteIni(const QTemporaryDir& dir, const QString& text)
+{
+    const QString path = dir.path() + QStringLiteral("/shortcuts.ini");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    file.write(text.toUtf8());
+    return path;
+}
+} // namespace
+
+TEST(ShortcutRegistry, ValueFormsFromAFixtureFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = WriteIni(dir, QStringLiteral("[C]\n"
+                                                      "undo=QKeySequence::Undo\n"
+                                                      "unknownStd=QKeySequence::Frobnicate\n"
+                                                      "minus=Qt::Key_Minus\n"
+                                                      "foo=Qt::Key_Foo\n"
+                                                      "lowerPrefix=qt::Key_Up\n"
+                                                      "chords=\"Ctrl+K, Ctrl+L\"\n"
+                                                      "plain=Ctrl+Shift+Up\n"
+                                                      "enter=Qt::Key_Enter\n"
+                                                      "empty=\n"));
+    const int shift = Qt::ShiftModifier;
+    struct SCase
+    {
+        const char* pName;
+        int iModifier;
+        QKeySequence expected;
+    };
+    const SCase cases[] = {
+        {"undo", shift, QKeySequence(QKeySequence::Undo)},
+        {"unknownStd", 0, QKeySequence()},
+        {"minus", 0, QKeySequence(Qt::Key_Minus)},
+        {"minus", shift, QKeySequence(Qt::SHIFT | Qt::Key_Minus)},
+        {"foo", 0, QKeySequence()},
+        {"foo", shift, QKeySequence(shift)},
+        {"lowerPrefix", 0,
+         QKeySequence(QStringLiteral("qt::Key_Up"))[0].toCombined() == 0
+             ? QKeySequence()
+             : QKeySequence(QKeySequence(QStringLiteral("qt::Key_Up"))[0].toCombined())},
+        {"chords", 0, QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {"plain", 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up)},
+        {"enter", 0, QKeySequence(Qt::Key_Enter)},
+        {"empty", 0, QKeySequence()},
+        {"missing", 0, QKeySequence()},
+    };
+    CShortcutHelper helper(path);
+    helper.SetCategory(QStringLiteral("C"));
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pName) + " modifier " + std::to_string(c.iModifier));
+        EXPECT_EQ(helper.GetShortcut(QLatin1String(c.pName), c.iModifier), c.expected);
+    }
+    EXPECT_FALSE(QKeySequence(QKeySequence::Undo).isEmpty());
+    // A modifier-only sequence is not empty but matches no key press.
+    EXPECT_FALSE(QKeySequence(shift).isEmpty());
+    EXPECT_EQ(helper.GetNumberOfShortcuts(QStringLiteral("C"), QStringLiteral("unknownStd")), 0);
+    EXPECT_EQ(helper.GetNumberOfShortcuts(QStringLiteral("C"), QStringLiteral("minus")), 2);
+    EXPECT_EQ(helper.GetShortcut(QStringLiteral("C"), QStringLiteral("minus"), 0),
+              QKeySequence(Qt::Key_Minus));
+    EXPECT_EQ(helper.GetShortcut(QStringLiteral("C"), QStringLiteral("minus"), 1),
+              QKeySequence(Qt::SHIFT | Qt::Key_Minus));
+    EXPECT_EQ(helper.GetShortcut(QStringLiteral("C"), QStringLiteral("minus"), 2), QKeySequence());
+    EXPECT_EQ(helper.GetShortcut(QStringLiteral("C"), QStringLiteral("minus"), -1), QKeySequence());
+    EXPECT_EQ(QKeySequence(Qt::Key_Minus).toString(), QStringLiteral("-"));
+    EXPECT_EQ(QKeySequence(Qt::SHIFT | Qt::Key_Minus).toString(), QStringLiteral("Shift+-"));
+}
+
+TEST(ShortcutRegistry, RecordsPerCategoryInOrderOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = WriteIni(dir, QStringLiteral("[Other]\nzoomIn=Qt::Key_Plus\n"
+                                                      "[HDRAlgorithmBrowser]\nzoomIn=Qt::Key_Up\n"));
+    CShortcutHelper helper(path);
+    // No category: nothing found, nothing recorded.
+    EXPECT_TRUE(helper.GetShortcut(QStringLiteral("zoomIn"), 0).isEmpty());
+    EXPECT_TRUE(helper.m_vCategories.isEmpty());
+
+    helper.SetCategory(QStringLiteral("Other"));
+    helper.GetShortcut(QStringLiteral("zoomIn"), 0);
+    helper.GetShortcut(QStringLiteral("zoomIn"), Qt::ControlModifier);
+    helper.GetShortcut(QStringLiteral("zoomIn"), 0);
+    helper.SetCategory(QStringLiteral("HDRAlgorithmBrowser"));
+    helper.GetShortcut(QStringLiteral("zoomIn"), 0);
+    ASSERT_EQ(helper.m_vCategories.size(), 2);
+    EXPECT_EQ(helper.m_vCategories[0]->m_sName, QStringLiteral("Other"));
+    EXPECT_EQ(helper.GetNumberOfShortcuts(QStringLiteral("Other"), QStringLiteral("zoomIn")), 2);
+    EXPECT_EQ(helper.GetShortcut(QStringLiteral("Other"), QStringLiteral("zoomIn"), 1),
+              QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    EXPECT_EQ(helper.GetShortcut(QStringLiteral("HDRAlgorithmBrowser"), QStringLiteral("zoomIn"), 0),
+              QKeySequence(Qt::Key_Up));
+    EXPECT_EQ(helper.GetNumberOfShortcuts(QStringLiteral("other"), QStringLiteral("zoomIn")), 0);
+
+    // An empty result creates no shortcut.
+    QWidget parent;
+    EXPECT_EQ(helper.CreateShortcut(&parent, QStringLiteral("nothing"), 0), nullptr);
+    QShortcut* made = helper.CreateShortcut(&parent, QStringLiteral("zoomIn"), 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->parent(), &parent);
+    EXPECT_EQ(made->context(), Qt::WindowShortcut);
+}
+
+using MainWindowShortcuts = FreshHome;
+
+TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString text = QStringLiteral("[Menu]\n");
+    const char* const names[] = {"newProjectAct",
+                                 "loadImageAct",
+                                 "loadExposureLatitudeAct",
+                                 "saveResultImageAct",
+                                 "sendResultImageToAct",
+                                 "exitAct",
+                                 "rawModuleAct",
+                                 "editExposureLatitudeAct",
+                                 "rawDevelopmentAct",
+                                 "restoreDefaultWindowStateAct",
+                                 "propertiesAct",
+                                 "homepageAct",
+                                 "aboutAct",
+                                 "showExifAct",
+                                 "showHistogramMenuAct",
+                                 "showFullscreenAct",
+                                 "frameColorAct"};
+    for (int i = 0; i < 17; ++i)
+        text += QStringLiteral("%1=Ctrl+Shift+F%2\n").arg(QLatin1String(names[i])).arg(i + 1);
+    text += QStringLiteral("[Other]\nzoomIn=Ctrl+1\nzoomOut=Ctrl+2\nzoomActualSize=Ctrl+3\n");
+    HDRMainWindow::SetShortcutFile(WriteIni(dir, text));
+    HDRMainWindow* w = Build();
+    HDRMainWindow::SetShortcutFile(QString());
+
+    QAction* const actions[] = {w->newProjectAct,
+                                w->loadImageAct,
+                                w->loadExposureLatitudeAct,
+                                w->saveResultImageAct,
+                                w->sendResultImageToAct,
+                                w->exitAct,
+                                w->rawModuleAct,
+                                w->editExposureLatitudeAct,
+                                w->rawDevelopmentAct,
+                                w->restoreDefaultWindowStateAct,
+                                w->propertiesAct,
+                                w->homepageAct,
+                                w->aboutAct,
+                                w->showExifAct,
+                                w->showHistogramMenuAct,
+                                w->showFullscreenAct,
+                                w->frameColorAct};
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(actions[i]->shortcut().toString(), QStringLiteral("Ctrl+Shift+F%1").arg(i + 1)) << names[i];
+    EXPECT_TRUE(w->showHistogramAct->shortcut().isEmpty());
+    ASSERT_NE(w->zoomInShortcut, nullptr);
+    ASSERT_NE(w->zoomOutShortcut, nullptr);
+    ASSERT_NE(w->zoomActualSizeShortcut, nullptr);
+    EXPECT_EQ(w->zoomActualSizeShortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_3));
+    EXPECT_EQ(w->zoomInShortcut->parent(), w);
+    EXPECT_EQ(w->m_pShortcutHelper, nullptr);
+    EXPECT_EQ(w->m_pRawModule->m_iCreateShortcutsCalls, 1);
+    EXPECT_EQ(w->m_pAlgorithmBrowser->m_iCreateShortcutsCalls, 1);
+    EXPECT_EQ(w->m_pShortcutWindow->m_slListed.size(), 20);
+    EXPECT_EQ(w->m_pShortcutWindow->m_slListed.first(), QStringLiteral("Menu/newProjectAct"));
+    EXPECT_EQ(w->m_pShortcutWindow->m_slListed.last(), QStringLiteral("Other/zoomActualSize"));
+
+    // The zoom shortcut belongs to the window; activating it reaches the preview.
+    const int zooms = w->m_pImagePreview->m_iZoomCalls;
+    emit w->zoomInShortcut->activated();
+    EXPECT_EQ(w->m_pImagePreview->m_iZoomCalls, zooms + 1);
+
+    // The frame-colour key works once its action is enabled.
+    w->show();
+    QApplication::setActiveWindow(w);
+    QCoreApplication::processEvents();
+    const bool before = w->frameColorAct->isChecked();
+    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_F17, Qt::ControlModifier | Qt::ShiftModifier);
+    w->frameColorAct->setEnabled(true);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F17, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &key);
+    QCoreApplication::processEvents();
+    EXPECT_NE(w->frameColorAct->isChecked(), before);
+}
+
+TEST_F(MainWindowShortcuts, MissingFileGivesNoKeys)
+{
+    HDRMainWindow::SetShortcutFile(m_home.path() + QStringLiteral("/none/shortcuts.ini"));
+    HDRMainWindow* w = Build();
+    HDRMainWindow::SetShortcutFile(QString());
+    EXPECT_TRUE(w->exitAct->shortcut().isEmpty());
+    EXPECT_EQ(w->zoomInShortcut, nullptr);
+    EXPECT_EQ(w->zoomActualSizeShortcut, nullptr);
+    EXPECT_TRUE(w->m_pShortcutWindow->m_slListed.isEmpty());
+    EXPECT_EQ(w->m_pShortcutWindow->m_iCreateTextCalls, 1);
+}
+
+TEST_F(MainWindowShortcuts, ShippedFileBindsEveryNameWithoutDoubles)
+{
+    QSettings shipped(HDRMainWindow::ShortcutFile(), QSettings::IniFormat);
+    ASSERT_TRUE(QFile::exists(HDRMainWindow::ShortcutFile()));
+    EXPECT_EQ(shipped.value(QStringLiteral("Menu/exitAct")).toString(), QStringLiteral("QKeySequence::Quit"));
+    const std::pair<const char*, QStringList> categories[] = {
+        {"Menu",
+         {"newProjectAct", "loadImageAct", "loadExposureLatitudeAct", "saveResultImageAct",
+          "sendResultImageToAct", "exitAct", "rawModuleAct", "editExposureLatitudeAct", "rawDevelopmentAct",
+          "restoreDefaultWindowStateAct", "propertiesAct", "homepageAct", "aboutAct", "showExifAct",
+          "showHistogramMenuAct", "showFullscreenAct", "frameColorAct"}},
+        {"Other", {"zoomIn", "zoomOut", "zoomActualSize"}},
+        {"RawModule", {"zoomIn", "zoomOut"}},
+        {"HDRAlgorithmBrowser",
+         {"zoomIn", "zoomOut", "moveLeft", "moveRight", "moveUp", "moveDown", "toStart", "toCenter",
+          "select"}},
+    };
+    CShortcutHelper helper(HDRMainWindow::ShortcutFile());
+    for (const auto& [category, names] : categories)
+    {
+        helper.SetCategory(QLatin1String(category));
+        QList<QKeySequence> seen;
+        for (const QString& name : names)
+        {
+            SCOPED_TRACE(std::string(category) + "/" + name.toStdString());
+            const QString value = shipped.value(QLatin1String(category) + QLatin1Char('/') + name).toString();
+            const QKeySequence sequence = helper.GetShortcut(name, 0);
+            if (value.startsWith(QStringLiteral("QKeySequence::")))
+            {
+                // A standard key is the platform's: some platforms bind none (Quit on a bare desktop).
+                const int standard = CShortcutHelper::TranslateStandardKey(value.mid(14));
+                EXPECT_NE(standard, 0);
+                EXPECT_EQ(sequence, QKeySequence(static_cast<QKeySequence::StandardKey>(standard)));
+            }
+            else
+            {
+                EXPECT_FALSE(sequence.isEmpty());
+            }
+            EXPECT_TRUE(sequence.isEmpty() || !seen.contains(sequence));
+            seen << sequence;
+        }
+    }
+}
