@@ -70,3 +70,42 @@ QString CEditorHostServices::GetImportApplication()
     HDRMainWindow* window = g_pHDRMainWindow;
     return window ? window->ImportApplication() : CHeadlessHostServices::GetImportApplication();
 }
+
+namespace
+{
+// Runs the window's member on the GUI thread: directly there, queued from any other thread.
+template <typename F>
+void OnGuiThread(F f)
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    if (!window)
+        return;
+    if (QThread::currentThread() == window->thread())
+    {
+        f(window);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        window, [window, f] { f(window); }, Qt::QueuedConnection);
+}
+} // namespace
+
+void CEditorHostServices::FitToScreenOnFirstCalculation()
+{
+    if (!g_pHDRMainWindow)
+        return CHeadlessHostServices::FitToScreenOnFirstCalculation();
+    OnGuiThread([](HDRMainWindow* w) { w->FitToScreenOnFirstCalculation(); });
+}
+
+void CEditorHostServices::UpdateCompareWindow()
+{
+    if (!g_pHDRMainWindow)
+        return CHeadlessHostServices::UpdateCompareWindow();
+    OnGuiThread([](HDRMainWindow* w) { w->UpdateCompareWindow(); });
+}
+
+bool CEditorHostServices::IsPostProcessingDockVisible()
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    return window ? window->m_bPostProcessingDockVisible.load() : false;
+}

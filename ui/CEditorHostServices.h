@@ -21,5 +21,10 @@ public:
     // values are read under the window's lock, so a worker never waits for the GUI thread.
     void NotifyChanged() override;
     int GetSaveMode() override;
+    // Off the GUI thread these are queued to it.
+    void FitToScreenOnFirstCalculation() override;
+    void UpdateCompareWindow() override;
+    // Read from the flag the GUI thread keeps: a merge thread touches no widget.
+    bool IsPostProcessingDockVisible() override;
     QString GetImportApplication() override;
 };

@@ -664,18 +664,6 @@ void HDRMainWindow::getDownloadedVersionText()
 {
     NoteHook("getDownloadedVersionText");
 }
-void HDRMainWindow::showLimitsClicked()
-{
-    NoteHook("showLimitsClicked");
-}
-void HDRMainWindow::showHeatmapClicked()
-{
-    NoteHook("showHeatmapClicked");
-}
-void HDRMainWindow::geometryClicked()
-{
-    NoteHook("geometryClicked");
-}
 void HDRMainWindow::alignScrollClicked()
 {
     NoteHook("alignScrollClicked");

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,7 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QShowEvent;
 class QMenu;
+class QPixmap;
 class QPushButton;
 class QShortcut;
 class QToolBar;
@@ -159,6 +161,40 @@ public:
     int askToSaveProject(bool newProject);
     // The answer of the save-project command until it is built: false (nothing was saved).
     virtual bool SaveProjectCommand();
+
+    // --- Processing control -------------------------------------------------------------------
+    // Creates the series when there is none and copies the merge method into it.
+    bool prepareExposureSeries();
+    void postLoad(bool asProject, bool postProcessingStage, bool unused);
+    void postProcessing();
+    void UpdateHDRForced(bool showResult);
+    void DeGhostHDROnly();
+    void DeGhostErase();
+    void DeGhostFull();
+    // Time before a progress window shows, in ms: small images only after half a second.
+    unsigned int getProgressThreadDelay() const;
+    // The HDR stage is shown while the exposure dock is visible.
+    bool IsHDRStage() const;
+
+    // What is on screen and which buffer is the result.
+    void updateExposureDisplay(bool showSelected, bool redraw, bool updateRows);
+    void showResultImage();
+    void UpdateCompareWindow();
+    void FitToScreenOnFirstCalculation();
+    unsigned short* GetActualMasterBuffer(int* width, int* height) const;
+    unsigned short* GetActualHDRBuffer(int* width, int* height) const;
+    unsigned short* GetActualPPBuffer(int* width, int* height) const;
+    unsigned short* GetActualResultBuffer(int* width, int* height) const;
+    QPixmap GetResultImage() const;
+    QPixmap GetSourceImage() const;
+    void CreatePixmap(QPixmap& pixmap, unsigned short const* buffer, int width, int height) const;
+    // The series' size by preview mode; 0 x 0 without a series.
+    void SeriesSizeByMode(int* width, int* height) const;
+
+    CExposure* m_pSelectedExposure = nullptr;
+    bool m_bShowExposureColour = false;
+    // The post-processing dock's visibility as the GUI thread last saw it; merge threads read it.
+    std::atomic<bool> m_bPostProcessingDockVisible{false};
 
     // Main-window events: tool tips, plain combo-box wheels and Escape while the interface is hidden.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -450,6 +486,20 @@ public slots:
     void alignZoomClicked();
     void alignDetailClicked();
     void alignMikroClicked();
+
+    void operatorUpdated();
+    void operatorUpdatedForced();
+    void synExposureValueChanged(CExposure* pExposure, float fExposureValue);
+    void globalWeightChanged(CExposure* pExposure, float fGlobalWeight);
+    void deleteExposure(CExposure* pExposure);
+    void activateExposure(CExposure* pExposure, bool bActive);
+    void editWeightMaps(bool bToolBarPaintVisible);
+    void previewModeToggled(bool bEnabled);
+    void realTimeModeToggled(bool bEnabled);
+    void refreshClicked();
+    void displayExposureWeightmap(CExposure* pExposure);
+    void displayExposureColour(CExposure* pExposure);
+    void weightSliderUpdated();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

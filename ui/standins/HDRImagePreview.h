@@ -2,6 +2,7 @@
 // window connects and the slots it calls.
 #pragma once
 
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -71,4 +72,49 @@ public slots:
 
 public:
     int m_iZoomCalls = 0;
+
+    // Until the preview is built it keeps the last picture it was given and the states the main
+    // window sets; the calls are counted.
+    void SetPixmap(const QPixmap& pixmap)
+    {
+        m_Pixmap = pixmap;
+        m_bIsHistogram = false;
+        ++m_iSetPixmapCalls;
+    }
+    void Clear()
+    {
+        m_Pixmap = QPixmap();
+        ++m_iClearCalls;
+    }
+    void FitToScreen()
+    {
+        m_pFitButton->setChecked(true);
+        ++m_iFitCalls;
+    }
+    void SetRefreshButtonEnabled(bool on)
+    {
+        m_bRefreshEnabled = on;
+        ++m_iRefreshButtonCalls;
+    }
+    // The preview reports no pending refresh until it is built.
+    bool GetRefreshButtonEnabled() const { return false; }
+    void SetNextRefreshButtonEnabledIgnore(bool) {}
+    void SetIsHistogram(bool on) { m_bIsHistogram = on; }
+    bool GetIsHistogram() const { return m_bIsHistogram; }
+    void EnableShowLimits() { m_bShowLimits = true; }
+    void DisableShowLimits() { m_bShowLimits = false; }
+    void EnableShowHeatmap() { m_bShowHeatmap = true; }
+    void DisableShowHeatmap() { m_bShowHeatmap = false; }
+    void SetPreviewModeButtonVisible(bool on) { m_bPreviewModeButtonVisible = on; }
+
+    QPixmap m_Pixmap;
+    bool m_bIsHistogram = false;
+    bool m_bRefreshEnabled = false;
+    bool m_bShowLimits = false;
+    bool m_bShowHeatmap = true;
+    bool m_bPreviewModeButtonVisible = false;
+    int m_iSetPixmapCalls = 0;
+    int m_iClearCalls = 0;
+    int m_iFitCalls = 0;
+    int m_iRefreshButtonCalls = 0;
 };
