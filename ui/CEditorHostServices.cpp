@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HDRMainWindow.h"
+#include "HDRPixmapCreator.h"
 #include "HDRProgressThread.h"
 
 #include <QThread>
@@ -108,4 +109,16 @@ bool CEditorHostServices::IsPostProcessingDockVisible()
 {
     HDRMainWindow* window = g_pHDRMainWindow;
     return window ? window->m_bPostProcessingDockVisible.load() : false;
+}
+
+QPixmap CEditorHostServices::CreatePixmapThreadSafe(const QImage& image)
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    if (!window)
+        return CHeadlessHostServices::CreatePixmapThreadSafe(image);
+    QImage copy = image;
+    HDRPixmapCreator creator;
+    creator.m_pImage = &copy;
+    window->CreatePixmapThreadSafe(&creator);
+    return creator.m_Pixmap;
 }

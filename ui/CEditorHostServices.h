@@ -26,5 +26,7 @@ public:
     void UpdateCompareWindow() override;
     // Read from the flag the GUI thread keeps: a merge thread touches no widget.
     bool IsPostProcessingDockVisible() override;
+    // The window's pixmap hand-off: made on the GUI thread while a worker waits.
+    QPixmap CreatePixmapThreadSafe(const QImage& image) override;
     QString GetImportApplication() override;
 };

@@ -10,6 +10,7 @@
 #include "HDRCursor.h"
 #include "HDRDockWidget.h"
 #include "HDRMessageBox.h"
+#include "HDRPixmapCreator.h"
 #include "HDRTheme.h"
 #include "HDRThemeSettings.h"
 #include "MP_calc.h"
@@ -640,9 +641,32 @@ void HDRMainWindow::setStyleFontSizeMenuActTextIcon() {}
 void HDRMainWindow::setDefaultWelcomeTextWithBackground() {}
 void HDRMainWindow::LoadAllTextures() {}
 
+void HDRMainWindow::CreatePixmapThreadSafe(HDRPixmapCreator* creator)
+{
+    if (!creator)
+        return;
+    QMutexLocker request(&m_PixmapRequestMutex);
+    m_pPixmapCreator = creator;
+    m_bPixmapCreated = false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+    {
+        CreatePixmapThreadSafeSlot();
+        return;
+    }
+    emit CreatePixmapThreadSafeSignal();
+    // The slot does not wake the condition: the worker looks at the flag every 5 ms.
+    QMutexLocker lock(&m_PixmapMutex);
+    while (!m_bPixmapCreated.load())
+        m_PixmapCondition.wait(&m_PixmapMutex, 5);
+}
+
 void HDRMainWindow::CreatePixmapThreadSafeSlot()
 {
-    NoteHook("CreatePixmapThreadSafeSlot");
+    HDRPixmapCreator* creator = m_pPixmapCreator;
+    if (creator && creator->m_pImage && !m_bPixmapCreated.load())
+        creator->m_Pixmap = QPixmap::fromImage(*creator->m_pImage);
+    m_bPixmapCreated = true;
 }
 void HDRMainWindow::updateHistogram()
 {

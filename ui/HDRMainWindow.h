@@ -381,7 +381,11 @@ public:
     HDRPixmapCreator* m_pPixmapCreator = nullptr;
     QMutex m_PixmapMutex;
     QWaitCondition m_PixmapCondition;
-    bool m_bPixmapCreated = false;
+    std::atomic<bool> m_bPixmapCreated{false};
+    // Held for a whole request, so that two workers' requests never overlap.
+    QMutex m_PixmapRequestMutex;
+    // Makes the creator's pixmap on the GUI thread; a worker waits for it.
+    void CreatePixmapThreadSafe(HDRPixmapCreator* creator);
 
     // Every message interpreted and every project path asked for, in order.
     QStringList m_listInterpretedMessages;
