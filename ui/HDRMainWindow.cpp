@@ -50,6 +50,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMutexLocker>
@@ -383,8 +384,16 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
     m_listInterpretedMessages.append(message);
     bool raw = false;
     const QStringList paths = SplitMessage(message, &raw);
+    QVector<SExposure> bracket;
     for (const QString& path : paths)
     {
+        // The images of one message open as one bracket; names that are no file are skipped.
+        if (!path.endsWith(kProjectSuffix, Qt::CaseInsensitive) && QFileInfo(path).isFile())
+        {
+            SExposure entry;
+            entry.strFilePath = path;
+            bracket << entry;
+        }
         std::printf("InterpretReceivedMessage%s: %s\n", raw ? " (rawdevelopment)" : "",
                     path.toUtf8().constData());
         if (path.endsWith(kProjectSuffix, Qt::CaseInsensitive))
@@ -394,6 +403,11 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
         }
     }
     std::fflush(stdout);
+    if (!bracket.isEmpty() && prepareExposureSeries())
+    {
+        m_pExposureSeries->AddSeries(bracket);
+        postLoad(false, false, false);
+    }
 }
 
 bool HDRMainWindow::SaveProjectFromFilePath(const QString& path)
@@ -687,26 +701,6 @@ void HDRMainWindow::getDownloadedWelcomeText()
 void HDRMainWindow::getDownloadedVersionText()
 {
     NoteHook("getDownloadedVersionText");
-}
-void HDRMainWindow::alignScrollClicked()
-{
-    NoteHook("alignScrollClicked");
-}
-void HDRMainWindow::alignRotateClicked()
-{
-    NoteHook("alignRotateClicked");
-}
-void HDRMainWindow::alignZoomClicked()
-{
-    NoteHook("alignZoomClicked");
-}
-void HDRMainWindow::alignDetailClicked()
-{
-    NoteHook("alignDetailClicked");
-}
-void HDRMainWindow::alignMikroClicked()
-{
-    NoteHook("alignMikroClicked");
 }
 
 void HDRMainWindow::StyleCodeToFolderSettings(int styleCode, int color, bool round, int fontSizeIndex)

@@ -491,6 +491,11 @@ public slots:
     void alignDetailClicked();
     void alignMikroClicked();
 
+    void RotateLeft();
+    void RotateRight();
+    void Flip();
+    void Mirror();
+
     void operatorUpdated();
     void operatorUpdatedForced();
     void synExposureValueChanged(CExposure* pExposure, float fExposureValue);
@@ -512,6 +517,10 @@ protected:
 
 private:
     void CountUsage(const char* name, int value = 1);
+    // One turn of the whole series (0 left, 1 right, 2 flip, 3 mirror), then the re-merge.
+    void TurnSeries(int kind);
+    // One alignment pass of one kind (0 shift .. 4 micro detail), then the re-merge.
+    void AlignPass(int kind);
     // The live preset tiles stop while a window that needs the processor is open.
     void PausePresetPreviews();
     void ResumePresetPreviews();

@@ -2,6 +2,7 @@
 // window connects and the slots it calls.
 #pragma once
 
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolBar>
@@ -23,6 +24,11 @@ public:
         Standin::RequireMainWindow();
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(Standin::NotBuiltLabel(this));
+        m_pPictureLabel = new QLabel(this);
+        m_pPictureLabel->setAlignment(Qt::AlignCenter);
+        m_pPictureLabel->setMinimumSize(1, 1);
+        m_pPictureLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        layout->addWidget(m_pPictureLabel, 1);
         // The three buttons the main window's layout code touches.
         m_pActualSizeButton = new QPushButton(QStringLiteral("1:1"), this);
         m_pFitButton = new QPushButton(tr("Einpassen"), this);
@@ -79,11 +85,13 @@ public:
     {
         m_Pixmap = pixmap;
         m_bIsHistogram = false;
+        ShowFitted();
         ++m_iSetPixmapCalls;
     }
     void Clear()
     {
         m_Pixmap = QPixmap();
+        m_pPictureLabel->clear();
         ++m_iClearCalls;
     }
     void FitToScreen()
@@ -107,6 +115,25 @@ public:
     void DisableShowHeatmap() { m_bShowHeatmap = false; }
     void SetPreviewModeButtonVisible(bool on) { m_bPreviewModeButtonVisible = on; }
 
+    // The last picture, fitted into the space the preview has.
+    void ShowFitted()
+    {
+        if (m_Pixmap.isNull())
+        {
+            m_pPictureLabel->clear();
+            return;
+        }
+        const QSize room = m_pPictureLabel->size().expandedTo(QSize(1, 1));
+        m_pPictureLabel->setPixmap(m_Pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        ShowFitted();
+    }
+
+    QLabel* m_pPictureLabel = nullptr;
     QPixmap m_Pixmap;
     bool m_bIsHistogram = false;
     bool m_bRefreshEnabled = false;
