@@ -180,3 +180,7 @@ private:
 };
 
 extern CExposureSeries* g_pExposureSeries;
+
+// The alignment sliders' positions (0..1) as the alignment takes them: below the middle pulled up
+// to 0.2 .. 0.5.
+float SliderToAlignment(float position);

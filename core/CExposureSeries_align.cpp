@@ -93,6 +93,12 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
                             bool bMultiPass, CExposure* pExposure, bool unused)
 {
     Q_UNUSED(unused);
+    if (sm_alignForTesting)
+    {
+        sm_alignForTesting(SAlignCall{iDetailFromPass, bScroll, bRotate, bZoom, bDetail, bMicroDetail, fRadius,
+                                      fQuality, bCrop, iInterpolation, bMultiPass, pExposure});
+        return;
+    }
     IHostServices* host = HostServices();
     float progress = 0.0f;
     auto post = [&](const QString& text, int level, float value)

@@ -16,14 +16,14 @@
 std::function<void(const CExposureSeries::SAlignCall&)> CExposureSeries::sm_alignForTesting;
 std::function<void(float)> CExposureSeries::sm_deGhostForTesting;
 
-namespace
-{
 // Slider positions below the middle are pulled up: 0 .. 0.5 becomes 0.2 .. 0.5.
 float SliderToAlignment(float position)
 {
     return position < 0.5f ? position * 0.6f + 0.2f : position;
 }
 
+namespace
+{
 float FullLuminance(const CExposure* e)
 {
     return MP_UI_GetAverageLuminanceFull(e->m_pusPreviewBuffer, static_cast<float>(e->m_uiPreviewWidth),
@@ -55,12 +55,9 @@ void CExposureSeries::AlignAndOptimizeFromDialog(CExposure* exposure, bool unuse
                               raw.iAlignmentInterpolation,
                               raw.bAlignmentGenetic,
                               exposure};
-        if (sm_alignForTesting)
-            sm_alignForTesting(call);
-        else
-            Align(call.iDetailFromPass, call.bScroll, call.bRotate, call.bZoom, call.bDetail,
-                  call.bMicroDetail, call.fRadius, call.fQuality, call.bCrop, call.iInterpolation,
-                  call.bMultiPass, call.pExposure);
+        // Align reports to the test hook itself.
+        Align(call.iDetailFromPass, call.bScroll, call.bRotate, call.bZoom, call.bDetail, call.bMicroDetail,
+              call.fRadius, call.fQuality, call.bCrop, call.iInterpolation, call.bMultiPass, call.pExposure);
         aligned = true;
     }
 

@@ -8,7 +8,12 @@
 class HDRPixmapCreator
 {
 public:
+    // No image, an empty pixmap; nothing is requested.
+    HDRPixmapCreator() : m_pImage(nullptr) {}
+    // Stores the image (it must outlive the call) and requests its pixmap at once.
     explicit HDRPixmapCreator(QImage* image);
+    // Stores a new image and requests again.
+    void Create(QImage* image);
 
     QImage* m_pImage;
     QPixmap m_Pixmap;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HDRMainWindow.h"
+#include "HDRPixmapCreator.h"
 #include "HDRProgressThread.h"
 
 #include <QThread>
@@ -69,4 +70,55 @@ QString CEditorHostServices::GetImportApplication()
 {
     HDRMainWindow* window = g_pHDRMainWindow;
     return window ? window->ImportApplication() : CHeadlessHostServices::GetImportApplication();
+}
+
+namespace
+{
+// Runs the window's member on the GUI thread: directly there, queued from any other thread.
+template <typename F>
+void OnGuiThread(F f)
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    if (!window)
+        return;
+    if (QThread::currentThread() == window->thread())
+    {
+        f(window);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        window, [window, f] { f(window); }, Qt::QueuedConnection);
+}
+} // namespace
+
+void CEditorHostServices::FitToScreenOnFirstCalculation()
+{
+    if (!g_pHDRMainWindow)
+        return CHeadlessHostServices::FitToScreenOnFirstCalculation();
+    OnGuiThread([](HDRMainWindow* w) { w->FitToScreenOnFirstCalculation(); });
+}
+
+void CEditorHostServices::UpdateCompareWindow()
+{
+    if (!g_pHDRMainWindow)
+        return CHeadlessHostServices::UpdateCompareWindow();
+    OnGuiThread([](HDRMainWindow* w) { w->UpdateCompareWindow(); });
+}
+
+bool CEditorHostServices::IsPostProcessingDockVisible()
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    return window ? window->m_bPostProcessingDockVisible.load() : false;
+}
+
+QPixmap CEditorHostServices::CreatePixmapThreadSafe(const QImage& image)
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    if (!window)
+        return CHeadlessHostServices::CreatePixmapThreadSafe(image);
+    QImage copy = image;
+    HDRPixmapCreator creator;
+    creator.m_pImage = &copy;
+    window->CreatePixmapThreadSafe(&creator);
+    return creator.m_Pixmap;
 }

@@ -21,5 +21,12 @@ public:
     // values are read under the window's lock, so a worker never waits for the GUI thread.
     void NotifyChanged() override;
     int GetSaveMode() override;
+    // Off the GUI thread these are queued to it.
+    void FitToScreenOnFirstCalculation() override;
+    void UpdateCompareWindow() override;
+    // Read from the flag the GUI thread keeps: a merge thread touches no widget.
+    bool IsPostProcessingDockVisible() override;
+    // The window's pixmap hand-off: made on the GUI thread while a worker waits.
+    QPixmap CreatePixmapThreadSafe(const QImage& image) override;
     QString GetImportApplication() override;
 };

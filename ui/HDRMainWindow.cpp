@@ -10,6 +10,7 @@
 #include "HDRCursor.h"
 #include "HDRDockWidget.h"
 #include "HDRMessageBox.h"
+#include "HDRPixmapCreator.h"
 #include "HDRTheme.h"
 #include "HDRThemeSettings.h"
 #include "MP_calc.h"
@@ -49,6 +50,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMutexLocker>
@@ -382,8 +384,16 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
     m_listInterpretedMessages.append(message);
     bool raw = false;
     const QStringList paths = SplitMessage(message, &raw);
+    QVector<SExposure> bracket;
     for (const QString& path : paths)
     {
+        // The images of one message open as one bracket; names that are no file are skipped.
+        if (!path.endsWith(kProjectSuffix, Qt::CaseInsensitive) && QFileInfo(path).isFile())
+        {
+            SExposure entry;
+            entry.strFilePath = path;
+            bracket << entry;
+        }
         std::printf("InterpretReceivedMessage%s: %s\n", raw ? " (rawdevelopment)" : "",
                     path.toUtf8().constData());
         if (path.endsWith(kProjectSuffix, Qt::CaseInsensitive))
@@ -393,6 +403,11 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
         }
     }
     std::fflush(stdout);
+    if (!bracket.isEmpty() && prepareExposureSeries())
+    {
+        m_pExposureSeries->AddSeries(bracket);
+        postLoad(false, false, false);
+    }
 }
 
 bool HDRMainWindow::SaveProjectFromFilePath(const QString& path)
@@ -640,9 +655,32 @@ void HDRMainWindow::setStyleFontSizeMenuActTextIcon() {}
 void HDRMainWindow::setDefaultWelcomeTextWithBackground() {}
 void HDRMainWindow::LoadAllTextures() {}
 
+void HDRMainWindow::CreatePixmapThreadSafe(HDRPixmapCreator* creator)
+{
+    if (!creator)
+        return;
+    QMutexLocker request(&m_PixmapRequestMutex);
+    m_pPixmapCreator = creator;
+    m_bPixmapCreated = false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+    {
+        CreatePixmapThreadSafeSlot();
+        return;
+    }
+    emit CreatePixmapThreadSafeSignal();
+    // The slot does not wake the condition: the worker looks at the flag every 5 ms.
+    QMutexLocker lock(&m_PixmapMutex);
+    while (!m_bPixmapCreated.load())
+        m_PixmapCondition.wait(&m_PixmapMutex, 5);
+}
+
 void HDRMainWindow::CreatePixmapThreadSafeSlot()
 {
-    NoteHook("CreatePixmapThreadSafeSlot");
+    HDRPixmapCreator* creator = m_pPixmapCreator;
+    if (creator && creator->m_pImage && !m_bPixmapCreated.load())
+        creator->m_Pixmap = QPixmap::fromImage(*creator->m_pImage);
+    m_bPixmapCreated = true;
 }
 void HDRMainWindow::updateHistogram()
 {
@@ -663,38 +701,6 @@ void HDRMainWindow::getDownloadedWelcomeText()
 void HDRMainWindow::getDownloadedVersionText()
 {
     NoteHook("getDownloadedVersionText");
-}
-void HDRMainWindow::showLimitsClicked()
-{
-    NoteHook("showLimitsClicked");
-}
-void HDRMainWindow::showHeatmapClicked()
-{
-    NoteHook("showHeatmapClicked");
-}
-void HDRMainWindow::geometryClicked()
-{
-    NoteHook("geometryClicked");
-}
-void HDRMainWindow::alignScrollClicked()
-{
-    NoteHook("alignScrollClicked");
-}
-void HDRMainWindow::alignRotateClicked()
-{
-    NoteHook("alignRotateClicked");
-}
-void HDRMainWindow::alignZoomClicked()
-{
-    NoteHook("alignZoomClicked");
-}
-void HDRMainWindow::alignDetailClicked()
-{
-    NoteHook("alignDetailClicked");
-}
-void HDRMainWindow::alignMikroClicked()
-{
-    NoteHook("alignMikroClicked");
 }
 
 void HDRMainWindow::StyleCodeToFolderSettings(int styleCode, int color, bool round, int fontSizeIndex)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,7 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QShowEvent;
 class QMenu;
+class QPixmap;
 class QPushButton;
 class QShortcut;
 class QToolBar;
@@ -159,6 +161,40 @@ public:
     int askToSaveProject(bool newProject);
     // The answer of the save-project command until it is built: false (nothing was saved).
     virtual bool SaveProjectCommand();
+
+    // --- Processing control -------------------------------------------------------------------
+    // Creates the series when there is none and copies the merge method into it.
+    bool prepareExposureSeries();
+    void postLoad(bool asProject, bool postProcessingStage, bool unused);
+    void postProcessing();
+    void UpdateHDRForced(bool showResult);
+    void DeGhostHDROnly();
+    void DeGhostErase();
+    void DeGhostFull();
+    // Time before a progress window shows, in ms: small images only after half a second.
+    unsigned int getProgressThreadDelay() const;
+    // The HDR stage is shown while the exposure dock is visible.
+    bool IsHDRStage() const;
+
+    // What is on screen and which buffer is the result.
+    void updateExposureDisplay(bool showSelected, bool redraw, bool updateRows);
+    void showResultImage();
+    void UpdateCompareWindow();
+    void FitToScreenOnFirstCalculation();
+    unsigned short* GetActualMasterBuffer(int* width, int* height) const;
+    unsigned short* GetActualHDRBuffer(int* width, int* height) const;
+    unsigned short* GetActualPPBuffer(int* width, int* height) const;
+    unsigned short* GetActualResultBuffer(int* width, int* height) const;
+    QPixmap GetResultImage() const;
+    QPixmap GetSourceImage() const;
+    void CreatePixmap(QPixmap& pixmap, unsigned short const* buffer, int width, int height) const;
+    // The series' size by preview mode; 0 x 0 without a series.
+    void SeriesSizeByMode(int* width, int* height) const;
+
+    CExposure* m_pSelectedExposure = nullptr;
+    bool m_bShowExposureColour = false;
+    // The post-processing dock's visibility as the GUI thread last saw it; merge threads read it.
+    std::atomic<bool> m_bPostProcessingDockVisible{false};
 
     // Main-window events: tool tips, plain combo-box wheels and Escape while the interface is hidden.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -345,7 +381,11 @@ public:
     HDRPixmapCreator* m_pPixmapCreator = nullptr;
     QMutex m_PixmapMutex;
     QWaitCondition m_PixmapCondition;
-    bool m_bPixmapCreated = false;
+    std::atomic<bool> m_bPixmapCreated{false};
+    // Held for a whole request, so that two workers' requests never overlap.
+    QMutex m_PixmapRequestMutex;
+    // Makes the creator's pixmap on the GUI thread; a worker waits for it.
+    void CreatePixmapThreadSafe(HDRPixmapCreator* creator);
 
     // Every message interpreted and every project path asked for, in order.
     QStringList m_listInterpretedMessages;
@@ -451,6 +491,25 @@ public slots:
     void alignDetailClicked();
     void alignMikroClicked();
 
+    void RotateLeft();
+    void RotateRight();
+    void Flip();
+    void Mirror();
+
+    void operatorUpdated();
+    void operatorUpdatedForced();
+    void synExposureValueChanged(CExposure* pExposure, float fExposureValue);
+    void globalWeightChanged(CExposure* pExposure, float fGlobalWeight);
+    void deleteExposure(CExposure* pExposure);
+    void activateExposure(CExposure* pExposure, bool bActive);
+    void editWeightMaps(bool bToolBarPaintVisible);
+    void previewModeToggled(bool bEnabled);
+    void realTimeModeToggled(bool bEnabled);
+    void refreshClicked();
+    void displayExposureWeightmap(CExposure* pExposure);
+    void displayExposureColour(CExposure* pExposure);
+    void weightSliderUpdated();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -458,6 +517,10 @@ protected:
 
 private:
     void CountUsage(const char* name, int value = 1);
+    // One turn of the whole series (0 left, 1 right, 2 flip, 3 mirror), then the re-merge.
+    void TurnSeries(int kind);
+    // One alignment pass of one kind (0 shift .. 4 micro detail), then the re-merge.
+    void AlignPass(int kind);
     // The live preset tiles stop while a window that needs the processor is open.
     void PausePresetPreviews();
     void ResumePresetPreviews();

@@ -2,7 +2,9 @@
 #include "HDRMainWindow.h"
 
 #include "GUIBaseWidgets.h"
+#include "HDRImagePreview.h"
 #include "HDROptionsWindow.h"
+#include "MP_calc.h"
 
 #include <QAction>
 #include <QIcon>
@@ -390,6 +392,22 @@ void HDRMainWindow::getUndo()
 void HDRMainWindow::editExposureLatitude()
 {
     NoteHook("editExposureLatitude");
+    // Without a document there is no stage to return to (the action is disabled then).
+    if (!m_pExposureSeries)
+        return;
+    MP_UI_SetDisplayGammaHDRMode(1);
+    if (m_pImagePreview)
+    {
+        m_pImagePreview->DisableShowLimits();
+        m_pImagePreview->EnableShowHeatmap();
+    }
+    const bool wasHidden = !IsHDRStage();
+    updateExposureDisplay(false, true, false);
+    if (wasHidden)
+        showResultImage();
+    m_pCurrentPostProcessing = nullptr;
+    updateDockWidgets(eDockExposureSeries);
+    UpdateCompareWindow();
 }
 void HDRMainWindow::rawDevelopment()
 {

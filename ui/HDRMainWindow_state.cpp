@@ -105,6 +105,7 @@ void HDRMainWindow::updateDockWidgets(EDockWidget which)
         m_pHDROperatorDock->setVisible(hdrStage);
         m_pPresetsDockWidget->setVisible(postStage);
         m_pPostProcessingDockWidget->setVisible(postStage);
+        m_bPostProcessingDockVisible = postStage;
 
         m_pExposureSeriesDock->SetHighlighted(w == eDockExposureSeries);
         if (w == eDockExposureSeries)

@@ -22,6 +22,13 @@ public:
     // Empty until the dock is built; counts its calls.
     void SetDefaultSizing(bool) { ++m_iSetDefaultSizingCalls; }
     int m_iSetDefaultSizingCalls = 0;
+    // Redraws only while shown: true then.
+    bool Refresh()
+    {
+        ++m_iRefreshCalls;
+        return isVisible();
+    }
+    int m_iRefreshCalls = 0;
 
 signals:
     void SigClosed();

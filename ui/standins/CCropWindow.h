@@ -26,4 +26,8 @@ public:
     }
 
     EMode m_eMode;
+public:
+    // Forgets the crop frame; counts its calls until the window is built.
+    void Reset() { ++m_iResetCalls; }
+    int m_iResetCalls = 0;
 };

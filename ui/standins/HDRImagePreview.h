@@ -2,6 +2,8 @@
 // window connects and the slots it calls.
 #pragma once
 
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -22,6 +24,11 @@ public:
         Standin::RequireMainWindow();
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(Standin::NotBuiltLabel(this));
+        m_pPictureLabel = new QLabel(this);
+        m_pPictureLabel->setAlignment(Qt::AlignCenter);
+        m_pPictureLabel->setMinimumSize(1, 1);
+        m_pPictureLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        layout->addWidget(m_pPictureLabel, 1);
         // The three buttons the main window's layout code touches.
         m_pActualSizeButton = new QPushButton(QStringLiteral("1:1"), this);
         m_pFitButton = new QPushButton(tr("Einpassen"), this);
@@ -71,4 +78,70 @@ public slots:
 
 public:
     int m_iZoomCalls = 0;
+
+    // Until the preview is built it keeps the last picture it was given and the states the main
+    // window sets; the calls are counted.
+    void SetPixmap(const QPixmap& pixmap)
+    {
+        m_Pixmap = pixmap;
+        m_bIsHistogram = false;
+        ShowFitted();
+        ++m_iSetPixmapCalls;
+    }
+    void Clear()
+    {
+        m_Pixmap = QPixmap();
+        m_pPictureLabel->clear();
+        ++m_iClearCalls;
+    }
+    void FitToScreen()
+    {
+        m_pFitButton->setChecked(true);
+        ++m_iFitCalls;
+    }
+    void SetRefreshButtonEnabled(bool on)
+    {
+        m_bRefreshEnabled = on;
+        ++m_iRefreshButtonCalls;
+    }
+    // The preview reports no pending refresh until it is built.
+    bool GetRefreshButtonEnabled() const { return false; }
+    void SetNextRefreshButtonEnabledIgnore(bool) {}
+    void SetIsHistogram(bool on) { m_bIsHistogram = on; }
+    bool GetIsHistogram() const { return m_bIsHistogram; }
+    void EnableShowLimits() { m_bShowLimits = true; }
+    void DisableShowLimits() { m_bShowLimits = false; }
+    void EnableShowHeatmap() { m_bShowHeatmap = true; }
+    void DisableShowHeatmap() { m_bShowHeatmap = false; }
+    void SetPreviewModeButtonVisible(bool on) { m_bPreviewModeButtonVisible = on; }
+
+    // The last picture, fitted into the space the preview has.
+    void ShowFitted()
+    {
+        if (m_Pixmap.isNull())
+        {
+            m_pPictureLabel->clear();
+            return;
+        }
+        const QSize room = m_pPictureLabel->size().expandedTo(QSize(1, 1));
+        m_pPictureLabel->setPixmap(m_Pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        ShowFitted();
+    }
+
+    QLabel* m_pPictureLabel = nullptr;
+    QPixmap m_Pixmap;
+    bool m_bIsHistogram = false;
+    bool m_bRefreshEnabled = false;
+    bool m_bShowLimits = false;
+    bool m_bShowHeatmap = true;
+    bool m_bPreviewModeButtonVisible = false;
+    int m_iSetPixmapCalls = 0;
+    int m_iClearCalls = 0;
+    int m_iFitCalls = 0;
+    int m_iRefreshButtonCalls = 0;
 };

@@ -30,6 +30,17 @@ public:
     // Empty until the dock is built; they count their calls.
     void UpdateHDRContrastLabel() { ++m_iUpdateHDRContrastLabelCalls; }
     void ResetAllValues() { ++m_iResetAllValuesCalls; }
+    // The merge method until the dock is built: its start method with zeroed sliders.
+    QString GetKernelName() const { return m_sKernelName; }
+    void GetParameterValues(float* values) const
+    {
+        for (int i = 0; i < 10 * 256; ++i)
+            values[i] = m_afParameters[i];
+    }
+    void SetDeGhostValuesFromRAWDevelopment() { ++m_iDeGhostValuesCalls; }
+    QString m_sKernelName = QStringLiteral("MP_calcPixelFastHDRentropy");
+    float m_afParameters[10 * 256] = {};
+    int m_iDeGhostValuesCalls = 0;
     int m_iUpdateHDRContrastLabelCalls = 0;
     int m_iResetAllValuesCalls = 0;
 };

@@ -1,0 +1,128 @@
+// The series geometry and alignment commands of the main window on a real bracket.
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../ui_mainwindow/mainwindow_support.h"
+#include "CCropWindow.h"
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "COptions.h"
+#include "CPostProcessing.h"
+#include "HDRImagePreview.h"
+#include "HDRPresetsDockWidget.h"
+#include "IHostServices.h"
+#include "MP_calc.h"
+
+namespace
+{
+// Answers the alignment sliders with fixed positions; the rest as without windows.
+class AlignmentHost : public CHeadlessHostServices
+{
+public:
+    SRawDevSettings RawDevSettings() override { return m_raw; }
+    SRawDevSettings m_raw = SRawDevSettings::WindowDefaults();
+};
+
+class GeometryCommands : public FreshHome
+{
+protected:
+    void SetUp() override
+    {
+        FreshHome::SetUp();
+        m_previewSize = MP_UI_GetPreviewSize();
+        MP_UI_SetPreviewSize(0.1f);
+        COptions::getInstance()->m_bPreviewMode = true;
+        COptions::getInstance()->m_bRealTimeMode = true;
+        w = Build();
+        w->show();
+        const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
+        QVector<SExposure> entries;
+        for (const char* n : {"DSC_0092", "DSC_0100"})
+        {
+            SExposure e;
+            e.strFilePath = dir + QLatin1String(n) + QStringLiteral(".jpg");
+            entries << e;
+        }
+        ASSERT_TRUE(w->prepareExposureSeries());
+        w->m_pExposureSeries->AddSeries(entries);
+        w->postLoad(false, false, false);
+        ASSERT_GE(w->m_pExposureSeries->m_vecExposures.size(), 2);
+    }
+    void TearDown() override
+    {
+        CExposureSeries::sm_alignForTesting = nullptr;
+        FreshHome::TearDown();
+        MP_UI_SetPreviewSize(m_previewSize);
+    }
+    HDRMainWindow* w = nullptr;
+    float m_previewSize = 0.0f;
+};
+
+TEST_F(GeometryCommands, TwoLeftAndTwoRightTurnsRestoreTheSeries)
+{
+    CExposureSeries* s = w->m_pExposureSeries;
+    const unsigned W = s->m_uiWidth, H = s->m_uiHeight;
+    const size_t samples = size_t(W) * H * 3;
+    const std::vector<unsigned short> master(s->m_pMaster->m_pusBuffer, s->m_pMaster->m_pusBuffer + samples);
+    const int merges = w->m_iChangeCount;
+    for (bool left : {true, true, false, false})
+    {
+        const unsigned before[2] = {s->m_uiWidth, s->m_uiHeight};
+        if (left)
+            w->RotateLeft();
+        else
+            w->RotateRight();
+        EXPECT_EQ(s->m_uiWidth, before[1]);
+        EXPECT_EQ(s->m_uiHeight, before[0]);
+    }
+    EXPECT_EQ(w->m_iChangeCount, merges + 4) << "each turn ends with a merge";
+    ASSERT_EQ(s->m_uiWidth, W);
+    EXPECT_TRUE(std::equal(master.begin(), master.end(), s->m_pMaster->m_pusBuffer));
+}
+
+TEST_F(GeometryCommands, AlignmentPassTakesTheSlidersMappedAndOnePass)
+{
+    AlignmentHost host;
+    IHostServices* previous = HostServices();
+    SetHostServices(&host);
+    std::vector<CExposureSeries::SAlignCall> calls;
+    CExposureSeries::sm_alignForTesting = [&](const CExposureSeries::SAlignCall& c) { calls.push_back(c); };
+    struct Case
+    {
+        float slider;
+        float passed;
+    };
+    for (const Case& c : {Case{0.25f, 0.35f}, Case{0.5f, 0.5f}, Case{0.0f, 0.2f}})
+    {
+        host.m_raw.fAlignmentSearchRadius = c.slider;
+        host.m_raw.fAlignmentAccuracy = c.slider;
+        host.m_raw.iAlignmentInterpolation = 3;
+        calls.clear();
+        w->alignZoomClicked();
+        ASSERT_EQ(calls.size(), 1u);
+        const CExposureSeries::SAlignCall& a = calls[0];
+        EXPECT_EQ(a.iDetailFromPass, 1);
+        EXPECT_FLOAT_EQ(a.fRadius, c.passed);
+        EXPECT_FLOAT_EQ(a.fQuality, c.passed);
+        EXPECT_EQ(a.iInterpolation, 3);
+        EXPECT_TRUE(!a.bScroll && !a.bRotate && a.bZoom && !a.bDetail && !a.bMicroDetail);
+        EXPECT_FALSE(a.bCrop);
+        EXPECT_FALSE(a.bMultiPass);
+        EXPECT_EQ(a.pExposure, nullptr);
+    }
+    SetHostServices(previous);
+    // The HDR stage leaves the presets alone; the post-processing stage renders them again.
+    EXPECT_EQ(w->m_pPresetsDockWidget->m_iCreateAllPreviewsCalls, 0);
+    w->postProcessing();
+    const int previews = w->m_pPresetsDockWidget->m_iCreateAllPreviewsCalls;
+    CPostProcessing preset;
+    w->m_pCurrentPostProcessing = &preset;
+    w->alignDetailClicked();
+    EXPECT_EQ(w->m_pCurrentPostProcessing, nullptr);
+    EXPECT_EQ(w->m_pPresetsDockWidget->m_iCreateAllPreviewsCalls, previews + 1);
+    EXPECT_GE(w->m_pCropWindowES->m_iResetCalls, 1);
+}
+} // namespace

@@ -1,0 +1,364 @@
+// The main window's processing control on a real bracket: stages, re-merging on edits, the result
+// buffers, the first fit and the host members called from worker threads.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../ui_mainwindow/mainwindow_support.h"
+#include "CCompareDockWidget.h"
+#include "CCropWindow.h"
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "COptions.h"
+#include "CPostProcessing.h"
+#include "HDRExposureDockWidget.h"
+#include "HDRImagePreview.h"
+#include "HDROperatorDockWidget.h"
+#include "HDRPresetsDockWidget.h"
+#include "IHostServices.h"
+#include "MP_calc.h"
+
+namespace
+{
+class Processing : public FreshHome
+{
+protected:
+    void SetUp() override
+    {
+        FreshHome::SetUp();
+        m_previewSize = MP_UI_GetPreviewSize();
+        m_previewMode = COptions::getInstance()->m_bPreviewMode;
+        m_realTime = COptions::getInstance()->m_bRealTimeMode;
+        MP_UI_SetPreviewSize(0.1f);
+        COptions::getInstance()->m_bPreviewMode = true;
+        COptions::getInstance()->m_bRealTimeMode = true;
+        w = Build();
+        w->resize(900, 700);
+        w->show();
+        preview = w->m_pImagePreview;
+        ASSERT_TRUE(preview);
+    }
+    void TearDown() override
+    {
+        MP_UI_SetIsBatchMode(0);
+        FreshHome::TearDown();
+        MP_UI_SetPreviewSize(m_previewSize);
+        COptions::getInstance()->m_bPreviewMode = m_previewMode;
+        COptions::getInstance()->m_bRealTimeMode = m_realTime;
+    }
+
+    // The bracket as the loaders open it.
+    void Load()
+    {
+        const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
+        QVector<SExposure> entries;
+        for (const char* n : {"DSC_0092", "DSC_0096", "DSC_0100"})
+        {
+            SExposure e;
+            e.strFilePath = dir + QLatin1String(n) + QStringLiteral(".jpg");
+            ASSERT_TRUE(QFile::exists(e.strFilePath));
+            entries << e;
+        }
+        ASSERT_TRUE(w->prepareExposureSeries());
+        w->m_pExposureSeries->AddSeries(entries);
+        w->postLoad(false, false, false);
+        ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
+    }
+    // Merges so far: every merge marks the document changed once.
+    int Merges() const { return w->m_iChangeCount; }
+    CExposure* Exposure(int i) const { return w->m_pExposureSeries->m_vecExposures[i]; }
+
+    HDRMainWindow* w = nullptr;
+    HDRImagePreview* preview = nullptr;
+    float m_previewSize = 0.0f;
+    bool m_previewMode = true;
+    bool m_realTime = true;
+};
+
+TEST_F(Processing, LoadShowsTheMergedPictureInTheHdrStageFittedOnce)
+{
+    Load();
+    EXPECT_TRUE(w->IsHDRStage());
+    EXPECT_EQ(Merges(), 1);
+    EXPECT_EQ(preview->m_iFitCalls, 1);
+    EXPECT_FALSE(preview->m_Pixmap.isNull());
+    EXPECT_EQ(preview->m_Pixmap.width(), static_cast<int>(w->m_pExposureSeries->m_uiPreviewWidth));
+    EXPECT_TRUE(w->saveResultImageAct->isEnabled());
+    EXPECT_EQ(w->m_pExposureSeries->m_strKernelName, w->m_pHDROperatorDock->GetKernelName());
+
+    // A second merge keeps the zoom the user set meanwhile.
+    w->UpdateHDRForced(true);
+    EXPECT_EQ(Merges(), 2);
+    EXPECT_EQ(preview->m_iFitCalls, 1);
+}
+
+TEST_F(Processing, ShowDelayBySeriesSize)
+{
+    EXPECT_EQ(w->getProgressThreadDelay(), 0u) << "no series";
+    Load();
+    const CExposureSeries* s = w->m_pExposureSeries;
+    ASSERT_LE(float(s->m_uiPreviewWidth) * float(s->m_uiPreviewHeight) / 1e6f, 0.1f);
+    ASSERT_GT(float(s->m_uiWidth) * float(s->m_uiHeight) / 1e6f, 0.1f);
+    EXPECT_EQ(w->getProgressThreadDelay(), 500u) << "preview size";
+    COptions::getInstance()->m_bPreviewMode = false;
+    EXPECT_EQ(w->getProgressThreadDelay(), 0u) << "full size above the preview size";
+}
+
+TEST_F(Processing, MergeSliderMovedTwiceToOneValueMergesOnce)
+{
+    Load();
+    const int before = Merges();
+    w->m_pHDROperatorDock->m_afParameters[0] = 0.7f;
+    w->operatorUpdated();
+    w->operatorUpdated();
+    EXPECT_EQ(Merges(), before + 1);
+    EXPECT_EQ(w->m_pExposureSeries->m_fParameters[0][0], 0.7f);
+    EXPECT_TRUE(w->m_pHDROperatorDock->isVisibleTo(w));
+}
+
+TEST_F(Processing, WithoutRealTimeModeEditsMergeNothingAndAskForARefresh)
+{
+    Load();
+    COptions::getInstance()->m_bRealTimeMode = false;
+    const int before = Merges();
+    const int draws = preview->m_iSetPixmapCalls;
+    CExposure* e = Exposure(1);
+    const float value = e->m_fExposureValue + 0.25f;
+    w->synExposureValueChanged(e, value);
+    EXPECT_EQ(e->m_fExposureValue, value);
+    EXPECT_EQ(Merges(), before);
+    EXPECT_GT(preview->m_iSetPixmapCalls, draws);
+    EXPECT_TRUE(preview->m_bRefreshEnabled);
+
+    preview->SetRefreshButtonEnabled(false);
+    w->m_pHDROperatorDock->m_afParameters[1] = 0.3f;
+    w->operatorUpdated();
+    w->globalWeightChanged(Exposure(0), 0.9f);
+    w->activateExposure(Exposure(2), false);
+    EXPECT_EQ(Merges(), before);
+    EXPECT_TRUE(preview->m_bRefreshEnabled);
+}
+
+TEST_F(Processing, AMergeEditKeepsAShownWeightMapButNotAShownImage)
+{
+    Load();
+    CExposure* e = Exposure(0);
+    struct Case
+    {
+        bool colour;
+        bool selectionStays;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}})
+    {
+        if (c.colour)
+            w->displayExposureColour(e);
+        else
+            w->displayExposureWeightmap(e);
+        ASSERT_EQ(w->m_pSelectedExposure, e);
+        w->m_pHDROperatorDock->m_afParameters[2] += 0.1f;
+        const int before = Merges();
+        w->operatorUpdated();
+        EXPECT_EQ(Merges(), before + 1);
+        EXPECT_EQ(w->m_pSelectedExposure == e, c.selectionStays) << c.colour;
+        w->showResultImage();
+    }
+}
+
+TEST_F(Processing, WeightMapButtonTwiceShowsTheMapThenTheResult)
+{
+    Load();
+    CExposure* e = Exposure(2);
+    w->displayExposureWeightmap(e);
+    EXPECT_EQ(w->m_pSelectedExposure, e);
+    EXPECT_FALSE(w->GetResultImage().isNull());
+    const QImage map = e->CreatePixmapFromWeightmap(-1, -1).toImage();
+    EXPECT_EQ(w->GetResultImage().toImage(), map) << "the result image is the shown weight map";
+    w->displayExposureWeightmap(e);
+    EXPECT_EQ(w->m_pSelectedExposure, nullptr);
+    w->displayExposureWeightmap(e);
+    w->displayExposureColour(e);
+    EXPECT_TRUE(w->m_bShowExposureColour);
+    EXPECT_EQ(w->m_pSelectedExposure, e);
+}
+
+TEST_F(Processing, DeGhostAndGeometryMergeOnceEach)
+{
+    Load();
+    const int before = Merges();
+    w->DeGhostFull();
+    EXPECT_EQ(Merges(), before + 1);
+    w->geometryClicked();
+    EXPECT_EQ(Merges(), before + 2);
+    EXPECT_EQ(w->m_pCropWindow->m_iResetCalls, 1);
+    EXPECT_EQ(w->m_pCropWindowES->m_iResetCalls, 1);
+}
+
+TEST_F(Processing, GeometryInThePostProcessingStageReappliesTheSelection)
+{
+    Load();
+    CPostProcessing preset;
+    w->postProcessing();
+    EXPECT_FALSE(w->IsHDRStage());
+    const int previews = w->m_pPresetsDockWidget->m_iCreateAllPreviewsCalls;
+    w->m_pCurrentPostProcessing = &preset;
+    w->geometryClicked();
+    EXPECT_EQ(w->m_pCurrentPostProcessing, nullptr);
+    EXPECT_EQ(w->m_pPresetsDockWidget->m_iCreateAllPreviewsCalls, previews + 1);
+    w->editExposureLatitude();
+    EXPECT_TRUE(w->IsHDRStage());
+}
+
+TEST_F(Processing, PreviewModeToggleMergesAtTheNewSizeAndResetsTheZoom)
+{
+    Load();
+    const int before = Merges();
+    const int zooms = preview->m_iZoomCalls;
+    w->previewModeToggled(false);
+    EXPECT_FALSE(COptions::getInstance()->m_bPreviewMode);
+    EXPECT_EQ(Merges(), before + 1);
+    EXPECT_EQ(preview->m_iZoomCalls, zooms + 1);
+    int rw = 0, rh = 0;
+    EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), w->m_pExposureSeries->m_pusBuffer);
+    EXPECT_EQ(rw, static_cast<int>(w->m_pExposureSeries->m_uiWidth));
+}
+
+TEST_F(Processing, ResultBuffersByStage)
+{
+    Load();
+    CExposureSeries* s = w->m_pExposureSeries;
+    const int pw = static_cast<int>(s->m_uiPreviewWidth), ph = static_cast<int>(s->m_uiPreviewHeight);
+    int bw = -1, bh = -1;
+    EXPECT_EQ(w->GetActualResultBuffer(&bw, &bh), s->m_pusPreviewBuffer);
+    EXPECT_EQ(QSize(bw, bh), QSize(pw, ph));
+    EXPECT_EQ(w->GetActualHDRBuffer(&bw, &bh), s->m_pusPreviewBuffer);
+    EXPECT_EQ(w->GetActualMasterBuffer(&bw, &bh), s->m_pMaster->m_pusPreviewBuffer);
+    EXPECT_EQ(w->GetActualPPBuffer(&bw, &bh), nullptr);
+    EXPECT_EQ(QSize(bw, bh), QSize(0, 0));
+
+    w->postProcessing();
+    ASSERT_FALSE(w->IsHDRStage());
+    // A shared buffer of another size is not the result: a saver would read beyond it.
+    ASSERT_TRUE(CPostProcessing::InitBuffer(s->m_pusPreviewBuffer, QSize(pw, ph), QSize(pw / 2, ph / 2), false));
+    EXPECT_EQ(w->GetActualResultBuffer(&bw, &bh), nullptr);
+    EXPECT_EQ(QSize(bw, bh), QSize(0, 0));
+    ASSERT_TRUE(CPostProcessing::InitBuffer(s->m_pusPreviewBuffer, QSize(pw, ph), QSize(pw, ph), false));
+    EXPECT_EQ(w->GetActualResultBuffer(&bw, &bh), CPostProcessing::GetBuffer());
+    EXPECT_EQ(QSize(bw, bh), QSize(pw, ph));
+    EXPECT_EQ(w->GetActualPPBuffer(&bw, &bh), nullptr) << "no preset is current";
+    CPostProcessing preset;
+    w->m_pCurrentPostProcessing = &preset;
+    EXPECT_EQ(w->GetActualPPBuffer(&bw, &bh), CPostProcessing::GetBuffer());
+    EXPECT_FALSE(w->GetResultImage().isNull());
+    EXPECT_EQ(w->GetSourceImage().width(), pw);
+    w->m_pCurrentPostProcessing = nullptr;
+    CPostProcessing::DeleteBuffer();
+}
+
+TEST_F(Processing, AnEmptySeriesClearsThePreviewAndDisablesTheDocumentActions)
+{
+    Load();
+    CExposureSeries* s = w->m_pExposureSeries;
+    while (!s->m_vecExposures.isEmpty())
+        s->Remove(s->m_vecExposures.first(), true, true);
+    const int clears = preview->m_iClearCalls;
+    w->updateExposureDisplay(false, true, false);
+    EXPECT_EQ(preview->m_iClearCalls, clears + 1);
+    EXPECT_TRUE(preview->m_Pixmap.isNull());
+    for (QAction* a : {w->saveResultImageAct, w->printResultImageAct, w->showHistogramAct, w->editExposureLatitudeAct})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+}
+
+TEST_F(Processing, WithoutASeriesEveryOperationReturnsAtOnce)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> ops = {
+        {"operatorUpdated", [&] { w->operatorUpdated(); }},
+        {"operatorUpdatedForced", [&] { w->operatorUpdatedForced(); }},
+        {"UpdateHDRForced", [&] { w->UpdateHDRForced(true); }},
+        {"DeGhostHDROnly", [&] { w->DeGhostHDROnly(); }},
+        {"DeGhostErase", [&] { w->DeGhostErase(); }},
+        {"DeGhostFull", [&] { w->DeGhostFull(); }},
+        {"synExposureValueChanged", [&] { w->synExposureValueChanged(nullptr, 1.0f); }},
+        {"globalWeightChanged", [&] { w->globalWeightChanged(nullptr, 1.0f); }},
+        {"deleteExposure", [&] { w->deleteExposure(nullptr); }},
+        {"activateExposure", [&] { w->activateExposure(nullptr, true); }},
+        {"showHeatmapClicked", [&] { w->showHeatmapClicked(); }},
+        {"showLimitsClicked", [&] { w->showLimitsClicked(); }},
+        {"geometryClicked", [&] { w->geometryClicked(); }},
+        {"previewModeToggled", [&] { w->previewModeToggled(true); }},
+        {"refreshClicked", [&] { w->refreshClicked(); }},
+        {"displayExposureWeightmap", [&] { w->displayExposureWeightmap(nullptr); }},
+        {"showResultImage", [&] { w->showResultImage(); }},
+    };
+    for (const auto& [name, run] : ops)
+    {
+        run();
+        EXPECT_EQ(w->m_pExposureSeries, nullptr) << name;
+        EXPECT_EQ(Merges(), 0) << name;
+    }
+    int bw = -1, bh = -1;
+    for (auto getter : {&HDRMainWindow::GetActualMasterBuffer, &HDRMainWindow::GetActualHDRBuffer,
+                        &HDRMainWindow::GetActualPPBuffer, &HDRMainWindow::GetActualResultBuffer})
+    {
+        EXPECT_EQ((w->*getter)(&bw, &bh), nullptr);
+        EXPECT_EQ(QSize(bw, bh), QSize(0, 0));
+    }
+    EXPECT_TRUE(w->GetResultImage().isNull());
+}
+
+TEST_F(Processing, FirstFitWaitsOutBatchMode)
+{
+    MP_UI_SetIsBatchMode(1);
+    Load();
+    EXPECT_EQ(preview->m_iFitCalls, 0);
+    EXPECT_TRUE(w->m_bFitToScreenPending);
+    MP_UI_SetIsBatchMode(0);
+    w->UpdateHDRForced(false);
+    EXPECT_EQ(preview->m_iFitCalls, 1);
+    EXPECT_FALSE(w->m_bFitToScreenPending);
+}
+
+TEST_F(Processing, CompareRefreshLineOnlyWhenTheDockRedrew)
+{
+    Load();
+    for (bool shown : {false, true})
+    {
+        w->m_pCompareDock->setVisible(shown);
+        ::testing::internal::CaptureStdout();
+        w->UpdateCompareWindow();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("m_pCompareDock->Refresh()") != std::string::npos, shown);
+    }
+}
+
+TEST_F(Processing, HostMembersFromAWorkerArriveOnTheGuiThread)
+{
+    Load();
+    w->m_bFitToScreenPending = true;
+    const int fits = preview->m_iFitCalls;
+    const int refreshes = w->m_pCompareDock->m_iRefreshCalls;
+    bool dockVisible = true;
+    QThread* worker = QThread::create(
+        [&]
+        {
+            HostServices()->FitToScreenOnFirstCalculation();
+            HostServices()->UpdateCompareWindow();
+            dockVisible = HostServices()->IsPostProcessingDockVisible();
+        });
+    worker->start();
+    worker->wait();
+    delete worker;
+    EXPECT_FALSE(dockVisible) << "the HDR stage is shown";
+    EXPECT_EQ(preview->m_iFitCalls, fits) << "nothing ran on the worker";
+    QElapsedTimer t;
+    t.start();
+    while (preview->m_iFitCalls == fits && t.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(preview->m_iFitCalls, fits + 1);
+    EXPECT_EQ(w->m_pCompareDock->m_iRefreshCalls, refreshes + 1);
+}
+} // namespace
