@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HDRMainWindow.h"
+#include "HDROperatorDockWidget.h"
 #include "HDRPixmapCreator.h"
 #include "HDRProgressThread.h"
 
@@ -121,4 +122,33 @@ QPixmap CEditorHostServices::CreatePixmapThreadSafe(const QImage& image)
     creator.m_pImage = &copy;
     window->CreatePixmapThreadSafe(&creator);
     return creator.m_Pixmap;
+}
+
+bool CEditorHostServices::HasMergeDock()
+{
+    return g_pHDROperatorDockWidget != nullptr;
+}
+
+int CEditorHostServices::GetFusionIndex()
+{
+    HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
+    return dock ? dock->GetFusionIndex() : CHeadlessHostServices::GetFusionIndex();
+}
+
+int CEditorHostServices::GetFusionMetricIndex()
+{
+    HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
+    return dock ? dock->GetFusionMetricIndex() : CHeadlessHostServices::GetFusionMetricIndex();
+}
+
+float CEditorHostServices::GetHDRDynamicValue()
+{
+    HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
+    return dock ? dock->GetHDRDynamicValue() : CHeadlessHostServices::GetHDRDynamicValue();
+}
+
+bool CEditorHostServices::GetDepthMapInverted()
+{
+    HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
+    return dock ? dock->GetDepthMapInverted() : CHeadlessHostServices::GetDepthMapInverted();
 }

@@ -29,4 +29,11 @@ public:
     // The window's pixmap hand-off: made on the GUI thread while a worker waits.
     QPixmap CreatePixmapThreadSafe(const QImage& image) override;
     QString GetImportApplication() override;
+    // The merge dock's settings: from its widgets on the GUI thread, from the record it publishes
+    // on any other.
+    bool HasMergeDock() override;
+    int GetFusionIndex() override;
+    int GetFusionMetricIndex() override;
+    float GetHDRDynamicValue() override;
+    bool GetDepthMapInverted() override;
 };

@@ -33,6 +33,7 @@
 #include "HDROptionsWindow.h"
 #include "HDRPostProcessingDockWidget.h"
 #include "HDRPresetsDockWidget.h"
+#include "HDRSlider.h"
 #include "HDRStatistic.h"
 #include "HDRTimelineDockWidget.h"
 #include "HDRWelcomeWindow.h"
@@ -99,7 +100,8 @@ TEST_F(WindowState, StageSwitchShowsHighlightsAndChecksPerStage)
     {
         SCOPED_TRACE(s.iStage);
         w->m_listHookCalls.clear();
-        const int contrastBefore = w->m_pHDROperatorDock->m_iUpdateHDRContrastLabelCalls;
+        const int contrastBefore =
+            w->m_pHDROperatorDock->m_listHookCalls.count(QStringLiteral("UpdateHDRContrastLabel"));
         w->updateDockWidgets(static_cast<HDRMainWindow::EDockWidget>(s.iStage));
         QCoreApplication::processEvents();
         EXPECT_EQ(!w->m_pExposureSeriesDock->isHidden(), s.bHdrDocks);
@@ -111,7 +113,8 @@ TEST_F(WindowState, StageSwitchShowsHighlightsAndChecksPerStage)
         EXPECT_EQ(Highlighted(w->m_pPresetsDockWidget), s.bPresetsHighlighted);
         EXPECT_FALSE(Highlighted(w->m_pPostProcessingDockWidget));
         EXPECT_EQ(w->editExposureLatitudeAct->isChecked(), s.iStage == 1);
-        EXPECT_EQ(w->m_pHDROperatorDock->m_iUpdateHDRContrastLabelCalls, contrastBefore + 1);
+        EXPECT_EQ(w->m_pHDROperatorDock->m_listHookCalls.count(QStringLiteral("UpdateHDRContrastLabel")),
+                  contrastBefore + 1);
         // The docks' own visibility signals were blocked: no second switch.
         EXPECT_FALSE(w->m_listHookCalls.contains(QStringLiteral("dockVisibilityChanged")));
     }
@@ -160,7 +163,9 @@ TEST_F(WindowState, HideAllSubWindowsResetsTheMergeDockOnlyWhenAskedAndKeepsActi
             panel->show();
         w->showExifAct->setChecked(true);
         w->compareWindowAct->setChecked(true);
-        const int resetsBefore = w->m_pHDROperatorDock->m_iResetAllValuesCalls;
+        // A method and slider away from the start: a reset brings both back.
+        w->m_pHDROperatorDock->SetOperatorByIndex(3);
+        w->m_pHDROperatorDock->m_pppParameterSliders[3][2]->SetValueF(0.7f);
         w->hideAllSubWindows();
         for (QWidget* panel :
              {static_cast<QWidget*>(w->m_pExposureSeriesDock), static_cast<QWidget*>(w->m_pHDROperatorDock),
@@ -170,7 +175,8 @@ TEST_F(WindowState, HideAllSubWindowsResetsTheMergeDockOnlyWhenAskedAndKeepsActi
               static_cast<QWidget*>(w->toolBarImage), static_cast<QWidget*>(w->m_pCompareDock),
               static_cast<QWidget*>(w->m_pTimelineDock)})
             EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
-        EXPECT_EQ(w->m_pHDROperatorDock->m_iResetAllValuesCalls, resetsBefore + (reset ? 1 : 0));
+        EXPECT_EQ(w->m_pHDROperatorDock->GetCurrentHDRAlgorithmIndex(), reset ? 1 : 3);
+        EXPECT_EQ(w->m_pHDROperatorDock->m_pppParameterSliders[3][2]->GetValueF(), reset ? 0.0f : 0.7f);
         EXPECT_TRUE(w->showExifAct->isChecked());
         EXPECT_TRUE(w->compareWindowAct->isChecked());
     }

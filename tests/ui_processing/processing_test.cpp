@@ -19,6 +19,7 @@
 #include "HDRExposureDockWidget.h"
 #include "HDRImagePreview.h"
 #include "HDROperatorDockWidget.h"
+#include "HDRSlider.h"
 #include "HDRPresetsDockWidget.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
@@ -72,6 +73,12 @@ protected:
     // Merges so far: every merge marks the document changed once.
     int Merges() const { return w->m_iChangeCount; }
     CExposure* Exposure(int i) const { return w->m_pExposureSeries->m_vecExposures[i]; }
+    // A slider of the merge dock's current method ("Entropie" at the start).
+    HDRSlider* MergeSlider(int position) const
+    {
+        return w->m_pHDROperatorDock->m_pppParameterSliders[w->m_pHDROperatorDock->GetCurrentHDRAlgorithmIndex()]
+                                                          [position];
+    }
 
     HDRMainWindow* w = nullptr;
     HDRImagePreview* preview = nullptr;
@@ -113,11 +120,11 @@ TEST_F(Processing, MergeSliderMovedTwiceToOneValueMergesOnce)
 {
     Load();
     const int before = Merges();
-    w->m_pHDROperatorDock->m_afParameters[0] = 0.7f;
+    MergeSlider(2)->SetValueF(0.7f);
     w->operatorUpdated();
     w->operatorUpdated();
     EXPECT_EQ(Merges(), before + 1);
-    EXPECT_EQ(w->m_pExposureSeries->m_fParameters[0][0], 0.7f);
+    EXPECT_EQ(w->m_pExposureSeries->m_fParameters[2][0], 0.7f);
     EXPECT_TRUE(w->m_pHDROperatorDock->isVisibleTo(w));
 }
 
@@ -136,7 +143,7 @@ TEST_F(Processing, WithoutRealTimeModeEditsMergeNothingAndAskForARefresh)
     EXPECT_TRUE(preview->m_bRefreshEnabled);
 
     preview->SetRefreshButtonEnabled(false);
-    w->m_pHDROperatorDock->m_afParameters[1] = 0.3f;
+    MergeSlider(3)->SetValueF(0.3f);
     w->operatorUpdated();
     w->globalWeightChanged(Exposure(0), 0.9f);
     w->activateExposure(Exposure(2), false);
@@ -160,7 +167,7 @@ TEST_F(Processing, AMergeEditKeepsAShownWeightMapButNotAShownImage)
         else
             w->displayExposureWeightmap(e);
         ASSERT_EQ(w->m_pSelectedExposure, e);
-        w->m_pHDROperatorDock->m_afParameters[2] += 0.1f;
+        MergeSlider(2)->SetValueF(MergeSlider(2)->GetValueF() + 0.1f);
         const int before = Merges();
         w->operatorUpdated();
         EXPECT_EQ(Merges(), before + 1);
