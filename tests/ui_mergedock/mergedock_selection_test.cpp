@@ -1,6 +1,10 @@
 // Choosing methods, presets and smoothing: which slider values, pages and combos follow, and how many
 // operatorUpdated() the parent sees. Sliders move by mouse clicks on their grooves.
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QMenu>
+#include <QTimer>
 #include <QStackedWidget>
 
 #include <vector>
@@ -230,5 +234,72 @@ TEST_F(MergeDockSelection, HoverTextNamesTheMethodsKernel)
     emit dock->m_pOperatorListWidget->itemEntered(dock->m_pOperatorListWidget->item(2));
     EXPECT_EQ(dock->m_pOperatorListWidget->toolTip(),
               QStringLiteral("<H3><p>tooltip MP_calcPixelFastHDRrgrbgb</p></H3><p></p>"));
+}
+} // namespace
+
+namespace
+{
+TEST_F(MergeDockSelection, PresetIndicesOutsideTheTableApplyNothing)
+{
+    dock->SetOperatorByIndex(3);
+    for (int index : {-1, 0, HDROperatorDockWidget::kPresetRows, 1000})
+    {
+        SCOPED_TRACE(index);
+        dock->comboBoxIndexChanged(index);
+        EXPECT_EQ(dock->m_pOperatorListWidget->currentRow(), 3);
+        EXPECT_EQ(Updated(), 0);
+    }
+    // A combo that lost its entries reports its index as -1: the sliders count as changed.
+    dock->m_pPresetsComboBox->SetCurrentIndex(-1, true);
+    EXPECT_TRUE(dock->IsChangedToPreset());
+}
+} // namespace
+
+namespace
+{
+// Picks the reset entry of the list's context menu as soon as the menu is up.
+void PickResetWhenTheMenuShows(int triesLeft)
+{
+    QTimer::singleShot(10,
+                       [triesLeft]
+                       {
+                           for (QWidget* w : QApplication::topLevelWidgets())
+                           {
+                               auto* menu = qobject_cast<QMenu*>(w);
+                               if (menu && menu->isVisible())
+                               {
+                                   menu->actions().first()->trigger();
+                                   menu->close();
+                                   return;
+                               }
+                           }
+                           if (triesLeft > 0)
+                               PickResetWhenTheMenuShows(triesLeft - 1);
+                       });
+}
+
+TEST_F(MergeDockSelection, ContextMenuResetsTheItemUnderThePointer)
+{
+    _QListWidgetWithContextMenu* list = dock->m_pOperatorListWidget;
+    dock->SetOperatorByIndex(4);
+    ClickTo(S(4, 2), 60);
+    dock->SetOperatorByIndex(1);
+    const int before = Updated();
+
+    const QPoint onItem = list->visualItemRect(list->item(4)).center();
+    PickResetWhenTheMenuShows(200);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, onItem, list->viewport()->mapToGlobal(onItem));
+    QApplication::sendEvent(list->viewport(), &event);
+    EXPECT_EQ(list->m_pContextItem, list->item(4));
+    EXPECT_EQ(S(4, 2)->GetValueF(), 0.0f);
+    EXPECT_EQ(Updated(), before + 1);
+
+    // Below the last item: no item, no menu.
+    const QPoint below(5, list->viewport()->height() - 2);
+    ASSERT_EQ(list->itemAt(below), nullptr);
+    QContextMenuEvent empty(QContextMenuEvent::Mouse, below, list->viewport()->mapToGlobal(below));
+    QApplication::sendEvent(list->viewport(), &empty);
+    EXPECT_EQ(list->m_pContextItem, nullptr);
+    EXPECT_EQ(Updated(), before + 1);
 }
 } // namespace
