@@ -104,9 +104,9 @@ void HDRMainWindow::CropExposureSeriesFromCropData(SCropData* cropData)
 
 void HDRMainWindow::OnImageCrop()
 {
-    CountUsage("m_iOriginalImageCropOpened");
-    if (!m_pCropWindowES)
+    if (!m_pExposureSeries || !m_pCropWindowES)
         return;
+    CountUsage("m_iOriginalImageCropOpened");
     SCropResult result = m_pCropWindowES->Show();
     if (result.bInvalid)
         return;

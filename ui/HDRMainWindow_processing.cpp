@@ -911,11 +911,13 @@ void HDRMainWindow::updateHistogram()
 
 void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox* tile)
 {
+    if (!m_pExposureSeries)
+        return;
     HDRPresetTimerStopHelper lock;
     updateDockWidgets(eDockPresets);
     if (m_pImagePreview)
         m_pImagePreview->SetRefreshButtonEnabled(false);
-    if (!pp || !m_pExposureSeries)
+    if (!pp)
         return;
     HDRProgressThread progress(1, getProgressThreadDelay());
     HDRProgressThread::OpenCategory(5, false);
@@ -996,6 +998,9 @@ void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox*
 
 void HDRMainWindow::updateCurrentPostProcessing()
 {
+    // Without a document there is nothing to mark as changed.
+    if (!m_pExposureSeries)
+        return;
     HDRPresetTimerStopHelper lock;
     updateDockWidgets(eDockPostProcessing);
     HDRPresetGroupBox* tile =

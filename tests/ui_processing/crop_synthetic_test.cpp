@@ -94,7 +94,7 @@ TEST_F(SeriesCommands, CropRectangleIsWidenedToTheMinimumOrTheWholeSide)
 
 TEST_F(SeriesCommands, AcceptedCropCutsTheSeriesWithOneWarningAndMergesOnce)
 {
-    Load();
+    Load({"DSC_0092", "DSC_0100"});
     CountBoxes();
     CExposureSeries* s = w->m_pExposureSeries;
     ASSERT_EQ(s->m_uiWidth, 1024u);
@@ -221,6 +221,8 @@ TEST_F(SeriesCommands, WithoutASeriesTheCommandsReturnAtOnce)
     SCropData d;
     const std::vector<std::pair<const char*, std::function<void()>>> ops = {
         {"CropExposureSeriesFromCropData", [&] { w->CropExposureSeriesFromCropData(&d); }},
+        {"OnImageCrop", [&] { w->OnImageCrop(); }},
+        {"UpdateRAWAdjust", [&] { w->UpdateRAWAdjust(MP_RAWADJUST_DATA{}); }},
         {"syntheticExposure", [&] { w->syntheticExposure(nullptr); }},
         {"RotateLeft", [&] { w->RotateLeft(); }},
         {"alignScrollClicked", [&] { w->alignScrollClicked(); }},
@@ -230,12 +232,16 @@ TEST_F(SeriesCommands, WithoutASeriesTheCommandsReturnAtOnce)
         {"updateCurrentPostProcessing", [&] { w->updateCurrentPostProcessing(); }},
     };
     const int draws = preview->m_iSetPixmapCalls;
+    const int refreshes = preview->m_iRefreshButtonCalls;
     for (const auto& [name, run] : ops)
     {
         run();
         EXPECT_EQ(w->m_pExposureSeries, nullptr) << name;
         EXPECT_EQ(Merges(), 0) << name;
         EXPECT_EQ(preview->m_iSetPixmapCalls, draws) << name;
+        EXPECT_EQ(preview->m_iRefreshButtonCalls, refreshes) << name;
     }
+    EXPECT_EQ(w->m_pCropWindowES->m_iShowCalls, 0);
+    EXPECT_TRUE(m_statistic.m_counts.isEmpty());
 }
 } // namespace

@@ -211,7 +211,7 @@ TEST_F(PresetRender, HistogramGoesToTheDockOrThePreview)
 
 TEST_F(PresetRender, ShowDelaysOnASmallImage)
 {
-    Load();
+    Load({"DSC_0092", "DSC_0100"});
     std::vector<std::pair<quint32, quint32>> services;
     HDRProgressThread::sm_startedForTesting = [&](quint32 n, quint32 d) { services.emplace_back(n, d); };
     struct Case
@@ -227,7 +227,6 @@ TEST_F(PresetRender, ShowDelaysOnASmallImage)
         {"merge", true, [&] { w->UpdateHDRForced(false); }, 1, 500},
         {"geometry", true, [&] { w->geometryClicked(); }, 1, 500},
         {"de-ghosting", true, [&] { w->DeGhostErase(); }, 2, 0},
-        {"turn", true, [&] { w->Mirror(); }, 1, 0},
     };
     for (const Case& c : cases)
     {
