@@ -10,6 +10,7 @@
 
 #include "CExposure.h"
 #include "IProject.h"
+#include "MP_rawadjust.h"
 
 // One entry of a load request.
 struct SExposure
@@ -85,6 +86,10 @@ public:
     void Align(int iDetailFromPass, bool bScroll, bool bRotate, bool bZoom, bool bDetail, bool bMicroDetail,
                float fRadius, float fQuality, bool bCrop, int iInterpolation, bool bMultiPass,
                CExposure* pExposure, bool unused = false);
+    // Develops every non-synthetic exposure in place with the adjustment, then rebuilds the synthetic
+    // ones. Counts its calls; develops nothing until the RAW adjustment is built.
+    void CalcRAWAdjust(MP_RAWADJUST_DATA data);
+    int m_iRawAdjustCalls = 0;
     // Writes ghost areas into the manual weight maps of the non-master exposures.
     void CalcDeGhostWeights(float strength);
 

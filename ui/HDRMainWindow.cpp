@@ -682,18 +682,6 @@ void HDRMainWindow::CreatePixmapThreadSafeSlot()
         creator->m_Pixmap = QPixmap::fromImage(*creator->m_pImage);
     m_bPixmapCreated = true;
 }
-void HDRMainWindow::updateHistogram()
-{
-    NoteHook("updateHistogram");
-}
-void HDRMainWindow::showHistogram()
-{
-    NoteHook("showHistogram");
-}
-void HDRMainWindow::updateCurrentPostProcessing()
-{
-    NoteHook("updateCurrentPostProcessing");
-}
 void HDRMainWindow::getDownloadedWelcomeText()
 {
     NoteHook("getDownloadedWelcomeText");

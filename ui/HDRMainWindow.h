@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMutex>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWaitCondition>
@@ -65,6 +66,10 @@ class CTextureSelector;
 class HDRTimelineDockWidget;
 class CRawModule;
 class HDRImagePreview;
+class HDRPresetGroupBox;
+class IExposure;
+struct SCropData;
+struct MP_RAWADJUST_DATA;
 
 namespace GUI
 {
@@ -190,6 +195,15 @@ public:
     void CreatePixmap(QPixmap& pixmap, unsigned short const* buffer, int width, int height) const;
     // The series' size by preview mode; 0 x 0 without a series.
     void SeriesSizeByMode(int* width, int* height) const;
+    // Draws one histogram: of the image, else of the post-processed buffer when postProcessed; into the
+    // histogram dock when toDock, else into the preview. A negative size is the image's own.
+    void updateHistogramDisplay(IExposure* image, bool postProcessed, int width, int height, bool toDock);
+
+    // The crop rectangle in full-size pixels of the series: 0 as chosen, -9 widened towards the
+    // minimum size (at most to the whole side), -2 without crop data or series (0, 500, 0, 500).
+    int CalcCropRectCoordsFromCropData(SCropData* cropData, int* x1, int* x2, int* y1, int* y2);
+    // Applies an accepted RAW adjustment to every exposure, then re-merges.
+    void UpdateRAWAdjust(MP_RAWADJUST_DATA data);
 
     CExposure* m_pSelectedExposure = nullptr;
     bool m_bShowExposureColour = false;
@@ -491,6 +505,13 @@ public slots:
     void alignDetailClicked();
     void alignMikroClicked();
 
+    void OnImageCrop();
+    void CropExposureSeriesFromCropData(SCropData* cropData);
+    void syntheticExposure(CExposure* pExposure);
+    void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox);
+    void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox,
+                              bool bPreview);
+
     void RotateLeft();
     void RotateRight();
     void Flip();
@@ -521,6 +542,11 @@ private:
     void TurnSeries(int kind);
     // One alignment pass of one kind (0 shift .. 4 micro detail), then the re-merge.
     void AlignPass(int kind);
+    // The histogram dock's picture label size; 0 x 0 without the dock.
+    void HistogramLabelSize(int* width, int* height) const;
+    // Renders the preset into the tile's picture from the series' buffer src of the given size; false
+    // without a tile or when the shared buffer could not be made.
+    bool RenderTilePicture(CPostProcessing* pp, HDRPresetGroupBox* tile, unsigned short* src, const QSize& size);
     // The live preset tiles stop while a window that needs the processor is open.
     void PausePresetPreviews();
     void ResumePresetPreviews();

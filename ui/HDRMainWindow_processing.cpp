@@ -11,14 +11,17 @@
 
 #include "CCompareDockWidget.h"
 #include "CCropWindow.h"
+#include "CGeometryPainter.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
 #include "CPostProcessing.h"
 #include "HDRExposureDockWidget.h"
+#include "HDRHistogramDockWidget.h"
 #include "HDRImagePreview.h"
 #include "HDROperatorDockWidget.h"
 #include "HDRPostProcessingDockWidget.h"
+#include "HDRPresetGroupBox.h"
 #include "HDRPresetTimerStopHelper.h"
 #include "HDRPresetsDockWidget.h"
 #include "HDRProgressThread.h"
@@ -407,7 +410,8 @@ void HDRMainWindow::previewModeToggled(bool enabled)
             HDRProgressThread::OpenCategory(5, false);
             int w = 0, h = 0;
             SeriesSizeByMode(&w, &h);
-            unsigned short* src = enabled ? m_pExposureSeries->m_pusPreviewBuffer : m_pExposureSeries->m_pusBuffer;
+            unsigned short* src =
+                enabled ? m_pExposureSeries->m_pusPreviewBuffer : m_pExposureSeries->m_pusBuffer;
             m_pCurrentPostProcessing->SetAccordingExposureSeries(m_pExposureSeries);
             // A failed buffer keeps the picture on screen: the run is abandoned.
             if (src && CPostProcessing::InitBuffer(src, QSize(w, h), QSize(w, h), false))
@@ -420,6 +424,9 @@ void HDRMainWindow::previewModeToggled(bool enabled)
     {
         if (m_pImagePreview)
             m_pImagePreview->SetPixmap(m_pCurrentPostProcessing->CreatePixmap(true, false));
+        int hw = 0, hh = 0;
+        HistogramLabelSize(&hw, &hh);
+        updateHistogramDisplay(nullptr, true, hw, hh, true);
     }
     else
         updateExposureDisplay(true, true, true);
@@ -477,9 +484,9 @@ void HDRMainWindow::refreshClicked()
 
 void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool)
 {
-    QAction* const documentActions[] = {rawModuleAct,        editExposureLatitudeAct, saveResultImageAct,
-                                        sendResultImageToAct, printResultImageAct,    sendResultImageToHalveroAct,
-                                        showExifAct,         showHistogramAct};
+    QAction* const documentActions[] = {
+        rawModuleAct,        editExposureLatitudeAct,     saveResultImageAct, sendResultImageToAct,
+        printResultImageAct, sendResultImageToHalveroAct, showExifAct,        showHistogramAct};
     if (!m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
     {
         if (m_pImagePreview)
@@ -495,17 +502,28 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool)
                 action->setEnabled(false);
         return;
     }
+    int hw = 0, hh = 0;
+    HistogramLabelSize(&hw, &hh);
     if (showSelected && m_pSelectedExposure && m_pExposureSeries->Exists(m_pSelectedExposure))
     {
         if (redraw && m_pImagePreview)
-            m_pImagePreview->SetPixmap(m_bShowExposureColour
-                                           ? m_pSelectedExposure->CreatePixmap(-1, -1)
-                                           : m_pSelectedExposure->CreatePixmapFromWeightmap(-1, -1));
+        {
+            if (m_bShowExposureColour)
+                m_pImagePreview->SetPixmap(m_pSelectedExposure->CreatePixmap(-1, -1));
+            else
+            {
+                m_pImagePreview->SetPixmap(m_pSelectedExposure->CreatePixmapFromWeightmap(-1, -1));
+                updateHistogramDisplay(m_pSelectedExposure, false, hw, hh, true);
+            }
+        }
     }
     else
     {
         if (redraw && m_pImagePreview)
+        {
             m_pImagePreview->SetPixmap(m_pExposureSeries->CreatePixmap(-1, -1));
+            updateHistogramDisplay(m_pExposureSeries, false, hw, hh, true);
+        }
         m_pSelectedExposure = nullptr;
     }
     for (QAction* action : documentActions)
@@ -518,9 +536,17 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool)
 
 void HDRMainWindow::showResultImage()
 {
-    if (m_pExposureSeries && m_pImagePreview)
-        m_pImagePreview->SetPixmap(m_pExposureSeries->CreatePixmap(-1, -1));
+    if (m_pExposureSeries)
+    {
+        if (m_pImagePreview)
+            m_pImagePreview->SetPixmap(m_pExposureSeries->CreatePixmap(-1, -1));
+        int hw = 0, hh = 0;
+        HistogramLabelSize(&hw, &hh);
+        updateHistogramDisplay(m_pExposureSeries, false, hw, hh, true);
+    }
     m_pSelectedExposure = nullptr;
+    if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible())
+        m_pPresetsDockWidget->resetLabelHighlights();
 }
 
 void HDRMainWindow::weightSliderUpdated()
@@ -538,6 +564,9 @@ void HDRMainWindow::displayExposureWeightmap(CExposure* e)
         {
             if (m_pImagePreview)
                 m_pImagePreview->SetPixmap(e->CreatePixmapFromWeightmap(-1, -1));
+            int hw = 0, hh = 0;
+            HistogramLabelSize(&hw, &hh);
+            updateHistogramDisplay(e, false, hw, hh, true);
             m_pSelectedExposure = e;
             m_bShowExposureColour = false;
         }
@@ -555,6 +584,9 @@ void HDRMainWindow::displayExposureColour(CExposure* e)
         {
             if (m_pImagePreview)
                 m_pImagePreview->SetPixmap(e->CreatePixmap(-1, -1));
+            int hw = 0, hh = 0;
+            HistogramLabelSize(&hw, &hh);
+            updateHistogramDisplay(e, false, hw, hh, true);
             m_pSelectedExposure = e;
             m_bShowExposureColour = true;
         }
@@ -619,8 +651,8 @@ unsigned short* HDRMainWindow::GetActualHDRBuffer(int* width, int* height) const
         return Answer(nullptr, 0, 0, width, height);
     int w = 0, h = 0;
     SeriesSizeByMode(&w, &h);
-    return Answer(PreviewMode() ? m_pExposureSeries->m_pusPreviewBuffer : m_pExposureSeries->m_pusBuffer, w, h,
-                  width, height);
+    return Answer(PreviewMode() ? m_pExposureSeries->m_pusPreviewBuffer : m_pExposureSeries->m_pusBuffer, w,
+                  h, width, height);
 }
 
 unsigned short* HDRMainWindow::GetActualPPBuffer(int* width, int* height) const
@@ -691,8 +723,8 @@ void HDRMainWindow::TurnSeries(int kind)
 {
     if (!m_pExposureSeries)
         return;
-    static const char* const kCounters[] = {"m_iRotateLeftClicked", "m_iRotateRightClicked", "m_iVMirrorClicked",
-                                            "m_iHMirrorClicked"};
+    static const char* const kCounters[] = {"m_iRotateLeftClicked", "m_iRotateRightClicked",
+                                            "m_iVMirrorClicked", "m_iHMirrorClicked"};
     const bool turn = kind < 2;
     HDRProgressThread progress(1, 0);
     const quint32 category = turn ? 25 : 26;
@@ -704,10 +736,18 @@ void HDRMainWindow::TurnSeries(int kind)
     {
         switch (kind)
         {
-        case 0: m_pExposureSeries->RotateLeft(); break;
-        case 1: m_pExposureSeries->RotateRight(); break;
-        case 2: m_pExposureSeries->Flip(); break;
-        default: m_pExposureSeries->Mirror(); break;
+        case 0:
+            m_pExposureSeries->RotateLeft();
+            break;
+        case 1:
+            m_pExposureSeries->RotateRight();
+            break;
+        case 2:
+            m_pExposureSeries->Flip();
+            break;
+        default:
+            m_pExposureSeries->Mirror();
+            break;
         }
     }
     HDRProgressThread::AddMessage(category, 0.5f);
@@ -736,8 +776,9 @@ void HDRMainWindow::AlignPass(int kind)
 {
     if (!m_pExposureSeries)
         return;
-    static const char* const kCounters[] = {"m_iAlignScrollClicked", "m_iAlignRotateClicked", "m_iAlignZoomClicked",
-                                            "m_iAlignDetailClicked", "m_iAlignMikroDetailClicked"};
+    static const char* const kCounters[] = {"m_iAlignScrollClicked", "m_iAlignRotateClicked",
+                                            "m_iAlignZoomClicked", "m_iAlignDetailClicked",
+                                            "m_iAlignMikroDetailClicked"};
     // A crop chosen before the alignment no longer fits.
     for (CCropWindow* crop : {m_pCropWindow, m_pCropWindowES})
         if (crop)
@@ -747,8 +788,9 @@ void HDRMainWindow::AlignPass(int kind)
     HDRProgressThread progress(hdrStage ? 2 : 3, 0);
     const SRawDevSettings raw = HostServices()->RawDevSettings().Clamped();
     m_pExposureSeries->Align(1, kind == 0, kind == 1, kind == 2, kind == 3, kind == 4,
-                             SliderToAlignment(raw.fAlignmentSearchRadius), SliderToAlignment(raw.fAlignmentAccuracy),
-                             false, raw.iAlignmentInterpolation, false, nullptr, false);
+                             SliderToAlignment(raw.fAlignmentSearchRadius),
+                             SliderToAlignment(raw.fAlignmentAccuracy), false, raw.iAlignmentInterpolation,
+                             false, nullptr, false);
     HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bildausrichtung"));
     m_pExposureSeries->HasStateChanged(true);
     m_pExposureSeries->HDR(true, false);
@@ -783,4 +825,236 @@ void HDRMainWindow::alignDetailClicked()
 void HDRMainWindow::alignMikroClicked()
 {
     AlignPass(4);
+}
+
+// --- Histograms ------------------------------------------------------------------------------------
+
+void HDRMainWindow::updateHistogramDisplay(IExposure* image, bool postProcessed, int width, int height,
+                                           bool toDock)
+{
+    bool flags[5] = {true, true, true, true, false};
+    if (m_pHistogramDock)
+        for (int i = 0; i < 5; ++i)
+            flags[i] = m_pHistogramDock->m_pCheckBoxes[i]->isChecked();
+    QPixmap large, small;
+    if (image)
+    {
+        large = image->CreateHistogram(width, height, flags[0], flags[1], flags[2], flags[3], flags[4]);
+        small = image->CreateHistogram(32, 28, flags[0], flags[1], flags[2], flags[3], flags[4]);
+    }
+    else if (postProcessed && m_pCurrentPostProcessing)
+    {
+        large = m_pCurrentPostProcessing->CreateHistogram(width, height, flags[0], flags[1], flags[2],
+                                                          flags[3], flags[4]);
+        small = m_pCurrentPostProcessing->CreateHistogram(32, 28, flags[0], flags[1], flags[2], flags[3],
+                                                          flags[4]);
+    }
+    if (toDock)
+    {
+        if (m_pHistogramDock)
+            m_pHistogramDock->SetPixmap(large);
+    }
+    else if (m_pImagePreview)
+        m_pImagePreview->SetPixmap(large);
+    if (showHistogramAct)
+        showHistogramAct->setIcon(QIcon(small));
+}
+
+void HDRMainWindow::HistogramLabelSize(int* width, int* height) const
+{
+    const QSize size = m_pHistogramDock ? m_pHistogramDock->m_pPictureLabel->size() : QSize();
+    *width = size.width();
+    *height = size.height();
+}
+
+void HDRMainWindow::showHistogram()
+{
+    if (!m_pExposureSeries)
+        return;
+    if (IsHDRStage())
+    {
+        IExposure* image =
+            m_pSelectedExposure ? static_cast<IExposure*>(m_pSelectedExposure) : m_pExposureSeries;
+        updateHistogramDisplay(image, false, -1, -1, false);
+    }
+    else
+    {
+        // Without an applied preset there is nothing post-processed to count.
+        if (!m_pCurrentPostProcessing)
+            return;
+        int w = 0, h = 0;
+        SeriesSizeByMode(&w, &h);
+        updateHistogramDisplay(nullptr, true, w, h, false);
+    }
+    if (m_pImagePreview)
+        m_pImagePreview->SetIsHistogram(true);
+}
+
+void HDRMainWindow::updateHistogram()
+{
+    if (m_pExposureSeries)
+    {
+        int w = 0, h = 0;
+        HistogramLabelSize(&w, &h);
+        if (IsHDRStage())
+            updateHistogramDisplay(m_pSelectedExposure ? static_cast<IExposure*>(m_pSelectedExposure)
+                                                       : m_pExposureSeries,
+                                   false, w, h, true);
+        else if (m_pCurrentPostProcessing)
+            updateHistogramDisplay(nullptr, true, w, h, true);
+    }
+    if (m_pImagePreview && m_pImagePreview->GetIsHistogram())
+        showHistogram();
+}
+
+// --- Rendering a preset ----------------------------------------------------------------------------
+
+void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox* tile)
+{
+    if (!m_pExposureSeries)
+        return;
+    HDRPresetTimerStopHelper lock;
+    updateDockWidgets(eDockPresets);
+    if (m_pImagePreview)
+        m_pImagePreview->SetRefreshButtonEnabled(false);
+    if (!pp)
+        return;
+    HDRProgressThread progress(1, getProgressThreadDelay());
+    HDRProgressThread::OpenCategory(5, false);
+    if (!RealTimeMode())
+        pp->m_bFullRunPending = true;
+    updatePostProcessing(pp, tile, false);
+}
+
+bool HDRMainWindow::RenderTilePicture(CPostProcessing* pp, HDRPresetGroupBox* tile, unsigned short* src,
+                                      const QSize& size)
+{
+    if (!tile)
+        return false;
+    pp->SetAccordingExposureSeries(m_pExposureSeries);
+    if (!CPostProcessing::InitBuffer(src, size, tile->m_pLabel->size(), true))
+        return false;
+    pp->Process(m_pExposureSeries->m_uiWidth, m_pExposureSeries->m_uiHeight, true);
+    tile->UpdateLabelPixmap();
+    return true;
+}
+
+void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox* tile, bool preview)
+{
+    HDRPresetTimerStopHelper lock;
+    if (!pp || !m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
+        return;
+    int w = 0, h = 0;
+    unsigned short* src = nullptr;
+    if (preview)
+    {
+        w = static_cast<int>(m_pExposureSeries->m_uiPreviewWidth);
+        h = static_cast<int>(m_pExposureSeries->m_uiPreviewHeight);
+        src = m_pExposureSeries->m_pusPreviewBuffer;
+    }
+    else
+    {
+        SeriesSizeByMode(&w, &h);
+        src = PreviewMode() ? m_pExposureSeries->m_pusPreviewBuffer : m_pExposureSeries->m_pusBuffer;
+    }
+    if (!src || w <= 0 || h <= 0)
+        return;
+    const QSize size(w, h);
+
+    const bool mainImage = !preview || pp->m_bFullRunPending;
+    if (preview || pp->m_bFullRunPending)
+        RenderTilePicture(pp, tile, src, size);
+    if (mainImage)
+    {
+        if (m_pPostProcessingDockWidget)
+            m_pPostProcessingDockWidget->SetCurrentPostProcessing(pp);
+        if (pp != m_pCurrentPostProcessing || pp->m_bFullRunPending)
+        {
+            pp->SetAccordingExposureSeries(m_pExposureSeries);
+            // A failed buffer keeps the picture on screen: the render is abandoned.
+            if (!CPostProcessing::InitBuffer(src, size, size, preview))
+                return;
+            pp->Process(m_pExposureSeries->m_uiWidth, m_pExposureSeries->m_uiHeight, preview);
+            if (m_pImagePreview)
+                m_pImagePreview->SetPixmap(pp->CreatePixmap(true, preview));
+            m_pCurrentPostProcessing = pp;
+            int hw = 0, hh = 0;
+            HistogramLabelSize(&hw, &hh);
+            updateHistogramDisplay(nullptr, true, hw, hh, true);
+        }
+        if (m_pPresetsDockWidget)
+            m_pPresetsDockWidget->resetCalculatedStates();
+        if (tile)
+            tile->m_bCalculated = true;
+        m_pCurrentPostProcessing = pp;
+    }
+    UpdateCompareWindow();
+    if (m_pPostProcessingDockWidget)
+        m_pPostProcessingDockWidget->UpdateRadarLabel(-1.0f, -1.0f);
+    if (!preview && m_pImagePreview && m_pImagePreview->GetIsHistogram())
+        m_pImagePreview->SetPixmap(pp->CreatePixmap(true, false));
+    pp->m_bFullRunPending = false;
+}
+
+void HDRMainWindow::updateCurrentPostProcessing()
+{
+    // Without a document there is nothing to mark as changed.
+    if (!m_pExposureSeries)
+        return;
+    HDRPresetTimerStopHelper lock;
+    updateDockWidgets(eDockPostProcessing);
+    HDRPresetGroupBox* tile =
+        m_pPresetsDockWidget ? m_pPresetsDockWidget->GetSelectedPresetGroupBox() : nullptr;
+    CPostProcessing* p = m_pCurrentPostProcessing;
+    auto enableTileButtons = [tile]
+    {
+        tile->m_pReloadButton->setEnabled(true);
+        tile->m_pSaveButton->setEnabled(true);
+    };
+    if (!RealTimeMode())
+    {
+        if (m_pImagePreview)
+            m_pImagePreview->SetRefreshButtonEnabled(true);
+        if (tile && p && !p->m_bSettingsChanged)
+            enableTileButtons();
+        return;
+    }
+    if (!p || !m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
+        return;
+    int w = 0, h = 0;
+    SeriesSizeByMode(&w, &h);
+    unsigned short* src =
+        PreviewMode() ? m_pExposureSeries->m_pusPreviewBuffer : m_pExposureSeries->m_pusBuffer;
+    if (!src || w <= 0 || h <= 0)
+        return;
+    const QSize size(w, h);
+    if (MP_UI_GetAnimMode() == 0)
+    {
+        if (tile && (p->m_bChanged || p->m_bFullRunPending))
+            RenderTilePicture(p, tile, src, size);
+        if (tile && p->m_bChanged && !p->m_bSettingsChanged)
+            enableTileButtons();
+    }
+    if (p->m_bChanged || p->m_bFullRunPending)
+    {
+        HDRProgressThread progress(1, getProgressThreadDelay());
+        HDRProgressThread::OpenCategory(5, false);
+        p->SetAccordingExposureSeries(m_pExposureSeries);
+        // A failed buffer keeps the picture on screen.
+        if (CPostProcessing::InitBuffer(src, size, size, false))
+        {
+            p->Process(m_pExposureSeries->m_uiWidth, m_pExposureSeries->m_uiHeight, false);
+            if (m_pImagePreview)
+                m_pImagePreview->SetPixmap(p->CreatePixmap(true, false));
+            int hw = 0, hh = 0;
+            HistogramLabelSize(&hw, &hh);
+            updateHistogramDisplay(nullptr, true, hw, hh, true);
+        }
+    }
+    UpdateCompareWindow();
+    if (m_pPostProcessingDockWidget)
+        m_pPostProcessingDockWidget->UpdateRadarLabel(-1.0f, -1.0f);
+    if (m_pGeometryPainter && m_pGeometryPainter->isVisible())
+        m_pGeometryPainter->Refresh();
+    p->m_bSettingsChanged = false;
 }

@@ -260,8 +260,12 @@ HDRProgressThread::HDRProgressThread(quint32 categoryCount, quint32 showDelayMs)
     Init(categoryCount, showDelayMs);
 }
 
+std::function<void(quint32, quint32)> HDRProgressThread::sm_startedForTesting;
+
 void HDRProgressThread::Init(quint32 categoryCount, quint32 showDelayMs)
 {
+    if (sm_startedForTesting)
+        sm_startedForTesting(categoryCount, showDelayMs);
     m_uiCategoryCount = std::max<quint32>(1, categoryCount);
     m_uiShowDelay = showDelayMs;
 

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
 
     // The running service, or null.
     static HDRProgressThread* Instance();
+
+    // Tests: told the category count and show delay of every service started while set.
+    static std::function<void(quint32 categoryCount, quint32 showDelayMs)> sm_startedForTesting;
 
     HDRProgressWindow* m_pWindow = nullptr;
 

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "GUIOpacityWidgets.h"
+#include "SCropData.h"
 #include "StandinContent.h"
 
 class CCropWindow : public GUI::CDialog
@@ -26,8 +27,19 @@ public:
     }
 
     EMode m_eMode;
+
 public:
     // Forgets the crop frame; counts its calls until the window is built.
     void Reset() { ++m_iResetCalls; }
     int m_iResetCalls = 0;
+
+    // Until the window is built it is not shown: it answers with the result tests put in
+    // m_NextResult (invalid, as a cancelled window, unless set) and counts its calls.
+    SCropResult Show()
+    {
+        ++m_iShowCalls;
+        return m_NextResult;
+    }
+    SCropResult m_NextResult;
+    int m_iShowCalls = 0;
 };

@@ -18,4 +18,8 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(Standin::NotBuiltLabel(this));
     }
+
+    // Redraws from the current result; counts its calls until the window is built.
+    void Refresh() { ++m_iRefreshCalls; }
+    int m_iRefreshCalls = 0;
 };

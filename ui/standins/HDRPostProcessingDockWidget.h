@@ -4,6 +4,7 @@
 #include "HDRDockWidget.h"
 #include "StandinContent.h"
 
+class CPostProcessing;
 class HDRPostProcessingDockWidget;
 inline HDRPostProcessingDockWidget* g_pHDRPostProcessingDockWidget = nullptr;
 
@@ -40,6 +41,16 @@ public:
     void CollapsiblesFromSettings() { ++m_iCollapsiblesFromSettingsCalls; }
     void CollapsiblesToSettings() { ++m_iCollapsiblesToSettingsCalls; }
     int m_iCollapsiblesToSettingsCalls = 0;
+
+    // The preset the dock edits; kept and counted until the dock is built.
+    void SetCurrentPostProcessing(CPostProcessing* preset)
+    {
+        m_pEditedPostProcessing = preset;
+        ++m_iSetCurrentPostProcessingCalls;
+    }
+    void UpdateRadarLabel(float, float) {}
+    CPostProcessing* m_pEditedPostProcessing = nullptr;
+    int m_iSetCurrentPostProcessingCalls = 0;
 
     QString m_sInitialUserPath;
     int m_iSetInitialUserPathCalls = 0;

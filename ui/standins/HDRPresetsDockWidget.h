@@ -1,7 +1,10 @@
 // Stand-in for the presets dock until it is built: a dock with one line in its place.
 #pragma once
 
+#include <QVector>
+
 #include "HDRDockWidget.h"
+#include "HDRPresetGroupBox.h"
 #include "StandinContent.h"
 
 class HDRPresetsDockWidget;
@@ -30,6 +33,19 @@ public:
     // Empty until the dock is built; they count their calls.
     void StopAllPreviews() { ++m_iStopAllPreviewsCalls; }
     void CreateAllPreviews(bool) { ++m_iCreateAllPreviewsCalls; }
+    // The tiles tests hand the dock, the selected one, and the states the main window resets.
+    HDRPresetGroupBox* GetSelectedPresetGroupBox() const { return m_pSelectedTile; }
+    void resetCalculatedStates()
+    {
+        for (HDRPresetGroupBox* tile : m_vecTiles)
+            tile->m_bCalculated = false;
+        ++m_iResetCalculatedStatesCalls;
+    }
+    void resetLabelHighlights() { ++m_iResetLabelHighlightsCalls; }
+    QVector<HDRPresetGroupBox*> m_vecTiles;
+    HDRPresetGroupBox* m_pSelectedTile = nullptr;
+    int m_iResetCalculatedStatesCalls = 0;
+    int m_iResetLabelHighlightsCalls = 0;
     int m_iStopAllPreviewsCalls = 0;
     int m_iCreateAllPreviewsCalls = 0;
 

@@ -1,0 +1,247 @@
+// The crop of the series, synthetic exposures, the RAW adjustment and the usage counters of the
+// geometry and alignment commands.
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "CCropWindow.h"
+#include "IHostServices.h"
+#include "SCropData.h"
+#include "processing_support.h"
+
+namespace
+{
+class SeriesCommands : public LoadedWindow
+{
+protected:
+    // Every message box is answered at once; its text is kept.
+    void CountBoxes()
+    {
+        CDialogAnswerer::SetBoxAnswerer(
+            [this](QMessageBox* box)
+            {
+                m_boxTexts << box->text();
+                return 0;
+            });
+    }
+};
+
+SCropData Selection(float left, float top, float right, float bottom)
+{
+    SCropData d;
+    // Wide limits, so that edges outside the image reach the calculation.
+    d.rcSelection.SetRange(Helper::SRange<float>(-2.0f, 3.0f), Helper::SRange<float>(-2.0f, 3.0f));
+    d.rcSelection.Set(left, top, right, bottom);
+    return d;
+}
+
+TEST_F(SeriesCommands, CropRectangleIsWidenedToTheMinimumOrTheWholeSide)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        unsigned W, H;
+        float l, t, r, b;
+        int result, x1, x2, y1, y2;
+    };
+    // 0.4625 x 4000 = 1850 and 0.5375 x 4000 = 2150: 300 px in the middle.
+    const Case cases[] = {
+        {"inside, large enough", 4000, 3000, 0.25f, 0.25f, 0.75f, 0.75f, 0, 1000, 3000, 750, 2250},
+        {"300 px in the middle", 4000, 3000, 0.4625f, 0.0f, 0.5375f, 1.0f, -9, 1750, 2250, 0, 3000},
+        {"300 px at the left edge", 4000, 3000, 0.0f, 0.0f, 0.075f, 1.0f, -9, 0, 500, 0, 3000},
+        {"300 px at the right edge", 4000, 3000, 0.925f, 0.0f, 1.0f, 1.0f, -9, 3500, 4000, 0, 3000},
+        {"edges outside the image", 4000, 3000, -0.5f, -0.25f, 1.5f, 2.0f, 0, 0, 4000, 0, 3000},
+        {"both sides short", 4000, 3000, 0.5f, 0.5f, 0.5f, 0.5f, -9, 1750, 2250, 1250, 1750},
+        {"series smaller than the minimum", 400, 300, 0.25f, 0.25f, 0.5f, 0.5f, -9, 0, 400, 0, 300},
+        {"not a number", 4000, 3000, nan, 0.0f, 1.0f, nan, -9, 0, 4000, 0, 500},
+    };
+    CExposureSeries series;
+    w->m_pExposureSeries = &series;
+    for (const Case& c : cases)
+    {
+        series.m_uiWidth = c.W;
+        series.m_uiHeight = c.H;
+        SCropData d = Selection(c.l, c.t, c.r, c.b);
+        int x1 = -1, x2 = -1, y1 = -1, y2 = -1;
+        const int r = w->CalcCropRectCoordsFromCropData(&d, &x1, &x2, &y1, &y2);
+        EXPECT_EQ(r, c.result) << c.name;
+        EXPECT_EQ(x1, c.x1) << c.name;
+        EXPECT_EQ(x2, c.x2) << c.name;
+        EXPECT_EQ(y1, c.y1) << c.name;
+        EXPECT_EQ(y2, c.y2) << c.name;
+    }
+    // A missing out-value is skipped.
+    SCropData d = Selection(0.1f, 0.1f, 0.2f, 0.2f);
+    int x2 = -1;
+    EXPECT_EQ(w->CalcCropRectCoordsFromCropData(&d, nullptr, &x2, nullptr, nullptr), -9);
+    w->m_pExposureSeries = nullptr;
+
+    // Without crop data or without a series.
+    for (SCropData* data : {static_cast<SCropData*>(nullptr), &d})
+    {
+        int v[4] = {-1, -1, -1, -1};
+        EXPECT_EQ(w->CalcCropRectCoordsFromCropData(data, &v[0], &v[1], &v[2], &v[3]), -2);
+        EXPECT_EQ(std::vector<int>(v, v + 4), (std::vector<int>{0, 500, 0, 500}));
+    }
+}
+
+TEST_F(SeriesCommands, AcceptedCropCutsTheSeriesWithOneWarningAndMergesOnce)
+{
+    Load({"DSC_0092", "DSC_0100"});
+    CountBoxes();
+    CExposureSeries* s = w->m_pExposureSeries;
+    ASSERT_EQ(s->m_uiWidth, 1024u);
+    const unsigned H = s->m_uiHeight;
+    const int merges = Merges();
+    const int resets = w->m_pCropWindowES->m_iResetCalls;
+
+    // Cancelled: nothing runs.
+    w->OnImageCrop();
+    EXPECT_EQ(w->m_pCropWindowES->m_iShowCalls, 1);
+    EXPECT_EQ(s->m_uiWidth, 1024u);
+    EXPECT_EQ(Merges(), merges);
+    EXPECT_TRUE(m_boxTexts.isEmpty());
+
+    // 256 .. 512 is widened to 500 px.
+    SCropResult accepted;
+    accepted.bInvalid = false;
+    accepted.sData.rcSelection.Set(0.25f, 0.0f, 0.5f, 1.0f);
+    w->m_pCropWindowES->m_NextResult = accepted;
+    w->OnImageCrop();
+    EXPECT_EQ(s->m_uiWidth, 500u);
+    EXPECT_EQ(s->m_uiHeight, H);
+    for (CExposure* e : s->m_vecExposures)
+        EXPECT_EQ(e->m_uiWidth, 500u);
+    EXPECT_EQ(Merges(), merges + 1);
+    ASSERT_EQ(m_boxTexts.size(), 1);
+    EXPECT_TRUE(m_boxTexts[0].contains(QStringLiteral("Mindestgröße")));
+    EXPECT_EQ(w->m_pCropWindowES->m_iResetCalls, resets + 1) << "the crop frame is forgotten";
+    EXPECT_EQ(m_statistic.m_counts.value(QStringLiteral("m_iOriginalImageCropOpened")), 2);
+
+    // The whole image: no warning, the series stays.
+    accepted.sData.rcSelection.Set(0.0f, 0.0f, 1.0f, 1.0f);
+    w->CropExposureSeriesFromCropData(&accepted.sData);
+    EXPECT_EQ(s->m_uiWidth, 500u);
+    EXPECT_EQ(m_boxTexts.size(), 1);
+}
+
+TEST_F(SeriesCommands, ExposureMadeSyntheticAndBackIsReloadedWithThePostLoadSteps)
+{
+    struct RawHost : CHeadlessHostServices
+    {
+        SRawDevSettings RawDevSettings() override { return m_raw; }
+        SRawDevSettings m_raw = SRawDevSettings::WindowDefaults();
+    } host;
+    host.m_raw.bAlignmentGroup = true;
+    host.m_raw.bAlignmentDisplacement = true;
+    host.m_raw.bOptimizeGroup = false;
+    host.m_raw.bDeGhostGroup = false;
+    Load();
+    IHostServices* previous = HostServices();
+    SetHostServices(&host);
+    std::vector<CExposureSeries::SAlignCall> aligns;
+    CExposureSeries::sm_alignForTesting = [&](const CExposureSeries::SAlignCall& c) { aligns.push_back(c); };
+    std::vector<std::pair<quint32, quint32>> services;
+    HDRProgressThread::sm_startedForTesting = [&](quint32 n, quint32 d) { services.emplace_back(n, d); };
+
+    CExposureSeries* s = w->m_pExposureSeries;
+    CExposure* e = nullptr;
+    for (CExposure* x : s->m_vecExposures)
+        if (x != s->m_pMaster)
+            e = x;
+    ASSERT_TRUE(e);
+    const size_t samples = size_t(e->m_uiWidth) * e->m_uiHeight * 3;
+
+    w->syntheticExposure(e);
+    ASSERT_TRUE(s->Exists(e));
+    EXPECT_TRUE(e->m_bSynthetic);
+    EXPECT_TRUE(aligns.empty()) << "a new synthetic exposure runs no post-load steps";
+    const std::vector<unsigned short> synthetic(e->m_pusBuffer, e->m_pusBuffer + samples);
+    ASSERT_FALSE(services.empty());
+    EXPECT_EQ(services.front().first, 1u);
+
+    services.clear();
+    w->syntheticExposure(e);
+    ASSERT_TRUE(s->Exists(e));
+    EXPECT_FALSE(e->m_bSynthetic);
+    EXPECT_FALSE(std::equal(synthetic.begin(), synthetic.end(), e->m_pusBuffer)) << "reloaded from its file";
+    ASSERT_EQ(aligns.size(), 1u);
+    EXPECT_EQ(aligns[0].pExposure, e);
+    EXPECT_TRUE(aligns[0].bScroll);
+    ASSERT_FALSE(services.empty());
+    EXPECT_EQ(services.front(), std::make_pair(3u, 0u)) << "two categories and the alignment, shown at once";
+    SetHostServices(previous);
+}
+
+TEST_F(SeriesCommands, RawAdjustmentDevelopsTheSeriesThenMerges)
+{
+    MP_RAWADJUST_DATA data{};
+    w->UpdateRAWAdjust(data);
+    EXPECT_EQ(Merges(), 0) << "without a series nothing runs";
+    Load();
+    const int merges = Merges();
+    w->UpdateRAWAdjust(data);
+    EXPECT_EQ(w->m_pExposureSeries->m_iRawAdjustCalls, 1);
+    EXPECT_EQ(Merges(), merges + 1);
+}
+
+TEST_F(SeriesCommands, TurnAndAlignmentCommandsCountTheirClicks)
+{
+    // An empty series: the commands count and re-merge without turning pictures.
+    ASSERT_TRUE(w->prepareExposureSeries());
+    CExposureSeries::sm_alignForTesting = [](const CExposureSeries::SAlignCall&) {};
+    HDRMainWindow* win = w;
+    const std::vector<std::pair<std::function<void()>, const char*>> commands = {
+        {[win] { win->RotateLeft(); }, "m_iRotateLeftClicked"},
+        {[win] { win->RotateRight(); }, "m_iRotateRightClicked"},
+        {[win] { win->Flip(); }, "m_iVMirrorClicked"},
+        {[win] { win->Mirror(); }, "m_iHMirrorClicked"},
+        {[win] { win->alignScrollClicked(); }, "m_iAlignScrollClicked"},
+        {[win] { win->alignRotateClicked(); }, "m_iAlignRotateClicked"},
+        {[win] { win->alignZoomClicked(); }, "m_iAlignZoomClicked"},
+        {[win] { win->alignDetailClicked(); }, "m_iAlignDetailClicked"},
+        {[win] { win->alignMikroClicked(); }, "m_iAlignMikroDetailClicked"},
+    };
+    for (const auto& [run, counter] : commands)
+    {
+        run();
+        EXPECT_EQ(m_statistic.m_counts.value(QLatin1String(counter)), 1) << counter;
+    }
+}
+
+TEST_F(SeriesCommands, WithoutASeriesTheCommandsReturnAtOnce)
+{
+    SCropData d;
+    const std::vector<std::pair<const char*, std::function<void()>>> ops = {
+        {"CropExposureSeriesFromCropData", [&] { w->CropExposureSeriesFromCropData(&d); }},
+        {"OnImageCrop", [&] { w->OnImageCrop(); }},
+        {"UpdateRAWAdjust", [&] { w->UpdateRAWAdjust(MP_RAWADJUST_DATA{}); }},
+        {"syntheticExposure", [&] { w->syntheticExposure(nullptr); }},
+        {"RotateLeft", [&] { w->RotateLeft(); }},
+        {"alignScrollClicked", [&] { w->alignScrollClicked(); }},
+        {"showHistogram", [&] { w->showHistogram(); }},
+        {"updateHistogram", [&] { w->updateHistogram(); }},
+        {"updatePostProcessing", [&] { w->updatePostProcessing(nullptr, nullptr); }},
+        {"updateCurrentPostProcessing", [&] { w->updateCurrentPostProcessing(); }},
+    };
+    const int draws = preview->m_iSetPixmapCalls;
+    const int refreshes = preview->m_iRefreshButtonCalls;
+    for (const auto& [name, run] : ops)
+    {
+        run();
+        EXPECT_EQ(w->m_pExposureSeries, nullptr) << name;
+        EXPECT_EQ(Merges(), 0) << name;
+        EXPECT_EQ(preview->m_iSetPixmapCalls, draws) << name;
+        EXPECT_EQ(preview->m_iRefreshButtonCalls, refreshes) << name;
+    }
+    EXPECT_EQ(w->m_pCropWindowES->m_iShowCalls, 0);
+    EXPECT_TRUE(m_statistic.m_counts.isEmpty());
+}
+} // namespace

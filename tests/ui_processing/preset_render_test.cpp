@@ -1,0 +1,241 @@
+// Rendering the chosen preset over the merged image, the histogram display and the progress windows'
+// show delays.
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "CGeometryPainter.h"
+#include "CPostProcessing.h"
+#include "HDRHistogramDockWidget.h"
+#include "HDRPostProcessingDockWidget.h"
+#include "HDRPresetGroupBox.h"
+#include "HDRPresetsDockWidget.h"
+#include "processing_support.h"
+
+namespace
+{
+class PresetRender : public LoadedWindow
+{
+protected:
+    void TearDown() override
+    {
+        SetPostProcessingAllocator(nullptr);
+        if (w)
+        {
+            w->m_pCurrentPostProcessing = nullptr;
+            if (w->m_pPresetsDockWidget)
+            {
+                w->m_pPresetsDockWidget->m_vecTiles.clear();
+                w->m_pPresetsDockWidget->m_pSelectedTile = nullptr;
+            }
+        }
+        m_tiles.clear();
+        CPostProcessing::DeleteBuffer();
+        LoadedWindow::TearDown();
+    }
+    // The bracket in the post-processing stage with two tiles in the gallery.
+    void Enter()
+    {
+        Load();
+        w->postProcessing();
+        ASSERT_FALSE(w->IsHDRStage());
+        for (int i = 0; i < 2; ++i)
+        {
+            m_tiles.push_back(std::make_unique<HDRPresetGroupBox>(w->m_pPresetsDockWidget));
+            w->m_pPresetsDockWidget->m_vecTiles << m_tiles.back().get();
+        }
+    }
+    HDRPresetGroupBox* Tile(int i) const { return m_tiles[i].get(); }
+    CPostProcessing* Preset(int i) const { return m_tiles[i]->m_pPostProcessing; }
+
+    std::vector<std::unique_ptr<HDRPresetGroupBox>> m_tiles;
+};
+
+TEST_F(PresetRender, ChoosingTheAppliedTileAgainRendersOnlyWithoutRealTimeMode)
+{
+    Enter();
+    struct Case
+    {
+        bool realTime;
+        int tilePictures; // per choice
+        int mainImages;   // for the second choice
+    };
+    for (const Case& c : {Case{true, 0, 0}, Case{false, 1, 1}})
+    {
+        COptions::getInstance()->m_bRealTimeMode = c.realTime;
+        w->m_pCurrentPostProcessing = nullptr;
+        HDRPresetGroupBox* tile = Tile(c.realTime ? 0 : 1);
+        CPostProcessing* pp = tile->m_pPostProcessing;
+        const int pictures = tile->m_iUpdateLabelPixmapCalls;
+        int draws = preview->m_iSetPixmapCalls;
+        w->updatePostProcessing(pp, tile);
+        EXPECT_EQ(w->m_pCurrentPostProcessing, pp) << c.realTime;
+        EXPECT_TRUE(tile->m_bCalculated);
+        EXPECT_FALSE(Tile(c.realTime ? 1 : 0)->m_bCalculated) << "only the applied tile is marked";
+        EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
+        EXPECT_EQ(tile->m_iUpdateLabelPixmapCalls, pictures + c.tilePictures);
+        EXPECT_FALSE(pp->m_bFullRunPending);
+        EXPECT_EQ(w->m_pPostProcessingDockWidget->m_pEditedPostProcessing, pp);
+        EXPECT_FALSE(w->IsHDRStage());
+        // The shown picture is the shared buffer at the series' size by preview mode.
+        int rw = 0, rh = 0;
+        EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), CPostProcessing::GetBuffer());
+        EXPECT_EQ(rw, static_cast<int>(w->m_pExposureSeries->m_uiPreviewWidth));
+        EXPECT_EQ(preview->m_Pixmap.width(), rw);
+
+        draws = preview->m_iSetPixmapCalls;
+        w->updatePostProcessing(pp, tile);
+        EXPECT_EQ(preview->m_iSetPixmapCalls, draws + c.mainImages) << c.realTime;
+        EXPECT_EQ(tile->m_iUpdateLabelPixmapCalls, pictures + 2 * c.tilePictures);
+        EXPECT_EQ(w->m_pCurrentPostProcessing, pp);
+    }
+}
+
+TEST_F(PresetRender, PreviewRenderDrawsTheTileOnlyAndAFailedBufferKeepsThePicture)
+{
+    Enter();
+    w->updatePostProcessing(Preset(0), Tile(0));
+    const QImage shown = preview->m_Pixmap.toImage();
+    const int draws = preview->m_iSetPixmapCalls;
+
+    w->updatePostProcessing(Preset(1), Tile(1), true);
+    EXPECT_EQ(Tile(1)->m_iUpdateLabelPixmapCalls, 1);
+    EXPECT_FALSE(Tile(1)->m_LabelPixmap.isNull());
+    EXPECT_EQ(w->m_pCurrentPostProcessing, Preset(0));
+    EXPECT_EQ(preview->m_iSetPixmapCalls, draws);
+
+    // No memory for the full-size buffer: the render is abandoned.
+    COptions::getInstance()->m_bPreviewMode = false;
+    SetPostProcessingAllocator([](size_t) -> void* { return nullptr; });
+    w->updatePostProcessing(Preset(1), Tile(1), false);
+    SetPostProcessingAllocator(nullptr);
+    EXPECT_EQ(w->m_pCurrentPostProcessing, Preset(0));
+    EXPECT_FALSE(Tile(1)->m_bCalculated);
+    EXPECT_EQ(preview->m_iSetPixmapCalls, draws);
+    EXPECT_EQ(preview->m_Pixmap.toImage(), shown);
+}
+
+TEST_F(PresetRender, PreviewModeToggleRendersTheAppliedPresetAtTheNewSize)
+{
+    Enter();
+    w->updatePostProcessing(Preset(0), Tile(0));
+    const int zooms = preview->m_iZoomCalls;
+    w->previewModeToggled(false);
+    const CExposureSeries* s = w->m_pExposureSeries;
+    EXPECT_EQ(CPostProcessing::GetBufferSize(), QSize(int(s->m_uiWidth), int(s->m_uiHeight)));
+    EXPECT_EQ(preview->m_Pixmap.width(), static_cast<int>(s->m_uiWidth));
+    EXPECT_EQ(preview->m_iZoomCalls, zooms + 1);
+    EXPECT_EQ(w->m_pCurrentPostProcessing, Preset(0));
+    EXPECT_TRUE(Tile(0)->m_bCalculated);
+    int rw = 0, rh = 0;
+    EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), CPostProcessing::GetBuffer());
+    EXPECT_EQ(rw, static_cast<int>(s->m_uiWidth));
+}
+
+TEST_F(PresetRender, DockEditRendersInRealTimeModeElseAsksForARefresh)
+{
+    Enter();
+    w->updatePostProcessing(Preset(0), Tile(0));
+    w->m_pPresetsDockWidget->m_pSelectedTile = Tile(0);
+    CPostProcessing* p = Preset(0);
+
+    // Without real-time mode: the refresh is pending, the tile counts as edited, nothing renders.
+    COptions::getInstance()->m_bRealTimeMode = false;
+    p->m_bChanged = true;
+    int draws = preview->m_iSetPixmapCalls;
+    w->updateCurrentPostProcessing();
+    EXPECT_TRUE(preview->m_bRefreshEnabled);
+    EXPECT_TRUE(Tile(0)->m_pReloadButton->isEnabled());
+    EXPECT_TRUE(Tile(0)->m_pSaveButton->isEnabled());
+    EXPECT_EQ(preview->m_iSetPixmapCalls, draws);
+    // The refresh renders it.
+    w->refreshClicked();
+    EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
+    EXPECT_FALSE(p->m_bFullRunPending);
+    EXPECT_FALSE(COptions::getInstance()->m_bRealTimeMode);
+
+    // Real-time mode: a change renders tile and main image; no change renders nothing.
+    COptions::getInstance()->m_bRealTimeMode = true;
+    Tile(0)->m_pReloadButton->setEnabled(false);
+    p->m_bChanged = true;
+    p->m_bSettingsChanged = true;
+    const int pictures = Tile(0)->m_iUpdateLabelPixmapCalls;
+    draws = preview->m_iSetPixmapCalls;
+    w->updateCurrentPostProcessing();
+    EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
+    EXPECT_EQ(Tile(0)->m_iUpdateLabelPixmapCalls, pictures + 1);
+    EXPECT_FALSE(Tile(0)->m_pReloadButton->isEnabled()) << "a look setting leaves the buttons";
+    EXPECT_FALSE(p->m_bSettingsChanged);
+    EXPECT_FALSE(p->m_bChanged) << "cleared by the full-size run";
+    w->updateCurrentPostProcessing();
+    EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
+    EXPECT_EQ(w->m_pGeometryPainter->m_iRefreshCalls, 0) << "the painter is hidden";
+}
+
+TEST_F(PresetRender, HistogramGoesToTheDockOrThePreview)
+{
+    Load();
+    HDRHistogramDockWidget* dock = w->m_pHistogramDock;
+    const int docked = dock->m_iSetPixmapCalls;
+    w->displayExposureWeightmap(Exposure(1));
+    EXPECT_EQ(dock->m_iSetPixmapCalls, docked + 1);
+    EXPECT_EQ(dock->m_Pixmap.size(), dock->m_pPictureLabel->size());
+    EXPECT_FALSE(w->showHistogramAct->icon().isNull());
+    w->showResultImage();
+
+    // The large histogram in the preview, drawn again after a switch changed.
+    w->showHistogram();
+    EXPECT_TRUE(preview->GetIsHistogram());
+    EXPECT_FALSE(preview->m_Pixmap.isNull());
+    const QImage all = preview->m_Pixmap.toImage();
+    dock->m_pCheckBoxes[0]->setChecked(false);
+    dock->m_pCheckBoxes[1]->setChecked(false);
+    const int draws = preview->m_iSetPixmapCalls;
+    w->updateHistogram();
+    EXPECT_TRUE(preview->GetIsHistogram());
+    EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
+    EXPECT_NE(preview->m_Pixmap.toImage(), all);
+
+    // The post-processing stage without an applied preset leaves the preview as it is.
+    w->postProcessing();
+    w->m_pCurrentPostProcessing = nullptr;
+    preview->SetIsHistogram(false);
+    const int before = preview->m_iSetPixmapCalls;
+    w->showHistogram();
+    EXPECT_EQ(preview->m_iSetPixmapCalls, before);
+    EXPECT_FALSE(preview->GetIsHistogram());
+}
+
+TEST_F(PresetRender, ShowDelaysOnASmallImage)
+{
+    Load({"DSC_0092", "DSC_0100"});
+    std::vector<std::pair<quint32, quint32>> services;
+    HDRProgressThread::sm_startedForTesting = [&](quint32 n, quint32 d) { services.emplace_back(n, d); };
+    struct Case
+    {
+        const char* name;
+        bool previewMode;
+        std::function<void()> run;
+        quint32 categories, delay;
+    };
+    const Case cases[] = {
+        {"heat map", true, [&] { w->showHeatmapClicked(); }, 1, 250},
+        {"heat map, full size", false, [&] { w->showHeatmapClicked(); }, 1, 0},
+        {"merge", true, [&] { w->UpdateHDRForced(false); }, 1, 500},
+        {"geometry", true, [&] { w->geometryClicked(); }, 1, 500},
+        {"de-ghosting", true, [&] { w->DeGhostErase(); }, 2, 0},
+    };
+    for (const Case& c : cases)
+    {
+        COptions::getInstance()->m_bPreviewMode = c.previewMode;
+        services.clear();
+        c.run();
+        ASSERT_FALSE(services.empty()) << c.name;
+        EXPECT_EQ(services.front().first, c.categories) << c.name;
+        EXPECT_EQ(services.front().second, c.delay) << c.name;
+    }
+}
+} // namespace

@@ -1,0 +1,85 @@
+// The window shown offscreen with the real bracket loaded as the loaders open it, the preview size at
+// 0.1 MP so that preview mode matters, and a statistics object that records the usage counters.
+#pragma once
+
+#include <QFile>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "../ui_mainwindow/mainwindow_support.h"
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "COptions.h"
+#include "HDRImagePreview.h"
+#include "HDRProgressThread.h"
+#include "HDRStatistic.h"
+#include "MP_calc.h"
+
+class RecordingStatistic : public HDRStatistic
+{
+public:
+    void HandleValue(const QString& name, int value) override { m_counts[name] += value; }
+    QMap<QString, int> m_counts;
+};
+
+class LoadedWindow : public FreshHome
+{
+protected:
+    void SetUp() override
+    {
+        FreshHome::SetUp();
+        m_previewSize = MP_UI_GetPreviewSize();
+        m_previewMode = COptions::getInstance()->m_bPreviewMode;
+        m_realTime = COptions::getInstance()->m_bRealTimeMode;
+        MP_UI_SetPreviewSize(0.1f);
+        COptions::getInstance()->m_bPreviewMode = true;
+        COptions::getInstance()->m_bRealTimeMode = true;
+        w = Build();
+        w->resize(900, 700);
+        w->show();
+        w->m_pHDRStatistic = &m_statistic;
+        preview = w->m_pImagePreview;
+        ASSERT_TRUE(preview);
+    }
+    void TearDown() override
+    {
+        HDRProgressThread::sm_startedForTesting = nullptr;
+        CExposureSeries::sm_alignForTesting = nullptr;
+        if (w)
+            w->m_pHDRStatistic = nullptr;
+        FreshHome::TearDown();
+        MP_UI_SetPreviewSize(m_previewSize);
+        COptions::getInstance()->m_bPreviewMode = m_previewMode;
+        COptions::getInstance()->m_bRealTimeMode = m_realTime;
+    }
+
+    void Load(std::initializer_list<const char*> names = {"DSC_0092", "DSC_0096", "DSC_0100"})
+    {
+        const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
+        QVector<SExposure> entries;
+        for (const char* n : names)
+        {
+            SExposure e;
+            e.strFilePath = dir + QLatin1String(n) + QStringLiteral(".jpg");
+            ASSERT_TRUE(QFile::exists(e.strFilePath));
+            entries << e;
+        }
+        ASSERT_TRUE(w->prepareExposureSeries());
+        w->m_pExposureSeries->AddSeries(entries);
+        w->postLoad(false, false, false);
+        ASSERT_GE(w->m_pExposureSeries->m_vecExposures.size(), static_cast<int>(names.size()));
+    }
+    // Every merge marks the document changed once.
+    int Merges() const { return w->m_iChangeCount; }
+    CExposure* Exposure(int i) const { return w->m_pExposureSeries->m_vecExposures[i]; }
+
+    HDRMainWindow* w = nullptr;
+    HDRImagePreview* preview = nullptr;
+    RecordingStatistic m_statistic;
+    float m_previewSize = 0.0f;
+    bool m_previewMode = true;
+    bool m_realTime = true;
+};
