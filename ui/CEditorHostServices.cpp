@@ -5,6 +5,7 @@
 #include "HDRMainWindow.h"
 #include "HDRPixmapCreator.h"
 #include "HDRProgressThread.h"
+#include "HDRRAWDevelopmentWindow.h"
 
 #include <QThread>
 #include "runtime/kernelthreads.h"
@@ -121,4 +122,12 @@ QPixmap CEditorHostServices::CreatePixmapThreadSafe(const QImage& image)
     creator.m_pImage = &copy;
     window->CreatePixmapThreadSafe(&creator);
     return creator.m_Pixmap;
+}
+
+SRawDevSettings CEditorHostServices::RawDevSettings()
+{
+    SRawDevSettings settings;
+    if (!HDRRAWDevelopmentWindow::PublishedSettings(&settings))
+        return CHeadlessHostServices::RawDevSettings();
+    return settings.Clamped();
 }

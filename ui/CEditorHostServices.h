@@ -29,4 +29,7 @@ public:
     // The window's pixmap hand-off: made on the GUI thread while a worker waits.
     QPixmap CreatePixmapThreadSafe(const QImage& image) override;
     QString GetImportApplication() override;
+    // The RAW development window's record of its controls, brought into range; any thread. Without
+    // the window the headless values.
+    SRawDevSettings RawDevSettings() override;
 };
