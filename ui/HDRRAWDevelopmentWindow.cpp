@@ -51,8 +51,9 @@ const char* const kSheetAutomatic =
     "QSpinBox { color: transparent; } QSpinBox::up-button { width: 0px; height: 0px; } "
     "QSpinBox::down-button { width: 0px; height: 0px; } QToolTip { background: qlineargradient(x1: 0, y1: 0, "
     "x2: 0, y2: 1, stop: 0 #STYLE_BACKGROUND+3, stop: 1 #STYLE_BACKGROUND+2); }";
-const char* const kSheetEditing = "QSpinBox { color: black; } QSpinBox::up-button { width: 0px; height: 0px; } "
-                                  "QSpinBox::down-button { width: 0px; height: 0px; }";
+const char* const kSheetEditing =
+    "QSpinBox { color: black; } QSpinBox::up-button { width: 0px; height: 0px; } "
+    "QSpinBox::down-button { width: 0px; height: 0px; }";
 
 // The published record. Worker threads (loader, after-load steps, merge) read it at any time.
 QMutex g_publishedMutex;
@@ -67,7 +68,8 @@ QString ThemeSheet(const char* sheet)
 
 void AssertGuiThread()
 {
-    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+    Q_ASSERT(!QCoreApplication::instance() ||
+             QThread::currentThread() == QCoreApplication::instance()->thread());
 }
 
 // Counts from an outside file: only finite values of the right kind, within the control's table.
@@ -230,8 +232,9 @@ void HDRRAWDevelopmentWindow::BuildLeftColumn(QVBoxLayout* column)
     scale->addWidget(m_pScaleSpinBox, 0, Qt::AlignLeft);
     m_pScaleComboBox = new GUI::CComboBox(this);
     m_pScaleComboBox->setFixedSize(195, 24);
-    for (const char* m : {QT_TR_NOOP("1st order BSpline"), QT_TR_NOOP("bilinear"), QT_TR_NOOP("cubic bspline"),
-                          QT_TR_NOOP("cubic"), QT_TR_NOOP("O-Spline"), QT_TR_NOOP("sinc filter")})
+    for (const char* m :
+         {QT_TR_NOOP("1st order BSpline"), QT_TR_NOOP("bilinear"), QT_TR_NOOP("cubic bspline"),
+          QT_TR_NOOP("cubic"), QT_TR_NOOP("O-Spline"), QT_TR_NOOP("sinc filter")})
         m_pScaleComboBox->addItem(QIcon(), tr(m));
     m_pScaleComboBox->setMaxVisibleItems(6);
     m_pScaleComboBox->setToolTip(Tip("RAW Skalierung Methode"));
@@ -249,14 +252,14 @@ void HDRRAWDevelopmentWindow::BuildLeftColumn(QVBoxLayout* column)
     m_pColorspaceComboBox = new GUI::CComboBox(this);
     m_pColorspaceComboBox->setFixedWidth(300);
     m_pColorspaceComboBox->setToolTip(Tip("RAW Farbraum"));
-    for (const char* c :
-         {QT_TR_NOOP("Colorspace sRGB"), QT_TR_NOOP("Colorspace Adobe RGB"), QT_TR_NOOP("Colorspace ProPhoto RGB"),
-          QT_TR_NOOP("Colorspace Apple RGB"), QT_TR_NOOP("Colorspace Best RGB"),
-          QT_TR_NOOP("Colorspace Wide Gamut RGB"), QT_TR_NOOP("Colorspace Colormatch RGB"),
-          QT_TR_NOOP("Colorspace NTSC RGB"), QT_TR_NOOP("Colorspace PAL/SECAM RGB"), QT_TR_NOOP("Colorspace Beta RGB"),
-          QT_TR_NOOP("Colorspace Bruce RGB"), QT_TR_NOOP("Colorspace CIE RGB"), QT_TR_NOOP("Colorspace Don RGB 4"),
-          QT_TR_NOOP("Colorspace ECI RGB"), QT_TR_NOOP("Colorspace Ekta Space PS5"),
-          QT_TR_NOOP("Colorspace SMPTE-C RGB")})
+    for (const char* c : {QT_TR_NOOP("Colorspace sRGB"), QT_TR_NOOP("Colorspace Adobe RGB"),
+                          QT_TR_NOOP("Colorspace ProPhoto RGB"), QT_TR_NOOP("Colorspace Apple RGB"),
+                          QT_TR_NOOP("Colorspace Best RGB"), QT_TR_NOOP("Colorspace Wide Gamut RGB"),
+                          QT_TR_NOOP("Colorspace Colormatch RGB"), QT_TR_NOOP("Colorspace NTSC RGB"),
+                          QT_TR_NOOP("Colorspace PAL/SECAM RGB"), QT_TR_NOOP("Colorspace Beta RGB"),
+                          QT_TR_NOOP("Colorspace Bruce RGB"), QT_TR_NOOP("Colorspace CIE RGB"),
+                          QT_TR_NOOP("Colorspace Don RGB 4"), QT_TR_NOOP("Colorspace ECI RGB"),
+                          QT_TR_NOOP("Colorspace Ekta Space PS5"), QT_TR_NOOP("Colorspace SMPTE-C RGB")})
         m_pColorspaceComboBox->addItem(QIcon(), tr(c));
     m_pColorspaceComboBox->setMaxVisibleItems(24);
     colour->addWidget(m_pColorspaceComboBox);
@@ -385,11 +388,11 @@ void HDRRAWDevelopmentWindow::BuildRightColumn(QVBoxLayout* column)
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    auto slider = [this](const char* name, const char* left, const char* right, const char* unit, int lo, int hi,
-                         const char* tip)
+    auto slider = [this](const char* name, const char* left, const char* right, const char* unit, int lo,
+                         int hi, const char* tip)
     {
-        HDRSlider* s = new HDRSlider(this, tr(name), tr(left), tr(right), QLatin1String(unit), lo, hi, 5, 1, false,
-                                     QString(), false);
+        HDRSlider* s = new HDRSlider(this, tr(name), tr(left), tr(right), QLatin1String(unit), lo, hi, 5, 1,
+                                     false, QString(), false);
         s->setToolTip(Tip(tip));
         return s;
     };
@@ -400,12 +403,15 @@ void HDRRAWDevelopmentWindow::BuildRightColumn(QVBoxLayout* column)
                                         Qt::AlignHCenter | Qt::AlignTop, &layout);
     QHBoxLayout* dq = new QHBoxLayout();
     layout->addLayout(dq);
-    m_pDenoiseQualityButton1 = quality(QT_TR_NOOP("Qualität normal"), QT_TR_NOOP("Tooltip DeNoise Quality normal"),
-                                       &HDRRAWDevelopmentWindow::denoiseQualityClicked);
-    m_pDenoiseQualityButton2 = quality(QT_TR_NOOP("Qualität hoch"), QT_TR_NOOP("Tooltip DeNoise Quality hoch"),
-                                       &HDRRAWDevelopmentWindow::denoiseQualityClicked);
-    m_pDenoiseQualityButton3 = quality(QT_TR_NOOP("Qualität ultra"), QT_TR_NOOP("Tooltip DeNoise Quality ultra"),
-                                       &HDRRAWDevelopmentWindow::denoiseQualityClicked);
+    m_pDenoiseQualityButton1 =
+        quality(QT_TR_NOOP("Qualität normal"), QT_TR_NOOP("Tooltip DeNoise Quality normal"),
+                &HDRRAWDevelopmentWindow::denoiseQualityClicked);
+    m_pDenoiseQualityButton2 =
+        quality(QT_TR_NOOP("Qualität hoch"), QT_TR_NOOP("Tooltip DeNoise Quality hoch"),
+                &HDRRAWDevelopmentWindow::denoiseQualityClicked);
+    m_pDenoiseQualityButton3 =
+        quality(QT_TR_NOOP("Qualität ultra"), QT_TR_NOOP("Tooltip DeNoise Quality ultra"),
+                &HDRRAWDevelopmentWindow::denoiseQualityClicked);
     dq->addWidget(m_pDenoiseQualityButton1);
     dq->addWidget(m_pDenoiseQualityButton2);
     dq->addWidget(m_pDenoiseQualityButton3);
@@ -417,7 +423,8 @@ void HDRRAWDevelopmentWindow::BuildRightColumn(QVBoxLayout* column)
     m_pDenoiseDarkCheckBox =
         check(QT_TR_NOOP("dunkle Bilder stärker entrauschen"), QT_TR_NOOP("RAW DeNoise dunklere Bilder"));
     layout->addWidget(m_pDenoiseDarkCheckBox);
-    m_pDenoiseHotPixelCheckBox = check(QT_TR_NOOP("Hotpixel korrigieren"), QT_TR_NOOP("RAW DeNoise HotPixel"));
+    m_pDenoiseHotPixelCheckBox =
+        check(QT_TR_NOOP("Hotpixel korrigieren"), QT_TR_NOOP("RAW DeNoise HotPixel"));
     layout->addWidget(m_pDenoiseHotPixelCheckBox);
     column->addWidget(m_pDenoiseGroupBox);
 
@@ -428,7 +435,8 @@ void HDRRAWDevelopmentWindow::BuildRightColumn(QVBoxLayout* column)
         check(QT_TR_NOOP("Belichtung optimieren"), QT_TR_NOOP("RAW Optimize Belichtung optimieren"));
     m_pOptimizeDarkGreyCheckBox =
         check(QT_TR_NOOP("dunkle Bereiche farblich optimieren"), QT_TR_NOOP("RAW Optimize Darkgrey"));
-    m_pOptimizeLightsCheckBox = check(QT_TR_NOOP("Details in Lichtern extrahieren"), QT_TR_NOOP("RAW Optimize Lights"));
+    m_pOptimizeLightsCheckBox =
+        check(QT_TR_NOOP("Details in Lichtern extrahieren"), QT_TR_NOOP("RAW Optimize Lights"));
     m_pOptimizeUseSensorDataCheckBox =
         check(QT_TR_NOOP("original Sensordaten verwenden (RAW)"), QT_TR_NOOP("RAW Optimize SensorData"));
     for (QCheckBox* c : {m_pOptimizeExposureCheckBox, m_pOptimizeDarkGreyCheckBox, m_pOptimizeLightsCheckBox,
@@ -442,14 +450,18 @@ void HDRRAWDevelopmentWindow::BuildRightColumn(QVBoxLayout* column)
                                           Qt::AlignLeft | Qt::AlignTop, &layout);
     QHBoxLayout* aq = new QHBoxLayout();
     layout->addLayout(aq);
-    m_pAlignmentQualityButton1 = quality(QT_TR_NOOP("Qualität schnell"), QT_TR_NOOP("Tooltip Align Quality low"),
-                                         &HDRRAWDevelopmentWindow::alignQualityClicked);
-    m_pAlignmentQualityButton2 = quality(QT_TR_NOOP("Qualität normal"), QT_TR_NOOP("Tooltip Align Quality normal"),
-                                         &HDRRAWDevelopmentWindow::alignQualityClicked);
-    m_pAlignmentQualityButton3 = quality(QT_TR_NOOP("Qualität hoch"), QT_TR_NOOP("Tooltip Align Quality high"),
-                                         &HDRRAWDevelopmentWindow::alignQualityClicked);
-    m_pAlignmentQualityButton4 = quality(QT_TR_NOOP("Qualität ultra"), QT_TR_NOOP("Tooltip Align Quality Ultra"),
-                                         &HDRRAWDevelopmentWindow::alignQualityClicked);
+    m_pAlignmentQualityButton1 =
+        quality(QT_TR_NOOP("Qualität schnell"), QT_TR_NOOP("Tooltip Align Quality low"),
+                &HDRRAWDevelopmentWindow::alignQualityClicked);
+    m_pAlignmentQualityButton2 =
+        quality(QT_TR_NOOP("Qualität normal"), QT_TR_NOOP("Tooltip Align Quality normal"),
+                &HDRRAWDevelopmentWindow::alignQualityClicked);
+    m_pAlignmentQualityButton3 =
+        quality(QT_TR_NOOP("Qualität hoch"), QT_TR_NOOP("Tooltip Align Quality high"),
+                &HDRRAWDevelopmentWindow::alignQualityClicked);
+    m_pAlignmentQualityButton4 =
+        quality(QT_TR_NOOP("Qualität ultra"), QT_TR_NOOP("Tooltip Align Quality Ultra"),
+                &HDRRAWDevelopmentWindow::alignQualityClicked);
     for (QPushButton* b : {m_pAlignmentQualityButton1, m_pAlignmentQualityButton2, m_pAlignmentQualityButton3,
                            m_pAlignmentQualityButton4})
         aq->addWidget(b);
@@ -465,10 +477,11 @@ void HDRRAWDevelopmentWindow::BuildRightColumn(QVBoxLayout* column)
     m_pAlignmentReduceArtifactsComboBox = new GUI::CComboBox(this);
     m_pAlignmentReduceArtifactsComboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     m_pAlignmentReduceArtifactsComboBox->setToolTip(Tip("RAW tooltip Ausrichtungsartefakte reduzieren"));
-    for (const char* i : {QT_TR_NOOP("Interpolation keine"), QT_TR_NOOP("Interpolation linear"),
-                          QT_TR_NOOP("Interpolation quadratisch"), QT_TR_NOOP("Interpolation kubisch"),
-                          QT_TR_NOOP("Interpolation S-Kurve"), QT_TR_NOOP("Interpolation S-Kurve quadratisch"),
-                          QT_TR_NOOP("Interpolation S-Kurve kubisch")})
+    for (const char* i :
+         {QT_TR_NOOP("Interpolation keine"), QT_TR_NOOP("Interpolation linear"),
+          QT_TR_NOOP("Interpolation quadratisch"), QT_TR_NOOP("Interpolation kubisch"),
+          QT_TR_NOOP("Interpolation S-Kurve"), QT_TR_NOOP("Interpolation S-Kurve quadratisch"),
+          QT_TR_NOOP("Interpolation S-Kurve kubisch")})
         m_pAlignmentReduceArtifactsComboBox->addItem(QIcon(), tr(i));
     interp->addWidget(m_pAlignmentReduceArtifactsComboBox);
     auto spacer = [this, layout]()
@@ -481,24 +494,27 @@ void HDRRAWDevelopmentWindow::BuildRightColumn(QVBoxLayout* column)
     spacer();
     m_pAlignmentDisplacementCheckBox =
         check(QT_TR_NOOP("Verschiebung korrigieren"), QT_TR_NOOP("RAW Align Verschiebung"));
-    m_pAlignmentRotateCheckBox = check(QT_TR_NOOP("Kamerarotation korrigieren"), QT_TR_NOOP("RAW Align Rotate"));
+    m_pAlignmentRotateCheckBox =
+        check(QT_TR_NOOP("Kamerarotation korrigieren"), QT_TR_NOOP("RAW Align Rotate"));
     m_pAlignmentZoomCheckBox = check(QT_TR_NOOP("Kamerazoom korrigieren"), QT_TR_NOOP("RAW Align Rotate"));
-    m_pAlignmentDetailCheckBox =
-        check(QT_TR_NOOP("Bewegung/ Scherung/ Drehung korrigieren"), QT_TR_NOOP("RAW Align Ghosting/Details"));
+    m_pAlignmentDetailCheckBox = check(QT_TR_NOOP("Bewegung/ Scherung/ Drehung korrigieren"),
+                                       QT_TR_NOOP("RAW Align Ghosting/Details"));
     m_pAlignmentMicroDetailsCheckBox =
         check(QT_TR_NOOP("Mikrodetails korrigieren"), QT_TR_NOOP("RAW Align Mikrodetails"));
-    for (QCheckBox* c : {m_pAlignmentDisplacementCheckBox, m_pAlignmentRotateCheckBox, m_pAlignmentZoomCheckBox,
-                         m_pAlignmentDetailCheckBox, m_pAlignmentMicroDetailsCheckBox})
+    for (QCheckBox* c :
+         {m_pAlignmentDisplacementCheckBox, m_pAlignmentRotateCheckBox, m_pAlignmentZoomCheckBox,
+          m_pAlignmentDetailCheckBox, m_pAlignmentMicroDetailsCheckBox})
     {
         layout->addWidget(c);
         connect(c, &QCheckBox::toggled, this, &HDRRAWDevelopmentWindow::alignmentAlgorithmSelected);
     }
-    m_pAlignmentAccuracySlider = slider(QT_TR_NOOP("Genauigkeit"), QT_TR_NOOP("gering"), QT_TR_NOOP("hoch"), "%", 1,
-                                        100, QT_TR_NOOP("RAW Align Genauigkeit Slider"));
+    m_pAlignmentAccuracySlider = slider(QT_TR_NOOP("Genauigkeit"), QT_TR_NOOP("gering"), QT_TR_NOOP("hoch"),
+                                        "%", 1, 100, QT_TR_NOOP("RAW Align Genauigkeit Slider"));
     m_pAlignmentAccuracySlider->SetCenterValueF(0.5f);
     layout->addWidget(m_pAlignmentAccuracySlider);
-    m_pAlignmentSearchRadiusSlider = slider(QT_TR_NOOP("Suchradius"), QT_TR_NOOP("gering"), QT_TR_NOOP("hoch"), "px",
-                                            0, 100, QT_TR_NOOP("RAW Align Suchradius Slider"));
+    m_pAlignmentSearchRadiusSlider =
+        slider(QT_TR_NOOP("Suchradius"), QT_TR_NOOP("gering"), QT_TR_NOOP("hoch"), "px", 0, 100,
+               QT_TR_NOOP("RAW Align Suchradius Slider"));
     m_pAlignmentSearchRadiusSlider->SetCenterValueF(0.5f);
     layout->addWidget(m_pAlignmentSearchRadiusSlider);
     spacer();
@@ -518,7 +534,8 @@ void HDRRAWDevelopmentWindow::BuildRightColumn(QVBoxLayout* column)
     QHBoxLayout* local = new QHBoxLayout();
     layout->addLayout(local);
     m_pDeGhostLocalCheckBox = check(QT_TR_NOOP("use local MTB"), QT_TR_NOOP("tooltip use local MTB"));
-    connect(m_pDeGhostLocalCheckBox, &QCheckBox::clicked, this, &HDRRAWDevelopmentWindow::deGhostLocalClicked);
+    connect(m_pDeGhostLocalCheckBox, &QCheckBox::clicked, this,
+            &HDRRAWDevelopmentWindow::deGhostLocalClicked);
     local->addWidget(m_pDeGhostLocalCheckBox);
     m_pDeGhostLocalComboBox = new GUI::CComboBox(this);
     m_pDeGhostLocalComboBox->setFixedSize(130, 24);
@@ -529,15 +546,16 @@ void HDRRAWDevelopmentWindow::BuildRightColumn(QVBoxLayout* column)
     m_pDeGhostLocalComboBox->setMaxVisibleItems(4);
     m_pDeGhostLocalComboBox->setCurrentIndex(2);
     local->addWidget(m_pDeGhostLocalComboBox, 0, Qt::AlignRight);
-    m_pDeGhostBlendSlider = slider(QT_TR_NOOP("Intensität"), QT_TR_NOOP("schwach"), QT_TR_NOOP("stark"), "%", 0,
-                                   200, QT_TR_NOOP("RAW DeGhost Slider Intensität"));
+    m_pDeGhostBlendSlider = slider(QT_TR_NOOP("Intensität"), QT_TR_NOOP("schwach"), QT_TR_NOOP("stark"), "%",
+                                   0, 200, QT_TR_NOOP("RAW DeGhost Slider Intensität"));
     m_pDeGhostBlendSlider->SetCenterValueF(0.5f);
     layout->addWidget(m_pDeGhostBlendSlider);
     m_pDeGhostSlider = slider(QT_TR_NOOP("Schärfe"), QT_TR_NOOP("weich"), QT_TR_NOOP("scharf"), "%", 1, 100,
                               QT_TR_NOOP("RAW DeGhost Slider Schärfe"));
     m_pDeGhostSlider->SetCenterValueF(0.5f);
     layout->addWidget(m_pDeGhostSlider);
-    m_pDeGhostPanoramaCheckBox = check(QT_TR_NOOP("panorama checkbox"), QT_TR_NOOP("tooltip panorama checkbox"));
+    m_pDeGhostPanoramaCheckBox =
+        check(QT_TR_NOOP("panorama checkbox"), QT_TR_NOOP("tooltip panorama checkbox"));
     layout->addWidget(m_pDeGhostPanoramaCheckBox);
     m_pDeGhostPanoramaCheckBox->hide();
     column->addWidget(m_pDeGhostGroupBox);
@@ -578,8 +596,8 @@ void HDRRAWDevelopmentWindow::updateWhiteBalanceColorLabel(float kelvin)
 {
     const float position = (kelvin - kKelvinLow) / (kKelvinHigh - kKelvinLow);
     std::vector<uint32_t> strip(static_cast<size_t>(kStripWidth) * kStripHeight);
-    m_fWhiteBalanceTemperature = MP_UI_paintColorTemperatur(strip.data(), kStripWidth, kStripHeight, kStripWidth,
-                                                            kKelvinLow, kKelvinHigh, position);
+    m_fWhiteBalanceTemperature = MP_UI_paintColorTemperatur(strip.data(), kStripWidth, kStripHeight,
+                                                            kStripWidth, kKelvinLow, kKelvinHigh, position);
     QImage image(reinterpret_cast<const uchar*>(strip.data()), kStripWidth, kStripHeight, kStripWidth * 4,
                  QImage::Format_ARGB32);
     QPixmap pixmap;
@@ -635,7 +653,8 @@ void HDRRAWDevelopmentWindow::imageTypeClicked()
 
 void HDRRAWDevelopmentWindow::denoiseQualityClicked()
 {
-    QPushButton* const buttons[3] = {m_pDenoiseQualityButton1, m_pDenoiseQualityButton2, m_pDenoiseQualityButton3};
+    QPushButton* const buttons[3] = {m_pDenoiseQualityButton1, m_pDenoiseQualityButton2,
+                                     m_pDenoiseQualityButton3};
     for (QPushButton* b : buttons)
         b->setChecked(false);
     for (QPushButton* b : buttons)
@@ -658,16 +677,17 @@ void HDRRAWDevelopmentWindow::alignQualityClicked()
 
 void HDRRAWDevelopmentWindow::alignmentAlgorithmSelected()
 {
-    const bool any = m_pAlignmentDisplacementCheckBox->isChecked() || m_pAlignmentRotateCheckBox->isChecked() ||
-                     m_pAlignmentZoomCheckBox->isChecked() || m_pAlignmentDetailCheckBox->isChecked() ||
-                     m_pAlignmentMicroDetailsCheckBox->isChecked();
+    const bool any = m_pAlignmentDisplacementCheckBox->isChecked() ||
+                     m_pAlignmentRotateCheckBox->isChecked() || m_pAlignmentZoomCheckBox->isChecked() ||
+                     m_pAlignmentDetailCheckBox->isChecked() || m_pAlignmentMicroDetailsCheckBox->isChecked();
     m_pAlignmentAlignGeneticCheckBox->setEnabled(any);
     Publish();
 }
 
 void HDRRAWDevelopmentWindow::deGhostLocalClicked()
 {
-    m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostGroupBox->isChecked() && m_pDeGhostLocalCheckBox->isChecked());
+    m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostGroupBox->isChecked() &&
+                                        m_pDeGhostLocalCheckBox->isChecked());
     Publish();
 }
 
@@ -675,7 +695,8 @@ void HDRRAWDevelopmentWindow::deGhostLocalClicked()
 
 void HDRRAWDevelopmentWindow::defaultClicked()
 {
-    m_pPointerSeenByDefaults = g_pRAWDevelopment;
+    if (!g_pRAWDevelopment)
+        ++m_iDefaultsBeforePointer;
     m_pScaleSpinBox->setValue(100.0);
     m_pScaleComboBox->setCurrentIndex(4);
     m_pDeGhostBlendSlider->SetToCenterValue();
@@ -769,8 +790,8 @@ void HDRRAWDevelopmentWindow::rememberGroupboxStates()
 
 void HDRRAWDevelopmentWindow::disableAllGroupboxStates()
 {
-    for (QGroupBox* g : {m_pColorspaceGroupBox, m_pWhiteBalanceGroupBox, m_pDenoiseGroupBox, m_pOptimizeGroupBox,
-                         m_pAlignmentGroupBox, m_pDeGhostGroupBox})
+    for (QGroupBox* g : {m_pColorspaceGroupBox, m_pWhiteBalanceGroupBox, m_pDenoiseGroupBox,
+                         m_pOptimizeGroupBox, m_pAlignmentGroupBox, m_pDeGhostGroupBox})
         g->setChecked(false);
     Publish();
 }
@@ -792,7 +813,6 @@ QString HDRRAWDevelopmentWindow::SettingsFilePath()
 {
     return CAppPaths::HomeFolder() + QStringLiteral("/Lumivex Halvero Pro/rawdev.ini");
 }
-
 
 void HDRRAWDevelopmentWindow::FromSettings()
 {
@@ -875,7 +895,8 @@ void HDRRAWDevelopmentWindow::ToSettings()
     AssertGuiThread();
     CAppPaths::MakeUserDataFolder();
     QSettings s(SettingsFilePath(), QSettings::IniFormat);
-    auto b = [&s](const char* key, const QAbstractButton* w) { s.setValue(QLatin1String(key), w->isChecked()); };
+    auto b = [&s](const char* key, const QAbstractButton* w)
+    { s.setValue(QLatin1String(key), w->isChecked()); };
     auto g = [&s](const char* key, const QGroupBox* w) { s.setValue(QLatin1String(key), w->isChecked()); };
     auto i = [&s](const char* key, const QComboBox* w) { s.setValue(QLatin1String(key), w->currentIndex()); };
     // Slider positions as single-precision values; Qt 6 writes them as plain decimals.
@@ -967,7 +988,8 @@ void HDRRAWDevelopmentWindow::SetDeGhostValuesFromHDROperator()
     m_pDeGhostGroupBox->setChecked(dock->m_pDeGhostGroupBox->isChecked());
     m_pDeGhostLocalCheckBox->setChecked(dock->m_pDeGhostLocalCheckBox->isChecked());
     m_pDeGhostLocalComboBox->setCurrentIndex(dock->m_pDeGhostLocalComboBox->currentIndex());
-    m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostLocalCheckBox->isChecked() && m_pDeGhostGroupBox->isChecked());
+    m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostLocalCheckBox->isChecked() &&
+                                        m_pDeGhostGroupBox->isChecked());
     m_pDeGhostBlendSlider->SetValueF(dock->m_pDeGhostBlendSlider->GetValueF());
     m_pDeGhostSlider->SetValueF(dock->m_pDeGhostSlider->GetValueF());
     m_pDeGhostPanoramaCheckBox->setChecked(dock->m_pDeGhostPanoramaCheckBox->isChecked());

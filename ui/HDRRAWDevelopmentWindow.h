@@ -131,8 +131,8 @@ public:
     QCheckBox* m_pShowAgainCheckBox = nullptr;
     bool m_bConfirmed = false;
 
-    // What the defaults saw of the process-wide pointer while they ran (construction order check).
-    HDRRAWDevelopmentWindow* m_pPointerSeenByDefaults = reinterpret_cast<HDRRAWDevelopmentWindow*>(1);
+    // How often the defaults ran while the process-wide pointer was still unset (construction order).
+    int m_iDefaultsBeforePointer = 0;
 
 signals:
     void closed();
@@ -169,6 +169,6 @@ private:
     void BuildRightColumn(class QVBoxLayout* column);
     void BuildButtonRow(class QVBoxLayout* content);
 
-    bool m_bBuilt = false; // the published record starts once every control exists
+    bool m_bBuilt = false;    // the published record starts once every control exists
     QString m_sSavedInfoText; // the help dock's text while the window is shown
 };

@@ -62,8 +62,8 @@ TEST_F(RawDevTest, GeneticBoxAndSceneComboFollowTheirControls)
 {
     HDRRAWDevelopmentWindow* w = Build();
     Show(w);
-    for (QCheckBox* c : {w->m_pAlignmentDisplacementCheckBox, w->m_pAlignmentRotateCheckBox,
-                         w->m_pAlignmentZoomCheckBox})
+    for (QCheckBox* c :
+         {w->m_pAlignmentDisplacementCheckBox, w->m_pAlignmentRotateCheckBox, w->m_pAlignmentZoomCheckBox})
         ClickBox(c);
     ASSERT_FALSE(w->m_pAlignmentMicroDetailsCheckBox->isChecked());
     EXPECT_FALSE(w->m_pAlignmentAlignGeneticCheckBox->isEnabled());
@@ -87,7 +87,7 @@ TEST_F(RawDevTest, PresetsSetTemperatureSpinBoxAndMarker)
 {
     HDRRAWDevelopmentWindow* w = Build();
     Show(w);
-    ToggleGroup(w->m_pWhiteBalanceGroupBox); // its controls are disabled while it is off
+    ToggleGroup(w->m_pWhiteBalanceGroupBox);   // its controls are disabled while it is off
     ClickRow(w->m_pWhiteBalanceListWidget, 1); // "Kerzenschein"
     EXPECT_EQ(w->m_fWhiteBalanceTemperature, 1500.0f);
     EXPECT_EQ(w->m_pWhiteBalanceSpinBox->value(), 1500);
@@ -102,7 +102,8 @@ TEST_F(RawDevTest, PresetsSetTemperatureSpinBoxAndMarker)
     ClickRow(w->m_pWhiteBalanceListWidget, 0); // "automatisch"
     EXPECT_NEAR(w->m_fWhiteBalanceTemperature, -0.99994f, 1e-4f);
     EXPECT_EQ(w->m_pWhiteBalanceSpinBox->value(), 1000);
-    EXPECT_TRUE(w->m_pWhiteBalanceSpinBox->styleSheet().startsWith(QStringLiteral("QSpinBox { color: transparent;")));
+    EXPECT_TRUE(
+        w->m_pWhiteBalanceSpinBox->styleSheet().startsWith(QStringLiteral("QSpinBox { color: transparent;")));
     strip = Strip(w);
     for (int x = 0; x < 100; ++x)
         EXPECT_EQ(strip.pixel(x, 15), StripColour(x, false)) << x;

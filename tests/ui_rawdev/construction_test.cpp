@@ -36,8 +36,8 @@ TEST_F(RawDevTest, WhiteBalancePresetsAndTheirColours)
     {
         float r = 0, g = 0, b = 0;
         MP_UI_GetRGBFromTemperatur(&r, &g, &b, c.kelvin);
-        const QColor want(static_cast<int>(r * 255.0f), static_cast<int>(g * 255.0f), static_cast<int>(b * 255.0f),
-                          64);
+        const QColor want(static_cast<int>(r * 255.0f), static_cast<int>(g * 255.0f),
+                          static_cast<int>(b * 255.0f), 64);
         EXPECT_EQ(list->item(c.row)->background().color(), want) << c.row;
     }
     for (int r = 1; r < 14; ++r)
@@ -84,11 +84,17 @@ TEST_F(RawDevTest, OptionListsColumnsAndHiddenControls)
                                w->m_pDeGhostPanoramaCheckBox};
     for (QWidget* h : hidden)
         EXPECT_FALSE(h->isVisible()) << h->metaObject()->className();
-    QWidget* const shown[] = {w->m_pAlignmentDisplacementCheckBox, w->m_pAlignmentRotateCheckBox,
-                              w->m_pAlignmentZoomCheckBox, w->m_pAlignmentMicroDetailsCheckBox,
-                              w->m_pOptimizeExposureCheckBox, w->m_pOptimizeDarkGreyCheckBox,
-                              w->m_pOptimizeLightsCheckBox, w->m_pDenoiseSlider, w->m_pDeGhostBlendSlider,
-                              w->m_pDeGhostSlider, w->m_pShowAgainCheckBox};
+    QWidget* const shown[] = {w->m_pAlignmentDisplacementCheckBox,
+                              w->m_pAlignmentRotateCheckBox,
+                              w->m_pAlignmentZoomCheckBox,
+                              w->m_pAlignmentMicroDetailsCheckBox,
+                              w->m_pOptimizeExposureCheckBox,
+                              w->m_pOptimizeDarkGreyCheckBox,
+                              w->m_pOptimizeLightsCheckBox,
+                              w->m_pDenoiseSlider,
+                              w->m_pDeGhostBlendSlider,
+                              w->m_pDeGhostSlider,
+                              w->m_pShowAgainCheckBox};
     for (QWidget* s : shown)
         EXPECT_TRUE(s->isVisible());
 
@@ -105,7 +111,8 @@ TEST_F(RawDevTest, TooltipsCentresScaleBoxFocusAndPointer)
 {
     HDRRAWDevelopmentWindow* w = Build();
     EXPECT_EQ(w->m_pAlignmentZoomCheckBox->toolTip(), w->m_pAlignmentRotateCheckBox->toolTip());
-    EXPECT_EQ(w->m_pAlignmentRotateCheckBox->toolTip(), QStringLiteral("<H3><p>RAW Align Rotate</p></H3><p></p>"));
+    EXPECT_EQ(w->m_pAlignmentRotateCheckBox->toolTip(),
+              QStringLiteral("<H3><p>RAW Align Rotate</p></H3><p></p>"));
     EXPECT_EQ(w->m_pContinueButton->toolTip(), QStringLiteral("<H3><p>RAW Bestätigen</p></H3><p></p>"));
 
     struct
@@ -128,7 +135,7 @@ TEST_F(RawDevTest, TooltipsCentresScaleBoxFocusAndPointer)
 
     EXPECT_EQ(w->focusWidget(), w->m_pContinueButton);
     EXPECT_EQ(g_pRAWDevelopment, w);
-    EXPECT_EQ(w->m_pPointerSeenByDefaults, nullptr); // the defaults ran before the pointer was set
+    EXPECT_EQ(w->m_iDefaultsBeforePointer, 1); // the defaults ran once, before the pointer was set
     // The constructor's own marks, where the defaults put others over them.
     EXPECT_FALSE(w->m_pDenoiseQualityButton1->isChecked());
     EXPECT_TRUE(w->m_pAlignmentQualityButton2->isChecked());

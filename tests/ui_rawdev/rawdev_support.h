@@ -28,8 +28,8 @@
 // Compares every field of two records; names the first that differs.
 inline ::testing::AssertionResult SameSettings(const SRawDevSettings& a, const SRawDevSettings& b)
 {
-#define RAWDEV_FIELD(f)                                                                                     \
-    if (!(a.f == b.f))                                                                                      \
+#define RAWDEV_FIELD(f)                                                                                      \
+    if (!(a.f == b.f))                                                                                       \
         return ::testing::AssertionFailure() << #f << ": " << a.f << " != " << b.f;
     RAWDEV_FIELD(bDenoiseGroup)
     RAWDEV_FIELD(bOptimizeGroup)

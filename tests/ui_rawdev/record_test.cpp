@@ -78,16 +78,23 @@ TEST_F(RawDevTest, RecordFollowsEveryChangePath)
         {"file", [] {}},
         {"group by key", [&] { ToggleGroup(w->m_pWhiteBalanceGroupBox); }},
         {"preset slot", [&] { ClickRow(w->m_pWhiteBalanceListWidget, 4); }},
-        {"bar slot", [&] { QTest::mouseClick(w->m_pWhiteBalanceColorLabel, Qt::LeftButton, Qt::NoModifier, QPoint(50, 10)); }},
+        {"bar slot",
+         [&] {
+             QTest::mouseClick(w->m_pWhiteBalanceColorLabel, Qt::LeftButton, Qt::NoModifier, QPoint(50, 10));
+         }},
         {"quality slot", [&] { QTest::mouseClick(w->m_pDenoiseQualityButton1, Qt::LeftButton); }},
         {"plain check box", [&] { ClickBox(w->m_pDenoiseHotPixelCheckBox); }},
         {"slider by key", [&] { QTest::keyClick(w->m_pDenoiseSlider->Bar(), Qt::Key_Left); }},
         {"combo by key", [&] { QTest::keyClick(w->m_pAlignmentReduceArtifactsComboBox, Qt::Key_Up); }},
-        {"dock copy", [&] {
+        {"dock copy",
+         [&]
+         {
              Dock()->m_pDeGhostSlider->SetValueInt(90);
              emit Dock()->m_pDeGhostSlider->valueUpdated();
          }},
-        {"group states", [&] {
+        {"group states",
+         [&]
+         {
              w->rememberGroupboxStates();
              w->disableAllGroupboxStates();
          }},
@@ -131,7 +138,8 @@ TEST_F(RawDevTest, LoadDevelopsWithTheWindowsRecord)
     for (size_t i = 0; i < editor.size(); ++i)
     {
         EXPECT_EQ(editor[i].name, headless[i].name);
-        EXPECT_EQ(std::memcmp(&editor[i].params.p, &headless[i].params.p, sizeof(editor[i].params.p)), 0) << i;
+        EXPECT_EQ(std::memcmp(&editor[i].params.p, &headless[i].params.p, sizeof(editor[i].params.p)), 0)
+            << i;
     }
     // Automatic white balance measures the picture: the squared averages, no fixed cast.
     const SSeen& combined = editor.back();

@@ -16,19 +16,53 @@
 
 namespace
 {
-const QStringList kKeys = {
-    "Typ1Button", "Typ2Button", "Typ3Button", "Typ4Button", "Typ5Button", "Typ6Button", "Typ7Button",
-    "Typ8Button", "Typ9Button", "m_pColorspaceGroupBox", "m_pColorspaceComboBox", "m_pOrientationCheckBox",
-    "m_pScaleSpinBox", "m_pScaleComboBox", "m_pWhiteBalanceGroupBox", "m_pDenoiseGroupBox",
-    "m_pDenoiseQualityButton1", "m_pDenoiseQualityButton2", "m_pDenoiseQualityButton3", "m_pDenoiseSlider",
-    "m_pDenoiseDarkCheckBox", "m_pDenoiseHotPixelCheckBox", "m_pOptimizeGroupBox", "m_pOptimizeExposureCheckBox",
-    "m_pOptimizeDarkGreyCheckBox", "m_pOptimizeLightsCheckBox", "m_pOptimizeUseSensorDataCheckBox",
-    "m_pAlignmentGroupBox", "m_pAlignmentQualityButton1", "m_pAlignmentQualityButton2",
-    "m_pAlignmentQualityButton3", "m_pAlignmentQualityButton4", "m_pAlignmentAutoCropCheckBox",
-    "m_pAlignmentReduceArtifactsComboBox", "m_pAlignmentDisplacementCheckBox", "m_pAlignmentRotateCheckBox",
-    "m_pAlignmentZoomCheckBox", "m_pAlignmentDetailCheckBox", "m_pAlignmentMicroDetailsCheckBox",
-    "m_pAlignmentAlignGeneticCheckBox", "m_pDeGhostGroupBox", "m_pDeGhostLocalCheckBox", "m_pDeGhostLocalComboBox",
-    "m_pDeGhostBlendSlider", "m_pDeGhostSlider", "m_pDeGhostPanoramaCheckBox", "m_pShowAgainCheckBox"};
+const QStringList kKeys = {"Typ1Button",
+                           "Typ2Button",
+                           "Typ3Button",
+                           "Typ4Button",
+                           "Typ5Button",
+                           "Typ6Button",
+                           "Typ7Button",
+                           "Typ8Button",
+                           "Typ9Button",
+                           "m_pColorspaceGroupBox",
+                           "m_pColorspaceComboBox",
+                           "m_pOrientationCheckBox",
+                           "m_pScaleSpinBox",
+                           "m_pScaleComboBox",
+                           "m_pWhiteBalanceGroupBox",
+                           "m_pDenoiseGroupBox",
+                           "m_pDenoiseQualityButton1",
+                           "m_pDenoiseQualityButton2",
+                           "m_pDenoiseQualityButton3",
+                           "m_pDenoiseSlider",
+                           "m_pDenoiseDarkCheckBox",
+                           "m_pDenoiseHotPixelCheckBox",
+                           "m_pOptimizeGroupBox",
+                           "m_pOptimizeExposureCheckBox",
+                           "m_pOptimizeDarkGreyCheckBox",
+                           "m_pOptimizeLightsCheckBox",
+                           "m_pOptimizeUseSensorDataCheckBox",
+                           "m_pAlignmentGroupBox",
+                           "m_pAlignmentQualityButton1",
+                           "m_pAlignmentQualityButton2",
+                           "m_pAlignmentQualityButton3",
+                           "m_pAlignmentQualityButton4",
+                           "m_pAlignmentAutoCropCheckBox",
+                           "m_pAlignmentReduceArtifactsComboBox",
+                           "m_pAlignmentDisplacementCheckBox",
+                           "m_pAlignmentRotateCheckBox",
+                           "m_pAlignmentZoomCheckBox",
+                           "m_pAlignmentDetailCheckBox",
+                           "m_pAlignmentMicroDetailsCheckBox",
+                           "m_pAlignmentAlignGeneticCheckBox",
+                           "m_pDeGhostGroupBox",
+                           "m_pDeGhostLocalCheckBox",
+                           "m_pDeGhostLocalComboBox",
+                           "m_pDeGhostBlendSlider",
+                           "m_pDeGhostSlider",
+                           "m_pDeGhostPanoramaCheckBox",
+                           "m_pShowAgainCheckBox"};
 } // namespace
 
 TEST_F(RawDevTest, NoFileGivesTheDefaultsAndClosingWritesAllKeys)
@@ -77,12 +111,17 @@ TEST_F(RawDevTest, GettersOverFilesThatCheckSeveralOrNoButtons)
         int align, denoise, type;
     } const cases[] = {
         {{"m_pAlignmentQualityButton1=true", "m_pAlignmentQualityButton4=true"}, 3, 1, 0},
-        {{"m_pAlignmentQualityButton1=false", "m_pAlignmentQualityButton2=false", "m_pAlignmentQualityButton3=false",
-          "m_pAlignmentQualityButton4=false"},
-         1, 1, 0},
+        {{"m_pAlignmentQualityButton1=false", "m_pAlignmentQualityButton2=false",
+          "m_pAlignmentQualityButton3=false", "m_pAlignmentQualityButton4=false"},
+         1,
+         1,
+         0},
         {{"m_pAlignmentQualityButton1=true", "m_pAlignmentQualityButton2=false"}, 0, 1, 0},
-        {{"m_pDenoiseQualityButton1=false", "m_pDenoiseQualityButton2=false", "m_pDenoiseQualityButton3=false"},
-         1, 1, 0},
+        {{"m_pDenoiseQualityButton1=false", "m_pDenoiseQualityButton2=false",
+          "m_pDenoiseQualityButton3=false"},
+         1,
+         1,
+         0},
         {{"m_pDenoiseQualityButton1=true", "m_pDenoiseQualityButton2=false"}, 1, 0, 0},
         {{"m_pDenoiseQualityButton3=true"}, 1, 2, 0},
         {{"Typ3Button=true", "Typ7Button=true"}, 1, 1, 3},
@@ -134,24 +173,38 @@ TEST_F(RawDevTest, OutOfRangeAndNonFiniteValuesAreNotTaken)
         const char* line;
         void (*expect)(HDRRAWDevelopmentWindow*, const SRawDevSettings&);
     } const cases[] = {
-        {"m_pColorspaceComboBox=99", [](auto* w, auto& d) { EXPECT_EQ(w->m_pColorspaceComboBox->currentIndex(), d.iColorspaceIndex); }},
-        {"m_pColorspaceComboBox=-1", [](auto* w, auto& d) { EXPECT_EQ(w->m_pColorspaceComboBox->currentIndex(), d.iColorspaceIndex); }},
-        {"m_pColorspaceComboBox=16", [](auto* w, auto& d) { EXPECT_EQ(w->m_pColorspaceComboBox->currentIndex(), d.iColorspaceIndex); }},
-        {"m_pColorspaceComboBox=15", [](auto* w, auto&) { EXPECT_EQ(w->m_pColorspaceComboBox->currentIndex(), 15); }},
-        {"m_pScaleComboBox=99", [](auto* w, auto& d) { EXPECT_EQ(w->m_pScaleComboBox->currentIndex(), d.iScaleFilter); }},
-        {"m_pScaleComboBox=-1", [](auto* w, auto& d) { EXPECT_EQ(w->m_pScaleComboBox->currentIndex(), d.iScaleFilter); }},
-        {"m_pAlignmentReduceArtifactsComboBox=99", [](auto* w, auto& d) { EXPECT_EQ(w->m_pAlignmentReduceArtifactsComboBox->currentIndex(), d.iAlignmentInterpolation); }},
-        {"m_pAlignmentReduceArtifactsComboBox=-1", [](auto* w, auto& d) { EXPECT_EQ(w->m_pAlignmentReduceArtifactsComboBox->currentIndex(), d.iAlignmentInterpolation); }},
-        {"m_pDeGhostLocalComboBox=99", [](auto* w, auto& d) { EXPECT_EQ(w->m_pDeGhostLocalComboBox->currentIndex(), d.iDeGhostLocalMethod); }},
-        {"m_pDeGhostLocalComboBox=-1", [](auto* w, auto& d) { EXPECT_EQ(w->m_pDeGhostLocalComboBox->currentIndex(), d.iDeGhostLocalMethod); }},
-        {"m_pDeGhostLocalComboBox=abc", [](auto* w, auto& d) { EXPECT_EQ(w->m_pDeGhostLocalComboBox->currentIndex(), d.iDeGhostLocalMethod); }},
+        {"m_pColorspaceComboBox=99",
+         [](auto* w, auto& d) { EXPECT_EQ(w->m_pColorspaceComboBox->currentIndex(), d.iColorspaceIndex); }},
+        {"m_pColorspaceComboBox=-1",
+         [](auto* w, auto& d) { EXPECT_EQ(w->m_pColorspaceComboBox->currentIndex(), d.iColorspaceIndex); }},
+        {"m_pColorspaceComboBox=16",
+         [](auto* w, auto& d) { EXPECT_EQ(w->m_pColorspaceComboBox->currentIndex(), d.iColorspaceIndex); }},
+        {"m_pColorspaceComboBox=15",
+         [](auto* w, auto&) { EXPECT_EQ(w->m_pColorspaceComboBox->currentIndex(), 15); }},
+        {"m_pScaleComboBox=99",
+         [](auto* w, auto& d) { EXPECT_EQ(w->m_pScaleComboBox->currentIndex(), d.iScaleFilter); }},
+        {"m_pScaleComboBox=-1",
+         [](auto* w, auto& d) { EXPECT_EQ(w->m_pScaleComboBox->currentIndex(), d.iScaleFilter); }},
+        {"m_pAlignmentReduceArtifactsComboBox=99", [](auto* w, auto& d)
+         { EXPECT_EQ(w->m_pAlignmentReduceArtifactsComboBox->currentIndex(), d.iAlignmentInterpolation); }},
+        {"m_pAlignmentReduceArtifactsComboBox=-1", [](auto* w, auto& d)
+         { EXPECT_EQ(w->m_pAlignmentReduceArtifactsComboBox->currentIndex(), d.iAlignmentInterpolation); }},
+        {"m_pDeGhostLocalComboBox=99", [](auto* w, auto& d)
+         { EXPECT_EQ(w->m_pDeGhostLocalComboBox->currentIndex(), d.iDeGhostLocalMethod); }},
+        {"m_pDeGhostLocalComboBox=-1", [](auto* w, auto& d)
+         { EXPECT_EQ(w->m_pDeGhostLocalComboBox->currentIndex(), d.iDeGhostLocalMethod); }},
+        {"m_pDeGhostLocalComboBox=abc", [](auto* w, auto& d)
+         { EXPECT_EQ(w->m_pDeGhostLocalComboBox->currentIndex(), d.iDeGhostLocalMethod); }},
         {"m_pScaleSpinBox=nan", [](auto* w, auto&) { EXPECT_EQ(w->m_pScaleSpinBox->value(), 100.0); }},
         {"m_pScaleSpinBox=inf", [](auto* w, auto&) { EXPECT_EQ(w->m_pScaleSpinBox->value(), 100.0); }},
         {"m_pScaleSpinBox=5", [](auto* w, auto&) { EXPECT_EQ(w->m_pScaleSpinBox->value(), 10.0); }},
         {"m_pScaleSpinBox=1000", [](auto* w, auto&) { EXPECT_EQ(w->m_pScaleSpinBox->value(), 400.0); }},
-        {"m_pDeGhostBlendSlider=nan", [](auto* w, auto&) { EXPECT_EQ(w->m_pDeGhostBlendSlider->GetValueInt(), 100); }},
-        {"m_pDeGhostBlendSlider=-inf", [](auto* w, auto&) { EXPECT_EQ(w->m_pDeGhostBlendSlider->GetValueInt(), 100); }},
-        {"m_pDeGhostBlendSlider=7", [](auto* w, auto&) { EXPECT_EQ(w->m_pDeGhostBlendSlider->GetValueInt(), 200); }},
+        {"m_pDeGhostBlendSlider=nan",
+         [](auto* w, auto&) { EXPECT_EQ(w->m_pDeGhostBlendSlider->GetValueInt(), 100); }},
+        {"m_pDeGhostBlendSlider=-inf",
+         [](auto* w, auto&) { EXPECT_EQ(w->m_pDeGhostBlendSlider->GetValueInt(), 100); }},
+        {"m_pDeGhostBlendSlider=7",
+         [](auto* w, auto&) { EXPECT_EQ(w->m_pDeGhostBlendSlider->GetValueInt(), 200); }},
         {"m_pDenoiseSlider=-3", [](auto* w, auto&) { EXPECT_EQ(w->m_pDenoiseSlider->GetValueInt(), 1); }},
     };
     for (const auto& c : cases)
@@ -172,8 +225,9 @@ TEST_F(RawDevTest, RecoverBringsBackTheSixGroupStatesOnly)
 {
     HDRRAWDevelopmentWindow* w = Build();
     Show(w);
-    QGroupBox* const groups[6] = {w->m_pColorspaceGroupBox, w->m_pWhiteBalanceGroupBox, w->m_pDenoiseGroupBox,
-                                  w->m_pOptimizeGroupBox,   w->m_pAlignmentGroupBox,    w->m_pDeGhostGroupBox};
+    QGroupBox* const groups[6] = {w->m_pColorspaceGroupBox, w->m_pWhiteBalanceGroupBox,
+                                  w->m_pDenoiseGroupBox,    w->m_pOptimizeGroupBox,
+                                  w->m_pAlignmentGroupBox,  w->m_pDeGhostGroupBox};
     ToggleGroup(w->m_pColorspaceGroupBox); // on, so both states appear among the six
     bool before[6];
     for (int i = 0; i < 6; ++i)

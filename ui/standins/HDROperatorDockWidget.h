@@ -53,12 +53,13 @@ public:
         HDRRAWDevelopmentWindow* w = g_pRAWDevelopment;
         if (!w)
             return;
-        const QSignalBlocker b0(m_pDeGhostLocalCheckBox), b1(m_pDeGhostLocalComboBox), b2(m_pDeGhostBlendSlider),
-            b3(m_pDeGhostSlider), b4(m_pDeGhostPanoramaCheckBox);
+        const QSignalBlocker b0(m_pDeGhostLocalCheckBox), b1(m_pDeGhostLocalComboBox),
+            b2(m_pDeGhostBlendSlider), b3(m_pDeGhostSlider), b4(m_pDeGhostPanoramaCheckBox);
         m_pDeGhostGroupBox->setChecked(w->m_pDeGhostGroupBox->isChecked());
         m_pDeGhostLocalCheckBox->setChecked(w->m_pDeGhostLocalCheckBox->isChecked());
         m_pDeGhostLocalComboBox->setCurrentIndex(w->m_pDeGhostLocalComboBox->currentIndex());
-        m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostLocalCheckBox->isChecked() && m_pDeGhostGroupBox->isChecked());
+        m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostLocalCheckBox->isChecked() &&
+                                            m_pDeGhostGroupBox->isChecked());
         m_pDeGhostBlendSlider->SetValueF(w->m_pDeGhostBlendSlider->GetValueF());
         m_pDeGhostSlider->SetValueF(w->m_pDeGhostSlider->GetValueF());
         m_pDeGhostPanoramaCheckBox->setChecked(w->m_pDeGhostPanoramaCheckBox->isChecked());
@@ -93,8 +94,9 @@ private:
         m_pDeGhostLocalComboBox->setCurrentIndex(2);
         m_pDeGhostLocalComboBox->setEnabled(false);
         layout->addWidget(m_pDeGhostLocalComboBox);
-        m_pDeGhostBlendSlider = new HDRSlider(m_pDeGhostGroupBox, tr("Intensität"), tr("schwach"), tr("stark"),
-                                              QStringLiteral("%"), 0, 200, 5, 1, false, QString(), false);
+        m_pDeGhostBlendSlider =
+            new HDRSlider(m_pDeGhostGroupBox, tr("Intensität"), tr("schwach"), tr("stark"),
+                          QStringLiteral("%"), 0, 200, 5, 1, false, QString(), false);
         m_pDeGhostBlendSlider->SetCenterValueF(0.5f);
         m_pDeGhostBlendSlider->SetToCenterValue();
         layout->addWidget(m_pDeGhostBlendSlider);
@@ -119,7 +121,8 @@ private:
 
     void CopyToRAWDevelopment()
     {
-        m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostLocalCheckBox->isChecked() && m_pDeGhostGroupBox->isChecked());
+        m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostLocalCheckBox->isChecked() &&
+                                            m_pDeGhostGroupBox->isChecked());
         if (g_pRAWDevelopment)
             g_pRAWDevelopment->SetDeGhostValuesFromHDROperator();
     }
