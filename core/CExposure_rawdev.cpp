@@ -161,8 +161,12 @@ void CExposure::DevelopRAW(float previewLuminance)
     {
         note("Weißabgleich wird berechnet");
         const double t = MP_UI_GetActualTime();
-        MP_UI_GetWhiteValue(m_pusBuffer, &P.p[2][0], &P.p[2][1], &P.p[2][2],
-                            MirroredTemperature(raw.fWhiteBalanceTemperature), w, h);
+        // A negative temperature (the automatic preset) asks for the picture's own white: mirroring
+        // it would turn it into a fixed cast of about 18,300 K.
+        const float kelvin = raw.fWhiteBalanceTemperature < 0.0f
+                                 ? raw.fWhiteBalanceTemperature
+                                 : MirroredTemperature(raw.fWhiteBalanceTemperature);
+        MP_UI_GetWhiteValue(m_pusBuffer, &P.p[2][0], &P.p[2][1], &P.p[2][2], kelvin, w, h);
         std::printf("%11.4f ms MP_GetWhiteValue r:%f g:%f b:%f\n", MP_UI_CalcTimeDifference(t), P.p[2][0],
                     P.p[2][1], P.p[2][2]);
         mask += 2;

@@ -11,6 +11,7 @@
 
 #include "ExposureKernels.h"
 #include "MP_calc.h"
+#include "views/MP_painters.h"
 
 namespace
 {
@@ -28,7 +29,12 @@ SRawDevSettings SRawDevSettings::Clamped() const
 {
     SRawDevSettings s = *this;
     s.fDenoiseSlider = ClampF(fDenoiseSlider, 0.0f, 1.0f, 0.0f);
-    s.fWhiteBalanceTemperature = ClampF(fWhiteBalanceTemperature, 1000.0f, 16500.0f, 6500.0f);
+    // A negative temperature is the automatic preset (the picture's own white); only real temperatures
+    // are brought into the bar's range.
+    if (!std::isfinite(fWhiteBalanceTemperature))
+        s.fWhiteBalanceTemperature = -1.0f;
+    else if (fWhiteBalanceTemperature >= 0.0f)
+        s.fWhiteBalanceTemperature = std::min(16500.0f, std::max(1000.0f, fWhiteBalanceTemperature));
     if (iColorspaceIndex < 0 || iColorspaceIndex >= 24)
         s.iColorspaceIndex = 0;
     s.iDenoiseQuality = std::min(2, std::max(0, iDenoiseQuality));
@@ -44,6 +50,13 @@ SRawDevSettings SRawDevSettings::Clamped() const
     return s;
 }
 
+float SRawDevSettings::AutomaticWhiteBalanceTemperature()
+{
+    // The preset's -1 K carried through the bar's relative position, as the window stores it.
+    const float position = (-1.0f - 1000.0f) / 15500.0f;
+    return MP_UI_paintColorTemperatur(nullptr, 100, 30, 100, 1000.0f, 16500.0f, position);
+}
+
 SRawDevSettings SRawDevSettings::WindowDefaults()
 {
     SRawDevSettings s;
@@ -53,6 +66,7 @@ SRawDevSettings SRawDevSettings::WindowDefaults()
     s.dScalePercent = 100.0;
     s.iScaleFilter = 4;
     s.bWhiteBalanceGroup = false;
+    s.fWhiteBalanceTemperature = AutomaticWhiteBalanceTemperature();
     s.bDenoiseGroup = true;
     s.iDenoiseQuality = 1;
     s.fDenoiseSlider = 24.0f / 99.0f;
@@ -72,7 +86,7 @@ SRawDevSettings SRawDevSettings::WindowDefaults()
     s.bAlignmentDetail = false;
     s.bAlignmentMicroDetails = false;
     s.bAlignmentGenetic = true;
-    s.fAlignmentAccuracy = 0.5f;
+    s.fAlignmentAccuracy = 49.0f / 99.0f; // centre 50 of 1..100
     s.fAlignmentSearchRadius = 0.5f;
     s.bDeGhostGroup = false;
     s.bDeGhostLocal = true;

@@ -28,7 +28,7 @@ struct SRawDevSettings
     bool bAlignmentMicroDetails = false;      // m_pAlignmentMicroDetailsCheckBox
     float fDenoiseSlider = 0.0f;              // m_pDenoiseSlider, relative position 0..1
     int iColorspaceIndex = 0;                 // m_pColorspaceComboBox
-    float fWhiteBalanceTemperature = 6500.0f; // Kelvin, 1000..16500
+    float fWhiteBalanceTemperature = 6500.0f; // Kelvin, 1000..16500; negative: automatic (picture's white)
     int iDenoiseQuality = 1;                  // GetDenoiseQualityByCheckdState, 0..2
     int iAlignQuality = 1;                    // GetAlignQualityByCheckdState, 0..3
     double dScalePercent = 100.0;             // m_pScaleSpinBox, percentage of the area
@@ -53,6 +53,8 @@ struct SRawDevSettings
     SRawDevSettings Clamped() const;
     // What the window's reset button puts into the controls (groups included).
     static SRawDevSettings WindowDefaults();
+    // The temperature the window holds for the preset "automatisch" (about -0.99994).
+    static float AutomaticWhiteBalanceTemperature();
 };
 
 // One progress post, as the progress service receives it.

@@ -6,6 +6,7 @@
 #include "HDROperatorDockWidget.h"
 #include "HDRPixmapCreator.h"
 #include "HDRProgressThread.h"
+#include "HDRRAWDevelopmentWindow.h"
 
 #include <QThread>
 #include "runtime/kernelthreads.h"
@@ -151,4 +152,12 @@ bool CEditorHostServices::GetDepthMapInverted()
 {
     HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
     return dock ? dock->GetDepthMapInverted() : CHeadlessHostServices::GetDepthMapInverted();
+}
+
+SRawDevSettings CEditorHostServices::RawDevSettings()
+{
+    SRawDevSettings settings;
+    if (!HDRRAWDevelopmentWindow::PublishedSettings(&settings))
+        return CHeadlessHostServices::RawDevSettings();
+    return settings.Clamped();
 }

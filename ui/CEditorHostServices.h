@@ -36,4 +36,7 @@ public:
     int GetFusionMetricIndex() override;
     float GetHDRDynamicValue() override;
     bool GetDepthMapInverted() override;
+    // The RAW development window's record of its controls, brought into range; any thread. Without
+    // the window the headless values.
+    SRawDevSettings RawDevSettings() override;
 };

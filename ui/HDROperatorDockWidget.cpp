@@ -29,6 +29,7 @@
 
 #include "GUIBaseWidgets.h"
 #include "HDRPixmapCreator.h"
+#include "HDRRAWDevelopmentWindow.h"
 #include "HDRSlider.h"
 #include "HDRTheme.h"
 #include "MP_calc.h"
@@ -1202,6 +1203,34 @@ void HDROperatorDockWidget::UpdateHDRContrastLabel()
 void HDROperatorDockWidget::SetDeGhostValuesFromRAWDevelopment()
 {
     NoteHook("SetDeGhostValuesFromRAWDevelopment");
+    HDRRAWDevelopmentWindow* window = g_pRAWDevelopment;
+    if (!window)
+        return;
+    // The group box keeps its signal: its slot reacts to user clicks only.
+    {
+        const QSignalBlocker b0(m_pDeGhostLocalCheckBox), b1(m_pDeGhostLocalComboBox), b2(m_pDeGhostBlendSlider),
+            b3(m_pDeGhostSlider), b4(m_pDeGhostPanoramaCheckBox);
+        m_pDeGhostGroupBox->setChecked(window->m_pDeGhostGroupBox->isChecked());
+        m_pDeGhostLocalCheckBox->setChecked(window->m_pDeGhostLocalCheckBox->isChecked());
+        m_pDeGhostLocalComboBox->setCurrentIndex(window->m_pDeGhostLocalComboBox->currentIndex());
+        m_pDeGhostBlendSlider->SetValueF(window->m_pDeGhostBlendSlider->GetValueF());
+        m_pDeGhostSlider->SetValueF(window->m_pDeGhostSlider->GetValueF());
+        m_pDeGhostPanoramaCheckBox->setChecked(window->m_pDeGhostPanoramaCheckBox->isChecked());
+        SetDeGhostComboBoxTypeDisabledState();
+    }
+    PublishMergeSettings();
+}
+
+void HDROperatorDockWidget::SetDeGhostComboBoxTypeDisabledState()
+{
+    m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostLocalCheckBox->isChecked() && m_pDeGhostGroupBox->isChecked());
+}
+
+void HDROperatorDockWidget::CopyDeGhostValuesToRAWDevelopment()
+{
+    if (g_pRAWDevelopment)
+        g_pRAWDevelopment->SetDeGhostValuesFromHDROperator();
+    SetDeGhostComboBoxTypeDisabledState();
 }
 void HDROperatorDockWidget::SetHdrFusionButtonState()
 {
@@ -1222,26 +1251,32 @@ void HDROperatorDockWidget::optimizeSigmoidByValue(float)
 }
 void HDROperatorDockWidget::deGhostGroupBoxClicked()
 {
+    CopyDeGhostValuesToRAWDevelopment();
     NoteHook("deGhostGroupBoxClicked");
 }
 void HDROperatorDockWidget::deGhostLocalCheckBoxClicked()
 {
+    CopyDeGhostValuesToRAWDevelopment();
     NoteHook("deGhostLocalCheckBoxClicked");
 }
 void HDROperatorDockWidget::deGhostLocalComboBoxIndexChanged(int)
 {
+    CopyDeGhostValuesToRAWDevelopment();
     NoteHook("deGhostLocalComboBoxIndexChanged");
 }
 void HDROperatorDockWidget::deGhostPanoramaCheckBoxClicked()
 {
+    CopyDeGhostValuesToRAWDevelopment();
     NoteHook("deGhostPanoramaCheckBoxClicked");
 }
 void HDROperatorDockWidget::deGhostSliderValueChanged()
 {
+    CopyDeGhostValuesToRAWDevelopment();
     NoteHook("deGhostSliderValueChanged");
 }
 void HDROperatorDockWidget::deGhostBlendSliderValueChanged()
 {
+    CopyDeGhostValuesToRAWDevelopment();
     NoteHook("deGhostBlendSliderValueChanged");
 }
 void HDROperatorDockWidget::deghostOptimizeButtonClicked()

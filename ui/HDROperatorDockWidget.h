@@ -118,6 +118,8 @@ public:
     // place and notes its call.
     void UpdateHDRContrastLabel();
     void SetDeGhostValuesFromRAWDevelopment();
+    // The scene combo is enabled only while both the group and "use local MTB" are on.
+    void SetDeGhostComboBoxTypeDisabledState();
     void SetHdrFusionButtonState();
     void SetDepthmapGroupboxVisible(bool visible);
     void SetExportAreaByImportApplication(const QString& application, const QString& pluginType);
@@ -168,6 +170,8 @@ signals:
     void operatorUpdatedForced();
 
 public slots:
+    // Every de-ghosting change is first copied to the RAW development window.
+    void CopyDeGhostValuesToRAWDevelopment();
     void deGhostGroupBoxClicked();
     void deGhostLocalCheckBoxClicked();
     void deGhostLocalComboBoxIndexChanged(int index);

@@ -186,7 +186,8 @@ TEST(HostServices, RawDevValuesAreClampedAtEachRead)
     } cases[] = {{-0.5f, 500.0f, -1, -3, 0.0f, 1000.0f, 0, 0},
                  {1.5f, 20000.0f, 24, 7, 1.0f, 16500.0f, 0, 2},
                  {0.25f, 5000.0f, 23, 1, 0.25f, 5000.0f, 23, 1},
-                 {NAN, NAN, 3, 0, 0.0f, 6500.0f, 3, 0}};
+                 {NAN, NAN, 3, 0, 0.0f, -1.0f, 3, 0},
+                 {0.5f, -0.99994f, 3, 0, 0.5f, -0.99994f, 3, 0}};
     for (const auto& c : cases)
     {
         SRawDevSettings s;

@@ -299,6 +299,34 @@ TEST(RawDevTest, WhiteBalanceTemperatureIsMirrored)
     }
 }
 
+TEST(RawDevTest, AutomaticWhiteBalanceMeasuresThePicture)
+{
+    ResetHost();
+    // The window's automatic preset and other negative temperatures ask for the picture's own white,
+    // unmirrored: the squared channel averages of a uniform picture (0.2, 0.4, 0.6).
+    for (float t : {SRawDevSettings::AutomaticWhiteBalanceTemperature(), -1.0f})
+    {
+        SRawDevSettings s;
+        s.bWhiteBalanceGroup = true;
+        s.fWhiteBalanceTemperature = t;
+        HeadlessHostServices()->SetRawDevSettings(s);
+        CExposure e;
+        e.m_uiWidth = 16, e.m_uiHeight = 8, e.m_uiPreviewWidth = 8, e.m_uiPreviewHeight = 4;
+        ASSERT_TRUE(e.CreateBuffer());
+        for (unsigned i = 0; i < 16 * 8; ++i)
+            e.m_pusBuffer[i * 3] = 13107, e.m_pusBuffer[i * 3 + 1] = 26214, e.m_pusBuffer[i * 3 + 2] = 39321;
+        CKernelRecorder rec(false);
+        e.DevelopRAW(-1.0f);
+        const std::vector<SRun> runs = rec.runs();
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].name, kCombined);
+        EXPECT_NEAR(runs[0].params.p[2][0], 0.04f, 1e-6f) << t;
+        EXPECT_NEAR(runs[0].params.p[2][1], 0.16f, 1e-6f) << t;
+        EXPECT_NEAR(runs[0].params.p[2][2], 0.36f, 1e-6f) << t;
+    }
+    ResetHost();
+}
+
 TEST(RawDevTest, BrightnessMatchAndEngineSwitches)
 {
     ResetHost();
