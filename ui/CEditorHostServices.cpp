@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "HDRMainWindow.h"
+#include "HDROptionsWindow.h"
 #include "HDRPixmapCreator.h"
 #include "HDRProgressThread.h"
 
 #include <QThread>
+#include "MP_calc.h"
 #include "runtime/kernelthreads.h"
 
 void CEditorHostServices::AddMessage(int category, const QString& text, int level, float progress)
@@ -121,4 +123,20 @@ QPixmap CEditorHostServices::CreatePixmapThreadSafe(const QImage& image)
     creator.m_pImage = &copy;
     window->CreatePixmapThreadSafe(&creator);
     return creator.m_Pixmap;
+}
+
+void CEditorHostServices::SetLuminanceRGBBySliderValues()
+{
+    const HDROptionsWindow::SOptionValues values = HDROptionsWindow::CurrentValues();
+    MP_UI_SetLuminanzConvRGB(values.afLuminance[0], values.afLuminance[1], values.afLuminance[2]);
+}
+
+bool CEditorHostServices::IsHDRGammaViewOn()
+{
+    return HDROptionsWindow::CurrentValues().bHDRGammaView;
+}
+
+SFileFormatOptions CEditorHostServices::FileFormatOptions()
+{
+    return HDROptionsWindow::CurrentValues().fileFormat;
 }

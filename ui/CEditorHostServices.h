@@ -29,4 +29,10 @@ public:
     // The window's pixmap hand-off: made on the GUI thread while a worker waits.
     QPixmap CreatePixmapThreadSafe(const QImage& image) override;
     QString GetImportApplication() override;
+
+    // The options window's members, answered from the copy of its values that the window publishes
+    // after every change: safe from any thread, and the window's defaults while it does not exist.
+    void SetLuminanceRGBBySliderValues() override;
+    bool IsHDRGammaViewOn() override;
+    SFileFormatOptions FileFormatOptions() override;
 };
