@@ -41,8 +41,8 @@ QMutex g_valuesMutex;
 HDROptionsWindow::SOptionValues g_values;
 bool g_bValuesFromWindow = false;
 
-constexpr const char* kPathKeys[HDROptionsWindow::ePathCount] = {"paths/projects", "paths/series", "paths/single",
-                                                                 "paths/results", "paths/presets"};
+constexpr const char* kPathKeys[HDROptionsWindow::ePathCount] = {
+    "paths/projects", "paths/series", "paths/single", "paths/results", "paths/presets"};
 constexpr const char* kEditorKeys[HDROptionsWindow::eExternalCount] = {
     "external/editor", "external/editor_cs6", "external/editor_lr4", "external/editor_ele11"};
 
@@ -267,14 +267,19 @@ void HDROptionsWindow::applyClicked()
     settings.setValue(QStringLiteral("previewsize/mode"), mode);
     MP_UI_SetPreviewScaleMode(mode);
 
-    settings.setValue(QStringLiteral("ToolTips/enabled"), static_cast<int>(m_pToolTipsCheckBox->checkState()));
+    settings.setValue(QStringLiteral("ToolTips/enabled"),
+                      static_cast<int>(m_pToolTipsCheckBox->checkState()));
     const QString a = QStringLiteral("automatics/");
-    settings.setValue(a + QStringLiteral("m_pAutoFirstImageComboBox"), m_pAutoFirstImageComboBox->currentIndex());
-    settings.setValue(a + QStringLiteral("m_pResetHDRAlgorithmCheckBox"), m_pResetHDRAlgorithmCheckBox->isChecked());
+    settings.setValue(a + QStringLiteral("m_pAutoFirstImageComboBox"),
+                      m_pAutoFirstImageComboBox->currentIndex());
+    settings.setValue(a + QStringLiteral("m_pResetHDRAlgorithmCheckBox"),
+                      m_pResetHDRAlgorithmCheckBox->isChecked());
     settings.setValue(a + QStringLiteral("m_pAutoSafeBoxCheckBox"), m_pAutoSafeBoxCheckBox->isChecked());
     settings.setValue(a + QStringLiteral("m_pAutoUndoRAWCheckBox"), m_pAutoUndoRAWCheckBox->isChecked());
-    settings.setValue(a + QStringLiteral("m_pAutoUndoHDRpaintCheckBox"), m_pAutoUndoHDRpaintCheckBox->isChecked());
-    settings.setValue(a + QStringLiteral("m_pAutoUndoStencilCheckBox"), m_pAutoUndoStencilCheckBox->isChecked());
+    settings.setValue(a + QStringLiteral("m_pAutoUndoHDRpaintCheckBox"),
+                      m_pAutoUndoHDRpaintCheckBox->isChecked());
+    settings.setValue(a + QStringLiteral("m_pAutoUndoStencilCheckBox"),
+                      m_pAutoUndoStencilCheckBox->isChecked());
     settings.setValue(a + QStringLiteral("m_pAutoUndoSelectivePaintCheckBox"),
                       m_pAutoUndoSelectivePaintCheckBox->isChecked());
     settings.setValue(a + QStringLiteral("m_pAutoRawDevOnImportCheckBox"),
@@ -381,8 +386,8 @@ void HDROptionsWindow::FromSettings()
     PublishValues();
 }
 
-void HDROptionsWindow::defaultClickedSelective(bool bProgram, bool bExport, bool bCalculation, bool bFileFormat,
-                                               bool bAutomatics)
+void HDROptionsWindow::defaultClickedSelective(bool bProgram, bool bExport, bool bCalculation,
+                                               bool bFileFormat, bool bAutomatics)
 {
     AssertGuiThread();
     if (bProgram)
@@ -469,7 +474,8 @@ void HDROptionsWindow::defaultClickedSelective(bool bProgram, bool bExport, bool
 void HDROptionsWindow::defaultClicked()
 {
     // Only the page on show is reset; the never-shown pages are never visible.
-    QWidget* const pages[5] = {m_pProgramPage, m_pExportPage, m_pCalcPage, m_pFileFormatPage, m_pAutomaticsPage};
+    QWidget* const pages[5] = {m_pProgramPage, m_pExportPage, m_pCalcPage, m_pFileFormatPage,
+                               m_pAutomaticsPage};
     for (int i = 0; i < 5; ++i)
         if (pages[i] && pages[i]->isVisibleTo(this))
             defaultClickedSelective(i == 0, i == 1, i == 2, i == 3, i == 4);
@@ -574,6 +580,7 @@ void HDROptionsWindow::showEvent(QShowEvent* event)
 {
     m_bApplied = false;
     m_sPreviousInfoText = g_pInfoDockWidget ? g_pInfoDockWidget->m_sText : QString();
+    m_bInfoTextRemembered = true;
     if (m_pTabWidget->currentIndex() != 0)
         m_pTabWidget->setCurrentIndex(0);
     else
@@ -584,8 +591,10 @@ void HDROptionsWindow::showEvent(QShowEvent* event)
 
 void HDROptionsWindow::done(int r)
 {
-    if (g_pInfoDockWidget)
+    // Only a showing remembered a text to give back.
+    if (g_pInfoDockWidget && m_bInfoTextRemembered)
         g_pInfoDockWidget->UpdateText(m_sPreviousInfoText);
+    m_bInfoTextRemembered = false;
     HDRInfoDialog::done(r);
 }
 

@@ -20,7 +20,8 @@ class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
 class HDRSlider;
-namespace GUI {
+namespace GUI
+{
 class CComboBox;
 class QLineEditExt;
 } // namespace GUI
@@ -241,4 +242,5 @@ private:
     void AssertGuiThread() const;
 
     QString m_sPreviousInfoText;
+    bool m_bInfoTextRemembered = false;
 };

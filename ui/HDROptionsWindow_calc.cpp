@@ -81,8 +81,9 @@ void HDROptionsWindow::BuildCalcPage()
                                const QString& unit, int minimum, int maximum, int step, const char* stops,
                                int centre, const char* tip)
     {
-        auto* s = new HDRSlider(parent, Tr(name), left[0] ? Tr(left) : QString(), right[0] ? Tr(right) : QString(),
-                                unit, minimum, maximum, step, 1, true, QLatin1String(stops), false);
+        auto* s =
+            new HDRSlider(parent, Tr(name), left[0] ? Tr(left) : QString(), right[0] ? Tr(right) : QString(),
+                          unit, minimum, maximum, step, 1, true, QLatin1String(stops), false);
         s->SetCenterValueInt(centre);
         s->setFixedWidth(320);
         s->setToolTip(Tip(tip));
@@ -200,12 +201,12 @@ void HDROptionsWindow::BuildCalcPage()
     row = NewRow(lumColumn);
     auto* weights = new QVBoxLayout();
     row->addLayout(weights);
-    m_pLuminanceRSlider =
-        slider(lum, "Rot", "", "", tr("%"), 0, 100, 5, "stop:0 #080000, stop:1 #f80000", 50, "m_pLuminanceRSlider");
-    m_pLuminanceGSlider = slider(lum, "Grün", "", "", tr("%"), 0, 100, 5, "stop:0 #000800, stop:1 #00f800", 50,
-                                 "m_pLuminanceGSlider");
-    m_pLuminanceBSlider =
-        slider(lum, "Blau", "", "", tr("%"), 0, 100, 5, "stop:0 #000008, stop:1 #0000f8", 50, "m_pLuminanceBSlider");
+    m_pLuminanceRSlider = slider(lum, "Rot", "", "", tr("%"), 0, 100, 5, "stop:0 #080000, stop:1 #f80000", 50,
+                                 "m_pLuminanceRSlider");
+    m_pLuminanceGSlider = slider(lum, "Grün", "", "", tr("%"), 0, 100, 5, "stop:0 #000800, stop:1 #00f800",
+                                 50, "m_pLuminanceGSlider");
+    m_pLuminanceBSlider = slider(lum, "Blau", "", "", tr("%"), 0, 100, 5, "stop:0 #000008, stop:1 #0000f8",
+                                 50, "m_pLuminanceBSlider");
     for (HDRSlider* s : {m_pLuminanceRSlider, m_pLuminanceGSlider, m_pLuminanceBSlider})
     {
         weights->addWidget(s);
@@ -221,8 +222,8 @@ void HDROptionsWindow::BuildCalcPage()
     m_pLuminanceArrowLabel->setPixmap(QIcon::fromTheme(QStringLiteral("PfeilRechts")).pixmap(QSize(32, 16)));
     row->addWidget(m_pLuminanceArrowLabel);
     row->addSpacing(10);
-    m_pLuminanceGrayLabel = NewPreviewLabel(lum, m_pLuminanceColorLabel->width(), m_pLuminanceColorLabel->height(),
-                                            "m_pLuminanceGrayLabel");
+    m_pLuminanceGrayLabel = NewPreviewLabel(lum, m_pLuminanceColorLabel->width(),
+                                            m_pLuminanceColorLabel->height(), "m_pLuminanceGrayLabel");
     row->addWidget(m_pLuminanceGrayLabel);
     connect(m_pLuminancePresetsComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &HDROptionsWindow::luminancePresetSelected);
@@ -389,7 +390,8 @@ void HDROptionsWindow::BuildFileFormatPage()
     m_pPngCompressionLabel->setFixedWidth(120);
     m_pPngCompressionComboBox = new GUI::CComboBox(png);
     m_pPngCompressionComboBox->setFixedWidth(200);
-    for (const char* item : {"nicht komprimiert", "png compress schnell", "png compress normal", "png compress maximal"})
+    for (const char* item :
+         {"nicht komprimiert", "png compress schnell", "png compress normal", "png compress maximal"})
         m_pPngCompressionComboBox->addItem(Tr(item));
     m_pPngCompressionComboBox->setToolTip(Tip("Tooltip Fileformat Png Compression Type"));
     m_pPngInterlacedCheckBox = new QCheckBox(tr("Interlaced"), png);
@@ -408,7 +410,8 @@ void HDROptionsWindow::BuildFileFormatPage()
     connect(m_pJpegQualitySlider, &HDRSlider::valueUpdated, this, &HDROptionsWindow::anythingChanged);
     for (QComboBox* combo : {static_cast<QComboBox*>(m_pTiffCompressionComboBox),
                              static_cast<QComboBox*>(m_pPngCompressionComboBox)})
-        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &HDROptionsWindow::anythingChanged);
+        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &HDROptionsWindow::anythingChanged);
 }
 
 void HDROptionsWindow::BuildAutomaticsPage()
@@ -453,15 +456,18 @@ void HDROptionsWindow::BuildAutomaticsPage()
                                  "Tooltip AutoUndoRAW CheckBox");
     m_pAutoUndoHDRpaintCheckBox = box(undo, undoColumn, "automatischen Undo-Punkt vor dem HDR-Painter",
                                       "Tooltip AutoUndoHDRpaint CheckBox");
-    m_pAutoUndoStencilCheckBox = box(undo, undoColumn, "automatischen Undo-Punkt vor der Sensorfehlerkorrektur",
-                                     "Tooltip AutoUndoStencil CheckBox");
-    m_pAutoUndoSelectivePaintCheckBox = box(undo, undoColumn, "automatischen Undo-Punkt vor dem selektiven Zeichnen",
-                                            "Tooltip AutoUndoSelectivePaint CheckBox");
+    m_pAutoUndoStencilCheckBox =
+        box(undo, undoColumn, "automatischen Undo-Punkt vor der Sensorfehlerkorrektur",
+            "Tooltip AutoUndoStencil CheckBox");
+    m_pAutoUndoSelectivePaintCheckBox =
+        box(undo, undoColumn, "automatischen Undo-Punkt vor dem selektiven Zeichnen",
+            "Tooltip AutoUndoSelectivePaint CheckBox");
     undo->hide();
     m_pAutoUndoHDRpaintCheckBox->hide();
     m_pAutoUndoStencilCheckBox->hide();
     m_pAutoUndoSelectivePaintCheckBox->hide();
     QGroupBox* import = NewGroup(m_pAutomaticsPage, tr("Bildvorbereitung"));
-    m_pAutoRawDevOnImportCheckBox = box(import, NewRow(GroupColumn(import)), "Bildvorbereitung bei Import anzeigen",
-                                        "Tooltip BildvorbereitungImport CheckBox");
+    m_pAutoRawDevOnImportCheckBox =
+        box(import, NewRow(GroupColumn(import)), "Bildvorbereitung bei Import anzeigen",
+            "Tooltip BildvorbereitungImport CheckBox");
 }

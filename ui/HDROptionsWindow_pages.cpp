@@ -80,8 +80,7 @@ QDoubleSpinBox* NewSpinBox(QWidget* parent, int width, int height)
     return box;
 }
 
-template <typename T, int N>
-int IndexOfSender(const QObject* sender, T* const (&list)[N])
+template <typename T, int N> int IndexOfSender(const QObject* sender, T* const (&list)[N])
 {
     for (int i = 0; i < N; ++i)
         if (static_cast<const QObject*>(list[i]) == sender)
@@ -304,7 +303,8 @@ void HDROptionsWindow::previewSizeClicked()
         m_pPreviewFastButton->setChecked(false);
     else if (from == m_pPreviewFastButton)
         m_pPreviewOneToOneButton->setChecked(false);
-    m_pPreviewSizeSpinBox->setEnabled(!m_pPreviewOneToOneButton->isChecked() && !m_pPreviewFastButton->isChecked());
+    m_pPreviewSizeSpinBox->setEnabled(!m_pPreviewOneToOneButton->isChecked() &&
+                                      !m_pPreviewFastButton->isChecked());
     anythingChanged();
 }
 
@@ -361,7 +361,8 @@ void HDROptionsWindow::BuildExportPage()
     m_pSuffixLabel = FixedLabel(tr("Datei-Suffix:"), group, 90);
     m_pSuffixLineEdit = new GUI::QLineEditExt(group);
     m_pSuffixLineEdit->setToolTip(Tip("Suffix eingeben"));
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(m_pPrefixLineEdit), static_cast<QLineEdit*>(m_pSuffixLineEdit)})
+    for (QLineEdit* edit :
+         {static_cast<QLineEdit*>(m_pPrefixLineEdit), static_cast<QLineEdit*>(m_pSuffixLineEdit)})
     {
         edit->setFixedSize(110, 24);
         edit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -399,7 +400,8 @@ void HDROptionsWindow::BuildExportPage()
         row->addWidget(m_pExternalCheckBox[i]);
         row->addWidget(m_pExternalLineEdit[i]);
         row->addWidget(m_pExternalButton[i], 0, Qt::AlignRight | Qt::AlignVCenter);
-        connect(m_pExternalCheckBox[i], &QCheckBox::clicked, this, &HDROptionsWindow::selectExternalCheckboxClicked);
+        connect(m_pExternalCheckBox[i], &QCheckBox::clicked, this,
+                &HDROptionsWindow::selectExternalCheckboxClicked);
         connect(m_pExternalLineEdit[i], &QLineEdit::textChanged, this, &HDROptionsWindow::anythingChanged);
         connect(m_pExternalButton[i], &QPushButton::clicked, this, &HDROptionsWindow::selectExternalClicked);
     }

@@ -118,11 +118,7 @@ TEST_F(OptionsFrame, FileNamePartsAreCleanedAndTheExampleFollows)
         const char* typed;
         const char* kept;
     } cases[] = {
-        {"a/b:c", "a_b_c"},
-        {"x #", "x #"},
-        {"Grün", "Gr_n"},
-        {"A-+()_9", "A-+()_9"},
-        {"\"x\";", "_x__"},
+        {"a/b:c", "a_b_c"}, {"x #", "x #"}, {"Grün", "Gr_n"}, {"A-+()_9", "A-+()_9"}, {"\"x\";", "_x__"},
     };
     for (const auto& c : cases)
     {
@@ -159,6 +155,9 @@ TEST_F(OptionsFrame, HelpTextPerTabInTheInformationDockAndTheOldTextBackOnClose)
     dock.UpdateText(QStringLiteral("before"));
     {
         HDROptionsWindow* w = Build();
+        // Closed without having been shown: the dock keeps its text.
+        w->done(0);
+        EXPECT_EQ(dock.m_sText, QStringLiteral("before"));
         w->show();
         EXPECT_TRUE(dock.m_sText.startsWith(QStringLiteral("HDROptionsWindow Programm lumivex")));
         EXPECT_TRUE(dock.m_sText.endsWith(QStringLiteral("HDROptionsWindow Previewsize")));

@@ -22,7 +22,7 @@ TEST_F(OptionsProgramTab, PreviewModeButtonsAreExclusiveAndMayBothBeOff)
         QPushButton* click;
         bool one, fast, spinEnabled;
     } steps[] = {
-        {fast, false, true, false}, {one, true, false, false}, {one, false, false, true},
+        {fast, false, true, false}, {one, true, false, false},  {one, false, false, true},
         {fast, false, true, false}, {fast, false, false, true},
     };
     for (const auto& s : steps)
@@ -193,9 +193,9 @@ TEST_F(OptionsExportTab, ExternalEditorIsOnlyAnExistingExecutableFile)
         EXPECT_TRUE(f.setPermissions(permissions));
         return path;
     };
-    const QFileDevice::Permissions exec = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                          QFileDevice::ExeOther;
+    const QFileDevice::Permissions exec =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
     const QFileDevice::Permissions plain =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     const QString script = makeFile(QStringLiteral("edit.sh"), exec);
@@ -206,12 +206,9 @@ TEST_F(OptionsExportTab, ExternalEditorIsOnlyAnExistingExecutableFile)
         QString text;
         QString expected;
     } cases[] = {
-        {script, script},
-        {odd, odd},
-        {notExecutable, QString()},
-        {m_home.path() + QStringLiteral("/missing"), QString()},
-        {m_home.path(), QString()},
-        {QString(), QString()},
+        {script, script},           {odd, odd},
+        {notExecutable, QString()}, {m_home.path() + QStringLiteral("/missing"), QString()},
+        {m_home.path(), QString()}, {QString(), QString()},
     };
     for (const auto& c : cases)
     {

@@ -208,9 +208,9 @@ TEST_F(OptionsStore, StoredKeysAreReadByTheirRules)
 TEST_F(OptionsStore, CompressionLevelReadsInBothFloatForms)
 {
     // Qt 4 wrote the single-precision float as a serialised variant: type 135, four big-endian bytes.
-    const char* const variants[6] = {"\\0\\0\\0\\x87\\0\\0\\0\\0",           "\\0\\0\\0\\x87>L\\xcc\\xcd",
-                                     "\\0\\0\\0\\x87>\\xcc\\xcc\\xcd",       "\\0\\0\\0\\x87?\\x19\\x99\\x9a",
-                                     "\\0\\0\\0\\x87?L\\xcc\\xcd",           "\\0\\0\\0\\x87?\\x80\\0\\0"};
+    const char* const variants[6] = {"\\0\\0\\0\\x87\\0\\0\\0\\0",     "\\0\\0\\0\\x87>L\\xcc\\xcd",
+                                     "\\0\\0\\0\\x87>\\xcc\\xcc\\xcd", "\\0\\0\\0\\x87?\\x19\\x99\\x9a",
+                                     "\\0\\0\\0\\x87?L\\xcc\\xcd",     "\\0\\0\\0\\x87?\\x80\\0\\0"};
     for (int level = 0; level <= 5; ++level)
     {
         const QByteArray plain = QByteArray::number(level / 5.0, 'g', 6);
@@ -289,6 +289,7 @@ TEST_F(OptionsStore, StoredSafetyOffWarnsOnceDuringConstruction)
     WriteIniText("[automatics]\nm_pAutoSafeBoxCheckBox=false\n");
     HDROptionsWindow* w = Build();
     EXPECT_FALSE(w->IsSafetyQuestionOn());
-    EXPECT_EQ(m_notices, QStringList{QStringLiteral("Das Abschalten der Sicherheitsabfragen ist gefährlich.")});
+    EXPECT_EQ(m_notices,
+              QStringList{QStringLiteral("Das Abschalten der Sicherheitsabfragen ist gefährlich.")});
     EXPECT_FALSE(HDROptionsWindow::CurrentValues().bSafetyQuestions);
 }
