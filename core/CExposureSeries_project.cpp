@@ -11,6 +11,7 @@
 #include "CAlignmentThread.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
+#include "SettingsValues.h"
 
 namespace
 {
@@ -45,9 +46,7 @@ QString Group(int i)
 
 float FiniteOr(const QVariant& v, float fallback)
 {
-    bool ok = false;
-    const float f = v.toFloat(&ok);
-    return ok && std::isfinite(f) ? f : fallback;
+    return FiniteFloatOr(v, fallback);
 }
 
 // The disk transform flags of the project: its own key, else what the main window keeps.

@@ -4,11 +4,13 @@
 
 #include "HDRMainWindow.h"
 #include "HDROperatorDockWidget.h"
+#include "HDROptionsWindow.h"
 #include "HDRPixmapCreator.h"
 #include "HDRProgressThread.h"
 #include "HDRRAWDevelopmentWindow.h"
 
 #include <QThread>
+#include "MP_calc.h"
 #include "runtime/kernelthreads.h"
 
 void CEditorHostServices::AddMessage(int category, const QString& text, int level, float progress)
@@ -160,4 +162,20 @@ SRawDevSettings CEditorHostServices::RawDevSettings()
     if (!HDRRAWDevelopmentWindow::PublishedSettings(&settings))
         return CHeadlessHostServices::RawDevSettings();
     return settings.Clamped();
+}
+
+void CEditorHostServices::SetLuminanceRGBBySliderValues()
+{
+    const HDROptionsWindow::SOptionValues values = HDROptionsWindow::CurrentValues();
+    MP_UI_SetLuminanzConvRGB(values.afLuminance[0], values.afLuminance[1], values.afLuminance[2]);
+}
+
+bool CEditorHostServices::IsHDRGammaViewOn()
+{
+    return HDROptionsWindow::CurrentValues().bHDRGammaView;
+}
+
+SFileFormatOptions CEditorHostServices::FileFormatOptions()
+{
+    return HDROptionsWindow::CurrentValues().fileFormat;
 }

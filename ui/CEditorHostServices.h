@@ -39,4 +39,10 @@ public:
     // The RAW development window's record of its controls, brought into range; any thread. Without
     // the window the headless values.
     SRawDevSettings RawDevSettings() override;
+
+    // The options window's members, answered from the copy of its values that the window publishes
+    // after every change: safe from any thread, and the window's defaults while it does not exist.
+    void SetLuminanceRGBBySliderValues() override;
+    bool IsHDRGammaViewOn() override;
+    SFileFormatOptions FileFormatOptions() override;
 };

@@ -139,13 +139,17 @@ TEST_F(SeriesCommands, ExposureMadeSyntheticAndBackIsReloadedWithThePostLoadStep
         SRawDevSettings RawDevSettings() override { return m_raw; }
         SRawDevSettings m_raw = SRawDevSettings::WindowDefaults();
     } host;
-    host.m_raw.bAlignmentGroup = true;
-    host.m_raw.bAlignmentDisplacement = true;
+    // Loaded without alignment: an aligned bracket is cropped, and a file reloaded into it no longer
+    // fits. The reload then runs with the alignment on.
+    IHostServices* previous = HostServices();
+    host.m_raw = previous->RawDevSettings();
+    host.m_raw.bAlignmentGroup = false;
     host.m_raw.bOptimizeGroup = false;
     host.m_raw.bDeGhostGroup = false;
-    Load();
-    IHostServices* previous = HostServices();
     SetHostServices(&host);
+    Load();
+    host.m_raw.bAlignmentGroup = true;
+    host.m_raw.bAlignmentDisplacement = true;
     std::vector<CExposureSeries::SAlignCall> aligns;
     CExposureSeries::sm_alignForTesting = [&](const CExposureSeries::SAlignCall& c) { aligns.push_back(c); };
     std::vector<std::pair<quint32, quint32>> services;
@@ -157,13 +161,12 @@ TEST_F(SeriesCommands, ExposureMadeSyntheticAndBackIsReloadedWithThePostLoadStep
         if (x != s->m_pMaster)
             e = x;
     ASSERT_TRUE(e);
-    const size_t samples = size_t(e->m_uiWidth) * e->m_uiHeight * 3;
 
     w->syntheticExposure(e);
     ASSERT_TRUE(s->Exists(e));
     EXPECT_TRUE(e->m_bSynthetic);
     EXPECT_TRUE(aligns.empty()) << "a new synthetic exposure runs no post-load steps";
-    const std::vector<unsigned short> synthetic(e->m_pusBuffer, e->m_pusBuffer + samples);
+    host.Clear();
     ASSERT_FALSE(services.empty());
     EXPECT_EQ(services.front().first, 1u);
 
@@ -171,7 +174,13 @@ TEST_F(SeriesCommands, ExposureMadeSyntheticAndBackIsReloadedWithThePostLoadStep
     w->syntheticExposure(e);
     ASSERT_TRUE(s->Exists(e));
     EXPECT_FALSE(e->m_bSynthetic);
-    EXPECT_FALSE(std::equal(synthetic.begin(), synthetic.end(), e->m_pusBuffer)) << "reloaded from its file";
+    bool reloaded = false;
+    for (const SProgressPost& p : host.Posts())
+    {
+        EXPECT_LT(p.iLevel, 2) << qPrintable(p.strText);
+        reloaded = reloaded || p.strText == QStringLiteral("Ladevorgang");
+    }
+    EXPECT_TRUE(reloaded) << "reloaded from its file";
     ASSERT_EQ(aligns.size(), 1u);
     EXPECT_EQ(aligns[0].pExposure, e);
     EXPECT_TRUE(aligns[0].bScroll);

@@ -33,10 +33,11 @@ protected:
     {
         FreshHome::SetUp();
         m_previewSize = MP_UI_GetPreviewSize();
-        MP_UI_SetPreviewSize(0.1f);
         COptions::getInstance()->m_bPreviewMode = true;
         COptions::getInstance()->m_bRealTimeMode = true;
         w = Build();
+        // After the window: its options hand their own preview size to the engine.
+        MP_UI_SetPreviewSize(0.1f);
         w->show();
         const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
         QVector<SExposure> entries;

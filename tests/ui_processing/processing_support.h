@@ -34,10 +34,11 @@ protected:
         m_previewSize = MP_UI_GetPreviewSize();
         m_previewMode = COptions::getInstance()->m_bPreviewMode;
         m_realTime = COptions::getInstance()->m_bRealTimeMode;
-        MP_UI_SetPreviewSize(0.1f);
         COptions::getInstance()->m_bPreviewMode = true;
         COptions::getInstance()->m_bRealTimeMode = true;
         w = Build();
+        // After the window: its options hand their own preview size to the engine.
+        MP_UI_SetPreviewSize(0.1f);
         w->resize(900, 700);
         w->show();
         w->m_pHDRStatistic = &m_statistic;

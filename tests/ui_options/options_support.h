@@ -1,0 +1,86 @@
+// Shared pieces of the options-window tests: a fresh home (with its per-user folder) and installation
+// folder per test, the window built without a main window, every notice answered and recorded.
+#pragma once
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CAppPaths.h"
+#include "CDialogAnswerer.h"
+#include "COptions.h"
+#include "HDROptionsWindow.h"
+#include "MP_calc.h"
+
+class OptionsWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        ASSERT_TRUE(m_install.isValid());
+        CAppPaths::SetHomeFolder(m_home.path());
+        CAppPaths::SetInstallationFolder(m_install.path());
+        ASSERT_TRUE(CAppPaths::MakeUserDataFolder());
+        COptions::getInstance()->m_sLocale = QStringLiteral("en_GB");
+        MP_UI_SetCalcForceMode(1);
+        CDialogAnswerer::SetBoxAnswerer(
+            [this](QMessageBox* box)
+            {
+                m_notices << box->text();
+                return 0;
+            });
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        CDialogAnswerer::SetBoxAnswerer(nullptr);
+        CDialogAnswerer::SetFileAnswerer(nullptr);
+        COptions::destroy();
+        MP_UI_SetCalcForceMode(1);
+        CAppPaths::SetHomeFolder(QString());
+        CAppPaths::SetInstallationFolder(QString());
+    }
+
+    HDROptionsWindow* Build()
+    {
+        m_window = std::make_unique<HDROptionsWindow>(nullptr);
+        return m_window.get();
+    }
+
+    static QString IniPath() { return HDROptionsWindow::OptionsFilePath(); }
+
+    // Writes "options.ini" as the text given, replacing what was there.
+    static void WriteIniText(const QByteArray& text)
+    {
+        QFile file(IniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    static QVariant Stored(const char* key) { return QSettings(IniPath(), QSettings::IniFormat).value(key); }
+    static QStringList StoredKeys() { return QSettings(IniPath(), QSettings::IniFormat).allKeys(); }
+
+    // Copies compiled fixture translations into the installation folder.
+    void InstallTranslations(const QStringList& locales)
+    {
+        ASSERT_TRUE(QDir().mkpath(m_install.path() + QStringLiteral("/translations")));
+        for (const QString& locale : locales)
+        {
+            const QString name = QStringLiteral("hdrhalvero_") + locale + QStringLiteral(".qm");
+            ASSERT_TRUE(QFile::copy(QStringLiteral(HALVERO_TEST_QM_DIR "/") + name,
+                                    m_install.path() + QStringLiteral("/translations/") + name));
+        }
+    }
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_install;
+    std::unique_ptr<HDROptionsWindow> m_window;
+    QStringList m_notices;
+};
