@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include <FreeImage.h>
+
 class CEditorHostServices;
 class CExposure;
 class CExposureSeries;
@@ -65,6 +67,7 @@ class CTextureSelector;
 class HDRTimelineDockWidget;
 class CRawModule;
 class HDRImagePreview;
+struct SCropData;
 
 namespace GUI
 {
@@ -190,6 +193,17 @@ public:
     void CreatePixmap(QPixmap& pixmap, unsigned short const* buffer, int width, int height) const;
     // The series' size by preview mode; 0 x 0 without a series.
     void SeriesSizeByMode(int* width, int* height) const;
+
+    // --- Result images ---------------------------------------------------------------------------
+    // The one result writer (CResultWriter); true when the file was written.
+    bool SaveImageFile(const QString& path, unsigned short* buffer, int quality, bool fromExposures, int width,
+                       int height, const QString& metadataSource, const SCropData* crop = nullptr);
+    bool SaveImageFileFromFiBitmap(const QString& path, int width, int height, FIBITMAP* bitmap);
+    static void SetFreeImageDpi(FIBITMAP* bitmap, int dpi);
+    static void add_tag(FREE_IMAGE_MDMODEL model, FIBITMAP* bitmap, const char* key, const QString& value);
+    static void add_tags(FIBITMAP* bitmap);
+    // Asks for a name and writes the bracket's depth map as a grey picture.
+    void SaveDepthMap();
 
     CExposure* m_pSelectedExposure = nullptr;
     bool m_bShowExposureColour = false;
@@ -413,6 +427,10 @@ public slots:
     void loadExposureLatitude();
     void exposureSeriesBrowse();
     void saveResultImage();
+    void saveResultImage(const QString& FilePath);
+    // An empty path asks for one. bSendTo: saving for another program (its own question, nothing
+    // remembered). True when the file was written.
+    bool saveResultImage(const QString& FilePath, bool bSendTo);
     void printResultImage();
     void sendResultImageToHalvero();
     void SelectedHalveroComboBoxChanged(int index);
