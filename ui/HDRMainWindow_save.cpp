@@ -31,17 +31,17 @@ const char kLastSavedFormat[] = "lastSavedFormat";
 // The options window's default folder for results (index 3), once the window offers its folders;
 // empty until then.
 template <class Window>
-auto ResultsFolderOf(const Window* window, int) -> decltype(window->GetPath(static_cast<typename Window::EPaths>(3)))
+auto ResultsFolderOf(Window* window, int) -> decltype(window->GetPath(static_cast<typename Window::EPaths>(3)))
 {
     return window->GetPath(static_cast<typename Window::EPaths>(3));
 }
 template <class Window>
-QString ResultsFolderOf(const Window*, long)
+QString ResultsFolderOf(Window*, long)
 {
     return QString();
 }
 
-QString ResultsFolder(const HDROptionsWindow* options)
+QString ResultsFolder(HDROptionsWindow* options)
 {
     return options ? QString(ResultsFolderOf(options, 0)) : QString();
 }
