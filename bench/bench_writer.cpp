@@ -75,7 +75,8 @@ void Record(const std::string& name, double ms)
 
 double Now()
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 std::vector<unsigned short>& Picture()
@@ -93,7 +94,8 @@ std::vector<unsigned short>& Picture()
                 for (int c = 0; c < 3; ++c)
                 {
                     const int v = (x * 9 + y * 5 + c * 7000) % 60000 + 2000 + noise(rng);
-                    img[(static_cast<size_t>(y) * kW + x) * 3 + c] = static_cast<unsigned short>(std::clamp(v, 0, 65535));
+                    img[(static_cast<size_t>(y) * kW + x) * 3 + c] =
+                        static_cast<unsigned short>(std::clamp(v, 0, 65535));
                 }
     }
     return img;
@@ -112,8 +114,8 @@ void BM_Writer(benchmark::State& state)
     for (auto _ : state)
     {
         const double t = Now();
-        if (!CResultWriter::SaveImageFile(QString::fromStdString(Target(row, "writer")), img.data(), 100, false, kW,
-                                          kH, QString()))
+        if (!CResultWriter::SaveImageFile(QString::fromStdString(Target(row, "writer")), img.data(), 100,
+                                          false, kW, kH, QString()))
             state.SkipWithError("the writer failed");
         best = std::min(best, Now() - t);
     }
@@ -126,7 +128,8 @@ void BM_BareSave(benchmark::State& state)
 {
     const SRow& row = kRows[state.range(0)];
     std::vector<unsigned short>& img = Picture();
-    FIBITMAP* bm = row.type == FIT_BITMAP ? FreeImage_Allocate(kW, kH, 24) : FreeImage_AllocateT(row.type, kW, kH);
+    FIBITMAP* bm =
+        row.type == FIT_BITMAP ? FreeImage_Allocate(kW, kH, 24) : FreeImage_AllocateT(row.type, kW, kH);
     if (row.type == FIT_RGBF)
         MP_own_FreeImage_torgbf(kW, kH, bm, img.data());
     else
@@ -176,13 +179,14 @@ void BM_ImageMagick(benchmark::State& state)
 {
     const SRow& row = kRows[state.range(0)];
     const std::string source = std::string(kFolder) + "/writer.tiff";
-    if (std::system("test -x /usr/bin/convert") != 0 ||
-        std::system(("test -f " + source).c_str()) != 0)
+    if (std::system("test -x /usr/bin/convert") != 0 || std::system(("test -f " + source).c_str()) != 0)
     {
         state.SkipWithError("needs /usr/bin/convert and the writer's .tiff (run BM_Writer first)");
         return;
     }
-    std::string options = row.bpp == 24 ? " -depth 8" : (row.bpp == 96 ? " -define quantum:format=floating-point -depth 32" : "");
+    std::string options = row.bpp == 24
+                              ? " -depth 8"
+                              : (row.bpp == 96 ? " -define quantum:format=floating-point -depth 32" : "");
     if (row.format == FIF_JPEG)
         options += " -quality 95";
     const std::string command = "/usr/bin/convert " + source + options + " " + kFolder + "/magick" + row.disk;
@@ -198,7 +202,8 @@ void BM_Pfstools(benchmark::State& state)
 {
     const char* out = state.range(0) == 0 ? "exr" : "hdr";
     const std::string source = std::string(kFolder) + "/writer.exr";
-    if (std::system("command -v pfsin > /dev/null 2>&1") != 0 || std::system(("test -f " + source).c_str()) != 0)
+    if (std::system("command -v pfsin > /dev/null 2>&1") != 0 ||
+        std::system(("test -f " + source).c_str()) != 0)
     {
         state.SkipWithError("needs pfstools and the writer's .exr (run BM_Writer first)");
         return;

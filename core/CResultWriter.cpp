@@ -54,7 +54,8 @@ constexpr SRowInfo kRows[] = {
     {".ppm", eDepth16, FIF_PPMRAW, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als 16-Bit .ppm gespeichert.")},
     {".hdr", eDepthFloat, FIF_HDR, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als HDR .hdr gespeichert.")},
     {".exr", eDepthFloat, FIF_EXR, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als OpenEXR .exr gespeichert.")},
-    {".tif32", eDepthFloat, FIF_TIFF, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als 32-Bit .tif32 gespeichert.")},
+    {".tif32", eDepthFloat, FIF_TIFF,
+     QT_TRANSLATE_NOOP("HDRMainWindow", "wird als 32-Bit .tif32 gespeichert.")},
     {".pfm", eDepthFloat, FIF_PFM, QT_TRANSLATE_NOOP("HDRMainWindow", "wird als 32-Bit .pfm gespeichert.")},
 };
 
@@ -70,7 +71,8 @@ void PostRowMessage(const QString& path, CResultWriter::ERow row)
 
 void PostOutOfMemory()
 {
-    HostServices()->AddMessage(kCategory, Tr("Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2, 1.0f);
+    HostServices()->AddMessage(kCategory, Tr("Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2,
+                               1.0f);
 }
 
 void PostFileError(const QString& path)
@@ -114,7 +116,8 @@ FIBITMAP* LoadMetadataSource(const QString& path)
     std::printf("Load Master to CloneMetaData: %s\n", path.toUtf8().constData());
     const FIICCPROFILE* icc = FreeImage_GetICCProfile(source);
     if (icc && icc->data && icc->size > 0)
-        std::printf("ICC Profile in %s -> Size: %u\n", path.toUtf8().constData(), static_cast<unsigned>(icc->size));
+        std::printf("ICC Profile in %s -> Size: %u\n", path.toUtf8().constData(),
+                    static_cast<unsigned>(icc->size));
     std::fflush(stdout);
     return source;
 }
@@ -132,8 +135,8 @@ QByteArray ReserveTemporary(const QByteArray& target)
         mode = st.st_mode & 0777;
     for (int attempt = 0; attempt < 64; ++attempt)
     {
-        const QByteArray candidate = folder + '.' + name + ".part" +
-                                     QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        const QByteArray candidate =
+            folder + '.' + name + ".part" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
         const int fd = open(candidate.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0)
         {
@@ -148,7 +151,8 @@ QByteArray ReserveTemporary(const QByteArray& target)
     return QByteArray();
 }
 
-void AppendDataset(std::vector<unsigned char>* out, int record, int dataset, const unsigned char* data, size_t length)
+void AppendDataset(std::vector<unsigned char>* out, int record, int dataset, const unsigned char* data,
+                   size_t length)
 {
     out->push_back(0x1C);
     out->push_back(static_cast<unsigned char>(record));
@@ -213,11 +217,11 @@ bool RewriteTiffIptc(const QByteArray& file, FIBITMAP* bitmap)
         return true;
     // Padded to whole longs, as readers that take the tag for LONGs expect; libtiff counts its bytes.
     record.resize((record.size() + 3) / 4 * 4, 0);
-    TIFFSetWarningHandler(nullptr);
     TIFF* tiff = TIFFOpen(file.constData(), "r+");
     if (!tiff)
         return false;
-    bool ok = TIFFSetField(tiff, TIFFTAG_RICHTIFFIPTC, static_cast<uint32_t>(record.size()), record.data()) == 1;
+    bool ok =
+        TIFFSetField(tiff, TIFFTAG_RICHTIFFIPTC, static_cast<uint32_t>(record.size()), record.data()) == 1;
     ok = ok && TIFFRewriteDirectory(tiff) == 1;
     TIFFClose(tiff);
     return ok;
@@ -413,8 +417,9 @@ void CResultWriter::add_tags(FIBITMAP* bitmap)
     add_tag(FIMD_IPTC, bitmap, "ProgramVersion", ProgramVersionText());
 }
 
-bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, int quality, bool fromExposures,
-                                  int width, int height, const QString& metadataSource, const SCropData* crop)
+bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, int quality,
+                                  bool fromExposures, int width, int height, const QString& metadataSource,
+                                  const SCropData* crop)
 {
     Q_UNUSED(crop);
     const QString target = path;

@@ -5,10 +5,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
-#include <cstring>
 #include <new>
-#include <type_traits>
-#include <utility>
 
 #include "CAppPaths.h"
 #include "CDialogAnswerer.h"
@@ -31,12 +28,12 @@ const char kLastSavedFormat[] = "lastSavedFormat";
 // The options window's default folder for results (index 3), once the window offers its folders;
 // empty until then.
 template <class Window>
-auto ResultsFolderOf(Window* window, int) -> decltype(window->GetPath(static_cast<typename Window::EPaths>(3)))
+auto ResultsFolderOf(Window* window, int)
+    -> decltype(window->GetPath(static_cast<typename Window::EPaths>(3)))
 {
     return window->GetPath(static_cast<typename Window::EPaths>(3));
 }
-template <class Window>
-QString ResultsFolderOf(Window*, long)
+template <class Window> QString ResultsFolderOf(Window*, long)
 {
     return QString();
 }
@@ -54,10 +51,12 @@ QString FirstExtension(const QString& filter)
 }
 } // namespace
 
-bool HDRMainWindow::SaveImageFile(const QString& path, unsigned short* buffer, int quality, bool fromExposures,
-                                  int width, int height, const QString& metadataSource, const SCropData* crop)
+bool HDRMainWindow::SaveImageFile(const QString& path, unsigned short* buffer, int quality,
+                                  bool fromExposures, int width, int height, const QString& metadataSource,
+                                  const SCropData* crop)
 {
-    return CResultWriter::SaveImageFile(path, buffer, quality, fromExposures, width, height, metadataSource, crop);
+    return CResultWriter::SaveImageFile(path, buffer, quality, fromExposures, width, height, metadataSource,
+                                        crop);
 }
 
 bool HDRMainWindow::SaveImageFileFromFiBitmap(const QString& path, int width, int height, FIBITMAP* bitmap)
@@ -112,7 +111,8 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
     if (path.isEmpty())
     {
         const QString results = ResultsFolder(m_pOptionsWindow);
-        const QString folder = results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath)) : results;
+        const QString folder =
+            results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath)) : results;
         QString name = m_pExposureSeries->GetMergedFilename(100);
         if (name.isEmpty())
             name = tr("MyImage");
@@ -142,7 +142,8 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
     if (COptions::getInstance()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f)
     {
         HDRMessageBox box(this, QMessageBox::Question, tr("Warnung"),
-                          bSendTo ? tr("Preview-Modus! Neu berechnen für SendTo?") : tr("Preview-Modus! Neu berechnen?"),
+                          bSendTo ? tr("Preview-Modus! Neu berechnen für SendTo?")
+                                  : tr("Preview-Modus! Neu berechnen?"),
                           tr("Ja"), tr("Nein"));
         box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
         box.SetYesIsStandardButton();
@@ -159,8 +160,8 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
     SeriesSizeByMode(&width, &height);
     const bool hdrStage = IsHDRStage();
     int bufferWidth = 0, bufferHeight = 0;
-    unsigned short* buffer =
-        hdrStage ? GetActualHDRBuffer(&bufferWidth, &bufferHeight) : GetActualResultBuffer(&bufferWidth, &bufferHeight);
+    unsigned short* buffer = hdrStage ? GetActualHDRBuffer(&bufferWidth, &bufferHeight)
+                                      : GetActualResultBuffer(&bufferWidth, &bufferHeight);
     // A buffer of another size is no result of this bracket: the writer then reports the file error.
     if (bufferWidth != width || bufferHeight != height)
         buffer = nullptr;
@@ -172,8 +173,8 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
         HDRProgressThread::OpenCategory(4, false);
         HDRProgressThread::AddMessage(4, tr("Speichern wird vorbereitet."), 0);
         HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild speichern"));
-        ok = SaveImageFile(path, buffer, 100, hdrStage, width, height, m_pExposureSeries->m_pMaster->m_strFilePath,
-                           nullptr);
+        ok = SaveImageFile(path, buffer, 100, hdrStage, width, height,
+                           m_pExposureSeries->m_pMaster->m_strFilePath, nullptr);
         progress.Quit();
     }
     if (recalculated)
@@ -186,7 +187,8 @@ void HDRMainWindow::SaveDepthMap()
     if (!m_pExposureSeries)
         return;
     const QString results = ResultsFolder(m_pOptionsWindow);
-    const QString folder = results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath)) : results;
+    const QString folder =
+        results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath)) : results;
     QString name = m_pExposureSeries->GetMergedFilename(100);
     if (name.isEmpty())
         name = tr("MyImage");

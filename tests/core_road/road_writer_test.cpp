@@ -52,7 +52,8 @@ TEST(RoadWriter, StreetJpegsGiveATaggedTiffAndAHalfExr)
     const SResult r = Start(QStringLiteral(HALVERO_ROAD_EXE),
                             QStringList{QStringLiteral("-o"), tiff, QStringLiteral("--float"), exr} + files);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(tiff + QStringLiteral(" wird als 16-Bit .tiff gespeichert."))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(tiff + QStringLiteral(" wird als 16-Bit .tiff gespeichert.")))
+        << r.out.toStdString();
     EXPECT_EQ(r.out.count(QStringLiteral("Speichern erfolgreich")), 2);
 
     EXPECT_EQ(ExifValue(tiff, "BitsPerSample"), QStringLiteral("16 16 16"));
@@ -60,6 +61,7 @@ TEST(RoadWriter, StreetJpegsGiveATaggedTiffAndAHalfExr)
     EXPECT_EQ(ExifValue(tiff, "IPTC:OriginatingProgram"), QStringLiteral("Lumivex Halvero"));
     EXPECT_EQ(ExifValue(tiff, "IPTC:ProgramVersion"), QStringLiteral("Lumivex Halvero Pro V1.15.02593"));
     EXPECT_EQ(ExifValue(exr, "Compression"), QStringLiteral("None"));
-    EXPECT_TRUE(ExifValue(exr, "Channels").contains(QStringLiteral("half"))) << ExifValue(exr, "Channels").toStdString();
+    EXPECT_TRUE(ExifValue(exr, "Channels").contains(QStringLiteral("half")))
+        << ExifValue(exr, "Channels").toStdString();
     EXPECT_EQ(ExifValue(exr, "DataWindow"), QStringLiteral("0 0 1023 679"));
 }

@@ -70,17 +70,20 @@ TEST_F(CWriterTest, UnknownExtensionsWriteNothingAndSaySo)
     {
         SCOPED_TRACE(name);
         m_host.Clear();
-        EXPECT_FALSE(CResultWriter::SaveImageFile(Path(name), m_image.data(), 100, false, kWidth, kHeight, QString()));
+        EXPECT_FALSE(
+            CResultWriter::SaveImageFile(Path(name), m_image.data(), 100, false, kWidth, kHeight, QString()));
         int level = -1;
-        EXPECT_EQ(LastMessage(m_host, &level),
-                  QStringLiteral("Dateifehler: ") + Path(name) + QStringLiteral(" konnte nicht erstellt werden"));
+        EXPECT_EQ(LastMessage(m_host, &level), QStringLiteral("Dateifehler: ") + Path(name) +
+                                                   QStringLiteral(" konnte nicht erstellt werden"));
         EXPECT_EQ(level, 2);
     }
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     // Another letter case is the same row under its own name.
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("U.JPG"), m_image.data(), 100, false, kWidth, kHeight, QString()));
+    ASSERT_TRUE(
+        CResultWriter::SaveImageFile(Path("U.JPG"), m_image.data(), 100, false, kWidth, kHeight, QString()));
     EXPECT_EQ(Identify(Path("U.JPG"), QStringLiteral("%m")), QStringLiteral("JPEG"));
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("V.TIF32"), m_image.data(), 100, false, kWidth, kHeight, QString()));
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("V.TIF32"), m_image.data(), 100, false, kWidth, kHeight,
+                                             QString()));
     EXPECT_EQ(Identify(Path("V.tif"), QStringLiteral("%z")), QStringLiteral("32"));
 }
 
@@ -91,25 +94,30 @@ TEST_F(CWriterTest, AFailedSaveLeavesTheOldFileAsItWas)
     // JPEG 2000 refuses a 16 x 16 picture.
     const std::vector<uint16_t> small = Fixture(16, 16);
     m_host.Clear();
-    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("keep.jp2"), const_cast<uint16_t*>(small.data()), 100, false, 16,
-                                              16, QString()));
+    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("keep.jp2"), const_cast<uint16_t*>(small.data()), 100,
+                                              false, 16, 16, QString()));
     EXPECT_EQ(Contents(Path("keep.jp2")), old);
     int level = -1;
     EXPECT_TRUE(LastMessage(m_host, &level).startsWith(QStringLiteral("Dateifehler: ")));
     EXPECT_EQ(level, 2);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("keep.jp2")}));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("keep.jp2")}));
 
     // No folder, no buffer, no size: nothing written, the file error.
-    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("missing/x.tiff"), m_image.data(), 100, false, kWidth, kHeight,
-                                              QString()));
-    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("n.tiff"), nullptr, 100, false, kWidth, kHeight, QString()));
-    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("z.tiff"), m_image.data(), 100, false, 0, kHeight, QString()));
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("keep.jp2")}));
+    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("missing/x.tiff"), m_image.data(), 100, false, kWidth,
+                                              kHeight, QString()));
+    EXPECT_FALSE(
+        CResultWriter::SaveImageFile(Path("n.tiff"), nullptr, 100, false, kWidth, kHeight, QString()));
+    EXPECT_FALSE(
+        CResultWriter::SaveImageFile(Path("z.tiff"), m_image.data(), 100, false, 0, kHeight, QString()));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("keep.jp2")}));
 
     // A good save replaces the old file whole and keeps its permissions.
     Write(Path("over.tiff"), old);
     QFile::setPermissions(Path("over.tiff"), QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("over.tiff"), m_image.data(), 100, false, kWidth, kHeight, QString()));
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("over.tiff"), m_image.data(), 100, false, kWidth, kHeight,
+                                             QString()));
     EXPECT_EQ(Identify(Path("over.tiff"), QStringLiteral("%wx%h %z")), QStringLiteral("64x48 16"));
     struct stat st;
     ASSERT_EQ(stat(QFile::encodeName(Path("over.tiff")).constData(), &st), 0);
@@ -137,7 +145,8 @@ TEST_F(CWriterTest, FloatBitmapTwin)
         EXPECT_EQ(LastMessage(m_host, &level), QStringLiteral("Speichern erfolgreich"));
         // The caller's bitmap is untouched.
         for (int y = 0; y < kHeight; ++y)
-            ASSERT_EQ(std::memcmp(FreeImage_GetScanLine(bm, y), FreeImage_GetScanLine(copy, y), kWidth * sizeof(FIRGBF)),
+            ASSERT_EQ(std::memcmp(FreeImage_GetScanLine(bm, y), FreeImage_GetScanLine(copy, y),
+                                  kWidth * sizeof(FIRGBF)),
                       0);
     }
     EXPECT_EQ(Exif(Path("b.tif"), QStringLiteral("Compression"), true), QStringLiteral("5"));
@@ -151,7 +160,8 @@ TEST_F(CWriterTest, FloatBitmapTwin)
     EXPECT_FALSE(QFile::exists(Path("b.tiff")));
     EXPECT_FALSE(CResultWriter::SaveImageFileFromFiBitmap(Path("c.exr"), kWidth, kHeight, nullptr));
     int level = -1;
-    EXPECT_EQ(LastMessage(m_host, &level), QStringLiteral("Nicht genug Arbeitsspeicher zum Speichern verfügbar."));
+    EXPECT_EQ(LastMessage(m_host, &level),
+              QStringLiteral("Nicht genug Arbeitsspeicher zum Speichern verfügbar."));
     EXPECT_EQ(level, 2);
     FreeImage_Unload(copy);
     FreeImage_Unload(bm);
@@ -175,7 +185,8 @@ protected:
             e->m_uiPreviewHeight = 12;
             ASSERT_TRUE(e->CreateBuffer());
             Fill(e->m_pusBuffer, e->m_pusWeightMap, e->m_psManualWeightMap, 32 * 24, i);
-            Fill(e->m_pusPreviewBuffer, e->m_pusPreviewWeightMap, e->m_psPreviewManualWeightMap, 16 * 12, i + 7);
+            Fill(e->m_pusPreviewBuffer, e->m_pusPreviewWeightMap, e->m_psPreviewManualWeightMap, 16 * 12,
+                 i + 7);
             e->m_fExposureValue = 0.25f * static_cast<float>(i + 1);
             m_series.m_vecExposures.append(e);
         }

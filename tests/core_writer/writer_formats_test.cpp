@@ -35,8 +35,8 @@ QStringList MessageTexts(const CRecordingHost& host)
 TEST_F(CWriterTest, IntegerRowsReadBackUprightWithTheirDepth)
 {
     const SIntegerCase cases[] = {
-        {"a.tif", "a.tif", 8, 0},     {"b.pn8", "b.png", 8, 0},     {"c.jpg", "c.jpg", 8, 16 * 257},
-        {"d.tiff", "d.tiff", 16, 0},  {"e.png", "e.png", 16, 0},    {"f.ppm", "f.ppm", 16, 0},
+        {"a.tif", "a.tif", 8, 0},     {"b.pn8", "b.png", 8, 0},  {"c.jpg", "c.jpg", 8, 16 * 257},
+        {"d.tiff", "d.tiff", 16, 0},  {"e.png", "e.png", 16, 0}, {"f.ppm", "f.ppm", 16, 0},
         {"g.jp2", "g.jp2", 16, 1024},
     };
     for (const SIntegerCase& c : cases)
@@ -76,8 +76,10 @@ TEST_F(CWriterTest, FloatRowsHoldTheGammaLinearValuesUpright)
         float tolerance;
     };
     // RGBE shares one exponent per pixel: the small channel beside 1.0 keeps little precision.
-    const SCase cases[] = {{"a.hdr", "a.hdr", 0.01f}, {"b.exr", "b.exr", 0.001f},
-                           {"c.tif32", "c.tif", 1e-5f}, {"d.pfm", "d.pfm", 1e-5f}};
+    const SCase cases[] = {{"a.hdr", "a.hdr", 0.01f},
+                           {"b.exr", "b.exr", 0.001f},
+                           {"c.tif32", "c.tif", 1e-5f},
+                           {"d.pfm", "d.pfm", 1e-5f}};
     auto expected = [](uint16_t v) { return std::pow(v / 65535.0f, 2.2f); };
     for (const SCase& c : cases)
     {
@@ -121,7 +123,8 @@ TEST_F(CWriterTest, TiffCompressionFollowsTheOptionsForIntegerAndFloatRows)
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.index).arg(ext).toStdString());
             m_host.m_options.iTiffCompressionIndex = c.index;
             const QString target = Path(QStringLiteral("t%1%2").arg(c.index).arg(ext));
-            ASSERT_TRUE(CResultWriter::SaveImageFile(target, m_image.data(), 100, false, kWidth, kHeight, QString()));
+            ASSERT_TRUE(
+                CResultWriter::SaveImageFile(target, m_image.data(), 100, false, kWidth, kHeight, QString()));
             const QString disk = CResultWriter::DiskPath(target, CResultWriter::FindRow(target));
             EXPECT_EQ(Exif(disk, QStringLiteral("Compression"), true), QString::number(c.code));
         }
@@ -131,12 +134,15 @@ TEST_F(CWriterTest, TiffCompressionFollowsTheOptionsForIntegerAndFloatRows)
 TEST_F(CWriterTest, PngInterlaceAndPreviewGenerationOverride)
 {
     m_host.m_options.bPngInterlaced = true;
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("i.png"), m_image.data(), 100, false, kWidth, kHeight, QString()));
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("i8.pn8"), m_image.data(), 100, false, kWidth, kHeight, QString()));
+    ASSERT_TRUE(
+        CResultWriter::SaveImageFile(Path("i.png"), m_image.data(), 100, false, kWidth, kHeight, QString()));
+    ASSERT_TRUE(
+        CResultWriter::SaveImageFile(Path("i8.pn8"), m_image.data(), 100, false, kWidth, kHeight, QString()));
     EXPECT_EQ(Exif(Path("i.png"), QStringLiteral("Interlace"), true), QStringLiteral("1"));
     EXPECT_EQ(Exif(Path("i8.png"), QStringLiteral("Interlace"), true), QStringLiteral("1"));
     m_host.m_options.bPngInterlaced = false;
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("n.png"), m_image.data(), 100, false, kWidth, kHeight, QString()));
+    ASSERT_TRUE(
+        CResultWriter::SaveImageFile(Path("n.png"), m_image.data(), 100, false, kWidth, kHeight, QString()));
     EXPECT_EQ(Exif(Path("n.png"), QStringLiteral("Interlace"), true), QStringLiteral("0"));
 
     // While preview variants are rendered, 8-bit PNGs go uncompressed and not interlaced, whatever the
@@ -144,13 +150,16 @@ TEST_F(CWriterTest, PngInterlaceAndPreviewGenerationOverride)
     m_host.m_options.bPngInterlaced = true;
     m_host.m_options.iPngCompressionIndex = 3;
     MP_UI_SetShowPreviewGenerationMode(2);
-    const bool ok8 = CResultWriter::SaveImageFile(Path("p.pn8"), m_image.data(), 100, false, kWidth, kHeight, QString());
-    const bool ok16 = CResultWriter::SaveImageFile(Path("p16.png"), m_image.data(), 100, false, kWidth, kHeight, QString());
+    const bool ok8 =
+        CResultWriter::SaveImageFile(Path("p.pn8"), m_image.data(), 100, false, kWidth, kHeight, QString());
+    const bool ok16 =
+        CResultWriter::SaveImageFile(Path("p16.png"), m_image.data(), 100, false, kWidth, kHeight, QString());
     MP_UI_SetShowPreviewGenerationMode(0);
     ASSERT_TRUE(ok8 && ok16);
     EXPECT_EQ(Exif(Path("p.png"), QStringLiteral("Interlace"), true), QStringLiteral("0"));
     EXPECT_EQ(Exif(Path("p16.png"), QStringLiteral("Interlace"), true), QStringLiteral("1"));
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("q.pn8"), m_image.data(), 100, false, kWidth, kHeight, QString()));
+    ASSERT_TRUE(
+        CResultWriter::SaveImageFile(Path("q.pn8"), m_image.data(), 100, false, kWidth, kHeight, QString()));
     // Stored blocks hold every byte of the 64 x 48 x 3 picture; compressed, the flat fixture is tiny.
     EXPECT_GT(QFileInfo(Path("p.png")).size(), kWidth * kHeight * 3);
     EXPECT_LT(QFileInfo(Path("q.png")).size(), 2000);
@@ -158,15 +167,18 @@ TEST_F(CWriterTest, PngInterlaceAndPreviewGenerationOverride)
 
 TEST_F(CWriterTest, JpegQualityProgressiveAndOptimise)
 {
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("d.jpg"), m_image.data(), 100, false, kWidth, kHeight, QString()));
+    ASSERT_TRUE(
+        CResultWriter::SaveImageFile(Path("d.jpg"), m_image.data(), 100, false, kWidth, kHeight, QString()));
     EXPECT_EQ(Identify(Path("d.jpg"), QStringLiteral("%Q")), QStringLiteral("95"));
     EXPECT_EQ(Exif(Path("d.jpg"), QStringLiteral("EncodingProcess"), true), QStringLiteral("0"));
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("q50.jpg"), m_image.data(), 50, false, kWidth, kHeight, QString()));
+    ASSERT_TRUE(
+        CResultWriter::SaveImageFile(Path("q50.jpg"), m_image.data(), 50, false, kWidth, kHeight, QString()));
     EXPECT_EQ(Identify(Path("q50.jpg"), QStringLiteral("%Q")), QStringLiteral("50"));
     m_host.m_options.bJpegProgressive = true;
     m_host.m_options.bJpegOptimize = true;
     m_host.m_options.fJpegQualityPosition = 0.0f;
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("p.jpg"), m_image.data(), 0, false, kWidth, kHeight, QString()));
+    ASSERT_TRUE(
+        CResultWriter::SaveImageFile(Path("p.jpg"), m_image.data(), 0, false, kWidth, kHeight, QString()));
     EXPECT_EQ(Exif(Path("p.jpg"), QStringLiteral("EncodingProcess"), true), QStringLiteral("2"));
     EXPECT_EQ(Identify(Path("p.jpg"), QStringLiteral("%Q")), QStringLiteral("10"));
 }
@@ -180,15 +192,25 @@ TEST(CResultWriterRules, JpegQualityTable)
         float position;
         int quality;
     } cases[] = {
-        {1, 0.5f, 1},       {99, 0.5f, 99},      {50, 0.0f, 50},       {0, 85.0f / 90.0f, 95},
-        {100, 85.0f / 90.0f, 95}, {255, 85.0f / 90.0f, 95}, {-3, 85.0f / 90.0f, 95}, {100, 0.0f, 10},
-        {100, 1.0f, 100},   {100, 45.0f / 90.0f, 55}, {100, 2.0f, 100},  {100, -1.0f, 1},
+        {1, 0.5f, 1},
+        {99, 0.5f, 99},
+        {50, 0.0f, 50},
+        {0, 85.0f / 90.0f, 95},
+        {100, 85.0f / 90.0f, 95},
+        {255, 85.0f / 90.0f, 95},
+        {-3, 85.0f / 90.0f, 95},
+        {100, 0.0f, 10},
+        {100, 1.0f, 100},
+        {100, 45.0f / 90.0f, 55},
+        {100, 2.0f, 100},
+        {100, -1.0f, 1},
     };
     EXPECT_EQ(CResultWriter::JpegQuality(100, options), 95);
     for (const auto& c : cases)
     {
         options.fJpegQualityPosition = c.position;
-        EXPECT_EQ(CResultWriter::JpegQuality(c.requested, options), c.quality) << c.requested << " " << c.position;
+        EXPECT_EQ(CResultWriter::JpegQuality(c.requested, options), c.quality)
+            << c.requested << " " << c.position;
     }
     // Each slider position (10 .. 100) gives its own value.
     for (int value = 10; value <= 100; ++value)
@@ -206,14 +228,21 @@ TEST(CResultWriterRules, RowsIgnoreLetterCaseAndPseudoExtensionsNeverReachTheDis
         CResultWriter::ERow row;
         const char* disk;
     } cases[] = {
-        {"/x/a.tif", CResultWriter::eRowTif8, "/x/a.tif"},       {"/x/a.TIFF", CResultWriter::eRowTiff16, "/x/a.TIFF"},
-        {"/x/a.JPG", CResultWriter::eRowJpg, "/x/a.JPG"},        {"/x/undo.pn8", CResultWriter::eRowPng8, "/x/undo.png"},
-        {"/x/u.PN8", CResultWriter::eRowPng8, "/x/u.png"},       {"/x/r.tif32", CResultWriter::eRowTif32, "/x/r.tif"},
+        {"/x/a.tif", CResultWriter::eRowTif8, "/x/a.tif"},
+        {"/x/a.TIFF", CResultWriter::eRowTiff16, "/x/a.TIFF"},
+        {"/x/a.JPG", CResultWriter::eRowJpg, "/x/a.JPG"},
+        {"/x/undo.pn8", CResultWriter::eRowPng8, "/x/undo.png"},
+        {"/x/u.PN8", CResultWriter::eRowPng8, "/x/u.png"},
+        {"/x/r.tif32", CResultWriter::eRowTif32, "/x/r.tif"},
         {"/x.tif32/r.Tif32", CResultWriter::eRowTif32, "/x.tif32/r.tif"},
-        {"/x/a.png", CResultWriter::eRowPng16, "/x/a.png"},      {"/x/a.jp2", CResultWriter::eRowJp2, "/x/a.jp2"},
-        {"/x/a.ppm", CResultWriter::eRowPpm, "/x/a.ppm"},        {"/x/a.hdr", CResultWriter::eRowHdr, "/x/a.hdr"},
-        {"/x/a.exr", CResultWriter::eRowExr, "/x/a.exr"},        {"/x/a.pfm", CResultWriter::eRowPfm, "/x/a.pfm"},
-        {"/x/a.bmp", CResultWriter::eRowNone, "/x/a.bmp"},       {"/x/a", CResultWriter::eRowNone, "/x/a"},
+        {"/x/a.png", CResultWriter::eRowPng16, "/x/a.png"},
+        {"/x/a.jp2", CResultWriter::eRowJp2, "/x/a.jp2"},
+        {"/x/a.ppm", CResultWriter::eRowPpm, "/x/a.ppm"},
+        {"/x/a.hdr", CResultWriter::eRowHdr, "/x/a.hdr"},
+        {"/x/a.exr", CResultWriter::eRowExr, "/x/a.exr"},
+        {"/x/a.pfm", CResultWriter::eRowPfm, "/x/a.pfm"},
+        {"/x/a.bmp", CResultWriter::eRowNone, "/x/a.bmp"},
+        {"/x/a", CResultWriter::eRowNone, "/x/a"},
         {"/x/a.tif3", CResultWriter::eRowNone, "/x/a.tif3"},
     };
     for (const auto& c : cases)
@@ -221,7 +250,8 @@ TEST(CResultWriterRules, RowsIgnoreLetterCaseAndPseudoExtensionsNeverReachTheDis
         EXPECT_EQ(CResultWriter::FindRow(QString::fromLatin1(c.path)), c.row) << c.path;
         if (c.row != CResultWriter::eRowNone)
         {
-            EXPECT_EQ(CResultWriter::DiskPath(QString::fromLatin1(c.path), c.row), QString::fromLatin1(c.disk));
+            EXPECT_EQ(CResultWriter::DiskPath(QString::fromLatin1(c.path), c.row),
+                      QString::fromLatin1(c.disk));
         }
     }
     EXPECT_EQ(CResultWriter::TiffFlags(0), TIFF_NONE);
@@ -239,8 +269,8 @@ TEST_F(CWriterTest, MessagesAndProgressEveryTwentiethOfTheRows)
         SCOPED_TRACE(height);
         m_host.Clear();
         const std::vector<uint16_t> image = Fixture(kWidth, height);
-        ASSERT_TRUE(CResultWriter::SaveImageFile(Path("undo.pn8"), const_cast<uint16_t*>(image.data()), 100, false,
-                                                 kWidth, height, QString()));
+        ASSERT_TRUE(CResultWriter::SaveImageFile(Path("undo.pn8"), const_cast<uint16_t*>(image.data()), 100,
+                                                 false, kWidth, height, QString()));
         QVector<float> progress;
         for (const SProgressPost& p : m_host.Posts())
         {
@@ -252,8 +282,9 @@ TEST_F(CWriterTest, MessagesAndProgressEveryTwentiethOfTheRows)
         for (int row = 0; row < height; row += height / 20 + 1)
             expected << static_cast<float>(row) / static_cast<float>(height) * 0.5f;
         EXPECT_EQ(progress, expected);
-        EXPECT_EQ(MessageTexts(m_host), QStringList({Path("undo.pn8") + QStringLiteral(" wird als 8-Bit .png gespeichert."),
-                                                     QStringLiteral("Speichern erfolgreich")}));
+        EXPECT_EQ(MessageTexts(m_host),
+                  QStringList({Path("undo.pn8") + QStringLiteral(" wird als 8-Bit .png gespeichert."),
+                               QStringLiteral("Speichern erfolgreich")}));
         const QVector<SProgressPost> posts = m_host.Posts();
         EXPECT_EQ(posts[posts.size() - 2].fProgress, 0.5f);
         EXPECT_EQ(posts.last().fProgress, 1.0f);

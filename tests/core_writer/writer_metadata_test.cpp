@@ -44,12 +44,14 @@ TEST_F(CMetadataTest, TheMastersMetadataResolutionAndProgramTags)
 {
     ASSERT_EQ(m_series.m_pMaster->m_iDestDPIValue, 94);
     for (const char* name : {"m.jpg", "m.tif", "m.tiff", "m.tif32", "m.png"})
-        ASSERT_TRUE(CResultWriter::SaveImageFile(Path(name), m_image.data(), 100, false, kWidth, kHeight, Master()))
+        ASSERT_TRUE(
+            CResultWriter::SaveImageFile(Path(name), m_image.data(), 100, false, kWidth, kHeight, Master()))
             << name;
 
     const QString jpg = Path("m.jpg");
     EXPECT_EQ(Exif(jpg, QStringLiteral("IPTC:OriginatingProgram")), QStringLiteral("Lumivex Halvero"));
-    EXPECT_EQ(Exif(jpg, QStringLiteral("IPTC:ProgramVersion")), QStringLiteral("Lumivex Halvero Pro V1.15.02593"));
+    EXPECT_EQ(Exif(jpg, QStringLiteral("IPTC:ProgramVersion")),
+              QStringLiteral("Lumivex Halvero Pro V1.15.02593"));
     EXPECT_EQ(Exif(jpg, QStringLiteral("EXIF:Make")), QStringLiteral("Testcam"));
     EXPECT_EQ(Exif(jpg, QStringLiteral("EXIF:Model")), QStringLiteral("Bracket 1"));
     EXPECT_EQ(Exif(jpg, QStringLiteral("EXIF:ISO")), QStringLiteral("100"));
@@ -66,12 +68,15 @@ TEST_F(CMetadataTest, TheMastersMetadataResolutionAndProgramTags)
         EXPECT_EQ(Exif(tif, QStringLiteral("IFD0:XResolution"), true).toDouble(), 94.0);
         EXPECT_EQ(Exif(tif, QStringLiteral("IFD0:ResolutionUnit"), true), QStringLiteral("2"));
         EXPECT_EQ(Exif(tif, QStringLiteral("IPTC:OriginatingProgram")), QStringLiteral("Lumivex Halvero"));
-        EXPECT_EQ(Exif(tif, QStringLiteral("IPTC:ProgramVersion")), QStringLiteral("Lumivex Halvero Pro V1.15.02593"));
+        EXPECT_EQ(Exif(tif, QStringLiteral("IPTC:ProgramVersion")),
+                  QStringLiteral("Lumivex Halvero Pro V1.15.02593"));
     }
     // The float TIFF (written as m.tif above, then again here alone).
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("f.tif32"), m_image.data(), 100, false, kWidth, kHeight, Master()));
+    ASSERT_TRUE(
+        CResultWriter::SaveImageFile(Path("f.tif32"), m_image.data(), 100, false, kWidth, kHeight, Master()));
     EXPECT_EQ(Exif(Path("f.tif"), QStringLiteral("IFD0:XResolution"), true).toDouble(), 94.0);
-    EXPECT_EQ(Exif(Path("f.tif"), QStringLiteral("IPTC:OriginatingProgram")), QStringLiteral("Lumivex Halvero"));
+    EXPECT_EQ(Exif(Path("f.tif"), QStringLiteral("IPTC:OriginatingProgram")),
+              QStringLiteral("Lumivex Halvero"));
 }
 
 TEST_F(CMetadataTest, FormatsWithoutMetadataAndMissingSources)
@@ -79,7 +84,8 @@ TEST_F(CMetadataTest, FormatsWithoutMetadataAndMissingSources)
     for (const char* name : {"n.hdr", "n.exr", "n.pfm", "n.ppm"})
     {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(CResultWriter::SaveImageFile(Path(name), m_image.data(), 100, false, kWidth, kHeight, Master()));
+        ASSERT_TRUE(
+            CResultWriter::SaveImageFile(Path(name), m_image.data(), 100, false, kWidth, kHeight, Master()));
         EXPECT_EQ(Exif(Path(name), QStringLiteral("IPTC:All")), QString());
         EXPECT_EQ(Exif(Path(name), QStringLiteral("EXIF:Make")), QString());
     }
@@ -88,11 +94,13 @@ TEST_F(CMetadataTest, FormatsWithoutMetadataAndMissingSources)
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a picture\n");
     text.close();
-    for (const QString& source : {Path("missing.jpg"), m_dir.path(), Path("notes.txt"), QStringLiteral("MyImage")})
+    for (const QString& source :
+         {Path("missing.jpg"), m_dir.path(), Path("notes.txt"), QStringLiteral("MyImage")})
     {
         SCOPED_TRACE(source.toStdString());
         m_host.Clear();
-        ASSERT_TRUE(CResultWriter::SaveImageFile(Path("s.tif"), m_image.data(), 100, false, kWidth, kHeight, source));
+        ASSERT_TRUE(
+            CResultWriter::SaveImageFile(Path("s.tif"), m_image.data(), 100, false, kWidth, kHeight, source));
         EXPECT_EQ(Exif(Path("s.tif"), QStringLiteral("IPTC:All")), QString());
         EXPECT_NE(Exif(Path("s.tif"), QStringLiteral("IFD0:XResolution"), true).toDouble(), 94.0);
         for (const SProgressPost& p : m_host.Posts())

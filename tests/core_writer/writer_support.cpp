@@ -29,7 +29,8 @@ std::vector<uint16_t> Fixture(int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 3; ++c)
-                image[(static_cast<size_t>(y) * width + x) * 3 + c] = x < kMarkSize && y < kMarkSize ? kMark[c] : kBackground[c];
+                image[(static_cast<size_t>(y) * width + x) * 3 + c] =
+                    x < kMarkSize && y < kMarkSize ? kMark[c] : kBackground[c];
     return image;
 }
 
@@ -52,9 +53,9 @@ SRun Run(const QString& program, const QStringList& args)
 SPixels ReadWithMagick(const QString& path)
 {
     SPixels px;
-    const SRun r = Run(QStringLiteral("/usr/bin/convert"), {path, QStringLiteral("-depth"), QStringLiteral("16"),
-                                                           QStringLiteral("-colorspace"), QStringLiteral("sRGB"),
-                                                           QStringLiteral("txt:-")});
+    const SRun r = Run(QStringLiteral("/usr/bin/convert"),
+                       {path, QStringLiteral("-depth"), QStringLiteral("16"), QStringLiteral("-colorspace"),
+                        QStringLiteral("sRGB"), QStringLiteral("txt:-")});
     if (r.exitCode != 0)
         return px;
     const QList<QByteArray> lines = r.out.split('\n');
@@ -142,7 +143,8 @@ void CWriterTest::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     for (const char* tool : {"/usr/bin/convert", "/usr/bin/identify", "/usr/bin/exiftool", "/usr/bin/pfsin",
                              "/usr/bin/pfsoutpfm"})
-        ASSERT_TRUE(QFile::exists(QString::fromLatin1(tool))) << tool << " is missing (tools/debian-packages.txt)";
+        ASSERT_TRUE(QFile::exists(QString::fromLatin1(tool)))
+            << tool << " is missing (tools/debian-packages.txt)";
     m_image = Fixture();
     SetHostServices(&m_host);
     g_pExposureSeries = nullptr;

@@ -31,7 +31,8 @@ QString Tool(const QString& program, const QStringList& args)
 
 QString Identify(const QString& path, const char* format)
 {
-    return Tool(QStringLiteral("/usr/bin/identify"), {QStringLiteral("-format"), QLatin1String(format), path});
+    return Tool(QStringLiteral("/usr/bin/identify"),
+                {QStringLiteral("-format"), QLatin1String(format), path});
 }
 
 // One pixel's samples as ImageMagick reads them at 16 bits ("x,y: (r,g,b)").
@@ -39,8 +40,8 @@ QString Pixel(const QString& path, int x, int y)
 {
     const QString crop = QStringLiteral("1x1+%1+%2").arg(x).arg(y);
     const QString text = Tool(QStringLiteral("/usr/bin/convert"),
-                              {path, QStringLiteral("-crop"), crop, QStringLiteral("-depth"), QStringLiteral("16"),
-                               QStringLiteral("txt:-")});
+                              {path, QStringLiteral("-crop"), crop, QStringLiteral("-depth"),
+                               QStringLiteral("16"), QStringLiteral("txt:-")});
     const int open = text.indexOf(QStringLiteral("0,0: ("));
     return open < 0 ? QString() : text.mid(open + 6, text.indexOf(QLatin1Char(')'), open) - open - 6);
 }
@@ -187,8 +188,9 @@ TEST_F(SaveResult, YesRecalculatesAtFullSizeAndReturnsToPreviewMode)
     // The heat-map view was switched off before saving and stays off.
     EXPECT_EQ(MP_UI_GetHeatmapMode(), 0);
     // The master's metadata and resolution came along.
-    EXPECT_EQ(Tool(QStringLiteral("/usr/bin/exiftool"), {QStringLiteral("-s3"), QStringLiteral("-IPTC:OriginatingProgram"),
-                                                         Out(QStringLiteral("full.tiff"))}),
+    EXPECT_EQ(Tool(QStringLiteral("/usr/bin/exiftool"),
+                   {QStringLiteral("-s3"), QStringLiteral("-IPTC:OriginatingProgram"),
+                    Out(QStringLiteral("full.tiff"))}),
               QStringLiteral("Lumivex Halvero"));
 
     // At scale factor 1 (preview mode off) no question is asked.
@@ -248,8 +250,8 @@ TEST_F(SaveResult, TheDepthMapIsWrittenAsAGreyPicture)
         EXPECT_EQ(Identify(Out(QLatin1String(c.read)), "%wx%h"), QStringLiteral("6x4"));
         EXPECT_EQ(Pixel(Out(QLatin1String(c.read)), 5, 3), QLatin1String(c.pixel));
         // A bare name is no metadata source: no program tags.
-        EXPECT_EQ(Tool(QStringLiteral("/usr/bin/exiftool"), {QStringLiteral("-s3"), QStringLiteral("-IPTC:All"),
-                                                             Out(QLatin1String(c.read))}),
+        EXPECT_EQ(Tool(QStringLiteral("/usr/bin/exiftool"),
+                       {QStringLiteral("-s3"), QStringLiteral("-IPTC:All"), Out(QLatin1String(c.read))}),
                   QString());
     }
     EXPECT_EQ(Memory().value(QStringLiteral("lastDialogPath")).toString(), m_out.path());
@@ -262,4 +264,16 @@ TEST_F(SaveResult, TheDepthMapIsWrittenAsAGreyPicture)
     ASSERT_EQ(grey.size(), 3);
     EXPECT_EQ(grey[0], grey[1]);
     EXPECT_EQ(grey[1], grey[2]);
+}
+
+TEST_F(SaveResult, AnEmptyDefaultNameProposesMyImage)
+{
+    // A bracket without exposures has no default name (and no master: the result is not offered).
+    ASSERT_TRUE(w->prepareExposureSeries());
+    ASSERT_TRUE(w->m_pExposureSeries->GetMergedFilename(100).isEmpty());
+    w->saveResultImage();
+    EXPECT_TRUE(m_requests.isEmpty());
+    w->SaveDepthMap();
+    ASSERT_EQ(m_requests.size(), 1);
+    EXPECT_EQ(m_requests[0].sFolder, QStringLiteral("/MyImage_depthmap"));
 }
