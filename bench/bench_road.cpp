@@ -107,7 +107,7 @@ void BM_HalveroRoad(benchmark::State& state)
         return;
     }
     const QStringList args = QStringList{QStringLiteral("--tonemap"), QStringLiteral("MP_calcPixelTMmeanlog"),
-                                         QStringLiteral("-o"), QDir(OutFolder()).filePath(QStringLiteral("road.tif"))} +
+                                         QStringLiteral("-o"), QDir(OutFolder()).filePath(QStringLiteral("road.tiff"))} +
                              Frames();
     QString log;
     for (auto _ : state)

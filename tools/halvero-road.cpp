@@ -1,6 +1,6 @@
 // Runs the bracket road without a window: image files -> series (load, after-load steps, merge at
-// preview and full size) -> optional tone mapping -> 16-bit TIFF and optional float image, timing
-// every step.
+// preview and full size) -> optional tone mapping -> the result and optional float image through the
+// editor's result writer, timing every step.
 //
 // Usage: halvero-road [options] FILE...
 #include <cmath>
@@ -26,11 +26,10 @@
 #include "CImageLoader.h"
 #include "COptions.h"
 #include "CPostProcessing.h"
+#include "CResultWriter.h"
 #include "IHostServices.h"
 #include "ImageFileGuard.h"
 #include "MP_calc.h"
-#include "hdr/MP_calc_hdr_fusion.h"
-#include "hdr/MP_hdrdata.h"
 #include "kernels/MP_params.h"
 #include "kernels/MP_registry.h"
 #include "opencl/openclmanager.h"
@@ -49,8 +48,11 @@ const char* const kUsage =
     "  --metric 0..6            fusion metric of the integral fusion (default 0)\n"
     "  --tonemap KERNEL         tone-map the merged image with the operator's default sliders\n"
     "  --preset FILE.ini        run a post-processing preset over the (tone-mapped) result\n"
-    "  -o OUT.tif               write the result as a 16-bit RGB TIFF\n"
-    "  --float OUT.exr|OUT.tif  write the float fusion of the full-size bracket\n"
+    "  -o OUT.tiff              write the result; the extension picks the format:\n"
+    "                           .tiff .png .ppm .jp2 16-bit, .tif .pn8 .jpg 8-bit,\n"
+    "                           .tif32 .exr .hdr .pfm 32-bit float\n"
+    "  --float OUT.exr          write the float fusion of the full-size bracket\n"
+    "                           (.exr, .hdr, .tif32 or .pfm)\n"
     "  --opencl                 run the kernels on the OpenCL CPU device\n"
     "  --align                  align the bracket after loading\n"
     "  --deghost                compute de-ghosting weights after loading\n"
@@ -243,14 +245,18 @@ int ParseArguments(const QStringList& args, SOptions* o)
             }
             else if (a == QLatin1String("-o"))
             {
-                if (!HasSuffix(v, {"tif", "tiff"}))
-                    return Fail("-o writes a TIFF file (.tif), not %s", v);
+                if (CResultWriter::FindRow(v) == CResultWriter::eRowNone)
+                    return Fail("-o takes a name ending in .tiff, .tif, .png, .pn8, .jpg, .jp2, .ppm, .tif32, "
+                                ".exr, .hdr or .pfm, not %s",
+                                v);
                 o->strOut = v;
             }
             else
             {
-                if (!HasSuffix(v, {"exr", "tif", "tiff"}))
-                    return Fail("--float writes an .exr or .tif file, not %s", v);
+                const CResultWriter::ERow row = CResultWriter::FindRow(v);
+                if (row != CResultWriter::eRowExr && row != CResultWriter::eRowHdr &&
+                    row != CResultWriter::eRowTif32 && row != CResultWriter::eRowPfm)
+                    return Fail("--float takes a name ending in .exr, .hdr, .tif32 or .pfm, not %s", v);
                 o->strFloatOut = v;
             }
         }
@@ -424,63 +430,10 @@ void PrintSeries(CExposureSeries& series)
     std::fflush(stdout);
 }
 
-bool SaveRGB16(const uint16_t* buffer, unsigned w, unsigned h, const QString& path)
+// The master exposure's file: the metadata source of every saved image.
+QString MasterPath(const CExposureSeries& series)
 {
-    FIBITMAP* bm = FreeImage_AllocateT(FIT_RGB16, static_cast<int>(w), static_cast<int>(h));
-    if (!bm)
-        return false;
-    for (unsigned y = 0; y < h; ++y)
-    {
-        FIRGB16* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bm, static_cast<int>(h - 1 - y)));
-        const uint16_t* src = buffer + static_cast<size_t>(y) * w * 3;
-        for (unsigned x = 0; x < w; ++x)
-        {
-            row[x].red = src[3 * x];
-            row[x].green = src[3 * x + 1];
-            row[x].blue = src[3 * x + 2];
-        }
-    }
-    const QByteArray name = QFile::encodeName(path);
-    const bool ok = FreeImage_Save(FIF_TIFF, bm, name.constData(), TIFF_DEFAULT) != 0;
-    FreeImage_Unload(bm);
-    return ok;
-}
-
-// The float fusion of the full-size exposures with the weight maps the merge left behind.
-FIBITMAP* FloatFusion(const CExposureSeries& series)
-{
-    MP_HDR_DATA data;
-    std::memset(&data, 0, sizeof data);
-    data.width = static_cast<int32_t>(series.m_uiWidth);
-    data.height = static_cast<int32_t>(series.m_uiHeight);
-    int n = 0;
-    for (CExposure* e : series.m_vecExposures)
-    {
-        if (!e || !e->m_bActive || n >= MP_HDR_MAX_SLOTS)
-            continue;
-        data.picture[n] = e->m_pusBuffer;
-        data.weightmap[n] = e->m_pusWeightMap;
-        data.manualweightmap[n] = e->m_psManualWeightMap;
-        data.synthetic[n] = e->m_bSynthetic ? 1 : 0;
-        data.globalweight[n] = e->m_fGlobalWeight;
-        data.averageluminance[n] = e->m_fAvgLuminance;
-        if (e->m_bMaster || !data.masterpicture)
-            data.masterpicture = e->m_pusBuffer;
-        ++n;
-    }
-    data.previewscalingfactor = 1.0f;
-    data.hdrdynamic = HostServices()->GetHDRDynamicValue();
-    for (int row : {0, 1, 3})
-        data.p[row][0] = series.m_fParameters[row][0];
-    data.hdrbitmap = FreeImage_AllocateT(FIT_RGBF, data.width, data.height);
-    if (!data.hdrbitmap)
-        return nullptr;
-    if (n == 0 || MP_UI_calcHDRfusionIntegralf32toFiBitmap(&data, 0, data.height, -1) != 0)
-    {
-        FreeImage_Unload(data.hdrbitmap);
-        return nullptr;
-    }
-    return data.hdrbitmap;
+    return series.m_pMaster ? series.m_pMaster->m_strFilePath : QString();
 }
 
 int RunRoad(const SOptions& o, CRoadHost* host)
@@ -533,18 +486,11 @@ int RunRoad(const SOptions& o, CRoadHost* host)
     const unsigned w = series.m_uiWidth, h = series.m_uiHeight;
     if (!o.strFloatOut.isEmpty())
     {
+        // The writer fuses the current bracket's (this series') full-size exposures into the float image.
         t = MP_UI_GetActualTime();
-        FIBITMAP* bm = FloatFusion(series);
-        Step(MP_UI_CalcTimeDifference(t), "Float fusion");
-        if (!bm)
-            return Fail("the float fusion failed");
-        t = MP_UI_GetActualTime();
-        const QByteArray name = QFile::encodeName(o.strFloatOut);
-        const bool exr = HasSuffix(o.strFloatOut, {"exr"});
-        const bool ok = FreeImage_Save(exr ? FIF_EXR : FIF_TIFF, bm, name.constData(),
-                                       exr ? EXR_FLOAT : TIFF_DEFAULT) != 0;
-        FreeImage_Unload(bm);
-        Step(MP_UI_CalcTimeDifference(t), "Saving the float image");
+        const bool ok = CResultWriter::SaveImageFile(o.strFloatOut, series.m_pusBuffer, 100, true,
+                                                     static_cast<int>(w), static_cast<int>(h), MasterPath(series));
+        Step(MP_UI_CalcTimeDifference(t), "Float fusion and saving the float image");
         if (!ok)
             return Fail("cannot write %s", o.strFloatOut);
     }
@@ -592,8 +538,9 @@ int RunRoad(const SOptions& o, CRoadHost* host)
     if (!o.strOut.isEmpty())
     {
         t = MP_UI_GetActualTime();
-        const bool ok = SaveRGB16(series.m_pusBuffer, w, h, o.strOut);
-        Step(MP_UI_CalcTimeDifference(t), "Saving the 16-bit TIFF");
+        const bool ok = CResultWriter::SaveImageFile(o.strOut, series.m_pusBuffer, 100, false, static_cast<int>(w),
+                                                     static_cast<int>(h), MasterPath(series));
+        Step(MP_UI_CalcTimeDifference(t), "Saving the result");
         if (!ok)
             return Fail("cannot write %s", o.strOut);
     }

@@ -32,8 +32,11 @@ QStringList CDialogAnswerer::RunFileDialog(QWidget* parent, const SFileDialogReq
         return QFileDialog::getOpenFileNames(parent, request.sCaption, request.sFolder, request.sFilter);
     case eSaveFile:
     {
+        QString selected = request.sSelectedFilter;
         const QString path =
-            QFileDialog::getSaveFileName(parent, request.sCaption, request.sFolder, request.sFilter);
+            QFileDialog::getSaveFileName(parent, request.sCaption, request.sFolder, request.sFilter, &selected);
+        if (request.pChosenFilter)
+            *request.pChosenFilter = selected;
         return path.isEmpty() ? QStringList() : QStringList(path);
     }
     case eFolder:

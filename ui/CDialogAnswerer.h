@@ -26,6 +26,9 @@ public:
         QString sCaption;
         QString sFolder;
         QString sFilter;
+        // Save dialogs: the filter shown first; the filter the user chose is written to pChosenFilter.
+        QString sSelectedFilter;
+        QString* pChosenFilter = nullptr;
     };
     using BoxAnswerer = std::function<int(QMessageBox* box)>;
     using FileAnswerer = std::function<QStringList(const SFileDialogRequest& request)>;

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+#include <FreeImage.h>
+
 class CEditorHostServices;
 class CExposure;
 class CExposureSeries;
@@ -204,6 +206,17 @@ public:
     int CalcCropRectCoordsFromCropData(SCropData* cropData, int* x1, int* x2, int* y1, int* y2);
     // Applies an accepted RAW adjustment to every exposure, then re-merges.
     void UpdateRAWAdjust(MP_RAWADJUST_DATA data);
+
+    // --- Result images ---------------------------------------------------------------------------
+    // The one result writer (CResultWriter); true when the file was written.
+    bool SaveImageFile(const QString& path, unsigned short* buffer, int quality, bool fromExposures, int width,
+                       int height, const QString& metadataSource, const SCropData* crop = nullptr);
+    bool SaveImageFileFromFiBitmap(const QString& path, int width, int height, FIBITMAP* bitmap);
+    static void SetFreeImageDpi(FIBITMAP* bitmap, int dpi);
+    static void add_tag(FREE_IMAGE_MDMODEL model, FIBITMAP* bitmap, const char* key, const QString& value);
+    static void add_tags(FIBITMAP* bitmap);
+    // Asks for a name and writes the bracket's depth map as a grey picture.
+    void SaveDepthMap();
 
     CExposure* m_pSelectedExposure = nullptr;
     bool m_bShowExposureColour = false;
@@ -427,6 +440,10 @@ public slots:
     void loadExposureLatitude();
     void exposureSeriesBrowse();
     void saveResultImage();
+    void saveResultImage(const QString& FilePath);
+    // An empty path asks for one. bSendTo: saving for another program (its own question, nothing
+    // remembered). True when the file was written.
+    bool saveResultImage(const QString& FilePath, bool bSendTo);
     void printResultImage();
     void sendResultImageToHalvero();
     void SelectedHalveroComboBoxChanged(int index);

@@ -349,10 +349,6 @@ void HDRMainWindow::exposureSeriesBrowse()
 {
     NoteHook("exposureSeriesBrowse");
 }
-void HDRMainWindow::saveResultImage()
-{
-    NoteHook("saveResultImage");
-}
 void HDRMainWindow::printResultImage()
 {
     NoteHook("printResultImage");

@@ -50,8 +50,8 @@ TEST(RoadPreset, PresetChangesTheResultAndUnknownEffectsFail)
     ASSERT_TRUE(QFile::exists(Street("DSC_0094"))) << Street("DSC_0094").toStdString();
     QTemporaryDir dir;
     const QStringList files{Street("DSC_0094"), Street("DSC_0098")};
-    const QString plain = dir.filePath(QStringLiteral("plain.tif"));
-    const QString withPreset = dir.filePath(QStringLiteral("preset.tif"));
+    const QString plain = dir.filePath(QStringLiteral("plain.tiff"));
+    const QString withPreset = dir.filePath(QStringLiteral("preset.tiff"));
     QString out;
     ASSERT_EQ(RunRoad(QStringList{QStringLiteral("-o"), plain} + files, &out), 0) << out.toStdString();
     const QString good = WritePreset(dir, "good.ini", "MP_calcPixelSharpen");
@@ -67,7 +67,7 @@ TEST(RoadPreset, PresetChangesTheResultAndUnknownEffectsFail)
     EXPECT_NE(a.readAll(), b.readAll());
 
     const QString bad = WritePreset(dir, "bad.ini", "MP_calcPixelNoSuchEffect");
-    const QString badOut = dir.filePath(QStringLiteral("bad.tif"));
+    const QString badOut = dir.filePath(QStringLiteral("bad.tiff"));
     EXPECT_NE(
         RunRoad(QStringList{QStringLiteral("--preset"), bad, QStringLiteral("-o"), badOut} + files, &out), 0);
     EXPECT_TRUE(out.contains(QStringLiteral("Missing Effect: MP_calcPixelNoSuchEffect")))

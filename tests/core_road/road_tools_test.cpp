@@ -162,11 +162,11 @@ TEST(RoadTools, StreetBracketGivesMergedToneMappedAndFloatImages)
     ASSERT_TRUE(dir.isValid());
     const QStringList files =
         StreetFiles({"DSC_0092", "DSC_0094", "DSC_0096", "DSC_0098", "DSC_0100", "DSC_0102"});
-    const QString merged = dir.filePath(QStringLiteral("merged.tif"));
+    const QString merged = dir.filePath(QStringLiteral("merged.tiff"));
     const QString exr = dir.filePath(QStringLiteral("merged.exr"));
     const SRun plain = Road(QStringList{QStringLiteral("-o"), merged, QStringLiteral("--float"), exr} + files);
     ASSERT_EQ(0, plain.exitCode) << plain.err.toStdString() << plain.out.toStdString();
-    const QString tonemapped = dir.filePath(QStringLiteral("tonemapped.tif"));
+    const QString tonemapped = dir.filePath(QStringLiteral("tonemapped.tiff"));
     const SRun tm = Road(QStringList{QStringLiteral("--tonemap"), QStringLiteral("MP_calcPixelTMmeanlog"),
                                      QStringLiteral("-o"), tonemapped} +
                          files);
@@ -180,7 +180,7 @@ TEST(RoadTools, StreetBracketGivesMergedToneMappedAndFloatImages)
         << plain.out.toStdString();
     EXPECT_EQ(1, plain.out.count(QStringLiteral(" master")));
     for (const char* step : {"Load, preparation and after-load steps", "Merge, preview pass", "Merge, full-size pass",
-                             "Float fusion", "Saving the float image", "Saving the 16-bit TIFF", "Whole road"})
+                             "Float fusion and saving the float image", "Saving the result", "Whole road"})
         EXPECT_TRUE(HasTiming(plain.out, QString::fromLatin1(step))) << step;
     // Without the after-load switches none of those steps runs.
     for (const char* step : {"Bildausrichtung", "Alignment Pass", "Belichtungsreihen Optimierung", "Geisterbilder"})
@@ -218,7 +218,7 @@ TEST(RoadTools, AfterLoadStepsRunOnTheStreetBracket)
     ASSERT_TRUE(QDir(StreetFolder()).exists()) << StreetFolder().toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString out = dir.filePath(QStringLiteral("aligned.tif"));
+    const QString out = dir.filePath(QStringLiteral("aligned.tiff"));
     const SRun r = Road(QStringList{QStringLiteral("--align"), QStringLiteral("--optimize"), QStringLiteral("--deghost"),
                                     QStringLiteral("-o"), out} +
                         StreetFiles({"DSC_0092", "DSC_0096", "DSC_0102"}));
@@ -265,7 +265,7 @@ TEST(RoadTools, OpenCLDeviceAgreesWithTheProcessor)
     ASSERT_TRUE(dir.isValid());
     const QStringList files = StreetFiles({"DSC_0092", "DSC_0096", "DSC_0102"});
     const QStringList method = {QStringLiteral("--method"), QStringLiteral("MP_calcPixelHDRlumentropy")};
-    const QString cpuOut = dir.filePath(QStringLiteral("cpu.tif")), oclOut = dir.filePath(QStringLiteral("ocl.tif"));
+    const QString cpuOut = dir.filePath(QStringLiteral("cpu.tiff")), oclOut = dir.filePath(QStringLiteral("ocl.tiff"));
     const SRun cpu = Road(method + QStringList{QStringLiteral("-o"), cpuOut} + files);
     ASSERT_EQ(0, cpu.exitCode) << cpu.err.toStdString();
     const SRun ocl = Road(QStringList{QStringLiteral("--opencl")} + method + QStringList{QStringLiteral("-o"), oclOut} +
@@ -297,12 +297,12 @@ TEST(RoadTools, OpenCLWithoutAPlatformFails)
     ASSERT_TRUE(dir.isValid() && vendors.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("OCL_ICD_VENDORS"), vendors.path());
-    const SRun r = Road({QStringLiteral("--opencl"), QStringLiteral("-o"), dir.filePath(QStringLiteral("x.tif")),
+    const SRun r = Road({QStringLiteral("--opencl"), QStringLiteral("-o"), dir.filePath(QStringLiteral("x.tiff")),
                          StreetFiles({"DSC_0094"}).first()},
                         env);
     EXPECT_NE(0, r.exitCode);
     EXPECT_TRUE(r.err.contains(QStringLiteral("OpenCL"))) << r.err.toStdString();
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.tif"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.tiff"))));
 }
 
 TEST(RoadTools, BadArgumentsAreRefused)
@@ -310,7 +310,7 @@ TEST(RoadTools, BadArgumentsAreRefused)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString image = StreetFiles({"DSC_0094"}).first();
-    const QString out = dir.filePath(QStringLiteral("never.tif"));
+    const QString out = dir.filePath(QStringLiteral("never.tiff"));
     struct SCase
     {
         QStringList args;
@@ -333,8 +333,10 @@ TEST(RoadTools, BadArgumentsAreRefused)
         {{QStringLiteral("--param"), QStringLiteral("2=1.5"), image}, "--param"},
         {{QStringLiteral("--param"), QStringLiteral("2"), image}, "--param"},
         {{QStringLiteral("--fusion"), QStringLiteral("integrall"), image}, "--fusion"},
-        {{QStringLiteral("-o"), dir.filePath(QStringLiteral("x.png")), image}, "TIFF"},
+        {{QStringLiteral("-o"), dir.filePath(QStringLiteral("x.bmp")), image}, ".tiff"},
+        {{QStringLiteral("-o"), dir.filePath(QStringLiteral("x")), image}, ".tiff"},
         {{QStringLiteral("--float"), dir.filePath(QStringLiteral("x.jpg")), image}, ".exr"},
+        {{QStringLiteral("--float"), dir.filePath(QStringLiteral("x.tiff")), image}, ".exr"},
         {{image, QStringLiteral("-o")}, "needs a value"},
     };
     for (const SCase& c : cases)
@@ -414,7 +416,7 @@ TEST(RoadTools, SampleBracketCarriesExposureTimesAndRunsTheRoad)
         EXPECT_GT(StdDev(img.samples), 30.0);
     }
 
-    const QString out = dir.filePath(QStringLiteral("sample.tif"));
+    const QString out = dir.filePath(QStringLiteral("sample.tiff"));
     const SRun road = Road(QStringList{QStringLiteral("--tonemap"), QStringLiteral("MP_calcPixelTMmeanlog"),
                                        QStringLiteral("-o"), out} +
                            files);

@@ -1,0 +1,238 @@
+// The result writer on a 6000 x 4000 16-bit picture, every row of its extension table, best of 3,
+// against a bare FreeImage_Save of an already filled bitmap of the same type and flags (target: at most
+// 1.5 x), with ImageMagick's convert writing the same formats from the 16-bit TIFF and pfstools'
+// pfsout writing EXR and HDR from the float EXR, in the same run. Every figure is printed with the
+// one-minute load average taken beside it.
+#include <benchmark/benchmark.h>
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CResultWriter.h"
+#include "IHostServices.h"
+#include "MP_calc.h"
+#include "load/MP_bitmap.h"
+
+namespace
+{
+constexpr int kW = 6000, kH = 4000;
+const char* const kFolder = "/tmp/halvero_bench_writer";
+
+struct SRow
+{
+    const char* extension; // the writer's target
+    const char* disk;      // the file name on disk
+    FREE_IMAGE_FORMAT format;
+    FREE_IMAGE_TYPE type;
+    int bpp;
+    int flags; // the writer's flags with the options' defaults
+};
+
+const SRow kRows[] = {
+    {".tif", ".tif", FIF_TIFF, FIT_BITMAP, 24, TIFF_LZW},
+    {".pn8", ".png", FIF_PNG, FIT_BITMAP, 24, PNG_Z_DEFAULT_COMPRESSION},
+    {".jpg", ".jpg", FIF_JPEG, FIT_BITMAP, 24, 95},
+    {".tiff", ".tiff", FIF_TIFF, FIT_RGB16, 48, TIFF_LZW},
+    {".png", ".png", FIF_PNG, FIT_RGB16, 48, PNG_Z_DEFAULT_COMPRESSION},
+    {".jp2", ".jp2", FIF_JP2, FIT_RGB16, 48, 0},
+    {".ppm", ".ppm", FIF_PPMRAW, FIT_RGB16, 48, 0},
+    {".hdr", ".hdr", FIF_HDR, FIT_RGBF, 96, 0},
+    {".exr", ".exr", FIF_EXR, FIT_RGBF, 96, EXR_NONE},
+    {".tif32", ".tif", FIF_TIFF, FIT_RGBF, 96, TIFF_LZW},
+    {".pfm", ".pfm", FIF_PFM, FIT_RGBF, 96, 0},
+};
+
+struct Figure
+{
+    double ms;
+    double load;
+};
+std::map<std::string, Figure>& Figures()
+{
+    static std::map<std::string, Figure> f;
+    return f;
+}
+
+double LoadAverage()
+{
+    double l[1] = {0.0};
+    return getloadavg(l, 1) == 1 ? l[0] : -1.0;
+}
+
+void Record(const std::string& name, double ms)
+{
+    Figures()[name] = {ms, LoadAverage()};
+}
+
+double Now()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::vector<unsigned short>& Picture()
+{
+    static std::vector<unsigned short> img;
+    if (img.empty())
+    {
+        MP_UI_Init("", 8);
+        std::system((std::string("mkdir -p ") + kFolder).c_str());
+        img.resize(static_cast<size_t>(kW) * kH * 3);
+        std::mt19937 rng(9);
+        std::uniform_int_distribution<int> noise(-700, 700);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const int v = (x * 9 + y * 5 + c * 7000) % 60000 + 2000 + noise(rng);
+                    img[(static_cast<size_t>(y) * kW + x) * 3 + c] =
+                        static_cast<unsigned short>(std::clamp(v, 0, 65535));
+                }
+    }
+    return img;
+}
+
+std::string Target(const SRow& row, const char* who)
+{
+    return std::string(kFolder) + "/" + who + row.extension;
+}
+
+void BM_Writer(benchmark::State& state)
+{
+    const SRow& row = kRows[state.range(0)];
+    std::vector<unsigned short>& img = Picture();
+    double best = 1e30;
+    for (auto _ : state)
+    {
+        const double t = Now();
+        if (!CResultWriter::SaveImageFile(QString::fromStdString(Target(row, "writer")), img.data(), 100,
+                                          false, kW, kH, QString()))
+            state.SkipWithError("the writer failed");
+        best = std::min(best, Now() - t);
+    }
+    Record(std::string("writer ") + row.extension, best);
+}
+BENCHMARK(BM_Writer)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The library's own save of a bitmap that is already filled: the floor the writer is held to.
+void BM_BareSave(benchmark::State& state)
+{
+    const SRow& row = kRows[state.range(0)];
+    std::vector<unsigned short>& img = Picture();
+    FIBITMAP* bm =
+        row.type == FIT_BITMAP ? FreeImage_Allocate(kW, kH, 24) : FreeImage_AllocateT(row.type, kW, kH);
+    if (row.type == FIT_RGBF)
+        MP_own_FreeImage_torgbf(kW, kH, bm, img.data());
+    else
+        for (int y = 0; y < kH; ++y)
+        {
+            BYTE* line = FreeImage_GetScanLine(bm, kH - 1 - y);
+            const unsigned short* s = &img[static_cast<size_t>(y) * kW * 3];
+            for (int x = 0; x < kW; ++x, s += 3)
+                if (row.type == FIT_BITMAP)
+                {
+                    line[3 * x + FI_RGBA_RED] = static_cast<BYTE>(s[0] >> 8);
+                    line[3 * x + FI_RGBA_GREEN] = static_cast<BYTE>(s[1] >> 8);
+                    line[3 * x + FI_RGBA_BLUE] = static_cast<BYTE>(s[2] >> 8);
+                }
+                else
+                {
+                    FIRGB16* p = reinterpret_cast<FIRGB16*>(line) + x;
+                    p->red = s[0];
+                    p->green = s[1];
+                    p->blue = s[2];
+                }
+        }
+    const std::string path = std::string(kFolder) + "/bare" + row.disk;
+    double best = 1e30;
+    for (auto _ : state)
+    {
+        const double t = Now();
+        if (!FreeImage_Save(row.format, bm, path.c_str(), row.flags))
+            state.SkipWithError("FreeImage_Save failed");
+        best = std::min(best, Now() - t);
+    }
+    FreeImage_Unload(bm);
+    Record(std::string("bare ") + row.extension, best);
+}
+BENCHMARK(BM_BareSave)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+double TimeCommand(const std::string& command, benchmark::State& state)
+{
+    const double t = Now();
+    if (std::system(command.c_str()) != 0)
+        state.SkipWithError(("failed: " + command).c_str());
+    return Now() - t;
+}
+
+// ImageMagick from the 16-bit TIFF the writer wrote (the float formats from the same data).
+void BM_ImageMagick(benchmark::State& state)
+{
+    const SRow& row = kRows[state.range(0)];
+    const std::string source = std::string(kFolder) + "/writer.tiff";
+    if (std::system("test -x /usr/bin/convert") != 0 || std::system(("test -f " + source).c_str()) != 0)
+    {
+        state.SkipWithError("needs /usr/bin/convert and the writer's .tiff (run BM_Writer first)");
+        return;
+    }
+    std::string options = row.bpp == 24
+                              ? " -depth 8"
+                              : (row.bpp == 96 ? " -define quantum:format=floating-point -depth 32" : "");
+    if (row.format == FIF_JPEG)
+        options += " -quality 95";
+    const std::string command = "/usr/bin/convert " + source + options + " " + kFolder + "/magick" + row.disk;
+    double best = 1e30;
+    for (auto _ : state)
+        best = std::min(best, TimeCommand(command, state));
+    Record(std::string("ImageMagick ") + row.extension, best);
+}
+BENCHMARK(BM_ImageMagick)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// pfstools writing EXR and HDR from the writer's float EXR.
+void BM_Pfstools(benchmark::State& state)
+{
+    const char* out = state.range(0) == 0 ? "exr" : "hdr";
+    const std::string source = std::string(kFolder) + "/writer.exr";
+    if (std::system("command -v pfsin > /dev/null 2>&1") != 0 ||
+        std::system(("test -f " + source).c_str()) != 0)
+    {
+        state.SkipWithError("needs pfstools and the writer's .exr (run BM_Writer first)");
+        return;
+    }
+    const std::string command = "pfsin " + source + " | pfsout " + kFolder + "/pfs." + out;
+    double best = 1e30;
+    for (auto _ : state)
+        best = std::min(best, TimeCommand(command, state));
+    Record(std::string("pfsout .") + out, best);
+}
+BENCHMARK(BM_Pfstools)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+struct Report
+{
+    Report() { Figures(); }
+    ~Report()
+    {
+        const auto& f = Figures();
+        std::printf("\n%-20s %10s %7s\n", "save", "best ms", "load1");
+        for (const auto& [name, fig] : f)
+            std::printf("%-20s %10.1f %7.2f\n", name.c_str(), fig.ms, fig.load);
+        for (const SRow& row : kRows)
+        {
+            const auto w = f.find(std::string("writer ") + row.extension);
+            const auto b = f.find(std::string("bare ") + row.extension);
+            if (w != f.end() && b != f.end())
+                std::printf("%-6s writer / bare FreeImage_Save = %.2f (target <= 1.5)\n", row.extension,
+                            w->second.ms / b->second.ms);
+        }
+    }
+} g_report;
+} // namespace

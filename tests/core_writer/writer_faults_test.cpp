@@ -1,0 +1,294 @@
+// What goes wrong: names the table does not know, bad sizes, failed saves that must leave an old file
+// alone, the float-bitmap twin, and the float fusion from the bracket's exposures.
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+
+#include <sys/stat.h>
+
+#include <FreeImage.h>
+
+#include "CExposureSeries.h"
+#include "COptions.h"
+#include "CResultWriter.h"
+#include "MP_calc.h"
+#include "hdr/MP_calc_hdr_fusion.h"
+#include "hdr/MP_hdrdata.h"
+#include "writer_support.h"
+
+using namespace WriterTest;
+
+namespace
+{
+QByteArray Contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QString LastMessage(const CRecordingHost& host, int* level)
+{
+    QString text;
+    for (const SProgressPost& p : host.Posts())
+        if (p.eKind == SProgressPost::Message)
+        {
+            text = p.strText;
+            *level = p.iLevel;
+        }
+    return text;
+}
+
+FIBITMAP* FloatFixture()
+{
+    FIBITMAP* bm = FreeImage_AllocateT(FIT_RGBF, kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+    {
+        FIRGBF* line = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(bm, kHeight - 1 - y));
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const bool mark = x < 8 && y < 8;
+            line[x].red = mark ? 1.0f : 0.25f;
+            line[x].green = mark ? 0.0f : 0.5f;
+            line[x].blue = mark ? 0.125f : 2.0f;
+        }
+    }
+    return bm;
+}
+} // namespace
+
+TEST_F(CWriterTest, UnknownExtensionsWriteNothingAndSaySo)
+{
+    for (const char* name : {"x.bmp", "noextension", "x.tif3", "x.gif"})
+    {
+        SCOPED_TRACE(name);
+        m_host.Clear();
+        EXPECT_FALSE(
+            CResultWriter::SaveImageFile(Path(name), m_image.data(), 100, false, kWidth, kHeight, QString()));
+        int level = -1;
+        EXPECT_EQ(LastMessage(m_host, &level), QStringLiteral("Dateifehler: ") + Path(name) +
+                                                   QStringLiteral(" konnte nicht erstellt werden"));
+        EXPECT_EQ(level, 2);
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // Another letter case is the same row under its own name.
+    ASSERT_TRUE(
+        CResultWriter::SaveImageFile(Path("U.JPG"), m_image.data(), 100, false, kWidth, kHeight, QString()));
+    EXPECT_EQ(Identify(Path("U.JPG"), QStringLiteral("%m")), QStringLiteral("JPEG"));
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("V.TIF32"), m_image.data(), 100, false, kWidth, kHeight,
+                                             QString()));
+    EXPECT_EQ(Identify(Path("V.tif"), QStringLiteral("%z")), QStringLiteral("32"));
+}
+
+TEST_F(CWriterTest, AFailedSaveLeavesTheOldFileAsItWas)
+{
+    const QByteArray old("the user's old picture");
+    Write(Path("keep.jp2"), old);
+    // JPEG 2000 refuses a 16 x 16 picture.
+    const std::vector<uint16_t> small = Fixture(16, 16);
+    m_host.Clear();
+    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("keep.jp2"), const_cast<uint16_t*>(small.data()), 100,
+                                              false, 16, 16, QString()));
+    EXPECT_EQ(Contents(Path("keep.jp2")), old);
+    int level = -1;
+    EXPECT_TRUE(LastMessage(m_host, &level).startsWith(QStringLiteral("Dateifehler: ")));
+    EXPECT_EQ(level, 2);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("keep.jp2")}));
+
+    // No folder, no buffer, no size: nothing written, the file error.
+    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("missing/x.tiff"), m_image.data(), 100, false, kWidth,
+                                              kHeight, QString()));
+    EXPECT_FALSE(
+        CResultWriter::SaveImageFile(Path("n.tiff"), nullptr, 100, false, kWidth, kHeight, QString()));
+    EXPECT_FALSE(
+        CResultWriter::SaveImageFile(Path("z.tiff"), m_image.data(), 100, false, 0, kHeight, QString()));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("keep.jp2")}));
+
+    // A good save replaces the old file whole and keeps its permissions.
+    Write(Path("over.tiff"), old);
+    QFile::setPermissions(Path("over.tiff"), QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("over.tiff"), m_image.data(), 100, false, kWidth, kHeight,
+                                             QString()));
+    EXPECT_EQ(Identify(Path("over.tiff"), QStringLiteral("%wx%h %z")), QStringLiteral("64x48 16"));
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(Path("over.tiff")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(CWriterTest, FloatBitmapTwin)
+{
+    FIBITMAP* bm = FloatFixture();
+    FIBITMAP* copy = FreeImage_Clone(bm);
+    m_host.m_options.iTiffCompressionIndex = 0; // the twin ignores it: always LZW
+    for (const char* name : {"b.hdr", "b.exr", "b.tif32", "b.pfm"})
+    {
+        SCOPED_TRACE(name);
+        m_host.Clear();
+        ASSERT_TRUE(CResultWriter::SaveImageFileFromFiBitmap(Path(name), kWidth, kHeight, bm));
+        const QString disk = CResultWriter::DiskPath(Path(name), CResultWriter::FindRow(Path(name)));
+        const SFloatPixels px = ReadWithPfs(disk);
+        ASSERT_EQ(px.width, kWidth);
+        EXPECT_NEAR(px.at(0, 0, 0), 1.0f, 0.01f);
+        EXPECT_NEAR(px.at(0, 0, 2), 0.125f, 0.01f);
+        EXPECT_NEAR(px.at(kWidth - 1, kHeight - 1, 2), 2.0f, 0.02f);
+        EXPECT_NEAR(px.at(0, kHeight - 1, 0), 0.25f, 0.01f);
+        int level = -1;
+        EXPECT_EQ(LastMessage(m_host, &level), QStringLiteral("Speichern erfolgreich"));
+        // The caller's bitmap is untouched.
+        for (int y = 0; y < kHeight; ++y)
+            ASSERT_EQ(std::memcmp(FreeImage_GetScanLine(bm, y), FreeImage_GetScanLine(copy, y),
+                                  kWidth * sizeof(FIRGBF)),
+                      0);
+    }
+    EXPECT_EQ(Exif(Path("b.tif"), QStringLiteral("Compression"), true), QStringLiteral("5"));
+    EXPECT_EQ(Exif(Path("b.tif"), QStringLiteral("IPTC:All")), QString());
+
+    // Other extensions: nothing at all. No bitmap: the memory message.
+    m_host.Clear();
+    EXPECT_FALSE(CResultWriter::SaveImageFileFromFiBitmap(Path("b.tiff"), kWidth, kHeight, bm));
+    EXPECT_FALSE(CResultWriter::SaveImageFileFromFiBitmap(Path("b.jpg"), kWidth, kHeight, bm));
+    EXPECT_TRUE(m_host.Posts().isEmpty());
+    EXPECT_FALSE(QFile::exists(Path("b.tiff")));
+    EXPECT_FALSE(CResultWriter::SaveImageFileFromFiBitmap(Path("c.exr"), kWidth, kHeight, nullptr));
+    int level = -1;
+    EXPECT_EQ(LastMessage(m_host, &level),
+              QStringLiteral("Nicht genug Arbeitsspeicher zum Speichern verfügbar."));
+    EXPECT_EQ(level, 2);
+    FreeImage_Unload(copy);
+    FreeImage_Unload(bm);
+}
+
+namespace
+{
+// Three exposures of 32 x 24 (preview 16 x 12) with distinct pictures and weight maps.
+class CFusionTest : public CWriterTest
+{
+protected:
+    void SetUp() override
+    {
+        CWriterTest::SetUp();
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* e = new CExposure();
+            e->m_uiWidth = 32;
+            e->m_uiHeight = 24;
+            e->m_uiPreviewWidth = 16;
+            e->m_uiPreviewHeight = 12;
+            ASSERT_TRUE(e->CreateBuffer());
+            Fill(e->m_pusBuffer, e->m_pusWeightMap, e->m_psManualWeightMap, 32 * 24, i);
+            Fill(e->m_pusPreviewBuffer, e->m_pusPreviewWeightMap, e->m_psPreviewManualWeightMap, 16 * 12,
+                 i + 7);
+            e->m_fExposureValue = 0.25f * static_cast<float>(i + 1);
+            m_series.m_vecExposures.append(e);
+        }
+        m_series.m_uiWidth = 32;
+        m_series.m_uiHeight = 24;
+        m_series.m_uiPreviewWidth = 16;
+        m_series.m_uiPreviewHeight = 12;
+        g_pExposureSeries = &m_series;
+        m_host.m_fDynamic = 0.3f;
+    }
+    void TearDown() override
+    {
+        g_pExposureSeries = nullptr;
+        CWriterTest::TearDown();
+    }
+    static void Fill(unsigned short* image, unsigned short* weight, short* manual, int pixels, int seed)
+    {
+        for (int p = 0; p < pixels; ++p)
+        {
+            for (int c = 0; c < 3; ++c)
+                image[p * 3 + c] = static_cast<unsigned short>((p * 911 + c * 3001 + seed * 17011) & 0xFFFF);
+            if (weight)
+                weight[p] = static_cast<unsigned short>((p * 131 + seed * 4099) & 0xFFFF);
+            if (manual)
+                manual[p] = 0;
+        }
+    }
+    // The fusion the writer must run: the active exposures in order, the given reference.
+    std::vector<float> Expected(bool preview, const std::vector<int>& active, int reference)
+    {
+        const int w = preview ? 16 : 32, h = preview ? 12 : 24;
+        MP_HDR_DATA d;
+        std::memset(&d, 0, sizeof d);
+        d.width = w;
+        d.height = h;
+        d.hdrdynamic = 0.3f;
+        int n = 0;
+        for (int i : active)
+        {
+            CExposure* e = m_series.m_vecExposures[i];
+            d.picture[n] = preview ? e->m_pusPreviewBuffer : e->m_pusBuffer;
+            d.weightmap[n] = preview ? e->m_pusPreviewWeightMap : e->m_pusWeightMap;
+            d.manualweightmap[n] = preview ? e->m_psPreviewManualWeightMap : e->m_psManualWeightMap;
+            ++n;
+        }
+        CExposure* r = m_series.m_vecExposures[reference];
+        d.masterpicture = preview ? r->m_pusPreviewBuffer : r->m_pusBuffer;
+        d.hdrbitmap = FreeImage_AllocateT(FIT_RGBF, w, h);
+        EXPECT_EQ(MP_UI_calcHDRfusionIntegralf32toFiBitmap(&d, 0, h, -1), 0);
+        std::vector<float> out(static_cast<size_t>(w) * h * 3);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&out[static_cast<size_t>(y) * w * 3], FreeImage_GetScanLine(d.hdrbitmap, h - 1 - y),
+                        static_cast<size_t>(w) * 3 * sizeof(float));
+        FreeImage_Unload(d.hdrbitmap);
+        return out;
+    }
+    void ExpectFile(const QString& path, const std::vector<float>& expected, int w, int h)
+    {
+        const SFloatPixels px = ReadWithPfs(path);
+        ASSERT_EQ(px.width, w);
+        ASSERT_EQ(px.height, h);
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_NEAR(px.samples[i], expected[i], std::max(1e-3f, std::abs(expected[i]) * 1e-3f)) << i;
+    }
+    CExposureSeries m_series;
+};
+} // namespace
+
+TEST_F(CFusionTest, TheFloatRowsFuseTheActiveExposuresWithTheReferenceByItsFallbacks)
+{
+    std::vector<uint16_t> unused(32 * 24 * 3, 0);
+    COptions::getInstance()->m_bPreviewMode = false;
+    // The master is the reference.
+    m_series.m_vecExposures[2]->m_bMaster = true;
+    m_series.m_pMaster = m_series.m_vecExposures[2];
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("m.exr"), unused.data(), 100, true, 32, 24, QString()));
+    ExpectFile(Path("m.exr"), Expected(false, {0, 1, 2}, 2), 32, 24);
+
+    // No active master: the last active one below 0.5, the inactive one left out.
+    m_series.m_vecExposures[2]->m_bActive = false;
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("d.pfm"), unused.data(), 100, true, 32, 24, QString()));
+    ExpectFile(Path("d.pfm"), Expected(false, {0, 1}, 0), 32, 24);
+
+    // None below 0.5: the middle one; preview mode fuses the preview buffers.
+    m_series.m_vecExposures[2]->m_bActive = true;
+    m_series.m_vecExposures[2]->m_bMaster = false;
+    for (CExposure* e : m_series.m_vecExposures)
+        e->m_fExposureValue = 0.75f;
+    COptions::getInstance()->m_bPreviewMode = true;
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("p.tif32"), unused.data(), 100, true, 16, 12, QString()));
+    ExpectFile(Path("p.tif"), Expected(true, {0, 1, 2}, 1), 16, 12);
+
+    // A size that is not the bracket's, no active exposure, or no bracket: nothing written.
+    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("w.exr"), unused.data(), 100, true, 32, 24, QString()));
+    for (CExposure* e : m_series.m_vecExposures)
+        e->m_bActive = false;
+    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("n.exr"), unused.data(), 100, true, 16, 12, QString()));
+    g_pExposureSeries = nullptr;
+    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("g.exr"), nullptr, 100, true, 16, 12, QString()));
+    int level = -1;
+    EXPECT_TRUE(LastMessage(m_host, &level).startsWith(QStringLiteral("Dateifehler: ")));
+    EXPECT_EQ(level, 2);
+    for (const char* name : {"w.exr", "n.exr", "g.exr"})
+        EXPECT_FALSE(QFile::exists(Path(name)));
+}

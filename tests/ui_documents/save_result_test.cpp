@@ -1,0 +1,280 @@
+// "Ergebnisbild speichern..." and the depth-map export on a loaded street bracket: the format and
+// folder memory of "lastsaveformat.ini", the preview-mode question, send-to saves, names without an
+// extension, and the depth map as a grey picture. Files are read back by ImageMagick.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "../ui_mainwindow/mainwindow_support.h"
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "COptions.h"
+#include "HDRMainWindow.h"
+#include "MP_calc.h"
+
+namespace
+{
+QString Tool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString Identify(const QString& path, const char* format)
+{
+    return Tool(QStringLiteral("/usr/bin/identify"),
+                {QStringLiteral("-format"), QLatin1String(format), path});
+}
+
+// One pixel's samples as ImageMagick reads them at 16 bits ("x,y: (r,g,b)").
+QString Pixel(const QString& path, int x, int y)
+{
+    const QString crop = QStringLiteral("1x1+%1+%2").arg(x).arg(y);
+    const QString text = Tool(QStringLiteral("/usr/bin/convert"),
+                              {path, QStringLiteral("-crop"), crop, QStringLiteral("-depth"),
+                               QStringLiteral("16"), QStringLiteral("txt:-")});
+    const int open = text.indexOf(QStringLiteral("0,0: ("));
+    return open < 0 ? QString() : text.mid(open + 6, text.indexOf(QLatin1Char(')'), open) - open - 6);
+}
+
+class SaveResult : public FreshHome
+{
+protected:
+    void SetUp() override
+    {
+        FreshHome::SetUp();
+        ASSERT_TRUE(m_out.isValid());
+        m_previewSize = MP_UI_GetPreviewSize();
+        m_previewMode = COptions::getInstance()->m_bPreviewMode;
+        COptions::getInstance()->m_bPreviewMode = true;
+        w = Build();
+        // After the window: its options hand their own preview size to the engine.
+        MP_UI_SetPreviewSize(0.1f);
+        w->resize(900, 700);
+        w->show();
+        CDialogAnswerer::SetFileAnswerer(
+            [this](const CDialogAnswerer::SFileDialogRequest& request)
+            {
+                m_requests << request;
+                if (request.pChosenFilter)
+                    *request.pChosenFilter = m_chosenFilter;
+                return m_answers.isEmpty() ? QStringList() : QStringList(m_answers.takeFirst());
+            });
+        AnswerBoxesWith(QStringLiteral("Nein"));
+    }
+    void TearDown() override
+    {
+        CDialogAnswerer::SetFileAnswerer(nullptr);
+        MP_UI_SetHeatmapMode(0);
+        FreshHome::TearDown();
+        MP_UI_SetPreviewSize(m_previewSize);
+        COptions::getInstance()->m_bPreviewMode = m_previewMode;
+    }
+    void Load()
+    {
+        const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
+        QVector<SExposure> entries;
+        for (const char* n : {"DSC_0092", "DSC_0094", "DSC_0096"})
+        {
+            SExposure e;
+            e.strFilePath = dir + QLatin1String(n) + QStringLiteral(".jpg");
+            entries << e;
+        }
+        ASSERT_TRUE(w->prepareExposureSeries());
+        w->m_pExposureSeries->AddSeries(entries);
+        w->postLoad(false, false, false);
+        ASSERT_TRUE(w->m_pExposureSeries->m_pMaster);
+        ASSERT_LT(MP_UI_GetPreviewScalingFactor(), 1.0f);
+    }
+    QString Out(const QString& name) const { return m_out.filePath(name); }
+    QSettings Memory() const
+    {
+        return QSettings(UserFolder() + QStringLiteral("lastsaveformat.ini"), QSettings::IniFormat);
+    }
+
+    HDRMainWindow* w = nullptr;
+    QTemporaryDir m_out;
+    QStringList m_answers;
+    QString m_chosenFilter;
+    QVector<CDialogAnswerer::SFileDialogRequest> m_requests;
+    float m_previewSize = 0.0f;
+    bool m_previewMode = true;
+};
+} // namespace
+
+TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
+{
+    Load();
+    const QString name = w->m_pExposureSeries->GetMergedFilename(100);
+    ASSERT_FALSE(name.isEmpty());
+    const int pw = static_cast<int>(w->m_pExposureSeries->m_uiPreviewWidth);
+
+    // First save: no memory file, the float TIFF filter first; "Nein" keeps the preview size.
+    m_answers << Out(QStringLiteral("x.jpg"));
+    w->saveResultImage();
+    ASSERT_EQ(m_requests.size(), 1);
+    EXPECT_EQ(m_requests[0].eKind, CDialogAnswerer::eSaveFile);
+    EXPECT_EQ(m_requests[0].sCaption, QStringLiteral("Ergebnisbild speichern"));
+    EXPECT_EQ(m_requests[0].sSelectedFilter, QStringLiteral("TIFF 32-Bit (*.tif32 *.tif)"));
+    EXPECT_EQ(m_requests[0].sFilter, w->m_s32BitFileFilter);
+    EXPECT_EQ(m_requests[0].sFolder, QStringLiteral("/") + name);
+    EXPECT_EQ(m_boxTexts, QStringList({QStringLiteral("Preview-Modus! Neu berechnen?")}));
+    EXPECT_EQ(Identify(Out(QStringLiteral("x.jpg")), "%m %w %z"), QStringLiteral("JPEG %1 8").arg(pw));
+    EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 1);
+    EXPECT_EQ(Memory().value(QStringLiteral("lastDialogPath")).toString(), m_out.path());
+    EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode);
+
+    // Next: the JPEG filter first (not among the dialog's filters), in the remembered folder; a
+    // ".tif32" name stores 5 and gives a float ".tif".
+    m_answers << Out(QStringLiteral("y.tif32"));
+    w->saveResultImage();
+    ASSERT_EQ(m_requests.size(), 2);
+    EXPECT_EQ(m_requests[1].sSelectedFilter, QStringLiteral("Jpeg 8-Bit (*.jpg)"));
+    EXPECT_EQ(m_requests[1].sFolder, m_out.path() + QStringLiteral("/") + name);
+    EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 5);
+    EXPECT_EQ(Identify(Out(QStringLiteral("y.tif")), "%z"), QStringLiteral("32"));
+    EXPECT_FALSE(QFile::exists(Out(QStringLiteral("y.tif32"))));
+
+    // Sending: no dialog, its own question, neither key changes.
+    QTemporaryDir elsewhere;
+    const QString sent = elsewhere.filePath(QStringLiteral("s.tiff"));
+    m_boxTexts.clear();
+    EXPECT_TRUE(w->saveResultImage(sent, true));
+    EXPECT_EQ(m_requests.size(), 2);
+    EXPECT_EQ(m_boxTexts, QStringList({QStringLiteral("Preview-Modus! Neu berechnen für SendTo?")}));
+    EXPECT_EQ(Identify(sent, "%z"), QStringLiteral("16"));
+    EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 5);
+    EXPECT_EQ(Memory().value(QStringLiteral("lastDialogPath")).toString(), m_out.path());
+
+    // A name without an extension takes the chosen filter's first one.
+    m_answers << Out(QStringLiteral("plain"));
+    m_chosenFilter = QStringLiteral("Open EXR (*.exr)");
+    w->saveResultImage();
+    EXPECT_EQ(Identify(Out(QStringLiteral("plain.exr")), "%m"), QStringLiteral("EXR"));
+    EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 4);
+
+    // Without the key the index is 0; cancelling saves and remembers nothing.
+    {
+        QSettings memory = Memory();
+        memory.remove(QStringLiteral("lastSavedFormat"));
+    }
+    const QStringList before = QDir(m_out.path()).entryList(QDir::Files);
+    w->saveResultImage();
+    ASSERT_EQ(m_requests.size(), 4);
+    EXPECT_EQ(m_requests[3].sSelectedFilter, QStringLiteral("TIF 8-Bit (*.tif)"));
+    EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files), before);
+    EXPECT_FALSE(Memory().contains(QStringLiteral("lastSavedFormat")));
+}
+
+TEST_F(SaveResult, YesRecalculatesAtFullSizeAndReturnsToPreviewMode)
+{
+    Load();
+    AnswerBoxesWith(QStringLiteral("Ja"));
+    MP_UI_SetHeatmapMode(1);
+    m_answers << Out(QStringLiteral("full.tiff"));
+    w->saveResultImage();
+    EXPECT_EQ(m_boxTexts.size(), 1);
+    EXPECT_EQ(Identify(Out(QStringLiteral("full.tiff")), "%w %z"),
+              QStringLiteral("%1 16").arg(w->m_pExposureSeries->m_uiWidth));
+    EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode);
+    // The heat-map view was switched off before saving and stays off.
+    EXPECT_EQ(MP_UI_GetHeatmapMode(), 0);
+    // The master's metadata and resolution came along.
+    EXPECT_EQ(Tool(QStringLiteral("/usr/bin/exiftool"),
+                   {QStringLiteral("-s3"), QStringLiteral("-IPTC:OriginatingProgram"),
+                    Out(QStringLiteral("full.tiff"))}),
+              QStringLiteral("Lumivex Halvero"));
+
+    // At scale factor 1 (preview mode off) no question is asked.
+    COptions::getInstance()->m_bPreviewMode = false;
+    m_boxTexts.clear();
+    m_answers << Out(QStringLiteral("again.png"));
+    w->saveResultImage();
+    EXPECT_TRUE(m_boxTexts.isEmpty());
+    EXPECT_EQ(Identify(Out(QStringLiteral("again.png")), "%w %z"),
+              QStringLiteral("%1 16").arg(w->m_pExposureSeries->m_uiWidth));
+}
+
+TEST_F(SaveResult, WithoutABracketNothingIsAsked)
+{
+    w->saveResultImage();
+    EXPECT_TRUE(m_requests.isEmpty());
+    EXPECT_FALSE(w->saveResultImage(Out(QStringLiteral("n.tiff")), true));
+    EXPECT_FALSE(QFile::exists(Out(QStringLiteral("n.tiff"))));
+    w->SaveDepthMap();
+    EXPECT_TRUE(m_requests.isEmpty());
+}
+
+TEST_F(SaveResult, TheDepthMapIsWrittenAsAGreyPicture)
+{
+    Load();
+    CExposureSeries* s = w->m_pExposureSeries;
+    const int dw = 6, dh = 4;
+    s->m_iDepthMapWidth = dw;
+    s->m_iDepthMapHeight = dh;
+    s->m_pDepthMap = static_cast<unsigned short*>(std::malloc(sizeof(unsigned short) * dw * dh * 3));
+    for (int i = 0; i < dw * dh; ++i)
+    {
+        s->m_pDepthMap[3 * i] = 100;
+        s->m_pDepthMap[3 * i + 1] = 40000;
+        s->m_pDepthMap[3 * i + 2] = 7;
+    }
+    const QString name = s->GetMergedFilename(100);
+    const struct
+    {
+        const char* file;
+        const char* read;
+        const char* pixel;
+    } cases[] = {{"d.tiff", "d.tiff", "40000,40000,40000"},
+                 {"d.png", "d.png", "40000,40000,40000"},
+                 {"d.tif", "d.tif", "40092,40092,40092"}, // 156 of 255, read back at 16 bits
+                 {"plain", "plain.tiff", "40000,40000,40000"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        m_requests.clear();
+        m_answers << Out(QLatin1String(c.file));
+        w->SaveDepthMap();
+        ASSERT_EQ(m_requests.size(), 1);
+        EXPECT_EQ(m_requests[0].sCaption, QStringLiteral("Tiefenkarte speichern"));
+        EXPECT_EQ(m_requests[0].sSelectedFilter, QStringLiteral("TIFF 16-Bit (*.tiff)"));
+        EXPECT_TRUE(m_requests[0].sFolder.endsWith(QStringLiteral("/") + name + QStringLiteral("_depthmap")));
+        EXPECT_EQ(Identify(Out(QLatin1String(c.read)), "%wx%h"), QStringLiteral("6x4"));
+        EXPECT_EQ(Pixel(Out(QLatin1String(c.read)), 5, 3), QLatin1String(c.pixel));
+        // A bare name is no metadata source: no program tags.
+        EXPECT_EQ(Tool(QStringLiteral("/usr/bin/exiftool"),
+                       {QStringLiteral("-s3"), QStringLiteral("-IPTC:All"), Out(QLatin1String(c.read))}),
+                  QString());
+    }
+    EXPECT_EQ(Memory().value(QStringLiteral("lastDialogPath")).toString(), m_out.path());
+
+    // ".hdr": the float row, grey.
+    m_answers << Out(QStringLiteral("d.hdr"));
+    w->SaveDepthMap();
+    EXPECT_EQ(Identify(Out(QStringLiteral("d.hdr")), "%m 6x4"), QStringLiteral("HDR 6x4"));
+    const QStringList grey = Pixel(Out(QStringLiteral("d.hdr")), 0, 0).split(QLatin1Char(','));
+    ASSERT_EQ(grey.size(), 3);
+    EXPECT_EQ(grey[0], grey[1]);
+    EXPECT_EQ(grey[1], grey[2]);
+}
+
+TEST_F(SaveResult, AnEmptyDefaultNameProposesMyImage)
+{
+    // A bracket without exposures has no default name (and no master: the result is not offered).
+    ASSERT_TRUE(w->prepareExposureSeries());
+    ASSERT_TRUE(w->m_pExposureSeries->GetMergedFilename(100).isEmpty());
+    w->saveResultImage();
+    EXPECT_TRUE(m_requests.isEmpty());
+    w->SaveDepthMap();
+    ASSERT_EQ(m_requests.size(), 1);
+    EXPECT_EQ(m_requests[0].sFolder, QStringLiteral("/MyImage_depthmap"));
+}
