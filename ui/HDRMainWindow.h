@@ -168,6 +168,8 @@ public:
     int askToSaveProject(bool newProject);
     // The answer of the save-project command until it is built: false (nothing was saved).
     virtual bool SaveProjectCommand();
+    // Deletes the oldest undo points beyond the options' limits, asking first when ask is set.
+    void AutoDeleteTimeline(bool ask);
 
     // --- Processing control -------------------------------------------------------------------
     // Creates the series when there is none and copies the merge method into it.

@@ -345,10 +345,6 @@ void HDRMainWindow::loadExposureLatitude()
 {
     NoteHook("loadExposureLatitude");
 }
-void HDRMainWindow::exposureSeriesBrowse()
-{
-    NoteHook("exposureSeriesBrowse");
-}
 void HDRMainWindow::printResultImage()
 {
     NoteHook("printResultImage");

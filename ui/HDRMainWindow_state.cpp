@@ -12,6 +12,7 @@
 #include "GUIOpacityWidgets.h"
 #include "HDRDockWidget.h"
 #include "HDRMessageBox.h"
+#include "HDRPresetTimerStopHelper.h"
 #include "HDRProgressThread.h"
 #include "HDRVersion.h"
 #include "IProject.h"
@@ -28,6 +29,7 @@
 #include "HDRRawformatWindow.h"
 #include "HDRStatisticWindow.h"
 #include "HDRAlgorithmBrowser.h"
+#include "HDRBatchWindow.h"
 #include "HDRShortcutWindow.h"
 #include "HDRExifDockwidget.h"
 #include "HDRExposureDockWidget.h"
@@ -793,19 +795,98 @@ void HDRMainWindow::rawModule()
     ResumePresetPreviews();
 }
 
+void HDRMainWindow::AutoDeleteTimeline(bool)
+{
+    // The undo points come with the documents; until then there is nothing to trim.
+    NoteHook("AutoDeleteTimeline");
+}
+
 void HDRMainWindow::properties()
 {
     NoteHook("properties");
     CountUsage("m_iOptionsOpened");
     RunModal(m_pOptionsWindow);
-    if (!g_pExposureSeries || !m_pOptionsWindow || !m_pOptionsWindow->m_bApplied)
+    // Without a series, or closed without applying, the options are only stored.
+    if (!m_pExposureSeries || !m_pOptionsWindow || !m_pOptionsWindow->m_bApplied)
         return;
-    // Applied options recompute the series; that step comes with the processing control.
-    NoteHook("recomputeAfterOptions");
+    AutoDeleteTimeline(false);
+    {
+        HDRProgressThread progress(1, getProgressThreadDelay());
+        HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "HDR Erzeugung"));
+        m_pExposureSeries->HasStateChanged(true);
+        m_pExposureSeries->HDR(false, true);
+    }
+    if (IsHDRStage())
+    {
+        updateExposureDisplay(true, true, false);
+        return;
+    }
+    HDRProgressThread progress(1, getProgressThreadDelay());
+    HDRProgressThread::OpenCategory(5, false);
+    HDRProgressThread::AddMessage(5, tr("Berechne Post Processing"), 0);
+    HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Tonemapping"));
+    m_pCurrentPostProcessing = nullptr;
+    if (m_pPresetsDockWidget)
+        m_pPresetsDockWidget->CreateAllPreviews(true);
+    if (m_pImagePreview)
+        m_pImagePreview->SetRefreshButtonEnabled(false);
 }
 
 void HDRMainWindow::presetCombineClicked()
 {
     NoteHook("presetCombineClicked");
+    // The preset tiles' timer stays stopped while the combiner renders its own previews.
+    HDRPresetTimerStopHelper hold;
     RunModal(m_pPresetCombineWindow);
+}
+
+void HDRMainWindow::exposureSeriesBrowse()
+{
+    NoteHook("exposureSeriesBrowse");
+    if (m_pExposureSeries)
+    {
+        newProject();
+        // The document stayed (the user kept it): a browsed bracket must not mix into it.
+        if (m_pExposureSeries)
+            return;
+    }
+    CountUsage("m_iImageBrowserOpened");
+    if (!m_pBatchWindow)
+        return;
+    m_pBatchWindow->setWindowMode(1);
+    m_pBatchWindow->setHDRMode(0);
+    RunModal(m_pBatchWindow);
+    {
+        // The scratch buffer is shared: never freed beneath another thread's running operation.
+        MP::EngineLock lock;
+        MP_ClearBuffer();
+    }
+    QVector<SExposure> bracket = m_pBatchWindow->m_SeriesToOpen;
+    if (bracket.isEmpty())
+    {
+        for (const QString& path : m_pBatchWindow->m_SelectedPaths)
+        {
+            SExposure entry;
+            entry.strFilePath = path;
+            bracket << entry;
+        }
+    }
+    if (bracket.isEmpty())
+    {
+        saveProjectAct->setEnabled(false);
+        newProject();
+        return;
+    }
+    // The series takes at most its 33 exposures.
+    if (!prepareExposureSeries())
+        return;
+    m_pExposureSeries->AddSeries(bracket);
+    if (m_pExposureSeries->m_vecExposures.isEmpty())
+    {
+        // Nothing could be loaded: no empty series is left behind.
+        delete m_pExposureSeries;
+        m_pExposureSeries = nullptr;
+        return;
+    }
+    postLoad(false, false, false);
 }

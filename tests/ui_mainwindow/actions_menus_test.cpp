@@ -211,7 +211,11 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         const bool histogramWasChecked = w->showHistogramAct->isChecked();
         action->setEnabled(true);
         action->trigger();
-        EXPECT_EQ(w->m_listHookCalls, QStringList{QLatin1String(row.pSlot)});
+        QStringList expectedHooks{QLatin1String(row.pSlot)};
+        // The bracket browser handed nothing back: a new, empty project follows.
+        if (action == w->exposureSeriesBrowseAct)
+            expectedHooks << QStringLiteral("newProject");
+        EXPECT_EQ(w->m_listHookCalls, expectedHooks);
         // Undo what the slot did to the window, so that the next rows start from the same state.
         if (action == w->showFullscreenAct)
             w->SetFullscreenTo(false);

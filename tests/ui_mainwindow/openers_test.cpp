@@ -1,6 +1,8 @@
 // The tool-window openers: usage counters, the paused preset tiles, the undo point before the RAW
-// window and the scratch buffer released under the engine lock.
+// window, the scratch buffer released under the engine lock, the bracket browser's three results and
+// the options' recomputation.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 
@@ -12,10 +14,15 @@
 #include "runtime/MP_enginelock.h"
 #include "mainwindow_support.h"
 
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "COptions.h"
 #include "CRawModule.h"
 #include "CSequencePlayer.h"
 #include "HDRAboutWindow.h"
+#include "HDRBatchWindow.h"
 #include "HDRBenchmarkWindow.h"
+#include "HDRImagePreview.h"
 #include "HDROptionsWindow.h"
 #include "HDRPanoramaView.h"
 #include "HDRPresetCombineWindow.h"
@@ -159,6 +166,196 @@ TEST_F(ToolWindowOpeners, OptionsWithoutApplyRecomputeNothing)
         w->m_listHookCalls.clear();
         // Without a series nothing is recomputed either way.
         w->properties();
-        EXPECT_FALSE(w->m_listHookCalls.contains(QStringLiteral("recomputeAfterOptions")));
+        EXPECT_FALSE(w->m_listHookCalls.contains(QStringLiteral("AutoDeleteTimeline")));
+    }
+}
+
+TEST_F(ToolWindowOpeners, PushToFrontActivatesTheWindow)
+{
+    HDRMainWindow* w = Build();
+    w->show();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+    w->pushToFront();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), w);
+}
+
+// Openers that load or merge a real bracket: small previews, merged at once.
+class BracketOpeners : public ToolWindowOpeners
+{
+protected:
+    void SetUp() override
+    {
+        ToolWindowOpeners::SetUp();
+        m_previewSize = MP_UI_GetPreviewSize();
+        m_previewMode = COptions::getInstance()->m_bPreviewMode;
+        m_realTime = COptions::getInstance()->m_bRealTimeMode;
+        MP_UI_SetPreviewSize(0.1f);
+        COptions::getInstance()->m_bPreviewMode = true;
+        COptions::getInstance()->m_bRealTimeMode = true;
+        w = Build();
+        m_pWindow = w;
+        w->resize(900, 700);
+        w->show();
+        w->m_pHDRStatistic = &m_statistic;
+    }
+    void TearDown() override
+    {
+        w->m_pHDRStatistic = nullptr;
+        ToolWindowOpeners::TearDown();
+        MP_UI_SetPreviewSize(m_previewSize);
+        COptions::getInstance()->m_bPreviewMode = m_previewMode;
+        COptions::getInstance()->m_bRealTimeMode = m_realTime;
+    }
+    static QVector<SExposure> Bracket(std::initializer_list<const char*> names)
+    {
+        QVector<SExposure> entries;
+        for (const char* n : names)
+        {
+            SExposure e;
+            e.strFilePath = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/") +
+                            QLatin1String(n) + QStringLiteral(".jpg");
+            entries << e;
+        }
+        return entries;
+    }
+
+    HDRMainWindow* w = nullptr;
+    RecordingStatistic m_statistic;
+    float m_previewSize = 0.0f;
+    bool m_previewMode = true;
+    bool m_realTime = true;
+};
+
+TEST_F(BracketOpeners, BracketBrowserOpensPreparedExposuresFilesOrAnEmptyDocument)
+{
+    struct SCase
+    {
+        const char* pName;
+        QVector<SExposure> prepared;
+        QStringList files;
+        int iExposures; // images loaded from files; 0: no series afterwards
+    };
+    QStringList twoFiles;
+    for (const SExposure& e : Bracket({"DSC_0092", "DSC_0100"}))
+        twoFiles << e.strFilePath;
+    const SCase cases[] = {
+        {"prepared exposures win over files", Bracket({"DSC_0092", "DSC_0096", "DSC_0100"}), twoFiles, 3},
+        {"files", {}, twoFiles, 2},
+        {"nothing chosen", {}, {}, 0},
+        {"nothing loadable", {}, {m_home.path() + QStringLiteral("/missing.jpg")}, 0},
+    };
+    HDRBatchWindow* browser = w->m_pBatchWindow;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        // The browser was left in batch layout and HDR mode by an earlier use.
+        browser->setWindowMode(0);
+        browser->setHDRMode(1);
+        int modeWhenShown = -1, hdrWhenShown = -1;
+        HDRMainWindow::SetModalRunner(
+            [&](QDialog* window)
+            {
+                m_opened << window;
+                modeWhenShown = browser->m_iWindowMode;
+                hdrWhenShown = browser->m_iHDRMode;
+                browser->m_SeriesToOpen = c.prepared;
+                browser->m_SelectedPaths = c.files;
+            });
+        m_opened.clear();
+        m_statistic.m_values.clear();
+        w->m_listHookCalls.clear();
+        w->saveProjectAct->setEnabled(true);
+
+        w->exposureSeriesBrowse();
+        ASSERT_EQ(m_opened, QList<QDialog*>{browser});
+        EXPECT_EQ(modeWhenShown, 1);
+        EXPECT_EQ(hdrWhenShown, 0);
+        EXPECT_EQ(m_statistic.m_values, (QMap<QString, int>{{QStringLiteral("m_iImageBrowserOpened"), 1}}));
+        if (c.iExposures > 0)
+        {
+            ASSERT_NE(w->m_pExposureSeries, nullptr);
+            // The loaded images are the chosen ones (a synthetic exposure has no file).
+            QStringList loaded;
+            for (const CExposure* exposure : w->m_pExposureSeries->m_vecExposures)
+                if (!exposure->m_strFilePath.isEmpty())
+                    loaded << exposure->m_strFilePath;
+            loaded.sort();
+            EXPECT_EQ(loaded.size(), c.iExposures);
+            EXPECT_EQ(loaded.first(),
+                      c.prepared.isEmpty() ? c.files.first() : c.prepared.first().strFilePath);
+            const int inSeries = w->m_pExposureSeries->m_vecExposures.size();
+            EXPECT_TRUE(w->IsHDRStage());
+            // An open document: the next browse starts a new project first, and while that is not
+            // done the browsed bracket never mixes into the open one.
+            m_opened.clear();
+            w->m_listHookCalls.clear();
+            w->exposureSeriesBrowse();
+            EXPECT_EQ(w->m_listHookCalls.count(QStringLiteral("newProject")), 1);
+            EXPECT_TRUE(m_opened.isEmpty());
+            EXPECT_EQ(w->m_pExposureSeries->m_vecExposures.size(), inSeries);
+            delete w->m_pExposureSeries;
+            w->m_pExposureSeries = nullptr;
+        }
+        else
+        {
+            EXPECT_EQ(w->m_pExposureSeries, nullptr);
+            if (c.files.isEmpty())
+            {
+                EXPECT_FALSE(w->saveProjectAct->isEnabled());
+                EXPECT_EQ(w->m_listHookCalls.count(QStringLiteral("newProject")), 1);
+            }
+        }
+    }
+}
+
+TEST_F(BracketOpeners, AppliedOptionsMergeAgainThenRefreshTheirStage)
+{
+    QVector<SExposure> bracket = Bracket({"DSC_0092", "DSC_0096", "DSC_0100"});
+    ASSERT_TRUE(w->prepareExposureSeries());
+    w->m_pExposureSeries->AddSeries(bracket);
+    w->postLoad(false, false, false);
+    ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
+    HDRPresetsDockWidget* presets = w->m_pPresetsDockWidget;
+
+    struct SCase
+    {
+        const char* pName;
+        bool bApplied;
+        bool bPostStage;
+    };
+    const SCase cases[] = {
+        {"closed without apply, merge stage", false, false},
+        {"closed without apply, post-processing stage", false, true},
+        {"applied in the merge stage", true, false},
+        {"applied in the post-processing stage", true, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        if (c.bPostStage)
+            w->postProcessing();
+        else
+            w->editExposureLatitude();
+        ASSERT_EQ(w->IsHDRStage(), !c.bPostStage);
+        HDRMainWindow::SetModalRunner([&](QDialog*) { w->m_pOptionsWindow->m_bApplied = c.bApplied; });
+        QCoreApplication::processEvents();
+        const int merges = w->m_iChangeCount;
+        const int creates = presets->m_iCreateAllPreviewsCalls;
+        w->m_pImagePreview->SetRefreshButtonEnabled(true);
+        w->m_listHookCalls.clear();
+
+        w->properties();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->m_iChangeCount, merges + (c.bApplied ? 1 : 0));
+        EXPECT_EQ(w->m_listHookCalls.contains(QStringLiteral("AutoDeleteTimeline")), c.bApplied);
+        const bool postRefresh = c.bApplied && c.bPostStage;
+        EXPECT_EQ(presets->m_iCreateAllPreviewsCalls, creates + (postRefresh ? 1 : 0));
+        EXPECT_EQ(w->m_pImagePreview->m_bRefreshEnabled, !postRefresh);
+        EXPECT_EQ(w->IsHDRStage(), !c.bPostStage) << "the stage stays";
     }
 }

@@ -180,9 +180,14 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     EXPECT_EQ(w->m_pShortcutHelper, nullptr);
     EXPECT_EQ(w->m_pRawModule->m_iCreateShortcutsCalls, 1);
     EXPECT_EQ(w->m_pAlgorithmBrowser->m_iCreateShortcutsCalls, 1);
-    EXPECT_EQ(w->m_pShortcutWindow->m_slListed.size(), 20);
-    EXPECT_EQ(w->m_pShortcutWindow->m_slListed.first(), QStringLiteral("Menu/newProjectAct"));
-    EXPECT_EQ(w->m_pShortcutWindow->m_slListed.last(), QStringLiteral("Other/zoomActualSize"));
+    // The page lists the 17 menu keys and the 3 zoom keys, the first and the last in page order.
+    const QString page = w->m_pShortcutWindow->m_sText;
+    EXPECT_EQ(page.count(QStringLiteral("<font size=4><b>")), 20);
+    EXPECT_TRUE(page.contains(
+        QStringLiteral("[Menu]newprojectact</font><br><font size=4><b>KEY_Ctrl KEY_Shift F1<")));
+    EXPECT_TRUE(page.contains(QStringLiteral("[Other]zoomActualSize</font><br><font size=4><b>KEY_Ctrl 3<")));
+    EXPECT_LT(page.indexOf(QStringLiteral("[Menu]frameColorAct")),
+              page.indexOf(QStringLiteral("[Other]zoomIn")));
 
     // The zoom shortcut belongs to the window; activating it reaches the preview.
     const int zooms = w->m_pImagePreview->m_iZoomCalls;
@@ -211,8 +216,11 @@ TEST_F(MainWindowShortcuts, MissingFileGivesNoKeys)
     EXPECT_TRUE(w->exitAct->shortcut().isEmpty());
     EXPECT_EQ(w->zoomInShortcut, nullptr);
     EXPECT_EQ(w->zoomActualSizeShortcut, nullptr);
-    EXPECT_TRUE(w->m_pShortcutWindow->m_slListed.isEmpty());
-    EXPECT_EQ(w->m_pShortcutWindow->m_iCreateTextCalls, 1);
+    // A page of the title, the version line and the three headings only.
+    const QString page = w->m_pShortcutWindow->m_sText;
+    EXPECT_EQ(page.count(QStringLiteral("<font size=6>")), 4);
+    EXPECT_EQ(page.count(QStringLiteral("<font size=5>")), 1);
+    EXPECT_TRUE(page.contains(QStringLiteral("V1.15.02593")));
 }
 
 TEST_F(MainWindowShortcuts, ShippedFileBindsEveryNameWithoutDoubles)

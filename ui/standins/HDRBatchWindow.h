@@ -2,6 +2,10 @@
 // and presets docks it will work on.
 #pragma once
 
+#include <QStringList>
+#include <QVector>
+
+#include "CExposureSeries.h"
 #include "HDRInfoDialog.h"
 #include "StandinContent.h"
 
@@ -30,4 +34,16 @@ public:
     HDRPresetsDockWidget* m_pPresetsDock;
     int m_iWindowMode = 0;
     int m_iHDRMode = 0;
+    // What the browser hands back after its run: a prepared bracket, else the chosen files. Each
+    // opening empties both.
+    QVector<SExposure> m_SeriesToOpen;
+    QStringList m_SelectedPaths;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        m_SeriesToOpen.clear();
+        m_SelectedPaths.clear();
+        HDRInfoDialog::showEvent(event);
+    }
 };
