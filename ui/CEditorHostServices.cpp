@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HDRImagePreview.h"
 #include "HDRMainWindow.h"
 #include "HDRPixmapCreator.h"
 #include "HDRProgressThread.h"
@@ -121,4 +122,24 @@ QPixmap CEditorHostServices::CreatePixmapThreadSafe(const QImage& image)
     creator.m_pImage = &copy;
     window->CreatePixmapThreadSafe(&creator);
     return creator.m_Pixmap;
+}
+
+bool CEditorHostServices::GetPreviewAreaSize(int* width, int* height)
+{
+    const HDRImagePreview* preview = g_pHDRImagePreview;
+    if (!preview)
+        return CHeadlessHostServices::GetPreviewAreaSize(width, height);
+    const QSize size = preview->PreviewAreaSize();
+    if (width)
+        *width = size.width();
+    if (height)
+        *height = size.height();
+    return true;
+}
+
+FIBITMAP* CEditorHostServices::RotateFreeImageByExifOrientation(FIBITMAP* bitmap)
+{
+    if (!bitmap || !RawDevSettings().bAutoRotate)
+        return bitmap;
+    return RotateBitmapByExifOrientation(bitmap);
 }

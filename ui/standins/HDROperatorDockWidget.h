@@ -43,4 +43,10 @@ public:
     int m_iDeGhostValuesCalls = 0;
     int m_iUpdateHDRContrastLabelCalls = 0;
     int m_iResetAllValuesCalls = 0;
+    // The preset and the depth-map controls a new document resets (slider to its centre, invert off).
+    void ResetPreset() { ++m_iResetPresetCalls; }
+    void SetDepthmapGroupboxVisible(bool) {}
+    void ResetDepthmapControls() { ++m_iResetDepthmapCalls; }
+    int m_iResetPresetCalls = 0;
+    int m_iResetDepthmapCalls = 0;
 };

@@ -24,6 +24,7 @@ public:
         m_pToolTipsCheckBox->setChecked(true);
         m_pToolTipsCheckBox->hide();
         m_pResetHDRAlgorithmsCheckBox = new QCheckBox(tr("HDR-Algorithmen zurücksetzen"), this);
+        m_pResetHDRAlgorithmsCheckBox->setChecked(true);
         m_pResetHDRAlgorithmsCheckBox->hide();
         m_pAutoUndoBeforeRawCheckBox =
             new QCheckBox(tr("automatischen Undo-Punkt vor der RAW-Entwicklung"), this);

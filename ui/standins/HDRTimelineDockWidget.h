@@ -21,6 +21,8 @@ public:
     // Empty until the dock is built; counts its calls.
     void SetAllUnselected() { ++m_iSetAllUnselectedCalls; }
     int m_iSetAllUnselectedCalls = 0;
+    void Clear() { ++m_iClearCalls; }
+    int m_iClearCalls = 0;
 
 signals:
     void SigClosed();
