@@ -198,12 +198,13 @@ void HDRImagePreview::SetZoom(int value)
 
 QSize HDRImagePreview::PreviewAreaSize() const
 {
+    // Other threads get the size the GUI thread saw last: no widget is read off its thread.
     if (QThread::currentThread() == thread())
-        return m_pPreviewScrollArea->size();
+        RememberAreaSize();
     return QSize(m_iAreaWidth.load(), m_iAreaHeight.load());
 }
 
-void HDRImagePreview::RememberAreaSize()
+void HDRImagePreview::RememberAreaSize() const
 {
     m_iAreaWidth = m_pPreviewScrollArea->width();
     m_iAreaHeight = m_pPreviewScrollArea->height();

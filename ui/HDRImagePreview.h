@@ -155,10 +155,10 @@ private:
     void CreateStatusBar(QVBoxLayout* layout);
     void SetZoom(int value);
     void ApplyFrameColor(bool bAmbient);
-    void RememberAreaSize();
+    void RememberAreaSize() const;
 
-    std::atomic<int> m_iAreaWidth{0};
-    std::atomic<int> m_iAreaHeight{0};
+    mutable std::atomic<int> m_iAreaWidth{0};
+    mutable std::atomic<int> m_iAreaHeight{0};
 
     friend class _QScrollArea;
 };

@@ -396,7 +396,7 @@ bool HDRMainWindow::newProject()
         if (crop)
             crop->Reset();
     if (m_pTimelineDock)
-        m_pTimelineDock->Clear();
+        m_pTimelineDock->Reset();
 
     for (QAction* action : {saveProjectAct, saveProjectAsAct})
         if (action)

@@ -387,7 +387,7 @@ TEST_F(Documents, NewProjectResetsTheWindowToItsStartState)
     AnswerBoxesWith(QStringLiteral("Nein"));
 
     const int forgets = w->m_pExifDock->m_iForgetExposureCalls;
-    const int timelineClears = w->m_pTimelineDock->m_iClearCalls;
+    const int timelineClears = w->m_pTimelineDock->m_iResetCalls;
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(w->newProject());
     const QString out = QString::fromStdString(::testing::internal::GetCapturedStdout());
@@ -409,7 +409,7 @@ TEST_F(Documents, NewProjectResetsTheWindowToItsStartState)
     EXPECT_TRUE(w->m_pExposureSeriesDock->isHidden());
     EXPECT_TRUE(w->m_pImagePreview->isHidden());
     EXPECT_EQ(w->m_pExifDock->m_iForgetExposureCalls, forgets + 1);
-    EXPECT_EQ(w->m_pTimelineDock->m_iClearCalls, timelineClears + 1);
+    EXPECT_EQ(w->m_pTimelineDock->m_iResetCalls, timelineClears + 1);
     EXPECT_EQ(MP_UI_GetHeatmapMode(), 0);
     EXPECT_TRUE(w->toolBar->actions().contains(w->loadImageAct));
 }

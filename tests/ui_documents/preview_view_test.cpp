@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "CExposure.h"
@@ -26,6 +27,7 @@
 #include "HDRPreviewScrollArea.h"
 #include "HDRSlider.h"
 #include "HDRTimelineDockWidget.h"
+#include "IHostServices.h"
 #include "MP_calc.h"
 
 namespace
@@ -514,6 +516,24 @@ TEST_F(PreviewInWindow, ToolBarRowsInOrderWithTheGroupHiddenAtStart)
         EXPECT_TRUE(action->isVisible());
     EXPECT_FALSE(p->m_pPlaceholderAction->isVisible());
     p->m_pAdditionalButton->setChecked(false);
+}
+
+TEST_F(PreviewInWindow, HostServicesAnswerTheViewSizeOnEveryThread)
+{
+    HDRMainWindow* w = Build();
+    w->resize(900, 700);
+    w->show();
+    w->m_pImagePreview->show();
+    QCoreApplication::processEvents();
+    const QSize view = w->m_pImagePreview->m_pPreviewScrollArea->size();
+    ASSERT_GT(view.width(), 0);
+    int width = 0, height = 0;
+    EXPECT_TRUE(HostServices()->GetPreviewAreaSize(&width, &height));
+    EXPECT_EQ(QSize(width, height), view);
+    int workerWidth = 0, workerHeight = 0;
+    std::thread worker([&] { HostServices()->GetPreviewAreaSize(&workerWidth, &workerHeight); });
+    worker.join();
+    EXPECT_EQ(QSize(workerWidth, workerHeight), view);
 }
 
 TEST_F(PreviewInWindow, ChangeNotificationCountsAndUnselectsTheTimelineAboveTwo)
