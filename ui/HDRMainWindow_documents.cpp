@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "CDialogAnswerer.h"
+#include "GUIOpacityWidgets.h"
 #include "CExposureSeries.h"
 #include "CImageLoader.h"
 #include "COptions.h"
@@ -307,16 +308,19 @@ bool HDRMainWindow::newProject()
     NoteHook("newProject");
     const double start = MP_UI_GetActualTime();
 
-    for (QWidget* window : std::initializer_list<QWidget*>{m_pPanoramaView, m_pAboutWindow, m_pShortcutWindow,
-                                                           m_pRawformatWindow, m_pGradientWindow,
-                                                           m_pOptionsWindow, m_pAlgorithmBrowser})
-        if (window && window->isVisible())
+    // Tool windows close under control; a hidden one is left alone.
+    auto closeControlled = [](QWidget* window)
+    {
+        if (auto* dialog = qobject_cast<GUI::CDialog*>(window))
+            dialog->CloseControlled();
+        else if (window && window->isVisible())
             window->close();
-    for (QWidget* window :
-         std::initializer_list<QWidget*>{m_pRawModule, m_pSequencePlayer, m_pCropWindow, m_pCropWindowES,
-                                         m_pStencilPainter, m_pGeometryPainter})
-        if (window && window->isVisible())
-            window->close();
+    };
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             m_pPanoramaView, m_pAboutWindow, m_pShortcutWindow, m_pRawformatWindow, m_pGradientWindow,
+             m_pOptionsWindow, m_pAlgorithmBrowser, m_pRawModule, m_pSequencePlayer, m_pCropWindow,
+             m_pCropWindowES, m_pStencilPainter, m_pGeometryPainter})
+        closeControlled(window);
     if (showFullscreenAct && showFullscreenAct->isChecked())
         showFullscreenAct->trigger();
 

@@ -24,6 +24,8 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
+#include "CCropWindow.h"
+#include "HDRAboutWindow.h"
 #include "HDRExifDockwidget.h"
 #include "HDRExposureDockWidget.h"
 #include "HDRImagePreview.h"
@@ -361,9 +363,18 @@ TEST_F(Documents, LoadCountsTheSwitchedOnAfterLoadGroups)
 
 TEST_F(Documents, NewProjectResetsTheWindowToItsStartState)
 {
-    // Without a document: tool windows close, the rest stays.
+    // Without a document: tool windows close and a hidden interface comes back; the rest stays.
     const int exifResets = w->m_pExifDock->m_iDefaultCategoriesCalls;
+    QWidget* const tools[] = {w->m_pCropWindow, w->m_pAboutWindow};
+    for (QWidget* tool : tools)
+        tool->show();
+    w->showFullscreenAct->setEnabled(true);
+    w->showFullscreenAct->trigger();
+    ASSERT_TRUE(w->IsFullscreen());
     EXPECT_TRUE(w->newProject());
+    EXPECT_FALSE(w->IsFullscreen());
+    for (QWidget* tool : tools)
+        EXPECT_FALSE(tool->isVisible());
     EXPECT_EQ(w->m_pExifDock->m_iDefaultCategoriesCalls, exifResets);
 
     w->loadExposureLatitude(QStringList{Picture(QStringLiteral("a.png"), 100)});
