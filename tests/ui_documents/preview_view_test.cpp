@@ -518,6 +518,20 @@ TEST_F(PreviewInWindow, ToolBarRowsInOrderWithTheGroupHiddenAtStart)
     p->m_pAdditionalButton->setChecked(false);
 }
 
+TEST_F(PreviewInWindow, RightButtonWithoutADocumentKeepsThePicture)
+{
+    HDRMainWindow* w = Build();
+    HDRImagePreview* p = w->m_pImagePreview;
+    p->show();
+    p->SetPixmap(Solid(300, 200, Qt::red));
+    QWidget* viewport = p->m_pPreviewScrollArea->viewport();
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(p->m_Pixmap.size(), QSize(300, 200));
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(p->m_Pixmap.size(), QSize(300, 200));
+    EXPECT_FALSE(p->m_pPreviewLabel->pixmap().isNull());
+}
+
 TEST_F(PreviewInWindow, HostServicesAnswerTheViewSizeOnEveryThread)
 {
     HDRMainWindow* w = Build();
