@@ -108,6 +108,10 @@ FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool
     }
     else
         bitmap = ImageGuard::DecodeImageFile(path, fif, 0, failure);
+    // FreeImage 3.18 stores the rows of a PFM in file order, but PFM files hold their bottom row
+    // first: turned here, so the picture stands upright like every other format.
+    if (bitmap && fif == FIF_PFM)
+        FreeImage_FlipVertical(bitmap);
     return bitmap;
 }
 

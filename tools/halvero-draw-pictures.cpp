@@ -1,11 +1,12 @@
-// Draws the editor's own pictures: the 16 x 16 icons of the icon theme "silk" and the 32 x 32 cursor
-// pictures, each cursor drawn so that its hot spot lies on the pointing part. The output is committed
-// under ui/resources/; run again after changing a drawing:
+// Draws the editor's own pictures: the 16 x 16 icons of the icon theme "silk", the 32 x 32 cursor
+// pictures, each cursor drawn so that its hot spot lies on the pointing part, and the heat map's
+// scale. The output is committed under ui/resources/; run again after changing a drawing:
 //   halvero-draw-pictures ui/resources
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -78,6 +79,23 @@ constexpr SIcon kIcons[] = {
     {"FrameColor", 0xff5d6d7e, "[]"},
     {"StyleMenu", 0xff7a5aa6, "S"},
     {"FontMenu", 0xff5d6d7e, "Aa"},
+    // The preview's tool bar.
+    {"PreviewMode", 0xff2f8f4f, "P"},
+    {"PreviewMode_off", 0xff7f7f7f, "P"},
+    {"DisplayQuality", 0xff2f6fb3, "Q"},
+    {"LuminanceMap", 0xffc0502a, "L"},
+    {"Zoom1to1", 0xff5a7fa6, "1:1"},
+    {"ZoomFit2Screen", 0xff5a7fa6, "[]"},
+    {"Geometrie", 0xff8a6d3b, "G"},
+    {"ImageCrop", 0xff8a6d3b, "#"},
+    {"Mirror", 0xff8a6d3b, "<>"},
+    {"Flip", 0xff8a6d3b, "^v"},
+    {"RotateLeft", 0xff8a6d3b, "L"},
+    {"RotateRight", 0xff8a6d3b, "R"},
+    {"AlignScroll", 0xff3b8b8b, "AS"},
+    {"AlignRotate", 0xff3b8b8b, "AR"},
+    {"AlignZoom", 0xff3b8b8b, "AZ"},
+    {"AlignMikro", 0xff3b8b8b, "AM"},
 };
 
 bool SaveIcon(const QString& folder, const SIcon& icon)
@@ -177,6 +195,45 @@ void DrawToolCircle(QPainter& p, const QString& mark, bool stamp)
 }
 } // namespace
 
+// The heat map's scale, 46 x 217 on a transparent ground: a vertical bar from red at the top through
+// yellow, green, cyan and blue to violet, ticks beside it and three light bulbs, large at the top,
+// middle-sized in the middle and small at the bottom.
+bool SaveHeatMapScale(const QString& folder)
+{
+    QImage image(46, 217, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const QRect bar(4, 4, 12, 209);
+    QLinearGradient gradient(bar.topLeft(), bar.bottomLeft());
+    const QColor stops[] = {QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 255, 0),
+                            QColor(0, 255, 255), QColor(0, 0, 255),  QColor(160, 0, 255)};
+    for (int i = 0; i < 6; ++i)
+        gradient.setColorAt(i / 5.0, stops[i]);
+    p.fillRect(bar, gradient);
+    p.setPen(QPen(QColor(20, 20, 20), 1.0));
+    p.drawRect(bar.adjusted(0, 0, -1, -1));
+    p.setPen(QPen(QColor(230, 230, 230), 1.0));
+    for (int i = 0; i <= 10; ++i)
+    {
+        const int y = bar.top() + i * (bar.height() - 1) / 10;
+        p.drawLine(bar.right() + 2, y, bar.right() + (i % 5 == 0 ? 7 : 4), y);
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    auto bulb = [&p](QPointF centre, double radius)
+    {
+        p.setPen(QPen(QColor(40, 40, 40), 1.0));
+        p.setBrush(QColor(255, 240, 150));
+        p.drawEllipse(centre, radius, radius);
+        p.setBrush(QColor(150, 150, 150));
+        p.drawRect(QRectF(centre.x() - radius * 0.45, centre.y() + radius * 0.8, radius * 0.9, radius * 0.6));
+    };
+    bulb(QPointF(33, 20), 9.0);
+    bulb(QPointF(33, 108), 6.0);
+    bulb(QPointF(33, 196), 3.5);
+    p.end();
+    return image.save(folder + QStringLiteral("/HeatMapSkala.png"));
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -275,6 +332,8 @@ int main(int argc, char** argv)
                         p.drawPath(drop);
                     }) &&
          ok;
+    const QString images = root + QStringLiteral("/images");
+    ok = QDir().mkpath(images) && SaveHeatMapScale(images) && ok;
     if (!ok)
     {
         std::fprintf(stderr, "some pictures could not be written\n");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HDRImagePreview.h"
 #include "HDRMainWindow.h"
 #include "HDROperatorDockWidget.h"
 #include "HDROptionsWindow.h"
@@ -178,4 +179,24 @@ bool CEditorHostServices::IsHDRGammaViewOn()
 SFileFormatOptions CEditorHostServices::FileFormatOptions()
 {
     return HDROptionsWindow::CurrentValues().fileFormat;
+}
+
+bool CEditorHostServices::GetPreviewAreaSize(int* width, int* height)
+{
+    const HDRImagePreview* preview = g_pHDRImagePreview;
+    if (!preview)
+        return CHeadlessHostServices::GetPreviewAreaSize(width, height);
+    const QSize size = preview->PreviewAreaSize();
+    if (width)
+        *width = size.width();
+    if (height)
+        *height = size.height();
+    return true;
+}
+
+FIBITMAP* CEditorHostServices::RotateFreeImageByExifOrientation(FIBITMAP* bitmap)
+{
+    if (!bitmap || !RawDevSettings().bAutoRotate)
+        return bitmap;
+    return RotateBitmapByExifOrientation(bitmap);
 }

@@ -45,4 +45,10 @@ public:
     void SetLuminanceRGBBySliderValues() override;
     bool IsHDRGammaViewOn() override;
     SFileFormatOptions FileFormatOptions() override;
+    // The preview's view size (the size the GUI thread last saw when asked from another thread);
+    // false without a preview.
+    bool GetPreviewAreaSize(int* width, int* height) override;
+    // Turns the bitmap by its EXIF orientation when the RAW development settings ask for it. Runs on
+    // the thread that collects the loader's results and reads no widget.
+    FIBITMAP* RotateFreeImageByExifOrientation(FIBITMAP* bitmap) override;
 };

@@ -32,6 +32,8 @@ class QDialog;
 class QCloseEvent;
 class QDragEnterEvent;
 class QShowEvent;
+class QDropEvent;
+struct SExposure;
 class QMenu;
 class QPixmap;
 class QPushButton;
@@ -116,6 +118,9 @@ public:
     // Runs a tool window modally; tests install one that records the window instead.
     using ModalRunner = std::function<void(QDialog* window)>;
     static void SetModalRunner(ModalRunner runner);
+    // Deletes one file for removeDir; tests install one that refuses, since root may delete anything.
+    using FileRemover = std::function<bool(const QString& path)>;
+    static void SetFileRemover(FileRemover remover);
 
     // Theme codes resolved for this window's theme; the mask is not consulted. Each call also sets
     // the engine's display colours.
@@ -413,6 +418,13 @@ public:
     std::atomic<bool> m_bPixmapCreated{false};
     // Held for a whole request, so that two workers' requests never overlap.
     QMutex m_PixmapRequestMutex;
+    // Loads a prepared list of load requests into the series (created when there is none).
+    void loadExposureLatitudeVecSExp(QVector<SExposure>& vSExp, bool bForceNewProject);
+    void loadExposureLatitudeVecSExp(QVector<SExposure>& vSExp);
+    // Progress categories of the last series load.
+    quint32 m_uiLastLoadCategories = 0;
+    // Whether the RAW development dialog was last left with OK.
+    bool m_bRawDevelopmentAccepted = false;
     // Makes the creator's pixmap on the GUI thread; a worker waits for it.
     void CreatePixmapThreadSafe(HDRPixmapCreator* creator);
 
@@ -433,13 +445,22 @@ public slots:
 
     // Slots of the actions and docks. Those of later stages only note their call until they are built.
     void corvanaLogo();
-    void newProject();
+    // Back to the start state; false when the user cancelled the save question.
+    bool newProject();
     void openProject();
+    void openProject(const QString& path);
     void exampleProject();
     void saveProject();
     void saveProjectAs();
     void loadImage();
+    void loadImage(QString FilePath);
+    void loadImage(QString FilePath, bool bForceNewProject);
     void loadExposureLatitude();
+    void loadExposureLatitude(QStringList FilePaths);
+    void loadExposureLatitude(QStringList FilePaths, bool bForceNewProject);
+    // Recursive folder copy and removal; links are never followed.
+    bool copyDir(const QString& source, const QString& destination, bool override);
+    bool removeDir(const QString& dirName);
     void exposureSeriesBrowse();
     void saveResultImage();
     void saveResultImage(const QString& FilePath);
@@ -553,10 +574,17 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void CountUsage(const char* name, int value = 1);
+    // Usage counters of the document commands; the host keeps them until the statistics exist.
+    void CountDocumentUsage(const char* name, int value = 1);
+    QString OpenDialogFolder(int optionsIndex) const;
+    void RememberDialogFolder(int optionsIndex, const QString& chosenFile);
+    int RawDevelopmentImageType() const;
+    static bool RemoveFile(const QString& path);
     // One turn of the whole series (0 left, 1 right, 2 flip, 3 mirror), then the re-merge.
     void TurnSeries(int kind);
     // One alignment pass of one kind (0 shift .. 4 micro detail), then the re-merge.

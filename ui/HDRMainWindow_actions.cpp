@@ -29,7 +29,7 @@ QString HeadingToolTip(const QString& text)
 void HDRMainWindow::createActions()
 {
     // One action: icon from the theme, translated text, the window as parent, one slot.
-    auto make = [this](const char* icon, const QString& text, void (HDRMainWindow::*slot)()) -> QAction*
+    auto make = [this](const char* icon, const QString& text, auto slot) -> QAction*
     {
         QAction* action = new QAction(SilkIcon(icon), text, this);
         connect(action, &QAction::triggered, this, slot);
@@ -42,8 +42,8 @@ void HDRMainWindow::createActions()
     corvanaLogoButton->setFixedSize(68, 32);
     connect(corvanaLogoButton, &QPushButton::clicked, this, &HDRMainWindow::corvanaLogo);
 
-    newProjectAct = make("newProject", tr("Startseite"), &HDRMainWindow::newProject);
-    openProjectAct = make("openProject", tr("Projekt öffnen..."), &HDRMainWindow::openProject);
+    newProjectAct = make("newProject", tr("Startseite"), qOverload<>(&HDRMainWindow::newProject));
+    openProjectAct = make("openProject", tr("Projekt öffnen..."), qOverload<>(&HDRMainWindow::openProject));
     example1Act = make("Example1", tr("Beispiel laden"), &HDRMainWindow::exampleProject);
     example2Act = make("Example2", tr("Beispiel laden"), &HDRMainWindow::exampleProject);
     example3Act = make("Example3", tr("Beispiel laden"), &HDRMainWindow::exampleProject);
@@ -51,13 +51,14 @@ void HDRMainWindow::createActions()
     saveProjectAct->setEnabled(false);
     saveProjectAsAct = make("saveProjectAs", tr("Projekt speichern unter..."), &HDRMainWindow::saveProjectAs);
     saveProjectAsAct->setEnabled(false);
-    loadImageAct = make("loadImage", tr("lumivex halvero Einzelbild laden..."), &HDRMainWindow::loadImage);
-    loadExposureLatitudeAct =
-        make("loadExposureLatitude", tr("Belichtungsreihe laden..."), &HDRMainWindow::loadExposureLatitude);
+    loadImageAct =
+        make("loadImage", tr("lumivex halvero Einzelbild laden..."), qOverload<>(&HDRMainWindow::loadImage));
+    loadExposureLatitudeAct = make("loadExposureLatitude", tr("Belichtungsreihe laden..."),
+                                   qOverload<>(&HDRMainWindow::loadExposureLatitude));
     exposureSeriesBrowseAct =
         make("batchbrowser", tr("Belichtungsreihen-Browser..."), &HDRMainWindow::exposureSeriesBrowse);
     saveResultImageAct =
-        make("saveResultImage", tr("Ergebnisbild speichern..."), &HDRMainWindow::saveResultImage);
+        make("saveResultImage", tr("Ergebnisbild speichern..."), qOverload<>(&HDRMainWindow::saveResultImage));
     saveResultImageAct->setEnabled(false);
     printResultImageAct =
         make("ErgebnisbildDrucken", tr("Ergebnisbild drucken..."), &HDRMainWindow::printResultImage);
@@ -317,10 +318,6 @@ void HDRMainWindow::corvanaLogo()
 {
     NoteHook("corvanaLogo");
 }
-void HDRMainWindow::newProject()
-{
-    NoteHook("newProject");
-}
 void HDRMainWindow::openProject()
 {
     NoteHook("openProject");
@@ -336,14 +333,6 @@ void HDRMainWindow::saveProject()
 void HDRMainWindow::saveProjectAs()
 {
     NoteHook("saveProjectAs");
-}
-void HDRMainWindow::loadImage()
-{
-    NoteHook("loadImage");
-}
-void HDRMainWindow::loadExposureLatitude()
-{
-    NoteHook("loadExposureLatitude");
 }
 void HDRMainWindow::printResultImage()
 {
@@ -400,10 +389,6 @@ void HDRMainWindow::editExposureLatitude()
     m_pCurrentPostProcessing = nullptr;
     updateDockWidgets(eDockExposureSeries);
     UpdateCompareWindow();
-}
-void HDRMainWindow::rawDevelopment()
-{
-    NoteHook("rawDevelopment");
 }
 void HDRMainWindow::homepage()
 {

@@ -1049,6 +1049,16 @@ void HDROperatorDockWidget::ResetPreset()
     m_pPresetsComboBox->setCurrentIndex(m_pPresetsComboBox->count() > 4 ? 4 : 0);
 }
 
+void HDROperatorDockWidget::ResetDepthmapControls()
+{
+    {
+        const QSignalBlocker b0(m_pDepthmapSmoothSlider), b1(m_pDepthmapInvertButton);
+        m_pDepthmapSmoothSlider->SetToCenterValue();
+        m_pDepthmapInvertButton->setChecked(false);
+    }
+    PublishMergeSettings();
+}
+
 bool HDROperatorDockWidget::IsChangedToPreset() const
 {
     const int r = m_pPresetsComboBox ? m_pPresetsComboBox->currentIndex() : -1;

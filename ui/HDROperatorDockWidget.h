@@ -122,6 +122,8 @@ public:
     void SetDeGhostComboBoxTypeDisabledState();
     void SetHdrFusionButtonState();
     void SetDepthmapGroupboxVisible(bool visible);
+    // A new document: smoothing slider to its centre, inversion off.
+    void ResetDepthmapControls();
     void SetExportAreaByImportApplication(const QString& application, const QString& pluginType);
     void SetDynamicStylesheets();
     void optimizeSigmoidByValue(float exponent);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include "CDialogAnswerer.h"
 #include "GUIBaseWidgets.h"
 #include "HDRImagePreview.h"
 #include "mainwindow_support.h"
@@ -21,10 +22,14 @@ protected:
         s_window = new HDRMainWindow(-1, QString(), QStringLiteral("Linux (x64 Client)"));
         // Tool windows opened by the actions are not run: nobody would close them.
         HDRMainWindow::SetModalRunner([](QDialog*) {});
+        // The open commands ask for files: cancelled.
+        CDialogAnswerer::SetFileAnswerer([](const CDialogAnswerer::SFileDialogRequest&)
+                                         { return QStringList(); });
     }
     static void TearDownTestSuite()
     {
         HDRMainWindow::SetModalRunner(nullptr);
+        CDialogAnswerer::SetFileAnswerer(nullptr);
         delete s_window;
         s_window = nullptr;
         CAppPaths::SetHomeFolder(s_previousHome);

@@ -71,8 +71,8 @@ protected:
         w->postLoad(false, false, false);
         ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
     }
-    // Merges so far: every merge marks the document changed once.
-    int Merges() const { return w->m_iChangeCount; }
+    // Merges so far: every merge marks the document changed once, as does the preview's notification.
+    int Merges() const { return w->m_iChangeCount - preview->m_iChangeNotifications; }
     CExposure* Exposure(int i) const { return w->m_pExposureSeries->m_vecExposures[i]; }
     // A slider of the merge dock's current method ("Entropie" at the start).
     HDRSlider* MergeSlider(int position) const

@@ -17,6 +17,12 @@ public:
     }
 
     void GetInfoText(QString& text) override { text = Standin::NotBuiltText(); }
+    // A new document: the record of the last exposure is dropped before the exposure goes, and the
+    // default sections open again. Empty until the dock is built; they count their calls.
+    void ForgetExposure() { ++m_iForgetExposureCalls; }
+    void SetDefaultCategories() { ++m_iDefaultCategoriesCalls; }
+    int m_iForgetExposureCalls = 0;
+    int m_iDefaultCategoriesCalls = 0;
 
 signals:
     void closeClicked();

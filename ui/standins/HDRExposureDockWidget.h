@@ -17,4 +17,12 @@ public:
     }
 
     void GetInfoText(QString& text) override { text = Standin::NotBuiltText(); }
+    // The weight preset a new document returns to; counts its calls.
+    void ResetPresetToIndex(int index)
+    {
+        m_iPresetIndex = index;
+        ++m_iResetPresetCalls;
+    }
+    int m_iPresetIndex = 1;
+    int m_iResetPresetCalls = 0;
 };

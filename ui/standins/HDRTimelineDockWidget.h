@@ -21,6 +21,9 @@ public:
     // Empty until the dock is built; counts its calls.
     void SetAllUnselected() { ++m_iSetAllUnselectedCalls; }
     int m_iSetAllUnselectedCalls = 0;
+    // Forgets every entry (a new document); counts its calls.
+    void Reset() { ++m_iResetCalls; }
+    int m_iResetCalls = 0;
 
 signals:
     void SigClosed();
