@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "CDialogAnswerer.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
 #include "mainwindow_support.h"
@@ -291,10 +292,24 @@ TEST_F(BracketOpeners, BracketBrowserOpensPreparedExposuresFilesOrAnEmptyDocumen
             const int inSeries = w->m_pExposureSeries->m_vecExposures.size();
             EXPECT_TRUE(w->IsHDRStage());
             // An open document: the next browse starts a new project first, and while that is not
-            // done the browsed bracket never mixes into the open one.
+            // done (the user cancels the question whether to save it) the browsed bracket never mixes
+            // into the open one.
             m_opened.clear();
             w->m_listHookCalls.clear();
+            int asked = 0;
+            CDialogAnswerer::SetBoxAnswerer(
+                [&asked](QMessageBox* box)
+                {
+                    ++asked;
+                    box->show();
+                    for (QAbstractButton* button : box->buttons())
+                        if (button->text() == QStringLiteral("Abbrechen"))
+                            button->click();
+                    return 0;
+                });
             w->exposureSeriesBrowse();
+            CDialogAnswerer::SetBoxAnswerer(nullptr);
+            EXPECT_EQ(asked, 1);
             EXPECT_EQ(w->m_listHookCalls.count(QStringLiteral("newProject")), 1);
             EXPECT_TRUE(m_opened.isEmpty());
             EXPECT_EQ(w->m_pExposureSeries->m_vecExposures.size(), inSeries);
@@ -344,14 +359,16 @@ TEST_F(BracketOpeners, AppliedOptionsMergeAgainThenRefreshTheirStage)
         ASSERT_EQ(w->IsHDRStage(), !c.bPostStage);
         HDRMainWindow::SetModalRunner([&](QDialog*) { w->m_pOptionsWindow->m_bApplied = c.bApplied; });
         QCoreApplication::processEvents();
-        const int merges = w->m_iChangeCount;
+        // Merges mark the document changed; so do the preview's own change notices.
+        const auto merged = [this] { return w->m_iChangeCount - w->m_pImagePreview->m_iChangeNotifications; };
+        const int merges = merged();
         const int creates = presets->m_iCreateAllPreviewsCalls;
         w->m_pImagePreview->SetRefreshButtonEnabled(true);
         w->m_listHookCalls.clear();
 
         w->properties();
         QCoreApplication::processEvents();
-        EXPECT_EQ(w->m_iChangeCount, merges + (c.bApplied ? 1 : 0));
+        EXPECT_EQ(merged(), merges + (c.bApplied ? 1 : 0));
         EXPECT_EQ(w->m_listHookCalls.contains(QStringLiteral("AutoDeleteTimeline")), c.bApplied);
         const bool postRefresh = c.bApplied && c.bPostStage;
         EXPECT_EQ(presets->m_iCreateAllPreviewsCalls, creates + (postRefresh ? 1 : 0));
