@@ -187,6 +187,11 @@ public:
     void DeGhostFull();
     // Time before a progress window shows, in ms: small images only after half a second.
     unsigned int getProgressThreadDelay() const;
+    // The after-load steps the RAW development settings switch on (alignment, optimisation,
+    // de-ghosting): one progress category each.
+    static quint32 AfterLoadStepCount();
+    // Post-processing stage: forgets the current post-processing and renders the preset tiles anew.
+    void RebuildPresetPreviews();
     // The HDR stage is shown while the exposure dock is visible.
     bool IsHDRStage() const;
 

@@ -121,6 +121,19 @@ void HDRMainWindow::OnImageCrop()
     geometryClicked();
 }
 
+quint32 HDRMainWindow::AfterLoadStepCount()
+{
+    const SRawDevSettings raw = HostServices()->RawDevSettings();
+    quint32 steps = 0;
+    if (raw.bAlignmentGroup && (raw.bAlignmentDisplacement || raw.bAlignmentDetail || raw.bAlignmentMicroDetails))
+        ++steps;
+    if (raw.bOptimizeGroup)
+        ++steps;
+    if (raw.bDeGhostGroup)
+        ++steps;
+    return steps;
+}
+
 void HDRMainWindow::syntheticExposure(CExposure* e)
 {
     if (!m_pExposureSeries)
@@ -135,15 +148,7 @@ void HDRMainWindow::syntheticExposure(CExposure* e)
         quint32 categories = 1;
         if (reload)
         {
-            const SRawDevSettings raw = HostServices()->RawDevSettings();
-            categories = 2;
-            if (raw.bAlignmentGroup &&
-                (raw.bAlignmentDisplacement || raw.bAlignmentDetail || raw.bAlignmentMicroDetails))
-                ++categories;
-            if (raw.bOptimizeGroup)
-                ++categories;
-            if (raw.bDeGhostGroup)
-                ++categories;
+            categories = 2 + AfterLoadStepCount();
         }
         HDRProgressThread progress(categories, reload ? 0u : delay);
         m_pExposureSeries->AddSynthetic(e, -1.0f, true, true);

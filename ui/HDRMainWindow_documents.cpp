@@ -202,15 +202,7 @@ void HDRMainWindow::loadExposureLatitudeVecSExp(QVector<SExposure>& vSExp, bool)
         newProject();
         return;
     }
-    const SRawDevSettings raw = HostServices()->RawDevSettings();
-    quint32 categories = 3;
-    if (raw.bAlignmentGroup &&
-        (raw.bAlignmentDisplacement || raw.bAlignmentDetail || raw.bAlignmentMicroDetails))
-        ++categories;
-    if (raw.bOptimizeGroup)
-        ++categories;
-    if (raw.bDeGhostGroup)
-        ++categories;
+    const quint32 categories = 3 + AfterLoadStepCount();
     m_uiLastLoadCategories = categories;
     {
         HDRProgressThread progress(categories, 0);

@@ -359,6 +359,11 @@ void HDRMainWindow::showLimitsClicked()
     if (hdrStage)
         return;
     HDRPresetTimerStopHelper lock;
+    RebuildPresetPreviews();
+}
+
+void HDRMainWindow::RebuildPresetPreviews()
+{
     HDRProgressThread progress(1, getProgressThreadDelay());
     HDRProgressThread::OpenCategory(5, false);
     HDRProgressThread::AddMessage(5, tr("Berechne Post Processing"), 0);

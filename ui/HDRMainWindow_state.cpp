@@ -821,15 +821,7 @@ void HDRMainWindow::properties()
         updateExposureDisplay(true, true, false);
         return;
     }
-    HDRProgressThread progress(1, getProgressThreadDelay());
-    HDRProgressThread::OpenCategory(5, false);
-    HDRProgressThread::AddMessage(5, tr("Berechne Post Processing"), 0);
-    HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Tonemapping"));
-    m_pCurrentPostProcessing = nullptr;
-    if (m_pPresetsDockWidget)
-        m_pPresetsDockWidget->CreateAllPreviews(true);
-    if (m_pImagePreview)
-        m_pImagePreview->SetRefreshButtonEnabled(false);
+    RebuildPresetPreviews();
 }
 
 void HDRMainWindow::presetCombineClicked()
