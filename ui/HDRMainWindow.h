@@ -192,6 +192,9 @@ public:
     static quint32 AfterLoadStepCount();
     // Post-processing stage: forgets the current post-processing and renders the preset tiles anew.
     void RebuildPresetPreviews();
+    // Shows an exposure's colours or its weight map in the preview, or the result when that view
+    // of the selected exposure is already shown.
+    void displayExposure(CExposure* e, bool colour);
     // The HDR stage is shown while the exposure dock is visible.
     bool IsHDRStage() const;
 

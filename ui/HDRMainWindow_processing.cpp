@@ -562,39 +562,30 @@ void HDRMainWindow::weightSliderUpdated()
 
 void HDRMainWindow::displayExposureWeightmap(CExposure* e)
 {
-    if (e)
-    {
-        if (e == m_pSelectedExposure && !m_bShowExposureColour)
-            showResultImage();
-        else
-        {
-            if (m_pImagePreview)
-                m_pImagePreview->SetPixmap(e->CreatePixmapFromWeightmap(-1, -1));
-            int hw = 0, hh = 0;
-            HistogramLabelSize(&hw, &hh);
-            updateHistogramDisplay(e, false, hw, hh, true);
-            m_pSelectedExposure = e;
-            m_bShowExposureColour = false;
-        }
-    }
-    updateDockWidgets(eDockExposureSeries);
+    displayExposure(e, false);
 }
 
 void HDRMainWindow::displayExposureColour(CExposure* e)
 {
+    displayExposure(e, true);
+}
+
+void HDRMainWindow::displayExposure(CExposure* e, bool colour)
+{
     if (e)
     {
-        if (e == m_pSelectedExposure && m_bShowExposureColour)
+        // The shown view of the selected exposure clicked again goes back to the result.
+        if (e == m_pSelectedExposure && m_bShowExposureColour == colour)
             showResultImage();
         else
         {
             if (m_pImagePreview)
-                m_pImagePreview->SetPixmap(e->CreatePixmap(-1, -1));
+                m_pImagePreview->SetPixmap(colour ? e->CreatePixmap(-1, -1) : e->CreatePixmapFromWeightmap(-1, -1));
             int hw = 0, hh = 0;
             HistogramLabelSize(&hw, &hh);
             updateHistogramDisplay(e, false, hw, hh, true);
             m_pSelectedExposure = e;
-            m_bShowExposureColour = true;
+            m_bShowExposureColour = colour;
         }
     }
     updateDockWidgets(eDockExposureSeries);
