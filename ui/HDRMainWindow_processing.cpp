@@ -580,7 +580,8 @@ void HDRMainWindow::displayExposure(CExposure* e, bool colour)
         else
         {
             if (m_pImagePreview)
-                m_pImagePreview->SetPixmap(colour ? e->CreatePixmap(-1, -1) : e->CreatePixmapFromWeightmap(-1, -1));
+                m_pImagePreview->SetPixmap(colour ? e->CreatePixmap(-1, -1)
+                                                  : e->CreatePixmapFromWeightmap(-1, -1));
             int hw = 0, hh = 0;
             HistogramLabelSize(&hw, &hh);
             updateHistogramDisplay(e, false, hw, hh, true);
