@@ -48,6 +48,7 @@ struct SRawDevSettings
     int iDeGhostLocalMethod = 2;              // m_pDeGhostLocalComboBox, 0..3
     float fDeGhostBlend = 0.5f;               // m_pDeGhostBlendSlider, position 0..1
     float fDeGhostSharpness = 49.0f / 99.0f;  // m_pDeGhostSlider, position 0..1
+    bool bDeGhostPanorama = false;            // m_pDeGhostPanoramaCheckBox
 
     // Values from rawdev.ini are outside input: brought into their ranges before use.
     SRawDevSettings Clamped() const;

@@ -18,6 +18,8 @@
 
 #include <FreeImage.h>
 
+#include "IMergeDockHost.h"
+
 class CEditorHostServices;
 class CExposure;
 class CExposureSeries;
@@ -90,7 +92,7 @@ struct sAddon
     QString sPath;
 };
 
-class HDRMainWindow : public QMainWindow
+class HDRMainWindow : public QMainWindow, public IMergeDockHost
 {
     Q_OBJECT
 
@@ -232,6 +234,13 @@ public:
     static void add_tags(FIBITMAP* bitmap);
     // Asks for a name and writes the bracket's depth map as a grey picture.
     void SaveDepthMap();
+
+    // --- Merge dock host: DeGhostFull, DeGhostHDROnly, DeGhostErase, GetActualHDRBuffer, SaveDepthMap
+    // and exit serve it as they stand; the rest of it follows. -----------------------------------------
+    // Sending the result back to the hand-over's host is not built yet: noted only.
+    void SendToImportApplication() override { NoteHook("SendToImportApplication"); }
+    void TogglePreviewModeButton() override;
+    bool IsPreviewModeButtonVisible() const override;
 
     CExposure* m_pSelectedExposure = nullptr;
     bool m_bShowExposureColour = false;

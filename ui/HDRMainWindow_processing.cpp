@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSize>
 #include <QToolBar>
 
@@ -651,6 +652,19 @@ unsigned short* HDRMainWindow::GetActualHDRBuffer(int* width, int* height) const
     SeriesSizeByMode(&w, &h);
     return Answer(PreviewMode() ? m_pExposureSeries->m_pusPreviewBuffer : m_pExposureSeries->m_pusBuffer, w,
                   h, width, height);
+}
+
+void HDRMainWindow::TogglePreviewModeButton()
+{
+    if (m_pImagePreview && m_pImagePreview->m_pPreviewModeButton)
+        m_pImagePreview->m_pPreviewModeButton->toggle();
+}
+
+bool HDRMainWindow::IsPreviewModeButtonVisible() const
+{
+    // Shown as far as the preview decides; the window itself may not be on screen yet.
+    return m_pImagePreview && m_pImagePreview->m_pPreviewModeButton &&
+           !m_pImagePreview->m_pPreviewModeButton->isHidden();
 }
 
 unsigned short* HDRMainWindow::GetActualPPBuffer(int* width, int* height) const

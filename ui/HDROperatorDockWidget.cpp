@@ -19,22 +19,33 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QThread>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <utility>
 #include <vector>
 
+#include "CDialogAnswerer.h"
+#include "CExposureSeries.h"
+#include "COptions.h"
 #include "GUIBaseWidgets.h"
+#include "HDRMessageBox.h"
+#include "HDROptionsWindow.h"
+#include "HDRPostProcessingHDRArea.h"
 #include "HDRPixmapCreator.h"
 #include "HDRRAWDevelopmentWindow.h"
 #include "HDRSlider.h"
 #include "HDRTheme.h"
+#include "IHostServices.h"
 #include "MP_calc.h"
+#include "SettingsValues.h"
 #include "_QLabel.h"
 #include "hdr/MP_calc_hdr_fusion.h"
+#include "views/MP_stats.h"
 
 HDROperatorDockWidget* g_pHDROperatorDockWidget = nullptr;
 
@@ -380,6 +391,8 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
     : HDRDockWidget(title, parent, flags)
 {
     m_uiOperatorAmount = 0;
+    // The main window (or a test's stand-in for it) serves the dock's requests.
+    m_pHost = dynamic_cast<IMergeDockHost*>(parent);
 
     // The method description; a broken one leaves the dock without methods.
     QDomDocument document;
@@ -1192,40 +1205,245 @@ void HDROperatorDockWidget::smoothingSelected(int index)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Fusion, dynamics, deghosting, depth map, export and project state: not built yet; each keeps its
-// place and notes its call.
+// Fusion mode, depth map and HDR dynamics
 // ---------------------------------------------------------------------------------------------------
+
+namespace
+{
+const char* const kBoxSheet = "QPushButton{min-width:50px; min-height: 20px}";
+
+bool PreviewModeOn()
+{
+    return COptions::getInstance()->m_bPreviewMode;
+}
+
+bool KernelOutputOn()
+{
+    return MP_UI_GetShowExexcuteKernelOutput() != 0;
+}
+
+// "Sicherheitsabfragen immer anzeigen": the window's check box, else the values it last stored.
+bool SafetyQuestionsOn()
+{
+    if (g_pOptionsWindow)
+        return g_pOptionsWindow->IsSafetyQuestionOn();
+    return HDROptionsWindow::CurrentValues().bSafetyQuestions;
+}
+} // namespace
 
 void HDROperatorDockWidget::NoteHook(const char* name)
 {
     m_listHookCalls.append(QLatin1String(name));
 }
 
-void HDROperatorDockWidget::SaveProject(QSettings&, const QString&) const {}
-void HDROperatorDockWidget::LoadProject(QSettings&, const QString&)
+void HDROperatorDockWidget::SetHost(IMergeDockHost* host)
 {
-    NoteHook("LoadProject");
+    m_pHost = host;
 }
+
+bool HDROperatorDockWidget::AskYesNo(const QString& title, const QString& text)
+{
+    HDRMessageBox box(this, QMessageBox::Question, title, text, Tr("Ja"), Tr("Nein"));
+    box.setStyleSheet(QLatin1String(kBoxSheet));
+    CDialogAnswerer::ExecMessageBox(&box);
+    return box.YesClicked();
+}
+
+float HDROperatorDockWidget::MeasureResultLuminance() const
+{
+    int width = 0;
+    int height = 0;
+    const unsigned short* buffer = m_pHost ? m_pHost->GetActualHDRBuffer(&width, &height) : nullptr;
+    if (!buffer || width <= 0 || height <= 0)
+        return 0.0f;
+    const float l = MP_UI_GetAverageLuminanceFull(buffer, static_cast<float>(width), static_cast<float>(height));
+    // Kept in 0..1: the optimisers raise 1 - L to a power.
+    return std::isfinite(l) ? std::min(1.0f, std::max(0.0f, l)) : 0.0f;
+}
+
+void HDROperatorDockWidget::hdrFusionButtonClicked()
+{
+    const QObject* from = sender();
+    if (from == m_pHDRMode1Button)
+        m_pFusionComboBox->setCurrentIndex(0);
+    else if (from == m_pHDRMode2Button)
+        m_pFusionComboBox->setCurrentIndex(1);
+    SetHdrFusionButtonState();
+}
+
+void HDROperatorDockWidget::fusionComboBoxIndexChanged(int index)
+{
+    if (KernelOutputOn())
+    {
+        std::printf("fusionComboBoxIndexChanged: %d\n", index);
+        std::fflush(stdout);
+    }
+    PublishMergeSettings();
+    emit operatorUpdatedForced();
+}
+
+void HDROperatorDockWidget::fusionMetricComboBoxIndexChanged(int index)
+{
+    if (KernelOutputOn())
+    {
+        std::printf("fusionMetricComboBoxIndexChanged: %d\n", index);
+        std::fflush(stdout);
+    }
+    if (HDRPostProcessingHDRArea* area = g_pPostProcessingHDRArea)
+    {
+        const QSignalBlocker block(area->m_pFusionMetricComboBox);
+        area->m_pFusionMetricComboBox->setCurrentIndex(m_pFusionMetricComboBox->currentIndex());
+    }
+    PublishMergeSettings();
+    emit operatorUpdatedForced();
+}
+
+void HDROperatorDockWidget::SetHdrFusionButtonState()
+{
+    const bool discrete = m_pFusionComboBox->currentIndex() == 0;
+    m_pHDRMode1Button->setChecked(discrete);
+    m_pHDRMode2Button->setChecked(!discrete);
+    m_pFusionMetricLabel->setVisible(!discrete);
+    m_pFusionMetricComboBox->setVisible(!discrete);
+    if (HDRPostProcessingHDRArea* area = g_pPostProcessingHDRArea)
+    {
+        area->m_pHDRMode1Button->setChecked(discrete);
+        area->m_pHDRMode2Button->setChecked(!discrete);
+        area->m_pFusionMetricLabel->setVisible(!discrete);
+        area->m_pFusionMetricComboBox->setVisible(!discrete);
+        if (discrete)
+            area->m_pMetricBrowserButton->hide();
+    }
+    // The post-processing dock sets the combos silently before calling this.
+    PublishMergeSettings();
+}
+
+void HDROperatorDockWidget::SetDepthmapGroupboxVisible(bool) {}
+
+void HDROperatorDockWidget::depthmapInvertButtonClicked()
+{
+    PublishMergeSettings();
+    emit operatorUpdatedForced();
+}
+
+void HDROperatorDockWidget::depthmapSmoothSliderValueChanged()
+{
+    PublishMergeSettings();
+    emit operatorUpdatedForced();
+}
+
+void HDROperatorDockWidget::depthmapSaveButtonClicked()
+{
+    if (m_pHost)
+        m_pHost->SaveDepthMap();
+}
+
+void HDROperatorDockWidget::sigmoidSliderValueChanged()
+{
+    UpdateHDRSigmoidLabel();
+    PublishMergeSettings();
+    emit operatorUpdatedForced();
+}
+
+void HDROperatorDockWidget::sigmoidDarkButtonClicked()
+{
+    HostServices()->HandleStatistic(QStringLiteral("m_iHDRDynamicHighUsed"), 1);
+    optimizeSigmoidByValue(6.0f);
+}
+
+void HDROperatorDockWidget::sigmoidOptimalButtonClicked()
+{
+    HostServices()->HandleStatistic(QStringLiteral("m_iHDRDynamicOptimalUsed"), 1);
+    optimizeSigmoidByValue(2.2f);
+}
+
+void HDROperatorDockWidget::sigmoidBrightButtonClicked()
+{
+    HostServices()->HandleStatistic(QStringLiteral("m_iHDRDynamicCompressedUsed"), 1);
+    optimizeSigmoidByValue(0.5f);
+}
+
+void HDROperatorDockWidget::optimizeSigmoidByValue(float exponent)
+{
+    bool switchedPreview = false;
+    if (!PreviewModeOn() &&
+        AskYesNo(Tr("HDR-Dynamik Optimierung"),
+                 Tr("Es wird empfohlen die HDR-Dynamik Optimierung im Vorschau-Modus durchzuführen. Soll dieser "
+                    "zwischenzeitlich aktiviert werden?")) &&
+        m_pHost)
+    {
+        m_pHost->TogglePreviewModeButton();
+        switchedPreview = true;
+    }
+    float previous = -1.0f;
+    int passes = 0;
+    for (;;)
+    {
+        const float l = MeasureResultLuminance();
+        m_pSigmoidSlider->SetValueF(std::pow(1.0f - l, exponent));
+        // In real-time mode the main window re-merges before this returns.
+        sigmoidSliderValueChanged();
+        ++passes;
+        const float d = std::fabs(previous - l);
+        if (!(d > 0.01f && passes < 10))
+            break;
+        previous = l;
+    }
+    if (switchedPreview)
+        m_pHost->TogglePreviewModeButton();
+}
+
 void HDROperatorDockWidget::UpdateHDRContrastLabel()
 {
+    // Also a record of the calls, which the main window's tests count.
     NoteHook("UpdateHDRContrastLabel");
+    const CExposureSeries* series = g_pExposureSeries;
+    if (!series)
+        return;
+    const float r = series->m_fDynamicRange;
+    QString text;
+    if (PreviewModeOn() && m_pHost && m_pHost->IsPreviewModeButtonVisible())
+        text = QStringLiteral("Dynamik: nur im Vollbild-Modus");
+    else
+        text = QStringLiteral("Dynamik:") + QString::asprintf(" %.0lf:1 ", static_cast<double>(r)) +
+               QStringLiteral("(") +
+               QString::asprintf("%5.2f", static_cast<double>(std::log2(r + 1.0f))) + QStringLiteral(" EV)");
+    m_pHDRContrastLabel->setText(text);
 }
+
+// ---------------------------------------------------------------------------------------------------
+// De-ghosting
+// ---------------------------------------------------------------------------------------------------
+
 void HDROperatorDockWidget::SetDeGhostValuesFromRAWDevelopment()
 {
+    // Also a record of the calls, which the RAW development window's tests count.
     NoteHook("SetDeGhostValuesFromRAWDevelopment");
     HDRRAWDevelopmentWindow* window = g_pRAWDevelopment;
-    if (!window)
-        return;
+    // Without the window its record is the source.
+    const SRawDevSettings record = window ? SRawDevSettings() : HostServices()->RawDevSettings().Clamped();
     // The group box keeps its signal: its slot reacts to user clicks only.
     {
         const QSignalBlocker b0(m_pDeGhostLocalCheckBox), b1(m_pDeGhostLocalComboBox), b2(m_pDeGhostBlendSlider),
             b3(m_pDeGhostSlider), b4(m_pDeGhostPanoramaCheckBox);
-        m_pDeGhostGroupBox->setChecked(window->m_pDeGhostGroupBox->isChecked());
-        m_pDeGhostLocalCheckBox->setChecked(window->m_pDeGhostLocalCheckBox->isChecked());
-        m_pDeGhostLocalComboBox->setCurrentIndex(window->m_pDeGhostLocalComboBox->currentIndex());
-        m_pDeGhostBlendSlider->SetValueF(window->m_pDeGhostBlendSlider->GetValueF());
-        m_pDeGhostSlider->SetValueF(window->m_pDeGhostSlider->GetValueF());
-        m_pDeGhostPanoramaCheckBox->setChecked(window->m_pDeGhostPanoramaCheckBox->isChecked());
+        if (window)
+        {
+            m_pDeGhostGroupBox->setChecked(window->m_pDeGhostGroupBox->isChecked());
+            m_pDeGhostLocalCheckBox->setChecked(window->m_pDeGhostLocalCheckBox->isChecked());
+            m_pDeGhostLocalComboBox->setCurrentIndex(window->m_pDeGhostLocalComboBox->currentIndex());
+            m_pDeGhostBlendSlider->SetValueF(window->m_pDeGhostBlendSlider->GetValueF());
+            m_pDeGhostSlider->SetValueF(window->m_pDeGhostSlider->GetValueF());
+            m_pDeGhostPanoramaCheckBox->setChecked(window->m_pDeGhostPanoramaCheckBox->isChecked());
+        }
+        else
+        {
+            m_pDeGhostGroupBox->setChecked(record.bDeGhostGroup);
+            m_pDeGhostLocalCheckBox->setChecked(record.bDeGhostLocal);
+            m_pDeGhostLocalComboBox->setCurrentIndex(record.iDeGhostLocalMethod);
+            m_pDeGhostBlendSlider->SetValueF(record.fDeGhostBlend);
+            m_pDeGhostSlider->SetValueF(record.fDeGhostSharpness);
+            m_pDeGhostPanoramaCheckBox->setChecked(record.bDeGhostPanorama);
+        }
         SetDeGhostComboBoxTypeDisabledState();
     }
     PublishMergeSettings();
@@ -1239,114 +1457,353 @@ void HDROperatorDockWidget::SetDeGhostComboBoxTypeDisabledState()
 void HDROperatorDockWidget::CopyDeGhostValuesToRAWDevelopment()
 {
     if (g_pRAWDevelopment)
+    {
         g_pRAWDevelopment->SetDeGhostValuesFromHDROperator();
+    }
+    else if (auto* record = dynamic_cast<CHeadlessHostServices*>(HostServices()))
+    {
+        // Without the window the host keeps the record the series reads.
+        SRawDevSettings s = record->RawDevSettings();
+        s.bDeGhostGroup = m_pDeGhostGroupBox->isChecked();
+        s.bDeGhostLocal = m_pDeGhostLocalCheckBox->isChecked();
+        s.iDeGhostLocalMethod = m_pDeGhostLocalComboBox->currentIndex();
+        s.fDeGhostBlend = m_pDeGhostBlendSlider->GetValueF();
+        s.fDeGhostSharpness = m_pDeGhostSlider->GetValueF();
+        s.bDeGhostPanorama = m_pDeGhostPanoramaCheckBox->isChecked();
+        record->SetRawDevSettings(s);
+    }
     SetDeGhostComboBoxTypeDisabledState();
 }
-void HDROperatorDockWidget::SetHdrFusionButtonState()
-{
-    NoteHook("SetHdrFusionButtonState");
-}
-void HDROperatorDockWidget::SetDepthmapGroupboxVisible(bool) {}
-void HDROperatorDockWidget::SetExportAreaByImportApplication(const QString&, const QString&)
-{
-    NoteHook("SetExportAreaByImportApplication");
-}
-void HDROperatorDockWidget::SetDynamicStylesheets()
-{
-    NoteHook("SetDynamicStylesheets");
-}
-void HDROperatorDockWidget::optimizeSigmoidByValue(float)
-{
-    NoteHook("optimizeSigmoidByValue");
-}
+
 void HDROperatorDockWidget::deGhostGroupBoxClicked()
 {
     CopyDeGhostValuesToRAWDevelopment();
-    NoteHook("deGhostGroupBoxClicked");
+    if (!m_pDeGhostGroupBox->isVisible())
+        return;
+    const bool on = m_pDeGhostGroupBox->isChecked();
+    if (SafetyQuestionsOn())
+    {
+        const bool yes =
+            on ? AskYesNo(Tr("automatische Geisterbildkorrektur aktivieren?"),
+                          Tr("Sollen die aktuellen Gewichte wirklich gelöscht und die automatische "
+                             "Geisterbildkorrektur aktiviert werden?"))
+               : AskYesNo(Tr("automatische Geisterbildkorrektur deaktivieren?"),
+                          Tr("Sollen die aktuellen Gewichte wirklich gelöscht und die Geisterbildkorrektur "
+                             "deaktiviert werden?"));
+        if (!yes)
+        {
+            m_pDeGhostGroupBox->setChecked(!on);
+            CopyDeGhostValuesToRAWDevelopment();
+            return;
+        }
+    }
+    if (!m_pHost)
+        return;
+    if (on)
+        m_pHost->DeGhostFull();
+    else
+        m_pHost->DeGhostErase();
 }
+
 void HDROperatorDockWidget::deGhostLocalCheckBoxClicked()
 {
     CopyDeGhostValuesToRAWDevelopment();
-    NoteHook("deGhostLocalCheckBoxClicked");
+    m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostLocalCheckBox->isChecked());
+    if (m_pHost)
+        m_pHost->DeGhostFull();
 }
+
 void HDROperatorDockWidget::deGhostLocalComboBoxIndexChanged(int)
 {
     CopyDeGhostValuesToRAWDevelopment();
-    NoteHook("deGhostLocalComboBoxIndexChanged");
+    if (m_pHost)
+        m_pHost->DeGhostFull();
 }
+
 void HDROperatorDockWidget::deGhostPanoramaCheckBoxClicked()
 {
     CopyDeGhostValuesToRAWDevelopment();
-    NoteHook("deGhostPanoramaCheckBoxClicked");
+    if (m_pHost)
+        m_pHost->DeGhostFull();
 }
+
 void HDROperatorDockWidget::deGhostSliderValueChanged()
 {
     CopyDeGhostValuesToRAWDevelopment();
-    NoteHook("deGhostSliderValueChanged");
+    if (m_pHost)
+        m_pHost->DeGhostFull();
 }
+
 void HDROperatorDockWidget::deGhostBlendSliderValueChanged()
 {
     CopyDeGhostValuesToRAWDevelopment();
-    NoteHook("deGhostBlendSliderValueChanged");
+    // The weights stay; only the blend changes.
+    if (m_pHost)
+        m_pHost->DeGhostHDROnly();
 }
+
 void HDROperatorDockWidget::deghostOptimizeButtonClicked()
 {
-    NoteHook("deghostOptimizeButtonClicked");
+    bool switchedPreview = false;
+    if (!PreviewModeOn() &&
+        AskYesNo(Tr("Automatische Geisterbild-Optimierung"),
+                 Tr("Es wird empfohlen die Optimierung der Geisterbildkorektur im Vorschau-Modus durchzuführen. "
+                    "Soll dieser zwischenzeitlich aktiviert werden?")) &&
+        m_pHost)
+    {
+        m_pHost->TogglePreviewModeButton();
+        switchedPreview = true;
+    }
+    MP_UI_SetBlockUserMode(1);
+    emit operatorUpdatedForced();
+
+    const auto setIntensity = [this](float x)
+    {
+        m_pDeGhostBlendSlider->SetValueF(x);
+        deGhostBlendSliderValueChanged();
+    };
+    if (!m_pDeGhostLocalCheckBox->isChecked())
+        m_pDeGhostLocalCheckBox->click();
+
+    // The first scene kind whose result reacts to the intensity by at least a tenth.
+    float l0 = 0.0f;
+    float l1 = 0.0f;
+    float diff = 0.0f;
+    for (int i = 0; i < m_pDeGhostLocalComboBox->count(); ++i)
+    {
+        m_pDeGhostLocalComboBox->setCurrentIndex(i);
+        setIntensity(1.0f);
+        l1 = MeasureResultLuminance();
+        setIntensity(0.0f);
+        l0 = MeasureResultLuminance();
+        diff = l0 - l1;
+        const float span = std::fabs(diff);
+        if (KernelOutputOn())
+            std::cout << "Auto DeGhost: " << l0 << "/" << l1 << " -> span: " << span << std::endl;
+        if (span >= 0.1f * l0)
+            break;
+    }
+
+    // Bisection towards 20 % of the way from the strong end to the weak one.
+    float x = 0.5f;
+    setIntensity(x);
+    float c = MeasureResultLuminance();
+    const float target = 0.8f * l1 + 0.2f * l0;
+    const float tolerance = 0.025f * std::fabs(diff);
+    float lo = 0.0f;
+    float hi = 1.0f;
+    float aLo = l0;
+    float aHi = l1;
+    const auto log = [&](int k)
+    {
+        if (KernelOutputOn())
+            std::cout << " Iteration: " << k << " | " << aLo << " - " << aHi << " -> " << c << "/" << target
+                      << std::endl;
+    };
+    int k = 0;
+    for (; k < 7 && std::fabs(c - target) > tolerance; ++k)
+    {
+        log(k);
+        const bool upperMoves = aHi > aLo ? (target >= aLo && c > target) : !(target >= aHi && c > target);
+        if (upperMoves)
+        {
+            aHi = c;
+            hi = x;
+        }
+        else
+        {
+            aLo = c;
+            lo = x;
+        }
+        x = (lo + hi) / 2.0f;
+        setIntensity(x);
+        c = MeasureResultLuminance();
+    }
+    log(k);
+
+    MP_UI_SetBlockUserMode(0);
+    if (switchedPreview)
+        m_pHost->TogglePreviewModeButton();
+    else
+        emit operatorUpdatedForced();
 }
-void HDROperatorDockWidget::hdrFusionButtonClicked()
+
+// ---------------------------------------------------------------------------------------------------
+// Export to the host application
+// ---------------------------------------------------------------------------------------------------
+
+void HDROperatorDockWidget::SetExportAreaByImportApplication(const QString& application, const QString& pluginType)
 {
-    NoteHook("hdrFusionButtonClicked");
+    m_pExportLRButton->setVisible(application == QLatin1String("Lightroom"));
+    m_pExportPSButton->setVisible(application == QLatin1String("Photoshop"));
+    m_pExportPSEButton->setVisible(application == QLatin1String("Photoshop Elements"));
+    m_pExportCancelButton->setVisible(pluginType == QLatin1String("FILTER"));
 }
-void HDROperatorDockWidget::fusionMetricComboBoxIndexChanged(int)
+
+void HDROperatorDockWidget::SetDynamicStylesheets()
 {
-    NoteHook("fusionMetricComboBoxIndexChanged");
+    const QString green = Theme::ResolveCurrent(ExportButtonSheet(true));
+    m_pExportLRButton->setStyleSheet(green);
+    m_pExportPSButton->setStyleSheet(green);
+    m_pExportPSEButton->setStyleSheet(green);
+    m_pExportCancelButton->setStyleSheet(Theme::ResolveCurrent(ExportButtonSheet(false)));
+    m_pDeGhostOptimizeButton->setStyleSheet(green);
 }
-void HDROperatorDockWidget::fusionComboBoxIndexChanged(int)
-{
-    NoteHook("fusionComboBoxIndexChanged");
-}
-void HDROperatorDockWidget::depthmapSmoothSliderValueChanged()
-{
-    NoteHook("depthmapSmoothSliderValueChanged");
-}
-void HDROperatorDockWidget::depthmapInvertButtonClicked()
-{
-    NoteHook("depthmapInvertButtonClicked");
-}
-void HDROperatorDockWidget::depthmapSaveButtonClicked()
-{
-    NoteHook("depthmapSaveButtonClicked");
-}
-void HDROperatorDockWidget::sigmoidSliderValueChanged()
-{
-    NoteHook("sigmoidSliderValueChanged");
-}
-void HDROperatorDockWidget::sigmoidDarkButtonClicked()
-{
-    NoteHook("sigmoidDarkButtonClicked");
-}
-void HDROperatorDockWidget::sigmoidOptimalButtonClicked()
-{
-    NoteHook("sigmoidOptimalButtonClicked");
-}
-void HDROperatorDockWidget::sigmoidBrightButtonClicked()
-{
-    NoteHook("sigmoidBrightButtonClicked");
-}
-void HDROperatorDockWidget::bwCheckBoxChanged() {}
+
 void HDROperatorDockWidget::exportLRButtonClicked()
 {
-    NoteHook("exportLRButtonClicked");
+    if (m_pHost)
+        m_pHost->SendToImportApplication();
 }
+
 void HDROperatorDockWidget::exportPSButtonClicked()
 {
-    NoteHook("exportPSButtonClicked");
+    if (m_pHost)
+        m_pHost->SendToImportApplication();
 }
+
 void HDROperatorDockWidget::exportPSEButtonClicked()
 {
-    NoteHook("exportPSEButtonClicked");
+    if (m_pHost)
+        m_pHost->SendToImportApplication();
 }
+
 void HDROperatorDockWidget::exportCancelButtonClicked()
 {
-    NoteHook("exportCancelButtonClicked");
+    MP_UI_SetAskForSaveProjectMode(0);
+    if (m_pHost)
+        m_pHost->exit();
+}
+
+void HDROperatorDockWidget::bwCheckBoxChanged() {}
+
+// ---------------------------------------------------------------------------------------------------
+// Project state
+// ---------------------------------------------------------------------------------------------------
+
+namespace
+{
+QString ParameterKey(int row, int position)
+{
+    return QString::asprintf("OperatorDock/Operator%04i/Parameter%04i", row, position);
+}
+
+// An integer that is present and converts; a project file is outside input.
+bool ReadInt(const QSettings& settings, const QString& key, int* out)
+{
+    if (!settings.contains(key))
+        return false;
+    bool ok = false;
+    const int v = settings.value(key).toInt(&ok);
+    if (!ok)
+        return false;
+    *out = v;
+    return true;
+}
+} // namespace
+
+void HDROperatorDockWidget::SaveProject(QSettings& settings, const QString&) const
+{
+    settings.setValue(QStringLiteral("OperatorDock/Preset"), m_pPresetsComboBox->currentIndex());
+    settings.setValue(QStringLiteral("OperatorDock/Operator"), m_pOperatorListWidget->currentRow());
+    for (unsigned int r = 0; r < m_uiOperatorAmount; ++r)
+        for (int j = 0; j < kParameterRows; ++j)
+            if (const HDRSlider* slider = Slider(static_cast<int>(r), j))
+                settings.setValue(ParameterKey(static_cast<int>(r), j), slider->GetValueF());
+    settings.setValue(QStringLiteral("OperatorDock/Sigmoid"), m_pSigmoidSlider->GetValueF());
+    settings.setValue(QStringLiteral("OperatorDock/DepthSmooth"), m_pDepthmapSmoothSlider->GetValueF());
+    settings.setValue(QStringLiteral("OperatorDock/DepthInverted"), m_pDepthmapInvertButton->isChecked());
+    settings.setValue(QStringLiteral("OperatorDock/IntegralFusion"), m_pFusionComboBox->currentIndex());
+    settings.setValue(QStringLiteral("OperatorDock/IntegralMetricIndex"), m_pFusionMetricComboBox->currentIndex());
+    settings.setValue(QStringLiteral("OperatorDock/m_pDeGhostGroupBox"), m_pDeGhostGroupBox->isChecked());
+    settings.setValue(QStringLiteral("OperatorDock/m_pDeGhostLocalCheckBox"), m_pDeGhostLocalCheckBox->isChecked());
+    settings.setValue(QStringLiteral("OperatorDock/m_pDeGhostLocalComboBox"),
+                      m_pDeGhostLocalComboBox->currentIndex());
+    settings.setValue(QStringLiteral("OperatorDock/m_pDeGhostBlendSlider"), m_pDeGhostBlendSlider->GetValueF());
+    settings.setValue(QStringLiteral("OperatorDock/m_pDeGhostSlider"), m_pDeGhostSlider->GetValueF());
+    settings.setValue(QStringLiteral("OperatorDock/m_pDeGhostPanoramaCheckBox"),
+                      m_pDeGhostPanoramaCheckBox->isChecked());
+}
+
+void HDROperatorDockWidget::LoadProject(QSettings& settings, const QString&)
+{
+    const QSignalBlocker blockSelf(this);
+
+    // A missing or non-finite parameter reads as 0, the slider's minimum.
+    for (unsigned int r = 0; r < m_uiOperatorAmount; ++r)
+        for (int j = 0; j < kParameterRows; ++j)
+            if (HDRSlider* slider = Slider(static_cast<int>(r), j))
+                slider->SetValueF(FiniteFloatOr(settings.value(ParameterKey(static_cast<int>(r), j)), 0.0f));
+
+    // A method row or preset outside the list (a build with more methods wrote it) is ignored: the
+    // current method stays.
+    int row = 0;
+    ReadInt(settings, QStringLiteral("OperatorDock/Operator"), &row);
+    if (row >= 0 && row < m_pOperatorListWidget->count())
+        m_pOperatorListWidget->setCurrentRow(row);
+    int preset = 0;
+    ReadInt(settings, QStringLiteral("OperatorDock/Preset"), &preset);
+    if (preset >= 0 && preset < m_pPresetsComboBox->count())
+        m_pPresetsComboBox->setCurrentIndex(preset);
+
+    m_pSigmoidSlider->SetValueF(
+        FiniteFloatOr(settings.value(QStringLiteral("OperatorDock/Sigmoid")), m_pSigmoidSlider->GetCenterValueF()));
+    UpdateHDRSigmoidLabel();
+    m_pDepthmapSmoothSlider->SetValueF(FiniteFloatOr(settings.value(QStringLiteral("OperatorDock/DepthSmooth")),
+                                                     m_pDepthmapSmoothSlider->GetCenterValueF()));
+    m_pDepthmapInvertButton->setChecked(settings.value(QStringLiteral("OperatorDock/DepthInverted"), false).toBool());
+
+    {
+        const QSignalBlocker block(m_pFusionMetricComboBox);
+        m_pFusionMetricComboBox->setCurrentIndex(0);
+        int metric = 0;
+        if (ReadInt(settings, QStringLiteral("OperatorDock/IntegralMetricIndex"), &metric) && metric >= 0 &&
+            metric < m_pFusionMetricComboBox->count())
+            m_pFusionMetricComboBox->setCurrentIndex(metric);
+        if (HDRPostProcessingHDRArea* area = g_pPostProcessingHDRArea)
+        {
+            const QSignalBlocker blockArea(area->m_pFusionMetricComboBox);
+            area->m_pFusionMetricComboBox->setCurrentIndex(m_pFusionMetricComboBox->currentIndex());
+        }
+    }
+    {
+        const QSignalBlocker block(m_pFusionComboBox);
+        m_pFusionComboBox->setCurrentIndex(0);
+        int fusion = 0;
+        if (ReadInt(settings, QStringLiteral("OperatorDock/IntegralFusion"), &fusion) && fusion >= 0 &&
+            fusion < m_pFusionComboBox->count())
+            m_pFusionComboBox->setCurrentIndex(fusion);
+    }
+    SetHdrFusionButtonState();
+
+    {
+        const QSignalBlocker b0(m_pDeGhostLocalCheckBox), b1(m_pDeGhostLocalComboBox), b2(m_pDeGhostBlendSlider),
+            b3(m_pDeGhostSlider), b4(m_pDeGhostPanoramaCheckBox);
+        m_pDeGhostGroupBox->setChecked(false);
+        m_pDeGhostLocalCheckBox->setChecked(true);
+        m_pDeGhostLocalComboBox->setCurrentIndex(2);
+        m_pDeGhostBlendSlider->SetToCenterValue();
+        m_pDeGhostSlider->SetToCenterValue();
+        const QString group = QStringLiteral("OperatorDock/m_pDeGhostGroupBox");
+        if (settings.contains(group))
+            m_pDeGhostGroupBox->setChecked(settings.value(group).toBool());
+        const QString local = QStringLiteral("OperatorDock/m_pDeGhostLocalCheckBox");
+        if (settings.contains(local))
+            m_pDeGhostLocalCheckBox->setChecked(settings.value(local).toBool());
+        int scene = 0;
+        if (ReadInt(settings, QStringLiteral("OperatorDock/m_pDeGhostLocalComboBox"), &scene) && scene >= 0 &&
+            scene < m_pDeGhostLocalComboBox->count())
+            m_pDeGhostLocalComboBox->setCurrentIndex(scene);
+        float value = 0.0f;
+        if (ReadFiniteFloat(settings.value(QStringLiteral("OperatorDock/m_pDeGhostBlendSlider")), &value))
+            m_pDeGhostBlendSlider->SetValueF(value);
+        if (ReadFiniteFloat(settings.value(QStringLiteral("OperatorDock/m_pDeGhostSlider")), &value))
+            m_pDeGhostSlider->SetValueF(value);
+        const QString panorama = QStringLiteral("OperatorDock/m_pDeGhostPanoramaCheckBox");
+        if (settings.contains(panorama))
+            m_pDeGhostPanoramaCheckBox->setChecked(settings.value(panorama).toBool());
+        CopyDeGhostValuesToRAWDevelopment();
+    }
+    // Every merge setting changed here reaches the record the merge reads.
+    PublishMergeSettings();
 }

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "HDRDockWidget.h"
+#include "IMergeDockHost.h"
 #include "IProject.h"
 
 class QAction;
@@ -114,8 +115,11 @@ public:
     void InitializeExportArea();
     void UpdateHDRSigmoidLabel();
 
-    // Operations of the fusion, dynamics, deghosting and export areas still to come: each keeps its
-    // place and notes its call.
+    // Who carries out the main-window steps; the parent when it is one, else none.
+    void SetHost(IMergeDockHost* host);
+    IMergeDockHost* Host() const { return m_pHost; }
+
+    // The dynamic-range text of the merged series.
     void UpdateHDRContrastLabel();
     void SetDeGhostValuesFromRAWDevelopment();
     // The scene combo is enabled only while both the group and "use local MTB" are on.
@@ -127,6 +131,7 @@ public:
     void SetExportAreaByImportApplication(const QString& application, const QString& pluginType);
     void SetDynamicStylesheets();
     void optimizeSigmoidByValue(float exponent);
+    // Calls of UpdateHDRContrastLabel and SetDeGhostValuesFromRAWDevelopment, in order.
     QStringList m_listHookCalls;
 
     QGroupBox* m_pPresetsGroupBox = nullptr;
@@ -220,6 +225,12 @@ private:
     bool OnGuiThread() const;
     // The settings as the widgets hold them now (GUI thread only).
     SMergeSettings ReadMergeSettings() const;
+    // A question with "Ja"/"Nein"; true for "Ja".
+    bool AskYesNo(const QString& title, const QString& text);
+    // Mean luminance (0..1) of the host's merged result; 0 without one.
+    float MeasureResultLuminance() const;
+
+    IMergeDockHost* m_pHost = nullptr;
 
     mutable QMutex m_mergeSettingsMutex;
     SMergeSettings m_mergeSettings;

@@ -982,7 +982,8 @@ void HDRRAWDevelopmentWindow::done(int r)
 
 void HDRRAWDevelopmentWindow::SetDeGhostValuesFromHDROperator()
 {
-    HDROperatorDockWidget* dock = g_pHDRMainWindow ? g_pHDRMainWindow->m_pHDROperatorDock : nullptr;
+    // The one merge dock, also where it stands without the main window.
+    HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
     if (!dock || !dock->m_pDeGhostGroupBox)
         return;
     m_pDeGhostGroupBox->setChecked(dock->m_pDeGhostGroupBox->isChecked());
@@ -1035,6 +1036,7 @@ SRawDevSettings HDRRAWDevelopmentWindow::SettingsFromControls() const
     s.iDeGhostLocalMethod = m_pDeGhostLocalComboBox->currentIndex();
     s.fDeGhostBlend = m_pDeGhostBlendSlider->GetValueF();
     s.fDeGhostSharpness = m_pDeGhostSlider->GetValueF();
+    s.bDeGhostPanorama = m_pDeGhostPanoramaCheckBox->isChecked();
     return s;
 }
 

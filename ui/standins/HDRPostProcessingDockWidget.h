@@ -2,6 +2,7 @@
 #pragma once
 
 #include "HDRDockWidget.h"
+#include "HDRPostProcessingHDRArea.h"
 #include "StandinContent.h"
 
 class CPostProcessing;
@@ -19,6 +20,9 @@ public:
         Standin::RequireMainWindow();
         setObjectName(QStringLiteral("m_pPostProcessingDockWidget"));
         m_pContentLayout->addWidget(Standin::NotBuiltLabel(m_pContentWidget));
+        // Its HDR-algorithm area, which the merge dock keeps in step; not shown until the dock is built.
+        m_pHDRArea = new HDRPostProcessingHDRArea(m_pContentWidget);
+        m_pHDRArea->hide();
         g_pHDRPostProcessingDockWidget = this;
     }
 
@@ -50,6 +54,7 @@ public:
     }
     void UpdateRadarLabel(float, float) {}
     CPostProcessing* m_pEditedPostProcessing = nullptr;
+    HDRPostProcessingHDRArea* m_pHDRArea = nullptr;
     int m_iSetCurrentPostProcessingCalls = 0;
 
     QString m_sInitialUserPath;
