@@ -1702,27 +1702,35 @@ bool ReadInt(const QSettings& settings, const QString& key, int* out)
 }
 } // namespace
 
-void HDROperatorDockWidget::SaveProject(QSettings& settings, const QString&) const
+QList<QPair<QString, QVariant>> HDROperatorDockWidget::ProjectValues() const
 {
-    settings.setValue(QStringLiteral("OperatorDock/Preset"), m_pPresetsComboBox->currentIndex());
-    settings.setValue(QStringLiteral("OperatorDock/Operator"), m_pOperatorListWidget->currentRow());
+    QList<QPair<QString, QVariant>> values;
+    const auto add = [&values](const char* key, const QVariant& value)
+    { values.append(qMakePair(QLatin1String(key), value)); };
+    add("OperatorDock/Preset", m_pPresetsComboBox->currentIndex());
+    add("OperatorDock/Operator", m_pOperatorListWidget->currentRow());
     for (unsigned int r = 0; r < m_uiOperatorAmount; ++r)
         for (int j = 0; j < kParameterRows; ++j)
             if (const HDRSlider* slider = Slider(static_cast<int>(r), j))
-                settings.setValue(ParameterKey(static_cast<int>(r), j), slider->GetValueF());
-    settings.setValue(QStringLiteral("OperatorDock/Sigmoid"), m_pSigmoidSlider->GetValueF());
-    settings.setValue(QStringLiteral("OperatorDock/DepthSmooth"), m_pDepthmapSmoothSlider->GetValueF());
-    settings.setValue(QStringLiteral("OperatorDock/DepthInverted"), m_pDepthmapInvertButton->isChecked());
-    settings.setValue(QStringLiteral("OperatorDock/IntegralFusion"), m_pFusionComboBox->currentIndex());
-    settings.setValue(QStringLiteral("OperatorDock/IntegralMetricIndex"), m_pFusionMetricComboBox->currentIndex());
-    settings.setValue(QStringLiteral("OperatorDock/m_pDeGhostGroupBox"), m_pDeGhostGroupBox->isChecked());
-    settings.setValue(QStringLiteral("OperatorDock/m_pDeGhostLocalCheckBox"), m_pDeGhostLocalCheckBox->isChecked());
-    settings.setValue(QStringLiteral("OperatorDock/m_pDeGhostLocalComboBox"),
-                      m_pDeGhostLocalComboBox->currentIndex());
-    settings.setValue(QStringLiteral("OperatorDock/m_pDeGhostBlendSlider"), m_pDeGhostBlendSlider->GetValueF());
-    settings.setValue(QStringLiteral("OperatorDock/m_pDeGhostSlider"), m_pDeGhostSlider->GetValueF());
-    settings.setValue(QStringLiteral("OperatorDock/m_pDeGhostPanoramaCheckBox"),
-                      m_pDeGhostPanoramaCheckBox->isChecked());
+                values.append(qMakePair(ParameterKey(static_cast<int>(r), j), QVariant(slider->GetValueF())));
+    add("OperatorDock/Sigmoid", m_pSigmoidSlider->GetValueF());
+    add("OperatorDock/DepthSmooth", m_pDepthmapSmoothSlider->GetValueF());
+    add("OperatorDock/DepthInverted", m_pDepthmapInvertButton->isChecked());
+    add("OperatorDock/IntegralFusion", m_pFusionComboBox->currentIndex());
+    add("OperatorDock/IntegralMetricIndex", m_pFusionMetricComboBox->currentIndex());
+    add("OperatorDock/m_pDeGhostGroupBox", m_pDeGhostGroupBox->isChecked());
+    add("OperatorDock/m_pDeGhostLocalCheckBox", m_pDeGhostLocalCheckBox->isChecked());
+    add("OperatorDock/m_pDeGhostLocalComboBox", m_pDeGhostLocalComboBox->currentIndex());
+    add("OperatorDock/m_pDeGhostBlendSlider", m_pDeGhostBlendSlider->GetValueF());
+    add("OperatorDock/m_pDeGhostSlider", m_pDeGhostSlider->GetValueF());
+    add("OperatorDock/m_pDeGhostPanoramaCheckBox", m_pDeGhostPanoramaCheckBox->isChecked());
+    return values;
+}
+
+void HDROperatorDockWidget::SaveProject(QSettings& settings, const QString&) const
+{
+    for (const QPair<QString, QVariant>& value : ProjectValues())
+        settings.setValue(value.first, value.second);
 }
 
 void HDROperatorDockWidget::LoadProject(QSettings& settings, const QString&)

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QListWidget>
+#include <QList>
 #include <QMutex>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <array>
 
@@ -79,6 +82,8 @@ public:
     void GetInfoText(QString& text) override;
     void SaveProject(QSettings& settings, const QString& dataFolder) const override;
     void LoadProject(QSettings& settings, const QString& dataFolder) override;
+    // What SaveProject writes, in the order it writes it.
+    QList<QPair<QString, QVariant>> ProjectValues() const;
 
     // Hand-over to the merge. On the GUI thread from the widgets, elsewhere from the published record.
     QString GetKernelName();

@@ -1,0 +1,298 @@
+// Fusion mode and metric in both docks, the depth-map controls, the HDR-dynamics optimiser against a
+// result of known mean luminance, and the dynamic-range text.
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <thread>
+
+#include "CExposureSeries.h"
+#include "GUIBaseWidgets.h"
+#include "HDRPostProcessingHDRArea.h"
+#include "_QLabel.h"
+#include "views/MP_stats.h"
+#include "mergedock_host_support.h"
+
+namespace
+{
+class MergeDockFusion : public MergeDockHostTest
+{
+protected:
+    void SetUp() override
+    {
+        MergeDockHostTest::SetUp();
+        m_area = std::make_unique<HDRPostProcessingHDRArea>(nullptr);
+    }
+    void TearDown() override
+    {
+        MergeDockHostTest::TearDown();
+        m_area.reset();
+    }
+
+    // Both docks show the state of the fusion combo; the merge record holds the combo's index.
+    void ExpectFusionState(bool discrete)
+    {
+        EXPECT_EQ(dock->m_pFusionComboBox->currentIndex(), discrete ? 0 : 1);
+        EXPECT_EQ(dock->m_pHDRMode1Button->isChecked(), discrete);
+        EXPECT_EQ(dock->m_pHDRMode2Button->isChecked(), !discrete);
+        EXPECT_EQ(dock->m_pFusionMetricLabel->isVisible(), !discrete);
+        EXPECT_EQ(dock->m_pFusionMetricComboBox->isVisible(), !discrete);
+        EXPECT_EQ(m_area->m_pHDRMode1Button->isChecked(), discrete);
+        EXPECT_EQ(m_area->m_pHDRMode2Button->isChecked(), !discrete);
+        EXPECT_EQ(m_area->m_pFusionMetricLabel->isHidden(), discrete);
+        EXPECT_EQ(m_area->m_pFusionMetricComboBox->isHidden(), discrete);
+        EXPECT_TRUE(m_area->m_pMetricBrowserButton->isHidden());
+        EXPECT_EQ(RecordFusionIndex(), discrete ? 0 : 1);
+    }
+
+    // The record as a merge thread reads it (no republishing from the widgets).
+    int RecordFusionIndex()
+    {
+        int index = -1;
+        std::thread reader([&] { index = dock->GetFusionIndex(); });
+        reader.join();
+        return index;
+    }
+
+    std::unique_ptr<HDRPostProcessingHDRArea> m_area;
+};
+
+TEST_F(MergeDockFusion, ModeButtonsSwitchTheComboAndBothDocksFollow)
+{
+    BuildHosted();
+    struct Step
+    {
+        bool firstButton;
+        bool discrete;
+        int forced; // operatorUpdatedForced() of this click
+    };
+    // The pressed button of the current mode changes nothing but stays down.
+    const Step steps[] = {{false, false, 0}, {true, true, 1}, {true, true, 0}, {false, false, 1}, {true, true, 1}};
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(testing::Message() << (s.firstButton ? "32-bit" : "64-bit") << " button");
+        const int before = Forced();
+        QTest::mouseClick(s.firstButton ? dock->m_pHDRMode1Button : dock->m_pHDRMode2Button, Qt::LeftButton);
+        EXPECT_EQ(Forced() - before, s.forced);
+        ExpectFusionState(s.discrete);
+    }
+    EXPECT_EQ(Updated(), 0);
+}
+
+TEST_F(MergeDockFusion, MetricChangeSetsTheOtherComboSilently)
+{
+    BuildHosted();
+    for (int index : {3, 6, 0})
+    {
+        const int before = Forced();
+        dock->m_pFusionMetricComboBox->setCurrentIndex(index);
+        EXPECT_EQ(Forced() - before, 1);
+        EXPECT_EQ(m_area->m_pFusionMetricComboBox->currentIndex(), index);
+        int recorded = -1;
+        std::thread reader([&] { recorded = dock->GetFusionMetricIndex(); });
+        reader.join();
+        EXPECT_EQ(recorded, index);
+    }
+    EXPECT_EQ(m_area->m_iMetricSlotCalls, 0);
+}
+
+TEST_F(MergeDockFusion, ModeSetSilentlyByTheOtherDockIsAppliedAndRecorded)
+{
+    BuildHosted();
+    {
+        const QSignalBlocker block(dock->m_pFusionComboBox);
+        dock->m_pFusionComboBox->setCurrentIndex(0);
+    }
+    dock->SetHdrFusionButtonState();
+    ExpectFusionState(true);
+    EXPECT_EQ(Forced(), 0);
+}
+
+TEST_F(MergeDockFusion, MetricAndModeChangesAreLoggedWithTheOutputSwitch)
+{
+    BuildHosted();
+    MP_UI_SetShowExexcuteKernelOutput(1);
+    ::testing::internal::CaptureStdout();
+    dock->m_pFusionMetricComboBox->setCurrentIndex(2);
+    QTest::mouseClick(dock->m_pHDRMode1Button, Qt::LeftButton);
+    MP_UI_SetShowExexcuteKernelOutput(0);
+    dock->m_pFusionMetricComboBox->setCurrentIndex(1);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "fusionMetricComboBoxIndexChanged: 2\nfusionComboBoxIndexChanged: 0\n");
+}
+
+TEST_F(MergeDockFusion, DepthMapControls)
+{
+    BuildHosted();
+    dock->m_pDepthmapGroupBox->show();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(dock->m_pDepthmapInvertButton, Qt::LeftButton);
+    EXPECT_EQ(Forced(), 1);
+    std::thread reader([&] { EXPECT_TRUE(dock->GetDepthMapInverted()); });
+    reader.join();
+    ClickTo(dock->m_pDepthmapSmoothSlider, 80);
+    EXPECT_EQ(Forced(), 2);
+    QTest::mouseClick(dock->m_pDepthmapSaveButton, Qt::LeftButton);
+    EXPECT_EQ(host->m_listCalls, QStringList{QStringLiteral("SaveDepthMap")});
+    EXPECT_EQ(Forced(), 2);
+}
+
+// The slider position SetValueF gives for a value, from the slider's own rule.
+int SigmoidPosition(float value)
+{
+    return -100 + static_cast<int>(201.0f * value);
+}
+
+TEST_F(MergeDockFusion, OptimiserButtonsSetTheCurveFromTheResultsLuminance)
+{
+    struct Case
+    {
+        QPushButton* HDROperatorDockWidget::*button;
+        float exponent;
+        const char* counter;
+    };
+    const Case cases[] = {
+        {&HDROperatorDockWidget::m_pSigmoidBrightButton, 0.5f, "m_iHDRDynamicCompressedUsed"},
+        {&HDROperatorDockWidget::m_pSigmoidOptimalButton, 2.2f, "m_iHDRDynamicOptimalUsed"},
+        {&HDROperatorDockWidget::m_pSigmoidDarkButton, 6.0f, "m_iHDRDynamicHighUsed"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.counter);
+        BuildHosted();
+        HeadlessHostServices()->Clear();
+        // A result of mean 0.5 that does not react to the curve: the second pass sees the same mean.
+        host->m_luminance = [](const SRawDevSettings&) { return 0.5f; };
+        QTest::mouseClick(dock->*c.button, Qt::LeftButton);
+        EXPECT_EQ(dock->m_pSigmoidSlider->value(), SigmoidPosition(std::pow(0.5f, c.exponent)));
+        EXPECT_EQ(Forced(), 2);
+        const auto stats = HeadlessHostServices()->Statistics();
+        ASSERT_EQ(stats.size(), 1);
+        EXPECT_EQ(stats[0].first, QLatin1String(c.counter));
+        EXPECT_EQ(stats[0].second, 1.0);
+        EXPECT_TRUE(m_listQuestions.isEmpty());
+    }
+    // "Optimal" on mean 0.5: 0.5^2.2 = 0.2176 lands on -57.
+    EXPECT_EQ(SigmoidPosition(std::pow(0.5f, 2.2f)), -57);
+}
+
+TEST_F(MergeDockFusion, OptimiserFollowsTheResultUntilItSettles)
+{
+    BuildHosted();
+    // The result brightens with the curve value (s = 0 .. 1): 0.2 + 0.6 s.
+    host->m_luminance = [](const SRawDevSettings&)
+    { return 0.2f + 0.6f * g_pHDROperatorDockWidget->m_pSigmoidSlider->GetValueF(); };
+    host->Merge();
+    const int mergesBefore = host->m_iMerges;
+    dock->optimizeSigmoidByValue(2.2f);
+    const int passes = Forced();
+    EXPECT_GT(passes, 2);
+    EXPECT_LE(passes, 10);
+    EXPECT_EQ(host->m_iMerges - mergesBefore, passes);
+    // The last pass measured a result within 0.01 of the one before and set (1 - L)^2.2 from it.
+    int width = 0, height = 0;
+    const float settled = 0.2f + 0.6f * dock->m_pSigmoidSlider->GetValueF();
+    EXPECT_NEAR(MP_UI_GetAverageLuminanceFull(host->GetActualHDRBuffer(&width, &height), 4.0f, 4.0f), settled,
+                1e-4f);
+}
+
+TEST_F(MergeDockFusion, OptimiserWithoutRealTimeOrResult)
+{
+    struct Case
+    {
+        const char* name;
+        bool realTime;
+        bool result;
+        int expected; // slider position
+    };
+    const Case cases[] = {
+        // Real-time off: two passes on the unchanged result of mean 0.5.
+        {"real-time off", false, true, SigmoidPosition(std::pow(0.5f, 2.2f))},
+        // No result: L = 0, the slider's maximum.
+        {"no result", true, false, 100},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BuildHosted();
+        COptions::getInstance()->m_bRealTimeMode = c.realTime;
+        host->m_bHasResult = c.result;
+        host->m_luminance = [](const SRawDevSettings&)
+        { return 0.2f + 0.6f * g_pHDROperatorDockWidget->m_pSigmoidSlider->GetValueF(); };
+        const int mergesBefore = host->m_iMerges;
+        QTest::mouseClick(dock->m_pSigmoidOptimalButton, Qt::LeftButton);
+        EXPECT_EQ(Forced(), 2);
+        EXPECT_EQ(dock->m_pSigmoidSlider->value(), c.expected);
+        EXPECT_EQ(host->m_iMerges - mergesBefore, c.realTime ? 2 : 0);
+        COptions::getInstance()->m_bRealTimeMode = true;
+    }
+}
+
+TEST_F(MergeDockFusion, OptimiserAsksForPreviewModeAndSwitchesBack)
+{
+    struct Case
+    {
+        bool previewMode;
+        bool yes;
+        bool asked;
+        bool toggled;
+    };
+    const Case cases[] = {{false, true, true, true}, {false, false, true, false}, {true, true, false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "preview " << c.previewMode << " yes " << c.yes);
+        BuildHosted();
+        m_listQuestions.clear();
+        Answer(c.yes);
+        COptions::getInstance()->m_bPreviewMode = c.previewMode;
+        QTest::mouseClick(dock->m_pSigmoidOptimalButton, Qt::LeftButton);
+        EXPECT_EQ(m_listQuestions,
+                  c.asked ? QStringList{QStringLiteral("HDR-Dynamik Optimierung")} : QStringList());
+        EXPECT_EQ(host->StepCount("TogglePreviewModeButton"), c.toggled ? 2 : 0);
+        if (c.toggled)
+        {
+            EXPECT_EQ(host->m_listCalls.first(), QStringLiteral("TogglePreviewModeButton"));
+            EXPECT_EQ(host->m_listCalls.last(), QStringLiteral("TogglePreviewModeButton"));
+        }
+        EXPECT_EQ(COptions::getInstance()->m_bPreviewMode, c.previewMode);
+        EXPECT_EQ(Forced(), 2);
+    }
+}
+
+TEST_F(MergeDockFusion, DynamicRangeText)
+{
+    BuildHosted();
+    dock->m_pHDRContrastLabel->setText(QStringLiteral("before"));
+    // Without a series the text stays.
+    dock->UpdateHDRContrastLabel();
+    EXPECT_EQ(dock->m_pHDRContrastLabel->text(), QStringLiteral("before"));
+
+    CExposureSeries series;
+    struct Case
+    {
+        float ratio;
+        bool previewMode;
+        bool buttonVisible;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1000.0f, false, true, "Dynamik: 1000:1 ( 9.97 EV)"},
+        {0.0f, false, true, "Dynamik: 0:1 ( 0.00 EV)"},
+        {1.0f, false, false, "Dynamik: 1:1 ( 1.00 EV)"},
+        {1000.0f, true, true, "Dynamik: nur im Vollbild-Modus"},
+        // In preview mode without the button the preview is the full image.
+        {65535.0f, true, false, "Dynamik: 65535:1 (16.00 EV)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        series.m_fDynamicRange = c.ratio;
+        COptions::getInstance()->m_bPreviewMode = c.previewMode;
+        host->m_bPreviewButtonVisible = c.buttonVisible;
+        dock->UpdateHDRContrastLabel();
+        EXPECT_EQ(dock->m_pHDRContrastLabel->text(), QString::fromUtf8(c.text));
+    }
+}
+} // namespace

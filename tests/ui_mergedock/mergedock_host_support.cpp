@@ -1,0 +1,135 @@
+#include "mergedock_host_support.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "CDialogAnswerer.h"
+#include "HDRMessageBox.h"
+
+namespace
+{
+constexpr int kSide = 4;
+}
+
+FakeMergeHost::FakeMergeHost() : m_buffer(static_cast<size_t>(kSide * kSide * 3), 0)
+{
+    m_luminance = [](const SRawDevSettings&) { return 0.5f; };
+}
+
+void FakeMergeHost::Merge()
+{
+    ++m_iMerges;
+    const float l = m_luminance(HostServices()->RawDevSettings());
+    const auto grey = static_cast<unsigned short>(std::lround(std::min(1.0f, std::max(0.0f, l)) * 65535.0f));
+    std::fill(m_buffer.begin(), m_buffer.end(), grey);
+}
+
+void FakeMergeHost::MergeInRealTime()
+{
+    if (COptions::getInstance()->m_bRealTimeMode)
+        Merge();
+}
+
+void FakeMergeHost::operatorUpdatedForced()
+{
+    CountingParent::operatorUpdatedForced();
+    MergeInRealTime();
+}
+
+void FakeMergeHost::DeGhostHDROnly()
+{
+    m_listCalls << QStringLiteral("DeGhostHDROnly");
+    m_vecBlockUserAtStep.push_back(MP_UI_GetBlockUserMode());
+    MergeInRealTime();
+}
+
+void FakeMergeHost::DeGhostFull()
+{
+    m_listCalls << QStringLiteral("DeGhostFull");
+    m_vecBlockUserAtStep.push_back(MP_UI_GetBlockUserMode());
+    m_iWeightsScene = HostServices()->RawDevSettings().iDeGhostLocalMethod;
+    MergeInRealTime();
+}
+
+void FakeMergeHost::DeGhostErase()
+{
+    m_listCalls << QStringLiteral("DeGhostErase");
+    m_vecBlockUserAtStep.push_back(MP_UI_GetBlockUserMode());
+    m_iWeightsScene = -1;
+    MergeInRealTime();
+}
+
+unsigned short* FakeMergeHost::GetActualHDRBuffer(int* width, int* height) const
+{
+    *width = m_bHasResult ? kSide : 0;
+    *height = m_bHasResult ? kSide : 0;
+    return m_bHasResult ? const_cast<unsigned short*>(m_buffer.data()) : nullptr;
+}
+
+void FakeMergeHost::exit()
+{
+    m_listCalls << QStringLiteral("exit");
+    m_iAskForSaveAtExit = MP_UI_GetAskForSaveProjectMode();
+}
+
+void FakeMergeHost::TogglePreviewModeButton()
+{
+    m_listCalls << QStringLiteral("TogglePreviewModeButton");
+    COptions::getInstance()->m_bPreviewMode = !COptions::getInstance()->m_bPreviewMode;
+}
+
+void MergeDockHostTest::SetUp()
+{
+    m_bPreviewMode = COptions::getInstance()->m_bPreviewMode;
+    m_bRealTime = COptions::getInstance()->m_bRealTimeMode;
+    MP_UI_GetLuminanzConvRGB(&m_afLuminance[0], &m_afLuminance[1], &m_afLuminance[2]);
+    // Weights that sum to one: a grey result's luminance is its grey level.
+    MP_UI_SetLuminanzConvRGB(0.25f, 0.5f, 0.25f);
+    m_iKernelOutput = MP_UI_GetShowExexcuteKernelOutput();
+    m_iAskForSave = MP_UI_GetAskForSaveProjectMode();
+    COptions::getInstance()->m_bPreviewMode = true;
+    COptions::getInstance()->m_bRealTimeMode = true;
+    HeadlessHostServices()->Clear();
+}
+
+void MergeDockHostTest::TearDown()
+{
+    CDialogAnswerer::SetBoxAnswerer(nullptr);
+    host = nullptr;
+    MergeDockTest::TearDown();
+    COptions::getInstance()->m_bPreviewMode = m_bPreviewMode;
+    COptions::getInstance()->m_bRealTimeMode = m_bRealTime;
+    MP_UI_SetLuminanzConvRGB(m_afLuminance[0], m_afLuminance[1], m_afLuminance[2]);
+    MP_UI_SetShowExexcuteKernelOutput(m_iKernelOutput);
+    MP_UI_SetAskForSaveProjectMode(m_iAskForSave);
+    MP_UI_SetBlockUserMode(0);
+    HeadlessHostServices()->Clear();
+}
+
+HDROperatorDockWidget* MergeDockHostTest::BuildHosted()
+{
+    auto fake = std::make_unique<FakeMergeHost>();
+    host = fake.get();
+    m_parent = std::move(fake);
+    ::testing::internal::CaptureStdout();
+    dock = new HDROperatorDockWidget(QStringLiteral("HDR Algorithmen"), m_parent.get());
+    ::testing::internal::GetCapturedStdout();
+    Show();
+    host->Merge();
+    return dock;
+}
+
+void MergeDockHostTest::Answer(bool yes)
+{
+    CDialogAnswerer::SetBoxAnswerer(
+        [this, yes](QMessageBox* box)
+        {
+            m_listQuestions << box->windowTitle();
+            auto* hdrBox = dynamic_cast<HDRMessageBox*>(box);
+            if (hdrBox)
+                (yes ? hdrBox->m_pYesButton : hdrBox->m_pNoButton)->click();
+            return 0;
+        });
+}
