@@ -1256,7 +1256,8 @@ float HDROperatorDockWidget::MeasureResultLuminance() const
     const unsigned short* buffer = m_pHost ? m_pHost->GetActualHDRBuffer(&width, &height) : nullptr;
     if (!buffer || width <= 0 || height <= 0)
         return 0.0f;
-    const float l = MP_UI_GetAverageLuminanceFull(buffer, static_cast<float>(width), static_cast<float>(height));
+    const float l =
+        MP_UI_GetAverageLuminanceFull(buffer, static_cast<float>(width), static_cast<float>(height));
     // Kept in 0..1: the optimisers raise 1 - L to a power.
     return std::isfinite(l) ? std::min(1.0f, std::max(0.0f, l)) : 0.0f;
 }
@@ -1367,9 +1368,10 @@ void HDROperatorDockWidget::optimizeSigmoidByValue(float exponent)
 {
     bool switchedPreview = false;
     if (!PreviewModeOn() &&
-        AskYesNo(Tr("HDR-Dynamik Optimierung"),
-                 Tr("Es wird empfohlen die HDR-Dynamik Optimierung im Vorschau-Modus durchzuführen. Soll dieser "
-                    "zwischenzeitlich aktiviert werden?")) &&
+        AskYesNo(
+            Tr("HDR-Dynamik Optimierung"),
+            Tr("Es wird empfohlen die HDR-Dynamik Optimierung im Vorschau-Modus durchzuführen. Soll dieser "
+               "zwischenzeitlich aktiviert werden?")) &&
         m_pHost)
     {
         m_pHost->TogglePreviewModeButton();
@@ -1406,8 +1408,8 @@ void HDROperatorDockWidget::UpdateHDRContrastLabel()
         text = QStringLiteral("Dynamik: nur im Vollbild-Modus");
     else
         text = QStringLiteral("Dynamik:") + QString::asprintf(" %.0lf:1 ", static_cast<double>(r)) +
-               QStringLiteral("(") +
-               QString::asprintf("%5.2f", static_cast<double>(std::log2(r + 1.0f))) + QStringLiteral(" EV)");
+               QStringLiteral("(") + QString::asprintf("%5.2f", static_cast<double>(std::log2(r + 1.0f))) +
+               QStringLiteral(" EV)");
     m_pHDRContrastLabel->setText(text);
 }
 
@@ -1424,8 +1426,8 @@ void HDROperatorDockWidget::SetDeGhostValuesFromRAWDevelopment()
     const SRawDevSettings record = window ? SRawDevSettings() : HostServices()->RawDevSettings().Clamped();
     // The group box keeps its signal: its slot reacts to user clicks only.
     {
-        const QSignalBlocker b0(m_pDeGhostLocalCheckBox), b1(m_pDeGhostLocalComboBox), b2(m_pDeGhostBlendSlider),
-            b3(m_pDeGhostSlider), b4(m_pDeGhostPanoramaCheckBox);
+        const QSignalBlocker b0(m_pDeGhostLocalCheckBox), b1(m_pDeGhostLocalComboBox),
+            b2(m_pDeGhostBlendSlider), b3(m_pDeGhostSlider), b4(m_pDeGhostPanoramaCheckBox);
         if (window)
         {
             m_pDeGhostGroupBox->setChecked(window->m_pDeGhostGroupBox->isChecked());
@@ -1451,7 +1453,8 @@ void HDROperatorDockWidget::SetDeGhostValuesFromRAWDevelopment()
 
 void HDROperatorDockWidget::SetDeGhostComboBoxTypeDisabledState()
 {
-    m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostLocalCheckBox->isChecked() && m_pDeGhostGroupBox->isChecked());
+    m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostLocalCheckBox->isChecked() &&
+                                        m_pDeGhostGroupBox->isChecked());
 }
 
 void HDROperatorDockWidget::CopyDeGhostValuesToRAWDevelopment()
@@ -1546,9 +1549,10 @@ void HDROperatorDockWidget::deghostOptimizeButtonClicked()
 {
     bool switchedPreview = false;
     if (!PreviewModeOn() &&
-        AskYesNo(Tr("Automatische Geisterbild-Optimierung"),
-                 Tr("Es wird empfohlen die Optimierung der Geisterbildkorektur im Vorschau-Modus durchzuführen. "
-                    "Soll dieser zwischenzeitlich aktiviert werden?")) &&
+        AskYesNo(
+            Tr("Automatische Geisterbild-Optimierung"),
+            Tr("Es wird empfohlen die Optimierung der Geisterbildkorektur im Vorschau-Modus durchzuführen. "
+               "Soll dieser zwischenzeitlich aktiviert werden?")) &&
         m_pHost)
     {
         m_pHost->TogglePreviewModeButton();
@@ -1632,7 +1636,8 @@ void HDROperatorDockWidget::deghostOptimizeButtonClicked()
 // Export to the host application
 // ---------------------------------------------------------------------------------------------------
 
-void HDROperatorDockWidget::SetExportAreaByImportApplication(const QString& application, const QString& pluginType)
+void HDROperatorDockWidget::SetExportAreaByImportApplication(const QString& application,
+                                                             const QString& pluginType)
 {
     m_pExportLRButton->setVisible(application == QLatin1String("Lightroom"));
     m_pExportPSButton->setVisible(application == QLatin1String("Photoshop"));
@@ -1754,12 +1759,14 @@ void HDROperatorDockWidget::LoadProject(QSettings& settings, const QString&)
     if (preset >= 0 && preset < m_pPresetsComboBox->count())
         m_pPresetsComboBox->setCurrentIndex(preset);
 
-    m_pSigmoidSlider->SetValueF(
-        FiniteFloatOr(settings.value(QStringLiteral("OperatorDock/Sigmoid")), m_pSigmoidSlider->GetCenterValueF()));
+    m_pSigmoidSlider->SetValueF(FiniteFloatOr(settings.value(QStringLiteral("OperatorDock/Sigmoid")),
+                                              m_pSigmoidSlider->GetCenterValueF()));
     UpdateHDRSigmoidLabel();
-    m_pDepthmapSmoothSlider->SetValueF(FiniteFloatOr(settings.value(QStringLiteral("OperatorDock/DepthSmooth")),
-                                                     m_pDepthmapSmoothSlider->GetCenterValueF()));
-    m_pDepthmapInvertButton->setChecked(settings.value(QStringLiteral("OperatorDock/DepthInverted"), false).toBool());
+    m_pDepthmapSmoothSlider->SetValueF(
+        FiniteFloatOr(settings.value(QStringLiteral("OperatorDock/DepthSmooth")),
+                      m_pDepthmapSmoothSlider->GetCenterValueF()));
+    m_pDepthmapInvertButton->setChecked(
+        settings.value(QStringLiteral("OperatorDock/DepthInverted"), false).toBool());
 
     {
         const QSignalBlocker block(m_pFusionMetricComboBox);
@@ -1785,8 +1792,8 @@ void HDROperatorDockWidget::LoadProject(QSettings& settings, const QString&)
     SetHdrFusionButtonState();
 
     {
-        const QSignalBlocker b0(m_pDeGhostLocalCheckBox), b1(m_pDeGhostLocalComboBox), b2(m_pDeGhostBlendSlider),
-            b3(m_pDeGhostSlider), b4(m_pDeGhostPanoramaCheckBox);
+        const QSignalBlocker b0(m_pDeGhostLocalCheckBox), b1(m_pDeGhostLocalComboBox),
+            b2(m_pDeGhostBlendSlider), b3(m_pDeGhostSlider), b4(m_pDeGhostPanoramaCheckBox);
         m_pDeGhostGroupBox->setChecked(false);
         m_pDeGhostLocalCheckBox->setChecked(true);
         m_pDeGhostLocalComboBox->setCurrentIndex(2);

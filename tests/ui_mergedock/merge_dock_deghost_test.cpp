@@ -67,8 +67,8 @@ protected:
             const char* name;
             float dock, twin, record;
         } values[] = {
-            {"group", float(dock->m_pDeGhostGroupBox->isChecked()), float(m_raw->m_pDeGhostGroupBox->isChecked()),
-             float(record.bDeGhostGroup)},
+            {"group", float(dock->m_pDeGhostGroupBox->isChecked()),
+             float(m_raw->m_pDeGhostGroupBox->isChecked()), float(record.bDeGhostGroup)},
             {"local", float(dock->m_pDeGhostLocalCheckBox->isChecked()),
              float(m_raw->m_pDeGhostLocalCheckBox->isChecked()), float(record.bDeGhostLocal)},
             {"scene", float(dock->m_pDeGhostLocalComboBox->currentIndex()),
@@ -95,7 +95,8 @@ protected:
         opt.text = box->title();
         opt.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
         opt.state |= box->isChecked() ? QStyle::State_On : QStyle::State_Off;
-        const QRect r = box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox, box);
+        const QRect r =
+            box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox, box);
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, r.center());
     }
 
@@ -226,7 +227,8 @@ TEST_F(MergeDockDeGhost, WithoutTheWindowTheRecordIsTheTwin)
     EXPECT_EQ(record.fDeGhostBlend, dock->m_pDeGhostBlendSlider->GetValueF());
     EXPECT_EQ(record.iDeGhostLocalMethod, 1);
     EXPECT_EQ(record.bDeGhostGroup, dock->m_pDeGhostGroupBox->isChecked());
-    EXPECT_EQ(host->m_listCalls, (QStringList{QStringLiteral("DeGhostHDROnly"), QStringLiteral("DeGhostFull")}));
+    EXPECT_EQ(host->m_listCalls,
+              (QStringList{QStringLiteral("DeGhostHDROnly"), QStringLiteral("DeGhostFull")}));
 }
 
 // Mean luminance by the scene kind of the weight maps and the intensity: kind 0 hardly reacts (0.5 to
@@ -246,11 +248,11 @@ TEST_F(MergeDockDeGhost, OptimiserFindsSceneKindAndIntensity)
         int startScene;
         bool previewMode;
         bool result;
-        int scene;         // chosen
-        int full;          // DeGhostFull() calls
-        int sceneLines;    // "Auto DeGhost:" lines
-        int iterLines;     // " Iteration:" lines
-        float intensity;   // where the search ends
+        int scene;       // chosen
+        int full;        // DeGhostFull() calls
+        int sceneLines;  // "Auto DeGhost:" lines
+        int iterLines;   // " Iteration:" lines
+        float intensity; // where the search ends
         int forced;
     };
     const Case cases[] = {

@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "HDRImagePreview.h"
+#include "HDRMainWindow.h"
 #include "mergedock_host_support.h"
 
 namespace
@@ -33,7 +35,8 @@ TEST_F(MergeDockExport, HandOverShowsTheMatchingButtons)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << '"' << c.application << "\" / " << c.pluginType);
-        dock->SetExportAreaByImportApplication(QString::fromUtf8(c.application), QString::fromUtf8(c.pluginType));
+        dock->SetExportAreaByImportApplication(QString::fromUtf8(c.application),
+                                               QString::fromUtf8(c.pluginType));
         EXPECT_EQ(dock->m_pExportLRButton->isVisible(), c.lr);
         EXPECT_EQ(dock->m_pExportPSButton->isVisible(), c.ps);
         EXPECT_EQ(dock->m_pExportPSEButton->isVisible(), c.pse);
@@ -54,16 +57,17 @@ TEST_F(MergeDockExport, ThemeChangeKeepsVisibilityAndReappliesTheSheets)
     EXPECT_FALSE(dock->m_pExportPSEButton->isVisible());
     EXPECT_TRUE(dock->m_pExportCancelButton->isVisible());
     const QString green = dock->m_pExportPSButton->styleSheet();
-    EXPECT_TRUE(green.startsWith(QStringLiteral("QPushButton { background-color: qlineargradient(x1: 0, y1: 0, "
-                                                "x2: 0, y2: 1, stop: 0 #6f8f6f, stop: 1 #5f7f5f);")))
+    EXPECT_TRUE(
+        green.startsWith(QStringLiteral("QPushButton { background-color: qlineargradient(x1: 0, y1: 0, "
+                                        "x2: 0, y2: 1, stop: 0 #6f8f6f, stop: 1 #5f7f5f);")))
         << green.toStdString();
     EXPECT_FALSE(green.contains(QStringLiteral("STYLE_"))) << "codes resolved";
     EXPECT_EQ(dock->m_pExportLRButton->styleSheet(), green);
     EXPECT_EQ(dock->m_pExportPSEButton->styleSheet(), green);
     EXPECT_EQ(dock->m_pDeGhostOptimizeButton->styleSheet(), green);
     QString red = green;
-    red.replace(QStringLiteral("#6f8f6f"), QStringLiteral("#8f6f6f")).replace(QStringLiteral("#5f7f5f"),
-                                                                           QStringLiteral("#7f5f5f"));
+    red.replace(QStringLiteral("#6f8f6f"), QStringLiteral("#8f6f6f"))
+        .replace(QStringLiteral("#5f7f5f"), QStringLiteral("#7f5f5f"));
     EXPECT_EQ(dock->m_pExportCancelButton->styleSheet(), red);
 }
 
@@ -93,5 +97,48 @@ TEST_F(MergeDockExport, ButtonsSendOrCancel)
     // Switched off before closing, so the closing main window does not ask to save.
     EXPECT_EQ(host->m_iAskForSaveAtExit, 0);
     EXPECT_EQ(Forced() + Updated(), 0);
+}
+} // namespace
+
+namespace
+{
+// The main window serves its dock: it is the dock's host from the start and forwards to its own
+// members.
+TEST(MergeDockMainWindowHost, MainWindowIsTheDocksHost)
+{
+    const bool previewMode = COptions::getInstance()->m_bPreviewMode;
+    ::testing::internal::CaptureStdout();
+    auto window = std::make_unique<HDRMainWindow>(-1, QString(), QStringLiteral("Linux (x64 Client)"));
+    ::testing::internal::GetCapturedStdout();
+    HDROperatorDockWidget* dock = window->m_pHDROperatorDock;
+    ASSERT_NE(dock, nullptr);
+    IMergeDockHost* host = window.get();
+    EXPECT_EQ(dock->Host(), host);
+
+    // Without a series there is no result.
+    int width = -1, height = -1;
+    EXPECT_EQ(host->GetActualHDRBuffer(&width, &height), nullptr);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+
+    // The preview-mode button: shown as the preview decides, toggled as a click would.
+    QPushButton* button = window->m_pImagePreview->m_pPreviewModeButton;
+    for (bool visible : {true, false})
+    {
+        window->m_pImagePreview->SetPreviewModeButtonVisible(visible);
+        EXPECT_EQ(host->IsPreviewModeButtonVisible(), visible);
+    }
+    const bool checked = button->isChecked();
+    host->TogglePreviewModeButton();
+    EXPECT_NE(button->isChecked(), checked);
+    host->TogglePreviewModeButton();
+    EXPECT_EQ(button->isChecked(), checked);
+
+    window->m_listHookCalls.clear();
+    dock->SetExportAreaByImportApplication(QStringLiteral("Lightroom"), QString());
+    dock->m_pExportLRButton->click();
+    EXPECT_EQ(window->m_listHookCalls, QStringList{QStringLiteral("SendToImportApplication")});
+    window.reset();
+    COptions::getInstance()->m_bPreviewMode = previewMode;
 }
 } // namespace

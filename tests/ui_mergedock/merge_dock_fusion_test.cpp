@@ -69,7 +69,8 @@ TEST_F(MergeDockFusion, ModeButtonsSwitchTheComboAndBothDocksFollow)
         int forced; // operatorUpdatedForced() of this click
     };
     // The pressed button of the current mode changes nothing but stays down.
-    const Step steps[] = {{false, false, 0}, {true, true, 1}, {true, true, 0}, {false, false, 1}, {true, true, 1}};
+    const Step steps[] = {
+        {false, false, 0}, {true, true, 1}, {true, true, 0}, {false, false, 1}, {true, true, 1}};
     for (const Step& s : steps)
     {
         SCOPED_TRACE(testing::Message() << (s.firstButton ? "32-bit" : "64-bit") << " button");

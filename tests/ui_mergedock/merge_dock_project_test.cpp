@@ -63,10 +63,12 @@ protected:
         const SRawDevSettings r = HostServices()->RawDevSettings();
         EXPECT_EQ(m_raw->m_pDeGhostGroupBox->isChecked(), dock->m_pDeGhostGroupBox->isChecked());
         EXPECT_EQ(m_raw->m_pDeGhostLocalCheckBox->isChecked(), dock->m_pDeGhostLocalCheckBox->isChecked());
-        EXPECT_EQ(m_raw->m_pDeGhostLocalComboBox->currentIndex(), dock->m_pDeGhostLocalComboBox->currentIndex());
+        EXPECT_EQ(m_raw->m_pDeGhostLocalComboBox->currentIndex(),
+                  dock->m_pDeGhostLocalComboBox->currentIndex());
         EXPECT_EQ(m_raw->m_pDeGhostBlendSlider->GetValueF(), dock->m_pDeGhostBlendSlider->GetValueF());
         EXPECT_EQ(m_raw->m_pDeGhostSlider->GetValueF(), dock->m_pDeGhostSlider->GetValueF());
-        EXPECT_EQ(m_raw->m_pDeGhostPanoramaCheckBox->isChecked(), dock->m_pDeGhostPanoramaCheckBox->isChecked());
+        EXPECT_EQ(m_raw->m_pDeGhostPanoramaCheckBox->isChecked(),
+                  dock->m_pDeGhostPanoramaCheckBox->isChecked());
         EXPECT_EQ(r.bDeGhostGroup, dock->m_pDeGhostGroupBox->isChecked());
         EXPECT_EQ(r.iDeGhostLocalMethod, dock->m_pDeGhostLocalComboBox->currentIndex());
         EXPECT_EQ(r.fDeGhostBlend, dock->m_pDeGhostBlendSlider->GetValueF());
@@ -98,8 +100,7 @@ protected:
         EXPECT_EQ(s.iFusionMetricIndex, dock->m_pFusionMetricComboBox->currentIndex());
         EXPECT_EQ(s.fHDRDynamic, dock->m_pSigmoidSlider->GetValueF());
         EXPECT_EQ(s.bDepthMapInverted, dock->m_pDepthmapInvertButton->isChecked());
-        EXPECT_EQ(s.strKernelName,
-                  dock->m_pOperatorListWidget->currentItem()->data(Qt::UserRole).toString());
+        EXPECT_EQ(s.strKernelName, dock->m_pOperatorListWidget->currentItem()->data(Qt::UserRole).toString());
     }
 
     HDRSlider* Param(int row, int position) const { return dock->m_pppParameterSliders[row][position]; }
@@ -216,7 +217,8 @@ TEST_F(MergeDockProject, PresetIndexDecidesWhereSlidersComeFrom)
         settings->setValue(QStringLiteral("OperatorDock/Operator"), c.row);
         for (int j = 0; j < 5; ++j)
             if (Param(c.row, j))
-                settings->setValue(QString::asprintf("OperatorDock/Operator%04d/Parameter%04d", c.row, j), 0.9f);
+                settings->setValue(QString::asprintf("OperatorDock/Operator%04d/Parameter%04d", c.row, j),
+                                   0.9f);
         Load(*settings);
         EXPECT_EQ(dock->m_pOperatorListWidget->currentRow(), c.row);
         EXPECT_EQ(dock->m_pPresetsComboBox->currentIndex(), c.preset);
@@ -289,7 +291,8 @@ TEST_F(MergeDockProject, ValuesTheDockCannotHoldAreIgnored)
     };
     const auto sigmoidCentre = [](HDROperatorDockWidget* d)
     { EXPECT_EQ(d->m_pSigmoidSlider->GetValueF(), d->m_pSigmoidSlider->GetCenterValueF()); };
-    const auto blendCentre = [](HDROperatorDockWidget* d) { EXPECT_EQ(d->m_pDeGhostBlendSlider->value(), 100); };
+    const auto blendCentre = [](HDROperatorDockWidget* d)
+    { EXPECT_EQ(d->m_pDeGhostBlendSlider->value(), 100); };
     const Case cases[] = {
         {"OperatorDock/Operator", 99, rowAndPresetKept},
         {"OperatorDock/Operator", -5, rowAndPresetKept},
@@ -322,8 +325,10 @@ TEST_F(MergeDockProject, ValuesTheDockCannotHoldAreIgnored)
         {"OperatorDock/Sigmoid", QStringLiteral("inf"), sigmoidCentre},
         {"OperatorDock/Sigmoid", QStringLiteral("abc"), sigmoidCentre},
         {"OperatorDock/DepthSmooth", QStringLiteral("-inf"),
-         [](HDROperatorDockWidget* d)
-         { EXPECT_EQ(d->m_pDepthmapSmoothSlider->GetValueF(), d->m_pDepthmapSmoothSlider->GetCenterValueF()); }},
+         [](HDROperatorDockWidget* d) {
+             EXPECT_EQ(d->m_pDepthmapSmoothSlider->GetValueF(),
+                       d->m_pDepthmapSmoothSlider->GetCenterValueF());
+         }},
         {"OperatorDock/m_pDeGhostBlendSlider", QStringLiteral("nan"), blendCentre},
         {"OperatorDock/m_pDeGhostSlider", QStringLiteral("inf"),
          [](HDROperatorDockWidget* d)

@@ -30,7 +30,8 @@ public:
         for (const char* text :
              {"Metrik: Tageslicht", "Metrik: Landschaft", "Metrik: blaue Stunde", "Metrik: Architektur",
               "Metrik: Innenraum", "Metrik: Nachtaufnahme", "Metrik: Innen & Außen"})
-            m_pFusionMetricComboBox->addItem(QCoreApplication::translate("HDRPostProcessingDockWidget", text));
+            m_pFusionMetricComboBox->addItem(
+                QCoreApplication::translate("HDRPostProcessingDockWidget", text));
         // The dock's own reaction to a metric change, counted until the dock is built.
         connect(m_pFusionMetricComboBox, &QComboBox::currentIndexChanged, this,
                 [this] { ++m_iMetricSlotCalls; });
