@@ -18,6 +18,8 @@
 
 #include <FreeImage.h>
 
+#include "IExposureDockHost.h"
+
 class CEditorHostServices;
 class CExposure;
 class CExposureSeries;
@@ -90,7 +92,8 @@ struct sAddon
     QString sPath;
 };
 
-class HDRMainWindow : public QMainWindow
+// The exposure dock's rows reach the slots of the same names through IExposureDockHost.
+class HDRMainWindow : public QMainWindow, public IExposureDockHost
 {
     Q_OBJECT
 

@@ -95,7 +95,10 @@ void HDRMainWindow::postLoad(bool asProject, bool postProcessingStage, bool)
     MP_UI_SetDisplayGammaHDRMode(1);
     updateExposureDisplay(false, true, false);
     if (m_pExposureSeriesDock)
+    {
         m_pExposureSeriesDock->setVisible(!both);
+        m_pExposureSeriesDock->ScrollToCenter();
+    }
     if (m_pHDROperatorDock)
         m_pHDROperatorDock->setVisible(!both);
     if (m_pPresetsDockWidget)
@@ -287,6 +290,9 @@ void HDRMainWindow::globalWeightChanged(CExposure* e, float weight)
 {
     if (e && m_pExposureSeries)
     {
+        // A weight of -1 marks the exposure dock's preset pass: the preset stays chosen.
+        if (e->m_fGlobalWeight != -1.0f && m_pExposureSeriesDock)
+            m_pExposureSeriesDock->ResetPresetToIndex(0);
         m_pExposureSeries->RememberState();
         e->m_fGlobalWeight = weight;
         if (m_pExposureSeries->HasStateChanged(false))
@@ -488,7 +494,7 @@ void HDRMainWindow::refreshClicked()
 
 // --- What is shown ---------------------------------------------------------------------------------
 
-void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool)
+void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool updateRows)
 {
     QAction* const documentActions[] = {
         rawModuleAct,        editExposureLatitudeAct,     saveResultImageAct, sendResultImageToAct,
@@ -498,6 +504,11 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool)
         if (m_pImagePreview)
             m_pImagePreview->Clear();
         m_pSelectedExposure = nullptr;
+        if (m_pExposureSeriesDock)
+        {
+            m_pExposureSeriesDock->UpdateDisplay(nullptr, updateRows);
+            m_pExposureSeriesDock->resetLabelHighlights();
+        }
         for (QAction* action : documentActions)
             if (action)
                 action->setEnabled(false);
@@ -531,7 +542,11 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool)
             updateHistogramDisplay(m_pExposureSeries, false, hw, hh, true);
         }
         m_pSelectedExposure = nullptr;
+        if (m_pExposureSeriesDock)
+            m_pExposureSeriesDock->resetLabelHighlights();
     }
+    if (m_pExposureSeriesDock)
+        m_pExposureSeriesDock->UpdateDisplay(m_pExposureSeries, updateRows);
     for (QAction* action : documentActions)
         if (action)
             action->setEnabled(true);
@@ -551,6 +566,8 @@ void HDRMainWindow::showResultImage()
         updateHistogramDisplay(m_pExposureSeries, false, hw, hh, true);
     }
     m_pSelectedExposure = nullptr;
+    if (m_pExposureSeriesDock)
+        m_pExposureSeriesDock->resetLabelHighlights();
     if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible())
         m_pPresetsDockWidget->resetLabelHighlights();
 }
@@ -589,6 +606,8 @@ void HDRMainWindow::displayExposure(CExposure* e, bool colour)
             m_bShowExposureColour = colour;
         }
     }
+    if (m_pExposureSeries && m_pExposureSeriesDock)
+        m_pExposureSeriesDock->UpdateDisplay(m_pExposureSeries, false);
     updateDockWidgets(eDockExposureSeries);
 }
 
