@@ -1,11 +1,11 @@
 #include "HDRExposureDockWidget.h"
 
 #include <QGroupBox>
-
-#include <algorithm>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "CExposure.h"
 #include "CExposureSeries.h"

@@ -56,7 +56,9 @@ TEST(ExposureLabel, ClicksReportFirstThenToggleByTheirFlags)
         QTest::mouseClick(&label, Qt::LeftButton);
         EXPECT_EQ(seen.size(), c.clicks);
         if (!seen.isEmpty())
+        {
             EXPECT_EQ(seen.first(), c.start);
+        }
         EXPECT_EQ(label.m_bChecked, c.checked);
     }
 }

@@ -2,10 +2,10 @@
 // the window's slots (preset kept on a preset pass, custom after a hand-moved slider, the picture
 // shown, the image switched off), and a new project empties it.
 #include <QFile>
-
-#include "HDRImagePreview.h"
+#include <QPushButton>
 
 #include "../ui_mainwindow/mainwindow_support.h"
+#include "HDRImagePreview.h"
 #include "exposure_dock_support.h"
 
 namespace
@@ -90,6 +90,9 @@ TEST_F(ExposureDockWindow, LoadedBracketFillsTheDockAndRowsReachTheWindow)
     EXPECT_TRUE(row->m_bExtended);
     EXPECT_TRUE(row->m_pImageLabel->m_bChecked);
     EXPECT_TRUE(row->m_pExposureValueSlider->isVisible());
+    // The row's buttons carry the theme's pictures.
+    EXPECT_FALSE(row->m_pMasterButton->icon().isNull());
+    EXPECT_FALSE(row->m_pDeleteButton->icon().isNull());
     ClickCheckBox(row);
     EXPECT_FALSE(s->m_vecExposures[1]->m_bActive);
     EXPECT_FALSE(row->isChecked());
