@@ -96,6 +96,9 @@ constexpr SIcon kIcons[] = {
     {"AlignRotate", 0xff3b8b8b, "AR"},
     {"AlignZoom", 0xff3b8b8b, "AZ"},
     {"AlignMikro", 0xff3b8b8b, "AM"},
+    // The exposure rows.
+    {"ExposureSetMaster", 0xff8a6d3b, "M"},
+    {"ExposureDelete", 0xffb03a3a, "X"},
 };
 
 bool SaveIcon(const QString& folder, const SIcon& icon)

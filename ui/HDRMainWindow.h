@@ -18,6 +18,7 @@
 
 #include <FreeImage.h>
 
+#include "IExposureDockHost.h"
 #include "IMergeDockHost.h"
 
 class CEditorHostServices;
@@ -92,7 +93,9 @@ struct sAddon
     QString sPath;
 };
 
-class HDRMainWindow : public QMainWindow, public IMergeDockHost
+// The exposure dock's rows reach the slots of the same names through IExposureDockHost; the merge
+// dock's steps come in through IMergeDockHost.
+class HDRMainWindow : public QMainWindow, public IExposureDockHost, public IMergeDockHost
 {
     Q_OBJECT
 

@@ -96,7 +96,10 @@ void HDRMainWindow::postLoad(bool asProject, bool postProcessingStage, bool)
     MP_UI_SetDisplayGammaHDRMode(1);
     updateExposureDisplay(false, true, false);
     if (m_pExposureSeriesDock)
+    {
         m_pExposureSeriesDock->setVisible(!both);
+        m_pExposureSeriesDock->ScrollToCenter();
+    }
     if (m_pHDROperatorDock)
         m_pHDROperatorDock->setVisible(!both);
     if (m_pPresetsDockWidget)
@@ -288,6 +291,9 @@ void HDRMainWindow::globalWeightChanged(CExposure* e, float weight)
 {
     if (e && m_pExposureSeries)
     {
+        // A weight of -1 marks the exposure dock's preset pass: the preset stays chosen.
+        if (e->m_fGlobalWeight != -1.0f && m_pExposureSeriesDock)
+            m_pExposureSeriesDock->ResetPresetToIndex(0);
         m_pExposureSeries->RememberState();
         e->m_fGlobalWeight = weight;
         if (m_pExposureSeries->HasStateChanged(false))
@@ -489,7 +495,7 @@ void HDRMainWindow::refreshClicked()
 
 // --- What is shown ---------------------------------------------------------------------------------
 
-void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool)
+void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool updateRows)
 {
     QAction* const documentActions[] = {
         rawModuleAct,        editExposureLatitudeAct,     saveResultImageAct, sendResultImageToAct,
@@ -499,6 +505,11 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool)
         if (m_pImagePreview)
             m_pImagePreview->Clear();
         m_pSelectedExposure = nullptr;
+        if (m_pExposureSeriesDock)
+        {
+            m_pExposureSeriesDock->UpdateDisplay(nullptr, updateRows);
+            m_pExposureSeriesDock->resetLabelHighlights();
+        }
         for (QAction* action : documentActions)
             if (action)
                 action->setEnabled(false);
@@ -532,7 +543,11 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool)
             updateHistogramDisplay(m_pExposureSeries, false, hw, hh, true);
         }
         m_pSelectedExposure = nullptr;
+        if (m_pExposureSeriesDock)
+            m_pExposureSeriesDock->resetLabelHighlights();
     }
+    if (m_pExposureSeriesDock)
+        m_pExposureSeriesDock->UpdateDisplay(m_pExposureSeries, updateRows);
     for (QAction* action : documentActions)
         if (action)
             action->setEnabled(true);
@@ -552,6 +567,8 @@ void HDRMainWindow::showResultImage()
         updateHistogramDisplay(m_pExposureSeries, false, hw, hh, true);
     }
     m_pSelectedExposure = nullptr;
+    if (m_pExposureSeriesDock)
+        m_pExposureSeriesDock->resetLabelHighlights();
     if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible())
         m_pPresetsDockWidget->resetLabelHighlights();
 }
@@ -590,6 +607,8 @@ void HDRMainWindow::displayExposure(CExposure* e, bool colour)
             m_bShowExposureColour = colour;
         }
     }
+    if (m_pExposureSeries && m_pExposureSeriesDock)
+        m_pExposureSeriesDock->UpdateDisplay(m_pExposureSeries, false);
     updateDockWidgets(eDockExposureSeries);
 }
 

@@ -152,7 +152,8 @@ void HDRMainWindow::highlightPostProcessingDockWidget()
 
 void HDRMainWindow::ClearAllSelectedExposureDockStates()
 {
-    // The exposure rows' selection lives in the exposure dock, which is not built yet.
+    if (m_pExposureSeriesDock && m_pExposureSeries)
+        m_pExposureSeriesDock->ClearAllSelectedStates(m_pExposureSeries);
 }
 
 void HDRMainWindow::hideAllSubWindows()

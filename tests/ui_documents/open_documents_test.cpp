@@ -450,10 +450,11 @@ TEST_F(Documents, ResetOfTheMergeAlgorithmsFollowsTheOption)
             dock->m_pDepthmapSmoothSlider->SetValueF(0.8f);
             dock->m_pDepthmapInvertButton->setChecked(true);
         }
-        const int weights = w->m_pExposureSeriesDock->m_iResetPresetCalls;
+        // The exposure dock's weight preset goes back to "equal" with the merge algorithms.
+        w->m_pExposureSeriesDock->ResetPresetToIndex(3);
         EXPECT_TRUE(w->newProject());
         EXPECT_EQ(dock->m_pPresetsComboBox->currentIndex(), reset ? 4 : 2);
-        EXPECT_EQ(w->m_pExposureSeriesDock->m_iResetPresetCalls, weights + (reset ? 1 : 0));
+        EXPECT_EQ(w->m_pExposureSeriesDock->m_pPresetComboBox->currentIndex(), reset ? 1 : 3);
         // The depth map resets anyway.
         EXPECT_EQ(dock->m_pDepthmapSmoothSlider->GetValueF(), 0.5f);
         EXPECT_FALSE(dock->m_pDepthmapInvertButton->isChecked());
