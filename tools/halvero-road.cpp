@@ -495,6 +495,14 @@ int RunRoad(const SOptions& o, CRoadHost* host)
             return Fail("cannot write %s", o.strFloatOut);
     }
 
+    {
+        // The exposures' full-size buffers have done their work (merge and float fusion): tone
+        // mapping, the preset and the saving need the result only.
+        MP::EngineLock lock;
+        for (CExposure* e : series.m_vecExposures)
+            e->ReleaseFullSizeBuffers();
+    }
+
     if (o.pToneMapper)
     {
         MP_Params params;
