@@ -76,11 +76,11 @@ struct MP_CubicKnots
     float span[MP_SPLINE_MAX_POINTS]; // xs[i + 1] - xs[i - 1]
     float l[MP_SPLINE_MAX_POINTS];    // the elimination's pivots
     float mu[MP_SPLINE_MAX_POINTS];
-    float invH[MP_SPLINE_MAX_POINTS];  // 1 / h
+    float invH[MP_SPLINE_MAX_POINTS]; // 1 / h
 };
 void MP_CubicNPtSplinePrepare(MP_CubicKnots* knots, int n, const float* xs);
-void MP_CubicNPtSplineTable(int count, float* table, const MP_CubicKnots& knots, const float* ys, float xstart,
-                            float xend);
+void MP_CubicNPtSplineTable(int count, float* table, const MP_CubicKnots& knots, const float* ys,
+                            float xstart, float xend);
 float MP_CubicNPtSpline(int n, const float* xs, const float* ys, float x);
 float MP_LagrangeNPtSpline(int n, const float* xs, const float* ys, float x);
 void MP_LagrangeNPtSplineTable(int count, float* table, int n, const float* xs, const float* ys, float xstart,

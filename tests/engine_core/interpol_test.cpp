@@ -445,7 +445,8 @@ TEST(CubicSplineTable, PreparedKnotsGiveTheSameTablesBitForBit)
         {
             std::vector<float> ys(c.xs.size());
             for (int i = 0; i < n; ++i)
-                ys[i] = std::sin(0.7f * static_cast<float>(i + 1) * static_cast<float>(set + 1)) * (set == 3 ? 3.0f : 1.0f);
+                ys[i] = std::sin(0.7f * static_cast<float>(i + 1) * static_cast<float>(set + 1)) *
+                        (set == 3 ? 3.0f : 1.0f);
             std::vector<float> once(c.count + 1, -7.0f), prepared(c.count + 1, -9.0f);
             MP_CubicNPtSplineTable(c.count, once.data(), n, c.xs.data(), ys.data(), 0.0f, 1.0f);
             MP_CubicNPtSplineTable(c.count, prepared.data(), knots, ys.data(), 0.0f, 1.0f);
