@@ -205,16 +205,6 @@ void CExposure::FreeImageBuffers()
     m_pusPreviewBuffer = nullptr;
 }
 
-void CExposure::ReleaseFullSizeBuffers()
-{
-    std::free(m_pusBuffer);
-    m_pusBuffer = nullptr;
-    std::free(m_pusWeightMap);
-    m_pusWeightMap = nullptr;
-    std::free(m_psManualWeightMap);
-    m_psManualWeightMap = nullptr;
-}
-
 void CExposure::FreeAutomaticWeightMaps()
 {
     std::free(m_pusWeightMap);

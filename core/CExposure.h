@@ -166,10 +166,6 @@ public:
     float m_fExposureValue = 0.5f;
     bool m_bSyntheticPreviewOnly = false;
 
-    // Frees the full-size image and both full-size weight maps; the preview buffers stay. For a
-    // caller that has run its last full-size step on this exposure (the headless road).
-    void ReleaseFullSizeBuffers();
-
 protected:
     void FreeImageBuffers();
     void FreeAutomaticWeightMaps();

@@ -500,7 +500,14 @@ int RunRoad(const SOptions& o, CRoadHost* host)
         // mapping, the preset and the saving need the result only.
         MP::EngineLock lock;
         for (CExposure* e : series.m_vecExposures)
-            e->ReleaseFullSizeBuffers();
+        {
+            std::free(e->m_pusBuffer);
+            e->m_pusBuffer = nullptr;
+            std::free(e->m_pusWeightMap);
+            e->m_pusWeightMap = nullptr;
+            std::free(e->m_psManualWeightMap);
+            e->m_psManualWeightMap = nullptr;
+        }
     }
 
     if (o.pToneMapper)

@@ -16,6 +16,7 @@
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
 #include "sampling/MP_interpol.h"
+#include "sampling/MP_spline_knots.h"
 #include "views/MP_stats.h"
 #include "sampling/MP_zoom.h"
 #include "runtime/kernelthreads.h"

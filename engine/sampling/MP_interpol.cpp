@@ -1,6 +1,7 @@
 // Bilinear samplers and N-point splines. The samplers interpolate vertically first, then
 // horizontally, each pass truncating with an arithmetic shift; every weight is 14-bit fixed point.
 #include "sampling/MP_interpol.h"
+#include "sampling/MP_spline_knots.h"
 
 #include <cmath>
 

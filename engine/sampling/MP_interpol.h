@@ -65,22 +65,6 @@ constexpr int MP_SPLINE_MAX_POINTS = 501;
 // xend (abscissa accumulated step by step). Values below 0 are stored as 0.
 void MP_CubicNPtSplineTable(int count, float* table, int n, const float* xs, const float* ys, float xstart,
                             float xend);
-// The part of the natural cubic spline that depends on the abscissae only, for many tables over the
-// same points (the fusion builds four a pixel). Tables from it equal MP_CubicNPtSplineTable's bit
-// for bit.
-struct MP_CubicKnots
-{
-    int n = 0; // 0: the points were refused, tables are left untouched
-    float xs[MP_SPLINE_MAX_POINTS];
-    float h[MP_SPLINE_MAX_POINTS];    // interval widths, a zero one as 0.001
-    float span[MP_SPLINE_MAX_POINTS]; // xs[i + 1] - xs[i - 1]
-    float l[MP_SPLINE_MAX_POINTS];    // the elimination's pivots
-    float mu[MP_SPLINE_MAX_POINTS];
-    float invH[MP_SPLINE_MAX_POINTS]; // 1 / h
-};
-void MP_CubicNPtSplinePrepare(MP_CubicKnots* knots, int n, const float* xs);
-void MP_CubicNPtSplineTable(int count, float* table, const MP_CubicKnots& knots, const float* ys,
-                            float xstart, float xend);
 float MP_CubicNPtSpline(int n, const float* xs, const float* ys, float x);
 float MP_LagrangeNPtSpline(int n, const float* xs, const float* ys, float x);
 void MP_LagrangeNPtSplineTable(int count, float* table, int n, const float* xs, const float* ys, float xstart,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sampling/MP_interpol.h"
+#include "sampling/MP_spline_knots.h"
 #include "sampling/MP_zoom.h"
 
 namespace
