@@ -2,10 +2,18 @@
 
 #include <QRandomGenerator>
 
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -244,6 +252,355 @@ bool SaveReplacing(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QString& diskP
     return ok;
 }
 
+// ---- Integer TIFF rows, written with libtiff and encoded on every core ----
+//
+// Every strip is an independent codec stream (LZW, deflate and PackBits restart per strip, the
+// predictor works per row), so workers encode whole strips with libtiff's own codecs into memory and
+// the saving thread appends them to the file in order as raw strips. The file carries the tags the
+// image library's TIFF writer gives: rows per strip by libtiff's default strip size, horizontal
+// differencing with LZW, resolution in whole dots per inch, ICC profile, XMP packet and the IPTC record.
+
+// A growable in-memory file for a worker's own TIFF handle: only the strips' bytes are taken out.
+struct SMemoryFile
+{
+    std::vector<unsigned char> bytes;
+    uint64_t position = 0;
+};
+
+tmsize_t MemRead(thandle_t h, void* data, tmsize_t size)
+{
+    auto* f = static_cast<SMemoryFile*>(h);
+    if (size <= 0 || f->position >= f->bytes.size())
+        return 0;
+    const size_t n = std::min<size_t>(static_cast<size_t>(size), f->bytes.size() - f->position);
+    std::memcpy(data, f->bytes.data() + f->position, n);
+    f->position += n;
+    return static_cast<tmsize_t>(n);
+}
+
+tmsize_t MemWrite(thandle_t h, void* data, tmsize_t size)
+{
+    auto* f = static_cast<SMemoryFile*>(h);
+    if (size < 0)
+        return -1;
+    const size_t end = static_cast<size_t>(f->position) + static_cast<size_t>(size);
+    if (end > f->bytes.size())
+        f->bytes.resize(end);
+    std::memcpy(f->bytes.data() + f->position, data, static_cast<size_t>(size));
+    f->position = end;
+    return size;
+}
+
+toff_t MemSeek(thandle_t h, toff_t offset, int whence)
+{
+    auto* f = static_cast<SMemoryFile*>(h);
+    uint64_t base = whence == SEEK_CUR ? f->position : (whence == SEEK_END ? f->bytes.size() : 0);
+    f->position = base + offset;
+    return f->position;
+}
+
+int MemClose(thandle_t)
+{
+    return 0;
+}
+
+toff_t MemSize(thandle_t h)
+{
+    return static_cast<SMemoryFile*>(h)->bytes.size();
+}
+
+int MemMap(thandle_t, tdata_t*, toff_t*)
+{
+    return 0;
+}
+
+void MemUnmap(thandle_t, tdata_t, toff_t) {}
+
+struct STiffLayout
+{
+    int width = 0, height = 0;
+    bool eightBit = false;
+    uint16_t compression = COMPRESSION_NONE;
+    uint32_t rowsPerStrip = 1;
+};
+
+// The structural fields every handle of one image shares.
+bool SetLayout(TIFF* tif, const STiffLayout& l)
+{
+    bool ok = TIFFSetField(tif, TIFFTAG_SUBFILETYPE, 0) == 1;
+    ok = ok && TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(l.width)) == 1;
+    ok = ok && TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(l.height)) == 1;
+    ok = ok && TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3) == 1;
+    ok = ok && TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, l.eightBit ? 8 : 16) == 1;
+    ok = ok && TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_UINT) == 1;
+    ok = ok && TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) == 1;
+    ok = ok && TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB) == 1;
+    ok = ok && TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) == 1;
+    ok = ok && TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) == 1;
+    ok = ok && TIFFSetField(tif, TIFFTAG_COMPRESSION, l.compression) == 1;
+    if (ok && l.compression == COMPRESSION_LZW)
+        ok = TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL) == 1;
+    ok = ok && TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, l.rowsPerStrip) == 1;
+    return ok;
+}
+
+// The strip's rows in the file's sample layout (RGB, 8 or 16 bits in the machine's order).
+void FillStrip(const STiffLayout& l, const unsigned short* buffer, int firstRow, int rows, unsigned char* out)
+{
+    const size_t samples = static_cast<size_t>(l.width) * 3 * static_cast<size_t>(rows);
+    const unsigned short* src = buffer + static_cast<size_t>(firstRow) * static_cast<size_t>(l.width) * 3;
+    if (l.eightBit)
+        for (size_t i = 0; i < samples; ++i)
+            out[i] = static_cast<unsigned char>(src[i] >> 8);
+    else
+        std::memcpy(out, src, samples * sizeof(unsigned short));
+}
+
+// Compression code of the options' flags; TIFF_DEFAULT is the library's LZW for colour pictures.
+uint16_t TiffCompression(int flags)
+{
+    switch (flags)
+    {
+    case TIFF_NONE:
+        return COMPRESSION_NONE;
+    case TIFF_PACKBITS:
+        return COMPRESSION_PACKBITS;
+    case TIFF_DEFLATE:
+        return COMPRESSION_DEFLATE;
+    default:
+        return COMPRESSION_LZW;
+    }
+}
+
+// Encodes the strips [first, last) with the worker's own handle. False on a codec failure.
+bool EncodeStrips(TIFF* tif, SMemoryFile* mem, const STiffLayout& l, const unsigned short* buffer,
+                  uint32_t first, uint32_t last, std::vector<unsigned char>* scratch,
+                  std::vector<std::vector<unsigned char>>* out)
+{
+    const uint64_t header = mem->bytes.size();
+    for (uint32_t s = first; s < last; ++s)
+    {
+        const int row = static_cast<int>(s * l.rowsPerStrip);
+        const int rows = std::min<int>(static_cast<int>(l.rowsPerStrip), l.height - row);
+        const size_t size =
+            static_cast<size_t>(l.width) * 3 * (l.eightBit ? 1 : 2) * static_cast<size_t>(rows);
+        scratch->resize(size);
+        FillStrip(l, buffer, row, rows, scratch->data());
+        if (l.compression == COMPRESSION_NONE)
+        {
+            (*out)[s - first].swap(*scratch);
+            continue;
+        }
+        if (TIFFWriteEncodedStrip(tif, s, scratch->data(), static_cast<tmsize_t>(size)) < 0)
+            return false;
+        const uint64_t offset = TIFFGetStrileOffset(tif, s), count = TIFFGetStrileByteCount(tif, s);
+        if (offset < header || offset < 8 || offset + count > mem->bytes.size())
+            return false;
+        (*out)[s - first].assign(mem->bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                                 mem->bytes.begin() + static_cast<std::ptrdiff_t>(offset + count));
+        // The next strip goes where this one was: the memory file stays one strip long.
+        mem->bytes.resize(header);
+        mem->position = header;
+    }
+    return true;
+}
+
+// The metadata tags the image library's TIFF writer takes from the bitmap: resolution, ICC profile,
+// XMP packet, IPTC record.
+bool SetMetadata(TIFF* tif, FIBITMAP* header)
+{
+    const double xres = static_cast<unsigned long>(0.5 + 0.0254 * FreeImage_GetDotsPerMeterX(header));
+    const double yres = static_cast<unsigned long>(0.5 + 0.0254 * FreeImage_GetDotsPerMeterY(header));
+    bool ok = TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) == 1;
+    ok = ok && TIFFSetField(tif, TIFFTAG_XRESOLUTION, xres) == 1;
+    ok = ok && TIFFSetField(tif, TIFFTAG_YRESOLUTION, yres) == 1;
+    const FIICCPROFILE* icc = FreeImage_GetICCProfile(header);
+    if (ok && icc && icc->data && icc->size > 0)
+        ok = TIFFSetField(tif, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(icc->size), icc->data) == 1;
+    FITAG* xmp = nullptr;
+    if (ok && FreeImage_GetMetadata(FIMD_XMP, header, "XMLPacket", &xmp) && xmp && FreeImage_GetTagValue(xmp))
+        ok = TIFFSetField(tif, TIFFTAG_XMLPACKET, static_cast<uint32_t>(FreeImage_GetTagLength(xmp)),
+                          FreeImage_GetTagValue(xmp)) == 1;
+    std::vector<unsigned char> record = IptcRecord(header);
+    if (ok && !record.empty())
+    {
+        // Padded to whole longs, as readers that take the tag for LONGs expect; libtiff counts its bytes.
+        record.resize((record.size() + 3) / 4 * 4, 0);
+        ok =
+            TIFFSetField(tif, TIFFTAG_RICHTIFFIPTC, static_cast<uint32_t>(record.size()), record.data()) == 1;
+    }
+    return ok;
+}
+
+// Writes the 16-bit buffer (rows top first) as an 8- or 16-bit RGB TIFF into the file, which is
+// created or truncated. The header bitmap carries metadata and resolution only. Progress goes to
+// category 4 from 0 to 0.5 every twentieth of the rows, as the rows are written.
+bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int width, int height,
+                      bool eightBit, int flags, FIBITMAP* header, const std::function<void()>& rowsDone)
+{
+    TIFF* out = TIFFOpen(file.constData(), "w");
+    if (!out)
+    {
+        rowsDone();
+        return false;
+    }
+    STiffLayout l;
+    l.width = width;
+    l.height = height;
+    l.eightBit = eightBit;
+    l.compression = TiffCompression(flags);
+    bool ok = TIFFSetField(out, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width)) == 1 &&
+              TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 3) == 1 &&
+              TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, eightBit ? 8 : 16) == 1;
+    if (ok)
+    {
+        l.rowsPerStrip =
+            std::max<uint32_t>(1, std::min<uint32_t>(TIFFDefaultStripSize(out, static_cast<uint32_t>(-1)),
+                                                     static_cast<uint32_t>(height)));
+        ok = SetLayout(out, l) && SetMetadata(out, header);
+    }
+    const uint32_t strips =
+        static_cast<uint32_t>((static_cast<uint64_t>(height) + l.rowsPerStrip - 1) / l.rowsPerStrip);
+    // Chunks of strips of at least 64 rows; workers stay at most a few chunks ahead of the writing.
+    const uint32_t perChunk = std::max<uint32_t>(1, 64 / l.rowsPerStrip);
+    const uint32_t chunks = (strips + perChunk - 1) / perChunk;
+    const int workers = static_cast<int>(
+        std::min<uint32_t>(chunks, static_cast<uint32_t>(std::max(1, QThread::idealThreadCount()))));
+    const uint32_t window = static_cast<uint32_t>(workers) * 4;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::vector<std::vector<unsigned char>>> encoded(chunks);
+    std::vector<char> ready(chunks, 0);
+    uint32_t nextChunk = 0, written = 0;
+    bool failed = !ok;
+
+    auto work = [&]()
+    {
+        SMemoryFile mem;
+        TIFF* tif = nullptr;
+        if (l.compression != COMPRESSION_NONE)
+        {
+            tif = TIFFClientOpen("strips", "w", &mem, MemRead, MemWrite, MemSeek, MemClose, MemSize, MemMap,
+                                 MemUnmap);
+            if (!tif || !SetLayout(tif, l))
+            {
+                if (tif)
+                    TIFFCleanup(tif);
+                std::lock_guard<std::mutex> lock(mutex);
+                failed = true;
+                changed.notify_all();
+                return;
+            }
+        }
+        std::vector<unsigned char> scratch;
+        for (;;)
+        {
+            uint32_t c = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock,
+                             [&] { return failed || nextChunk >= chunks || nextChunk < written + window; });
+                if (failed || nextChunk >= chunks)
+                    break;
+                c = nextChunk++;
+            }
+            const uint32_t first = c * perChunk, last = std::min(strips, first + perChunk);
+            std::vector<std::vector<unsigned char>> result;
+            bool done = false;
+            try
+            {
+                result.resize(last - first);
+                done = EncodeStrips(tif, &mem, l, buffer, first, last, &scratch, &result);
+            }
+            catch (const std::bad_alloc&)
+            {
+                done = false;
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!done)
+                failed = true;
+            encoded[c] = std::move(result);
+            ready[c] = 1;
+            changed.notify_all();
+        }
+        if (tif)
+            TIFFCleanup(tif);
+    };
+
+    std::vector<std::thread> threads;
+    if (ok)
+        for (int i = 0; i < workers; ++i)
+            threads.emplace_back(work);
+
+    const int step = height / 20 + 1;
+    int nextProgressRow = 0;
+    for (uint32_t c = 0; c < chunks && ok; ++c)
+    {
+        std::vector<std::vector<unsigned char>> chunk;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return failed || ready[c]; });
+            if (failed)
+            {
+                ok = false;
+                break;
+            }
+            chunk = std::move(encoded[c]);
+        }
+        const uint32_t first = c * perChunk;
+        for (size_t i = 0; i < chunk.size() && ok; ++i)
+            ok = TIFFWriteRawStrip(out, first + static_cast<uint32_t>(i), chunk[i].data(),
+                                   static_cast<tmsize_t>(chunk[i].size())) >= 0;
+        const int rowsDone = std::min(height, static_cast<int>((first + chunk.size()) * l.rowsPerStrip));
+        for (; nextProgressRow < rowsDone; nextProgressRow += step)
+            HostServices()->AddProgress(kCategory, static_cast<float>(nextProgressRow) /
+                                                       static_cast<float>(height) * 0.5f);
+        std::lock_guard<std::mutex> lock(mutex);
+        written = c + 1;
+        if (!ok)
+            failed = true;
+        changed.notify_all();
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!ok)
+            failed = true;
+        changed.notify_all();
+    }
+    for (std::thread& t : threads)
+        t.join();
+    rowsDone();
+    if (failed)
+        ok = false;
+    // Writing the directory can still fail (a full disk).
+    if (ok)
+        ok = TIFFWriteDirectory(out) == 1;
+    TIFFClose(out);
+    return ok;
+}
+
+// Saves the integer TIFF through a temporary beside the target, renamed over it on success. rowsDone
+// runs once, when the rows are written or the save gave up before them.
+bool SaveIntegerTiffReplacing(const QString& diskPath, const unsigned short* buffer, int width, int height,
+                              bool eightBit, int flags, FIBITMAP* header,
+                              const std::function<void()>& rowsDone)
+{
+    const QByteArray target = ImageGuard::EncodeFileName(diskPath);
+    const QByteArray temporary = ReserveTemporary(target);
+    if (temporary.isEmpty())
+    {
+        rowsDone();
+        return false;
+    }
+    bool ok = WriteIntegerTiff(temporary, buffer, width, height, eightBit, flags, header, rowsDone);
+    if (ok)
+        ok = std::rename(temporary.constData(), target.constData()) == 0;
+    if (!ok)
+        std::remove(temporary.constData());
+    return ok;
+}
+
 // Fuses the current bracket's active exposures into the float bitmap (width x height must be the
 // bracket's size in the current mode). False when there is nothing to fuse or the fusion fails.
 bool FuseExposures(FIBITMAP* bitmap, int width, int height)
@@ -436,6 +793,41 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
         return false;
     }
     FIBITMAP* source = TakesMetadata(target) ? LoadMetadataSource(metadataSource) : nullptr;
+
+    if (row == eRowTif8 || row == eRowTiff16)
+    {
+        // The pixels go straight from the buffer into the file; metadata and resolution come from the source.
+        const bool eightBit = row == eRowTif8;
+        // A one-pixel bitmap of the result's type carries them.
+        FIBITMAP* header = eightBit ? FreeImage_Allocate(1, 1, 24) : FreeImage_AllocateT(FIT_RGB16, 1, 1);
+        if (!header)
+        {
+            PostOutOfMemory();
+            if (source)
+                FreeImage_Unload(source);
+            return false;
+        }
+        if (source)
+        {
+            FreeImage_CloneMetadata(header, source);
+            SetFreeImageDpi(header, 300);
+            CExposureSeries* series = g_pExposureSeries;
+            if (series && series->m_pMaster)
+                SetFreeImageDpi(header, series->m_pMaster->m_iDestDPIValue);
+            add_tags(header);
+        }
+        const int flags = TiffFlags(HostServices()->FileFormatOptions().iTiffCompressionIndex);
+        const bool ok = SaveIntegerTiffReplacing(DiskPath(target, row), buffer, width, height, eightBit,
+                                                 flags, header, [&] { PostRowMessage(target, row); });
+        FreeImage_Unload(header);
+        if (source)
+            FreeImage_Unload(source);
+        if (ok)
+            PostSuccess();
+        else
+            PostFileError(target);
+        return ok;
+    }
 
     FIBITMAP* bitmap = nullptr;
     if (info->depth == eDepth8)

@@ -16,6 +16,7 @@
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
 #include "sampling/MP_interpol.h"
+#include "sampling/MP_spline_knots.h"
 #include "views/MP_stats.h"
 #include "sampling/MP_zoom.h"
 #include "runtime/kernelthreads.h"
@@ -174,8 +175,8 @@ inline bool closedFormMetric(int metric, float r, float g, float b, float* mu)
 
 // Integral fusion of one pixel: knots through the exposures, splines through the knots, metric
 // weights along them. weights[i] are the exposures' knot weights (before the division by F).
-void integralPixel(int metric, int v, int n, const float* knots, const float* weights, const float (*cols)[3],
-                   float* out)
+void integralPixel(int metric, int v, int n, const MP_CubicKnots& knots, const float* weights,
+                   const float (*cols)[3], float* out)
 {
     float kw[MP_HDR_MAX_SLOTS + 2];
     float kc[3][MP_HDR_MAX_SLOTS + 2];
@@ -199,10 +200,10 @@ void integralPixel(int metric, int v, int n, const float* knots, const float* we
         kw[i] = kw[i] / f;
 
     float tw[kSplineTableSize], tr[kSplineTableSize], tg[kSplineTableSize], tb[kSplineTableSize];
-    MP_CubicNPtSplineTable(n + 1, tw, v + 2, knots, kw, 0.0f, 1.0f);
-    MP_CubicNPtSplineTable(n + 1, tr, v + 2, knots, kc[0], 0.0f, 1.0f);
-    MP_CubicNPtSplineTable(n + 1, tg, v + 2, knots, kc[1], 0.0f, 1.0f);
-    MP_CubicNPtSplineTable(n + 1, tb, v + 2, knots, kc[2], 0.0f, 1.0f);
+    MP_CubicNPtSplineTable(n + 1, tw, knots, kw, 0.0f, 1.0f);
+    MP_CubicNPtSplineTable(n + 1, tr, knots, kc[0], 0.0f, 1.0f);
+    MP_CubicNPtSplineTable(n + 1, tg, knots, kc[1], 0.0f, 1.0f);
+    MP_CubicNPtSplineTable(n + 1, tb, knots, kc[2], 0.0f, 1.0f);
 
     float sum = 0.0f, sr = 0.0f, sg = 0.0f, sb = 0.0f;
     for (int e = 0; e <= n; ++e)
@@ -424,6 +425,9 @@ int MP_UI_calcHDRfusionIntegral(MP_HDR_DATA* d, int y0, int y1)
     const int n = integralCount(v, multiplier, kMaxIntegralSamples);
     float knots[MP_HDR_MAX_SLOTS + 2];
     integralKnots(v, knots);
+    // The spline's abscissae are the same for every pixel: their part of the work is done once.
+    MP_CubicKnots splineKnots;
+    MP_CubicNPtSplinePrepare(&splineKnots, v + 2, knots);
     const bool discrete = v == 1 || multiplier <= 0.0f;
     const bool weighted = !discrete && multiplier == 1.0f;
     const bool weightedMetric = metric >= 0 && metric <= 6;
@@ -523,7 +527,7 @@ int MP_UI_calcHDRfusionIntegral(MP_HDR_DATA* d, int y0, int y1)
                     cols[i][1] = static_cast<float>(s[1]) * kNorm;
                     cols[i][2] = static_cast<float>(s[2]) * kNorm;
                 }
-                integralPixel(metric, v, n, knots, weights, cols, row + 3 * x);
+                integralPixel(metric, v, n, splineKnots, weights, cols, row + 3 * x);
             }
         }
         uint16_t* out = d->hdrpicture + base * 3;
@@ -578,6 +582,9 @@ int MP_UI_calcHDRfusionIntegralf32toFiBitmap(MP_HDR_DATA* d, int y0, int y1, int
     const int n = integralCount(v, multiplier, kMaxIntegralSamples32);
     float knots[MP_HDR_MAX_SLOTS + 2];
     integralKnots(v, knots);
+    // The spline's abscissae are the same for every pixel: their part of the work is done once.
+    MP_CubicKnots splineKnots;
+    MP_CubicNPtSplinePrepare(&splineKnots, v + 2, knots);
     const bool discrete = v == 1 || multiplier <= 0.0f;
     const bool weighted = !discrete && multiplier == 1.0f;
 
@@ -671,7 +678,7 @@ int MP_UI_calcHDRfusionIntegralf32toFiBitmap(MP_HDR_DATA* d, int y0, int y1, int
                     cols[i][1] = static_cast<float>(s[1]) * kNorm;
                     cols[i][2] = static_cast<float>(s[2]) * kNorm;
                 }
-                integralPixel(metric, v, n, knots, weights, cols, row + 3 * x);
+                integralPixel(metric, v, n, splineKnots, weights, cols, row + 3 * x);
             }
         }
         float* out = bitmapRow(d, y);

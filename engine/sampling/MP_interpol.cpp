@@ -1,6 +1,7 @@
 // Bilinear samplers and N-point splines. The samplers interpolate vertically first, then
 // horizontally, each pass truncating with an arithmetic shift; every weight is 14-bit fixed point.
 #include "sampling/MP_interpol.h"
+#include "sampling/MP_spline_knots.h"
 
 #include <cmath>
 
@@ -346,6 +347,81 @@ inline bool cubicPointsOk(int n, const float* xs, const float* ys)
     return xs != nullptr && ys != nullptr && n >= 2 && n <= MP_SPLINE_MAX_POINTS;
 }
 } // namespace
+
+void MP_CubicNPtSplinePrepare(MP_CubicKnots* k, int n, const float* xs)
+{
+    k->n = 0;
+    if (xs == nullptr || n < 2 || n > MP_SPLINE_MAX_POINTS)
+        return;
+    k->n = n;
+    for (int i = 0; i < n; ++i)
+        k->xs[i] = xs[i];
+    // The same operations in the same order as cubicCoefficients, so that tables agree bit for bit.
+    for (int i = 0; i <= n - 2; ++i)
+    {
+        k->h[i] = xs[i + 1] - xs[i];
+        if (k->h[i] == 0.0f)
+            k->h[i] = 0.001f;
+        k->invH[i] = 1.0f / k->h[i];
+    }
+    k->l[0] = 1.0f;
+    k->mu[0] = 0.0f;
+    for (int i = 1; i <= n - 2; ++i)
+    {
+        k->span[i] = xs[i + 1] - xs[i - 1];
+        k->l[i] = 2.0f * k->span[i] - k->h[i - 1] * k->mu[i - 1];
+        if (k->l[i] == 0.0f)
+            k->l[i] = 0.001f;
+        k->mu[i] = k->h[i] / k->l[i];
+    }
+}
+
+void MP_CubicNPtSplineTable(int count, float* table, const MP_CubicKnots& k, const float* ys, float xstart,
+                            float xend)
+{
+    const int n = k.n;
+    if (count < 0 || table == nullptr || ys == nullptr || n < 2)
+        return;
+    const float* xs = k.xs;
+    float z[kSplineArray];
+    float b[kSplineArray], c[kSplineArray], d[kSplineArray];
+    z[0] = 0.0f;
+    for (int i = 1; i <= n - 2; ++i)
+    {
+        const float alpha = 3.0f * (ys[i + 1] * k.h[i - 1] - k.span[i] * ys[i] + k.h[i] * ys[i - 1]) /
+                            (k.h[i - 1] * k.h[i]);
+        z[i] = (alpha - k.h[i - 1] * z[i - 1]) / k.l[i];
+    }
+    c[n - 1] = 0.0f;
+    for (int j = n - 2; j >= 0; --j)
+    {
+        c[j] = z[j] - k.mu[j] * c[j + 1];
+        const float hj = k.h[j];
+        const float ih = k.invH[j];
+        b[j] = (ys[j + 1] - ys[j]) * ih + hj * (2.0f * c[j] + c[j + 1]) * -0.333333f;
+        d[j] = (c[j + 1] - c[j]) * ih * 0.333333f;
+    }
+    const float step = (1.0f / static_cast<float>(count)) * (xend - xstart);
+    float x = xstart;
+    int j = 0;
+    for (int e = 0; e <= count; ++e)
+    {
+        while (j < n - 2 && x >= xs[j + 1])
+            ++j;
+        float v;
+        if (x == xs[n - 1])
+        {
+            v = ys[n - 1];
+        }
+        else
+        {
+            const float dx = x - xs[j];
+            v = ((d[j] * dx + c[j]) * dx + b[j]) * dx + ys[j];
+        }
+        table[e] = v < 0.0f ? 0.0f : v;
+        x += step;
+    }
+}
 
 void MP_CubicNPtSplineTable(int count, float* table, int n, const float* xs, const float* ys, float xstart,
                             float xend)

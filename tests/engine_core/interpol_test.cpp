@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "sampling/MP_interpol.h"
+#include "sampling/MP_spline_knots.h"
 #include "sampling/MP_zoom.h"
 
 namespace
@@ -414,6 +416,51 @@ TEST(CubicSplineTable, DegenerateInputIsPatchedOrRefused)
     // 501 points are fine.
     MP_CubicNPtSplineTable(8, untouched.data(), 501, many.data(), many.data(), 0.0f, 8.0f);
     EXPECT_NEAR(untouched[8], 8.0f, 1e-3f);
+}
+
+// Prepared abscissae give the same tables as the one-call form, bit for bit, over point sets with
+// even, uneven, repeated and decreasing abscissae, a table per ordinate set, reusing one preparation.
+TEST(CubicSplineTable, PreparedKnotsGiveTheSameTablesBitForBit)
+{
+    struct SCase
+    {
+        std::vector<float> xs;
+        int count;
+    };
+    const SCase cases[] = {
+        {{0.0f, 1.0f}, 4},
+        {{0.0f, 0.25f, 0.5f, 0.75f, 1.0f}, 6},
+        {{0.0f, 0.2f, 0.45f, 0.7f, 1.0f}, 100},
+        {{0.0f, 0.5f, 0.5f, 1.0f}, 32},
+        {{0.3f, 0.3f}, 8},
+        {{0.0f, 0.1f, 0.15f, 0.6f, 0.61f, 0.9f, 1.0f, 1.3f, 2.0f, 3.5f, 3.6f}, 257},
+        {{1.0f, 0.5f, 0.0f}, 16},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.xs.size() << " points, count " << c.count);
+        const int n = static_cast<int>(c.xs.size());
+        MP_CubicKnots knots;
+        MP_CubicNPtSplinePrepare(&knots, n, c.xs.data());
+        for (int set = 0; set < 4; ++set)
+        {
+            std::vector<float> ys(c.xs.size());
+            for (int i = 0; i < n; ++i)
+                ys[i] = std::sin(0.7f * static_cast<float>(i + 1) * static_cast<float>(set + 1)) *
+                        (set == 3 ? 3.0f : 1.0f);
+            std::vector<float> once(c.count + 1, -7.0f), prepared(c.count + 1, -9.0f);
+            MP_CubicNPtSplineTable(c.count, once.data(), n, c.xs.data(), ys.data(), 0.0f, 1.0f);
+            MP_CubicNPtSplineTable(c.count, prepared.data(), knots, ys.data(), 0.0f, 1.0f);
+            EXPECT_EQ(0, std::memcmp(once.data(), prepared.data(), once.size() * sizeof(float))) << "set " << set;
+        }
+    }
+    // Refused points leave the table untouched, as the one-call form does.
+    MP_CubicKnots refused;
+    const float one[1] = {0.5f};
+    MP_CubicNPtSplinePrepare(&refused, 1, one);
+    std::vector<float> untouched(9, -2.0f);
+    MP_CubicNPtSplineTable(8, untouched.data(), refused, one, 0.0f, 1.0f);
+    EXPECT_EQ(untouched, std::vector<float>(9, -2.0f));
 }
 
 TEST(LagrangeSpline, PolynomialThroughThePoints)
