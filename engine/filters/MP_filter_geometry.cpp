@@ -66,24 +66,66 @@ void MP_TaskPre1_calcPixelHorizon(TaskFuncParams tp)
         MP_temp_table[i] = sinf(static_cast<float>(i) * 1.5259022e-5f * 2.0f * 3.1415927f);
 }
 
+// The table index of theta = atan2f(dy, dx) + alpha (+ twist r), one pixel at a time.
+template <bool Twist> inline int TurnIndex(const Vars& v, float dy, float dx, float r)
+{
+    float theta = atan2f(dy, dx) + v.alpha;
+    if (Twist)
+        theta += v.twist * r;
+    return SineIndex(theta);
+}
+
+constexpr int kTurnChunk = 256;
+
+// A row cut into chunks. The first pass computes every radius and, with the quick arctangent, the index
+// of both ends of the angle interval the exact one lies in; the chain from angle to index only rounds
+// and truncates, both monotone, so where both ends truncate alike the index is exactly the one atan2f
+// gives. The second pass takes atan2f where they differ (or on the axes), then turns and fetches.
 template <bool Twist> void TurnRows(const TaskFuncParams& tp)
 {
     const Vars& v = *static_cast<const Vars*>(tp.vars);
+    float dxs[kTurnChunk], rs[kTurnChunk];
+    int ks[kTurnChunk], exact[kTurnChunk];
     for (int y = tp.y_start; y < tp.y_end; ++y)
     {
         unsigned short* o = RowOut(v, y);
         const float dy = static_cast<float>(y) - v.cy;
         float dx = -v.cx;
-        for (int x = 0; x < v.W; ++x, o += 3, dx += 1.0f)
+        for (int x0 = 0; x0 < v.W; x0 += kTurnChunk)
         {
-            const float r = sqrtf(dx * dx + dy * dy) * v.q;
-            float theta = atan2f(dy, dx) + v.alpha;
-            if (Twist)
-                theta += v.twist * r;
-            const int k = SineIndex(theta);
-            const float sx = v.cx - MP_temp_table[k] * r;
-            const float sy = MP_temp_table[CosineIndex(k)] * r + v.cy;
-            FetchOrBlack(v, sx, sy, o);
+            const int n = std::min(kTurnChunk, v.W - x0);
+            for (int i = 0; i < n; ++i, dx += 1.0f)
+                dxs[i] = dx;
+            for (int i = 0; i < n; ++i)
+            {
+                const float ddx = dxs[i];
+                const float r = sqrtf(ddx * ddx + dy * dy) * v.q;
+                const float a = MP::geo::AtanQuick(dy, ddx);
+                float lo = (a - MP::geo::kAtanBound) + v.alpha;
+                float hi = (a + MP::geo::kAtanBound) + v.alpha;
+                if (Twist)
+                {
+                    const float tw = v.twist * r;
+                    lo += tw;
+                    hi += tw;
+                }
+                lo *= MP::geo::kStepsPerRadian;
+                hi *= MP::geo::kStepsPerRadian;
+                // Beyond the int range (or NaN) the ends are sent to 0 and 1: the pixel takes atan2f.
+                const int kl = static_cast<int>(std::fabs(lo) < 2147483520.0f ? lo : 0.0f);
+                const int kh = static_cast<int>(std::fabs(hi) < 2147483520.0f ? hi : 1.0f);
+                rs[i] = r;
+                ks[i] = kl & 0xFFFF;
+                exact[i] = (kl == kh) & (ddx != 0.0f) & (dy != 0.0f);
+            }
+            for (int i = 0; i < n; ++i, o += 3)
+            {
+                const float r = rs[i];
+                const int k = exact[i] ? ks[i] : TurnIndex<Twist>(v, dy, dxs[i], r);
+                const float sx = v.cx - MP_temp_table[k] * r;
+                const float sy = MP_temp_table[CosineIndex(k)] * r + v.cy;
+                MP::geo::FetchOrBlack(v.W, v.H, v.src, sx, sy, o);
+            }
         }
     }
 }
