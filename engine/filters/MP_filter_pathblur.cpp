@@ -319,9 +319,9 @@ void Finish(MP_Params* params, unsigned short* dst, size_t bytes, TaskFunc pre, 
     TaskParams.ptr_c = params;
     TaskParams.vars = &TaskParamsV;
     MP::RunLutSlices(pre, TaskParams);
-    MP::RunPacks(band, TaskParams, TaskParamsV.H, 1);
+    MP::RunPacksBalanced(band, TaskParams, TaskParamsV.H, 1);
     if (MP_UI_GetIsCalculatingCancelRequest() == 0)
-        std::memcpy(dst, TaskParamsV.out, bytes);
+        MP::CopyToDest(dst, TaskParamsV.out, bytes);
 }
 } // namespace
 
