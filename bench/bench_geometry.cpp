@@ -117,6 +117,9 @@ void runKernel(benchmark::State& state, const char* name, void (*setup)(MP_Param
     MP_Params* p = block();
     std::memset(p->p, 0, sizeof(p->p));
     setup(p);
+    // One untimed run first: the engine's working image is allocated and its pages touched on first use,
+    // which on this machine's virtual memory costs more than a whole 12 MP turn.
+    MP_UI_executeKernel(name, s.w, s.h, src.data(), dst.data(), 6, 6, p, -1, 0.0f, 0.0f);
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = cpuMs();
     for (auto _ : state)

@@ -113,14 +113,20 @@ void ByName(benchmark::State& state, const char* name, int radius, std::initiali
 {
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
     std::vector<unsigned short> src = Image16(), dst(src.size());
-    const Clocks start;
-    for (auto _ : state)
+    auto run = [&]
     {
         MP_Params* P = Block(radius);
         int row = 0;
         for (float v : sliders)
             P->p[row++][0] = v;
         MP_UI_executeKernel(name, kW, kH, src.data(), dst.data(), 6, 6, P, -1, 0.0f, 0.0f);
+    };
+    // One untimed run first: the engine's working image is allocated and its pages touched on first use.
+    run();
+    const Clocks start;
+    for (auto _ : state)
+    {
+        run();
         benchmark::DoNotOptimize(dst.data());
     }
     Report(state, start);
