@@ -3,7 +3,9 @@
 // zoom) and warpPerspective on CV_16UC3 in the same run, at OpenCV's own thread count. Times are
 // wall-clock (the pool works on other threads); "per_MP" is the time per megapixel, "vs_opencv" our
 // time over OpenCV's (best of three runs taken right after ours) and "load" the one-minute load
-// average when the figure was taken, to read both against.
+// average when the figure was taken, to read both against. On a loaded machine the wall-clock figures
+// say little about the work: "cpu_ms" is the process CPU time per run (every thread), and "busy" that
+// over the wall-clock time, the number of threads that actually ran at once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -87,6 +91,13 @@ void report(benchmark::State& state, const Size& s)
     state.SetLabel(std::to_string(s.w) + "x" + std::to_string(s.h));
 }
 
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double msSince(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -106,13 +117,20 @@ void runKernel(benchmark::State& state, const char* name, void (*setup)(MP_Param
     MP_Params* p = block();
     std::memset(p->p, 0, sizeof(p->p));
     setup(p);
+    // One untimed run first: the engine's working image is allocated and its pages touched on first use,
+    // which on this machine's virtual memory costs more than a whole 12 MP turn.
+    MP_UI_executeKernel(name, s.w, s.h, src.data(), dst.data(), 6, 6, p, -1, 0.0f, 0.0f);
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = cpuMs();
     for (auto _ : state)
     {
         const int rc = MP_UI_executeKernel(name, s.w, s.h, src.data(), dst.data(), 6, 6, p, -1, 0.0f, 0.0f);
         benchmark::DoNotOptimize(rc);
     }
-    const double ours = msSince(t0) / static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    const double ours = msSince(t0) / n;
+    state.counters["cpu_ms"] = (cpuMs() - c0) / n;
+    state.counters["busy"] = state.counters["cpu_ms"] / ours;
     report(state, s);
     if (compareWith >= 0)
         state.counters["vs_opencv"] = ours / openCvMs(compareWith, static_cast<int>(state.range(0)), sign);

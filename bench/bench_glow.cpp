@@ -1,14 +1,19 @@
 // Glow filters on a 12 MP image at 1 and 8 threads: image bloom, focus and bokeh blur at their
 // catalogue defaults by name, and the Kirlian glow phase by phase as its timing lines split it
 // (contrast reduction, tables with the luminance plane, gradient, gradient smoothing, random field,
-// streaks, glow normalisation, merge). The load average stands beside every figure.
+// streaks, glow normalisation, merge). The load average stands beside every figure, with the process
+// CPU time per run ("cpu_ms", every thread) and that over the wall-clock time ("busy", the threads that
+// actually ran at once): on a loaded machine the wall-clock scaling says little about the work.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <time.h>
 
 #include "MP_calc.h"
 #include "filters/MP_filter_scheme.h"
@@ -73,27 +78,58 @@ MP_Params* Block(int radius)
     return &params;
 }
 
-void Report(benchmark::State& state)
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double WallMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// CPU and wall-clock time at the start of the timed loop.
+struct Clocks
+{
+    double cpu = CpuMs(), wall = WallMs();
+};
+
+void Report(benchmark::State& state, const Clocks& start)
 {
     double load[1] = {0.0};
     getloadavg(load, 1);
     state.counters["load1"] = load[0];
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double cpu = (CpuMs() - start.cpu) / n, wall = (WallMs() - start.wall) / n;
+    state.counters["cpu_ms"] = cpu;
+    state.counters["busy"] = wall > 0.0 ? cpu / wall : 0.0;
 }
 
 void ByName(benchmark::State& state, const char* name, int radius, std::initializer_list<float> sliders)
 {
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
     std::vector<unsigned short> src = Image16(), dst(src.size());
-    for (auto _ : state)
+    auto run = [&]
     {
         MP_Params* P = Block(radius);
         int row = 0;
         for (float v : sliders)
             P->p[row++][0] = v;
         MP_UI_executeKernel(name, kW, kH, src.data(), dst.data(), 6, 6, P, -1, 0.0f, 0.0f);
+    };
+    // One untimed run first: the engine's working image is allocated and its pages touched on first use.
+    run();
+    const Clocks start;
+    for (auto _ : state)
+    {
+        run();
         benchmark::DoNotOptimize(dst.data());
     }
-    Report(state);
+    Report(state, start);
 }
 
 void BM_ImageBloom(benchmark::State& state)
@@ -193,12 +229,13 @@ void BM_KirlianPhase(benchmark::State& state)
     };
     for (int p = Reduce; p < phase; ++p)
         run(static_cast<Phase>(p));
+    const Clocks start;
     for (auto _ : state)
     {
         run(phase);
         benchmark::DoNotOptimize(dst.data());
     }
-    Report(state);
+    Report(state, start);
 }
 
 void Threads(benchmark::internal::Benchmark* b)

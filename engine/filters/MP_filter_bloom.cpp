@@ -243,9 +243,9 @@ int MP_calcPixelImageBloom(unsigned width, unsigned height, unsigned short* src,
     MP::RunOnePack(MP_TaskPre2_calcPixelBloom, TaskParams, h);
     TaskParams.vars = &v;
     MP_UI_GetRGBFromTemperatur(&v.col[0], &v.col[1], &v.col[2], T);
-    MP::RunPacks(MP_Task_calcPixelImageBloomReduced_split, TaskParams, h, 1);
+    MP::RunPacksBalanced(MP_Task_calcPixelImageBloomReduced_split, TaskParams, h, 1);
     if (MP_UI_GetIsCalculatingCancelRequest() == 0)
-        std::memcpy(dst, out, pixels * 6);
+        MP::CopyToDest(dst, out, pixels * 6);
     MP::FreeWrapTable(&wrap);
     std::free(colmap);
     return 0;
@@ -278,9 +278,9 @@ int MP_calcPixelFocus(unsigned width, unsigned height, unsigned short* src, unsi
     MP::RunOnePack(MP_TaskPre2_calcPixelFocus, TaskParams, h);
     MP::RunWeightRows(MP_TaskPre3_calcPixelFocus, TaskParams, v.win.r);
     MP::RunLutSlices(MP_TaskPre1_calcPixelFocus, TaskParams);
-    MP::RunPacks(MP_Task_calcPixelFocusReduced_split, TaskParams, h, 1);
+    MP::RunPacksBalanced(MP_Task_calcPixelFocusReduced_split, TaskParams, h, 1);
     if (MP_UI_GetIsCalculatingCancelRequest() == 0)
-        std::memcpy(dst, out, pixels * 6);
+        MP::CopyToDest(dst, out, pixels * 6);
     std::free(plane);
     return 0;
 }

@@ -44,10 +44,7 @@ inline unsigned short* RowOut(const Vars& v, int y)
 
 inline void FetchOrBlack(const Vars& v, float sx, float sy, unsigned short* o)
 {
-    if (Inside(sx, sy, v.fw, v.fh))
-        MP_tex2D16intBilinearToUShort(v.W, v.H, v.src, &o[0], &o[1], &o[2], sx, sy);
-    else
-        o[0] = o[1] = o[2] = 0;
+    MP::geo::FetchOrBlack(v.W, v.H, v.src, sx, sy, o);
 }
 
 // ---- Rotate and Horizon -----------------------------------------------------------------------------
@@ -66,24 +63,74 @@ void MP_TaskPre1_calcPixelHorizon(TaskFuncParams tp)
         MP_temp_table[i] = sinf(static_cast<float>(i) * 1.5259022e-5f * 2.0f * 3.1415927f);
 }
 
+// The table index of theta = atan2f(dy, dx) + alpha (+ twist r), one pixel at a time.
+template <bool Twist> inline int TurnIndex(const Vars& v, float dy, float dx, float r)
+{
+    float theta = atan2f(dy, dx) + v.alpha;
+    if (Twist)
+        theta += v.twist * r;
+    return SineIndex(theta);
+}
+
+constexpr int kTurnChunk = 128; // columns of a tile
+constexpr int kTurnRows = 16;   // rows of a tile
+
+// The task's rows in tiles of kTurnRows x kTurnChunk: a turned tile reads a compact patch of the source,
+// which stays in the cache while the tile's rows reuse it (row after row, a turn near 90 degrees would
+// walk a new source row for every pixel). Per chunk of a row, the first pass computes every radius and,
+// with the quick arctangent, the index of both ends of the angle interval the exact one lies in; the
+// chain from angle to index only rounds and truncates, both monotone, so where both ends truncate alike
+// the index is exactly the one atan2f gives. The second pass takes atan2f where they differ (or on the
+// axes), then turns and fetches. The column offsets are summed along the row one pixel at a time.
 template <bool Twist> void TurnRows(const TaskFuncParams& tp)
 {
     const Vars& v = *static_cast<const Vars*>(tp.vars);
-    for (int y = tp.y_start; y < tp.y_end; ++y)
+    float dxs[kTurnChunk], rs[kTurnChunk];
+    int ks[kTurnChunk], exact[kTurnChunk];
+    for (int y0 = tp.y_start; y0 < tp.y_end; y0 += kTurnRows)
     {
-        unsigned short* o = RowOut(v, y);
-        const float dy = static_cast<float>(y) - v.cy;
+        const int y1 = std::min(tp.y_end, y0 + kTurnRows);
         float dx = -v.cx;
-        for (int x = 0; x < v.W; ++x, o += 3, dx += 1.0f)
+        for (int x0 = 0; x0 < v.W; x0 += kTurnChunk)
         {
-            const float r = sqrtf(dx * dx + dy * dy) * v.q;
-            float theta = atan2f(dy, dx) + v.alpha;
-            if (Twist)
-                theta += v.twist * r;
-            const int k = SineIndex(theta);
-            const float sx = v.cx - MP_temp_table[k] * r;
-            const float sy = MP_temp_table[CosineIndex(k)] * r + v.cy;
-            FetchOrBlack(v, sx, sy, o);
+            const int n = std::min(kTurnChunk, v.W - x0);
+            for (int i = 0; i < n; ++i, dx += 1.0f)
+                dxs[i] = dx;
+            for (int y = y0; y < y1; ++y)
+            {
+                const float dy = static_cast<float>(y) - v.cy;
+                for (int i = 0; i < n; ++i)
+                {
+                    const float ddx = dxs[i];
+                    const float r = sqrtf(ddx * ddx + dy * dy) * v.q;
+                    const float a = MP::geo::AtanQuick(dy, ddx);
+                    float lo = (a - MP::geo::kAtanBound) + v.alpha;
+                    float hi = (a + MP::geo::kAtanBound) + v.alpha;
+                    if (Twist)
+                    {
+                        const float tw = v.twist * r;
+                        lo += tw;
+                        hi += tw;
+                    }
+                    lo *= MP::geo::kStepsPerRadian;
+                    hi *= MP::geo::kStepsPerRadian;
+                    // Beyond the int range (or NaN) the ends are sent to 0 and 1: the pixel takes atan2f.
+                    const int kl = static_cast<int>(std::fabs(lo) < 2147483520.0f ? lo : 0.0f);
+                    const int kh = static_cast<int>(std::fabs(hi) < 2147483520.0f ? hi : 1.0f);
+                    rs[i] = r;
+                    ks[i] = kl & 0xFFFF;
+                    exact[i] = (kl == kh) & (ddx != 0.0f) & (dy != 0.0f);
+                }
+                unsigned short* o = RowOut(v, y) + static_cast<size_t>(x0) * 3;
+                for (int i = 0; i < n; ++i, o += 3)
+                {
+                    const float r = rs[i];
+                    const int k = exact[i] ? ks[i] : TurnIndex<Twist>(v, dy, dxs[i], r);
+                    const float sx = v.cx - MP_temp_table[k] * r;
+                    const float sy = MP_temp_table[CosineIndex(k)] * r + v.cy;
+                    MP::geo::FetchOrBlack(v.W, v.H, v.src, sx, sy, o);
+                }
+            }
         }
     }
 }
@@ -200,13 +247,7 @@ void MP_Task_calcPixelAddFrameReduced(TaskFuncParams tp)
         {
             const float sx = (static_cast<float>(x) - v.cx) * v.q + v.cx;
             if (sx >= 0.0f && sx < v.fw)
-            {
-                int r = 0, g = 0, b = 0;
-                MP_tex2D16intBilinearToInt(v.W, v.H, v.src, &r, &g, &b, sx, sy);
-                o[0] = static_cast<unsigned short>(r);
-                o[1] = static_cast<unsigned short>(g);
-                o[2] = static_cast<unsigned short>(b);
-            }
+                MP::geo::FetchInside(v.W, v.H, v.src, sx, sy, o);
             else
                 o[0] = o[1] = o[2] = 0;
         }
@@ -277,9 +318,9 @@ void Finish(MP_Params* params, unsigned char* dst, size_t bytes, TaskFunc pre, T
     TaskParams.vars = &TaskParamsV;
     if (pre)
         MP::RunLutSlices(pre, TaskParams);
-    MP::RunPacks(band, TaskParams, TaskParamsV.H, 8);
+    MP::RunPacksBalanced(band, TaskParams, TaskParamsV.H, 8);
     if (MP_UI_GetIsCalculatingCancelRequest() == 0)
-        std::memcpy(dst, TaskParamsV.out, bytes);
+        MP::CopyToDest(dst, TaskParamsV.out, bytes);
 }
 
 inline size_t ImageBytes(unsigned width, unsigned height)

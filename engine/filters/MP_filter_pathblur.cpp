@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "filters/MP_filter_geometry.h"
 #include "filters/MP_filter_scheme.h"
@@ -199,52 +200,92 @@ void MP_Task_calcPixelDirBlur(TaskFuncParams tp)
 
 // ---- Warp -------------------------------------------------------------------------------------------
 
-void MP_Task_calcPixelWarpReduced(TaskFuncParams tp)
+// One pixel's ray toward the centre: `count` samples, each step moving the share N of the way.
+struct WarpRay
 {
-    const Vars& v = *static_cast<const Vars*>(tp.vars);
+    float px, py, N;
+    int count;
+    int sum[3];
+};
+
+inline void WarpStep(const Vars& v, WarpRay& r)
+{
+    // The ray stays between the pixel and the centre; the clamp only guards rounding.
+    const int u = std::clamp(static_cast<int>(r.px), 0, v.W - 1);
+    const int w = std::clamp(static_cast<int>(r.py), 0, v.H - 1);
+    const unsigned short* p = v.src + RowOffset(v, w) + static_cast<size_t>(u) * 3;
+    r.sum[0] += p[0];
+    r.sum[1] += p[1];
+    r.sum[2] += p[2];
+    r.px = r.px + (v.cx - r.px) * r.N;
+    r.py = r.py + (v.cy - r.py) * r.N;
+}
+
+// Neighbouring pixels walk their rays side by side: each ray's steps depend on the one before, so one
+// ray at a time waits on every step; several at once keep the core busy. Every ray still takes its own
+// steps in its own order, and the sums are integers. The rows go in tiles of kWarpTileRows x
+// kWarpTileCols: the rays of a compact tile run close together toward the centre and share their cache
+// lines, where the rays of a whole row fan out over a large part of the image.
+constexpr int kWarpLanes = 4;
+constexpr int kWarpTileRows = 16;
+constexpr int kWarpTileCols = 64;
+
+void WarpRow(const Vars& v, float A, int y, int xa, int xb)
+{
     const float lmax = static_cast<float>(v.lmax);
-    const float A = powf(1.0f / sqrtf(v.fw * v.fw + v.fh * v.fh), 0.6f) * lmax;
-    for (int y = tp.y_start; y < tp.y_end; ++y)
+    const unsigned short* in = v.src + RowOffset(v, y) + static_cast<size_t>(xa) * 3;
+    unsigned short* o = v.out + RowOffset(v, y) + static_cast<size_t>(xa) * 3;
+    const float fy = static_cast<float>(y);
+    const float ey = v.cy - fy;
+    for (int x0 = xa; x0 < xb; x0 += kWarpLanes)
     {
-        const unsigned short* in = v.src + RowOffset(v, y);
-        unsigned short* o = v.out + RowOffset(v, y);
-        const float fy = static_cast<float>(y);
-        const float ey = v.cy - fy;
-        for (int x = 0; x < v.W; ++x, in += 3, o += 3)
+        const int lanes = std::min(kWarpLanes, xb - x0);
+        WarpRay rays[kWarpLanes];
+        int common = std::numeric_limits<int>::max();
+        for (int l = 0; l < lanes; ++l)
         {
-            const float fx = static_cast<float>(x);
+            const float fx = static_cast<float>(x0 + l);
             const float ex = v.cx - fx;
-            const int count = static_cast<int>(powf(ex * ex + ey * ey, 0.3f) * A);
+            WarpRay& r = rays[l];
+            r = WarpRay{fx, fy, 0.0f, static_cast<int>(powf(ex * ex + ey * ey, 0.3f) * A), {0, 0, 0}};
+            if (r.count >= 1)
+                r.N = lmax * 0.003f / static_cast<float>(r.count);
+            common = std::min(common, std::max(r.count, 0));
+        }
+        if (lanes == kWarpLanes)
+            for (int k = 0; k < common; ++k)
+                for (int l = 0; l < kWarpLanes; ++l)
+                    WarpStep(v, rays[l]);
+        else
+            common = 0;
+        for (int l = 0; l < lanes; ++l, in += 3, o += 3)
+        {
+            WarpRay& r = rays[l];
+            for (int k = common; k < r.count; ++k)
+                WarpStep(v, r);
             float c0[3], a[3];
             for (int c = 0; c < 3; ++c)
                 c0[c] = static_cast<float>(in[c]) * kInv65535;
-            if (count < 1)
-            {
-                a[0] = c0[0];
-                a[1] = c0[1];
-                a[2] = c0[2];
-            }
-            else
-            {
-                const float N = lmax * 0.003f / static_cast<float>(count);
-                float px = fx, py = fy;
-                int sum[3] = {0, 0, 0};
-                for (int k = 0; k < count; ++k)
-                {
-                    // The ray stays between the pixel and the centre; the clamp only guards rounding.
-                    const int u = std::clamp(static_cast<int>(px), 0, v.W - 1);
-                    const int w = std::clamp(static_cast<int>(py), 0, v.H - 1);
-                    const unsigned short* p = v.src + RowOffset(v, w) + static_cast<size_t>(u) * 3;
-                    sum[0] += p[0];
-                    sum[1] += p[1];
-                    sum[2] += p[2];
-                    px = px + (v.cx - px) * N;
-                    py = py + (v.cy - py) * N;
-                }
-                for (int c = 0; c < 3; ++c)
-                    a[c] = static_cast<float>(sum[c]) * kInv65535 / static_cast<float>(count);
-            }
+            for (int c = 0; c < 3; ++c)
+                a[c] = r.count < 1 ? c0[c]
+                                   : static_cast<float>(r.sum[c]) * kInv65535 / static_cast<float>(r.count);
             GlowMix(v, c0, a, MaskOf(v, c0), o);
+        }
+    }
+}
+
+void MP_Task_calcPixelWarpReduced(TaskFuncParams tp)
+{
+    const Vars& v = *static_cast<const Vars*>(tp.vars);
+    const float A = powf(1.0f / sqrtf(v.fw * v.fw + v.fh * v.fh), 0.6f) * static_cast<float>(v.lmax);
+    for (int y0 = tp.y_start; y0 < tp.y_end; y0 += kWarpTileRows)
+    {
+        const int y1 = std::min(tp.y_end, y0 + kWarpTileRows);
+        for (int x0 = 0; x0 < v.W; x0 += kWarpTileCols)
+        {
+            const int x1 = std::min(v.W, x0 + kWarpTileCols);
+            for (int y = y0; y < y1; ++y)
+                WarpRow(v, A, y, x0, x1);
         }
     }
 }
@@ -319,9 +360,9 @@ void Finish(MP_Params* params, unsigned short* dst, size_t bytes, TaskFunc pre, 
     TaskParams.ptr_c = params;
     TaskParams.vars = &TaskParamsV;
     MP::RunLutSlices(pre, TaskParams);
-    MP::RunPacks(band, TaskParams, TaskParamsV.H, 1);
+    MP::RunPacksBalanced(band, TaskParams, TaskParamsV.H, 1);
     if (MP_UI_GetIsCalculatingCancelRequest() == 0)
-        std::memcpy(dst, TaskParamsV.out, bytes);
+        MP::CopyToDest(dst, TaskParamsV.out, bytes);
 }
 } // namespace
 

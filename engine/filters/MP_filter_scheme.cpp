@@ -150,6 +150,100 @@ void RunPacks(TaskFunc func, TaskFuncParams& tp, int h, int interval, const Filt
     }
 }
 
+namespace
+{
+// The rows of one pack and the band function they are handed to.
+struct SharedRows
+{
+    TaskFunc func;
+    TaskFuncParams params; // the driver's own record; only the rows change
+    std::atomic<int> next;
+    int end;
+    int grain;
+};
+
+void SharedRowsTask(TaskFuncParams tp)
+{
+    SharedRows& s = *static_cast<SharedRows*>(tp.ptr_a);
+    TaskFuncParams own = s.params;
+    for (int y = s.next.fetch_add(s.grain, std::memory_order_relaxed); y < s.end;
+         y = s.next.fetch_add(s.grain, std::memory_order_relaxed))
+    {
+        own.y_start = y;
+        own.y_end = std::min(s.end, y + s.grain);
+        s.func(own);
+    }
+}
+} // namespace
+
+void RunPacksBalanced(TaskFunc func, TaskFuncParams& tp, int h, int interval)
+{
+    const int n = FilterThreads();
+    const int P = PackCount(n, h);
+    const FilterProgress progress = CurrentProgress();
+    SharedRows shared;
+    shared.func = func;
+    shared.params = tp;
+    TaskFuncParams own = tp;
+    own.ptr_a = &shared;
+    int start = 0;
+    for (int j = 0; j < P; ++j)
+    {
+        const int end = std::max(start, PackSliceEnd(j, P, n, n, h));
+        // About eight claims per thread: enough to even out the slices, few enough that the counter
+        // is not contended.
+        shared.next.store(start, std::memory_order_relaxed);
+        shared.end = end;
+        shared.grain = std::max(1, (end - start) / (8 * n));
+        for (int k = 0; k < std::min(n, end - start); ++k)
+            C_AddTask(SharedRowsTask, own);
+        C_WaitTasks();
+        start = end;
+        if (interval > 0 && h > 0 && j % interval == 0)
+            C_AddMessage(progress.category,
+                         static_cast<float>(start) / static_cast<float>(h) * progress.delta + progress.start);
+    }
+}
+
+namespace
+{
+// Copies [ptr_b, ptr_b + n) to [ptr_a, ptr_c) with n = ptr_c - ptr_a: byte counts do not fit the
+// record's int fields.
+void CopyPart(TaskFuncParams tp)
+{
+    unsigned char* d = static_cast<unsigned char*>(tp.ptr_a);
+    std::memcpy(d, tp.ptr_b, static_cast<size_t>(static_cast<unsigned char*>(tp.ptr_c) - d));
+}
+} // namespace
+
+void CopyToDest(void* dst, const void* src, size_t bytes)
+{
+    // Below a few megabytes the tasks cost more than they save.
+    constexpr size_t kPart = size_t{1} << 21;
+    const size_t parts = std::min<size_t>(static_cast<size_t>(FilterThreads()), bytes / kPart);
+    if (parts < 2 || dst == src)
+    {
+        if (dst != src)
+            std::memcpy(dst, src, bytes);
+        return;
+    }
+    unsigned char* d = static_cast<unsigned char*>(dst);
+    const unsigned char* s = static_cast<const unsigned char*>(src);
+    size_t at = 0;
+    for (size_t i = 0; i < parts; ++i)
+    {
+        // Parts end on 64-byte lines, so no two tasks write into one line.
+        const size_t end = i + 1 == parts ? bytes : (bytes / parts * (i + 1)) & ~size_t{63};
+        TaskFuncParams tp;
+        tp.ptr_a = d + at;
+        tp.ptr_b = const_cast<unsigned char*>(s + at);
+        tp.ptr_c = d + end;
+        CKernelThreads::AddTask(CopyPart, tp);
+        at = end;
+    }
+    C_WaitTasks();
+}
+
 void RunLutSlices(TaskFunc func, TaskFuncParams& tp)
 {
     RunTableSlices(func, tp);

@@ -76,6 +76,18 @@ void RunPacks(TaskFunc func, TaskFuncParams& tp, int h, int interval, TaskFunc p
 void RunPacks(TaskFunc func, TaskFuncParams& tp, int h, int interval, const FilterProgress& progress,
               TaskFunc panoramaFunc);
 
+// RunPacks with the same packs, waits and posts, for band functions whose rows do not depend on each
+// other: the pack's tasks take its rows a few at a time from a shared counter instead of one fixed
+// slice each, so a slice that is costlier than the others (black borders, longer rays, clipped
+// windows, a busy core) no longer holds up the wait at the end of the pack. The rows, and so the
+// result, are the same at every thread count.
+void RunPacksBalanced(TaskFunc func, TaskFuncParams& tp, int h, int interval);
+
+// A driver's final copy of its working image into dest, split over the task pool (one thread cannot
+// move a large image as fast as several). Every part is copied even if a cancel is requested while it
+// runs: the caller decided to copy, and dest must not end half old, half new.
+void CopyToDest(void* dst, const void* src, size_t bytes);
+
 // Table pre-pass: n slices of 0..65536, all submitted, one wait.
 void RunLutSlices(TaskFunc func, TaskFuncParams& tp);
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "filters/MP_filter_scheme.h"
 #include "filter_support.h"
@@ -102,6 +103,78 @@ TEST_F(FilterScheme, ProgressIntervalFourWithSixPacksPostsAfterPacksZeroAndFour)
     Posts().clear();
     MP::RunPacks(Record, tp, 3074, 8);
     EXPECT_EQ(Posts().size(), 1u);
+}
+
+// The balanced runner hands out the rows of each pack in claims of a few rows: every row exactly once,
+// no claim across a pack's end, the driver's record passed through, and the same posts as RunPacks.
+TEST_F(FilterScheme, BalancedPacksCoverEveryRowOnceInsideTheirPacksAndPostAlike)
+{
+    MP::_category = 5;
+    MP::_progressstart = 0.25f;
+    MP::_progressdelta = 0.5f;
+    int marker = 0;
+    for (int threads : {1, 2, 3, 8})
+        for (int h : {1, 7, 64, 385, 3074})
+            for (int interval : {0, 1, 8})
+            {
+                MP_UI_SetIdealThreadCount(threads);
+                TaskFuncParams tp;
+                tp.vars = &marker;
+                Posts().clear();
+                MP::RunPacks(Record, tp, h, interval);
+                const std::vector<Post> want = Posts();
+                g_slices.clear();
+                Posts().clear();
+                MP::RunPacksBalanced(
+                    [](TaskFuncParams t)
+                    {
+                        ASSERT_NE(t.vars, nullptr);
+                        Record(t);
+                    },
+                    tp, h, interval);
+                const auto s = Sorted();
+                ASSERT_FALSE(s.empty());
+                EXPECT_EQ(s.front().first, 0);
+                EXPECT_EQ(s.back().second, h);
+                for (size_t i = 1; i < s.size(); ++i)
+                    EXPECT_EQ(s[i].first, s[i - 1].second) << threads << " threads, " << h << " rows";
+                // Pack ends of the fixed slices: no claim may straddle one.
+                const int P = MP::PackCount(threads, h);
+                for (int j = 0; j + 1 < P; ++j)
+                {
+                    const int end = MP::PackSliceEnd(j, P, threads, threads, h);
+                    for (const auto& slice : s)
+                        EXPECT_FALSE(slice.first < end && slice.second > end) << "pack end " << end;
+                }
+                ASSERT_EQ(Posts().size(), want.size()) << threads << " threads, " << h << " rows";
+                for (size_t i = 0; i < want.size(); ++i)
+                {
+                    EXPECT_EQ(Posts()[i].category, want[i].category);
+                    EXPECT_EQ(Posts()[i].value, want[i].value);
+                }
+                g_slices.clear();
+            }
+}
+
+// The final copy into dest: whole and exact in parts of any size, also with a cancel already requested
+// (a cancel only ever skips the copy as a whole, before it starts).
+TEST_F(FilterScheme, CopyToDestCopiesEveryByteInPartsEvenWhenCancelled)
+{
+    for (size_t bytes : {size_t{0}, size_t{13}, (size_t{5} << 20) + 7, (size_t{9} << 20) + 62})
+        for (int threads : {1, 3, 8})
+            for (int cancel : {0, 1})
+            {
+                MP_UI_SetIdealThreadCount(threads);
+                std::vector<unsigned char> src(bytes), dst(bytes + 1, 0xEE);
+                for (size_t i = 0; i < bytes; ++i)
+                    src[i] = static_cast<unsigned char>(i * 7 + i / 4096);
+                MP_UI_SetIsCalculatingCancelRequest(cancel);
+                MP::CopyToDest(dst.data(), src.data(), bytes);
+                MP_UI_SetIsCalculatingCancelRequest(0);
+                EXPECT_TRUE(std::equal(src.begin(), src.end(), dst.begin()))
+                    << bytes << " bytes, " << threads << " threads, cancel " << cancel;
+                EXPECT_EQ(dst[bytes], 0xEE) << "nothing past the end";
+            }
 }
 
 TEST_F(FilterScheme, TableSlicesWithThreeThreads)

@@ -1,9 +1,11 @@
 // Rotation, horizon, perspective, keystone, frame and airbag against references written from their
 // formulas (pixel by pixel, bit-exact, over a table of settings), and the cases that show what each
 // mapping does to a picture: identity or 1/0.9995 at the defaults, black bands, zoom, shrinking.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "filters/MP_filter_geometry.h"
 #include "geometry_support.h"
 
 using namespace gtest_geo;
@@ -238,6 +240,48 @@ TEST_F(GeometryMapping, EveryMappingMatchesItsFormulaBitForBit)
     for (const Case& c : cases)
         for (const auto& size : {std::pair<int, int>{23, 17}, std::pair<int, int>{40, 20}})
             ExpectSetting(c.name, c.ref, c.s, size.first, size.second, c.what);
+}
+
+// The turns take the table index from a quick arctangent wherever its error bound cannot change the
+// truncated index: a bound that is too tight would move single pixels by one table step, so check it
+// against atan2f over every pixel offset of a large image, with fractional centres and both signs.
+TEST(GeometryQuickAngle, StaysWithinItsBoundOfAtan2f)
+{
+    float worst = 0.0f;
+    for (float frac : {0.0f, 0.37f, 0.5f, 0.8125f})
+        for (int iy = -400; iy <= 400; iy += 1)
+            for (int ix = -400; ix <= 400; ix += 1)
+            {
+                const float dy = static_cast<float>(iy) - frac, dx = static_cast<float>(ix) + frac * 0.5f;
+                if (dx == 0.0f || dy == 0.0f)
+                    continue;
+                worst = std::max(worst, std::fabs(MP::geo::AtanQuick(dy, dx) - atan2f(dy, dx)));
+            }
+    for (float big : {3000.0f, 12000.0f, 40000.0f})
+        for (int i = 1; i < 2000; ++i)
+        {
+            const float t = static_cast<float>(i) * 0.0031f;
+            for (float sy : {1.0f, -1.0f})
+                for (float sx : {1.0f, -1.0f})
+                {
+                    const float dy = sy * big * std::sin(t) + 0.25f, dx = sx * big * std::cos(t) - 0.75f;
+                    worst = std::max(worst, std::fabs(MP::geo::AtanQuick(dy, dx) - atan2f(dy, dx)));
+                }
+        }
+    EXPECT_LT(worst, MP::geo::kAtanBound * 0.5f);
+}
+
+// Large enough that many pixels sit close to a table step, so the quick index and its exact fallback are
+// both exercised; off-centre, twisted, zoomed, and with centres on the image border.
+TEST_F(GeometryMapping, TurnsMatchTheirFormulaOnALargerImage)
+{
+    const int w = 257, h = 131;
+    const Setting settings[] = {{{{0.55f}, {0.5f}, {0.25f}, {0.5f, 0.5f}}},
+                                {{{0.13f}, {0.93f}, {0.6f}, {0.31f, 0.77f}}},
+                                {{{0.8f}, {0.02f}, {0.0f}, {0.0f, 1.0f}}}};
+    for (const Setting& s : settings)
+        ExpectSetting("MP_calcPixelRotate", RotateRef, s, w, h, "larger image");
+    ExpectSetting("MP_calcPixelHorizon", HorizonRef, {{{0.1f}, {0.2f}, {1.0f, 0.0f}}}, w, h, "larger image");
 }
 
 TEST_F(GeometryMapping, RotateAndHorizonAtTheirDefaultsEnlargeAboutTheCentre)

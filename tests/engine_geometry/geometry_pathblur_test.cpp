@@ -373,7 +373,8 @@ TEST_F(GeometryPathBlur, WarpMatchesItsFormula)
                           {0.1f, 1.0f, 1.0f, 1.0f, kFlatOne}, {0.7f, 0.5f, 0.0f, 1.0f, kBumpy},
                           {0.0f, 0.3f, 0.9f, 0.0f, kBumpy}};
     for (const Case& c : cases)
-        for (const auto& size : {std::pair<int, int>{29, 21}, std::pair<int, int>{6, 50}})
+        for (const auto& size :
+             {std::pair<int, int>{29, 21}, std::pair<int, int>{6, 50}, std::pair<int, int>{133, 37}})
         {
             const int w = size.first, h = size.second;
             const Image input = Noise(w, h, 51);
