@@ -223,7 +223,8 @@ void CopyToDest(void* dst, const void* src, size_t bytes)
     const size_t parts = std::min<size_t>(static_cast<size_t>(FilterThreads()), bytes / kPart);
     if (parts < 2 || dst == src)
     {
-        if (dst != src)
+        // memcpy takes no null pointer, not even for zero bytes.
+        if (dst != src && bytes > 0)
             std::memcpy(dst, src, bytes);
         return;
     }
