@@ -1,8 +1,19 @@
 // The post-processing run against the bare kernel calls it makes: three stacks (tone mapper with
 // local contrast, the two-pass luminance denoiser, film type with grain) at 230 x 160, 1 MP and 24 MP,
-// on 1 and 8 threads. "overhead" is chain time / bare time - 1; the load average stands beside it.
+// on 1 and 8 threads of the processor and on PoCL's CPU device (calculation mode 2; skipped without an
+// OpenCL platform). "overhead" is chain time / bare time - 1; the load average stands beside it. The
+// peer: luminance-hdr-cli tone mapping a float EXR of the same picture with its default operator and
+// writing a 16-bit TIFF (a whole process: load, tone mapping, save), when it is installed.
 #include <benchmark/benchmark.h>
 
+#include <FreeImage.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,6 +22,7 @@
 #include "CPostProcessing.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
+#include "load/MP_bitmap.h"
 #include "opencl/openclmanager.h"
 
 namespace
@@ -94,7 +106,7 @@ std::vector<unsigned short> Image(int w, int h)
     return image;
 }
 
-void BM_Chain(benchmark::State& state)
+void InitEngine()
 {
     static bool init = false;
     if (!init)
@@ -102,9 +114,41 @@ void BM_Chain(benchmark::State& state)
         MP_UI_Init("", 8);
         init = true;
     }
+}
+
+// PoCL's CPU device in calculation mode 2, set up once; false without an OpenCL platform.
+bool PoclDevice()
+{
+    static const bool ready = []
+    {
+        OpenCLManager* m = OpenCLManager::getInstance();
+        if (!OpenCLManager::LoadOpenCL_DLL())
+            return false;
+        if (m->setMaxMemAllocSize(2) != 0 || !(MP_UI_GetMaxMemAllocSize(2) > 0.0))
+            return false;
+        MP_UI_SetMaxMemAllocSize(3, 0.0);
+        return m->init(2) == 0 && m->cpu_program;
+    }();
+    return ready;
+}
+
+// Threads argument 0: the PoCL device (with 8 threads for what stays on the processor).
+constexpr int kPocl = 0;
+
+void BM_Chain(benchmark::State& state)
+{
+    InitEngine();
     const int stack = static_cast<int>(state.range(0));
     const Size size = kSizes[state.range(1)];
-    MP_UI_SetIdealThreadCount(static_cast<int>(state.range(2)));
+    const bool pocl = state.range(2) == kPocl;
+    MP_UI_SetIdealThreadCount(pocl ? 8 : static_cast<int>(state.range(2)));
+    if (pocl && !PoclDevice())
+    {
+        state.SkipWithError("no OpenCL platform");
+        return;
+    }
+    MP_UI_SetCalcMode(pocl ? 2 : 0);
+    MP_UI_SetCalcForceMode(pocl ? 2 : 0);
     CFilmHost film;
     CHeadlessHostServices plain;
     SetHostServices(stack == 2 ? static_cast<IHostServices*>(&film) : &plain);
@@ -142,6 +186,8 @@ void BM_Chain(benchmark::State& state)
         bare += MP_UI_CalcTimeDifference(t);
     }
     SetHostServices(nullptr);
+    MP_UI_SetCalcMode(0);
+    MP_UI_SetCalcForceMode(0);
     const double n = static_cast<double>(state.iterations());
     double load[1] = {0.0};
     getloadavg(load, 1);
@@ -150,16 +196,86 @@ void BM_Chain(benchmark::State& state)
     state.counters["overhead"] = bare > 0.0 ? chain / bare - 1.0 : 0.0;
     state.counters["calls"] = static_cast<double>(recorded.size());
     state.counters["load1"] = load[0];
-    state.SetLabel(std::string(stack == 0 ? "tm+lc" : stack == 1 ? "lumhd" : "film+grain") + " " + size.name);
+    state.SetLabel(std::string(stack == 0   ? "tm+lc"
+                               : stack == 1 ? "lumhd"
+                                            : "film+grain") +
+                   " " + size.name + (pocl ? " PoCL" : ""));
 }
 
-void Args(benchmark::internal::Benchmark* b)
+// luminance-hdr-cli on a float EXR of the picture (gamma 2.2 decoded, as the run's input), written
+// once per size; one whole process per size.
+void BM_LuminanceHdrCli(benchmark::State& state)
+{
+    InitEngine();
+    const Size size = kSizes[state.range(0)];
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("luminance-hdr-cli"));
+    if (program.isEmpty())
+    {
+        state.SkipWithError("luminance-hdr-cli is not installed");
+        return;
+    }
+    const std::string folder = "/tmp/halvero_bench_postprocessing";
+    std::system(("mkdir -p " + folder).c_str());
+    const std::string exr = folder + "/" + size.name + ".exr";
+    {
+        std::vector<unsigned short> source = Image(size.w, size.h);
+        FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGBF, size.w, size.h);
+        MP_own_FreeImage_torgbf(size.w, size.h, bitmap, source.data());
+        const bool saved = FreeImage_Save(FIF_EXR, bitmap, exr.c_str(), EXR_FLOAT | EXR_NONE);
+        FreeImage_Unload(bitmap);
+        if (!saved)
+        {
+            state.SkipWithError("the EXR could not be written");
+            return;
+        }
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    double best = 1e30;
+    for (auto _ : state)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        QElapsedTimer t;
+        t.start();
+        p.start(program, {QStringLiteral("-l"), QString::fromStdString(exr), QStringLiteral("--ldrTiff"),
+                          QStringLiteral("16b"), QStringLiteral("-o"),
+                          QString::fromStdString(folder + "/" + size.name + "_luminance.tif")});
+        const bool ok = p.waitForStarted(30000) && p.waitForFinished(-1) &&
+                        p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        const double ms = static_cast<double>(t.nsecsElapsed()) * 1e-6;
+        if (!ok)
+        {
+            state.SkipWithError("luminance-hdr-cli failed");
+            return;
+        }
+        best = std::min(best, ms);
+    }
+    double load[1] = {0.0};
+    getloadavg(load, 1);
+    state.counters["best_ms"] = best;
+    state.counters["load1"] = load[0];
+    state.SetLabel(std::string("luminance-hdr-cli ") + size.name);
+}
+
+// 230 x 160 and 1 MP three times each; 24 MP once (a minute and more per stack on a busy machine).
+void SmallArgs(benchmark::internal::Benchmark* b)
 {
     for (int stack = 0; stack < 3; ++stack)
-        for (int size = 0; size < 3; ++size)
-            for (int threads : {1, 8})
+        for (int size = 0; size < 2; ++size)
+            for (int threads : {1, 8, kPocl})
                 b->Args({stack, size, threads});
+}
+void LargeArgs(benchmark::internal::Benchmark* b)
+{
+    for (int stack = 0; stack < 3; ++stack)
+        for (int threads : {1, 8, kPocl})
+            b->Args({stack, 2, threads});
 }
 } // namespace
 
-BENCHMARK(BM_Chain)->Apply(Args)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Chain)->Apply(SmallArgs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Chain)->Apply(LargeArgs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_LuminanceHdrCli)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -1,8 +1,9 @@
 // The result writer on a 6000 x 4000 16-bit picture, every row of its extension table, best of 3,
 // against a bare FreeImage_Save of an already filled bitmap of the same type and flags (target: at most
-// 1.5 x), with ImageMagick's convert writing the same formats from the 16-bit TIFF and pfstools'
-// pfsout writing EXR and HDR from the float EXR, in the same run. Every figure is printed with the
-// one-minute load average taken beside it.
+// 1.5 x), with ImageMagick's convert writing the same format from a 16-bit TIFF of the same picture and
+// pfstools' pfsout writing EXR and HDR from a float EXR of it, in the same run. The programs of one row
+// run one after the other, so that they see about the same load on a shared machine; every figure is
+// printed with the one-minute load average taken beside it.
 #include <benchmark/benchmark.h>
 
 #include <FreeImage.h>
@@ -101,6 +102,33 @@ std::vector<unsigned short>& Picture()
     return img;
 }
 
+// The peers' sources, written once: an uncompressed 16-bit TIFF and an uncompressed float EXR.
+std::string Source16()
+{
+    return std::string(kFolder) + "/source16.tiff";
+}
+std::string SourceFloat()
+{
+    return std::string(kFolder) + "/source.exr";
+}
+
+FIBITMAP* FilledBitmap(const SRow& row);
+
+bool EnsureSources()
+{
+    static const bool ready = []
+    {
+        FIBITMAP* b16 = FilledBitmap(kRows[3]);
+        FIBITMAP* bf = FilledBitmap(kRows[8]);
+        const bool ok = b16 && bf && FreeImage_Save(FIF_TIFF, b16, Source16().c_str(), TIFF_NONE) &&
+                        FreeImage_Save(FIF_EXR, bf, SourceFloat().c_str(), EXR_FLOAT | EXR_NONE);
+        FreeImage_Unload(b16);
+        FreeImage_Unload(bf);
+        return ok;
+    }();
+    return ready;
+}
+
 std::string Target(const SRow& row, const char* who)
 {
     return std::string(kFolder) + "/" + who + row.extension;
@@ -121,15 +149,15 @@ void BM_Writer(benchmark::State& state)
     }
     Record(std::string("writer ") + row.extension, best);
 }
-BENCHMARK(BM_Writer)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The library's own save of a bitmap that is already filled: the floor the writer is held to.
-void BM_BareSave(benchmark::State& state)
+// The picture in a bitmap of the row's type, as the writer fills it.
+FIBITMAP* FilledBitmap(const SRow& row)
 {
-    const SRow& row = kRows[state.range(0)];
     std::vector<unsigned short>& img = Picture();
     FIBITMAP* bm =
         row.type == FIT_BITMAP ? FreeImage_Allocate(kW, kH, 24) : FreeImage_AllocateT(row.type, kW, kH);
+    if (!bm)
+        return nullptr;
     if (row.type == FIT_RGBF)
         MP_own_FreeImage_torgbf(kW, kH, bm, img.data());
     else
@@ -152,19 +180,26 @@ void BM_BareSave(benchmark::State& state)
                     p->blue = s[2];
                 }
         }
+    return bm;
+}
+
+// The library's own save of a bitmap that is already filled: the floor the writer is held to.
+void BM_BareSave(benchmark::State& state)
+{
+    const SRow& row = kRows[state.range(0)];
+    FIBITMAP* bm = FilledBitmap(row);
     const std::string path = std::string(kFolder) + "/bare" + row.disk;
     double best = 1e30;
     for (auto _ : state)
     {
         const double t = Now();
-        if (!FreeImage_Save(row.format, bm, path.c_str(), row.flags))
+        if (!bm || !FreeImage_Save(row.format, bm, path.c_str(), row.flags))
             state.SkipWithError("FreeImage_Save failed");
         best = std::min(best, Now() - t);
     }
     FreeImage_Unload(bm);
     Record(std::string("bare ") + row.extension, best);
 }
-BENCHMARK(BM_BareSave)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 double TimeCommand(const std::string& command, benchmark::State& state)
 {
@@ -174,14 +209,13 @@ double TimeCommand(const std::string& command, benchmark::State& state)
     return Now() - t;
 }
 
-// ImageMagick from the 16-bit TIFF the writer wrote (the float formats from the same data).
+// ImageMagick from the 16-bit TIFF of the picture (the float formats from the same data).
 void BM_ImageMagick(benchmark::State& state)
 {
     const SRow& row = kRows[state.range(0)];
-    const std::string source = std::string(kFolder) + "/writer.tiff";
-    if (std::system("test -x /usr/bin/convert") != 0 || std::system(("test -f " + source).c_str()) != 0)
+    if (std::system("test -x /usr/bin/convert") != 0 || !EnsureSources())
     {
-        state.SkipWithError("needs /usr/bin/convert and the writer's .tiff (run BM_Writer first)");
+        state.SkipWithError("needs /usr/bin/convert and the source TIFF");
         return;
     }
     std::string options = row.bpp == 24
@@ -189,32 +223,62 @@ void BM_ImageMagick(benchmark::State& state)
                               : (row.bpp == 96 ? " -define quantum:format=floating-point -depth 32" : "");
     if (row.format == FIF_JPEG)
         options += " -quality 95";
-    const std::string command = "/usr/bin/convert " + source + options + " " + kFolder + "/magick" + row.disk;
+    if (row.format == FIF_TIFF)
+        options += " -compress LZW";
+    const std::string command =
+        "/usr/bin/convert " + Source16() + options + " " + kFolder + "/magick" + row.disk;
     double best = 1e30;
     for (auto _ : state)
         best = std::min(best, TimeCommand(command, state));
     Record(std::string("ImageMagick ") + row.extension, best);
 }
-BENCHMARK(BM_ImageMagick)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// pfstools writing EXR and HDR from the writer's float EXR.
+// pfstools writing EXR or HDR from the float EXR of the picture.
 void BM_Pfstools(benchmark::State& state)
 {
-    const char* out = state.range(0) == 0 ? "exr" : "hdr";
-    const std::string source = std::string(kFolder) + "/writer.exr";
-    if (std::system("command -v pfsin > /dev/null 2>&1") != 0 ||
-        std::system(("test -f " + source).c_str()) != 0)
+    const char* out = kRows[state.range(0)].extension + 1;
+    if (std::system("command -v pfsin > /dev/null 2>&1") != 0 || !EnsureSources())
     {
-        state.SkipWithError("needs pfstools and the writer's .exr (run BM_Writer first)");
+        state.SkipWithError("needs pfstools and the source EXR");
         return;
     }
-    const std::string command = "pfsin " + source + " | pfsout " + kFolder + "/pfs." + out;
+    const std::string command = "pfsin " + SourceFloat() + " | pfsout " + kFolder + "/pfs." + out;
     double best = 1e30;
     for (auto _ : state)
         best = std::min(best, TimeCommand(command, state));
     Record(std::string("pfsout .") + out, best);
 }
-BENCHMARK(BM_Pfstools)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Row by row: the writer, the bare save and the peers of that row.
+const bool g_registered = []
+{
+    for (int i = 0; i < static_cast<int>(sizeof kRows / sizeof kRows[0]); ++i)
+    {
+        const std::string ext = kRows[i].extension;
+        benchmark::RegisterBenchmark(("writer" + ext).c_str(), BM_Writer)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("bare" + ext).c_str(), BM_BareSave)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("ImageMagick" + ext).c_str(), BM_ImageMagick)
+            ->Arg(i)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+        if (kRows[i].format == FIF_EXR || kRows[i].format == FIF_HDR)
+            benchmark::RegisterBenchmark(("pfsout" + ext).c_str(), BM_Pfstools)
+                ->Arg(i)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3)
+                ->UseRealTime();
+    }
+    return true;
+}();
 
 struct Report
 {
@@ -230,8 +294,8 @@ struct Report
             const auto w = f.find(std::string("writer ") + row.extension);
             const auto b = f.find(std::string("bare ") + row.extension);
             if (w != f.end() && b != f.end())
-                std::printf("%-6s writer / bare FreeImage_Save = %.2f (target <= 1.5)\n", row.extension,
-                            w->second.ms / b->second.ms);
+                std::printf("%-6s writer / bare FreeImage_Save = %.2f (target <= 1.5; load %.2f / %.2f)\n",
+                            row.extension, w->second.ms / b->second.ms, w->second.load, b->second.load);
         }
     }
 } g_report;

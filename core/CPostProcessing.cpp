@@ -386,12 +386,10 @@ bool CPostProcessing::InitBuffer(unsigned short* source, const QSize& sourceSize
             static_cast<unsigned short*>(allocator ? allocator(bytes) : std::malloc(bytes));
         if (!fresh)
         {
-            HostServices()->AddMessage(
-                0,
-                QCoreApplication::translate("IExposure", "Kritischer Fehler") + QStringLiteral(": ") +
-                    QCoreApplication::translate("IExposure",
-                                                "Es steht nicht genug Arbeitsspeicher zur Verfügung."),
-                2, -1.0f);
+            HostServices()->ShowCriticalError(
+                QCoreApplication::translate("IExposure", "Kritischer Fehler"),
+                QCoreApplication::translate("IExposure",
+                                            "Es steht nicht genug Arbeitsspeicher zur Verfügung."));
             return false;
         }
         std::free(buffer);

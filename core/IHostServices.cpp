@@ -275,6 +275,11 @@ FIBITMAP* RotateBitmapByExifOrientation(FIBITMAP* bitmap)
     return rotated;
 }
 
+void IHostServices::ShowCriticalError(const QString& title, const QString& text)
+{
+    AddMessage(0, title + QStringLiteral(": ") + text, 2, -1.0f);
+}
+
 QPixmap IHostServices::CreatePixmapThreadSafe(const QImage& image)
 {
     // Pixmaps belong to the GUI thread; without a window to hand the image to, other threads get none.

@@ -151,6 +151,10 @@ public:
     virtual bool IsHDRGammaViewOn() { return false; }
     // Options window's save options of result images (the page's defaults without the window).
     virtual SFileFormatOptions FileFormatOptions() { return SFileFormatOptions(); }
+    // A critical error the user has to acknowledge. The windows show it as a box on the GUI thread,
+    // queued there from any other thread (the caller does not wait); without windows it is posted
+    // as an error of category 0, "title: text" at level 2.
+    virtual void ShowCriticalError(const QString& title, const QString& text);
     // Main window: the image as a pixmap made on the GUI thread (the caller waits). Without windows:
     // made directly on the GUI thread, a null pixmap on any other.
     virtual QPixmap CreatePixmapThreadSafe(const QImage& image);

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include "CDialogAnswerer.h"
 #include "HDRImagePreview.h"
 #include "HDRMainWindow.h"
 #include "HDROperatorDockWidget.h"
 #include "HDROptionsWindow.h"
+#include "HDRPostProcessingDockWidget.h"
 #include "HDRPixmapCreator.h"
 #include "HDRProgressThread.h"
 #include "HDRRAWDevelopmentWindow.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QThread>
 #include "MP_calc.h"
 #include "runtime/kernelthreads.h"
@@ -199,4 +203,36 @@ FIBITMAP* CEditorHostServices::RotateFreeImageByExifOrientation(FIBITMAP* bitmap
     if (!bitmap || !RawDevSettings().bAutoRotate)
         return bitmap;
     return RotateBitmapByExifOrientation(bitmap);
+}
+
+bool CEditorHostServices::IsKernelInCatalogue(const QString& kernel)
+{
+    HDRPostProcessingDockWidget* dock = g_pHDRPostProcessingDockWidget;
+    return dock ? dock->IsKernelInWidgetList(kernel) : CHeadlessHostServices::IsKernelInCatalogue(kernel);
+}
+
+SFilmTypeSettings CEditorHostServices::FilmTypeSettings()
+{
+    HDRPostProcessingDockWidget* dock = g_pHDRPostProcessingDockWidget;
+    return dock ? dock->FilmTypeSettings() : CHeadlessHostServices::FilmTypeSettings();
+}
+
+void CEditorHostServices::ShowCriticalError(const QString& title, const QString& text)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(app))
+    {
+        CHeadlessHostServices::ShowCriticalError(title, text);
+        return;
+    }
+    const auto show = [title, text]
+    {
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+        CDialogAnswerer::ExecMessageBox(&box);
+    };
+    // Widgets belong to the GUI thread: a worker (the batch's run) queues the box and goes on.
+    if (QThread::currentThread() == app->thread())
+        show();
+    else
+        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
 }

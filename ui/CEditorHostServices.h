@@ -40,6 +40,14 @@ public:
     // the window the headless values.
     SRawDevSettings RawDevSettings() override;
 
+    // The post-processing dock's catalogue and film type, from any thread; without the dock every
+    // kernel is known and there is no film type.
+    bool IsKernelInCatalogue(const QString& kernel) override;
+    SFilmTypeSettings FilmTypeSettings() override;
+    // A critical box (no parent, one OK button) on the GUI thread; from any other thread it is
+    // queued there and the caller goes on at once.
+    void ShowCriticalError(const QString& title, const QString& text) override;
+
     // The options window's members, answered from the copy of its values that the window publishes
     // after every change: safe from any thread, and the window's defaults while it does not exist.
     void SetLuminanceRGBBySliderValues() override;

@@ -598,6 +598,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Preview mode on or off as a toggle of the preview's preview-mode button does (directly when
+    // the button is missing or already shows that state).
+    void SetPreviewModeThroughButton(bool enabled);
     void CountUsage(const char* name, int value = 1);
     // Usage counters of the document commands; the host keeps them until the statistics exist.
     void CountDocumentUsage(const char* name, int value = 1);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <new>
@@ -14,6 +15,7 @@
 #include "COptions.h"
 #include "CResultWriter.h"
 #include "HDRMainWindow.h"
+#include "HDRImagePreview.h"
 #include "HDRMessageBox.h"
 #include "HDROptionsWindow.h"
 #include "HDRProgressThread.h"
@@ -96,8 +98,11 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
     if (!m_pExposureSeries || !m_pExposureSeries->m_pMaster)
         return false;
 
-    // The heat-map view is no result: switched off first, as a click on its button does.
-    if (MP_UI_GetHeatmapMode() != 0)
+    // The heat-map view is no result: a pressed luminance-map button is clicked out first.
+    QPushButton* heatmapButton = m_pImagePreview ? m_pImagePreview->m_pHeatmapButton : nullptr;
+    if (heatmapButton && heatmapButton->isChecked())
+        heatmapButton->click();
+    else if (MP_UI_GetHeatmapMode() != 0)
     {
         MP_UI_SetHeatmapMode(0);
         showHeatmapClicked();
@@ -150,8 +155,9 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
         CDialogAnswerer::ExecMessageBox(&box);
         if (box.YesClicked())
         {
-            // As the preview-mode button does: off, and the result recalculated at full size.
-            previewModeToggled(false);
+            // The preview-mode button is toggled out: preview mode off, the result recalculated at
+            // full size.
+            SetPreviewModeThroughButton(false);
             recalculated = true;
         }
     }
@@ -178,8 +184,17 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
         progress.Quit();
     }
     if (recalculated)
-        previewModeToggled(true);
+        SetPreviewModeThroughButton(true);
     return ok;
+}
+
+void HDRMainWindow::SetPreviewModeThroughButton(bool enabled)
+{
+    QPushButton* button = m_pImagePreview ? m_pImagePreview->m_pPreviewModeButton : nullptr;
+    if (button && button->isChecked() != enabled)
+        button->toggle();
+    else
+        previewModeToggled(enabled);
 }
 
 void HDRMainWindow::SaveDepthMap()

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -16,6 +19,7 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
+#include "HDRImagePreview.h"
 #include "HDRMainWindow.h"
 #include "MP_calc.h"
 
@@ -179,20 +183,46 @@ TEST_F(SaveResult, YesRecalculatesAtFullSizeAndReturnsToPreviewMode)
 {
     Load();
     AnswerBoxesWith(QStringLiteral("Ja"));
-    MP_UI_SetHeatmapMode(1);
+    // The luminance map pressed in on the preview's tool bar, as the user does.
+    QPushButton* heatmap = w->m_pImagePreview->m_pHeatmapButton;
+    QPushButton* previewMode = w->m_pImagePreview->m_pPreviewModeButton;
+    ASSERT_TRUE(previewMode->isChecked());
+    heatmap->click();
+    ASSERT_TRUE(heatmap->isChecked());
+    ASSERT_EQ(MP_UI_GetHeatmapMode(), 1);
+    QSignalSpy heatmapClicks(heatmap, &QPushButton::clicked);
+    QSignalSpy previewToggles(previewMode, &QPushButton::toggled);
     m_answers << Out(QStringLiteral("full.tiff"));
     w->saveResultImage();
     EXPECT_EQ(m_boxTexts.size(), 1);
     EXPECT_EQ(Identify(Out(QStringLiteral("full.tiff")), "%w %z"),
               QStringLiteral("%1 16").arg(w->m_pExposureSeries->m_uiWidth));
+    // "Ja" toggled the preview-mode button out for the save and back in after it.
+    ASSERT_EQ(previewToggles.size(), 2);
+    EXPECT_FALSE(previewToggles[0][0].toBool());
+    EXPECT_TRUE(previewToggles[1][0].toBool());
+    EXPECT_TRUE(previewMode->isChecked());
     EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode);
-    // The heat-map view was switched off before saving and stays off.
+    // The luminance-map button was clicked out before saving and stays out.
+    EXPECT_EQ(heatmapClicks.size(), 1);
+    EXPECT_FALSE(heatmap->isChecked());
     EXPECT_EQ(MP_UI_GetHeatmapMode(), 0);
     // The master's metadata and resolution came along.
     EXPECT_EQ(Tool(QStringLiteral("/usr/bin/exiftool"),
                    {QStringLiteral("-s3"), QStringLiteral("-IPTC:OriginatingProgram"),
                     Out(QStringLiteral("full.tiff"))}),
               QStringLiteral("Lumivex Halvero"));
+
+    // "Nein" saves the preview size and leaves the button alone.
+    AnswerBoxesWith(QStringLiteral("Nein"));
+    m_boxTexts.clear();
+    previewToggles.clear();
+    m_answers << Out(QStringLiteral("small.tiff"));
+    w->saveResultImage();
+    EXPECT_EQ(m_boxTexts.size(), 1);
+    EXPECT_EQ(Identify(Out(QStringLiteral("small.tiff")), "%w"),
+              QString::number(w->m_pExposureSeries->m_uiPreviewWidth));
+    EXPECT_TRUE(previewToggles.isEmpty());
 
     // At scale factor 1 (preview mode off) no question is asked.
     COptions::getInstance()->m_bPreviewMode = false;
@@ -265,6 +295,54 @@ TEST_F(SaveResult, TheDepthMapIsWrittenAsAGreyPicture)
     ASSERT_EQ(grey.size(), 3);
     EXPECT_EQ(grey[0], grey[1]);
     EXPECT_EQ(grey[1], grey[2]);
+}
+
+TEST_F(SaveResult, EveryDepthSampleBecomesItsOwnGreyPixel)
+{
+    // A map whose depths differ from pixel to pixel (and from their red and blue samples): each
+    // written pixel is the grey of the depth at its own place, rows top first. The export needs a
+    // bracket, not its pictures.
+    ASSERT_TRUE(w->prepareExposureSeries());
+    CExposureSeries* s = w->m_pExposureSeries;
+    const int dw = 7, dh = 5;
+    s->m_iDepthMapWidth = dw;
+    s->m_iDepthMapHeight = dh;
+    s->m_pDepthMap = static_cast<unsigned short*>(std::malloc(sizeof(unsigned short) * dw * dh * 3));
+    const auto depth = [](int x, int y) { return 1000 + 9000 * x + 700 * y + (x * y) % 3; };
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x)
+        {
+            unsigned short* p = s->m_pDepthMap + 3 * (y * dw + x);
+            p[0] = static_cast<unsigned short>(65535 - depth(x, y));
+            p[1] = static_cast<unsigned short>(depth(x, y));
+            p[2] = static_cast<unsigned short>(x * 13 + y);
+        }
+    for (const char* file : {"g.tiff", "g.tif"})
+    {
+        SCOPED_TRACE(file);
+        const bool eightBit = QLatin1String(file) == QLatin1String("g.tif");
+        m_answers << Out(QLatin1String(file));
+        w->SaveDepthMap();
+        const QString text =
+            Tool(QStringLiteral("/usr/bin/convert"), {Out(QLatin1String(file)), QStringLiteral("-depth"),
+                                                      QStringLiteral("16"), QStringLiteral("txt:-")});
+        int seen = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+        {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("^(\\d+),(\\d+): \\((\\d+),(\\d+),(\\d+)\\)")).match(line);
+            if (!m.hasMatch())
+                continue;
+            const int x = m.captured(1).toInt(), y = m.captured(2).toInt();
+            // 8 bits: the high byte, read back at 16 bits as byte x 257.
+            const int expected = eightBit ? (depth(x, y) >> 8) * 257 : depth(x, y);
+            EXPECT_EQ(m.captured(3).toInt(), expected) << x << "," << y;
+            EXPECT_EQ(m.captured(4).toInt(), expected) << x << "," << y;
+            EXPECT_EQ(m.captured(5).toInt(), expected) << x << "," << y;
+            ++seen;
+        }
+        EXPECT_EQ(seen, dw * dh);
+    }
 }
 
 TEST_F(SaveResult, AnEmptyDefaultNameProposesMyImage)

@@ -1,9 +1,15 @@
 // Stand-in for the post-processing dock until it is built: a dock with one line in its place.
 #pragma once
 
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
+
 #include "HDRDockWidget.h"
 #include "HDRPostProcessingHDRArea.h"
+#include "IHostServices.h"
 #include "StandinContent.h"
+#include "kernels/MP_registry.h"
 
 class CPostProcessing;
 class HDRPostProcessingDockWidget;
@@ -57,10 +63,36 @@ public:
     HDRPostProcessingHDRArea* m_pHDRArea = nullptr;
     int m_iSetCurrentPostProcessingCalls = 0;
 
+    // The operator catalogue: until the dock reads its operator descriptions, every kernel the
+    // engine's kernel table names for running. Any thread (preset files are read by the batch too).
+    bool IsKernelInWidgetList(const QString& kernel) const
+    {
+        const QByteArray name = kernel.toLatin1();
+        const MP::KernelRow* row = MP::FindKernelRow(name.constData());
+        return row && row->subsystem != 0;
+    }
+
+    // The film type of the selector, its two sliders and its record, as last published by the GUI
+    // thread; a run reads it from any thread. No film type until the dock has its controls.
+    SFilmTypeSettings FilmTypeSettings() const
+    {
+        QMutexLocker lock(&m_filmMutex);
+        return m_film;
+    }
+    void PublishFilmTypeSettings(const SFilmTypeSettings& film)
+    {
+        QMutexLocker lock(&m_filmMutex);
+        m_film = film;
+    }
+
     QString m_sInitialUserPath;
     int m_iSetInitialUserPathCalls = 0;
     int m_iCollapsiblesFromSettingsCalls = 0;
 
 signals:
     void updateCurrentPostProcessing();
+
+private:
+    mutable QMutex m_filmMutex;
+    SFilmTypeSettings m_film;
 };
