@@ -1,12 +1,14 @@
 // Rendering the chosen preset over the merged image, the histogram display and the progress windows'
 // show delays.
 #include <QAction>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "CDialogAnswerer.h"
 #include "CGeometryPainter.h"
 #include "CPostProcessing.h"
 #include "HDRHistogramDockWidget.h"
@@ -107,11 +109,20 @@ TEST_F(PresetRender, PreviewRenderDrawsTheTileOnlyAndAFailedBufferKeepsThePictur
     EXPECT_EQ(w->m_pCurrentPostProcessing, Preset(0));
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws);
 
-    // No memory for the full-size buffer: the render is abandoned.
+    // No memory for the full-size buffer: the render is abandoned after the critical box.
     COptions::getInstance()->m_bPreviewMode = false;
+    QStringList boxes;
+    CDialogAnswerer::SetBoxAnswerer(
+        [&boxes](QMessageBox* box)
+        {
+            boxes << box->windowTitle();
+            return int(QMessageBox::Ok);
+        });
     SetPostProcessingAllocator([](size_t) -> void* { return nullptr; });
     w->updatePostProcessing(Preset(1), Tile(1), false);
     SetPostProcessingAllocator(nullptr);
+    CDialogAnswerer::SetBoxAnswerer(nullptr);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Kritischer Fehler")});
     EXPECT_EQ(w->m_pCurrentPostProcessing, Preset(0));
     EXPECT_FALSE(Tile(1)->m_bCalculated);
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws);
