@@ -647,35 +647,85 @@ bool FuseExposures(FIBITMAP* bitmap, int width, int height)
     return MP_UI_calcHDRfusionIntegralf32toFiBitmap(&data, 0, h, kCategory) == 0;
 }
 
+// Runs fn(first, last) over [begin, end) split into contiguous parts on plain threads (the engine's
+// task pool drops tasks while a cancel is pending, and a half-filled picture must never be saved).
+void ForRowParts(int begin, int end, const std::function<void(int, int)>& fn)
+{
+    const int rows = end - begin;
+    // Below a few dozen rows a thread costs more than it saves.
+    const int parts = std::min(std::max(1, QThread::idealThreadCount()), std::max(1, rows / 32));
+    if (parts < 2)
+    {
+        if (rows > 0)
+            fn(begin, end);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(parts) - 1);
+    for (int i = 1; i < parts; ++i)
+        threads.emplace_back(fn, begin + static_cast<int>(static_cast<long long>(rows) * i / parts),
+                             begin + static_cast<int>(static_cast<long long>(rows) * (i + 1) / parts));
+    fn(begin, begin + rows / parts);
+    for (std::thread& t : threads)
+        t.join();
+}
+
 void FillIntegerRows(FIBITMAP* bitmap, const unsigned short* buffer, int width, int height, bool eightBit)
 {
-    const int step = height / 20 + 1;
-    for (int y = 0; y < height; ++y)
+    const auto fill = [=](int first, int last)
     {
-        if (y % step == 0)
-            HostServices()->AddProgress(kCategory, static_cast<float>(y) / static_cast<float>(height) * 0.5f);
-        const unsigned short* src = buffer + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
-        BYTE* line = FreeImage_GetScanLine(bitmap, height - 1 - y);
-        if (eightBit)
+        for (int y = first; y < last; ++y)
         {
-            for (int x = 0; x < width; ++x, src += 3, line += 3)
+            const unsigned short* src = buffer + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
+            BYTE* line = FreeImage_GetScanLine(bitmap, height - 1 - y);
+            if (eightBit)
             {
-                line[FI_RGBA_RED] = static_cast<BYTE>(src[0] >> 8);
-                line[FI_RGBA_GREEN] = static_cast<BYTE>(src[1] >> 8);
-                line[FI_RGBA_BLUE] = static_cast<BYTE>(src[2] >> 8);
+                for (int x = 0; x < width; ++x, src += 3, line += 3)
+                {
+                    line[FI_RGBA_RED] = static_cast<BYTE>(src[0] >> 8);
+                    line[FI_RGBA_GREEN] = static_cast<BYTE>(src[1] >> 8);
+                    line[FI_RGBA_BLUE] = static_cast<BYTE>(src[2] >> 8);
+                }
+            }
+            else
+            {
+                FIRGB16* pixel = reinterpret_cast<FIRGB16*>(line);
+                for (int x = 0; x < width; ++x, src += 3)
+                {
+                    pixel[x].red = src[0];
+                    pixel[x].green = src[1];
+                    pixel[x].blue = src[2];
+                }
             }
         }
-        else
-        {
-            FIRGB16* pixel = reinterpret_cast<FIRGB16*>(line);
-            for (int x = 0; x < width; ++x, src += 3)
-            {
-                pixel[x].red = src[0];
-                pixel[x].green = src[1];
-                pixel[x].blue = src[2];
-            }
-        }
+    };
+    // Twenty bands one after another, each over every core, so the progress posts stay as they were.
+    const int step = height / 20 + 1;
+    for (int y = 0; y < height; y += step)
+    {
+        HostServices()->AddProgress(kCategory, static_cast<float>(y) / static_cast<float>(height) * 0.5f);
+        ForRowParts(y, std::min(height, y + step), fill);
     }
+}
+
+// Turns the picture upside down, row pairs swapped over every core.
+void FlipRows(FIBITMAP* bitmap)
+{
+    const int height = static_cast<int>(FreeImage_GetHeight(bitmap));
+    const size_t bytes = FreeImage_GetLine(bitmap);
+    ForRowParts(0, height / 2,
+                [=](int first, int last)
+                {
+                    std::vector<BYTE> row(bytes);
+                    for (int y = first; y < last; ++y)
+                    {
+                        BYTE* a = FreeImage_GetScanLine(bitmap, y);
+                        BYTE* b = FreeImage_GetScanLine(bitmap, height - 1 - y);
+                        std::memcpy(row.data(), a, bytes);
+                        std::memcpy(a, b, bytes);
+                        std::memcpy(b, row.data(), bytes);
+                    }
+                });
 }
 } // namespace
 
@@ -855,7 +905,7 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
     // The library writes PFM scan lines in the wrong order (top row first): hand it the picture
     // upside down so that the file runs bottom to top as the format says.
     if (filled && row == eRowPfm)
-        FreeImage_FlipVertical(bitmap);
+        FlipRows(bitmap);
 
     bool ok = false;
     if (filled)
