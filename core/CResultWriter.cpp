@@ -708,6 +708,62 @@ void FillIntegerRows(FIBITMAP* bitmap, const unsigned short* buffer, int width, 
     }
 }
 
+// The rows of the picture to be saved, in memory of our own: the library's own allocation clears
+// every byte on one thread before the fill, which on a large picture costs more than the fill itself.
+// The fill touches the memory first, on every core.
+struct SPictureBits
+{
+    void* p = nullptr;
+    SPictureBits() = default;
+    SPictureBits(const SPictureBits&) = delete;
+    SPictureBits& operator=(const SPictureBits&) = delete;
+    ~SPictureBits() { std::free(p); }
+};
+
+FIBITMAP* AllocatePicture(int depth, int width, int height, SPictureBits& bits)
+{
+    const FREE_IMAGE_TYPE type = depth == eDepth8 ? FIT_BITMAP : depth == eDepth16 ? FIT_RGB16 : FIT_RGBF;
+    const unsigned bpp = depth == eDepth8 ? 24u : depth == eDepth16 ? 48u : 96u;
+    // Rows padded to four bytes, as the library lays out its own pictures.
+    const size_t pitch = (static_cast<size_t>(width) * bpp / 8 + 3) & ~size_t{3};
+    bits.p = std::malloc(pitch * static_cast<size_t>(height));
+    FIBITMAP* bitmap = nullptr;
+    if (bits.p)
+    {
+        BYTE* base = static_cast<BYTE*>(bits.p);
+        // Padding bytes and any sample a float conversion might leave are zero, as in the library's
+        // pictures; integer rows are written whole by the fill.
+        ForRowParts(0, height,
+                    [=](int first, int last)
+                    {
+                        for (int y = first; y < last; ++y)
+                        {
+                            BYTE* line = base + pitch * static_cast<size_t>(y);
+                            if (depth == eDepthFloat)
+                                std::memset(line, 0, pitch);
+                            else
+                                std::memset(line + static_cast<size_t>(width) * bpp / 8, 0,
+                                            pitch - static_cast<size_t>(width) * bpp / 8);
+                        }
+                    });
+        bitmap = FreeImage_ConvertFromRawBitsEx(FALSE, base, type, width, height, static_cast<int>(pitch), bpp,
+                                                FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
+        // The picture must work on these very bytes; anything else goes the library's way.
+        if (bitmap && FreeImage_GetBits(bitmap) != base)
+        {
+            FreeImage_Unload(bitmap);
+            bitmap = nullptr;
+        }
+    }
+    if (!bitmap)
+    {
+        std::free(bits.p);
+        bits.p = nullptr;
+        bitmap = depth == eDepth8 ? FreeImage_Allocate(width, height, 24) : FreeImage_AllocateT(type, width, height);
+    }
+    return bitmap;
+}
+
 // Turns the picture upside down, row pairs swapped over every core.
 void FlipRows(FIBITMAP* bitmap)
 {
@@ -879,11 +935,8 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
         return ok;
     }
 
-    FIBITMAP* bitmap = nullptr;
-    if (info->depth == eDepth8)
-        bitmap = FreeImage_Allocate(width, height, 24);
-    else
-        bitmap = FreeImage_AllocateT(info->depth == eDepth16 ? FIT_RGB16 : FIT_RGBF, width, height);
+    SPictureBits bits;
+    FIBITMAP* bitmap = AllocatePicture(info->depth, width, height, bits);
     if (!bitmap)
     {
         PostOutOfMemory();
