@@ -20,29 +20,11 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include "road_support.h"
+
 namespace
 {
-struct SRun
-{
-    int exitCode = -1;
-    QString out, err;
-};
-
-SRun Start(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    SRun r;
-    if (!p.waitForFinished(600000))
-    {
-        p.kill();
-        p.waitForFinished();
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using RoadTest::SRun;
 
 void Fnv1a(uint64_t* h, const void* data, size_t n)
 {
@@ -120,13 +102,14 @@ void RunAndCompare(const SBracketCase& c, const QStringList& files, const QTempo
     const QString exr = dir.filePath(QStringLiteral("merged.exr"));
     const QString tm = dir.filePath(QStringLiteral("tonemapped.tiff"));
     const SRun plain =
-        Start(QStringLiteral(HALVERO_ROAD_EXE),
-              QStringList{QStringLiteral("-o"), merged, QStringLiteral("--float"), exr} + files);
+        RoadTest::Run(QStringLiteral(HALVERO_ROAD_EXE),
+                      QStringList{QStringLiteral("-o"), merged, QStringLiteral("--float"), exr} + files);
     ASSERT_EQ(0, plain.exitCode) << plain.err.toStdString() << plain.out.toStdString();
-    const SRun mapped = Start(QStringLiteral(HALVERO_ROAD_EXE),
-                              QStringList{QStringLiteral("--tonemap"),
-                                          QStringLiteral("MP_calcPixelTMmeanlog"), QStringLiteral("-o"), tm} +
-                                  files);
+    const SRun mapped =
+        RoadTest::Run(QStringLiteral(HALVERO_ROAD_EXE),
+                      QStringList{QStringLiteral("--tonemap"), QStringLiteral("MP_calcPixelTMmeanlog"),
+                                  QStringLiteral("-o"), tm} +
+                          files);
     ASSERT_EQ(0, mapped.exitCode) << mapped.err.toStdString() << mapped.out.toStdString();
     EXPECT_EQ(c.mergedTiff, SampleHash(merged));
     EXPECT_EQ(c.floatExr, SampleHash(exr));
@@ -170,7 +153,7 @@ TEST(RoadSamplesGuard, SampleBracketOutputsKeepTheirSamples)
         QTemporaryDir bracket;
         ASSERT_TRUE(bracket.isValid());
         const SRun made =
-            Start(QStringLiteral(HALVERO_SAMPLE_EXE), c.sampleArgs + QStringList{bracket.path()});
+            RoadTest::Run(QStringLiteral(HALVERO_SAMPLE_EXE), c.sampleArgs + QStringList{bracket.path()});
         ASSERT_EQ(0, made.exitCode) << made.err.toStdString();
         const QString ext =
             c.sampleArgs.contains(QStringLiteral("--tiff")) ? QStringLiteral(".tif") : QStringLiteral(".jpg");

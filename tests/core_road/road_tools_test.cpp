@@ -21,35 +21,12 @@
 
 #include "CExposure.h"
 #include "MP_calc.h"
+#include "road_support.h"
 
 namespace
 {
-struct SRun
-{
-    int exitCode = -1;
-    bool finished = false;
-    QString out;
-    QString err;
-};
-
-SRun Run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment())
-{
-    QProcess p;
-    if (!env.isEmpty())
-        p.setProcessEnvironment(env);
-    p.start(program, args);
-    SRun r;
-    r.finished = p.waitForFinished(600000);
-    if (!r.finished)
-    {
-        p.kill();
-        p.waitForFinished();
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using RoadTest::Run;
+using RoadTest::SRun;
 
 SRun Road(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment())
 {

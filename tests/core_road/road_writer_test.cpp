@@ -7,29 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "road_support.h"
+
 namespace
 {
-struct SResult
-{
-    int exitCode = -1;
-    QString out, err;
-};
-
-SResult Start(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    SResult r;
-    if (!p.waitForFinished(600000))
-    {
-        p.kill();
-        p.waitForFinished();
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using SResult = RoadTest::SRun;
 
 QString ExifValue(const QString& path, const char* tag, bool numeric = false)
 {
@@ -37,7 +19,7 @@ QString ExifValue(const QString& path, const char* tag, bool numeric = false)
     if (numeric)
         args << QStringLiteral("-n");
     args << QStringLiteral("-") + QLatin1String(tag) << path;
-    return Start(QStringLiteral("/usr/bin/exiftool"), args).out.trimmed();
+    return RoadTest::Run(QStringLiteral("/usr/bin/exiftool"), args).out.trimmed();
 }
 } // namespace
 
@@ -49,8 +31,9 @@ TEST(RoadWriter, StreetJpegsGiveATaggedTiffAndAHalfExr)
     const QString folder = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
     const QStringList files{folder + QStringLiteral("DSC_0094.jpg"), folder + QStringLiteral("DSC_0096.jpg")};
     const QString tiff = dir.filePath(QStringLiteral("x.tiff")), exr = dir.filePath(QStringLiteral("x.exr"));
-    const SResult r = Start(QStringLiteral(HALVERO_ROAD_EXE),
-                            QStringList{QStringLiteral("-o"), tiff, QStringLiteral("--float"), exr} + files);
+    const SResult r =
+        RoadTest::Run(QStringLiteral(HALVERO_ROAD_EXE),
+                      QStringList{QStringLiteral("-o"), tiff, QStringLiteral("--float"), exr} + files);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(tiff + QStringLiteral(" wird als 16-Bit .tiff gespeichert.")))
         << r.out.toStdString();
