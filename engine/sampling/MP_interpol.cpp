@@ -376,6 +376,36 @@ void MP_CubicNPtSplinePrepare(MP_CubicKnots* k, int n, const float* xs)
     }
 }
 
+namespace
+{
+// Samples the spline with coefficients b, c, d at count + 1 evenly spaced abscissae from xstart to
+// xend; negative values are clamped to 0.
+void WalkSplineTable(int count, float* table, int n, const float* xs, const float* ys, const float* b,
+                     const float* c, const float* d, float xstart, float xend)
+{
+    const float step = (1.0f / static_cast<float>(count)) * (xend - xstart);
+    float x = xstart;
+    int j = 0;
+    for (int e = 0; e <= count; ++e)
+    {
+        while (j < n - 2 && x >= xs[j + 1])
+            ++j;
+        float v;
+        if (x == xs[n - 1])
+        {
+            v = ys[n - 1];
+        }
+        else
+        {
+            const float dx = x - xs[j];
+            v = ((d[j] * dx + c[j]) * dx + b[j]) * dx + ys[j];
+        }
+        table[e] = v < 0.0f ? 0.0f : v;
+        x += step;
+    }
+}
+} // namespace
+
 void MP_CubicNPtSplineTable(int count, float* table, const MP_CubicKnots& k, const float* ys, float xstart,
                             float xend)
 {
@@ -401,26 +431,7 @@ void MP_CubicNPtSplineTable(int count, float* table, const MP_CubicKnots& k, con
         b[j] = (ys[j + 1] - ys[j]) * ih + hj * (2.0f * c[j] + c[j + 1]) * -0.333333f;
         d[j] = (c[j + 1] - c[j]) * ih * 0.333333f;
     }
-    const float step = (1.0f / static_cast<float>(count)) * (xend - xstart);
-    float x = xstart;
-    int j = 0;
-    for (int e = 0; e <= count; ++e)
-    {
-        while (j < n - 2 && x >= xs[j + 1])
-            ++j;
-        float v;
-        if (x == xs[n - 1])
-        {
-            v = ys[n - 1];
-        }
-        else
-        {
-            const float dx = x - xs[j];
-            v = ((d[j] * dx + c[j]) * dx + b[j]) * dx + ys[j];
-        }
-        table[e] = v < 0.0f ? 0.0f : v;
-        x += step;
-    }
+    WalkSplineTable(count, table, n, xs, ys, b, c, d, xstart, xend);
 }
 
 void MP_CubicNPtSplineTable(int count, float* table, int n, const float* xs, const float* ys, float xstart,
@@ -430,26 +441,7 @@ void MP_CubicNPtSplineTable(int count, float* table, int n, const float* xs, con
         return;
     Cubic s;
     cubicCoefficients(n, xs, ys, true, s);
-    const float step = (1.0f / static_cast<float>(count)) * (xend - xstart);
-    float x = xstart;
-    int j = 0;
-    for (int e = 0; e <= count; ++e)
-    {
-        while (j < n - 2 && x >= xs[j + 1])
-            ++j;
-        float v;
-        if (x == xs[n - 1])
-        {
-            v = ys[n - 1];
-        }
-        else
-        {
-            const float dx = x - xs[j];
-            v = ((s.d[j] * dx + s.c[j]) * dx + s.b[j]) * dx + ys[j];
-        }
-        table[e] = v < 0.0f ? 0.0f : v;
-        x += step;
-    }
+    WalkSplineTable(count, table, n, xs, ys, s.b, s.c, s.d, xstart, xend);
 }
 
 float MP_CubicNPtSpline(int n, const float* xs, const float* ys, float x)
