@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -699,13 +700,43 @@ void FillIntegerRows(FIBITMAP* bitmap, const unsigned short* buffer, int width, 
             }
         }
     };
-    // Twenty bands one after another, each over every core, so the progress posts stay as they were.
+    // One pass over every core (starting threads for each of twenty bands cost more than the fill). The
+    // calling thread takes the first rows and posts the twenty progress values of the band-by-band
+    // fill as it goes through the same fractions of its own share.
     const int step = height / 20 + 1;
-    for (int y = 0; y < height; y += step)
-    {
-        HostServices()->AddProgress(kCategory, static_cast<float>(y) / static_cast<float>(height) * 0.5f);
-        ForRowParts(y, std::min(height, y + step), fill);
-    }
+    ForRowParts(0, height,
+                [&](int first, int last)
+                {
+                    if (first != 0)
+                    {
+                        fill(first, last);
+                        return;
+                    }
+                    const long long rows = last;
+                    for (int y = 0; y < height; y += step)
+                    {
+                        HostServices()->AddProgress(kCategory,
+                                                    static_cast<float>(y) / static_cast<float>(height) * 0.5f);
+                        fill(static_cast<int>(rows * y / height),
+                             static_cast<int>(rows * std::min(height, y + step) / height));
+                    }
+                });
+}
+
+// Memory for a picture to save. A large picture is placed on 2 MB boundaries and the kernel is asked
+// for huge pages: a 24-megapixel picture would otherwise take tens of thousands of page faults on its
+// first touch, which costs as much as filling it. Freed with std::free either way.
+void* AllocatePictureBytes(size_t bytes)
+{
+    constexpr size_t kHuge = size_t{2} << 20;
+    if (bytes < 2 * kHuge)
+        return std::malloc(bytes);
+    void* p = nullptr;
+    const size_t rounded = (bytes + kHuge - 1) & ~(kHuge - 1);
+    if (posix_memalign(&p, kHuge, rounded) != 0)
+        return nullptr;
+    madvise(p, rounded, MADV_HUGEPAGE); // only advice: without huge pages the picture still works
+    return p;
 }
 
 // The rows of the picture to be saved, in memory of our own: the library's own allocation clears
@@ -726,7 +757,7 @@ FIBITMAP* AllocatePicture(int depth, int width, int height, SPictureBits& bits)
     const unsigned bpp = depth == eDepth8 ? 24u : depth == eDepth16 ? 48u : 96u;
     // Rows padded to four bytes, as the library lays out its own pictures.
     const size_t pitch = (static_cast<size_t>(width) * bpp / 8 + 3) & ~size_t{3};
-    bits.p = std::malloc(pitch * static_cast<size_t>(height));
+    bits.p = AllocatePictureBytes(pitch * static_cast<size_t>(height));
     FIBITMAP* bitmap = nullptr;
     if (bits.p)
     {
@@ -952,12 +983,12 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
         filled = FuseExposures(bitmap, width, height);
     else
     {
+        // The library writes PFM scan lines in the wrong order (top row first): hand it the picture
+        // upside down so that the file runs bottom to top as the format says.
         MP::EngineLock lock;
-        MP_own_FreeImage_torgbf(width, height, bitmap, buffer);
+        MP_own_FreeImage_torgbf(width, height, bitmap, buffer, row == eRowPfm);
     }
-    // The library writes PFM scan lines in the wrong order (top row first): hand it the picture
-    // upside down so that the file runs bottom to top as the format says.
-    if (filled && row == eRowPfm)
+    if (filled && fused && row == eRowPfm)
         FlipRows(bitmap);
 
     bool ok = false;

@@ -21,6 +21,7 @@ struct TaskVars
     float exponent = 1.0f;
     float minimum = 0.0f;
     float maximum = 1.0f;
+    bool topRowFirst = false; // buffer to float bitmap: the buffer's top row on scan line 0
 };
 
 TaskFuncParams TaskParams;
@@ -98,18 +99,51 @@ void MP_taskown_FreeImage_fromrgbf(TaskFuncParams tp)
     }
 }
 
-void MP_taskown_FreeImage_torgbf(TaskFuncParams tp)
+namespace
+{
+// powf(s / 65535, gamma) for every sample value s: the conversion reads it instead of calling powf
+// for each of the picture's samples (72 million of them at 24 megapixels). Same expression, so the
+// same floats. Rebuilt when the gamma changes; the engine lock guards it.
+float g_gammaTable[65536];
+bool g_gammaTableValid = false;
+uint32_t g_gammaTableBits = 0;
+
+void MP_taskown_gammatable(TaskFuncParams tp)
 {
     const TaskVars* v = static_cast<const TaskVars*>(tp.vars);
     const float g = v->exponent;
     const float scale = 1.0f / 65535.0f;
     for (int i = tp.y_start; i < tp.y_end; ++i)
+        g_gammaTable[i] = powf(static_cast<float>(i) * scale, g);
+}
+
+void PrepareGammaTable(float g)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &g, sizeof bits);
+    if (g_gammaTableValid && bits == g_gammaTableBits)
+        return;
+    TaskParamsV.exponent = g;
+    TaskParams.vars = &TaskParamsV;
+    MP::RunTableSlices(MP_taskown_gammatable, TaskParams);
+    g_gammaTableValid = true;
+    g_gammaTableBits = bits;
+}
+} // namespace
+
+void MP_taskown_FreeImage_torgbf(TaskFuncParams tp)
+{
+    const TaskVars* v = static_cast<const TaskVars*>(tp.vars);
+    const bool topRowFirst = v->topRowFirst;
+    for (int i = tp.y_start; i < tp.y_end; ++i)
     {
         float* d = reinterpret_cast<float*>(FreeImage_GetScanLine(v->bitmap, i));
-        const uint16_t* s = BufferRow(v, i);
+        const uint16_t* s = topRowFirst
+                                ? v->buffer + static_cast<size_t>(i) * static_cast<size_t>(v->width) * 3
+                                : BufferRow(v, i);
         const int n = v->width * 3;
         for (int k = 0; k < n; ++k)
-            d[k] = powf(static_cast<float>(s[k]) * scale, g);
+            d[k] = g_gammaTable[s[k]];
     }
 }
 
@@ -182,11 +216,12 @@ void MP_own_FreeImage_fromrgbf(int width, int height, FIBITMAP* bitmap, int pitc
     Run(MP_taskown_FreeImage_fromrgbf, width, height, pitch, bitmap, buffer);
 }
 
-void MP_own_FreeImage_torgbf(int width, int height, FIBITMAP* bitmap, uint16_t* buffer)
+void MP_own_FreeImage_torgbf(int width, int height, FIBITMAP* bitmap, uint16_t* buffer, bool topRowFirst)
 {
     if (Refused(width, height, bitmap, buffer))
         return;
     MP::EngineLock lock;
-    TaskParamsV.exponent = MP_UI_GetHDRGammaValue();
+    PrepareGammaTable(MP_UI_GetHDRGammaValue());
+    TaskParamsV.topRowFirst = topRowFirst;
     Run(MP_taskown_FreeImage_torgbf, width, height, 0, bitmap, buffer);
 }

@@ -15,5 +15,7 @@ void MP_own_FreeImage_fromrgb16(int width, int height, FIBITMAP* bitmap, int pit
 // Float RGB bitmap to the buffer with automatic range and the HDR gamma. Mends the bitmap in place
 // first: negative, NaN and -inf samples become 0, +inf the largest finite sample of the image.
 void MP_own_FreeImage_fromrgbf(int width, int height, FIBITMAP* bitmap, int pitch, uint16_t* buffer);
-// Buffer to a float RGB bitmap of the same size allocated by the caller, through the HDR gamma.
-void MP_own_FreeImage_torgbf(int width, int height, FIBITMAP* bitmap, uint16_t* buffer);
+// Buffer to a float RGB bitmap of the same size allocated by the caller, through the HDR gamma. With
+// topRowFirst the buffer's top row goes to scan line 0 (for a writer that stores scan lines top down).
+void MP_own_FreeImage_torgbf(int width, int height, FIBITMAP* bitmap, uint16_t* buffer,
+                             bool topRowFirst = false);

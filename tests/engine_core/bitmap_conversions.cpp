@@ -279,6 +279,12 @@ TEST_F(bitmap_Writer, GammaCurveAndFlip)
             buf[k] = samples[k % 6];
         Bitmap b = Make(FIT_RGBF, w, h, 96);
         MP_own_FreeImage_torgbf(w, h, b.get(), buf.data());
+        // The same values with the rows the other way round (the top row on scan line 0).
+        Bitmap t = Make(FIT_RGBF, w, h, 96);
+        MP_own_FreeImage_torgbf(w, h, t.get(), buf.data(), true);
+        for (int i = 0; i < h; ++i)
+            for (int k = 0; k < w * 3; ++k)
+                EXPECT_EQ(FloatLine(t.get(), i)[k], FloatLine(b.get(), h - 1 - i)[k]);
         for (int i = 0; i < h; ++i)
             for (int k = 0; k < w * 3; ++k)
             {
