@@ -133,18 +133,21 @@ void RunAgainst(benchmark::State& state, const char* name, Peer peer)
     cv::Mat a, b, out16;
     MP_Params P;
     double ours = 0.0, theirs = 0.0;
-    for (auto _ : state)
+    // One untimed round of both sides first: no timed round then pays for the first touch of an output
+    // buffer (page faults that later rounds never see).
+    std::chrono::steady_clock::time_point t[4];
+    const auto round = [&]
     {
         Rows(name, &P);
         MP_UI_SetCalcForceMode(1);
-        const auto t0 = std::chrono::steady_clock::now();
+        t[0] = std::chrono::steady_clock::now();
         OpenCLManager::getInstance()->executeKernel(name, kW, kH, reinterpret_cast<float*>(src.data()),
                                                     reinterpret_cast<float*>(dst.data()), 6, 6, &P, -1, 0.0f,
                                                     0.0f);
-        const auto t1 = std::chrono::steady_clock::now();
+        t[1] = std::chrono::steady_clock::now();
         MP_UI_SetCalcForceMode(0);
         benchmark::DoNotOptimize(dst.data());
-        const auto t2 = std::chrono::steady_clock::now();
+        t[2] = std::chrono::steady_clock::now();
         switch (peer)
         {
         case kPowerCurve:
@@ -160,12 +163,17 @@ void RunAgainst(benchmark::State& state, const char* name, Peer peer)
             cv::transform(in16, out16, m);
             break;
         }
-        const auto t3 = std::chrono::steady_clock::now();
+        t[3] = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(out16.data);
         benchmark::DoNotOptimize(b.data);
-        ours += Seconds(t0, t1);
-        theirs += Seconds(t2, t3);
-        state.SetIterationTime(Seconds(t0, t1));
+    };
+    round();
+    for (auto _ : state)
+    {
+        round();
+        ours += Seconds(t[0], t[1]);
+        theirs += Seconds(t[2], t[3]);
+        state.SetIterationTime(Seconds(t[0], t[1]));
     }
     const double mp = static_cast<double>(kW) * kH / 1e6;
     const double n = static_cast<double>(state.iterations());
@@ -178,14 +186,29 @@ void RunAgainst(benchmark::State& state, const char* name, Peer peer)
     cv::setNumThreads(-1);
 }
 
-void BM_ColorTemperature(benchmark::State& s) { RunAgainst(s, "MP_calcPixelColorTemperature", kPowerCurve); }
-void BM_ColorBalance(benchmark::State& s) { RunAgainst(s, "MP_calcPixelColorBalance", kPowerCurve); }
-void BM_ColorIntensity(benchmark::State& s) { RunAgainst(s, "MP_calcPixelColorIntensity", kPowerCurve); }
-void BM_ColorPalette(benchmark::State& s) { RunAgainst(s, "MP_calcPixelColorPalette", kHsvRoundTrip); }
-void BM_Whitebalance(benchmark::State& s) { RunAgainst(s, "MP_calcPixelWhitebalance", kTransform); }
+void BM_ColorTemperature(benchmark::State& s)
+{
+    RunAgainst(s, "MP_calcPixelColorTemperature", kPowerCurve);
+}
+void BM_ColorBalance(benchmark::State& s)
+{
+    RunAgainst(s, "MP_calcPixelColorBalance", kPowerCurve);
+}
+void BM_ColorIntensity(benchmark::State& s)
+{
+    RunAgainst(s, "MP_calcPixelColorIntensity", kPowerCurve);
+}
+void BM_ColorPalette(benchmark::State& s)
+{
+    RunAgainst(s, "MP_calcPixelColorPalette", kHsvRoundTrip);
+}
+void BM_Whitebalance(benchmark::State& s)
+{
+    RunAgainst(s, "MP_calcPixelWhitebalance", kTransform);
+}
 } // namespace
 
-#define HALVERO_COLOUR_BENCH(fn)                                                                               \
+#define HALVERO_COLOUR_BENCH(fn)                                                                             \
     BENCHMARK(fn)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)
 HALVERO_COLOUR_BENCH(BM_ColorTemperature);
 HALVERO_COLOUR_BENCH(BM_ColorBalance);

@@ -87,24 +87,32 @@ void RunAgainstHsvRoundTrip(benchmark::State& state, const char* name, int w, in
     cv::Mat in16(h, w, CV_16UC3, src.data()), f32, hsv, back, out16;
     MP_Params P;
     double ours = 0.0, peer = 0.0;
-    for (auto _ : state)
+    // One untimed round of both sides first: no timed round then pays for the first touch of an output
+    // buffer (page faults that later rounds never see).
+    std::chrono::steady_clock::time_point t[4];
+    const auto round = [&]
     {
         Rows(name, &P);
-        const auto t0 = std::chrono::steady_clock::now();
+        t[0] = std::chrono::steady_clock::now();
         MP_UI_executeKernel(name, static_cast<unsigned>(w), static_cast<unsigned>(h), src.data(), dst.data(),
                             6, 6, &P, -1, 0.0f, 0.0f);
-        const auto t1 = std::chrono::steady_clock::now();
+        t[1] = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(dst.data());
-        const auto t2 = std::chrono::steady_clock::now();
+        t[2] = std::chrono::steady_clock::now();
         in16.convertTo(f32, CV_32FC3, 1.0 / 65535.0);
         cv::cvtColor(f32, hsv, cv::COLOR_RGB2HSV_FULL);
         cv::cvtColor(hsv, back, cv::COLOR_HSV2RGB_FULL);
         back.convertTo(out16, CV_16UC3, 65535.0);
-        const auto t3 = std::chrono::steady_clock::now();
+        t[3] = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(out16.data);
-        ours += Seconds(t0, t1);
-        peer += Seconds(t2, t3);
-        state.SetIterationTime(Seconds(t0, t1));
+    };
+    round();
+    for (auto _ : state)
+    {
+        round();
+        ours += Seconds(t[0], t[1]);
+        peer += Seconds(t[2], t[3]);
+        state.SetIterationTime(Seconds(t[0], t[1]));
     }
     const double mp = static_cast<double>(w) * h / 1e6;
     const double n = static_cast<double>(state.iterations());
