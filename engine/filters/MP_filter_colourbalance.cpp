@@ -173,7 +173,7 @@ int MP_calcPixelColorBalance(unsigned width, unsigned height, unsigned short* sr
     for (int c = 0; c < 3; ++c)
         TaskParamsV.e[c] = e[c] < 0.0f ? 0.0f : (e[c] > 4.0f ? 4.0f : e[c]);
     MP::RunLutSlices(MP_TaskPre1_calcPixelColorBalance, TaskParams);
-    MP::RunPacks(MP_Task_calcPixelColorBalanceReduced, TaskParams, static_cast<int>(height), 8);
+    MP::RunPacksBalanced(MP_Task_calcPixelColorBalanceReduced, TaskParams, static_cast<int>(height), 8);
     return 0;
 }
 
@@ -184,7 +184,7 @@ int MP_calcPixelColorExchange(unsigned width, unsigned height, unsigned short* s
     TaskParamsV.c = Raw(params->p[0][0]);
     TaskParamsV.d = Raw(params->p[1][0]);
     TaskParamsV.x = Raw(params->p[2][0]);
-    MP::RunPacks(MP_Task_calcPixelColorExchangeReduced, TaskParams, static_cast<int>(height), 8);
+    MP::RunPacksBalanced(MP_Task_calcPixelColorExchangeReduced, TaskParams, static_cast<int>(height), 8);
     return 0;
 }
 
@@ -194,7 +194,7 @@ int MP_calcPixelWhitebalance(unsigned width, unsigned height, unsigned short* sr
     Bind(params, width, src, dst);
     for (int c = 0; c < 3; ++c)
         TaskParamsV.pick[c] = Raw(params->p[0][2 + c]);
-    MP::RunPacks(MP_Task_calcPixelWhitebalanceReduced, TaskParams, static_cast<int>(height), 8);
+    MP::RunPacksBalanced(MP_Task_calcPixelWhitebalanceReduced, TaskParams, static_cast<int>(height), 8);
     return 0;
 }
 
@@ -203,6 +203,6 @@ int MP_calcPixelRedEyes(unsigned width, unsigned height, unsigned short* src, un
 {
     Bind(params, width, src, dst);
     TaskParamsV.threshold = (1.0f - Raw(params->p[0][0])) * 5.0f;
-    MP::RunPacks(MP_Task_calcPixelRedEyesReduced, TaskParams, static_cast<int>(height), 8);
+    MP::RunPacksBalanced(MP_Task_calcPixelRedEyesReduced, TaskParams, static_cast<int>(height), 8);
     return 0;
 }

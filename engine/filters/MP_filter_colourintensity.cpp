@@ -226,7 +226,7 @@ int MP_calcPixelColorIntensity(unsigned width, unsigned height, unsigned short* 
     TaskParamsV.maskRow = params->p[1];
     MP::RunLutSlices(MP_TaskPre1_calcPixelColorIntensity, TaskParams);
     MP::RunLutSlices(MP_TaskPre2_calcPixelColorIntensity, TaskParams);
-    MP::RunPacks(MP_Task_calcPixelColorIntensityReduced, TaskParams, static_cast<int>(height), 8);
+    MP::RunPacksBalanced(MP_Task_calcPixelColorIntensityReduced, TaskParams, static_cast<int>(height), 8);
     return 0;
 }
 
@@ -241,7 +241,7 @@ int MP_calcPixelColorLightShadow(unsigned width, unsigned height, unsigned short
     TaskParamsV.kS = 1.0f / std::pow(ln2, TaskParamsV.PS);
     TaskParamsV.q = MP::QWeights(params, 16384.0f);
     MP::RunLutSlices(MP_TaskPre1_calcPixelColorLightShadow, TaskParams);
-    MP::RunPacks(MP_Task_calcPixelColorLightShadowReduced, TaskParams, static_cast<int>(height), 8);
+    MP::RunPacksBalanced(MP_Task_calcPixelColorLightShadowReduced, TaskParams, static_cast<int>(height), 8);
     return 0;
 }
 
@@ -257,6 +257,6 @@ int MP_calcPixelTiltColor(unsigned width, unsigned height, unsigned short* src, 
     TaskParamsV.y2 = Raw(params->p[2][3]);
     for (int c = 0; c < 3; ++c)
         TaskParamsV.colour[c] = Raw(params->p[3][2 + c]);
-    MP::RunPacks(MP_Task_calcPixelTiltColorReduced, TaskParams, static_cast<int>(height), 8);
+    MP::RunPacksBalanced(MP_Task_calcPixelTiltColorReduced, TaskParams, static_cast<int>(height), 8);
     return 0;
 }

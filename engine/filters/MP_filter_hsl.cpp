@@ -223,7 +223,7 @@ int MP_calcPixelHSL(unsigned width, unsigned height, unsigned short* src, unsign
     Bind(params, width, src, dst);
     TaskParamsV.maskRow = params->p[3];
     MP::RunLutSlices(MP_TaskPre1_calcPixelHSL, TaskParams);
-    MP::RunPacks(MP_Task_calcPixelHSLReduced, TaskParams, static_cast<int>(height), 8);
+    MP::RunPacksBalanced(MP_Task_calcPixelHSLReduced, TaskParams, static_cast<int>(height), 8);
     return 0;
 }
 
@@ -234,6 +234,6 @@ int MP_calcPixelAdjustHSL(unsigned width, unsigned height, unsigned short* src, 
     TaskParamsV.tau = std::pow(Raw(params->p[3][0]), 0.1f) * 0.4f + 0.55f;
     for (int c = 0; c < 3; ++c)
         TaskParamsV.pick[c] = Raw(params->p[4][2 + c]);
-    MP::RunPacks(MP_Task_calcPixelAdjustHSLReduced, TaskParams, static_cast<int>(height), 8);
+    MP::RunPacksBalanced(MP_Task_calcPixelAdjustHSLReduced, TaskParams, static_cast<int>(height), 8);
     return 0;
 }

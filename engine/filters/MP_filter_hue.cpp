@@ -300,7 +300,7 @@ int MP_calcPixelHueExpose(unsigned width, unsigned height, unsigned short* src, 
     Bind(params, width, src, dst);
     for (int k = 0; k < 6; ++k)
         TaskParamsV.w[k] = 2.0f * Raw(params->p[k][0]) - 1.0f;
-    MP::RunPacks(MP_Task_calcPixelHueExposeReduced, TaskParams, static_cast<int>(height), 8);
+    MP::RunPacksBalanced(MP_Task_calcPixelHueExposeReduced, TaskParams, static_cast<int>(height), 8);
     return 0;
 }
 
@@ -311,6 +311,6 @@ int MP_calcPixelHueShift(unsigned width, unsigned height, unsigned short* src, u
     for (int k = 0; k < 6; ++k)
         TaskParamsV.a[k] = 360.0f * Raw(params->p[k][0]) - 180.0f;
     MP::RunLutSlices(MP_TaskPre2_calcPixelHueShift, TaskParams);
-    MP::RunPacks(MP_Task_calcPixelHueShiftReduced, TaskParams, static_cast<int>(height), 8);
+    MP::RunPacksBalanced(MP_Task_calcPixelHueShiftReduced, TaskParams, static_cast<int>(height), 8);
     return 0;
 }

@@ -171,7 +171,7 @@ int Run(unsigned width, unsigned height, unsigned short* src, unsigned short* ds
     }
     TaskParams.ptr_c = params;
     TaskParams.vars = &TaskParamsV;
-    MP::RunPacks(func, TaskParams, static_cast<int>(height), 4);
+    MP::RunPacksBalanced(func, TaskParams, static_cast<int>(height), 4);
     return 0;
 }
 } // namespace

@@ -173,7 +173,7 @@ int MP_calcPixelColorTemperature(unsigned width, unsigned height, unsigned short
     for (int c = 0; c < 3; ++c)
         TaskParamsV.e[c] = std::clamp(e[c], 0.0f, 4.0f);
     MP::RunLutSlices(MP_TaskPre2_calcPixelColorTemperature, TaskParams);
-    MP::RunPacks(MP_Task_calcPixelColorTemperatureReduced, TaskParams, static_cast<int>(height), 8);
+    MP::RunPacksBalanced(MP_Task_calcPixelColorTemperatureReduced, TaskParams, static_cast<int>(height), 8);
     return 0;
 }
 
@@ -197,6 +197,6 @@ int MP_calcPixelDaytime(unsigned width, unsigned height, unsigned short* src, un
     TaskParamsV.h = h;
     TaskParamsV.g = (a - 0.5f) * 1.7f + 1.0f;
     MP::RunLutSlices(MP_TaskPre1_calcPixelDaytime, TaskParams);
-    MP::RunPacks(MP_Task_calcPixelDaytimeReduced, TaskParams, static_cast<int>(height), 8);
+    MP::RunPacksBalanced(MP_Task_calcPixelDaytimeReduced, TaskParams, static_cast<int>(height), 8);
     return 0;
 }
