@@ -8,6 +8,7 @@
 #include "COptions.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
+#include "runtime/MP_system.h"
 #include "sampling/MP_zoom.h"
 
 unsigned int IExposure::m_uiInstances = 0;
@@ -18,13 +19,13 @@ size_t IExposure::sm_uiRGBABytes = 0;
 namespace
 {
 // Zero-filled: large blocks come straight from the system already cleared, so no pass over them
-// is needed before the first write.
+// is needed before the first write (and are backed by huge pages where the system has them).
 template <typename T> T* AllocPixels(unsigned width, unsigned height, unsigned samples)
 {
     const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height) * samples;
     if (n == 0)
         return static_cast<T*>(std::calloc(1, sizeof(T))); // a valid block for an empty preview
-    return static_cast<T*>(std::calloc(n, sizeof(T)));
+    return static_cast<T*>(MP::AdviseHugePages(std::calloc(n, sizeof(T)), n * sizeof(T)));
 }
 
 template <typename T> void Zero(T* p, unsigned width, unsigned height, unsigned samples)

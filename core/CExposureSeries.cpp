@@ -10,6 +10,7 @@
 #include "COptions.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
+#include "runtime/MP_system.h"
 #include "sampling/MP_zoom.h"
 
 CExposureSeries* g_pExposureSeries = nullptr;
@@ -504,7 +505,7 @@ int CExposureSeries::Resize(int x1, int y1, int x2, int y2, bool bRebuildPreview
     if (m_pusBuffer)
     {
         std::free(m_pusBuffer);
-        m_pusBuffer = static_cast<unsigned short*>(std::malloc(pixels * 6));
+        m_pusBuffer = static_cast<unsigned short*>(MP::AdviseHugePages(std::malloc(pixels * 6), pixels * 6));
     }
     std::free(sm_pbRGBA);
     sm_pbRGBA = nullptr;

@@ -309,11 +309,12 @@ bool CExposure::ConvertToExposure(FIBITMAP*& bitmap, float previewLuminance)
         (raw.bAlignmentDisplacement || raw.bAlignmentDetail || raw.bAlignmentMicroDetails))
         return true;
     const double t2 = MP_UI_GetActualTime();
-    MP_UI_zoomPreviewPicture(m_pusBuffer, m_pusPreviewBuffer, static_cast<float>(m_uiPreviewWidth),
+    // On every core: the same preview, row for row, as the one-thread form.
+    MP_MT_zoomPreviewPicture(m_pusBuffer, m_pusPreviewBuffer, static_cast<float>(m_uiPreviewWidth),
                              static_cast<float>(m_uiPreviewHeight), static_cast<float>(m_uiPreviewWidth),
                              static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight), 0.0f, 0.0f,
                              static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight));
-    std::printf("%11.4f ms MP_UI_zoomPreviewPicture(%d,%d) to (%d,%d)\n", MP_UI_CalcTimeDifference(t2),
+    std::printf("%11.4f ms MP_MT_zoomPreviewPicture(%d,%d) to (%d,%d)\n", MP_UI_CalcTimeDifference(t2),
                 static_cast<int>(m_uiWidth), static_cast<int>(m_uiHeight), static_cast<int>(m_uiPreviewWidth),
                 static_cast<int>(m_uiPreviewHeight));
     return true;

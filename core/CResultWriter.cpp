@@ -17,7 +17,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +31,7 @@
 #include "hdr/MP_hdrdata.h"
 #include "load/MP_bitmap.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_system.h"
 
 namespace
 {
@@ -723,20 +723,12 @@ void FillIntegerRows(FIBITMAP* bitmap, const unsigned short* buffer, int width, 
                 });
 }
 
-// Memory for a picture to save. A large picture is placed on 2 MB boundaries and the kernel is asked
-// for huge pages: a 24-megapixel picture would otherwise take tens of thousands of page faults on its
-// first touch, which costs as much as filling it. Freed with std::free either way.
+// Memory for a picture to save, backed by huge pages where the system has them: a 24-megapixel
+// picture would otherwise take tens of thousands of page faults on its first touch, which costs as
+// much as filling it.
 void* AllocatePictureBytes(size_t bytes)
 {
-    constexpr size_t kHuge = size_t{2} << 20;
-    if (bytes < 2 * kHuge)
-        return std::malloc(bytes);
-    void* p = nullptr;
-    const size_t rounded = (bytes + kHuge - 1) & ~(kHuge - 1);
-    if (posix_memalign(&p, kHuge, rounded) != 0)
-        return nullptr;
-    madvise(p, rounded, MADV_HUGEPAGE); // only advice: without huge pages the picture still works
-    return p;
+    return MP::AdviseHugePages(std::malloc(bytes), bytes);
 }
 
 // The rows of the picture to be saved, in memory of our own: the library's own allocation clears

@@ -8,6 +8,7 @@
 #include "MP_calc.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_system.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ void* HDRAlloc(size_t bytes)
     HDRAllocFailHook hook = g_hdrAllocFailHook.load();
     if (hook && hook(HDRBuffer::Heap))
         return nullptr;
-    return std::malloc(bytes);
+    return AdviseHugePages(std::malloc(bytes), bytes);
 }
 } // namespace MP
 

@@ -15,6 +15,7 @@
 #include "sampling/MP_blur.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_system.h"
 #include "sampling/MP_interpol.h"
 #include "sampling/MP_spline_knots.h"
 #include "views/MP_stats.h"
@@ -42,7 +43,7 @@ void* FusionAlloc(size_t bytes, FusionBuffer what)
     FusionAllocFailHook hook = g_allocFailHook.load();
     if (hook != nullptr && hook(what, bytes))
         return nullptr;
-    return std::malloc(bytes);
+    return AdviseHugePages(std::malloc(bytes), bytes);
 }
 } // namespace MP
 

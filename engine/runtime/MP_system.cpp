@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
 #include <sys/statvfs.h>
 
 // ---------------------------------------------------------------------------------------------------
@@ -109,6 +110,18 @@ uint64_t PhysicalMemoryFromMeminfo(const char* text)
     if (__builtin_mul_overflow(static_cast<uint64_t>(kb), uint64_t{1024}, &bytes))
         return 0;
     return bytes;
+}
+
+void* AdviseHugePages(void* block, size_t bytes)
+{
+    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+    if (!block || bytes < 2 * kHuge)
+        return block;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kHuge - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    return block;
 }
 } // namespace MP
 

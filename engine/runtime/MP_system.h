@@ -1,6 +1,7 @@
 // Pieces of the system estimates that are pure arithmetic, kept apart from the system queries.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace MP
@@ -11,4 +12,11 @@ void MemoryEstimateFromBytes(uint64_t physicalBytes, float* totalMB, float* avai
 
 // Physical memory in bytes from the text of /proc/meminfo; 0 when it holds no MemTotal line.
 uint64_t PhysicalMemoryFromMeminfo(const char* text);
+
+// Asks the kernel to back the whole 2 MB pages inside a freshly allocated large block with huge pages.
+// A full-size picture buffer otherwise takes a page fault for every 4 KB on its first touch (tens of
+// thousands for 24 megapixels), which on a virtual machine costs as much as the pass that touches it.
+// Only advice: blocks below a few megabytes, and systems without huge pages, are left as they are.
+// Returns the block.
+void* AdviseHugePages(void* block, size_t bytes);
 } // namespace MP

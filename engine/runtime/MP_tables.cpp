@@ -1,6 +1,7 @@
 // The engine's lookup tables, shared scratch tables, texture slots and scratch buffer.
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_system.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -189,7 +190,9 @@ void* MP_UpdateBuffer(uint64_t bytes)
     if (MP_buffer_size.load(std::memory_order_relaxed) >= bytes)
         return MP_buffer;
     free(MP_buffer);
-    MP_buffer = bytes <= static_cast<uint64_t>(PTRDIFF_MAX) ? malloc(static_cast<size_t>(bytes)) : nullptr;
+    MP_buffer = bytes <= static_cast<uint64_t>(PTRDIFF_MAX)
+                    ? MP::AdviseHugePages(malloc(static_cast<size_t>(bytes)), static_cast<size_t>(bytes))
+                    : nullptr;
     MP_buffer_size.store(MP_buffer ? bytes : 0, std::memory_order_relaxed);
     return MP_buffer;
 }

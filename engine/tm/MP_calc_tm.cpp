@@ -7,6 +7,7 @@
 
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_system.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "load/MP_stage.h"
@@ -44,7 +45,7 @@ void* TMAlloc(size_t bytes, TMBuffer what)
     TMAllocFailHook hook = g_allocFailHook.load();
     if (hook && hook(what))
         return nullptr;
-    return std::malloc(bytes);
+    return MP::AdviseHugePages(std::malloc(bytes), bytes);
 }
 
 void* TMScratch(unsigned long long bytes)
