@@ -336,43 +336,51 @@ void reducedWorker(TaskFuncParams tp)
         const unsigned short* srow = v.src + y * lw * 3;
         const unsigned short* lrow = v.lum + y * lw;
         unsigned short* orow = v.dst + y * lw * 3;
-        for (int x = 0; x < w; ++x)
+        // Four neighbouring pixels at a time where their windows lie inside the row: each keeps its own
+        // sums, added in the same order as alone, but the four independent chains of additions run side
+        // by side instead of waiting on one another.
+        for (int x = 0; x < w;)
         {
-            const unsigned short* sp = srow + 3 * x;
-            const MP_TMrgb c0{sp[0] * kInv, sp[1] * kInv, sp[2] * kInv};
-            int yc;
-            float y0;
-            int maskIdx;
-            if (kCentre == Centre::Source)
+            const int n = (!v.panorama && x + 4 <= w) ? 4 : 1;
+            MP_TMrgb c0[4];
+            int yc[4];
+            float y0[4];
+            int maskIdx[4];
+            Sums m[4];
+            for (int i = 0; i < n; ++i)
             {
-                float yf;
-                if (MP_UI_GetAdaptiveLumPerPixelMode() > 0)
+                const unsigned short* sp = srow + 3 * (x + i);
+                c0[i] = MP_TMrgb{sp[0] * kInv, sp[1] * kInv, sp[2] * kInv};
+                if (kCentre == Centre::Source)
                 {
-                    const unsigned short* cm = v.colmap + (y * lw + x) * 3;
-                    yf = (static_cast<float>(cm[0]) * c0.r + static_cast<float>(cm[1]) * c0.g +
-                          static_cast<float>(cm[2]) * c0.b) /
-                         32767.0f;
+                    float yf;
+                    if (MP_UI_GetAdaptiveLumPerPixelMode() > 0)
+                    {
+                        const unsigned short* cm = v.colmap + (y * lw + x + i) * 3;
+                        yf = (static_cast<float>(cm[0]) * c0[i].r + static_cast<float>(cm[1]) * c0[i].g +
+                              static_cast<float>(cm[2]) * c0[i].b) /
+                             32767.0f;
+                    }
+                    else
+                    {
+                        yf = P->lumr * c0[i].r + P->lumg * c0[i].g + P->lumb * c0[i].b;
+                    }
+                    const float yi = 65535.0f * yf;
+                    yc[i] = yi > 65535.0f ? 65535 : (yi > 0.0f ? static_cast<int>(yi) : 0);
+                    y0[i] = yf;
+                    maskIdx[i] = yc[i];
                 }
                 else
                 {
-                    yf = P->lumr * c0.r + P->lumg * c0.g + P->lumb * c0.b;
+                    yc[i] = lrow[x + i];
+                    y0[i] = static_cast<float>(yc[i]) * kInv;
+                    maskIdx[i] = (kCentre == Centre::MaskFromY0)
+                                     ? static_cast<unsigned short>(static_cast<int>(y0[i] * 65535.0f))
+                                     : yc[i];
                 }
-                const float yi = 65535.0f * yf;
-                yc = yi > 65535.0f ? 65535 : (yi > 0.0f ? static_cast<int>(yi) : 0);
-                y0 = yf;
-                maskIdx = yc;
-            }
-            else
-            {
-                yc = lrow[x];
-                y0 = static_cast<float>(yc) * kInv;
-                maskIdx = (kCentre == Centre::MaskFromY0)
-                              ? static_cast<unsigned short>(static_cast<int>(y0 * 65535.0f))
-                              : yc;
+                m[i].SR = m[i].SG = m[i].SB = Traits<Op>::kColourStart;
             }
 
-            Sums m;
-            m.SR = m.SG = m.SB = Traits<Op>::kColourStart;
             for (int dy = dy0; dy <= dy1; dy += s)
             {
                 const int L = std::min(static_cast<int>(P->lx[dy + 500]), 500);
@@ -382,30 +390,51 @@ void reducedWorker(TaskFuncParams tp)
                 const unsigned short* qlum = v.lum + qy * lw;
                 const unsigned short* qsrc = v.src + qy * lw * 3;
                 const float* le = localexp + (dy + 500) * 1001 + 500;
-                if (!v.panorama)
-                {
-                    const int dx0 = (x >= L) ? -L : -L + ((L - x + s - 1) / s) * s;
-                    const int dx1 = std::min(L, w - 1 - x);
-                    for (int dx = dx0; dx <= dx1; dx += s)
-                    {
-                        const int q = x + dx;
-                        accumulate<F>(m, le[dx], yc, qlum[q], qsrc + 3 * q);
-                    }
-                }
-                else
+                if (v.panorama)
                 {
                     for (int dx = -L; dx <= L; dx += s)
                     {
                         const int q = cols ? cols[x + dx + w] : wrapColumn(x + dx, w);
-                        accumulate<F>(m, le[dx], yc, qlum[q], qsrc + 3 * q);
+                        accumulate<F>(m[0], le[dx], yc[0], qlum[q], qsrc + 3 * q);
+                    }
+                }
+                else if (n == 4 && x >= L && x + 3 <= w - 1 - L)
+                {
+                    // Every pixel of the four walks -L..L in steps of s, as it would alone.
+                    for (int dx = -L; dx <= L; dx += s)
+                    {
+                        const float l = le[dx];
+                        for (int i = 0; i < 4; ++i)
+                        {
+                            const int q = x + i + dx;
+                            accumulate<F>(m[i], l, yc[i], qlum[q], qsrc + 3 * q);
+                        }
+                    }
+                }
+                else
+                {
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const int xi = x + i;
+                        const int dx0 = (xi >= L) ? -L : -L + ((L - xi + s - 1) / s) * s;
+                        const int dx1 = std::min(L, w - 1 - xi);
+                        for (int dx = dx0; dx <= dx1; dx += s)
+                        {
+                            const int q = xi + dx;
+                            accumulate<F>(m[i], le[dx], yc[i], qlum[q], qsrc + 3 * q);
+                        }
                     }
                 }
             }
 
-            const MP_TMrgb cb = MP_calcTMtonecompressionfromtable(c0, y0, v.compression);
-            float D = 0.0f;
-            const MP_TMrgb ce = Op::ce(m, yc, y0, cb, a, D);
-            finishPixel(c0, cb, ce, y0, D, a, MP_temp3_table[maskIdx], P, edge, orow + 3 * x);
+            for (int i = 0; i < n; ++i)
+            {
+                const MP_TMrgb cb = MP_calcTMtonecompressionfromtable(c0[i], y0[i], v.compression);
+                float D = 0.0f;
+                const MP_TMrgb ce = Op::ce(m[i], yc[i], y0[i], cb, a, D);
+                finishPixel(c0[i], cb, ce, y0[i], D, a, MP_temp3_table[maskIdx[i]], P, edge, orow + 3 * (x + i));
+            }
+            x += n;
         }
     }
     std::free(cols);
