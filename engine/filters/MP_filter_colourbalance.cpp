@@ -2,6 +2,10 @@
 // a picked white and the red-eye pull toward the green-blue mean.
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "filters/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 
@@ -113,6 +117,46 @@ void MP_Task_calcPixelColorExchangeReduced(TaskFuncParams tp)
 
 // ---- Whitebalance ---------------------------------------------------------------------------------
 
+// One row of white balance: ToSample(s * kInv65535 * k) for every sample, k by channel. With SSE2, four
+// pixels (twelve samples) a step in the same float operations and order, so the same results.
+void WhitebalanceRow(const unsigned short* s, unsigned short* d, int n, const float* k)
+{
+    int j = 0;
+#if defined(__SSE2__)
+    // The gains repeat every three samples: three registers of four cover twelve.
+    const __m128 g0 = _mm_setr_ps(k[0], k[1], k[2], k[0]);
+    const __m128 g1 = _mm_setr_ps(k[1], k[2], k[0], k[1]);
+    const __m128 g2 = _mm_setr_ps(k[2], k[0], k[1], k[2]);
+    const __m128 inv = _mm_set1_ps(kInv65535), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps(),
+                 scale = _mm_set1_ps(65535.0f);
+    const __m128i top = _mm_set1_epi32(65535), half = _mm_set1_epi32(32768), sign = _mm_set1_epi16(-32768),
+                  nil = _mm_setzero_si128();
+    // ToSample on four values: 0 below 0 and for NaN, 65535 above 1, else truncated; minus 32768 so
+    // that the signed pack keeps all sixteen bits.
+    const auto level = [&](__m128i samples, __m128 gain)
+    {
+        const __m128 c = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(samples), inv), gain);
+        const __m128i above = _mm_castps_si128(_mm_cmpgt_ps(c, one));
+        const __m128i inside = _mm_castps_si128(_mm_cmpge_ps(c, zero));
+        __m128i v = _mm_cvttps_epi32(_mm_mul_ps(c, scale));
+        v = _mm_or_si128(_mm_and_si128(above, top), _mm_andnot_si128(above, v));
+        return _mm_sub_epi32(_mm_and_si128(inside, v), half);
+    };
+    for (; j + 12 <= n; j += 12)
+    {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + j + 8));
+        const __m128i lo = _mm_packs_epi32(level(_mm_unpacklo_epi16(a, nil), g0),
+                                           level(_mm_unpackhi_epi16(a, nil), g1));
+        const __m128i hi = level(_mm_unpacklo_epi16(b, nil), g2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_xor_si128(lo, sign));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + j + 8), _mm_xor_si128(_mm_packs_epi32(hi, hi), sign));
+    }
+#endif
+    for (; j < n; ++j)
+        d[j] = MP::ToSample(static_cast<float>(s[j]) * kInv65535 * k[j % 3]);
+}
+
 void MP_Task_calcPixelWhitebalanceReduced(TaskFuncParams tp)
 {
     const Vars* v = static_cast<const Vars*>(tp.vars);
@@ -120,13 +164,7 @@ void MP_Task_calcPixelWhitebalanceReduced(TaskFuncParams tp)
     const float m = (r + g + b) * 0.33333f + 1.0f;
     const float k[3] = {(m - r) * (m - r), (m - g) * (m - g), (m - b) * (m - b)};
     for (int y = tp.y_start; y < tp.y_end; ++y)
-    {
-        const unsigned short* s = v->src + RowStart(v, y);
-        unsigned short* d = v->dst + RowStart(v, y);
-        for (int x = 0; x < v->width; ++x, s += 3, d += 3)
-            for (int i = 0; i < 3; ++i)
-                d[i] = MP::ToSample(static_cast<float>(s[i]) * kInv65535 * k[i]);
-    }
+        WhitebalanceRow(v->src + RowStart(v, y), v->dst + RowStart(v, y), v->width * 3, k);
 }
 
 // ---- RedEyes --------------------------------------------------------------------------------------

@@ -209,6 +209,38 @@ TEST_F(ColourBalance, WhitebalanceGainsFromThePickedColour)
     EXPECT_EQ(out, (Image{256, 260, 0, 65535, 32768, 1000}));
 }
 
+// Every 16-bit level in every channel (the vector path takes four pixels at a time, the row's rest
+// one by one), against the formula, gains above and below 1.
+TEST_F(ColourBalance, WhitebalanceEveryLevelAsTheFormula)
+{
+    const int w = 256, h = 256;
+    Image ramp(static_cast<size_t>(w) * h * 3);
+    for (int i = 0; i < w * h; ++i)
+        for (int c = 0; c < 3; ++c)
+            ramp[static_cast<size_t>(i) * 3 + c] = static_cast<unsigned short>((i + 21845 * c) % 65536);
+    static const float picks[][3] = {{0.9f, 0.6f, 0.3f}, {0.2f, 0.8f, 1.0f}};
+    for (const auto& pick : picks)
+    {
+        ParamsPtr P = MakeParams();
+        P->p[0][2] = pick[0];
+        P->p[0][3] = pick[1];
+        P->p[0][4] = pick[2];
+        Image out(ramp.size());
+        ASSERT_EQ(RunKernel("MP_calcPixelWhitebalance", ramp, out, w, h, P.get()), 0);
+        const float m = (pick[0] + pick[1] + pick[2]) * 0.33333f + 1.0f;
+        int bad = 0;
+        for (size_t i = 0; i < ramp.size(); ++i)
+        {
+            const int c = static_cast<int>(i % 3);
+            const unsigned short want =
+                Sample(static_cast<float>(ramp[i]) * kInv * ((m - pick[c]) * (m - pick[c])));
+            if (out[i] != want && bad++ < 3)
+                ADD_FAILURE() << "sample " << i << " level " << ramp[i] << " got " << out[i] << " want " << want;
+        }
+        EXPECT_EQ(bad, 0);
+    }
+}
+
 TEST_F(ColourBalance, RedEyesPullsStrongRedsOnly)
 {
     for (float k : {0.0f, 0.5f, 0.8f, 1.0f})
