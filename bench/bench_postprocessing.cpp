@@ -119,16 +119,7 @@ void InitEngine()
 // PoCL's CPU device in calculation mode 2, set up once; false without an OpenCL platform.
 bool PoclDevice()
 {
-    static const bool ready = []
-    {
-        OpenCLManager* m = OpenCLManager::getInstance();
-        if (!OpenCLManager::LoadOpenCL_DLL())
-            return false;
-        if (m->setMaxMemAllocSize(2) != 0 || !(MP_UI_GetMaxMemAllocSize(2) > 0.0))
-            return false;
-        MP_UI_SetMaxMemAllocSize(3, 0.0);
-        return m->init(2) == 0 && m->cpu_program;
-    }();
+    static const bool ready = OpenCLManager::getInstance()->setUpCpuDevice();
     return ready;
 }
 

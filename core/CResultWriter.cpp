@@ -903,6 +903,21 @@ void CResultWriter::add_tags(FIBITMAP* bitmap)
     add_tag(FIMD_IPTC, bitmap, "ProgramVersion", ProgramVersionText());
 }
 
+namespace
+{
+// The metadata of the source (the master) on the picture to save: its tags, the master's output
+// resolution (300 dpi without a master) and the two program tags.
+void TakeSourceMetadata(FIBITMAP* picture, FIBITMAP* source)
+{
+    FreeImage_CloneMetadata(picture, source);
+    CResultWriter::SetFreeImageDpi(picture, 300);
+    CExposureSeries* series = g_pExposureSeries;
+    if (series && series->m_pMaster)
+        CResultWriter::SetFreeImageDpi(picture, series->m_pMaster->m_iDestDPIValue);
+    CResultWriter::add_tags(picture);
+}
+} // namespace
+
 bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, int quality,
                                   bool fromExposures, int width, int height, const QString& metadataSource,
                                   const SCropData* crop)
@@ -937,14 +952,7 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
             return false;
         }
         if (source)
-        {
-            FreeImage_CloneMetadata(header, source);
-            SetFreeImageDpi(header, 300);
-            CExposureSeries* series = g_pExposureSeries;
-            if (series && series->m_pMaster)
-                SetFreeImageDpi(header, series->m_pMaster->m_iDestDPIValue);
-            add_tags(header);
-        }
+            TakeSourceMetadata(header, source);
         const int flags = TiffFlags(HostServices()->FileFormatOptions().iTiffCompressionIndex);
         const bool ok = SaveIntegerTiffReplacing(DiskPath(target, row), buffer, width, height, eightBit,
                                                  flags, header, [&] { PostRowMessage(target, row); });
@@ -988,14 +996,7 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
     {
         PostRowMessage(target, row);
         if (source)
-        {
-            FreeImage_CloneMetadata(bitmap, source);
-            SetFreeImageDpi(bitmap, 300);
-            CExposureSeries* series = g_pExposureSeries;
-            if (series && series->m_pMaster)
-                SetFreeImageDpi(bitmap, series->m_pMaster->m_iDestDPIValue);
-            add_tags(bitmap);
-        }
+            TakeSourceMetadata(bitmap, source);
         const SFileFormatOptions options = HostServices()->FileFormatOptions();
         int flags = 0;
         switch (row)

@@ -374,13 +374,7 @@ SRawDevSettings AfterLoadSettings(const SOptions& o)
 // The OpenCL CPU device (calculation mode 2) for every kernel that may run on a device.
 bool SetUpOpenCL()
 {
-    OpenCLManager* m = OpenCLManager::getInstance();
-    if (!OpenCLManager::LoadOpenCL_DLL())
-        return false;
-    if (m->setMaxMemAllocSize(2) != 0 || !(MP_UI_GetMaxMemAllocSize(2) > 0.0))
-        return false;
-    MP_UI_SetMaxMemAllocSize(3, 0.0);
-    if (m->init(2) != 0 || !m->cpu_program)
+    if (!OpenCLManager::getInstance()->setUpCpuDevice())
         return false;
     MP_UI_SetCalcMode(2);
     MP_UI_SetCalcForceMode(2);

@@ -555,6 +555,16 @@ int OpenCLManager::init(unsigned mode)
     return result;
 }
 
+bool OpenCLManager::setUpCpuDevice()
+{
+    if (!LoadOpenCL_DLL())
+        return false;
+    if (setMaxMemAllocSize(2) != 0 || !(MP_UI_GetMaxMemAllocSize(2) > 0.0))
+        return false;
+    MP_UI_SetMaxMemAllocSize(3, 0.0);
+    return init(2) == 0 && cpu_program;
+}
+
 int OpenCLManager::setUpDevice()
 {
     Line("%s", kSeparator);

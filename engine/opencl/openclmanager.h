@@ -76,6 +76,10 @@ public:
     // Start-up: loads the library and sets up the GPU device when there is a usable one, else the CPU
     // device. 0 on success (forced mode cleared); -1 with both device sizes 0 and the CPU forced.
     int setUpDevice();
+    // The processor's OpenCL device alone (calculation mode 2), for the device tests, the benches and
+    // the road's --opencl: loads the library, sizes mode 2, clears the GPU's size and builds the
+    // program. True when the processor's program is ready; the calculation mode is left to the caller.
+    bool setUpCpuDevice();
 
     // The per-machine kernel speed table in kernel.ini of the user's data folder: 14 force-CPU flags and
     // a start counter; measured on the first start and on every 20th.

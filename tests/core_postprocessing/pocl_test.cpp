@@ -23,13 +23,7 @@ bool NoteKept(const SPostProcessingCall&)
 
 bool SetUpDevice()
 {
-    OpenCLManager* m = OpenCLManager::getInstance();
-    if (!OpenCLManager::LoadOpenCL_DLL())
-        return false;
-    if (m->setMaxMemAllocSize(2) != 0 || !(MP_UI_GetMaxMemAllocSize(2) > 0.0))
-        return false;
-    MP_UI_SetMaxMemAllocSize(3, 0.0);
-    return m->init(2) == 0 && m->cpu_program;
+    return OpenCLManager::getInstance()->setUpCpuDevice();
 }
 
 std::vector<unsigned short> RunOnDevice(CPostProcessing& pp, bool always)
