@@ -239,6 +239,48 @@ TEST_F(HueTest, HueShiftTurnsEachSector)
     EXPECT_EQ(red[2], 0);
 }
 
+// Rows are shifted eight pixels a step where the processor allows: every pixel must come out as the
+// one-pixel form gives it. A one-pixel-wide column takes that form only, so the same pixels as a wide
+// image and as a column must agree, down to the branches that sliders outside 0..1 reach (angles
+// wrapped twice or left outside the circle) and the ties between channels.
+TEST_F(HueTest, HueShiftWideRowsMatchOnePixelAtATime)
+{
+    const int w = 8 * 9 + 5, h = 7;
+    Image input = Noise(w, h, 3);
+    const Image special = {0,     0,     0,     1,     1,     1,     65535, 65535, 65535, 65535, 0,     0,
+                           0,     65535, 0,     0,     0,     65535, 40000, 40000, 100,   40000, 100,   40000,
+                           100,   40000, 40000, 300,   200,   100,   100,   300,   200,   200,   100,   300,
+                           65535, 65534, 0,     12,    0,     11,    30000, 29999, 30001, 2,     1,     0};
+    for (size_t i = 0; i < special.size(); ++i)
+        input[i + static_cast<size_t>(w) * 3] = special[i]; // the second row
+    const float nan = std::nanf("");
+    const Six settings[] = {kDefaults,
+                            {0.62f, 0.41f, 0.7f, 0.35f, 0.58f, 0.45f},
+                            {0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f},
+                            {2.5f, -1.5f, 3.0f, -2.0f, 1.75f, -0.75f},
+                            {-1.2f, 4.0f, -3.5f, 2.2f, -1.0f, 9.0f},
+                            {-0.6f, -0.6f, -0.55f, -0.62f, -0.58f, -0.65f}, // angles just below 0
+                            {1e9f, -1e9f, 1e9f, -1e9f, 1e9f, -1e9f},
+                            {nan, 0.3f, nan, 0.8f, nan, 0.1f}};
+    for (const Six& s : settings)
+    {
+        ParamsPtr P = MakeParams();
+        SixSliders(P.get(), s);
+        Image wide(input.size(), 1), column(input.size(), 2);
+        Image src = input;
+        ASSERT_EQ(RunKernel("MP_calcPixelHueShift", src, wide, w, h, P.get()), 0);
+        src = input;
+        ASSERT_EQ(RunKernel("MP_calcPixelHueShift", src, column, 1, w * h, P.get()), 0);
+        int bad = 0;
+        for (size_t i = 0; i < input.size(); ++i)
+            if (wide[i] != column[i] && bad++ < 3)
+                ADD_FAILURE() << "red slider " << s[0] << " pixel " << i / 3 << " (" << input[i / 3 * 3] << ", "
+                              << input[i / 3 * 3 + 1] << ", " << input[i / 3 * 3 + 2] << ") channel " << i % 3
+                              << ": " << wide[i] << " wide, " << column[i] << " alone";
+        EXPECT_EQ(bad, 0) << "red slider " << s[0];
+    }
+}
+
 TEST_F(HueTest, ProgressAfterEveryEighthPack)
 {
     const int h = 64 * 8 * 9;
