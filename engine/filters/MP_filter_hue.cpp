@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 
+#include <immintrin.h>
+
 #include "filters/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 
@@ -310,7 +312,7 @@ __attribute__((always_inline)) inline I8 Levels(F8 x)
     return x >= Splat(0.0f) ? (x >= Splat(65535.0f) ? SplatI(65535) : t) : SplatI(0);
 }
 
-__attribute__((always_inline)) inline void HueShiftEight(const Vars* v, const unsigned short* s,
+__attribute__((always_inline, target("avx2"))) inline void HueShiftEight(const Vars* v, const unsigned short* s,
                                                          unsigned short* d)
 {
     const F8 zero = Splat(0.0f), one = Splat(1.0f), full = Splat(360.0f), scale = Splat(65535.0f);
@@ -394,10 +396,9 @@ __attribute__((always_inline)) inline void HueShiftEight(const Vars* v, const un
     const F8 keep = scale - O;
     for (int ch = 0; ch < 3; ++ch)
     {
-        const I8 at = Levels(n[ch] * scale);
-        F8 looked;
-        for (int l = 0; l < 8; ++l)
-            looked[l] = g_root[at[l]];
+        // g_root's entry computed in place: the same correctly rounded root of the same product.
+        const F8 looked = reinterpret_cast<F8>(
+            _mm256_sqrt_ps(reinterpret_cast<__m256>(__builtin_convertvector(Levels(n[ch] * scale), F8) * Splat(kInv65535))));
         const I8 out = Levels(c[ch] * keep + O * looked);
         for (int l = 0; l < 8; ++l)
             d[3 * l + ch] = static_cast<unsigned short>(out[l]);
