@@ -312,16 +312,17 @@ __attribute__((always_inline)) inline I8 Levels(F8 x)
     return x >= Splat(0.0f) ? (x >= Splat(65535.0f) ? SplatI(65535) : t) : SplatI(0);
 }
 
-__attribute__((always_inline, target("avx2"))) inline void HueShiftEight(const Vars* v, const unsigned short* s,
-                                                         unsigned short* d)
+__attribute__((always_inline, target("avx2"))) inline void
+HueShiftEight(const Vars* v, const unsigned short* s, unsigned short* d)
 {
     const F8 zero = Splat(0.0f), one = Splat(1.0f), full = Splat(360.0f), scale = Splat(65535.0f);
     F8 c[3];
     for (int ch = 0; ch < 3; ++ch)
-        c[ch] = F8{static_cast<float>(s[ch]),      static_cast<float>(s[3 + ch]),  static_cast<float>(s[6 + ch]),
-                   static_cast<float>(s[9 + ch]),  static_cast<float>(s[12 + ch]), static_cast<float>(s[15 + ch]),
-                   static_cast<float>(s[18 + ch]), static_cast<float>(s[21 + ch])} *
-                Splat(kInv65535);
+        c[ch] =
+            F8{static_cast<float>(s[ch]),      static_cast<float>(s[3 + ch]),  static_cast<float>(s[6 + ch]),
+               static_cast<float>(s[9 + ch]),  static_cast<float>(s[12 + ch]), static_cast<float>(s[15 + ch]),
+               static_cast<float>(s[18 + ch]), static_cast<float>(s[21 + ch])} *
+            Splat(kInv65535);
     const F8 R2 = c[0] * c[0], G2 = c[1] * c[1], B2 = c[2] * c[2];
     F8 V = R2 > G2 ? R2 : G2;
     V = V > B2 ? V : B2;
@@ -344,13 +345,12 @@ __attribute__((always_inline, target("avx2"))) inline void HueShiftEight(const V
     const I8 outer = (K >= Splat(330.0f)) | (K < Splat(30.0f));
     const I8 inner = ~(K >= Splat(330.0f)) & (K >= Splat(30.0f));
     const I8 sector = (inner & SplatI(1)) + (inner & (K >= Splat(90.0f)) & SplatI(1)) +
-                      (inner & (K >= Splat(150.0f)) & SplatI(1)) + (inner & (K >= Splat(210.0f)) & SplatI(1)) +
-                      (inner & (K >= Splat(270.0f)) & SplatI(1));
+                      (inner & (K >= Splat(150.0f)) & SplatI(1)) +
+                      (inner & (K >= Splat(210.0f)) & SplatI(1)) + (inner & (K >= Splat(270.0f)) & SplatI(1));
     const I8 none = ~(outer | inner);
     const F8 centre = Splat(60.0f) * __builtin_convertvector(sector, F8);
     const I8 shapedIndex = Levels(scale - Splat(2184.5f) * Abs(centre - K));
-    static const float* const kShapes[6] = {g_pow08, g_pow08, g_pow08,
-                                            g_pow06, g_root, g_pow06};
+    static const float* const kShapes[6] = {g_pow08, g_pow08, g_pow08, g_pow06, g_root, g_pow06};
     F8 shaped, shift;
     for (int l = 0; l < 8; ++l)
     {
@@ -397,8 +397,8 @@ __attribute__((always_inline, target("avx2"))) inline void HueShiftEight(const V
     for (int ch = 0; ch < 3; ++ch)
     {
         // g_root's entry computed in place: the same correctly rounded root of the same product.
-        const F8 looked = reinterpret_cast<F8>(
-            _mm256_sqrt_ps(reinterpret_cast<__m256>(__builtin_convertvector(Levels(n[ch] * scale), F8) * Splat(kInv65535))));
+        const F8 looked = reinterpret_cast<F8>(_mm256_sqrt_ps(
+            reinterpret_cast<__m256>(__builtin_convertvector(Levels(n[ch] * scale), F8) * Splat(kInv65535))));
         const I8 out = Levels(c[ch] * keep + O * looked);
         for (int l = 0; l < 8; ++l)
             d[3 * l + ch] = static_cast<unsigned short>(out[l]);

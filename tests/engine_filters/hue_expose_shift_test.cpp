@@ -247,10 +247,10 @@ TEST_F(HueTest, HueShiftWideRowsMatchOnePixelAtATime)
 {
     const int w = 8 * 9 + 5, h = 7;
     Image input = Noise(w, h, 3);
-    const Image special = {0,     0,     0,     1,     1,     1,     65535, 65535, 65535, 65535, 0,     0,
-                           0,     65535, 0,     0,     0,     65535, 40000, 40000, 100,   40000, 100,   40000,
-                           100,   40000, 40000, 300,   200,   100,   100,   300,   200,   200,   100,   300,
-                           65535, 65534, 0,     12,    0,     11,    30000, 29999, 30001, 2,     1,     0};
+    const Image special = {0,     0,     0,     1,   1,   1,     65535, 65535, 65535, 65535, 0,   0,
+                           0,     65535, 0,     0,   0,   65535, 40000, 40000, 100,   40000, 100, 40000,
+                           100,   40000, 40000, 300, 200, 100,   100,   300,   200,   200,   100, 300,
+                           65535, 65534, 0,     12,  0,   11,    30000, 29999, 30001, 2,     1,   0};
     for (size_t i = 0; i < special.size(); ++i)
         input[i + static_cast<size_t>(w) * 3] = special[i]; // the second row
     const float nan = std::nanf("");
@@ -274,9 +274,9 @@ TEST_F(HueTest, HueShiftWideRowsMatchOnePixelAtATime)
         int bad = 0;
         for (size_t i = 0; i < input.size(); ++i)
             if (wide[i] != column[i] && bad++ < 3)
-                ADD_FAILURE() << "red slider " << s[0] << " pixel " << i / 3 << " (" << input[i / 3 * 3] << ", "
-                              << input[i / 3 * 3 + 1] << ", " << input[i / 3 * 3 + 2] << ") channel " << i % 3
-                              << ": " << wide[i] << " wide, " << column[i] << " alone";
+                ADD_FAILURE() << "red slider " << s[0] << " pixel " << i / 3 << " (" << input[i / 3 * 3]
+                              << ", " << input[i / 3 * 3 + 1] << ", " << input[i / 3 * 3 + 2] << ") channel "
+                              << i % 3 << ": " << wide[i] << " wide, " << column[i] << " alone";
         EXPECT_EQ(bad, 0) << "red slider " << s[0];
     }
 }
