@@ -8,8 +8,10 @@
 
 #include "filters/MP_filter_geometry.h"
 #include "filters/MP_filter_scheme.h"
+#include "filters/MP_simd.h"
 #include "kernels/MP_kernels.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_system.h"
 #include "sampling/MP_interpol.h"
 
 namespace
@@ -72,6 +74,75 @@ template <bool Twist> inline int TurnIndex(const Vars& v, float dy, float dx, fl
     return SineIndex(theta);
 }
 
+using MP::simd::F8;
+using MP::simd::I8;
+using MP::simd::Splat;
+using MP::simd::SplatI;
+
+// MP::geo::AtanQuick lane by lane, in its operations and order.
+MP_AVX2_INLINE F8 AtanQuick8(F8 dy, F8 dx)
+{
+    const F8 ax = MP::simd::Abs(dx), ay = MP::simd::Abs(dy);
+    const I8 steep = ax < ay;
+    const F8 z = (steep ? ax : ay) / (steep ? ay : ax);
+    const F8 s = z * z;
+    F8 p = Splat(-0.0039602592f);
+    p = p * s + Splat(0.021509262f);
+    p = p * s - Splat(0.055381709f);
+    p = p * s + Splat(0.096016573f);
+    p = p * s - Splat(0.13892042f);
+    p = p * s + Splat(0.19943081f);
+    p = p * s - Splat(0.33329538f);
+    p = p * s + Splat(0.99999925f);
+    const F8 a0 = z * p;
+    const F8 a1 = ay > ax ? Splat(1.5707964f) - a0 : a0;
+    const F8 a2 = dx < Splat(0.0f) ? Splat(3.1415927f) - a1 : a1;
+    return dy < Splat(0.0f) ? -a2 : a2;
+}
+
+// One row of a chunk, eight pixels a step with AVX2: the scalar passes' arithmetic lane by lane (radius,
+// quick arctangent, both ends of the index interval, atan2f for the lanes where they differ), then the
+// eight-position fetch. Returns how many pixels were done; the caller finishes the row.
+template <bool Twist>
+__attribute__((target("avx2"))) int TurnEight(const Vars& v, float dy, const float* dxs, int n,
+                                              unsigned short* o)
+{
+    alignas(32) float sx[8], sy[8];
+    const F8 fdy = Splat(dy), zero = Splat(0.0f), limit = Splat(2147483520.0f);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const F8 ddx = MP::simd::Load(dxs + i);
+        const F8 r = MP::simd::Sqrt(ddx * ddx + fdy * fdy) * Splat(v.q);
+        const F8 a = AtanQuick8(fdy, ddx);
+        F8 lo = (a - Splat(MP::geo::kAtanBound)) + Splat(v.alpha);
+        F8 hi = (a + Splat(MP::geo::kAtanBound)) + Splat(v.alpha);
+        if (Twist)
+        {
+            const F8 tw = Splat(v.twist) * r;
+            lo += tw;
+            hi += tw;
+        }
+        lo *= Splat(MP::geo::kStepsPerRadian);
+        hi *= Splat(MP::geo::kStepsPerRadian);
+        const I8 kl = __builtin_convertvector(MP::simd::Abs(lo) < limit ? lo : zero, I8);
+        const I8 kh = __builtin_convertvector(MP::simd::Abs(hi) < limit ? hi : Splat(1.0f), I8);
+        const I8 exact = (kl == kh) & (ddx != zero) & (fdy != zero);
+        const I8 k = kl & SplatI(0xFFFF);
+        F8 sine, cosine;
+        for (int l = 0; l < 8; ++l)
+        {
+            const int kk = exact[l] ? k[l] : TurnIndex<Twist>(v, dy, dxs[i + l], r[l]);
+            sine[l] = MP_temp_table[kk];
+            cosine[l] = MP_temp_table[CosineIndex(kk)];
+        }
+        MP::simd::Store(sx, Splat(v.cx) - sine * r);
+        MP::simd::Store(sy, cosine * r + Splat(v.cy));
+        MP::geo::FetchEight(v.W, v.H, v.src, sx, sy, o + 3 * i);
+    }
+    return i;
+}
+
 constexpr int kTurnChunk = 128; // columns of a tile
 constexpr int kTurnRows = 16;   // rows of a tile
 
@@ -87,6 +158,7 @@ template <bool Twist> void TurnRows(const TaskFuncParams& tp)
     const Vars& v = *static_cast<const Vars*>(tp.vars);
     float dxs[kTurnChunk], rs[kTurnChunk];
     int ks[kTurnChunk], exact[kTurnChunk];
+    const bool eight = MP::CpuHasAvx2() && MP::geo::FitsFetchEight(v.W, v.H);
     for (int y0 = tp.y_start; y0 < tp.y_end; y0 += kTurnRows)
     {
         const int y1 = std::min(tp.y_end, y0 + kTurnRows);
@@ -99,7 +171,9 @@ template <bool Twist> void TurnRows(const TaskFuncParams& tp)
             for (int y = y0; y < y1; ++y)
             {
                 const float dy = static_cast<float>(y) - v.cy;
-                for (int i = 0; i < n; ++i)
+                unsigned short* o = RowOut(v, y) + static_cast<size_t>(x0) * 3;
+                const int done = eight ? TurnEight<Twist>(v, dy, dxs, n, o) : 0;
+                for (int i = done; i < n; ++i)
                 {
                     const float ddx = dxs[i];
                     const float r = sqrtf(ddx * ddx + dy * dy) * v.q;
@@ -121,14 +195,13 @@ template <bool Twist> void TurnRows(const TaskFuncParams& tp)
                     ks[i] = kl & 0xFFFF;
                     exact[i] = (kl == kh) & (ddx != 0.0f) & (dy != 0.0f);
                 }
-                unsigned short* o = RowOut(v, y) + static_cast<size_t>(x0) * 3;
-                for (int i = 0; i < n; ++i, o += 3)
+                for (int i = done; i < n; ++i)
                 {
                     const float r = rs[i];
                     const int k = exact[i] ? ks[i] : TurnIndex<Twist>(v, dy, dxs[i], r);
                     const float sx = v.cx - MP_temp_table[k] * r;
                     const float sy = MP_temp_table[CosineIndex(k)] * r + v.cy;
-                    MP::geo::FetchOrBlack(v.W, v.H, v.src, sx, sy, o);
+                    MP::geo::FetchOrBlack(v.W, v.H, v.src, sx, sy, o + 3 * i);
                 }
             }
         }

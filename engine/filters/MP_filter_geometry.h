@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <immintrin.h>
+
 namespace MP
 {
 namespace geo
@@ -82,6 +84,74 @@ inline void FetchOrBlack(int W, int H, const uint16_t* src, float sx, float sy, 
         FetchInside(W, H, src, sx, sy, o);
     else
         o[0] = o[1] = o[2] = 0;
+}
+
+// Whether FetchEight may address the image with 32-bit sample offsets.
+inline bool FitsFetchEight(int W, int H)
+{
+    return static_cast<int64_t>(W) * H * 3 + 3 <= INT32_MAX;
+}
+
+// FetchOrBlack for eight positions (sx[l], sy[l]) into o + 3 l, with AVX2: lane by lane the same inside
+// test, the same truncations and the same integer arithmetic, so the same samples. Only where
+// MP::CpuHasAvx2() holds, on an image for which FitsFetchEight holds. Each neighbour's three samples come
+// from two 32-bit gathers (samples 0 and 1, samples 1 and 2), which never read beyond the pixel.
+__attribute__((target("avx2"))) inline void FetchEight(int W, int H, const uint16_t* src, const float* sx,
+                                                       const float* sy, uint16_t* o)
+{
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 x0 = _mm256_loadu_ps(sx), y0 = _mm256_loadu_ps(sy);
+    const __m256 inside =
+        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(x0, zero, _CMP_GE_OQ),
+                                    _mm256_cmp_ps(x0, _mm256_set1_ps(static_cast<float>(W)), _CMP_LT_OQ)),
+                      _mm256_and_ps(_mm256_cmp_ps(y0, zero, _CMP_GE_OQ),
+                                    _mm256_cmp_ps(y0, _mm256_set1_ps(static_cast<float>(H)), _CMP_LT_OQ)));
+    // Lanes outside fetch the first pixel and are blackened at the end.
+    const __m256 x = _mm256_and_ps(inside, x0), y = _mm256_and_ps(inside, y0);
+    const __m256i ix = _mm256_cvttps_epi32(x), iy = _mm256_cvttps_epi32(y);
+    const __m256 scale = _mm256_set1_ps(16384.0f);
+    const __m256i fx = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(x, _mm256_cvtepi32_ps(ix)), scale));
+    const __m256i fy = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(y, _mm256_cvtepi32_ps(iy)), scale));
+    const __m256i one = _mm256_set1_epi32(1), stride = _mm256_set1_epi32(3 * W);
+    const __m256i right = _mm256_and_si256(
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(W), _mm256_add_epi32(ix, one)), _mm256_set1_epi32(3));
+    const __m256i down =
+        _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(H), _mm256_add_epi32(iy, one)), stride);
+    const __m256i a =
+        _mm256_add_epi32(_mm256_mullo_epi32(iy, stride), _mm256_mullo_epi32(ix, _mm256_set1_epi32(3)));
+    const __m256i at[4] = {a, _mm256_add_epi32(a, right), _mm256_add_epi32(a, down),
+                           _mm256_add_epi32(_mm256_add_epi32(a, down), right)};
+    const int* base = reinterpret_cast<const int*>(src);
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    __m256i n[4][3]; // neighbour (upper left, upper right, lower left, lower right), channel
+    for (int k = 0; k < 4; ++k)
+    {
+        const __m256i first = _mm256_i32gather_epi32(base, at[k], 2);
+        const __m256i second = _mm256_i32gather_epi32(base, _mm256_add_epi32(at[k], one), 2);
+        n[k][0] = _mm256_and_si256(first, low);
+        n[k][1] = _mm256_srli_epi32(first, 16);
+        n[k][2] = _mm256_srli_epi32(second, 16);
+    }
+    const __m256i full = _mm256_set1_epi32(16384);
+    const __m256i gy = _mm256_sub_epi32(full, fy), gx = _mm256_sub_epi32(full, fx);
+    const __m256i keep = _mm256_castps_si256(inside);
+    alignas(32) int out[3][8];
+    for (int c = 0; c < 3; ++c)
+    {
+        const __m256i col0 = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(fy, n[2][c]), _mm256_mullo_epi32(gy, n[0][c])), 14);
+        const __m256i col1 = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(fy, n[3][c]), _mm256_mullo_epi32(gy, n[1][c])), 14);
+        const __m256i v = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(fx, col1), _mm256_mullo_epi32(gx, col0)), 14);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out[c]), _mm256_and_si256(keep, v));
+    }
+    for (int l = 0; l < 8; ++l)
+    {
+        o[3 * l] = static_cast<uint16_t>(out[0][l]);
+        o[3 * l + 1] = static_cast<uint16_t>(out[1][l]);
+        o[3 * l + 2] = static_cast<uint16_t>(out[2][l]);
+    }
 }
 
 // atan2(dy, dx) within kAtanBound of what atan2f returns, written without branches so that a row of them

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <cmath>
 
-#include <immintrin.h>
-
 #include "filters/MP_filter_scheme.h"
+#include "filters/MP_simd.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_system.h"
 
 namespace
 {
@@ -282,38 +282,21 @@ inline void HueShiftPixel(const Vars* v, const unsigned short* s, unsigned short
         d[ch] = Saturated(c[ch] * (65535.0f - O) + O * g_root[TableIndex(n[ch] * 65535.0f)]);
 }
 
-// Eight pixels a step in GCC's vector types: comparisons give lane masks, a ? b : c picks by lane. The
-// float operations and their order are HueShiftPixel's, so are the results. Built for AVX2 only and
-// chosen at run time.
-// The vector types never cross a call: every helper is inlined, so the ABI note does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-typedef float F8 __attribute__((vector_size(32)));
-typedef int I8 __attribute__((vector_size(32)));
-
-__attribute__((always_inline)) inline F8 Splat(float x)
-{
-    return F8{x, x, x, x, x, x, x, x};
-}
-
-__attribute__((always_inline)) inline I8 SplatI(int x)
-{
-    return I8{x, x, x, x, x, x, x, x};
-}
-
-__attribute__((always_inline)) inline F8 Abs(F8 x)
-{
-    return reinterpret_cast<F8>(reinterpret_cast<I8>(x) & SplatI(0x7fffffff));
-}
+using MP::simd::Abs;
+using MP::simd::F8;
+using MP::simd::I8;
+using MP::simd::Splat;
+using MP::simd::SplatI;
 
 // TableIndex and Saturated by lane: 0 below 0 and for NaN, 65535 from 65535 on, else truncated.
-__attribute__((always_inline)) inline I8 Levels(F8 x)
+MP_AVX2_INLINE I8 Levels(F8 x)
 {
     const I8 t = __builtin_convertvector(x, I8);
     return x >= Splat(0.0f) ? (x >= Splat(65535.0f) ? SplatI(65535) : t) : SplatI(0);
 }
 
-__attribute__((always_inline, target("avx2"))) inline void
-HueShiftEight(const Vars* v, const unsigned short* s, unsigned short* d)
+// Eight pixels a step: the float operations and their order are HueShiftPixel's, so are the results.
+MP_AVX2_INLINE void HueShiftEight(const Vars* v, const unsigned short* s, unsigned short* d)
 {
     const F8 zero = Splat(0.0f), one = Splat(1.0f), full = Splat(360.0f), scale = Splat(65535.0f);
     F8 c[3];
@@ -397,8 +380,8 @@ HueShiftEight(const Vars* v, const unsigned short* s, unsigned short* d)
     for (int ch = 0; ch < 3; ++ch)
     {
         // g_root's entry computed in place: the same correctly rounded root of the same product.
-        const F8 looked = reinterpret_cast<F8>(_mm256_sqrt_ps(
-            reinterpret_cast<__m256>(__builtin_convertvector(Levels(n[ch] * scale), F8) * Splat(kInv65535))));
+        const F8 looked =
+            MP::simd::Sqrt(__builtin_convertvector(Levels(n[ch] * scale), F8) * Splat(kInv65535));
         const I8 out = Levels(c[ch] * keep + O * looked);
         for (int l = 0; l < 8; ++l)
             d[3 * l + ch] = static_cast<unsigned short>(out[l]);
@@ -415,14 +398,7 @@ __attribute__((target("avx2"))) int HueShiftRowAvx2(const Vars* v, const unsigne
     return x;
 }
 
-bool HasAvx2()
-{
-    // Static initialisers may run before the library's own processor probe.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}
-
-const bool kHasAvx2 = HasAvx2();
+const bool kHasAvx2 = MP::CpuHasAvx2();
 
 void MP_Task_calcPixelHueShiftReduced(TaskFuncParams tp)
 {

@@ -123,6 +123,17 @@ void* AdviseHugePages(void* block, size_t bytes)
         madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
     return block;
 }
+
+bool CpuHasAvx2()
+{
+    static const bool has = []
+    {
+        // Static initialisers may run before the compiler library's own processor probe.
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
 } // namespace MP
 
 void MP_UI_GetMemoryInformation(float* totalMB, float* availableMB)

@@ -19,4 +19,8 @@ uint64_t PhysicalMemoryFromMeminfo(const char* text);
 // Only advice: blocks below a few megabytes, and systems without huge pages, are left as they are.
 // Returns the block.
 void* AdviseHugePages(void* block, size_t bytes);
+
+// Whether this processor (and the system) runs AVX2 code: the hot loops that have an AVX2 form choose it
+// at run time, as the build targets the base instruction set.
+bool CpuHasAvx2();
 } // namespace MP

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "filters/MP_filter_geometry.h"
+#include "runtime/MP_system.h"
 #include "geometry_support.h"
 
 using namespace gtest_geo;
@@ -269,6 +272,60 @@ TEST(GeometryQuickAngle, StaysWithinItsBoundOfAtan2f)
                 }
         }
     EXPECT_LT(worst, MP::geo::kAtanBound * 0.5f);
+}
+
+// The eight-position fetch of the turns gives what the one-position fetch gives, lane by lane: at the
+// last column and row (no right or lower neighbour), just inside and just outside every edge, on
+// negative zero, NaN and infinities, and at fractions that truncate to the last weight step.
+TEST(GeometryFetch, EightPositionsAtOnceMatchOneAtATime)
+{
+    if (!MP::CpuHasAvx2())
+        GTEST_SKIP() << "the eight-position fetch needs AVX2";
+    const int w = 7, h = 5;
+    Image img = Noise(w, h, 11);
+    const float below = std::nextafter(0.0f, -1.0f), inf = INFINITY, nan = NAN;
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    const std::vector<std::pair<float, float>> cases = {{0.0f, 0.0f},
+                                                        {-0.0f, -0.0f},
+                                                        {W - 1.0f, H - 1.0f},
+                                                        {std::nextafter(W, 0.0f), std::nextafter(H, 0.0f)},
+                                                        {W, 0.0f},
+                                                        {0.0f, H},
+                                                        {below, 1.0f},
+                                                        {1.0f, below},
+                                                        {nan, 1.0f},
+                                                        {1.0f, nan},
+                                                        {inf, 1.0f},
+                                                        {-inf, 2.0f},
+                                                        {2.99999f, 3.99999f},
+                                                        {5.5f, 0.25f},
+                                                        {W - 1.0f + 0.75f, 2.5f},
+                                                        {3.0f, H - 1.0f + 0.5f},
+                                                        {1e9f, 1.0f},
+                                                        {0.00006f, 0.00003f},
+                                                        {6.0001f, 4.9999f},
+                                                        {3.5f, 2.5f},
+                                                        {1.0f / 3.0f, 2.0f / 3.0f},
+                                                        {4.123f, 1.987f},
+                                                        {0.5f, 4.0f},
+                                                        {6.5f, 4.5f}};
+    for (size_t start = 0; start + 8 <= cases.size(); start += 4)
+    {
+        float sx[8], sy[8];
+        for (int l = 0; l < 8; ++l)
+        {
+            sx[l] = cases[start + static_cast<size_t>(l)].first;
+            sy[l] = cases[start + static_cast<size_t>(l)].second;
+        }
+        uint16_t eight[24], one[24];
+        std::fill(eight, eight + 24, 7);
+        MP::geo::FetchEight(w, h, img.data(), sx, sy, eight);
+        for (int l = 0; l < 8; ++l)
+            MP::geo::FetchOrBlack(w, h, img.data(), sx[l], sy[l], one + 3 * l);
+        for (int i = 0; i < 24; ++i)
+            EXPECT_EQ(eight[i], one[i])
+                << "position (" << sx[i / 3] << ", " << sy[i / 3] << ") channel " << i % 3;
+    }
 }
 
 // Large enough that many pixels sit close to a table step, so the quick index and its exact fallback are
