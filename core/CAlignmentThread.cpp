@@ -235,6 +235,7 @@ void CAlignmentThread::LoadBuffers()
             MP_UI_ConvertFromCompress(reinterpret_cast<uint16_t*>(e->m_pusBuffer), static_cast<int>(e->m_uiWidth),
                                       static_cast<int>(e->m_uiHeight), m_iSaveMode);
     }
+    e->m_bManualMapZero = false;
     CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(e->m_psManualWeightMap), pixels * 2, m_strWeightFile);
 }
 

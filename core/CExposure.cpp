@@ -182,6 +182,9 @@ bool CExposure::CreateBuffer()
         if (keptPreviewManual)
             Zero(m_psPreviewManualWeightMap, m_uiPreviewWidth, m_uiPreviewHeight, 1);
     }
+    // A new block arrives cleared; a kept one was cleared just now unless it had been before.
+    if (!keptManual || !m_bManualMapsCleared)
+        m_bManualMapZero = true;
     m_bManualMapsCleared = true;
     return true;
 }
@@ -190,7 +193,10 @@ void CExposure::ClearBuffer()
 {
     Zero(m_pusWeightMap, m_uiWidth, m_uiHeight, 1);
     if (!m_bManualMapsCleared)
+    {
         Zero(m_psManualWeightMap, m_uiWidth, m_uiHeight, 1);
+        m_bManualMapZero = true;
+    }
     Zero(m_pusPreviewWeightMap, m_uiPreviewWidth, m_uiPreviewHeight, 1);
     if (!m_bManualMapsCleared)
         Zero(m_psPreviewManualWeightMap, m_uiPreviewWidth, m_uiPreviewHeight, 1);
@@ -292,4 +298,22 @@ void CExposureBatch::ClearBuffer()
         Zero(m_psManualWeightMap, m_uiWidth, m_uiHeight, 1);
     }
     IExposure::ClearBuffer();
+}
+
+CSharedZeroManualMap::~CSharedZeroManualMap()
+{
+    std::free(m_psZeros);
+}
+
+short* CSharedZeroManualMap::For(const CExposure* e)
+{
+    if (!e || !e->m_psManualWeightMap || !e->m_bManualMapZero)
+        return e ? e->m_psManualWeightMap : nullptr;
+    const size_t n = static_cast<size_t>(e->m_uiWidth) * e->m_uiHeight;
+    if (!m_psZeros)
+    {
+        m_psZeros = AllocPixels<short>(e->m_uiWidth, e->m_uiHeight, 1);
+        m_uiSamples = n;
+    }
+    return m_psZeros && m_uiSamples == n ? m_psZeros : e->m_psManualWeightMap;
 }

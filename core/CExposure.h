@@ -158,6 +158,11 @@ public:
     unsigned short* m_pusPreviewWeightMap = nullptr;
     short* m_psPreviewManualWeightMap = nullptr;
     bool m_bManualMapsCleared = false;
+    // The full-size manual map holds only zeros. Set where the map is allocated or cleared, reset by
+    // every writer of weights (de-ghosting, loading a swapped-out map); geometry edits keep zeros zero.
+    // A full-size merge then reads one shared zero block instead (CSharedZeroManualMap), so that the
+    // map's own pages are never touched and take no memory.
+    bool m_bManualMapZero = false;
     bool m_bMaster = false;
     bool m_bDark = false;
     bool m_bFlat = false;
@@ -174,6 +179,24 @@ protected:
 };
 
 // The batch window's exposure: only the buffers of the current mode, a fixed small preview.
+// One zero map of the series' full size for a merge pass: the exposures whose manual map holds only
+// zeros hand this block to the merge instead of their own map. Freed with the pass.
+class CSharedZeroManualMap
+{
+public:
+    CSharedZeroManualMap() = default;
+    CSharedZeroManualMap(const CSharedZeroManualMap&) = delete;
+    CSharedZeroManualMap& operator=(const CSharedZeroManualMap&) = delete;
+    ~CSharedZeroManualMap();
+    // The full-size manual map `e` contributes to a merge: the shared block where e's map holds only
+    // zeros (and the block can be had), else e's own map.
+    short* For(const CExposure* e);
+
+private:
+    short* m_psZeros = nullptr;
+    size_t m_uiSamples = 0;
+};
+
 class CExposureBatch : public CExposure
 {
 public:

@@ -422,7 +422,10 @@ void CExposureSeries::ClearManualWeightmaps()
     for (CExposure* e : m_vecExposures)
     {
         if (e->m_psManualWeightMap)
+        {
             std::memset(e->m_psManualWeightMap, 0, static_cast<size_t>(e->m_uiWidth) * e->m_uiHeight * 2);
+            e->m_bManualMapZero = true;
+        }
         if (e->m_psPreviewManualWeightMap)
             std::memset(e->m_psPreviewManualWeightMap, 0,
                         static_cast<size_t>(e->m_uiPreviewWidth) * e->m_uiPreviewHeight * 2);

@@ -46,6 +46,8 @@ void BlurMaps(const QVector<CExposure*>& exposures, const std::vector<int>& resu
             CAlignmentThread* job = scheduler.Enqueue(eDEGHOST_BLUR);
             job->m_pWeightMap = reinterpret_cast<unsigned short*>(preview ? e->m_psPreviewManualWeightMap
                                                                           : e->m_psManualWeightMap);
+            if (!preview)
+                e->m_bManualMapZero = false;
             job->m_iWidth = width;
             job->m_iHeight = height;
             job->m_pParams = &params;
@@ -133,6 +135,7 @@ void CExposureSeries::CalcDeGhostWeights(float strength)
             job->m_pReferenceBitmap = reference.get();
             job->m_pWeightMapPreview = reinterpret_cast<unsigned short*>(e->m_psPreviewManualWeightMap);
             job->m_pWeightMap = reinterpret_cast<unsigned short*>(e->m_psManualWeightMap);
+            e->m_bManualMapZero = false;
             job->m_fIntensity = strength;
             job->m_iIndex = i;
         }

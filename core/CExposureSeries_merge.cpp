@@ -166,6 +166,7 @@ bool CExposureSeries::HDR(bool force, bool)
             if (e && e->m_bSynthetic && e->m_bSyntheticPreviewOnly != preview && m_pMaster)
                 e->Synthetic(m_pMaster, e->m_fExposureValue, preview);
 
+        CSharedZeroManualMap zeros;
         MP_HDR_DATA data;
         MP_Params params;
         std::memset(&data, 0, sizeof data);
@@ -181,7 +182,7 @@ bool CExposureSeries::HDR(bool force, bool)
             CExposure* e = active[k];
             data.picture[k] = preview ? e->m_pusPreviewBuffer : e->m_pusBuffer;
             data.weightmap[k] = preview ? e->m_pusPreviewWeightMap : e->m_pusWeightMap;
-            data.manualweightmap[k] = preview ? e->m_psPreviewManualWeightMap : e->m_psManualWeightMap;
+            data.manualweightmap[k] = preview ? e->m_psPreviewManualWeightMap : zeros.For(e);
             data.synthetic[k] = e->m_bSynthetic ? 1 : 0;
             data.globalweight[k] = e->m_fGlobalWeight;
             data.averageluminance[k] = e->m_fAvgLuminance;

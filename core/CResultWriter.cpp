@@ -614,6 +614,7 @@ bool FuseExposures(FIBITMAP* bitmap, int width, int height)
     const int h = static_cast<int>(preview ? series->m_uiPreviewHeight : series->m_uiHeight);
     if (w != width || h != height || w < 1 || h < 1)
         return false;
+    CSharedZeroManualMap zeros;
     MP_HDR_DATA data;
     std::memset(&data, 0, sizeof data);
     data.width = w;
@@ -628,7 +629,7 @@ bool FuseExposures(FIBITMAP* bitmap, int width, int height)
         const int n = static_cast<int>(active.size());
         data.picture[n] = preview ? e->m_pusPreviewBuffer : e->m_pusBuffer;
         data.weightmap[n] = preview ? e->m_pusPreviewWeightMap : e->m_pusWeightMap;
-        data.manualweightmap[n] = preview ? e->m_psPreviewManualWeightMap : e->m_psManualWeightMap;
+        data.manualweightmap[n] = preview ? e->m_psPreviewManualWeightMap : zeros.For(e);
         active.push_back(e);
     }
     if (active.empty())

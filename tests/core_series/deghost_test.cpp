@@ -99,6 +99,7 @@ void Render(CExposure* e, int sx, int sy, int square, float gain)
 void FillMaps(CExposure* e, short value)
 {
     std::fill(e->m_psManualWeightMap, e->m_psManualWeightMap + size_t(e->m_uiWidth) * e->m_uiHeight, value);
+    e->m_bManualMapZero = value == 0;
     std::fill(e->m_psPreviewManualWeightMap,
               e->m_psPreviewManualWeightMap + size_t(e->m_uiPreviewWidth) * e->m_uiPreviewHeight, value);
 }
@@ -218,6 +219,7 @@ TEST_F(DeGhost, MovingSquareIsWrittenIntoTheNonMasterMapsOnly)
                 EXPECT_LT(Sum(e[i]->m_psManualWeightMap, W, 2 * x, 2 * y, 2 * (x + Q), 2 * (y + Q)),
                           -4000.0f * Q * Q);
             }
+            EXPECT_FALSE(e[i]->m_bManualMapZero) << "written maps are merged as written";
             const short* pv = e[i]->m_psPreviewManualWeightMap;
             EXPECT_EQ(Sum(pv, PW, PW - 8, PH - 8, PW, PH), 0.0f) << "far corner of the preview map";
             EXPECT_EQ(Sum(e[i]->m_psManualWeightMap, W, W - 16, H - 16, W, H), 0.0f) << "far corner";

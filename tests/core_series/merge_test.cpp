@@ -238,6 +238,55 @@ TEST_F(Merge, RealRunFillsTheResultAlikeForAnyThreading)
     EXPECT_EQ(results[0], results[1]);
 }
 
+// A full-size manual map known to hold only zeros is not read: the merge takes one shared zero block
+// instead, with the same result. The flag is what decides, so a map written behind its back (which every
+// writer must reset) would be ignored, and a map whose flag is reset is merged as written.
+TEST_F(Merge, ManualMapsKnownToBeZeroAreMergedFromOneSharedBlock)
+{
+    SetExposureKernelHook(nullptr);
+    COptions::getInstance()->m_bPreviewMode = false;
+    const size_t pixels = 12 * 8;
+    auto run = [&](bool known, short painted)
+    {
+        auto s = MakeSeries(3, "MP_calcPixelFastHDRentropy");
+        s->ClearManualWeightmaps();
+        for (CExposure* e : s->m_vecExposures)
+        {
+            EXPECT_TRUE(e->m_bManualMapZero);
+            e->m_bManualMapZero = known;
+        }
+        std::fill(s->m_vecExposures[0]->m_psManualWeightMap,
+                  s->m_vecExposures[0]->m_psManualWeightMap + pixels / 2, painted);
+        EXPECT_TRUE(s->HDR(true, true));
+        return std::vector<unsigned short>(s->m_pusBuffer, s->m_pusBuffer + pixels * 3);
+    };
+    const std::vector<unsigned short> shared = run(true, 0);
+    EXPECT_EQ(run(false, 0), shared);
+    EXPECT_EQ(run(true, -32768), shared);
+    EXPECT_NE(run(false, -32768), shared);
+}
+
+// Fresh maps arrive cleared; loading a swapped-out map writes it.
+TEST_F(Merge, FreshManualMapsAreKnownZeroAndLoadingOneIsNot)
+{
+    CExposure* e = MakeExposure(12, 8, 6, 4, 0.4f, 1);
+    EXPECT_FALSE(e->m_bManualMapZero) << "the helper paints its maps";
+    CExposure fresh;
+    fresh.m_uiWidth = 12;
+    fresh.m_uiHeight = 8;
+    fresh.m_uiPreviewWidth = 6;
+    fresh.m_uiPreviewHeight = 4;
+    ASSERT_TRUE(fresh.CreateBuffer());
+    EXPECT_TRUE(fresh.m_bManualMapZero);
+    {
+        CAlignmentScheduler sched(0);
+        sched.Enqueue(eLOAD_BUFFERS)->m_pExposure = &fresh;
+        sched.Process();
+    }
+    EXPECT_FALSE(fresh.m_bManualMapZero);
+    delete e;
+}
+
 TEST_F(Merge, NoMemoryForTheResultAbandonsTheMergeAndKeepsTheSeries)
 {
     auto s = MakeSeries(2, "MP_calcPixelFastHDRentropy");

@@ -40,6 +40,7 @@ CExposure* MakeExposure(unsigned w, unsigned h, unsigned pw, unsigned ph, float 
         e->m_pusPreviewBuffer[i] = static_cast<unsigned short>((i * 31u + unsigned(seed) * 977u) & 0xFFFFu);
     for (size_t i = 0; i < size_t(w) * h; ++i)
         e->m_psManualWeightMap[i] = static_cast<short>((i * 613u + unsigned(seed) * 37u) & 0xFFFFu);
+    e->m_bManualMapZero = false; // written here, as every writer of the map says
     for (size_t i = 0; i < size_t(pw) * ph; ++i)
         e->m_psPreviewManualWeightMap[i] = static_cast<short>(i * 3u + unsigned(seed));
     e->m_fAvgLuminance = luminance;

@@ -185,6 +185,7 @@ protected:
             e->m_uiPreviewHeight = 12;
             ASSERT_TRUE(e->CreateBuffer());
             Fill(e->m_pusBuffer, e->m_pusWeightMap, e->m_psManualWeightMap, 32 * 24, i);
+            e->m_bManualMapZero = false;
             Fill(e->m_pusPreviewBuffer, e->m_pusPreviewWeightMap, e->m_psPreviewManualWeightMap, 16 * 12,
                  i + 7);
             e->m_fExposureValue = 0.25f * static_cast<float>(i + 1);
