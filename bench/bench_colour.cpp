@@ -1,6 +1,6 @@
 // Point colour filters on a 12 MP RGB16 image at 1 and 8 threads, run by name through the execution
 // layer on the processor, each against an OpenCV peer doing comparable per-pixel work on the same
-// picture at the same thread count:
+// picture at the same thread count, timed in as many rounds right after ours:
 //   - temperature, balance and intensity (table filters) against the per-channel power curve
 //     (convertTo CV_32F, cv::pow, back to CV_16U);
 //   - the hue-sector palette against cvtColor RGB -> HSV_FULL and back on CV_32FC3;
@@ -134,20 +134,24 @@ void RunAgainst(benchmark::State& state, const char* name, Peer peer)
     MP_Params P;
     double ours = 0.0, theirs = 0.0;
     // One untimed round of both sides first: no timed round then pays for the first touch of an output
-    // buffer (page faults that later rounds never see).
-    std::chrono::steady_clock::time_point t[4];
-    const auto round = [&]
+    // buffer (page faults that later rounds never see). Then our rounds, then OpenCV's: neither side
+    // runs while the other's worker threads wind down or with the caches as the other left them.
+    const auto ourRound = [&]
     {
         Rows(name, &P);
         MP_UI_SetCalcForceMode(1);
-        t[0] = std::chrono::steady_clock::now();
+        const auto t0 = std::chrono::steady_clock::now();
         OpenCLManager::getInstance()->executeKernel(name, kW, kH, reinterpret_cast<float*>(src.data()),
                                                     reinterpret_cast<float*>(dst.data()), 6, 6, &P, -1, 0.0f,
                                                     0.0f);
-        t[1] = std::chrono::steady_clock::now();
+        const auto t1 = std::chrono::steady_clock::now();
         MP_UI_SetCalcForceMode(0);
         benchmark::DoNotOptimize(dst.data());
-        t[2] = std::chrono::steady_clock::now();
+        return Seconds(t0, t1);
+    };
+    const auto peerRound = [&]
+    {
+        const auto t0 = std::chrono::steady_clock::now();
         switch (peer)
         {
         case kPowerCurve:
@@ -163,18 +167,21 @@ void RunAgainst(benchmark::State& state, const char* name, Peer peer)
             cv::transform(in16, out16, m);
             break;
         }
-        t[3] = std::chrono::steady_clock::now();
+        const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(out16.data);
         benchmark::DoNotOptimize(b.data);
+        return Seconds(t0, t1);
     };
-    round();
+    peerRound();
+    ourRound();
     for (auto _ : state)
     {
-        round();
-        ours += Seconds(t[0], t[1]);
-        theirs += Seconds(t[2], t[3]);
-        state.SetIterationTime(Seconds(t[0], t[1]));
+        const double t = ourRound();
+        ours += t;
+        state.SetIterationTime(t);
     }
+    for (int64_t i = 0; i < state.iterations(); ++i)
+        theirs += peerRound();
     const double mp = static_cast<double>(kW) * kH / 1e6;
     const double n = static_cast<double>(state.iterations());
     double load[1] = {0.0};

@@ -1,7 +1,7 @@
 // Hue shift, hue exposure and HSL at non-neutral rows on a 12 MP RGB16 image and on the 512 x 512
-// panel, at 1 and 8 threads, through the processor dispatcher. Each iteration also runs OpenCV's HSV
-// round trip at the same thread count on the same picture: 16-bit to CV_32FC3, RGB to HSV_FULL and
-// back, and back to 16 bits. Reported per run: ms per megapixel of both, the ratio (ours / OpenCV)
+// panel, at 1 and 8 threads, through the processor dispatcher. The same run times as many rounds of
+// OpenCV's HSV round trip, after ours, at the same thread count on the same picture: 16-bit to
+// CV_32FC3, RGB to HSV_FULL and back, and back to 16 bits. Reported per run: ms per megapixel of both, the ratio (ours / OpenCV)
 // and the 1-minute load average. Targets on 8 cores: hue shift within 2 x of the round trip, 8 threads
 // at least 5 x faster than 1.
 #include <benchmark/benchmark.h>
@@ -89,31 +89,40 @@ void RunAgainstHsvRoundTrip(benchmark::State& state, const char* name, int w, in
     double ours = 0.0, peer = 0.0;
     // One untimed round of both sides first: no timed round then pays for the first touch of an output
     // buffer (page faults that later rounds never see).
-    std::chrono::steady_clock::time_point t[4];
-    const auto round = [&]
+    // One untimed round of both sides first: no timed round then pays for the first touch of an output
+    // buffer (page faults that later rounds never see). Then our rounds, then OpenCV's: neither side
+    // runs while the other's worker threads wind down or with the caches as the other left them.
+    const auto ourRound = [&]
     {
         Rows(name, &P);
-        t[0] = std::chrono::steady_clock::now();
+        const auto t0 = std::chrono::steady_clock::now();
         MP_UI_executeKernel(name, static_cast<unsigned>(w), static_cast<unsigned>(h), src.data(), dst.data(),
                             6, 6, &P, -1, 0.0f, 0.0f);
-        t[1] = std::chrono::steady_clock::now();
+        const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(dst.data());
-        t[2] = std::chrono::steady_clock::now();
+        return Seconds(t0, t1);
+    };
+    const auto peerRound = [&]
+    {
+        const auto t0 = std::chrono::steady_clock::now();
         in16.convertTo(f32, CV_32FC3, 1.0 / 65535.0);
         cv::cvtColor(f32, hsv, cv::COLOR_RGB2HSV_FULL);
         cv::cvtColor(hsv, back, cv::COLOR_HSV2RGB_FULL);
         back.convertTo(out16, CV_16UC3, 65535.0);
-        t[3] = std::chrono::steady_clock::now();
+        const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(out16.data);
+        return Seconds(t0, t1);
     };
-    round();
+    peerRound();
+    ourRound();
     for (auto _ : state)
     {
-        round();
-        ours += Seconds(t[0], t[1]);
-        peer += Seconds(t[2], t[3]);
-        state.SetIterationTime(Seconds(t[0], t[1]));
+        const double t = ourRound();
+        ours += t;
+        state.SetIterationTime(t);
     }
+    for (int64_t i = 0; i < state.iterations(); ++i)
+        peer += peerRound();
     const double mp = static_cast<double>(w) * h / 1e6;
     const double n = static_cast<double>(state.iterations());
     double load[1] = {0.0};
