@@ -4,7 +4,8 @@
 //   - temperature, balance and intensity (table filters) against the per-channel power curve
 //     (convertTo CV_32F, cv::pow, back to CV_16U);
 //   - the hue-sector palette against cvtColor RGB -> HSV_FULL and back on CV_32FC3;
-//   - white balance against cv::transform with a 3 x 3 matrix on CV_16UC3.
+//   - white balance against cv::transform with a 3 x 3 matrix on CV_16UC3;
+// and the colour stages of the RAW adjustment's chain in its order (no peer).
 // Reported per run: ms per megapixel of both, the ratio (ours / OpenCV) and the 1-minute load
 // average. Targets on 8 cores: table filters at least 2 x faster than the power curve, the palette
 // within 2 x of the HSV round trip, white balance no slower than transform, 8 threads >= 5 x 1.
@@ -213,6 +214,77 @@ void BM_Whitebalance(benchmark::State& s)
 {
     RunAgainst(s, "MP_calcPixelWhitebalance", kTransform);
 }
+
+// The colour stages of the RAW adjustment's chain, in its order, in place on one buffer: colour
+// temperature, white balance, colour balance, colour intensity, palette, colour in highlights and
+// shadows, each active. As in the chain, one parameter block is cleared once and every stage writes
+// only its own cells. Timed: the six runs (the buffer is refilled from the picture between rounds).
+void BM_RawColourStages(benchmark::State& state)
+{
+    StartEngine();
+    const int threads = static_cast<int>(state.range(0));
+    MP_UI_SetIdealThreadCount(threads);
+    const std::vector<unsigned short>& src = Picture();
+    std::vector<unsigned short> buffer(src.size());
+    MP_Params P;
+    const auto chain = [&]
+    {
+        std::memset(&P, 0, sizeof P);
+        P.previewscalingfactor = 1.0f;
+        MP_UI_GetLuminanzConvRGB(&P.lumr, &P.lumg, &P.lumb);
+        P.kernel_exponent = MP_UI_GetKernelExponent();
+        P.loopstep = MP_UI_GetLoopstep();
+        const auto run = [&](const char* name)
+        {
+            OpenCLManager::getInstance()->executeKernel(name, kW, kH, reinterpret_cast<float*>(buffer.data()),
+                                                        reinterpret_cast<float*>(buffer.data()), 6, 6, &P, -1,
+                                                        0.0f, 1.0f);
+        };
+        MP_UI_SetCalcForceMode(1);
+        P.p[0][0] = 0.42f; // temperature
+        FlatCurve(P.p[1]);
+        run("MP_calcPixelColorTemperature");
+        P.p[0][2] = 0.52f; // red, green, blue
+        P.p[0][3] = 0.5f;
+        P.p[0][4] = 0.47f;
+        run("MP_calcPixelWhitebalance");
+        P.p[0][0] = 0.5f + 0.5f * (0.6f - 0.5f); // cyan-red, magenta-green, yellow-blue
+        P.p[1][0] = 0.5f + 0.5f * (0.45f - 0.5f);
+        P.p[2][0] = 0.5f + 0.5f * (0.55f - 0.5f);
+        run("MP_calcPixelColorBalance");
+        P.p[0][0] = 0.65f; // intensity
+        FlatCurve(P.p[1]);
+        run("MP_calcPixelColorIntensity");
+        const float palette[8] = {0.6f, 0.45f, 0.55f, 0.4f, 0.6f, 0.5f, 0.45f, 0.58f};
+        for (int k = 0; k < 8; ++k)
+            P.p[k][0] = palette[k];
+        run("MP_calcPixelColorPalette");
+        P.p[0][0] = 0.6f; // colour in highlights, in shadows
+        P.p[1][0] = 0.4f;
+        run("MP_calcPixelColorLightShadow");
+        MP_UI_SetCalcForceMode(0);
+    };
+    buffer = src;
+    chain(); // untimed: first touches
+    double total = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        buffer = src;
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        chain();
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(buffer.data());
+        total += Seconds(t0, t1);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    double load[1] = {0.0};
+    getloadavg(load, 1);
+    state.counters["ms_per_MP"] = total / static_cast<double>(state.iterations()) /
+                                  (static_cast<double>(kW) * kH / 1e6) * 1e3;
+    state.counters["load1"] = load[0];
+}
 } // namespace
 
 #define HALVERO_COLOUR_BENCH(fn)                                                                             \
@@ -222,3 +294,4 @@ HALVERO_COLOUR_BENCH(BM_ColorBalance);
 HALVERO_COLOUR_BENCH(BM_ColorIntensity);
 HALVERO_COLOUR_BENCH(BM_ColorPalette);
 HALVERO_COLOUR_BENCH(BM_Whitebalance);
+HALVERO_COLOUR_BENCH(BM_RawColourStages);
