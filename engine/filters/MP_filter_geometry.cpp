@@ -224,6 +224,8 @@ void MP_Task_calcPixelPerspectiveReduced(TaskFuncParams tp)
 {
     const Vars& v = *static_cast<const Vars*>(tp.vars);
     const float invW = 1.0f / v.fw, invH = 1.0f / v.fh;
+    const bool eight = MP::CpuHasAvx2() && MP::geo::FitsFetchEight(v.W, v.H);
+    alignas(32) float sxs[8], sys[8];
     for (int y = tp.y_start; y < tp.y_end; ++y)
     {
         unsigned short* o = RowOut(v, y);
@@ -231,16 +233,35 @@ void MP_Task_calcPixelPerspectiveReduced(TaskFuncParams tp)
         const float ty = logf(invH * v.kv * (y1 - v.cy) + 1.0f);
         const float y2 = y1 - (y1 - v.cy) * ty;
         const float e = y2 - v.cy;
-        for (int x = 0; x < v.W; ++x, o += 3)
+        // The source column of x, and the factor its row takes.
+        const auto column = [&](int x, float* tx)
         {
             const float x1 = (static_cast<float>(x) - v.cx) * v.q + v.cx;
             const float x2 = x1 - (x1 - v.cx) * ty;
-            const float tx = logf(invW * v.kh * (x2 - v.cx) + 1.0f);
-            const float sx = x2 - (x2 - v.cx) * tx;
+            *tx = logf(invW * v.kh * (x2 - v.cx) + 1.0f);
+            return x2 - (x2 - v.cx) * *tx;
+        };
+        int x = 0;
+        // Eight at a time the fetch's own inside test blackens what the column test below would.
+        if (eight)
+            for (; x + 8 <= v.W; x += 8)
+            {
+                for (int l = 0; l < 8; ++l)
+                {
+                    float tx;
+                    sxs[l] = column(x + l, &tx);
+                    sys[l] = y2 - tx * e;
+                }
+                MP::geo::FetchEight(v.W, v.H, v.src, sxs, sys, o + 3 * x);
+            }
+        for (; x < v.W; ++x)
+        {
+            float tx;
+            const float sx = column(x, &tx);
             if (sx >= 0.0f && sx < v.fw)
-                FetchOrBlack(v, sx, y2 - tx * e, o);
+                FetchOrBlack(v, sx, y2 - tx * e, o + 3 * x);
             else
-                o[0] = o[1] = o[2] = 0;
+                o[3 * x] = o[3 * x + 1] = o[3 * x + 2] = 0;
         }
     }
 }
