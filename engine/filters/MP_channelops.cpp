@@ -134,39 +134,7 @@ void HsvTransfer(const float s[3], const float t[3], float n[3])
     const float q = V * (1.0f - S * f);
     const float u = V * (1.0f - S * (1.0f - f));
     // A hue that rounds up to 6 sectors is hue 0 again.
-    switch (static_cast<int>(hi) % 6)
-    {
-    case 0:
-        n[0] = V;
-        n[1] = u;
-        n[2] = p;
-        break;
-    case 1:
-        n[0] = q;
-        n[1] = V;
-        n[2] = p;
-        break;
-    case 2:
-        n[0] = p;
-        n[1] = V;
-        n[2] = u;
-        break;
-    case 3:
-        n[0] = p;
-        n[1] = q;
-        n[2] = V;
-        break;
-    case 4:
-        n[0] = u;
-        n[1] = p;
-        n[2] = V;
-        break;
-    default:
-        n[0] = V;
-        n[1] = p;
-        n[2] = q;
-        break;
-    }
+    MP::SectorRgb(static_cast<int>(hi) % 6, V, p, q, u, n);
 }
 
 template <int type> void BlendRows(const TaskFuncParams& tp)

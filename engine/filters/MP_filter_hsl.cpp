@@ -93,39 +93,7 @@ inline void FromHsv(float H, float S, float V, float* rgb)
     const int i = static_cast<int>(fi);
     const float f = hh - fi;
     const float p = V * (1.0f - S), q = V * (1.0f - S * f), t = V * (1.0f - S * (1.0f - f));
-    switch (i)
-    {
-    case 0:
-        rgb[0] = V;
-        rgb[1] = t;
-        rgb[2] = p;
-        break;
-    case 1:
-        rgb[0] = q;
-        rgb[1] = V;
-        rgb[2] = p;
-        break;
-    case 2:
-        rgb[0] = p;
-        rgb[1] = V;
-        rgb[2] = t;
-        break;
-    case 3:
-        rgb[0] = p;
-        rgb[1] = q;
-        rgb[2] = V;
-        break;
-    case 4:
-        rgb[0] = t;
-        rgb[1] = p;
-        rgb[2] = V;
-        break;
-    default:
-        rgb[0] = V;
-        rgb[1] = p;
-        rgb[2] = q;
-        break;
-    }
+    MP::SectorRgb(i, V, p, q, t, rgb);
 }
 
 inline float WrapHue(float h)

@@ -243,39 +243,7 @@ inline void HueShiftPixel(const Vars* v, const unsigned short* s, unsigned short
         const int i = static_cast<int>(fi);
         const float f = hh - fi;
         const float p = V * oneMinus, q = V * (1.0f - S * f), t = V * (1.0f - S * (1.0f - f));
-        switch (i)
-        {
-        case 0:
-            n[0] = V;
-            n[1] = t;
-            n[2] = p;
-            break;
-        case 1:
-            n[0] = q;
-            n[1] = V;
-            n[2] = p;
-            break;
-        case 2:
-            n[0] = p;
-            n[1] = V;
-            n[2] = t;
-            break;
-        case 3:
-            n[0] = p;
-            n[1] = q;
-            n[2] = V;
-            break;
-        case 4:
-            n[0] = t;
-            n[1] = p;
-            n[2] = V;
-            break;
-        default:
-            n[0] = V;
-            n[1] = p;
-            n[2] = q;
-            break;
-        }
+        MP::SectorRgb(i, V, p, q, t, n);
     }
     const float O = sigma * weight * 65535.0f;
     for (int ch = 0; ch < 3; ++ch)

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "filters/MP_filter_scheme.h"
 #include "filters/MP_filter_structure.h"
 #include "filters/MP_filter_tonelooks.h"
 #include "kernels/MP_kernels.h"
@@ -150,39 +151,11 @@ void LightRows(const TaskFuncParams& tp)
                     const float f = h60 - fl;
                     const float p = V * (1.0f - S2), q = V * (1.0f - S2 * f),
                                 t = V * (1.0f - S2 * (1.0f - f));
-                    switch (n)
-                    {
-                    case 0:
-                        cr = V;
-                        cg = t;
-                        cb = p;
-                        break;
-                    case 1:
-                        cr = q;
-                        cg = V;
-                        cb = p;
-                        break;
-                    case 2:
-                        cr = p;
-                        cg = V;
-                        cb = t;
-                        break;
-                    case 3:
-                        cr = p;
-                        cg = q;
-                        cb = V;
-                        break;
-                    case 4:
-                        cr = t;
-                        cg = p;
-                        cb = V;
-                        break;
-                    default:
-                        cr = V;
-                        cg = p;
-                        cb = q;
-                        break;
-                    }
+                    float c[3];
+                    MP::SectorRgb(n, V, p, q, t, c);
+                    cr = c[0];
+                    cg = c[1];
+                    cb = c[2];
                 }
                 if (hs > 0.0f)
                 {

@@ -130,20 +130,12 @@ void PaletteRows(TaskFuncParams tp)
             const int i = static_cast<int>(std::floor(h));
             const float f = h - static_cast<float>(i);
             const float p = V2 * oneMinus, q = V2 * (1.0f - S2 * f), t = V2 * (1.0f - S2 * (1.0f - f));
-            float R, G, B;
-            switch (i)
-            {
-            case 0: R = V2; G = t; B = p; break;
-            case 1: R = q; G = V2; B = p; break;
-            case 2: R = p; G = V2; B = t; break;
-            case 3: R = p; G = q; B = V2; break;
-            case 4: R = t; G = p; B = V2; break;
-            case 5: R = V2; G = p; B = q; break;
-            default: R = r; G = g; B = b; break;
-            }
-            dst[0] = Level(R);
-            dst[1] = Level(G);
-            dst[2] = Level(B);
+            float rgb[3] = {r, g, b};
+            if (i >= 0 && i <= 5)
+                MP::SectorRgb(i, V2, p, q, t, rgb);
+            dst[0] = Level(rgb[0]);
+            dst[1] = Level(rgb[1]);
+            dst[2] = Level(rgb[2]);
         }
     }
 }

@@ -107,6 +107,18 @@ inline unsigned short ToSample(float x)
     return static_cast<unsigned short>(static_cast<int>(x * 65535.0f));
 }
 
+// Red, green and blue of six-sector HSV: sector i (0..5; any other value counts as 5) with the value V
+// and the sector's p = V(1 - S), q = V(1 - S f), t = V(1 - S(1 - f)).
+inline void SectorRgb(int i, float V, float p, float q, float t, float* rgb)
+{
+    static const int kPick[6][3] = {{0, 3, 1}, {2, 0, 1}, {1, 0, 3}, {1, 2, 0}, {3, 1, 0}, {0, 1, 2}};
+    const float v[4] = {V, p, q, t};
+    const int* k = kPick[i >= 0 && i < 5 ? i : 5];
+    rgb[0] = v[k[0]];
+    rgb[1] = v[k[1]];
+    rgb[2] = v[k[2]];
+}
+
 // Q14 luminance weights (int)(w * scale) of the block's lumr, lumg, lumb.
 struct LumWeights
 {

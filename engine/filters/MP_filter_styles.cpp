@@ -182,15 +182,7 @@ void MP_TaskMap_calcPixelStyleIndianSummer(int width, int height, unsigned short
                 const float n = std::floor(h6);
                 const float f = h6 - n;
                 const float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - (1.0f - f) * s);
-                switch (static_cast<int>(n))
-                {
-                case 0: out[0] = v; out[1] = t; out[2] = p; break;
-                case 1: out[0] = q; out[1] = v; out[2] = p; break;
-                case 2: out[0] = p; out[1] = v; out[2] = t; break;
-                case 3: out[0] = p; out[1] = q; out[2] = v; break;
-                case 4: out[0] = t; out[1] = p; out[2] = v; break;
-                default: out[0] = v; out[1] = p; out[2] = q; break;
-                }
+                MP::SectorRgb(static_cast<int>(n), v, p, q, t, out);
             }
         }
         if (keep)

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "filters/MP_filter_scheme.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_interpol.h"
@@ -74,41 +75,14 @@ inline int Sector(float s)
 inline bool FromSector(int i, float f, float V, float S, float* r, float* g, float* b)
 {
     const float p = V * (1.0f - S), q = V * (1.0f - S * f), t = V * (1.0f - S * (1.0f - f));
-    switch (i)
-    {
-    case 0:
-        *r = V;
-        *g = t;
-        *b = p;
-        return true;
-    case 1:
-        *r = q;
-        *g = V;
-        *b = p;
-        return true;
-    case 2:
-        *r = p;
-        *g = V;
-        *b = t;
-        return true;
-    case 3:
-        *r = p;
-        *g = q;
-        *b = V;
-        return true;
-    case 4:
-        *r = t;
-        *g = p;
-        *b = V;
-        return true;
-    case 5:
-        *r = V;
-        *g = p;
-        *b = q;
-        return true;
-    default:
+    if (i < 0 || i > 5)
         return false;
-    }
+    float rgb[3];
+    MP::SectorRgb(i, V, p, q, t, rgb);
+    *r = rgb[0];
+    *g = rgb[1];
+    *b = rgb[2];
+    return true;
 }
 
 // ---- posterize --------------------------------------------------------------------------------------
