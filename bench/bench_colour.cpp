@@ -22,6 +22,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "MP_calc.h"
+#include "bench_rounds.h"
 #include "kernels/MP_params.h"
 #include "opencl/openclmanager.h"
 
@@ -115,11 +116,6 @@ enum Peer
     kTransform
 };
 
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
-
 void RunAgainst(benchmark::State& state, const char* name, Peer peer)
 {
     StartEngine();
@@ -133,64 +129,47 @@ void RunAgainst(benchmark::State& state, const char* name, Peer peer)
     const cv::Matx33f m(1.05f, 0.02f, 0.0f, 0.01f, 0.98f, 0.01f, 0.0f, 0.03f, 0.93f);
     cv::Mat a, b, out16;
     MP_Params P;
-    double ours = 0.0, theirs = 0.0;
-    // One untimed round of both sides first: no timed round then pays for the first touch of an output
-    // buffer (page faults that later rounds never see). Then our rounds, then OpenCV's: neither side
-    // runs while the other's worker threads wind down or with the caches as the other left them.
     const auto ourRound = [&]
     {
         Rows(name, &P);
         MP_UI_SetCalcForceMode(1);
-        const auto t0 = std::chrono::steady_clock::now();
-        OpenCLManager::getInstance()->executeKernel(name, kW, kH, reinterpret_cast<float*>(src.data()),
-                                                    reinterpret_cast<float*>(dst.data()), 6, 6, &P, -1, 0.0f,
-                                                    0.0f);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t = bench::Timed(
+            [&]
+            {
+                OpenCLManager::getInstance()->executeKernel(
+                    name, kW, kH, reinterpret_cast<float*>(src.data()), reinterpret_cast<float*>(dst.data()),
+                    6, 6, &P, -1, 0.0f, 0.0f);
+            });
         MP_UI_SetCalcForceMode(0);
         benchmark::DoNotOptimize(dst.data());
-        return Seconds(t0, t1);
+        return t;
     };
     const auto peerRound = [&]
     {
-        const auto t0 = std::chrono::steady_clock::now();
-        switch (peer)
-        {
-        case kPowerCurve:
-            in16.convertTo(a, CV_32F, 1.0 / 65535.0);
-            cv::pow(a, 0.8, b);
-            b.convertTo(out16, CV_16U, 65535.0);
-            break;
-        case kHsvRoundTrip:
-            cv::cvtColor(in32, a, cv::COLOR_RGB2HSV_FULL);
-            cv::cvtColor(a, b, cv::COLOR_HSV2RGB_FULL);
-            break;
-        case kTransform:
-            cv::transform(in16, out16, m);
-            break;
-        }
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t = bench::Timed(
+            [&]
+            {
+                switch (peer)
+                {
+                case kPowerCurve:
+                    in16.convertTo(a, CV_32F, 1.0 / 65535.0);
+                    cv::pow(a, 0.8, b);
+                    b.convertTo(out16, CV_16U, 65535.0);
+                    break;
+                case kHsvRoundTrip:
+                    cv::cvtColor(in32, a, cv::COLOR_RGB2HSV_FULL);
+                    cv::cvtColor(a, b, cv::COLOR_HSV2RGB_FULL);
+                    break;
+                case kTransform:
+                    cv::transform(in16, out16, m);
+                    break;
+                }
+            });
         benchmark::DoNotOptimize(out16.data);
         benchmark::DoNotOptimize(b.data);
-        return Seconds(t0, t1);
+        return t;
     };
-    peerRound();
-    ourRound();
-    for (auto _ : state)
-    {
-        const double t = ourRound();
-        ours += t;
-        state.SetIterationTime(t);
-    }
-    for (int64_t i = 0; i < state.iterations(); ++i)
-        theirs += peerRound();
-    const double mp = static_cast<double>(kW) * kH / 1e6;
-    const double n = static_cast<double>(state.iterations());
-    double load[1] = {0.0};
-    getloadavg(load, 1);
-    state.counters["ms_per_MP"] = ours / n / mp * 1e3;
-    state.counters["cv_ms_per_MP"] = theirs / n / mp * 1e3;
-    state.counters["ratio"] = theirs > 0.0 ? ours / theirs : 0.0;
-    state.counters["load1"] = load[0];
+    bench::OursThenPeer(state, static_cast<double>(kW) * kH / 1e6, ourRound, peerRound);
     cv::setNumThreads(-1);
 }
 
@@ -272,12 +251,10 @@ void BM_RawColourStages(benchmark::State& state)
         state.PauseTiming();
         buffer = src;
         state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        chain();
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t = bench::Timed(chain);
         benchmark::DoNotOptimize(buffer.data());
-        total += Seconds(t0, t1);
-        state.SetIterationTime(Seconds(t0, t1));
+        total += t;
+        state.SetIterationTime(t);
     }
     double load[1] = {0.0};
     getloadavg(load, 1);

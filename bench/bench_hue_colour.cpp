@@ -1,9 +1,9 @@
 // Hue shift, hue exposure and HSL at non-neutral rows on a 12 MP RGB16 image and on the 512 x 512
 // panel, at 1 and 8 threads, through the processor dispatcher. The same run times as many rounds of
 // OpenCV's HSV round trip, after ours, at the same thread count on the same picture: 16-bit to
-// CV_32FC3, RGB to HSV_FULL and back, and back to 16 bits. Reported per run: ms per megapixel of both, the ratio (ours / OpenCV)
-// and the 1-minute load average. Targets on 8 cores: hue shift within 2 x of the round trip, 8 threads
-// at least 5 x faster than 1.
+// CV_32FC3, RGB to HSV_FULL and back, and back to 16 bits. Reported per run: ms per megapixel of
+// both, the ratio (ours / OpenCV) and the 1-minute load average. Targets on 8 cores: hue shift within
+// 2 x of the round trip, 8 threads at least 5 x faster than 1.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +17,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "MP_calc.h"
+#include "bench_rounds.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_params.h"
@@ -72,11 +73,6 @@ void Rows(const char* name, MP_Params* P)
     }
 }
 
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
-
 void RunAgainstHsvRoundTrip(benchmark::State& state, const char* name, int w, int h)
 {
     StartEngine();
@@ -86,51 +82,32 @@ void RunAgainstHsvRoundTrip(benchmark::State& state, const char* name, int w, in
     std::vector<unsigned short> src = Picture(w, h), dst(src.size());
     cv::Mat in16(h, w, CV_16UC3, src.data()), f32, hsv, back, out16;
     MP_Params P;
-    double ours = 0.0, peer = 0.0;
-    // One untimed round of both sides first: no timed round then pays for the first touch of an output
-    // buffer (page faults that later rounds never see).
-    // One untimed round of both sides first: no timed round then pays for the first touch of an output
-    // buffer (page faults that later rounds never see). Then our rounds, then OpenCV's: neither side
-    // runs while the other's worker threads wind down or with the caches as the other left them.
     const auto ourRound = [&]
     {
         Rows(name, &P);
-        const auto t0 = std::chrono::steady_clock::now();
-        MP_UI_executeKernel(name, static_cast<unsigned>(w), static_cast<unsigned>(h), src.data(), dst.data(),
-                            6, 6, &P, -1, 0.0f, 0.0f);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t = bench::Timed(
+            [&]
+            {
+                MP_UI_executeKernel(name, static_cast<unsigned>(w), static_cast<unsigned>(h), src.data(),
+                                    dst.data(), 6, 6, &P, -1, 0.0f, 0.0f);
+            });
         benchmark::DoNotOptimize(dst.data());
-        return Seconds(t0, t1);
+        return t;
     };
     const auto peerRound = [&]
     {
-        const auto t0 = std::chrono::steady_clock::now();
-        in16.convertTo(f32, CV_32FC3, 1.0 / 65535.0);
-        cv::cvtColor(f32, hsv, cv::COLOR_RGB2HSV_FULL);
-        cv::cvtColor(hsv, back, cv::COLOR_HSV2RGB_FULL);
-        back.convertTo(out16, CV_16UC3, 65535.0);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t = bench::Timed(
+            [&]
+            {
+                in16.convertTo(f32, CV_32FC3, 1.0 / 65535.0);
+                cv::cvtColor(f32, hsv, cv::COLOR_RGB2HSV_FULL);
+                cv::cvtColor(hsv, back, cv::COLOR_HSV2RGB_FULL);
+                back.convertTo(out16, CV_16UC3, 65535.0);
+            });
         benchmark::DoNotOptimize(out16.data);
-        return Seconds(t0, t1);
+        return t;
     };
-    peerRound();
-    ourRound();
-    for (auto _ : state)
-    {
-        const double t = ourRound();
-        ours += t;
-        state.SetIterationTime(t);
-    }
-    for (int64_t i = 0; i < state.iterations(); ++i)
-        peer += peerRound();
-    const double mp = static_cast<double>(w) * h / 1e6;
-    const double n = static_cast<double>(state.iterations());
-    double load[1] = {0.0};
-    getloadavg(load, 1);
-    state.counters["ms_per_MP"] = ours / n / mp * 1e3;
-    state.counters["cv_ms_per_MP"] = peer / n / mp * 1e3;
-    state.counters["ratio"] = peer > 0.0 ? ours / peer : 0.0;
-    state.counters["load1"] = load[0];
+    bench::OursThenPeer(state, static_cast<double>(w) * h / 1e6, ourRound, peerRound);
     cv::setNumThreads(-1);
 }
 
