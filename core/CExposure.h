@@ -178,7 +178,6 @@ protected:
     unsigned short* ModeBuffer(unsigned* width, unsigned* height) const;
 };
 
-// The batch window's exposure: only the buffers of the current mode, a fixed small preview.
 // One zero map of the series' full size for a merge pass: the exposures whose manual map holds only
 // zeros hand this block to the merge instead of their own map. Freed with the pass.
 class CSharedZeroManualMap
@@ -197,6 +196,7 @@ private:
     size_t m_uiSamples = 0;
 };
 
+// The batch window's exposure: only the buffers of the current mode, a fixed small preview.
 class CExposureBatch : public CExposure
 {
 public:
