@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include <immintrin.h>
 
@@ -95,7 +96,7 @@ inline bool FitsFetchEight(int W, int H)
 // FetchOrBlack for eight positions (sx[l], sy[l]) into o + 3 l, with AVX2: lane by lane the same inside
 // test, the same truncations and the same integer arithmetic, so the same samples. Only where
 // MP::CpuHasAvx2() holds, on an image for which FitsFetchEight holds. Each neighbour's three samples come
-// from two 32-bit gathers (samples 0 and 1, samples 1 and 2), which never read beyond the pixel.
+// from two 32-bit loads (samples 0 and 1, samples 1 and 2), which never read beyond the pixel.
 __attribute__((target("avx2"))) inline void FetchEight(int W, int H, const uint16_t* src, const float* sx,
                                                        const float* sy, uint16_t* o)
 {
@@ -121,13 +122,21 @@ __attribute__((target("avx2"))) inline void FetchEight(int W, int H, const uint1
         _mm256_add_epi32(_mm256_mullo_epi32(iy, stride), _mm256_mullo_epi32(ix, _mm256_set1_epi32(3)));
     const __m256i at[4] = {a, _mm256_add_epi32(a, right), _mm256_add_epi32(a, down),
                            _mm256_add_epi32(_mm256_add_epi32(a, down), right)};
-    const int* base = reinterpret_cast<const int*>(src);
     const __m256i low = _mm256_set1_epi32(0xFFFF);
     __m256i n[4][3]; // neighbour (upper left, upper right, lower left, lower right), channel
     for (int k = 0; k < 4; ++k)
     {
-        const __m256i first = _mm256_i32gather_epi32(base, at[k], 2);
-        const __m256i second = _mm256_i32gather_epi32(base, _mm256_add_epi32(at[k], one), 2);
+        // Plain loads by lane: on the processors at hand they beat the gather instruction.
+        alignas(32) int at32[8];
+        alignas(32) int32_t first32[8], second32[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at32), at[k]);
+        for (int l = 0; l < 8; ++l)
+        {
+            std::memcpy(&first32[l], src + at32[l], 4);
+            std::memcpy(&second32[l], src + at32[l] + 1, 4);
+        }
+        const __m256i first = _mm256_load_si256(reinterpret_cast<const __m256i*>(first32));
+        const __m256i second = _mm256_load_si256(reinterpret_cast<const __m256i*>(second32));
         n[k][0] = _mm256_and_si256(first, low);
         n[k][1] = _mm256_srli_epi32(first, 16);
         n[k][2] = _mm256_srli_epi32(second, 16);
