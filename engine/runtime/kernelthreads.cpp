@@ -4,26 +4,177 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
-#include <QtConcurrent/QtConcurrentRun>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "MP_calc.h"
 
-QVarLengthArray<QFuture<void>, 256> CKernelThreads::s_FutureList;
+QVarLengthArray<CKernelTask, 256> CKernelThreads::s_FutureList;
+
+namespace
+{
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// How long a worker, and a waiting driver, look for work before they sleep. Drivers hand out wave
+// after wave a few microseconds apart; waking a sleeping thread costs far more than that.
+constexpr std::chrono::microseconds kSpin{100};
+
+// Spins until `ready` holds or kSpin has passed; returns whether it holds.
+template <class Ready> bool SpinFor(Ready ready)
+{
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    for (;;)
+    {
+        for (int i = 0; i < 64; ++i)
+        {
+            if (ready())
+                return true;
+            CpuRelax();
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+}
+
+// The workers and the state of the current wave. The list itself is CKernelThreads::s_FutureList,
+// appended to and read under m_mutex; the counters mirror it for threads that spin without the lock.
+class Pool
+{
+public:
+    static Pool& Get()
+    {
+        // Never destroyed: workers may still be spinning on it while the process exits.
+        static Pool* const pool = new Pool();
+        return *pool;
+    }
+
+    void Add(TaskFunc func, const TaskFuncParams& params)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto& list = CKernelThreads::s_FutureList;
+        if (list.size() == list.capacity())
+            list.reserve(list.capacity() * 2);
+        list.append(CKernelTask{func, params});
+        m_added.store(static_cast<int>(list.size()), std::memory_order_release);
+        if (m_sleepers > 0)
+            m_work.notify_one();
+    }
+
+    void Wait()
+    {
+        while (RunOne())
+        {
+        }
+        const auto allDone = [this]
+        {
+            return m_finished.load(std::memory_order_acquire) ==
+                   static_cast<int>(CKernelThreads::s_FutureList.size());
+        };
+        std::unique_lock<std::mutex> lock(m_mutex, std::defer_lock);
+        if (!SpinFor(allDone))
+        {
+            lock.lock();
+            m_driverWaiting = true;
+            m_done.wait(lock, allDone);
+            m_driverWaiting = false;
+        }
+        else
+            lock.lock();
+        // Emptying keeps the capacity.
+        CKernelThreads::s_FutureList.clear();
+        m_added.store(0, std::memory_order_relaxed);
+        m_claimed.store(0, std::memory_order_relaxed);
+        m_finished.store(0, std::memory_order_relaxed);
+    }
+
+private:
+    Pool()
+    {
+        const int workers = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+        for (int i = 0; i < workers; ++i)
+            std::thread([this] { WorkerLoop(); }).detach();
+    }
+
+    // Starts the next queued task on this thread; false when none is left to start.
+    bool RunOne()
+    {
+        CKernelTask task;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const int next = m_claimed.load(std::memory_order_relaxed);
+            if (next >= static_cast<int>(CKernelThreads::s_FutureList.size()))
+                return false;
+            task = CKernelThreads::s_FutureList[next];
+            m_claimed.store(next + 1, std::memory_order_relaxed);
+        }
+        task.func(task.params);
+        const int finished = m_finished.fetch_add(1, std::memory_order_acq_rel) + 1;
+        if (finished == m_added.load(std::memory_order_acquire))
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_driverWaiting)
+                m_done.notify_one();
+        }
+        return true;
+    }
+
+    bool Queued() const
+    {
+        return m_claimed.load(std::memory_order_relaxed) < m_added.load(std::memory_order_acquire);
+    }
+
+    void WorkerLoop()
+    {
+        for (;;)
+        {
+            if (SpinFor([this] { return Queued(); }) && RunOne())
+                continue;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_sleepers;
+            m_work.wait(lock,
+                        [this]
+                        {
+                            return m_claimed.load(std::memory_order_relaxed) <
+                                   static_cast<int>(CKernelThreads::s_FutureList.size());
+                        });
+            --m_sleepers;
+            lock.unlock();
+            RunOne();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_work; // a task was queued while workers sleep
+    std::condition_variable m_done; // the last task of the wave finished while the driver sleeps
+    std::atomic<int> m_added{0};    // tasks in the list
+    std::atomic<int> m_claimed{0};  // tasks started
+    std::atomic<int> m_finished{0}; // tasks finished
+    int m_sleepers = 0;             // workers asleep on m_work
+    bool m_driverWaiting = false;   // the driver asleep on m_done
+};
+} // namespace
 
 void CKernelThreads::AddTask(TaskFunc func, TaskFuncParams params)
 {
-    if (s_FutureList.size() == s_FutureList.capacity())
-        s_FutureList.reserve(s_FutureList.capacity() * 2);
-    s_FutureList.append(QtConcurrent::run(func, params));
+    Pool::Get().Add(func, params);
 }
 
 void CKernelThreads::WaitTasks()
 {
-    for (QFuture<void>& future : s_FutureList)
-        future.waitForFinished();
-    // Emptying keeps the capacity.
-    s_FutureList.clear();
+    Pool::Get().Wait();
 }
 
 void C_AddTask(TaskFunc func, TaskFuncParams params)

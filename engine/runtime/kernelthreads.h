@@ -1,5 +1,7 @@
 // The engine's task pool: drivers cut their work into slices, hand each slice with a copy of their
-// TaskFuncParams record to the pool and wait for all of them. Tasks run on Qt's global thread pool.
+// TaskFuncParams record to the pool and wait for all of them. Tasks run on the engine's own worker
+// threads, one fewer than the machine has processor threads, and on the driver's thread while it
+// waits: together one runner per processor thread.
 //
 // Only one thread drives the pool at a time (the engine lock sees to that); a task never submits
 // or waits for other tasks itself.
@@ -7,7 +9,6 @@
 
 #include <cstdint>
 
-#include <QFuture>
 #include <QVarLengthArray>
 
 // The record every task receives by value. Slots a driver does not set keep whatever the previous
@@ -28,16 +29,25 @@ struct TaskFuncParams
 
 typedef void (*TaskFunc)(TaskFuncParams);
 
+// A submitted task: the function and its copy of the record.
+struct CKernelTask
+{
+    TaskFunc func = nullptr;
+    TaskFuncParams params;
+};
+
 class CKernelThreads
 {
 public:
-    // Starts the task on the global thread pool and remembers its future.
+    // Queues the task; an idle worker starts it at once.
     static void AddTask(TaskFunc func, TaskFuncParams params);
-    // Waits for every task submitted since the last wait, in submission order, then forgets them.
+    // Runs queued tasks on the calling thread until none is left to start, then waits until every task
+    // submitted since the last wait has finished, and forgets them.
     static void WaitTasks();
 
-    // Pending tasks; up to 256 need no heap memory, beyond that the capacity doubles.
-    static QVarLengthArray<QFuture<void>, 256> s_FutureList;
+    // The tasks submitted since the last wait, started in this order; up to 256 need no heap memory,
+    // beyond that the capacity doubles. Written by the driver only, under the pool's lock.
+    static QVarLengthArray<CKernelTask, 256> s_FutureList;
 };
 
 // Drops the task silently while a cancel request is pending.

@@ -422,6 +422,45 @@ TEST_F(TaskPool, TasksSubmittedBeforeACancelRunToTheirEnd)
     EXPECT_EQ(g_rec.rowsDone.load(), 8);
 }
 
+// Tasks of one wave that only finish once all of them have started: they finish only if the pool
+// runs that many side by side. Gives up after ten seconds so that a pool too small fails instead of
+// hanging.
+struct Rendezvous
+{
+    std::atomic<int> arrived{0};
+    std::atomic<int> met{0};
+    int expected = 0;
+};
+
+void MeetTask(TaskFuncParams p)
+{
+    Rendezvous* r = static_cast<Rendezvous*>(p.ptr_a);
+    r->arrived.fetch_add(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (r->arrived.load() < r->expected && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    if (r->arrived.load() >= r->expected)
+        r->met.fetch_add(1);
+}
+
+TEST_F(TaskPool, OneTaskPerProcessorThreadRunsSideBySideAlsoAfterTheWorkersFellAsleep)
+{
+    const int threads = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        // Long enough for idle workers to stop looking for work and sleep.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Rendezvous r;
+        r.expected = threads;
+        tp.ptr_a = &r;
+        for (int i = 0; i < threads; ++i)
+            C_AddTask(MeetTask, tp);
+        C_WaitTasks();
+        EXPECT_EQ(r.met.load(), threads);
+    }
+}
+
 // The same per-row work gives the same image whatever the slice count.
 struct RowImage
 {
