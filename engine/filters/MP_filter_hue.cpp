@@ -256,24 +256,15 @@ using MP::simd::I8;
 using MP::simd::Splat;
 using MP::simd::SplatI;
 
-// TableIndex and Saturated by lane: 0 below 0 and for NaN, 65535 from 65535 on, else truncated.
-MP_AVX2_INLINE I8 Levels(F8 x)
-{
-    const I8 t = __builtin_convertvector(x, I8);
-    return x >= Splat(0.0f) ? (x >= Splat(65535.0f) ? SplatI(65535) : t) : SplatI(0);
-}
+// TableIndex and Saturated by lane.
+using MP::simd::Levels;
 
 // Eight pixels a step: the float operations and their order are HueShiftPixel's, so are the results.
 MP_AVX2_INLINE void HueShiftEight(const Vars* v, const unsigned short* s, unsigned short* d)
 {
     const F8 zero = Splat(0.0f), one = Splat(1.0f), full = Splat(360.0f), scale = Splat(65535.0f);
     F8 c[3];
-    for (int ch = 0; ch < 3; ++ch)
-        c[ch] =
-            F8{static_cast<float>(s[ch]),      static_cast<float>(s[3 + ch]),  static_cast<float>(s[6 + ch]),
-               static_cast<float>(s[9 + ch]),  static_cast<float>(s[12 + ch]), static_cast<float>(s[15 + ch]),
-               static_cast<float>(s[18 + ch]), static_cast<float>(s[21 + ch])} *
-            Splat(kInv65535);
+    MP::simd::LoadRgb16(s, kInv65535, c);
     const F8 R2 = c[0] * c[0], G2 = c[1] * c[1], B2 = c[2] * c[2];
     F8 V = R2 > G2 ? R2 : G2;
     V = V > B2 ? V : B2;
@@ -345,15 +336,15 @@ MP_AVX2_INLINE void HueShiftEight(const Vars* v, const unsigned short* s, unsign
 
     const F8 O = sigma * weight * scale;
     const F8 keep = scale - O;
+    I8 out[3];
     for (int ch = 0; ch < 3; ++ch)
     {
         // g_root's entry computed in place: the same correctly rounded root of the same product.
         const F8 looked =
             MP::simd::Sqrt(__builtin_convertvector(Levels(n[ch] * scale), F8) * Splat(kInv65535));
-        const I8 out = Levels(c[ch] * keep + O * looked);
-        for (int l = 0; l < 8; ++l)
-            d[3 * l + ch] = static_cast<unsigned short>(out[l]);
+        out[ch] = Levels(c[ch] * keep + O * looked);
     }
+    MP::simd::StoreRgb16(d, out[0], out[1], out[2]);
 }
 
 // Whole steps of eight pixels; returns how many pixels were done. In place the eight pixels are read

@@ -126,6 +126,35 @@ TEST_F(Palette, EveryPixelFollowsTheFormula)
         }
 }
 
+// Rows are worked sixteen pixels a step where the processor allows; a one-pixel-wide column takes the
+// one-pixel form only. The same pixels as a wide image and as a column must agree, down to greys,
+// black, ties between channels and weights outside 0..1.
+TEST_F(Palette, WideRowsMatchOnePixelAtATime)
+{
+    const int w = 16 * 4 + 5, h = 5;
+    Image input = Noise(w, h, 9);
+    const Image special = {0,     0,     0,     1,   1,   1,     65535, 65535, 65535, 65535, 0,   0,
+                           0,     65535, 0,     0,   0,   65535, 40000, 40000, 100,   40000, 100, 40000,
+                           100,   40000, 40000, 300, 200, 100,   100,   300,   200,   200,   100, 300,
+                           65535, 65534, 0,     12,  0,   11,    30000, 29999, 30001, 2,     1,   0};
+    std::copy(special.begin(), special.end(), input.begin() + w * 3);
+    static const float settings[][8] = {{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+                                        {0.2f, 0.9f, 0.5f, 0.1f, 0.7f, 0.3f, 1.0f, 0.0f},
+                                        {3.0f, -2.0f, 5.0f, -4.0f, 2.5f, -1.5f, 4.0f, -3.0f},
+                                        {-9.0f, -9.0f, -9.0f, -9.0f, -9.0f, -9.0f, -9.0f, -9.0f}};
+    for (const char* name : {"MP_calcPixelColorPalette", "MP_calcPixelColorSpectrum"})
+        for (const auto& set : settings)
+        {
+            const Image wide = Call(name, set, input, w, h), column = Call(name, set, input, 1, w * h);
+            int bad = 0;
+            for (size_t i = 0; i < input.size(); ++i)
+                if (wide[i] != column[i] && bad++ < 3)
+                    ADD_FAILURE() << name << " weight " << set[0] << " pixel " << i / 3 << " channel "
+                                  << i % 3 << ": " << wide[i] << " wide, " << column[i] << " alone";
+            EXPECT_EQ(bad, 0) << name << " weight " << set[0];
+        }
+}
+
 TEST_F(Palette, GreyBlackAndPureRedCases)
 {
     const float neutral[8] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
