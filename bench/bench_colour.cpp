@@ -265,7 +265,7 @@ void BM_RawColourStages(benchmark::State& state)
 } // namespace
 
 #define HALVERO_COLOUR_BENCH(fn)                                                                             \
-    BENCHMARK(fn)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)
+    BENCHMARK(fn)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15)
 HALVERO_COLOUR_BENCH(BM_ColorTemperature);
 HALVERO_COLOUR_BENCH(BM_ColorBalance);
 HALVERO_COLOUR_BENCH(BM_ColorIntensity);

@@ -3,9 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace bench
 {
@@ -17,30 +19,41 @@ template <class F> double Timed(F&& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The middle of the round times (the mean of the middle two for an even count): a round that waits for
+// a descheduled virtual processor to come back counts no more than any other slow round.
+inline double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+}
+
 // One untimed round of both sides first, so that no timed round pays for the first touch of an output
 // buffer (page faults later rounds never see). Then the state's rounds of ours, then as many of the
 // peer's: neither side runs while the other's worker threads wind down or with the caches as the other
-// left them. Each round returns its seconds. Reports, for mp megapixels: ms per megapixel of both, the
-// ratio (ours / peer) and the 1-minute load average.
+// left them. Each round returns its seconds. Reports, for mp megapixels: the median ms per megapixel
+// of both, their ratio (ours / peer) and the 1-minute load average.
 template <class Ours, class Peer> void OursThenPeer(benchmark::State& state, double mp, Ours ours, Peer peer)
 {
     peer();
     ours();
-    double oursTotal = 0.0, peerTotal = 0.0;
+    std::vector<double> oursTimes, peerTimes;
     for (auto _ : state)
     {
         const double t = ours();
-        oursTotal += t;
+        oursTimes.push_back(t);
         state.SetIterationTime(t);
     }
     for (int64_t i = 0; i < state.iterations(); ++i)
-        peerTotal += peer();
-    const double n = static_cast<double>(state.iterations());
+        peerTimes.push_back(peer());
+    const double oursMedian = Median(oursTimes), peerMedian = Median(peerTimes);
     double load[1] = {0.0};
     getloadavg(load, 1);
-    state.counters["ms_per_MP"] = oursTotal / n / mp * 1e3;
-    state.counters["cv_ms_per_MP"] = peerTotal / n / mp * 1e3;
-    state.counters["ratio"] = peerTotal > 0.0 ? oursTotal / peerTotal : 0.0;
+    state.counters["ms_per_MP"] = oursMedian / mp * 1e3;
+    state.counters["cv_ms_per_MP"] = peerMedian / mp * 1e3;
+    state.counters["ratio"] = peerMedian > 0.0 ? oursMedian / peerMedian : 0.0;
     state.counters["load1"] = load[0];
 }
 } // namespace bench
