@@ -34,6 +34,7 @@
 #include "kernels/MP_registry.h"
 #include "opencl/openclmanager.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_system.h"
 
 namespace
 {
@@ -560,6 +561,7 @@ int RunRoad(const SOptions& o, CRoadHost* host)
 
 int main(int argc, char** argv)
 {
+    MP::RestartWithHugePageMalloc(argv);
     QCoreApplication app(argc, argv);
     SOptions options;
     MP_UI_Init("", QThread::idealThreadCount());

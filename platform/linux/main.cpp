@@ -26,6 +26,7 @@
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
 #include "runtime/kernelthreads.h"
+#include "runtime/MP_system.h"
 
 namespace
 {
@@ -48,6 +49,7 @@ QString TestGrabPath()
 
 int main(int argc, char** argv)
 {
+    MP::RestartWithHugePageMalloc(argv);
     const double t0 = MP_UI_GetActualTime();
 
     // Paths are taken before anything moves the current folder.

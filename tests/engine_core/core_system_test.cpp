@@ -140,4 +140,31 @@ TEST(EngineEstimates, PossibleThreadsFromMemorySize)
         EXPECT_EQ(MP_UI_getPossibleThreadsFromMemorySize(c.w, c.h, c.bpp), c.expected)
             << c.w << " x " << c.h << " x " << c.bpp;
 }
+
+// When the programs restart themselves with the C library asking for huge pages, and with what.
+TEST(EngineEstimates, HugePageRestartOnlyWhereBlocksMustAsk)
+{
+    struct Case
+    {
+        const char* mode;
+        const char* tunables;
+        const char* expected; // "" for no restart
+    };
+    const Case cases[] = {
+        {"always [madvise] never\n", nullptr, "glibc.malloc.hugetlb=1"},
+        {"always [madvise] never\n", "", "glibc.malloc.hugetlb=1"},
+        // Settings of the user's are kept in front.
+        {"always [madvise] never\n", "glibc.malloc.arena_max=2",
+         "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
+        // Already asked for, also turned off on purpose: no restart, so none in a loop either.
+        {"always [madvise] never\n", "glibc.malloc.hugetlb=1", ""},
+        {"always [madvise] never\n", "glibc.malloc.hugetlb=0", ""},
+        {"[always] madvise never\n", nullptr, ""},
+        {"always madvise [never]\n", nullptr, ""},
+        {"", nullptr, ""}, // no such file
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MP::HugePageTunables(c.mode, c.tunables), c.expected)
+            << c.mode << " / " << (c.tunables ? c.tunables : "(unset)");
+}
 } // namespace
