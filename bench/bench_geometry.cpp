@@ -2,7 +2,7 @@
 // benchmark window, at 1 and 8 threads, next to OpenCV's warpAffine (INTER_LINEAR, the same turn and
 // zoom) and warpPerspective on CV_16UC3 in the same run, at OpenCV's own thread count. Times are
 // wall-clock (the pool works on other threads); "per_MP" is the time per megapixel, "vs_opencv" our
-// time over OpenCV's (best of three runs taken right after ours) and "load" the one-minute load
+// median round time over OpenCV's (median of five runs taken right after ours) and "load" the one-minute load
 // average when the figure was taken, to read both against. On a loaded machine the wall-clock figures
 // say little about the work: "cpu_ms" is the process CPU time per run (every thread), and "busy" that
 // over the wall-clock time, the number of threads that actually ran at once.
@@ -24,6 +24,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "MP_calc.h"
+#include "bench_rounds.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
 #include "kernels/MP_params.h"
@@ -103,7 +104,7 @@ double msSince(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The OpenCV counterpart of a filter on the same image, best of three, in ms.
+// The OpenCV counterpart of a filter on the same image, median of five, in ms.
 double openCvMs(int kind, int sizeIndex, int sign);
 
 // range(0): size index, range(1): threads.
@@ -122,18 +123,21 @@ void runKernel(benchmark::State& state, const char* name, void (*setup)(MP_Param
     MP_UI_executeKernel(name, s.w, s.h, src.data(), dst.data(), 6, 6, p, -1, 0.0f, 0.0f);
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = cpuMs();
+    std::vector<double> rounds;
     for (auto _ : state)
     {
+        const auto r0 = std::chrono::steady_clock::now();
         const int rc = MP_UI_executeKernel(name, s.w, s.h, src.data(), dst.data(), 6, 6, p, -1, 0.0f, 0.0f);
         benchmark::DoNotOptimize(rc);
+        rounds.push_back(msSince(r0));
     }
     const double n = static_cast<double>(state.iterations());
-    const double ours = msSince(t0) / n;
     state.counters["cpu_ms"] = (cpuMs() - c0) / n;
-    state.counters["busy"] = state.counters["cpu_ms"] / ours;
+    state.counters["busy"] = state.counters["cpu_ms"] / (msSince(t0) / n);
     report(state, s);
     if (compareWith >= 0)
-        state.counters["vs_opencv"] = ours / openCvMs(compareWith, static_cast<int>(state.range(0)), sign);
+        state.counters["vs_opencv"] =
+            bench::Median(rounds) / openCvMs(compareWith, static_cast<int>(state.range(0)), sign);
 }
 
 void BM_Rotate(benchmark::State& state)
@@ -214,14 +218,14 @@ double openCvMs(int kind, int sizeIndex, int sign)
     const Size s = kSizes[sizeIndex];
     std::vector<uint16_t> src = sourceImage(sizeIndex);
     cv::Mat in(s.h, s.w, CV_16UC3, src.data()), out(s.h, s.w, CV_16UC3);
-    double best = 1e300;
-    for (int i = 0; i < 3; ++i)
+    std::vector<double> rounds;
+    for (int i = 0; i < 5; ++i)
     {
         const auto t0 = std::chrono::steady_clock::now();
         runOpenCv(kind, in, out, s, sign);
-        best = std::min(best, msSince(t0));
+        rounds.push_back(msSince(t0));
     }
-    return best;
+    return bench::Median(rounds);
 }
 
 // range(0): size index, range(2): sign of the perspective.
