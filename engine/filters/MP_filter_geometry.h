@@ -122,24 +122,62 @@ __attribute__((target("avx2"))) inline void FetchEight(int W, int H, const uint1
         _mm256_add_epi32(_mm256_mullo_epi32(iy, stride), _mm256_mullo_epi32(ix, _mm256_set1_epi32(3)));
     const __m256i at[4] = {a, _mm256_add_epi32(a, right), _mm256_add_epi32(a, down),
                            _mm256_add_epi32(_mm256_add_epi32(a, down), right)};
-    const __m256i low = _mm256_set1_epi32(0xFFFF);
     __m256i n[4][3]; // neighbour (upper left, upper right, lower left, lower right), channel
-    for (int k = 0; k < 4; ++k)
+    // The lower pair's 16 bytes from its left pixel on stay inside the image but for the last two pixels.
+    const __m256i lowerLeft = at[2];
+    const __m256i last = _mm256_set1_epi32(3 * W * H - 8);
+    if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(lowerLeft, last)) == 0)
     {
-        // Plain loads by lane: on the processors at hand they beat the gather instruction.
-        alignas(32) int at32[8];
-        alignas(32) int32_t first32[8], second32[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at32), at[k]);
-        for (int l = 0; l < 8; ++l)
+        // Both pixels of a pair from one 16-byte load per lane, the lanes' words turned into rows of
+        // samples; a pair without a right neighbour (the last column) takes its left pixel twice.
+        const __m256i alone = _mm256_cmpeq_epi32(right, _mm256_setzero_si256());
+        for (int pair = 0; pair < 2; ++pair)
         {
-            std::memcpy(&first32[l], src + at32[l], 4);
-            std::memcpy(&second32[l], src + at32[l] + 1, 4);
+            alignas(32) int at32[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at32), at[2 * pair]);
+            __m128i r[8];
+            for (int l = 0; l < 8; ++l)
+                r[l] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at32[l]));
+            const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
+            const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
+            const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
+            const __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
+            const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+            const __m128i b2 = _mm_unpacklo_epi32(a1, a3);
+            const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+            const __m128i b6 = _mm_unpacklo_epi32(a5, a7);
+            // Word j of every lane: samples 0 to 2 of the left pixel, 3 to 5 of the right one.
+            const __m128i t[6] = {_mm_unpacklo_epi64(b0, b4), _mm_unpackhi_epi64(b0, b4),
+                                  _mm_unpacklo_epi64(b1, b5), _mm_unpackhi_epi64(b1, b5),
+                                  _mm_unpacklo_epi64(b2, b6), _mm_unpackhi_epi64(b2, b6)};
+            for (int c = 0; c < 3; ++c)
+            {
+                const __m256i left = _mm256_cvtepu16_epi32(t[c]);
+                n[2 * pair][c] = left;
+                n[2 * pair + 1][c] = _mm256_blendv_epi8(_mm256_cvtepu16_epi32(t[3 + c]), left, alone);
+            }
         }
-        const __m256i first = _mm256_load_si256(reinterpret_cast<const __m256i*>(first32));
-        const __m256i second = _mm256_load_si256(reinterpret_cast<const __m256i*>(second32));
-        n[k][0] = _mm256_and_si256(first, low);
-        n[k][1] = _mm256_srli_epi32(first, 16);
-        n[k][2] = _mm256_srli_epi32(second, 16);
+    }
+    else
+    {
+        const __m256i low = _mm256_set1_epi32(0xFFFF);
+        for (int k = 0; k < 4; ++k)
+        {
+            // Plain loads by lane: on the processors at hand they beat the gather instruction.
+            alignas(32) int at32[8];
+            alignas(32) int32_t first32[8], second32[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at32), at[k]);
+            for (int l = 0; l < 8; ++l)
+            {
+                std::memcpy(&first32[l], src + at32[l], 4);
+                std::memcpy(&second32[l], src + at32[l] + 1, 4);
+            }
+            const __m256i first = _mm256_load_si256(reinterpret_cast<const __m256i*>(first32));
+            const __m256i second = _mm256_load_si256(reinterpret_cast<const __m256i*>(second32));
+            n[k][0] = _mm256_and_si256(first, low);
+            n[k][1] = _mm256_srli_epi32(first, 16);
+            n[k][2] = _mm256_srli_epi32(second, 16);
+        }
     }
     const __m256i full = _mm256_set1_epi32(16384);
     const __m256i gy = _mm256_sub_epi32(full, fy), gx = _mm256_sub_epi32(full, fx);
