@@ -107,6 +107,17 @@ inline Image Noise(int w, int h, unsigned seed = 7)
     return img;
 }
 
+// Sixteen pixels that reach the edge branches of hue and saturation formulas: black, near black, white,
+// the primaries, two channels tied above the third, dark near-greys in every order, greys off by one.
+inline const Image& EdgeColourPixels()
+{
+    static const Image pixels = {0,     0,     0,     1,   1,   1,     65535, 65535, 65535, 65535, 0,   0,
+                                 0,     65535, 0,     0,   0,   65535, 40000, 40000, 100,   40000, 100, 40000,
+                                 100,   40000, 40000, 300, 200, 100,   100,   300,   200,   200,   100, 300,
+                                 65535, 65534, 0,     12,  0,   11,    30000, 29999, 30001, 2,     1,   0};
+    return pixels;
+}
+
 inline Image Constant(int w, int h, unsigned short r, unsigned short g, unsigned short b)
 {
     return testsupport::FlatImage(w, h, r, g, b);

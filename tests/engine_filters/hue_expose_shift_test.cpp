@@ -247,10 +247,7 @@ TEST_F(HueTest, HueShiftWideRowsMatchOnePixelAtATime)
 {
     const int w = 8 * 9 + 5, h = 7;
     Image input = Noise(w, h, 3);
-    const Image special = {0,     0,     0,     1,   1,   1,     65535, 65535, 65535, 65535, 0,   0,
-                           0,     65535, 0,     0,   0,   65535, 40000, 40000, 100,   40000, 100, 40000,
-                           100,   40000, 40000, 300, 200, 100,   100,   300,   200,   200,   100, 300,
-                           65535, 65534, 0,     12,  0,   11,    30000, 29999, 30001, 2,     1,   0};
+    const Image& special = EdgeColourPixels();
     for (size_t i = 0; i < special.size(); ++i)
         input[i + static_cast<size_t>(w) * 3] = special[i]; // the second row
     const float nan = std::nanf("");

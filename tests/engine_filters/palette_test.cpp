@@ -133,10 +133,7 @@ TEST_F(Palette, WideRowsMatchOnePixelAtATime)
 {
     const int w = 16 * 4 + 5, h = 5;
     Image input = Noise(w, h, 9);
-    const Image special = {0,     0,     0,     1,   1,   1,     65535, 65535, 65535, 65535, 0,   0,
-                           0,     65535, 0,     0,   0,   65535, 40000, 40000, 100,   40000, 100, 40000,
-                           100,   40000, 40000, 300, 200, 100,   100,   300,   200,   200,   100, 300,
-                           65535, 65534, 0,     12,  0,   11,    30000, 29999, 30001, 2,     1,   0};
+    const Image& special = EdgeColourPixels();
     std::copy(special.begin(), special.end(), input.begin() + w * 3);
     static const float settings[][8] = {{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
                                         {0.2f, 0.9f, 0.5f, 0.1f, 0.7f, 0.3f, 1.0f, 0.0f},
