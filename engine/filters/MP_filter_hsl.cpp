@@ -53,35 +53,8 @@ inline size_t RowStart(const Vars* v, int y)
     return static_cast<size_t>(y) * static_cast<size_t>(v->width) * 3;
 }
 
-struct Hsv
-{
-    float h, s, v;
-};
-
-// The colour operators' HSV: an exact grey reads as hue 0 with S = 0.001/V.
-inline Hsv ToHsv(float r, float g, float b)
-{
-    float V = r > g ? r : g;
-    V = V > b ? V : b;
-    float m = r < g ? r : g;
-    m = m < b ? m : b;
-    float delta = V - m;
-    if (!(delta > 0.0f))
-        delta = 0.001f;
-    if (V == 0.0f)
-        return {0.0f, 0.0f, 0.0f};
-    float h;
-    if (r == V)
-        h = (g - b) / delta;
-    else if (g == V)
-        h = (b - r) / delta + 2.0f;
-    else
-        h = (r - g) / delta + 4.0f;
-    h *= 60.0f;
-    if (h < 0.0f)
-        h += 360.0f;
-    return {h, delta / V, V};
-}
+using MP::Hsv;
+using MP::ToHsv;
 
 // Back to RGB; a hue outside 0..360 (or NaN) leaves (r, g, b) as they are.
 inline void FromHsv(float H, float S, float V, float* rgb)

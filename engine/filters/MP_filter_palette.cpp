@@ -78,34 +78,9 @@ inline void PalettePixel(const Anchors& an, const float* w, const unsigned short
     sigma += w[6] * p12(s[6]);
     sigma += w[7] * p12(s[7]);
 
-    float V = r > g ? r : g;
-    V = V > b ? V : b;
-    float m = r < g ? r : g;
-    m = m < b ? m : b;
-    float delta = V - m;
-    if (!(delta > 0.0f))
-        delta = 0.001f;
-    float h, S;
-    if (V <= 0.0f)
-    {
-        h = 0.0f;
-        S = 0.0f;
-        V = 0.0f;
-    }
-    else
-    {
-        S = delta / V;
-        if (V == r)
-            h = (g - b) / delta;
-        else if (V == g)
-            h = (b - r) / delta + 2.0f;
-        else
-            h = (r - g) / delta + 4.0f;
-        h *= 60.0f;
-        if (h < 0.0f)
-            h += 360.0f;
-        h /= 60.0f;
-    }
+    // Levels are never negative, so black is the only V <= 0.
+    const MP::Hsv hsv = MP::ToHsv(r, g, b);
+    const float h = hsv.h / 60.0f, S = hsv.s, V = hsv.v;
     float S2 = S + std::sqrt(S) * sigma;
     float oneMinus;
     if (S2 > 1.0f)

@@ -107,6 +107,37 @@ inline unsigned short ToSample(float x)
     return static_cast<unsigned short>(static_cast<int>(x * 65535.0f));
 }
 
+struct Hsv
+{
+    float h, s, v;
+};
+
+// The colour operators' HSV, hue in degrees: an exact grey reads as hue 0 with S = 0.001/V, black as
+// all zero.
+inline Hsv ToHsv(float r, float g, float b)
+{
+    float V = r > g ? r : g;
+    V = V > b ? V : b;
+    float m = r < g ? r : g;
+    m = m < b ? m : b;
+    float delta = V - m;
+    if (!(delta > 0.0f))
+        delta = 0.001f;
+    if (V == 0.0f)
+        return {0.0f, 0.0f, 0.0f};
+    float h;
+    if (r == V)
+        h = (g - b) / delta;
+    else if (g == V)
+        h = (b - r) / delta + 2.0f;
+    else
+        h = (r - g) / delta + 4.0f;
+    h *= 60.0f;
+    if (h < 0.0f)
+        h += 360.0f;
+    return {h, delta / V, V};
+}
+
 // Red, green and blue of six-sector HSV: sector i (0..5; any other value counts as 5) with the value V
 // and the sector's p = V(1 - S), q = V(1 - S f), t = V(1 - S(1 - f)).
 inline void SectorRgb(int i, float V, float p, float q, float t, float* rgb)
