@@ -26,6 +26,7 @@
 #include "CImageLoader.h"
 #include "COptions.h"
 #include "ImageFileGuard.h"
+#include "TiffLzw.h"
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_fusion.h"
 #include "hdr/MP_hdrdata.h"
@@ -392,6 +393,16 @@ bool EncodeStrips(TIFF* tif, SMemoryFile* mem, const STiffLayout& l, const unsig
             (*out)[s - first].swap(*scratch);
             continue;
         }
+        if (l.compression == COMPRESSION_LZW)
+        {
+            // Our own encoder: libtiff's codes for the same bytes, faster.
+            if (l.eightBit)
+                TiffLzw::PredictRows8(scratch->data(), l.width, rows);
+            else
+                TiffLzw::PredictRows16(reinterpret_cast<uint16_t*>(scratch->data()), l.width, rows);
+            TiffLzw::Encode(scratch->data(), size, &(*out)[s - first]);
+            continue;
+        }
         if (TIFFWriteEncodedStrip(tif, s, scratch->data(), static_cast<tmsize_t>(size)) < 0)
             return false;
         const uint64_t offset = TIFFGetStrileOffset(tif, s), count = TIFFGetStrileByteCount(tif, s);
@@ -433,15 +444,137 @@ bool SetMetadata(TIFF* tif, FIBITMAP* header)
     return ok;
 }
 
+// The file under libtiff's writes, through a write-behind buffer: libtiff writes every strip on its
+// own (thousands of small writes for a large picture), which one thread then spends most of the save
+// on. Consecutive writes gather in the buffer and go out in large pieces; a write elsewhere, a read,
+// a size query and the close write it out first. Any failed write is remembered.
+struct SBufferedFile
+{
+    int fd = -1;
+    std::vector<char> buffer;
+    size_t used = 0;     // bytes in the buffer
+    toff_t start = 0;    // file position of the buffer's first byte
+    toff_t position = 0; // libtiff's position
+    toff_t end = 0;      // the file's size as written so far (flushed or buffered)
+    bool failed = false;
+
+    bool Flush()
+    {
+        size_t done = 0;
+        while (done < used)
+        {
+            const ssize_t n = pwrite(fd, buffer.data() + done, used - done, static_cast<off_t>(start + done));
+            if (n <= 0)
+            {
+                if (n < 0 && errno == EINTR)
+                    continue;
+                failed = true;
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
+        used = 0;
+        return !failed;
+    }
+};
+
+tmsize_t BufferedRead(thandle_t h, void* data, tmsize_t size)
+{
+    SBufferedFile* f = static_cast<SBufferedFile*>(h);
+    if (!f->Flush() || size < 0)
+        return -1;
+    const ssize_t n = pread(f->fd, data, static_cast<size_t>(size), static_cast<off_t>(f->position));
+    if (n < 0)
+        return -1;
+    f->position += static_cast<toff_t>(n);
+    return n;
+}
+
+tmsize_t BufferedWrite(thandle_t h, void* data, tmsize_t size)
+{
+    SBufferedFile* f = static_cast<SBufferedFile*>(h);
+    if (size < 0 || f->failed)
+        return -1;
+    const size_t n = static_cast<size_t>(size);
+    if (f->used > 0 && (f->position != f->start + f->used || f->used + n > f->buffer.size()))
+        if (!f->Flush())
+            return -1;
+    if (n >= f->buffer.size())
+    {
+        // A piece larger than the buffer goes out at once.
+        size_t done = 0;
+        while (done < n)
+        {
+            const ssize_t w = pwrite(f->fd, static_cast<const char*>(data) + done, n - done,
+                                     static_cast<off_t>(f->position + done));
+            if (w <= 0)
+            {
+                if (w < 0 && errno == EINTR)
+                    continue;
+                f->failed = true;
+                return -1;
+            }
+            done += static_cast<size_t>(w);
+        }
+    }
+    else
+    {
+        if (f->used == 0)
+            f->start = f->position;
+        std::memcpy(f->buffer.data() + f->used, data, n);
+        f->used += n;
+    }
+    f->position += n;
+    f->end = std::max(f->end, f->position);
+    return size;
+}
+
+toff_t BufferedSeek(thandle_t h, toff_t offset, int whence)
+{
+    SBufferedFile* f = static_cast<SBufferedFile*>(h);
+    toff_t base = 0;
+    if (whence == SEEK_CUR)
+        base = f->position;
+    else if (whence == SEEK_END)
+        base = f->end;
+    f->position = base + offset;
+    return f->position;
+}
+
+int BufferedClose(thandle_t h)
+{
+    SBufferedFile* f = static_cast<SBufferedFile*>(h);
+    f->Flush();
+    if (::close(f->fd) != 0)
+        f->failed = true;
+    f->fd = -1;
+    return f->failed ? -1 : 0;
+}
+
+toff_t BufferedSize(thandle_t h)
+{
+    return static_cast<SBufferedFile*>(h)->end;
+}
+
 // Writes the 16-bit buffer (rows top first) as an 8- or 16-bit RGB TIFF into the file, which is
 // created or truncated. The header bitmap carries metadata and resolution only. Progress goes to
 // category 4 from 0 to 0.5 every twentieth of the rows, as the rows are written.
 bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int width, int height,
                       bool eightBit, int flags, FIBITMAP* header, const std::function<void()>& rowsDone)
 {
-    TIFF* out = TIFFOpen(file.constData(), "w");
+    SBufferedFile sink;
+    sink.fd = ::open(file.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (sink.fd < 0)
+    {
+        rowsDone();
+        return false;
+    }
+    sink.buffer.resize(size_t{8} << 20);
+    TIFF* out = TIFFClientOpen(file.constData(), "w", &sink, BufferedRead, BufferedWrite, BufferedSeek,
+                               BufferedClose, BufferedSize, MemMap, MemUnmap);
     if (!out)
     {
+        ::close(sink.fd);
         rowsDone();
         return false;
     }
@@ -480,7 +613,7 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
     {
         SMemoryFile mem;
         TIFF* tif = nullptr;
-        if (l.compression != COMPRESSION_NONE)
+        if (l.compression != COMPRESSION_NONE && l.compression != COMPRESSION_LZW)
         {
             tif = TIFFClientOpen("strips", "w", &mem, MemRead, MemWrite, MemSeek, MemClose, MemSize, MemMap,
                                  MemUnmap);
@@ -574,11 +707,11 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
     rowsDone();
     if (failed)
         ok = false;
-    // Writing the directory can still fail (a full disk).
+    // Writing the directory can still fail (a full disk), and so can the last buffered writes.
     if (ok)
         ok = TIFFWriteDirectory(out) == 1;
     TIFFClose(out);
-    return ok;
+    return ok && !sink.failed;
 }
 
 // Saves the integer TIFF through a temporary beside the target, renamed over it on success. rowsDone

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <FreeImage.h>
@@ -122,6 +124,41 @@ TEST_F(CWriterTest, AFailedSaveLeavesTheOldFileAsItWas)
     struct stat st;
     ASSERT_EQ(stat(QFile::encodeName(Path("over.tiff")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A TIFF whose writing fails half way (here: a file size limit, as a full disk would) is reported as
+// failed, and the old file and its folder stay as they were.
+TEST_F(CWriterTest, ATiffThatCannotBeWrittenWholeFailsAndKeepsTheOldFile)
+{
+    const QByteArray old("the user's old picture");
+    Write(Path("big.tiff"), old);
+    const int w = 600, h = 400;
+    std::vector<uint16_t> noise(static_cast<size_t>(w) * h * 3);
+    uint32_t seed = 3;
+    for (uint16_t& v : noise)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<uint16_t>(seed >> 16);
+    }
+    for (int index : {0, 3}) // uncompressed and LZW
+    {
+        m_host.m_options.iTiffCompressionIndex = index;
+        struct rlimit before;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = before;
+        small.rlim_cur = 200 * 1024; // the picture needs more than a megabyte
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved =
+            CResultWriter::SaveImageFile(Path("big.tiff"), noise.data(), 100, false, w, h, QString());
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_FALSE(saved) << index;
+        EXPECT_EQ(Contents(Path("big.tiff")), old) << index;
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({QStringLiteral("big.tiff")}))
+            << index;
+    }
 }
 
 TEST_F(CWriterTest, FloatBitmapTwin)

@@ -1,0 +1,22 @@
+// The TIFF LZW codec's encoding side, for the result writer's strips: the codes, code widths, clears
+// and end code libtiff's own encoder writes for the same bytes, several times faster. Together with
+// the horizontal predictor it gives the strips of an LZW TIFF with predictor 2 that any TIFF reader
+// decodes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace TiffLzw
+{
+// Replaces *out with the encoded strip of the n bytes at in: a clear code, the codes and the end code
+// (for no bytes the end code alone).
+void Encode(const unsigned char* in, size_t n, std::vector<unsigned char>* out);
+
+// The horizontal predictor of RGB rows in place: every sample minus the same channel's sample of the
+// pixel before it (modulo the sample range), the first pixel of each row kept. rows rows of width
+// pixels, 8- or 16-bit samples in the machine's order.
+void PredictRows8(unsigned char* samples, int width, int rows);
+void PredictRows16(uint16_t* samples, int width, int rows);
+} // namespace TiffLzw

@@ -1,0 +1,167 @@
+// The writer's own LZW encoder against libtiff's: for the same strip, predictor included, the same
+// bytes, so every reader that takes libtiff's LZW files takes ours.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <tiffio.h>
+
+#include "TiffLzw.h"
+
+namespace
+{
+struct Picture
+{
+    std::string name;
+    int width, rows;
+    bool eightBit;
+    std::vector<uint16_t> samples; // 16-bit, or 8-bit in the low byte
+};
+
+// libtiff's strip for the picture: an LZW TIFF with predictor 2 written and read back raw.
+std::vector<unsigned char> LibtiffStrip(const Picture& p)
+{
+    char path[] = "/tmp/halvero-lzw-XXXXXX";
+    const int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    close(fd);
+    TIFF* t = TIFFOpen(path, "w");
+    EXPECT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(p.width));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(p.rows));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, p.eightBit ? 8 : 16);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(p.rows));
+    std::vector<unsigned char> bytes;
+    if (p.eightBit)
+        for (uint16_t v : p.samples)
+            bytes.push_back(static_cast<unsigned char>(v));
+    else
+    {
+        bytes.resize(p.samples.size() * 2);
+        std::memcpy(bytes.data(), p.samples.data(), bytes.size());
+    }
+    EXPECT_GE(TIFFWriteEncodedStrip(t, 0, bytes.data(), static_cast<tmsize_t>(bytes.size())), 0);
+    TIFFClose(t);
+    t = TIFFOpen(path, "r");
+    EXPECT_NE(t, nullptr);
+    std::vector<unsigned char> raw(static_cast<size_t>(TIFFRawStripSize(t, 0)));
+    EXPECT_EQ(TIFFReadRawStrip(t, 0, raw.data(), static_cast<tmsize_t>(raw.size())),
+              static_cast<tmsize_t>(raw.size()));
+    TIFFClose(t);
+    unlink(path);
+    return raw;
+}
+
+std::vector<unsigned char> OurStrip(const Picture& p)
+{
+    std::vector<unsigned char> bytes, out;
+    if (p.eightBit)
+    {
+        for (uint16_t v : p.samples)
+            bytes.push_back(static_cast<unsigned char>(v));
+        TiffLzw::PredictRows8(bytes.data(), p.width, p.rows);
+    }
+    else
+    {
+        std::vector<uint16_t> s = p.samples;
+        TiffLzw::PredictRows16(s.data(), p.width, p.rows);
+        bytes.resize(s.size() * 2);
+        std::memcpy(bytes.data(), s.data(), bytes.size());
+    }
+    TiffLzw::Encode(bytes.data(), bytes.size(), &out);
+    return out;
+}
+
+Picture Make(const std::string& name, int width, int rows, bool eightBit, int kind)
+{
+    Picture p{name, width, rows, eightBit, std::vector<uint16_t>(static_cast<size_t>(width) * rows * 3)};
+    std::mt19937 rng(static_cast<unsigned>(width * 7 + rows));
+    const uint16_t top = eightBit ? 255 : 65535;
+    for (size_t i = 0; i < p.samples.size(); ++i)
+    {
+        const size_t px = i / 3, x = px % static_cast<size_t>(width), y = px / static_cast<size_t>(width);
+        uint16_t v = 0;
+        switch (kind)
+        {
+        case 0:
+            v = static_cast<uint16_t>(rng() % (top + 1u));
+            break; // noise
+        case 1:
+            v = static_cast<uint16_t>((x * 37 + y * 11 + i % 3 * 5000) % (top + 1u));
+            break; // ramps
+        case 2:
+            v = static_cast<uint16_t>(top / 3);
+            break; // flat
+        case 4:    // flat up to byte 38500, then noise: the test at byte 40000 sees the ratio fall
+            v = i * (eightBit ? 1 : 2) < 38500 ? top / 3 : static_cast<uint16_t>(rng() % (top + 1u));
+            break;
+        default:
+            v = static_cast<uint16_t>(((x / 9 + y / 5) % 2 ? top / 2 : top / 5) + rng() % 4); // tiles
+        }
+        p.samples[i] = v;
+    }
+    return p;
+}
+} // namespace
+
+TEST(WriterLzw, StripsAreLibtiffsBytes)
+{
+    // Noise fills the table again and again; ramps, flat areas and noisy tiles make long strings,
+    // which reach the ratio test between fills; a flat run that turns to noise just before a test
+    // makes the ratio fall and the table restart; the small ones end with the table nearly empty, on
+    // every code width.
+    const struct
+    {
+        int width, rows;
+        bool eightBit;
+        int kind;
+    } shapes[] = {{1, 1, false, 0},     {2, 1, true, 0},     {1, 1, false, 2},    {5, 3, false, 1},
+                  {170, 1, true, 0},    {171, 1, false, 0},  {341, 1, false, 0},  {682, 1, false, 0},
+                  {300, 40, false, 0},  {300, 40, true, 0},  {640, 64, false, 1}, {640, 64, true, 1},
+                  {1000, 50, false, 2}, {1000, 50, true, 2}, {777, 33, false, 3}, {777, 33, true, 3},
+                  {1000, 7, false, 4},  {1000, 14, true, 4}};
+    for (const auto& s : shapes)
+    {
+        const Picture p = Make(std::to_string(s.width) + "x" + std::to_string(s.rows) +
+                                   (s.eightBit ? " 8" : " 16") + " kind " + std::to_string(s.kind),
+                               s.width, s.rows, s.eightBit, s.kind);
+        const std::vector<unsigned char> ours = OurStrip(p), theirs = LibtiffStrip(p);
+        ASSERT_EQ(ours.size(), theirs.size()) << p.name;
+        EXPECT_TRUE(ours == theirs) << p.name;
+    }
+}
+
+// Every strip length around the ends of the code widths: the last string's code and the end code
+// take the width the next table entry would need.
+TEST(WriterLzw, EndCodeWidthsMatchAtEveryLength)
+{
+    std::mt19937 rng(5);
+    for (int pixels = 1; pixels <= 1400; ++pixels)
+    {
+        Picture p{"noise " + std::to_string(pixels), pixels, 1, true,
+                  std::vector<uint16_t>(static_cast<size_t>(pixels) * 3)};
+        for (uint16_t& v : p.samples)
+            v = static_cast<uint16_t>(rng() % 256);
+        const std::vector<unsigned char> ours = OurStrip(p), theirs = LibtiffStrip(p);
+        ASSERT_TRUE(ours == theirs) << p.name;
+    }
+}
+
+TEST(WriterLzw, NoBytesGiveTheEndCodeAlone)
+{
+    std::vector<unsigned char> out{1, 2, 3};
+    TiffLzw::Encode(nullptr, 0, &out);
+    // 257 in nine bits, padded: 1000 0000 1(000 0000).
+    EXPECT_EQ(out, (std::vector<unsigned char>{0x80, 0x80}));
+}
