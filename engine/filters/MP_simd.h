@@ -57,12 +57,6 @@ MP_AVX2_INLINE F8 Truncated(F8 x)
     return __builtin_convertvector(__builtin_convertvector(x, I8), F8);
 }
 
-// Lane picks written the same for one register and for a pair (a ? b : c does not overload).
-MP_AVX2_INLINE F8 Select(I8 m, F8 a, F8 b)
-{
-    return m ? a : b;
-}
-
 // Sixteen lanes as two eight-lane registers worked in lockstep: two independent chains of the same
 // operations keep the processor busy through long divide and root latencies. GCC's own 64-byte
 // vectors would do, but without AVX-512 it takes their comparisons apart lane by lane.
@@ -128,6 +122,7 @@ MP_AVX2_INLINE I8x2 operator~(I8x2 a)
     return I8x2{{~a.v[0], ~a.v[1]}};
 }
 
+// Lane picks of a pair (a ? b : c does not overload).
 MP_AVX2_INLINE F8x2 Select(I8x2 m, F8x2 a, F8x2 b)
 {
     return F8x2{{m.v[0] ? a.v[0] : b.v[0], m.v[1] ? a.v[1] : b.v[1]}};
@@ -141,16 +136,6 @@ MP_AVX2_INLINE F8x2 Select(I8x2 m, float a, F8x2 b)
 MP_AVX2_INLINE F8x2 Select(I8x2 m, F8x2 a, float b)
 {
     return F8x2{{m.v[0] ? a.v[0] : Splat(b), m.v[1] ? a.v[1] : Splat(b)}};
-}
-
-MP_AVX2_INLINE F8 Select(I8 m, float a, F8 b)
-{
-    return m ? Splat(a) : b;
-}
-
-MP_AVX2_INLINE F8 Select(I8 m, F8 a, float b)
-{
-    return m ? a : Splat(b);
 }
 
 MP_AVX2_INLINE F8x2 Truncated(F8x2 x)
