@@ -49,8 +49,31 @@ template <class Ready> bool SpinFor(Ready ready)
     }
 }
 
+// A lock for the task list's few instructions of work. Threads that meet it taken spin rather than
+// sleep: a sleep on a contended mutex costs a system call and a wake-up, which is more than a wave's
+// start is allowed to take when seven workers reach for its first task at once.
+class SpinLock
+{
+public:
+    void lock()
+    {
+        for (;;)
+        {
+            if (!m_taken.exchange(true, std::memory_order_acquire))
+                return;
+            while (m_taken.load(std::memory_order_relaxed))
+                CpuRelax();
+        }
+    }
+    void unlock() { m_taken.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_taken{false};
+};
+
 // The workers and the state of the current wave. The list itself is CKernelThreads::s_FutureList,
-// appended to and read under m_mutex; the counters mirror it for threads that spin without the lock.
+// appended to and read under m_listLock; the counters mirror it for threads that spin without the
+// lock. m_mutex serves only the two sleeps: workers waiting for work, the driver for the wave's end.
 class Pool
 {
 public:
@@ -63,14 +86,21 @@ public:
 
     void Add(TaskFunc func, const TaskFuncParams& params)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto& list = CKernelThreads::s_FutureList;
-        if (list.size() == list.capacity())
-            list.reserve(list.capacity() * 2);
-        list.append(CKernelTask{func, params});
-        m_added.store(static_cast<int>(list.size()), std::memory_order_release);
-        if (m_sleepers > 0)
+        {
+            std::lock_guard<SpinLock> lock(m_listLock);
+            auto& list = CKernelThreads::s_FutureList;
+            if (list.size() == list.capacity())
+                list.reserve(list.capacity() * 2);
+            list.append(CKernelTask{func, params});
+            m_added.store(static_cast<int>(list.size()), std::memory_order_seq_cst);
+        }
+        // A worker counts itself asleep before it looks at m_added for the last time, so either it sees
+        // the new task or this sees it.
+        if (m_sleepers.load(std::memory_order_seq_cst) > 0)
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
             m_work.notify_one();
+        }
     }
 
     void Wait()
@@ -79,21 +109,16 @@ public:
         {
         }
         const auto allDone = [this]
-        {
-            return m_finished.load(std::memory_order_acquire) ==
-                   static_cast<int>(CKernelThreads::s_FutureList.size());
-        };
-        std::unique_lock<std::mutex> lock(m_mutex, std::defer_lock);
+        { return m_finished.load(std::memory_order_acquire) == m_added.load(std::memory_order_acquire); };
         if (!SpinFor(allDone))
         {
-            lock.lock();
+            std::unique_lock<std::mutex> lock(m_mutex);
             m_driverWaiting = true;
             m_done.wait(lock, allDone);
             m_driverWaiting = false;
         }
-        else
-            lock.lock();
         // Emptying keeps the capacity.
+        std::lock_guard<SpinLock> lock(m_listLock);
         CKernelThreads::s_FutureList.clear();
         m_added.store(0, std::memory_order_relaxed);
         m_claimed.store(0, std::memory_order_relaxed);
@@ -113,9 +138,9 @@ private:
     {
         CKernelTask task;
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            std::lock_guard<SpinLock> lock(m_listLock);
             const int next = m_claimed.load(std::memory_order_relaxed);
-            if (next >= static_cast<int>(CKernelThreads::s_FutureList.size()))
+            if (next >= m_added.load(std::memory_order_relaxed))
                 return false;
             task = CKernelThreads::s_FutureList[next];
             m_claimed.store(next + 1, std::memory_order_relaxed);
@@ -143,26 +168,26 @@ private:
             if (SpinFor([this] { return Queued(); }) && RunOne())
                 continue;
             std::unique_lock<std::mutex> lock(m_mutex);
-            ++m_sleepers;
+            m_sleepers.fetch_add(1, std::memory_order_seq_cst);
             m_work.wait(lock,
-                        [this]
-                        {
-                            return m_claimed.load(std::memory_order_relaxed) <
-                                   static_cast<int>(CKernelThreads::s_FutureList.size());
+                        [this] {
+                            return m_claimed.load(std::memory_order_seq_cst) <
+                                   m_added.load(std::memory_order_seq_cst);
                         });
-            --m_sleepers;
+            m_sleepers.fetch_sub(1, std::memory_order_relaxed);
             lock.unlock();
             RunOne();
         }
     }
 
+    SpinLock m_listLock;
     std::mutex m_mutex;
     std::condition_variable m_work; // a task was queued while workers sleep
     std::condition_variable m_done; // the last task of the wave finished while the driver sleeps
     std::atomic<int> m_added{0};    // tasks in the list
     std::atomic<int> m_claimed{0};  // tasks started
     std::atomic<int> m_finished{0}; // tasks finished
-    int m_sleepers = 0;             // workers asleep on m_work
+    std::atomic<int> m_sleepers{0}; // workers asleep on m_work
     bool m_driverWaiting = false;   // the driver asleep on m_done
 };
 } // namespace
