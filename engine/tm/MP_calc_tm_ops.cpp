@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "MP_calc.h"
+#include "filters/MP_simd.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "load/MP_stage.h"
+#include "runtime/MP_system.h"
 #include "tm/MP_calc_tm.h"
 
 namespace
@@ -296,11 +298,103 @@ inline void finishPixel(const MP_TMrgb& c0, const MP_TMrgb& cb, MP_TMrgb ce, flo
     out[2] = toSample(c0.b * u + ce.b * m);
 }
 
+// Operators whose window sums need no neighbour colour and no root table: the walk of eight neighbouring
+// pixels at once has an AVX2 form for them.
+template <unsigned F> constexpr bool kWalksEight = (F & (kRoot | kColour)) == 0;
+
+// The window walk of eight neighbouring pixels x..x+7 of row y, each lane summing exactly what the pixel
+// alone sums, in the same order and with the same IEEE operations: where the eight windows of a window
+// row lie inside the picture, one vector step adds the neighbour at dx to all eight; elsewhere each lane
+// walks its own clipped row. The range weight 1 / (|dY| / 65535 + 0.001) is computed in the lanes the
+// way MP_temp_table's entries are (see rangeAndRoot), which is cheaper than fetching eight entries.
+template <unsigned F>
+__attribute__((target("avx2"))) void walkEight(Sums* m, const int* yc, int x, int y, int dy0, int dy1, int s,
+                                               int w, const unsigned short* lum, const MP_Params* P)
+{
+    using namespace MP::simd;
+    const long long lw = w;
+    F8 W, S, A, G;
+    for (int i = 0; i < 8; ++i)
+    {
+        W[i] = m[i].W;
+        S[i] = m[i].S;
+        A[i] = m[i].A;
+        G[i] = m[i].G;
+    }
+    I8 c;
+    std::memcpy(&c, yc, sizeof c);
+    const F8 inv = Splat(kInv), eps = Splat(0.001f), one = Splat(1.0f);
+    for (int dy = dy0; dy <= dy1; dy += s)
+    {
+        const int L = std::min(static_cast<int>(P->lx[dy + 500]), 500);
+        if (L < 0)
+            continue;
+        const unsigned short* qlum = lum + (y + dy) * lw;
+        const float* le = localexp + (dy + 500) * 1001 + 500;
+        if (x >= L && x + 7 <= w - 1 - L)
+        {
+            for (int dx = -L; dx <= L; dx += s)
+            {
+                const __m128i q16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(qlum + x + dx));
+                const I8 q = reinterpret_cast<I8>(_mm256_cvtepu16_epi32(q16));
+                const I8 ad = reinterpret_cast<I8>(_mm256_abs_epi32(reinterpret_cast<__m256i>(q - c)));
+                const F8 adf = __builtin_convertvector(ad, F8);
+                const F8 wt = Splat(le[dx]) * (one / (adf * inv + eps));
+                W += wt;
+                S += wt * __builtin_convertvector(q, F8);
+                A += wt * adf;
+                if (F & kSigned)
+                    G += wt * __builtin_convertvector(c - q, F8);
+            }
+            continue;
+        }
+        for (int i = 0; i < 8; ++i)
+        {
+            Sums one8;
+            one8.W = W[i];
+            one8.S = S[i];
+            one8.A = A[i];
+            one8.G = G[i];
+            const int xi = x + i;
+            const int dx0 = (xi >= L) ? -L : -L + ((L - xi + s - 1) / s) * s;
+            const int dx1 = std::min(L, w - 1 - xi);
+            for (int dx = dx0; dx <= dx1; dx += s)
+                accumulate<F>(one8, le[dx], yc[i], qlum[xi + dx], nullptr);
+            W[i] = one8.W;
+            S[i] = one8.S;
+            A[i] = one8.A;
+            G[i] = one8.G;
+        }
+    }
+    for (int i = 0; i < 8; ++i)
+    {
+        m[i].W = W[i];
+        m[i].S = S[i];
+        m[i].A = A[i];
+        m[i].G = G[i];
+    }
+}
+
 // Column lookup of panorama mode: entry x + dx + width is the wrapped column, for |dx| <= width.
 inline int wrapColumn(int c, int w)
 {
     c %= w;
     return c < 0 ? c + w : c;
+}
+
+// The output of n pixels from their window sums.
+template <class Op>
+inline void finishRun(const TMOpVars& v, const MP_Params* P, float a, bool edge, const MP_TMrgb* c0,
+                      const int* yc, const float* y0, const int* maskIdx, const Sums* m, int n,
+                      unsigned short* out)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const MP_TMrgb cb = MP_calcTMtonecompressionfromtable(c0[i], y0[i], v.compression);
+        float D = 0.0f;
+        const MP_TMrgb ce = Op::ce(m[i], yc[i], y0[i], cb, a, D);
+        finishPixel(c0[i], cb, ce, y0[i], D, a, MP_temp3_table[maskIdx[i]], P, edge, out + 3 * i);
+    }
 }
 
 template <class Op>
@@ -314,6 +408,7 @@ void reducedWorker(TaskFuncParams tp)
     const long long lw = w;
     const float a = v.strength;
     const bool edge = v.edgeprotect != 0;
+    const bool eight = kWalksEight<F> && !v.panorama && MP::CpuHasAvx2();
 
     int* cols = nullptr;
     if (v.panorama && v.lxmax <= w)
@@ -336,17 +431,17 @@ void reducedWorker(TaskFuncParams tp)
         const unsigned short* srow = v.src + y * lw * 3;
         const unsigned short* lrow = v.lum + y * lw;
         unsigned short* orow = v.dst + y * lw * 3;
-        // Four neighbouring pixels at a time where their windows lie inside the row: each keeps its own
-        // sums, added in the same order as alone, but the four independent chains of additions run side
-        // by side instead of waiting on one another.
+        // Eight (with AVX2) or four neighbouring pixels at a time where their windows lie inside the row:
+        // each keeps its own sums, added in the same order as alone, but the independent chains of
+        // additions run side by side instead of waiting on one another.
         for (int x = 0; x < w;)
         {
-            const int n = (!v.panorama && x + 4 <= w) ? 4 : 1;
-            MP_TMrgb c0[4];
-            int yc[4];
-            float y0[4];
-            int maskIdx[4];
-            Sums m[4];
+            const int n = (eight && x + 8 <= w) ? 8 : (!v.panorama && x + 4 <= w) ? 4 : 1;
+            MP_TMrgb c0[8];
+            int yc[8];
+            float y0[8];
+            int maskIdx[8];
+            Sums m[8];
             for (int i = 0; i < n; ++i)
             {
                 const unsigned short* sp = srow + 3 * (x + i);
@@ -381,6 +476,16 @@ void reducedWorker(TaskFuncParams tp)
                 m[i].SR = m[i].SG = m[i].SB = Traits<Op>::kColourStart;
             }
 
+            if constexpr (kWalksEight<F>)
+            {
+                if (n == 8)
+                {
+                    walkEight<F>(m, yc, x, y, dy0, dy1, s, w, v.lum, P);
+                    finishRun<Op>(v, P, a, edge, c0, yc, y0, maskIdx, m, n, orow + 3 * x);
+                    x += n;
+                    continue;
+                }
+            }
             for (int dy = dy0; dy <= dy1; dy += s)
             {
                 const int L = std::min(static_cast<int>(P->lx[dy + 500]), 500);
@@ -427,13 +532,7 @@ void reducedWorker(TaskFuncParams tp)
                 }
             }
 
-            for (int i = 0; i < n; ++i)
-            {
-                const MP_TMrgb cb = MP_calcTMtonecompressionfromtable(c0[i], y0[i], v.compression);
-                float D = 0.0f;
-                const MP_TMrgb ce = Op::ce(m[i], yc[i], y0[i], cb, a, D);
-                finishPixel(c0[i], cb, ce, y0[i], D, a, MP_temp3_table[maskIdx[i]], P, edge, orow + 3 * (x + i));
-            }
+            finishRun<Op>(v, P, a, edge, c0, yc, y0, maskIdx, m, n, orow + 3 * x);
             x += n;
         }
     }

@@ -17,7 +17,7 @@ struct Case
     int h;
 };
 
-// r = 1 (3 x 3 worker), a small Gaussian/flat window, a thinned window, and panorama with both.
+// r = 1 (3 x 3 worker), a small Gaussian/flat window, a thinned window, panorama with both, and wide rows.
 const Case kCases[] = {
     {"size1", 0.0f, 0.701f, 0.25f, 1, false, 13, 11},
     {"radius4", 0.008f, 0.601f, 0.6f, 1, false, 17, 13},
@@ -25,6 +25,9 @@ const Case kCases[] = {
     {"panoramaSize1", 0.0f, 0.65f, 0.25f, 1, true, 9, 8},
     {"panoramaRadius5", 0.01f, 0.4f, 0.0f, 2, true, 15, 12},
     {"strengthZero", 0.006f, 0.0f, 0.25f, 1, false, 12, 10},
+    // Rows wide enough for runs of eight pixels whose windows lie inside, then four, then one.
+    {"wideRadius4", 0.008f, 0.601f, 0.6f, 1, false, 61, 9},
+    {"wideRadius7step3", 0.014f, 0.5f, 1.0f, 3, false, 70, 17},
 };
 
 class TMOperatorGolden : public TMTest
