@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -237,6 +238,27 @@ bool RewriteTiffIptc(const QByteArray& file, FIBITMAP* bitmap)
     return ok;
 }
 
+// Renames the temporary over the target. A file it replaces is let go on a thread of its own: the
+// system frees a large file's cached pages when its last name and handle go, which takes tens of
+// milliseconds the save need not wait for.
+bool ReplaceWith(const QByteArray& temporary, const QByteArray& target)
+{
+    const int old = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const bool ok = std::rename(temporary.constData(), target.constData()) == 0;
+    if (old >= 0)
+    {
+        try
+        {
+            std::thread([old] { ::close(old); }).detach();
+        }
+        catch (const std::system_error&)
+        {
+            ::close(old);
+        }
+    }
+    return ok;
+}
+
 // Saves through a temporary beside the target and renames it over the target on success.
 bool SaveReplacing(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QString& diskPath, int flags, bool tiffIptc)
 {
@@ -248,7 +270,7 @@ bool SaveReplacing(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QString& diskP
     if (ok && tiffIptc)
         ok = RewriteTiffIptc(temporary, bitmap);
     if (ok)
-        ok = std::rename(temporary.constData(), target.constData()) == 0;
+        ok = ReplaceWith(temporary, target);
     if (!ok)
         std::remove(temporary.constData());
     return ok;
@@ -400,7 +422,13 @@ bool EncodeStrips(TIFF* tif, SMemoryFile* mem, const STiffLayout& l, const unsig
                 TiffLzw::PredictRows8(scratch->data(), l.width, rows);
             else
                 TiffLzw::PredictRows16(reinterpret_cast<uint16_t*>(scratch->data()), l.width, rows);
-            TiffLzw::Encode(scratch->data(), size, &(*out)[s - first]);
+            // Into a buffer the worker keeps, then the strip at its length: no zero-filled
+            // room for the worst case per strip.
+            static thread_local std::vector<unsigned char> coded;
+            if (coded.size() < TiffLzw::EncodedBound(size))
+                coded.resize(TiffLzw::EncodedBound(size));
+            const size_t length = TiffLzw::Encode(scratch->data(), size, coded.data());
+            (*out)[s - first].assign(coded.begin(), coded.begin() + static_cast<std::ptrdiff_t>(length));
             continue;
         }
         if (TIFFWriteEncodedStrip(tif, s, scratch->data(), static_cast<tmsize_t>(size)) < 0)
@@ -473,6 +501,10 @@ struct SBufferedFile
             }
             done += static_cast<size_t>(n);
         }
+        // Start writing these pages out while the rest is encoded: otherwise the file system writes the
+        // whole file out when the rename replaces an existing one, and the save waits for that.
+        if (!failed)
+            sync_file_range(fd, static_cast<off_t>(start), static_cast<off_t>(used), SYNC_FILE_RANGE_WRITE);
         used = 0;
         return !failed;
     }
@@ -563,7 +595,9 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
                       bool eightBit, int flags, FIBITMAP* header, const std::function<void()>& rowsDone)
 {
     SBufferedFile sink;
-    sink.fd = ::open(file.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // The temporary was just created, empty. Truncating it anyway would make ext4 write the whole file
+    // out at its close (its guard for files rewritten in place), which the save would wait for.
+    sink.fd = ::open(file.constData(), O_RDWR | O_CLOEXEC);
     if (sink.fd < 0)
     {
         rowsDone();
@@ -729,7 +763,7 @@ bool SaveIntegerTiffReplacing(const QString& diskPath, const unsigned short* buf
     }
     bool ok = WriteIntegerTiff(temporary, buffer, width, height, eightBit, flags, header, rowsDone);
     if (ok)
-        ok = std::rename(temporary.constData(), target.constData()) == 0;
+        ok = ReplaceWith(temporary, target);
     if (!ok)
         std::remove(temporary.constData());
     return ok;

@@ -55,16 +55,26 @@ struct BitWriter
 };
 } // namespace
 
-void Encode(const unsigned char* in, size_t n, std::vector<unsigned char>* out)
+size_t EncodedBound(size_t n)
 {
     // Every byte costs at most one code of 12 bits, plus a clear every few thousand codes, the first
     // clear, the end code and the flush.
-    out->resize(n + n / 2 + n / 256 + 16);
+    return n + n / 2 + n / 256 + 16;
+}
+
+void Encode(const unsigned char* in, size_t n, std::vector<unsigned char>* out)
+{
+    out->resize(EncodedBound(n));
+    out->resize(Encode(in, n, out->data()));
+}
+
+size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
+{
     static thread_local std::vector<uint32_t> table(kSlots);
     uint32_t* slots = table.data();
     std::memset(slots, 0, kSlots * sizeof(uint32_t));
 
-    BitWriter w{out->data()};
+    BitWriter w{out};
     if (n > 0)
     {
         w.Put(kClear);
@@ -142,7 +152,7 @@ void Encode(const unsigned char* in, size_t n, std::vector<unsigned char>* out)
     }
     w.Put(kEnd);
     w.Flush();
-    out->resize(static_cast<size_t>(w.op - out->data()));
+    return static_cast<size_t>(w.op - out);
 }
 
 void PredictRows8(unsigned char* samples, int width, int rows)

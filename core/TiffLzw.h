@@ -10,8 +10,14 @@
 
 namespace TiffLzw
 {
-// Replaces *out with the encoded strip of the n bytes at in: a clear code, the codes and the end code
-// (for no bytes the end code alone).
+// The most bytes the encoded strip of n bytes can take.
+size_t EncodedBound(size_t n);
+
+// Writes the encoded strip of the n bytes at in to out, which holds EncodedBound(n) bytes: a clear code,
+// the codes and the end code (for no bytes the end code alone). Returns the strip's length.
+size_t Encode(const unsigned char* in, size_t n, unsigned char* out);
+
+// The same into *out, which ends up the strip's length.
 void Encode(const unsigned char* in, size_t n, std::vector<unsigned char>* out);
 
 // The horizontal predictor of RGB rows in place: every sample minus the same channel's sample of the
