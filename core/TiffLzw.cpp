@@ -11,8 +11,10 @@ constexpr int kMinBits = 9, kMaxBits = 12;
 constexpr int kFullAt = (1 << kMaxBits) - 2; // the next free code at which the table restarts
 constexpr long kCheckGap = 10000;            // input bytes between two looks at the compression ratio
 
-// Open addressing on (prefix code, byte): 2^14 slots for at most 3838 strings, so a probe rarely goes
-// past its first slot. A slot holds key << 12 | code, 0 when empty (no string has code 0).
+// Open addressing on key = prefix code << 8 | byte: 2^14 slots for at most 3838 strings, so a probe
+// rarely goes past its first slot. A slot holds the string's code, 0 when empty (no string has code 0),
+// and a second table the key of each code. The slots take 32 KB, which stay in the first-level cache,
+// and a hit hands on the code from the slot itself while its key is checked beside it.
 constexpr int kSlotBits = 14;
 constexpr uint32_t kSlots = 1u << kSlotBits;
 
@@ -70,9 +72,11 @@ void Encode(const unsigned char* in, size_t n, std::vector<unsigned char>* out)
 
 size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
 {
-    static thread_local std::vector<uint32_t> table(kSlots);
-    uint32_t* slots = table.data();
-    std::memset(slots, 0, kSlots * sizeof(uint32_t));
+    static thread_local std::vector<uint16_t> table(kSlots);
+    static thread_local std::vector<uint32_t> keyTable(1u << kMaxBits);
+    uint16_t* slots = table.data();
+    uint32_t* keyOf = keyTable.data();
+    std::memset(slots, 0, kSlots * sizeof(uint16_t));
 
     BitWriter w{out};
     if (n > 0)
@@ -84,7 +88,7 @@ size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
         uint32_t ent = in[0];
         const auto restart = [&]
         {
-            std::memset(slots, 0, kSlots * sizeof(uint32_t));
+            std::memset(slots, 0, kSlots * sizeof(uint16_t));
             ratio = 0;
             incount = 0;
             outcount = 0;
@@ -101,17 +105,18 @@ size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
             const uint32_t key = (ent << 8) | c;
             uint32_t h = (key * 2654435761u) >> (32 - kSlotBits);
             uint32_t s;
-            while ((s = slots[h]) != 0 && (s >> 12) != key)
+            while ((s = slots[h]) != 0 && keyOf[s] != key)
                 h = (h + 1) & (kSlots - 1);
             if (s != 0)
             {
-                ent = s & 0xfff;
+                ent = s;
                 continue;
             }
             w.Put(ent);
             outcount += w.width;
             ent = c;
-            slots[h] = (key << 12) | next;
+            slots[h] = static_cast<uint16_t>(next);
+            keyOf[next] = key;
             ++next;
             if (next == kFullAt)
                 restart();
