@@ -58,6 +58,10 @@ inline size_t RowStart(const Vars* v, int y)
 
 // ---- ColorBalance ---------------------------------------------------------------------------------
 
+// The output sample of every input level by channel, made from the power tables: a pixel then costs
+// three lookups in tables half the size of the float ones, which matters when every core looks up.
+unsigned short g_BalanceLevels[3][65536];
+
 void MP_TaskPre1_calcPixelColorBalance(TaskFuncParams tp)
 {
     const Vars* v = static_cast<const Vars*>(tp.vars);
@@ -67,24 +71,28 @@ void MP_TaskPre1_calcPixelColorBalance(TaskFuncParams tp)
         MP_temp_table[i] = std::pow(x, v->e[0]);
         MP_temp2_table[i] = std::pow(x, v->e[1]);
         MP_temp3_table[i] = std::pow(x, v->e[2]);
+        g_BalanceLevels[0][i] = Saturated(MP_temp_table[i] * 65535.0f);
+        g_BalanceLevels[1][i] = Saturated(MP_temp2_table[i] * 65535.0f);
+        g_BalanceLevels[2][i] = Saturated(MP_temp3_table[i] * 65535.0f);
     }
 }
 
 void MP_Task_calcPixelColorBalanceReduced(TaskFuncParams tp)
 {
     const Vars* v = static_cast<const Vars*>(tp.vars);
+    const unsigned short* R = g_BalanceLevels[0];
+    const unsigned short* G = g_BalanceLevels[1];
+    const unsigned short* B = g_BalanceLevels[2];
     for (int y = tp.y_start; y < tp.y_end; ++y)
     {
         const unsigned short* s = v->src + RowStart(v, y);
         unsigned short* d = v->dst + RowStart(v, y);
         for (int x = 0; x < v->width; ++x, s += 3, d += 3)
         {
-            const float r = MP_temp_table[s[0]] * 65535.0f;
-            const float g = MP_temp2_table[s[1]] * 65535.0f;
-            const float b = MP_temp3_table[s[2]] * 65535.0f;
-            d[0] = Saturated(r);
-            d[1] = Saturated(g);
-            d[2] = Saturated(b);
+            const unsigned short r = R[s[0]], g = G[s[1]], b = B[s[2]];
+            d[0] = r;
+            d[1] = g;
+            d[2] = b;
         }
     }
 }
