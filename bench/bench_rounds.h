@@ -30,15 +30,26 @@ inline double Median(std::vector<double> v)
     return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
 }
 
-// One untimed round of both sides first, so that no timed round pays for the first touch of an output
-// buffer (page faults later rounds never see). Then the state's rounds of ours, then as many of the
-// peer's: neither side runs while the other's worker threads wind down or with the caches as the other
-// left them. Each round returns its seconds. Reports, for mp megapixels: the median ms per megapixel
-// of both, their ratio (ours / peer) and the 1-minute load average.
+// Untimed rounds of a side for at least `seconds` (at least one round): the first touch of an output
+// buffer pays page faults later rounds never see, and on a virtual machine the processors of an idle
+// guest take a few hundred milliseconds of steady work before they run at full speed.
+template <class Side> void WarmUp(Side side, double seconds)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    do
+        side();
+    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() < seconds);
+}
+
+// Both sides warmed up first, the peer before ours. Then the state's rounds of ours, then as many of
+// the peer's (warmed up once more): neither side runs while the other's worker threads wind down or
+// with the caches as the other left them. Each round returns its seconds. Reports, for mp megapixels:
+// the median ms per megapixel of both, their ratio (ours / peer) and the 1-minute load average.
 template <class Ours, class Peer> void OursThenPeer(benchmark::State& state, double mp, Ours ours, Peer peer)
 {
-    peer();
-    ours();
+    constexpr double kWarmUp = 0.3;
+    WarmUp(peer, kWarmUp);
+    WarmUp(ours, kWarmUp);
     std::vector<double> oursTimes, peerTimes;
     for (auto _ : state)
     {
@@ -46,6 +57,7 @@ template <class Ours, class Peer> void OursThenPeer(benchmark::State& state, dou
         oursTimes.push_back(t);
         state.SetIterationTime(t);
     }
+    WarmUp(peer, kWarmUp);
     for (int64_t i = 0; i < state.iterations(); ++i)
         peerTimes.push_back(peer());
     const double oursMedian = Median(oursTimes), peerMedian = Median(peerTimes);
