@@ -629,8 +629,9 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
     }
     const uint32_t strips =
         static_cast<uint32_t>((static_cast<uint64_t>(height) + l.rowsPerStrip - 1) / l.rowsPerStrip);
-    // Chunks of strips of at least 64 rows; workers stay at most a few chunks ahead of the writing.
-    const uint32_t perChunk = std::max<uint32_t>(1, 64 / l.rowsPerStrip);
+    // Chunks of strips of at least 16 rows (a few milliseconds of work, so that the workers end close
+    // together); workers stay at most a few chunks ahead of the writing.
+    const uint32_t perChunk = std::max<uint32_t>(1, 16 / l.rowsPerStrip);
     const uint32_t chunks = (strips + perChunk - 1) / perChunk;
     const int workers = static_cast<int>(
         std::min<uint32_t>(chunks, static_cast<uint32_t>(std::max(1, QThread::idealThreadCount()))));
