@@ -238,12 +238,15 @@ bool RewriteTiffIptc(const QByteArray& file, FIBITMAP* bitmap)
     return ok;
 }
 
-// Renames the temporary over the target. A file it replaces is let go on a thread of its own: the
-// system frees a large file's cached pages when its last name and handle go, which takes tens of
+// Renames the temporary over the target. A regular file it replaces is let go on a thread of its own:
+// the system frees a large file's cached pages when its last name and handle go, which takes tens of
 // milliseconds the save need not wait for.
 bool ReplaceWith(const QByteArray& temporary, const QByteArray& target)
 {
-    const int old = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st;
+    const int old = (lstat(target.constData(), &st) == 0 && S_ISREG(st.st_mode))
+                        ? ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)
+                        : -1;
     const bool ok = std::rename(temporary.constData(), target.constData()) == 0;
     if (old >= 0)
     {

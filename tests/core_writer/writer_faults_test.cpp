@@ -2,6 +2,7 @@
 // alone, the float-bitmap twin, and the float fusion from the bracket's exposures.
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <cstring>
 
@@ -27,6 +28,14 @@ QByteArray Contents(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The process's open file handles.
+int OpenHandles()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd"))
+                                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                                .size());
 }
 
 void Write(const QString& path, const QByteArray& data)
@@ -115,15 +124,20 @@ TEST_F(CWriterTest, AFailedSaveLeavesTheOldFileAsItWas)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({QStringLiteral("keep.jp2")}));
 
-    // A good save replaces the old file whole and keeps its permissions.
+    // A good save replaces the old file whole and keeps its permissions; the handle on the replaced
+    // file, let go on a thread of its own, is closed soon after.
     Write(Path("over.tiff"), old);
     QFile::setPermissions(Path("over.tiff"), QFile::ReadOwner | QFile::WriteOwner);
+    const int handles = OpenHandles();
     ASSERT_TRUE(CResultWriter::SaveImageFile(Path("over.tiff"), m_image.data(), 100, false, kWidth, kHeight,
                                              QString()));
     EXPECT_EQ(Identify(Path("over.tiff"), QStringLiteral("%wx%h %z")), QStringLiteral("64x48 16"));
     struct stat st;
     ASSERT_EQ(stat(QFile::encodeName(Path("over.tiff")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    for (int i = 0; i < 200 && OpenHandles() > handles; ++i)
+        QThread::msleep(10);
+    EXPECT_EQ(OpenHandles(), handles);
 }
 
 // A TIFF whose writing fails half way (here: a file size limit, as a full disk would) is reported as
