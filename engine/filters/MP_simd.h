@@ -161,8 +161,8 @@ MP_AVX2_INLINE I8 Levels(F8 x)
     return x >= 0.0f ? (x >= 65535.0f ? I8{} + 65535 : t) : I8{};
 }
 
-// Eight interleaved RGB16 pixels split into their channels, each level times `scale`.
-MP_AVX2_INLINE void LoadRgb16(const unsigned short* s, float scale, F8* c)
+// Eight interleaved RGB16 pixels split into their channels' levels.
+MP_AVX2_INLINE void LoadRgb16(const unsigned short* s, I8* c)
 {
     // Words of the three loads that hold red, green and blue (-1: none).
     static constexpr signed char kPick[3][3][16] = {
@@ -184,8 +184,17 @@ MP_AVX2_INLINE void LoadRgb16(const unsigned short* s, float scale, F8* c)
         for (int i = 0; i < 3; ++i)
             w = _mm_or_si128(
                 w, _mm_shuffle_epi8(v[i], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPick[ch][i]))));
-        c[ch] = reinterpret_cast<F8>(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(w))) * scale;
+        c[ch] = reinterpret_cast<I8>(_mm256_cvtepu16_epi32(w));
     }
+}
+
+// Eight interleaved RGB16 pixels split into their channels, each level times `scale`.
+MP_AVX2_INLINE void LoadRgb16(const unsigned short* s, float scale, F8* c)
+{
+    I8 levels[3];
+    LoadRgb16(s, levels);
+    for (int ch = 0; ch < 3; ++ch)
+        c[ch] = __builtin_convertvector(levels[ch], F8) * scale;
 }
 
 MP_AVX2_INLINE void LoadRgb16(const unsigned short* s, float scale, F8x2* c)

@@ -6,6 +6,8 @@
 #include <new>
 
 #include "MP_calc.h"
+#include "filters/MP_simd.h"
+#include "runtime/MP_system.h"
 #include "views/MP_painters.h"
 
 namespace
@@ -59,6 +61,42 @@ void MinMaxWalk(const uint16_t* image, float width, float height, float* minValu
         *minValue = static_cast<float>(lo) / scale;
     if (maxValue)
         *maxValue = static_cast<float>(hi) / scale;
+}
+
+// The plain walk of the minimum and maximum luminance (integer weights of 14 bits) over n pixels,
+// eight at a time: the same values as the one-pixel walk, as minimum and maximum do not depend on the
+// order. lo and hi come in as the walk's start and go out as its result.
+__attribute__((target("avx2"))) void MinMaxEight(const uint16_t* image, int64_t n, const Weights14& wt,
+                                                 int32_t* lo, int32_t* hi)
+{
+    using namespace MP::simd;
+    const I8 wr = SplatI(wt.r), wg = SplatI(wt.g), wb = SplatI(wt.b);
+    I8 vlo = SplatI(*lo), vhi = SplatI(*hi);
+    int64_t i = 0;
+    // LoadRgb16 reads 24 samples from the start of each group of eight pixels.
+    for (; i + 8 <= n; i += 8)
+    {
+        I8 c[3];
+        LoadRgb16(image + i * 3, c);
+        const I8 l = wr * c[0] + wg * c[1] + wb * c[2];
+        vlo = l < vlo ? l : vlo;
+        vhi = l > vhi ? l : vhi;
+    }
+    int32_t a = *lo, b = *hi;
+    for (int k = 0; k < 8; ++k)
+    {
+        a = std::min(a, vlo[k]);
+        b = std::max(b, vhi[k]);
+    }
+    for (; i < n; ++i)
+    {
+        const uint16_t* p = image + i * 3;
+        const int32_t l = wt.r * p[0] + wt.g * p[1] + wt.b * p[2];
+        a = std::min(a, l);
+        b = std::max(b, l);
+    }
+    *lo = a;
+    *hi = b;
 }
 
 // Divisor of the sampled statistics: whole groups of four; smaller images divide by the samples taken.
@@ -199,6 +237,17 @@ void MP_UI_GetMinMaxLuminance(const uint16_t* image, float* minValue, float* max
                               float height)
 {
     const Weights14 wt = GetWeights14();
+    int w, h;
+    if (MP::CpuHasAvx2() && Dimensions(image, width, height, &w, &h))
+    {
+        int32_t lo = 2147483647, hi = 0;
+        MinMaxEight(image, static_cast<int64_t>(w) * h, wt, &lo, &hi);
+        if (minValue)
+            *minValue = static_cast<float>(lo) / kL14Scale;
+        if (maxValue)
+            *maxValue = static_cast<float>(hi) / kL14Scale;
+        return;
+    }
     MinMaxWalk(
         image, width, height, minValue, maxValue, kL14Scale,
         [wt](int32_t r, int32_t g, int32_t b) { return wt.r * r + wt.g * g + wt.b * b; },

@@ -160,6 +160,41 @@ TEST_F(StatsTest, MinMaxFamily)
     MP_UI_EstimateMinMaxLuminance(img.data(), nullptr, nullptr, 4, 1); // outputs are optional
 }
 
+// The walk goes eight pixels at a time where the processor can: the extremes count wherever they lie,
+// in any lane of a group of eight and in the pixels after the last whole group.
+TEST_F(StatsTest, MinMaxFindsTheExtremesAtEveryPosition)
+{
+    const float scale = 1073725440.0f;
+    const int w = 13, h = 7; // 91 pixels: eleven groups of eight and three more
+    std::vector<uint16_t> base = Image(w, h, 0, 0, 0);
+    uint32_t seed = 3;
+    for (uint16_t& v : base)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<uint16_t>(20000 + (seed >> 20)); // 20000 .. 24095
+    }
+    for (int at : {0, 5, 7, 8, 45, 87, 88, 90})
+    {
+        SCOPED_TRACE(at);
+        std::vector<uint16_t> img = base;
+        const int lowAt = at, highAt = (at + 44) % (w * h);
+        SetPixel(img, w, lowAt % w, lowAt / w, 3, 2, 1);
+        SetPixel(img, w, highAt % w, highAt / w, 65535, 65000, 64000);
+        int32_t lo = 2147483647, hi = 0;
+        for (size_t i = 0; i < img.size(); i += 3)
+        {
+            lo = std::min(lo, L14(img[i], img[i + 1], img[i + 2]));
+            hi = std::max(hi, L14(img[i], img[i + 1], img[i + 2]));
+        }
+        ASSERT_EQ(lo, L14(3, 2, 1));
+        ASSERT_EQ(hi, L14(65535, 65000, 64000));
+        float mn = -1, mx = -1;
+        MP_UI_GetMinMaxLuminance(img.data(), &mn, &mx, w, h);
+        EXPECT_EQ(mn, static_cast<float>(lo) / scale);
+        EXPECT_EQ(mx, static_cast<float>(hi) / scale);
+    }
+}
+
 TEST_F(StatsTest, FloatImageMinMax)
 {
     const float img[6] = {0.5f, 0.5f, 0.5f, 2.0f, 0.0f, 1.0f};
