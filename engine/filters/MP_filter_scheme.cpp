@@ -150,54 +150,16 @@ void RunPacks(TaskFunc func, TaskFuncParams& tp, int h, int interval, const Filt
     }
 }
 
-namespace
-{
-// The rows of one pack and the band function they are handed to.
-struct SharedRows
-{
-    TaskFunc func;
-    TaskFuncParams params; // the driver's own record; only the rows change
-    std::atomic<int> next;
-    int end;
-    int grain;
-};
-
-void SharedRowsTask(TaskFuncParams tp)
-{
-    SharedRows& s = *static_cast<SharedRows*>(tp.ptr_a);
-    TaskFuncParams own = s.params;
-    for (int y = s.next.fetch_add(s.grain, std::memory_order_relaxed); y < s.end;
-         y = s.next.fetch_add(s.grain, std::memory_order_relaxed))
-    {
-        own.y_start = y;
-        own.y_end = std::min(s.end, y + s.grain);
-        s.func(own);
-    }
-}
-} // namespace
-
 void RunPacksBalanced(TaskFunc func, TaskFuncParams& tp, int h, int interval)
 {
     const int n = FilterThreads();
     const int P = PackCount(n, h);
     const FilterProgress progress = CurrentProgress();
-    SharedRows shared;
-    shared.func = func;
-    shared.params = tp;
-    TaskFuncParams own = tp;
-    own.ptr_a = &shared;
     int start = 0;
     for (int j = 0; j < P; ++j)
     {
         const int end = std::max(start, PackSliceEnd(j, P, n, n, h));
-        // About eight claims per thread: enough to even out the slices, few enough that the counter
-        // is not contended.
-        shared.next.store(start, std::memory_order_relaxed);
-        shared.end = end;
-        shared.grain = std::max(1, (end - start) / (8 * n));
-        for (int k = 0; k < std::min(n, end - start); ++k)
-            C_AddTask(SharedRowsTask, own);
-        C_WaitTasks();
+        RunBandRowsShared(func, tp, start, end, n);
         start = end;
         if (interval > 0 && h > 0 && j % interval == 0)
             C_AddMessage(progress.category,

@@ -306,6 +306,52 @@ void RunBands(TaskFunc func, TaskFuncParams& tp, int h, ProgressCadence cadence,
     }
 }
 
+namespace
+{
+// The rows of one band and the function they are handed to.
+struct SharedRows
+{
+    TaskFunc func;
+    TaskFuncParams params; // the driver's own record; only the rows change
+    std::atomic<int> next;
+    int end;
+    int grain;
+};
+
+void SharedRowsTask(TaskFuncParams tp)
+{
+    SharedRows& s = *static_cast<SharedRows*>(tp.ptr_a);
+    TaskFuncParams own = s.params;
+    for (int y = s.next.fetch_add(s.grain, std::memory_order_relaxed); y < s.end;
+         y = s.next.fetch_add(s.grain, std::memory_order_relaxed))
+    {
+        own.y_start = y;
+        own.y_end = std::min(s.end, y + s.grain);
+        s.func(own);
+    }
+}
+} // namespace
+
+void RunBandRowsShared(TaskFunc func, const TaskFuncParams& tp, int start, int end, int tasks)
+{
+    if (end <= start)
+        return;
+    tasks = std::max(1, tasks);
+    SharedRows shared;
+    shared.func = func;
+    shared.params = tp;
+    shared.next.store(start, std::memory_order_relaxed);
+    shared.end = end;
+    // About eight claims per task: enough to even out the tasks, few enough that the counter is not
+    // contended.
+    shared.grain = std::max(1, (end - start) / (8 * tasks));
+    TaskFuncParams own = tp;
+    own.ptr_a = &shared;
+    for (int k = 0; k < std::min(tasks, end - start); ++k)
+        C_AddTask(SharedRowsTask, own);
+    C_WaitTasks();
+}
+
 void RunTableSlices(TaskFunc func, TaskFuncParams& tp)
 {
     const int n = SliceCount();

@@ -93,6 +93,10 @@ void RunRowSlices(TaskFunc func, TaskFuncParams& tp, int h);
 // cadence asks for one.
 void RunBands(TaskFunc func, TaskFuncParams& tp, int h, ProgressCadence cadence = ProgressCadence::None,
               const ProgressContext* progress = nullptr);
+// The rows [start, end) of one band on up to `tasks` tasks that take a few rows at a time until none is
+// left, then one wait: the band ends when its rows are done rather than when its slowest fixed slice
+// is. func sees tp with its own y_start/y_end per claim.
+void RunBandRowsShared(TaskFunc func, const TaskFuncParams& tp, int start, int end, int tasks);
 // Table slices of [0, 65536): every slice is submitted, the last one ends at exactly 65536.
 void RunTableSlices(TaskFunc func, TaskFuncParams& tp);
 // Column slices: n tasks with slice_index 0 .. n-1 and slice_count n over the rows [0, h).

@@ -762,8 +762,10 @@ int tmRadius(const MP_Params* P, float p0)
 
 } // namespace
 
-// Row bands of about 64 rows per task and n tasks per band; a wait after each band, then a
-// progress report in the dispatcher's context when asked for. The last band ends at the height.
+// Row bands of about 64 x n rows and n tasks per band, which take the band's rows a few at a time (how
+// far a pixel's window reaches differs from row to row, and so does a processor's speed); a wait after
+// each band, then a progress report in the dispatcher's context when asked for. The last band ends at
+// the height.
 void MP_calcTMrowbands(TaskFunc worker, TaskFuncParams& tp, int height, bool report)
 {
     const int n = std::max(1, MP_UI_GetIdealThreadCount());
@@ -773,6 +775,7 @@ void MP_calcTMrowbands(TaskFunc worker, TaskFuncParams& tp, int height, bool rep
     int start = 0;
     for (int j = 0; j < packs; ++j)
     {
+        // The band ends where its last slice of about 64 rows would.
         int end = start;
         for (int k = 1; k <= t; ++k)
         {
@@ -780,18 +783,10 @@ void MP_calcTMrowbands(TaskFunc worker, TaskFuncParams& tp, int height, bool rep
                                      static_cast<float>(t * packs));
             if (j == packs - 1 && k == t)
                 e = height;
-            end = std::min(height, e);
-            if (end > start)
-            {
-                tp.y_start = start;
-                tp.y_end = end;
-                C_AddTask(worker, tp);
-                start = end;
-            }
-            else
-                end = start;
+            end = std::max(end, std::min(height, e));
         }
-        C_WaitTasks();
+        MP::RunBandRowsShared(worker, tp, start, end, t);
+        start = end;
         if (report)
             C_AddMessage(progress.category, progress.start + (static_cast<float>(end) / static_cast<float>(height)) *
                                                                  progress.delta);

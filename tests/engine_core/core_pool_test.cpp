@@ -7,6 +7,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -233,6 +234,37 @@ TEST_F(TaskPool, BandsFollowTheRuleAndWaitAfterEachBand)
         ASSERT_EQ(rowsAtReport.size(), bands.size());
         for (size_t b = 0; b < bands.size(); ++b)
             EXPECT_EQ(rowsAtReport[b], bands[b].back().second) << "band " << b;
+    }
+}
+
+// A band whose rows the tasks take a few at a time: every row is handed out once, each claim carries the
+// driver's record, and an empty or reversed band runs nothing.
+TEST_F(TaskPool, SharedBandRowsAreEachHandedOutOnce)
+{
+    struct Case
+    {
+        int start, end, tasks;
+    };
+    for (const Case c :
+         {Case{5, 1005, 8}, Case{0, 3, 8}, Case{7, 8, 4}, Case{10, 10, 8}, Case{20, 10, 8}, Case{0, 64, 1}})
+    {
+        SCOPED_TRACE(std::to_string(c.start) + ".." + std::to_string(c.end) + " on " +
+                     std::to_string(c.tasks));
+        g_rec.Reset();
+        tp.ptr_c = &g_rec;
+        MP::RunBandRowsShared(RecordTask, tp, c.start, c.end, c.tasks);
+        const std::vector<Slice> got = g_rec.Sorted();
+        int next = c.start;
+        for (const Slice& s : got)
+        {
+            EXPECT_EQ(s.first, next);
+            EXPECT_GT(s.second, s.first);
+            next = s.second;
+        }
+        EXPECT_EQ(next, std::max(c.start, c.end));
+        EXPECT_EQ(g_rec.rowsDone.load(), std::max(0, c.end - c.start));
+        for (const TaskFuncParams& r : g_rec.records)
+            EXPECT_EQ(r.ptr_c, &g_rec);
     }
 }
 
