@@ -7,52 +7,96 @@ namespace TiffLzw
 namespace
 {
 constexpr uint32_t kClear = 256, kEnd = 257, kFirst = 258;
-constexpr int kMinBits = 9, kMaxBits = 12;
-constexpr int kFullAt = (1 << kMaxBits) - 2; // the next free code at which the table restarts
-constexpr long kCheckGap = 10000;            // input bytes between two looks at the compression ratio
+constexpr uint32_t kMinBits = 9;
+constexpr uint32_t kFullAt = 4094; // the next free code at which the table restarts
+constexpr long kCheckGap = 10000;  // input bytes between two looks at the compression ratio
 
-// Open addressing on key = prefix code << 8 | byte: 2^14 slots for at most 3838 strings, so a probe
-// rarely goes past its first slot. A slot holds the string's code, 0 when empty (no string has code 0),
-// and a second table the key of each code. The slots take 32 KB, which stay in the first-level cache,
-// and a hit hands on the code from the slot itself while its key is checked beside it.
-constexpr int kSlotBits = 14;
-constexpr uint32_t kSlots = 1u << kSlotBits;
+// The string table, looked up by the strings' own bytes rather than string by string: at each string
+// start the next two, three and four input bytes are looked up at once, independently of each other,
+// so the match length of most strings comes out of a few parallel loads instead of one dependent
+// probe per byte and an unpredictable branch at every string's end. Only strings of four bytes and
+// more go on a byte at a time.
+// - two-byte strings: a direct table on their two bytes;
+// - three- and four-byte strings: open addressing on their bytes;
+// - longer strings: open addressing on prefix code << 8 | last byte, as a classic encoder does.
+// A slot holds the string's code, 0 when empty (no string has code 0); keyOf holds each code's key for
+// the hashed tables. Strings are added in prefix order, so a table never holds a string without its
+// prefix, and the longest string found is the longest match.
+constexpr int kBits3 = 13, kBits4 = 13, kBitsLonger = 13;
 
-// Codes packed most significant bit first, written out four bytes at a time.
-struct BitWriter
+struct Tables
 {
-    unsigned char* op;
-    uint64_t acc = 0;
-    int bits = 0;
-    int width = kMinBits;
+    uint16_t pair[1 << 16];
+    uint16_t three[1 << kBits3];
+    uint16_t four[1 << kBits4];
+    uint16_t longer[1 << kBitsLonger];
+    uint32_t keyOf[1 << 12];
 
-    void Put(uint32_t code)
+    void Clear()
     {
-        acc = (acc << width) | code;
-        bits += width;
-        if (bits >= 32)
-        {
-            bits -= 32;
-            const uint32_t v = static_cast<uint32_t>(acc >> bits);
-            op[0] = static_cast<unsigned char>(v >> 24);
-            op[1] = static_cast<unsigned char>(v >> 16);
-            op[2] = static_cast<unsigned char>(v >> 8);
-            op[3] = static_cast<unsigned char>(v);
-            op += 4;
-        }
+        std::memset(pair, 0, sizeof pair);
+        std::memset(three, 0, sizeof three);
+        std::memset(four, 0, sizeof four);
+        std::memset(longer, 0, sizeof longer);
     }
+};
 
-    // The remaining bits, the last byte padded with zeros.
-    void Flush()
+inline uint32_t Hash(uint32_t key, int bits)
+{
+    return (key * 2654435761u) >> (32 - bits);
+}
+
+// The slot of key in the table: its entry, or the empty slot where it belongs.
+template <int Bits> inline uint32_t Find(const uint16_t* table, const uint32_t* keyOf, uint32_t key)
+{
+    uint32_t h = Hash(key, Bits);
+    uint32_t s;
+    while ((s = table[h]) != 0 && keyOf[s] != key)
+        h = (h + 1) & ((1u << Bits) - 1);
+    return h;
+}
+
+inline uint32_t Load32(const unsigned char* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline void StoreBigEndian32(unsigned char* p, uint32_t v)
+{
+    const unsigned char b[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+                                static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    std::memcpy(p, b, 4);
+}
+
+// The code width while next is the next free code.
+inline uint32_t Width(uint32_t next)
+{
+    return 32u - static_cast<uint32_t>(__builtin_clz(next));
+}
+
+// The compression ratio test: input to output (24.8 fixed point); when it stops improving the table
+// restarts.
+struct Ratio
+{
+    long checkpoint = kCheckGap, ratio = 0;
+
+    __attribute__((noinline)) bool Worse(long incount, long outcount)
     {
-        while (bits >= 8)
+        checkpoint = incount + kCheckGap;
+        long rat;
+        if (incount > 0x007fffff)
         {
-            bits -= 8;
-            *op++ = static_cast<unsigned char>(acc >> bits);
+            rat = outcount >> 8;
+            rat = rat == 0 ? 0x7fffffff : incount / rat;
         }
-        if (bits > 0)
-            *op++ = static_cast<unsigned char>(acc << (8 - bits));
-        bits = 0;
+        else
+            rat = (incount << 8) / outcount;
+        if (rat <= ratio)
+            return true;
+        ratio = rat;
+        return false;
     }
 };
 } // namespace
@@ -60,7 +104,7 @@ struct BitWriter
 size_t EncodedBound(size_t n)
 {
     // Every byte costs at most one code of 12 bits, plus a clear every few thousand codes, the first
-    // clear, the end code and the flush.
+    // clear, the end code, the flush and the four bytes the code packing writes ahead.
     return n + n / 2 + n / 256 + 16;
 }
 
@@ -72,92 +116,161 @@ void Encode(const unsigned char* in, size_t n, std::vector<unsigned char>* out)
 
 size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
 {
-    static thread_local std::vector<uint16_t> table(kSlots);
-    static thread_local std::vector<uint32_t> keyTable(1u << kMaxBits);
-    uint16_t* slots = table.data();
-    uint32_t* keyOf = keyTable.data();
-    std::memset(slots, 0, kSlots * sizeof(uint16_t));
+    static thread_local std::vector<Tables> store(1);
+    Tables& t = store[0];
+    t.Clear();
 
-    BitWriter w{out};
+    // Codes packed most significant bit first. The next four bytes are stored with every code, and
+    // the output moves on by four once 32 bits are complete, so that the packing takes no branch.
+    unsigned char* op = out;
+    uint64_t acc = 0;
+    uint32_t bits = 0;
+    const auto put = [&](uint32_t code, uint32_t width)
+    {
+        acc = (acc << width) | code;
+        bits += width;
+        StoreBigEndian32(op, static_cast<uint32_t>(acc >> ((bits - 32) & 63)));
+        op += 4 * (bits >> 5);
+        bits &= 31;
+    };
+    const auto written = [&] { return static_cast<long>(op - out) * 8 + static_cast<long>(bits); };
+
+    uint32_t endWidth = kMinBits;
     if (n > 0)
     {
-        w.Put(kClear);
+        put(kClear, kMinBits);
         uint32_t next = kFirst; // the next free code
-        uint32_t maxCode = 511; // the largest code of the present width
-        long incount = 1, outcount = kMinBits, checkpoint = kCheckGap, ratio = 0;
-        uint32_t ent = in[0];
-        const auto restart = [&]
+        long base = -1;         // the input count at position p is p - base
+        long mark = 0;          // written() where the ratio's output count starts
+        Ratio ratio;
+        long due = base + ratio.checkpoint; // the position at which the ratio test is due
+        // A string's code is out and its table entry in; the new string starts at q. The table
+        // restarts when it is full, or when the ratio test (which comes with codes that do not widen
+        // the codes) says so.
+        const auto advance = [&](size_t q)
         {
-            std::memset(slots, 0, kSlots * sizeof(uint16_t));
-            ratio = 0;
-            incount = 0;
-            outcount = 0;
-            next = kFirst;
-            w.Put(kClear);
-            outcount += w.width;
-            w.width = kMinBits;
-            maxCode = 511;
-        };
-        for (size_t i = 1; i < n; ++i)
-        {
-            const uint32_t c = in[i];
-            ++incount;
-            const uint32_t key = (ent << 8) | c;
-            uint32_t h = (key * 2654435761u) >> (32 - kSlotBits);
-            uint32_t s;
-            while ((s = slots[h]) != 0 && keyOf[s] != key)
-                h = (h + 1) & (kSlots - 1);
-            if (s != 0)
+            ++next;
+            if (__builtin_expect((next == kFullAt) | (static_cast<long>(q) >= due), 0))
             {
-                ent = s;
+                const long incount = static_cast<long>(q) - base;
+                if (next == kFullAt || ((next & (next - 1)) != 0 && ratio.Worse(incount, written() - mark)))
+                {
+                    t.Clear();
+                    ratio.ratio = 0;
+                    base = static_cast<long>(q);
+                    mark = written();
+                    put(kClear, Width(next));
+                    next = kFirst;
+                }
+                due = base + ratio.checkpoint;
+            }
+        };
+        const auto emit = [&](uint32_t code) { put(code, Width(next)); };
+
+        size_t i = 0;
+        bool ended = false;
+        while (i + 5 <= n)
+        {
+            const uint32_t k4 = Load32(in + i);
+            const uint32_t k3 = k4 & 0xffffff;
+            const uint32_t s2 = t.pair[k4 & 0xffff];
+            uint32_t h3 = Hash(k3, kBits3), h4 = Hash(k4, kBits4);
+            uint32_t s3 = t.three[h3], s4 = t.four[h4];
+            const uint32_t clash =
+                (static_cast<uint32_t>(s3 != 0) & static_cast<uint32_t>(t.keyOf[s3] != k3)) |
+                (static_cast<uint32_t>(s4 != 0) & static_cast<uint32_t>(t.keyOf[s4] != k4));
+            if (__builtin_expect(clash, 0))
+            {
+                // Another string in a first slot: probe on.
+                h3 = Find<kBits3>(t.three, t.keyOf, k3);
+                h4 = Find<kBits4>(t.four, t.keyOf, k4);
+                s3 = t.three[h3];
+                s4 = t.four[h4];
+            }
+            if (__builtin_expect(s4 != 0, 0))
+            {
+                // Four bytes or more: on along the longer strings.
+                uint32_t ent = s4;
+                size_t q = i + 4;
+                uint32_t h = 0;
+                for (; q < n; ++q)
+                {
+                    h = Find<kBitsLonger>(t.longer, t.keyOf, (ent << 8) | in[q]);
+                    if (t.longer[h] == 0)
+                        break;
+                    ent = t.longer[h];
+                }
+                emit(ent);
+                if (q == n)
+                {
+                    ended = true;
+                    break;
+                }
+                t.longer[h] = static_cast<uint16_t>(next);
+                t.keyOf[next] = (ent << 8) | in[q];
+                i = q;
+                advance(i);
                 continue;
             }
-            w.Put(ent);
-            outcount += w.width;
-            ent = c;
-            slots[h] = static_cast<uint16_t>(next);
-            keyOf[next] = key;
-            ++next;
-            if (next == kFullAt)
-                restart();
-            else if (next > maxCode)
-            {
-                ++w.width;
-                maxCode = (1u << w.width) - 1;
-            }
-            else if (incount >= checkpoint)
-            {
-                // The ratio of input to output (24.8 fixed point); when it stops improving the table
-                // restarts.
-                checkpoint = incount + kCheckGap;
-                long rat;
-                if (incount > 0x007fffff)
-                {
-                    rat = outcount >> 8;
-                    rat = rat == 0 ? 0x7fffffff : incount / rat;
-                }
-                else
-                    rat = (incount << 8) / outcount;
-                if (rat <= ratio)
-                    restart();
-                else
-                    ratio = rat;
-            }
+            const uint32_t hit2 = s2 != 0, hit3 = s3 != 0;
+            uint32_t code = hit2 ? s2 : (k4 & 0xff);
+            code = hit3 ? s3 : code;
+            emit(code);
+            // The new string is the match and the byte after it: the slot of its length gets the new
+            // code, the other two get back what they held.
+            const uint32_t as2 = 0u - (hit2 ^ 1u), as3 = 0u - (hit2 & (hit3 ^ 1u)), as4 = 0u - hit3;
+            t.pair[k4 & 0xffff] = static_cast<uint16_t>(s2 | (next & as2));
+            t.three[h3] = static_cast<uint16_t>(s3 | (next & as3));
+            t.four[h4] = static_cast<uint16_t>(next & as4);
+            t.keyOf[next] = k4 & (0xffffffu | (as4 << 24));
+            i += 1 + hit2 + hit3;
+            advance(i);
         }
-        // The last string; the end code then takes the width the string's table entry would need.
-        w.Put(ent);
+        // The last few bytes, a string at a time.
+        while (!ended)
+        {
+            const size_t left = n - i;
+            uint32_t key = in[i], code = in[i];
+            size_t len = 1;
+            uint32_t slot = 0;
+            for (; len < left; ++len)
+            {
+                const uint32_t k = key | (static_cast<uint32_t>(in[i + len]) << (8 * len));
+                const uint16_t* table = len == 1 ? t.pair : len == 2 ? t.three : t.four;
+                slot = len == 1   ? k
+                       : len == 2 ? Find<kBits3>(t.three, t.keyOf, k)
+                                  : Find<kBits4>(t.four, t.keyOf, k);
+                if (table[slot] == 0)
+                    break;
+                key = k;
+                code = table[slot];
+            }
+            emit(code);
+            if (len == left)
+                break;
+            (len == 1 ? t.pair : len == 2 ? t.three : t.four)[slot] = static_cast<uint16_t>(next);
+            t.keyOf[next] = key | (static_cast<uint32_t>(in[i + len]) << (8 * len));
+            i += len;
+            advance(i);
+        }
+        // The end code takes the width the last string's table entry would need.
         ++next;
+        endWidth = Width(next);
         if (next == kFullAt)
         {
-            w.Put(kClear);
-            w.width = kMinBits;
+            put(kClear, Width(next - 1));
+            endWidth = kMinBits;
         }
-        else if (next > maxCode)
-            ++w.width;
     }
-    w.Put(kEnd);
-    w.Flush();
-    return static_cast<size_t>(w.op - out);
+    put(kEnd, endWidth);
+    while (bits >= 8)
+    {
+        bits -= 8;
+        *op++ = static_cast<unsigned char>(acc >> bits);
+    }
+    if (bits > 0)
+        *op++ = static_cast<unsigned char>(acc << (8 - bits));
+    return static_cast<size_t>(op - out);
 }
 
 void PredictRows8(unsigned char* samples, int width, int rows)

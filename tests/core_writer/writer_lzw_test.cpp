@@ -158,6 +158,31 @@ TEST(WriterLzw, EndCodeWidthsMatchAtEveryLength)
     }
 }
 
+// Runs and short periods make strings of every length, and at every strip length one of them ends
+// with the strip: within the first bytes, in the last few, and after a long string.
+TEST(WriterLzw, LongStringsEndWithTheStripAtEveryLength)
+{
+    const struct
+    {
+        const char* name;
+        uint16_t (*sample)(size_t i);
+    } patterns[] = {
+        {"run", [](size_t i) { return static_cast<uint16_t>(i * 5); }},
+        {"period 7", [](size_t i) { return static_cast<uint16_t>(i % 7 * 40); }},
+        {"period 11 of 3", [](size_t i) { return static_cast<uint16_t>(i / 3 % 11 == 4 ? 200 : 10); }},
+    };
+    for (const auto& pattern : patterns)
+        for (int pixels = 1; pixels <= 500; ++pixels)
+        {
+            Picture p{std::string(pattern.name) + " " + std::to_string(pixels), pixels, 1, true,
+                      std::vector<uint16_t>(static_cast<size_t>(pixels) * 3)};
+            for (size_t i = 0; i < p.samples.size(); ++i)
+                p.samples[i] = static_cast<uint16_t>(pattern.sample(i) & 0xff);
+            const std::vector<unsigned char> ours = OurStrip(p), theirs = LibtiffStrip(p);
+            ASSERT_TRUE(ours == theirs) << p.name;
+        }
+}
+
 TEST(WriterLzw, NoBytesGiveTheEndCodeAlone)
 {
     std::vector<unsigned char> out{1, 2, 3};
