@@ -22,7 +22,18 @@ constexpr long kCheckGap = 10000;  // input bytes between two looks at the compr
 // A slot holds the string's code, 0 when empty (no string has code 0); keyOf holds each code's key for
 // the hashed tables. Strings are added in prefix order, so a table never holds a string without its
 // prefix, and the longest string found is the longest match.
-constexpr int kBits3 = 13, kBits4 = 13, kBitsLonger = 13;
+//
+// Where strings are short (noise, fine grain) that costs more than it saves, as every string pays for
+// all lookups. There the table is kept the classic way, one table on prefix code << 8 | byte probed
+// byte after byte. The table starts afresh at each restart, so each table generation can take the way
+// that suits the one before it; the codes are the same either way.
+constexpr int kBits3 = 13, kBits4 = 13, kBitsLonger = 13, kBitsClassic = 14;
+
+// A generation whose strings averaged under two bytes is followed by a classic one.
+inline bool ShortStrings(long bytes, uint32_t codes)
+{
+    return bytes < 2 * static_cast<long>(codes);
+}
 
 struct Tables
 {
@@ -30,6 +41,7 @@ struct Tables
     uint16_t three[1 << kBits3];
     uint16_t four[1 << kBits4];
     uint16_t longer[1 << kBitsLonger];
+    uint16_t classic[1 << kBitsClassic];
     uint32_t keyOf[1 << 12];
 
     void Clear()
@@ -99,6 +111,93 @@ struct Ratio
         return false;
     }
 };
+
+// The encoder's state where one table generation hands over to the next.
+struct SCoder
+{
+    unsigned char* op;
+    uint64_t acc;
+    uint32_t bits;
+    uint32_t next; // the next free code
+    long base;     // the input count at position p is p - base
+    long mark;     // the bits written where the ratio's output count starts
+    long due;      // the position at which the ratio test is due
+    Ratio ratio;
+};
+
+// How a classic generation ended: at the restart before position at, after codes codes, or with the
+// input (ended, the last code out).
+struct SClassicEnd
+{
+    size_t at;
+    uint32_t codes;
+    bool ended;
+};
+
+// One classic table generation from position i: on a hit the string goes on, on a miss its code goes
+// out. The same packing, restarts and ratio test as the generations by bytes.
+__attribute__((noinline)) SClassicEnd RunClassic(Tables& t, const unsigned char* in, size_t n, size_t i,
+                                                 SCoder& c, const unsigned char* out)
+{
+    std::memset(t.classic, 0, sizeof t.classic);
+    unsigned char* op = c.op;
+    uint64_t acc = c.acc;
+    uint32_t bits = c.bits, next = c.next;
+    const auto put = [&](uint32_t code, uint32_t width)
+    {
+        acc = (acc << width) | code;
+        bits += width;
+        StoreBigEndian32(op, static_cast<uint32_t>(acc >> ((bits - 32) & 63)));
+        op += 4 * (bits >> 5);
+        bits &= 31;
+    };
+    SClassicEnd end{n, 0, true};
+    uint32_t ent = in[i];
+    for (size_t p = i + 1; p < n; ++p)
+    {
+        const uint32_t key = (ent << 8) | in[p];
+        uint32_t h = Hash(key, kBitsClassic);
+        uint32_t s;
+        while ((s = t.classic[h]) != 0 && t.keyOf[s] != key)
+            h = (h + 1) & ((1u << kBitsClassic) - 1);
+        if (s != 0)
+        {
+            ent = s;
+            continue;
+        }
+        put(ent, Width(next));
+        t.classic[h] = static_cast<uint16_t>(next);
+        t.keyOf[next] = key;
+        ent = in[p];
+        ++next;
+        if (__builtin_expect((next == kFullAt) | (static_cast<long>(p) >= c.due), 0))
+        {
+            const long incount = static_cast<long>(p) - c.base;
+            const long written = static_cast<long>(op - out) * 8 + static_cast<long>(bits);
+            const bool again =
+                next == kFullAt || ((next & (next - 1)) != 0 && c.ratio.Worse(incount, written - c.mark));
+            if (again)
+            {
+                c.ratio.ratio = 0;
+                c.base = static_cast<long>(p);
+                c.mark = written;
+                put(kClear, Width(next));
+                end = SClassicEnd{p, next - kFirst, false};
+                next = kFirst;
+            }
+            c.due = c.base + c.ratio.checkpoint;
+            if (again)
+                break;
+        }
+    }
+    if (end.ended)
+        put(ent, Width(next));
+    c.op = op;
+    c.acc = acc;
+    c.bits = bits;
+    c.next = next;
+    return end;
+}
 } // namespace
 
 size_t EncodedBound(size_t n)
@@ -117,6 +216,7 @@ void Encode(const unsigned char* in, size_t n, std::vector<unsigned char>* out)
 size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
 {
     static thread_local std::vector<Tables> store(1);
+    static thread_local bool shortStrings = false; // how the last strip's last generation went
     Tables& t = store[0];
     t.Clear();
 
@@ -144,6 +244,34 @@ size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
         long mark = 0;          // written() where the ratio's output count starts
         Ratio ratio;
         long due = base + ratio.checkpoint; // the position at which the ratio test is due
+        size_t i = 0;
+        bool ended = false;
+        // Classic generations from q for as long as the strings stay short; then the next generation by
+        // bytes starts at i, or the input has ended.
+        const auto classicWhileShort = [&](size_t q)
+        {
+            SCoder c{op, acc, bits, next, base, mark, due, ratio};
+            size_t at = q;
+            for (;;)
+            {
+                const SClassicEnd e = RunClassic(t, in, n, at, c, out);
+                ended = e.ended;
+                if (!ended)
+                    shortStrings = ShortStrings(static_cast<long>(e.at - at), e.codes);
+                at = e.at;
+                if (ended || !shortStrings)
+                    break;
+            }
+            op = c.op;
+            acc = c.acc;
+            bits = c.bits;
+            next = c.next;
+            base = c.base;
+            mark = c.mark;
+            due = c.due;
+            ratio = c.ratio;
+            i = ended ? n : at;
+        };
         // A string's code is out and its table entry in; the new string starts at q. The table
         // restarts when it is full, or when the ratio test (which comes with codes that do not widen
         // the codes) says so.
@@ -155,20 +283,24 @@ size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
                 const long incount = static_cast<long>(q) - base;
                 if (next == kFullAt || ((next & (next - 1)) != 0 && ratio.Worse(incount, written() - mark)))
                 {
-                    t.Clear();
                     ratio.ratio = 0;
+                    shortStrings = ShortStrings(static_cast<long>(q) - base, next - kFirst);
                     base = static_cast<long>(q);
                     mark = written();
                     put(kClear, Width(next));
                     next = kFirst;
+                    due = base + ratio.checkpoint;
+                    if (shortStrings)
+                        classicWhileShort(q);
+                    t.Clear();
                 }
                 due = base + ratio.checkpoint;
             }
         };
         const auto emit = [&](uint32_t code) { put(code, Width(next)); };
 
-        size_t i = 0;
-        bool ended = false;
+        if (shortStrings)
+            classicWhileShort(0);
         while (i + 5 <= n)
         {
             const uint32_t k4 = Load32(in + i);

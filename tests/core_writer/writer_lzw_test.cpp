@@ -106,6 +106,11 @@ Picture Make(const std::string& name, int width, int rows, bool eightBit, int ki
         case 4:    // flat up to byte 38500, then noise: the test at byte 40000 sees the ratio fall
             v = i * (eightBit ? 1 : 2) < 38500 ? top / 3 : static_cast<uint16_t>(rng() % (top + 1u));
             break;
+        case 5: // bands of noise, flat and ramps: table generations of short and of long strings
+            v = y / 10 % 2 == 0   ? static_cast<uint16_t>(rng() % (top + 1u))
+                : y / 10 % 4 == 1 ? static_cast<uint16_t>(top / 3)
+                                  : static_cast<uint16_t>((x * 3 + i % 3) % (top + 1u));
+            break;
         default:
             v = static_cast<uint16_t>(((x / 9 + y / 5) % 2 ? top / 2 : top / 5) + rng() % 4); // tiles
         }
@@ -119,18 +124,19 @@ TEST(WriterLzw, StripsAreLibtiffsBytes)
 {
     // Noise fills the table again and again; ramps, flat areas and noisy tiles make long strings,
     // which reach the ratio test between fills; a flat run that turns to noise just before a test
-    // makes the ratio fall and the table restart; the small ones end with the table nearly empty, on
+    // makes the ratio fall and the table restart; bands of noise and smooth rows change between short
+    // and long strings from one table to the next; the small ones end with the table nearly empty, on
     // every code width.
     const struct
     {
         int width, rows;
         bool eightBit;
         int kind;
-    } shapes[] = {{1, 1, false, 0},     {2, 1, true, 0},     {1, 1, false, 2},    {5, 3, false, 1},
-                  {170, 1, true, 0},    {171, 1, false, 0},  {341, 1, false, 0},  {682, 1, false, 0},
-                  {300, 40, false, 0},  {300, 40, true, 0},  {640, 64, false, 1}, {640, 64, true, 1},
-                  {1000, 50, false, 2}, {1000, 50, true, 2}, {777, 33, false, 3}, {777, 33, true, 3},
-                  {1000, 7, false, 4},  {1000, 14, true, 4}};
+    } shapes[] = {{1, 1, false, 0},     {2, 1, true, 0},     {1, 1, false, 2},     {5, 3, false, 1},
+                  {170, 1, true, 0},    {171, 1, false, 0},  {341, 1, false, 0},   {682, 1, false, 0},
+                  {300, 40, false, 0},  {300, 40, true, 0},  {640, 64, false, 1},  {640, 64, true, 1},
+                  {1000, 50, false, 2}, {1000, 50, true, 2}, {777, 33, false, 3},  {777, 33, true, 3},
+                  {1000, 7, false, 4},  {1000, 14, true, 4}, {1000, 60, false, 5}, {2000, 60, true, 5}};
     for (const auto& s : shapes)
     {
         const Picture p = Make(std::to_string(s.width) + "x" + std::to_string(s.rows) +
