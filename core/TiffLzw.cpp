@@ -44,9 +44,13 @@ struct Tables
     uint16_t classic[1 << kBitsClassic];
     uint32_t keyOf[1 << 12];
 
-    void Clear()
+    // Empties the tables by bytes after a generation of the codes [kFirst, next): the pair entries
+    // are the two-byte prefixes of those codes' keys, which is cheaper than the whole pair table.
+    // The tables are kept empty between strips.
+    void Clear(uint32_t next)
     {
-        std::memset(pair, 0, sizeof pair);
+        for (uint32_t c = kFirst; c < next; ++c)
+            pair[keyOf[c] & 0xffff] = 0;
         std::memset(three, 0, sizeof three);
         std::memset(four, 0, sizeof four);
         std::memset(longer, 0, sizeof longer);
@@ -218,7 +222,6 @@ size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
     static thread_local std::vector<Tables> store(1);
     static thread_local bool shortStrings = false; // how the last strip's last generation went
     Tables& t = store[0];
-    t.Clear();
 
     // Codes packed most significant bit first. The next four bytes are stored with every code, and
     // the output moves on by four once 32 bits are complete, so that the packing takes no branch.
@@ -245,7 +248,7 @@ size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
         Ratio ratio;
         long due = base + ratio.checkpoint; // the position at which the ratio test is due
         size_t i = 0;
-        bool ended = false;
+        bool ended = false, endedClassic = false;
         // Classic generations from q for as long as the strings stay short; then the next generation by
         // bytes starts at i, or the input has ended.
         const auto classicWhileShort = [&](size_t q)
@@ -270,6 +273,7 @@ size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
             mark = c.mark;
             due = c.due;
             ratio = c.ratio;
+            endedClassic = ended;
             i = ended ? n : at;
         };
         // A string's code is out and its table entry in; the new string starts at q. The table
@@ -284,6 +288,7 @@ size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
                 if (next == kFullAt || ((next & (next - 1)) != 0 && ratio.Worse(incount, written() - mark)))
                 {
                     ratio.ratio = 0;
+                    t.Clear(next);
                     shortStrings = ShortStrings(static_cast<long>(q) - base, next - kFirst);
                     base = static_cast<long>(q);
                     mark = written();
@@ -292,7 +297,6 @@ size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
                     due = base + ratio.checkpoint;
                     if (shortStrings)
                         classicWhileShort(q);
-                    t.Clear();
                 }
                 due = base + ratio.checkpoint;
             }
@@ -385,6 +389,8 @@ size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
             i += len;
             advance(i);
         }
+        if (!endedClassic)
+            t.Clear(next);
         // The end code takes the width the last string's table entry would need.
         ++next;
         endWidth = Width(next);
