@@ -412,7 +412,13 @@ bool EncodeStrips(TIFF* tif, SMemoryFile* mem, const STiffLayout& l, const unsig
         const size_t size =
             static_cast<size_t>(l.width) * 3 * (l.eightBit ? 1 : 2) * static_cast<size_t>(rows);
         scratch->resize(size);
-        FillStrip(l, buffer, row, rows, scratch->data());
+        const bool predicted16 = l.compression == COMPRESSION_LZW && !l.eightBit;
+        if (predicted16)
+            // The strip's samples and their prediction in one pass.
+            TiffLzw::PredictRows16(buffer + static_cast<size_t>(row) * static_cast<size_t>(l.width) * 3,
+                                   reinterpret_cast<uint16_t*>(scratch->data()), l.width, rows);
+        else
+            FillStrip(l, buffer, row, rows, scratch->data());
         if (l.compression == COMPRESSION_NONE)
         {
             (*out)[s - first].swap(*scratch);
@@ -421,10 +427,8 @@ bool EncodeStrips(TIFF* tif, SMemoryFile* mem, const STiffLayout& l, const unsig
         if (l.compression == COMPRESSION_LZW)
         {
             // Our own encoder: libtiff's codes for the same bytes, faster.
-            if (l.eightBit)
+            if (!predicted16)
                 TiffLzw::PredictRows8(scratch->data(), l.width, rows);
-            else
-                TiffLzw::PredictRows16(reinterpret_cast<uint16_t*>(scratch->data()), l.width, rows);
             // Into a buffer the worker keeps, then the strip at its length: no zero-filled
             // room for the worst case per strip.
             static thread_local std::vector<unsigned char> coded;

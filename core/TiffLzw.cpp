@@ -422,14 +422,17 @@ void PredictRows8(unsigned char* samples, int width, int rows)
     }
 }
 
-void PredictRows16(uint16_t* samples, int width, int rows)
+void PredictRows16(const uint16_t* samples, uint16_t* predicted, int width, int rows)
 {
     const size_t row = static_cast<size_t>(width) * 3;
     for (int y = 0; y < rows; ++y)
     {
-        uint16_t* r = samples + static_cast<size_t>(y) * row;
-        for (size_t i = row; i-- > 3;)
-            r[i] = static_cast<uint16_t>(r[i] - r[i - 3]);
+        const uint16_t* __restrict r = samples + static_cast<size_t>(y) * row;
+        uint16_t* __restrict d = predicted + static_cast<size_t>(y) * row;
+        for (size_t i = 0; i < row && i < 3; ++i)
+            d[i] = r[i];
+        for (size_t i = 3; i < row; ++i)
+            d[i] = static_cast<uint16_t>(r[i] - r[i - 3]);
     }
 }
 } // namespace TiffLzw

@@ -20,9 +20,9 @@ size_t Encode(const unsigned char* in, size_t n, unsigned char* out);
 // The same into *out, which ends up the strip's length.
 void Encode(const unsigned char* in, size_t n, std::vector<unsigned char>* out);
 
-// The horizontal predictor of RGB rows in place: every sample minus the same channel's sample of the
-// pixel before it (modulo the sample range), the first pixel of each row kept. rows rows of width
-// pixels, 8- or 16-bit samples in the machine's order.
+// The horizontal predictor of RGB rows: every sample minus the same channel's sample of the pixel
+// before it (modulo the sample range), the first pixel of each row kept. rows rows of width pixels,
+// 8-bit samples in place, 16-bit samples in the machine's order from samples into predicted.
 void PredictRows8(unsigned char* samples, int width, int rows);
-void PredictRows16(uint16_t* samples, int width, int rows);
+void PredictRows16(const uint16_t* samples, uint16_t* predicted, int width, int rows);
 } // namespace TiffLzw

@@ -74,8 +74,8 @@ std::vector<unsigned char> OurStrip(const Picture& p)
     }
     else
     {
-        std::vector<uint16_t> s = p.samples;
-        TiffLzw::PredictRows16(s.data(), p.width, p.rows);
+        std::vector<uint16_t> s(p.samples.size());
+        TiffLzw::PredictRows16(p.samples.data(), s.data(), p.width, p.rows);
         bytes.resize(s.size() * 2);
         std::memcpy(bytes.data(), s.data(), bytes.size());
     }
