@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -486,7 +487,8 @@ bool SetMetadata(TIFF* tif, FIBITMAP* header)
 struct SBufferedFile
 {
     int fd = -1;
-    std::vector<char> buffer;
+    std::unique_ptr<char[]> buffer; // capacity bytes
+    size_t capacity = 0;
     size_t used = 0;     // bytes in the buffer
     toff_t start = 0;    // file position of the buffer's first byte
     toff_t position = 0; // libtiff's position
@@ -498,7 +500,7 @@ struct SBufferedFile
         size_t done = 0;
         while (done < used)
         {
-            const ssize_t n = pwrite(fd, buffer.data() + done, used - done, static_cast<off_t>(start + done));
+            const ssize_t n = pwrite(fd, buffer.get() + done, used - done, static_cast<off_t>(start + done));
             if (n <= 0)
             {
                 if (n < 0 && errno == EINTR)
@@ -535,10 +537,10 @@ tmsize_t BufferedWrite(thandle_t h, void* data, tmsize_t size)
     if (size < 0 || f->failed)
         return -1;
     const size_t n = static_cast<size_t>(size);
-    if (f->used > 0 && (f->position != f->start + f->used || f->used + n > f->buffer.size()))
+    if (f->used > 0 && (f->position != f->start + f->used || f->used + n > f->capacity))
         if (!f->Flush())
             return -1;
-    if (n >= f->buffer.size())
+    if (n >= f->capacity)
     {
         // A piece larger than the buffer goes out at once.
         size_t done = 0;
@@ -560,7 +562,7 @@ tmsize_t BufferedWrite(thandle_t h, void* data, tmsize_t size)
     {
         if (f->used == 0)
             f->start = f->position;
-        std::memcpy(f->buffer.data() + f->used, data, n);
+        std::memcpy(f->buffer.get() + f->used, data, n);
         f->used += n;
     }
     f->position += n;
@@ -610,7 +612,9 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
         rowsDone();
         return false;
     }
-    sink.buffer.resize(size_t{8} << 20);
+    // Not zero-filled: its pages are first touched by the writing thread as the strips come in.
+    sink.capacity = size_t{2} << 20;
+    sink.buffer.reset(new char[sink.capacity]);
     TIFF* out = TIFFClientOpen(file.constData(), "w", &sink, BufferedRead, BufferedWrite, BufferedSeek,
                                BufferedClose, BufferedSize, MemMap, MemUnmap);
     if (!out)
