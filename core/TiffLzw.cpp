@@ -86,6 +86,18 @@ inline void StoreBigEndian32(unsigned char* p, uint32_t v)
     std::memcpy(p, b, 4);
 }
 
+// Codes packed most significant bit first into acc, bits of them not yet out. The next four bytes are
+// stored with every code, and the output moves on by four once 32 bits are complete, so that the
+// packing takes no branch.
+inline void PutCode(uint32_t code, uint32_t width, unsigned char** op, uint64_t* acc, uint32_t* bits)
+{
+    *acc = (*acc << width) | code;
+    *bits += width;
+    StoreBigEndian32(*op, static_cast<uint32_t>(*acc >> ((*bits - 32) & 63)));
+    *op += 4 * (*bits >> 5);
+    *bits &= 31;
+}
+
 // The code width while next is the next free code.
 inline uint32_t Width(uint32_t next)
 {
@@ -147,14 +159,7 @@ __attribute__((noinline)) SClassicEnd RunClassic(Tables& t, const unsigned char*
     unsigned char* op = c.op;
     uint64_t acc = c.acc;
     uint32_t bits = c.bits, next = c.next;
-    const auto put = [&](uint32_t code, uint32_t width)
-    {
-        acc = (acc << width) | code;
-        bits += width;
-        StoreBigEndian32(op, static_cast<uint32_t>(acc >> ((bits - 32) & 63)));
-        op += 4 * (bits >> 5);
-        bits &= 31;
-    };
+    const auto put = [&](uint32_t code, uint32_t width) { PutCode(code, width, &op, &acc, &bits); };
     SClassicEnd end{n, 0, true};
     uint32_t ent = in[i];
     for (size_t p = i + 1; p < n; ++p)
@@ -223,19 +228,10 @@ size_t Encode(const unsigned char* in, size_t n, unsigned char* out)
     static thread_local bool shortStrings = false; // how the last strip's last generation went
     Tables& t = store[0];
 
-    // Codes packed most significant bit first. The next four bytes are stored with every code, and
-    // the output moves on by four once 32 bits are complete, so that the packing takes no branch.
     unsigned char* op = out;
     uint64_t acc = 0;
     uint32_t bits = 0;
-    const auto put = [&](uint32_t code, uint32_t width)
-    {
-        acc = (acc << width) | code;
-        bits += width;
-        StoreBigEndian32(op, static_cast<uint32_t>(acc >> ((bits - 32) & 63)));
-        op += 4 * (bits >> 5);
-        bits &= 31;
-    };
+    const auto put = [&](uint32_t code, uint32_t width) { PutCode(code, width, &op, &acc, &bits); };
     const auto written = [&] { return static_cast<long>(op - out) * 8 + static_cast<long>(bits); };
 
     uint32_t endWidth = kMinBits;
