@@ -640,12 +640,24 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
     }
     const uint32_t strips =
         static_cast<uint32_t>((static_cast<uint64_t>(height) + l.rowsPerStrip - 1) / l.rowsPerStrip);
-    // Chunks of strips of at least 16 rows (a few milliseconds of work, so that the workers end close
-    // together); workers stay at most a few chunks ahead of the writing.
+    // Chunks of strips of at least 16 rows (a few milliseconds of work); the last stretch, about two
+    // chunks per worker, in quarter chunks, so that the workers end close together. Workers stay at
+    // most a few chunks ahead of the writing.
+    const uint32_t ideal = static_cast<uint32_t>(std::max(1, QThread::idealThreadCount()));
     const uint32_t perChunk = std::max<uint32_t>(1, 16 / l.rowsPerStrip);
-    const uint32_t chunks = (strips + perChunk - 1) / perChunk;
-    const int workers = static_cast<int>(
-        std::min<uint32_t>(chunks, static_cast<uint32_t>(std::max(1, QThread::idealThreadCount()))));
+    const uint32_t perSmall = std::max<uint32_t>(1, perChunk / 4);
+    const uint32_t smallStrips = std::min<uint32_t>(strips, ideal * 2 * perChunk);
+    const uint32_t bigStrips = strips - smallStrips;
+    const uint32_t bigChunks = (bigStrips + perChunk - 1) / perChunk;
+    const uint32_t chunks = bigChunks + (smallStrips + perSmall - 1) / perSmall;
+    const auto firstStrip = [&](uint32_t c)
+    { return c < bigChunks ? c * perChunk : bigStrips + (c - bigChunks) * perSmall; };
+    const auto endStrip = [&](uint32_t c)
+    {
+        return c < bigChunks ? std::min(bigStrips, (c + 1) * perChunk)
+                             : std::min(strips, bigStrips + (c - bigChunks + 1) * perSmall);
+    };
+    const int workers = static_cast<int>(std::min<uint32_t>(chunks, ideal));
     const uint32_t window = static_cast<uint32_t>(workers) * 4;
 
     std::mutex mutex;
@@ -685,7 +697,7 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
                     break;
                 c = nextChunk++;
             }
-            const uint32_t first = c * perChunk, last = std::min(strips, first + perChunk);
+            const uint32_t first = firstStrip(c), last = endStrip(c);
             std::vector<std::vector<unsigned char>> result;
             bool done = false;
             try
@@ -728,7 +740,7 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
             }
             chunk = std::move(encoded[c]);
         }
-        const uint32_t first = c * perChunk;
+        const uint32_t first = firstStrip(c);
         for (size_t i = 0; i < chunk.size() && ok; ++i)
             ok = TIFFWriteRawStrip(out, first + static_cast<uint32_t>(i), chunk[i].data(),
                                    static_cast<tmsize_t>(chunk[i].size())) >= 0;

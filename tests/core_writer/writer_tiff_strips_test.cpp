@@ -63,12 +63,13 @@ std::vector<uint16_t> ReadWithFreeImage(const QString& path, int* width, int* he
 
 TEST_F(CWriterTest, StripEncodedTiffsReadBackSampleForSample)
 {
-    // 1 x 1; one strip; strips of 4 (16-bit) and 9 (8-bit) rows over several chunks; one-row strips
-    // over three chunks of 64 rows and 8-bit strips of 3 rows whose last one is short.
+    // 1 x 1; one strip; strips of 4 (16-bit) and 9 (8-bit) rows over several chunks; 8-bit strips of
+    // 3 rows whose last one is short; one-row strips in chunks of 16 rows, then a short chunk and the
+    // last stretch in chunks of 4 rows.
     const struct
     {
         int width, height;
-    } sizes[] = {{1, 1}, {37, 9}, {301, 203}, {700, 131}};
+    } sizes[] = {{1, 1}, {37, 9}, {301, 203}, {700, 131}, {1400, 301}};
     const struct
     {
         int index;
