@@ -26,8 +26,9 @@ constexpr long kCheckGap = 10000;  // input bytes between two looks at the compr
 // Where strings are short (noise, fine grain) that costs more than it saves, as every string pays for
 // all lookups. There the table is kept the classic way, one table on prefix code << 8 | byte probed
 // byte after byte. The table starts afresh at each restart, so each table generation can take the way
-// that suits the one before it; the codes are the same either way.
-constexpr int kBits3 = 13, kBits4 = 13, kBitsLonger = 13, kBitsClassic = 14;
+// that suits the one before it; the codes are the same either way. The classic table is large (128 KB
+// for at most 3836 strings): a probe that meets another string's slot costs a mispredicted branch.
+constexpr int kBits3 = 13, kBits4 = 13, kBitsLonger = 13, kBitsClassic = 16;
 
 // A generation whose strings averaged under two bytes is followed by a classic one.
 inline bool ShortStrings(long bytes, uint32_t codes)
