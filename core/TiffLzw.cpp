@@ -30,10 +30,10 @@ constexpr long kCheckGap = 10000;  // input bytes between two looks at the compr
 // for at most 3836 strings): a probe that meets another string's slot costs a mispredicted branch.
 constexpr int kBits3 = 13, kBits4 = 13, kBitsLonger = 13, kBitsClassic = 16;
 
-// A generation whose strings averaged under two bytes is followed by a classic one.
+// A generation whose strings averaged under two and a half bytes is followed by a classic one.
 inline bool ShortStrings(long bytes, uint32_t codes)
 {
-    return bytes < 2 * static_cast<long>(codes);
+    return 2 * bytes < 5 * static_cast<long>(codes);
 }
 
 struct Tables
@@ -163,7 +163,8 @@ __attribute__((noinline)) SClassicEnd RunClassic(Tables& t, const unsigned char*
     const auto put = [&](uint32_t code, uint32_t width) { PutCode(code, width, &op, &acc, &bits); };
     SClassicEnd end{n, 0, true};
     uint32_t ent = in[i];
-    for (size_t p = i + 1; p < n; ++p)
+    // The byte at p; true when the table restarts there.
+    const auto step = [&](size_t p) __attribute__((always_inline))->bool
     {
         const uint32_t key = (ent << 8) | in[p];
         uint32_t h = Hash(key, kBitsClassic);
@@ -173,7 +174,7 @@ __attribute__((noinline)) SClassicEnd RunClassic(Tables& t, const unsigned char*
         if (s != 0)
         {
             ent = s;
-            continue;
+            return false;
         }
         put(ent, Width(next));
         t.classic[h] = static_cast<uint16_t>(next);
@@ -196,10 +197,21 @@ __attribute__((noinline)) SClassicEnd RunClassic(Tables& t, const unsigned char*
                 next = kFirst;
             }
             c.due = c.base + c.ratio.checkpoint;
-            if (again)
-                break;
+            return again;
         }
-    }
+        return false;
+    };
+    // Bytes at even and odd positions go through separate copies of the step, so that the branch
+    // predictor tells their string ends apart: in predicted 16-bit samples a string mostly ends before
+    // a low byte and mostly goes on over a high one. Strips start at a sample.
+    size_t p = i + 1;
+    bool restarted = false;
+    if (p < n && (p & 1) != 0)
+        restarted = step(p++);
+    for (; !restarted && p + 1 < n; p += 2)
+        restarted = step(p) || step(p + 1);
+    if (!restarted && p < n)
+        step(p);
     if (end.ended)
         put(ent, Width(next));
     c.op = op;
