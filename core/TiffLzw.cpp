@@ -148,17 +148,18 @@ __attribute__((noinline)) size_t RunGeneration(STable& t, const unsigned char* i
         }
         return false;
     };
-    // Bytes at even and odd positions go through separate copies of the step, so that the branch
-    // predictor tells their string ends apart: in predicted 16-bit samples a string mostly ends before
-    // a low byte and mostly goes on over a high one. Strips start at a sample.
+    // Each of the six byte positions of a 16-bit RGB pixel (of two 8-bit ones) goes through its own
+    // copy of the step, so that the branch predictor tells their string ends apart: in predicted
+    // samples a string mostly ends before a low byte and mostly goes on over a high one, and the
+    // channels differ. Strips start at a pixel.
     size_t p = i + 1;
     bool restarted = false;
-    if (p < n && (p & 1) != 0)
+    while (!restarted && p < n && p % 6 != 0)
         restarted = step(p++);
-    for (; !restarted && p + 1 < n; p += 2)
-        restarted = step(p) || step(p + 1);
-    if (!restarted && p < n)
-        step(p);
+    for (; !restarted && p + 6 <= n; p += 6)
+        restarted = step(p) || step(p + 1) || step(p + 2) || step(p + 3) || step(p + 4) || step(p + 5);
+    while (!restarted && p < n)
+        restarted = step(p++);
     if (restart == n)
         put(ent, Width(next));
     c.op = op;
