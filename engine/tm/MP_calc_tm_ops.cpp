@@ -776,15 +776,11 @@ void MP_calcTMrowbands(TaskFunc worker, TaskFuncParams& tp, int height, bool rep
     for (int j = 0; j < packs; ++j)
     {
         // The band ends where its last slice of about 64 rows would.
-        int end = start;
-        for (int k = 1; k <= t; ++k)
-        {
-            int e = static_cast<int>(static_cast<float>(j * t + k) * static_cast<float>(height) /
-                                     static_cast<float>(t * packs));
-            if (j == packs - 1 && k == t)
-                e = height;
-            end = std::max(end, std::min(height, e));
-        }
+        const int e = j == packs - 1
+                          ? height
+                          : static_cast<int>(static_cast<float>(j * t + t) * static_cast<float>(height) /
+                                             static_cast<float>(t * packs));
+        const int end = std::max(start, std::min(height, e));
         MP::RunBandRowsShared(worker, tp, start, end, t);
         start = end;
         if (report)
