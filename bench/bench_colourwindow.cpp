@@ -18,7 +18,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "MP_calc.h"
-#include "filters/MP_filter_scheme.h"
+#include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_params.h"
 #include "opencl/openclmanager.h"

@@ -19,7 +19,7 @@
 #include <opencv2/photo.hpp>
 
 #include "MP_calc.h"
-#include "filters/MP_filter_scheme.h"
+#include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_params.h"

@@ -16,8 +16,8 @@
 #include <time.h>
 
 #include "MP_calc.h"
-#include "filters/MP_filter_scheme.h"
-#include "filters/MP_kirlian.h"
+#include "filters/scheme/MP_filter_scheme.h"
+#include "filters/glow/MP_kirlian.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_params.h"

@@ -17,7 +17,7 @@
 
 #include "MP_calc.h"
 #include "kernels/MP_dispatch.h"
-#include "filters/MP_filter_scheme.h"
+#include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_params.h"
 #include "kernels/MP_registry.h"

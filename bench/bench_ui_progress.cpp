@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "HDRProgressThread.h"
-#include "HDRTheme.h"
+#include "app/HDRProgressThread.h"
+#include "theme/HDRTheme.h"
 #include "runtime/kernelthreads.h"
 
 namespace

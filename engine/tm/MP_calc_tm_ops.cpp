@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "MP_calc.h"
-#include "filters/MP_simd.h"
+#include "runtime/MP_simd.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "load/MP_stage.h"

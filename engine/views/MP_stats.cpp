@@ -6,7 +6,7 @@
 #include <new>
 
 #include "MP_calc.h"
-#include "filters/MP_simd.h"
+#include "runtime/MP_simd.h"
 #include "runtime/MP_system.h"
 #include "views/MP_painters.h"
 

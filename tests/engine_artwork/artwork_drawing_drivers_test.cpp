@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "artwork_chalk_support.h"
-#include "../engine_filters/filter_support.h"
+#include "filter_support.h"
 
 using namespace ftest;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../engine_filters/filter_support.h"
-#include "filters/MP_filter_fire.h"
-#include "filters/MP_filter_glow.h"
+#include "filter_support.h"
+#include "filters/artwork/MP_filter_fire.h"
+#include "filters/glow/MP_filter_glow.h"
 #include "kernels/MP_kernels.h"
 
 using namespace ftest;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "artwork_light_support.h"
-#include "filters/MP_filter_flash.h"
+#include "filters/artwork/MP_filter_flash.h"
 
 using namespace ftest;
 using lighttest::Lcg;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../engine_filters/filter_support.h"
+#include "filter_support.h"
 
 namespace lighttest
 {

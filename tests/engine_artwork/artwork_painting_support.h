@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "../engine_filters/filter_support.h"
+#include "filter_support.h"
 #include "MP_calc.h"
 #include "kernels/MP_kernels.h"
 

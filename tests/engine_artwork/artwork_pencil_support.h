@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../engine_filters/filter_support.h"
+#include "filter_support.h"
 #include "kernels/MP_kernelhelpers.h"
 
 namespace arttest

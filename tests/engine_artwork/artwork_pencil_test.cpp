@@ -5,7 +5,7 @@
 #include <string>
 
 #include "artwork_pencil_support.h"
-#include "filters/MP_filter_pencil.h"
+#include "filters/artwork/MP_filter_pencil.h"
 
 using namespace ftest;
 

@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
-#include "../engine_filters/filter_support.h"
+#include "filter_support.h"
 #include "artwork_sprites.h"
-#include "filters/MP_filter_polygon.h"
+#include "filters/artwork/MP_filter_polygon.h"
 
 using namespace ftest;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "artwork_tonelooks_support.h"
-#include "filters/MP_filter_tonelooks.h"
+#include "filters/artwork/MP_filter_tonelooks.h"
 
 using namespace ftest;
 using arttone::Pixel;

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "artwork_pencil_support.h"
-#include "filters/MP_filter_relief.h"
+#include "filters/artwork/MP_filter_relief.h"
 #include "kernels/MP_kernels.h"
 
 using namespace ftest;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine_filters/filter_support.h"
+#include "filter_support.h"
 #include "artwork_sprites.h"
 
 using namespace ftest;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine_filters/filter_support.h"
+#include "filter_support.h"
 #include "sampling/MP_interpol.h"
 
 using namespace ftest;

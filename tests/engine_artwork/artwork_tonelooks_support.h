@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "../engine_filters/filter_support.h"
+#include "filter_support.h"
 
 namespace arttone
 {

@@ -13,7 +13,7 @@
 
 #include "MP_calc.h"
 #include "engine_test_support.h"
-#include "filters/MP_filter_scheme.h"
+#include "filters/scheme/MP_filter_scheme.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "filters/MP_filter_geometry.h"
+#include "filters/geometry/MP_filter_geometry.h"
 #include "runtime/MP_system.h"
 #include "geometry_support.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine_filters/filter_support.h"
+#include "filter_support.h"
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_interpol.h"
 

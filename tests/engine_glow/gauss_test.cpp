@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "filters/MP_filter_glow.h"
+#include "filters/glow/MP_filter_glow.h"
 #include "glow_support.h"
 #include "sampling/MP_blur.h"
 #include "views/MP_stats.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "filters/MP_filter_glow.h"
+#include "filters/glow/MP_filter_glow.h"
 #include "glow_support.h"
 
 using namespace gtestglow;

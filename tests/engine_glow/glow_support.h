@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "../engine_filters/filter_support.h"
-#include "filters/MP_filter_glow.h"
+#include "filter_support.h"
+#include "filters/glow/MP_filter_glow.h"
 
 namespace gtestglow
 {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "filters/MP_kirlian.h"
+#include "filters/glow/MP_kirlian.h"
 #include "glow_support.h"
 
 using namespace gtestglow;

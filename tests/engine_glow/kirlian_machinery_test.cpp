@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "filters/MP_kirlian.h"
+#include "filters/glow/MP_kirlian.h"
 #include "glow_support.h"
 
 using namespace gtestglow;

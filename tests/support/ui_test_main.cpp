@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CAppPaths.h"
-#include "HDRApplication.h"
+#include "app/HDRApplication.h"
 
 int main(int argc, char** argv)
 {

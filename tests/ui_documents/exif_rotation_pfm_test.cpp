@@ -12,7 +12,7 @@
 
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "CImageLoader.h"
-#include "HDRRAWDevelopmentWindow.h"
+#include "windows/HDRRAWDevelopmentWindow.h"
 #include "IHostServices.h"
 
 #include <FreeImage.h>

@@ -19,8 +19,8 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
-#include "HDRImagePreview.h"
-#include "HDRMainWindow.h"
+#include "preview/HDRImagePreview.h"
+#include "mainwindow/HDRMainWindow.h"
 #include "MP_calc.h"
 
 namespace

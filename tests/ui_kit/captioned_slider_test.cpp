@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "GUIOpacityWidgets.h"
-#include "GUISlider.h"
-#include "GUISpinBox.h"
+#include "kit/GUIOpacityWidgets.h"
+#include "kit/GUISlider.h"
+#include "kit/GUISpinBox.h"
 #include "kit_test_support.h"
 
 using GUI::CSlider;

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "GUISpinBox.h"
-#include "HDRSlider.h"
+#include "kit/GUISpinBox.h"
+#include "kit/HDRSlider.h"
 #include "MP_calc.h"
 #include "kit_test_support.h"
 

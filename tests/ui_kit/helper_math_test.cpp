@@ -3,8 +3,8 @@
 
 #include <QVariant>
 
-#include "Helper.h"
-#include "HelperColor.h"
+#include "kit/Helper.h"
+#include "kit/HelperColor.h"
 
 using namespace Helper;
 

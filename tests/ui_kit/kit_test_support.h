@@ -11,7 +11,7 @@
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
 
-#include "CKitClock.h"
+#include "kit/CKitClock.h"
 
 struct ManualClock
 {

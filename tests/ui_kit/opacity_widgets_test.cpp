@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <QVBoxLayout>
 
-#include "GUIOpacityWidgets.h"
+#include "kit/GUIOpacityWidgets.h"
 #include "kit_test_support.h"
 
 using GUI::COpacitySlider;

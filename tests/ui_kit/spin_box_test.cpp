@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "GUISpinBox.h"
+#include "kit/GUISpinBox.h"
 #include "kit_test_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QToolBar>
 
-#include "CDialogAnswerer.h"
-#include "GUIBaseWidgets.h"
-#include "HDRImagePreview.h"
+#include "app/CDialogAnswerer.h"
+#include "kit/GUIBaseWidgets.h"
+#include "preview/HDRImagePreview.h"
 #include "mainwindow_support.h"
 
 class MainWindowCommands : public ::testing::Test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "HDRCursor.h"
+#include "kit/HDRCursor.h"
 
 TEST(Cursors, ArrowsBeforeInitThenPicturesWithTheirHotSpots)
 {

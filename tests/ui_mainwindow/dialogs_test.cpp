@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "HDRDockWidget.h"
-#include "HDRInfoDialog.h"
-#include "HDRMessageBox.h"
+#include "kit/HDRDockWidget.h"
+#include "kit/HDRInfoDialog.h"
+#include "kit/HDRMessageBox.h"
 #include "mainwindow_support.h"
 
 namespace

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "HDRDockWidget.h"
+#include "kit/HDRDockWidget.h"
 
 namespace
 {

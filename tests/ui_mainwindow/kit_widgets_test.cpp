@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "GUIBaseWidgets.h"
-#include "HDRTheme.h"
+#include "kit/GUIBaseWidgets.h"
+#include "theme/HDRTheme.h"
 #include "mainwindow_support.h"
 
 namespace

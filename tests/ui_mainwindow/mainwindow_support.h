@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "CAppPaths.h"
-#include "CDialogAnswerer.h"
-#include "HDRMainWindow.h"
+#include "app/CDialogAnswerer.h"
+#include "mainwindow/HDRMainWindow.h"
 
 class FreshHome : public ::testing::Test
 {

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-#include "CDialogAnswerer.h"
+#include "app/CDialogAnswerer.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
 #include "mainwindow_support.h"
@@ -23,13 +23,13 @@
 #include "HDRAboutWindow.h"
 #include "HDRBatchWindow.h"
 #include "HDRBenchmarkWindow.h"
-#include "HDRImagePreview.h"
-#include "HDROptionsWindow.h"
+#include "preview/HDRImagePreview.h"
+#include "windows/HDROptionsWindow.h"
 #include "HDRPanoramaView.h"
 #include "HDRPresetCombineWindow.h"
 #include "HDRPresetsDockWidget.h"
 #include "HDRRawformatWindow.h"
-#include "HDRShortcutWindow.h"
+#include "mainwindow/HDRShortcutWindow.h"
 #include "HDRStatistic.h"
 #include "HDRStatisticWindow.h"
 

@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#include "HDRTheme.h"
+#include "theme/HDRTheme.h"
 #include "mainwindow_support.h"
 
 namespace

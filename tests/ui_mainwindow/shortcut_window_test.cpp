@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "CShortcutHelper.h"
-#include "CUrlOpener.h"
-#include "HDRShortcutWindow.h"
+#include "mainwindow/CShortcutHelper.h"
+#include "app/CUrlOpener.h"
+#include "mainwindow/HDRShortcutWindow.h"
 #include "mainwindow_support.h"
 
 namespace

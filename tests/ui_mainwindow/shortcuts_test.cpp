@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 
 #include "CRawModule.h"
-#include "CShortcutHelper.h"
+#include "mainwindow/CShortcutHelper.h"
 #include "HDRAlgorithmBrowser.h"
-#include "HDRImagePreview.h"
-#include "HDRShortcutWindow.h"
+#include "preview/HDRImagePreview.h"
+#include "mainwindow/HDRShortcutWindow.h"
 #include "mainwindow_support.h"
 
 namespace

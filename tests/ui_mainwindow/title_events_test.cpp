@@ -13,8 +13,8 @@
 
 #include "CExposure.h"
 #include "CExposureSeries.h"
-#include "GUIBaseWidgets.h"
-#include "HDROptionsWindow.h"
+#include "kit/GUIBaseWidgets.h"
+#include "windows/HDROptionsWindow.h"
 #include "HDRPostProcessingDockWidget.h"
 #include "MP_calc.h"
 #include "mainwindow_support.h"

@@ -20,12 +20,12 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
-#include "GUIBaseWidgets.h"
-#include "HDRExposureDockWidget.h"
-#include "HDRExposureGroupBox.h"
-#include "HDRExposureLabel.h"
-#include "HDRSlider.h"
-#include "IExposureDockHost.h"
+#include "kit/GUIBaseWidgets.h"
+#include "docks/HDRExposureDockWidget.h"
+#include "docks/HDRExposureGroupBox.h"
+#include "docks/HDRExposureLabel.h"
+#include "kit/HDRSlider.h"
+#include "docks/IExposureDockHost.h"
 #include "MP_calc.h"
 
 // Stands in for the main window: records every request and, like the main window, stores what the

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "HDRImagePreview.h"
+#include "preview/HDRImagePreview.h"
 #include "exposure_dock_support.h"
 
 namespace

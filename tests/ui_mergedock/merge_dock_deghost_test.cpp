@@ -9,10 +9,10 @@
 
 #include <sstream>
 
-#include "CEditorHostServices.h"
-#include "GUIBaseWidgets.h"
-#include "HDROptionsWindow.h"
-#include "HDRRAWDevelopmentWindow.h"
+#include "app/CEditorHostServices.h"
+#include "kit/GUIBaseWidgets.h"
+#include "windows/HDROptionsWindow.h"
+#include "windows/HDRRAWDevelopmentWindow.h"
 #include "mergedock_host_support.h"
 
 namespace

@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "HDRImagePreview.h"
-#include "HDRMainWindow.h"
+#include "preview/HDRImagePreview.h"
+#include "mainwindow/HDRMainWindow.h"
 #include "mergedock_host_support.h"
 
 namespace

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "CExposureSeries.h"
-#include "GUIBaseWidgets.h"
+#include "kit/GUIBaseWidgets.h"
 #include "HDRPostProcessingHDRArea.h"
-#include "_QLabel.h"
+#include "kit/_QLabel.h"
 #include "views/MP_stats.h"
 #include "mergedock_host_support.h"
 

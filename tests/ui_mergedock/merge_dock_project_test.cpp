@@ -9,9 +9,9 @@
 
 #include <thread>
 
-#include "CEditorHostServices.h"
-#include "GUIBaseWidgets.h"
-#include "HDRRAWDevelopmentWindow.h"
+#include "app/CEditorHostServices.h"
+#include "kit/GUIBaseWidgets.h"
+#include "windows/HDRRAWDevelopmentWindow.h"
 #include "IProject.h"
 #include "mergedock_host_support.h"
 

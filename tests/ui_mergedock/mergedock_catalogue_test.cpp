@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "GUIBaseWidgets.h"
+#include "kit/GUIBaseWidgets.h"
 #include "mergedock_support.h"
 
 namespace

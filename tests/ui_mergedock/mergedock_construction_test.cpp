@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include "GUIBaseWidgets.h"
-#include "_QLabel.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/_QLabel.h"
 #include "mergedock_support.h"
 
 namespace

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "CEditorHostServices.h"
+#include "app/CEditorHostServices.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
-#include "GUIBaseWidgets.h"
+#include "kit/GUIBaseWidgets.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "mergedock_support.h"

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "CDialogAnswerer.h"
-#include "HDRMessageBox.h"
+#include "app/CDialogAnswerer.h"
+#include "kit/HDRMessageBox.h"
 
 namespace
 {

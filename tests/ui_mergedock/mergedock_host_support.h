@@ -12,7 +12,7 @@
 
 #include "COptions.h"
 #include "IHostServices.h"
-#include "IMergeDockHost.h"
+#include "docks/IMergeDockHost.h"
 #include "MP_calc.h"
 #include "mergedock_support.h"
 

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "GUIBaseWidgets.h"
-#include "_QLabel.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/_QLabel.h"
 #include "mergedock_support.h"
 
 namespace

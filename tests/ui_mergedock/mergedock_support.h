@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "../ui_kit/kit_test_support.h"
-#include "HDROperatorDockWidget.h"
-#include "HDRSlider.h"
+#include "docks/HDROperatorDockWidget.h"
+#include "kit/HDRSlider.h"
 
 // Stands in for the main window: the dock connects its signals to these slots by name.
 class CountingParent : public QWidget

@@ -8,9 +8,9 @@
 #include <atomic>
 #include <thread>
 
-#include "CEditorHostServices.h"
-#include "GUIBaseWidgets.h"
-#include "HDRSlider.h"
+#include "app/CEditorHostServices.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/HDRSlider.h"
 #include "options_support.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 
-#include "GUIBaseWidgets.h"
-#include "HDRDockWidget.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/HDRDockWidget.h"
 #include "options_support.h"
 
 using OptionsFrame = OptionsWindowTest;

@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "CAppPaths.h"
-#include "CDialogAnswerer.h"
+#include "app/CDialogAnswerer.h"
 #include "COptions.h"
-#include "HDROptionsWindow.h"
+#include "windows/HDROptionsWindow.h"
 #include "MP_calc.h"
 
 class OptionsWindowTest : public ::testing::Test

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QPushButton>
 
-#include "GUIBaseWidgets.h"
-#include "HDRSlider.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/HDRSlider.h"
 #include "options_support.h"
 
 using OptionsProgramTab = OptionsWindowTest;

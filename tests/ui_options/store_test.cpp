@@ -8,8 +8,8 @@
 #include <cmath>
 #include <functional>
 
-#include "GUIBaseWidgets.h"
-#include "HDRSlider.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/HDRSlider.h"
 #include "options_support.h"
 
 namespace

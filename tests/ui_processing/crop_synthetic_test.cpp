@@ -12,7 +12,7 @@
 
 #include "CCropWindow.h"
 #include "IHostServices.h"
-#include "SCropData.h"
+#include "mainwindow/SCropData.h"
 #include "processing_support.h"
 
 namespace

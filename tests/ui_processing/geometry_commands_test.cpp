@@ -11,7 +11,7 @@
 #include "CExposureSeries.h"
 #include "COptions.h"
 #include "CPostProcessing.h"
-#include "HDRImagePreview.h"
+#include "preview/HDRImagePreview.h"
 #include "HDRPresetsDockWidget.h"
 #include "IHostServices.h"
 #include "MP_calc.h"

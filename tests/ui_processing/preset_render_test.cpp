@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "CDialogAnswerer.h"
+#include "app/CDialogAnswerer.h"
 #include "CGeometryPainter.h"
 #include "CPostProcessing.h"
 #include "HDRHistogramDockWidget.h"

@@ -13,8 +13,8 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
-#include "HDRImagePreview.h"
-#include "HDRProgressThread.h"
+#include "preview/HDRImagePreview.h"
+#include "app/HDRProgressThread.h"
 #include "HDRStatistic.h"
 #include "MP_calc.h"
 

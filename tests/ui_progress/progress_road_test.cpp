@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "CEditorHostServices.h"
+#include "app/CEditorHostServices.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
-#include "HDRProgressThread.h"
+#include "app/HDRProgressThread.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "kernels/MP_params.h"

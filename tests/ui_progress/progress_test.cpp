@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "CEditorHostServices.h"
-#include "HDRProgressThread.h"
+#include "app/CEditorHostServices.h"
+#include "app/HDRProgressThread.h"
 #include "MP_calc.h"
 #include "runtime/kernelthreads.h"
 

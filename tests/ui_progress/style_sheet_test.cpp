@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "HDRMainWindow.h"
-#include "HDRTheme.h"
+#include "mainwindow/HDRMainWindow.h"
+#include "theme/HDRTheme.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "CAppPaths.h"
-#include "HDRMainWindow.h"
-#include "HDRThemeSettings.h"
+#include "mainwindow/HDRMainWindow.h"
+#include "theme/HDRThemeSettings.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // clamping, suffix handling, font sizes, fixed and unknown style codes, and the engine colours.
 #include <gtest/gtest.h>
 
-#include "HDRTheme.h"
+#include "theme/HDRTheme.h"
 #include "MP_calc.h"
 
 using Theme::SThemeState;

@@ -9,9 +9,9 @@
 #include <QSignalSpy>
 #include <QWindow>
 
-#include "GUIBaseWidgets.h"
-#include "HDRDockWidget.h"
-#include "HDRSlider.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/HDRDockWidget.h"
+#include "kit/HDRSlider.h"
 #include "rawdev_support.h"
 #include "views/MP_painters.h"
 

@@ -5,8 +5,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "GUIBaseWidgets.h"
-#include "HDRSlider.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/HDRSlider.h"
 #include "rawdev_support.h"
 #include "views/MP_painters.h"
 

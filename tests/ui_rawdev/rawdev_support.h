@@ -18,10 +18,10 @@
 #include <memory>
 
 #include "CAppPaths.h"
-#include "CDialogAnswerer.h"
-#include "HDRMainWindow.h"
-#include "HDROperatorDockWidget.h"
-#include "HDRRAWDevelopmentWindow.h"
+#include "app/CDialogAnswerer.h"
+#include "mainwindow/HDRMainWindow.h"
+#include "docks/HDROperatorDockWidget.h"
+#include "windows/HDRRAWDevelopmentWindow.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 

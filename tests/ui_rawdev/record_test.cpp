@@ -12,8 +12,8 @@
 
 #include "CExposure.h"
 #include "ExposureKernels.h"
-#include "GUIBaseWidgets.h"
-#include "HDRSlider.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/HDRSlider.h"
 #include "rawdev_support.h"
 
 namespace

@@ -10,8 +10,8 @@
 
 #include <cmath>
 
-#include "GUIBaseWidgets.h"
-#include "HDRSlider.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/HDRSlider.h"
 #include "rawdev_support.h"
 
 namespace

@@ -11,9 +11,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "CDialogAnswerer.h"
-#include "HDRApplication.h"
-#include "HDRMainWindow.h"
+#include "app/CDialogAnswerer.h"
+#include "app/HDRApplication.h"
+#include "mainwindow/HDRMainWindow.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "ui_startup_support.h"

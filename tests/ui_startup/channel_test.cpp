@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CSingleInstanceChannel.h"
+#include "app/CSingleInstanceChannel.h"
 
 namespace
 {

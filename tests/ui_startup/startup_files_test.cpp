@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "CImageLoader.h"
-#include "CUrlOpener.h"
-#include "HDRMainWindow.h"
-#include "HDRStartup.h"
+#include "app/CUrlOpener.h"
+#include "mainwindow/HDRMainWindow.h"
+#include "app/HDRStartup.h"
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
 #include "ui_startup_support.h"

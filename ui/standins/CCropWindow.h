@@ -3,8 +3,8 @@
 
 #include <QVBoxLayout>
 
-#include "GUIOpacityWidgets.h"
-#include "SCropData.h"
+#include "kit/GUIOpacityWidgets.h"
+#include "mainwindow/SCropData.h"
 #include "StandinContent.h"
 
 class CCropWindow : public GUI::CDialog

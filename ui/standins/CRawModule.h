@@ -5,7 +5,7 @@ class CShortcutHelper;
 
 #include <QVBoxLayout>
 
-#include "GUIOpacityWidgets.h"
+#include "kit/GUIOpacityWidgets.h"
 #include "StandinContent.h"
 
 class CRawModule;

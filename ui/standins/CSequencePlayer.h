@@ -3,7 +3,7 @@
 
 #include <QVBoxLayout>
 
-#include "GUIOpacityWidgets.h"
+#include "kit/GUIOpacityWidgets.h"
 #include "StandinContent.h"
 
 class CSequencePlayer : public GUI::CDialog

@@ -3,7 +3,7 @@
 
 class CShortcutHelper;
 
-#include "HDRInfoDialog.h"
+#include "kit/HDRInfoDialog.h"
 #include "StandinContent.h"
 
 class HDRAlgorithmBrowser : public HDRInfoDialog

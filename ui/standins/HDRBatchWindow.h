@@ -6,7 +6,7 @@
 #include <QVector>
 
 #include "CExposureSeries.h"
-#include "HDRInfoDialog.h"
+#include "kit/HDRInfoDialog.h"
 #include "StandinContent.h"
 
 class HDROperatorDockWidget;

@@ -1,7 +1,7 @@
 // Stand-in for the exif dock until it is built: a dock with one line in its place.
 #pragma once
 
-#include "HDRDockWidget.h"
+#include "kit/HDRDockWidget.h"
 #include "StandinContent.h"
 
 class HDRExifDockwidget : public HDRDockWidget

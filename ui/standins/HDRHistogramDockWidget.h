@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "HDRDockWidget.h"
+#include "kit/HDRDockWidget.h"
 #include "StandinContent.h"
 
 class HDRHistogramDockWidget : public HDRDockWidget

@@ -1,7 +1,7 @@
 // Stand-in for the panorama viewer until it is built: an empty dialog in its place.
 #pragma once
 
-#include "HDRInfoDialog.h"
+#include "kit/HDRInfoDialog.h"
 #include "StandinContent.h"
 
 class HDRPanoramaView : public HDRInfoDialog

@@ -5,7 +5,7 @@
 #include <QMutexLocker>
 #include <QString>
 
-#include "HDRDockWidget.h"
+#include "kit/HDRDockWidget.h"
 #include "HDRPostProcessingHDRArea.h"
 #include "IHostServices.h"
 #include "StandinContent.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "GUIBaseWidgets.h"
+#include "kit/GUIBaseWidgets.h"
 
 class HDRPostProcessingHDRArea;
 // The one area; set by its constructor.

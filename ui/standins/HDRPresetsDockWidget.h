@@ -3,7 +3,7 @@
 
 #include <QVector>
 
-#include "HDRDockWidget.h"
+#include "kit/HDRDockWidget.h"
 #include "HDRPresetGroupBox.h"
 #include "StandinContent.h"
 

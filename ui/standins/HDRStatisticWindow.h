@@ -1,7 +1,7 @@
 // Stand-in for the statistics window until it is built: an empty dialog in its place.
 #pragma once
 
-#include "HDRInfoDialog.h"
+#include "kit/HDRInfoDialog.h"
 #include "StandinContent.h"
 
 class HDRStatisticWindow : public HDRInfoDialog

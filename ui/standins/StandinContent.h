@@ -6,7 +6,7 @@
 #include <QLayout>
 #include <QWidget>
 
-#include "HDRMainWindow.h"
+#include "mainwindow/HDRMainWindow.h"
 
 namespace Standin
 {

@@ -1,0 +1,500 @@
+// HD luminance denoise and sharpening: every pixel against the average of the colours in a diamond
+// search window, each candidate weighted by how well the luminance of a small diamond patch around it
+// matches the pixel's own patch. The denoisers blend towards that average, the sharpeners push away
+// from it. Work is cut into column blocks whose columns are interleaved over the tasks.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "kernels/MP_dispatch.h"
+#include "filters/scheme/MP_filter_scheme.h"
+#include "kernels/MP_kernels.h"
+
+namespace
+{
+using MP::kInv65535;
+
+constexpr int kMaxSearch = 40;
+constexpr int kMaxCandidates = 2 * kMaxSearch * (kMaxSearch + 1) + 1; // 3281
+
+enum Mode
+{
+    Denoise,
+    ClassDenoise,
+    Sharpen
+};
+
+TaskFuncParams TaskParams;
+
+struct Vars
+{
+    int width;
+    int height;
+    float a; // patch width
+    float h; // strength
+    int maskRow;
+    int K; // patch radius
+    int L; // search radius
+    int tau; // class test limit
+    const unsigned short* src;
+    unsigned short* dst;
+    float* rgbl;
+    unsigned short* classMap;
+    const MP_Params* params;
+};
+Vars TaskParamsV;
+
+// The patch of radius K: offsets with |dx| + |dy| <= K, rows top to bottom, columns left to right.
+struct Patch
+{
+    int n;
+    int dx[13];
+    int dy[13];
+    float g[13];
+};
+
+Patch MakePatch(int K, float a)
+{
+    Patch p{};
+    for (int dy = -K; dy <= K; ++dy)
+        for (int dx = -K; dx <= K; ++dx)
+            if (std::abs(dx) + std::abs(dy) <= K)
+            {
+                p.dx[p.n] = dx;
+                p.dy[p.n] = dy;
+                p.g[p.n] = std::exp(-static_cast<float>(dx * dx + dy * dy) / (a * a));
+                ++p.n;
+            }
+    return p;
+}
+
+inline int DistanceIndex(float d)
+{
+    if (!(d > 0.0f))
+        return 0;
+    return d >= 65535.0f ? 65535 : static_cast<int>(d);
+}
+
+// ---- pre-passes ---------------------------------------------------------------------------------------
+
+void TableSlice(TaskFuncParams tp)
+{
+    const Vars* v = static_cast<const Vars*>(tp.vars);
+    const float c = kInv65535;
+    const float invH2 = 1.0f / (v->h * v->h);
+    for (int i = tp.y_start; i < tp.y_end; ++i)
+    {
+        const float x = static_cast<float>(i);
+        MP_temp_table[i] = std::exp(-(x * (x * c)) * c * invH2);
+    }
+    MP::MaskTableSlice(tp.y_start, tp.y_end, MP_temp2_table, v->params->p[v->maskRow]);
+}
+
+void RgblRows(TaskFuncParams tp)
+{
+    const Vars* v = static_cast<const Vars*>(tp.vars);
+    const MP_Params* P = v->params;
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(v->width);
+        const unsigned short* s = v->src + row * 3;
+        float* out = v->rgbl + row * 4;
+        for (int x = 0; x < v->width; ++x, s += 3, out += 4)
+        {
+            const float R = s[0] * kInv65535, G = s[1] * kInv65535, B = s[2] * kInv65535;
+            out[0] = R;
+            out[1] = G;
+            out[2] = B;
+            out[3] = P->lumr * R + P->lumg * G + P->lumb * B;
+        }
+    }
+}
+
+void MP_TaskPre2_calcPixelDeNoiseLumHD(TaskFuncParams tp)
+{
+    TableSlice(tp);
+}
+void MP_TaskPre1_calcPixelDeNoiseLumHD(TaskFuncParams tp)
+{
+    RgblRows(tp);
+}
+void MP_TaskPre2_calcPixelHDLumSharpen(TaskFuncParams tp)
+{
+    TableSlice(tp);
+}
+void MP_TaskPre1_calcPixelHDLumSharpen(TaskFuncParams tp)
+{
+    RgblRows(tp);
+}
+
+// Range and mean of the 13 luminance samples of the radius-2 diamond, coordinates clamped.
+void MP_TaskPre1_calcPixelDeNoiseLumClassHD(TaskFuncParams tp)
+{
+    const Vars* v = static_cast<const Vars*>(tp.vars);
+    const int w = v->width, h = v->height;
+    const Patch p = MakePatch(2, 1.0f);
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            int lo = 65535 * 2, hi = -1, sum = 0;
+            for (int o = 0; o < p.n; ++o)
+            {
+                const int sx = std::clamp(x + p.dx[o], 0, w - 1);
+                const int sy = std::clamp(y + p.dy[o], 0, h - 1);
+                const int s = static_cast<int>(v->rgbl[(static_cast<size_t>(sy) * w + sx) * 4 + 3] * 65535.0f);
+                lo = std::min(lo, s);
+                hi = std::max(hi, s);
+                sum += s;
+            }
+            unsigned short* out = v->classMap + (static_cast<size_t>(y) * w + x) * 2;
+            out[0] = static_cast<unsigned short>(std::clamp(hi - lo, 0, 65535));
+            out[1] = static_cast<unsigned short>(std::clamp(sum / 13, 0, 65535));
+        }
+}
+
+// ---- main pass ------------------------------------------------------------------------------------------
+
+struct Task
+{
+    const Vars* v;
+    Patch patch;
+    float gFull[13]; // patch weights times 65535 / their sum
+    int off[13];     // float offsets of the patch samples in the RGBL plane
+    int idx[kMaxCandidates];
+    int pos[kMaxCandidates];
+};
+
+template <Mode M>
+inline void Finish(const Vars* v, int x, int y, float sw, float sr, float sg, float sb)
+{
+    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(v->width) + static_cast<size_t>(x);
+    const float* C = v->rgbl + at * 4;
+    const float mu = MP_temp2_table[static_cast<int>(C[3] * 65535.0f) & 0xFFFF];
+    const float A[3] = {sr / sw, sg / sw, sb / sw};
+    unsigned short* out = v->dst + at * 3;
+    for (int c = 0; c < 3; ++c)
+    {
+        if (M == Sharpen)
+        {
+            const float E = 2.0f * C[c] - A[c];
+            const float S = E + 0.2f * (E - C[c]);
+            const float o = C[c] * (1.0f - mu) + S * mu;
+            out[c] = o < 0.0f ? 0 : (o > 1.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(o * 65535.0f)));
+        }
+        else
+        {
+            const float o = 65535.0f * (A[c] * mu + C[c] * (1.0f - mu));
+            out[c] = static_cast<unsigned short>(std::clamp(static_cast<int>(o), 0, 65535));
+        }
+    }
+}
+
+// Any pixel: patch and search window clipped to the image, no class test.
+template <Mode M>
+void ClippedPixel(Task& t, int x, int y)
+{
+    const Vars* v = t.v;
+    const int w = v->width, h = v->height, K = v->K, L = v->L;
+    const float* P = v->rgbl;
+    const int Ky0 = std::max(0, y - K) - y, Ky1 = std::min(h - 1, y + K) - y;
+    const int Kx0 = std::max(0, x - K) - x, Kx1 = std::min(w - 1, x + K) - x;
+    int n = 0;
+    int dx[13], dy[13];
+    float g[13], own[13];
+    float gsum = 0.0f;
+    for (int o = 0; o < t.patch.n; ++o)
+        if (t.patch.dy[o] >= Ky0 && t.patch.dy[o] <= Ky1 && t.patch.dx[o] >= Kx0 && t.patch.dx[o] <= Kx1)
+        {
+            dx[n] = t.patch.dx[o];
+            dy[n] = t.patch.dy[o];
+            g[n] = t.patch.g[o];
+            gsum += g[n];
+            ++n;
+        }
+    const float scale = 65535.0f / gsum;
+    for (int o = 0; o < n; ++o)
+    {
+        g[o] *= scale;
+        own[o] = P[(static_cast<size_t>(y + dy[o]) * w + (x + dx[o])) * 4 + 3];
+    }
+    float sw = 0.0f, sr = 0.0f, sg = 0.0f, sb = 0.0f;
+    const int cy0 = std::max(0, y + Ky0 - L) - Ky0, cy1 = std::min(h - 1, y + Ky1 + L) - Ky1;
+    for (int cy = cy0; cy <= cy1; ++cy)
+    {
+        const int r = L - std::abs(cy - y);
+        const int cx0 = std::max(0, x + Kx0 - r) - Kx0, cx1 = std::min(w - 1, x + Kx1 + r) - Kx1;
+        for (int cx = cx0; cx <= cx1; ++cx)
+        {
+            float d = 0.0f;
+            for (int o = 0; o < n; ++o)
+            {
+                const float D = P[(static_cast<size_t>(cy + dy[o]) * w + (cx + dx[o])) * 4 + 3] - own[o];
+                d += g[o] * (D * D);
+            }
+            const float wt = MP_temp_table[DistanceIndex(d)];
+            const float* C = P + (static_cast<size_t>(cy) * w + cx) * 4;
+            sw += wt;
+            sr += wt * C[0];
+            sg += wt * C[1];
+            sb += wt * C[2];
+        }
+    }
+    Finish<M>(v, x, y, sw, sr, sg, sb);
+}
+
+// A pixel whose patch and search window lie inside the image: distances first, then the weights.
+template <Mode M, int K>
+void InteriorPixel(Task& t, int x, int y)
+{
+    const Vars* v = t.v;
+    const int w = v->width, L = v->L;
+    const float* P = v->rgbl;
+    constexpr int n = K == 1 ? 5 : 13;
+    const size_t centre = (static_cast<size_t>(y) * w + x) * 4 + 3;
+    float own[n];
+    for (int o = 0; o < n; ++o)
+        own[o] = P[centre + t.off[o]];
+    const unsigned short* cm = v->classMap;
+    int rangeC = 0, meanC = 0;
+    if (M == ClassDenoise)
+    {
+        rangeC = cm[(static_cast<size_t>(y) * w + x) * 2];
+        meanC = cm[(static_cast<size_t>(y) * w + x) * 2 + 1];
+    }
+    int count = 0;
+    for (int cy = y - L; cy <= y + L; ++cy)
+    {
+        const int r = L - std::abs(cy - y);
+        for (int cx = x - r; cx <= x + r; ++cx)
+        {
+            const size_t cp = static_cast<size_t>(cy) * w + cx;
+            if (M == ClassDenoise)
+            {
+                if (std::abs(rangeC - cm[cp * 2]) >= v->tau || std::abs(meanC - cm[cp * 2 + 1]) >= v->tau)
+                    continue;
+            }
+            const float* c = P + cp * 4 + 3;
+            float d = 0.0f;
+            for (int o = 0; o < n; ++o)
+            {
+                const float D = c[t.off[o]] - own[o];
+                d += t.gFull[o] * (D * D);
+            }
+            t.idx[count] = DistanceIndex(d);
+            t.pos[count] = static_cast<int>(cp);
+            ++count;
+        }
+    }
+    float sw = 0.0f, sr = 0.0f, sg = 0.0f, sb = 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        const float wt = MP_temp_table[t.idx[i]];
+        const float* C = P + static_cast<size_t>(t.pos[i]) * 4;
+        sw += wt;
+        sr += wt * C[0];
+        sg += wt * C[1];
+        sb += wt * C[2];
+    }
+    Finish<M>(v, x, y, sw, sr, sg, sb);
+}
+
+template <Mode M, int K>
+void MainColumns(TaskFuncParams tp)
+{
+    static thread_local Task t;
+    t.v = static_cast<const Vars*>(tp.vars);
+    const Vars* v = t.v;
+    t.patch = MakePatch(K, v->a);
+    float gsum = 0.0f;
+    for (int o = 0; o < t.patch.n; ++o)
+        gsum += t.patch.g[o];
+    const float scale = 65535.0f / gsum;
+    for (int o = 0; o < t.patch.n; ++o)
+    {
+        t.gFull[o] = t.patch.g[o] * scale;
+        t.off[o] = (t.patch.dy[o] * v->width + t.patch.dx[o]) * 4;
+    }
+    const int reach = K + v->L;
+    const int step = std::max(1, tp.slice_count);
+    for (int y = tp.y_start; y < tp.y_end; ++y)
+    {
+        const bool rowInside = y - reach >= 0 && y + reach <= v->height - 1;
+        for (int x = tp.x_start; x < tp.x_end; x += step)
+        {
+            if (rowInside && x - reach >= 0 && x + reach <= v->width - 1)
+                InteriorPixel<M, K>(t, x, y);
+            else
+                ClippedPixel<M>(t, x, y);
+        }
+    }
+}
+
+void MP_Task_calcPixelDeNoiseLumHDk1Reduced(TaskFuncParams tp)
+{
+    MainColumns<Denoise, 1>(tp);
+}
+void MP_Task_calcPixelDeNoiseLumHDk2Reduced(TaskFuncParams tp)
+{
+    MainColumns<Denoise, 2>(tp);
+}
+void MP_Task_calcPixelDeNoiseLumClassHDk2Reduced(TaskFuncParams tp)
+{
+    MainColumns<ClassDenoise, 2>(tp);
+}
+void MP_Task_calcPixelHDLumSharpenk1Reduced(TaskFuncParams tp)
+{
+    MainColumns<Sharpen, 1>(tp);
+}
+void MP_Task_calcPixelHDLumSharpenk2Reduced(TaskFuncParams tp)
+{
+    MainColumns<Sharpen, 2>(tp);
+}
+
+// ---- drivers ----------------------------------------------------------------------------------------------
+
+enum class Variant
+{
+    HD,
+    ClassHD,
+    UHD,
+    IterHD,
+    SharpenHD,
+    SharpenUHD
+};
+
+int RunFilter(Variant var, unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+              MP_Params* params)
+{
+    const int w = static_cast<int>(width), ht = static_cast<int>(height);
+    const int T = MP::FilterThreads();
+    const float s = MP::SliderRow(params, 0);
+    const float f = MP::Slider(params->previewscalingfactor);
+    const float h = (1.0f - std::pow(1.0f - f, 0.5f)) * (s * s * f * 0.09f) + 0.000001f;
+    // The quality slider comes from presets: its index stays in 0..9.
+    const int qi = std::clamp(static_cast<int>(MP::SliderRow(params, 1) * 9.0f + 0.1f), 0, 9);
+    const int B = static_cast<int>(static_cast<float>(w) / static_cast<float>(64 * T));
+    int K = qi < 2 ? 1 : 2, L = qi + 1, maskRow = 2, N = std::max(1, B);
+    switch (var)
+    {
+    case Variant::UHD:
+        K = 2;
+        L = qi + 11;
+        N = std::max(1, 5 * B);
+        break;
+    case Variant::IterHD:
+        K = 1;
+        maskRow = 3;
+        N = std::max(1, 5 * B);
+        break;
+    case Variant::SharpenUHD:
+        K = 2;
+        L = qi + 11;
+        break;
+    default:
+        break;
+    }
+    L = std::min(L, kMaxSearch);
+
+    float* rgbl = static_cast<float*>(MP::FilterScratch(static_cast<uint64_t>(width) * height * 16));
+    unsigned short* classMap = nullptr;
+    if (rgbl && var == Variant::ClassHD)
+        classMap = static_cast<unsigned short*>(MP::FilterMalloc(static_cast<size_t>(width) * height * 4));
+    if (!rgbl || (var == Variant::ClassHD && !classMap))
+    {
+        std::free(classMap);
+        return -1;
+    }
+    const bool sharpen = var == Variant::SharpenHD || var == Variant::SharpenUHD;
+    TaskParamsV.width = w;
+    TaskParamsV.height = ht;
+    TaskParamsV.a = 1.0f;
+    TaskParamsV.h = h;
+    TaskParamsV.maskRow = maskRow;
+    TaskParamsV.K = K;
+    TaskParamsV.L = L;
+    TaskParamsV.tau = static_cast<int>((h + 0.02f) * 65535.0f);
+    TaskParamsV.src = src;
+    TaskParamsV.dst = dst;
+    TaskParamsV.rgbl = rgbl;
+    TaskParamsV.classMap = classMap;
+    TaskParamsV.params = params;
+    TaskParams.ptr_c = params;
+    TaskParams.vars = &TaskParamsV;
+
+    MP::RunLutSlices(sharpen ? MP_TaskPre2_calcPixelHDLumSharpen : MP_TaskPre2_calcPixelDeNoiseLumHD, TaskParams);
+    MP::RunOnePack(sharpen ? MP_TaskPre1_calcPixelHDLumSharpen : MP_TaskPre1_calcPixelDeNoiseLumHD, TaskParams, ht);
+    if (classMap)
+        MP::RunOnePack(MP_TaskPre1_calcPixelDeNoiseLumClassHD, TaskParams, ht);
+
+    TaskFunc main;
+    if (sharpen)
+        main = K == 1 ? MP_Task_calcPixelHDLumSharpenk1Reduced : MP_Task_calcPixelHDLumSharpenk2Reduced;
+    else if (K == 1)
+        main = MP_Task_calcPixelDeNoiseLumHDk1Reduced;
+    else
+        main = classMap ? MP_Task_calcPixelDeNoiseLumClassHDk2Reduced : MP_Task_calcPixelDeNoiseLumHDk2Reduced;
+
+    const MP::FilterProgress progress = MP::CurrentProgress();
+    const float fw = static_cast<float>(w), fN = static_cast<float>(N);
+    for (int b = 0; b < N; ++b)
+    {
+        const int x0 = std::max(0, static_cast<int>(fw * (static_cast<float>(b) / fN)));
+        const int x1 = std::min(w, static_cast<int>(fw * (static_cast<float>(b + 1) / fN)));
+        if (x1 > x0)
+        {
+            for (int k = 0; k < T; ++k)
+            {
+                TaskParams.x_start = x0 + k;
+                TaskParams.x_end = x1;
+                TaskParams.slice_index = k;
+                TaskParams.slice_count = T;
+                TaskParams.y_start = 0;
+                TaskParams.y_end = ht;
+                C_AddTask(main, TaskParams);
+            }
+            C_WaitTasks();
+        }
+        C_AddMessage(progress.category,
+                     progress.start + static_cast<float>(b + 1) / fN * progress.delta);
+    }
+    std::free(classMap);
+    return 0;
+}
+} // namespace
+
+int MP_calcPixelDeNoiseLumHD(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
+                             unsigned, MP_Params* params)
+{
+    return RunFilter(Variant::HD, width, height, src, dst, params);
+}
+
+int MP_calcPixelDeNoiseLumClassHD(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                                  unsigned, unsigned, MP_Params* params)
+{
+    return RunFilter(Variant::ClassHD, width, height, src, dst, params);
+}
+
+int MP_calcPixelDeNoiseLumUHD(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
+                              unsigned, MP_Params* params)
+{
+    return RunFilter(Variant::UHD, width, height, src, dst, params);
+}
+
+int MP_calcPixelDeNoiseLumIterHD(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+                                 unsigned, unsigned, MP_Params* params)
+{
+    return RunFilter(Variant::IterHD, width, height, src, dst, params);
+}
+
+int MP_calcPixelHDLumSharpen(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
+                             unsigned, MP_Params* params)
+{
+    return RunFilter(Variant::SharpenHD, width, height, src, dst, params);
+}
+
+int MP_calcPixelUHDLumSharpen(unsigned width, unsigned height, unsigned short* src, unsigned short* dst, unsigned,
+                              unsigned, MP_Params* params)
+{
+    return RunFilter(Variant::SharpenUHD, width, height, src, dst, params);
+}

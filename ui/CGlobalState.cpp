@@ -1,6 +1,0 @@
-#include "CGlobalState.h"
-
-void CGlobalState::DeleteInstance()
-{
-    // No instance exists yet: nothing to release.
-}

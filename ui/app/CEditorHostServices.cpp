@@ -1,0 +1,238 @@
+#include "app/CEditorHostServices.h"
+
+#include <algorithm>
+
+#include "app/CDialogAnswerer.h"
+#include "preview/HDRImagePreview.h"
+#include "mainwindow/HDRMainWindow.h"
+#include "docks/HDROperatorDockWidget.h"
+#include "windows/HDROptionsWindow.h"
+#include "HDRPostProcessingDockWidget.h"
+#include "HDRPixmapCreator.h"
+#include "app/HDRProgressThread.h"
+#include "windows/HDRRAWDevelopmentWindow.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+#include "MP_calc.h"
+#include "runtime/kernelthreads.h"
+
+void CEditorHostServices::AddMessage(int category, const QString& text, int level, float progress)
+{
+    if (category < 0)
+    {
+        if (progress >= 0.0f)
+            C_AddMessage(-1, progress);
+        return;
+    }
+    HDRProgressThread::AddMessage(static_cast<quint32>(category), text,
+                                  static_cast<quint32>(std::max(0, level)), progress);
+}
+
+void CEditorHostServices::AddProgress(int category, float progress)
+{
+    if (category < 0)
+    {
+        C_AddMessage(-1, progress);
+        return;
+    }
+    HDRProgressThread::AddMessage(static_cast<quint32>(category), progress);
+}
+
+void CEditorHostServices::OpenCategory(int category, bool closeSet)
+{
+    if (category < 0)
+        return;
+    HDRProgressThread::OpenCategory(static_cast<quint32>(category), closeSet);
+}
+
+void CEditorHostServices::SetTitle(const QString& title)
+{
+    HDRProgressThread::SetTitle(title);
+}
+
+void CEditorHostServices::NotifyChanged()
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    if (!window)
+    {
+        CHeadlessHostServices::NotifyChanged();
+        return;
+    }
+    if (QThread::currentThread() == window->thread())
+    {
+        window->NotifyDocumentChanged();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        window, [window] { window->NotifyDocumentChanged(); }, Qt::QueuedConnection);
+}
+
+int CEditorHostServices::GetSaveMode()
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    return window ? window->SaveMode() : CHeadlessHostServices::GetSaveMode();
+}
+
+QString CEditorHostServices::GetImportApplication()
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    return window ? window->ImportApplication() : CHeadlessHostServices::GetImportApplication();
+}
+
+namespace
+{
+// Runs the window's member on the GUI thread: directly there, queued from any other thread.
+template <typename F>
+void OnGuiThread(F f)
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    if (!window)
+        return;
+    if (QThread::currentThread() == window->thread())
+    {
+        f(window);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        window, [window, f] { f(window); }, Qt::QueuedConnection);
+}
+} // namespace
+
+void CEditorHostServices::FitToScreenOnFirstCalculation()
+{
+    if (!g_pHDRMainWindow)
+        return CHeadlessHostServices::FitToScreenOnFirstCalculation();
+    OnGuiThread([](HDRMainWindow* w) { w->FitToScreenOnFirstCalculation(); });
+}
+
+void CEditorHostServices::UpdateCompareWindow()
+{
+    if (!g_pHDRMainWindow)
+        return CHeadlessHostServices::UpdateCompareWindow();
+    OnGuiThread([](HDRMainWindow* w) { w->UpdateCompareWindow(); });
+}
+
+bool CEditorHostServices::IsPostProcessingDockVisible()
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    return window ? window->m_bPostProcessingDockVisible.load() : false;
+}
+
+QPixmap CEditorHostServices::CreatePixmapThreadSafe(const QImage& image)
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    if (!window)
+        return CHeadlessHostServices::CreatePixmapThreadSafe(image);
+    QImage copy = image;
+    HDRPixmapCreator creator;
+    creator.m_pImage = &copy;
+    window->CreatePixmapThreadSafe(&creator);
+    return creator.m_Pixmap;
+}
+
+bool CEditorHostServices::HasMergeDock()
+{
+    return g_pHDROperatorDockWidget != nullptr;
+}
+
+int CEditorHostServices::GetFusionIndex()
+{
+    HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
+    return dock ? dock->GetFusionIndex() : CHeadlessHostServices::GetFusionIndex();
+}
+
+int CEditorHostServices::GetFusionMetricIndex()
+{
+    HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
+    return dock ? dock->GetFusionMetricIndex() : CHeadlessHostServices::GetFusionMetricIndex();
+}
+
+float CEditorHostServices::GetHDRDynamicValue()
+{
+    HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
+    return dock ? dock->GetHDRDynamicValue() : CHeadlessHostServices::GetHDRDynamicValue();
+}
+
+bool CEditorHostServices::GetDepthMapInverted()
+{
+    HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
+    return dock ? dock->GetDepthMapInverted() : CHeadlessHostServices::GetDepthMapInverted();
+}
+
+SRawDevSettings CEditorHostServices::RawDevSettings()
+{
+    SRawDevSettings settings;
+    if (!HDRRAWDevelopmentWindow::PublishedSettings(&settings))
+        return CHeadlessHostServices::RawDevSettings();
+    return settings.Clamped();
+}
+
+void CEditorHostServices::SetLuminanceRGBBySliderValues()
+{
+    const HDROptionsWindow::SOptionValues values = HDROptionsWindow::CurrentValues();
+    MP_UI_SetLuminanzConvRGB(values.afLuminance[0], values.afLuminance[1], values.afLuminance[2]);
+}
+
+bool CEditorHostServices::IsHDRGammaViewOn()
+{
+    return HDROptionsWindow::CurrentValues().bHDRGammaView;
+}
+
+SFileFormatOptions CEditorHostServices::FileFormatOptions()
+{
+    return HDROptionsWindow::CurrentValues().fileFormat;
+}
+
+bool CEditorHostServices::GetPreviewAreaSize(int* width, int* height)
+{
+    const HDRImagePreview* preview = g_pHDRImagePreview;
+    if (!preview)
+        return CHeadlessHostServices::GetPreviewAreaSize(width, height);
+    const QSize size = preview->PreviewAreaSize();
+    if (width)
+        *width = size.width();
+    if (height)
+        *height = size.height();
+    return true;
+}
+
+FIBITMAP* CEditorHostServices::RotateFreeImageByExifOrientation(FIBITMAP* bitmap)
+{
+    if (!bitmap || !RawDevSettings().bAutoRotate)
+        return bitmap;
+    return RotateBitmapByExifOrientation(bitmap);
+}
+
+bool CEditorHostServices::IsKernelInCatalogue(const QString& kernel)
+{
+    HDRPostProcessingDockWidget* dock = g_pHDRPostProcessingDockWidget;
+    return dock ? dock->IsKernelInWidgetList(kernel) : CHeadlessHostServices::IsKernelInCatalogue(kernel);
+}
+
+SFilmTypeSettings CEditorHostServices::FilmTypeSettings()
+{
+    HDRPostProcessingDockWidget* dock = g_pHDRPostProcessingDockWidget;
+    return dock ? dock->FilmTypeSettings() : CHeadlessHostServices::FilmTypeSettings();
+}
+
+void CEditorHostServices::ShowCriticalError(const QString& title, const QString& text)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(app))
+    {
+        CHeadlessHostServices::ShowCriticalError(title, text);
+        return;
+    }
+    const auto show = [title, text]
+    {
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+        CDialogAnswerer::ExecMessageBox(&box);
+    };
+    // Widgets belong to the GUI thread: a worker (the batch's run) queues the box and goes on.
+    if (QThread::currentThread() == app->thread())
+        show();
+    else
+        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+}

@@ -1,0 +1,309 @@
+#include "app/HDRStartup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QSysInfo>
+#include <QUrl>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <iostream>
+#include <unistd.h>
+
+#include "CAppPaths.h"
+#include "CImageLoader.h"
+#include "app/CUrlOpener.h"
+#include "app/HDRVersion.h"
+#include "MP_calc.h"
+#include "opencl/openclmanager.h"
+
+const char* const kTestCpuAsGpuVariable = "HALVERO_TEST_CPU_AS_GPU";
+
+namespace
+{
+// The console's descriptor while standard output goes into the log; -1 otherwise.
+int g_iConsoleFd = -1;
+
+const char* const kSeparatorLine = "_____________________________________________________________";
+
+void FlushStreams()
+{
+    std::cout.flush();
+    std::fflush(stdout);
+}
+
+void WriteToConsole(const QByteArray& bytes)
+{
+    const int fd = g_iConsoleFd >= 0 ? g_iConsoleFd : STDOUT_FILENO;
+    if (fd == STDOUT_FILENO)
+        std::fflush(stdout);
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0)
+    {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n <= 0)
+            break;
+        data += n;
+        left -= n;
+    }
+}
+} // namespace
+
+void PrintLine(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void StartLogging()
+{
+    FlushStreams();
+    if (g_iConsoleFd < 0)
+        g_iConsoleFd = ::dup(STDOUT_FILENO);
+    const QByteArray path = QFile::encodeName(CAppPaths::UserDataFolder() + QStringLiteral("/startup.log"));
+    int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A log that cannot be opened loses this start's lines, nothing more.
+    if (fd < 0)
+        fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        ::dup2(fd, STDOUT_FILENO);
+        ::close(fd);
+    }
+}
+
+void StopLogging()
+{
+    FlushStreams();
+    std::cout.clear();
+    if (g_iConsoleFd >= 0)
+    {
+        ::dup2(g_iConsoleFd, STDOUT_FILENO);
+        ::close(g_iConsoleFd);
+        g_iConsoleFd = -1;
+    }
+}
+
+void WriteVersionIni()
+{
+    QDir().mkpath(CAppPaths::FamilyFolder());
+    QSettings settings(CAppPaths::FamilyFolder() + QStringLiteral("/Lumivex Halvero Pro.ini"),
+                       QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Path"), CAppPaths::ProgramFolder());
+    const QString executable = QCoreApplication::applicationFilePath();
+    settings.setValue(QStringLiteral("Display_Name"), QFileInfo(executable).fileName());
+    settings.setValue(QStringLiteral("Application"), executable);
+    settings.setValue(QStringLiteral("Version_Family"), kVersionFamily);
+    settings.setValue(QStringLiteral("Version_Version"), kVersionNumber);
+    settings.setValue(QStringLiteral("Version_Major"), kVersionMajor);
+    settings.setValue(QStringLiteral("Version_Minor"), kVersionMinor);
+    settings.setValue(QStringLiteral("Version_Build"), kVersionBuild);
+    settings.sync();
+}
+
+void WritePluginIni()
+{
+    CAppPaths::MakeUserDataFolder();
+    QSettings settings(CAppPaths::UserDataFolder() + QStringLiteral("/plugin.ini"), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("ApplicationPath"), CAppPaths::ProgramFolder());
+    settings.setValue(QStringLiteral("MaxImages"), 33);
+    settings.sync();
+}
+
+QString WriteInstallerLanguage(const QString& languageSwitch)
+{
+    QString locale;
+    if (languageSwitch == QLatin1String("-Lang_DE"))
+        locale = QStringLiteral("de_DE");
+    else if (languageSwitch == QLatin1String("-Lang_EN"))
+        locale = QStringLiteral("en_GB");
+    else if (languageSwitch == QLatin1String("-Lang_FR"))
+        locale = QStringLiteral("fr_FR");
+    if (!locale.isEmpty())
+    {
+        CAppPaths::MakeUserDataFolder();
+        QSettings settings(CAppPaths::UserDataFolder() + QStringLiteral("/language.ini"),
+                           QSettings::IniFormat);
+        settings.setValue(QStringLiteral("locale"), locale);
+        settings.sync();
+    }
+    return locale;
+}
+
+void DLL_CALLCONV FreeImageErrorHandler(FREE_IMAGE_FORMAT fif, const char* message)
+{
+    QByteArray text = "\n*** ";
+    if (fif != FIF_UNKNOWN)
+    {
+        const char* format = FreeImage_GetFormatFromFIF(fif);
+        text += QByteArray(format ? format : "") + " Format\n";
+    }
+    text += QByteArray(message ? message : "") + "\n ***\n";
+    WriteToConsole(text);
+    NoteDecoderMessage(fif, message);
+}
+
+void InstallFreeImageErrorHandler()
+{
+    InstallFreeImageMessageHandler(FreeImageErrorHandler);
+}
+
+bool OpenStartPage()
+{
+    const QString linkIni = CAppPaths::InstallationFolder() + QStringLiteral("/settings/link_lumivex.ini");
+    if (!QFile::exists(linkIni))
+        return false;
+    const QString page =
+        QSettings(linkIni, QSettings::IniFormat).value(QStringLiteral("openbrowserpage")).toString();
+    if (page.isEmpty())
+        return false;
+    const QString oemIni = CAppPaths::UserDataFolder() + QStringLiteral("/oem.ini");
+    bool open = true;
+    if (QFile::exists(oemIni))
+    {
+        QSettings settings(oemIni, QSettings::IniFormat);
+        bool ok = false;
+        uint loaded = settings.value(QStringLiteral("loaded")).toUInt(&ok);
+        if (!ok)
+            loaded = 0;
+        ++loaded;
+        settings.setValue(QStringLiteral("loaded"), loaded);
+        settings.sync();
+        open = loaded <= 2;
+    }
+    else
+    {
+        QSettings settings(oemIni, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("loaded"), 1u);
+        settings.sync();
+    }
+    if (open)
+        CUrlOpener::Open(QUrl(page));
+    return open;
+}
+
+QString BuildStartMessage(const QStringList& arguments, const QString& currentFolder)
+{
+    bool rawDevelopment = false;
+    QStringList paths;
+    const QDir base(currentFolder);
+    for (const QString& argument : arguments)
+    {
+        if (argument == QLatin1String("-rawdevelopment"))
+        {
+            rawDevelopment = true;
+            continue;
+        }
+        if (argument.isEmpty())
+            continue;
+        paths.append(QDir::isAbsolutePath(argument) ? QDir::cleanPath(argument)
+                                                    : QDir::cleanPath(base.absoluteFilePath(argument)));
+    }
+    QString message = rawDevelopment ? QStringLiteral("-rawdevelopment ") : QString();
+    message += paths.join(QChar(0));
+    return message;
+}
+
+QString PrintableMessage(const QString& message)
+{
+    return QString(message).replace(QChar(0), QLatin1Char(' '));
+}
+
+QString SystemLine()
+{
+    return QSysInfo::prettyProductName() + QStringLiteral(" (x64 Client)");
+}
+
+int ChooseCalculationMethod(const QString& probeProgram, int timeoutMs)
+{
+    PrintLine(QLatin1String(kSeparatorLine));
+    PrintLine(QStringLiteral("Checking availability of calculation methods"));
+    MP_UI_SetCalcMode(1);
+    MP_UI_SetMaxMemAllocSize(1, 1073741824.0);
+    std::printf("CPU -> possible maximum picture size: %g Megapixel\n", MP_UI_GetMegapixelMaxMemAllocSize(1));
+    std::fflush(stdout);
+
+    const bool cpuAsGpu = qgetenv(kTestCpuAsGpuVariable) == "1";
+    OpenCLManager::setGpuDeviceType(cpuAsGpu ? CL_DEVICE_TYPE_CPU : CL_DEVICE_TYPE_GPU);
+
+    int flag = 0;
+    // The probe runs apart, so that a driver that hangs or crashes on the first context only costs
+    // the probe.
+    int probeCode = -1;
+    {
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.setStandardOutputFile(QProcess::nullDevice());
+        probe.start(probeProgram, QStringList());
+        if (probe.waitForStarted(timeoutMs))
+        {
+            if (!probe.waitForFinished(timeoutMs))
+            {
+                probe.kill();
+                probe.waitForFinished(2000);
+            }
+            else if (probe.exitStatus() == QProcess::NormalExit)
+                probeCode = probe.exitCode();
+        }
+    }
+    std::printf("halvero-clcheck = %d\n", probeCode);
+    std::fflush(stdout);
+    if (probeCode != 0)
+        flag = -1;
+    else if (!OpenCLManager::LoadOpenCL_DLL())
+        flag = -1;
+    else
+    {
+        OpenCLManager* manager = OpenCLManager::getInstance();
+        const int error = manager->setMaxMemAllocSize(3);
+        std::printf("g_OpenCLManager.setMaxMemAllocSize finished, error: %d\n", error);
+        std::fflush(stdout);
+        if (error != 0)
+            flag = -1;
+        else
+        {
+            PrintLine(QStringLiteral("call MP_UI_SetCalcMode(MP_CALCMODE_OPENCL_GPU)"));
+            MP_UI_SetCalcMode(3);
+            std::printf("OpenCL GPU -> possible maximum picture size: %g Megapixel\n",
+                        MP_UI_GetMegapixelMaxMemAllocSize(3));
+            std::fflush(stdout);
+            PrintLine(QStringLiteral("call MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU,0.0)"));
+            MP_UI_SetMaxMemAllocSize(2, 0.0);
+            PrintLine(QStringLiteral("call g_OpenCLManager.init(MP_CALCMODE_OPENCL_GPU)"));
+            if (manager->init(3) != 0)
+                flag = -1;
+        }
+    }
+    std::printf("siErrorFlag: %d\n", flag);
+    std::fflush(stdout);
+    if (flag != 0)
+    {
+        PrintLine(QStringLiteral("OpenCL init failed"));
+        MP_UI_SetMaxMemAllocSize(2, 0.0);
+        MP_UI_SetMaxMemAllocSize(3, 0.0);
+        PrintLine(QStringLiteral("call MP_UI_SetCalcForceMode(MP_CALCMODE_CPU)"));
+        MP_UI_SetCalcForceMode(1);
+        MP_UI_SetCalcMode(1);
+    }
+    else
+    {
+        PrintLine(QStringLiteral("OpenCL init successful"));
+        PrintLine(QStringLiteral("call MP_UI_SetCalcForceMode(MP_CALCMODE_NONE)"));
+        MP_UI_SetCalcForceMode(0);
+    }
+    PrintLine(QLatin1String(kSeparatorLine));
+    PrintLine(QStringLiteral("OpenCL initialisation finished"));
+    return flag;
+}
+
+void PrepareKernelSpeeds()
+{
+    // Called once the GPU is set up: the stored per-kernel speed table is loaded, or measured and
+    // stored (first start and every 20th), then the pixels per kernel pack are set.
+    OpenCLManager::getInstance()->setUpKernelSpeeds(0);
+}

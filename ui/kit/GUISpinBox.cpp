@@ -1,0 +1,105 @@
+#include "kit/GUISpinBox.h"
+
+#include "kit/Helper.h"
+
+#include <QSignalBlocker>
+
+namespace GUI {
+
+CSpinBoxExt::CSpinBoxExt(int min, int max, QWidget* parent)
+    : QSpinBox(parent)
+    , m_iResetValue(Helper::MathMean(min, max))
+    , m_iNeutralValue(Helper::MathMean(min, max))
+    , m_iLastEmittedValue(Helper::MathMean(min, max))
+{
+    setRange(min, max);
+    // Set before the box's own signal is connected: construction signals nothing.
+    setValue(Helper::MathMean(min, max));
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    setKeyboardTracking(false);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, qOverload<int>(&QSpinBox::valueChanged), this, &CSpinBoxExt::ValueChanged);
+}
+
+void CSpinBoxExt::SetValue(int v, bool silent)
+{
+    v = Helper::MathClamp(v, minimum(), maximum());
+    {
+        const QSignalBlocker block(this);
+        setValue(v);
+    }
+    EmitSigValueChanged(silent);
+    if (isVisible())
+        UpdateStyleSheet();
+}
+
+void CSpinBoxExt::Reset(bool silent)
+{
+    if (value() != m_iResetValue)
+        SetValue(m_iResetValue, silent);
+}
+
+void CSpinBoxExt::SetResetValue(int v) { m_iResetValue = Helper::MathClamp(v, minimum(), maximum()); }
+
+void CSpinBoxExt::SetNeutralValue(int v) { m_iNeutralValue = Helper::MathClamp(v, minimum(), maximum()); }
+
+QString CSpinBoxExt::GetModifiedStyle() const
+{
+    return QString("QSpinBox { color: COLOR_TAG; }").replace("COLOR_TAG", m_cModifiedColor.name(QColor::HexRgb));
+}
+
+void CSpinBoxExt::wheelEvent(QWheelEvent* event)
+{
+    if (hasFocus())
+        QSpinBox::wheelEvent(event);
+    else
+        event->ignore();
+}
+
+void CSpinBoxExt::focusInEvent(QFocusEvent* event)
+{
+    setFocusPolicy(Qt::WheelFocus);
+    QSpinBox::focusInEvent(event);
+}
+
+void CSpinBoxExt::focusOutEvent(QFocusEvent* event)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    QSpinBox::focusOutEvent(event);
+}
+
+void CSpinBoxExt::showEvent(QShowEvent* event)
+{
+    UpdateStyleSheet();
+    QSpinBox::showEvent(event);
+}
+
+void CSpinBoxExt::ValueChanged()
+{
+    if (isVisible())
+        UpdateStyleSheet();
+    EmitSigValueChanged(false);
+}
+
+void CSpinBoxExt::EmitSigValueChanged(bool silent)
+{
+    if (value() == m_iLastEmittedValue)
+        return;
+    m_iLastEmittedValue = value();
+    if (!silent)
+        emit SigValueChanged();
+}
+
+void CSpinBoxExt::UpdateStyleSheet()
+{
+    QString sheet = m_sStyleSheet;
+    if (m_bNeutralValueEnabled && value() != m_iNeutralValue)
+        sheet += GetModifiedStyle();
+    // Setting an unchanged sheet would still re-polish the box.
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}
+
+} // namespace GUI

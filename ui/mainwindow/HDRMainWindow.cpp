@@ -1,0 +1,731 @@
+#include "mainwindow/HDRMainWindow.h"
+
+#include <cstdio>
+
+#include "CAppPaths.h"
+#include "app/CDialogAnswerer.h"
+#include "app/CEditorHostServices.h"
+#include "CExposureSeries.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/HDRCursor.h"
+#include "kit/HDRDockWidget.h"
+#include "kit/HDRMessageBox.h"
+#include "HDRPixmapCreator.h"
+#include "theme/HDRTheme.h"
+#include "theme/HDRThemeSettings.h"
+#include "MP_calc.h"
+#include "opencl/openclmanager.h"
+
+#include "CCompareDockWidget.h"
+#include "CCropWindow.h"
+#include "CGeometryPainter.h"
+#include "CRawModule.h"
+#include "CSequencePlayer.h"
+#include "CStencilPainter.h"
+#include "CTextureSelector.h"
+#include "HDRAboutWindow.h"
+#include "HDRAlgorithmBrowser.h"
+#include "HDRBatchWindow.h"
+#include "HDRBenchmarkWindow.h"
+#include "HDRExifDockwidget.h"
+#include "docks/HDRExposureDockWidget.h"
+#include "HDRGradientWindow.h"
+#include "HDRHistogramDockWidget.h"
+#include "preview/HDRImagePreview.h"
+#include "docks/HDROperatorDockWidget.h"
+#include "windows/HDROptionsWindow.h"
+#include "HDRPanoramaView.h"
+#include "HDRPostProcessingDockWidget.h"
+#include "HDRPresetCombineWindow.h"
+#include "HDRPresetsDockWidget.h"
+#include "windows/HDRRAWDevelopmentWindow.h"
+#include "HDRRawformatWindow.h"
+#include "mainwindow/HDRShortcutWindow.h"
+#include "HDRStatisticWindow.h"
+#include "HDRStyleSelectWindow.h"
+#include "HDRTimelineDockWidget.h"
+#include "HDRWelcomeWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QMutexLocker>
+#include <QTextStream>
+#include <QThread>
+#include <QToolBar>
+
+HDRMainWindow* g_pHDRMainWindow = nullptr;
+
+namespace
+{
+const QString kRawDevelopmentPrefix = QStringLiteral("-rawdevelopment ");
+const QString kProjectSuffix = QStringLiteral(".lumivexProject");
+const QString kProjectDataSuffix = QStringLiteral(".lumivexdata");
+
+HDRMainWindow::ProjectOpener& ProjectOpenerSlot()
+{
+    static HDRMainWindow::ProjectOpener opener;
+    return opener;
+}
+
+// One timed construction step: the elapsed whole milliseconds and the step's name on standard output.
+template <typename Step> void Timed(const char* name, Step step)
+{
+    const double start = MP_UI_GetActualTime();
+    step();
+    std::printf("%d ms - %s\n", static_cast<int>(MP_UI_CalcTimeDifference(start)), name);
+    std::fflush(stdout);
+}
+
+// A project file's data folder: the path up to its last "." followed by ".lumivexdata".
+QString ProjectDataFolder(const QString& projectFile)
+{
+    const int dot = projectFile.lastIndexOf(QLatin1Char('.'));
+    return (dot < 0 ? projectFile : projectFile.left(dot)) + kProjectDataSuffix;
+}
+} // namespace
+
+HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QString& operatingSystem)
+    : QMainWindow(nullptr, Qt::WindowFlags())
+{
+    Q_UNUSED(openCLStatus);
+    m_sOsText = operatingSystem;
+    m_sOpenCLText = OpenCLManager::getInstance()->m_sOpenCLVersion;
+    m_bFitToScreenPending = true;
+    m_bExampleProject = false;
+
+    const double constructionStart = MP_UI_GetActualTime();
+    g_pHDRMainWindow = this;
+    m_pHostServices = std::make_unique<CEditorHostServices>();
+    SetHostServices(m_pHostServices.get());
+    setObjectName(QStringLiteral("HDRMainWindow"));
+
+    m_sUserDataPath = CAppPaths::UserDataFolder() + QLatin1Char('/');
+    m_sHomePath = CAppPaths::HomeFolder();
+
+    Timed("LoadAllHalveroSeriesIniInformation", [this] { LoadAllHalveroSeriesIniInformation(); });
+    Timed("LoadAllLinkIniInformation", [this] { LoadAllLinkIniInformation(); });
+    Timed("AddonLoadAllInformation",
+          [this]
+          {
+              m_slAddonFiles.clear();
+              m_slAddonFolders.clear();
+              AddonCleanupFiles();
+              AddonLoadAllInformation();
+          });
+
+    HDRCursor::Init();
+    connect(this, &HDRMainWindow::CreatePixmapThreadSafeSignal, this,
+            &HDRMainWindow::CreatePixmapThreadSafeSlot);
+
+    // The usage statistics are not built yet: the pointer stays null and the host keeps its record.
+    Timed("Create m_pHDRStatistic", [] {});
+
+    Timed("setStyleSheetFromCSS",
+          [this]
+          {
+              m_iStyleCode = ThemeSettings::StyleCodeFromFolderSettings();
+              m_iStyleColor = ThemeSettings::StyleColorFromFolderSettings();
+              m_bStyleBorder = ThemeSettings::StyleBorderFromFolderSettings();
+              m_iStyleFontSize = ThemeSettings::StyleFontSizeFromFolderSettings();
+              setStyleSheetFromCSS();
+              QStringList searchPaths = QIcon::themeSearchPaths();
+              if (!searchPaths.contains(QStringLiteral(":/icons")))
+                  QIcon::setThemeSearchPaths(searchPaths << QStringLiteral(":/icons"));
+              QIcon::setThemeName(QStringLiteral("silk"));
+          });
+
+    Timed("createOptionsWindow", [this] { m_pOptionsWindow = new HDROptionsWindow(this); });
+
+    Timed("createToolBars",
+          [this]
+          {
+              createActions();
+              createMenus();
+              createToolBar();
+          });
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    Timed("createExposureDock",
+          [this]
+          {
+              m_pExposureSeriesDock =
+                  new HDRExposureDockWidget(tr("Belichtungsreihe"), this, Qt::WindowFlags());
+              m_pExposureSeriesDock->setObjectName(QStringLiteral("m_pExposureSeriesDock"));
+              m_pExposureSeriesDock->hide();
+              connect(m_pExposureSeriesDock, &QDockWidget::visibilityChanged, this,
+                      &HDRMainWindow::dockVisibilityChanged);
+          });
+    Timed("createHDROperatorDock",
+          [this]
+          {
+              m_pHDROperatorDock = new HDROperatorDockWidget(tr("HDR Algorithmen"), this, Qt::WindowFlags());
+              m_pHDROperatorDock->setObjectName(QStringLiteral("m_pHDROperatorDock"));
+              m_pHDROperatorDock->hide();
+              connect(m_pHDROperatorDock, &QDockWidget::visibilityChanged, this,
+                      &HDRMainWindow::dockVisibilityChanged);
+          });
+    Timed("createExifDock",
+          [this]
+          {
+              m_pExifDock = new HDRExifDockwidget(tr("Exif-Informationen"), this, Qt::WindowFlags());
+              m_pExifDock->setObjectName(QStringLiteral("m_pExifDock"));
+              m_pExifDock->hide();
+              connect(m_pExifDock, &HDRExifDockwidget::closeClicked, this, &HDRMainWindow::exifDockClosed);
+          });
+    Timed("createHistogramDock",
+          [this]
+          {
+              m_pHistogramDock = new HDRHistogramDockWidget(tr("HDR-Histogramm"), this, Qt::WindowFlags());
+              m_pHistogramDock->setObjectName(QStringLiteral("m_pHistogramDock"));
+              m_pHistogramDock->hide();
+              connect(m_pHistogramDock, &HDRHistogramDockWidget::updateHistogram, this,
+                      &HDRMainWindow::updateHistogram);
+              connect(m_pHistogramDock, &HDRHistogramDockWidget::showHistogram, this,
+                      &HDRMainWindow::showHistogram);
+              connect(m_pHistogramDock, &HDRHistogramDockWidget::closeClicked, this,
+                      &HDRMainWindow::histogramDockClosed);
+          });
+    Timed("createPostProcessingDock",
+          [this]
+          {
+              m_pPostProcessingDockWidget =
+                  new HDRPostProcessingDockWidget(tr("Expertenmodus"), this, Qt::WindowFlags());
+              m_pPostProcessingDockWidget->setObjectName(QStringLiteral("m_pPostProcessingDockWidget"));
+              m_pPostProcessingDockWidget->hide();
+              m_pPostProcessingDockWidget->SetInitialUserPath(m_sUserDataPath);
+              m_pPostProcessingDockWidget->CollapsiblesFromSettings();
+          });
+    Timed("createPresetDock",
+          [this]
+          {
+              m_pPresetsDockWidget =
+                  new HDRPresetsDockWidget(tr("Voreinstellungen"), this, Qt::WindowFlags());
+              m_pPresetsDockWidget->setObjectName(QStringLiteral("m_pPresetsDockWidget"));
+              m_pPresetsDockWidget->hide();
+              connect(m_pPresetsDockWidget, &QDockWidget::visibilityChanged, this,
+                      &HDRMainWindow::dockVisibilityChanged);
+              connect(m_pPresetsDockWidget, &HDRPresetsDockWidget::combineClicked, this,
+                      &HDRMainWindow::presetCombineClicked);
+          });
+    // The post-processing dock's connections come after the presets dock.
+    connect(m_pPostProcessingDockWidget, &QDockWidget::visibilityChanged, this,
+            &HDRMainWindow::dockVisibilityChanged);
+    connect(m_pPostProcessingDockWidget, &HDRPostProcessingDockWidget::updateCurrentPostProcessing, this,
+            &HDRMainWindow::updateCurrentPostProcessing);
+
+    Timed("createStartScreen", [this] { createStartScreen(); });
+
+    Timed("createInfoDock",
+          [this]
+          {
+              m_pInfoDockWidget = new HDRInfoDockWidget(tr("Informationen"), this, Qt::WindowFlags());
+              m_pInfoDockWidget->setObjectName(QStringLiteral("m_pInfoDockWidget"));
+              m_pInfoDockWidget->hide();
+              connect(m_pInfoDockWidget, &HDRInfoDockWidget::closeClicked, this,
+                      &HDRMainWindow::infoDockClosed);
+              g_pInfoDockWidget = m_pInfoDockWidget;
+          });
+    Timed("createInfoDockStart",
+          [this]
+          {
+              m_pInfoDockWidgetStart = new HDRInfoDockWidget(QString(), this, Qt::WindowFlags());
+              m_pInfoDockWidgetStart->setObjectName(QStringLiteral("m_pInfoDockWidgetStart"));
+              m_pInfoDockWidgetStart->show();
+              m_pInfoDockWidgetStart->SetIsTitleScreen(true);
+              m_pInfoDockWidgetStart->setTitleBarWidget(new QWidget(m_pInfoDockWidgetStart));
+              m_pInfoDockWidgetStart->EnableFixedSize(false);
+          });
+
+    Timed("createRAWDevelopmentWindow",
+          [this] { m_pRAWDevelopmentWindow = new HDRRAWDevelopmentWindow(this); });
+    Timed("createAboutWindow", [this] { m_pAboutWindow = new HDRAboutWindow(this); });
+    Timed("createShortcutWindow", [this] { m_pShortcutWindow = new HDRShortcutWindow(this); });
+    Timed("createRawformatWindow", [this] { m_pRawformatWindow = new HDRRawformatWindow(this); });
+    Timed("createGradientWindow", [this] { m_pGradientWindow = new HDRGradientWindow(this); });
+    Timed("createStyleSelectWindow", [this] { m_pStyleSelectWindow = new HDRStyleSelectWindow(this); });
+    Timed("createPanoramaWindow", [this] { m_pPanoramaView = new HDRPanoramaView(this); });
+    Timed("createAlgorithmBrowserWindow", [this] { m_pAlgorithmBrowser = new HDRAlgorithmBrowser(this); });
+    Timed("createGeometyPainterWindow", [this] { m_pGeometryPainter = new CGeometryPainter(this); });
+    Timed("createStencilPainterWindow", [this] { m_pStencilPainter = new CStencilPainter(this); });
+    Timed("createSequencePlayerWindow", [this] { m_pSequencePlayer = new CSequencePlayer(this); });
+    Timed("createCompareDock",
+          [this]
+          {
+              m_pCompareDock = new CCompareDockWidget(this, Qt::WindowFlags());
+              m_pCompareDock->setObjectName(QStringLiteral("compare_window"));
+              m_pCompareDock->hide();
+              connect(m_pCompareDock, &CCompareDockWidget::SigClosed, this,
+                      &HDRMainWindow::OnCompareWindowClosed);
+          });
+    Timed("createTimelineDock",
+          [this]
+          {
+              m_pTimelineDock = new HDRTimelineDockWidget(tr("Timeline Window"), this, Qt::WindowFlags());
+              m_pTimelineDock->setObjectName(QStringLiteral("timeline_window"));
+              m_pTimelineDock->hide();
+              connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, this,
+                      &HDRMainWindow::OnTimelineWindowClosed);
+          });
+    Timed("createRAWModule", [this] { m_pRawModule = new CRawModule(this); });
+    Timed("createTextureSelector", [this] { m_pTextureSelector = new CTextureSelector(this); });
+    Timed("createStatisticWindow", [this] { m_pStatisticWindow = new HDRStatisticWindow(this); });
+    Timed("createBenchmarkWindow", [this] { m_pBenchmarkWindow = new HDRBenchmarkWindow(this); });
+    Timed("createCropWindow",
+          [this]
+          {
+              m_pCropWindow = new CCropWindow(this, CCropWindow::eImage);
+              m_pCropWindowES = new CCropWindow(this, CCropWindow::eExposureSeries);
+          });
+    Timed("createBatchWindow",
+          [this] { m_pBatchWindow = new HDRBatchWindow(this, m_pHDROperatorDock, m_pPresetsDockWidget); });
+    Timed("createPresetCombineWindow",
+          [this] { m_pPresetCombineWindow = new HDRPresetCombineWindow(this, m_pPresetsDockWidget); });
+
+    Timed("createImagePreview",
+          [this]
+          {
+              m_pImagePreview = new HDRImagePreview(this, toolBarImage, nullptr);
+              setCentralWidget(m_pImagePreview);
+              m_pImagePreview->hide();
+              toolBarImage->hide();
+              connect(m_pImagePreview, &HDRImagePreview::showLimitsClicked, this,
+                      &HDRMainWindow::showLimitsClicked);
+              connect(m_pImagePreview, &HDRImagePreview::showHeatmapClicked, this,
+                      &HDRMainWindow::showHeatmapClicked);
+              connect(m_pImagePreview, &HDRImagePreview::geometryClicked, this,
+                      &HDRMainWindow::geometryClicked);
+              connect(m_pImagePreview, &HDRImagePreview::alignScrollClicked, this,
+                      &HDRMainWindow::alignScrollClicked);
+              connect(m_pImagePreview, &HDRImagePreview::alignRotateClicked, this,
+                      &HDRMainWindow::alignRotateClicked);
+              connect(m_pImagePreview, &HDRImagePreview::alignZoomClicked, this,
+                      &HDRMainWindow::alignZoomClicked);
+              connect(m_pImagePreview, &HDRImagePreview::alignDetailClicked, this,
+                      &HDRMainWindow::alignDetailClicked);
+              connect(m_pImagePreview, &HDRImagePreview::alignMikroClicked, this,
+                      &HDRMainWindow::alignMikroClicked);
+              connect(frameColorAct, &QAction::toggled, m_pImagePreview, &HDRImagePreview::updateFrameColor);
+          });
+
+    Timed("createShortCuts", [this] { createShortcuts(); });
+
+    createFileFilters();
+
+    updateWindowTitle();
+    setAcceptDrops(true);
+    restoreDefaultWindowState();
+    // Only the resets the user asks for are counted.
+    CountUsage("m_iWindowsResetted", -1);
+    persistentWindowState(false);
+    hideAllSubWindows();
+    m_pInfoDockWidget->UpdateText(m_sStartText);
+    m_pInfoDockWidgetStart->UpdateText(m_sStartText);
+    LoadAllTextures();
+
+    std::printf("%d ms - MainWindow Init\n", static_cast<int>(MP_UI_CalcTimeDifference(constructionStart)));
+    std::fflush(stdout);
+    m_dInitDoneTime = MP_UI_GetActualTime();
+
+    OfferRecoveryProject(message);
+
+    // The versions download comes with the update check; its place is here, after the start message.
+
+    // Qt 6 keeps C strings as UTF-8 itself. Last: the window sees every event of the program first.
+    qApp->installEventFilter(this);
+}
+
+HDRMainWindow::~HDRMainWindow()
+{
+    // The children go after this body: no event of theirs may reach a half-destroyed window.
+    qApp->removeEventFilter(this);
+    // Closing a shown window hides its docks, whose signals would reach this half-destroyed object.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+    if (g_pExposureSeries && g_pExposureSeries == m_pExposureSeries)
+        g_pExposureSeries = nullptr;
+    delete m_pExposureSeries;
+    m_pExposureSeries = nullptr;
+    SetHostServices(nullptr);
+    // The send-to box and menu have no parent: nothing else releases them.
+    delete sendResultImageToMenu;
+    sendResultImageToMenu = nullptr;
+    delete selectedHalveroComboBox;
+    selectedHalveroComboBox = nullptr;
+    if (g_pInfoDockWidget == m_pInfoDockWidget)
+        g_pInfoDockWidget = nullptr;
+    if (g_pHDRMainWindow == this)
+        g_pHDRMainWindow = nullptr;
+}
+
+void HDRMainWindow::SetProjectOpener(ProjectOpener opener)
+{
+    ProjectOpenerSlot() = std::move(opener);
+}
+
+QStringList HDRMainWindow::SplitMessage(const QString& message, bool* rawDevelopment)
+{
+    QString rest = message;
+    const bool raw = rest.contains(kRawDevelopmentPrefix);
+    rest.remove(kRawDevelopmentPrefix);
+    if (rawDevelopment)
+        *rawDevelopment = raw;
+    if (rest.isEmpty())
+        return QStringList();
+    return rest.split(QChar(0), Qt::SkipEmptyParts);
+}
+
+void HDRMainWindow::InterpretReceivedMessage(const QString& message)
+{
+    m_listInterpretedMessages.append(message);
+    bool raw = false;
+    const QStringList paths = SplitMessage(message, &raw);
+    QVector<SExposure> bracket;
+    for (const QString& path : paths)
+    {
+        // The images of one message open as one bracket; names that are no file are skipped.
+        if (!path.endsWith(kProjectSuffix, Qt::CaseInsensitive) && QFileInfo(path).isFile())
+        {
+            SExposure entry;
+            entry.strFilePath = path;
+            bracket << entry;
+        }
+        std::printf("InterpretReceivedMessage%s: %s\n", raw ? " (rawdevelopment)" : "",
+                    path.toUtf8().constData());
+        if (path.endsWith(kProjectSuffix, Qt::CaseInsensitive))
+        {
+            const ProjectOpener& opener = ProjectOpenerSlot();
+            m_bLastProjectOpened = opener && opener(path);
+        }
+    }
+    std::fflush(stdout);
+    if (!bracket.isEmpty() && prepareExposureSeries())
+    {
+        m_pExposureSeries->AddSeries(bracket);
+        postLoad(false, false, false);
+    }
+}
+
+bool HDRMainWindow::SaveProjectFromFilePath(const QString& path)
+{
+    m_listSaveRequests.append(path);
+    return false;
+}
+
+void HDRMainWindow::receiveMessage(const QString& message)
+{
+    std::printf("Message received: %s\n",
+                QString(message).replace(QChar(0), QLatin1Char(' ')).toUtf8().constData());
+    std::fflush(stdout);
+    InterpretReceivedMessage(message);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Construction steps
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::createStartScreen()
+{
+    m_sStartText = tr("Lumivex Halvero Start");
+    // The start page names its pictures as the installation lays them out beside the program folder.
+    m_sStartText.replace(QStringLiteral("startup.png"),
+                         QStringLiteral("lumivex") + QStringLiteral("startuppro.png"));
+    m_sStartText.replace(QStringLiteral("<img src=\"images\\"), QStringLiteral("<img src=\"../images/"));
+    m_sStartText.replace(QStringLiteral("CODE_HOMEPAGEURL"), m_sHomepageUrl);
+    // The welcome page's download comes with the update check.
+    m_sWelcomeText = m_sStartText;
+    m_pWelcomeWindow = new HDRWelcomeWindow(m_sWelcomeText, m_sUserDataPath, true, this);
+    setDefaultWelcomeTextWithBackground();
+}
+
+void HDRMainWindow::createFileFilters()
+{
+    static const char* const kOpenEntries[] = {
+        "JPEG (*.jpeg *.jpg *.jp2 *.jif)",
+        "TIFF (*.tif *.tiff *.tif32)",
+        "Jpeg-XR (*.jxr *.hdp *.wdp)",
+        "BMP (*.bmp)",
+        "PNG (*.png)",
+        "PSD (*.psd)",
+        "PCX (*.pcx)",
+        "TARGA (*.tga)",
+        "Open EXR (*.exr)",
+        "Radiance RGBE (*.hdr)",
+        "Portable Floatmap (*.pfm)",
+        "Digital Negative (*.dng)",
+        "Canon RAW (*.cr2 *.crw)",
+        "Fuji RAW (*.raf)",
+        "Hasselblad RAW (*.fff *.3fr)",
+        "Leica RAW (*.rwl)",
+        "Kodak RAW (*.kdc *.dcr)",
+        "Mamiya Leaf RAW (*.iiq)",
+        "Minolta RAW (*.mrw)",
+        "Nikon RAW (*.nef *.nrw *.nrf)",
+        "Olympus RAW (*.orf)",
+        "Panasonic RAW (*.rw2 *.raw *.rwl)",
+        "Pentax RAW (*.pef)",
+        "Sigma RAW (*.x3f)",
+        "Samsung RAW (*.srw)",
+        "Sony RAW (*.sr2 *.srf *.arw)",
+        "Photo CD (*.pcd)",
+        "Portable Pixmap (*.ppm)",
+        "others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)",
+    };
+    m_sOpenFileFilter = tr("Alle Dateien") + QStringLiteral(" (*.*)");
+    for (const char* entry : kOpenEntries)
+        m_sOpenFileFilter += QStringLiteral(";;") + QLatin1String(entry);
+    m_s32BitFileFilter = QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 "
+                                        "*.tif);;Portable Floatmap 32-Bit (*.pfm)");
+    m_sSaveProjectFilter =
+        tr("Lumivex-Halvero Projektdatei") + QStringLiteral("(*") + kProjectSuffix + QStringLiteral(")");
+    m_sOpenProjectFilter = m_sSaveProjectFilter;
+}
+
+void HDRMainWindow::OfferRecoveryProject(QString startMessage)
+{
+    const QString recoveryFile = m_sUserDataPath + QStringLiteral("Recover") + kProjectSuffix;
+    const QString recoveryData = ProjectDataFolder(recoveryFile);
+    bool asked = false;
+    bool yes = false;
+    if (startMessage.isEmpty() && QFile::exists(recoveryFile))
+    {
+        HDRMessageBox box(
+            this, QMessageBox::Question, tr("Automatisch gespeichertes Projekt"),
+            tr("Es wurde ein automatisch gespeichertes Projekt gefunden. Wollen Sie dieses einladen?"),
+            tr("Ja"), tr("Nein"));
+        box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+        box.SetYesIsStandardButton();
+        CDialogAnswerer::ExecMessageBox(&box);
+        asked = true;
+        yes = box.YesClicked();
+        if (yes)
+            startMessage = recoveryFile;
+    }
+    m_bLastProjectOpened = false;
+    InterpretReceivedMessage(startMessage);
+    const bool opened = yes && m_bLastProjectOpened;
+    if (asked && QFile::exists(recoveryFile))
+    {
+        // A recovery project that did not open is the only copy of the crashed work: it stays, and
+        // the next start asks again.
+        if (!yes || opened)
+        {
+            QFile::remove(recoveryFile);
+            QDir(recoveryData).removeRecursively();
+        }
+        else
+        {
+            std::printf("Recovery project kept: %s\n", recoveryFile.toUtf8().constData());
+            std::fflush(stdout);
+        }
+    }
+    if (opened)
+    {
+        m_strProjectPath.clear();
+        updateWindowTitle();
+        saveProjectAct->setEnabled(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Document state
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::NotifyDocumentChanged()
+{
+    {
+        QMutexLocker lock(&m_hostValuesMutex);
+        ++m_iChangeCount;
+    }
+    if (saveProjectAct)
+        saveProjectAct->setEnabled(true);
+    if (m_iChangeCount > 2 && m_pTimelineDock)
+        m_pTimelineDock->SetAllUnselected();
+    updateWindowTitle();
+}
+
+
+int HDRMainWindow::SaveMode() const
+{
+    QMutexLocker lock(&m_hostValuesMutex);
+    return m_iSaveMode;
+}
+
+QString HDRMainWindow::ImportApplication() const
+{
+    QMutexLocker lock(&m_hostValuesMutex);
+    return m_strImportApplication;
+}
+
+void HDRMainWindow::SetShowInfoActChecked(bool checked)
+{
+    if (!showInfoAct)
+        return;
+    {
+        const QSignalBlocker block(showInfoAct);
+        showInfoAct->setChecked(checked);
+    }
+    if (m_pInfoDockWidget)
+        m_pInfoDockWidget->setVisible(showInfoAct->isChecked());
+}
+
+void HDRMainWindow::showInfoClicked()
+{
+    NoteHook("showInfoClicked");
+    if (m_pInfoDockWidget)
+        m_pInfoDockWidget->setVisible(showInfoAct->isChecked());
+}
+
+void HDRMainWindow::showInfoClickedExternal(bool checked)
+{
+    if (showInfoAct)
+        showInfoAct->setChecked(checked);
+}
+
+void HDRMainWindow::infoDockClosed()
+{
+    NoteHook("infoDockClosed");
+    if (showInfoAct)
+        showInfoAct->setChecked(false);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Theme
+// ---------------------------------------------------------------------------------------------------
+
+QString HDRMainWindow::ReplaceStyleSheetCodes(const QString& text, int groupMask) const
+{
+    Theme::SThemeState state;
+    state.iStyleCode = m_iStyleCode;
+    state.iStyleColor = m_iStyleColor;
+    state.bStyleBorder = m_bStyleBorder;
+    state.iStyleFontSize = m_iStyleFontSize;
+    return Theme::ReplaceStyleSheetCodes(state, text, groupMask);
+}
+
+QString HDRMainWindow::ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue,
+                                                      bool round, int groupMask)
+{
+    return Theme::ReplaceStyleSheetCodefromColor(text, red, green, blue, round, groupMask);
+}
+
+QString HDRMainWindow::RGBToHexString(int red, int green, int blue, float factor)
+{
+    return Theme::RGBToHexString(red, green, blue, factor);
+}
+
+void HDRMainWindow::setStyleSheetFromCSS()
+{
+    QFile file(QStringLiteral(":/styles/style_flat.css"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream stream(&file);
+    const QString sheet = ReplaceStyleSheetCodes(stream.readAll(), 0x7FFFFFFF);
+    file.close();
+    setStyleSheet(QString::fromLatin1(sheet.toLatin1()));
+}
+
+void HDRMainWindow::SetStylesheetSendResultImageToMenu()
+{
+    if (sendResultImageToMenu)
+        sendResultImageToMenu->setStyleSheet(
+            ReplaceStyleSheetCodes(Theme::SendToMenuSheet(), Theme::kAllGroups));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Steps and slots of later stages: each keeps its place and notes its call.
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::NoteHook(const char* name)
+{
+    m_listHookCalls.append(QLatin1String(name));
+}
+
+void HDRMainWindow::LoadAllHalveroSeriesIniInformation() {}
+void HDRMainWindow::LoadAllLinkIniInformation() {}
+void HDRMainWindow::AddonCleanupFiles() {}
+void HDRMainWindow::AddonLoadAllInformation() {}
+void HDRMainWindow::LoadSelectedHalveroVersionFromIni() {}
+void HDRMainWindow::setStyleCodeMenuActTextIcon() {}
+void HDRMainWindow::setStyleFontSizeMenuActTextIcon() {}
+void HDRMainWindow::setDefaultWelcomeTextWithBackground() {}
+void HDRMainWindow::LoadAllTextures() {}
+
+void HDRMainWindow::CreatePixmapThreadSafe(HDRPixmapCreator* creator)
+{
+    if (!creator)
+        return;
+    QMutexLocker request(&m_PixmapRequestMutex);
+    m_pPixmapCreator = creator;
+    m_bPixmapCreated = false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+    {
+        CreatePixmapThreadSafeSlot();
+        return;
+    }
+    emit CreatePixmapThreadSafeSignal();
+    // The slot does not wake the condition: the worker looks at the flag every 5 ms.
+    QMutexLocker lock(&m_PixmapMutex);
+    while (!m_bPixmapCreated.load())
+        m_PixmapCondition.wait(&m_PixmapMutex, 5);
+}
+
+void HDRMainWindow::CreatePixmapThreadSafeSlot()
+{
+    HDRPixmapCreator* creator = m_pPixmapCreator;
+    if (creator && creator->m_pImage && !m_bPixmapCreated.load())
+        creator->m_Pixmap = QPixmap::fromImage(*creator->m_pImage);
+    m_bPixmapCreated = true;
+}
+void HDRMainWindow::getDownloadedWelcomeText()
+{
+    NoteHook("getDownloadedWelcomeText");
+}
+void HDRMainWindow::getDownloadedVersionText()
+{
+    NoteHook("getDownloadedVersionText");
+}
+
+void HDRMainWindow::StyleCodeToFolderSettings(int styleCode, int color, bool round, int fontSizeIndex)
+{
+    ThemeSettings::StyleCodeToFolderSettings(styleCode, color, round, fontSizeIndex);
+    m_iStyleCode = styleCode;
+    m_iStyleColor = color;
+    m_bStyleBorder = round;
+    m_iStyleFontSize = fontSizeIndex;
+}
+
+int HDRMainWindow::StyleCodeFromFolderSettings() const
+{
+    return ThemeSettings::StyleCodeFromFolderSettings();
+}
+
+int HDRMainWindow::StyleColorFromFolderSettings() const
+{
+    return ThemeSettings::StyleColorFromFolderSettings();
+}
+
+bool HDRMainWindow::StyleBorderFromFolderSettings() const
+{
+    return ThemeSettings::StyleBorderFromFolderSettings();
+}
+
+int HDRMainWindow::StyleFontSizeFromFolderSettings() const
+{
+    return ThemeSettings::StyleFontSizeFromFolderSettings();
+}
+
+void HDRMainWindow::pathToFolderSettings(const QString& path, const QString& key, bool isFile)
+{
+    ThemeSettings::pathToFolderSettings(path, key, isFile);
+}
+
+QString HDRMainWindow::pathfromFolderSettings(const QString& key) const
+{
+    return ThemeSettings::pathfromFolderSettings(key);
+}

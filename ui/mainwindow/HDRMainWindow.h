@@ -1,0 +1,649 @@
+// The editor's one main window. The constructor builds the whole interface in its fixed order: the
+// per-user paths, cursors, the theme, the options window, actions, menus and toolbars, the docks, the
+// tool windows, the central preview, the file filters and the layout, then offers a recovery project
+// and interprets the start message. Windows of later stages keep their places as stand-ins.
+#pragma once
+
+#include <QMainWindow>
+#include <QMutex>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include <FreeImage.h>
+
+#include "docks/IExposureDockHost.h"
+#include "docks/IMergeDockHost.h"
+
+class CEditorHostServices;
+class CExposure;
+class CExposureSeries;
+class CPostProcessing;
+class CShortcutHelper;
+class FileDownloader;
+class HDRMainWindow;
+class HDRPixmapCreator;
+class HDRStatistic;
+class QAction;
+class QDialog;
+class QCloseEvent;
+class QDragEnterEvent;
+class QShowEvent;
+class QDropEvent;
+struct SExposure;
+class QMenu;
+class QPixmap;
+class QPushButton;
+class QShortcut;
+class QToolBar;
+
+class HDROptionsWindow;
+class HDRExposureDockWidget;
+class HDROperatorDockWidget;
+class HDRExifDockwidget;
+class HDRHistogramDockWidget;
+class HDRPresetsDockWidget;
+class HDRPostProcessingDockWidget;
+class HDRInfoDockWidget;
+class HDRRAWDevelopmentWindow;
+class HDRBatchWindow;
+class HDRPresetCombineWindow;
+class HDRWelcomeWindow;
+class HDRAboutWindow;
+class HDRShortcutWindow;
+class HDRRawformatWindow;
+class HDRGradientWindow;
+class HDRStyleSelectWindow;
+class HDRPanoramaView;
+class HDRAlgorithmBrowser;
+class HDRStatisticWindow;
+class HDRBenchmarkWindow;
+class CCropWindow;
+class CCompareDockWidget;
+class CGeometryPainter;
+class CStencilPainter;
+class CSequencePlayer;
+class CTextureSelector;
+class HDRTimelineDockWidget;
+class CRawModule;
+class HDRImagePreview;
+class HDRPresetGroupBox;
+class IExposure;
+struct SCropData;
+struct MP_RAWADJUST_DATA;
+
+namespace GUI
+{
+class CComboBox;
+}
+
+// The one main window; set first in its constructor, reset when it goes.
+extern HDRMainWindow* g_pHDRMainWindow;
+
+// One installed add-on package.
+struct sAddon
+{
+    QString sName;
+    QString sPath;
+};
+
+// The exposure dock's rows reach the slots of the same names through IExposureDockHost; the merge
+// dock's steps come in through IMergeDockHost.
+class HDRMainWindow : public QMainWindow, public IExposureDockHost, public IMergeDockHost
+{
+    Q_OBJECT
+
+public:
+    // The first argument is not read. message: the start message (paths separated by NUL, optionally
+    // after "-rawdevelopment "). operatingSystem: the system line.
+    HDRMainWindow(int openCLStatus, const QString& message, const QString& operatingSystem);
+    ~HDRMainWindow() override;
+
+    // Opens what a start message names. Until documents open here it writes one line per path on
+    // standard output; a project file goes to the project opener when one is installed.
+    virtual void InterpretReceivedMessage(const QString& message);
+    // Saves the current project to the path; false when there is nothing to save.
+    virtual bool SaveProjectFromFilePath(const QString& path);
+
+    // The paths of a start message in order, without the "-rawdevelopment " prefix.
+    static QStringList SplitMessage(const QString& message, bool* rawDevelopment = nullptr);
+
+    // Opens a project file; true when it opened. Tests install one until the documents are built.
+    using ProjectOpener = std::function<bool(const QString& path)>;
+    static void SetProjectOpener(ProjectOpener opener);
+    // The registry file read at construction; empty: the installation's "settings/shortcuts.ini".
+    static void SetShortcutFile(const QString& path);
+    static QString ShortcutFile();
+    // Runs a tool window modally; tests install one that records the window instead.
+    using ModalRunner = std::function<void(QDialog* window)>;
+    static void SetModalRunner(ModalRunner runner);
+    // Deletes one file for removeDir; tests install one that refuses, since root may delete anything.
+    using FileRemover = std::function<bool(const QString& path)>;
+    static void SetFileRemover(FileRemover remover);
+
+    // Theme codes resolved for this window's theme; the mask is not consulted. Each call also sets
+    // the engine's display colours.
+    virtual QString ReplaceStyleSheetCodes(const QString& text, int groupMask = 0x7FFFFFFF) const;
+    static QString ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue,
+                                                  bool round, int groupMask);
+    static QString RGBToHexString(int red, int green, int blue, float factor);
+    // Applies ":/styles/style_flat.css" resolved; a missing resource keeps the current sheet.
+    void setStyleSheetFromCSS();
+    // Styles the send-to pop-up menu when it exists.
+    void SetStylesheetSendResultImageToMenu();
+
+    // The theme memory ("stylecode.ini"): storing writes the file and then the four theme members.
+    void StyleCodeToFolderSettings(int styleCode, int color, bool round, int fontSizeIndex);
+    int StyleCodeFromFolderSettings() const;
+    int StyleColorFromFolderSettings() const;
+    bool StyleBorderFromFolderSettings() const;
+    int StyleFontSizeFromFolderSettings() const;
+    // The file-dialog memory ("lastsaveformat.ini").
+    void pathToFolderSettings(const QString& path, const QString& key, bool isFile);
+    QString pathfromFolderSettings(const QString& key) const;
+
+    // Refills the main toolbar for the state with or without a document.
+    void setupToolBar(bool hasDocument);
+    // The show-information action's state, set silently, then applied to the information dock.
+    void SetShowInfoActChecked(bool checked);
+    // The document changed: one more change, saving enabled, title, timeline unselected above 2.
+    void NotifyDocumentChanged();
+    // Composes the window title from program, edition, bitness, version, caption and document; counts
+    // its calls.
+    void updateWindowTitle();
+
+    // The working stage shown by the four stage docks.
+    enum EDockWidget
+    {
+        eDockNone = 0,
+        eDockExposureSeries = 1,
+        eDockHDROperator = 2,
+        eDockPresets = 3,
+        eDockPostProcessing = 4
+    };
+    void updateDockWidgets(EDockWidget which);
+    void ClearAllSelectedExposureDockStates();
+    // Hides every panel of a document; the action check states stay.
+    void hideAllSubWindows();
+    void SetFullscreenTo(bool on);
+    bool IsFullscreen() const;
+    void pushToFront();
+    // Asks whether to save unsaved work first: 0 go on, -1 stop (cancelled or not saved).
+    int askToSaveProject(bool newProject);
+    // The answer of the save-project command until it is built: false (nothing was saved).
+    virtual bool SaveProjectCommand();
+    // Deletes the oldest undo points beyond the options' limits, asking first when ask is set.
+    void AutoDeleteTimeline(bool ask);
+
+    // --- Processing control -------------------------------------------------------------------
+    // Creates the series when there is none and copies the merge method into it.
+    bool prepareExposureSeries();
+    void postLoad(bool asProject, bool postProcessingStage, bool unused);
+    void postProcessing();
+    void UpdateHDRForced(bool showResult);
+    void DeGhostHDROnly();
+    void DeGhostErase();
+    void DeGhostFull();
+    // Time before a progress window shows, in ms: small images only after half a second.
+    unsigned int getProgressThreadDelay() const;
+    // The after-load steps the RAW development settings switch on (alignment, optimisation,
+    // de-ghosting): one progress category each.
+    static quint32 AfterLoadStepCount();
+    // Post-processing stage: forgets the current post-processing and renders the preset tiles anew.
+    void RebuildPresetPreviews();
+    // Shows an exposure's colours or its weight map in the preview, or the result when that view
+    // of the selected exposure is already shown.
+    void displayExposure(CExposure* e, bool colour);
+    // The HDR stage is shown while the exposure dock is visible.
+    bool IsHDRStage() const;
+
+    // What is on screen and which buffer is the result.
+    void updateExposureDisplay(bool showSelected, bool redraw, bool updateRows);
+    void showResultImage();
+    void UpdateCompareWindow();
+    void FitToScreenOnFirstCalculation();
+    unsigned short* GetActualMasterBuffer(int* width, int* height) const;
+    unsigned short* GetActualHDRBuffer(int* width, int* height) const;
+    unsigned short* GetActualPPBuffer(int* width, int* height) const;
+    unsigned short* GetActualResultBuffer(int* width, int* height) const;
+    QPixmap GetResultImage() const;
+    QPixmap GetSourceImage() const;
+    void CreatePixmap(QPixmap& pixmap, unsigned short const* buffer, int width, int height) const;
+    // The series' size by preview mode; 0 x 0 without a series.
+    void SeriesSizeByMode(int* width, int* height) const;
+    // Draws one histogram: of the image, else of the post-processed buffer when postProcessed; into the
+    // histogram dock when toDock, else into the preview. A negative size is the image's own.
+    void updateHistogramDisplay(IExposure* image, bool postProcessed, int width, int height, bool toDock);
+
+    // The crop rectangle in full-size pixels of the series: 0 as chosen, -9 widened towards the
+    // minimum size (at most to the whole side), -2 without crop data or series (0, 500, 0, 500).
+    int CalcCropRectCoordsFromCropData(SCropData* cropData, int* x1, int* x2, int* y1, int* y2);
+    // Applies an accepted RAW adjustment to every exposure, then re-merges.
+    void UpdateRAWAdjust(MP_RAWADJUST_DATA data);
+
+    // --- Result images ---------------------------------------------------------------------------
+    // The one result writer (CResultWriter); true when the file was written.
+    bool SaveImageFile(const QString& path, unsigned short* buffer, int quality, bool fromExposures, int width,
+                       int height, const QString& metadataSource, const SCropData* crop = nullptr);
+    bool SaveImageFileFromFiBitmap(const QString& path, int width, int height, FIBITMAP* bitmap);
+    static void SetFreeImageDpi(FIBITMAP* bitmap, int dpi);
+    static void add_tag(FREE_IMAGE_MDMODEL model, FIBITMAP* bitmap, const char* key, const QString& value);
+    static void add_tags(FIBITMAP* bitmap);
+    // Asks for a name and writes the bracket's depth map as a grey picture.
+    void SaveDepthMap();
+
+    // --- Merge dock host: DeGhostFull, DeGhostHDROnly, DeGhostErase, GetActualHDRBuffer, SaveDepthMap
+    // and exit serve it as they stand; the rest of it follows. -----------------------------------------
+    // Sending the result back to the hand-over's host is not built yet: noted only.
+    void SendToImportApplication() override { NoteHook("SendToImportApplication"); }
+    void TogglePreviewModeButton() override;
+    bool IsPreviewModeButtonVisible() const override;
+
+    CExposure* m_pSelectedExposure = nullptr;
+    bool m_bShowExposureColour = false;
+    // The post-processing dock's visibility as the GUI thread last saw it; merge threads read it.
+    std::atomic<bool> m_bPostProcessingDockVisible{false};
+
+    // Main-window events: tool tips, plain combo-box wheels and Escape while the interface is hidden.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Values the series model reads from any thread.
+    int SaveMode() const;
+    QString ImportApplication() const;
+
+    // --- Command objects, in declaration order -------------------------------------------------
+    QPushButton* corvanaLogoButton = nullptr;
+    QAction* newProjectAct = nullptr;
+    QAction* openProjectAct = nullptr;
+    QAction* example1Act = nullptr;
+    QAction* example2Act = nullptr;
+    QAction* example3Act = nullptr;
+    QAction* saveProjectAct = nullptr;
+    QAction* saveProjectAsAct = nullptr;
+    QAction* loadImageAct = nullptr;
+    QAction* loadExposureLatitudeAct = nullptr;
+    QAction* exposureSeriesBrowseAct = nullptr;
+    QAction* saveResultImageAct = nullptr;
+    QAction* printResultImageAct = nullptr;
+    QAction* sendResultImageToHalveroAct = nullptr;
+    GUI::CComboBox* selectedHalveroComboBox = nullptr;
+    QAction* sendResultImageToAct = nullptr;
+    QMenu* sendResultImageToMenu = nullptr;
+    QAction* setUndoAct = nullptr;
+    QAction* getUndoAct = nullptr;
+    QAction* timelineAct = nullptr;
+    QAction* sequencePlayerAct = nullptr;
+    QAction* panoramaViewAct = nullptr;
+    QAction* compareWindowAct = nullptr;
+    QAction* exitAct = nullptr;
+    QAction* rawModuleAct = nullptr;
+    QAction* editExposureLatitudeAct = nullptr;
+    QAction* rawDevelopmentAct = nullptr;
+    QAction* restoreDefaultWindowStateAct = nullptr;
+    QAction* propertiesAct = nullptr;
+    QAction* homepageAct = nullptr;
+    QAction* updatePageAct = nullptr;
+    QAction* statisticAct = nullptr;
+    QAction* benchmarkAct = nullptr;
+    QAction* aboutAct = nullptr;
+    QAction* shortcutAct = nullptr;
+    QAction* rawformatAct = nullptr;
+    QAction* showInfoAct = nullptr;
+    QAction* showExifAct = nullptr;
+    QAction* showHistogramAct = nullptr;
+    QAction* showHistogramMenuAct = nullptr;
+    QAction* showFullscreenAct = nullptr;
+    QAction* importAddonAct = nullptr;
+    QAction* removeAddonAct = nullptr;
+    QAction* infoAddonAct = nullptr;
+    QAction* styleSheet1Act = nullptr;
+    QAction* styleSheet2Act = nullptr;
+    QAction* styleSheet3Act = nullptr;
+    QAction* styleSheet4Act = nullptr;
+    QAction* styleSheet5Act = nullptr;
+    QAction* styleSheet6Act = nullptr;
+    QAction* styleSheet7Act = nullptr;
+    QAction* styleSheetFreeAct = nullptr;
+    QAction* fontSize1Act = nullptr;
+    QAction* fontSize2Act = nullptr;
+    QAction* fontSize3Act = nullptr;
+    QAction* frameColorAct = nullptr;
+
+    QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    QMenu* extrasMenu = nullptr;
+    QMenu* infoMenu = nullptr;
+    QMenu* styleMenu = nullptr;
+    QMenu* addonMenu = nullptr;
+    QMenu* fontSizeMenu = nullptr;
+    QToolBar* toolBar = nullptr;
+    QToolBar* toolBarImage = nullptr;
+    QShortcut* zoomInShortcut = nullptr;
+    QShortcut* zoomOutShortcut = nullptr;
+    QShortcut* zoomActualSizeShortcut = nullptr;
+    CShortcutHelper* m_pShortcutHelper = nullptr;
+
+    QString m_sOpenFileFilter;
+    QString m_s32BitFileFilter;
+    QString m_sOpenProjectFilter;
+    QString m_sSaveProjectFilter;
+    FileDownloader* m_pVersionDownloader = nullptr;
+    QString m_sUpdateMessage;
+    QString m_sNewsText;
+    FileDownloader* m_pWelcomeDownloader = nullptr;
+    QString m_sWelcomeText;
+    QString m_sStartText;
+    QString m_sCaptionSuffix;
+    QString m_sHomepageUrl;
+    QString m_sUpdatePageUrl;
+
+    CExposureSeries* m_pExposureSeries = nullptr;
+    CPostProcessing* m_pCurrentPostProcessing = nullptr;
+
+    HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;
+    HDROperatorDockWidget* m_pHDROperatorDock = nullptr;
+    HDRExifDockwidget* m_pExifDock = nullptr;
+    HDRHistogramDockWidget* m_pHistogramDock = nullptr;
+    HDRPresetsDockWidget* m_pPresetsDockWidget = nullptr;
+    HDRPostProcessingDockWidget* m_pPostProcessingDockWidget = nullptr;
+    HDRInfoDockWidget* m_pInfoDockWidget = nullptr;
+    HDRInfoDockWidget* m_pInfoDockWidgetStart = nullptr;
+
+    HDRRAWDevelopmentWindow* m_pRAWDevelopmentWindow = nullptr;
+    HDROptionsWindow* m_pOptionsWindow = nullptr;
+    HDRBatchWindow* m_pBatchWindow = nullptr;
+    HDRPresetCombineWindow* m_pPresetCombineWindow = nullptr;
+    HDRWelcomeWindow* m_pWelcomeWindow = nullptr;
+    HDRAboutWindow* m_pAboutWindow = nullptr;
+    HDRShortcutWindow* m_pShortcutWindow = nullptr;
+    HDRRawformatWindow* m_pRawformatWindow = nullptr;
+    HDRGradientWindow* m_pGradientWindow = nullptr;
+    HDRStyleSelectWindow* m_pStyleSelectWindow = nullptr;
+    HDRPanoramaView* m_pPanoramaView = nullptr;
+    HDRAlgorithmBrowser* m_pAlgorithmBrowser = nullptr;
+    HDRStatisticWindow* m_pStatisticWindow = nullptr;
+    HDRBenchmarkWindow* m_pBenchmarkWindow = nullptr;
+    CCropWindow* m_pCropWindow = nullptr;
+    CCropWindow* m_pCropWindowES = nullptr;
+    CCompareDockWidget* m_pCompareDock = nullptr;
+    CGeometryPainter* m_pGeometryPainter = nullptr;
+    CStencilPainter* m_pStencilPainter = nullptr;
+    CSequencePlayer* m_pSequencePlayer = nullptr;
+    CTextureSelector* m_pTextureSelector = nullptr;
+    HDRTimelineDockWidget* m_pTimelineDock = nullptr;
+    CRawModule* m_pRawModule = nullptr;
+
+    // Usage counters; stays null until the statistics are built (the host keeps its own record).
+    HDRStatistic* m_pHDRStatistic = nullptr;
+    QStringList m_slHalveroApplications;
+    QStringList m_slHalveroApplicationIds;
+    CExposure* m_pDisplayedExposure = nullptr;
+    bool m_bDisplayedColour = false;
+    HDRImagePreview* m_pImagePreview = nullptr;
+    QString m_strProjectPath;
+
+    // Plug-in hand-over.
+    QString m_strSourceApplication;
+    QString m_strPluginType;
+    QString m_strSourcePath;
+    QString m_strImportApplication;
+    QString m_strExportPath;
+    QString m_strExportImage;
+
+    // The theme: style code, base colour 0xRRGGBB, round design, font-size index.
+    int m_iStyleCode = 99;
+    int m_iStyleColor = 0x5B5F63;
+    bool m_bStyleBorder = true;
+    int m_iStyleFontSize = 1;
+
+    // State kept while the interface is hidden.
+    QRect m_rectNormalGeometry;
+    bool m_bSavedExposureDockVisible = false;
+    bool m_bSavedOperatorDockVisible = false;
+    bool m_bSavedPostProcessingDockVisible = false;
+    bool m_bSavedPresetsDockVisible = false;
+    bool m_bSavedInfoDockVisible = false;
+    bool m_bSavedHistogramDockVisible = false;
+    bool m_bSavedExifDockVisible = false;
+    bool m_bSavedToolBarVisible = false;
+    bool m_bSavedTimelineDockVisible = false;
+    bool m_bSavedWasMaximized = false;
+
+    int m_iUndoLevel = -1;
+    int m_iMaxUndoLevel = -1;
+    int m_iChangeCount = 0;
+    bool m_bIsActualProjectUndo = false;
+    int m_iSaveMode = 8;
+    double m_dInitDoneTime = 0.0;
+    QString m_sUserDataPath;
+    QString m_sHomePath;
+    bool m_bFitToScreenPending = true;
+    bool m_bExampleProject = false;
+    static constexpr int kMaxAddons = 128;
+    sAddon m_Addons[kMaxAddons];
+    QStringList m_slAddonFiles;
+    QStringList m_slAddonFolders;
+    QString m_sOsText;
+    QString m_sOpenCLText;
+    HDRPixmapCreator* m_pPixmapCreator = nullptr;
+    QMutex m_PixmapMutex;
+    QWaitCondition m_PixmapCondition;
+    std::atomic<bool> m_bPixmapCreated{false};
+    // Held for a whole request, so that two workers' requests never overlap.
+    QMutex m_PixmapRequestMutex;
+    // Loads a prepared list of load requests into the series (created when there is none).
+    void loadExposureLatitudeVecSExp(QVector<SExposure>& vSExp, bool bForceNewProject);
+    void loadExposureLatitudeVecSExp(QVector<SExposure>& vSExp);
+    // Progress categories of the last series load.
+    quint32 m_uiLastLoadCategories = 0;
+    // Whether the RAW development dialog was last left with OK.
+    bool m_bRawDevelopmentAccepted = false;
+    // Makes the creator's pixmap on the GUI thread; a worker waits for it.
+    void CreatePixmapThreadSafe(HDRPixmapCreator* creator);
+
+    // Every message interpreted and every project path asked for, in order.
+    QStringList m_listInterpretedMessages;
+    QStringList m_listSaveRequests;
+    // The slots of later stages that ran, by name, in order; and the title compositions.
+    QStringList m_listHookCalls;
+    int m_iTitleUpdates = 0;
+    // Whether the last project file named by a message opened.
+    bool m_bLastProjectOpened = false;
+
+signals:
+    void CreatePixmapThreadSafeSignal();
+
+public slots:
+    void receiveMessage(const QString& message);
+
+    // Slots of the actions and docks. Those of later stages only note their call until they are built.
+    void corvanaLogo();
+    // Back to the start state; false when the user cancelled the save question.
+    bool newProject();
+    void openProject();
+    void openProject(const QString& path);
+    void exampleProject();
+    void saveProject();
+    void saveProjectAs();
+    void loadImage();
+    void loadImage(QString FilePath);
+    void loadImage(QString FilePath, bool bForceNewProject);
+    void loadExposureLatitude();
+    void loadExposureLatitude(QStringList FilePaths);
+    void loadExposureLatitude(QStringList FilePaths, bool bForceNewProject);
+    // Recursive folder copy and removal; links are never followed.
+    bool copyDir(const QString& source, const QString& destination, bool override);
+    bool removeDir(const QString& dirName);
+    void exposureSeriesBrowse();
+    void saveResultImage();
+    void saveResultImage(const QString& FilePath);
+    // An empty path asks for one. bSendTo: saving for another program (its own question, nothing
+    // remembered). True when the file was written.
+    bool saveResultImage(const QString& FilePath, bool bSendTo);
+    void printResultImage();
+    void sendResultImageToHalvero();
+    void SelectedHalveroComboBoxChanged(int index);
+    void sendResultImageTo();
+    void sendResultImageToNo1();
+    void sendResultImageToNo2();
+    void sendResultImageToNo3();
+    void setUndo();
+    void getUndo();
+    void OnTimelineWindowAct();
+    void sequencePlayer();
+    void panoramaView();
+    void OnCompareWindowAct();
+    void exit();
+    void highlightPostProcessingDockWidget();
+    // Slots of a painting mode of the merge stage: they stay callable and return at once.
+    void brushOpacitySliderUpdated() {}
+    void brushSliderUpdated() {}
+    void weightDrawQuit() {}
+    void historyShow() {}
+    void paintColorSelect() {}
+    void paintBrush() {}
+    void paintStamp() {}
+    void paintSoften() {}
+    void paintFlat() {}
+    void paintErase() {}
+    void paintSizeSelect() {}
+    void paintSizePlusMinus() {}
+    void SetPaintPanoramaActionByMode() {}
+    void SetPaintPanoramaButtonState(bool) {}
+    void paintPanoramaClicked() {}
+    void paintDeGhostFull() {}
+    void paintEraseFull() {}
+    void rawModule();
+    void editExposureLatitude();
+    void rawDevelopment();
+    void resetWindowState();
+    void properties();
+    void homepage();
+    void updatePage();
+    void statistic();
+    void benchmark();
+    void about();
+    void shortcut();
+    void rawformat();
+    void showInfoClicked();
+    void showInfoClickedExternal(bool checked);
+    void showExifClicked();
+    void showHistogramClicked();
+    void showFullscreenClicked();
+    void importAddonClicked();
+    void removeAddonClicked();
+    void infoAddonClicked();
+    void styleSheetActClicked();
+    void frameColorClicked(bool checked);
+
+    void CreatePixmapThreadSafeSlot();
+    void dockVisibilityChanged(bool visible);
+    void exifDockClosed();
+    void histogramDockClosed();
+    void infoDockClosed();
+    void OnCompareWindowClosed();
+    void OnTimelineWindowClosed();
+    void updateHistogram();
+    void showHistogram();
+    void presetCombineClicked();
+    void updateCurrentPostProcessing();
+    void getDownloadedWelcomeText();
+    void getDownloadedVersionText();
+    void showLimitsClicked();
+    void showHeatmapClicked();
+    void geometryClicked();
+    void alignScrollClicked();
+    void alignRotateClicked();
+    void alignZoomClicked();
+    void alignDetailClicked();
+    void alignMikroClicked();
+
+    void OnImageCrop();
+    void CropExposureSeriesFromCropData(SCropData* cropData);
+    void syntheticExposure(CExposure* pExposure);
+    void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox);
+    void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox,
+                              bool bPreview);
+
+    void RotateLeft();
+    void RotateRight();
+    void Flip();
+    void Mirror();
+
+    void operatorUpdated();
+    void operatorUpdatedForced();
+    void synExposureValueChanged(CExposure* pExposure, float fExposureValue);
+    void globalWeightChanged(CExposure* pExposure, float fGlobalWeight);
+    void deleteExposure(CExposure* pExposure);
+    void activateExposure(CExposure* pExposure, bool bActive);
+    void editWeightMaps(bool bToolBarPaintVisible);
+    void previewModeToggled(bool bEnabled);
+    void realTimeModeToggled(bool bEnabled);
+    void refreshClicked();
+    void displayExposureWeightmap(CExposure* pExposure);
+    void displayExposureColour(CExposure* pExposure);
+    void weightSliderUpdated();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Preview mode on or off as a toggle of the preview's preview-mode button does (directly when
+    // the button is missing or already shows that state).
+    void SetPreviewModeThroughButton(bool enabled);
+    void CountUsage(const char* name, int value = 1);
+    // Usage counters of the document commands; the host keeps them until the statistics exist.
+    void CountDocumentUsage(const char* name, int value = 1);
+    QString OpenDialogFolder(int optionsIndex) const;
+    void RememberDialogFolder(int optionsIndex, const QString& chosenFile);
+    int RawDevelopmentImageType() const;
+    static bool RemoveFile(const QString& path);
+    // One turn of the whole series (0 left, 1 right, 2 flip, 3 mirror), then the re-merge.
+    void TurnSeries(int kind);
+    // One alignment pass of one kind (0 shift .. 4 micro detail), then the re-merge.
+    void AlignPass(int kind);
+    // The histogram dock's picture label size; 0 x 0 without the dock.
+    void HistogramLabelSize(int* width, int* height) const;
+    // Renders the preset into the tile's picture from the series' buffer src of the given size; false
+    // without a tile or when the shared buffer could not be made.
+    bool RenderTilePicture(CPostProcessing* pp, HDRPresetGroupBox* tile, unsigned short* src, const QSize& size);
+    // The live preset tiles stop while a window that needs the processor is open.
+    void PausePresetPreviews();
+    void ResumePresetPreviews();
+    // viaShow: the window's own Show() runs it (the kit's dialogs), else exec().
+    void RunModal(QDialog* window, bool viaShow = false);
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStartScreen();
+    void createFileFilters();
+    void OfferRecoveryProject(QString startMessage);
+    // Steps of later stages, kept in their places of the order.
+    void LoadAllHalveroSeriesIniInformation();
+    void LoadAllLinkIniInformation();
+    void AddonCleanupFiles();
+    void AddonLoadAllInformation();
+    void LoadSelectedHalveroVersionFromIni();
+    void setStyleCodeMenuActTextIcon();
+    void setStyleFontSizeMenuActTextIcon();
+    void setDefaultWelcomeTextWithBackground();
+    void createShortcuts();
+    void setShortcut(QAction* action, const QString& name);
+    void restoreDefaultWindowState();
+    void persistentWindowState(bool save);
+    void LoadAllTextures();
+    void NoteHook(const char* name);
+
+    std::unique_ptr<CEditorHostServices> m_pHostServices;
+    mutable QMutex m_hostValuesMutex;
+};

@@ -1,0 +1,420 @@
+// The main window's command objects, menus and toolbars.
+#include "mainwindow/HDRMainWindow.h"
+
+#include "kit/GUIBaseWidgets.h"
+#include "preview/HDRImagePreview.h"
+#include "windows/HDROptionsWindow.h"
+#include "MP_calc.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace
+{
+QIcon SilkIcon(const char* name)
+{
+    return QIcon::fromTheme(QLatin1String(name), QIcon());
+}
+
+QString HeadingToolTip(const QString& text)
+{
+    return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
+}
+} // namespace
+
+void HDRMainWindow::createActions()
+{
+    // One action: icon from the theme, translated text, the window as parent, one slot.
+    auto make = [this](const char* icon, const QString& text, auto slot) -> QAction*
+    {
+        QAction* action = new QAction(SilkIcon(icon), text, this);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+
+    corvanaLogoButton = new QPushButton(SilkIcon("Corvana"), QString(), this);
+    corvanaLogoButton->setCheckable(false);
+    corvanaLogoButton->setEnabled(true);
+    corvanaLogoButton->setFixedSize(68, 32);
+    connect(corvanaLogoButton, &QPushButton::clicked, this, &HDRMainWindow::corvanaLogo);
+
+    newProjectAct = make("newProject", tr("Startseite"), qOverload<>(&HDRMainWindow::newProject));
+    openProjectAct = make("openProject", tr("Projekt öffnen..."), qOverload<>(&HDRMainWindow::openProject));
+    example1Act = make("Example1", tr("Beispiel laden"), &HDRMainWindow::exampleProject);
+    example2Act = make("Example2", tr("Beispiel laden"), &HDRMainWindow::exampleProject);
+    example3Act = make("Example3", tr("Beispiel laden"), &HDRMainWindow::exampleProject);
+    saveProjectAct = make("saveProject", tr("Projekt speichern"), &HDRMainWindow::saveProject);
+    saveProjectAct->setEnabled(false);
+    saveProjectAsAct = make("saveProjectAs", tr("Projekt speichern unter..."), &HDRMainWindow::saveProjectAs);
+    saveProjectAsAct->setEnabled(false);
+    loadImageAct =
+        make("loadImage", tr("lumivex halvero Einzelbild laden..."), qOverload<>(&HDRMainWindow::loadImage));
+    loadExposureLatitudeAct = make("loadExposureLatitude", tr("Belichtungsreihe laden..."),
+                                   qOverload<>(&HDRMainWindow::loadExposureLatitude));
+    exposureSeriesBrowseAct =
+        make("batchbrowser", tr("Belichtungsreihen-Browser..."), &HDRMainWindow::exposureSeriesBrowse);
+    saveResultImageAct =
+        make("saveResultImage", tr("Ergebnisbild speichern..."), qOverload<>(&HDRMainWindow::saveResultImage));
+    saveResultImageAct->setEnabled(false);
+    printResultImageAct =
+        make("ErgebnisbildDrucken", tr("Ergebnisbild drucken..."), &HDRMainWindow::printResultImage);
+    printResultImageAct->setEnabled(false);
+
+    sendResultImageToHalveroAct =
+        make("sendResultImageToHalvero",
+             HeadingToolTip(tr(
+                 "Überträgt das aktuelle Bild an die ausgewählte Anwendung der 'Halvero'-Produktfamilie.")),
+             &HDRMainWindow::sendResultImageToHalvero);
+    sendResultImageToHalveroAct->setEnabled(false);
+
+    selectedHalveroComboBox = new GUI::CComboBox();
+    for (const QString& name : m_slHalveroApplications)
+        selectedHalveroComboBox->addItem(name);
+    selectedHalveroComboBox->setToolTip(
+        HeadingToolTip(tr("Wählen Sie eine Anwendung der 'Halvero'-Produktfamilie für die Übertragung.")));
+    selectedHalveroComboBox->adjustSize();
+    selectedHalveroComboBox->setFixedWidth(selectedHalveroComboBox->width());
+    selectedHalveroComboBox->setMaxVisibleItems(30);
+    // Restoring the remembered choice comes before the connection, so it does not count as a choice.
+    LoadSelectedHalveroVersionFromIni();
+    connect(selectedHalveroComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &HDRMainWindow::SelectedHalveroComboBoxChanged);
+
+    sendResultImageToAct =
+        make("sendResultImageTo_menu", tr("Ergebnisbild extern öffnen"), &HDRMainWindow::sendResultImageTo);
+    sendResultImageToAct->setEnabled(false);
+    sendResultImageToMenu = new QMenu();
+    const QString* editors = m_pOptionsWindow ? m_pOptionsWindow->m_sExternalEditorNames : nullptr;
+    void (HDRMainWindow::*const editorSlots[3])() = {&HDRMainWindow::sendResultImageToNo1,
+                                                     &HDRMainWindow::sendResultImageToNo2,
+                                                     &HDRMainWindow::sendResultImageToNo3};
+    for (int i = 0; i < 3; ++i)
+    {
+        QAction* editor = sendResultImageToMenu->addAction(SilkIcon("sendResultImageTo_menu"),
+                                                           editors ? editors[i] : QString());
+        connect(editor, &QAction::triggered, this, editorSlots[i]);
+    }
+    SetStylesheetSendResultImageToMenu();
+    sendResultImageToAct->setMenu(sendResultImageToMenu);
+
+    setUndoAct = make("UndoSpeichern", tr("Undopunkt setzen"), &HDRMainWindow::setUndo);
+    setUndoAct->setEnabled(false);
+    getUndoAct = make("UndoLaden", tr("Undopunkt holen"), &HDRMainWindow::getUndo);
+    getUndoAct->setEnabled(false);
+    timelineAct = make("Timeline", tr("Timeline"), &HDRMainWindow::OnTimelineWindowAct);
+    timelineAct->setCheckable(true);
+    timelineAct->setChecked(false);
+    timelineAct->setEnabled(false);
+    sequencePlayerAct = make("SequencePlayer", tr("Bildsequenz Player"), &HDRMainWindow::sequencePlayer);
+    sequencePlayerAct->setEnabled(false);
+    panoramaViewAct = make("panorama", tr("Panorama Viewer"), &HDRMainWindow::panoramaView);
+    compareWindowAct = make("CompareWindow", tr("Compare Window"), &HDRMainWindow::OnCompareWindowAct);
+    compareWindowAct->setCheckable(true);
+    compareWindowAct->setChecked(false);
+    exitAct = make("ProgramQuit", tr("Beenden"), &HDRMainWindow::exit);
+    rawModuleAct = make("RAWadjust", tr("Raw Adjust Window"), &HDRMainWindow::rawModule);
+    rawModuleAct->setEnabled(false);
+    editExposureLatitudeAct =
+        make("editExposureLatitude", tr("Belichtungsreihe bearbeiten"), &HDRMainWindow::editExposureLatitude);
+    editExposureLatitudeAct->setCheckable(true);
+    editExposureLatitudeAct->setEnabled(false);
+    rawDevelopmentAct =
+        make("rawdevelopment", tr("RAW-Entwicklung lumivex..."), &HDRMainWindow::rawDevelopment);
+    restoreDefaultWindowStateAct =
+        make("ResetWindowPositions", tr("Fenster zurücksetzen"), &HDRMainWindow::resetWindowState);
+    propertiesAct = make("properties", tr("Einstellungen..."), &HDRMainWindow::properties);
+    homepageAct = make("Web", tr("Lumivex Halvero Homepage"), &HDRMainWindow::homepage);
+    updatePageAct = make("Web", tr("Lumivex Halvero updatePage"), &HDRMainWindow::updatePage);
+    statisticAct = make("Statistic", tr("Statistik"), &HDRMainWindow::statistic);
+    benchmarkAct = make("Benchmark", tr("Benchmark"), &HDRMainWindow::benchmark);
+    aboutAct = make("About", tr("Über Lumivex Halvero..."), &HDRMainWindow::about);
+    shortcutAct = make("ShortCutWindow", tr("Shortcut Window..."), &HDRMainWindow::shortcut);
+    rawformatAct = make("RawFormatWindow", tr("Rawformat Window..."), &HDRMainWindow::rawformat);
+    showInfoAct = make("help", tr("Informationsfenster"), &HDRMainWindow::showInfoClicked);
+    showInfoAct->setCheckable(true);
+    showInfoAct->setEnabled(false);
+    showExifAct = make("showExifInfo", tr("Exif"), &HDRMainWindow::showExifClicked);
+    showExifAct->setCheckable(true);
+    showExifAct->setChecked(false);
+    showExifAct->setEnabled(false);
+    showHistogramAct = make("histogramm", tr("Histogramm"), &HDRMainWindow::showHistogramClicked);
+    showHistogramAct->setCheckable(true);
+    showHistogramAct->setChecked(false);
+    showHistogramAct->setEnabled(false);
+    showFullscreenAct =
+        make("HideInterface", tr("Interface ein/ausblenden"), &HDRMainWindow::showFullscreenClicked);
+    showFullscreenAct->setCheckable(true);
+    showFullscreenAct->setChecked(false);
+    showFullscreenAct->setEnabled(false);
+    showHistogramMenuAct = make("histogramm", tr("Histogramm"), &HDRMainWindow::showHistogramClicked);
+    showHistogramMenuAct->setCheckable(true);
+    showHistogramMenuAct->setChecked(false);
+    showHistogramMenuAct->setEnabled(false);
+
+    QAction** const styleActs[] = {&styleSheet1Act, &styleSheet2Act, &styleSheet3Act, &styleSheet4Act,
+                                   &styleSheet5Act, &styleSheet6Act, &styleSheet7Act};
+    for (int i = 0; i < 7; ++i)
+    {
+        const QByteArray icon = "StyleSheet" + QByteArray::number(i + 1);
+        *styleActs[i] =
+            make(icon.constData(), tr("StyleSheet %1").arg(i + 1), &HDRMainWindow::styleSheetActClicked);
+        (*styleActs[i])->setCheckable(true);
+    }
+    styleSheetFreeAct = make("StyleSheetFree", tr("StyleSheet free"), &HDRMainWindow::styleSheetActClicked);
+    styleSheetFreeAct->setCheckable(true);
+    QAction** const fontActs[] = {&fontSize1Act, &fontSize2Act, &fontSize3Act};
+    for (int i = 0; i < 3; ++i)
+    {
+        const QByteArray icon = "FontSize" + QByteArray::number(i + 1);
+        *fontActs[i] =
+            make(icon.constData(), tr("Fontsize %1").arg(i + 1), &HDRMainWindow::styleSheetActClicked);
+        (*fontActs[i])->setCheckable(true);
+    }
+
+    frameColorAct = new QAction(SilkIcon("FrameColor"), QString(), this);
+    frameColorAct->setCheckable(true);
+    frameColorAct->setChecked(true);
+    frameColorAct->setEnabled(false);
+    connect(frameColorAct, &QAction::toggled, this, &HDRMainWindow::frameColorClicked);
+
+    QAction** const addonActs[] = {&importAddonAct, &removeAddonAct, &infoAddonAct};
+    const char* const addonIcons[] = {"AddonImport", "AddonRemove", "AddonInfo"};
+    const QString addonTexts[] = {tr("Addon importieren"), tr("Addon entfernen"), tr("Addon Informationen")};
+    void (HDRMainWindow::*const addonSlots[])() = {&HDRMainWindow::importAddonClicked,
+                                                   &HDRMainWindow::removeAddonClicked,
+                                                   &HDRMainWindow::infoAddonClicked};
+    for (int i = 0; i < 3; ++i)
+    {
+        *addonActs[i] = make(addonIcons[i], addonTexts[i], addonSlots[i]);
+        (*addonActs[i])->setCheckable(false);
+        (*addonActs[i])->setChecked(false);
+        (*addonActs[i])->setEnabled(true);
+    }
+}
+
+void HDRMainWindow::createMenus()
+{
+    fileMenu = new QMenu(tr("Datei"), this);
+    fileMenu->addAction(newProjectAct);
+    fileMenu->addSeparator();
+    fileMenu->addAction(loadImageAct);
+    fileMenu->addAction(loadExposureLatitudeAct);
+    fileMenu->addSeparator();
+    fileMenu->addAction(saveResultImageAct);
+    fileMenu->addAction(sendResultImageToAct);
+    fileMenu->addSeparator();
+    fileMenu->addAction(exitAct);
+
+    editMenu = new QMenu(tr("Bearbeiten"), this);
+    editMenu->addAction(rawModuleAct);
+    editMenu->addAction(editExposureLatitudeAct);
+
+    viewMenu = new QMenu(tr("Ansicht"), this);
+    viewMenu->addAction(showExifAct);
+    viewMenu->addAction(showHistogramMenuAct);
+    viewMenu->addAction(showFullscreenAct);
+    viewMenu->addSeparator();
+    viewMenu->addSeparator();
+    styleMenu = viewMenu->addMenu(SilkIcon("StyleMenu"), tr("Styles..."));
+    styleMenu->addAction(styleSheetFreeAct);
+    styleMenu->addAction(styleSheet1Act);
+    styleMenu->addAction(styleSheet2Act);
+    styleMenu->addAction(styleSheet3Act);
+    styleMenu->addAction(styleSheet4Act);
+    styleMenu->addAction(styleSheet5Act);
+    styleMenu->addAction(styleSheet6Act);
+    styleMenu->addAction(styleSheet7Act);
+    setStyleCodeMenuActTextIcon();
+    fontSizeMenu = viewMenu->addMenu(SilkIcon("FontMenu"), tr("Fontsize..."));
+    fontSizeMenu->addAction(fontSize1Act);
+    fontSizeMenu->addAction(fontSize2Act);
+    fontSizeMenu->addAction(fontSize3Act);
+    setStyleFontSizeMenuActTextIcon();
+    viewMenu->addSeparator();
+    viewMenu->addAction(frameColorAct);
+    viewMenu->addSeparator();
+    viewMenu->addAction(restoreDefaultWindowStateAct);
+
+    extrasMenu = new QMenu(tr("Extras"), this);
+    extrasMenu->addAction(rawDevelopmentAct);
+    extrasMenu->addSeparator();
+    extrasMenu->addAction(propertiesAct);
+
+    infoMenu = new QMenu(tr("Information"), this);
+    infoMenu->addAction(homepageAct);
+    infoMenu->addAction(shortcutAct);
+    infoMenu->addAction(rawformatAct);
+    infoMenu->addSeparator();
+    infoMenu->addAction(aboutAct);
+
+    addonMenu = new QMenu(tr("Addons"), this);
+    addonMenu->addAction(importAddonAct);
+    addonMenu->addAction(removeAddonAct);
+    addonMenu->addAction(infoAddonAct);
+
+    for (QMenu* menu : {fileMenu, editMenu, viewMenu, extrasMenu, infoMenu})
+        menuBar()->addMenu(menu);
+}
+
+void HDRMainWindow::createToolBar()
+{
+    auto make = [this](const char* objectName, const QString& title) -> QToolBar*
+    {
+        QToolBar* bar = new QToolBar(this);
+        bar->setObjectName(QLatin1String(objectName));
+        bar->setOrientation(Qt::Horizontal);
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        bar->setIconSize(QSize(32, 32));
+        bar->toggleViewAction()->setEnabled(false);
+        bar->setWindowTitle(title);
+        bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        return bar;
+    };
+    toolBar = make("toolBar", tr("Werkzeugleiste"));
+    toolBarImage = make("toolBarImage", tr("Bildfunktionen"));
+    setupToolBar(false);
+}
+
+void HDRMainWindow::setupToolBar(bool hasDocument)
+{
+    toolBar->clear();
+    if (hasDocument)
+    {
+        toolBar->addAction(newProjectAct);
+        toolBar->addSeparator();
+        toolBar->addAction(rawModuleAct);
+        toolBar->addAction(editExposureLatitudeAct);
+        toolBar->addSeparator();
+        toolBar->addAction(saveResultImageAct);
+        toolBar->addSeparator();
+        toolBar->addAction(sendResultImageToAct);
+        toolBar->addSeparator();
+        toolBar->addAction(panoramaViewAct);
+        toolBar->addSeparator();
+        toolBar->addAction(showHistogramAct);
+    }
+    else
+    {
+        // Removing the button from the toolbar hid it and took it out of the window; a hidden widget
+        // would make its toolbar entry invisible and disabled. It is shown inside the toolbar first, so
+        // that it does not flash up as a window of its own.
+        if (corvanaLogoButton->parent() != toolBar)
+            corvanaLogoButton->setParent(toolBar);
+        corvanaLogoButton->setVisible(true);
+        toolBar->addWidget(corvanaLogoButton);
+        toolBar->addSeparator();
+        toolBar->addAction(loadImageAct);
+        toolBar->addAction(loadExposureLatitudeAct);
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+// Slots of later stages: they note their call until built.
+void HDRMainWindow::corvanaLogo()
+{
+    NoteHook("corvanaLogo");
+}
+void HDRMainWindow::openProject()
+{
+    NoteHook("openProject");
+}
+void HDRMainWindow::exampleProject()
+{
+    NoteHook("exampleProject");
+}
+void HDRMainWindow::saveProject()
+{
+    NoteHook("saveProject");
+}
+void HDRMainWindow::saveProjectAs()
+{
+    NoteHook("saveProjectAs");
+}
+void HDRMainWindow::printResultImage()
+{
+    NoteHook("printResultImage");
+}
+void HDRMainWindow::sendResultImageToHalvero()
+{
+    NoteHook("sendResultImageToHalvero");
+}
+void HDRMainWindow::SelectedHalveroComboBoxChanged(int)
+{
+    NoteHook("SelectedHalveroComboBoxChanged");
+}
+void HDRMainWindow::sendResultImageTo()
+{
+    NoteHook("sendResultImageTo");
+}
+void HDRMainWindow::sendResultImageToNo1()
+{
+    NoteHook("sendResultImageToNo1");
+}
+void HDRMainWindow::sendResultImageToNo2()
+{
+    NoteHook("sendResultImageToNo2");
+}
+void HDRMainWindow::sendResultImageToNo3()
+{
+    NoteHook("sendResultImageToNo3");
+}
+void HDRMainWindow::setUndo()
+{
+    NoteHook("setUndo");
+}
+void HDRMainWindow::getUndo()
+{
+    NoteHook("getUndo");
+}
+void HDRMainWindow::editExposureLatitude()
+{
+    NoteHook("editExposureLatitude");
+    // Without a document there is no stage to return to (the action is disabled then).
+    if (!m_pExposureSeries)
+        return;
+    MP_UI_SetDisplayGammaHDRMode(1);
+    if (m_pImagePreview)
+    {
+        m_pImagePreview->DisableShowLimits();
+        m_pImagePreview->EnableShowHeatmap();
+    }
+    const bool wasHidden = !IsHDRStage();
+    updateExposureDisplay(false, true, false);
+    if (wasHidden)
+        showResultImage();
+    m_pCurrentPostProcessing = nullptr;
+    updateDockWidgets(eDockExposureSeries);
+    UpdateCompareWindow();
+}
+void HDRMainWindow::homepage()
+{
+    NoteHook("homepage");
+}
+void HDRMainWindow::updatePage()
+{
+    NoteHook("updatePage");
+}
+void HDRMainWindow::importAddonClicked()
+{
+    NoteHook("importAddonClicked");
+}
+void HDRMainWindow::removeAddonClicked()
+{
+    NoteHook("removeAddonClicked");
+}
+void HDRMainWindow::infoAddonClicked()
+{
+    NoteHook("infoAddonClicked");
+}
+void HDRMainWindow::styleSheetActClicked()
+{
+    NoteHook("styleSheetActClicked");
+}
+void HDRMainWindow::frameColorClicked(bool)
+{
+    NoteHook("frameColorClicked");
+}

@@ -1,0 +1,182 @@
+// Commands that change the series in place and end in a re-merge: the crop, synthetic exposures and
+// the RAW adjustment.
+#include "mainwindow/HDRMainWindow.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+#include "CCropWindow.h"
+#include "app/CDialogAnswerer.h"
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "COptions.h"
+#include "preview/HDRImagePreview.h"
+#include "kit/HDRMessageBox.h"
+#include "app/HDRProgressThread.h"
+#include "IHostServices.h"
+#include "MP_calc.h"
+#include "mainwindow/SCropData.h"
+
+namespace
+{
+// The loader's minimum for the first image of a series, in each direction.
+constexpr int kMinCropSize = 500;
+
+// One edge in pixels: the product in single precision, truncated, held inside 0..side (a value that
+// is not a number counts as 0).
+int Edge(float fraction, int side)
+{
+    const float v = std::fmin(std::fmax(fraction * static_cast<float>(side), 0.0f), static_cast<float>(side));
+    return static_cast<int>(v);
+}
+
+// Widens lo..hi one pixel on each side per step up to the minimum; a side at the edge stays there.
+// A series side below the minimum ends at the whole side. True when it widened.
+bool Widen(int& lo, int& hi, int side)
+{
+    bool widened = false;
+    while (hi - lo < kMinCropSize && (lo > 0 || hi < side))
+    {
+        lo = std::max(lo - 1, 0);
+        hi = std::min(hi + 1, side);
+        widened = true;
+    }
+    return widened;
+}
+
+void Write(int* target, int value)
+{
+    if (target)
+        *target = value;
+}
+} // namespace
+
+int HDRMainWindow::CalcCropRectCoordsFromCropData(SCropData* cropData, int* x1, int* x2, int* y1, int* y2)
+{
+    if (!cropData || !m_pExposureSeries)
+    {
+        Write(x1, 0);
+        Write(x2, kMinCropSize);
+        Write(y1, 0);
+        Write(y2, kMinCropSize);
+        return -2;
+    }
+    const int W = static_cast<int>(m_pExposureSeries->m_uiWidth);
+    const int H = static_cast<int>(m_pExposureSeries->m_uiHeight);
+    const Helper::SRangedRect<float>& r = cropData->rcSelection;
+    int left = Edge(r.Left(), W), right = Edge(r.Right(), W);
+    int top = Edge(r.Top(), H), bottom = Edge(r.Bottom(), H);
+    const bool widenedX = Widen(left, right, W);
+    const bool widenedY = Widen(top, bottom, H);
+    Write(x1, left);
+    Write(x2, right);
+    Write(y1, top);
+    Write(y2, bottom);
+    return widenedX || widenedY ? -9 : 0;
+}
+
+void HDRMainWindow::CropExposureSeriesFromCropData(SCropData* cropData)
+{
+    if (!cropData || !m_pExposureSeries)
+        return;
+    int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    const int r = CalcCropRectCoordsFromCropData(cropData, &x1, &x2, &y1, &y2);
+    if (r == -2)
+        return;
+    if (r == -9)
+    {
+        // The German text holds no place marker; a translation may.
+        QString text = tr("Gewählter Ausschnitt unterschreitet die Mindestgröße. Ausschnitt wird anpasst");
+        if (text.contains(QLatin1Char('%')))
+            text = text.arg(kMinCropSize, 0, 10, QLatin1Char(' '));
+        HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"), text, QString(), tr("Ok"));
+        box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+        CDialogAnswerer::ExecMessageBox(&box);
+    }
+    if (m_pExposureSeries->Resize(x1, y1, x2, y2, true) != 0)
+        return;
+    m_pExposureSeries->UpdateSynthetics();
+    if (m_pImagePreview)
+        m_pImagePreview->SetPreviewModeButtonVisible(MP_UI_GetPreviewScalingFactor() < 1.0f);
+}
+
+void HDRMainWindow::OnImageCrop()
+{
+    if (!m_pExposureSeries || !m_pCropWindowES)
+        return;
+    CountUsage("m_iOriginalImageCropOpened");
+    SCropResult result = m_pCropWindowES->Show();
+    if (result.bInvalid)
+        return;
+    HDRProgressThread progress(1, 0);
+    HDRProgressThread::OpenCategory(24, false);
+    HDRProgressThread::SetTitle(tr("Bilddaten werden zugeschnitten"));
+    HDRProgressThread::AddMessage(24, 0.0f);
+    HDRProgressThread::AddMessage(24, 0.01f);
+    CropExposureSeriesFromCropData(&result.sData);
+    HDRProgressThread::AddMessage(24, 0.5f);
+    HDRProgressThread::AddMessage(24, 1.0f);
+    geometryClicked();
+}
+
+quint32 HDRMainWindow::AfterLoadStepCount()
+{
+    const SRawDevSettings raw = HostServices()->RawDevSettings();
+    quint32 steps = 0;
+    if (raw.bAlignmentGroup && (raw.bAlignmentDisplacement || raw.bAlignmentDetail || raw.bAlignmentMicroDetails))
+        ++steps;
+    if (raw.bOptimizeGroup)
+        ++steps;
+    if (raw.bDeGhostGroup)
+        ++steps;
+    return steps;
+}
+
+void HDRMainWindow::syntheticExposure(CExposure* e)
+{
+    if (!m_pExposureSeries)
+    {
+        updateDockWidgets(eDockExposureSeries);
+        return;
+    }
+    const int before = m_pExposureSeries->m_vecExposures.size();
+    const unsigned int delay = getProgressThreadDelay();
+    const bool reload = e && m_pExposureSeries->Exists(e) && e->m_bSynthetic && !e->m_strFileName.isEmpty();
+    {
+        quint32 categories = 1;
+        if (reload)
+        {
+            categories = 2 + AfterLoadStepCount();
+        }
+        HDRProgressThread progress(categories, reload ? 0u : delay);
+        m_pExposureSeries->AddSynthetic(e, -1.0f, true, true);
+        // An exposure whose file no longer loads is removed (and deleted) by the series: the
+        // post-load steps run only on one that is still there.
+        if (reload && m_pExposureSeries->Exists(e))
+        {
+            m_pExposureSeries->AlignAndOptimizeFromDialog(e, true);
+            m_pExposureSeries->HDR(false, true);
+        }
+    }
+    const int after = m_pExposureSeries->m_vecExposures.size();
+    updateExposureDisplay(after == before, true, false);
+    if (!COptions::getInstance()->m_bRealTimeMode && after != before && m_pImagePreview)
+        m_pImagePreview->SetRefreshButtonEnabled(true);
+    updateDockWidgets(eDockExposureSeries);
+}
+
+void HDRMainWindow::UpdateRAWAdjust(MP_RAWADJUST_DATA data)
+{
+    if (!m_pExposureSeries)
+        return;
+    {
+        HDRProgressThread progress(1, 0);
+        HDRProgressThread::OpenCategory(22, false);
+        HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "RAW-Entwicklung"));
+        HDRProgressThread::AddMessage(22, 0.0f);
+        m_pExposureSeries->CalcRAWAdjust(data);
+    }
+    geometryClicked();
+}

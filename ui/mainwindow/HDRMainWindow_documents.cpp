@@ -1,0 +1,517 @@
+// The main window's documents: opening images and brackets from the dialogs, drops and callers, the
+// reset to a new document, and the recursive folder copy and removal.
+#include "mainwindow/HDRMainWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMutexLocker>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cstdio>
+
+#include "app/CDialogAnswerer.h"
+#include "kit/GUIOpacityWidgets.h"
+#include "CExposureSeries.h"
+#include "CImageLoader.h"
+#include "COptions.h"
+#include "CCompareDockWidget.h"
+#include "CCropWindow.h"
+#include "CGeometryPainter.h"
+#include "CRawModule.h"
+#include "CSequencePlayer.h"
+#include "CStencilPainter.h"
+#include "HDRAboutWindow.h"
+#include "HDRAlgorithmBrowser.h"
+#include "kit/HDRDockWidget.h"
+#include "HDRExifDockwidget.h"
+#include "docks/HDRExposureDockWidget.h"
+#include "HDRGradientWindow.h"
+#include "preview/HDRImagePreview.h"
+#include "kit/HDRMessageBox.h"
+#include "docks/HDROperatorDockWidget.h"
+#include "windows/HDROptionsWindow.h"
+#include "HDRPanoramaView.h"
+#include "HDRPresetsDockWidget.h"
+#include "app/HDRProgressThread.h"
+#include "windows/HDRRAWDevelopmentWindow.h"
+#include "HDRRawformatWindow.h"
+#include "mainwindow/HDRShortcutWindow.h"
+#include "HDRStatistic.h"
+#include "HDRTimelineDockWidget.h"
+#include "IHostServices.h"
+#include "MP_calc.h"
+
+namespace
+{
+constexpr int kMaxBracketImages = 33;
+const QString kDialogPathKey = QStringLiteral("lastDialogPath");
+const QString kBoxStyle = QStringLiteral("QPushButton{min-width:50px; min-height: 20px}");
+
+// The options' default folders: 1 brackets, 2 single images. None are set until the options keep them.
+QString OptionsFolder(HDROptionsWindow* options, int index)
+{
+    Q_UNUSED(options);
+    Q_UNUSED(index);
+    return QString();
+}
+} // namespace
+
+void HDRMainWindow::CountDocumentUsage(const char* name, int value)
+{
+    if (m_pHDRStatistic)
+        m_pHDRStatistic->HandleValue(QLatin1String(name), value);
+    else
+        HostServices()->HandleStatistic(QLatin1String(name), value);
+}
+
+QString HDRMainWindow::OpenDialogFolder(int optionsIndex) const
+{
+    QString folder = pathfromFolderSettings(kDialogPathKey);
+    const QString fromOptions = OptionsFolder(m_pOptionsWindow, optionsIndex);
+    if (!fromOptions.isEmpty())
+        folder = fromOptions;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return folder;
+}
+
+void HDRMainWindow::RememberDialogFolder(int optionsIndex, const QString& chosenFile)
+{
+    // A default folder of the options wins every time: the chosen one is not remembered then.
+    if (OptionsFolder(m_pOptionsWindow, optionsIndex).isEmpty())
+        pathToFolderSettings(chosenFile, kDialogPathKey, true);
+}
+
+// --- Opening ---------------------------------------------------------------------------------------
+
+void HDRMainWindow::loadImage()
+{
+    loadImage(QString(), true);
+}
+
+void HDRMainWindow::loadImage(QString FilePath)
+{
+    loadImage(FilePath, true);
+}
+
+void HDRMainWindow::loadImage(QString FilePath, bool bForceNewProject)
+{
+    NoteHook("loadImage");
+    std::printf("loadImage: %d\n", bForceNewProject ? 1 : 0);
+    std::fflush(stdout);
+    if (bForceNewProject && m_pExposureSeries && !newProject())
+        return;
+    if (FilePath.isEmpty())
+    {
+        CDialogAnswerer::SFileDialogRequest request;
+        request.eKind = CDialogAnswerer::eOpenFile;
+        request.sCaption = tr("lumivex halvero Einzelbild laden");
+        request.sFolder = OpenDialogFolder(2);
+        request.sFilter = m_sOpenFileFilter;
+        const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
+        if (chosen.isEmpty() || chosen.first().isEmpty())
+            return;
+        FilePath = chosen.first();
+        RememberDialogFolder(2, FilePath);
+    }
+    CountDocumentUsage("m_iSingleImagesLoaded");
+    loadExposureLatitude(QStringList{FilePath}, bForceNewProject);
+}
+
+void HDRMainWindow::loadExposureLatitude()
+{
+    loadExposureLatitude(QStringList(), true);
+}
+
+void HDRMainWindow::loadExposureLatitude(QStringList FilePaths)
+{
+    loadExposureLatitude(FilePaths, true);
+}
+
+void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewProject)
+{
+    NoteHook("loadExposureLatitude");
+    if (bForceNewProject && m_pExposureSeries && !newProject())
+        return;
+    if (FilePaths.isEmpty())
+    {
+        CDialogAnswerer::SFileDialogRequest request;
+        request.eKind = CDialogAnswerer::eOpenFiles;
+        request.sCaption = tr("Belichtungsreihe laden");
+        request.sFolder = OpenDialogFolder(1);
+        request.sFilter = m_sOpenFileFilter;
+        FilePaths = CDialogAnswerer::RunFileDialog(this, request);
+        FilePaths.removeAll(QString());
+        if (!FilePaths.isEmpty())
+        {
+            RememberDialogFolder(1, FilePaths.first());
+            CountDocumentUsage("m_iExposureSeriesLoaded");
+            CountDocumentUsage("m_iExposureSeriesImagesLoaded", static_cast<int>(FilePaths.size()));
+            CountDocumentUsage("m_iSeriesHighestImageAmount", static_cast<int>(FilePaths.size()));
+        }
+    }
+    if (FilePaths.isEmpty())
+        return;
+    if (FilePaths.size() > kMaxBracketImages)
+    {
+        HDRMessageBox box(this, QMessageBox::Warning, tr("Hinweis"),
+                          tr("Es können maximal %1 Bilder geladen werden.").arg(kMaxBracketImages), QString(),
+                          tr("Ok"));
+        box.setStyleSheet(kBoxStyle);
+        CDialogAnswerer::ExecMessageBox(&box);
+        FilePaths = FilePaths.mid(0, kMaxBracketImages);
+    }
+
+    QVector<SExposure> requests;
+    {
+        HDRProgressThread progress(1, 1000);
+        CImageLoader loader;
+        for (const QString& path : FilePaths)
+            loader.Enqueue(path, false);
+        loader.Load();
+        for (int i = 0; i < FilePaths.size(); ++i)
+        {
+            if (i < loader.m_vecIsImage.size() && loader.m_vecIsImage[i])
+            {
+                SExposure request;
+                request.strFilePath = FilePaths[i];
+                requests << request;
+            }
+        }
+    }
+    if (!requests.isEmpty())
+        loadExposureLatitudeVecSExp(requests, bForceNewProject);
+}
+
+void HDRMainWindow::loadExposureLatitudeVecSExp(QVector<SExposure>& vSExp)
+{
+    loadExposureLatitudeVecSExp(vSExp, true);
+}
+
+void HDRMainWindow::loadExposureLatitudeVecSExp(QVector<SExposure>& vSExp, bool)
+{
+    if (!prepareExposureSeries())
+    {
+        newProject();
+        return;
+    }
+    const quint32 categories = 3 + AfterLoadStepCount();
+    m_uiLastLoadCategories = categories;
+    {
+        HDRProgressThread progress(categories, 0);
+        m_pExposureSeries->RememberState();
+        m_pExposureSeries->AddSeries(vSExp);
+    }
+    if (m_pExposureSeries->m_vecExposures.isEmpty())
+    {
+        if (g_pExposureSeries == m_pExposureSeries)
+            g_pExposureSeries = nullptr;
+        delete m_pExposureSeries;
+        m_pExposureSeries = nullptr;
+        m_pSelectedExposure = nullptr;
+        return;
+    }
+    const QByteArray motive = "m_iRawDevMotiv" + QByteArray::number(RawDevelopmentImageType());
+    CountDocumentUsage(motive.constData());
+    postLoad(false, false, false);
+}
+
+int HDRMainWindow::RawDevelopmentImageType() const
+{
+    // The RAW development window's image type (0 none, 1..9); none until the window keeps one.
+    return 0;
+}
+
+void HDRMainWindow::rawDevelopment()
+{
+    NoteHook("rawDevelopment");
+    bool accepted = false;
+    if (m_pRAWDevelopmentWindow)
+    {
+        m_pRAWDevelopmentWindow->setResult(QDialog::Rejected);
+        RunModal(m_pRAWDevelopmentWindow);
+        accepted = m_pRAWDevelopmentWindow->result() == QDialog::Accepted;
+    }
+    m_bRawDevelopmentAccepted = accepted;
+    std::printf("rawDevelopment: %d\n", accepted ? 1 : 0);
+    std::fflush(stdout);
+}
+
+void HDRMainWindow::openProject(const QString& path)
+{
+    // Project files open with the project reader; until then the request is noted.
+    m_listHookCalls.append(QStringLiteral("openProject: ") + path);
+}
+
+void HDRMainWindow::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls())
+    {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    pushToFront();
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        paths << url.toLocalFile();
+    if (paths.size() == 1)
+    {
+        const QString& path = paths.first();
+        if (path.endsWith(QStringLiteral(".lumivexProject"), Qt::CaseSensitive))
+        {
+            CountDocumentUsage("m_iDragDropLoadProject");
+            openProject(path);
+        }
+        // An empty path (a URL that names no local file) is the working folder to QDir: a folder too.
+        else if (QDir(path).exists())
+        {
+            CountDocumentUsage("m_iDragDropLoadFolder");
+            HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
+                              tr("Bilder oder Projedateien laden."), QString(), tr("Ok"));
+            box.setStyleSheet(kBoxStyle);
+            CDialogAnswerer::ExecMessageBox(&box);
+        }
+        else
+        {
+            CountDocumentUsage("m_iDragDropLoadImage");
+            loadImage(path, true);
+        }
+        return;
+    }
+    CountDocumentUsage("m_iDragDropLoadSeries");
+    CountDocumentUsage("m_iExposureSeriesImagesLoaded", static_cast<int>(paths.size()));
+    CountDocumentUsage("m_iSeriesHighestImageAmount", static_cast<int>(paths.size()));
+    loadExposureLatitude(paths, true);
+}
+
+// --- New document ----------------------------------------------------------------------------------
+
+bool HDRMainWindow::newProject()
+{
+    NoteHook("newProject");
+    const double start = MP_UI_GetActualTime();
+
+    // Tool windows close under control; a hidden one is left alone.
+    auto closeControlled = [](QWidget* window)
+    {
+        if (auto* dialog = qobject_cast<GUI::CDialog*>(window))
+            dialog->CloseControlled();
+        else if (window && window->isVisible())
+            window->close();
+    };
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             m_pPanoramaView, m_pAboutWindow, m_pShortcutWindow, m_pRawformatWindow, m_pGradientWindow,
+             m_pOptionsWindow, m_pAlgorithmBrowser, m_pRawModule, m_pSequencePlayer, m_pCropWindow,
+             m_pCropWindowES, m_pStencilPainter, m_pGeometryPainter})
+        closeControlled(window);
+    if (showFullscreenAct && showFullscreenAct->isChecked())
+        showFullscreenAct->trigger();
+
+    if (!m_pExposureSeries)
+        return true;
+
+    HostServices()->SetLuminanceRGBBySliderValues();
+    MP_UI_SetDisplayGammaHDRMode(0);
+    if (m_pHDROperatorDock)
+        m_pHDROperatorDock->SetDeGhostValuesFromRAWDevelopment();
+
+    if (MP_UI_GetAskForSaveProjectMode() != 0 && saveProjectAct && saveProjectAct->isEnabled() &&
+        askToSaveProject(true) == -1)
+        return false;
+
+    // Tile previews read the series: they stop before it goes.
+    if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible())
+        m_pPresetsDockWidget->StopAllPreviews();
+
+    m_bExampleProject = false;
+    {
+        QMutexLocker lock(&m_hostValuesMutex);
+        m_strSourcePath.clear();
+        m_strPluginType.clear();
+        m_strExportPath.clear();
+        m_strExportImage.clear();
+        m_strSourceApplication.clear();
+        // No host application is attached.
+        m_strImportApplication = QStringLiteral("none");
+    }
+    m_bFitToScreenPending = true;
+
+    ClearAllSelectedExposureDockStates();
+    // The EXIF dock keeps a record of the shown exposure: it forgets it before the exposure goes.
+    if (m_pExifDock)
+        m_pExifDock->ForgetExposure();
+    if (g_pExposureSeries == m_pExposureSeries)
+        g_pExposureSeries = nullptr;
+    delete m_pExposureSeries;
+    m_pExposureSeries = nullptr;
+    m_pSelectedExposure = nullptr;
+    m_pDisplayedExposure = nullptr;
+    m_pCurrentPostProcessing = nullptr;
+
+    editExposureLatitude();
+    updateExposureDisplay(false, true, false);
+    hideAllSubWindows();
+
+    MP_ClearBuffer();
+    COptions::getInstance()->init();
+
+    if (m_pImagePreview)
+        m_pImagePreview->SetInitialButtonState();
+    if (frameColorAct)
+        frameColorAct->setEnabled(false);
+
+    const double presetsStart = MP_UI_GetActualTime();
+    std::printf("m_pPresetsDockWidget->ResetAllPresets() -> %d ms\n",
+                static_cast<int>(MP_UI_CalcTimeDifference(presetsStart)));
+    std::fflush(stdout);
+
+    const bool resetAlgorithms = m_pOptionsWindow && m_pOptionsWindow->m_pResetHDRAlgorithmsCheckBox &&
+                                 m_pOptionsWindow->m_pResetHDRAlgorithmsCheckBox->isChecked();
+    if (m_pHDROperatorDock)
+    {
+        if (resetAlgorithms)
+            m_pHDROperatorDock->ResetPreset();
+        m_pHDROperatorDock->SetDepthmapGroupboxVisible(false);
+        m_pHDROperatorDock->ResetDepthmapControls();
+    }
+    if (resetAlgorithms && m_pExposureSeriesDock)
+        m_pExposureSeriesDock->ResetPresetToIndex(1);
+
+    if (m_pExifDock)
+        m_pExifDock->SetDefaultCategories();
+    for (CCropWindow* crop : {m_pCropWindow, m_pCropWindowES})
+        if (crop)
+            crop->Reset();
+    if (m_pTimelineDock)
+        m_pTimelineDock->Reset();
+
+    for (QAction* action : {saveProjectAct, saveProjectAsAct})
+        if (action)
+            action->setEnabled(false);
+    m_strProjectPath.clear();
+    m_iUndoLevel = -1;
+    {
+        QMutexLocker lock(&m_hostValuesMutex);
+        m_iChangeCount = 0;
+    }
+    for (QAction* action : {setUndoAct, getUndoAct, timelineAct})
+        if (action)
+            action->setEnabled(false);
+
+    setupToolBar(false);
+    updateDockWidgets(eDockNone);
+
+    if (m_pInfoDockWidget)
+    {
+        m_pInfoDockWidget->EnableFixedSize(false);
+        m_pInfoDockWidget->hide();
+        m_pInfoDockWidget->UpdateText(m_sStartText);
+    }
+    if (showInfoAct)
+        showInfoAct->setEnabled(false);
+    if (m_pInfoDockWidgetStart)
+    {
+        m_pInfoDockWidgetStart->UpdateText(m_sStartText);
+        m_pInfoDockWidgetStart->show();
+    }
+    updateWindowTitle();
+
+    if (MP_UI_GetShowExexcuteKernelOutput())
+    {
+        std::printf("newProject() - %d ms\n", static_cast<int>(MP_UI_CalcTimeDifference(start)));
+        std::fflush(stdout);
+    }
+    return true;
+}
+
+// --- Folders ---------------------------------------------------------------------------------------
+
+namespace
+{
+HDRMainWindow::FileRemover& FileRemoverSlot()
+{
+    static HDRMainWindow::FileRemover remover;
+    return remover;
+}
+} // namespace
+
+void HDRMainWindow::SetFileRemover(FileRemover remover)
+{
+    FileRemoverSlot() = std::move(remover);
+}
+
+bool HDRMainWindow::RemoveFile(const QString& path)
+{
+    if (const FileRemover& remover = FileRemoverSlot())
+        return remover(path);
+    return QFile::remove(path);
+}
+
+bool HDRMainWindow::copyDir(const QString& source, const QString& destination, bool override)
+{
+    const QDir from(source);
+    if (source.isEmpty() || !from.exists())
+        return false;
+    QDir().mkpath(destination);
+    bool ok = true;
+    // Links are copied as links: following one could copy a tree from outside the folder or loop.
+    const QDir::Filters all = QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QFileInfo& entry : from.entryInfoList(QDir::Dirs | all, QDir::Unsorted))
+    {
+        if (!entry.isDir() || entry.isSymLink())
+            continue;
+        const QString target = destination + QLatin1Char('/') + entry.fileName();
+        QDir().mkpath(target);
+        if (!copyDir(entry.absoluteFilePath(), target, override))
+            ok = false;
+    }
+    for (const QFileInfo& entry : from.entryInfoList(QDir::Files | QDir::Dirs | all, QDir::Unsorted))
+    {
+        if (entry.isDir() && !entry.isSymLink())
+            continue;
+        const QString target =
+            destination + QLatin1Char('/') + from.relativeFilePath(entry.absoluteFilePath());
+        const QFileInfo existing(target);
+        if ((existing.exists() || existing.isSymLink()) && override)
+            QFile::remove(target);
+        bool copied = false;
+        if (entry.isSymLink())
+            copied = !QFileInfo(target).exists() && !QFileInfo(target).isSymLink() &&
+                     QFile::link(entry.symLinkTarget(), target);
+        else
+            copied = QFile::copy(entry.absoluteFilePath(), target);
+        if (!copied)
+            ok = false;
+    }
+    return ok;
+}
+
+bool HDRMainWindow::removeDir(const QString& dirName)
+{
+    const QFileInfo info(dirName);
+    if (dirName.isEmpty() || (!info.exists() && !info.isSymLink()))
+        return true;
+    // A link to a folder goes as a link; what it points to stays.
+    if (info.isSymLink() || !info.isDir())
+        return RemoveFile(dirName);
+    QDir dir(dirName);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::DirsFirst);
+    for (const QFileInfo& entry : entries)
+    {
+        const bool removed = entry.isDir() && !entry.isSymLink() ? removeDir(entry.absoluteFilePath())
+                                                                 : RemoveFile(entry.absoluteFilePath());
+        if (!removed)
+            return false;
+    }
+    return dir.rmdir(dirName);
+}

@@ -1,0 +1,257 @@
+// Result images: the save dialog ("Ergebnisbild speichern..."), the depth-map export and the main
+// window's forwarders to the one result writer.
+#include <QCoreApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <new>
+
+#include "CAppPaths.h"
+#include "app/CDialogAnswerer.h"
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "COptions.h"
+#include "CResultWriter.h"
+#include "mainwindow/HDRMainWindow.h"
+#include "preview/HDRImagePreview.h"
+#include "kit/HDRMessageBox.h"
+#include "windows/HDROptionsWindow.h"
+#include "app/HDRProgressThread.h"
+#include "theme/HDRThemeSettings.h"
+#include "MP_calc.h"
+
+namespace
+{
+const char kLastDialogPath[] = "lastDialogPath";
+const char kLastSavedFormat[] = "lastSavedFormat";
+
+// The options window's default folder for results (index 3), once the window offers its folders;
+// empty until then.
+template <class Window>
+auto ResultsFolderOf(Window* window, int)
+    -> decltype(window->GetPath(static_cast<typename Window::EPaths>(3)))
+{
+    return window->GetPath(static_cast<typename Window::EPaths>(3));
+}
+template <class Window> QString ResultsFolderOf(Window*, long)
+{
+    return QString();
+}
+
+QString ResultsFolder(HDROptionsWindow* options)
+{
+    return options ? QString(ResultsFolderOf(options, 0)) : QString();
+}
+
+// The first extension a filter names: "TIFF 32-Bit (*.tif32 *.tif)" -> ".tif32".
+QString FirstExtension(const QString& filter)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\(\\*(\\.[^ )]+)")).match(filter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+} // namespace
+
+bool HDRMainWindow::SaveImageFile(const QString& path, unsigned short* buffer, int quality,
+                                  bool fromExposures, int width, int height, const QString& metadataSource,
+                                  const SCropData* crop)
+{
+    return CResultWriter::SaveImageFile(path, buffer, quality, fromExposures, width, height, metadataSource,
+                                        crop);
+}
+
+bool HDRMainWindow::SaveImageFileFromFiBitmap(const QString& path, int width, int height, FIBITMAP* bitmap)
+{
+    return CResultWriter::SaveImageFileFromFiBitmap(path, width, height, bitmap);
+}
+
+void HDRMainWindow::SetFreeImageDpi(FIBITMAP* bitmap, int dpi)
+{
+    CResultWriter::SetFreeImageDpi(bitmap, dpi);
+}
+
+void HDRMainWindow::add_tag(FREE_IMAGE_MDMODEL model, FIBITMAP* bitmap, const char* key, const QString& value)
+{
+    CResultWriter::add_tag(model, bitmap, key, value);
+}
+
+void HDRMainWindow::add_tags(FIBITMAP* bitmap)
+{
+    CResultWriter::add_tags(bitmap);
+}
+
+void HDRMainWindow::saveResultImage()
+{
+    NoteHook("saveResultImage");
+    saveResultImage(QString(), false);
+}
+
+void HDRMainWindow::saveResultImage(const QString& FilePath)
+{
+    saveResultImage(FilePath, false);
+}
+
+bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
+{
+    // Nothing to save without a bracket and its master (the metadata source).
+    if (!m_pExposureSeries || !m_pExposureSeries->m_pMaster)
+        return false;
+
+    // The heat-map view is no result: a pressed luminance-map button is clicked out first.
+    QPushButton* heatmapButton = m_pImagePreview ? m_pImagePreview->m_pHeatmapButton : nullptr;
+    if (heatmapButton && heatmapButton->isChecked())
+        heatmapButton->click();
+    else if (MP_UI_GetHeatmapMode() != 0)
+    {
+        MP_UI_SetHeatmapMode(0);
+        showHeatmapClicked();
+    }
+
+    int lastFormat = 5;
+    if (QFile::exists(CAppPaths::UserDataFolder() + QStringLiteral("/lastsaveformat.ini")))
+        lastFormat = pathfromFolderSettings(QLatin1String(kLastSavedFormat)).toInt();
+
+    QString path = FilePath;
+    if (path.isEmpty())
+    {
+        const QString results = ResultsFolder(m_pOptionsWindow);
+        const QString folder =
+            results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath)) : results;
+        QString name = m_pExposureSeries->GetMergedFilename(100);
+        if (name.isEmpty())
+            name = tr("MyImage");
+        QString chosenFilter;
+        CDialogAnswerer::SFileDialogRequest request;
+        request.eKind = CDialogAnswerer::eSaveFile;
+        request.sCaption = tr("Ergebnisbild speichern");
+        request.sFolder = folder + QLatin1Char('/') + name;
+        request.sFilter = m_s32BitFileFilter;
+        request.sSelectedFilter =
+            lastFormat >= 0 && lastFormat <= 9 ? ThemeSettings::SaveFilterForFormat(lastFormat) : QString();
+        request.pChosenFilter = &chosenFilter;
+        const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
+        if (chosen.isEmpty() || chosen.first().isEmpty())
+            return false;
+        path = chosen.first();
+        if (results.isEmpty() && !bSendTo)
+            pathToFolderSettings(path, QLatin1String(kLastDialogPath), true);
+        // A name without one of the writer's extensions takes the chosen format's.
+        if (CResultWriter::FindRow(path) == CResultWriter::eRowNone)
+            path += FirstExtension(chosenFilter.isEmpty() ? request.sSelectedFilter : chosenFilter);
+    }
+    if (!bSendTo)
+        ThemeSettings::StoreSavedFormat(path);
+
+    bool recalculated = false;
+    if (COptions::getInstance()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f)
+    {
+        HDRMessageBox box(this, QMessageBox::Question, tr("Warnung"),
+                          bSendTo ? tr("Preview-Modus! Neu berechnen für SendTo?")
+                                  : tr("Preview-Modus! Neu berechnen?"),
+                          tr("Ja"), tr("Nein"));
+        box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+        box.SetYesIsStandardButton();
+        CDialogAnswerer::ExecMessageBox(&box);
+        if (box.YesClicked())
+        {
+            // The preview-mode button is toggled out: preview mode off, the result recalculated at
+            // full size.
+            SetPreviewModeThroughButton(false);
+            recalculated = true;
+        }
+    }
+
+    int width = 0, height = 0;
+    SeriesSizeByMode(&width, &height);
+    const bool hdrStage = IsHDRStage();
+    int bufferWidth = 0, bufferHeight = 0;
+    unsigned short* buffer = hdrStage ? GetActualHDRBuffer(&bufferWidth, &bufferHeight)
+                                      : GetActualResultBuffer(&bufferWidth, &bufferHeight);
+    // A buffer of another size is no result of this bracket: the writer then reports the file error.
+    if (bufferWidth != width || bufferHeight != height)
+        buffer = nullptr;
+
+    CountUsage("m_iImagesSaved", 1);
+    bool ok = false;
+    {
+        HDRProgressThread progress(1, 0);
+        HDRProgressThread::OpenCategory(4, false);
+        HDRProgressThread::AddMessage(4, tr("Speichern wird vorbereitet."), 0);
+        HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild speichern"));
+        ok = SaveImageFile(path, buffer, 100, hdrStage, width, height,
+                           m_pExposureSeries->m_pMaster->m_strFilePath, nullptr);
+        progress.Quit();
+    }
+    if (recalculated)
+        SetPreviewModeThroughButton(true);
+    return ok;
+}
+
+void HDRMainWindow::SetPreviewModeThroughButton(bool enabled)
+{
+    QPushButton* button = m_pImagePreview ? m_pImagePreview->m_pPreviewModeButton : nullptr;
+    if (button && button->isChecked() != enabled)
+        button->toggle();
+    else
+        previewModeToggled(enabled);
+}
+
+void HDRMainWindow::SaveDepthMap()
+{
+    if (!m_pExposureSeries)
+        return;
+    const QString results = ResultsFolder(m_pOptionsWindow);
+    const QString folder =
+        results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath)) : results;
+    QString name = m_pExposureSeries->GetMergedFilename(100);
+    if (name.isEmpty())
+        name = tr("MyImage");
+    QString chosenFilter;
+    CDialogAnswerer::SFileDialogRequest request;
+    request.eKind = CDialogAnswerer::eSaveFile;
+    request.sCaption = tr("Tiefenkarte speichern");
+    request.sFolder = folder + QLatin1Char('/') + name + QStringLiteral("_depthmap");
+    request.sFilter =
+        QStringLiteral("TIF 8-Bit (*.tif);;Jpeg 8-Bit (*.jpg);;TIFF 16-Bit (*.tiff);;PNG 16-Bit (*.png)");
+    request.sSelectedFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
+    request.pChosenFilter = &chosenFilter;
+    const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
+    QString path = chosen.first();
+    if (results.isEmpty())
+        pathToFolderSettings(path, QLatin1String(kLastDialogPath), true);
+    if (CResultWriter::FindRow(path) == CResultWriter::eRowNone)
+        path += FirstExtension(chosenFilter.isEmpty() ? request.sSelectedFilter : chosenFilter);
+
+    HDRProgressThread progress(1, 0);
+    HDRProgressThread::OpenCategory(4, false);
+    HDRProgressThread::AddMessage(4, tr("Tiefenkarte wird gespeichert"), 0);
+    HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Tiefenkarte speichern"));
+    HDRProgressThread::AddMessage(4, 0.0f);
+
+    const int width = m_pExposureSeries->m_iDepthMapWidth;
+    const int height = m_pExposureSeries->m_iDepthMapHeight;
+    const unsigned short* depth = m_pExposureSeries->m_pDepthMap;
+    unsigned short* grey = nullptr;
+    bool memoryShort = false;
+    if (depth && width > 0 && height > 0)
+    {
+        const size_t samples = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+        grey = new (std::nothrow) unsigned short[samples];
+        memoryShort = !grey;
+        // The depth is the green sample; the grey copy repeats it in all three.
+        for (size_t i = 0; grey && i < samples; i += 3)
+            grey[i] = grey[i + 1] = grey[i + 2] = depth[i + 1];
+    }
+    if (memoryShort)
+        // An error, so that the window waits until the user has read it.
+        HDRProgressThread::AddMessage(4, tr("Nicht genug RAM zum Speichern verfügbar."), 2);
+    else
+        // Without a depth map the writer reports the file error.
+        SaveImageFile(path, grey, 100, false, width, height, name, nullptr);
+    delete[] grey;
+    HDRProgressThread::AddMessage(4, 1.0f);
+    progress.Quit();
+}

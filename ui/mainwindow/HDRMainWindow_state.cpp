@@ -1,0 +1,885 @@
+// The main window's layout and life: the working stage, the panel toggles, the hidden interface, the
+// factory layout, "window.ini", the title, the application-wide event filter and closing.
+#include "mainwindow/HDRMainWindow.h"
+
+#include <cstdio>
+
+#include "app/CDialogAnswerer.h"
+#include "mainwindow/CShortcutHelper.h"
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/GUIOpacityWidgets.h"
+#include "kit/HDRDockWidget.h"
+#include "kit/HDRMessageBox.h"
+#include "mainwindow/HDRPresetTimerStopHelper.h"
+#include "app/HDRProgressThread.h"
+#include "app/HDRVersion.h"
+#include "IProject.h"
+#include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
+
+#include "CCompareDockWidget.h"
+#include "CRawModule.h"
+#include "CSequencePlayer.h"
+#include "HDRAboutWindow.h"
+#include "HDRPresetCombineWindow.h"
+#include "HDRBenchmarkWindow.h"
+#include "HDRPanoramaView.h"
+#include "HDRRawformatWindow.h"
+#include "HDRStatisticWindow.h"
+#include "HDRAlgorithmBrowser.h"
+#include "HDRBatchWindow.h"
+#include "mainwindow/HDRShortcutWindow.h"
+#include "HDRExifDockwidget.h"
+#include "docks/HDRExposureDockWidget.h"
+#include "HDRHistogramDockWidget.h"
+#include "preview/HDRImagePreview.h"
+#include "docks/HDROperatorDockWidget.h"
+#include "windows/HDROptionsWindow.h"
+#include "HDRPostProcessingDockWidget.h"
+#include "HDRPresetsDockWidget.h"
+#include "HDRStatistic.h"
+#include "HDRTimelineDockWidget.h"
+#include "HDRWelcomeWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QToolBar>
+
+namespace
+{
+// A stored dock size larger than this is not a size any screen shows: it is ignored.
+constexpr uint kMaxStoredDockExtent = 16384;
+
+// Reads a stored width and height (height first); false when either is missing or out of range.
+bool ReadStoredSize(QSettings& settings, const QString& group, QSize* size)
+{
+    const QString heightKey = group + QStringLiteral("/height");
+    const QString widthKey = group + QStringLiteral("/width");
+    if (!settings.contains(heightKey) || !settings.contains(widthKey))
+        return false;
+    bool heightOk = false;
+    bool widthOk = false;
+    const uint height = settings.value(heightKey).toUInt(&heightOk);
+    const uint width = settings.value(widthKey).toUInt(&widthOk);
+    if (!heightOk || !widthOk || height > kMaxStoredDockExtent || width > kMaxStoredDockExtent)
+        return false;
+    *size = QSize(static_cast<int>(width), static_cast<int>(height));
+    return true;
+}
+} // namespace
+
+void HDRMainWindow::CountUsage(const char* name, int value)
+{
+    if (m_pHDRStatistic)
+        m_pHDRStatistic->HandleValue(QLatin1String(name), value);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Working stage
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::updateDockWidgets(EDockWidget which)
+{
+    if (!m_pExposureSeriesDock || !m_pHDROperatorDock || !m_pPresetsDockWidget ||
+        !m_pPostProcessingDockWidget)
+        return;
+    const int w = static_cast<int>(which);
+    {
+        // Blocked, so that the docks' visibility changes do not come back into dockVisibilityChanged.
+        const QSignalBlocker b1(m_pExposureSeriesDock);
+        const QSignalBlocker b2(m_pHDROperatorDock);
+        const QSignalBlocker b3(m_pPresetsDockWidget);
+        const QSignalBlocker b4(m_pPostProcessingDockWidget);
+        const bool hdrStage = w == eDockExposureSeries || w == eDockHDROperator;
+        const bool postStage = w == eDockPresets || w == eDockPostProcessing;
+        m_pExposureSeriesDock->setVisible(hdrStage);
+        m_pHDROperatorDock->setVisible(hdrStage);
+        m_pPresetsDockWidget->setVisible(postStage);
+        m_pPostProcessingDockWidget->setVisible(postStage);
+        m_bPostProcessingDockVisible = postStage;
+
+        m_pExposureSeriesDock->SetHighlighted(w == eDockExposureSeries);
+        if (w == eDockExposureSeries)
+            m_pExposureSeriesDock->raise();
+        if (editExposureLatitudeAct)
+            editExposureLatitudeAct->setChecked(w == eDockExposureSeries);
+        m_pHDROperatorDock->SetHighlighted(w == eDockHDROperator);
+        if (w == eDockHDROperator)
+            m_pHDROperatorDock->raise();
+        m_pPresetsDockWidget->SetHighlighted(w == eDockPresets);
+        if (w == eDockPresets)
+            m_pPresetsDockWidget->raise();
+    }
+    m_pHDROperatorDock->UpdateHDRContrastLabel();
+}
+
+void HDRMainWindow::dockVisibilityChanged(bool visible)
+{
+    NoteHook("dockVisibilityChanged");
+    if (!visible)
+        return;
+    QObject* from = sender();
+    if (!from)
+        return;
+    if (from == m_pExposureSeriesDock)
+        updateDockWidgets(eDockExposureSeries);
+    else if (from == m_pHDROperatorDock)
+        updateDockWidgets(eDockHDROperator);
+    else if (from == m_pPresetsDockWidget)
+        updateDockWidgets(eDockPresets);
+    else if (from == m_pPostProcessingDockWidget)
+        updateDockWidgets(eDockPostProcessing);
+}
+
+void HDRMainWindow::highlightPostProcessingDockWidget()
+{
+    if (IProject::s_bLoading)
+        return;
+    if (m_pPostProcessingDockWidget && m_pPostProcessingDockWidget->isVisible())
+        updateDockWidgets(eDockPostProcessing);
+}
+
+void HDRMainWindow::ClearAllSelectedExposureDockStates()
+{
+    if (m_pExposureSeriesDock && m_pExposureSeries)
+        m_pExposureSeriesDock->ClearAllSelectedStates(m_pExposureSeries);
+}
+
+void HDRMainWindow::hideAllSubWindows()
+{
+    m_pExposureSeriesDock->raise();
+    m_pExposureSeriesDock->hide();
+    m_pHDROperatorDock->hide();
+    if (m_pOptionsWindow && m_pOptionsWindow->m_pResetHDRAlgorithmsCheckBox &&
+        m_pOptionsWindow->m_pResetHDRAlgorithmsCheckBox->isChecked())
+    {
+        const QSignalBlocker block(m_pHDROperatorDock);
+        m_pHDROperatorDock->ResetAllValues();
+    }
+    m_pPresetsDockWidget->raise();
+    m_pPresetsDockWidget->hide();
+    m_pPostProcessingDockWidget->hide();
+    m_pCurrentPostProcessing = nullptr;
+    m_pExifDock->hide();
+    m_pHistogramDock->hide();
+    m_pImagePreview->hide();
+    toolBarImage->hide();
+    m_pCompareDock->hide();
+    m_pTimelineDock->hide();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Panel toggles
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::showExifClicked()
+{
+    NoteHook("showExifClicked");
+    if (showExifAct->isChecked())
+        CountUsage("m_iExifViewed");
+    m_pExifDock->setVisible(showExifAct->isChecked());
+}
+
+void HDRMainWindow::showHistogramClicked()
+{
+    NoteHook("showHistogramClicked");
+    QObject* from = sender();
+    QAction* other = nullptr;
+    if (from == showHistogramAct)
+        other = showHistogramMenuAct;
+    else if (from == showHistogramMenuAct)
+        other = showHistogramAct;
+    if (!other)
+        return;
+    const bool checked = static_cast<QAction*>(from)->isChecked();
+    other->setChecked(checked);
+    m_pHistogramDock->setVisible(checked);
+}
+
+void HDRMainWindow::OnCompareWindowAct()
+{
+    NoteHook("OnCompareWindowAct");
+    m_pCompareDock->setVisible(compareWindowAct->isChecked());
+}
+
+void HDRMainWindow::OnTimelineWindowAct()
+{
+    // The timeline action keeps a check state only; the undo operations show and hide the dock.
+    NoteHook("OnTimelineWindowAct");
+}
+
+void HDRMainWindow::exifDockClosed()
+{
+    NoteHook("exifDockClosed");
+    showExifAct->setChecked(false);
+}
+
+void HDRMainWindow::histogramDockClosed()
+{
+    NoteHook("histogramDockClosed");
+    showHistogramAct->setChecked(false);
+    showHistogramMenuAct->setChecked(false);
+}
+
+void HDRMainWindow::OnCompareWindowClosed()
+{
+    NoteHook("OnCompareWindowClosed");
+    compareWindowAct->setChecked(false);
+}
+
+void HDRMainWindow::OnTimelineWindowClosed()
+{
+    NoteHook("OnTimelineWindowClosed");
+    timelineAct->setChecked(false);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Hidden interface
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::SetFullscreenTo(bool on)
+{
+    if (!showFullscreenAct)
+        return;
+    showFullscreenAct->setChecked(on);
+    showFullscreenClicked();
+}
+
+bool HDRMainWindow::IsFullscreen() const
+{
+    return showFullscreenAct && showFullscreenAct->isChecked();
+}
+
+void HDRMainWindow::showFullscreenClicked()
+{
+    NoteHook("showFullscreenClicked");
+    QAction* const locked[] = {editExposureLatitudeAct, showInfoAct,          showExifAct,
+                               showHistogramAct,        showHistogramMenuAct, restoreDefaultWindowStateAct};
+    if (showFullscreenAct->isChecked())
+    {
+        m_rectNormalGeometry = normalGeometry();
+        m_bSavedWasMaximized = isMaximized();
+        showFullScreen();
+        if (m_pImagePreview && !m_pImagePreview->m_pFitButton->isChecked())
+            m_pImagePreview->m_pFitButton->toggle();
+        m_bSavedExposureDockVisible = !m_pExposureSeriesDock->isHidden();
+        m_bSavedOperatorDockVisible = !m_pHDROperatorDock->isHidden();
+        m_bSavedPresetsDockVisible = !m_pPresetsDockWidget->isHidden();
+        m_bSavedPostProcessingDockVisible = !m_pPostProcessingDockWidget->isHidden();
+        m_bSavedHistogramDockVisible = !m_pHistogramDock->isHidden();
+        m_bSavedExifDockVisible = !m_pExifDock->isHidden();
+        m_bSavedInfoDockVisible = !m_pInfoDockWidget->isHidden();
+        m_bSavedToolBarVisible = !toolBar->isHidden();
+        m_bSavedTimelineDockVisible = !m_pTimelineDock->isHidden();
+        for (QWidget* panel :
+             {static_cast<QWidget*>(m_pExposureSeriesDock), static_cast<QWidget*>(m_pHDROperatorDock),
+              static_cast<QWidget*>(m_pPresetsDockWidget), static_cast<QWidget*>(m_pPostProcessingDockWidget),
+              static_cast<QWidget*>(m_pHistogramDock), static_cast<QWidget*>(m_pExifDock),
+              static_cast<QWidget*>(m_pInfoDockWidget), static_cast<QWidget*>(toolBar)})
+            panel->hide();
+        for (QAction* action : locked)
+            if (action)
+                action->setEnabled(false);
+    }
+    else
+    {
+        setGeometry(m_rectNormalGeometry);
+        if (m_bSavedWasMaximized)
+            showMaximized();
+        else
+            showNormal();
+        if (m_pImagePreview)
+            m_pImagePreview->m_pActualSizeButton->click();
+        m_pExposureSeriesDock->setVisible(m_bSavedExposureDockVisible);
+        m_pHDROperatorDock->setVisible(m_bSavedOperatorDockVisible);
+        m_pPresetsDockWidget->setVisible(m_bSavedPresetsDockVisible);
+        m_pPostProcessingDockWidget->setVisible(m_bSavedPostProcessingDockVisible);
+        m_pHistogramDock->setVisible(m_bSavedHistogramDockVisible);
+        m_pExifDock->setVisible(m_bSavedExifDockVisible);
+        m_pInfoDockWidget->setVisible(m_bSavedInfoDockVisible);
+        toolBar->setVisible(m_bSavedToolBarVisible);
+        m_pTimelineDock->setVisible(m_bSavedTimelineDockVisible);
+        for (QAction* action : locked)
+            if (action)
+                action->setEnabled(true);
+    }
+}
+
+void HDRMainWindow::pushToFront()
+{
+    activateWindow();
+    raise();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Factory layout and "window.ini"
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::resetWindowState()
+{
+    NoteHook("resetWindowState");
+    restoreDefaultWindowState();
+    if (m_pWelcomeWindow)
+        m_pWelcomeWindow->Reset();
+}
+
+void HDRMainWindow::restoreDefaultWindowState()
+{
+    CountUsage("m_iWindowsResetted");
+
+    toolBar->show();
+    addToolBar(Qt::TopToolBarArea, toolBar);
+    addToolBar(Qt::TopToolBarArea, toolBarImage);
+
+    for (auto [dock, area] :
+         {std::pair<QDockWidget*, Qt::DockWidgetArea>{m_pHDROperatorDock, Qt::RightDockWidgetArea},
+          {m_pExposureSeriesDock, Qt::LeftDockWidgetArea},
+          {m_pPresetsDockWidget, Qt::LeftDockWidgetArea},
+          {m_pPostProcessingDockWidget, Qt::RightDockWidgetArea}})
+    {
+        if (dock->isFloating())
+            dock->setFloating(false);
+        addDockWidget(area, dock);
+    }
+
+    addDockWidget(Qt::LeftDockWidgetArea, m_pExifDock);
+    m_pExifDock->setFloating(true);
+    m_pExifDock->setVisible(showExifAct->isChecked());
+    m_pExifDock->resize(0, 0);
+
+    addDockWidget(Qt::LeftDockWidgetArea, m_pHistogramDock);
+    m_pHistogramDock->setFloating(true);
+    m_pHistogramDock->setVisible(showHistogramAct->isChecked());
+
+    if (m_pInfoDockWidget->isFloating())
+        m_pInfoDockWidget->setFloating(false);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pInfoDockWidget);
+    showInfoAct->setChecked(false);
+    m_pInfoDockWidget->setVisible(false);
+    m_pInfoDockWidget->EnableFixedSize(g_pExposureSeries != nullptr);
+
+    if (m_pInfoDockWidgetStart->isFloating())
+        m_pInfoDockWidgetStart->setFloating(false);
+    addDockWidget(Qt::TopDockWidgetArea, m_pInfoDockWidgetStart);
+    m_pInfoDockWidgetStart->setVisible(!showInfoAct->isEnabled());
+
+    if (frameColorAct->isChecked())
+        frameColorAct->toggle();
+    if (m_pImagePreview)
+        m_pImagePreview->m_pAdditionalButton->setChecked(false);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+    {
+        const QRect screenRect = screen->geometry();
+        const int screenWidth = screenRect.right() - screenRect.left() + 1;
+        const int screenHeight = screenRect.bottom() - screenRect.top() + 1;
+        resize(static_cast<int>(0.8f * static_cast<float>(screenWidth)),
+               static_cast<int>(0.8f * static_cast<float>(screenHeight)));
+        const QRect available = screen->availableGeometry();
+        QRect frame = frameGeometry();
+        frame.moveCenter(
+            QPoint((available.left() + available.right()) / 2, (available.top() + available.bottom()) / 2));
+        move(frame.topLeft());
+    }
+
+    const QPoint p = pos();
+    const int w = width();
+    m_pExifDock->move(p.x() + w - m_pExifDock->width() - 40, p.y() + 120);
+    m_pHistogramDock->move(p.x() + w - m_pHistogramDock->width() - 40, p.y() + m_pExifDock->height() + 170);
+
+    addDockWidget(Qt::LeftDockWidgetArea, m_pCompareDock);
+    m_pCompareDock->setFloating(true);
+    m_pCompareDock->setVisible(compareWindowAct->isChecked());
+    m_pCompareDock->move(p.x() + 40, p.y() + 120);
+    m_pCompareDock->SetDefaultSizing(true);
+}
+
+void HDRMainWindow::persistentWindowState(bool save)
+{
+    QSettings settings(m_sUserDataPath + QStringLiteral("window.ini"), QSettings::IniFormat);
+    if (save)
+    {
+        settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+        settings.setValue(QStringLiteral("window/state"), saveState(0));
+        settings.setValue(QStringLiteral("presetsdock/width"), m_pPresetsDockWidget->width());
+        settings.setValue(QStringLiteral("presetsdock/height"), m_pPresetsDockWidget->height());
+        settings.setValue(QStringLiteral("infoact/checked"), showInfoAct->isChecked());
+        settings.setValue(QStringLiteral("infodock/width"), m_pInfoDockWidget->width());
+        settings.setValue(QStringLiteral("infodock/height"), m_pInfoDockWidget->height());
+        settings.setValue(QStringLiteral("exifact/checked"), showExifAct->isChecked());
+        settings.setValue(QStringLiteral("histogramact/checked"), showHistogramAct->isChecked());
+        settings.setValue(QStringLiteral("framecoloract/checked"), frameColorAct->isChecked());
+        settings.setValue(QStringLiteral("imagepreview/additional/checked"),
+                          m_pImagePreview && m_pImagePreview->m_pAdditionalButton->isChecked());
+        settings.setValue(QStringLiteral("comparewindowact/checked"), compareWindowAct->isChecked());
+        settings.setValue(QStringLiteral("timelinewindowact/checked"), timelineAct->isChecked());
+        settings.sync();
+        return;
+    }
+
+    // Qt checks the geometry and state blobs itself: a damaged one is refused and the layout stays.
+    if (settings.contains(QStringLiteral("window/geometry")))
+        restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    if (settings.contains(QStringLiteral("window/state")))
+        restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), 0);
+    QSize size;
+    if (ReadStoredSize(settings, QStringLiteral("presetsdock"), &size))
+        m_pPresetsDockWidget->resize(size);
+    if (settings.contains(QStringLiteral("infoact/checked")))
+        showInfoAct->setChecked(settings.value(QStringLiteral("infoact/checked")).toBool());
+    if (ReadStoredSize(settings, QStringLiteral("infodock"), &size))
+        m_pInfoDockWidget->resize(size);
+    if (settings.contains(QStringLiteral("exifact/checked")))
+        showExifAct->setChecked(settings.value(QStringLiteral("exifact/checked")).toBool());
+    if (settings.contains(QStringLiteral("histogramact/checked")))
+    {
+        const bool checked = settings.value(QStringLiteral("histogramact/checked")).toBool();
+        showHistogramAct->setChecked(checked);
+        showHistogramMenuAct->setChecked(checked);
+    }
+    if (settings.contains(QStringLiteral("framecoloract/checked")) &&
+        settings.value(QStringLiteral("framecoloract/checked")).toBool() != frameColorAct->isChecked())
+        frameColorAct->toggle();
+    if (m_pImagePreview && settings.contains(QStringLiteral("imagepreview/additional/checked")))
+        m_pImagePreview->m_pAdditionalButton->setChecked(
+            settings.value(QStringLiteral("imagepreview/additional/checked")).toBool());
+
+    m_pInfoDockWidget->setVisible(showInfoAct->isEnabled() && showInfoAct->isChecked());
+    m_pInfoDockWidgetStart->setVisible(!showInfoAct->isEnabled());
+
+    if (settings.contains(QStringLiteral("comparewindowact/checked")))
+        compareWindowAct->setChecked(settings.value(QStringLiteral("comparewindowact/checked")).toBool());
+    if (settings.contains(QStringLiteral("timelinewindowact/checked")))
+        timelineAct->setChecked(settings.value(QStringLiteral("timelinewindowact/checked")).toBool());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Title
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::updateWindowTitle()
+{
+    ++m_iTitleUpdates;
+    QString document;
+    if (!m_strProjectPath.isEmpty())
+    {
+        document = QStringLiteral(" - ") +
+                   (saveProjectAct && saveProjectAct->isEnabled() ? QStringLiteral("*") : QString()) +
+                   m_strProjectPath;
+    }
+    else if (g_pExposureSeries)
+    {
+        if (g_pExposureSeries->m_pMaster)
+            document += QStringLiteral(" - ") + g_pExposureSeries->m_pMaster->m_strFilePath;
+        const int count = static_cast<int>(g_pExposureSeries->m_vecExposures.size());
+        if (count > 1)
+            document += QStringLiteral(" (+%1)").arg(count - 1);
+    }
+    const QString program = QCoreApplication::translate("Program", "VERSION_NAME LUMIVEX");
+    const QString edition = QCoreApplication::translate("Program", "EDITION_NAME_FULL");
+    const QString bitness = QCoreApplication::translate("Program", "64-Bit");
+    QString title = QStringLiteral("%1 %2 %3 %4- %5%6%7%8")
+                        .arg(program, edition, QStringLiteral("(") + bitness + QStringLiteral(")"), QString(),
+                             QLatin1String(kVersionText), QString(), m_sCaptionSuffix, document);
+    for (int pass = 0; pass < 5; ++pass)
+        title.replace(QStringLiteral("  "), QStringLiteral(" "));
+    setWindowTitle(title);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Events and closing
+// ---------------------------------------------------------------------------------------------------
+
+bool HDRMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type())
+    {
+    case QEvent::ToolTip:
+        if (m_pOptionsWindow && m_pOptionsWindow->m_pToolTipsCheckBox &&
+            m_pOptionsWindow->m_pToolTipsCheckBox->checkState() != Qt::Checked)
+            return true;
+        break;
+    case QEvent::Wheel:
+        if (qobject_cast<QComboBox*>(watched) && !qobject_cast<GUI::CComboBox*>(watched))
+        {
+            std::printf("HDRMainWindow::eventFilter() -> Wheel event of a 'QComboBox' caught.\n");
+            std::fflush(stdout);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (IsFullscreen() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    {
+        SetFullscreenTo(false);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool HDRMainWindow::SaveProjectCommand()
+{
+    // The project saving comes with the documents; until then nothing is saved and the caller stops.
+    NoteHook("SaveProjectCommand");
+    return false;
+}
+
+int HDRMainWindow::askToSaveProject(bool)
+{
+    // Unsaved work is never thrown away without a word while the engine's ask-to-save switch is on.
+    if (MP_UI_GetAskForSaveProjectMode() == 0 || !saveProjectAct || !saveProjectAct->isEnabled())
+        return 0;
+    HDRMessageBox box(this, QMessageBox::Question, tr("Projekt speichern"),
+                      tr("Das aktuelle Projekt wurde verändert. Wollen Sie es vorher speichern?"), tr("Ja"),
+                      tr("Nein"));
+    QPushButton* cancel = box.addButton(tr("Abbrechen"), QMessageBox::RejectRole);
+    box.setEscapeButton(cancel);
+    box.SetYesIsStandardButton();
+    CDialogAnswerer::ExecMessageBox(&box);
+    if (box.clickedButton() == box.m_pYesButton)
+        return SaveProjectCommand() ? 0 : -1;
+    if (box.clickedButton() == box.m_pNoButton)
+        return 0;
+    return -1;
+}
+
+void HDRMainWindow::closeEvent(QCloseEvent* event)
+{
+    // A running merge or animation keeps the window and its buffers under its worker threads.
+    if (MP_UI_GetAnimMode() == 1 || MP_UI_GetIsCalculatingMode() == 1)
+    {
+        event->ignore();
+        return;
+    }
+    if (askToSaveProject(false) == -1)
+    {
+        event->ignore();
+        return;
+    }
+    if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible())
+        m_pPresetsDockWidget->StopAllPreviews();
+    if (m_pPostProcessingDockWidget)
+        m_pPostProcessingDockWidget->CollapsiblesToSettings();
+    if (showFullscreenAct && showFullscreenAct->isChecked())
+        showFullscreenAct->trigger();
+    HDRProgressThread::ForcedQuit();
+    event->accept();
+    persistentWindowState(true);
+    QMainWindow::closeEvent(event);
+}
+
+void HDRMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void HDRMainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+}
+
+void HDRMainWindow::exit()
+{
+    NoteHook("exit");
+    close();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Shortcuts
+// ---------------------------------------------------------------------------------------------------
+
+namespace
+{
+QString& ShortcutFileSlot()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+void HDRMainWindow::SetShortcutFile(const QString& path)
+{
+    ShortcutFileSlot() = path;
+}
+
+QString HDRMainWindow::ShortcutFile()
+{
+    if (!ShortcutFileSlot().isEmpty())
+        return ShortcutFileSlot();
+    QString folder = QCoreApplication::applicationDirPath();
+    folder = folder.left(folder.lastIndexOf(QLatin1Char('/')));
+    return folder + QStringLiteral("/settings/shortcuts.ini");
+}
+
+void HDRMainWindow::setShortcut(QAction* action, const QString& name)
+{
+    const QKeySequence sequence = m_pShortcutHelper->GetShortcut(name, 0);
+    if (!sequence.isEmpty())
+        action->setShortcut(sequence);
+}
+
+void HDRMainWindow::createShortcuts()
+{
+    m_pShortcutHelper = new CShortcutHelper(ShortcutFile());
+    m_pShortcutHelper->SetCategory(QStringLiteral("Menu"));
+    const std::pair<QAction*, const char*> menu[] = {
+        {newProjectAct, "newProjectAct"},
+        {loadImageAct, "loadImageAct"},
+        {loadExposureLatitudeAct, "loadExposureLatitudeAct"},
+        {saveResultImageAct, "saveResultImageAct"},
+        {sendResultImageToAct, "sendResultImageToAct"},
+        {exitAct, "exitAct"},
+        {rawModuleAct, "rawModuleAct"},
+        {editExposureLatitudeAct, "editExposureLatitudeAct"},
+        {rawDevelopmentAct, "rawDevelopmentAct"},
+        {restoreDefaultWindowStateAct, "restoreDefaultWindowStateAct"},
+        {propertiesAct, "propertiesAct"},
+        {homepageAct, "homepageAct"},
+        {aboutAct, "aboutAct"},
+        {showExifAct, "showExifAct"},
+        {showHistogramMenuAct, "showHistogramMenuAct"},
+        {showFullscreenAct, "showFullscreenAct"},
+        {frameColorAct, "frameColorAct"},
+    };
+    for (const auto& [action, name] : menu)
+        setShortcut(action, QLatin1String(name));
+
+    m_pShortcutHelper->SetCategory(QStringLiteral("PaintToolBar"));
+    m_pShortcutHelper->SetCategory(QStringLiteral("Other"));
+    zoomInShortcut = m_pShortcutHelper->CreateShortcut(this, QStringLiteral("zoomIn"), 0);
+    zoomOutShortcut = m_pShortcutHelper->CreateShortcut(this, QStringLiteral("zoomOut"), 0);
+    zoomActualSizeShortcut = m_pShortcutHelper->CreateShortcut(this, QStringLiteral("zoomActualSize"), 0);
+    if (zoomInShortcut)
+        connect(zoomInShortcut, &QShortcut::activated, m_pImagePreview, &HDRImagePreview::zoomInClicked);
+    if (zoomOutShortcut)
+        connect(zoomOutShortcut, &QShortcut::activated, m_pImagePreview, &HDRImagePreview::zoomOutClicked);
+    if (zoomActualSizeShortcut)
+        connect(zoomActualSizeShortcut, &QShortcut::activated, m_pImagePreview,
+                &HDRImagePreview::actualSizeClicked);
+
+    if (m_pRawModule)
+        m_pRawModule->CreateShortcuts(m_pShortcutHelper);
+    if (m_pAlgorithmBrowser)
+        m_pAlgorithmBrowser->CreateShortcuts(m_pShortcutHelper);
+    // The page is built from the registry's records, which go with it.
+    if (m_pShortcutWindow)
+        m_pShortcutWindow->CreateText(m_pShortcutHelper);
+
+    delete m_pShortcutHelper;
+    m_pShortcutHelper = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Tool-window openers
+// ---------------------------------------------------------------------------------------------------
+
+namespace
+{
+HDRMainWindow::ModalRunner& ModalRunnerSlot()
+{
+    static HDRMainWindow::ModalRunner runner;
+    return runner;
+}
+} // namespace
+
+void HDRMainWindow::SetModalRunner(ModalRunner runner)
+{
+    ModalRunnerSlot() = std::move(runner);
+}
+
+void HDRMainWindow::RunModal(QDialog* window, bool viaShow)
+{
+    if (!window)
+        return;
+    if (const ModalRunner& runner = ModalRunnerSlot())
+    {
+        runner(window);
+        return;
+    }
+    if (viaShow)
+        static_cast<GUI::CDialog*>(window)->Show();
+    else
+        window->exec();
+}
+
+void HDRMainWindow::PausePresetPreviews()
+{
+    if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible())
+        m_pPresetsDockWidget->StopAllPreviews();
+}
+
+void HDRMainWindow::ResumePresetPreviews()
+{
+    if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible())
+        m_pPresetsDockWidget->CreateAllPreviews(true);
+}
+
+void HDRMainWindow::about()
+{
+    NoteHook("about");
+    CountUsage("m_iAboutOpened");
+    RunModal(m_pAboutWindow);
+}
+
+void HDRMainWindow::panoramaView()
+{
+    NoteHook("panoramaView");
+    CountUsage("m_iPanoramaViewerOpened");
+    PausePresetPreviews();
+    RunModal(m_pPanoramaView);
+    ResumePresetPreviews();
+}
+
+void HDRMainWindow::sequencePlayer()
+{
+    NoteHook("sequencePlayer");
+    CountUsage("m_iSequencePlayerOpened");
+    PausePresetPreviews();
+    RunModal(m_pSequencePlayer, true);
+    ResumePresetPreviews();
+}
+
+void HDRMainWindow::benchmark()
+{
+    NoteHook("benchmark");
+    CountUsage("m_iBenchmarkOpened");
+    RunModal(m_pBenchmarkWindow);
+}
+
+void HDRMainWindow::statistic()
+{
+    NoteHook("statistic");
+    RunModal(m_pStatisticWindow);
+}
+
+void HDRMainWindow::shortcut()
+{
+    NoteHook("shortcut");
+    RunModal(m_pShortcutWindow);
+}
+
+void HDRMainWindow::rawformat()
+{
+    NoteHook("rawformat");
+    RunModal(m_pRawformatWindow);
+}
+
+void HDRMainWindow::rawModule()
+{
+    NoteHook("rawModule");
+    // The undo point comes first, so that a cancelled window still leaves it.
+    if (m_pOptionsWindow && m_pOptionsWindow->m_pAutoUndoBeforeRawCheckBox &&
+        m_pOptionsWindow->m_pAutoUndoBeforeRawCheckBox->isChecked())
+        setUndo();
+    CountUsage("m_iRawWindowOpened");
+    {
+        // The scratch buffer is shared: never freed beneath another thread's running operation.
+        MP::EngineLock lock;
+        MP_ClearBuffer();
+    }
+    PausePresetPreviews();
+    RunModal(m_pRawModule, true);
+    ResumePresetPreviews();
+}
+
+void HDRMainWindow::AutoDeleteTimeline(bool)
+{
+    // The undo points come with the documents; until then there is nothing to trim.
+    NoteHook("AutoDeleteTimeline");
+}
+
+void HDRMainWindow::properties()
+{
+    NoteHook("properties");
+    CountUsage("m_iOptionsOpened");
+    RunModal(m_pOptionsWindow);
+    // Without a series, or closed without applying, the options are only stored.
+    if (!m_pExposureSeries || !m_pOptionsWindow || !m_pOptionsWindow->m_bApplied)
+        return;
+    AutoDeleteTimeline(false);
+    {
+        HDRProgressThread progress(1, getProgressThreadDelay());
+        HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "HDR Erzeugung"));
+        m_pExposureSeries->HasStateChanged(true);
+        m_pExposureSeries->HDR(false, true);
+    }
+    if (IsHDRStage())
+    {
+        updateExposureDisplay(true, true, false);
+        return;
+    }
+    RebuildPresetPreviews();
+}
+
+void HDRMainWindow::presetCombineClicked()
+{
+    NoteHook("presetCombineClicked");
+    // The preset tiles' timer stays stopped while the combiner renders its own previews.
+    HDRPresetTimerStopHelper hold;
+    RunModal(m_pPresetCombineWindow);
+}
+
+void HDRMainWindow::exposureSeriesBrowse()
+{
+    NoteHook("exposureSeriesBrowse");
+    if (m_pExposureSeries)
+    {
+        newProject();
+        // The document stayed (the user kept it): a browsed bracket must not mix into it.
+        if (m_pExposureSeries)
+            return;
+    }
+    CountUsage("m_iImageBrowserOpened");
+    if (!m_pBatchWindow)
+        return;
+    m_pBatchWindow->setWindowMode(1);
+    m_pBatchWindow->setHDRMode(0);
+    RunModal(m_pBatchWindow);
+    {
+        // The scratch buffer is shared: never freed beneath another thread's running operation.
+        MP::EngineLock lock;
+        MP_ClearBuffer();
+    }
+    QVector<SExposure> bracket = m_pBatchWindow->m_SeriesToOpen;
+    if (bracket.isEmpty())
+    {
+        for (const QString& path : m_pBatchWindow->m_SelectedPaths)
+        {
+            SExposure entry;
+            entry.strFilePath = path;
+            bracket << entry;
+        }
+    }
+    if (bracket.isEmpty())
+    {
+        saveProjectAct->setEnabled(false);
+        newProject();
+        return;
+    }
+    // The series takes at most its 33 exposures.
+    if (!prepareExposureSeries())
+        return;
+    m_pExposureSeries->AddSeries(bracket);
+    if (m_pExposureSeries->m_vecExposures.isEmpty())
+    {
+        // Nothing could be loaded: no empty series is left behind.
+        delete m_pExposureSeries;
+        m_pExposureSeries = nullptr;
+        return;
+    }
+    postLoad(false, false, false);
+}

@@ -1,0 +1,46 @@
+// The shortcut window: the keys bound at start-up as an HTML page, built once from the shortcut
+// registry's records before the registry goes, and handed to the desktop's browser on request. Only
+// bindings found in "shortcuts.ini" appear.
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+
+#include "kit/HDRInfoDialog.h"
+
+class CShortcutHelper;
+class QPushButton;
+
+class HDRShortcutWindow : public HDRInfoDialog
+{
+    Q_OBJECT
+public:
+    explicit HDRShortcutWindow(QWidget* parent);
+
+    // Rebuilds the page from the registry's records; a null registry empties the page text only.
+    void CreateText(CShortcutHelper* registry);
+    // Appends one entry: the description and every sequence recorded for the name; nothing when none.
+    void AddShortcutEntryToText(const QString& category, const QString& name, const QString& description,
+                                CShortcutHelper* registry);
+    // The readable text of one sequence: blanks for "+", arrow and page keys and modifiers by their
+    // translated names.
+    static QString ReadableKeyText(const QKeySequence& sequence);
+    // Closes the window with the rejected result (a new project starts).
+    void CloseControlled();
+
+    QPushButton* m_pBrowserButton = nullptr;
+    QPushButton* m_pCloseButton = nullptr;
+    _QTextBrowser* m_pBrowser = nullptr;
+    QString m_sText;
+    int m_iBrowserWidth = 0;
+    int m_iBrowserHeight = 0;
+
+public slots:
+    void confirmClicked();
+    void browserClicked();
+    // The plain dialog's: this window keeps out of the information dock and of the centring.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
