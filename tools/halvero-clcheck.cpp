@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "opencl/openclmanager.h"
+#include "sanitizer/leak_check.h"
 
-int main()
+namespace
+{
+int Probe()
 {
     const bool cpuAsGpu = qgetenv("HALVERO_TEST_CPU_AS_GPU") == "1";
     const cl_device_type type = cpuAsGpu ? CL_DEVICE_TYPE_CPU : CL_DEVICE_TYPE_GPU;
@@ -45,4 +48,12 @@ int main()
     }
     std::printf("halvero-clcheck: no usable device\n");
     return 1;
+}
+} // namespace
+
+int main()
+{
+    const int result = Probe();
+    CheckLeaksNow();
+    return result;
 }

@@ -35,6 +35,7 @@
 #include "opencl/openclmanager.h"
 #include "runtime/MP_enginelock.h"
 #include "runtime/MP_system.h"
+#include "sanitizer/leak_check.h"
 
 namespace
 {
@@ -588,5 +589,6 @@ int main(int argc, char** argv)
     OpenCLManager::destroy();
     COptions::destroy();
     MP_UI_Release();
+    CheckLeaksNow();
     return result == 2 ? 0 : result;
 }

@@ -202,19 +202,17 @@ void MP_UI_GetMemoryInformation(float* totalMB, float* availableMB)
 
 namespace
 {
-// Keeps the probe allocation from being optimised away together with its free.
-void* volatile g_probe = nullptr;
-
+// One block of the size, mapped and given back at once: the request the C library makes of the
+// system for a block this large, without the allocator's bookkeeping (which under the sanitizers
+// writes a shadow of every probe, a large part of a bracket load's time in the sanitizer builds).
 bool CanAllocate(uint64_t bytes)
 {
     if (bytes > static_cast<uint64_t>(PTRDIFF_MAX))
         return false;
-    g_probe = malloc(static_cast<size_t>(bytes));
-    void* p = g_probe;
-    if (!p)
+    void* p = mmap(nullptr, static_cast<size_t>(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
         return false;
-    free(p);
-    g_probe = nullptr;
+    munmap(p, static_cast<size_t>(bytes));
     return true;
 }
 } // namespace

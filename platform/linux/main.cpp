@@ -27,6 +27,7 @@
 #include "opencl/openclmanager.h"
 #include "runtime/kernelthreads.h"
 #include "runtime/MP_system.h"
+#include "sanitizer/leak_check.h"
 
 namespace
 {
@@ -175,5 +176,6 @@ int main(int argc, char** argv)
     splash.reset();
     splashImage.reset();
     PrintLine(QStringLiteral("Shutdown: application object"));
+    CheckLeaksNow();
     return result;
 }

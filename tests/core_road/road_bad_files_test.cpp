@@ -94,7 +94,7 @@ QStringList SampleBracket(const QTemporaryDir& dir)
     QProcess p;
     p.start(QStringLiteral(HALVERO_SAMPLE_EXE),
             {QStringLiteral("--size"), QStringLiteral("800x600"), dir.path()});
-    p.waitForFinished(120000);
+    p.waitForFinished(600000);
     QStringList files;
     for (const char* n : {"sample_ev-2.jpg", "sample_ev+0.jpg", "sample_ev+2.jpg"})
         files << dir.filePath(QString::fromLatin1(n));

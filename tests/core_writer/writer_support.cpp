@@ -39,7 +39,7 @@ SRun Run(const QString& program, const QStringList& args)
     QProcess p;
     p.start(program, args);
     SRun r;
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(600000))
     {
         p.kill();
         p.waitForFinished();

@@ -64,7 +64,9 @@ protected:
         QElapsedTimer timer;
         timer.start();
         Start(&process, arguments, env, workingFolder, program);
-        run.finished = process.waitForFinished(120000);
+        // A hang is caught by the test program's own timeout; this wait only has to outlast a start
+        // on a loaded two-core machine (the GPU branch builds and times every kernel on PoCL).
+        run.finished = process.waitForFinished(600000);
         run.elapsedMs = timer.elapsed();
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         run.out = process.readAllStandardOutput();
@@ -138,7 +140,7 @@ protected:
             env.remove(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"));
         probe.setProcessEnvironment(env);
         probe.start(QStringLiteral(HALVERO_CLCHECK_EXE), QStringList());
-        if (!probe.waitForFinished(60000))
+        if (!probe.waitForFinished(300000))
             return -1;
         return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
     }

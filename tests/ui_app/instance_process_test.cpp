@@ -79,8 +79,8 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
     QProcess quickA, quickB;
     Start(&quickA, {QStringLiteral("/q/one.jpg")}, Environment());
     Start(&quickB, {QStringLiteral("/q/two.jpg")}, Environment());
-    ASSERT_TRUE(quickA.waitForFinished(60000));
-    ASSERT_TRUE(quickB.waitForFinished(60000));
+    ASSERT_TRUE(quickA.waitForFinished(600000));
+    ASSERT_TRUE(quickB.waitForFinished(600000));
     EXPECT_EQ(quickA.exitCode(), 0) << quickA.readAllStandardError().constData();
     EXPECT_EQ(quickB.exitCode(), 0) << quickB.readAllStandardError().constData();
     EXPECT_TRUE(WaitForOutput(&first, &output, "InterpretReceivedMessage: /q/one.jpg\n", 20000))
@@ -107,7 +107,7 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
 
     // A start after the first instance was killed (its socket left behind) is a first instance again.
     first.terminate();
-    ASSERT_TRUE(first.waitForFinished(60000));
+    ASSERT_TRUE(first.waitForFinished(600000));
     const SRun again = Run({}, Environment());
     EXPECT_EQ(again.exitCode, 0) << again.err.constData();
     EXPECT_TRUE(again.out.contains("Shutdown: application object"));

@@ -180,7 +180,7 @@ TEST_F(EditorProcessTest, ImageArgumentsReachTheWindowWholeAndInOrder)
     QProcess sample;
     sample.start(QStringLiteral(HALVERO_SAMPLE_EXE),
                  {QStringLiteral("--size"), QStringLiteral("64x48"), folder});
-    ASSERT_TRUE(sample.waitForFinished(60000));
+    ASSERT_TRUE(sample.waitForFinished(600000));
     ASSERT_EQ(sample.exitCode(), 0);
     const QStringList images = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     ASSERT_EQ(images.size(), 3);

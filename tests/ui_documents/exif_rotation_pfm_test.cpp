@@ -193,7 +193,7 @@ TEST_F(Upright, PfmOpensWithItsTopRowAtTheTop)
     convert.setWorkingDirectory(m_dir.path());
     convert.start(QStringLiteral("/bin/sh"),
                   {QStringLiteral("-c"), QStringLiteral("pfsin x.ppm | pfsoutpfm x.pfm")});
-    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_TRUE(convert.waitForFinished(600000));
     ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
     ASSERT_TRUE(QFile::exists(pfmPath));
 

@@ -29,7 +29,7 @@ QString Tool(const QString& program, const QStringList& args)
 {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(60000);
+    p.waitForFinished(600000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 

@@ -73,7 +73,7 @@ TEST_F(WindowPicture, RunningProgramWritesItsWindow)
     QProcess editor;
     editor.setProcessEnvironment(env);
     editor.start(QStringLiteral(HALVERO_EDITOR_EXE), QStringList());
-    ASSERT_TRUE(editor.waitForFinished(120000));
+    ASSERT_TRUE(editor.waitForFinished(600000));
     EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().toStdString();
 

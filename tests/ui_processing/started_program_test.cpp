@@ -36,7 +36,7 @@ QImage RunEditor(const QStringList& arguments, const QTemporaryDir& home)
     QProcess editor;
     editor.setProcessEnvironment(env);
     editor.start(QStringLiteral(HALVERO_EDITOR_EXE), arguments);
-    EXPECT_TRUE(editor.waitForFinished(120000));
+    EXPECT_TRUE(editor.waitForFinished(600000));
     EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().toStdString();
     return QImage(path);
 }
