@@ -1,23 +1,10 @@
-// Headers that nearly every test program includes, compiled once per program.
+// The core groups' precompiled headers: the engine groups' and the Qt Core classes they use.
 #pragma once
 
-#include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <functional>
-#include <limits>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
+#include "pch_engine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
