@@ -224,15 +224,18 @@ void CompositeTask(TaskFuncParams tp)
 {
     const OverlayVars& v = Vars(tp);
     const float invW = 1.0f / static_cast<float>(v.iw);
-    const float maxU = static_cast<float>(v.mw - 1);
-    const float maxV = static_cast<float>(v.mh - 1);
+    // The picture reaches to its far edge: positions between its last pixel centre and that edge take
+    // the last pixel (the sampler clamps), so at zoom 1 the picture fills the image without a seam of
+    // checkerboard along the right and bottom when the image is larger than the picture.
+    const float endU = static_cast<float>(v.mw);
+    const float endV = static_cast<float>(v.mh);
     for (int row = tp.y_start; row < tp.y_end; ++row)
     {
         const unsigned short* mrow = v.mask + static_cast<size_t>(v.ymap[row]) * v.mw;
         const size_t base = static_cast<size_t>(row) * v.iw;
         const float pv = ((static_cast<float>(row) / static_cast<float>(v.ih) - 0.5f) * v.sy + 0.5f - v.svScroll) *
                          static_cast<float>(v.mh);
-        const bool rowOutside = pv < 0.0f || pv > maxV;
+        const bool rowOutside = pv < 0.0f || pv >= endV;
         for (int col = v.x0; col < v.x1; ++col)
         {
             const int m = mrow[v.xmap[col]];
@@ -244,7 +247,7 @@ void CompositeTask(TaskFuncParams tp)
             {
                 MP_tex2D16intBilinearSeemlessToInt(v.mw, v.mh, v.picture, &pc[0], &pc[1], &pc[2], pu, pv);
             }
-            else if (rowOutside || pu < 0.0f || pu > maxU)
+            else if (rowOutside || pu < 0.0f || pu >= endU)
             {
                 const int grey = ((col >> 4) & 1) == ((row >> 4) & 1) ? 20000 : 40000;
                 pc[0] = pc[1] = pc[2] = grey;
