@@ -432,6 +432,51 @@ TEST_F(PaintBrush, OutsideValuesAreHeldOff)
     EXPECT_EQ(MP_UI_GetSPLumBaseBrushPointer(), MP_SP_BrushLumBase);
 }
 
+namespace
+{
+void DarkBar(Image& img, int w, int x0, int y0, int x1, int y1, int t)
+{
+    for (int y = std::min(y0, y1) - t; y <= std::max(y0, y1) + t; ++y)
+        for (int x = std::min(x0, x1) - t; x <= std::max(x0, x1) + t; ++x)
+            Set(img, w, x, y, 0, 0, 0);
+}
+
+// Dark corridors of an H-tree in a white field: a bar through the centre, then at each end a
+// perpendicular one of the same length, halved every second level.
+void DarkHTree(Image& img, int w, int cx, int cy, int half, bool horizontal, int minHalf, int t)
+{
+    if (half < minHalf)
+        return;
+    if (horizontal)
+        DarkBar(img, w, cx - half, cy, cx + half, cy, t);
+    else
+        DarkBar(img, w, cx, cy - half, cx, cy + half, t);
+    const int next = horizontal ? half : half / 2;
+    const int dx = horizontal ? half : 0, dy = horizontal ? 0 : half;
+    DarkHTree(img, w, cx - dx, cy - dy, next, !horizontal, minHalf, t);
+    DarkHTree(img, w, cx + dx, cy + dy, next, !horizontal, minHalf, t);
+}
+} // namespace
+
+TEST_F(PaintBrush, RegionFillThroughAMazeReachesEveryCorridor)
+{
+    // The softening and the edge measure's reach make every wall about 13 pixels thick, so a maze in
+    // the 1024 x 1024 brush cannot hold the 8192 points of the fronts' first size; the H-tree still
+    // makes fronts longer than any plain disc (4 x 510 points), and the fill reaches all of it.
+    const int n = 1100;
+    Image img = Flat(n, n, 65535, 65535, 65535);
+    DarkHTree(img, n, 550, 550, 224, true, 16, 11);
+    MP_UI_CalcSPBrush(2, 550, 550, n, n, img.data(), 1.0f, 1.0f, 1.0f, 0.0f);
+    EXPECT_EQ(FirstDifference(Brush(), RefRegionFill(MP_SP_BrushLumBase, 1.0f, 1.0f, Threshold(1.0f))), -1);
+    EXPECT_GT(MP_SP_BrushLargestFront, 4 * 510);
+    EXPECT_EQ(MP_SP_Brush1am, 0);
+    long painted = 0;
+    for (int i = 0; i < MP_SP_BRUSH_PIXELS; ++i)
+        painted += MP_SP_Brush[i] > 0;
+    EXPECT_GT(painted, 200000);
+    WritePng("brush_region_htree", MP_SP_Brush, S, S, 1);
+}
+
 TEST_F(PaintBrush, PicturesOfEachModeForLookingAt)
 {
     MP_UI_SetIdealThreadCount(4);
