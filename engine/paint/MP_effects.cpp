@@ -32,6 +32,7 @@ struct EffectVars
     const int* ymap = nullptr;
     const unsigned short* mask = nullptr;
     int mw = 0;
+    bool identity = false; // xmap[col] == col over the region: the mask row is read straight
     int w14 = 0;
     unsigned short* result = nullptr;
     const unsigned short* source = nullptr;
@@ -87,11 +88,17 @@ template <class Rule> inline void ForWeighted(const TaskFuncParams& tp, Rule&& r
     {
         const unsigned short* mrow = v.mask + static_cast<size_t>(v.ymap[row]) * v.mw;
         unsigned short* out = v.result + static_cast<size_t>(row) * v.iw * 3;
-        for (int col = v.x0; col < v.x1; ++col)
+        const size_t base = static_cast<size_t>(row) * v.iw;
+        if (v.identity)
         {
-            const int w = (static_cast<int>(mrow[v.xmap[col]]) * w14) >> 16;
-            unsigned short* p = out + static_cast<size_t>(col) * 3;
-            rule(p, w, static_cast<size_t>(row) * v.iw + col);
+            for (int col = v.x0; col < v.x1; ++col)
+                rule(out + static_cast<size_t>(col) * 3, (static_cast<int>(mrow[col]) * w14) >> 16, base + col);
+        }
+        else
+        {
+            for (int col = v.x0; col < v.x1; ++col)
+                rule(out + static_cast<size_t>(col) * 3, (static_cast<int>(mrow[v.xmap[col]]) * w14) >> 16,
+                     base + col);
         }
     }
 }
@@ -486,6 +493,9 @@ bool StandardSetup(MP_SP_DATA* d, int slot, int* x0, int* y0, int* x1, int* y1, 
     v.ymap = ymap;
     v.mask = d->apStandardMask[slot];
     v.mw = d->iMaskWidth;
+    v.identity = true;
+    for (int col = *x0; col < *x1 && v.identity; ++col)
+        v.identity = xmap[col] == col;
     v.w14 = static_cast<int>(16384.0f * intensity);
     v.result = d->pResultImage;
     v.source = d->pSourceImage;
