@@ -105,20 +105,32 @@ void PictureTask(TaskFuncParams tp)
 }
 
 // Largest channel difference between the pixel and one of its 12 neighbours at city-block distance 1
-// or 2 (neighbour rows clamped to the buffer; the columns of the disc never reach its sides).
-inline int EdgeStrength(int i, int j)
+// or 2: rows[k] is the picture row i + k - 2 (clamped to the buffer); the columns of the disc never
+// reach the buffer's sides.
+inline int EdgeStrength(const unsigned short* const rows[5], int j)
 {
-    static const int kOffsets[12][2] = {{0, -2}, {0, -1}, {0, 1},   {0, 2},  {-2, 0}, {2, 0},
-                                        {-1, -1}, {-1, 0}, {-1, 1}, {1, -1}, {1, 0},  {1, 1}};
-    const unsigned short* p = MP_SP_BrushPic + (static_cast<size_t>(i) * kSide + j) * 3;
+    const int at = j * 3;
+    const unsigned short* p = rows[2] + at;
     int best = 0;
-    for (const auto& o : kOffsets)
-    {
-        const int ni = std::min(kSide - 1, std::max(0, i + o[0]));
-        const unsigned short* n = MP_SP_BrushPic + (static_cast<size_t>(ni) * kSide + j + o[1]) * 3;
+    auto against = [&](const unsigned short* n) {
         for (int ch = 0; ch < 3; ++ch)
-            best = std::max(best, std::abs(static_cast<int>(p[ch]) - static_cast<int>(n[ch])));
-    }
+        {
+            const int d = static_cast<int>(p[ch]) - static_cast<int>(n[ch]);
+            best = std::max(best, d < 0 ? -d : d);
+        }
+    };
+    against(rows[2] + at - 6);
+    against(rows[2] + at - 3);
+    against(rows[2] + at + 3);
+    against(rows[2] + at + 6);
+    against(rows[0] + at);
+    against(rows[4] + at);
+    against(rows[1] + at - 3);
+    against(rows[1] + at);
+    against(rows[1] + at + 3);
+    against(rows[3] + at - 3);
+    against(rows[3] + at);
+    against(rows[3] + at + 3);
     return best;
 }
 
@@ -138,9 +150,12 @@ void EdgeMapTask(TaskFuncParams tp)
         const int h = static_cast<int>(std::sqrt(static_cast<double>(r * r - m * m)));
         const int first = kCentre - h;
         const int last = kCentre - 1 + h;
+        const unsigned short* rows[5];
+        for (int k = 0; k < 5; ++k)
+            rows[k] = MP_SP_BrushPic + static_cast<size_t>(std::min(kSide - 1, std::max(0, i + k - 2))) * kSide * 3;
         std::fill(row, row + first, static_cast<unsigned short>(65535));
         for (int j = first; j <= last; ++j)
-            row[j] = static_cast<unsigned short>(EdgeStrength(i, j));
+            row[j] = static_cast<unsigned short>(EdgeStrength(rows, j));
         std::fill(row + last + 1, row + kSide, static_cast<unsigned short>(65535));
     }
 }
