@@ -35,6 +35,8 @@ struct EffectVars
     bool identity = false; // xmap[col] == col over the region: the mask row is read straight
     int w14 = 0;
     unsigned short* result = nullptr;
+    const unsigned short* in = nullptr; // what the integer effects read: the result, or the source when
+                                        // they also make the run's copy of the region
     const unsigned short* source = nullptr;
     const unsigned short* hdr = nullptr;
     const unsigned short* work = nullptr; // blurred copy or luminance map read by the effect
@@ -44,6 +46,12 @@ struct EffectVars
 };
 TaskFuncParams TaskParams;
 EffectVars TaskParamsV;
+
+// Set by the run around the first integer effect when the region of the source has not been copied
+// into a separate result yet: the effect reads the source and writes the result, which is the copy
+// and the effect in one sweep. g_fusedRan tells the run that the effect did cover the region.
+bool g_fuseCopy = false;
+bool g_fusedRan = false;
 
 inline const EffectVars& Vars(const TaskFuncParams& tp)
 {
@@ -78,8 +86,9 @@ template <class F> inline void ForMasked(const TaskFuncParams& tp, F&& f)
     }
 }
 
-// The integer effects: every channel through rule(c, w, avg). A weight of 0 gives every rule back its
-// channel unchanged, so the loop needs no test for it.
+// The integer effects: rule(in pixel, out pixel, w, pixel index) for every pixel of the task's rows. A
+// weight of 0 gives every rule its input back unchanged, so the loop needs no test for it (and covers
+// every region pixel, which a fused copy relies on).
 template <class Rule> inline void ForWeighted(const TaskFuncParams& tp, Rule&& rule)
 {
     const EffectVars& v = Vars(tp);
@@ -87,18 +96,18 @@ template <class Rule> inline void ForWeighted(const TaskFuncParams& tp, Rule&& r
     for (int row = tp.y_start; row < tp.y_end; ++row)
     {
         const unsigned short* mrow = v.mask + static_cast<size_t>(v.ymap[row]) * v.mw;
-        unsigned short* out = v.result + static_cast<size_t>(row) * v.iw * 3;
         const size_t base = static_cast<size_t>(row) * v.iw;
         if (v.identity)
         {
             for (int col = v.x0; col < v.x1; ++col)
-                rule(out + static_cast<size_t>(col) * 3, (static_cast<int>(mrow[col]) * w14) >> 16, base + col);
+                rule(v.in + (base + col) * 3, v.result + (base + col) * 3,
+                     (static_cast<int>(mrow[col]) * w14) >> 16, base + col);
         }
         else
         {
             for (int col = v.x0; col < v.x1; ++col)
-                rule(out + static_cast<size_t>(col) * 3, (static_cast<int>(mrow[v.xmap[col]]) * w14) >> 16,
-                     base + col);
+                rule(v.in + (base + col) * 3, v.result + (base + col) * 3,
+                     (static_cast<int>(mrow[v.xmap[col]]) * w14) >> 16, base + col);
         }
     }
 }
@@ -111,57 +120,91 @@ inline float FloatWeight(int m, int w14)
 
 // ---- tasks of the standard effects ------------------------------------------------------------------
 
-void BlurTask(TaskFuncParams tp)
+// ((16384 - w) x c + w x t) >> 14 for every channel c of the task's rows towards the picture `towards`.
+// Where the mask lines up with the image the weights of a stretch of pixels are spread over their
+// samples first, so the blend itself is one plain loop over samples. Only where w > 0: a weight of 0
+// gives c back unchanged.
+void BlendTowards(const TaskFuncParams& tp, const unsigned short* towards)
 {
     const EffectVars& v = Vars(tp);
-    ForWeighted(tp, [&](unsigned short* p, int w, size_t i) {
-        const unsigned short* b = v.work + i * 3;
-        for (int ch = 0; ch < 3; ++ch)
-            p[ch] = static_cast<unsigned short>(((16384 - w) * p[ch] + w * b[ch]) >> 14);
-    });
+    if (!v.identity)
+    {
+        ForWeighted(tp, [&](const unsigned short* p, unsigned short* o, int w, size_t i) {
+            const unsigned short* t = towards + i * 3;
+            for (int ch = 0; ch < 3; ++ch)
+                o[ch] = static_cast<unsigned short>(((16384 - w) * p[ch] + w * t[ch]) >> 14);
+        });
+        return;
+    }
+    // Weights and samples are 16-bit: the products widen from 16 to 32 bits, which vectorises
+    // without 32-bit multiplies.
+    constexpr int kStretch = 256;
+    uint16_t w3[kStretch * 3];
+    for (int row = tp.y_start; row < tp.y_end; ++row)
+    {
+        const unsigned short* mrow = v.mask + static_cast<size_t>(v.ymap[row]) * v.mw;
+        const size_t base = static_cast<size_t>(row) * v.iw;
+        for (int col = v.x0; col < v.x1; col += kStretch)
+        {
+            const int n = std::min(kStretch, v.x1 - col);
+            for (int k = 0; k < n; ++k)
+                w3[3 * k] = w3[3 * k + 1] = w3[3 * k + 2] =
+                    static_cast<uint16_t>((static_cast<int>(mrow[col + k]) * v.w14) >> 16);
+            const unsigned short* p = v.in + (base + col) * 3;
+            unsigned short* o = v.result + (base + col) * 3;
+            const unsigned short* t = towards + (base + col) * 3;
+            for (int k = 0; k < 3 * n; ++k)
+            {
+                const uint16_t w = w3[k];
+                const uint16_t keep = static_cast<uint16_t>(16384 - w);
+                o[k] = static_cast<unsigned short>(
+                    (static_cast<uint32_t>(keep) * p[k] + static_cast<uint32_t>(w) * t[k]) >> 14);
+            }
+        }
+    }
+}
+
+void BlurTask(TaskFuncParams tp)
+{
+    BlendTowards(tp, Vars(tp).work);
 }
 
 void OriginalBlendTask(TaskFuncParams tp)
 {
-    const EffectVars& v = Vars(tp);
-    ForWeighted(tp, [&](unsigned short* p, int w, size_t i) {
-        const unsigned short* u = v.hdr + i * 3;
-        for (int ch = 0; ch < 3; ++ch)
-            p[ch] = static_cast<unsigned short>(((16384 - w) * p[ch] + w * u[ch]) >> 14);
-    });
+    BlendTowards(tp, Vars(tp).hdr);
 }
 
 void ColorIntensityTask(TaskFuncParams tp)
 {
-    ForWeighted(tp, [](unsigned short* p, int w, size_t) {
+    ForWeighted(tp, [](const unsigned short* p, unsigned short* o, int w, size_t) {
         const int avg = (p[0] + p[1] + p[2]) / 3;
         for (int ch = 0; ch < 3; ++ch)
-            p[ch] = static_cast<unsigned short>(ClampSample(p[ch] + 2 * ((w * (p[ch] - avg)) >> 14)));
+            o[ch] = static_cast<unsigned short>(ClampSample(p[ch] + 2 * ((w * (p[ch] - avg)) >> 14)));
     });
 }
 
 void ColorIntensityNegTask(TaskFuncParams tp)
 {
-    ForWeighted(tp, [](unsigned short* p, int w, size_t) {
+    ForWeighted(tp, [](const unsigned short* p, unsigned short* o, int w, size_t) {
         const int avg = (p[0] + p[1] + p[2]) / 3;
         for (int ch = 0; ch < 3; ++ch)
-            p[ch] = static_cast<unsigned short>((avg * w + p[ch] * (16384 - w)) >> 14);
+            o[ch] = static_cast<unsigned short>((avg * w + p[ch] * (16384 - w)) >> 14);
     });
 }
 
 void ContrastTask(TaskFuncParams tp)
 {
-    ForWeighted(tp, [](unsigned short* p, int w, size_t) {
+    ForWeighted(tp, [](const unsigned short* p, unsigned short* o, int w, size_t) {
         for (int ch = 0; ch < 3; ++ch)
-            p[ch] = static_cast<unsigned short>(ClampSample((((p[ch] - 32767) * (16384 + w)) >> 14) + 32767));
+            o[ch] = static_cast<unsigned short>(ClampSample((((p[ch] - 32767) * (16384 + w)) >> 14) + 32767));
     });
 }
 
 void ContrastNegTask(TaskFuncParams tp)
 {
-    ForWeighted(tp, [](unsigned short* p, int w, size_t) {
+    ForWeighted(tp, [](const unsigned short* p, unsigned short* o, int w, size_t) {
         for (int ch = 0; ch < 3; ++ch)
-            p[ch] = static_cast<unsigned short>(ClampSample((((p[ch] - 32767) * (16384 - w)) >> 14) + 32767));
+            o[ch] = static_cast<unsigned short>(ClampSample((((p[ch] - 32767) * (16384 - w)) >> 14) + 32767));
     });
 }
 
@@ -498,6 +541,7 @@ bool StandardSetup(MP_SP_DATA* d, int slot, int* x0, int* y0, int* x1, int* y1, 
         v.identity = xmap[col] == col;
     v.w14 = static_cast<int>(16384.0f * intensity);
     v.result = d->pResultImage;
+    v.in = g_fuseCopy ? d->pSourceImage : d->pResultImage;
     v.source = d->pSourceImage;
     v.hdr = d->pHDRImage;
     TaskParams.vars = &v;
@@ -512,6 +556,7 @@ void RunStandard(TaskFunc task, MP_SP_DATA* d, int slot, int x0, int y0, int x1,
         return;
     TaskParamsV.work = work;
     MP::paint::RunSlices(task, TaskParams, y0, y1);
+    g_fusedRan = g_fuseCopy;
 }
 
 // Rows [first, end) of the map band that a blur of reach `margin` around rows y0 .. y1 - 1 needs.
@@ -775,9 +820,14 @@ int MP_UI_CalcSPEffects(MP_SP_DATA* pData)
         Y1 = bound(static_cast<int64_t>(d->iBrushY) + r, mh, ih);
     }
 
-    // 4. The region of the source into the result.
-    if (d->pResultImage != d->pSourceImage && X0 < X1 && Y0 < Y1)
-    {
+    // 4. The region of the source into the result. The first integer effect that runs makes the copy
+    // itself (it reads the source and writes the result); otherwise it is made before the first other
+    // step, or at the end.
+    bool pendingCopy = d->pResultImage != d->pSourceImage && X0 < X1 && Y0 < Y1;
+    auto copyRegion = [&] {
+        if (!pendingCopy)
+            return;
+        pendingCopy = false;
         EffectVars& v = TaskParamsV;
         v.iw = iw;
         v.x0 = X0;
@@ -786,7 +836,7 @@ int MP_UI_CalcSPEffects(MP_SP_DATA* pData)
         v.source = d->pSourceImage;
         TaskParams.vars = &v;
         MP::paint::RunSlices(CopyRegionTask, TaskParams, Y0, Y1);
-    }
+    };
 
     if (masks && X0 < X1 && Y0 < Y1)
     {
@@ -798,6 +848,12 @@ int MP_UI_CalcSPEffects(MP_SP_DATA* pData)
                 !std::isfinite(intensity))
                 continue;
             const double t = MP_UI_GetActualTime();
+            const bool integer = slot == 7 || slot == 0 || slot == 3 || slot == 4 || slot == 10 || slot == 11;
+            if (integer && pendingCopy)
+                g_fuseCopy = true;
+            else
+                copyRegion();
+            g_fusedRan = false;
             const char* name = "";
             switch (slot)
             {
@@ -850,9 +906,18 @@ int MP_UI_CalcSPEffects(MP_SP_DATA* pData)
                 name = "MP_CalcSPEffects_Sharpen";
                 break;
             }
+            if (g_fuseCopy)
+            {
+                g_fuseCopy = false;
+                if (g_fusedRan)
+                    pendingCopy = false;
+                else
+                    copyRegion();
+            }
             if (verbose)
                 printf("%6.2f ms - %s \r\n", MP_UI_CalcTimeDifference(t), name);
         }
+        copyRegion();
 
         bool prepared = false;
         for (int slot = 0; slot < MP_SP_TEXTURE_SLOTS; ++slot)
@@ -908,6 +973,7 @@ int MP_UI_CalcSPEffects(MP_SP_DATA* pData)
         }
     }
 
+    copyRegion();
     std::free(xmap);
     std::free(ymap);
     std::free(work);
