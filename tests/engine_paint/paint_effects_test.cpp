@@ -371,6 +371,32 @@ TEST_F(PaintEffects, BrushRegionGetsWhatTheWholeImageGets)
     }
 }
 
+TEST_F(PaintEffects, SeparateResultGetsTheRegionOnly)
+{
+    // The first integer effect copies the region while it works; a float effect needs the copy made
+    // first. Either way only the region of the result is written.
+    for (int slot : {10, 1})
+    {
+        Scene s(40, 32, 40, 32, 12);
+        s.Standard(slot, NoiseMask(40, 32, 13), 0.9f);
+        s.d.iBrushX = 20;
+        s.d.iBrushY = 16;
+        s.d.fBrushSizeRel = 6.0f / 512.0f;
+        MP_UI_SetIdealThreadCount(3);
+        ASSERT_EQ(MP_UI_CalcSPEffects(&s.d), 0);
+        Image ref = s.source;
+        RefEffect(slot, s, ref, s.d.apStandardMask[slot], 0.9f);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 40; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const size_t i = (static_cast<size_t>(y) * 40 + x) * 3 + c;
+                    const bool inside = x >= 14 && x < 26 && y >= 10 && y < 22;
+                    ASSERT_EQ(s.result[i], inside ? ref[i] : 1234) << slot << " at " << x << "," << y;
+                }
+    }
+}
+
 TEST_F(PaintEffects, SlotsRunInTheirOrder)
 {
     // Slot 7 (blur) runs before slot 1 (expose) although its number is higher.
