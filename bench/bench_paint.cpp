@@ -5,7 +5,8 @@
 // to three channels and its complement made before the timing, so OpenCV's part is the blend itself:
 // two weighted products and their sum), timed right after ours with the same thread count. Beside it,
 // ImageMagick's "convert source hdr mask -composite" less a run that reads the same three files and
-// writes one.
+// writes one (two composites a run, from clones, so that the composite stands out from the file
+// work).
 //
 // Reported without a target: the brush at radius 100 and 510 in both shapes, a colour pick (the first
 // with the work picture to build, then with it cached), and the flood fill beside cv::floodFill on the
@@ -198,19 +199,27 @@ void BM_ImageMagickComposite(benchmark::State& state)
         SaveTiff(kMaskTif, RandomMask().data(), 1);
         saved = true;
     }
+    // Reading and writing 24-megapixel TIFFs takes seconds, more than the composite: one process reads
+    // the three files once and composites them kRepeats times from clones, against one that reads the
+    // same files and writes the source; the difference over kRepeats is one composite. (Debian's
+    // ImageMagick policy keeps pixel caches of this size on disk, and allows no more than two clones.)
+    constexpr int kRepeats = 2;
     const std::string files = std::string(kSourceTif) + " " + kHdrTif + " " + kMaskTif;
+    std::string composites;
+    for (int i = 0; i < kRepeats; ++i)
+        composites += " \\( -clone 0-2 -composite \\)";
     double total = 0.0;
     int runs = 0;
     for (auto _ : state)
     {
         const double io = RunConvert(files + " -delete 1--1 -depth 16");
-        const double composite = RunConvert(files + " -composite -depth 16");
+        const double composite = RunConvert(files + composites + " -delete 0--2 -depth 16");
         if (io < 0 || composite < 0)
         {
             state.SkipWithError("convert failed");
             break;
         }
-        total += composite - io;
+        total += (composite - io) / kRepeats;
         ++runs;
     }
     if (runs > 0)
