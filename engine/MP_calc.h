@@ -22,7 +22,8 @@ void MP_UI_Release();
 constexpr int MP_TEXTURE_PATH_SIZE = 2048;
 extern char MP_texturePath[MP_TEXTURE_PATH_SIZE];
 
-// Frees the selective-painting mask buffer if one is held; harmless when none exists.
+// Frees the work picture of mask picking (paint/MP_paint.h) if one is held and forgets its size (width
+// 0, height -1); harmless when none exists.
 void MP_UI_ReleaseCreateMaskBuffer();
 
 // ---------------------------------------------------------------------------------------------------

@@ -177,7 +177,7 @@ TEST_F(EngineStart, ReleaseGivesBackMemoryAndKeepsSettings)
 
     testing::internal::CaptureStdout();
     MP_UI_Release();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "MP ---> MP_UI_ReleaseCreateMaskBuffer \r");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "MP ---> MP_UI_ReleaseCreateMaskBuffer \r\n");
 
     EXPECT_EQ(MP_buffer, nullptr);
     EXPECT_EQ(MP_buffer_size, 0u);
