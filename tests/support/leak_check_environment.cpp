@@ -1,4 +1,4 @@
-// Every test program checks for leaks once its tests have run, while the threads of the process (the
+// Every engine and core test program checks for leaks once its tests have run, while the threads of the process (the
 // task pool's, PoCL's device threads) still wait for work, rather than at exit, where LeakSanitizer's
 // tracer can crash on threads that are just ending. The result is the same; the check at exit is then
 // skipped. Without the sanitizers this does nothing.

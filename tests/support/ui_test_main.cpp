@@ -6,15 +6,22 @@
 
 #include "CAppPaths.h"
 #include "app/HDRApplication.h"
+#include "sanitizer/leak_check.h"
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    HDRApplication app(argc, argv, QString());
-    QTemporaryDir home;
-    CAppPaths::SetHomeFolder(home.path());
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    CAppPaths::SetHomeFolder(QString());
+    int result = 0;
+    {
+        HDRApplication app(argc, argv, QString());
+        QTemporaryDir home;
+        CAppPaths::SetHomeFolder(home.path());
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+        CAppPaths::SetHomeFolder(QString());
+    }
+    // Once the application object has let go of what it holds (fonts among them), and before exit,
+    // where the leak check could meet threads that are just ending.
+    CheckLeaksNow();
     return result;
 }
