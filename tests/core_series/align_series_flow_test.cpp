@@ -19,6 +19,8 @@
 #include "sampling/MP_zoom.h"
 #include "series_support.h"
 
+namespace align_series_flow_test
+{
 using namespace SeriesTest;
 
 namespace
@@ -758,3 +760,4 @@ TEST_F(AlignSeriesFlow, CropToTheCommonRectangle)
         }
     }
 }
+} // namespace align_series_flow_test

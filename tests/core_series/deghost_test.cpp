@@ -14,6 +14,8 @@
 #include "hdr/MP_calc_hdr_deghost.h"
 #include "series_support.h"
 
+namespace deghost_test
+{
 using namespace SeriesTest;
 
 namespace
@@ -456,3 +458,4 @@ TEST_F(DeGhost, ProgressPostsAndJobs)
         EXPECT_EQ(rec.jobs, c.jobs);
     }
 }
+} // namespace deghost_test

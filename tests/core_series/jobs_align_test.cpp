@@ -5,6 +5,8 @@
 #include "align/MP_align.h"
 #include "series_support.h"
 
+namespace jobs_align_test
+{
 using namespace alignfix;
 
 namespace
@@ -70,3 +72,4 @@ TEST(JobsAlign, AlignAllEqualsItsStepsAndKeepsTheZoomResult)
     EXPECT_EQ(all, steps);
     EXPECT_NE(all, shifted);
 }
+} // namespace jobs_align_test

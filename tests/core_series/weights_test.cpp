@@ -17,6 +17,8 @@
 #include "sampling/MP_zoom.h"
 #include "series_support.h"
 
+namespace weights_test
+{
 using namespace SeriesTest;
 
 namespace
@@ -437,3 +439,4 @@ TEST_F(Congruence, StreetFrameFitsItsBracketBetterThanAnotherScene)
     EXPECT_GT(fits, 0.0f);
     EXPECT_LE(fits, 1.0f);
 }
+} // namespace weights_test

@@ -9,6 +9,8 @@
 #include "filter_support.h"
 #include "artwork_sprites.h"
 
+namespace artwork_bubbles_snow_test
+{
 using namespace ftest;
 
 namespace
@@ -357,3 +359,4 @@ TEST_F(Sprites, MismatchedOrMissingTexturesPassTheSourceOn)
         }
     }
 }
+} // namespace artwork_bubbles_snow_test

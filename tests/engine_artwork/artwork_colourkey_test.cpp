@@ -5,6 +5,8 @@
 
 #include "artwork_tonelooks_support.h"
 
+namespace artwork_colourkey_test
+{
 using namespace ftest;
 
 namespace
@@ -151,3 +153,4 @@ TEST_F(ArtColourKey, KeyBlackAndNearKeyPixels)
     EXPECT_EQ(inv[7], grey);
     EXPECT_EQ(inv[8], grey);
 }
+} // namespace artwork_colourkey_test

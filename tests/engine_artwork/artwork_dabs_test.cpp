@@ -4,6 +4,8 @@
 #include "artwork_painting_support.h"
 #include "sampling/MP_blur.h"
 
+namespace artwork_dabs_test
+{
 using namespace ftest;
 using namespace painttest;
 
@@ -429,3 +431,4 @@ TEST_F(ArtworkDabs, ProgressFollowsLayersAndPasses)
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_FLOAT_EQ(Posts()[i].value, expected[i]) << "stroke post " << i;
 }
+} // namespace artwork_dabs_test

@@ -8,6 +8,8 @@
 #include "artwork_chalk_support.h"
 #include "filter_support.h"
 
+namespace artwork_drawing_drivers_test
+{
 using namespace ftest;
 
 namespace
@@ -209,3 +211,4 @@ TEST_F(ArtworkDrawingDrivers, PresetRowsOutOfRangeOrNaNAreHarmless)
             }
         }
 }
+} // namespace artwork_drawing_drivers_test

@@ -5,6 +5,8 @@
 #include "artwork_tonelooks_support.h"
 #include "sampling/MP_interpol.h"
 
+namespace artwork_filmframe_fog_test
+{
 using namespace ftest;
 using arttone::Pixel;
 
@@ -228,3 +230,4 @@ TEST_F(ArtFilmFog, FogClampsOddLuminanceWeights)
     EXPECT_EQ(out[0], 65535) << "red mixes above white";
     EXPECT_EQ(out[1], 0) << "green mixes below black";
 }
+} // namespace artwork_filmframe_fog_test

@@ -11,6 +11,8 @@
 #include "filters/glow/MP_filter_glow.h"
 #include "kernels/MP_kernels.h"
 
+namespace artwork_fire_smoke_test
+{
 using namespace ftest;
 
 namespace
@@ -656,3 +658,4 @@ TEST_F(FireSmoke, SmokeWalkMatchesItsRules)
     }
 }
 } // namespace
+} // namespace artwork_fire_smoke_test

@@ -8,6 +8,8 @@
 #include "artwork_light_support.h"
 #include "filters/artwork/MP_filter_flash.h"
 
+namespace artwork_flash_test
+{
 using namespace ftest;
 using lighttest::Lcg;
 using lighttest::RoundTrip;
@@ -639,3 +641,4 @@ TEST_F(LightFilters, LensReportsAfterEveryBand)
         EXPECT_FLOAT_EQ(Posts()[8].value, 0.9f);
     }
 }
+} // namespace artwork_flash_test

@@ -10,6 +10,8 @@
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_interpol.h"
 
+namespace artwork_kaleidoscope_cubify_test
+{
 using namespace ftest;
 
 namespace
@@ -379,3 +381,4 @@ TEST_F(CubifyTest, PresetRowsOutOfRangeOrNaNAreHeldToTheSliderRange)
         MP_UI_FreeTextureData(slot);
 }
 } // namespace
+} // namespace artwork_kaleidoscope_cubify_test

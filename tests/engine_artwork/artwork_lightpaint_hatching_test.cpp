@@ -7,6 +7,8 @@
 #include "filter_support.h"
 #include "artwork_sprites.h"
 
+namespace artwork_lightpaint_hatching_test
+{
 using namespace ftest;
 
 namespace
@@ -334,3 +336,4 @@ TEST_F(Hatching, ZeroIntensityLeavesThePictureAndRunsRepeatAfterOtherDraws)
     ASSERT_EQ(RunKernel("MP_calcPixelHatching", second, second, w, h, P.get()), 0);
     EXPECT_EQ(second, first);
 }
+} // namespace artwork_lightpaint_hatching_test

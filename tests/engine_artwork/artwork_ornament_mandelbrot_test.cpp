@@ -8,6 +8,8 @@
 #include "filter_support.h"
 #include "artwork_sprites.h"
 
+namespace artwork_ornament_mandelbrot_test
+{
 using namespace ftest;
 
 namespace
@@ -419,3 +421,4 @@ TEST_F(Mandelbrot, EngineStartRendersThePickerPicture)
         EXPECT_LT(p[0], p[1]); // 0.501 for red
     }
 }
+} // namespace artwork_ornament_mandelbrot_test

@@ -5,6 +5,8 @@
 
 #include "artwork_painting_support.h"
 
+namespace artwork_painting_test
+{
 using namespace ftest;
 using namespace painttest;
 
@@ -279,3 +281,4 @@ TEST_F(ArtworkPainting, SameBytesEverywhere)
     const int shapes[][2] = {{1, 1}, {1, 7}, {7, 1}, {5, 5}, {64, 3}, {23, 17}};
     ExpectSameBytesEverywhere(drivers, shapes);
 }
+} // namespace artwork_painting_test

@@ -7,6 +7,8 @@
 #include "artwork_pencil_support.h"
 #include "filters/artwork/MP_filter_pencil.h"
 
+namespace artwork_pencil_test
+{
 using namespace ftest;
 
 namespace
@@ -246,3 +248,4 @@ TEST_F(ArtworkPencil, ComicOnAFlatPictureDrawsNoInkAndKeepsBrightnessOrderWithou
             ASSERT_EQ(out[p * 3 + ch], expect) << "channel " << ch << " pixel " << p;
     }
 }
+} // namespace artwork_pencil_test

@@ -5,6 +5,8 @@
 
 #include "artwork_tonelooks_support.h"
 
+namespace artwork_popart_test
+{
 using namespace ftest;
 using arttone::HueDistance;
 using arttone::HueOf;
@@ -275,3 +277,4 @@ TEST_F(ArtPopart, PopartStepTable)
             ASSERT_EQ(MP_temp_table[i], StaircaseFactor(i, q)) << i;
     }
 }
+} // namespace artwork_popart_test

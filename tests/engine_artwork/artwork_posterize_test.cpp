@@ -5,6 +5,8 @@
 #include "artwork_tonelooks_support.h"
 #include "filters/artwork/MP_filter_tonelooks.h"
 
+namespace artwork_posterize_test
+{
 using namespace ftest;
 using arttone::Pixel;
 using arttone::StaircaseFactor;
@@ -246,3 +248,4 @@ TEST_F(ArtPosterize, UnderWaterDepths)
         }
     }
 }
+} // namespace artwork_posterize_test

@@ -7,6 +7,8 @@
 #include "filter_support.h"
 #include "artwork_sprites.h"
 
+namespace artwork_rain_bubble_test
+{
 using namespace ftest;
 
 namespace
@@ -260,3 +262,4 @@ TEST_F(Bubble, UncoveredPixelsAreBlack)
             EXPECT_EQ(v > 0, middle) << x << "," << y << " " << v;
         }
 }
+} // namespace artwork_rain_bubble_test

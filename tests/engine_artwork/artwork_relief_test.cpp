@@ -8,6 +8,8 @@
 #include "filters/artwork/MP_filter_relief.h"
 #include "kernels/MP_kernels.h"
 
+namespace artwork_relief_test
+{
 using namespace ftest;
 using arttest::Relief;
 
@@ -229,3 +231,4 @@ TEST_F(ArtworkRelief, DirectCallWithAPrivateBlockLeavesTheBlockAlone)
     EXPECT_EQ(std::memcmp(P.get(), before.get(), sizeof(MP_Params)), 0);
     EXPECT_EQ(picture, Expected(Relief::Wax, src, 21, 17, P.get(), false));
 }
+} // namespace artwork_relief_test

@@ -6,6 +6,8 @@
 
 #include "artwork_light_support.h"
 
+namespace artwork_sky_test
+{
 using namespace ftest;
 using lighttest::Lcg;
 using lighttest::RoundTrip;
@@ -1031,3 +1033,4 @@ TEST_F(SkyFilters, ProgressAfterEveryEighthBandAndNoneForTheAurora)
         }
     }
 }
+} // namespace artwork_sky_test

@@ -8,6 +8,8 @@
 #include "filter_support.h"
 #include "artwork_sprites.h"
 
+namespace artwork_strokes_particles_drivers_test
+{
 using namespace ftest;
 
 namespace
@@ -225,3 +227,4 @@ TEST_F(ArtworkDrivers, CountSlidersOutsideTheRangeAreHeld)
             EXPECT_EQ(a, b) << c.name << " " << bad;
         }
 }
+} // namespace artwork_strokes_particles_drivers_test

@@ -10,6 +10,8 @@
 #include "filter_support.h"
 #include "sampling/MP_interpol.h"
 
+namespace artwork_tiltshift_wave_test
+{
 using namespace ftest;
 
 namespace
@@ -367,3 +369,4 @@ TEST_F(TiltShiftTest, ProgressAfterEveryBandForTiltAndEveryFourthForWave)
     }
 }
 } // namespace
+} // namespace artwork_tiltshift_wave_test

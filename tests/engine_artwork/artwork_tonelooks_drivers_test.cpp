@@ -8,6 +8,8 @@
 
 #include "artwork_tonelooks_support.h"
 
+namespace artwork_tonelooks_drivers_test
+{
 using namespace ftest;
 
 namespace
@@ -330,3 +332,4 @@ TEST_F(ArtToneDrivers, ProgressAfterEveryFourthOrEighthPack)
         }
     }
 }
+} // namespace artwork_tonelooks_drivers_test

@@ -67,7 +67,7 @@ void ExpectImage(const char* name, void (*setup)(MP_Params*), const Image& input
     }
 }
 
-unsigned short T(float v)
+unsigned short IntensityTrunc(float v)
 {
     return !(v >= 0.0f) ? 0 : (v >= 65535.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(v)));
 }
@@ -99,7 +99,7 @@ struct IntensityRef
         const float lum = P->lumr * x[0] + P->lumg * x[1] + P->lumb * x[2];
         const float m = M[std::min(65535, static_cast<int>(std::min(lum, 1.0f) * 65535.0f))];
         for (int c = 0; c < 3; ++c)
-            out[c] = T((x[c] * (1.0f - m) + std::min(1.0f, A * f[c]) * m) * 65535.0f);
+            out[c] = IntensityTrunc((x[c] * (1.0f - m) + std::min(1.0f, A * f[c]) * m) * 65535.0f);
     }
 };
 
@@ -160,7 +160,7 @@ TEST_F(ColourIntensity, IntensityTableCases)
         float sum = 0.0f;
         for (int c = 0; c < 3; ++c)
             sum += static_cast<float>(col[p * 3 + c]) * kInv * 0.999f + 0.001f;
-        const unsigned short mean = T(std::min(1.0f, sum / 3.0f) * 65535.0f);
+        const unsigned short mean = IntensityTrunc(std::min(1.0f, sum / 3.0f) * 65535.0f);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(out[p * 3 + c], mean, 1) << p << " " << c;
         EXPECT_EQ(out[p * 3], out[p * 3 + 1]);
@@ -308,7 +308,7 @@ TEST_F(ColourIntensity, TiltColorLineAndRadialCases)
                         const float Z = l[0] * M[0] + l[1] * M[1] + l[2] * M[2] + 0.001f;
                         const float f = (Y / Z) * P->p[1][0] + (1.0f - P->p[1][0]);
                         for (int k = 0; k < 3; ++k)
-                            out[k] = T(M[k] * f);
+                            out[k] = IntensityTrunc(M[k] * f);
                     });
     }
     // Equal line points: the weight grows with the distance from that point alike in every direction.

@@ -65,7 +65,7 @@ const Case kCases[] = {
      [](MP_Params* P) { Sliders(P, {0.5f, 0.45f, 0.5f, 0.3f}); }},
 };
 
-constexpr int kW = 20, kH = 14;
+constexpr int kChainW = 20, kChainH = 14;
 constexpr int kSeed = 0x2468;
 
 class CompositeStyles : public FilterTest
@@ -113,12 +113,13 @@ TEST_F(CompositeStyles, ByNameEqualsTheChainByHandStepForStep)
                 MP_UI_SetIdealThreadCount(threads);
                 Steps().clear();
                 ParamsPtr P = CaseParams(c);
-                const Image src = Noise(kW, kH, 11);
+                const Image src = Noise(kChainW, kChainH, 11);
                 Image a = src, b(src.size(), 4321);
                 Image& out = inPlace ? a : b;
                 MP_UI_SetRandomSeed(kSeed);
-                ASSERT_EQ(m->executeKernel(c.name, kW, kH, reinterpret_cast<float*>(a.data()),
-                                           reinterpret_cast<float*>(out.data()), 6, 6, P.get(), -1, 0.0f, 1.0f),
+                ASSERT_EQ(m->executeKernel(c.name, kChainW, kChainH, reinterpret_cast<float*>(a.data()),
+                                           reinterpret_cast<float*>(out.data()), 6, 6, P.get(), -1, 0.0f,
+                                           1.0f),
                           0);
                 if (!inPlace)
                 {
@@ -129,7 +130,7 @@ TEST_F(CompositeStyles, ByNameEqualsTheChainByHandStepForStep)
                 std::vector<ParamsPtr> hand;
                 MP_UI_SetRandomSeed(kSeed);
                 const std::vector<Step> recipe = c.recipe(*P);
-                const Image byHand = RunByHand(recipe, src, kW, kH, *P, &hand);
+                const Image byHand = RunByHand(recipe, src, kChainW, kChainH, *P, &hand);
                 ASSERT_EQ(Steps().size(), recipe.size());
                 for (size_t k = 0; k < recipe.size(); ++k)
                 {
@@ -153,10 +154,10 @@ TEST_F(CompositeStyles, KeepTheCallersBlockAndSplitTheProgressShare)
         Steps().clear();
         ParamsPtr P = CaseParams(c);
         const ParamsPtr before = CopyParams(P.get());
-        Image img = Noise(kW, kH, 3);
+        Image img = Noise(kChainW, kChainH, 3);
         MP::_progressstart = 0.25f;
         MP::_progressdelta = 0.5f;
-        ASSERT_EQ(c.fn(kW, kH, img.data(), img.data(), 6, 6, P.get()), 0);
+        ASSERT_EQ(c.fn(kChainW, kChainH, img.data(), img.data(), 6, 6, P.get()), 0);
         EXPECT_TRUE(SameBlock(P.get(), before.get()));
         if (c.steps == 0)
         {

@@ -13,6 +13,8 @@
 #include "MP_calc.h"
 #include "kernels/MP_params.h"
 
+namespace blur_test
+{
 namespace
 {
 struct Lcg
@@ -442,6 +444,8 @@ TEST(BlurEdges, OutOfMemoryReturnsMinusOneBeforeTouchingTheBuffer)
 #endif
 }
 
+#undef HALVERO_ASAN
+
 TEST(BlurGreySmooth, ModeChoosesTheKernelAndBadInputIsRefused)
 {
     const int w = 23, h = 11;
@@ -456,3 +460,4 @@ TEST(BlurGreySmooth, ModeChoosesTheKernelAndBadInputIsRefused)
     EXPECT_EQ(MP_MT_CalcSPGrey16Smooth(1, w, 0, nullptr), -7);
     EXPECT_EQ(MP_MT_CalcSPGrey16Smooth(1, w, h, nullptr), -2);
 }
+} // namespace blur_test

@@ -14,6 +14,8 @@
 #include "filters/scheme/MP_filter_scheme.h"
 #include "views/MP_stats.h"
 
+namespace channelops_test
+{
 namespace
 {
 using testsupport::FlatImage;
@@ -707,3 +709,4 @@ TEST_F(ChannelOpsTest, DarkFrameRefusals)
     }
 }
 } // namespace
+} // namespace channelops_test

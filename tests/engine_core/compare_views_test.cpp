@@ -9,6 +9,8 @@
 #include "MP_calc.h"
 #include "views/MP_compare.h"
 
+namespace compare_views_test
+{
 namespace
 {
 typedef std::vector<uint16_t> Image;
@@ -405,3 +407,4 @@ TEST(Radar, ClearAndBothWindowModes)
     EXPECT_EQ(MP_UI_argb_paintRadarCompare(nullptr, w, h, pitch, 100, 50, 0.5f, 0.5f, a.data(), b.data(), 0, 0), -2);
     EXPECT_EQ(MP_UI_argb_clearRadarCompare(nullptr, w, h, pitch), -2);
 }
+} // namespace compare_views_test

@@ -9,6 +9,8 @@
 #include "MP_calc.h"
 #include "hdr/MP_estimate.h"
 
+namespace estimate_test
+{
 namespace
 {
 const float c3 = 0.33333f;
@@ -269,3 +271,4 @@ TEST(EstimateTest, LogLinesFollowTheSwitches)
         EXPECT_NE(out.find(" ms MP_UI_CalcDetailValue - 0.000000 L:"), std::string::npos);
     }
 }
+} // namespace estimate_test

@@ -12,6 +12,8 @@
 #include "sampling/MP_spline_knots.h"
 #include "sampling/MP_zoom.h"
 
+namespace interpol_test
+{
 namespace
 {
 constexpr float kNorm = 1.5259022e-05f;
@@ -490,3 +492,4 @@ TEST(LagrangeSpline, PolynomialThroughThePoints)
     MP_LagrangeNPtSplineTable(-1, one.data(), 3, xs, ys, 0.5f, 1.0f);
     EXPECT_EQ(one[1], -1.0f);
 }
+} // namespace interpol_test

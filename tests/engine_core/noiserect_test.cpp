@@ -9,6 +9,8 @@
 #include "hdr/MP_estimate.h"
 #include "hdr/MP_noiserect.h"
 
+namespace noiserect_test
+{
 namespace
 {
 using Image = std::vector<uint16_t>;
@@ -305,3 +307,4 @@ TEST(NoiseRectTest, EstimateWithoutRectanglesAndItsClamp)
     EXPECT_LE(g, 1.999f);
     EXPECT_TRUE(std::isfinite(g));
 }
+} // namespace noiserect_test

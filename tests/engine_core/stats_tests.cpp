@@ -10,6 +10,8 @@
 #include "views/MP_painters.h"
 #include "views/MP_stats.h"
 
+namespace stats_tests
+{
 namespace
 {
 const float kW[3] = {0.2125f, 0.7154f, 0.0721f};
@@ -486,3 +488,4 @@ TEST_F(HistogramTest, SmoothingRadiusFollowsTheBinCount)
         EXPECT_EQ(at(c.centre + c.m + 1), kBack) << c.bins;
     }
 }
+} // namespace stats_tests

@@ -15,6 +15,8 @@
 #include "engine_test_support.h"
 #include "filters/scheme/MP_filter_scheme.h"
 
+namespace structure_test
+{
 namespace
 {
 using testsupport::FlatImage;
@@ -719,3 +721,4 @@ TEST_F(StructureTest, AnalysisPreviews)
         }
 }
 } // namespace
+} // namespace structure_test

@@ -11,6 +11,8 @@
 #include "sampling/MP_interpol.h"
 #include "views/MP_views.h"
 
+namespace views_tests
+{
 namespace
 {
 uint32_t Argb(int r, int g, int b)
@@ -548,3 +550,4 @@ TEST_F(ViewsTest, TextureThumbnails)
     ExpectSameForThreadCounts(45 * 27, [&](uint32_t* out) { MP_UI_previewTextureView(45, 27, out, slot); });
     MP_UI_FreeTextureData(slot);
 }
+} // namespace views_tests

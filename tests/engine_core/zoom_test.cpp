@@ -11,6 +11,8 @@
 #include "MP_calc.h"
 #include "sampling/MP_zoom.h"
 
+namespace zoom_test
+{
 namespace
 {
 struct Lcg
@@ -512,3 +514,4 @@ TEST(ZoomTable, EngineStartBuildsTypeOne)
     EXPECT_EQ(MP_izoomtable[32768], 8192);
     EXPECT_EQ(MP_izoomtable[65535], 16384);
 }
+} // namespace zoom_test

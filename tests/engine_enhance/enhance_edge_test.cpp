@@ -8,6 +8,8 @@
 
 #include "filter_support.h"
 
+namespace enhance_edge_test
+{
 using namespace ftest;
 
 namespace
@@ -304,3 +306,4 @@ TEST_F(EdgeEnhance, WindowWiderThanTheImageWritesEveryColumnOnce)
                 << NameOf(kind) << " pano " << pano;
         }
 }
+} // namespace enhance_edge_test

@@ -9,6 +9,8 @@
 #include "filter_support.h"
 #include "filters/enhance/MP_filter_kernelsharpen.h"
 
+namespace enhance_kernelsharpen_test
+{
 using namespace ftest;
 
 namespace
@@ -263,3 +265,4 @@ TEST_F(KernelSharpen, ProgressSpreadsOverTheLevels)
     EXPECT_FLOAT_EQ(Posts()[1].value, 2.0f / 3.0f);
     EXPECT_FLOAT_EQ(Posts()[2].value, 1.0f);
 }
+} // namespace enhance_kernelsharpen_test

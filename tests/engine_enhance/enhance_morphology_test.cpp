@@ -6,6 +6,8 @@
 
 #include "filter_support.h"
 
+namespace enhance_morphology_test
+{
 using namespace ftest;
 
 namespace
@@ -297,3 +299,4 @@ TEST_F(Morphology, DopplerPacksOfSixteenRowsReportEveryFourthOrEighth)
         EXPECT_FLOAT_EQ(Posts()[0].value, 16.0f / 100.0f);
     }
 }
+} // namespace enhance_morphology_test

@@ -7,6 +7,8 @@
 
 #include "filter_support.h"
 
+namespace enhance_splitdenoise_test
+{
 using namespace ftest;
 
 namespace
@@ -312,3 +314,4 @@ TEST_F(SplitDenoise, ProgressAfterEveryPack)
     EXPECT_FLOAT_EQ(Posts()[0].value, 66.0f / 200.0f);
     EXPECT_FLOAT_EQ(Posts()[2].value, 1.0f);
 }
+} // namespace enhance_splitdenoise_test

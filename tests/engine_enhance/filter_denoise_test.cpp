@@ -7,6 +7,8 @@
 #include "kernels/MP_kernels.h"
 #include "filter_support.h"
 
+namespace filter_denoise_test
+{
 using namespace ftest;
 
 namespace
@@ -332,3 +334,4 @@ TEST_F(FilterDenoise, IterativeWithZeroMaskOnlyLowersTheConvertedValues)
     EXPECT_EQ(changed, 512);
     EXPECT_EQ(first, 257);
 }
+} // namespace filter_denoise_test

@@ -5,6 +5,8 @@
 #include "kernels/MP_kernels.h"
 #include "filter_support.h"
 
+namespace filter_sharpen_test
+{
 using namespace ftest;
 
 namespace
@@ -236,3 +238,4 @@ TEST_F(FilterSharpen, SubDeNoiseAverageNeedsNoMoreThanItsIntegers)
     for (unsigned short s : dst)
         EXPECT_GE(s, 65500);
 }
+} // namespace filter_sharpen_test

@@ -4,6 +4,8 @@
 
 #include "filter_support.h"
 
+namespace lc_median_lumhd_drivers_test
+{
 using namespace ftest;
 
 namespace
@@ -151,3 +153,4 @@ TEST_F(WindowedDrivers, PresetValuesOutOfRangeAreClamped)
             EXPECT_EQ(a, b) << d.name << " at " << bad;
         }
 }
+} // namespace lc_median_lumhd_drivers_test

@@ -6,6 +6,8 @@
 
 #include "filter_support.h"
 
+namespace lumhd_test
+{
 using namespace ftest;
 
 namespace
@@ -353,3 +355,4 @@ TEST_F(LumHDFilter, ColumnBlocksPostAfterEveryBlock)
             EXPECT_EQ(Posts()[b].value, 0.2f + static_cast<float>(b + 1) / static_cast<float>(c.blocks) * 0.5f);
     }
 }
+} // namespace lumhd_test

@@ -454,7 +454,7 @@ TEST_F(WindowFilters, ReflectorRadiusIsLimitedToFifty)
 
 namespace
 {
-const Driver kDrivers[] = {
+const Driver kWindowDrivers[] = {
     {"MP_calcPixelImageSmooth",
      [](MP_Params* P)
      {
@@ -512,7 +512,7 @@ const Driver kDrivers[] = {
 
 const Driver& DriverOf(const std::string& name)
 {
-    for (const Driver& d : kDrivers)
+    for (const Driver& d : kWindowDrivers)
         if (name == d.name)
             return d;
     static const Driver none{"", nullptr};
@@ -524,7 +524,7 @@ const Driver& DriverOf(const std::string& name)
 TEST_F(WindowFilters, EveryDriverGivesTheSameBytesForEveryThreadCountInPlaceAndApart)
 {
     const int shapes[][2] = {{1, 1}, {1, 7}, {7, 1}, {5, 5}, {64, 3}};
-    ExpectSameBytesEverywhere(kDrivers, shapes);
+    ExpectSameBytesEverywhere(kWindowDrivers, shapes);
 }
 
 TEST_F(WindowFilters, FailedAllocationsLeaveDestUntouched)
@@ -572,7 +572,7 @@ TEST_F(WindowFilters, FailedAllocationsLeaveDestUntouched)
 TEST_F(WindowFilters, EmptyImagesRunInPanoramaMode)
 {
     MP_UI_SetPanoramaMode(1);
-    for (const Driver& d : kDrivers)
+    for (const Driver& d : kWindowDrivers)
         for (const auto& wh : {std::pair<int, int>{0, 4}, {4, 0}})
         {
             ParamsPtr P = MakeParams();
@@ -585,7 +585,7 @@ TEST_F(WindowFilters, EmptyImagesRunInPanoramaMode)
 
 TEST_F(WindowFilters, CancelAfterTheBandPhaseKeepsDestsInput)
 {
-    for (const Driver& d : kDrivers)
+    for (const Driver& d : kWindowDrivers)
     {
         if (std::string(d.name) == "MP_calcPixelAddReflector")
             continue; // writes dest directly
@@ -608,7 +608,7 @@ TEST_F(WindowFilters, ProgressAfterEveryBand)
     // h = 3074 at 8 threads: six bands, a post after each, the last at the end of the span.
     MP_UI_SetIdealThreadCount(8);
     const int w = 3, h = 3074;
-    for (const Driver& d : kDrivers)
+    for (const Driver& d : kWindowDrivers)
     {
         ParamsPtr P = MakeParams();
         d.setup(P.get());

@@ -39,7 +39,7 @@ Image RunFilter(const char* name, const Image& input, int w, int h, const std::f
     return dst;
 }
 
-void Position(MP_Params* P, int row, float x, float y)
+void DistortPosition(MP_Params* P, int row, float x, float y)
 {
     P->p[row][0] = x;
     P->p[row][1] = y;
@@ -288,7 +288,7 @@ TEST_F(GeometryDistort, EveryFilterMatchesItsFormulaBitForBit)
                 {
                     for (int i = 0; i < 4; ++i)
                         P->p[i][0] = c.v[i];
-                    Position(P, posRow, c.ux, c.uy);
+                    DistortPosition(P, posRow, c.ux, c.uy);
                 },
                 input, w, h, expected, std::to_string(w) + "x" + std::to_string(h));
         }
@@ -303,7 +303,7 @@ TEST_F(GeometryDistort, MagnetNeutralStrengthCopiesAndZeroSizeOnlyZooms)
                       [size](MP_Params* P)
                       {
                           Sliders(P, {0.5f, size, 0.0f});
-                          Position(P, 3, 0.5f, 0.5f);
+                          DistortPosition(P, 3, 0.5f, 0.5f);
                       }),
                   input)
             << "size " << size;
@@ -314,7 +314,7 @@ TEST_F(GeometryDistort, MagnetNeutralStrengthCopiesAndZeroSizeOnlyZooms)
                               [zoom](MP_Params* P)
                               {
                                   Sliders(P, {1.0f, 0.0f, zoom});
-                                  Position(P, 3, 0.5f, 0.5f);
+                                  DistortPosition(P, 3, 0.5f, 0.5f);
                               });
         const float iz = 1.0f / (1.0f + zoom);
         EXPECT_EQ(out, Expected(w, h,
@@ -334,7 +334,7 @@ TEST_F(GeometryDistort, MagnetAtFullStrengthAndSizePushesFortyPixelsAtHalfTheRad
                           [](MP_Params* P)
                           {
                               Sliders(P, {1.0f, 1.0f, 0.0f});
-                              Position(P, 3, 0.5f, 0.5f);
+                              DistortPosition(P, 3, 0.5f, 0.5f);
                           });
     // R = 800; at distance 400 left of the centre (500, 400) the pixel samples 40 pixels nearer.
     EXPECT_EQ(At(out, w, 100, 400)[0], 60 * 140);
@@ -356,7 +356,7 @@ TEST_F(GeometryDistort, MirrorWeightZeroOnlyLosesOneUnitOnFiveHundredTwelveValue
                               [](MP_Params* P)
                               {
                                   Sliders(P, {0.5f});
-                                  Position(P, 1, 0.4f, 0.4f);
+                                  DistortPosition(P, 1, 0.4f, 0.4f);
                               });
         std::vector<bool> lower(65536, false);
         for (size_t i = 0; i < out.size(); ++i)
@@ -379,7 +379,7 @@ TEST_F(GeometryDistort, MirrorAtFullWeightCopiesTheQuarterUpToTwiceTheAxis)
                     [](MP_Params* P)
                     {
                         Sliders(P, {1.0f});
-                        Position(P, 1, 0.25f, 0.9f);
+                        DistortPosition(P, 1, 0.25f, 0.9f);
                     });
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -394,7 +394,7 @@ TEST_F(GeometryDistort, MirrorAtFullWeightCopiesTheQuarterUpToTwiceTheAxis)
               [](MP_Params* P)
               {
                   Sliders(P, {0.0f});
-                  Position(P, 1, 0.9f, 0.75f);
+                  DistortPosition(P, 1, 0.9f, 0.75f);
               });
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -413,7 +413,7 @@ TEST_F(GeometryDistort, GlassPaneWithoutRefractionIsTheRoundTripAndNeverBlack)
                            [](MP_Params* P)
                            {
                                Sliders(P, {0.6f, 0.0f});
-                               Position(P, 2, 0.9f, 0.1f);
+                               DistortPosition(P, 2, 0.9f, 0.1f);
                            });
     for (size_t i = 0; i < input.size(); ++i)
         ASSERT_EQ(flat[i], RoundTrip(input[i])) << i;
@@ -423,7 +423,7 @@ TEST_F(GeometryDistort, GlassPaneWithoutRefractionIsTheRoundTripAndNeverBlack)
                           [](MP_Params* P)
                           {
                               Sliders(P, {0.05f, 1.0f});
-                              Position(P, 2, 0.0f, 1.0f);
+                              DistortPosition(P, 2, 0.0f, 1.0f);
                           });
     for (size_t i = 0; i < out.size(); ++i)
     {
@@ -442,7 +442,7 @@ TEST_F(GeometryDistort, LensCorrectionNeutralCopiesEveryPixelIncludingTheLastCol
                       [](MP_Params* P)
                       {
                           Sliders(P, {0.5f});
-                          Position(P, 1, 0.3f, 0.8f);
+                          DistortPosition(P, 1, 0.3f, 0.8f);
                       }),
                   input)
             << w << "x" << h;
@@ -460,7 +460,7 @@ TEST_F(GeometryDistort, LensCorrectionScalesAboutTheImageCentre)
                     [](MP_Params* P)
                     {
                         Sliders(P, {1.0f});
-                        Position(P, 1, 0.5f, 0.5f);
+                        DistortPosition(P, 1, 0.5f, 0.5f);
                     });
     EXPECT_EQ(At(out, w, 20, 10)[0], At(ramp, w, 20, 10)[0]) << "the centre samples itself";
     // Normalised distance 0.5 (column 30, M = 20): f = 1.4 * 0.5 / sqrt(0.5), about 0.99.
@@ -471,7 +471,7 @@ TEST_F(GeometryDistort, LensCorrectionScalesAboutTheImageCentre)
               [](MP_Params* P)
               {
                   Sliders(P, {1.0f});
-                  Position(P, 1, 0.0f, 0.0f);
+                  DistortPosition(P, 1, 0.0f, 0.0f);
               });
     EXPECT_EQ(At(out, w, 20, 10)[0], At(ramp, w, 20, 10)[0]);
     EXPECT_EQ(At(out, w, 0, 0)[0], 0);
@@ -491,7 +491,7 @@ TEST_F(GeometryDistort, ChromaticShiftWithEqualChannelsHasNoFringes)
                               [v](MP_Params* P)
                               {
                                   Sliders(P, {0.7f, v, v, v});
-                                  Position(P, 4, 0.2f, 0.7f);
+                                  DistortPosition(P, 4, 0.2f, 0.7f);
                               });
         for (size_t i = 0; i < out.size(); i += 3)
         {

@@ -204,7 +204,7 @@ int CountBlack(const Image& img)
     return n;
 }
 
-Image RunFilter(const char* name, const Image& input, int w, int h, const Setting& s)
+Image RunMappingFilter(const char* name, const Image& input, int w, int h, const Setting& s)
 {
     ParamsPtr P = MakeParams();
     Apply(P.get(), s);
@@ -352,7 +352,7 @@ TEST_F(GeometryMapping, RotateAndHorizonAtTheirDefaultsEnlargeAboutTheCentre)
         const bool rotate = std::string(name) == "MP_calcPixelRotate";
         const Setting s = rotate ? Setting{{{0.5f}, {0.5f}, {0.0f}, {0.5f, 0.5f}}}
                                  : Setting{{{0.5f}, {0.0f}, {0.5f, 0.5f}}};
-        const Image out = RunFilter(name, ramp, w, h, s);
+        const Image out = RunMappingFilter(name, ramp, w, h, s);
         EXPECT_EQ(CountBlack(out), 0) << name;
         for (int x = 0; x < w; ++x)
         {
@@ -369,7 +369,8 @@ TEST_F(GeometryMapping, RotateByQuarterTurnsLeavesBlackBandsOnAWideImage)
     const Image flat = Constant(w, h, 40000, 30000, 20000);
     for (float slider : {0.25f, 0.75f})
     {
-        const Image out = RunFilter("MP_calcPixelRotate", flat, w, h, {{{slider}, {0.5f}, {0.0f}, {0.5f, 0.5f}}});
+        const Image out =
+            RunMappingFilter("MP_calcPixelRotate", flat, w, h, {{{slider}, {0.5f}, {0.0f}, {0.5f, 0.5f}}});
         for (int y = 0; y < h; ++y)
         {
             // The turned picture is 20 columns wide about column 20: bands of about ten columns.
@@ -384,7 +385,8 @@ TEST_F(GeometryMapping, RotateByQuarterTurnsLeavesBlackBandsOnAWideImage)
 TEST_F(GeometryMapping, RotateZoomOfTwoHalvesTheSampledDistances)
 {
     const int w = 41, h = 21;
-    const Image out = RunFilter("MP_calcPixelRotate", Ramp(w, h), w, h, {{{0.5f}, {0.5f}, {1.0f}, {0.5f, 0.5f}}});
+    const Image out =
+        RunMappingFilter("MP_calcPixelRotate", Ramp(w, h), w, h, {{{0.5f}, {0.5f}, {1.0f}, {0.5f, 0.5f}}});
     EXPECT_EQ(CountBlack(out), 0);
     for (int x : {0, 10, 30, 40})
         EXPECT_NEAR(At(out, w, x, 10)[0] / 60.0f, 20.5f + (x - 20.5f) * 0.5f * 0.9995f, 0.05f) << x;
@@ -393,12 +395,16 @@ TEST_F(GeometryMapping, RotateZoomOfTwoHalvesTheSampledDistances)
 TEST_F(GeometryMapping, OnePixelImageSamplesItselfAndPositionsBeyondItAreBlack)
 {
     const Image one = {1000, 2000, 3000};
-    EXPECT_EQ(RunFilter("MP_calcPixelRotate", one, 1, 1, {{{0.5f}, {0.5f}, {0.0f}, {0.5f, 0.5f}}}), one);
-    EXPECT_EQ(RunFilter("MP_calcPixelHorizon", one, 1, 1, {{{0.5f}, {0.0f}, {0.5f, 0.5f}}}), one);
+    EXPECT_EQ(RunMappingFilter("MP_calcPixelRotate", one, 1, 1, {{{0.5f}, {0.5f}, {0.0f}, {0.5f, 0.5f}}}),
+              one);
+    EXPECT_EQ(RunMappingFilter("MP_calcPixelHorizon", one, 1, 1, {{{0.5f}, {0.0f}, {0.5f, 0.5f}}}), one);
     // Half a turn about the far corner reads at about (1.9995, 1.9995).
-    EXPECT_EQ(RunFilter("MP_calcPixelRotate", one, 1, 1, {{{0.0f}, {0.5f}, {0.0f}, {1.0f, 1.0f}}}), Image(3, 0));
-    EXPECT_EQ(RunFilter("MP_calcPixelPerspective", one, 1, 1, {{{0.5f}, {0.5f}, {0.0f}, {0.5f, 0.5f}}}), one);
-    EXPECT_EQ(RunFilter("MP_calcPixelTrapez", one, 1, 1, {{{0.5f}, {0.5f}, {0.5f}, {0.5f}}}), one);
+    EXPECT_EQ(RunMappingFilter("MP_calcPixelRotate", one, 1, 1, {{{0.0f}, {0.5f}, {0.0f}, {1.0f, 1.0f}}}),
+              Image(3, 0));
+    EXPECT_EQ(
+        RunMappingFilter("MP_calcPixelPerspective", one, 1, 1, {{{0.5f}, {0.5f}, {0.0f}, {0.5f, 0.5f}}}),
+        one);
+    EXPECT_EQ(RunMappingFilter("MP_calcPixelTrapez", one, 1, 1, {{{0.5f}, {0.5f}, {0.5f}, {0.5f}}}), one);
 }
 
 TEST_F(GeometryMapping, PerspectiveAndTrapezAtTheirDefaultsCopyExactly)
@@ -407,8 +413,11 @@ TEST_F(GeometryMapping, PerspectiveAndTrapezAtTheirDefaultsCopyExactly)
     {
         const int w = size.first, h = size.second;
         const Image input = Noise(w, h, 11);
-        EXPECT_EQ(RunFilter("MP_calcPixelPerspective", input, w, h, {{{0.5f}, {0.5f}, {0.0f}, {0.5f, 0.5f}}}), input);
-        EXPECT_EQ(RunFilter("MP_calcPixelTrapez", input, w, h, {{{0.5f}, {0.5f}, {0.5f}, {0.5f}}}), input);
+        EXPECT_EQ(RunMappingFilter("MP_calcPixelPerspective", input, w, h,
+                                   {{{0.5f}, {0.5f}, {0.0f}, {0.5f, 0.5f}}}),
+                  input);
+        EXPECT_EQ(RunMappingFilter("MP_calcPixelTrapez", input, w, h, {{{0.5f}, {0.5f}, {0.5f}, {0.5f}}}),
+                  input);
     }
 }
 
@@ -416,7 +425,7 @@ TEST_F(GeometryMapping, TrapezAtFullFirstSliderSqueezesTheBottomRowToTheMiddleHa
 {
     const int w = 41, h = 21;
     const Image ramp = Ramp(w, h);
-    const Image out = RunFilter("MP_calcPixelTrapez", ramp, w, h, {{{1.0f}, {0.5f}, {0.5f}, {0.5f}}});
+    const Image out = RunMappingFilter("MP_calcPixelTrapez", ramp, w, h, {{{1.0f}, {0.5f}, {0.5f}, {0.5f}}});
     for (int x = 0; x < w; ++x)
         EXPECT_EQ(At(out, w, x, 0)[0], At(ramp, w, x, 0)[0]) << "top row, x " << x;
     const float left = At(out, w, 0, h - 1)[0] / 60.0f, right = At(out, w, w - 1, h - 1)[0] / 60.0f;
@@ -429,7 +438,7 @@ TEST_F(GeometryMapping, AddFrameShrinksAboutItsCentre)
     const int w = 41, h = 21;
     const Image flat = Constant(w, h, 50000, 40000, 30000);
     // 90 %: a thin black frame on every side.
-    Image out = RunFilter("MP_calcPixelAddFrame", flat, w, h, {{{0.9f}, {0.5f, 0.5f}}});
+    Image out = RunMappingFilter("MP_calcPixelAddFrame", flat, w, h, {{{0.9f}, {0.5f, 0.5f}}});
     for (int x = 0; x < w; ++x)
         EXPECT_EQ(At(out, w, x, 0)[0], 0) << x;
     for (int y = 0; y < h; ++y)
@@ -441,7 +450,7 @@ TEST_F(GeometryMapping, AddFrameShrinksAboutItsCentre)
     // About 5 % of the way to each edge: some 10 % of the area.
     EXPECT_NEAR(CountBlack(out) / static_cast<double>(w * h), 1.0 - 0.95 * 0.95 / (0.9995 * 0.9995), 0.03);
     // Centre (0, 0) at 50 %: the picture sits top left, the frame lies right and bottom only.
-    out = RunFilter("MP_calcPixelAddFrame", flat, w, h, {{{0.0f}, {0.0f, 0.0f}}});
+    out = RunMappingFilter("MP_calcPixelAddFrame", flat, w, h, {{{0.0f}, {0.0f, 0.0f}}});
     EXPECT_EQ(At(out, w, 0, 0)[0], 50000);
     EXPECT_EQ(At(out, w, 19, 9)[0], 50000);
     EXPECT_EQ(At(out, w, 21, 0)[0], 0);
@@ -454,17 +463,18 @@ TEST_F(GeometryMapping, AirbagIdentityZoomAndBulge)
     const int w = 40, h = 20;
     const Image ramp = Ramp(w, h);
     // "Verzerrung" 0, zoom 1: the picture up to the radial quantisation.
-    Image out = RunFilter("MP_calcPixelAirbag", ramp, w, h, {{{0.0f}, {0.0f}, {0.5f, 0.5f}}});
+    Image out = RunMappingFilter("MP_calcPixelAirbag", ramp, w, h, {{{0.0f}, {0.0f}, {0.5f, 0.5f}}});
     for (size_t i = 0; i < out.size(); i += 3)
     {
         EXPECT_NEAR(out[i], ramp[i], 3) << "pixel " << i / 3;
         EXPECT_NEAR(out[i + 1], ramp[i + 1], 3) << "pixel " << i / 3;
     }
     // Zoom 200 %: every source radius halved, no black pixel even with the centre in a corner.
-    out = RunFilter("MP_calcPixelAirbag", Constant(w, h, 9, 9, 9), w, h, {{{0.5f}, {1.0f}, {0.0f, 0.0f}}});
+    out = RunMappingFilter("MP_calcPixelAirbag", Constant(w, h, 9, 9, 9), w, h,
+                           {{{0.5f}, {1.0f}, {0.0f, 0.0f}}});
     EXPECT_EQ(CountBlack(out), 0);
     // "Verzerrung" 100 %: radius 0.25 (column 30 of 40 about column 20) samples radius 0.125.
-    out = RunFilter("MP_calcPixelAirbag", ramp, w, h, {{{1.0f}, {0.0f}, {0.5f, 0.5f}}});
+    out = RunMappingFilter("MP_calcPixelAirbag", ramp, w, h, {{{1.0f}, {0.0f}, {0.5f, 0.5f}}});
     EXPECT_NEAR(At(out, w, 30, 10)[0] / 60.0f, 25.0f, 0.02f);
     EXPECT_EQ(At(out, w, 20, 10)[0], At(ramp, w, 20, 10)[0]) << "the centre samples itself";
 }

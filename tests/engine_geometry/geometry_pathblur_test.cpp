@@ -16,12 +16,13 @@ class GeometryPathBlur : public FilterTest
 {
 };
 
-unsigned short RoundTrip(unsigned short v)
+unsigned short PathBlurRoundTrip(unsigned short v)
 {
     return static_cast<unsigned short>(static_cast<int>(static_cast<float>(v) * kInv * 65535.0f));
 }
 
-Image RunFilter(const char* name, const Image& input, int w, int h, const std::function<void(MP_Params*)>& setup)
+Image RunPathBlurFilter(const char* name, const Image& input, int w, int h,
+                        const std::function<void(MP_Params*)>& setup)
 {
     ParamsPtr P = MakeParams();
     setup(P.get());
@@ -258,18 +259,21 @@ TEST_F(GeometryPathBlur, RadialBlurWithoutLengthKeepsColoursAndCornerArcsKeepThe
 {
     const int w = 31, h = 23;
     const Image input = Noise(w, h, 31);
-    const Image out = RunFilter("MP_calcPixelRadialBlur", input, w, h, [](MP_Params* P) { Sliders(P, {0.0f, 0.2f}); });
+    const Image out = RunPathBlurFilter("MP_calcPixelRadialBlur", input, w, h,
+                                        [](MP_Params* P) {
+                                            Sliders(P, {0.0f, 0.2f});
+                                        });
     for (size_t i = 0; i < out.size(); ++i)
-        ASSERT_EQ(out[i], RoundTrip(input[i])) << i;
+        ASSERT_EQ(out[i], PathBlurRoundTrip(input[i])) << i;
     // A long step on a small preview: from a corner every turned sample leaves the picture, so only
     // the first one counts: the pixel itself or, by the truncation of the table's angle, the
     // neighbour toward the centre.
-    const Image arc = RunFilter("MP_calcPixelRadialBlur", input, w, h,
-                          [](MP_Params* P)
-                          {
-                              Sliders(P, {1.0f, 1.0f});
-                              P->previewscalingfactor = 0.02f;
-                          });
+    const Image arc = RunPathBlurFilter("MP_calcPixelRadialBlur", input, w, h,
+                                        [](MP_Params* P)
+                                        {
+                                            Sliders(P, {1.0f, 1.0f});
+                                            P->previewscalingfactor = 0.02f;
+                                        });
     for (const auto& corner : {std::pair<int, int>{0, 0}, std::pair<int, int>{w - 1, 0},
                                std::pair<int, int>{0, h - 1}, std::pair<int, int>{w - 1, h - 1}})
     {
@@ -281,7 +285,7 @@ TEST_F(GeometryPathBlur, RadialBlurWithoutLengthKeepsColoursAndCornerArcsKeepThe
         {
             bool same = true;
             for (int c = 0; c < 3; ++c)
-                same = same && At(arc, w, x, y)[c] == RoundTrip(At(input, w, p.first, p.second)[c]);
+                same = same && At(arc, w, x, y)[c] == PathBlurRoundTrip(At(input, w, p.first, p.second)[c]);
             found = found || same;
         }
         EXPECT_TRUE(found) << x << ", " << y;
@@ -324,14 +328,14 @@ TEST_F(GeometryPathBlur, DirectionalBlurOfZeroLengthIsOneSampleAtThePixel)
 {
     const int w = 17, h = 9;
     const Image input = Noise(w, h, 42);
-    const Image out = RunFilter("MP_calcPixelDirBlur", input, w, h,
-                          [](MP_Params* P)
-                          {
-                              Sliders(P, {0.0f});
-                              const float line[4] = {0.3f, 0.3f, 0.3f, 0.3f};
-                              std::memcpy(P->p[1], line, sizeof(line));
-                              SetCurve(P, 2, kFlatOne);
-                          });
+    const Image out = RunPathBlurFilter("MP_calcPixelDirBlur", input, w, h,
+                                        [](MP_Params* P)
+                                        {
+                                            Sliders(P, {0.0f});
+                                            const float line[4] = {0.3f, 0.3f, 0.3f, 0.3f};
+                                            std::memcpy(P->p[1], line, sizeof(line));
+                                            SetCurve(P, 2, kFlatOne);
+                                        });
     for (size_t i = 0; i < out.size(); ++i)
         ASSERT_NEAR(out[i], input[i], 1) << i;
 }
@@ -352,7 +356,7 @@ TEST_F(GeometryPathBlur, DirectionalBlurThinsLinesAboveFiveThousandPixelsAndClam
             SetCurve(P, 2, kFlatOne);
             P->previewscalingfactor = 0.998f;
         };
-        const Image out = RunFilter("MP_calcPixelDirBlur", input, w, h, setup);
+        const Image out = RunPathBlurFilter("MP_calcPixelDirBlur", input, w, h, setup);
         EXPECT_EQ(out, Expected(w, h, DirRef(input, w, h, 0.0f, line, kFlatOne, 0.998f, false))) << level;
         if (level == 65535)
             EXPECT_EQ(At(out, w, 2500, 1)[0], 65535) << "clamped, not wrapped";
@@ -409,12 +413,12 @@ TEST_F(GeometryPathBlur, WarpCentreOnTheBorderMovesInsideAndTheCentrePixelStillG
         };
     };
     // The border centre (20, 14) works as (19, 13); a negative one as the top left corner.
-    EXPECT_EQ(RunFilter("MP_calcPixelWarp", input, w, h, at(1.0f, 1.0f)),
-              RunFilter("MP_calcPixelWarp", input, w, h, at(19.0f / 20.0f, 13.0f / 14.0f)));
-    EXPECT_EQ(RunFilter("MP_calcPixelWarp", input, w, h, at(-0.5f, -2.0f)),
-              RunFilter("MP_calcPixelWarp", input, w, h, at(0.0f, 0.0f)));
+    EXPECT_EQ(RunPathBlurFilter("MP_calcPixelWarp", input, w, h, at(1.0f, 1.0f)),
+              RunPathBlurFilter("MP_calcPixelWarp", input, w, h, at(19.0f / 20.0f, 13.0f / 14.0f)));
+    EXPECT_EQ(RunPathBlurFilter("MP_calcPixelWarp", input, w, h, at(-0.5f, -2.0f)),
+              RunPathBlurFilter("MP_calcPixelWarp", input, w, h, at(0.0f, 0.0f)));
     // Glow 100 % with a full mask: the centre pixel's average is itself, glowing to 1.414 c0^2.
-    const Image out = RunFilter("MP_calcPixelWarp", input, w, h, at(0.5f, 0.5f));
+    const Image out = RunPathBlurFilter("MP_calcPixelWarp", input, w, h, at(0.5f, 0.5f));
     for (int c = 0; c < 3; ++c)
     {
         const float c0 = At(input, w, 10, 7)[c] * kInv;
@@ -461,7 +465,10 @@ TEST_F(GeometryPathBlur, DissolveFirstOffsetsComeFromTheSeededGenerator)
     const int oy = O[(s >> 16) & 7];
     const int w = 11, h = 32, y = 0;
     const Image input = Noise(w, h, 62);
-    const Image out = RunFilter("MP_calcPixelDissolve", input, w, h, [](MP_Params* P) { Sliders(P, {0.0f, 0.0f, 0.015f}); });
+    const Image out = RunPathBlurFilter("MP_calcPixelDissolve", input, w, h,
+                                        [](MP_Params* P) {
+                                            Sliders(P, {0.0f, 0.0f, 0.015f});
+                                        });
     const unsigned short* want = At(input, w, std::clamp(ox, 0, w - 1), std::clamp(oy, 0, h - 1));
     EXPECT_EQ(std::vector<unsigned short>(At(out, w, 0, y), At(out, w, 0, y) + 3),
               std::vector<unsigned short>(want, want + 3));

@@ -11,6 +11,8 @@
 #include "hdr/MP_calc_hdr_brush.h"
 #include "kernels/MP_params.h"
 
+namespace brush_test
+{
 namespace
 {
 using Map = std::vector<int16_t>;
@@ -284,3 +286,4 @@ TEST_F(BrushTest, CursorImage)
     EXPECT_EQ(MP_Brush_buffer, nullptr);
     MP_UI_Init("", 2);
 }
+} // namespace brush_test

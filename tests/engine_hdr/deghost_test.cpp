@@ -16,6 +16,8 @@
 #include "hdr/MP_hdrdata.h"
 #include "kernels/MP_params.h"
 
+namespace deghost_test
+{
 namespace
 {
 using Image = std::vector<uint16_t>;
@@ -540,3 +542,4 @@ TEST_F(DeGhostTest, MotionMapRamp)
     EXPECT_EQ(out[5], ch(0.9f + (0.0f - 0.9f) * 0.5f));
     EXPECT_EQ(out[w * 3], 7); // row 1 not asked for
 }
+} // namespace deghost_test

@@ -13,6 +13,8 @@
 #include "hdr/MP_calc_hdr_detail.h"
 #include "hdr/MP_hdrdata.h"
 
+namespace detail_test
+{
 namespace
 {
 using Image = std::vector<uint16_t>;
@@ -477,3 +479,4 @@ TEST_F(DetailRemoval, SortsCarryCompanionsAndKeepEqualsInOrder)
     }
 }
 } // namespace
+} // namespace detail_test

@@ -20,14 +20,14 @@ struct Maps
     std::vector<std::vector<uint16_t>> maps;
     MP_HDR_DATA data;
 
-    Maps(int w_, int h_, const std::vector<std::vector<uint16_t>>& m, const std::vector<int>& slots = {})
+    Maps(int w_, int h_, const std::vector<std::vector<uint16_t>>& m, const std::vector<int>& slotList = {})
         : w(w_), h(h_), maps(m)
     {
         std::memset(&data, 0, sizeof(data));
         data.width = w;
         data.height = h;
         for (size_t i = 0; i < maps.size(); ++i)
-            data.weightmap[slots.empty() ? i : slots[i]] = maps[i].data();
+            data.weightmap[slotList.empty() ? i : slotList[i]] = maps[i].data();
     }
 };
 
@@ -161,14 +161,14 @@ struct Lum
     std::vector<std::vector<uint16_t>> imgs;
     std::vector<uint16_t> result;
     MP_HDR_DATA data;
-    Lum(int w, int h, const std::vector<std::pair<int, uint16_t>>& slots) : result(w * h * 3, 0xABCD)
+    Lum(int w, int h, const std::vector<std::pair<int, uint16_t>>& slotList) : result(w * h * 3, 0xABCD)
     {
         std::memset(&data, 0, sizeof(data));
         data.width = w;
         data.height = h;
         data.hdrpicture = result.data();
-        imgs.reserve(slots.size());
-        for (const auto& s : slots)
+        imgs.reserve(slotList.size());
+        for (const auto& s : slotList)
         {
             imgs.emplace_back(w * h * 3, s.second);
             data.picture[s.first] = imgs.back().data();
@@ -193,7 +193,7 @@ TEST_F(Normalize, HeatMapRamp)
 {
     struct Case
     {
-        std::vector<std::pair<int, uint16_t>> slots;
+        std::vector<std::pair<int, uint16_t>> slotList;
         int entry;
     } cases[] = {
         {{{0, 32768}}, 128},
@@ -203,7 +203,7 @@ TEST_F(Normalize, HeatMapRamp)
     };
     for (const Case& c : cases)
     {
-        Lum l(5, 2, c.slots);
+        Lum l(5, 2, c.slotList);
         ASSERT_EQ(MP_UI_calcHDRLuminanceMap(&l.data, 0, 2), 0);
         const auto e = RampEntry(c.entry);
         for (int p = 0; p < 10; ++p)

@@ -10,6 +10,8 @@
 #include "MP_calc.h"
 #include "hdr/MP_stencil.h"
 
+namespace stencil_test
+{
 namespace
 {
 typedef std::vector<uint16_t> Image;
@@ -416,3 +418,4 @@ TEST_F(Stencil, OverlayCirclesAndArrow)
     EXPECT_EQ(Px(pic, w, 14, 20)[0], 0);
     MP_UI_StencilPaint2BufferAll(1, nullptr, dy, r, sx, sy, 0.f, 0.f, w, h, pic.data());
 }
+} // namespace stencil_test

@@ -28,7 +28,7 @@ void Shares(const unsigned short* in, int q, unsigned short* out)
         out[i] = static_cast<unsigned short>(static_cast<int>(c[i] * k));
 }
 
-std::vector<unsigned short> Pattern(int w, int h)
+std::vector<unsigned short> ColourMapPattern(int w, int h)
 {
     std::vector<unsigned short> img(static_cast<size_t>(w) * h * 3);
     for (size_t i = 0; i < img.size(); ++i)
@@ -114,7 +114,7 @@ TEST(HelpersColmap, MapIsBlurredWithPassesAndRadiusFromTheModeBits)
         {0x100 | 0x20 | 0x80, 0.0f, 1, 4, 0.2f},
         {0x20 | 0x2000, 0.5f, 0, 2, 0.1f},
     };
-    const std::vector<unsigned short> src = Pattern(w, h);
+    const std::vector<unsigned short> src = ColourMapPattern(w, h);
     for (const Case& c : cases)
     {
         std::vector<unsigned short> expected(src.size(), 3000);
@@ -185,7 +185,7 @@ TEST(HelpersLineSampler, BilinearAlongTheRowWithClampedAndClippedEdges)
     LinearZoomTable table;
     const int w = 5;
     const int h = 4;
-    const std::vector<unsigned short> img = Pattern(w, h);
+    const std::vector<unsigned short> img = ColourMapPattern(w, h);
     struct Case
     {
         float x;

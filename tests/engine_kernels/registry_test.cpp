@@ -14,11 +14,11 @@
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kRegistryNaN = std::numeric_limits<float>::quiet_NaN();
 
-struct ZeroedParams
+struct ZeroedRegistryParams
 {
-    ZeroedParams() { std::memset(&block, 0, sizeof(block)); }
+    ZeroedRegistryParams() { std::memset(&block, 0, sizeof(block)); }
     MP_Params block;
 };
 
@@ -174,7 +174,7 @@ TEST(RegistryTable, FamilyQueriesListTheirKernels)
 
 TEST_F(RegistrySwitches, NamesOutsideTheTableGetEveryDefault)
 {
-    ZeroedParams zp;
+    ZeroedRegistryParams zp;
     zp.block.unit_kernel_multiplier = 1.0f;
     zp.block.kernel_exponent = 1.0f;
     MP_UI_SetPixelPerKernelPack(1);
@@ -215,7 +215,7 @@ TEST_F(RegistrySwitches, NamesOutsideTheTableGetEveryDefault)
 
 TEST(RegistryQueries, ThreeDimensionalNamesHaveOnlyAGeometryRow)
 {
-    ZeroedParams zp;
+    ZeroedRegistryParams zp;
     const std::pair<const char*, int> rows[] = {{"3ddepthfog", 4}, {"3ddof", 9},      {"3dfocallength", 4},
                                                 {"3dlight", 6},    {"3draytrace", 9}, {"3drotation", 9},
                                                 {"3dshowz", 2},    {"3dsmooth", 3},   {"3dsnowcover", 6},
@@ -258,7 +258,7 @@ TEST(RegistryQueries, KernelSizeFollowsTheSizeRules)
     };
     for (const Case& c : cases)
     {
-        ZeroedParams zp;
+        ZeroedRegistryParams zp;
         zp.block.p[0][0] = c.p00;
         zp.block.previewscalingfactor = c.scale;
         EXPECT_EQ(MP_UI_getKernelSize(Full(c.name).c_str(), &zp.block), c.expected) << c.name;
@@ -275,19 +275,19 @@ TEST(RegistryQueries, CorruptSliderValuesSaturateAndNaNGivesZero)
         int expected;
     };
     const Case cases[] = {
-        {"HDRlinBlurHorVer", kNaN, 1.0f, 0},
+        {"HDRlinBlurHorVer", kRegistryNaN, 1.0f, 0},
         {"HDRlinBlurHorVer", 3.0e9f, 1.0f, INT_MAX},
         {"HDRlinBlurHorVer", -3.0e9f, 1.0f, INT_MIN},
         {"HDRlinBlurHorVer", std::numeric_limits<float>::infinity(), 1.0f, INT_MAX},
         {"Enhance", 1.0e30f, 1.0f, INT_MAX},
         {"Enhance", -1.0e30f, 1.0f, INT_MIN},
-        {"Enhance", 0.5f, kNaN, 0},
+        {"Enhance", 0.5f, kRegistryNaN, 0},
         {"PencilPaint", 0.0f, 1.0e30f, INT_MAX},
-        {"DeNoiseColor", kNaN, 1.0f, 0},
+        {"DeNoiseColor", kRegistryNaN, 1.0f, 0},
     };
     for (const Case& c : cases)
     {
-        ZeroedParams zp;
+        ZeroedRegistryParams zp;
         zp.block.p[0][0] = c.p00;
         zp.block.previewscalingfactor = c.scale;
         EXPECT_EQ(MP_UI_getKernelSize(Full(c.name).c_str(), &zp.block), c.expected) << c.name << " " << c.p00;
@@ -498,7 +498,7 @@ TEST(RegistryQueries, NeutralParametersSkipTheKernel)
     };
     for (const Case& c : cases)
     {
-        ZeroedParams zp;
+        ZeroedRegistryParams zp;
         c.fill(zp.block);
         EXPECT_EQ(MP_UI_isKernelExecutionNeeded(Full(c.name).c_str(), &zp.block), c.expected) << c.name;
     }
@@ -512,7 +512,7 @@ TEST(RegistryQueries, SlowOpenCLKernelsGetPacksByQualityLevel)
                             0.9f, 1.0f, 5.0f, -0.05f, -0.2f, -0.5f, -0.7f, -0.9f, -5.0f};
     for (float v : values)
     {
-        ZeroedParams zp;
+        ZeroedRegistryParams zp;
         zp.block.p[1][0] = v;
         const int q = static_cast<int>(9.0f * v + 0.1f);
         for (const char* name :
@@ -524,13 +524,13 @@ TEST(RegistryQueries, SlowOpenCLKernelsGetPacksByQualityLevel)
                 << name << " " << v;
         EXPECT_EQ(MP_UI_checkKernelForcesSlowGPUExecution("MP_calcPixelDeNoiseLumClassHD", &zp.block), 0);
     }
-    ZeroedParams zp;
+    ZeroedRegistryParams zp;
     zp.block.p[1][0] = 0.2f;
     EXPECT_EQ(MP_UI_checkKernelForcesSlowGPUExecution("MP_calcPixelDeNoiseHD", &zp.block), 64);
     zp.block.p[1][0] = 1.0f;
     EXPECT_EQ(MP_UI_checkKernelForcesSlowGPUExecution("MP_calcPixelDeNoiseHD", &zp.block), 4);
     // Corrupt values: NaN is level 0, huge values saturate.
-    zp.block.p[1][0] = kNaN;
+    zp.block.p[1][0] = kRegistryNaN;
     EXPECT_EQ(MP_UI_checkKernelForcesSlowGPUExecution("MP_calcPixelDeNoiseHD", &zp.block), 64);
     EXPECT_EQ(MP_UI_checkKernelForcesSlowGPUExecution("MP_calcPixelUHDLumSharpen", &zp.block), 2);
     zp.block.p[1][0] = 1.0e30f;
@@ -549,7 +549,7 @@ TEST_F(RegistrySwitches, PixelsPerWorkPackFollowTheRadius)
         {251, 40}, {350, 40}, {351, 36}, {450, 36}, {451, 32}, {100000, 32}, {-50, 128}};
     for (const auto& b : buckets)
     {
-        ZeroedParams zp;
+        ZeroedRegistryParams zp;
         zp.block.p[0][0] = b.first;
         zp.block.unit_kernel_multiplier = 1.0f;
         zp.block.kernel_exponent = 1.0f;
@@ -557,7 +557,7 @@ TEST_F(RegistrySwitches, PixelsPerWorkPackFollowTheRadius)
             << "radius " << b.first;
     }
 
-    ZeroedParams zp;
+    ZeroedRegistryParams zp;
     zp.block.unit_kernel_multiplier = 1.0f;
     zp.block.kernel_exponent = 4.0f;
     // Radius 0: no exponent factor.
@@ -571,7 +571,7 @@ TEST_F(RegistrySwitches, PixelsPerWorkPackFollowTheRadius)
     // Factors that would leave fewer than 2 packs, or no number at all, give 2.
     zp.block.kernel_exponent = -0.99f;
     EXPECT_EQ(MP_UI_getMaxPixelPerKernel("MP_calcPixelHDRlinBlurHorVer", &zp.block), 2 * 1000);
-    zp.block.kernel_exponent = kNaN;
+    zp.block.kernel_exponent = kRegistryNaN;
     EXPECT_EQ(MP_UI_getMaxPixelPerKernel("MP_calcPixelHDRlinBlurHorVer", &zp.block), 2 * 1000);
     zp.block.kernel_exponent = 1.0e30f;
     EXPECT_EQ(MP_UI_getMaxPixelPerKernel("MP_calcPixelHDRlinBlurHorVer", &zp.block), 256 * 1000);

@@ -14,6 +14,8 @@
 #include "ocl_testutil.h"
 #include "opencl/openclmanager.h"
 
+namespace ocl_bwpoint_test
+{
 namespace
 {
 typedef std::vector<unsigned short> Image;
@@ -111,3 +113,4 @@ TEST(OclBwpoint, DeviceTwinWithinOneUnitOfTheProcessorFilter)
         EXPECT_LE(worst, 1) << range[0] << ".." << range[1];
     }
 }
+} // namespace ocl_bwpoint_test

@@ -15,6 +15,8 @@
 #include "ocl_testutil.h"
 #include "opencl/openclmanager.h"
 
+namespace ocl_colour_intensity_test
+{
 using ocltest::Captured;
 
 namespace
@@ -121,3 +123,4 @@ TEST_F(OclColourIntensity, DeviceAgreesWithTheProcessorWholeAndInStripes)
         }
     }
 }
+} // namespace ocl_colour_intensity_test

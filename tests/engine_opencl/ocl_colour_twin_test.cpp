@@ -16,6 +16,8 @@
 #include "ocl_testutil.h"
 #include "opencl/openclmanager.h"
 
+namespace ocl_colour_twin_test
+{
 using ocltest::Captured;
 
 namespace
@@ -217,3 +219,4 @@ TEST_F(OclColourTwin, DeviceAndProcessorAgreeWhereTheyMustAndBothGreyTheFringes)
     ExpectFringesGreyed(input, device.image, kW, kH, "device");
     ExpectFringesGreyed(input, cpu.image, kW, kH, "processor");
 }
+} // namespace ocl_colour_twin_test

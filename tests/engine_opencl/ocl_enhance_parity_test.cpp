@@ -16,6 +16,8 @@
 #include "ocl_testutil.h"
 #include "opencl/openclmanager.h"
 
+namespace ocl_enhance_parity_test
+{
 using ocltest::Captured;
 
 namespace
@@ -65,3 +67,4 @@ TEST_F(OclEnhanceParity, CloudsAndBandingMeanBelowOneUnit)
                     << c.name << " " << c.radius << " pano " << pano << " striped " << striped;
             }
 }
+} // namespace ocl_enhance_parity_test

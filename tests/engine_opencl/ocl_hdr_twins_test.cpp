@@ -16,6 +16,8 @@
 #include "ocl_testutil.h"
 #include "opencl/openclmanager.h"
 
+namespace ocl_hdr_twins_test
+{
 using ocltest::Captured;
 
 namespace
@@ -154,3 +156,4 @@ TEST_F(OclHdrTwins, StripesMatchTheProcessor)
     Compare(w, h, "zerlegt");
 }
 } // namespace
+} // namespace ocl_hdr_twins_test

@@ -16,6 +16,8 @@
 #include "ocl_testutil.h"
 #include "opencl/openclmanager.h"
 
+namespace ocl_lc_windowed_parity_test
+{
 using ocltest::Captured;
 
 namespace
@@ -97,3 +99,4 @@ TEST_F(OclWindowedParity, LumHDAndSharpenMeanBelowOneUnit)
             EXPECT_LE(d.worst, 16) << c.name << " " << c.s << " striped " << striped;
         }
 }
+} // namespace ocl_lc_windowed_parity_test

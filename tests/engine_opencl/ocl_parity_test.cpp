@@ -16,6 +16,8 @@
 #include "ocl_testutil.h"
 #include "opencl/openclmanager.h"
 
+namespace ocl_parity_test
+{
 using ocltest::Captured;
 
 namespace
@@ -165,3 +167,4 @@ TEST_F(OclParity, SyntheticExposureWithinThreeUnits)
         EXPECT_LE(Parity("MP_calcPixelSyntheticExposePicture", params), 3) << v;
     }
 }
+} // namespace ocl_parity_test

@@ -21,6 +21,8 @@
 #include "ocl_testutil.h"
 #include "opencl/openclmanager.h"
 
+namespace ocl_rotate_parity_test
+{
 using ocltest::Captured;
 
 namespace
@@ -136,3 +138,4 @@ TEST_F(OclRotateParity, DeviceAgreesWithTheProcessorOnTheWholeImage)
         }
     }
 }
+} // namespace ocl_rotate_parity_test

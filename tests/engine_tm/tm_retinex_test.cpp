@@ -173,10 +173,10 @@ Image refBlend(const Image& src, const Image& rx, float f, const MP_Params* P)
     return out;
 }
 
-std::atomic<int> g_failKind{-1};
-bool failKind(MP::TMBuffer what)
+std::atomic<int> g_retinexFailKind{-1};
+bool retinexFailKind(MP::TMBuffer what)
 {
-    return static_cast<int>(what) == g_failKind.load();
+    return static_cast<int>(what) == g_retinexFailKind.load();
 }
 } // namespace
 
@@ -405,7 +405,7 @@ TEST_F(TMRetinex, ProgressPerScaleThenFixedSteps)
 
 TEST_F(TMRetinex, MissingMemory)
 {
-    MP::SetTMAllocFailHook(failKind);
+    MP::SetTMAllocFailHook(retinexFailKind);
     const int w = 10, h = 8;
     const Image src = randomImage(w, h, 55);
     const MP::TMBuffer core[] = {MP::TMBuffer::RetinexPlanes, MP::TMBuffer::RetinexLines, MP::TMBuffer::Scratch};
@@ -417,7 +417,7 @@ TEST_F(TMRetinex, MissingMemory)
         for (MP::TMBuffer kind : core)
         {
             SCOPED_TRACE(std::string(name) + " kind " + std::to_string(static_cast<int>(kind)));
-            g_failKind = static_cast<int>(kind);
+            g_retinexFailKind = static_cast<int>(kind);
             ParamsPtr P = retinexParams(0.3f, 1.0f, 0.5f, 1.0f);
             Image in = src, out(src.size(), 0xBEEF);
             posts().clear();
@@ -434,7 +434,7 @@ TEST_F(TMRetinex, MissingMemory)
         {
             if (kind == MP::TMBuffer::ColourMap && !luminance)
                 continue;
-            g_failKind = static_cast<int>(kind);
+            g_retinexFailKind = static_cast<int>(kind);
             ParamsPtr P = retinexParams(0.3f, 1.0f, 0.5f, 1.0f);
             Image in = src, out(src.size(), 0xBEEF);
             posts().clear();
@@ -443,7 +443,7 @@ TEST_F(TMRetinex, MissingMemory)
             EXPECT_FLOAT_EQ(0.5f, posts().back().value);
         }
     }
-    g_failKind = -1;
+    g_retinexFailKind = -1;
 }
 
 TEST_F(TMRetinex, ThreadsInPlaceAndBrokenSliders)
