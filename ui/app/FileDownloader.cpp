@@ -60,7 +60,7 @@ bool FileDownloader::succeeded() const
 void FileDownloader::readSome()
 {
     QNetworkReply* reply = m_pReply;
-    if (!reply || m_bTooLarge)
+    if (!reply || m_bTooLarge || !reply->isOpen())
         return;
     m_Received += reply->readAll();
     if (m_Received.size() > kMaxBytes)
