@@ -121,6 +121,27 @@ bool SaveIcon(const QString& folder, const SIcon& icon)
     return image.save(folder + QLatin1Char('/') + QLatin1String(icon.pName) + QStringLiteral(".png"));
 }
 
+// The arrows of a collapsible section's header: a plain triangle pointing up (open) or down (closed),
+// grey, or orange when the section's values were changed.
+bool SaveSectionArrow(const QString& folder, const char* name, bool up, bool changed)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor colour = changed ? QColor(0xe0, 0x8a, 0x2a) : QColor(0x9a, 0x9f, 0xa4);
+    p.setPen(QPen(colour.darker(160), 1.0));
+    p.setBrush(colour);
+    QPolygonF triangle;
+    if (up)
+        triangle << QPointF(8.0, 3.5) << QPointF(13.5, 11.5) << QPointF(2.5, 11.5);
+    else
+        triangle << QPointF(2.5, 4.5) << QPointF(13.5, 4.5) << QPointF(8.0, 12.5);
+    p.drawPolygon(triangle);
+    p.end();
+    return image.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
 // Cursors: black outline around a white body, so they show on light and dark images alike.
 void Outlined(QPainter& p, const QPainterPath& path)
 {
@@ -257,6 +278,10 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const SIcon& icon : kIcons)
         ok = SaveIcon(icons, icon) && ok;
+    ok = SaveSectionArrow(icons, "CollapsableArrowUp", true, false) && ok;
+    ok = SaveSectionArrow(icons, "CollapsableArrowDown", false, false) && ok;
+    ok = SaveSectionArrow(icons, "CollapsableArrowUp_Changed", true, true) && ok;
+    ok = SaveSectionArrow(icons, "CollapsableArrowDown_Changed", false, true) && ok;
 
     ok = SaveCursor(cursors, "Cursor_Arrow", DrawArrow) && ok;
     // The pipette's tip is at the lower left pixel (0, 31).

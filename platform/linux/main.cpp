@@ -2,7 +2,11 @@
 // running instance per user that takes the arguments of later starts, the start page, the language,
 // the splash screen, the engine, OpenCL on a GPU when the probe allows it, the main window, the event
 // loop and the shutdown in its fixed order.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QDir>
 #include <QColor>
 #include <QFile>
@@ -45,6 +49,38 @@ int TestQuitDelay()
 QString TestGrabPath()
 {
     return qEnvironmentVariable("HALVERO_TEST_GRAB_WINDOW");
+}
+
+// Tests name objects of the window (comma-separated) that are used in turn once it shows, as a user
+// would: an action is triggered, a dock raised, a button clicked. Each next one is queued before the
+// current one runs, so that it comes also while a modal window of the one before is open.
+void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
+{
+    if (at >= names.size())
+        return;
+    QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
+    const QString name = names.at(at).trimmed();
+    QObject* object = window->findChild<QObject*>(name);
+    if (QAction* action = qobject_cast<QAction*>(object))
+        action->trigger();
+    else if (QDockWidget* dock = qobject_cast<QDockWidget*>(object))
+    {
+        dock->show();
+        dock->raise();
+    }
+    else if (QAbstractButton* button = qobject_cast<QAbstractButton*>(object))
+        button->click();
+    else
+        PrintLine(QStringLiteral("Test trigger not found: ") + name);
+}
+
+void TestTrigger(QWidget* window)
+{
+    const QString names = qEnvironmentVariable("HALVERO_TEST_TRIGGER_AFTER_SHOW");
+    if (names.isEmpty())
+        return;
+    const QStringList list = names.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QTimer::singleShot(0, window, [window, list] { TestTriggerFrom(window, list, 0); });
 }
 } // namespace
 
@@ -147,10 +183,14 @@ int main(int argc, char** argv)
                                    [mainWindow]
                                    {
                                        const QString grabPath = TestGrabPath();
-                                       if (!grabPath.isEmpty() && !mainWindow->grab().save(grabPath))
+                                       QWidget* shown = QApplication::activeModalWidget();
+                                       if (!shown)
+                                           shown = mainWindow;
+                                       if (!grabPath.isEmpty() && !shown->grab().save(grabPath))
                                            PrintLine(QStringLiteral("Window grab failed: ") + grabPath);
                                        QCoreApplication::exit(0);
                                    });
+                           TestTrigger(mainWindow);
                        });
 
     PrintLine(QLatin1String(kSeparatorLine));

@@ -36,7 +36,8 @@
 #include "windows/HDRRAWDevelopmentWindow.h"
 #include "HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
-#include "HDRStatisticWindow.h"
+#include "windows/HDRStatisticWindow.h"
+#include "app/HDRStatistic.h"
 #include "HDRStyleSelectWindow.h"
 #include "theme/HDRTheme.h"
 #include "theme/HDRThemeSettings.h"
@@ -151,7 +152,8 @@ TEST_F(MainWindowConstruction, RowsAreCreatedInOrderWithTheirObjectNames)
     EXPECT_EQ(w->m_pInfoDockWidgetStart->m_sText, w->m_sStartText);
     EXPECT_EQ(w->contextMenuPolicy(), Qt::NoContextMenu);
     EXPECT_TRUE(w->acceptDrops());
-    EXPECT_EQ(w->m_pHDRStatistic, nullptr);
+    ASSERT_NE(w->m_pHDRStatistic, nullptr);
+    EXPECT_EQ(w->m_pHDRStatistic->m_iProgramStarted, 1);
 }
 
 namespace

@@ -110,6 +110,7 @@ TEST_F(HostServicesOfTheWindow, SaveModeAndImportApplicationAreTheWindowsMembers
     EXPECT_EQ(mode, 5);
     EXPECT_EQ(application, QStringLiteral("Lightroom"));
     // Without the statistics object the services keep the headless record of the counts.
+    w->m_pHDRStatistic = nullptr;
     HostServices()->HandleStatistic(QStringLiteral("m_iLargestImageLoaded"), 12.0);
     const auto* services = dynamic_cast<CHeadlessHostServices*>(HostServices());
     ASSERT_NE(services, nullptr);

@@ -30,8 +30,8 @@
 #include "HDRPresetsDockWidget.h"
 #include "HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
-#include "HDRStatistic.h"
-#include "HDRStatisticWindow.h"
+#include "app/HDRStatistic.h"
+#include "windows/HDRStatisticWindow.h"
 
 namespace
 {
@@ -276,7 +276,13 @@ TEST_F(BracketOpeners, BracketBrowserOpensPreparedExposuresFilesOrAnEmptyDocumen
         ASSERT_EQ(m_opened, QList<QDialog*>{browser});
         EXPECT_EQ(modeWhenShown, 1);
         EXPECT_EQ(hdrWhenShown, 0);
-        EXPECT_EQ(m_statistic.m_values, (QMap<QString, int>{{QStringLiteral("m_iImageBrowserOpened"), 1}}));
+        // A loaded bracket also reports its image size through the host services.
+        QMap<QString, int> counted = m_statistic.m_values;
+        if (c.iExposures > 0)
+        {
+            EXPECT_GT(counted.take(QStringLiteral("m_iLargestImageLoaded")), 0);
+        }
+        EXPECT_EQ(counted, (QMap<QString, int>{{QStringLiteral("m_iImageBrowserOpened"), 1}}));
         if (c.iExposures > 0)
         {
             ASSERT_NE(w->m_pExposureSeries, nullptr);

@@ -34,7 +34,7 @@
 #include "HDRPostProcessingDockWidget.h"
 #include "HDRPresetsDockWidget.h"
 #include "kit/HDRSlider.h"
-#include "HDRStatistic.h"
+#include "app/HDRStatistic.h"
 #include "HDRTimelineDockWidget.h"
 #include "HDRWelcomeWindow.h"
 

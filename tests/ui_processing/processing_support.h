@@ -15,7 +15,7 @@
 #include "COptions.h"
 #include "preview/HDRImagePreview.h"
 #include "app/HDRProgressThread.h"
-#include "HDRStatistic.h"
+#include "app/HDRStatistic.h"
 #include "MP_calc.h"
 
 class RecordingStatistic : public HDRStatistic

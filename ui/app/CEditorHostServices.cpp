@@ -10,6 +10,7 @@
 #include "HDRPostProcessingDockWidget.h"
 #include "HDRPixmapCreator.h"
 #include "app/HDRProgressThread.h"
+#include "app/HDRStatistic.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
 
 #include <QApplication>
@@ -235,4 +236,16 @@ void CEditorHostServices::ShowCriticalError(const QString& title, const QString&
         show();
     else
         QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+}
+
+void CEditorHostServices::HandleStatistic(const QString& key, double value)
+{
+    HDRMainWindow* window = g_pHDRMainWindow;
+    HDRStatistic* statistic = window ? window->m_pHDRStatistic : nullptr;
+    if (!statistic)
+    {
+        CHeadlessHostServices::HandleStatistic(key, value);
+        return;
+    }
+    statistic->HandleValue(key, HDRStatistic::AmountFromDouble(value));
 }

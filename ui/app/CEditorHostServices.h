@@ -59,4 +59,7 @@ public:
     // Turns the bitmap by its EXIF orientation when the RAW development settings ask for it. Runs on
     // the thread that collects the loader's results and reads no widget.
     FIBITMAP* RotateFreeImageByExifOrientation(FIBITMAP* bitmap) override;
+    // The main window's usage counters from any thread (the amount truncated, NaN as 0, held within
+    // int); the headless record while the window or its statistics do not exist.
+    void HandleStatistic(const QString& key, double value) override;
 };

@@ -5,6 +5,7 @@
 #include "CAppPaths.h"
 #include "app/CDialogAnswerer.h"
 #include "app/CEditorHostServices.h"
+#include "app/HDRStatistic.h"
 #include "CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRCursor.h"
@@ -41,7 +42,7 @@
 #include "windows/HDRRAWDevelopmentWindow.h"
 #include "HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
-#include "HDRStatisticWindow.h"
+#include "windows/HDRStatisticWindow.h"
 #include "HDRStyleSelectWindow.h"
 #include "HDRTimelineDockWidget.h"
 #include "HDRWelcomeWindow.h"
@@ -122,8 +123,13 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     connect(this, &HDRMainWindow::CreatePixmapThreadSafeSignal, this,
             &HDRMainWindow::CreatePixmapThreadSafeSlot);
 
-    // The usage statistics are not built yet: the pointer stays null and the host keeps its record.
-    Timed("Create m_pHDRStatistic", [] {});
+    Timed("Create m_pHDRStatistic",
+          [this]
+          {
+              m_pOwnedStatistic = new HDRStatistic(m_sUserDataPath);
+              m_pHDRStatistic = m_pOwnedStatistic;
+              CountUsage("m_iProgramStarted");
+          });
 
     Timed("setStyleSheetFromCSS",
           [this]
@@ -273,7 +279,12 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
           });
     Timed("createRAWModule", [this] { m_pRawModule = new CRawModule(this); });
     Timed("createTextureSelector", [this] { m_pTextureSelector = new CTextureSelector(this); });
-    Timed("createStatisticWindow", [this] { m_pStatisticWindow = new HDRStatisticWindow(this); });
+    Timed("createStatisticWindow",
+          [this]
+          {
+              m_pStatisticWindow = new HDRStatisticWindow(this, [this] { return m_pHDRStatistic; });
+              m_pStatisticWindow->setObjectName(QStringLiteral("statistic_window"));
+          });
     Timed("createBenchmarkWindow", [this] { m_pBenchmarkWindow = new HDRBenchmarkWindow(this); });
     Timed("createCropWindow",
           [this]
@@ -360,6 +371,10 @@ HDRMainWindow::~HDRMainWindow()
         g_pInfoDockWidget = nullptr;
     if (g_pHDRMainWindow == this)
         g_pHDRMainWindow = nullptr;
+    // Every count is in the file already: the statistics go without a write.
+    m_pHDRStatistic = nullptr;
+    delete m_pOwnedStatistic;
+    m_pOwnedStatistic = nullptr;
 }
 
 void HDRMainWindow::SetProjectOpener(ProjectOpener opener)

@@ -380,8 +380,10 @@ public:
     HDRTimelineDockWidget* m_pTimelineDock = nullptr;
     CRawModule* m_pRawModule = nullptr;
 
-    // Usage counters; stays null until the statistics are built (the host keeps its own record).
+    // Usage counters; null while the window is built until the statistics exist (the host keeps its
+    // own record until then). The window owns the object it made, whatever the pointer shows.
     HDRStatistic* m_pHDRStatistic = nullptr;
+    HDRStatistic* m_pOwnedStatistic = nullptr;
     QStringList m_slHalveroApplications;
     QStringList m_slHalveroApplicationIds;
     CExposure* m_pDisplayedExposure = nullptr;

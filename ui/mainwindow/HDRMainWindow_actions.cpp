@@ -130,6 +130,7 @@ void HDRMainWindow::createActions()
     homepageAct = make("Web", tr("Lumivex Halvero Homepage"), &HDRMainWindow::homepage);
     updatePageAct = make("Web", tr("Lumivex Halvero updatePage"), &HDRMainWindow::updatePage);
     statisticAct = make("Statistic", tr("Statistik"), &HDRMainWindow::statistic);
+    statisticAct->setObjectName(QStringLiteral("statisticAct"));
     benchmarkAct = make("Benchmark", tr("Benchmark"), &HDRMainWindow::benchmark);
     aboutAct = make("About", tr("Über Lumivex Halvero..."), &HDRMainWindow::about);
     shortcutAct = make("ShortCutWindow", tr("Shortcut Window..."), &HDRMainWindow::shortcut);

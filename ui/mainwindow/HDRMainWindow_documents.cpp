@@ -43,7 +43,7 @@
 #include "windows/HDRRAWDevelopmentWindow.h"
 #include "HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
-#include "HDRStatistic.h"
+#include "app/HDRStatistic.h"
 #include "HDRTimelineDockWidget.h"
 #include "IHostServices.h"
 #include "MP_calc.h"

@@ -27,7 +27,7 @@
 #include "HDRBenchmarkWindow.h"
 #include "HDRPanoramaView.h"
 #include "HDRRawformatWindow.h"
-#include "HDRStatisticWindow.h"
+#include "windows/HDRStatisticWindow.h"
 #include "HDRAlgorithmBrowser.h"
 #include "HDRBatchWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
@@ -39,7 +39,7 @@
 #include "windows/HDROptionsWindow.h"
 #include "HDRPostProcessingDockWidget.h"
 #include "HDRPresetsDockWidget.h"
-#include "HDRStatistic.h"
+#include "app/HDRStatistic.h"
 #include "HDRTimelineDockWidget.h"
 #include "HDRWelcomeWindow.h"
 

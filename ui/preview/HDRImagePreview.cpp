@@ -18,7 +18,7 @@
 #include "preview/HDRPreviewLabel.h"
 #include "preview/HDRPreviewScrollArea.h"
 #include "kit/HDRSlider.h"
-#include "HDRStatistic.h"
+#include "app/HDRStatistic.h"
 #include "MP_calc.h"
 
 HDRImagePreview* g_pHDRImagePreview = nullptr;

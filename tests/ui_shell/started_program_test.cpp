@@ -1,0 +1,114 @@
+// The built editor started twice with one home: each start is counted, the start-up's own window
+// reset is not, and the statistics action of the second start shows the report, which the test has
+// written to a picture.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+QString EditorProgram()
+{
+#ifdef HALVERO_EDITOR_EXE
+    return QStringLiteral(HALVERO_EDITOR_EXE);
+#else
+    // The editor is built into <build>/bin, the test programs into <build>/tests.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/lumivex-halvero"));
+#endif
+}
+
+struct SRun
+{
+    bool bFinished = false;
+    int iExitCode = -1;
+    QByteArray err;
+};
+
+class StartedProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        ASSERT_TRUE(m_runtime.isValid());
+        ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700);
+        if (!QFileInfo(EditorProgram()).isExecutable())
+            GTEST_SKIP() << "the editor is not built: " << EditorProgram().toStdString();
+    }
+
+    SRun Run(const QStringList& extra)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("1500"));
+        env.remove(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"));
+        env.remove(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"));
+        env.remove(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"));
+        // Leaks reported from inside the OpenCL libraries are not the editor's.
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" HALVERO_TEST_DATA_DIR "/../lsan-opencl.supp:print_suppressions=0"));
+        for (const QString& pair : extra)
+            env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(EditorProgram(), QStringList());
+        SRun run;
+        run.bFinished = process.waitForFinished(180000);
+        run.iExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.err = process.readAllStandardError();
+        return run;
+    }
+    QString UserFile(const QString& name) const
+    {
+        return m_home.path() + QStringLiteral("/Lumivex Halvero Pro/") + name;
+    }
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_runtime;
+};
+} // namespace
+
+TEST_F(StartedProgram, TwoStartsAreCountedAndTheStatisticsActionShowsTheReport)
+{
+    const SRun first = Run({});
+    ASSERT_TRUE(first.bFinished);
+    ASSERT_EQ(first.iExitCode, 0) << first.err.constData();
+    EXPECT_EQ(QSettings(UserFile(QStringLiteral("statistic.ini")), QSettings::IniFormat)
+                  .value(QStringLiteral("m_iProgramStarted"))
+                  .toInt(),
+              1);
+
+    const QString grabFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_shell-grabs");
+    QDir().mkpath(grabFolder);
+    const QString grab = grabFolder + QStringLiteral("/started_statistic.png");
+    QFile::remove(grab);
+    const SRun second = Run({QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW=statisticAct"),
+                             QStringLiteral("HALVERO_TEST_GRAB_WINDOW=") + grab});
+    ASSERT_TRUE(second.bFinished);
+    ASSERT_EQ(second.iExitCode, 0) << second.err.constData();
+
+    QSettings stored(UserFile(QStringLiteral("statistic.ini")), QSettings::IniFormat);
+    EXPECT_EQ(stored.value(QStringLiteral("m_iProgramStarted")).toInt(), 2);
+    EXPECT_EQ(stored.value(QStringLiteral("m_iWindowsResetted")).toInt(), 0);
+    EXPECT_EQ(stored.allKeys().size(), 81);
+
+    // The picture is the statistics window (its 600 x 600 report and the button row), not the main
+    // window.
+    const QImage picture(grab);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GE(picture.width(), 600);
+    EXPECT_LT(picture.width(), 700);
+    EXPECT_GE(picture.height(), 634);
+    EXPECT_LT(picture.height(), 760);
+}

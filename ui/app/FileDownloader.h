@@ -1,0 +1,51 @@
+// One HTTP(S) GET in the background of the thread that creates it; downloaded() announces its end
+// exactly once, whatever the outcome. Redirects are not followed, a body over kMaxBytes is dropped
+// and a transfer that stalls for the transfer timeout ends the request.
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class QNetworkReply;
+
+class FileDownloader : public QObject
+{
+    Q_OBJECT
+public:
+    // The largest body kept; a larger one is aborted and leaves the data empty.
+    static constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
+    // Milliseconds without any transfer after which a request ends (10 s; tests set it shorter).
+    static int sm_iTransferTimeoutMs;
+
+    // Issues the request at once; a URL that is no http or https one issues none and still ends with
+    // downloaded(), from the event loop.
+    FileDownloader(const QUrl& url, QObject* parent = nullptr);
+    ~FileDownloader() override;
+
+    // The reply's bytes; empty before downloaded() and after a failure without a body.
+    QByteArray downloadedData() const;
+    // Whether the reply ended without error and with a 2xx status.
+    bool succeeded() const;
+
+signals:
+    void downloaded();
+
+private slots:
+    void fileDownloaded(QNetworkReply* pReply);
+
+private:
+    void readSome();
+    void finish(bool success);
+
+    QNetworkAccessManager m_WebCtrl;
+    QByteArray m_DownloadedData;
+
+    QPointer<QNetworkReply> m_pReply;
+    QByteArray m_Received;
+    bool m_bTooLarge = false;
+    bool m_bFinished = false;
+    bool m_bSucceeded = false;
+};
