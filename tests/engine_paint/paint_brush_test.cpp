@@ -9,6 +9,10 @@
 #include "paint_support.h"
 #include "sampling/MP_blur.h"
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace paint_brush_test
+{
+
 using namespace ptest;
 
 namespace
@@ -489,3 +493,4 @@ TEST_F(PaintBrush, PicturesOfEachModeForLookingAt)
                      MP_SP_Brush, S, S, 1);
         }
 }
+} // namespace paint_brush_test

@@ -7,6 +7,10 @@
 #include "paint_support.h"
 #include "sampling/MP_blur.h"
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace paint_effects_test
+{
+
 using namespace ptest;
 
 namespace
@@ -530,3 +534,4 @@ TEST_F(PaintEffects, EntriesOutsideTheRun)
     EXPECT_EQ(step[3 * 12 + 5], 0);
     EXPECT_EQ(step[3 * 12 + 6], 65535);
 }
+} // namespace paint_effects_test

@@ -8,6 +8,10 @@
 #include "paint_support.h"
 #include "runtime/MP_enginelock.h"
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace paint_lock_test
+{
+
 using namespace ptest;
 
 namespace
@@ -59,3 +63,4 @@ TEST_F(PaintLock, OperationsWaitForTheEngine)
     EXPECT_TRUE(HeldBack([&] { EXPECT_EQ(MP_UI_CalcSPEffects(&d), 0); }));
     EXPECT_TRUE(HeldBack([] { MP_UI_ReleaseCreateMaskBuffer(); }));
 }
+} // namespace paint_lock_test

@@ -8,6 +8,10 @@
 #include "paint_support.h"
 #include "sampling/MP_blur.h"
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace paint_mask_test
+{
+
 using namespace ptest;
 
 namespace
@@ -615,3 +619,4 @@ TEST_F(PaintMask, MazeFrontsBeyondTheirFirstSizeFillCompletely)
         EXPECT_NE(out.find(line), std::string::npos) << line;
     WritePng("fill_htree", m.data(), n, n, 1);
 }
+} // namespace paint_mask_test

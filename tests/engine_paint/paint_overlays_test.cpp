@@ -8,6 +8,10 @@
 #include "sampling/MP_blur.h"
 #include "sampling/MP_interpol.h"
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace paint_overlays_test
+{
+
 using namespace ptest;
 
 namespace
@@ -473,3 +477,4 @@ TEST_F(PaintOverlays, OverlayLinesAndAPictureForLookingAt)
     WritePng("overlays_source", s.source.data(), 120, 80, 3);
     WritePng("overlays_result", s.result.data(), 120, 80, 3);
 }
+} // namespace paint_overlays_test

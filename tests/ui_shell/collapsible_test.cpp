@@ -15,7 +15,7 @@
 
 namespace
 {
-QString GrabFolder()
+QString CollapsibleGrabFolder()
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_shell-grabs");
     QDir().mkpath(folder);
@@ -88,7 +88,7 @@ TEST_F(Collapsible, HeaderPressesCloseAndOpenTheSection)
     EXPECT_EQ(m_pSection->m_pBodyLayout->spacing(), 3);
     EXPECT_EQ(m_pSection->m_pArrowLabel->size(), QSize(22, 22));
     EXPECT_EQ(m_pSection->m_pTitleLabel->width(), 200);
-    EXPECT_TRUE(m_window.grab().save(GrabFolder() + QStringLiteral("/collapsible_open.png")));
+    EXPECT_TRUE(m_window.grab().save(CollapsibleGrabFolder() + QStringLiteral("/collapsible_open.png")));
 
     // Any button closes, also a press on the title inside the header.
     Press(Qt::RightButton);
@@ -100,7 +100,7 @@ TEST_F(Collapsible, HeaderPressesCloseAndOpenTheSection)
     EXPECT_EQ(m_pSection->m_pBodyLayout->contentsMargins(), QMargins(11, 2, 11, 2));
     EXPECT_TRUE(ShowsArrow(*m_pSection, "CollapsableArrowDown"));
     QTest::qWait(20);
-    EXPECT_TRUE(m_window.grab().save(GrabFolder() + QStringLiteral("/collapsible_closed.png")));
+    EXPECT_TRUE(m_window.grab().save(CollapsibleGrabFolder() + QStringLiteral("/collapsible_closed.png")));
 
     Press(Qt::MiddleButton, m_pSection->m_pTitleLabel);
     EXPECT_TRUE(m_pSection->IsOpened());
