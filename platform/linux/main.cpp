@@ -84,7 +84,9 @@ void TestTrigger(QWidget* window)
 }
 } // namespace
 
-int main(int argc, char** argv)
+namespace
+{
+int RunEditor(int argc, char** argv)
 {
     MP::RestartWithHugePageMalloc(argv);
     const double t0 = MP_UI_GetActualTime();
@@ -216,6 +218,15 @@ int main(int argc, char** argv)
     splash.reset();
     splashImage.reset();
     PrintLine(QStringLiteral("Shutdown: application object"));
+    return result;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int result = RunEditor(argc, argv);
+    // Once the application object has let go of what it holds (fonts among them), and before exit,
+    // where the leak check could meet threads that are just ending.
     CheckLeaksNow();
     return result;
 }

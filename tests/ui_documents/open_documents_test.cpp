@@ -110,6 +110,8 @@ protected:
         COptions::getInstance()->m_bPreviewMode = true;
         Host()->Clear();
         w = Build();
+        // The counts go to the host's record, which these tests read, instead of "statistic.ini".
+        w->m_pHDRStatistic = nullptr;
         w->resize(900, 700);
         w->show();
         AnswerBoxesWith(QStringLiteral("Ok"));

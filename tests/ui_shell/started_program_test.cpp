@@ -55,9 +55,6 @@ protected:
         env.remove(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"));
         env.remove(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"));
         env.remove(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"));
-        // Leaks reported from inside the OpenCL libraries are not the editor's.
-        env.insert(QStringLiteral("LSAN_OPTIONS"),
-                   QStringLiteral("suppressions=" HALVERO_TEST_DATA_DIR "/../lsan-opencl.supp:print_suppressions=0"));
         for (const QString& pair : extra)
             env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
         QProcess process;
