@@ -10,7 +10,8 @@
 #include "kit/HDRCursor.h"
 #include "kit/HDRDockWidget.h"
 #include "kit/HDRMessageBox.h"
-#include "HDRPixmapCreator.h"
+#include "app/HDRPixmapCreator.h"
+#include "settings/CDocumentSettings.h"
 #include "theme/HDRTheme.h"
 #include "theme/HDRThemeSettings.h"
 #include "MP_calc.h"
@@ -100,6 +101,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
 
     const double constructionStart = MP_UI_GetActualTime();
     g_pHDRMainWindow = this;
+    Theme::SetThemeSource(this);
+    HDRInfoDialog::SetHost(this);
     m_pHostServices = std::make_unique<CEditorHostServices>();
     SetHostServices(m_pHostServices.get());
     setObjectName(QStringLiteral("HDRMainWindow"));
@@ -310,6 +313,17 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               connect(m_pImagePreview, &HDRImagePreview::alignMikroClicked, this,
                       &HDRMainWindow::alignMikroClicked);
               connect(frameColorAct, &QAction::toggled, m_pImagePreview, &HDRImagePreview::updateFrameColor);
+              connect(m_pImagePreview, &HDRImagePreview::cropClicked, this, &HDRMainWindow::OnImageCrop);
+              connect(m_pImagePreview, &HDRImagePreview::mirrorClicked, this, &HDRMainWindow::Mirror);
+              connect(m_pImagePreview, &HDRImagePreview::flipClicked, this, &HDRMainWindow::Flip);
+              connect(m_pImagePreview, &HDRImagePreview::rotateLeftClicked, this, &HDRMainWindow::RotateLeft);
+              connect(m_pImagePreview, &HDRImagePreview::rotateRightClicked, this, &HDRMainWindow::RotateRight);
+              connect(m_pImagePreview, &HDRImagePreview::previewModeButtonToggled, this,
+                      &HDRMainWindow::previewModeToggled);
+              connect(m_pImagePreview, &HDRImagePreview::documentChanged, this,
+                      &HDRMainWindow::NotifyDocumentChanged);
+              m_pImagePreview->SetSwapPictures([this](bool source)
+                                               { return source ? GetSourceImage() : GetResultImage(); });
           });
 
     Timed("createShortCuts", [this] { createShortcuts(); });
@@ -359,7 +373,11 @@ HDRMainWindow::~HDRMainWindow()
     if (g_pInfoDockWidget == m_pInfoDockWidget)
         g_pInfoDockWidget = nullptr;
     if (g_pHDRMainWindow == this)
+    {
         g_pHDRMainWindow = nullptr;
+        Theme::SetThemeSource(nullptr);
+        HDRInfoDialog::SetHost(nullptr);
+    }
 }
 
 void HDRMainWindow::SetProjectOpener(ProjectOpener opener)
@@ -561,6 +579,15 @@ QString HDRMainWindow::ImportApplication() const
     return m_strImportApplication;
 }
 
+void HDRMainWindow::SetImportApplication(const QString& application)
+{
+    {
+        QMutexLocker lock(&m_hostValuesMutex);
+        m_strImportApplication = application;
+    }
+    DocumentSettings()->SetImportApplication(application);
+}
+
 void HDRMainWindow::SetShowInfoActChecked(bool checked)
 {
     if (!showInfoAct)
@@ -597,14 +624,27 @@ void HDRMainWindow::infoDockClosed()
 // Theme
 // ---------------------------------------------------------------------------------------------------
 
-QString HDRMainWindow::ReplaceStyleSheetCodes(const QString& text, int groupMask) const
+Theme::SThemeState HDRMainWindow::ThemeState() const
 {
     Theme::SThemeState state;
     state.iStyleCode = m_iStyleCode;
     state.iStyleColor = m_iStyleColor;
     state.bStyleBorder = m_bStyleBorder;
     state.iStyleFontSize = m_iStyleFontSize;
-    return Theme::ReplaceStyleSheetCodes(state, text, groupMask);
+    return state;
+}
+
+QString HDRMainWindow::ReplaceStyleSheetCodes(const QString& text, int groupMask) const
+{
+    return Theme::ReplaceStyleSheetCodes(ThemeState(), text, groupMask);
+}
+
+bool HDRMainWindow::InfoSwitch(bool* checked) const
+{
+    if (!showInfoAct)
+        return false;
+    *checked = showInfoAct->isChecked();
+    return true;
 }
 
 QString HDRMainWindow::ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue,
