@@ -14,6 +14,7 @@
 
 #include "CExposureSeries.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "sampling/MP_zoom.h"
 
@@ -96,7 +97,7 @@ void Restore(Bracket& d)
     SRawDevSettings raw;
     raw.bOptimizeGroup = true;
     raw.bOptimizeExposure = true;
-    HeadlessHostServices()->SetRawDevSettings(raw);
+    DocumentSettings()->SetRawDev(raw);
 }
 
 void BM_OptimizeLatitudeExpose(benchmark::State& state)

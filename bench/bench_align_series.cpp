@@ -27,6 +27,7 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 
 namespace
@@ -184,7 +185,7 @@ double Residual(const CExposureSeries* s)
 
 void RunAlign(benchmark::State& state, bool defaults)
 {
-    HeadlessHostServices()->SetRawDevSettings(SRawDevSettings::WindowDefaults());
+    DocumentSettings()->SetRawDev(SRawDevSettings::WindowDefaults());
     Frames();
     double residual = 0;
     int w = 0, h = 0;

@@ -21,6 +21,7 @@
 
 #include "CPostProcessing.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "load/MP_bitmap.h"
 #include "opencl/openclmanager.h"
@@ -34,10 +35,8 @@ struct Size
 };
 const Size kSizes[] = {{"230x160", 230, 160}, {"1MP", 1224, 816}, {"24MP", 6000, 4000}};
 
-class CFilmHost : public CHeadlessHostServices
+SFilmTypeSettings FilmRecord()
 {
-public:
-    SFilmTypeSettings FilmTypeSettings() override
     {
         SFilmTypeSettings s;
         s.iType = 1;
@@ -48,7 +47,7 @@ public:
         std::memcpy(s.afRecord, record, sizeof(record));
         return s;
     }
-};
+}
 
 void Add(CPostProcessing& pp, const char* kernel, std::initializer_list<float> values)
 {
@@ -140,9 +139,7 @@ void BM_Chain(benchmark::State& state)
     }
     MP_UI_SetCalcMode(pocl ? 2 : 0);
     MP_UI_SetCalcForceMode(pocl ? 2 : 0);
-    CFilmHost film;
-    CHeadlessHostServices plain;
-    SetHostServices(stack == 2 ? static_cast<IHostServices*>(&film) : &plain);
+    DocumentSettings()->SetFilmType(stack == 2 ? FilmRecord() : SFilmTypeSettings());
     CPostProcessing pp;
     BuildStack(stack, pp);
     std::vector<unsigned short> source = Image(size.w, size.h);
@@ -176,7 +173,7 @@ void BM_Chain(benchmark::State& state)
                 reinterpret_cast<float*>(work.data()), 6, 6, &r.params, -1, 0.0f, 0.0f, r.upload, r.readBack);
         bare += MP_UI_CalcTimeDifference(t);
     }
-    SetHostServices(nullptr);
+    DocumentSettings()->SetFilmType(SFilmTypeSettings());
     MP_UI_SetCalcMode(0);
     MP_UI_SetCalcForceMode(0);
     const double n = static_cast<double>(state.iterations());

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMap>
-#include <QPixmap>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -36,14 +36,15 @@ public:
     static unsigned char* RGBABuffer(size_t bytes);
     static size_t RGBABufferSize() { return sm_uiRGBABytes; }
 
-    // Pictures, rendered into the shared display buffer and made a pixmap on the GUI thread. A null
-    // pixmap when the display buffer cannot grow to the picture.
-    static QPixmap CreatePixmap(unsigned short* buffer, unsigned int width, unsigned int height, unsigned int W,
+    // Pictures, rendered into the shared display buffer and copied out as an image (the window layer
+    // makes the pixmap on the GUI thread). A null image when the display buffer cannot grow to the
+    // picture.
+    static QImage CreatePixmap(unsigned short* buffer, unsigned int width, unsigned int height, unsigned int W,
                                 unsigned int H);
-    QPixmap CreatePixmap(int W, int H);
-    static QPixmap CreateHistogram(unsigned short* buffer, unsigned int width, unsigned int height, unsigned int W,
+    QImage CreatePixmap(int W, int H);
+    static QImage CreateHistogram(unsigned short* buffer, unsigned int width, unsigned int height, unsigned int W,
                                    unsigned int H, bool luminance, bool red, bool green, bool blue, bool cumulative);
-    QPixmap CreateHistogram(int W, int H, bool luminance, bool red, bool green, bool blue, bool cumulative);
+    QImage CreateHistogram(int W, int H, bool luminance, bool red, bool green, bool blue, bool cumulative);
 
     unsigned int m_uiWidth;
     unsigned int m_uiHeight;
@@ -85,7 +86,7 @@ public:
 
     bool Reload();
     // The automatic and manual weight maps together as a picture.
-    QPixmap CreatePixmapFromWeightmap(int W, int H);
+    QImage CreatePixmapFromWeightmap(int W, int H);
     void SetFilePath(const QString& path);
     static QString ExtractFileName(const QString& path);
 

@@ -11,6 +11,7 @@
 #include "CAlignmentThread.h"
 #include "ExposureKernels.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "align/MP_align.h"
 #include "MP_calc.h"
 #include "align/MP_calc_hdr_mtb.h"
@@ -106,7 +107,7 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
 
     host->OpenCategory(kCategory, false);
     host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bildausrichtung"));
-    MP_UI_SetAlignQualityValues(static_cast<unsigned>(host->RawDevSettings().Clamped().iAlignQuality));
+    MP_UI_SetAlignQualityValues(static_cast<unsigned>(DocumentSettings()->RawDev().iAlignQuality));
     MP_UI_SetShowExexcuteKernelOutput(0);
     MP_UI_CalcZoomTable(iInterpolation);
     int width = static_cast<int>(m_uiWidth);

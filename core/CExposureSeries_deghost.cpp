@@ -10,6 +10,7 @@
 #include "CAlignmentThread.h"
 #include "CExposureSeries.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_deghost.h"
 #include "runtime/MP_enginelock.h"
@@ -74,7 +75,7 @@ void CExposureSeries::CalcDeGhostWeights(float strength)
     std::printf("_____________________________________________________________\nAutomatic De-Ghosting\n");
     CreateLuminanceRGBFromMaster();
 
-    const SRawDevSettings settings = host->RawDevSettings().Clamped();
+    const SRawDevSettings settings = DocumentSettings()->RawDev();
     MP_UI_SetDeGhostLocalMode(settings.bDeGhostLocal ? 1 : 0);
     MP_UI_SetDeGhostLocalMethod(settings.iDeGhostLocalMethod);
 

@@ -11,6 +11,7 @@
 #include "CExposureSeries.h"
 #include "CImageLoader.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 
 namespace
@@ -248,7 +249,7 @@ QString CExposureSeries::GetMergedFilename(int maxLength) const
     if (names.isEmpty())
         return QString();
 
-    if (HostServices()->GetImportApplication() == QLatin1String("Lightroom"))
+    if (DocumentSettings()->ImportApplication() == QLatin1String("Lightroom"))
         std::sort(names.begin(), names.end(), caseInsensitiveGreaterThan);
     else
         std::sort(names.begin(), names.end(), caseInsensitiveLessThan);

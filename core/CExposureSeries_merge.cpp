@@ -15,6 +15,7 @@
 #include "COptions.h"
 #include "ExposureKernels.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "sampling/MP_blur.h"
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_deghost.h"
@@ -113,19 +114,16 @@ bool CExposureSeries::HDR(bool force, bool)
         return false;
 
     IHostServices* host = HostServices();
+    const CDocumentSettings::Snapshot settings = DocumentSettings()->Get();
     const int panorama = MP_UI_GetPanoramaMode();
     if (MP_UI_GetPainterPanoramaMode() == 1)
         MP_UI_SetPanoramaMode(1);
     MP_UI_SetIsCalculatingMode(1);
 
-    MP_UI_SetIntegralHDRMultiplier(0.0f);
-    if (host->HasMergeDock())
-        MP_UI_SetIntegralHDRMultiplier(host->GetFusionIndex() == 1 ? 1.0f : 0.0f);
+    MP_UI_SetIntegralHDRMultiplier(settings->merge.iFusionIndex == 1 ? 1.0f : 0.0f);
     const bool integral = MP_UI_GetIntegralHDRMultiplier() >= 1.0f;
     const float s = integral ? 0.4f : 0.0f;
-    MP_UI_SetIntegralHDRFusionMetric(0);
-    if (host->HasMergeDock())
-        MP_UI_SetIntegralHDRFusionMetric(std::min(6, std::max(0, host->GetFusionMetricIndex())));
+    MP_UI_SetIntegralHDRFusionMetric(std::min(6, std::max(0, settings->merge.iFusionMetricIndex)));
 
     // The document changed: saving enabled, change counter, timeline unselected above 2, title.
     host->NotifyChanged();
@@ -135,7 +133,7 @@ bool CExposureSeries::HDR(bool force, bool)
     host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "HDR Erzeugung"));
     RecalcPreviewSeries();
     host->FitToScreenOnFirstCalculation();
-    MP_Pre_calcPixelMWtable(host->RawDevSettings().fDeGhostBlend);
+    MP_Pre_calcPixelMWtable(settings->rawDev.fDeGhostBlend);
 
     const bool entryPreview = COptions::getInstance()->m_bPreviewMode;
     const int passes = entryPreview ? 1 : 2;
@@ -196,7 +194,7 @@ bool CExposureSeries::HDR(bool force, bool)
         for (int row : {0, 1, 3})
             data.p[row][0] = m_fParameters[row][0];
         data.previewscalingfactor = preview ? MP_UI_GetPreviewScalingFactor() : 1.0f;
-        data.hdrdynamic = host->GetHDRDynamicValue();
+        data.hdrdynamic = settings->merge.fHDRDynamic;
 
         if (!m_pusBuffer && !m_pusPreviewBuffer && !CreateBuffer())
         {
@@ -272,7 +270,7 @@ bool CExposureSeries::HDR(bool force, bool)
         MP_ClearBuffer();
         {
             CAlignmentScheduler sched(0);
-            const int flag = host->GetDepthMapInverted() ? 1 : 0;
+            const int flag = settings->merge.bDepthMapInverted ? 1 : 0;
             Bands32(h, [&](int y0, int y1) {
                 CAlignmentThread* t = sched.Enqueue(eNORMALIZE);
                 t->m_pHDRData = &data;

@@ -9,6 +9,7 @@
 #include "CAlignmentThread.h"
 #include "CExposureSeries.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
 #include "views/MP_stats.h"
@@ -37,7 +38,7 @@ void CExposureSeries::AlignAndOptimizeFromDialog(CExposure* exposure, bool unuse
     IHostServices* host = HostServices();
     host->SetLuminanceRGBBySliderValues();
     // rawdev.ini is outside input: ranges are enforced whatever window implementation answers.
-    const SRawDevSettings raw = host->RawDevSettings().Clamped();
+    const SRawDevSettings raw = DocumentSettings()->RawDev();
 
     bool aligned = false;
     if (raw.bAlignmentGroup && (raw.bAlignmentDisplacement || raw.bAlignmentRotate || raw.bAlignmentZoom ||

@@ -11,6 +11,7 @@
 #include "CImageLoader.h"
 #include "COptions.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "load/MP_bitmap.h"
 #include "MP_calc.h"
 #include "views/MP_stats.h"
@@ -304,7 +305,7 @@ bool CExposure::ConvertToExposure(FIBITMAP*& bitmap, float previewLuminance)
         return false;
     }
     DevelopRAW(previewLuminance);
-    const SRawDevSettings raw = HostServices()->RawDevSettings();
+    const SRawDevSettings raw = DocumentSettings()->RawDev();
     if (raw.bAlignmentGroup &&
         (raw.bAlignmentDisplacement || raw.bAlignmentDetail || raw.bAlignmentMicroDetails))
         return true;
@@ -447,7 +448,7 @@ void RescaleSize(int w, int h, float factor, int targetWidth, int targetHeight, 
 
 FIBITMAP* RescaleFreeImage(FIBITMAP* bitmap, float factor, int targetWidth, int targetHeight)
 {
-    const SRawDevSettings raw = HostServices()->RawDevSettings();
+    const SRawDevSettings raw = DocumentSettings()->RawDev();
     FREE_IMAGE_FILTER filter = FILTER_BILINEAR;
     switch (raw.iScaleFilter)
     {

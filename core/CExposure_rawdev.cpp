@@ -8,6 +8,7 @@
 
 #include "ExposureKernels.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "hdr/MP_estimate.h"
 #include "load/MP_stage.h"
@@ -104,7 +105,7 @@ void CExposure::DevelopRAW(float previewLuminance)
 
     ReExposeRAWPrv(previewLuminance);
 
-    const SRawDevSettings raw = host->RawDevSettings(); // clamped: rawdev.ini is outside input
+    const SRawDevSettings raw = DocumentSettings()->RawDev(); // kept in range by the record
     const float s = raw.fDenoiseSlider;
     SEngineSwitches saved;
 

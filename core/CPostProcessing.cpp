@@ -14,6 +14,7 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "kernels/MP_registry.h"
 #include "opencl/openclmanager.h"
@@ -417,15 +418,15 @@ void CPostProcessing::DeleteBuffer()
     _s_pusPreviewBuffer = nullptr;
 }
 
-QPixmap CPostProcessing::CreatePixmap(bool sampleBorder, bool preview)
+QImage CPostProcessing::CreatePixmap(bool sampleBorder, bool preview)
 {
     unsigned short* buffer = preview ? _s_pusPreviewBuffer : _s_pusBuffer;
     const QSize size = preview ? _s_PreviewSize : _s_Size;
     if (!buffer || size.width() < 1 || size.height() < 1)
-        return QPixmap();
+        return QImage();
     const unsigned int w = static_cast<unsigned int>(size.width());
     const unsigned int h = static_cast<unsigned int>(size.height());
-    QPixmap pixmap = IExposure::CreatePixmap(buffer, w, h, w, h);
+    QImage pixmap = IExposure::CreatePixmap(buffer, w, h, w, h);
     if (pixmap.isNull())
         return pixmap;
     if (sampleBorder)
@@ -439,11 +440,11 @@ QPixmap CPostProcessing::CreatePixmap(bool sampleBorder, bool preview)
     return pixmap;
 }
 
-QPixmap CPostProcessing::CreateHistogram(int width, int height, bool luminance, bool red, bool green,
-                                         bool blue, bool cumulative)
+QImage CPostProcessing::CreateHistogram(int width, int height, bool luminance, bool red, bool green,
+                                        bool blue, bool cumulative)
 {
     if (!_s_pusBuffer || _s_Size.width() < 1 || _s_Size.height() < 1)
-        return QPixmap();
+        return QImage();
     return IExposure::CreateHistogram(_s_pusBuffer, static_cast<unsigned int>(_s_Size.width()),
                                       static_cast<unsigned int>(_s_Size.height()),
                                       static_cast<unsigned int>(width), static_cast<unsigned int>(height),
@@ -455,7 +456,7 @@ QPixmap CPostProcessing::CreateHistogram(int width, int height, bool luminance, 
 
 void CPostProcessing::SetProcessData()
 {
-    const SFilmTypeSettings film = HostServices()->FilmTypeSettings();
+    const SFilmTypeSettings film = DocumentSettings()->FilmType();
     m_iFilmTyp = film.iType;
     m_fFilmTypIntensity = film.fIntensity;
     m_fFilmTypGraining = film.fGraining;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QPixmap>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QVarLengthArray>
@@ -112,9 +112,10 @@ public:
     static QSize GetPreviewBufferSize() { return _s_PreviewSize; }
     static void DeleteBuffer();
 
-    QPixmap CreatePixmap(bool sampleBorder, bool preview);
-    QPixmap CreateHistogram(int width, int height, bool luminance, bool red, bool green, bool blue,
-                            bool cumulative);
+    // The result buffer as a picture (the window layer makes the pixmap) and its histogram.
+    QImage CreatePixmap(bool sampleBorder, bool preview);
+    QImage CreateHistogram(int width, int height, bool luminance, bool red, bool green, bool blue,
+                           bool cumulative);
 
     void Process(unsigned int fullWidth, unsigned int fullHeight, bool preview);
     void SetProcessData();

@@ -29,6 +29,7 @@
 #include "COptions.h"
 #include "ImageFileGuard.h"
 #include "TiffLzw.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_fusion.h"
 #include "hdr/MP_hdrdata.h"
@@ -811,7 +812,7 @@ bool FuseExposures(FIBITMAP* bitmap, int width, int height)
     data.width = w;
     data.height = h;
     data.hdrbitmap = bitmap;
-    data.hdrdynamic = HostServices()->GetHDRDynamicValue();
+    data.hdrdynamic = DocumentSettings()->Merge().fHDRDynamic;
     std::vector<CExposure*> active;
     for (CExposure* e : series->m_vecExposures)
     {
@@ -1145,7 +1146,7 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
         }
         if (source)
             TakeSourceMetadata(header, source);
-        const int flags = TiffFlags(HostServices()->FileFormatOptions().iTiffCompressionIndex);
+        const int flags = TiffFlags(DocumentSettings()->FileFormat().iTiffCompressionIndex);
         const bool ok = SaveIntegerTiffReplacing(DiskPath(target, row), buffer, width, height, eightBit,
                                                  flags, header, [&] { PostRowMessage(target, row); });
         FreeImage_Unload(header);
@@ -1189,7 +1190,7 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
         PostRowMessage(target, row);
         if (source)
             TakeSourceMetadata(bitmap, source);
-        const SFileFormatOptions options = HostServices()->FileFormatOptions();
+        const SFileFormatOptions options = DocumentSettings()->FileFormat();
         int flags = 0;
         switch (row)
         {

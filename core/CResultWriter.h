@@ -11,6 +11,7 @@
 #include <FreeImage.h>
 
 #include "IHostServices.h"
+#include "settings/SFileFormatOptions.h"
 
 struct SCropData;
 

@@ -28,6 +28,7 @@
 #include "CPostProcessing.h"
 #include "CResultWriter.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "ImageFileGuard.h"
 #include "MP_calc.h"
 #include "kernels/MP_params.h"
@@ -281,7 +282,7 @@ int ParseArguments(const QStringList& args, SOptions* o)
 class CRoadHost : public CHeadlessHostServices
 {
 public:
-    CRoadHost(const SOptions& o, double start) : m_bIntegral(o.bIntegral), m_iMetric(o.iMetric), m_dStart(start) {}
+    explicit CRoadHost(double start) : m_dStart(start) {}
 
     void AddMessage(int category, const QString& text, int level, float progress) override
     {
@@ -312,7 +313,6 @@ public:
         }
         CHeadlessHostServices::SetTitle(title);
     }
-    bool HasMergeDock() override { return true; }
     // The catalogue is what this build's engine runs.
     bool IsKernelInCatalogue(const QString& kernel) override
     {
@@ -320,8 +320,6 @@ public:
         const MP::KernelRow* row = MP::FindKernelRow(name.constData());
         return row && row->subsystem != 0 && row->kernel != nullptr;
     }
-    int GetFusionIndex() override { return m_bIntegral ? 1 : 0; }
-    int GetFusionMetricIndex() override { return m_iMetric; }
 
     double Now() const { return MP_UI_CalcTimeDifference(m_dStart); }
     // Times (ms since the start) of the merge's start and of its first message, which opens its
@@ -330,8 +328,6 @@ public:
     double m_dMergeMessage = -1.0;
 
 private:
-    bool m_bIntegral;
-    int m_iMetric;
     double m_dStart;
     QMutex m_printMutex;
 };
@@ -575,8 +571,13 @@ int main(int argc, char** argv)
     if (result == 0)
     {
         const double start = MP_UI_GetActualTime();
-        CRoadHost host(options, start);
-        host.SetRawDevSettings(AfterLoadSettings(options));
+        CRoadHost host(start);
+        // The settings a merge dock and the RAW development window would write.
+        SMergeSettings merge;
+        merge.iFusionIndex = options.bIntegral ? 1 : 0;
+        merge.iFusionMetricIndex = options.iMetric;
+        DocumentSettings()->SetMerge(merge);
+        DocumentSettings()->SetRawDev(AfterLoadSettings(options));
         SetHostServices(&host);
         // Both passes: the preview pass and the full-size pass.
         COptions::getInstance()->m_bPreviewMode = false;

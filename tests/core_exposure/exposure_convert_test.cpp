@@ -10,6 +10,7 @@
 #include "CExposure.h"
 #include "COptions.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "views/MP_stats.h"
 #include "sampling/MP_zoom.h"
@@ -355,6 +356,7 @@ TEST(ExposureConvert, UnconvertibleTypesWriteNothingAndFailPrepare)
         CExposure e;
         ASSERT_TRUE(e.Load(QStringLiteral("/x/odd.tif"), b));
         HeadlessHostServices()->Clear();
+        DocumentSettings()->SetRawDev(SRawDevSettings());
         EXPECT_FALSE(e.Prepare(b, -1.0f)); // takes the bitmap over and releases it
         const QVector<SProgressPost> posts = HeadlessHostServices()->Posts();
         ASSERT_FALSE(posts.isEmpty());

@@ -11,6 +11,7 @@
 #include "CImageLoader.h"
 #include "COptions.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "sampling/MP_zoom.h"
 #include "exposure_support.h"
@@ -320,6 +321,7 @@ TEST(ExposureEdits, ReloadKeepsTheImageWhenTheFileChangedSize)
     const SSnapshot second = Snap(e);
 
     HeadlessHostServices()->Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
     ASSERT_TRUE(WriteJpeg(path, 800, 520, 0));
     EXPECT_FALSE(e.Reload());
     EXPECT_TRUE(Snap(e) == second);
@@ -331,6 +333,7 @@ TEST(ExposureEdits, ReloadKeepsTheImageWhenTheFileChangedSize)
     EXPECT_TRUE(found);
 
     HeadlessHostServices()->Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
     QFile::remove(path);
     EXPECT_FALSE(e.Reload());
     EXPECT_TRUE(Snap(e) == second);

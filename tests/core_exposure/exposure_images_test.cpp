@@ -8,6 +8,7 @@
 #include "CExposure.h"
 #include "COptions.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "exposure_support.h"
 
@@ -134,7 +135,7 @@ TEST(HostServices, HeadlessDefaults)
     ResetHost();
     IHostServices* host = HostServices();
     EXPECT_EQ(host, HeadlessHostServices());
-    const SRawDevSettings raw = host->RawDevSettings();
+    const SRawDevSettings raw = DocumentSettings()->RawDev();
     EXPECT_FALSE(raw.bDenoiseGroup || raw.bOptimizeGroup || raw.bWhiteBalanceGroup || raw.bColorspaceGroup ||
                  raw.bAlignmentGroup);
     EXPECT_EQ(raw.dScalePercent, 100.0);
@@ -142,13 +143,13 @@ TEST(HostServices, HeadlessDefaults)
     EXPECT_EQ(raw.iDenoiseQuality, 1);
     EXPECT_EQ(raw.iAlignQuality, 1);
     EXPECT_FALSE(raw.bAutoRotate);
-    EXPECT_FALSE(host->HasMergeDock());
-    EXPECT_EQ(host->GetFusionIndex(), 0);
-    EXPECT_EQ(host->GetFusionMetricIndex(), 0);
-    EXPECT_FLOAT_EQ(host->GetHDRDynamicValue(), 0.5f);
-    EXPECT_FALSE(host->GetDepthMapInverted());
+    const SMergeSettings merge = DocumentSettings()->Merge();
+    EXPECT_EQ(merge.iFusionIndex, 0);
+    EXPECT_EQ(merge.iFusionMetricIndex, 0);
+    EXPECT_FLOAT_EQ(merge.fHDRDynamic, 0.5f);
+    EXPECT_FALSE(merge.bDepthMapInverted);
     EXPECT_FALSE(host->IsPostProcessingDockVisible());
-    EXPECT_TRUE(host->GetImportApplication().isEmpty());
+    EXPECT_TRUE(DocumentSettings()->ImportApplication().isEmpty());
     EXPECT_EQ(host->GetSaveMode(), 8);
     int w = 5, h = 5;
     EXPECT_FALSE(host->GetPreviewAreaSize(&w, &h));
@@ -195,8 +196,8 @@ TEST(HostServices, RawDevValuesAreClampedAtEachRead)
         s.fWhiteBalanceTemperature = c.temperature;
         s.iColorspaceIndex = c.colourspace;
         s.iDenoiseQuality = c.quality;
-        HeadlessHostServices()->SetRawDevSettings(s);
-        const SRawDevSettings r = HostServices()->RawDevSettings();
+        DocumentSettings()->SetRawDev(s);
+        const SRawDevSettings r = DocumentSettings()->RawDev();
         EXPECT_FLOAT_EQ(r.fDenoiseSlider, c.eSlider);
         EXPECT_FLOAT_EQ(r.fWhiteBalanceTemperature, c.eTemperature);
         EXPECT_EQ(r.iColorspaceIndex, c.eColourspace);

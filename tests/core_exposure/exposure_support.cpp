@@ -11,6 +11,7 @@
 #include "COptions.h"
 #include "ExposureKernels.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 
 namespace ExposureTest
@@ -118,6 +119,7 @@ bool ExifTool(const QStringList& arguments)
 void ResetHost()
 {
     HeadlessHostServices()->Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
     SetHostServices(nullptr);
     COptions::getInstance()->m_bPreviewMode = true;
     COptions::getInstance()->m_bRealTimeMode = true;

@@ -4,6 +4,7 @@
 
 #include "CExposure.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "exposure_support.h"
 
 using namespace ExposureTest;
@@ -74,7 +75,7 @@ TEST(LoaderRescale, BitmapsAreRescaledWithTheirMetadataOrKept)
     SRawDevSettings s;
     s.dScalePercent = 25.0;
     s.iScaleFilter = 99; // unknown filters scale bilinear
-    HeadlessHostServices()->SetRawDevSettings(s);
+    DocumentSettings()->SetRawDev(s);
     FIBITMAP* big =
         MakeRGB24(2400, 1600, [](unsigned, unsigned, unsigned) { return static_cast<unsigned char>(9); });
     FIBITMAP* half = RescaleFreeImage(big, -1.0f, -1, -1);

@@ -15,6 +15,7 @@
 #include "COptions.h"
 #include "ExposureKernels.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "views/MP_stats.h"
 #include "dng_fixture.h"
@@ -200,7 +201,7 @@ TEST(LoaderTest, JpegOrientationIsAppliedOnceWithAutomaticRotationOnOrOff)
         ResetHost();
         SRawDevSettings s;
         s.bAutoRotate = autoRotate;
-        HeadlessHostServices()->SetRawDevSettings(s);
+        DocumentSettings()->SetRawDev(s);
         CImageLoader loader;
         loader.Enqueue(path, true);
         loader.Load();
@@ -223,7 +224,7 @@ TEST(LoaderTest, OtherFormatsTurnByOrientationOnlyWithAutomaticRotation)
         ResetHost();
         SRawDevSettings s;
         s.bAutoRotate = autoRotate;
-        HeadlessHostServices()->SetRawDevSettings(s);
+        DocumentSettings()->SetRawDev(s);
         FIBITMAP* b = FreeImage_Allocate(6, 4, 24);
         FITAG* tag = FreeImage_CreateTag();
         unsigned short six = 6;
@@ -305,12 +306,6 @@ TEST(LoaderTest, HostServicesAreCalledOnTheLoadingThreadOnly)
             if (QThread::currentThread() != pExpected)
                 ++iOther;
             return bitmap;
-        }
-        SRawDevSettings RawDevSettings() override
-        {
-            if (QThread::currentThread() != pExpected)
-                ++iOther;
-            return CHeadlessHostServices::RawDevSettings();
         }
     } watch;
     watch.pExpected = QThread::currentThread();

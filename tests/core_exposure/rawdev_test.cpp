@@ -10,6 +10,7 @@
 #include "CExposure.h"
 #include "COptions.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "hdr/MP_estimate.h"
 #include "load/MP_stage.h"
@@ -40,7 +41,7 @@ void Grey(CExposure& e, unsigned w, unsigned h, unsigned short v)
 std::vector<std::string> Develop(const SRawDevSettings& s, float preview, std::vector<SRun>* runs = nullptr,
                                  int rawOnLoad = 0)
 {
-    HeadlessHostServices()->SetRawDevSettings(s);
+    DocumentSettings()->SetRawDev(s);
     MP_UI_SetRawDevOnLoadMode(rawOnLoad);
     CExposure e;
     Grey(e, 16, 8, 20000);
@@ -309,7 +310,7 @@ TEST(RawDevTest, AutomaticWhiteBalanceMeasuresThePicture)
         SRawDevSettings s;
         s.bWhiteBalanceGroup = true;
         s.fWhiteBalanceTemperature = t;
-        HeadlessHostServices()->SetRawDevSettings(s);
+        DocumentSettings()->SetRawDev(s);
         CExposure e;
         e.m_uiWidth = 16, e.m_uiHeight = 8, e.m_uiPreviewWidth = 8, e.m_uiPreviewHeight = 4;
         ASSERT_TRUE(e.CreateBuffer());
@@ -342,7 +343,7 @@ TEST(RawDevTest, BrightnessMatchAndEngineSwitches)
     s.bWhiteBalanceGroup = true; // a combined pass with panorama mode
     s.bDenoiseGroup = s.bDenoiseHotPixel = true;
     s.iDenoiseQuality = 0;
-    HeadlessHostServices()->SetRawDevSettings(s);
+    DocumentSettings()->SetRawDev(s);
     CKernelRecorder rec(false);
     e.DevelopRAW(preview);
     const std::vector<SRun> runs = rec.runs();
@@ -405,7 +406,7 @@ TEST(RawDevTest, ConversionDevelopsThenBuildsThePreviewUnlessAlignmentRebuildsIt
         SRawDevSettings s;
         s.bColorspaceGroup = true, s.iColorspaceIndex = 2;
         s.bAlignmentGroup = align, s.bAlignmentDetail = true;
-        HeadlessHostServices()->SetRawDevSettings(s);
+        DocumentSettings()->SetRawDev(s);
         FIBITMAP* b = MakeRGB24(20, 10,
                                 [](unsigned x, unsigned y, unsigned c)
                                 { return static_cast<unsigned char>(x * 10 + y + c); });

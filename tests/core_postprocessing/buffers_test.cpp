@@ -106,8 +106,8 @@ TEST(PostProcessingRun, EngineModesAroundAFullSizeRun)
 TEST(PostProcessingRun, NoActiveOperatorStillRunsTheFilmType)
 {
     CHostScope scope;
-    scope.host.film.iType = 2;
-    scope.host.film.fGraining = 0.4f;
+    scope.ChangeFilm([&](SFilmTypeSettings& f) { f.iType = 2; });
+    scope.ChangeFilm([&](SFilmTypeSettings& f) { f.fGraining = 0.4f; });
     CPostProcessing pp;
     pp.m_bChanged = true;
     AddOperator(pp, "MP_calcPixelSharpen", {0.4f}).bActive = false;

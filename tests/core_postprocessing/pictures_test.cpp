@@ -41,13 +41,6 @@ std::vector<unsigned short> Flat(int w, int h, unsigned short r, unsigned short 
     return image;
 }
 
-class CGammaHost : public CTestHost
-{
-public:
-    bool IsHDRGammaViewOn() override { return gammaView; }
-    bool gammaView = false;
-};
-
 void Fill(unsigned short* dst, const std::vector<unsigned short>& src)
 {
     std::memcpy(dst, src.data(), src.size() * sizeof(unsigned short));
@@ -61,30 +54,30 @@ TEST(PostProcessingPictures, BorderColourOrGrey)
     std::vector<unsigned short> image = Flat(60, 40, 65535, 0, 0);
     ASSERT_TRUE(CPostProcessing::InitBuffer(image.data(), QSize(60, 40), QSize(60, 40), true));
     CPostProcessing pp;
-    const QPixmap sampled = pp.CreatePixmap(true, true);
+    const QImage sampled = pp.CreatePixmap(true, true);
     ASSERT_FALSE(sampled.isNull());
     EXPECT_EQ(sampled.size(), QSize(60, 40));
     EXPECT_EQ(IExposure::sm_pbBackgroundColor[0], 255);
     EXPECT_EQ(IExposure::sm_pbBackgroundColor[1], 0);
     EXPECT_EQ(IExposure::sm_pbBackgroundColor[2], 0);
-    const QPixmap grey = pp.CreatePixmap(false, true);
+    const QImage grey = pp.CreatePixmap(false, true);
     ASSERT_FALSE(grey.isNull());
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(IExposure::sm_pbBackgroundColor[c], 46);
-    EXPECT_EQ(grey.toImage().pixel(10, 10), sampled.toImage().pixel(10, 10));
-    EXPECT_EQ(qRed(grey.toImage().pixel(10, 10)), 255);
+    EXPECT_EQ(grey.pixel(10, 10), sampled.pixel(10, 10));
+    EXPECT_EQ(qRed(grey.pixel(10, 10)), 255);
 
-    // Off the GUI thread and without a window to make it there: no pixmap, nothing crashes.
-    QPixmap fromThread(1, 1);
+    // Off the GUI thread the same picture: the model makes images, which any thread may hold.
+    QImage fromThread;
     std::unique_ptr<QThread> thread(QThread::create([&] { fromThread = pp.CreatePixmap(false, true); }));
     thread->start();
     thread->wait();
-    EXPECT_TRUE(fromThread.isNull());
+    EXPECT_EQ(fromThread, grey);
 
     // Histogram of the full-size buffer, cut to its size; the background grey afterwards.
     ASSERT_TRUE(CPostProcessing::InitBuffer(image.data(), QSize(60, 40), QSize(60, 40), false));
     IExposure::sm_pbBackgroundColor[0] = 1;
-    const QPixmap histogram = pp.CreateHistogram(1000, 1000, true, true, true, true, false);
+    const QImage histogram = pp.CreateHistogram(1000, 1000, true, true, true, true, false);
     EXPECT_EQ(histogram.size(), QSize(60, 40));
     EXPECT_EQ(IExposure::sm_pbBackgroundColor[0], 46);
     EXPECT_EQ(pp.CreateHistogram(-1, -1, true, false, false, false, false).size(), QSize(60, 40));
@@ -124,10 +117,10 @@ TEST(ExposurePictures, BufferChoiceAndBackground)
         COptions::getInstance()->m_bPreviewMode = c.previewMode;
         IExposure::sm_pbBackgroundColor[0] = IExposure::sm_pbBackgroundColor[1] =
             IExposure::sm_pbBackgroundColor[2] = 7;
-        const QPixmap pixmap = exposure.CreatePixmap(c.W, c.H);
+        const QImage pixmap = exposure.CreatePixmap(c.W, c.H);
         ASSERT_FALSE(pixmap.isNull());
         EXPECT_EQ(pixmap.size(), c.size);
-        const QRgb centre = pixmap.toImage().pixel(pixmap.width() / 2, pixmap.height() / 2);
+        const QRgb centre = pixmap.pixel(pixmap.width() / 2, pixmap.height() / 2);
         EXPECT_EQ(qRed(centre) > 200, c.red);
         EXPECT_EQ(qBlue(centre) > 200, !c.red);
         if (c.sampled)
@@ -141,7 +134,7 @@ TEST(ExposurePictures, BufferChoiceAndBackground)
         }
     }
     COptions::getInstance()->m_bPreviewMode = false;
-    const QPixmap histogram = exposure.CreateHistogram(400, 300, true, true, true, true, true);
+    const QImage histogram = exposure.CreateHistogram(400, 300, true, true, true, true, true);
     EXPECT_EQ(histogram.size(), QSize(250, 200)); // the preview buffer, cut to its size
     EXPECT_EQ(IExposure::sm_pbBackgroundColor[0], 46);
     COptions::getInstance()->m_bPreviewMode = previewMode;
@@ -150,14 +143,12 @@ TEST(ExposurePictures, BufferChoiceAndBackground)
 TEST(ExposurePictures, HDRGammaNeedsBothSwitches)
 {
     EnsureGuiApplication();
-    CGammaHost host;
-    SetHostServices(&host);
     std::vector<unsigned short> image = Gradient(64, 8);
     auto render = [&](bool view, int engine)
     {
-        host.gammaView = view;
+        DocumentSettings()->SetHDRGammaView(view);
         MP_UI_SetDisplayGammaHDRMode(engine);
-        return IExposure::CreatePixmap(image.data(), 64, 8, 64, 8).toImage();
+        return IExposure::CreatePixmap(image.data(), 64, 8, 64, 8);
     };
     const int mode = MP_UI_GetDisplayGammaHDRMode();
     const QImage plain = render(false, 0);
@@ -165,5 +156,5 @@ TEST(ExposurePictures, HDRGammaNeedsBothSwitches)
     EXPECT_EQ(render(false, 1), plain);
     EXPECT_NE(render(true, 1), plain);
     MP_UI_SetDisplayGammaHDRMode(mode);
-    SetHostServices(nullptr);
+    DocumentSettings()->SetHDRGammaView(false);
 }

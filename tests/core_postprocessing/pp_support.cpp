@@ -92,11 +92,13 @@ std::vector<std::string> CCallRecorder::names() const
 CHostScope::CHostScope()
 {
     SetHostServices(&host);
+    DocumentSettings()->SetFilmType(SFilmTypeSettings());
 }
 
 CHostScope::~CHostScope()
 {
     SetHostServices(nullptr);
+    DocumentSettings()->SetFilmType(SFilmTypeSettings());
     MP_UI_SetTonemappingMultipleMode(0);
     MP_UI_SetTM3dIterations(0);
     MP_UI_SetAdaptiveLumPerPixelMode(0);

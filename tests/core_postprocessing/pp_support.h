@@ -10,6 +10,7 @@
 
 #include "CPostProcessing.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 
 namespace PPTest
 {
@@ -47,23 +48,30 @@ public:
     std::vector<std::string> names() const;
 };
 
-// A host with a film type and a catalogue that lacks the listed kernels.
+// A host with a catalogue that lacks the listed kernels.
 class CTestHost : public CHeadlessHostServices
 {
 public:
-    SFilmTypeSettings FilmTypeSettings() override { return film; }
     bool IsKernelInCatalogue(const QString& kernel) override { return !missing.contains(kernel); }
 
-    SFilmTypeSettings film;
     QSet<QString> missing;
 };
 
-// Installs a fresh CTestHost for the test's life and restores the engine modes the run touches.
+// Installs a fresh CTestHost for the test's life, starts without a film type and restores the
+// engine modes and the document settings the run touches.
 class CHostScope
 {
 public:
     CHostScope();
     ~CHostScope();
+    // Changes the film type of the document settings, which a run reads.
+    template <typename F>
+    void ChangeFilm(F change)
+    {
+        SFilmTypeSettings film = DocumentSettings()->FilmType();
+        change(film);
+        DocumentSettings()->SetFilmType(film);
+    }
     CTestHost host;
 };
 

@@ -369,11 +369,11 @@ TEST(PostProcessingRun, FilmTypeSteps)
     {
         SCOPED_TRACE(c.what);
         CHostScope scope;
-        scope.host.film = base;
+        DocumentSettings()->SetFilmType(base);
         if (c.index >= 0)
-            scope.host.film.afRecord[c.index] = c.value;
-        scope.host.film.fIntensity = c.intensity;
-        scope.host.film.fGraining = c.graining;
+            scope.ChangeFilm([&](SFilmTypeSettings& f) { f.afRecord[c.index] = c.value; });
+        scope.ChangeFilm([&](SFilmTypeSettings& f) { f.fIntensity = c.intensity; });
+        scope.ChangeFilm([&](SFilmTypeSettings& f) { f.fGraining = c.graining; });
         CPostProcessing pp;
         const std::vector<SCall> calls = RecordRun(pp, true);
         ASSERT_EQ(calls.size(), c.names.size());
@@ -410,8 +410,8 @@ TEST(PostProcessingRun, FilmTypeBeforeOrAfterTheStack)
     {
         SCOPED_TRACE(after);
         CHostScope scope;
-        scope.host.film.iType = 1;
-        scope.host.film.fGraining = 0.5f;
+        scope.ChangeFilm([&](SFilmTypeSettings& f) { f.iType = 1; });
+        scope.ChangeFilm([&](SFilmTypeSettings& f) { f.fGraining = 0.5f; });
         MP_UI_SetFilmTypeAfterPPMode(after);
         CPostProcessing pp;
         AddOperator(pp, "MP_calcPixelSharpen", {0.5f});

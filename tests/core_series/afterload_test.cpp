@@ -12,6 +12,7 @@
 
 #include "CAlignmentThread.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "views/MP_stats.h"
 #include "series_support.h"
@@ -21,14 +22,6 @@ using namespace SeriesTest;
 namespace
 {
 constexpr unsigned kW = 32, kH = 24, kPW = 16, kPH = 12;
-
-// Answers the RAW development settings exactly as stored, out of range or not.
-class CUncheckedHost : public CHeadlessHostServices
-{
-public:
-    SRawDevSettings RawDevSettings() override { return m_raw; }
-    SRawDevSettings m_raw;
-};
 
 struct SJob
 {
@@ -367,7 +360,7 @@ TEST_F(AfterLoad, StepsRunAsTheSettingsChoose)
         SRawDevSettings raw;
         raw.bOptimizeExposure = false;
         c.set(raw);
-        HeadlessHostServices()->SetRawDevSettings(raw);
+        DocumentSettings()->SetRawDev(raw);
         std::fill(synthetic->m_pusBuffer, synthetic->m_pusBuffer + size_t(kW) * kH * 3, 12345);
         std::fill(synthetic->m_pusPreviewBuffer, synthetic->m_pusPreviewBuffer + size_t(kPW) * kPH * 3,
                   12345);
@@ -409,8 +402,6 @@ TEST_F(AfterLoad, StepsRunAsTheSettingsChoose)
 TEST_F(AfterLoad, AlignmentGetsTheSettingsMappedAndClamped)
 {
     Add(0.5f)->m_bMaster = true;
-    CUncheckedHost host;
-    SetHostServices(&host);
     const float nan = std::numeric_limits<float>::quiet_NaN();
 
     struct Case
@@ -436,8 +427,8 @@ TEST_F(AfterLoad, AlignmentGetsTheSettingsMappedAndClamped)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "radius " << c.radius << " accuracy " << c.accuracy);
-        SRawDevSettings& r = host.m_raw;
-        r = SRawDevSettings();
+        // As stored in rawdev.ini, out of range or not: the record brings the values into range.
+        SRawDevSettings r;
         r.bAlignmentGroup = true;
         r.bDeGhostGroup = true;
         r.fAlignmentSearchRadius = c.radius;
@@ -451,6 +442,7 @@ TEST_F(AfterLoad, AlignmentGetsTheSettingsMappedAndClamped)
         r.bAlignmentMicroDetails = c.micro;
         r.bAlignmentAutoCrop = c.crop;
         r.bAlignmentGenetic = c.multi;
+        DocumentSettings()->SetRawDev(r);
 
         std::vector<CExposureSeries::SAlignCall> calls;
         std::vector<float> strengths;
@@ -476,7 +468,7 @@ TEST_F(AfterLoad, AlignmentGetsTheSettingsMappedAndClamped)
         ASSERT_EQ(strengths.size(), 1u);
         EXPECT_EQ(strengths[0], c.expStrength);
     }
-    SetHostServices(nullptr);
+    DocumentSettings()->SetRawDev(SRawDevSettings());
 }
 
 TEST_F(AfterLoad, LuminanceWeightsHandedToTheEngineFirst)
@@ -503,7 +495,7 @@ TEST_F(AfterLoad, WithoutTestHooksTheRealStepsRunInOrder)
     raw.bAlignmentGroup = raw.bAlignmentDisplacement = true;
     raw.bOptimizeGroup = raw.bOptimizeExposure = true;
     raw.bDeGhostGroup = true;
-    HeadlessHostServices()->SetRawDevSettings(raw);
+    DocumentSettings()->SetRawDev(raw);
 
     s.AlignAndOptimizeFromDialog(nullptr, true);
 

@@ -13,6 +13,7 @@
 
 #include "CAlignmentThread.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "align/MP_align.h"
 #include "MP_calc.h"
 #include "views/MP_stats.h"
@@ -396,7 +397,7 @@ TEST_F(AlignSeriesFlow, MultiPassStopsAtTheQualityRowsMaximum)
         SCOPED_TRACE(quality);
         SRawDevSettings settings = SRawDevSettings::WindowDefaults();
         settings.iAlignQuality = quality;
-        HeadlessHostServices()->SetRawDevSettings(settings);
+        DocumentSettings()->SetRawDev(settings);
         Forget();
         Run({1, "S", false, true});
         EXPECT_EQ(Trace(), Repeat("S02", maxima[quality]));
@@ -404,7 +405,7 @@ TEST_F(AlignSeriesFlow, MultiPassStopsAtTheQualityRowsMaximum)
     // A quality outside the window's range is brought into it.
     SRawDevSettings settings = SRawDevSettings::WindowDefaults();
     settings.iAlignQuality = 9;
-    HeadlessHostServices()->SetRawDevSettings(settings);
+    DocumentSettings()->SetRawDev(settings);
     Forget();
     Run({1, "S", false, true});
     EXPECT_EQ(Trace(), Repeat("S02", 7));

@@ -12,6 +12,7 @@
 #include "../engine_hdr/align_fixtures.h"
 #include "CAlignmentThread.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "align/MP_calc_hdr_mtb.h"
 #include "views/MP_stats.h"
 #include "series_support.h"
@@ -166,7 +167,7 @@ protected:
     void SetUp() override
     {
         ResetHost();
-        HeadlessHostServices()->SetRawDevSettings(SRawDevSettings::WindowDefaults());
+        DocumentSettings()->SetRawDev(SRawDevSettings::WindowDefaults());
         SizeSeries(s);
     }
     void TearDown() override

@@ -10,6 +10,7 @@
 
 #include "CAlignmentThread.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_deghost.h"
 #include "series_support.h"
@@ -152,7 +153,7 @@ protected:
         SRawDevSettings settings;
         settings.bDeGhostLocal = local;
         settings.iDeGhostLocalMethod = method;
-        HeadlessHostServices()->SetRawDevSettings(settings);
+        DocumentSettings()->SetRawDev(settings);
     }
 
     CExposureSeries s;
@@ -416,6 +417,7 @@ TEST_F(DeGhost, ProgressPostsAndJobs)
     {
         SCOPED_TRACE(c.name);
         HeadlessHostServices()->Clear();
+        DocumentSettings()->SetRawDev(SRawDevSettings());
         for (CExposure* x : s.m_vecExposures)
             delete x;
         s.m_vecExposures.clear();

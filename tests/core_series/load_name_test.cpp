@@ -7,18 +7,12 @@
 
 #include "IHostServices.h"
 #include "series_support.h"
+#include "settings/CDocumentSettings.h"
 
 using namespace SeriesTest;
 
 namespace
 {
-class CImportingHost : public CHeadlessHostServices
-{
-public:
-    QString GetImportApplication() override { return m_strApplication; }
-    QString m_strApplication;
-};
-
 // A series whose exposures carry the names in the given order; "*" marks a synthetic exposure.
 std::unique_ptr<CExposureSeries> SeriesOf(const QStringList& names)
 {
@@ -70,15 +64,13 @@ TEST(LoadName, MergedFilename)
         {{}, 100, "", ""},
         {{"*", "*"}, 100, "", ""},
     };
-    CImportingHost host;
     for (const Case& c : cases)
     {
-        host.m_strApplication = c.application;
-        SetHostServices(&host);
+        DocumentSettings()->SetImportApplication(c.application);
         auto s = SeriesOf(c.names);
         EXPECT_EQ(s->GetMergedFilename(c.maxLength), c.want) << c.names.join(',').toStdString();
-        SetHostServices(nullptr);
     }
+    DocumentSettings()->SetImportApplication(QString());
 }
 
 TEST(LoadName, CaseInsensitiveOrder)

@@ -20,6 +20,7 @@
 
 #include "COptions.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "views/MP_stats.h"
 #include "sampling/MP_zoom.h"
@@ -204,6 +205,7 @@ SRoadResult LoadStreet(const char* folder, const char* ext)
         EXPECT_TRUE(QFile::exists(p)) << p.toStdString();
 
     HeadlessHostServices()->Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
     CExposureSeries s;
     UseMergeStart(s);
     COptions::getInstance()->m_bPreviewMode = false;
@@ -425,7 +427,7 @@ TEST_F(Load, AreaPercentageOfTheRawSettingsScalesTheImages)
     // 25 % of the area halves both sides, 600 x 400; the short side is then raised to 500.25.
     SRawDevSettings raw;
     raw.dScalePercent = 25.0;
-    HeadlessHostServices()->SetRawDevSettings(raw);
+    DocumentSettings()->SetRawDev(raw);
     auto s = NewSeries();
     QVector<SExposure> entries = Entries({WriteImage(m_dir, "wide.png", 1200, 800, 100)});
     s->AddSeries(entries);
@@ -509,6 +511,7 @@ TEST_F(Load, ThirtyFiveImagesLeaveThirtyThreeAndReleaseTheRest)
 
     // A full series refuses the next entry and releases its bitmap.
     HeadlessHostServices()->Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
     SExposure extra;
     extra.strFilePath = first;
     extra.pBitmap = MakeBitmap(500, 500, 10);

@@ -16,6 +16,7 @@
 #include "COptions.h"
 #include "ExposureKernels.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "load/MP_stage.h"
 #include "series_support.h"
@@ -40,18 +41,6 @@ bool Record(const char* name, unsigned w, unsigned, const MP_Params* p)
         MP_UI_SetIsCalculatingCancelRequest(1);
     return false; // the routing is the point; no kernel runs
 }
-
-// A main window with a merge dock set to a fusion mode.
-class CDockHost : public CHeadlessHostServices
-{
-public:
-    explicit CDockHost(int fusion) : m_iFusion(fusion) {}
-    bool HasMergeDock() override { return true; }
-    int GetFusionIndex() override { return m_iFusion; }
-
-private:
-    int m_iFusion;
-};
 
 // Band jobs of one kind as the workers start them: result, master image and rows.
 struct Band
@@ -321,8 +310,9 @@ TEST_F(Merge, FusionBandsCoverEveryRowOnce)
     for (const Case& c : {Case{1, 8, 256.0f}, Case{0, 2, 64.0f}})
     {
         SCOPED_TRACE(c.fusion);
-        CDockHost host(c.fusion);
-        SetHostServices(&host);
+        SMergeSettings merge;
+        merge.iFusionIndex = c.fusion;
+        DocumentSettings()->SetMerge(merge);
         std::unique_ptr<CExposureSeries> s(new CExposureSeries());
         for (int i = 0; i < 2; ++i)
             s->AddExposure(MakeExposure(4, 1000, 4, 1000, 0.3f + 0.3f * float(i), i + 1));
@@ -330,7 +320,7 @@ TEST_F(Merge, FusionBandsCoverEveryRowOnce)
         s->m_strKernelName = "MP_calcPixelFastHDRentropy";
         RecordBands(eFUSION);
         ASSERT_TRUE(s->HDR(true, true));
-        SetHostServices(nullptr);
+        DocumentSettings()->SetMerge(SMergeSettings());
 
         std::vector<Band> full;
         for (const Band& b : g_bands)
@@ -486,6 +476,7 @@ TEST_F(Merge, TimingLinesOnlyWithTheTimingOutput)
 
     // with the heat map the luminance-map line is the last one
     HeadlessHostServices()->Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
     MP_UI_SetHeatmapMode(1);
     ::testing::internal::CaptureStdout();
     ASSERT_TRUE(s->HDR(true, true));
@@ -503,6 +494,7 @@ TEST_F(Merge, TimingLinesOnlyWithTheTimingOutput)
 
     // without the timing output: nothing written, the bare text
     HeadlessHostServices()->Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
     MP_UI_SetHeatmapMode(0);
     MP_UI_SetShowExexcuteKernelOutput(0);
     ::testing::internal::CaptureStdout();
@@ -567,7 +559,7 @@ TEST_F(Merge, ManualWeightTableFollowsTheDeGhostingIntensity)
 
         SRawDevSettings raw = SRawDevSettings::WindowDefaults();
         raw.fDeGhostBlend = intensity;
-        HeadlessHostServices()->SetRawDevSettings(raw);
+        DocumentSettings()->SetRawDev(raw);
         auto s = MakeSeries(2, "MP_calcPixelFastHDRentropy");
         ASSERT_TRUE(s->HDR(true, true));
         EXPECT_EQ(std::vector<int16_t>(MP_mwtemp_table, MP_mwtemp_table + MP_TABLE_SIZE), want) << intensity;

@@ -13,6 +13,7 @@
 
 #include "COptions.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
 #include "series_support.h"
@@ -147,6 +148,7 @@ TEST_F(MergeThreads, MergeBesideScratchBufferChurnGivesTheLoneResultAndTheUsersM
         for (int round = 0; round < c.rounds; ++round)
         {
             HeadlessHostServices()->Clear();
+            DocumentSettings()->SetRawDev(SRawDevSettings());
             if (!s.HDR(true, true))
                 ++failed;
             else if (!(Result(s) == alone))

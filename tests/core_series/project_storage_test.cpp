@@ -11,6 +11,7 @@
 #include "CAlignmentThread.h"
 #include "COptions.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "sampling/MP_zoom.h"
 #include "series_support.h"
@@ -235,6 +236,7 @@ TEST_F(ProjectStorage, ImpossibleSizesAreRefusedBeforeAllocating)
     for (const Case& c : cases)
     {
         HeadlessHostServices()->Clear();
+        DocumentSettings()->SetRawDev(SRawDevSettings());
         QSettings* st = Settings();
         st->clear();
         st->setValue("ExposureSeries/Size", c.size);
@@ -305,6 +307,7 @@ TEST_F(ProjectStorage, FailedSaveKeepsThePreviousProject)
     ASSERT_TRUE(QDir(data).mkdir("MWMap0001.dat.part")); // the new file cannot be written
 
     HeadlessHostServices()->Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
     auto second = MakeSeries(2, 50);
     second->SaveProject(*settings, data);
     settings->sync();

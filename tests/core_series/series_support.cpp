@@ -6,6 +6,7 @@
 
 #include "COptions.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 
 namespace SeriesTest
@@ -86,6 +87,7 @@ int LevelOf(const QString& text)
 void ResetHost()
 {
     HeadlessHostServices()->Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
     SetHostServices(nullptr);
     COptions::getInstance()->m_bPreviewMode = true;
     COptions::getInstance()->m_bRealTimeMode = true;

@@ -19,6 +19,7 @@
 #include "hdr/MP_calc_hdr_fusion.h"
 #include "hdr/MP_hdrdata.h"
 #include "writer_support.h"
+#include "settings/CDocumentSettings.h"
 
 using namespace WriterTest;
 
@@ -81,6 +82,7 @@ TEST_F(CWriterTest, UnknownExtensionsWriteNothingAndSaySo)
     {
         SCOPED_TRACE(name);
         m_host.Clear();
+        DocumentSettings()->SetRawDev(SRawDevSettings());
         EXPECT_FALSE(
             CResultWriter::SaveImageFile(Path(name), m_image.data(), 100, false, kWidth, kHeight, QString()));
         int level = -1;
@@ -105,6 +107,7 @@ TEST_F(CWriterTest, AFailedSaveLeavesTheOldFileAsItWas)
     // JPEG 2000 refuses a 16 x 16 picture.
     const std::vector<uint16_t> small = Fixture(16, 16);
     m_host.Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
     EXPECT_FALSE(CResultWriter::SaveImageFile(Path("keep.jp2"), const_cast<uint16_t*>(small.data()), 100,
                                               false, 16, 16, QString()));
     EXPECT_EQ(Contents(Path("keep.jp2")), old);
@@ -156,7 +159,7 @@ TEST_F(CWriterTest, ATiffThatCannotBeWrittenWholeFailsAndKeepsTheOldFile)
     }
     for (int index : {0, 3}) // uncompressed and LZW
     {
-        m_host.m_options.iTiffCompressionIndex = index;
+        ChangeFileFormat([&](SFileFormatOptions& o) { o.iTiffCompressionIndex = index; });
         struct rlimit before;
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
         void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
@@ -179,11 +182,12 @@ TEST_F(CWriterTest, FloatBitmapTwin)
 {
     FIBITMAP* bm = FloatFixture();
     FIBITMAP* copy = FreeImage_Clone(bm);
-    m_host.m_options.iTiffCompressionIndex = 0; // the twin ignores it: always LZW
+    ChangeFileFormat([&](SFileFormatOptions& o) { o.iTiffCompressionIndex = 0; }); // the twin ignores it: always LZW
     for (const char* name : {"b.hdr", "b.exr", "b.tif32", "b.pfm"})
     {
         SCOPED_TRACE(name);
         m_host.Clear();
+        DocumentSettings()->SetRawDev(SRawDevSettings());
         ASSERT_TRUE(CResultWriter::SaveImageFileFromFiBitmap(Path(name), kWidth, kHeight, bm));
         const QString disk = CResultWriter::DiskPath(Path(name), CResultWriter::FindRow(Path(name)));
         const SFloatPixels px = ReadWithPfs(disk);
@@ -205,6 +209,7 @@ TEST_F(CWriterTest, FloatBitmapTwin)
 
     // Other extensions: nothing at all. No bitmap: the memory message.
     m_host.Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
     EXPECT_FALSE(CResultWriter::SaveImageFileFromFiBitmap(Path("b.tiff"), kWidth, kHeight, bm));
     EXPECT_FALSE(CResultWriter::SaveImageFileFromFiBitmap(Path("b.jpg"), kWidth, kHeight, bm));
     EXPECT_TRUE(m_host.Posts().isEmpty());
@@ -247,7 +252,11 @@ protected:
         m_series.m_uiPreviewWidth = 16;
         m_series.m_uiPreviewHeight = 12;
         g_pExposureSeries = &m_series;
-        m_host.m_fDynamic = 0.3f;
+        {
+            SMergeSettings merge = DocumentSettings()->Merge();
+            merge.fHDRDynamic = 0.3f;
+            DocumentSettings()->SetMerge(merge);
+        }
     }
     void TearDown() override
     {

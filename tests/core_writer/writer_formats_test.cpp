@@ -9,6 +9,7 @@
 #include "CResultWriter.h"
 #include "MP_calc.h"
 #include "writer_support.h"
+#include "settings/CDocumentSettings.h"
 
 using namespace WriterTest;
 
@@ -85,6 +86,7 @@ TEST_F(CWriterTest, FloatRowsHoldTheGammaLinearValuesUpright)
     {
         SCOPED_TRACE(c.target);
         m_host.Clear();
+        DocumentSettings()->SetRawDev(SRawDevSettings());
         ASSERT_TRUE(CResultWriter::SaveImageFile(Path(c.target), m_image.data(), 100, false, kWidth, kHeight,
                                                  QString()));
         const SFloatPixels px = ReadWithPfs(Path(c.disk));
@@ -121,7 +123,7 @@ TEST_F(CWriterTest, TiffCompressionFollowsTheOptionsForIntegerAndFloatRows)
         for (const char* ext : {".tif", ".tiff", ".tif32"})
         {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.index).arg(ext).toStdString());
-            m_host.m_options.iTiffCompressionIndex = c.index;
+            ChangeFileFormat([&](SFileFormatOptions& o) { o.iTiffCompressionIndex = c.index; });
             const QString target = Path(QStringLiteral("t%1%2").arg(c.index).arg(ext));
             ASSERT_TRUE(
                 CResultWriter::SaveImageFile(target, m_image.data(), 100, false, kWidth, kHeight, QString()));
@@ -133,22 +135,22 @@ TEST_F(CWriterTest, TiffCompressionFollowsTheOptionsForIntegerAndFloatRows)
 
 TEST_F(CWriterTest, PngInterlaceAndPreviewGenerationOverride)
 {
-    m_host.m_options.bPngInterlaced = true;
+    ChangeFileFormat([&](SFileFormatOptions& o) { o.bPngInterlaced = true; });
     ASSERT_TRUE(
         CResultWriter::SaveImageFile(Path("i.png"), m_image.data(), 100, false, kWidth, kHeight, QString()));
     ASSERT_TRUE(
         CResultWriter::SaveImageFile(Path("i8.pn8"), m_image.data(), 100, false, kWidth, kHeight, QString()));
     EXPECT_EQ(Exif(Path("i.png"), QStringLiteral("Interlace"), true), QStringLiteral("1"));
     EXPECT_EQ(Exif(Path("i8.png"), QStringLiteral("Interlace"), true), QStringLiteral("1"));
-    m_host.m_options.bPngInterlaced = false;
+    ChangeFileFormat([&](SFileFormatOptions& o) { o.bPngInterlaced = false; });
     ASSERT_TRUE(
         CResultWriter::SaveImageFile(Path("n.png"), m_image.data(), 100, false, kWidth, kHeight, QString()));
     EXPECT_EQ(Exif(Path("n.png"), QStringLiteral("Interlace"), true), QStringLiteral("0"));
 
     // While preview variants are rendered, 8-bit PNGs go uncompressed and not interlaced, whatever the
     // options say; the 16-bit row keeps the options.
-    m_host.m_options.bPngInterlaced = true;
-    m_host.m_options.iPngCompressionIndex = 3;
+    ChangeFileFormat([&](SFileFormatOptions& o) { o.bPngInterlaced = true; });
+    ChangeFileFormat([&](SFileFormatOptions& o) { o.iPngCompressionIndex = 3; });
     MP_UI_SetShowPreviewGenerationMode(2);
     const bool ok8 =
         CResultWriter::SaveImageFile(Path("p.pn8"), m_image.data(), 100, false, kWidth, kHeight, QString());
@@ -174,9 +176,9 @@ TEST_F(CWriterTest, JpegQualityProgressiveAndOptimise)
     ASSERT_TRUE(
         CResultWriter::SaveImageFile(Path("q50.jpg"), m_image.data(), 50, false, kWidth, kHeight, QString()));
     EXPECT_EQ(Identify(Path("q50.jpg"), QStringLiteral("%Q")), QStringLiteral("50"));
-    m_host.m_options.bJpegProgressive = true;
-    m_host.m_options.bJpegOptimize = true;
-    m_host.m_options.fJpegQualityPosition = 0.0f;
+    ChangeFileFormat([&](SFileFormatOptions& o) { o.bJpegProgressive = true; });
+    ChangeFileFormat([&](SFileFormatOptions& o) { o.bJpegOptimize = true; });
+    ChangeFileFormat([&](SFileFormatOptions& o) { o.fJpegQualityPosition = 0.0f; });
     ASSERT_TRUE(
         CResultWriter::SaveImageFile(Path("p.jpg"), m_image.data(), 0, false, kWidth, kHeight, QString()));
     EXPECT_EQ(Exif(Path("p.jpg"), QStringLiteral("EncodingProcess"), true), QStringLiteral("2"));
@@ -268,6 +270,7 @@ TEST_F(CWriterTest, MessagesAndProgressEveryTwentiethOfTheRows)
     {
         SCOPED_TRACE(height);
         m_host.Clear();
+        DocumentSettings()->SetRawDev(SRawDevSettings());
         const std::vector<uint16_t> image = Fixture(kWidth, height);
         ASSERT_TRUE(CResultWriter::SaveImageFile(Path("undo.pn8"), const_cast<uint16_t*>(image.data()), 100,
                                                  false, kWidth, height, QString()));

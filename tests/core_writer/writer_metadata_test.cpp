@@ -6,6 +6,7 @@
 #include "CExposureSeries.h"
 #include "CResultWriter.h"
 #include "writer_support.h"
+#include "settings/CDocumentSettings.h"
 
 using namespace WriterTest;
 
@@ -99,6 +100,7 @@ TEST_F(CMetadataTest, FormatsWithoutMetadataAndMissingSources)
     {
         SCOPED_TRACE(source.toStdString());
         m_host.Clear();
+        DocumentSettings()->SetRawDev(SRawDevSettings());
         ASSERT_TRUE(
             CResultWriter::SaveImageFile(Path("s.tif"), m_image.data(), 100, false, kWidth, kHeight, source));
         EXPECT_EQ(Exif(Path("s.tif"), QStringLiteral("IPTC:All")), QString());

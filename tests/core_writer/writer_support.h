@@ -1,5 +1,5 @@
-// Shared pieces of the writer tests: the marked 64 x 48 fixture, a recording host with settable save
-// options, and the readers that are not FreeImage (ImageMagick, exiftool, pfstools).
+// Shared pieces of the writer tests: the marked 64 x 48 fixture, a recording host, the save options
+// set on the document settings, and the readers that are not FreeImage (ImageMagick, exiftool, pfstools).
 #pragma once
 
 #include <QString>
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 
 namespace WriterTest
 {
@@ -26,12 +27,16 @@ std::vector<uint16_t> Fixture(int width = kWidth, int height = kHeight);
 
 class CRecordingHost : public CHeadlessHostServices
 {
-public:
-    SFileFormatOptions FileFormatOptions() override { return m_options; }
-    float GetHDRDynamicValue() override { return m_fDynamic; }
-    SFileFormatOptions m_options;
-    float m_fDynamic = 0.5f;
 };
+
+// Changes the save options of the document settings, which the writer reads.
+template <typename F>
+void ChangeFileFormat(F change)
+{
+    SFileFormatOptions options = DocumentSettings()->FileFormat();
+    change(options);
+    DocumentSettings()->SetFileFormat(options);
+}
 
 struct SRun
 {

@@ -4,6 +4,7 @@
 
 #include "CResultWriter.h"
 #include "writer_support.h"
+#include "settings/CDocumentSettings.h"
 
 using namespace WriterTest;
 
@@ -34,6 +35,7 @@ TEST_F(CWriterTest, TallPicturesComeBackSampleForSample)
     {
         SCOPED_TRACE(c.target);
         m_host.Clear();
+        DocumentSettings()->SetRawDev(SRawDevSettings());
         ASSERT_TRUE(CResultWriter::SaveImageFile(Path(c.target), img.data(), 100, false, kW, kH, QString()));
         const SPixels px = ReadWithMagick(Path(c.disk));
         ASSERT_EQ(px.width, kW);

@@ -84,7 +84,7 @@ TEST_F(CWriterTest, StripEncodedTiffsReadBackSampleForSample)
                 const bool eightBit = QLatin1String(ext) == QLatin1String(".tif");
                 SCOPED_TRACE(testing::Message()
                              << size.width << "x" << size.height << " index " << codec.index << ext);
-                m_host.m_options.iTiffCompressionIndex = codec.index;
+                ChangeFileFormat([&](SFileFormatOptions& o) { o.iTiffCompressionIndex = codec.index; });
                 const QString file = Path(QStringLiteral("s%1").arg(ext));
                 ASSERT_TRUE(CResultWriter::SaveImageFile(file, const_cast<uint16_t*>(image.data()), 100,
                                                          false, size.width, size.height, QString()));
@@ -116,7 +116,7 @@ TEST_F(CWriterTest, StripEncodedTiffsReadBackSampleForSample)
     const std::vector<uint16_t> image = Ramp(301, 203);
     for (int index : {0, 3})
     {
-        m_host.m_options.iTiffCompressionIndex = index;
+        ChangeFileFormat([&](SFileFormatOptions& o) { o.iTiffCompressionIndex = index; });
         ASSERT_TRUE(CResultWriter::SaveImageFile(Path("l.tiff"), const_cast<uint16_t*>(image.data()), 100,
                                                  false, 301, 203, QString()));
         EXPECT_EQ(Exif(Path("l.tiff"), QStringLiteral("IFD0:RowsPerStrip")), QStringLiteral("4"));

@@ -1,5 +1,6 @@
 // The main of every window test group: the application object exists before any test runs (without
-// the single-instance channel), and the per-user folders lie in a temporary home.
+// the single-instance channel), the per-user folders lie in a temporary home, and every test starts
+// with the document settings of a model without windows.
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,17 @@
 #include "CAppPaths.h"
 #include "app/HDRApplication.h"
 #include "sanitizer/leak_check.h"
+#include "settings/CDocumentSettings.h"
+
+namespace
+{
+// Windows write the document settings and keep them after they are gone: a test starts from the
+// defaults instead of the state the previous test's windows left.
+class CSettingsReset : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { DocumentSettings()->Reset(); }
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,6 +29,7 @@ int main(int argc, char** argv)
         QTemporaryDir home;
         CAppPaths::SetHomeFolder(home.path());
         ::testing::InitGoogleTest(&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new CSettingsReset);
         result = RUN_ALL_TESTS();
         CAppPaths::SetHomeFolder(QString());
     }

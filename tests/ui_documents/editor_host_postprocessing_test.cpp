@@ -17,6 +17,7 @@
 #include "CPostProcessing.h"
 #include "HDRPostProcessingDockWidget.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 
 namespace
@@ -131,7 +132,7 @@ TEST_F(EditorHostPostProcessing, APresetFileIsReadAgainstTheDocksCatalogue)
 TEST_F(EditorHostPostProcessing, TheRunTakesTheDocksFilmTypeOnAnyThread)
 {
     // The dock without a film type: a run calls no film kernel.
-    EXPECT_EQ(HostServices()->FilmTypeSettings().iType, 0);
+    EXPECT_EQ(DocumentSettings()->FilmType().iType, 0);
     EXPECT_TRUE(RunFilmOnly().empty());
 
     // Intensity 0 with graining: only the grain step.
@@ -144,7 +145,7 @@ TEST_F(EditorHostPostProcessing, TheRunTakesTheDocksFilmTypeOnAnyThread)
     EXPECT_EQ(RunFilmOnly(), std::vector<std::string>{"MP_calcPixelAddGrain"});
 
     SFilmTypeSettings seen;
-    std::thread worker([&] { seen = HostServices()->FilmTypeSettings(); });
+    std::thread worker([&] { seen = DocumentSettings()->FilmType(); });
     worker.join();
     EXPECT_EQ(seen.iType, 3);
     EXPECT_EQ(seen.fGraining, 0.25f);

@@ -14,6 +14,7 @@
 #include "CImageLoader.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 
 #include <FreeImage.h>
 
@@ -91,7 +92,7 @@ protected:
         }
         SRawDevSettings s;
         s.bAutoRotate = on;
-        static_cast<CHeadlessHostServices*>(HostServices())->SetRawDevSettings(s);
+        DocumentSettings()->SetRawDev(s);
     }
     QTemporaryDir m_dir;
 };

@@ -43,6 +43,7 @@
 #include "app/HDRProgressThread.h"
 #include "HDRTimelineDockWidget.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 
 namespace
@@ -109,6 +110,7 @@ protected:
         MP_UI_SetPreviewSize(0.1f);
         COptions::getInstance()->m_bPreviewMode = true;
         Host()->Clear();
+        DocumentSettings()->SetRawDev(SRawDevSettings());
         w = Build();
         // The counts go to the host's record, which these tests read, instead of "statistic.ini".
         w->m_pHDRStatistic = nullptr;
@@ -124,6 +126,7 @@ protected:
         MP_UI_SetAskForSaveProjectMode(0);
         FreshHome::TearDown();
         Host()->Clear();
+        DocumentSettings()->SetRawDev(SRawDevSettings());
         MP_UI_SetPreviewSize(m_previewSize);
         COptions::getInstance()->m_bPreviewMode = m_previewMode;
     }

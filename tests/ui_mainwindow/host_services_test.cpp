@@ -9,6 +9,7 @@
 #include "CExposureSeries.h"
 #include "HDRTimelineDockWidget.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "mainwindow_support.h"
 
@@ -94,16 +95,16 @@ TEST_F(HostServicesOfTheWindow, SaveModeAndImportApplicationAreTheWindowsMembers
 {
     HDRMainWindow* w = Build();
     EXPECT_EQ(HostServices()->GetSaveMode(), 8);
-    EXPECT_TRUE(HostServices()->GetImportApplication().isEmpty());
+    EXPECT_TRUE(DocumentSettings()->ImportApplication().isEmpty());
     w->m_iSaveMode = 5;
-    w->m_strImportApplication = QStringLiteral("Lightroom");
+    w->SetImportApplication(QStringLiteral("Lightroom"));
     int mode = -1;
     QString application;
     std::unique_ptr<QThread> worker(QThread::create(
         [&]
         {
             mode = HostServices()->GetSaveMode();
-            application = HostServices()->GetImportApplication();
+            application = DocumentSettings()->ImportApplication();
         }));
     worker->start();
     ASSERT_TRUE(worker->wait(10000));

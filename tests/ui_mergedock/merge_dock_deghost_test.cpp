@@ -14,6 +14,7 @@
 #include "windows/HDROptionsWindow.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
 #include "mergedock_host_support.h"
+#include "settings/CDocumentSettings.h"
 
 namespace
 {
@@ -61,7 +62,7 @@ protected:
     // Dock, twin and the record the series reads hold the same six values.
     void ExpectAgree()
     {
-        const SRawDevSettings record = HostServices()->RawDevSettings();
+        const SRawDevSettings record = DocumentSettings()->RawDev();
         const struct
         {
             const char* name;
@@ -223,7 +224,7 @@ TEST_F(MergeDockDeGhost, WithoutTheWindowTheRecordIsTheTwin)
     SetSafetyQuestions(false);
     ClickTo(dock->m_pDeGhostBlendSlider, 50);
     dock->m_pDeGhostLocalComboBox->setCurrentIndex(1);
-    const SRawDevSettings record = HostServices()->RawDevSettings();
+    const SRawDevSettings record = DocumentSettings()->RawDev();
     EXPECT_EQ(record.fDeGhostBlend, dock->m_pDeGhostBlendSlider->GetValueF());
     EXPECT_EQ(record.iDeGhostLocalMethod, 1);
     EXPECT_EQ(record.bDeGhostGroup, dock->m_pDeGhostGroupBox->isChecked());

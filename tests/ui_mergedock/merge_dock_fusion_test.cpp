@@ -14,6 +14,7 @@
 #include "kit/_QLabel.h"
 #include "views/MP_stats.h"
 #include "mergedock_host_support.h"
+#include "settings/CDocumentSettings.h"
 
 namespace
 {
@@ -164,6 +165,7 @@ TEST_F(MergeDockFusion, OptimiserButtonsSetTheCurveFromTheResultsLuminance)
         SCOPED_TRACE(c.counter);
         BuildHosted();
         HeadlessHostServices()->Clear();
+        DocumentSettings()->SetRawDev(SRawDevSettings());
         // A result of mean 0.5 that does not react to the curve: the second pass sees the same mean.
         host->m_luminance = [](const SRawDevSettings&) { return 0.5f; };
         QTest::mouseClick(dock->*c.button, Qt::LeftButton);

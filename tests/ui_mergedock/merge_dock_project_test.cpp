@@ -14,6 +14,7 @@
 #include "windows/HDRRAWDevelopmentWindow.h"
 #include "IProject.h"
 #include "mergedock_host_support.h"
+#include "settings/CDocumentSettings.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ protected:
     // Twin and the record the series reads follow the dock.
     void ExpectTwinFollows()
     {
-        const SRawDevSettings r = HostServices()->RawDevSettings();
+        const SRawDevSettings r = DocumentSettings()->RawDev();
         EXPECT_EQ(m_raw->m_pDeGhostGroupBox->isChecked(), dock->m_pDeGhostGroupBox->isChecked());
         EXPECT_EQ(m_raw->m_pDeGhostLocalCheckBox->isChecked(), dock->m_pDeGhostLocalCheckBox->isChecked());
         EXPECT_EQ(m_raw->m_pDeGhostLocalComboBox->currentIndex(),

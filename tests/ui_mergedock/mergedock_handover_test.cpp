@@ -14,6 +14,7 @@
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "mergedock_support.h"
+#include "settings/CDocumentSettings.h"
 
 namespace
 {
@@ -54,17 +55,6 @@ TEST_F(MergeDockHandOver, BlockHoldsTheCurrentMethodsSlidersExactly)
         }
     }
 }
-
-// The headless road's merge settings.
-class CRoadHost : public CHeadlessHostServices
-{
-public:
-    bool HasMergeDock() override { return true; }
-    int GetFusionIndex() override { return 1; }
-    int GetFusionMetricIndex() override { return 0; }
-    float GetHDRDynamicValue() override { return 0.5f; }
-    bool GetDepthMapInverted() override { return false; }
-};
 
 class MergeDockMerge : public MergeDockTest
 {
@@ -129,8 +119,10 @@ TEST_F(MergeDockMerge, StartStateMergesAsTheRoadDefaultsAndTheHostValuesAreReal)
     const float roadRows[5] = {0.01f, 0.5f, 0.0f, 0.5f, 0.5f};
     for (int r = 0; r < 5; ++r)
         road[static_cast<size_t>(256 * r)] = roadRows[r];
-    CRoadHost roadHost;
-    SetHostServices(&roadHost);
+    // The headless road's merge settings: integral fusion, metric 0, dynamics 0.5.
+    SMergeSettings roadMerge;
+    roadMerge.iFusionIndex = 1;
+    DocumentSettings()->SetMerge(roadMerge);
     const std::vector<unsigned short> expected =
         LoadStreet(QStringLiteral("MP_calcPixelFastHDRentropy"), road.data());
     ASSERT_FALSE(expected.empty());
@@ -140,7 +132,6 @@ TEST_F(MergeDockMerge, StartStateMergesAsTheRoadDefaultsAndTheHostValuesAreReal)
     Build();
     CEditorHostServices editorHost;
     SetHostServices(&editorHost);
-    EXPECT_TRUE(editorHost.HasMergeDock());
     const std::vector<float> block = Block(dock);
     const std::vector<unsigned short> merged = LoadStreet(dock->GetKernelName(), block.data());
     EXPECT_TRUE(merged == expected) << "the dock's start state merges as the road does";
@@ -158,29 +149,23 @@ TEST_F(MergeDockMerge, StartStateMergesAsTheRoadDefaultsAndTheHostValuesAreReal)
     EXPECT_EQ(MP_UI_GetIntegralHDRFusionMetric(), 5);
     dock->GetFusionMetricComboBox()->setCurrentIndex(0);
 
-    // Another dynamics value, set silently as the bracket export does, changes the bytes; back restores.
+    // Another dynamics value, set silently and then written into the document settings (as a caller
+    // that sets the dock's controls silently must), changes the bytes; back restores.
     dock->GetSigmoidSlider()->SetValueF(0.9f);
+    dock->PublishMergeSettings();
     m_series->HDR(true, true);
     EXPECT_FALSE(Result() == expected);
     dock->GetSigmoidSlider()->SetValueF(0.5f);
+    dock->PublishMergeSettings();
     m_series->HDR(true, true);
     EXPECT_TRUE(Result() == expected);
 }
 
-// Reads every host value and the whole record on a thread of its own.
-HDROperatorDockWidget::SMergeSettings ReadOnWorker(IHostServices* host, HDROperatorDockWidget* dock,
-                                                   int* fusion, int* metric, float* dynamic, bool* inverted)
+// The merge settings as a worker thread reads them from the document settings.
+SMergeSettings ReadOnWorker()
 {
-    HDROperatorDockWidget::SMergeSettings s;
-    std::thread worker(
-        [&]
-        {
-            *fusion = host->GetFusionIndex();
-            *metric = host->GetFusionMetricIndex();
-            *dynamic = host->GetHDRDynamicValue();
-            *inverted = host->GetDepthMapInverted();
-            s = dock->TakeMergeSettings();
-        });
+    SMergeSettings s;
+    std::thread worker([&] { s = DocumentSettings()->Get()->merge; });
     worker.join();
     return s;
 }
@@ -189,7 +174,6 @@ TEST_F(MergeDockHandOver, WorkerThreadsReadTheRecordAfterEveryChangePath)
 {
     Build();
     Show();
-    CEditorHostServices host;
     struct Step
     {
         const char* what;
@@ -214,15 +198,11 @@ TEST_F(MergeDockHandOver, WorkerThreadsReadTheRecordAfterEveryChangePath)
     {
         SCOPED_TRACE(step.what);
         step.change();
-        int fusion = -1, metric = -1;
-        float dynamic = -1.0f;
-        bool inverted = true;
-        const HDROperatorDockWidget::SMergeSettings s =
-            ReadOnWorker(&host, dock, &fusion, &metric, &dynamic, &inverted);
-        EXPECT_EQ(fusion, dock->GetFusionComboBox()->currentIndex());
-        EXPECT_EQ(metric, dock->GetFusionMetricComboBox()->currentIndex());
-        EXPECT_EQ(dynamic, dock->GetSigmoidSlider()->GetValueF());
-        EXPECT_EQ(inverted, dock->GetDepthmapInvertButton()->isChecked());
+        const SMergeSettings s = ReadOnWorker();
+        EXPECT_EQ(s.iFusionIndex, dock->GetFusionComboBox()->currentIndex());
+        EXPECT_EQ(s.iFusionMetricIndex, dock->GetFusionMetricComboBox()->currentIndex());
+        EXPECT_EQ(s.fHDRDynamic, dock->GetSigmoidSlider()->GetValueF());
+        EXPECT_EQ(s.bDepthMapInverted, dock->GetDepthmapInvertButton()->isChecked());
         EXPECT_EQ(s.strKernelName, dock->GetKernelName());
         const std::vector<float> block = Block(dock);
         EXPECT_TRUE(std::equal(block.begin(), block.end(), s.afParameters.begin()));

@@ -7,6 +7,7 @@
 
 #include "app/CDialogAnswerer.h"
 #include "kit/HDRMessageBox.h"
+#include "settings/CDocumentSettings.h"
 
 namespace
 {
@@ -21,7 +22,7 @@ FakeMergeHost::FakeMergeHost() : m_buffer(static_cast<size_t>(kSide * kSide * 3)
 void FakeMergeHost::Merge()
 {
     ++m_iMerges;
-    const float l = m_luminance(HostServices()->RawDevSettings());
+    const float l = m_luminance(DocumentSettings()->RawDev());
     const auto grey = static_cast<unsigned short>(std::lround(std::min(1.0f, std::max(0.0f, l)) * 65535.0f));
     std::fill(m_buffer.begin(), m_buffer.end(), grey);
 }
@@ -49,7 +50,7 @@ void FakeMergeHost::DeGhostFull()
 {
     m_listCalls << QStringLiteral("DeGhostFull");
     m_vecBlockUserAtStep.push_back(MP_UI_GetBlockUserMode());
-    m_iWeightsScene = HostServices()->RawDevSettings().iDeGhostLocalMethod;
+    m_iWeightsScene = DocumentSettings()->RawDev().iDeGhostLocalMethod;
     MergeInRealTime();
 }
 
@@ -92,6 +93,7 @@ void MergeDockHostTest::SetUp()
     COptions::getInstance()->m_bPreviewMode = true;
     COptions::getInstance()->m_bRealTimeMode = true;
     HeadlessHostServices()->Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
 }
 
 void MergeDockHostTest::TearDown()
@@ -106,6 +108,7 @@ void MergeDockHostTest::TearDown()
     MP_UI_SetAskForSaveProjectMode(m_iAskForSave);
     MP_UI_SetBlockUserMode(0);
     HeadlessHostServices()->Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
 }
 
 HDROperatorDockWidget* MergeDockHostTest::BuildHosted()

@@ -12,6 +12,7 @@
 
 #include "COptions.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "docks/IMergeDockHost.h"
 #include "MP_calc.h"
 #include "mergedock_support.h"

@@ -12,6 +12,7 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 #include "options_support.h"
+#include "settings/CDocumentSettings.h"
 
 namespace
 {
@@ -192,8 +193,8 @@ TEST_F(OptionsHostServices, FileFormatWeightsAndGammaViewFromAWorkerThread)
     std::thread worker(
         [&]
         {
-            seen = HostServices()->FileFormatOptions();
-            gammaView = HostServices()->IsHDRGammaViewOn();
+            seen = DocumentSettings()->FileFormat();
+            gammaView = DocumentSettings()->HDRGammaView();
             HostServices()->SetLuminanceRGBBySliderValues();
         });
     worker.join();
@@ -206,10 +207,10 @@ TEST_F(OptionsHostServices, FileFormatWeightsAndGammaViewFromAWorkerThread)
     EXPECT_TRUE(gammaView);
     ExpectEngineWeights(1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f);
 
-    // Without the window the host answers with the page's defaults.
+    // The values stay in the document settings when the window goes.
     m_window.reset();
-    EXPECT_FALSE(host.IsHDRGammaViewOn());
-    EXPECT_EQ(JpegQuality(host.FileFormatOptions()), 95);
+    EXPECT_TRUE(DocumentSettings()->HDRGammaView());
+    EXPECT_EQ(JpegQuality(DocumentSettings()->FileFormat()), 95);
     SetHostServices(nullptr);
 }
 
@@ -226,13 +227,13 @@ TEST_F(OptionsHostServices, WorkersReadWholeValueSetsWhileTheGuiThreadChangesThe
         {
             while (!stop.load())
             {
-                const SFileFormatOptions o = HostServices()->FileFormatOptions();
+                const SFileFormatOptions o = DocumentSettings()->FileFormat();
                 // The GUI thread switches all three together: a mixed set would be a torn read.
                 const bool a = o.bPngInterlaced;
                 if (o.bJpegOptimize != a || (o.iTiffCompressionIndex == 0) != a)
                     ++torn;
                 HostServices()->SetLuminanceRGBBySliderValues();
-                (void)HostServices()->IsHDRGammaViewOn();
+                (void)DocumentSettings()->HDRGammaView();
                 ++reads;
             }
         });

@@ -12,6 +12,7 @@
 
 #include "CCropWindow.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "mainwindow/SCropData.h"
 #include "processing_support.h"
 
@@ -134,22 +135,21 @@ TEST_F(SeriesCommands, AcceptedCropCutsTheSeriesWithOneWarningAndMergesOnce)
 
 TEST_F(SeriesCommands, ExposureMadeSyntheticAndBackIsReloadedWithThePostLoadSteps)
 {
-    struct RawHost : CHeadlessHostServices
-    {
-        SRawDevSettings RawDevSettings() override { return m_raw; }
-        SRawDevSettings m_raw = SRawDevSettings::WindowDefaults();
-    } host;
+    CHeadlessHostServices host;
     // Loaded without alignment: an aligned bracket is cropped, and a file reloaded into it no longer
     // fits. The reload then runs with the alignment on.
     IHostServices* previous = HostServices();
-    host.m_raw = previous->RawDevSettings();
-    host.m_raw.bAlignmentGroup = false;
-    host.m_raw.bOptimizeGroup = false;
-    host.m_raw.bDeGhostGroup = false;
+    const SRawDevSettings before = DocumentSettings()->RawDev();
+    SRawDevSettings raw = before;
+    raw.bAlignmentGroup = false;
+    raw.bOptimizeGroup = false;
+    raw.bDeGhostGroup = false;
+    DocumentSettings()->SetRawDev(raw);
     SetHostServices(&host);
     Load();
-    host.m_raw.bAlignmentGroup = true;
-    host.m_raw.bAlignmentDisplacement = true;
+    raw.bAlignmentGroup = true;
+    raw.bAlignmentDisplacement = true;
+    DocumentSettings()->SetRawDev(raw);
     std::vector<CExposureSeries::SAlignCall> aligns;
     CExposureSeries::sm_alignForTesting = [&](const CExposureSeries::SAlignCall& c) { aligns.push_back(c); };
     std::vector<std::pair<quint32, quint32>> services;
@@ -187,6 +187,7 @@ TEST_F(SeriesCommands, ExposureMadeSyntheticAndBackIsReloadedWithThePostLoadStep
     ASSERT_FALSE(services.empty());
     EXPECT_EQ(services.front(), std::make_pair(3u, 0u)) << "two categories and the alignment, shown at once";
     SetHostServices(previous);
+    DocumentSettings()->SetRawDev(before);
 }
 
 TEST_F(SeriesCommands, RawAdjustmentDevelopsTheSeriesThenMerges)

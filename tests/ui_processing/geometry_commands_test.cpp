@@ -14,18 +14,11 @@
 #include "preview/HDRImagePreview.h"
 #include "HDRPresetsDockWidget.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 
 namespace
 {
-// Answers the alignment sliders with fixed positions; the rest as without windows.
-class AlignmentHost : public CHeadlessHostServices
-{
-public:
-    SRawDevSettings RawDevSettings() override { return m_raw; }
-    SRawDevSettings m_raw = SRawDevSettings::WindowDefaults();
-};
-
 class GeometryCommands : public FreshHome
 {
 protected:
@@ -86,7 +79,7 @@ TEST_F(GeometryCommands, TwoLeftAndTwoRightTurnsRestoreTheSeries)
 
 TEST_F(GeometryCommands, AlignmentPassTakesTheSlidersMappedAndOnePass)
 {
-    AlignmentHost host;
+    CHeadlessHostServices host;
     IHostServices* previous = HostServices();
     SetHostServices(&host);
     std::vector<CExposureSeries::SAlignCall> calls;
@@ -98,9 +91,11 @@ TEST_F(GeometryCommands, AlignmentPassTakesTheSlidersMappedAndOnePass)
     };
     for (const Case& c : {Case{0.25f, 0.35f}, Case{0.5f, 0.5f}, Case{0.0f, 0.2f}})
     {
-        host.m_raw.fAlignmentSearchRadius = c.slider;
-        host.m_raw.fAlignmentAccuracy = c.slider;
-        host.m_raw.iAlignmentInterpolation = 3;
+        SRawDevSettings raw = SRawDevSettings::WindowDefaults();
+        raw.fAlignmentSearchRadius = c.slider;
+        raw.fAlignmentAccuracy = c.slider;
+        raw.iAlignmentInterpolation = 3;
+        DocumentSettings()->SetRawDev(raw);
         calls.clear();
         w->alignZoomClicked();
         ASSERT_EQ(calls.size(), 1u);
@@ -115,6 +110,7 @@ TEST_F(GeometryCommands, AlignmentPassTakesTheSlidersMappedAndOnePass)
         EXPECT_EQ(a.pExposure, nullptr);
     }
     SetHostServices(previous);
+    DocumentSettings()->SetRawDev(SRawDevSettings());
     // The HDR stage leaves the presets alone; the post-processing stage renders them again.
     EXPECT_EQ(w->m_pPresetsDockWidget->m_iCreateAllPreviewsCalls, 0);
     w->postProcessing();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "HDRPixmapCreator.h"
+#include "app/HDRPixmapCreator.h"
 #include "IHostServices.h"
 
 namespace

@@ -1,6 +1,7 @@
 // Rendering the chosen preset over the merged image, the histogram display and the progress windows'
 // show delays.
 #include <QAction>
+#include <QDir>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -250,3 +251,43 @@ TEST_F(PresetRender, ShowDelaysOnASmallImage)
     }
 }
 } // namespace
+
+// The picture the window shows is the render path's, and a re-render through it (the refresh) shows
+// the same picture; both are the bytes the separate steps give.
+TEST_F(PresetRender, ReRenderThroughTheRenderPathShowsTheSamePicture)
+{
+    Enter();
+    COptions::getInstance()->m_bRealTimeMode = true;
+    w->show();
+    preview->show();
+    CPostProcessing* pp = Preset(0);
+    SOperator op;
+    op.sKernel = QStringLiteral("MP_calcPixelSharpen");
+    op.bActive = true;
+    SParameter p;
+    p.pfValues[0] = 0.6f;
+    op.vParameters.append(p);
+    pp->m_vOperators.append(op);
+    w->updatePostProcessing(pp, Tile(0));
+    ASSERT_EQ(w->m_pCurrentPostProcessing, pp);
+    QCoreApplication::processEvents();
+    const QImage before = preview->grab().toImage();
+    const QImage shown = preview->m_Pixmap.toImage();
+
+    // The steps the window ran before, by hand.
+    int sw = 0, sh = 0;
+    unsigned short* src = w->GetActualHDRBuffer(&sw, &sh);
+    ASSERT_TRUE(src);
+    ASSERT_TRUE(CPostProcessing::InitBuffer(src, QSize(sw, sh), QSize(sw, sh), false));
+    pp->Process(w->m_pExposureSeries->m_uiWidth, w->m_pExposureSeries->m_uiHeight, false);
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), pp->CreatePixmap(true, false));
+
+    const int draws = preview->m_iSetPixmapCalls;
+    w->refreshClicked();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1) << "the refresh renders again";
+    const QImage after = preview->grab().toImage();
+    EXPECT_EQ(preview->m_Pixmap.toImage(), shown);
+    EXPECT_EQ(after, before);
+    after.save(QDir::temp().filePath(QStringLiteral("halvero-rerender.png")));
+}

@@ -184,7 +184,7 @@ TEST_F(Processing, WeightMapButtonTwiceShowsTheMapThenTheResult)
     w->displayExposureWeightmap(e);
     EXPECT_EQ(w->m_pSelectedExposure, e);
     EXPECT_FALSE(w->GetResultImage().isNull());
-    const QImage map = e->CreatePixmapFromWeightmap(-1, -1).toImage();
+    const QImage map = QPixmap::fromImage(e->CreatePixmapFromWeightmap(-1, -1)).toImage();
     EXPECT_EQ(w->GetResultImage().toImage(), map) << "the result image is the shown weight map";
     w->displayExposureWeightmap(e);
     EXPECT_EQ(w->m_pSelectedExposure, nullptr);

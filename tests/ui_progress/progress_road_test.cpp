@@ -17,6 +17,7 @@
 #include "COptions.h"
 #include "app/HDRProgressThread.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "kernels/MP_params.h"
 #include "opencl/openclmanager.h"
@@ -87,6 +88,7 @@ TEST(ProgressRoad, SeriesAndEngineReportIntoOneService)
     CHeadlessHostServices* headless = HeadlessHostServices();
     SetHostServices(nullptr);
     headless->Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
     {
         CExposureSeries s;
         LoadStreet(s);

@@ -14,6 +14,7 @@
 #include "kit/HDRSlider.h"
 #include "rawdev_support.h"
 #include "views/MP_painters.h"
+#include "settings/CDocumentSettings.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ TEST_F(RawDevTest, ImageTypeAndQualityButtons)
     EXPECT_TRUE(w->m_pAlignmentQualityButton4->isChecked());
     EXPECT_FALSE(w->m_pAlignmentQualityButton2->isChecked());
     EXPECT_EQ(w->GetAlignQualityByCheckdState(), 3);
-    EXPECT_EQ(HostServices()->RawDevSettings().iAlignQuality, 3);
+    EXPECT_EQ(DocumentSettings()->RawDev().iAlignQuality, 3);
 }
 
 TEST_F(RawDevTest, GeneticBoxAndSceneComboFollowTheirControls)
@@ -97,7 +98,7 @@ TEST_F(RawDevTest, PresetsSetTemperatureSpinBoxAndMarker)
     ASSERT_EQ(strip.size(), QSize(100, 30));
     EXPECT_EQ(strip.pixel(3, 15), StripColour(3, true));
     EXPECT_EQ(strip.pixel(10, 0), StripColour(10, false));
-    EXPECT_EQ(HostServices()->RawDevSettings().fWhiteBalanceTemperature, 1500.0f);
+    EXPECT_EQ(DocumentSettings()->RawDev().fWhiteBalanceTemperature, 1500.0f);
 
     ClickRow(w->m_pWhiteBalanceListWidget, 0); // "automatisch"
     EXPECT_NEAR(w->m_fWhiteBalanceTemperature, -0.99994f, 1e-4f);
@@ -107,7 +108,7 @@ TEST_F(RawDevTest, PresetsSetTemperatureSpinBoxAndMarker)
     strip = Strip(w);
     for (int x = 0; x < 100; ++x)
         EXPECT_EQ(strip.pixel(x, 15), StripColour(x, false)) << x;
-    EXPECT_LT(HostServices()->RawDevSettings().fWhiteBalanceTemperature, 0.0f);
+    EXPECT_LT(DocumentSettings()->RawDev().fWhiteBalanceTemperature, 0.0f);
 }
 
 TEST_F(RawDevTest, PressesAndDragsOnTheBar)
@@ -197,7 +198,6 @@ TEST_F(RawDevTest, TypedTemperatureAndFocusSignal)
 TEST_F(RawDevTest, ClosingByTheCloseBoxKeepsChangesAndWritesTheFile)
 {
     HDRRAWDevelopmentWindow* w = Build();
-    const int copies = DeGhostCopies(Dock());
     g_pInfoDockWidget->UpdateText(QStringLiteral("before"));
     Show(w);
     EXPECT_NE(g_pInfoDockWidget->m_sText, QStringLiteral("before"));
@@ -208,7 +208,9 @@ TEST_F(RawDevTest, ClosingByTheCloseBoxKeepsChangesAndWritesTheFile)
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(w->m_bConfirmed);
     EXPECT_EQ(w->GetDenoiseQualityByCheckdState(), 2);
-    EXPECT_EQ(DeGhostCopies(Dock()), copies + 1);
+    // The dock shows the de-ghosting values of the document settings, which the window wrote.
+    EXPECT_EQ(Dock()->m_pDeGhostSlider->GetValueF(), w->m_pDeGhostSlider->GetValueF());
+    EXPECT_EQ(Dock()->m_pDeGhostGroupBox->isChecked(), w->m_pDeGhostGroupBox->isChecked());
     EXPECT_EQ(g_pInfoDockWidget->m_sText, QStringLiteral("before"));
     QSettings s(IniPath(), QSettings::IniFormat);
     EXPECT_TRUE(s.value("m_pDenoiseQualityButton3").toBool());
@@ -238,13 +240,12 @@ TEST_F(RawDevTest, ShowingAndConfirmingHandleThePanoramaMode)
         EXPECT_FALSE(w->m_bConfirmed);
         if (c.flipBox)
             w->m_pDeGhostPanoramaCheckBox->setChecked(!w->m_pDeGhostPanoramaCheckBox->isChecked());
-        const int copies = DeGhostCopies(Dock());
         QSignalSpy closed(w, &HDRRAWDevelopmentWindow::closed);
         QTest::mouseClick(w->m_pContinueButton, Qt::LeftButton);
         EXPECT_FALSE(w->isVisible());
         EXPECT_TRUE(w->m_bConfirmed);
         EXPECT_EQ(closed.count(), 1);
-        EXPECT_EQ(DeGhostCopies(Dock()), copies + 2);
+        EXPECT_EQ(DocumentSettings()->RawDev().bDeGhostPanorama, c.engineAfter == 1);
         EXPECT_EQ(MP_UI_GetPainterPanoramaMode(), c.engineAfter);
         EXPECT_EQ(Dock()->m_pDeGhostPanoramaCheckBox->isChecked(), c.engineAfter == 1);
     }
@@ -267,13 +268,13 @@ TEST_F(RawDevTest, DeGhostingCopiesBothWays)
     EXPECT_TRUE(w->m_pDeGhostGroupBox->isChecked());
     EXPECT_EQ(w->m_pDeGhostLocalComboBox->currentIndex(), 0);
     EXPECT_TRUE(w->m_pDeGhostLocalComboBox->isEnabled());
-    EXPECT_TRUE(SameSettings(HostServices()->RawDevSettings(), w->SettingsFromControls().Clamped()));
+    EXPECT_TRUE(SameSettings(DocumentSettings()->RawDev(), w->SettingsFromControls().Clamped()));
 
     // An intensity change in the dock moves the window's slider; nothing copies back.
     QTest::keyClick(dock->m_pDeGhostBlendSlider->Bar(), Qt::Key_Right);
     ASSERT_NE(dock->m_pDeGhostBlendSlider->GetValueInt(), 100);
     EXPECT_EQ(w->m_pDeGhostBlendSlider->GetValueF(), dock->m_pDeGhostBlendSlider->GetValueF());
-    EXPECT_EQ(HostServices()->RawDevSettings().fDeGhostBlend, dock->m_pDeGhostBlendSlider->GetValueF());
+    EXPECT_EQ(DocumentSettings()->RawDev().fDeGhostBlend, dock->m_pDeGhostBlendSlider->GetValueF());
     EXPECT_EQ(DeGhostCopies(dock), copies);
     EXPECT_EQ(closed.count(), 0);
 

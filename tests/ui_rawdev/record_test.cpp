@@ -15,13 +15,14 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 #include "rawdev_support.h"
+#include "settings/CDocumentSettings.h"
 
 namespace
 {
 SRawDevSettings ReadFromWorker()
 {
     SRawDevSettings r;
-    std::thread t([&r] { r = HostServices()->RawDevSettings(); });
+    std::thread t([&r] { r = DocumentSettings()->RawDev(); });
     t.join();
     return r;
 }
@@ -127,11 +128,12 @@ TEST_F(RawDevTest, LoadDevelopsWithTheWindowsRecord)
 
     // The same record through the headless host gives the same sequence and blocks.
     IHostServices* installed = HostServices();
-    HeadlessHostServices()->SetRawDevSettings(w->SettingsFromControls());
+    DocumentSettings()->SetRawDev(w->SettingsFromControls());
     SetHostServices(nullptr);
     const std::vector<SSeen> headless = Develop();
     SetHostServices(installed);
     HeadlessHostServices()->Clear();
+    DocumentSettings()->SetRawDev(SRawDevSettings());
 
     ASSERT_EQ(editor.size(), headless.size());
     ASSERT_FALSE(editor.empty());

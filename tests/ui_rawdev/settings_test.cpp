@@ -13,6 +13,7 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 #include "rawdev_support.h"
+#include "settings/CDocumentSettings.h"
 
 namespace
 {
@@ -238,7 +239,7 @@ TEST_F(RawDevTest, RecoverBringsBackTheSixGroupStatesOnly)
     w->disableAllGroupboxStates();
     for (QGroupBox* g : groups)
         EXPECT_FALSE(g->isChecked());
-    EXPECT_FALSE(HostServices()->RawDevSettings().bAlignmentGroup);
+    EXPECT_FALSE(DocumentSettings()->RawDev().bAlignmentGroup);
 
     // The user meanwhile switches the optimisation on and changes controls inside and outside groups.
     ToggleGroup(w->m_pOptimizeGroupBox);
@@ -254,7 +255,7 @@ TEST_F(RawDevTest, RecoverBringsBackTheSixGroupStatesOnly)
     EXPECT_TRUE(w->m_pOptimizeDarkGreyCheckBox->isChecked());
     EXPECT_TRUE(w->m_pOrientationCheckBox->isChecked());
     EXPECT_EQ(groupClicks.count(), 0);
-    EXPECT_TRUE(SameSettings(HostServices()->RawDevSettings(), w->SettingsFromControls().Clamped()));
+    EXPECT_TRUE(SameSettings(DocumentSettings()->RawDev(), w->SettingsFromControls().Clamped()));
 }
 
 TEST_F(RawDevTest, DefaultButtonResetsTheTemperatureWhileAutomaticIsCurrent)
@@ -268,5 +269,5 @@ TEST_F(RawDevTest, DefaultButtonResetsTheTemperatureWhileAutomaticIsCurrent)
     QTest::mouseClick(w->m_pDefaultButton, Qt::LeftButton);
     EXPECT_EQ(w->m_fWhiteBalanceTemperature, SRawDevSettings::AutomaticWhiteBalanceTemperature());
     EXPECT_TRUE(SameSettings(w->SettingsFromControls(), SRawDevSettings::WindowDefaults()));
-    EXPECT_TRUE(SameSettings(HostServices()->RawDevSettings(), SRawDevSettings::WindowDefaults().Clamped()));
+    EXPECT_TRUE(SameSettings(DocumentSettings()->RawDev(), SRawDevSettings::WindowDefaults().Clamped()));
 }

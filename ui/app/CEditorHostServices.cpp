@@ -5,13 +5,10 @@
 #include "app/CDialogAnswerer.h"
 #include "preview/HDRImagePreview.h"
 #include "mainwindow/HDRMainWindow.h"
-#include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"
 #include "HDRPostProcessingDockWidget.h"
-#include "HDRPixmapCreator.h"
 #include "app/HDRProgressThread.h"
 #include "app/HDRStatistic.h"
-#include "windows/HDRRAWDevelopmentWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -76,12 +73,6 @@ int CEditorHostServices::GetSaveMode()
     return window ? window->SaveMode() : CHeadlessHostServices::GetSaveMode();
 }
 
-QString CEditorHostServices::GetImportApplication()
-{
-    HDRMainWindow* window = g_pHDRMainWindow;
-    return window ? window->ImportApplication() : CHeadlessHostServices::GetImportApplication();
-}
-
 namespace
 {
 // Runs the window's member on the GUI thread: directly there, queued from any other thread.
@@ -121,69 +112,10 @@ bool CEditorHostServices::IsPostProcessingDockVisible()
     return window ? window->m_bPostProcessingDockVisible.load() : false;
 }
 
-QPixmap CEditorHostServices::CreatePixmapThreadSafe(const QImage& image)
-{
-    HDRMainWindow* window = g_pHDRMainWindow;
-    if (!window)
-        return CHeadlessHostServices::CreatePixmapThreadSafe(image);
-    QImage copy = image;
-    HDRPixmapCreator creator;
-    creator.m_pImage = &copy;
-    window->CreatePixmapThreadSafe(&creator);
-    return creator.m_Pixmap;
-}
-
-bool CEditorHostServices::HasMergeDock()
-{
-    return g_pHDROperatorDockWidget != nullptr;
-}
-
-int CEditorHostServices::GetFusionIndex()
-{
-    HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
-    return dock ? dock->GetFusionIndex() : CHeadlessHostServices::GetFusionIndex();
-}
-
-int CEditorHostServices::GetFusionMetricIndex()
-{
-    HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
-    return dock ? dock->GetFusionMetricIndex() : CHeadlessHostServices::GetFusionMetricIndex();
-}
-
-float CEditorHostServices::GetHDRDynamicValue()
-{
-    HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
-    return dock ? dock->GetHDRDynamicValue() : CHeadlessHostServices::GetHDRDynamicValue();
-}
-
-bool CEditorHostServices::GetDepthMapInverted()
-{
-    HDROperatorDockWidget* dock = g_pHDROperatorDockWidget;
-    return dock ? dock->GetDepthMapInverted() : CHeadlessHostServices::GetDepthMapInverted();
-}
-
-SRawDevSettings CEditorHostServices::RawDevSettings()
-{
-    SRawDevSettings settings;
-    if (!HDRRAWDevelopmentWindow::PublishedSettings(&settings))
-        return CHeadlessHostServices::RawDevSettings();
-    return settings.Clamped();
-}
-
 void CEditorHostServices::SetLuminanceRGBBySliderValues()
 {
     const HDROptionsWindow::SOptionValues values = HDROptionsWindow::CurrentValues();
     MP_UI_SetLuminanzConvRGB(values.afLuminance[0], values.afLuminance[1], values.afLuminance[2]);
-}
-
-bool CEditorHostServices::IsHDRGammaViewOn()
-{
-    return HDROptionsWindow::CurrentValues().bHDRGammaView;
-}
-
-SFileFormatOptions CEditorHostServices::FileFormatOptions()
-{
-    return HDROptionsWindow::CurrentValues().fileFormat;
 }
 
 bool CEditorHostServices::GetPreviewAreaSize(int* width, int* height)
@@ -199,23 +131,10 @@ bool CEditorHostServices::GetPreviewAreaSize(int* width, int* height)
     return true;
 }
 
-FIBITMAP* CEditorHostServices::RotateFreeImageByExifOrientation(FIBITMAP* bitmap)
-{
-    if (!bitmap || !RawDevSettings().bAutoRotate)
-        return bitmap;
-    return RotateBitmapByExifOrientation(bitmap);
-}
-
 bool CEditorHostServices::IsKernelInCatalogue(const QString& kernel)
 {
     HDRPostProcessingDockWidget* dock = g_pHDRPostProcessingDockWidget;
     return dock ? dock->IsKernelInWidgetList(kernel) : CHeadlessHostServices::IsKernelInCatalogue(kernel);
-}
-
-SFilmTypeSettings CEditorHostServices::FilmTypeSettings()
-{
-    HDRPostProcessingDockWidget* dock = g_pHDRPostProcessingDockWidget;
-    return dock ? dock->FilmTypeSettings() : CHeadlessHostServices::FilmTypeSettings();
 }
 
 void CEditorHostServices::ShowCriticalError(const QString& title, const QString& text)

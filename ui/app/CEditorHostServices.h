@@ -1,5 +1,6 @@
-// The windows' answers to the series model. Members no window took yet answer as the headless
-// defaults do; each window overrides its own members when it exists.
+// The windows' services to the series model (progress, notifications, critical errors, the preview
+// area). Members no window took yet answer as the headless defaults do. Settings are not asked here:
+// the windows write them into the document settings, which the model reads.
 #pragma once
 
 #include "IHostServices.h"
@@ -26,39 +27,19 @@ public:
     void UpdateCompareWindow() override;
     // Read from the flag the GUI thread keeps: a merge thread touches no widget.
     bool IsPostProcessingDockVisible() override;
-    // The window's pixmap hand-off: made on the GUI thread while a worker waits.
-    QPixmap CreatePixmapThreadSafe(const QImage& image) override;
-    QString GetImportApplication() override;
-    // The merge dock's settings: from its widgets on the GUI thread, from the record it publishes
-    // on any other.
-    bool HasMergeDock() override;
-    int GetFusionIndex() override;
-    int GetFusionMetricIndex() override;
-    float GetHDRDynamicValue() override;
-    bool GetDepthMapInverted() override;
-    // The RAW development window's record of its controls, brought into range; any thread. Without
-    // the window the headless values.
-    SRawDevSettings RawDevSettings() override;
 
-    // The post-processing dock's catalogue and film type, from any thread; without the dock every
-    // kernel is known and there is no film type.
+    // The post-processing dock's catalogue, from any thread; without the dock every kernel is known.
     bool IsKernelInCatalogue(const QString& kernel) override;
-    SFilmTypeSettings FilmTypeSettings() override;
     // A critical box (no parent, one OK button) on the GUI thread; from any other thread it is
     // queued there and the caller goes on at once.
     void ShowCriticalError(const QString& title, const QString& text) override;
 
-    // The options window's members, answered from the copy of its values that the window publishes
+    // The options window's luminance weights, from the copy of its values that the window publishes
     // after every change: safe from any thread, and the window's defaults while it does not exist.
     void SetLuminanceRGBBySliderValues() override;
-    bool IsHDRGammaViewOn() override;
-    SFileFormatOptions FileFormatOptions() override;
     // The preview's view size (the size the GUI thread last saw when asked from another thread);
     // false without a preview.
     bool GetPreviewAreaSize(int* width, int* height) override;
-    // Turns the bitmap by its EXIF orientation when the RAW development settings ask for it. Runs on
-    // the thread that collects the loader's results and reads no widget.
-    FIBITMAP* RotateFreeImageByExifOrientation(FIBITMAP* bitmap) override;
     // The main window's usage counters from any thread (the amount truncated, NaN as 0, held within
     // int); the headless record while the window or its statistics do not exist.
     void HandleStatistic(const QString& key, double value) override;

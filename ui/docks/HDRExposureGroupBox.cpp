@@ -120,9 +120,10 @@ void HDRExposureGroupBox::SetHost(IExposureDockHost* host, QComboBox* presets)
 
 void HDRExposureGroupBox::DrawPictures(CExposure* exposure)
 {
-    m_pImageLabel->setPixmap(exposure->CreatePixmap(m_pImageLabel->width(), m_pImageLabel->height()));
+    m_pImageLabel->setPixmap(
+        QPixmap::fromImage(exposure->CreatePixmap(m_pImageLabel->width(), m_pImageLabel->height())));
     m_pWeightmapLabel->setPixmap(
-        exposure->CreatePixmapFromWeightmap(m_pWeightmapLabel->width(), m_pWeightmapLabel->height()));
+        QPixmap::fromImage(exposure->CreatePixmapFromWeightmap(m_pWeightmapLabel->width(), m_pWeightmapLabel->height())));
 }
 
 void HDRExposureGroupBox::SetBorder(bool master)

@@ -1,13 +1,12 @@
 #include "docks/HDROperatorDockWidget.h"
+#include "docks/HDRMergeMethods.h"
+#include "docks/HDRMergePresets.h"
+#include "docks/HDROperatorDockWidget_parts.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDomDocument>
-#include <QDomElement>
-#include <QDomNodeList>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -36,8 +35,8 @@
 #include "kit/HDRMessageBox.h"
 #include "windows/HDROptionsWindow.h"
 #include "HDRPostProcessingHDRArea.h"
-#include "HDRPixmapCreator.h"
-#include "windows/HDRRAWDevelopmentWindow.h"
+#include "app/HDRPixmapCreator.h"
+#include "settings/CDocumentSettings.h"
 #include "kit/HDRSlider.h"
 #include "theme/HDRTheme.h"
 #include "IHostServices.h"
@@ -49,8 +48,28 @@
 
 HDROperatorDockWidget* g_pHDROperatorDockWidget = nullptr;
 
-namespace
+namespace MergeDockParts
 {
+const char* const kBoxSheet = "QPushButton{min-width:50px; min-height: 20px}";
+
+bool PreviewModeOn()
+{
+    return COptions::getInstance()->m_bPreviewMode;
+}
+
+bool KernelOutputOn()
+{
+    return MP_UI_GetShowExexcuteKernelOutput() != 0;
+}
+
+// "Sicherheitsabfragen immer anzeigen": the window's check box, else the values it last stored.
+bool SafetyQuestionsOn()
+{
+    if (g_pOptionsWindow)
+        return g_pOptionsWindow->IsSafetyQuestionOn();
+    return HDROptionsWindow::CurrentValues().bSafetyQuestions;
+}
+
 const char* const kResourcePath = ":/operators/HDROperators.xml";
 const char* const kDescriptionContext = "HDROperators.xml";
 
@@ -76,103 +95,6 @@ QString TrDescription(const QString& key)
     return QCoreApplication::translate(kDescriptionContext, bytes.constData());
 }
 
-// Unparsable integers count as 0.
-int IntAttribute(const QDomElement& e, const char* name)
-{
-    bool ok = false;
-    const int v = e.attribute(QLatin1String(name)).toInt(&ok);
-    return ok ? v : 0;
-}
-
-const char* const kPresetTexts[HDROperatorDockWidget::kPresetRows] = {
-    "HDR Preset custom",
-    "HDR Preset Durchschintt",
-    "HDR Preset Entropie scharf",
-    "HDR Preset Entropie normal",
-    "HDR Preset Entropie weich",
-    "HDR Preset Entropie sehr weich",
-    "HDR Preset LumDist scharf",
-    "HDR Preset LumDist normal",
-    "HDR Preset LumDist weich",
-    "HDR Preset LumDist sehr weich",
-    "HDR Preset Farbmix scharf",
-    "HDR Preset Farbmix weich",
-    "HDR Preset Farbmix sehr weich",
-    "HDR Preset LumEntr scharf",
-    "HDR Preset LumEntr weich",
-    "HDR Preset LumEntr sehr weich",
-    "HDR Preset LumRGB scharf",
-    "HDR Preset LumRGB weich",
-    "HDR Preset LumRGB sehr weich",
-    "HDR Preset linLum scharf",
-    "HDR Preset linLum weich",
-    "HDR Preset linLum sehr weich",
-    "HDR Preset logLum scharf",
-    "HDR Preset logLum weich",
-    "HDR Preset logLum sehr weich",
-    "HDR Preset quadLum scharf",
-    "HDR Preset quadLum weich",
-    "HDR Preset quadLum sehr weich",
-    "HDR Preset Sat scharf",
-    "HDR Preset Sat weich",
-    "HDR Preset Sat sehr weich",
-    "HDR Preset absDist scharf",
-    "HDR Preset absDist normal",
-    "HDR Preset absDist weich",
-    "HDR Preset absDist sehr weich",
-    "HDR Preset Detail scharf",
-    "HDR Preset Detail weich",
-    "HDR Preset Detail sehr weich",
-    "HDR Preset rgbDetail scharf",
-    "HDR Preset rgbDetail weich",
-    "HDR Preset rgbDetail sehr weich",
-    "HDR Preset RGBabsDist scharf",
-    "HDR Preset RGBabsDist normal",
-    "HDR Preset RGBabsDist weich",
-    "HDR Preset RGBabsDist sehr weich",
-    "HDR Preset MaxEntropie scharf",
-    "HDR Preset MaxEntropie normal",
-    "HDR Preset MaxEntropie weich",
-    "HDR Preset MaxEntropie sehr weich",
-    "HDR Preset FocusStackMSE scharf",
-    "HDR Preset FocusStackMSE weich",
-    "HDR Preset FocusStackMSE sehr weich",
-    "HDR Preset FocusStackMCE scharf",
-    "HDR Preset FocusStackMCE weich",
-    "HDR Preset FocusStackMCE sehr weich",
-    "HDR Preset FocusStackPMSE scharf",
-    "HDR Preset FocusStackPMSE weich",
-    "HDR Preset FocusStackPMSE sehr weich",
-    "HDR Preset FocusStackPMCE scharf",
-    "HDR Preset FocusStackPMCE weich",
-    "HDR Preset FocusStackPMCE sehr weich",
-    "HDR Preset FocusStackRGB scharf",
-    "HDR Preset FocusStackRGB weich",
-    "HDR Preset FocusStackRGB sehr weich",
-    "HDR Preset FocusStackVar scharf",
-    "HDR Preset FocusStackVar weich",
-    "HDR Preset FocusStackVar sehr weich",
-    "HDR Preset FocusStackLin scharf",
-    "HDR Preset FocusStackLin weich",
-    "HDR Preset FocusStackLin sehr weich",
-    "HDR Preset FocusStackLum scharf",
-    "HDR Preset FocusStackLum weich",
-    "HDR Preset FocusStackLum sehr weich",
-    "HDR Preset DetailRemoveMedian scharf",
-    "HDR Preset DetailRemoveMedian normal",
-    "HDR Preset DetailRemoveMedian weich",
-    "HDR Preset DetailRevealLUM scharf",
-    "HDR Preset DetailRevealLUM normal",
-    "HDR Preset DetailRevealLUM weich",
-};
-
-// Method row of a preset table row; -1 for the custom row and for rows outside the table.
-int PresetMethod(int presetRow)
-{
-    if (presetRow < 0 || presetRow >= HDROperatorDockWidget::kPresetRows)
-        return -1;
-    return static_cast<int>(HDROperatorDockWidget::HDRpresets[presetRow][0]);
-}
 
 // The four smoothing values offered for a method row (row 0 has none).
 void SmoothingValues(int row, float values[4])
@@ -258,89 +180,10 @@ const char* const kPagesSheet =
     "11px; "
     "font-family: \"Arial\"; border-style: outset; border: 1px solid; border-color: #STYLE_MAINCOLOR+1; "
     "border-radius: STYLE_BORDERRADIUS; }";
-} // namespace
+} // namespace MergeDockParts
 
-const float HDROperatorDockWidget::HDRpresets[HDROperatorDockWidget::kPresetRows][6] = {
-    {-1, 0, 0, 0, 0, 0},
-    {0, 0.01f, 0, 0.2f, 0.5f, 0},
-    {1, 0.01f, 0.5f, 0, 0.5f, 0},
-    {1, 0.01f, 0.5f, 0, 0.5f, 0.25f},
-    {1, 0.01f, 0.5f, 0, 0.5f, 0.5f},
-    {1, 0.01f, 0.5f, 0.1f, 0.5f, 1},
-    {2, 0.01f, 0.5f, 0, 0.5f, 0},
-    {2, 0.01f, 0.5f, 0, 0.5f, 0.25f},
-    {2, 0.01f, 0.5f, 0, 0.5f, 0.5f},
-    {2, 0.01f, 0.5f, 0.1f, 0.5f, 1},
-    {3, 0.01f, 0.2f, 0, 0.5f, 0.25f},
-    {3, 0.01f, 0.2f, 0, 0.5f, 0.5f},
-    {3, 0.01f, 0.2f, 0.1f, 0.5f, 1},
-    {4, 0.01f, 0.5f, 0, 0.5f, 0.25f},
-    {4, 0.01f, 0.5f, 0, 0.5f, 0.5f},
-    {4, 0.01f, 0.5f, 0.1f, 0.5f, 1},
-    {5, 0.01f, 0.5f, 0, 0.5f, 0.25f},
-    {5, 0.01f, 0.5f, 0, 0.5f, 0.5f},
-    {5, 0.01f, 0.5f, 0.1f, 0.5f, 1},
-    {6, 0.01f, 0.5f, 0, 0.5f, 0.25f},
-    {6, 0.01f, 0.5f, 0, 0.5f, 0.5f},
-    {6, 0.01f, 0.5f, 0.1f, 0.5f, 1},
-    {7, 0.01f, 0.5f, 0, 0.5f, 0.25f},
-    {7, 0.01f, 0.5f, 0, 0.5f, 0.5f},
-    {7, 0.01f, 0.5f, 0.1f, 0.5f, 1},
-    {8, 0.01f, 0.5f, 0, 0.5f, 0.25f},
-    {8, 0.01f, 0.5f, 0, 0.5f, 0.5f},
-    {8, 0.01f, 0.5f, 0.1f, 0.5f, 1},
-    {9, 0.01f, 0.5f, 0, 0.5f, 0.25f},
-    {9, 0.01f, 0.5f, 0, 0.5f, 0.5f},
-    {9, 0.01f, 0.5f, 0.1f, 0.5f, 1},
-    {10, 0.01f, 0.5f, 0, 0.5f, 0},
-    {10, 0.01f, 0.5f, 0, 0.5f, 0.25f},
-    {10, 0.01f, 0.5f, 0, 0.5f, 0.5f},
-    {10, 0.01f, 0.5f, 0.1f, 0.5f, 0.75f},
-    {11, 0.01f, 0.5f, 0, 0.5f, 0.25f},
-    {11, 0.01f, 0.5f, 0, 0.5f, 0.5f},
-    {11, 0.01f, 0.5f, 0.1f, 0.5f, 1},
-    {12, 0.01f, 0.5f, 0, 0.5f, 0.25f},
-    {12, 0.01f, 0.5f, 0, 0.5f, 0.5f},
-    {12, 0.01f, 0.5f, 0.1f, 0.5f, 1},
-    {13, 0.01f, 0.5f, 0, 0.5f, 0},
-    {13, 0.01f, 0.5f, 0, 0.5f, 0.25f},
-    {13, 0.01f, 0.5f, 0, 0.5f, 0.5f},
-    {13, 0.01f, 0.5f, 0.1f, 0.5f, 0.75f},
-    {14, 0.01f, 0.5f, 0, 0.5f, 0},
-    {14, 0.01f, 0.5f, 0, 0.5f, 0.25f},
-    {14, 0.01f, 0.5f, 0, 0.5f, 0.5f},
-    {14, 0.01f, 0.5f, 0.1f, 0.5f, 1},
-    {15, 0.75f, 0, 0, 0, 0.25f},
-    {15, 0.75f, 0, 0, 0, 0.5f},
-    {15, 0.75f, 0, 0, 0, 1},
-    {16, 0.75f, 0, 0, 0, 0.25f},
-    {16, 0.75f, 0, 0, 0, 0.5f},
-    {16, 0.75f, 0, 0, 0, 1},
-    {17, 0.5f, 0.5f, 0, 0, 0.25f},
-    {17, 0.5f, 0.5f, 0, 0, 0.5f},
-    {17, 0.5f, 0.5f, 0, 0, 1},
-    {18, 0.5f, 0.5f, 0, 0, 0.25f},
-    {18, 0.5f, 0.5f, 0, 0, 0.5f},
-    {18, 0.5f, 0.5f, 0, 0, 1},
-    {19, 0.75f, 0, 0, 0, 0.25f},
-    {19, 0.75f, 0, 0, 0, 0.5f},
-    {19, 0.75f, 0, 0, 0, 1},
-    {20, 0.75f, 0, 0, 0, 0.25f},
-    {20, 0.75f, 0, 0, 0, 0.5f},
-    {20, 0.75f, 0, 0, 0, 1},
-    {21, 0.75f, 0, 0, 0, 0.25f},
-    {21, 0.75f, 0, 0, 0, 0.5f},
-    {21, 0.75f, 0, 0, 0, 1},
-    {22, 0.75f, 0, 0, 0, 0.25f},
-    {22, 0.75f, 0, 0, 0, 0.5f},
-    {22, 0.75f, 0, 0, 0, 1},
-    {23, 0, 0.6f, 0, 0, 0.05f},
-    {23, 0.05f, 0.6f, 0, 0, 0.1f},
-    {23, 0.1f, 0.6f, 0, 0, 0.2f},
-    {24, 0, 0.6f, 0, 0, 0.05f},
-    {24, 0.05f, 0.6f, 0, 0, 0.1f},
-    {24, 0.1f, 0.6f, 0, 0, 0.2f},
-};
+using namespace MergeDockParts;
+
 
 // ---------------------------------------------------------------------------------------------------
 // The method list
@@ -395,33 +238,7 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
     m_pHost = dynamic_cast<IMergeDockHost*>(parent);
 
     // The method description; a broken one leaves the dock without methods.
-    QDomDocument document;
-    {
-        QFile file(DescriptionSource());
-        if (file.open(QIODevice::ReadOnly))
-        {
-            QString message;
-            int line = 0;
-            int column = 0;
-            if (!document.setContent(&file, &message, &line, &column))
-            {
-                std::printf("ERROR in HDROperators.xml: %s at line %d column %d\n",
-                            message.toUtf8().constData(), line, column);
-                std::fflush(stdout);
-                document = QDomDocument();
-            }
-            file.close();
-        }
-    }
-    const QDomNodeList operators = document.documentElement().elementsByTagName(QStringLiteral("operator"));
-    const auto taken = [](const QDomElement& e)
-    {
-        bool ok = false;
-        int version = e.attribute(QStringLiteral("version")).toInt(&ok);
-        if (!ok)
-            version = 0;
-        return e.attribute(QStringLiteral("visible")) == QLatin1String("1") && version <= 300;
-    };
+    const std::vector<SMergeMethod> methods = ReadMergeMethods(DescriptionSource(), kParameterRows);
 
     m_pContentLayout->setSizeConstraint(QLayout::SetFixedSize);
     m_pContentLayout->setSpacing(14);
@@ -435,14 +252,11 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
     // Method list, first pass over the methods, slider table.
     m_pOperatorListWidget = new _QListWidgetWithContextMenu(this);
     m_pOperatorListWidget->setFixedWidth(kContentWidth - 20);
-    for (int i = 0; i < operators.count(); ++i)
+    for (const SMergeMethod& method : methods)
     {
-        const QDomElement e = operators.at(i).toElement();
-        if (!taken(e))
-            continue;
         ++m_uiOperatorAmount;
-        auto* item = new QListWidgetItem(TrDescription(e.attribute(QStringLiteral("name"))));
-        item->setData(Qt::UserRole, e.attribute(QStringLiteral("kernel")));
+        auto* item = new QListWidgetItem(method.strName);
+        item->setData(Qt::UserRole, method.strKernel);
         m_pOperatorListWidget->addItem(item);
         if (m_uiOperatorAmount == 1)
             m_pOperatorListWidget->setCurrentRow(0);
@@ -485,56 +299,23 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
     m_pOperatorListWidget->setMouseTracking(true);
 
     // Second pass: one page per taken method, its visible sliders in ascending display order.
-    unsigned int r = 0;
-    for (int i = 0; i < operators.count() && r < m_uiOperatorAmount; ++i)
+    for (unsigned int r = 0; r < m_uiOperatorAmount; ++r)
     {
-        const QDomElement e = operators.at(i).toElement();
-        if (!taken(e))
-            continue;
         auto* page = new QWidget(this);
         m_pOperatorStackedWidget->addWidget(page);
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-
-        const QDomNodeList parameterNodes = e.elementsByTagName(QStringLiteral("parameter"));
-        std::vector<QDomElement> parameters;
-        for (int j = 0; j < parameterNodes.count(); ++j)
-            parameters.push_back(parameterNodes.at(j).toElement());
-        const int n = static_cast<int>(parameters.size());
-        // Only the positions of the parameter block get sliders.
-        const int positions = std::min(n, static_cast<int>(kParameterRows));
-        for (int k = 0; k < n; ++k)
+        for (const SMergeMethod::SSlider& d : methods[r].sliders)
         {
-            for (int j = 0; j < positions; ++j)
-            {
-                const QDomElement& p = parameters[static_cast<size_t>(j)];
-                if (IntAttribute(p, "order") != k ||
-                    p.attribute(QStringLiteral("visible")) != QLatin1String("1"))
-                    continue;
-                if (p.attribute(QStringLiteral("type")) != QLatin1String("slider"))
-                    continue;
-                const int grating = IntAttribute(p, "grating");
-                bool ok = false;
-                float value = p.attribute(QStringLiteral("default")).toFloat(&ok);
-                if (!ok || !std::isfinite(value))
-                    value = 0.0f;
-                auto* slider = new HDRSlider(page, TrDescription(p.attribute(QStringLiteral("name"))),
-                                             TrDescription(p.attribute(QStringLiteral("low"))),
-                                             TrDescription(p.attribute(QStringLiteral("high"))),
-                                             p.attribute(QStringLiteral("unit")), IntAttribute(p, "min"),
-                                             IntAttribute(p, "max"), 5,
-                                             grating > 0 ? static_cast<unsigned int>(grating) : 0u, false,
-                                             TrDescription(p.attribute(QStringLiteral("style"))), false);
-                m_pppParameterSliders[r][j] = slider;
-                pageLayout->addWidget(slider);
-                slider->setToolTip(ToolTip(TrDescription(p.attribute(QStringLiteral("tooltip")))));
-                slider->SetValueF(value);
-                slider->SetCenterValueF(value);
-                connect(slider, &HDRSlider::valueUpdated, this,
-                        &HDROperatorDockWidget::parameterSliderValueChanged);
-            }
+            auto* slider = new HDRSlider(page, d.strName, d.strLow, d.strHigh, d.strUnit, d.iMin, d.iMax, 5,
+                                         d.uiGrating, false, d.strStyle, false);
+            m_pppParameterSliders[r][d.iPosition] = slider;
+            pageLayout->addWidget(slider);
+            slider->setToolTip(ToolTip(d.strToolTip));
+            slider->SetValueF(d.fValue);
+            slider->SetCenterValueF(d.fValue);
+            connect(slider, &HDRSlider::valueUpdated, this, &HDROperatorDockWidget::parameterSliderValueChanged);
         }
-        ++r;
     }
     SetOperatorStackedWidgetStylesheet();
 
@@ -561,6 +342,13 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
         ResetAllValues();
     }
     PublishMergeSettings();
+    // The RAW development window writes the de-ghosting values as well: the controls show the record.
+    connect(DocumentSettings(), &CDocumentSettings::changed, this,
+            [this](int parts)
+            {
+                if (parts & CDocumentSettings::eRawDev)
+                    ShowDeGhostValues();
+            });
     g_pHDROperatorDockWidget = this;
     m_pContentWidget->adjustSize();
 }
@@ -576,317 +364,6 @@ HDROperatorDockWidget::~HDROperatorDockWidget()
         delete[] m_pppParameterSliders;
         m_pppParameterSliders = nullptr;
     }
-}
-
-void HDROperatorDockWidget::BuildFusionGroup()
-{
-    m_pFusionGroupBox = new QGroupBox(Tr("HDR Methode"), this);
-    m_pFusionGroupBox->setToolTip(ToolTip(Tr("tooltip HDRFusion Groupbox")));
-    auto* layout = new QVBoxLayout(m_pFusionGroupBox);
-    layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    auto* modeRow = new QHBoxLayout();
-    m_pHDRMode1Button = new QPushButton(m_pFusionGroupBox);
-    m_pHDRMode1Button->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode1")));
-    m_pHDRMode1Button->setToolTip(ToolTip(Tr("tooltip 32-Bit HDR")));
-    m_pHDRMode1Button->setFixedSize(125, 32);
-    m_pHDRMode1Button->setCheckable(true);
-    m_pHDRMode1Button->setChecked(false);
-    connect(m_pHDRMode1Button, &QPushButton::clicked, this, &HDROperatorDockWidget::hdrFusionButtonClicked);
-    m_pHDRMode2Button = new QPushButton(m_pFusionGroupBox);
-    m_pHDRMode2Button->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode2")));
-    m_pHDRMode2Button->setToolTip(ToolTip(Tr("tooltip 64-Bit ultra HDR")));
-    m_pHDRMode2Button->setFixedSize(125, 32);
-    m_pHDRMode2Button->setCheckable(true);
-    m_pHDRMode2Button->setChecked(true);
-    connect(m_pHDRMode2Button, &QPushButton::clicked, this, &HDROperatorDockWidget::hdrFusionButtonClicked);
-    modeRow->addWidget(m_pHDRMode1Button);
-    modeRow->addWidget(m_pHDRMode2Button);
-    layout->addLayout(modeRow);
-
-    auto* metricRow = new QHBoxLayout();
-    m_pFusionMetricLabel = new _QLabel(Tr("Szenario"), m_pFusionGroupBox);
-    m_pFusionMetricLabel->setFixedWidth(80);
-    m_pFusionMetricComboBox = new GUI::CComboBox(m_pFusionGroupBox);
-    for (const char* text :
-         {"Metrik: Tageslicht", "Metrik: Landschaft", "Metrik: blaue Stunde", "Metrik: Architektur",
-          "Metrik: Innenraum", "Metrik: Nachtaufnahme", "Metrik: Innen & Außen"})
-        m_pFusionMetricComboBox->addItem(Tr(text));
-    m_pFusionMetricComboBox->setToolTip(ToolTip(Tr("tooltip HDRFusion Metric Combobox")));
-    m_pFusionMetricComboBox->setMaxVisibleItems(10);
-    m_pFusionMetricComboBox->setCurrentIndex(0);
-    // The record first, so that the merge the slot asks for sees the new value.
-    connect(m_pFusionMetricComboBox, &QComboBox::currentIndexChanged, this,
-            [this] { PublishMergeSettings(); });
-    connect(m_pFusionMetricComboBox, &QComboBox::currentIndexChanged, this,
-            &HDROperatorDockWidget::fusionMetricComboBoxIndexChanged);
-    metricRow->addWidget(m_pFusionMetricLabel);
-    metricRow->addWidget(m_pFusionMetricComboBox);
-    layout->addLayout(metricRow);
-
-    m_pFusionComboBox = new GUI::CComboBox(m_pFusionGroupBox);
-    m_pFusionComboBox->addItem(Tr("Diskrete Fusion (standard)"));
-    m_pFusionComboBox->addItem(Tr("Integrale Fusion (Ultra HDR)"));
-    m_pFusionComboBox->setFixedWidth(262);
-    m_pFusionComboBox->setCurrentIndex(1);
-    m_pFusionComboBox->setToolTip(ToolTip(Tr("tooltip HDRFusion Combobox")));
-    m_pFusionComboBox->setMaxVisibleItems(10);
-    m_pFusionComboBox->hide();
-    connect(m_pFusionComboBox, &QComboBox::currentIndexChanged, this, [this] { PublishMergeSettings(); });
-    connect(m_pFusionComboBox, &QComboBox::currentIndexChanged, this,
-            &HDROperatorDockWidget::fusionComboBoxIndexChanged);
-    layout->addWidget(m_pFusionComboBox);
-}
-
-void HDROperatorDockWidget::BuildPresetsGroup()
-{
-    m_pPresetsGroupBox = new QGroupBox(Tr("HDR Presets"), this);
-    m_pPresetsGroupBox->setToolTip(ToolTip(Tr("tooltip HDRPreset Groupbox")));
-    m_pPresetsGroupBox->setFixedHeight(50);
-    auto* layout = new QVBoxLayout(m_pPresetsGroupBox);
-    layout->setContentsMargins(4, 1, 4, 5);
-    m_pPresetsComboBox = new GUI::CComboBox(m_pPresetsGroupBox);
-    m_pPresetsComboBox->setFixedWidth(282);
-    layout->addWidget(m_pPresetsComboBox);
-    // A preset names its method by row: only the leading rows whose method is listed are offered.
-    m_pPresetsComboBox->addItem(Tr(kPresetTexts[0]));
-    for (int row = 1; row < kPresetRows; ++row)
-    {
-        if (PresetMethod(row) < m_pOperatorListWidget->count())
-            m_pPresetsComboBox->addItem(Tr(kPresetTexts[row]));
-    }
-    m_pPresetsComboBox->setMaxVisibleItems(41);
-}
-
-void HDROperatorDockWidget::BuildSmoothingGroup()
-{
-    m_pSmoothingGroupBox = new QGroupBox(QString(), this);
-    m_pSmoothingGroupBox->setToolTip(ToolTip(Tr("tooltip HDRSmoothing Groupbox")));
-    m_pSmoothingGroupBox->setFixedHeight(50);
-    auto* layout = new QVBoxLayout(m_pSmoothingGroupBox);
-    layout->setContentsMargins(4, 1, 4, 5);
-    m_pSmoothingComboBox = new GUI::CComboBox(m_pSmoothingGroupBox);
-    layout->addWidget(m_pSmoothingComboBox);
-    connect(m_pSmoothingComboBox, &QComboBox::currentIndexChanged, this,
-            &HDROperatorDockWidget::smoothingSelected);
-}
-
-void HDROperatorDockWidget::BuildDeGhostGroup()
-{
-    m_pDeGhostGroupBox = new QGroupBox(Tr("Geisterbildkorrektur"), this);
-    m_pDeGhostGroupBox->setToolTip(ToolTip(Tr("RAW DeGhost Groupbox")));
-    auto* layout = new QVBoxLayout(m_pDeGhostGroupBox);
-    layout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    m_pDeGhostGroupBox->setCheckable(true);
-    connect(m_pDeGhostGroupBox, &QGroupBox::clicked, this, &HDROperatorDockWidget::deGhostGroupBoxClicked);
-
-    auto* optimizeRow = new QHBoxLayout();
-    m_pDeGhostOptimizeButton =
-        new QPushButton(QStringLiteral("  ") + Tr("Automatisch optimieren"), m_pDeGhostGroupBox);
-    m_pDeGhostOptimizeButton->setIcon(QIcon::fromTheme(QStringLiteral("DeGhostAutoPlay")));
-    m_pDeGhostOptimizeButton->setFixedSize(256, 24);
-    m_pDeGhostOptimizeButton->setToolTip(ToolTip(Tr("Tooltip DeGhost Optmize Button")));
-    m_pDeGhostOptimizeButton->setStyleSheet(Theme::ResolveCurrent(QLatin1String(kGreenButtonSheet)));
-    connect(m_pDeGhostOptimizeButton, &QPushButton::clicked, this,
-            &HDROperatorDockWidget::deghostOptimizeButtonClicked);
-    optimizeRow->addWidget(m_pDeGhostOptimizeButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    layout->addLayout(optimizeRow);
-
-    auto* localRow = new QHBoxLayout();
-    m_pDeGhostLocalCheckBox = new QCheckBox(Tr("use local MTB"), m_pDeGhostGroupBox);
-    m_pDeGhostLocalCheckBox->setChecked(false);
-    m_pDeGhostLocalCheckBox->setToolTip(ToolTip(Tr("tooltip use local MTB")));
-    connect(m_pDeGhostLocalCheckBox, &QCheckBox::clicked, this,
-            &HDROperatorDockWidget::deGhostLocalCheckBoxClicked);
-    m_pDeGhostLocalComboBox = new GUI::CComboBox(m_pDeGhostGroupBox);
-    m_pDeGhostLocalComboBox->setFixedSize(130, 24);
-    m_pDeGhostLocalComboBox->setToolTip(ToolTip(Tr("LocalMTB Method")));
-    for (const char* text : {"Landschaft/Himmel", "Straßen/Gebäude", "Menschen/Tiere", "Sportwagen/Feuer"})
-        m_pDeGhostLocalComboBox->addItem(Tr(text));
-    m_pDeGhostLocalComboBox->setMaxVisibleItems(4);
-    m_pDeGhostLocalComboBox->setCurrentIndex(2);
-    m_pDeGhostLocalComboBox->setEnabled(false);
-    connect(m_pDeGhostLocalComboBox, &QComboBox::currentIndexChanged, this,
-            &HDROperatorDockWidget::deGhostLocalComboBoxIndexChanged);
-    localRow->addWidget(m_pDeGhostLocalCheckBox);
-    localRow->addWidget(m_pDeGhostLocalComboBox, 0, Qt::AlignRight);
-    layout->addLayout(localRow);
-
-    m_pDeGhostBlendSlider =
-        new HDRSlider(m_pDeGhostGroupBox, Tr("Intensität"), Tr("schwach"), Tr("stark"), QStringLiteral("%"),
-                      0, 200, 5, 1, false, QStringLiteral("stop:0 #3f3f3f, stop:1 #bfbfbf"), false);
-    m_pDeGhostBlendSlider->SetCenterValueF(0.5f);
-    m_pDeGhostBlendSlider->setToolTip(ToolTip(Tr("RAW DeGhost Slider Intensität")));
-    connect(m_pDeGhostBlendSlider, &HDRSlider::valueUpdated, this,
-            &HDROperatorDockWidget::deGhostBlendSliderValueChanged);
-    layout->addWidget(m_pDeGhostBlendSlider);
-
-    m_pDeGhostSlider = new HDRSlider(
-        m_pDeGhostGroupBox, Tr("Schärfe"), Tr("weich"), Tr("scharf"), QStringLiteral("%"), 1, 100, 5, 1,
-        false,
-        QStringLiteral(
-            "stop:0 #3f3f3f, stop:0.17 #ffffff, stop:0.32 #3f3f3f, stop:0.44 #ffffff, stop:0.55 #3f3f3f, "
-            "stop:0.65 #ffffff, stop:0.74 #3f3f3f, stop:0.82 #ffffff, stop:0.89 #3f3f3f, stop:0.95 #ffffff, "
-            "stop:1.00 #3f3f3f"),
-        false);
-    m_pDeGhostSlider->SetCenterValueF(0.5f);
-    m_pDeGhostSlider->setToolTip(ToolTip(Tr("RAW DeGhost Slider Schärfe")));
-    connect(m_pDeGhostSlider, &HDRSlider::valueUpdated, this,
-            &HDROperatorDockWidget::deGhostSliderValueChanged);
-    layout->addWidget(m_pDeGhostSlider);
-
-    m_pDeGhostPanoramaCheckBox = new QCheckBox(Tr("panorama checkbox"), m_pDeGhostGroupBox);
-    m_pDeGhostPanoramaCheckBox->setToolTip(ToolTip(Tr("tooltip panorama checkbox")));
-    m_pDeGhostPanoramaCheckBox->hide();
-    connect(m_pDeGhostPanoramaCheckBox, &QCheckBox::clicked, this,
-            &HDROperatorDockWidget::deGhostPanoramaCheckBoxClicked);
-    layout->addWidget(m_pDeGhostPanoramaCheckBox);
-}
-
-void HDROperatorDockWidget::BuildDepthmapGroup()
-{
-    m_pDepthmapGroupBox = new QGroupBox(Tr("Tiefenkarte"), this);
-    auto* layout = new QVBoxLayout(m_pDepthmapGroupBox);
-    layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    m_pDepthmapInvertButton = new QPushButton(Tr("Tiefenkarte invertieren"), m_pDepthmapGroupBox);
-    m_pDepthmapInvertButton->setToolTip(ToolTip(Tr("tooltip Tiefenkarte invertieren checkbox")));
-    m_pDepthmapInvertButton->setFixedHeight(24);
-    m_pDepthmapInvertButton->setCheckable(true);
-    m_pDepthmapInvertButton->setChecked(false);
-    // Any change of the checked state, clicked or set by the main window, reaches the record.
-    connect(m_pDepthmapInvertButton, &QPushButton::toggled, this, [this] { PublishMergeSettings(); });
-    connect(m_pDepthmapInvertButton, &QPushButton::clicked, this,
-            &HDROperatorDockWidget::depthmapInvertButtonClicked);
-    layout->addWidget(m_pDepthmapInvertButton);
-
-    m_pDepthmapSmoothSlider =
-        new HDRSlider(m_pDepthmapGroupBox, Tr("Depthmap Glättung"), QStringLiteral("-"), QStringLiteral("+"),
-                      QStringLiteral("%"), 0, 100, 10, 1, false, QStringLiteral(" "), false);
-    m_pDepthmapSmoothSlider->SetValueF(0.5f);
-    m_pDepthmapSmoothSlider->SetCenterValueF(0.5f);
-    m_pDepthmapSmoothSlider->setToolTip(ToolTip(Tr("Tooltip Depthmap Smooth Slider")));
-    connect(m_pDepthmapSmoothSlider, &HDRSlider::valueUpdated, this,
-            &HDROperatorDockWidget::depthmapSmoothSliderValueChanged);
-    layout->addWidget(m_pDepthmapSmoothSlider);
-
-    m_pDepthmapSaveButton = new QPushButton(Tr("Tiefenkarte speichern"), m_pDepthmapGroupBox);
-    m_pDepthmapSaveButton->setIcon(QIcon::fromTheme(QStringLiteral("TiefenkarteSpeichern")));
-    m_pDepthmapSaveButton->setToolTip(ToolTip(Tr("tooltip Tiefenkarte speichern button")));
-    m_pDepthmapSaveButton->setFixedHeight(30);
-    connect(m_pDepthmapSaveButton, &QPushButton::clicked, this,
-            &HDROperatorDockWidget::depthmapSaveButtonClicked);
-    layout->addWidget(m_pDepthmapSaveButton);
-}
-
-void HDROperatorDockWidget::BuildSigmoidGroup()
-{
-    m_pSigmoidGroupBox = new QGroupBox(Tr("HDR-Dynamik"), this);
-    auto* layout = new QVBoxLayout(m_pSigmoidGroupBox);
-    layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    m_pSigmoidSlider =
-        new HDRSlider(m_pSigmoidGroupBox, Tr("Kompression"), QStringLiteral("-"), QStringLiteral("+"),
-                      QStringLiteral("%"), -100, 100, 10, 1, false, QStringLiteral(" "), false);
-    m_pSigmoidSlider->SetValueF(0.5f);
-    m_pSigmoidSlider->SetCenterValueF(0.5f);
-    m_pSigmoidSlider->setToolTip(ToolTip(Tr("HDR Dynamik Slider Tooltip")));
-    connect(m_pSigmoidSlider, &HDRSlider::valueUpdated, this, [this] { PublishMergeSettings(); });
-    connect(m_pSigmoidSlider, &HDRSlider::valueUpdated, this,
-            &HDROperatorDockWidget::sigmoidSliderValueChanged);
-    layout->addWidget(m_pSigmoidSlider);
-
-    auto* buttonRow = new QHBoxLayout();
-    m_pSigmoidDarkButton = new QPushButton(Tr("Hochkontrast"), m_pSigmoidGroupBox);
-    m_pSigmoidDarkButton->setFixedSize(83, 20);
-    m_pSigmoidDarkButton->setToolTip(ToolTip(Tr("Tooltip Sigmoid Hochkontrast Button")));
-    connect(m_pSigmoidDarkButton, &QPushButton::clicked, this,
-            &HDROperatorDockWidget::sigmoidDarkButtonClicked);
-    m_pSigmoidOptimalButton = new QPushButton(Tr("Optimal"), m_pSigmoidGroupBox);
-    m_pSigmoidOptimalButton->setFixedSize(75, 20);
-    m_pSigmoidOptimalButton->setToolTip(ToolTip(Tr("Tooltip Sigmoid Optimal Button")));
-    connect(m_pSigmoidOptimalButton, &QPushButton::clicked, this,
-            &HDROperatorDockWidget::sigmoidOptimalButtonClicked);
-    m_pSigmoidBrightButton = new QPushButton(Tr("Komprimiert"), m_pSigmoidGroupBox);
-    m_pSigmoidBrightButton->setFixedSize(83, 20);
-    m_pSigmoidBrightButton->setToolTip(ToolTip(Tr("Tooltip Sigmoid Komprimiert Button")));
-    connect(m_pSigmoidBrightButton, &QPushButton::clicked, this,
-            &HDROperatorDockWidget::sigmoidBrightButtonClicked);
-    buttonRow->addWidget(m_pSigmoidDarkButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    buttonRow->addWidget(m_pSigmoidOptimalButton, 0, Qt::AlignCenter);
-    buttonRow->addWidget(m_pSigmoidBrightButton, 0, Qt::AlignRight | Qt::AlignVCenter);
-    layout->insertLayout(layout->indexOf(m_pSigmoidSlider) + 1, buttonRow);
-
-    m_pSigmoidLabel = new _QLabel(m_pSigmoidGroupBox);
-    m_pSigmoidLabel->setFixedSize(255, 150);
-    m_pSigmoidLabel->setToolTip(ToolTip(Tr("tooltip HDR Dynamik Label Tooltip")));
-    layout->addWidget(m_pSigmoidLabel);
-
-    m_pHDRContrastLabel = new QLabel(m_pSigmoidGroupBox);
-    m_pHDRContrastLabel->setFixedSize(255, 20);
-    m_pHDRContrastLabel->setToolTip(ToolTip(Tr("tooltip HDR Dynamik anzeige")));
-    layout->addWidget(m_pHDRContrastLabel);
-}
-
-void HDROperatorDockWidget::InitializeExportArea()
-{
-    struct SButton
-    {
-        QPushButton** member;
-        const char* text;
-        bool prefixed;
-        bool icon;
-        const char* tooltip;
-        int height;
-        bool green;
-        void (HDROperatorDockWidget::*slot)();
-    };
-    const SButton buttons[] = {
-        {&m_pExportLRButton, "Export -> Lightroom", true, true, "tooltip Abschließen and Export to LR", 46,
-         true, &HDROperatorDockWidget::exportLRButtonClicked},
-        {&m_pExportPSButton, "Export -> Photoshop", true, true, "tooltip Abschließen and Export to Photoshop",
-         46, true, &HDROperatorDockWidget::exportPSButtonClicked},
-        {&m_pExportPSEButton, "Export -> Photoshop Elements", true, true,
-         "tooltip Abschließen and Export to Photoshop Elements", 46, true,
-         &HDROperatorDockWidget::exportPSEButtonClicked},
-        {&m_pExportCancelButton, "Abbrechen", false, false, "tooltip Export Abbrechen", 36, false,
-         &HDROperatorDockWidget::exportCancelButtonClicked},
-    };
-    for (const SButton& b : buttons)
-    {
-        auto* button = new QPushButton(this);
-        *b.member = button;
-        m_pContentLayout->addWidget(button);
-        if (b.icon)
-            button->setIcon(QIcon::fromTheme(QStringLiteral("sendResultImageTo"), QIcon()));
-        button->setText(b.prefixed ? QStringLiteral("  ") + Tr(b.text) : Tr(b.text));
-        button->setToolTip(ToolTip(Tr(b.tooltip)));
-        button->setFlat(true);
-        button->setFixedHeight(b.height);
-        button->setStyleSheet(Theme::ResolveCurrent(ExportButtonSheet(b.green)));
-        connect(button, &QPushButton::clicked, this, b.slot);
-    }
-    for (const SButton& b : buttons)
-        (*b.member)->hide();
-}
-
-void HDROperatorDockWidget::UpdateHDRSigmoidLabel()
-{
-    if (!m_pSigmoidSlider || !m_pSigmoidLabel)
-        return;
-    constexpr int kWidth = 255;
-    constexpr int kHeight = 150;
-    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-    MP_UI_argb_paintHDRsigmoidCurve(pixels.data(), kWidth, kHeight, kWidth, m_pSigmoidSlider->GetValueF());
-    QImage image(reinterpret_cast<const uchar*>(pixels.data()), kWidth, kHeight, kWidth * 4,
-                 QImage::Format_ARGB32);
-    HDRPixmapCreator creator(&image);
-    m_pSigmoidLabel->setPixmap(creator.m_Pixmap);
-}
-
-void HDROperatorDockWidget::GetInfoText(QString& text)
-{
-    text = Tr("HDROperatorDockWidget lumivex");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -942,17 +419,14 @@ void HDROperatorDockWidget::PublishMergeSettings()
 {
     if (!OnGuiThread())
         return;
-    SMergeSettings s = ReadMergeSettings();
-    const QMutexLocker lock(&m_mergeSettingsMutex);
-    m_mergeSettings = std::move(s);
+    DocumentSettings()->SetMerge(ReadMergeSettings());
 }
 
 HDROperatorDockWidget::SMergeSettings HDROperatorDockWidget::TakeMergeSettings()
 {
     // On the GUI thread the widgets are the truth, also where they were set silently.
     PublishMergeSettings();
-    const QMutexLocker lock(&m_mergeSettingsMutex);
-    return m_mergeSettings;
+    return DocumentSettings()->Merge();
 }
 
 QString HDROperatorDockWidget::GetKernelName()
@@ -1075,7 +549,7 @@ void HDROperatorDockWidget::ResetDepthmapControls()
 bool HDROperatorDockWidget::IsChangedToPreset() const
 {
     const int r = m_pPresetsComboBox ? m_pPresetsComboBox->currentIndex() : -1;
-    const int m = PresetMethod(r);
+    const int m = MergePresets::Method(r);
     bool changed = false;
     if (m >= 0)
     {
@@ -1098,7 +572,7 @@ void HDROperatorDockWidget::SetOperatorStackedWidgetStylesheet()
 
 void HDROperatorDockWidget::comboBoxIndexChanged(int index)
 {
-    const int m = PresetMethod(index);
+    const int m = MergePresets::Method(index);
     // The custom entry, and a method the list does not hold, apply nothing.
     if (m < 0 || static_cast<unsigned int>(m) >= m_uiOperatorAmount)
         return;
@@ -1207,29 +681,6 @@ void HDROperatorDockWidget::smoothingSelected(int index)
 // ---------------------------------------------------------------------------------------------------
 // Fusion mode, depth map and HDR dynamics
 // ---------------------------------------------------------------------------------------------------
-
-namespace
-{
-const char* const kBoxSheet = "QPushButton{min-width:50px; min-height: 20px}";
-
-bool PreviewModeOn()
-{
-    return COptions::getInstance()->m_bPreviewMode;
-}
-
-bool KernelOutputOn()
-{
-    return MP_UI_GetShowExexcuteKernelOutput() != 0;
-}
-
-// "Sicherheitsabfragen immer anzeigen": the window's check box, else the values it last stored.
-bool SafetyQuestionsOn()
-{
-    if (g_pOptionsWindow)
-        return g_pOptionsWindow->IsSafetyQuestionOn();
-    return HDROptionsWindow::CurrentValues().bSafetyQuestions;
-}
-} // namespace
 
 void HDROperatorDockWidget::NoteHook(const char* name)
 {
@@ -1414,225 +865,6 @@ void HDROperatorDockWidget::UpdateHDRContrastLabel()
 }
 
 // ---------------------------------------------------------------------------------------------------
-// De-ghosting
-// ---------------------------------------------------------------------------------------------------
-
-void HDROperatorDockWidget::SetDeGhostValuesFromRAWDevelopment()
-{
-    // Also a record of the calls, which the RAW development window's tests count.
-    NoteHook("SetDeGhostValuesFromRAWDevelopment");
-    HDRRAWDevelopmentWindow* window = g_pRAWDevelopment;
-    // Without the window its record is the source.
-    const SRawDevSettings record = window ? SRawDevSettings() : HostServices()->RawDevSettings().Clamped();
-    // The group box keeps its signal: its slot reacts to user clicks only.
-    {
-        const QSignalBlocker b0(m_pDeGhostLocalCheckBox), b1(m_pDeGhostLocalComboBox),
-            b2(m_pDeGhostBlendSlider), b3(m_pDeGhostSlider), b4(m_pDeGhostPanoramaCheckBox);
-        if (window)
-        {
-            m_pDeGhostGroupBox->setChecked(window->m_pDeGhostGroupBox->isChecked());
-            m_pDeGhostLocalCheckBox->setChecked(window->m_pDeGhostLocalCheckBox->isChecked());
-            m_pDeGhostLocalComboBox->setCurrentIndex(window->m_pDeGhostLocalComboBox->currentIndex());
-            m_pDeGhostBlendSlider->SetValueF(window->m_pDeGhostBlendSlider->GetValueF());
-            m_pDeGhostSlider->SetValueF(window->m_pDeGhostSlider->GetValueF());
-            m_pDeGhostPanoramaCheckBox->setChecked(window->m_pDeGhostPanoramaCheckBox->isChecked());
-        }
-        else
-        {
-            m_pDeGhostGroupBox->setChecked(record.bDeGhostGroup);
-            m_pDeGhostLocalCheckBox->setChecked(record.bDeGhostLocal);
-            m_pDeGhostLocalComboBox->setCurrentIndex(record.iDeGhostLocalMethod);
-            m_pDeGhostBlendSlider->SetValueF(record.fDeGhostBlend);
-            m_pDeGhostSlider->SetValueF(record.fDeGhostSharpness);
-            m_pDeGhostPanoramaCheckBox->setChecked(record.bDeGhostPanorama);
-        }
-        SetDeGhostComboBoxTypeDisabledState();
-    }
-    PublishMergeSettings();
-}
-
-void HDROperatorDockWidget::SetDeGhostComboBoxTypeDisabledState()
-{
-    m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostLocalCheckBox->isChecked() &&
-                                        m_pDeGhostGroupBox->isChecked());
-}
-
-void HDROperatorDockWidget::CopyDeGhostValuesToRAWDevelopment()
-{
-    if (g_pRAWDevelopment)
-    {
-        g_pRAWDevelopment->SetDeGhostValuesFromHDROperator();
-    }
-    else if (auto* record = dynamic_cast<CHeadlessHostServices*>(HostServices()))
-    {
-        // Without the window the host keeps the record the series reads.
-        SRawDevSettings s = record->RawDevSettings();
-        s.bDeGhostGroup = m_pDeGhostGroupBox->isChecked();
-        s.bDeGhostLocal = m_pDeGhostLocalCheckBox->isChecked();
-        s.iDeGhostLocalMethod = m_pDeGhostLocalComboBox->currentIndex();
-        s.fDeGhostBlend = m_pDeGhostBlendSlider->GetValueF();
-        s.fDeGhostSharpness = m_pDeGhostSlider->GetValueF();
-        s.bDeGhostPanorama = m_pDeGhostPanoramaCheckBox->isChecked();
-        record->SetRawDevSettings(s);
-    }
-    SetDeGhostComboBoxTypeDisabledState();
-}
-
-void HDROperatorDockWidget::deGhostGroupBoxClicked()
-{
-    CopyDeGhostValuesToRAWDevelopment();
-    if (!m_pDeGhostGroupBox->isVisible())
-        return;
-    const bool on = m_pDeGhostGroupBox->isChecked();
-    if (SafetyQuestionsOn())
-    {
-        const bool yes =
-            on ? AskYesNo(Tr("automatische Geisterbildkorrektur aktivieren?"),
-                          Tr("Sollen die aktuellen Gewichte wirklich gelöscht und die automatische "
-                             "Geisterbildkorrektur aktiviert werden?"))
-               : AskYesNo(Tr("automatische Geisterbildkorrektur deaktivieren?"),
-                          Tr("Sollen die aktuellen Gewichte wirklich gelöscht und die Geisterbildkorrektur "
-                             "deaktiviert werden?"));
-        if (!yes)
-        {
-            m_pDeGhostGroupBox->setChecked(!on);
-            CopyDeGhostValuesToRAWDevelopment();
-            return;
-        }
-    }
-    if (!m_pHost)
-        return;
-    if (on)
-        m_pHost->DeGhostFull();
-    else
-        m_pHost->DeGhostErase();
-}
-
-void HDROperatorDockWidget::deGhostLocalCheckBoxClicked()
-{
-    CopyDeGhostValuesToRAWDevelopment();
-    m_pDeGhostLocalComboBox->setEnabled(m_pDeGhostLocalCheckBox->isChecked());
-    if (m_pHost)
-        m_pHost->DeGhostFull();
-}
-
-void HDROperatorDockWidget::deGhostLocalComboBoxIndexChanged(int)
-{
-    CopyDeGhostValuesToRAWDevelopment();
-    if (m_pHost)
-        m_pHost->DeGhostFull();
-}
-
-void HDROperatorDockWidget::deGhostPanoramaCheckBoxClicked()
-{
-    CopyDeGhostValuesToRAWDevelopment();
-    if (m_pHost)
-        m_pHost->DeGhostFull();
-}
-
-void HDROperatorDockWidget::deGhostSliderValueChanged()
-{
-    CopyDeGhostValuesToRAWDevelopment();
-    if (m_pHost)
-        m_pHost->DeGhostFull();
-}
-
-void HDROperatorDockWidget::deGhostBlendSliderValueChanged()
-{
-    CopyDeGhostValuesToRAWDevelopment();
-    // The weights stay; only the blend changes.
-    if (m_pHost)
-        m_pHost->DeGhostHDROnly();
-}
-
-void HDROperatorDockWidget::deghostOptimizeButtonClicked()
-{
-    bool switchedPreview = false;
-    if (!PreviewModeOn() &&
-        AskYesNo(
-            Tr("Automatische Geisterbild-Optimierung"),
-            Tr("Es wird empfohlen die Optimierung der Geisterbildkorektur im Vorschau-Modus durchzuführen. "
-               "Soll dieser zwischenzeitlich aktiviert werden?")) &&
-        m_pHost)
-    {
-        m_pHost->TogglePreviewModeButton();
-        switchedPreview = true;
-    }
-    MP_UI_SetBlockUserMode(1);
-    emit operatorUpdatedForced();
-
-    const auto setIntensity = [this](float x)
-    {
-        m_pDeGhostBlendSlider->SetValueF(x);
-        deGhostBlendSliderValueChanged();
-    };
-    if (!m_pDeGhostLocalCheckBox->isChecked())
-        m_pDeGhostLocalCheckBox->click();
-
-    // The first scene kind whose result reacts to the intensity by at least a tenth.
-    float l0 = 0.0f;
-    float l1 = 0.0f;
-    float diff = 0.0f;
-    for (int i = 0; i < m_pDeGhostLocalComboBox->count(); ++i)
-    {
-        m_pDeGhostLocalComboBox->setCurrentIndex(i);
-        setIntensity(1.0f);
-        l1 = MeasureResultLuminance();
-        setIntensity(0.0f);
-        l0 = MeasureResultLuminance();
-        diff = l0 - l1;
-        const float span = std::fabs(diff);
-        if (KernelOutputOn())
-            std::cout << "Auto DeGhost: " << l0 << "/" << l1 << " -> span: " << span << std::endl;
-        if (span >= 0.1f * l0)
-            break;
-    }
-
-    // Bisection towards 20 % of the way from the strong end to the weak one.
-    float x = 0.5f;
-    setIntensity(x);
-    float c = MeasureResultLuminance();
-    const float target = 0.8f * l1 + 0.2f * l0;
-    const float tolerance = 0.025f * std::fabs(diff);
-    float lo = 0.0f;
-    float hi = 1.0f;
-    float aLo = l0;
-    float aHi = l1;
-    const auto log = [&](int k)
-    {
-        if (KernelOutputOn())
-            std::cout << " Iteration: " << k << " | " << aLo << " - " << aHi << " -> " << c << "/" << target
-                      << std::endl;
-    };
-    int k = 0;
-    for (; k < 7 && std::fabs(c - target) > tolerance; ++k)
-    {
-        log(k);
-        const bool upperMoves = aHi > aLo ? (target >= aLo && c > target) : !(target >= aHi && c > target);
-        if (upperMoves)
-        {
-            aHi = c;
-            hi = x;
-        }
-        else
-        {
-            aLo = c;
-            lo = x;
-        }
-        x = (lo + hi) / 2.0f;
-        setIntensity(x);
-        c = MeasureResultLuminance();
-    }
-    log(k);
-
-    MP_UI_SetBlockUserMode(0);
-    if (switchedPreview)
-        m_pHost->TogglePreviewModeButton();
-    else
-        emit operatorUpdatedForced();
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Export to the host application
 // ---------------------------------------------------------------------------------------------------
 
@@ -1681,144 +913,3 @@ void HDROperatorDockWidget::exportCancelButtonClicked()
 }
 
 void HDROperatorDockWidget::bwCheckBoxChanged() {}
-
-// ---------------------------------------------------------------------------------------------------
-// Project state
-// ---------------------------------------------------------------------------------------------------
-
-namespace
-{
-QString ParameterKey(int row, int position)
-{
-    return QString::asprintf("OperatorDock/Operator%04i/Parameter%04i", row, position);
-}
-
-// An integer that is present and converts; a project file is outside input.
-bool ReadInt(const QSettings& settings, const QString& key, int* out)
-{
-    if (!settings.contains(key))
-        return false;
-    bool ok = false;
-    const int v = settings.value(key).toInt(&ok);
-    if (!ok)
-        return false;
-    *out = v;
-    return true;
-}
-} // namespace
-
-QList<QPair<QString, QVariant>> HDROperatorDockWidget::ProjectValues() const
-{
-    QList<QPair<QString, QVariant>> values;
-    const auto add = [&values](const char* key, const QVariant& value)
-    { values.append(qMakePair(QLatin1String(key), value)); };
-    add("OperatorDock/Preset", m_pPresetsComboBox->currentIndex());
-    add("OperatorDock/Operator", m_pOperatorListWidget->currentRow());
-    for (unsigned int r = 0; r < m_uiOperatorAmount; ++r)
-        for (int j = 0; j < kParameterRows; ++j)
-            if (const HDRSlider* slider = Slider(static_cast<int>(r), j))
-                values.append(qMakePair(ParameterKey(static_cast<int>(r), j), QVariant(slider->GetValueF())));
-    add("OperatorDock/Sigmoid", m_pSigmoidSlider->GetValueF());
-    add("OperatorDock/DepthSmooth", m_pDepthmapSmoothSlider->GetValueF());
-    add("OperatorDock/DepthInverted", m_pDepthmapInvertButton->isChecked());
-    add("OperatorDock/IntegralFusion", m_pFusionComboBox->currentIndex());
-    add("OperatorDock/IntegralMetricIndex", m_pFusionMetricComboBox->currentIndex());
-    add("OperatorDock/m_pDeGhostGroupBox", m_pDeGhostGroupBox->isChecked());
-    add("OperatorDock/m_pDeGhostLocalCheckBox", m_pDeGhostLocalCheckBox->isChecked());
-    add("OperatorDock/m_pDeGhostLocalComboBox", m_pDeGhostLocalComboBox->currentIndex());
-    add("OperatorDock/m_pDeGhostBlendSlider", m_pDeGhostBlendSlider->GetValueF());
-    add("OperatorDock/m_pDeGhostSlider", m_pDeGhostSlider->GetValueF());
-    add("OperatorDock/m_pDeGhostPanoramaCheckBox", m_pDeGhostPanoramaCheckBox->isChecked());
-    return values;
-}
-
-void HDROperatorDockWidget::SaveProject(QSettings& settings, const QString&) const
-{
-    for (const QPair<QString, QVariant>& value : ProjectValues())
-        settings.setValue(value.first, value.second);
-}
-
-void HDROperatorDockWidget::LoadProject(QSettings& settings, const QString&)
-{
-    const QSignalBlocker blockSelf(this);
-
-    // A missing or non-finite parameter reads as 0, the slider's minimum.
-    for (unsigned int r = 0; r < m_uiOperatorAmount; ++r)
-        for (int j = 0; j < kParameterRows; ++j)
-            if (HDRSlider* slider = Slider(static_cast<int>(r), j))
-                slider->SetValueF(FiniteFloatOr(settings.value(ParameterKey(static_cast<int>(r), j)), 0.0f));
-
-    // A method row or preset outside the list (a build with more methods wrote it) is ignored: the
-    // current method stays.
-    int row = 0;
-    ReadInt(settings, QStringLiteral("OperatorDock/Operator"), &row);
-    if (row >= 0 && row < m_pOperatorListWidget->count())
-        m_pOperatorListWidget->setCurrentRow(row);
-    int preset = 0;
-    ReadInt(settings, QStringLiteral("OperatorDock/Preset"), &preset);
-    if (preset >= 0 && preset < m_pPresetsComboBox->count())
-        m_pPresetsComboBox->setCurrentIndex(preset);
-
-    m_pSigmoidSlider->SetValueF(FiniteFloatOr(settings.value(QStringLiteral("OperatorDock/Sigmoid")),
-                                              m_pSigmoidSlider->GetCenterValueF()));
-    UpdateHDRSigmoidLabel();
-    m_pDepthmapSmoothSlider->SetValueF(
-        FiniteFloatOr(settings.value(QStringLiteral("OperatorDock/DepthSmooth")),
-                      m_pDepthmapSmoothSlider->GetCenterValueF()));
-    m_pDepthmapInvertButton->setChecked(
-        settings.value(QStringLiteral("OperatorDock/DepthInverted"), false).toBool());
-
-    {
-        const QSignalBlocker block(m_pFusionMetricComboBox);
-        m_pFusionMetricComboBox->setCurrentIndex(0);
-        int metric = 0;
-        if (ReadInt(settings, QStringLiteral("OperatorDock/IntegralMetricIndex"), &metric) && metric >= 0 &&
-            metric < m_pFusionMetricComboBox->count())
-            m_pFusionMetricComboBox->setCurrentIndex(metric);
-        if (HDRPostProcessingHDRArea* area = g_pPostProcessingHDRArea)
-        {
-            const QSignalBlocker blockArea(area->m_pFusionMetricComboBox);
-            area->m_pFusionMetricComboBox->setCurrentIndex(m_pFusionMetricComboBox->currentIndex());
-        }
-    }
-    {
-        const QSignalBlocker block(m_pFusionComboBox);
-        m_pFusionComboBox->setCurrentIndex(0);
-        int fusion = 0;
-        if (ReadInt(settings, QStringLiteral("OperatorDock/IntegralFusion"), &fusion) && fusion >= 0 &&
-            fusion < m_pFusionComboBox->count())
-            m_pFusionComboBox->setCurrentIndex(fusion);
-    }
-    SetHdrFusionButtonState();
-
-    {
-        const QSignalBlocker b0(m_pDeGhostLocalCheckBox), b1(m_pDeGhostLocalComboBox),
-            b2(m_pDeGhostBlendSlider), b3(m_pDeGhostSlider), b4(m_pDeGhostPanoramaCheckBox);
-        m_pDeGhostGroupBox->setChecked(false);
-        m_pDeGhostLocalCheckBox->setChecked(true);
-        m_pDeGhostLocalComboBox->setCurrentIndex(2);
-        m_pDeGhostBlendSlider->SetToCenterValue();
-        m_pDeGhostSlider->SetToCenterValue();
-        const QString group = QStringLiteral("OperatorDock/m_pDeGhostGroupBox");
-        if (settings.contains(group))
-            m_pDeGhostGroupBox->setChecked(settings.value(group).toBool());
-        const QString local = QStringLiteral("OperatorDock/m_pDeGhostLocalCheckBox");
-        if (settings.contains(local))
-            m_pDeGhostLocalCheckBox->setChecked(settings.value(local).toBool());
-        int scene = 0;
-        if (ReadInt(settings, QStringLiteral("OperatorDock/m_pDeGhostLocalComboBox"), &scene) && scene >= 0 &&
-            scene < m_pDeGhostLocalComboBox->count())
-            m_pDeGhostLocalComboBox->setCurrentIndex(scene);
-        float value = 0.0f;
-        if (ReadFiniteFloat(settings.value(QStringLiteral("OperatorDock/m_pDeGhostBlendSlider")), &value))
-            m_pDeGhostBlendSlider->SetValueF(value);
-        if (ReadFiniteFloat(settings.value(QStringLiteral("OperatorDock/m_pDeGhostSlider")), &value))
-            m_pDeGhostSlider->SetValueF(value);
-        const QString panorama = QStringLiteral("OperatorDock/m_pDeGhostPanoramaCheckBox");
-        if (settings.contains(panorama))
-            m_pDeGhostPanoramaCheckBox->setChecked(settings.value(panorama).toBool());
-        CopyDeGhostValuesToRAWDevelopment();
-    }
-    // Every merge setting changed here reaches the record the merge reads.
-    PublishMergeSettings();
-}

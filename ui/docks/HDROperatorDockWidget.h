@@ -16,6 +16,7 @@
 #include "kit/HDRDockWidget.h"
 #include "docks/IMergeDockHost.h"
 #include "IProject.h"
+#include "settings/SMergeSettings.h"
 
 class QAction;
 class QCheckBox;
@@ -61,16 +62,8 @@ public:
     static constexpr int kPresetRows = 79;
     static const float HDRpresets[kPresetRows][6];
 
-    // What a merge needs of the dock, as one copy: a merge off the GUI thread reads this and no widget.
-    struct SMergeSettings
-    {
-        QString strKernelName;
-        std::array<float, kParameterFloats> afParameters{};
-        int iFusionIndex = 1;
-        int iFusionMetricIndex = 0;
-        float fHDRDynamic = 0.5f;
-        bool bDepthMapInverted = false;
-    };
+    // What a merge reads of the dock; the dock writes it into the document settings.
+    using SMergeSettings = ::SMergeSettings;
 
     HDROperatorDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags());
     ~HDROperatorDockWidget() override;
@@ -85,7 +78,8 @@ public:
     // What SaveProject writes, in the order it writes it.
     QList<QPair<QString, QVariant>> ProjectValues() const;
 
-    // Hand-over to the merge. On the GUI thread from the widgets, elsewhere from the published record.
+    // The dock's merge settings, as the document settings hold them (on the GUI thread written from the
+    // widgets first).
     QString GetKernelName();
     void GetParameterValues(float* block);
     int GetFusionIndex();
@@ -94,7 +88,8 @@ public:
     bool GetDepthMapInverted();
     // The whole record at once (a batch run takes it at its start).
     SMergeSettings TakeMergeSettings();
-    // Rewrites the record from the widgets (GUI thread); called after every change of a merge setting.
+    // Writes the widgets' state into the document settings (GUI thread); called after every change of a
+    // merge setting.
     void PublishMergeSettings();
 
     GUI::CComboBox* GetFusionComboBox() const { return m_pFusionComboBox; }
@@ -182,7 +177,8 @@ signals:
     void operatorUpdatedForced();
 
 public slots:
-    // Every de-ghosting change is first copied to the RAW development window.
+    // Every de-ghosting change is first written into the document settings, the values' one home,
+    // which the RAW development window shows as well.
     void CopyDeGhostValuesToRAWDevelopment();
     void deGhostGroupBoxClicked();
     void deGhostLocalCheckBoxClicked();
@@ -218,6 +214,8 @@ private slots:
 private:
     void updateSmoothingComboBox();
     void NoteHook(const char* name);
+    // The de-ghosting controls set silently from the document settings.
+    void ShowDeGhostValues();
     void BuildFusionGroup();
     void BuildPresetsGroup();
     void BuildSmoothingGroup();
@@ -237,8 +235,6 @@ private:
 
     IMergeDockHost* m_pHost = nullptr;
 
-    mutable QMutex m_mergeSettingsMutex;
-    SMergeSettings m_mergeSettings;
 };
 
 // The one merge dock once its constructor has finished.

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "mainwindow/HDRMainWindow.h"
 #include "theme/HDRTheme.h"
 
 namespace GUI
@@ -22,12 +21,9 @@ namespace GUI
 namespace
 {
 
-// Theme codes go through the one main window when it exists, so that a window with its own
-// resolution is honoured; before it exists the stored theme answers.
+// Theme codes go through the theme source (the main window's own resolution) when there is one.
 QString ResolveCodes(const QString& text)
 {
-    if (g_pHDRMainWindow)
-        return g_pHDRMainWindow->ReplaceStyleSheetCodes(text, Theme::kAllGroups);
     return Theme::ResolveCurrent(text);
 }
 

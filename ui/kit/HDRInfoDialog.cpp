@@ -9,7 +9,16 @@
 #include <QVBoxLayout>
 
 #include "kit/HDRDockWidget.h"
-#include "mainwindow/HDRMainWindow.h"
+
+namespace
+{
+IInfoDialogHost* g_pInfoDialogHost = nullptr;
+} // namespace
+
+void HDRInfoDialog::SetHost(IInfoDialogHost* host)
+{
+    g_pInfoDialogHost = host;
+}
 
 HDRInfoDialog::HDRInfoDialog(QWidget* parent) : QDialog(parent, Qt::WindowFlags())
 {
@@ -61,10 +70,10 @@ void HDRInfoDialog::Resize(bool centre)
     if (!centre)
         return;
     adjustSize();
-    if (g_pHDRMainWindow)
+    if (g_pInfoDialogHost)
     {
         QRect frame = frameGeometry();
-        frame.moveCenter(g_pHDRMainWindow->geometry().center());
+        frame.moveCenter(g_pInfoDialogHost->InfoDialogCentreArea().center());
         move(frame.topLeft());
     }
 }
@@ -72,9 +81,9 @@ void HDRInfoDialog::Resize(bool centre)
 void HDRInfoDialog::showEvent(QShowEvent* event)
 {
     // Only dialogs with the information area take part; the others keep the plain show.
-    if (m_pInfoBrowser && g_pHDRMainWindow && g_pHDRMainWindow->showInfoAct)
+    bool checked = false;
+    if (m_pInfoBrowser && g_pInfoDialogHost && g_pInfoDialogHost->InfoSwitch(&checked))
     {
-        const bool checked = g_pHDRMainWindow->showInfoAct->isChecked();
         m_pInfoButton->setChecked(checked);
         if (g_pInfoDockWidget)
             m_pInfoBrowser->setHtml(g_pInfoDockWidget->m_pTextBrowser->document()->toHtml());
@@ -88,8 +97,8 @@ void HDRInfoDialog::showEvent(QShowEvent* event)
 
 void HDRInfoDialog::done(int r)
 {
-    if (m_pInfoButton && g_pHDRMainWindow)
-        g_pHDRMainWindow->SetShowInfoActChecked(m_pInfoButton->isChecked());
+    if (m_pInfoButton && g_pInfoDialogHost)
+        g_pInfoDialogHost->SetInfoSwitch(m_pInfoButton->isChecked());
     QDialog::done(r);
 }
 

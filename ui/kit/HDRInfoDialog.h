@@ -20,15 +20,30 @@ protected:
     void contextMenuEvent(QContextMenuEvent*) override {}
 };
 
+// What the dialogs need of the application window: where to centre, and the shared "show
+// information" switch. The window hands itself in; without it dialogs centre nowhere and keep their
+// switch to themselves.
+class IInfoDialogHost
+{
+public:
+    virtual ~IInfoDialogHost() = default;
+    virtual QRect InfoDialogCentreArea() const = 0;
+    // False when there is no switch; else its state in checked.
+    virtual bool InfoSwitch(bool* checked) const = 0;
+    virtual void SetInfoSwitch(bool checked) = 0;
+};
+
 class HDRInfoDialog : public QDialog
 {
     Q_OBJECT
 public:
+    static void SetHost(IInfoDialogHost* host);
+
     explicit HDRInfoDialog(QWidget* parent = nullptr);
 
     // Appends the information area; called by a subclass once its content is built.
     void CreateInfoArea();
-    // Fits the dialog to its content; with centre, centres it on the main window.
+    // Fits the dialog to its content; with centre, centres it on the host's window.
     void Resize(bool centre);
 
     QHBoxLayout* m_pMainLayout = nullptr;

@@ -11,7 +11,8 @@
 #include "kit/HDRCursor.h"
 #include "kit/HDRDockWidget.h"
 #include "kit/HDRMessageBox.h"
-#include "HDRPixmapCreator.h"
+#include "app/HDRPixmapCreator.h"
+#include "settings/CDocumentSettings.h"
 #include "theme/HDRTheme.h"
 #include "theme/HDRThemeSettings.h"
 #include "MP_calc.h"
@@ -101,6 +102,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
 
     const double constructionStart = MP_UI_GetActualTime();
     g_pHDRMainWindow = this;
+    Theme::SetThemeSource(this);
+    HDRInfoDialog::SetHost(this);
     m_pHostServices = std::make_unique<CEditorHostServices>();
     SetHostServices(m_pHostServices.get());
     setObjectName(QStringLiteral("HDRMainWindow"));
@@ -321,6 +324,17 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               connect(m_pImagePreview, &HDRImagePreview::alignMikroClicked, this,
                       &HDRMainWindow::alignMikroClicked);
               connect(frameColorAct, &QAction::toggled, m_pImagePreview, &HDRImagePreview::updateFrameColor);
+              connect(m_pImagePreview, &HDRImagePreview::cropClicked, this, &HDRMainWindow::OnImageCrop);
+              connect(m_pImagePreview, &HDRImagePreview::mirrorClicked, this, &HDRMainWindow::Mirror);
+              connect(m_pImagePreview, &HDRImagePreview::flipClicked, this, &HDRMainWindow::Flip);
+              connect(m_pImagePreview, &HDRImagePreview::rotateLeftClicked, this, &HDRMainWindow::RotateLeft);
+              connect(m_pImagePreview, &HDRImagePreview::rotateRightClicked, this, &HDRMainWindow::RotateRight);
+              connect(m_pImagePreview, &HDRImagePreview::previewModeButtonToggled, this,
+                      &HDRMainWindow::previewModeToggled);
+              connect(m_pImagePreview, &HDRImagePreview::documentChanged, this,
+                      &HDRMainWindow::NotifyDocumentChanged);
+              m_pImagePreview->SetSwapPictures([this](bool source)
+                                               { return source ? GetSourceImage() : GetResultImage(); });
           });
 
     Timed("createShortCuts", [this] { createShortcuts(); });
@@ -370,7 +384,11 @@ HDRMainWindow::~HDRMainWindow()
     if (g_pInfoDockWidget == m_pInfoDockWidget)
         g_pInfoDockWidget = nullptr;
     if (g_pHDRMainWindow == this)
+    {
         g_pHDRMainWindow = nullptr;
+        Theme::SetThemeSource(nullptr);
+        HDRInfoDialog::SetHost(nullptr);
+    }
     // Every count is in the file already: the statistics go without a write.
     m_pHDRStatistic = nullptr;
     delete m_pOwnedStatistic;
@@ -576,6 +594,15 @@ QString HDRMainWindow::ImportApplication() const
     return m_strImportApplication;
 }
 
+void HDRMainWindow::SetImportApplication(const QString& application)
+{
+    {
+        QMutexLocker lock(&m_hostValuesMutex);
+        m_strImportApplication = application;
+    }
+    DocumentSettings()->SetImportApplication(application);
+}
+
 void HDRMainWindow::SetShowInfoActChecked(bool checked)
 {
     if (!showInfoAct)
@@ -612,14 +639,27 @@ void HDRMainWindow::infoDockClosed()
 // Theme
 // ---------------------------------------------------------------------------------------------------
 
-QString HDRMainWindow::ReplaceStyleSheetCodes(const QString& text, int groupMask) const
+Theme::SThemeState HDRMainWindow::ThemeState() const
 {
     Theme::SThemeState state;
     state.iStyleCode = m_iStyleCode;
     state.iStyleColor = m_iStyleColor;
     state.bStyleBorder = m_bStyleBorder;
     state.iStyleFontSize = m_iStyleFontSize;
-    return Theme::ReplaceStyleSheetCodes(state, text, groupMask);
+    return state;
+}
+
+QString HDRMainWindow::ReplaceStyleSheetCodes(const QString& text, int groupMask) const
+{
+    return Theme::ReplaceStyleSheetCodes(ThemeState(), text, groupMask);
+}
+
+bool HDRMainWindow::InfoSwitch(bool* checked) const
+{
+    if (!showInfoAct)
+        return false;
+    *checked = showInfoAct->isChecked();
+    return true;
 }
 
 QString HDRMainWindow::ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue,

@@ -20,6 +20,8 @@
 
 #include "docks/IExposureDockHost.h"
 #include "docks/IMergeDockHost.h"
+#include "kit/HDRInfoDialog.h"
+#include "theme/HDRTheme.h"
 
 class CEditorHostServices;
 class CExposure;
@@ -95,7 +97,11 @@ struct sAddon
 
 // The exposure dock's rows reach the slots of the same names through IExposureDockHost; the merge
 // dock's steps come in through IMergeDockHost.
-class HDRMainWindow : public QMainWindow, public IExposureDockHost, public IMergeDockHost
+class HDRMainWindow : public QMainWindow,
+                      public IExposureDockHost,
+                      public IMergeDockHost,
+                      public Theme::IThemeSource,
+                      public IInfoDialogHost
 {
     Q_OBJECT
 
@@ -129,7 +135,12 @@ public:
 
     // Theme codes resolved for this window's theme; the mask is not consulted. Each call also sets
     // the engine's display colours.
-    virtual QString ReplaceStyleSheetCodes(const QString& text, int groupMask = 0x7FFFFFFF) const;
+    QString ReplaceStyleSheetCodes(const QString& text, int groupMask = 0x7FFFFFFF) const override;
+    // The theme the window hands to the theme resolver and the dialogs' host.
+    Theme::SThemeState ThemeState() const override;
+    QRect InfoDialogCentreArea() const override { return geometry(); }
+    bool InfoSwitch(bool* checked) const override;
+    void SetInfoSwitch(bool checked) override { SetShowInfoActChecked(checked); }
     static QString ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue,
                                                   bool round, int groupMask);
     static QString RGBToHexString(int red, int green, int blue, float factor);
@@ -256,6 +267,8 @@ public:
     // Values the series model reads from any thread.
     int SaveMode() const;
     QString ImportApplication() const;
+    // The application that handed the images over; written into the document settings as well.
+    void SetImportApplication(const QString& application);
 
     // --- Command objects, in declaration order -------------------------------------------------
     QPushButton* corvanaLogoButton = nullptr;
@@ -619,6 +632,15 @@ private:
     // Renders the preset into the tile's picture from the series' buffer src of the given size; false
     // without a tile or when the shared buffer could not be made.
     bool RenderTilePicture(CPostProcessing* pp, HDRPresetGroupBox* tile, unsigned short* src, const QSize& size);
+    // Renders the preset over the series' buffer src at its own size into the central preview and the
+    // histograms; false (the picture kept) when the result buffer could not be made.
+    bool RenderMainPicture(CPostProcessing* pp, unsigned short* src, const QSize& size, bool preview);
+    // The series' result as the current mode shows it (preview or full size); null when there is none.
+    unsigned short* SeriesBufferByMode(QSize* size) const;
+    // The histogram dock's curve switches (luminance, red, green, blue, cumulative).
+    void HistogramFlags(bool (&flags)[5]) const;
+    // The large histogram into the dock (or the preview), the small one onto the toolbar button.
+    void ShowHistograms(const QPixmap& large, const QPixmap& small, bool toDock);
     // The live preset tiles stop while a window that needs the processor is open.
     void PausePresetPreviews();
     void ResumePresetPreviews();

@@ -16,6 +16,7 @@
 #include "kit/HDRMessageBox.h"
 #include "app/HDRProgressThread.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "mainwindow/SCropData.h"
 
@@ -123,7 +124,7 @@ void HDRMainWindow::OnImageCrop()
 
 quint32 HDRMainWindow::AfterLoadStepCount()
 {
-    const SRawDevSettings raw = HostServices()->RawDevSettings();
+    const SRawDevSettings raw = DocumentSettings()->RawDev();
     quint32 steps = 0;
     if (raw.bAlignmentGroup && (raw.bAlignmentDisplacement || raw.bAlignmentDetail || raw.bAlignmentMicroDetails))
         ++steps;

@@ -340,9 +340,9 @@ bool HDRMainWindow::newProject()
         m_strExportPath.clear();
         m_strExportImage.clear();
         m_strSourceApplication.clear();
-        // No host application is attached.
-        m_strImportApplication = QStringLiteral("none");
     }
+    // No host application is attached.
+    SetImportApplication(QStringLiteral("none"));
     m_bFitToScreenPending = true;
 
     ClearAllSelectedExposureDockStates();

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QThread>
@@ -14,11 +15,11 @@
 #include "CExposure.h"
 #include "COptions.h"
 #include "kit/HDRCursor.h"
-#include "mainwindow/HDRMainWindow.h"
+#include "IHostServices.h"
+#include "theme/HDRTheme.h"
 #include "preview/HDRPreviewLabel.h"
 #include "preview/HDRPreviewScrollArea.h"
 #include "kit/HDRSlider.h"
-#include "app/HDRStatistic.h"
 #include "MP_calc.h"
 
 HDRImagePreview* g_pHDRImagePreview = nullptr;
@@ -52,7 +53,6 @@ QPushButton* HDRImagePreview::MakeButton(const char* icon, const char* tipKey, b
 HDRImagePreview::HDRImagePreview(QWidget* parent, QToolBar* toolBar, QToolBar* secondToolBar)
     : QWidget(parent), m_pImageToolBar(toolBar), m_pSecondToolBar(secondToolBar)
 {
-    HDRMainWindow* window = qobject_cast<HDRMainWindow*>(parent);
     QVBoxLayout* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -122,8 +122,8 @@ HDRImagePreview::HDRImagePreview(QWidget* parent, QToolBar* toolBar, QToolBar* s
     bar->addWidget(Spacer(bar));
 
     m_pAdditionalButton->setChecked(true);
-    if (window)
-        connect(m_pPreviewModeButton, &QPushButton::toggled, window, &HDRMainWindow::previewModeToggled);
+    // The document's owner hears of the mode first, then the view adapts.
+    connect(m_pPreviewModeButton, &QPushButton::toggled, this, &HDRImagePreview::previewModeButtonToggled);
     connect(m_pPreviewModeButton, &QPushButton::toggled, this, &HDRImagePreview::previewModeToggled);
     connect(m_pDisplayQualityButton, &QPushButton::clicked, this, &HDRImagePreview::updateDisplayQuality);
     connect(m_pHeatmapButton, &QPushButton::clicked, this, &HDRImagePreview::updateShowHeatmap);
@@ -133,13 +133,8 @@ HDRImagePreview::HDRImagePreview(QWidget* parent, QToolBar* toolBar, QToolBar* s
     connect(m_pAdditionalButton, &QPushButton::toggled, this, &HDRImagePreview::additionalButtonToggled);
     for (QAction* action : m_listAdditionalActions)
         connect(m_pAdditionalButton, &QPushButton::toggled, action, &QAction::setVisible);
-    // The crop command belongs to the processing control; the button calls it once it is there.
-    connect(crop, &QPushButton::clicked, this,
-            [window]
-            {
-                if (window && window->metaObject()->indexOfMethod("OnImageCrop()") >= 0)
-                    QMetaObject::invokeMethod(window, "OnImageCrop");
-            });
+    // The crop command belongs to the processing control.
+    connect(crop, &QPushButton::clicked, this, &HDRImagePreview::cropClicked);
     connect(m_pMirrorButton, &QPushButton::clicked, this, &HDRImagePreview::updateMirror);
     connect(m_pVerticalFlipButton, &QPushButton::clicked, this, &HDRImagePreview::updateFlip);
     connect(m_pRotateLeftButton, &QPushButton::clicked, this, &HDRImagePreview::updateRotateLeft);
@@ -372,10 +367,9 @@ void HDRImagePreview::SetIsHistogram(bool isHistogram)
 
 void HDRImagePreview::OnSwapImage(bool bSource)
 {
-    HDRMainWindow* window = g_pHDRMainWindow;
-    if (!window)
+    if (!m_swapPictures)
         return;
-    const QPixmap picture = bSource ? window->GetSourceImage() : window->GetResultImage();
+    const QPixmap picture = m_swapPictures(bSource);
     // Without a document there is nothing to compare: the view keeps what it shows.
     if (!picture.isNull())
         SetPixmap(picture);
@@ -387,10 +381,10 @@ void HDRImagePreview::SetRefreshButtonEnabled(bool enable)
 {
     ++m_iRefreshButtonCalls;
     m_bRefreshEnabled = enable;
-    if (enable && g_pHDRMainWindow)
+    if (enable && isSignalConnected(QMetaMethod::fromSignal(&HDRImagePreview::documentChanged)))
     {
         ++m_iChangeNotifications;
-        g_pHDRMainWindow->NotifyDocumentChanged();
+        emit documentChanged();
     }
 }
 
@@ -461,9 +455,9 @@ void HDRImagePreview::ApplyFrameColor(bool bAmbient)
                   .arg(m_FrameColor[2])
             : QStringLiteral("QScrollArea { border: 2px inset #STYLE_BORDERCOLOR; background-color: "
                              "#STYLE_BACKGROUND; }");
-    // The codes need the window's theme; a preview without the window keeps its own look.
-    if (HDRMainWindow* window = g_pHDRMainWindow)
-        m_pPreviewScrollArea->setStyleSheet(window->ReplaceStyleSheetCodes(text, 2147483647));
+    // The codes need the application's theme; a preview without it keeps its own look.
+    if (Theme::HasThemeSource())
+        m_pPreviewScrollArea->setStyleSheet(Theme::ResolveCurrent(text));
     m_bAmbientFrame = bAmbient;
 }
 
@@ -477,8 +471,8 @@ void HDRImagePreview::updateShowHeatmap()
 {
     const bool on = m_pHeatmapButton->isChecked();
     MP_UI_SetHeatmapMode(on ? 1 : 0);
-    if (on && g_pHDRMainWindow && g_pHDRMainWindow->m_pHDRStatistic)
-        g_pHDRMainWindow->m_pHDRStatistic->HandleValue(QStringLiteral("m_iLuminanceMapViewed"), 1);
+    if (on)
+        HostServices()->HandleStatistic(QStringLiteral("m_iLuminanceMapViewed"), 1);
     emit showHeatmapClicked();
 }
 
@@ -489,23 +483,19 @@ void HDRImagePreview::additionalButtonToggled(bool bChecked)
 
 void HDRImagePreview::updateMirror()
 {
-    if (g_pHDRMainWindow)
-        g_pHDRMainWindow->Mirror();
+    emit mirrorClicked();
 }
 void HDRImagePreview::updateFlip()
 {
-    if (g_pHDRMainWindow)
-        g_pHDRMainWindow->Flip();
+    emit flipClicked();
 }
 void HDRImagePreview::updateRotateLeft()
 {
-    if (g_pHDRMainWindow)
-        g_pHDRMainWindow->RotateLeft();
+    emit rotateLeftClicked();
 }
 void HDRImagePreview::updateRotateRight()
 {
-    if (g_pHDRMainWindow)
-        g_pHDRMainWindow->RotateRight();
+    emit rotateRightClicked();
 }
 void HDRImagePreview::updateAlignScroll()
 {

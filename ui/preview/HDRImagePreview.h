@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 
 class HDRSlider;
 class QAction;
@@ -110,6 +111,10 @@ public:
     int m_iClearCalls = 0;
     int m_iFitCalls = 0;
     int m_iRefreshButtonCalls = 0;
+    // The pictures the swap key shows (true: the source, false: the result); handed in by the
+    // document's owner. Without it the view keeps what it shows.
+    using SwapPictures = std::function<QPixmap(bool source)>;
+    void SetSwapPictures(SwapPictures pictures) { m_swapPictures = std::move(pictures); }
     int m_iChangeNotifications = 0;
 
 signals:
@@ -121,6 +126,16 @@ signals:
     void alignZoomClicked();
     void alignDetailClicked();
     void alignMikroClicked();
+    void cropClicked();
+    // The turns of the whole series.
+    void mirrorClicked();
+    void flipClicked();
+    void rotateLeftClicked();
+    void rotateRightClicked();
+    // The preview-mode button changed (before the view adapts to it).
+    void previewModeButtonToggled(bool enabled);
+    // The refresh button was enabled: the document changed.
+    void documentChanged();
 
 public slots:
     void zoomOutClicked();
@@ -161,4 +176,7 @@ private:
     mutable std::atomic<int> m_iAreaHeight{0};
 
     friend class _QScrollArea;
+
+private:
+    SwapPictures m_swapPictures;
 };

@@ -8,6 +8,7 @@
 #include "kit/HDRDockWidget.h"
 #include "HDRPostProcessingHDRArea.h"
 #include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
 #include "StandinContent.h"
 #include "kernels/MP_registry.h"
 
@@ -72,18 +73,10 @@ public:
         return row && row->subsystem != 0;
     }
 
-    // The film type of the selector, its two sliders and its record, as last published by the GUI
-    // thread; a run reads it from any thread. No film type until the dock has its controls.
-    SFilmTypeSettings FilmTypeSettings() const
-    {
-        QMutexLocker lock(&m_filmMutex);
-        return m_film;
-    }
-    void PublishFilmTypeSettings(const SFilmTypeSettings& film)
-    {
-        QMutexLocker lock(&m_filmMutex);
-        m_film = film;
-    }
+    // The film type of the selector, its two sliders and its record, written into the document
+    // settings, which a run reads from any thread.
+    SFilmTypeSettings FilmTypeSettings() const { return DocumentSettings()->FilmType(); }
+    void PublishFilmTypeSettings(const SFilmTypeSettings& film) { DocumentSettings()->SetFilmType(film); }
 
     QString m_sInitialUserPath;
     int m_iSetInitialUserPathCalls = 0;
@@ -92,7 +85,4 @@ public:
 signals:
     void updateCurrentPostProcessing();
 
-private:
-    mutable QMutex m_filmMutex;
-    SFilmTypeSettings m_film;
 };

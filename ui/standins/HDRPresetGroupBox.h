@@ -33,9 +33,11 @@ public:
     }
 
     // The picture of the shared preview result buffer: whatever preset rendered there last.
-    void UpdateLabelPixmap()
+    void UpdateLabelPixmap() { SetLabelPixmap(QPixmap::fromImage(m_pPostProcessing->CreatePixmap(false, true))); }
+    // The tile's picture as a render returned it.
+    void SetLabelPixmap(const QPixmap& pixmap)
     {
-        m_LabelPixmap = m_pPostProcessing->CreatePixmap(false, true);
+        m_LabelPixmap = pixmap;
         m_pLabel->setPixmap(m_LabelPixmap);
         ++m_iUpdateLabelPixmapCalls;
     }

@@ -1,9 +1,10 @@
 #include "theme/HDRTheme.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 
-#include "mainwindow/HDRMainWindow.h"
 #include "MP_calc.h"
 
 namespace Theme
@@ -207,17 +208,25 @@ QString ReplaceStyleSheetCodes(const SThemeState& state, QString text, int group
     return text;
 }
 
+namespace
+{
+std::atomic<const IThemeSource*> g_pThemeSource{nullptr};
+} // namespace
+
+void SetThemeSource(const IThemeSource* source)
+{
+    g_pThemeSource.store(source);
+}
+
+bool HasThemeSource()
+{
+    return g_pThemeSource.load() != nullptr;
+}
+
 SThemeState CurrentThemeState()
 {
-    SThemeState state;
-    if (g_pHDRMainWindow)
-    {
-        state.iStyleCode = g_pHDRMainWindow->m_iStyleCode;
-        state.iStyleColor = g_pHDRMainWindow->m_iStyleColor;
-        state.bStyleBorder = g_pHDRMainWindow->m_bStyleBorder;
-        state.iStyleFontSize = g_pHDRMainWindow->m_iStyleFontSize;
-    }
-    return state;
+    const IThemeSource* source = g_pThemeSource.load();
+    return source ? source->ThemeState() : SThemeState();
 }
 
 QString SendToMenuSheet()
@@ -232,6 +241,8 @@ QString SendToMenuSheet()
 
 QString ResolveCurrent(const QString& text)
 {
-    return ReplaceStyleSheetCodes(CurrentThemeState(), text, kAllGroups);
+    if (const IThemeSource* source = g_pThemeSource.load())
+        return source->ReplaceStyleSheetCodes(text, kAllGroups);
+    return ReplaceStyleSheetCodes(SThemeState(), text, kAllGroups);
 }
 } // namespace Theme

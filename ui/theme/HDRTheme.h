@@ -26,12 +26,24 @@ QString ReplaceStyleSheetCodefromColor(QString text, int red, int green, int blu
 // Resolves every code for a theme; the mask is accepted for the callers' sake and not consulted.
 QString ReplaceStyleSheetCodes(const SThemeState& state, QString text, int groupMask = kAllGroups);
 
-// The main window's theme when it exists, else the defaults.
+// Who holds the application's theme (the main window): its four values and its own resolution of the
+// codes. The theme knows no window; the holder hands itself in and takes itself out again.
+class IThemeSource
+{
+public:
+    virtual ~IThemeSource() = default;
+    virtual SThemeState ThemeState() const = 0;
+    virtual QString ReplaceStyleSheetCodes(const QString& text, int groupMask) const = 0;
+};
+void SetThemeSource(const IThemeSource* source);
+bool HasThemeSource();
+
+// The source's theme when there is one, else the defaults.
 SThemeState CurrentThemeState();
 
 // The fixed sheet of the send-result-image-to pop-up menu; its font stays 11px at every font size.
 QString SendToMenuSheet();
 
-// Resolves through the current theme; usable before and after the main window exists.
+// Resolves through the theme source (its own resolution) when there is one, else the defaults.
 QString ResolveCurrent(const QString& text);
 } // namespace Theme

@@ -29,7 +29,8 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRDockWidget.h"
 #include "kit/HDRMessageBox.h"
-#include "HDRPixmapCreator.h"
+#include "app/HDRPixmapCreator.h"
+#include "settings/CDocumentSettings.h"
 #include "kit/HDRSlider.h"
 #include "MP_calc.h"
 #include "SettingsValues.h"
@@ -216,11 +217,16 @@ void HDROptionsWindow::PublishValues()
     v.bAutoUndoRAW = m_pAutoUndoRAWCheckBox->isChecked();
     v.bAutoUndoStencil = m_pAutoUndoStencilCheckBox->isChecked();
     v.bAutoRawDevOnImport = m_pAutoRawDevOnImportCheckBox->isChecked();
-    QMutexLocker lock(&g_valuesMutex);
-    if (g_pOptionsWindow != this)
-        return;
-    g_values = v;
-    g_bValuesFromWindow = true;
+    {
+        QMutexLocker lock(&g_valuesMutex);
+        if (g_pOptionsWindow != this)
+            return;
+        g_values = v;
+        g_bValuesFromWindow = true;
+    }
+    // What the model reads of the options lives in the document settings.
+    DocumentSettings()->SetFileFormat(v.fileFormat);
+    DocumentSettings()->SetHDRGammaView(v.bHDRGammaView);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "kit/HDRInfoDialog.h"
 #include "IHostServices.h"
+#include "settings/SFileFormatOptions.h"
 
 class QCheckBox;
 class QDoubleSpinBox;

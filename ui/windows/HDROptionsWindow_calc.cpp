@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "kit/GUIBaseWidgets.h"
-#include "mainwindow/HDRMainWindow.h"
 #include "windows/HDROptionsWindow.h"
 #include "kit/HDRSlider.h"
 #include "theme/HDRTheme.h"
@@ -50,11 +49,10 @@ QSpacerItem* SmallSpacer()
     return new QSpacerItem(10, 1, QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-// The theme's codes resolved as the main window has them; the default theme without it.
+// The theme's codes resolved as the application's theme has them; the default theme without it.
 QString StyleCodes(const QString& sheet)
 {
-    return g_pHDRMainWindow ? g_pHDRMainWindow->ReplaceStyleSheetCodes(sheet)
-                            : Theme::ReplaceStyleSheetCodes(Theme::SThemeState(), sheet);
+    return Theme::ResolveCurrent(sheet);
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "kit/HDRInfoDialog.h"
+#include "settings/SRawDevSettings.h"
 #include "windows/HDRWhiteBalanceWidgets.h"
 #include "IHostServices.h"
 

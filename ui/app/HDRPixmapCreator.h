@@ -1,5 +1,5 @@
-// The request object through which any thread obtains a pixmap of an image: the host makes it on the
-// GUI thread while the caller waits; the caller copies m_Pixmap.
+// The request object through which any thread obtains a pixmap of an image: the main window makes it
+// on the GUI thread while the caller waits; the caller copies m_Pixmap. The model makes images only.
 #pragma once
 
 #include <QImage>

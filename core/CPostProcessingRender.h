@@ -1,0 +1,53 @@
+// The one way a post-processing stack is rendered over an image: the source scaled into the result
+// buffer (CPostProcessing::InitBuffer), the stack run over it (Process), the result as a picture and
+// the histograms asked for. The main picture, the preset tiles and the slider moves all render here.
+//
+// A render holds the engine lock from the scaling to the last histogram: a render started while
+// another runs (a tile's schedule beside a slider move, or a worker beside the GUI thread) waits for
+// it, so no render ever reads a buffer another one is writing. What it returns are copies.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QVector>
+
+class CExposureSeries;
+class CPostProcessing;
+
+class CPostProcessingRender
+{
+public:
+    // One histogram of the result: its size and the curves it shows.
+    struct SHistogram
+    {
+        QSize size;
+        bool bLuminance = true;
+        bool bRed = true;
+        bool bGreen = true;
+        bool bBlue = true;
+        bool bCumulative = false;
+    };
+
+    struct SRequest
+    {
+        const unsigned short* pSource = nullptr; // 16-bit RGB rows, sourceSize
+        QSize sourceSize;
+        QSize targetSize;    // scaled to fit into it, keeping the aspect
+        bool bPreview = false; // the preview result buffer and a run without messages
+        // The series the image belongs to: its full size scales the operators' radii, its depth map
+        // feeds the kernels that read one. Without a series the source's size counts.
+        CExposureSeries* pSeries = nullptr;
+        bool bSampleBorder = true; // the picture's border colour becomes the view's background
+        QVector<SHistogram> histograms;
+    };
+
+    struct SResult
+    {
+        bool bOk = false; // false: no memory for the result buffer (the former picture stays)
+        QImage image;
+        QVector<QImage> histograms; // in the order asked for
+    };
+
+    // Renders the stack as asked. Any thread.
+    static SResult Render(CPostProcessing& stack, const SRequest& request);
+};

@@ -1,0 +1,84 @@
+// The settings the document model reads: merge, RAW development, film type, the result files' save
+// options, the options the views use and the application that handed the images over. The windows
+// write them on every change and show them; the model (merges, loading, after-load steps, the result
+// writer, post-processing) reads them here and never a window.
+//
+// Readers on any thread take a snapshot: one immutable record, swapped whole by every write, so a
+// reader never sees half of an old and half of a new state. Taking it costs a lock and a reference
+// count, well under a microsecond.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+#include "settings/SFileFormatOptions.h"
+#include "settings/SFilmTypeSettings.h"
+#include "settings/SMergeSettings.h"
+#include "settings/SRawDevSettings.h"
+
+struct SDocumentSettings
+{
+    SMergeSettings merge;
+    SRawDevSettings rawDev; // always in range (Clamped)
+    SFilmTypeSettings filmType;
+    SFileFormatOptions fileFormat;
+    bool bHDRGammaView = false;   // options window's "gamma/view": views of HDR buffers in display gamma
+    QString strImportApplication; // "Lightroom", "Photoshop", ...; empty when started on its own
+};
+
+class CDocumentSettings : public QObject
+{
+    Q_OBJECT
+public:
+    enum EPart
+    {
+        eMerge = 1,
+        eRawDev = 2,
+        eFilmType = 4,
+        eFileFormat = 8,
+        eOptions = 16,
+        eImport = 32
+    };
+
+    explicit CDocumentSettings(QObject* parent = nullptr);
+
+    using Snapshot = std::shared_ptr<const SDocumentSettings>;
+    // Any thread: the whole record as one consistent state.
+    Snapshot Get() const;
+    SMergeSettings Merge() const { return Get()->merge; }
+    SRawDevSettings RawDev() const { return Get()->rawDev; }
+    SFilmTypeSettings FilmType() const { return Get()->filmType; }
+    SFileFormatOptions FileFormat() const { return Get()->fileFormat; }
+    bool HDRGammaView() const { return Get()->bHDRGammaView; }
+    QString ImportApplication() const { return Get()->strImportApplication; }
+
+    // Writers (the windows, on the GUI thread; tests and tools on any). Each swaps in a new record
+    // and then emits changed() with the parts it wrote, when anything changed.
+    void SetMerge(const SMergeSettings& merge);
+    void SetRawDev(const SRawDevSettings& rawDev); // stored clamped: rawdev.ini is outside input
+    void SetFilmType(const SFilmTypeSettings& filmType);
+    void SetFileFormat(const SFileFormatOptions& options);
+    void SetHDRGammaView(bool on);
+    void SetImportApplication(const QString& application);
+    // Several parts at once, as one new record.
+    void Set(const SDocumentSettings& settings);
+    // Back to the defaults (a model without windows).
+    void Reset();
+
+signals:
+    void changed(int parts);
+
+private:
+    template <typename F>
+    void Write(int part, F change);
+
+    mutable std::mutex m_mutex; // guards the pointer only; records are never changed in place
+    Snapshot m_current;
+    std::mutex m_writeMutex; // one writer at a time: a write is copy, change, swap
+};
+
+// The application's document settings: the one record the windows write and the model reads.
+CDocumentSettings* DocumentSettings();

@@ -1,0 +1,375 @@
+// What the main window shows: the merged picture or a selected exposure, the histograms, and the
+// result buffers every consumer reads.
+#include "mainwindow/HDRMainWindow.h"
+#include <QAction>
+#include <QIcon>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSize>
+#include <QToolBar>
+#include <cstdio>
+#include "CCompareDockWidget.h"
+#include "CCropWindow.h"
+#include "CGeometryPainter.h"
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "COptions.h"
+#include "CPostProcessing.h"
+#include "CPostProcessingRender.h"
+#include "docks/HDRExposureDockWidget.h"
+#include "HDRHistogramDockWidget.h"
+#include "preview/HDRImagePreview.h"
+#include "docks/HDROperatorDockWidget.h"
+#include "HDRPostProcessingDockWidget.h"
+#include "HDRPresetGroupBox.h"
+#include "mainwindow/HDRPresetTimerStopHelper.h"
+#include "HDRPresetsDockWidget.h"
+#include "app/HDRProgressThread.h"
+#include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
+#include "MP_calc.h"
+
+// --- What is shown ---------------------------------------------------------------------------------
+
+void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool updateRows)
+{
+    QAction* const documentActions[] = {
+        rawModuleAct,        editExposureLatitudeAct,     saveResultImageAct, sendResultImageToAct,
+        printResultImageAct, sendResultImageToHalveroAct, showExifAct,        showHistogramAct};
+    if (!m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
+    {
+        if (m_pImagePreview)
+            m_pImagePreview->Clear();
+        m_pSelectedExposure = nullptr;
+        if (m_pExposureSeriesDock)
+        {
+            m_pExposureSeriesDock->UpdateDisplay(nullptr, updateRows);
+            m_pExposureSeriesDock->resetLabelHighlights();
+        }
+        for (QAction* action : documentActions)
+            if (action)
+                action->setEnabled(false);
+        if (showHistogramAct)
+            showHistogramAct->setIcon(QIcon::fromTheme(QStringLiteral("histogramm")));
+        for (QAction* action : {showHistogramMenuAct, showFullscreenAct})
+            if (action)
+                action->setEnabled(false);
+        return;
+    }
+    int hw = 0, hh = 0;
+    HistogramLabelSize(&hw, &hh);
+    if (showSelected && m_pSelectedExposure && m_pExposureSeries->Exists(m_pSelectedExposure))
+    {
+        if (redraw && m_pImagePreview)
+        {
+            if (m_bShowExposureColour)
+                m_pImagePreview->SetPixmap(QPixmap::fromImage(m_pSelectedExposure->CreatePixmap(-1, -1)));
+            else
+            {
+                m_pImagePreview->SetPixmap(QPixmap::fromImage(m_pSelectedExposure->CreatePixmapFromWeightmap(-1, -1)));
+                updateHistogramDisplay(m_pSelectedExposure, false, hw, hh, true);
+            }
+        }
+    }
+    else
+    {
+        if (redraw && m_pImagePreview)
+        {
+            m_pImagePreview->SetPixmap(QPixmap::fromImage(m_pExposureSeries->CreatePixmap(-1, -1)));
+            updateHistogramDisplay(m_pExposureSeries, false, hw, hh, true);
+        }
+        m_pSelectedExposure = nullptr;
+        if (m_pExposureSeriesDock)
+            m_pExposureSeriesDock->resetLabelHighlights();
+    }
+    if (m_pExposureSeriesDock)
+        m_pExposureSeriesDock->UpdateDisplay(m_pExposureSeries, updateRows);
+    for (QAction* action : documentActions)
+        if (action)
+            action->setEnabled(true);
+    for (QAction* action : {showHistogramMenuAct, showFullscreenAct})
+        if (action)
+            action->setEnabled(true);
+}
+
+void HDRMainWindow::showResultImage()
+{
+    if (m_pExposureSeries)
+    {
+        if (m_pImagePreview)
+            m_pImagePreview->SetPixmap(QPixmap::fromImage(m_pExposureSeries->CreatePixmap(-1, -1)));
+        int hw = 0, hh = 0;
+        HistogramLabelSize(&hw, &hh);
+        updateHistogramDisplay(m_pExposureSeries, false, hw, hh, true);
+    }
+    m_pSelectedExposure = nullptr;
+    if (m_pExposureSeriesDock)
+        m_pExposureSeriesDock->resetLabelHighlights();
+    if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible())
+        m_pPresetsDockWidget->resetLabelHighlights();
+}
+
+void HDRMainWindow::weightSliderUpdated()
+{
+    showResultImage();
+}
+
+void HDRMainWindow::displayExposureWeightmap(CExposure* e)
+{
+    displayExposure(e, false);
+}
+
+void HDRMainWindow::displayExposureColour(CExposure* e)
+{
+    displayExposure(e, true);
+}
+
+void HDRMainWindow::displayExposure(CExposure* e, bool colour)
+{
+    if (e)
+    {
+        // The shown view of the selected exposure clicked again goes back to the result.
+        if (e == m_pSelectedExposure && m_bShowExposureColour == colour)
+            showResultImage();
+        else
+        {
+            if (m_pImagePreview)
+                m_pImagePreview->SetPixmap(QPixmap::fromImage(colour ? e->CreatePixmap(-1, -1)
+                                                                     : e->CreatePixmapFromWeightmap(-1, -1)));
+            int hw = 0, hh = 0;
+            HistogramLabelSize(&hw, &hh);
+            updateHistogramDisplay(e, false, hw, hh, true);
+            m_pSelectedExposure = e;
+            m_bShowExposureColour = colour;
+        }
+    }
+    if (m_pExposureSeries && m_pExposureSeriesDock)
+        m_pExposureSeriesDock->UpdateDisplay(m_pExposureSeries, false);
+    updateDockWidgets(eDockExposureSeries);
+}
+
+void HDRMainWindow::UpdateCompareWindow()
+{
+    const bool stageDock = (m_pHDROperatorDock && !m_pHDROperatorDock->isHidden()) ||
+                           (m_pPostProcessingDockWidget && !m_pPostProcessingDockWidget->isHidden());
+    if (stageDock && m_pCompareDock && m_pCompareDock->Refresh())
+    {
+        std::fputs("m_pCompareDock->Refresh()\n", stdout);
+        std::fflush(stdout);
+    }
+}
+
+void HDRMainWindow::FitToScreenOnFirstCalculation()
+{
+    if (MP_UI_GetIsBatchMode() != 0 || !m_bFitToScreenPending)
+        return;
+    if (m_pImagePreview)
+    {
+        m_pImagePreview->FitToScreen();
+        m_bFitToScreenPending = false;
+    }
+}
+
+// --- Result buffers --------------------------------------------------------------------------------
+
+namespace
+{
+unsigned short* Answer(unsigned short* buffer, int w, int h, int* width, int* height)
+{
+    if (!buffer || w <= 0 || h <= 0)
+    {
+        buffer = nullptr;
+        w = h = 0;
+    }
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return buffer;
+}
+} // namespace
+
+unsigned short* HDRMainWindow::GetActualMasterBuffer(int* width, int* height) const
+{
+    CExposure* master = m_pExposureSeries ? m_pExposureSeries->m_pMaster : nullptr;
+    if (!master)
+        return Answer(nullptr, 0, 0, width, height);
+    int w = 0, h = 0;
+    SeriesSizeByMode(&w, &h);
+    return Answer(COptions::getInstance()->m_bPreviewMode ? master->m_pusPreviewBuffer : master->m_pusBuffer, w, h, width, height);
+}
+
+unsigned short* HDRMainWindow::GetActualHDRBuffer(int* width, int* height) const
+{
+    if (!m_pExposureSeries)
+        return Answer(nullptr, 0, 0, width, height);
+    int w = 0, h = 0;
+    SeriesSizeByMode(&w, &h);
+    return Answer(COptions::getInstance()->m_bPreviewMode ? m_pExposureSeries->m_pusPreviewBuffer : m_pExposureSeries->m_pusBuffer, w,
+                  h, width, height);
+}
+
+void HDRMainWindow::TogglePreviewModeButton()
+{
+    if (m_pImagePreview && m_pImagePreview->m_pPreviewModeButton)
+        m_pImagePreview->m_pPreviewModeButton->toggle();
+}
+
+bool HDRMainWindow::IsPreviewModeButtonVisible() const
+{
+    // Shown as far as the preview decides; the window itself may not be on screen yet.
+    return m_pImagePreview && m_pImagePreview->m_pPreviewModeButton &&
+           !m_pImagePreview->m_pPreviewModeButton->isHidden();
+}
+
+unsigned short* HDRMainWindow::GetActualPPBuffer(int* width, int* height) const
+{
+    if (!m_pExposureSeries || IsHDRStage() || !m_pCurrentPostProcessing)
+        return Answer(nullptr, 0, 0, width, height);
+    const QSize size = CPostProcessing::GetBufferSize();
+    return Answer(CPostProcessing::GetBuffer(), size.width(), size.height(), width, height);
+}
+
+unsigned short* HDRMainWindow::GetActualResultBuffer(int* width, int* height) const
+{
+    if (!m_pExposureSeries)
+        return Answer(nullptr, 0, 0, width, height);
+    if (IsHDRStage())
+        return GetActualHDRBuffer(width, height);
+    // The shared buffer may be empty, hold a batch image or predate a preview-mode change: it is the
+    // result only while it has the series' size.
+    int w = 0, h = 0;
+    SeriesSizeByMode(&w, &h);
+    if (CPostProcessing::GetBufferSize() != QSize(w, h))
+        return Answer(nullptr, 0, 0, width, height);
+    return Answer(CPostProcessing::GetBuffer(), w, h, width, height);
+}
+
+void HDRMainWindow::CreatePixmap(QPixmap& pixmap, unsigned short const* buffer, int width, int height) const
+{
+    if (!buffer || width <= 0 || height <= 0)
+        return;
+    const unsigned w = static_cast<unsigned>(width);
+    const unsigned h = static_cast<unsigned>(height);
+    pixmap = QPixmap::fromImage(IExposure::CreatePixmap(const_cast<unsigned short*>(buffer), w, h, w, h));
+}
+
+QPixmap HDRMainWindow::GetResultImage() const
+{
+    QPixmap pixmap;
+    int w = 0, h = 0;
+    if (IsHDRStage())
+    {
+        if (m_pSelectedExposure)
+            return QPixmap::fromImage(m_bShowExposureColour ? m_pSelectedExposure->CreatePixmap(-1, -1)
+                                                            : m_pSelectedExposure->CreatePixmapFromWeightmap(-1, -1));
+        if (m_pExposureSeries)
+        {
+            unsigned short* buffer = GetActualHDRBuffer(&w, &h);
+            CreatePixmap(pixmap, buffer, w, h);
+        }
+        return pixmap;
+    }
+    unsigned short* buffer = GetActualPPBuffer(&w, &h);
+    CreatePixmap(pixmap, buffer, w, h);
+    return pixmap;
+}
+
+QPixmap HDRMainWindow::GetSourceImage() const
+{
+    QPixmap pixmap;
+    int w = 0, h = 0;
+    unsigned short* buffer = IsHDRStage() ? GetActualMasterBuffer(&w, &h) : GetActualHDRBuffer(&w, &h);
+    CreatePixmap(pixmap, buffer, w, h);
+    return pixmap;
+}
+
+// --- Histograms ------------------------------------------------------------------------------------
+
+void HDRMainWindow::HistogramFlags(bool (&flags)[5]) const
+{
+    const bool defaults[5] = {true, true, true, true, false};
+    for (int i = 0; i < 5; ++i)
+        flags[i] = m_pHistogramDock ? m_pHistogramDock->m_pCheckBoxes[i]->isChecked() : defaults[i];
+}
+
+void HDRMainWindow::ShowHistograms(const QPixmap& large, const QPixmap& small, bool toDock)
+{
+    if (toDock)
+    {
+        if (m_pHistogramDock)
+            m_pHistogramDock->SetPixmap(large);
+    }
+    else if (m_pImagePreview)
+        m_pImagePreview->SetPixmap(large);
+    if (showHistogramAct)
+        showHistogramAct->setIcon(QIcon(small));
+}
+
+void HDRMainWindow::updateHistogramDisplay(IExposure* image, bool postProcessed, int width, int height,
+                                           bool toDock)
+{
+    bool flags[5];
+    HistogramFlags(flags);
+    QImage large, small;
+    if (image)
+    {
+        large = image->CreateHistogram(width, height, flags[0], flags[1], flags[2], flags[3], flags[4]);
+        small = image->CreateHistogram(32, 28, flags[0], flags[1], flags[2], flags[3], flags[4]);
+    }
+    else if (postProcessed && m_pCurrentPostProcessing)
+    {
+        large = m_pCurrentPostProcessing->CreateHistogram(width, height, flags[0], flags[1], flags[2],
+                                                          flags[3], flags[4]);
+        small = m_pCurrentPostProcessing->CreateHistogram(32, 28, flags[0], flags[1], flags[2], flags[3],
+                                                          flags[4]);
+    }
+    ShowHistograms(QPixmap::fromImage(large), QPixmap::fromImage(small), toDock);
+}
+
+void HDRMainWindow::HistogramLabelSize(int* width, int* height) const
+{
+    const QSize size = m_pHistogramDock ? m_pHistogramDock->m_pPictureLabel->size() : QSize();
+    *width = size.width();
+    *height = size.height();
+}
+
+void HDRMainWindow::showHistogram()
+{
+    if (!m_pExposureSeries)
+        return;
+    if (IsHDRStage())
+    {
+        IExposure* image =
+            m_pSelectedExposure ? static_cast<IExposure*>(m_pSelectedExposure) : m_pExposureSeries;
+        updateHistogramDisplay(image, false, -1, -1, false);
+    }
+    else
+    {
+        // Without an applied preset there is nothing post-processed to count.
+        if (!m_pCurrentPostProcessing)
+            return;
+        int w = 0, h = 0;
+        SeriesSizeByMode(&w, &h);
+        updateHistogramDisplay(nullptr, true, w, h, false);
+    }
+    if (m_pImagePreview)
+        m_pImagePreview->SetIsHistogram(true);
+}
+
+void HDRMainWindow::updateHistogram()
+{
+    if (m_pExposureSeries)
+    {
+        int w = 0, h = 0;
+        HistogramLabelSize(&w, &h);
+        if (IsHDRStage())
+            updateHistogramDisplay(m_pSelectedExposure ? static_cast<IExposure*>(m_pSelectedExposure)
+                                                       : m_pExposureSeries,
+                                   false, w, h, true);
+        else if (m_pCurrentPostProcessing)
+            updateHistogramDisplay(nullptr, true, w, h, true);
+    }
+    if (m_pImagePreview && m_pImagePreview->GetIsHistogram())
+        showHistogram();
+}

@@ -1,0 +1,201 @@
+// The main window's commands on the whole series' geometry and views: turns, alignment passes, the
+// heat map and limits views and the presets rebuilt after a change of the merged picture.
+#include "mainwindow/HDRMainWindow.h"
+#include <QAction>
+#include <QIcon>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSize>
+#include <QToolBar>
+#include <cstdio>
+#include "CCompareDockWidget.h"
+#include "CCropWindow.h"
+#include "CGeometryPainter.h"
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "COptions.h"
+#include "CPostProcessing.h"
+#include "CPostProcessingRender.h"
+#include "docks/HDRExposureDockWidget.h"
+#include "HDRHistogramDockWidget.h"
+#include "preview/HDRImagePreview.h"
+#include "docks/HDROperatorDockWidget.h"
+#include "HDRPostProcessingDockWidget.h"
+#include "HDRPresetGroupBox.h"
+#include "mainwindow/HDRPresetTimerStopHelper.h"
+#include "HDRPresetsDockWidget.h"
+#include "app/HDRProgressThread.h"
+#include "IHostServices.h"
+#include "settings/CDocumentSettings.h"
+#include "MP_calc.h"
+
+void HDRMainWindow::showHeatmapClicked()
+{
+    if (!m_pExposureSeries)
+        return;
+    HDRProgressThread progress(1, getProgressThreadDelay() / 2);
+    m_pExposureSeries->HasStateChanged(true);
+    m_pExposureSeries->HDR(false, true);
+    const bool redraw = IsHDRStage() || (showFullscreenAct && showFullscreenAct->isChecked());
+    updateExposureDisplay(true, redraw, true);
+}
+
+void HDRMainWindow::showLimitsClicked()
+{
+    if (!m_pExposureSeries)
+        return;
+    const bool hdrStage = IsHDRStage();
+    updateExposureDisplay(true, hdrStage, false);
+    if (hdrStage)
+        return;
+    HDRPresetTimerStopHelper lock;
+    RebuildPresetPreviews();
+}
+
+void HDRMainWindow::RebuildPresetPreviews()
+{
+    HDRProgressThread progress(1, getProgressThreadDelay());
+    HDRProgressThread::OpenCategory(5, false);
+    HDRProgressThread::AddMessage(5, tr("Berechne Post Processing"), 0);
+    HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Tonemapping"));
+    m_pCurrentPostProcessing = nullptr;
+    if (m_pPresetsDockWidget)
+        m_pPresetsDockWidget->CreateAllPreviews(true);
+    if (m_pImagePreview)
+        m_pImagePreview->SetRefreshButtonEnabled(false);
+}
+
+void HDRMainWindow::geometryClicked()
+{
+    if (!m_pExposureSeries)
+        return;
+    for (CCropWindow* crop : {m_pCropWindow, m_pCropWindowES})
+        if (crop)
+            crop->Reset();
+    const bool hdrStage = IsHDRStage();
+    HDRProgressThread progress(hdrStage ? 1 : 2, getProgressThreadDelay());
+    m_pExposureSeries->HasStateChanged(true);
+    m_pExposureSeries->HDR(true, false);
+    updateExposureDisplay(true, hdrStage, true);
+    if (hdrStage)
+        return;
+    HDRPresetTimerStopHelper lock;
+    HDRProgressThread::OpenCategory(5, false);
+    HDRProgressThread::AddMessage(5, tr("Berechne Post Processing"), 0);
+    HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Tonemapping"));
+    m_pCurrentPostProcessing = nullptr;
+    if (m_pPresetsDockWidget)
+        m_pPresetsDockWidget->CreateAllPreviews(true);
+    if (m_pImagePreview)
+        m_pImagePreview->SetRefreshButtonEnabled(false);
+}
+
+// --- Geometry of the whole series ------------------------------------------------------------------
+
+void HDRMainWindow::TurnSeries(int kind)
+{
+    if (!m_pExposureSeries)
+        return;
+    static const char* const kCounters[] = {"m_iRotateLeftClicked", "m_iRotateRightClicked",
+                                            "m_iVMirrorClicked", "m_iHMirrorClicked"};
+    const bool turn = kind < 2;
+    HDRProgressThread progress(1, 0);
+    const quint32 category = turn ? 25 : 26;
+    HDRProgressThread::OpenCategory(category, false);
+    HDRProgressThread::SetTitle(turn ? tr("Bilddaten werden gedreht") : tr("Bilddaten werden gespiegelt"));
+    HDRProgressThread::AddMessage(category, 0.01f);
+    CountUsage(kCounters[kind]);
+    if (!m_pExposureSeries->m_vecExposures.isEmpty())
+    {
+        switch (kind)
+        {
+        case 0:
+            m_pExposureSeries->RotateLeft();
+            break;
+        case 1:
+            m_pExposureSeries->RotateRight();
+            break;
+        case 2:
+            m_pExposureSeries->Flip();
+            break;
+        default:
+            m_pExposureSeries->Mirror();
+            break;
+        }
+    }
+    HDRProgressThread::AddMessage(category, 0.5f);
+    HDRProgressThread::AddMessage(category, 1.0f);
+    geometryClicked();
+}
+
+void HDRMainWindow::RotateLeft()
+{
+    TurnSeries(0);
+}
+void HDRMainWindow::RotateRight()
+{
+    TurnSeries(1);
+}
+void HDRMainWindow::Flip()
+{
+    TurnSeries(2);
+}
+void HDRMainWindow::Mirror()
+{
+    TurnSeries(3);
+}
+
+void HDRMainWindow::AlignPass(int kind)
+{
+    if (!m_pExposureSeries)
+        return;
+    static const char* const kCounters[] = {"m_iAlignScrollClicked", "m_iAlignRotateClicked",
+                                            "m_iAlignZoomClicked", "m_iAlignDetailClicked",
+                                            "m_iAlignMikroDetailClicked"};
+    // A crop chosen before the alignment no longer fits.
+    for (CCropWindow* crop : {m_pCropWindow, m_pCropWindowES})
+        if (crop)
+            crop->Reset();
+    CountUsage(kCounters[kind]);
+    const bool hdrStage = IsHDRStage();
+    HDRProgressThread progress(hdrStage ? 2 : 3, 0);
+    const SRawDevSettings raw = DocumentSettings()->RawDev();
+    m_pExposureSeries->Align(1, kind == 0, kind == 1, kind == 2, kind == 3, kind == 4,
+                             SliderToAlignment(raw.fAlignmentSearchRadius),
+                             SliderToAlignment(raw.fAlignmentAccuracy), false, raw.iAlignmentInterpolation,
+                             false, nullptr, false);
+    HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bildausrichtung"));
+    m_pExposureSeries->HasStateChanged(true);
+    m_pExposureSeries->HDR(true, false);
+    updateExposureDisplay(true, hdrStage, true);
+    if (hdrStage)
+        return;
+    HDRPresetTimerStopHelper lock;
+    HDRProgressThread::OpenCategory(5, false);
+    m_pCurrentPostProcessing = nullptr;
+    if (m_pPresetsDockWidget)
+        m_pPresetsDockWidget->CreateAllPreviews(true);
+    if (m_pImagePreview)
+        m_pImagePreview->SetRefreshButtonEnabled(false);
+}
+
+void HDRMainWindow::alignScrollClicked()
+{
+    AlignPass(0);
+}
+void HDRMainWindow::alignRotateClicked()
+{
+    AlignPass(1);
+}
+void HDRMainWindow::alignZoomClicked()
+{
+    AlignPass(2);
+}
+void HDRMainWindow::alignDetailClicked()
+{
+    AlignPass(3);
+}
+void HDRMainWindow::alignMikroClicked()
+{
+    AlignPass(4);
+}
