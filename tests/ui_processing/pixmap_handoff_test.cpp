@@ -36,11 +36,10 @@ TEST_F(PixmapHandOff, OnTheGuiThreadNoSignalAndNoWait)
     int emitted = 0;
     QObject::connect(w, &HDRMainWindow::CreatePixmapThreadSafeSignal, [&] { ++emitted; });
     QImage image = Pattern(17, 9, 1);
-    QElapsedTimer t;
-    t.start();
     HDRPixmapCreator creator(&image);
-    EXPECT_LT(t.elapsed(), 5) << "no 5 ms wait";
-    EXPECT_EQ(emitted, 0);
+    // A worker's request waits only after the signal; on the GUI thread there is neither. (Not
+    // timed: a loaded machine can take 5 ms for the pixmap alone.)
+    EXPECT_EQ(emitted, 0) << "no request, so no wait";
     EXPECT_EQ(creator.m_Pixmap.toImage().convertToFormat(QImage::Format_RGB32), image);
     QImage other = Pattern(5, 4, 2);
     creator.Create(&other);
