@@ -30,7 +30,7 @@
 #include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"
 #include "HDRPanoramaView.h"
-#include "HDRPostProcessingDockWidget.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "HDRPresetCombineWindow.h"
 #include "HDRPresetsDockWidget.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
@@ -131,7 +131,7 @@ TEST_F(MainWindowConstruction, RowsAreCreatedInOrderWithTheirObjectNames)
     EXPECT_EQ(g_pHDRPresetsDockWidget, w->m_pPresetsDockWidget);
     EXPECT_EQ(g_pHDRImagePreview, w->m_pImagePreview);
     EXPECT_EQ(g_pInfoDockWidget, w->m_pInfoDockWidget);
-    EXPECT_EQ(w->m_pPostProcessingDockWidget->m_sInitialUserPath, UserFolder());
+    EXPECT_EQ(w->m_pPostProcessingDockWidget->m_sUserPath, UserFolder());
     EXPECT_EQ(w->m_pPostProcessingDockWidget->m_iCollapsiblesFromSettingsCalls, 1);
     EXPECT_EQ(w->m_pWelcomeWindow->m_sUserDataPath, UserFolder());
     EXPECT_EQ(w->m_pWelcomeWindow->m_sText, w->m_sStartText);
