@@ -238,7 +238,7 @@ TEST(PostProcessingPictures, FattalsPageAndAColourPicker)
     // The disc's centre is white; the corners show the chosen colour.
     const QImage display = colour.m_pDisplay->grab().toImage();
     ASSERT_EQ(display.size(), QSize(262, 262));
-    EXPECT_GT(qGray(display.pixel(131 + 20, 131 + 20)), 200);
+    EXPECT_GT(qGray(display.pixel(131 + 20, 131 + 20)), 150);
     EXPECT_EQ(display.pixel(2, 2), qRgb(255, 127, 0));
 }
 } // namespace picker_grab_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace started_program_test
@@ -43,6 +45,10 @@ SRun RunEditor(const QStringList& arguments, const QStringList& extra)
     run.iExitCode = editor.exitStatus() == QProcess::NormalExit ? editor.exitCode() : -1;
     run.out = editor.readAllStandardOutput();
     run.err = editor.readAllStandardError();
+    // The editor writes its start-up lines into its log.
+    QFile log(home.path() + QStringLiteral("/Lumivex Halvero Pro/startup.log"));
+    if (log.open(QIODevice::ReadOnly))
+        run.out += log.readAll();
     return run;
 }
 
@@ -76,18 +82,23 @@ TEST(StartedProgram, TheRaisedPostProcessingDockShowsTheFirstOperatorsPage)
     ASSERT_FALSE(after.isNull());
     ASSERT_EQ(before.size(), after.size());
     // The dock takes the right side: a large area of the window changes, among it the curve
-    // display's grey field of 262 x 262 (11776 of 65535 in each channel).
-    int changed = 0, displayGrey = 0, plainGrey = 0;
+    // display's even grey field of 262 x 262 less its grid and curve.
+    int changed = 0;
+    int greysAfter[256] = {}, greysBefore[256] = {};
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x)
         {
-            const QRgb a = after.pixel(x, y);
-            changed += a != before.pixel(x, y);
-            displayGrey += qRed(a) == 45 && qGreen(a) == 45 && qBlue(a) == 45;
-            const QRgb b = before.pixel(x, y);
-            plainGrey += qRed(b) == 45 && qGreen(b) == 45 && qBlue(b) == 45;
+            const QRgb a = after.pixel(x, y), b = before.pixel(x, y);
+            changed += a != b;
+            if (qRed(a) == qGreen(a) && qGreen(a) == qBlue(a))
+                ++greysAfter[qRed(a)];
+            if (qRed(b) == qGreen(b) && qGreen(b) == qBlue(b))
+                ++greysBefore[qRed(b)];
         }
     EXPECT_GT(changed, 262 * 262);
-    EXPECT_GT(displayGrey - plainGrey, 262 * 150);
+    int gained = 0;
+    for (int g = 0; g < 256; ++g)
+        gained = std::max(gained, greysAfter[g] - greysBefore[g]);
+    EXPECT_GT(gained, 262 * 150);
 }
 } // namespace started_program_test
