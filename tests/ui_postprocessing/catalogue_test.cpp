@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -482,5 +483,26 @@ TEST_F(Catalogue, GrowsBeyondItsInlineRoomForOperatorsAndSliders)
     const HDRPostProcessingDockWidget::SParameterSet copy = last;
     EXPECT_EQ(copy.m_aSliders[280], last.m_aSliders[280]);
     EXPECT_EQ(m_dock->m_aParameterSets[0].m_aBlendModeComboBoxes[0]->parentWidget(), Page(0));
+}
+TEST_F(Catalogue, TheGermanTranslationNamesBlendModesPresetsAndToolTips)
+{
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral("hdrhalvero_de_DE"), QStringLiteral(HALVERO_FACTORY_TRANSLATIONS)));
+    QCoreApplication::installTranslator(&german);
+    Build();
+    QCoreApplication::removeTranslator(&german);
+    const HDRPostProcessingDockWidget::SParameterSet& fattal = m_dock->m_aParameterSets[0];
+    GUI::CComboBox* blend = fattal.m_aBlendModeComboBoxes[0];
+    EXPECT_EQ(blend->itemText(0), QStringLiteral("Normal"));
+    EXPECT_EQ(blend->itemText(37), QStringLiteral("Division"));
+    for (int i = 0; i < blend->count(); ++i)
+        EXPECT_FALSE(blend->itemText(i).startsWith(QStringLiteral("Blendmode"))) << i;
+    GUI::CComboBox* curve = fattal.m_aSplinePickers[0]->m_pEffectComboBox;
+    for (int i = 0; i < curve->count(); ++i)
+        EXPECT_FALSE(curve->itemText(i).startsWith(QStringLiteral("eSpl"))) << i;
+    for (QPushButton* button : {fattal.m_aGeometryEditButtons[0], fattal.m_aGeometryCopyButtons[0],
+                                fattal.m_aGeometryPasteButtons[0], fattal.m_aGeometryDeleteButtons[0]})
+        EXPECT_FALSE(button->toolTip().contains(QStringLiteral("Select"))) << button->toolTip().toStdString();
+    EXPECT_FALSE(fattal.m_aSliders[1]->toolTip().contains(QStringLiteral("tooltip")));
 }
 } // namespace catalogue_test
