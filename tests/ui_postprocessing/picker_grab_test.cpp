@@ -223,6 +223,10 @@ TEST(PostProcessingPictures, FattalsPageAndAColourPicker)
     const QImage shot = page->grab().toImage();
     ASSERT_TRUE(shot.save(PicturePath("fattal_page")));
     EXPECT_GT(shot.height(), 262);
+    // An effect curve is drawn without the gradation's diagonal: on and beside it the same grey.
+    const QImage curve = dock->m_aParameterSets[0].m_aSplinePickers[0]->m_pDisplay->grab().toImage();
+    ASSERT_EQ(curve.size(), QSize(262, 262));
+    EXPECT_EQ(curve.pixel(131, 131), curve.pixel(131, 120));
     const QImage whole = dock->grab().toImage();
     EXPECT_TRUE(whole.save(PicturePath("dock")));
 

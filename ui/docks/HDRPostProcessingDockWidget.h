@@ -80,8 +80,6 @@ public:
 
     // Turns the accepted operators of one description into catalogue entries and parameter pages.
     void AddToStackedWidgetFromDoc(QDomDocument doc);
-    // Reads one add-on description file (a plain file name under the add-on folder) into the catalogue.
-    void AddAddonDescription(int slot);
 
     // Whether the catalogue knows the kernel, letter case ignored. Any thread: the list is complete
     // once the constructor returns and never changes afterwards.
@@ -140,6 +138,8 @@ public slots:
 private:
     void AddBuiltInDescription();
     void AddAddonDescriptions();
+    // Reads one add-on description file (a plain file name under the add-on folder) into the catalogue.
+    void AddAddonDescription(int slot);
 
     IPostProcessingDockHost* m_pHost = nullptr;
     // Set once the constructor has read every description: the kernel list is then read-only.

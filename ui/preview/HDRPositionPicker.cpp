@@ -227,6 +227,8 @@ HDRPositionPicker::HDRPositionPicker(EMode mode, const QString& name, QWidget* p
         connect(combo, &QComboBox::currentIndexChanged, this, &HDRPositionPicker::comboBoxIndexChanged);
         m_pControlStack->addWidget(combo);
         (gradation ? m_pGradationComboBox : m_pEffectComboBox) = combo;
+        // The curve is of the kind its preset box offers.
+        m_eSplineMode = splineMode;
     }
 
     m_pDisplay = new HDRPositionPickerLabel(this);
@@ -546,6 +548,8 @@ void HDRPositionPicker::RefreshComboBox()
 
 void HDRPositionPicker::SetSplineMode(ESplineMode mode, unsigned presetIndex)
 {
+    // The mode first: the preset the box loads is drawn in it.
+    m_eSplineMode = mode;
     if (m_iMode == eCurve)
     {
         GUI::CComboBox* shown = mode == eGradation ? m_pGradationComboBox : m_pEffectComboBox;
