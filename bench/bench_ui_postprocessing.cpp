@@ -92,6 +92,8 @@ void BM_PickerRedraw(benchmark::State& state)
     if (mode == HDRPositionPicker::eCurve)
         picker.SetSplineMode(HDRPositionPicker::eGradation, 2);
     picker.m_pDisplay->setFixedSize(262, 262);
+    // Only a shown picker draws.
+    picker.show();
     float x = 0.1f;
     const auto ours = [&]
     {
@@ -161,7 +163,9 @@ void BM_Catalogue(benchmark::State& state)
     }
     const auto ours = [&]
     {
-        return bench::Timed([&] { HDRPostProcessingDockWidget dock(QStringLiteral("Expertenmodus"), &host); });
+        // The dock carries its catalogue's inline room (megabytes): on the heap, as the window makes it.
+        return bench::Timed(
+            [&] { std::make_unique<HDRPostProcessingDockWidget>(QStringLiteral("Expertenmodus"), &host); });
     };
     const auto peer = [&]
     {

@@ -318,4 +318,18 @@ TEST(Picker, ARedrawWaitsForTheBusyEngineWhileTheValueIsStoredAtOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return picker->m_iRedraws == redraws + 1; }, 2000));
     EXPECT_FALSE(picker->RedrawPending());
 }
+TEST(Picker, AHiddenPickerDrawsOnceItIsShown)
+{
+    HDRPositionPicker picker(HDRPositionPicker::eCurve, QStringLiteral("Kurve"), nullptr, HDRPositionPicker::eEffect);
+    picker.SetSplineMode(HDRPositionPicker::eEffect, 3);
+    picker.UpdateDisplay();
+    EXPECT_EQ(picker.m_iRedraws, 0);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    EXPECT_EQ(picker.m_iRedraws, 1);
+    EXPECT_FALSE(picker.m_pDisplay->pixmap().isNull());
+    picker.hide();
+    picker.show();
+    EXPECT_EQ(picker.m_iRedraws, 1);
+}
 } // namespace picker_test

@@ -82,7 +82,8 @@ TEST(StartedProgram, TheRaisedPostProcessingDockShowsTheFirstOperatorsPage)
     ASSERT_FALSE(after.isNull());
     ASSERT_EQ(before.size(), after.size());
     // The dock takes the right side: a large area of the window changes, among it the curve
-    // display's even grey field of 262 x 262 less its grid and curve.
+    // display of 262 x 262, whose field is mostly one grey (the merged picture shows through the
+    // flat mask curve at a tenth of its luminance).
     int changed = 0;
     int greysAfter[256] = {}, greysBefore[256] = {};
     for (int y = 0; y < after.height(); ++y)
@@ -99,6 +100,6 @@ TEST(StartedProgram, TheRaisedPostProcessingDockShowsTheFirstOperatorsPage)
     int gained = 0;
     for (int g = 0; g < 256; ++g)
         gained = std::max(gained, greysAfter[g] - greysBefore[g]);
-    EXPECT_GT(gained, 262 * 150);
+    EXPECT_GT(gained, 262 * 60);
 }
 } // namespace started_program_test

@@ -270,6 +270,9 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
     if (m_bCatalogueComplete.load(std::memory_order_acquire))
         return;
     const QDomNodeList operators = doc.elementsByTagName(QStringLiteral("operator"));
+    // Records and widget sets are large: room for the whole document at once instead of growing.
+    m_vOperators.reserve(m_vOperators.size() + operators.count());
+    m_aParameterSets.reserve(m_aParameterSets.size() + operators.count());
     // A type none of the seven names keeps the category of the operator accepted before it.
     int category = 1;
     for (int n = 0; n < operators.count(); ++n)

@@ -610,6 +610,12 @@ bool HDRPositionPicker::RedrawPending() const
 
 void HDRPositionPicker::UpdateDisplay()
 {
+    // A picker nobody sees (a page of the stack not shown) draws when it is shown.
+    if (!isVisible())
+    {
+        m_bDisplayStale = true;
+        return;
+    }
     // The display renders with the engine's scratch memory: while another thread runs the engine the
     // redraw waits for it on a timer instead of blocking the interface; the value is stored already.
     MP::EngineTryLock lock;
@@ -620,6 +626,7 @@ void HDRPositionPicker::UpdateDisplay()
         return;
     }
     m_pRedrawTimer->stop();
+    m_bDisplayStale = false;
     Render();
 }
 
@@ -675,6 +682,8 @@ void HDRPositionPicker::showEvent(QShowEvent* event)
         adjustSize();
     }
     QWidget::showEvent(event);
+    if (m_bDisplayStale)
+        UpdateDisplay();
 }
 
 // ---------------------------------------------------------------------------------------------------

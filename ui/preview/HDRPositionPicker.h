@@ -174,4 +174,6 @@ private:
     QObject* m_pGrabEndTarget = nullptr;
     // A redraw the busy engine deferred; retried until the engine is free.
     QTimer* m_pRedrawTimer = nullptr;
+    // The display shows an older value: drawn when the picker is next shown.
+    bool m_bDisplayStale = true;
 };
