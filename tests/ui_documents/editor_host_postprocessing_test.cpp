@@ -15,7 +15,7 @@
 
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "CPostProcessing.h"
-#include "HDRPostProcessingDockWidget.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
@@ -97,12 +97,15 @@ TEST_F(EditorHostPostProcessing, APresetFileIsReadAgainstTheDocksCatalogue)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[General]\nDisplayName=x\n"
-               "[Operator_000000]\nKernel=MP_calcPixelLocalContrast\nbActive=true\n"
+               "[Operator_000000]\nKernel=MP_calcPixelTMfattal\nbActive=true\n"
                "[Operator_000001]\nKernel=MP_calcPixelNoSuchEffect\nbActive=true\n"
-               "[Operator_000002]\nKernel=MP_calcPixelSharpen\nbActive=true\n");
+               "[Operator_000002]\nKernel=MP_calcPixelSharpen\nbActive=true\n"
+               "[Operator_000003]\nKernel=MP_calcPixelDeNoiseMedian\nbActive=true\n");
     file.close();
 
-    EXPECT_TRUE(HostServices()->IsKernelInCatalogue(QStringLiteral("MP_calcPixelTMmeanlog")));
+    // Without add-ons the catalogue holds the built-in description's two operators.
+    EXPECT_TRUE(HostServices()->IsKernelInCatalogue(QStringLiteral("MP_calcPixelTMfattal")));
+    EXPECT_FALSE(HostServices()->IsKernelInCatalogue(QStringLiteral("MP_calcPixelTMmeanlog")));
     EXPECT_FALSE(HostServices()->IsKernelInCatalogue(QStringLiteral("MP_calcPixelNoSuchEffect")));
     EXPECT_FALSE(HostServices()->IsKernelInCatalogue(QString()));
 
@@ -112,16 +115,17 @@ TEST_F(EditorHostPostProcessing, APresetFileIsReadAgainstTheDocksCatalogue)
     EXPECT_FALSE(pp.FromSettings());
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Missing Effect: MP_calcPixelNoSuchEffect\n"), std::string::npos);
+    EXPECT_NE(out.find("Missing Effect: MP_calcPixelSharpen\n"), std::string::npos);
     ASSERT_EQ(pp.m_vOperators.size(), 2);
-    EXPECT_EQ(pp.m_vOperators[0].sKernel, QStringLiteral("MP_calcPixelLocalContrast"));
-    EXPECT_EQ(pp.m_vOperators[1].sKernel, QStringLiteral("MP_calcPixelSharpen"));
+    EXPECT_EQ(pp.m_vOperators[0].sKernel, QStringLiteral("MP_calcPixelTMfattal"));
+    EXPECT_EQ(pp.m_vOperators[1].sKernel, QStringLiteral("MP_calcPixelDeNoiseMedian"));
 
     // A batch thread reads preset files too: the same answers there.
     std::atomic<int> known{-1}, unknown{-1};
     std::thread worker(
         [&]
         {
-            known = HostServices()->IsKernelInCatalogue(QStringLiteral("MP_calcPixelSharpen")) ? 1 : 0;
+            known = HostServices()->IsKernelInCatalogue(QStringLiteral("mp_calcpixeldenoisemedian")) ? 1 : 0;
             unknown = HostServices()->IsKernelInCatalogue(QStringLiteral("MP_calcPixelNoSuchEffect")) ? 1 : 0;
         });
     worker.join();

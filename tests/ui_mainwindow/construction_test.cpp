@@ -1,5 +1,6 @@
 // The main window's construction: the rows in order with their object names, the timing lines in step
 // order, the information dock's pointer, the file filters and a first start without a per-user folder.
+#include <QAction>
 #include <QChildEvent>
 #include <QDockWidget>
 #include <QHash>
@@ -30,7 +31,7 @@
 #include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"
 #include "HDRPanoramaView.h"
-#include "HDRPostProcessingDockWidget.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "HDRPresetCombineWindow.h"
 #include "HDRPresetsDockWidget.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
@@ -131,8 +132,19 @@ TEST_F(MainWindowConstruction, RowsAreCreatedInOrderWithTheirObjectNames)
     EXPECT_EQ(g_pHDRPresetsDockWidget, w->m_pPresetsDockWidget);
     EXPECT_EQ(g_pHDRImagePreview, w->m_pImagePreview);
     EXPECT_EQ(g_pInfoDockWidget, w->m_pInfoDockWidget);
-    EXPECT_EQ(w->m_pPostProcessingDockWidget->m_sInitialUserPath, UserFolder());
+    EXPECT_EQ(w->m_pPostProcessingDockWidget->m_sUserPath, UserFolder());
     EXPECT_EQ(w->m_pPostProcessingDockWidget->m_iCollapsiblesFromSettingsCalls, 1);
+    // The window has no add-on to offer: the dock's catalogue is the built-in description's.
+    EXPECT_EQ(w->m_pPostProcessingDockWidget->m_KernelList.size(), 2);
+    // Actions are found by their member names.
+    for (QAction* action : {w->newProjectAct, w->loadImageAct, w->statisticAct, w->propertiesAct, w->exitAct,
+                            w->frameColorAct, w->fontSize3Act, w->infoAddonAct})
+    {
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(w->findChild<QAction*>(action->objectName()), action);
+    }
+    EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("loadImageAct")), w->loadImageAct);
+    EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("sendResultImageToAct")), w->sendResultImageToAct);
     EXPECT_EQ(w->m_pWelcomeWindow->m_sUserDataPath, UserFolder());
     EXPECT_EQ(w->m_pWelcomeWindow->m_sText, w->m_sStartText);
 

@@ -15,7 +15,7 @@
 #include "CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
 #include "windows/HDROptionsWindow.h"
-#include "HDRPostProcessingDockWidget.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "MP_calc.h"
 #include "mainwindow_support.h"
 

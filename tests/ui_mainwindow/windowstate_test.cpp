@@ -31,7 +31,7 @@
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"
-#include "HDRPostProcessingDockWidget.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "HDRPresetsDockWidget.h"
 #include "kit/HDRSlider.h"
 #include "app/HDRStatistic.h"

@@ -13,7 +13,7 @@
 #include "CGeometryPainter.h"
 #include "CPostProcessing.h"
 #include "HDRHistogramDockWidget.h"
-#include "HDRPostProcessingDockWidget.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "HDRPresetGroupBox.h"
 #include "HDRPresetsDockWidget.h"
 #include "processing_support.h"
@@ -81,7 +81,7 @@ TEST_F(PresetRender, ChoosingTheAppliedTileAgainRendersOnlyWithoutRealTimeMode)
         EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
         EXPECT_EQ(tile->m_iUpdateLabelPixmapCalls, pictures + c.tilePictures);
         EXPECT_FALSE(pp->m_bFullRunPending);
-        EXPECT_EQ(w->m_pPostProcessingDockWidget->m_pEditedPostProcessing, pp);
+        EXPECT_EQ(w->m_pPostProcessingDockWidget->m_pCurrentPostProcessing, pp);
         EXPECT_FALSE(w->IsHDRStage());
         // The shown picture is the shared buffer at the series' size by preview mode.
         int rw = 0, rh = 0;

@@ -6,7 +6,7 @@
 #include "preview/HDRImagePreview.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "windows/HDROptionsWindow.h"
-#include "HDRPostProcessingDockWidget.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "app/HDRProgressThread.h"
 #include "app/HDRStatistic.h"
 

@@ -37,7 +37,7 @@
 #include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"
 #include "HDRPanoramaView.h"
-#include "HDRPostProcessingDockWidget.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "HDRPresetCombineWindow.h"
 #include "HDRPresetsDockWidget.h"
 #include "windows/HDRRAWDevelopmentWindow.h"

@@ -20,6 +20,7 @@
 
 #include "docks/IExposureDockHost.h"
 #include "docks/IMergeDockHost.h"
+#include "docks/IPostProcessingDockHost.h"
 #include "kit/HDRInfoDialog.h"
 #include "theme/HDRTheme.h"
 
@@ -96,10 +97,12 @@ struct sAddon
 };
 
 // The exposure dock's rows reach the slots of the same names through IExposureDockHost; the merge
-// dock's steps come in through IMergeDockHost.
+// dock's steps come in through IMergeDockHost; the post-processing dock asks for add-on descriptions
+// through IPostProcessingDockHost.
 class HDRMainWindow : public QMainWindow,
                       public IExposureDockHost,
                       public IMergeDockHost,
+                      public IPostProcessingDockHost,
                       public Theme::IThemeSource,
                       public IInfoDialogHost
 {
@@ -255,6 +258,10 @@ public:
     void SendToImportApplication() override { NoteHook("SendToImportApplication"); }
     void TogglePreviewModeButton() override;
     bool IsPreviewModeButtonVisible() const override;
+    // No add-on package is installed by this program yet: every slot answers "no add-on".
+    QString AddonGetXmlName(int) const override { return QString(); }
+    bool AddonIsValid(int) const override { return false; }
+    QString PostProcessingUserDataFolder() const override { return m_sUserDataPath; }
 
     CExposure* m_pSelectedExposure = nullptr;
     bool m_bShowExposureColour = false;

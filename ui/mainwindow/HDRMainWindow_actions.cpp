@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
+#include <utility>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
@@ -130,7 +131,6 @@ void HDRMainWindow::createActions()
     homepageAct = make("Web", tr("Lumivex Halvero Homepage"), &HDRMainWindow::homepage);
     updatePageAct = make("Web", tr("Lumivex Halvero updatePage"), &HDRMainWindow::updatePage);
     statisticAct = make("Statistic", tr("Statistik"), &HDRMainWindow::statistic);
-    statisticAct->setObjectName(QStringLiteral("statisticAct"));
     benchmarkAct = make("Benchmark", tr("Benchmark"), &HDRMainWindow::benchmark);
     aboutAct = make("About", tr("Über Lumivex Halvero..."), &HDRMainWindow::about);
     shortcutAct = make("ShortCutWindow", tr("Shortcut Window..."), &HDRMainWindow::shortcut);
@@ -195,6 +195,66 @@ void HDRMainWindow::createActions()
         (*addonActs[i])->setChecked(false);
         (*addonActs[i])->setEnabled(true);
     }
+
+    // Each action carries its member name as object name, so that it can be found by name.
+    const std::pair<QAction*, const char*> named[] = {
+        {newProjectAct, "newProjectAct"},
+        {openProjectAct, "openProjectAct"},
+        {example1Act, "example1Act"},
+        {example2Act, "example2Act"},
+        {example3Act, "example3Act"},
+        {saveProjectAct, "saveProjectAct"},
+        {saveProjectAsAct, "saveProjectAsAct"},
+        {loadImageAct, "loadImageAct"},
+        {loadExposureLatitudeAct, "loadExposureLatitudeAct"},
+        {exposureSeriesBrowseAct, "exposureSeriesBrowseAct"},
+        {saveResultImageAct, "saveResultImageAct"},
+        {printResultImageAct, "printResultImageAct"},
+        {sendResultImageToHalveroAct, "sendResultImageToHalveroAct"},
+        {sendResultImageToAct, "sendResultImageToAct"},
+        {setUndoAct, "setUndoAct"},
+        {getUndoAct, "getUndoAct"},
+        {timelineAct, "timelineAct"},
+        {sequencePlayerAct, "sequencePlayerAct"},
+        {panoramaViewAct, "panoramaViewAct"},
+        {compareWindowAct, "compareWindowAct"},
+        {exitAct, "exitAct"},
+        {rawModuleAct, "rawModuleAct"},
+        {editExposureLatitudeAct, "editExposureLatitudeAct"},
+        {rawDevelopmentAct, "rawDevelopmentAct"},
+        {restoreDefaultWindowStateAct, "restoreDefaultWindowStateAct"},
+        {propertiesAct, "propertiesAct"},
+        {homepageAct, "homepageAct"},
+        {updatePageAct, "updatePageAct"},
+        {statisticAct, "statisticAct"},
+        {benchmarkAct, "benchmarkAct"},
+        {aboutAct, "aboutAct"},
+        {shortcutAct, "shortcutAct"},
+        {rawformatAct, "rawformatAct"},
+        {showInfoAct, "showInfoAct"},
+        {showExifAct, "showExifAct"},
+        {showHistogramAct, "showHistogramAct"},
+        {showHistogramMenuAct, "showHistogramMenuAct"},
+        {showFullscreenAct, "showFullscreenAct"},
+        {importAddonAct, "importAddonAct"},
+        {removeAddonAct, "removeAddonAct"},
+        {infoAddonAct, "infoAddonAct"},
+        {styleSheet1Act, "styleSheet1Act"},
+        {styleSheet2Act, "styleSheet2Act"},
+        {styleSheet3Act, "styleSheet3Act"},
+        {styleSheet4Act, "styleSheet4Act"},
+        {styleSheet5Act, "styleSheet5Act"},
+        {styleSheet6Act, "styleSheet6Act"},
+        {styleSheet7Act, "styleSheet7Act"},
+        {styleSheetFreeAct, "styleSheetFreeAct"},
+        {fontSize1Act, "fontSize1Act"},
+        {fontSize2Act, "fontSize2Act"},
+        {fontSize3Act, "fontSize3Act"},
+        {frameColorAct, "frameColorAct"},
+    };
+    for (const auto& [action, name] : named)
+        if (action)
+            action->setObjectName(QLatin1String(name));
 }
 
 void HDRMainWindow::createMenus()

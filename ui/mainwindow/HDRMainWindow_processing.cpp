@@ -23,7 +23,7 @@
 #include "HDRHistogramDockWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
-#include "HDRPostProcessingDockWidget.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "HDRPresetGroupBox.h"
 #include "mainwindow/HDRPresetTimerStopHelper.h"
 #include "HDRPresetsDockWidget.h"

@@ -37,7 +37,7 @@
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"
-#include "HDRPostProcessingDockWidget.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "HDRPresetsDockWidget.h"
 #include "app/HDRStatistic.h"
 #include "HDRTimelineDockWidget.h"

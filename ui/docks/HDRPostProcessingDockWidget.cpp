@@ -1,0 +1,555 @@
+#include "docks/HDRPostProcessingDockWidget.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QStackedWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "MP_calc.h"
+#include "docks/IPostProcessingDockHost.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/GUISpinBox.h"
+#include "kit/HDRSlider.h"
+#include "preview/HDRPositionPicker.h"
+
+HDRPostProcessingDockWidget* g_pHDRPostProcessingDockWidget = nullptr;
+
+const QColor HDRPostProcessingDockWidget::s_PPOperatorColors[8] = {
+    QColor(255, 127, 57, 28), QColor(248, 255, 57, 28), QColor(118, 255, 57, 28), QColor(57, 255, 211, 28),
+    QColor(57, 99, 255, 28),  QColor(187, 57, 255, 28), QColor(255, 57, 178, 28), QColor(128, 128, 128, 28)};
+
+const char* const HDRPostProcessingDockWidget::s_apszCategories[7] = {
+    "tonemapping", "enhance", "geometry", "exposure", "color", "smooth", "artwork"};
+
+const HDRPostProcessingDockWidget::SBlendEntry HDRPostProcessingDockWidget::s_aBlendEntries[38] = {
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Normal"), 0},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Aufhellen"), 1},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Abdunkeln"), 2},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Durchschnitt"), 4},
+    {nullptr, -1},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Multiplizieren"), 3},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Länge"), 5},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Doppelte Stärke"), 6},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Kubisch"), 26},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Euklidisch"), 27},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Überblenden"), 30},
+    {nullptr, -1},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Differenz"), 7},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Negation"), 8},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Ausschluss"), 10},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Invers Addieren"), 31},
+    {nullptr, -1},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Negativ Multiplizieren"), 9},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Weiches Licht"), 12},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Hartes Licht"), 13},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Lineares Licht"), 18},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Strahlendes Licht"), 19},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Lichtpunkt"), 20},
+    {nullptr, -1},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Farbig abwedeln"), 14},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Farbig nachbelichten"), 15},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Linear abwedeln"), 16},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Linear nachbelichten"), 17},
+    {nullptr, -1},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Reflektieren"), 22},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Leuchten"), 23},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Farbe expandieren"), 28},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Farbe komprimieren"), 29},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Harte Mischung"), 21},
+    {nullptr, -1},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Quadratische Division"), 11},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Phoenix"), 24},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Division"), 25}};
+
+namespace
+{
+QString g_sBuiltInDescription;
+
+const char* const kBuiltInName = "PPOperators.xml";
+
+QString ToolTip(const QString& text)
+{
+    return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
+}
+
+QString DockTr(const char* key)
+{
+    return QCoreApplication::translate("HDRPostProcessingDockWidget", key);
+}
+
+// Attribute readings of a description.
+bool Flag(const QDomElement& e, const char* name)
+{
+    return e.attribute(QLatin1String(name)) == QLatin1String("1");
+}
+int Int(const QDomElement& e, const char* name)
+{
+    return e.attribute(QLatin1String(name)).toInt();
+}
+unsigned UInt(const QDomElement& e, const char* name)
+{
+    return e.attribute(QLatin1String(name)).toUInt();
+}
+float Real(const QDomElement& e, const char* name)
+{
+    return e.attribute(QLatin1String(name)).toFloat();
+}
+QString Translated(const QDomElement& e, const char* name)
+{
+    const QByteArray text = e.attribute(QLatin1String(name)).toUtf8();
+    return QCoreApplication::translate(kBuiltInName, text.constData());
+}
+QString Plain(const QDomElement& e, const char* name)
+{
+    return e.attribute(QLatin1String(name));
+}
+// A parameter element is enabled when it is visible and of a version this program reads.
+bool ElementEnabled(const QDomElement& e)
+{
+    return Int(e, "version") <= 3 && Flag(e, "visible");
+}
+
+QList<QDomElement> Elements(const QDomElement& parent, const char* tag)
+{
+    QList<QDomElement> list;
+    const QDomNodeList nodes = parent.elementsByTagName(QLatin1String(tag));
+    for (int i = 0; i < nodes.count(); ++i)
+        list.append(nodes.at(i).toElement());
+    return list;
+}
+
+void PrintLine(const QString& line)
+{
+    std::printf("%s\n", line.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+void TimingLine(double& stamp, const char* step)
+{
+    std::printf(" %d ms - %s\n", static_cast<int>(MP_UI_CalcTimeDifference(stamp)), step);
+    std::fflush(stdout);
+    stamp = MP_UI_GetActualTime();
+}
+
+// Reads a description; the document keeps what was read before a syntax error.
+QDomDocument ReadDescription(QFile& file, const QString& shownPath, bool addon)
+{
+    QDomDocument doc;
+    QString message;
+    int line = 0, column = 0;
+    if (doc.setContent(&file, &message, &line, &column))
+    {
+        if (addon)
+            PrintLine(QStringLiteral("Addon XML ") + shownPath + QStringLiteral(" successful"));
+    }
+    else
+        PrintLine(QStringLiteral("ERROR in ") + shownPath + QStringLiteral(": ") + message +
+                  QStringLiteral(" at line ") + QString::number(line) + QStringLiteral(" column ") +
+                  QString::number(column));
+    return doc;
+}
+
+// An add-on's description name must name a file in the add-on folder itself.
+bool IsPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+} // namespace
+
+void HDRPostProcessingDockWidget::SetBuiltInDescription(const QString& path)
+{
+    g_sBuiltInDescription = path;
+}
+
+HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, QWidget* parent,
+                                                         Qt::WindowFlags flags)
+    : HDRDockWidget(title, parent, flags)
+{
+    m_pHost = dynamic_cast<IPostProcessingDockHost*>(parent);
+    double stamp = MP_UI_GetActualTime();
+    m_KernelList.clear();
+    m_TypeList.clear();
+    std::fill(m_afGeometryBuffer, m_afGeometryBuffer + 256, 0.0f);
+    m_pContentLayout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    m_pContentLayout->setSizeConstraint(QLayout::SetFixedSize);
+    m_pContentLayout->setSpacing(19);
+    m_pContentLayout->setContentsMargins(9, 11, 7, 11);
+    g_pHDRPostProcessingDockWidget = this;
+    TimingLine(stamp, "ClearData");
+
+    // The HDR-algorithm area, which the merge dock keeps in step; not shown until the dock is laid out.
+    m_pHDRArea = new HDRPostProcessingHDRArea(m_pContentWidget);
+    m_pHDRArea->hide();
+    m_pParameterStackedWidget = new QStackedWidget(m_pContentWidget);
+    m_pContentLayout->addWidget(m_pParameterStackedWidget);
+    TimingLine(stamp, "InitializeFilterStack");
+
+    AddBuiltInDescription();
+    TimingLine(stamp, "AddEffectsToStackedWidget");
+    AddAddonDescriptions();
+    TimingLine(stamp, "Addons AddEffectsToStackedWidget");
+    m_bCatalogueComplete.store(true, std::memory_order_release);
+}
+
+HDRPostProcessingDockWidget::~HDRPostProcessingDockWidget()
+{
+    if (g_pHDRPostProcessingDockWidget == this)
+        g_pHDRPostProcessingDockWidget = nullptr;
+    // Items no list has taken are the catalogue's own.
+    for (QListWidgetItem* item : m_aOperatorListItems)
+        if (!item->listWidget())
+            delete item;
+}
+
+void HDRPostProcessingDockWidget::GetInfoText(QString& text)
+{
+    text = m_sInfoText;
+}
+
+void HDRPostProcessingDockWidget::AddBuiltInDescription()
+{
+    const QString path =
+        g_sBuiltInDescription.isEmpty() ? QStringLiteral(":/operators/PPOperators.xml") : g_sBuiltInDescription;
+    QFile file(path);
+    QDomDocument doc;
+    if (file.open(QIODevice::ReadOnly))
+    {
+        doc = ReadDescription(file, QLatin1String(kBuiltInName), false);
+        file.close();
+    }
+    AddToStackedWidgetFromDoc(doc);
+}
+
+void HDRPostProcessingDockWidget::AddAddonDescriptions()
+{
+    for (int slot = 0; slot < IPostProcessingDockHost::kAddonSlots; ++slot)
+        AddAddonDescription(slot);
+}
+
+void HDRPostProcessingDockWidget::AddAddonDescription(int slot)
+{
+    if (!m_pHost || m_bCatalogueComplete.load(std::memory_order_acquire))
+        return;
+    const QString name = m_pHost->AddonGetXmlName(slot);
+    if (name.isEmpty() || !m_pHost->AddonIsValid(slot))
+        return;
+    // The name comes from a package: anything but a plain file name would read outside the folder.
+    if (!IsPlainFileName(name))
+        return;
+    const QString path = m_pHost->PostProcessingUserDataFolder() + QStringLiteral("Addons/xml/") + name;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QDomDocument doc = ReadDescription(file, path, true);
+    AddToStackedWidgetFromDoc(doc);
+    file.close();
+}
+
+bool HDRPostProcessingDockWidget::IsKernelInWidgetList(const QString& kernel) const
+{
+    // Before the catalogue is complete only the constructor's own thread may read the list.
+    if (!m_bCatalogueComplete.load(std::memory_order_acquire) && thread() != QThread::currentThread())
+        return false;
+    return m_KernelList.contains(kernel, Qt::CaseInsensitive);
+}
+
+void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
+{
+    if (m_bCatalogueComplete.load(std::memory_order_acquire))
+        return;
+    const QDomNodeList operators = doc.elementsByTagName(QStringLiteral("operator"));
+    // Records and widget sets are large: room for the whole document at once instead of growing.
+    m_vOperators.reserve(m_vOperators.size() + operators.count());
+    m_aParameterSets.reserve(m_aParameterSets.size() + operators.count());
+    // A type none of the seven names keeps the category of the operator accepted before it.
+    int category = 1;
+    for (int n = 0; n < operators.count(); ++n)
+    {
+        const QDomElement op = operators.at(n).toElement();
+        if (!Flag(op, "visible") || Int(op, "version") > 3)
+            continue;
+        const QString name = Translated(op, "name");
+        const QString kernel = Plain(op, "kernel");
+        if (m_KernelList.contains(kernel, Qt::CaseInsensitive))
+            continue;
+        m_KernelList.append(kernel);
+        const unsigned id = static_cast<unsigned>(qHash(kernel));
+        const QString type = Plain(op, "type");
+        for (int c = 0; c < 7; ++c)
+            if (type == QLatin1String(s_apszCategories[c]))
+                category = c;
+
+        auto* item = new QListWidgetItem(nullptr, 0);
+        m_aOperatorListItems.append(item);
+        if (!m_TypeItemMap.contains(type))
+        {
+            m_TypeList.append(type);
+            m_TypeItemMap.insert(type, QList<QListWidgetItem*>());
+        }
+        m_TypeItemMap[type].append(item);
+        item->setData(Qt::DisplayRole, name);
+        item->setData(Qt::UserRole, id);
+        item->setBackground(s_PPOperatorColors[category]);
+
+        SOperator record;
+        record.sKernel = kernel;
+        record.uiId = id;
+        record.sName = name;
+        record.eType = category;
+        record.bActive = true;
+        record.iprecalcSmooth = Int(op, "precalcSmooth");
+        record.bReadBWPoint = Flag(op, "readBWpoint");
+        record.bCalcBW = Flag(op, "calcBW");
+        record.bCalcGradation = Flag(op, "calcGradation");
+        record.bPano = Flag(op, "pano");
+        m_vOperators.append(record);
+
+        auto* page = new QGroupBox(this);
+        m_pParameterStackedWidget->addWidget(page);
+        auto* layout = new QVBoxLayout(page);
+        layout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        layout->setContentsMargins(9, 0, 10, 11);
+        layout->addSpacing(5);
+        page->setTitle(name);
+        SParameterSet set;
+
+        for (const QDomElement& e : Elements(op, "combo"))
+        {
+            const QString tip = Translated(e, "tooltip");
+            auto* browser = new QPushButton(this);
+            browser->setFlat(true);
+            browser->setIcon(QIcon::fromTheme(QStringLiteral("HDRBrowser")));
+            browser->setToolTip(ToolTip(DockTr("Tooltip LayerMode Browser Button")));
+            browser->setFixedSize(32, 26);
+            browser->setCheckable(false);
+            browser->hide();
+            connect(browser, &QPushButton::clicked, this,
+                    &HDRPostProcessingDockWidget::layermodeTypBrowserButtonClicked);
+            auto* box = new GUI::CComboBox(page);
+            for (const SBlendEntry& entry : s_aBlendEntries)
+            {
+                if (entry.text)
+                    box->addItem(DockTr(entry.text), entry.id);
+                else
+                    box->insertSeparator(box->count());
+            }
+            box->setToolTip(ToolTip(tip));
+            box->setMaxVisibleItems(box->count());
+            box->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+            box->setStyleSheet(QStringLiteral("font: 10px;"));
+            box->setCurrentIndex(0);
+            box->hide();
+            connect(box, &QComboBox::currentIndexChanged, this, &HDRPostProcessingDockWidget::parameterValueChanged);
+            auto* opacity = new GUI::CDoubleSpinBox(this);
+            opacity->setToolTip(ToolTip(DockTr("Tooltip LayerEffekt SpinBox")));
+            opacity->setFixedSize(55, 22);
+            opacity->setDecimals(0);
+            opacity->setRange(0, 100);
+            opacity->setSingleStep(10);
+            opacity->setAccelerated(true);
+            opacity->setValue(100);
+            opacity->setSuffix(QStringLiteral("%"));
+            opacity->setContextMenuPolicy(Qt::NoContextMenu);
+            opacity->setKeyboardTracking(false);
+            opacity->hide();
+            connect(opacity, &QDoubleSpinBox::valueChanged, this,
+                    &HDRPostProcessingDockWidget::opactiySpinBoxValueChanged);
+            set.m_aBlendModeComboBoxes.append(box);
+            set.m_aOpacitySpinBoxes.append(opacity);
+        }
+
+        for (const QDomElement& e : Elements(op, "geometry"))
+        {
+            const bool enabled = ElementEnabled(e);
+            auto* picker = new HDRPositionPicker(HDRPositionPicker::eGeometry, Translated(e, "name"), page,
+                                                 HDRPositionPicker::eGradation);
+            picker->setFixedWidth(253);
+            layout->addWidget(picker);
+            picker->setToolTip(ToolTip(Translated(e, "tooltip")));
+            picker->hide();
+            picker->setEnabled(enabled);
+            for (unsigned k = 0; k < 128; ++k)
+                picker->SetDefaultValue(0.0f, 0.0f, k);
+            picker->ResetToDefaultValues(false);
+            connect(picker, &HDRPositionPicker::valueUpdated, this, &HDRPostProcessingDockWidget::parameterValueChanged);
+            set.m_aGeometryPickers.append(picker);
+            layout->addSpacing(-10);
+            auto* row = new QHBoxLayout();
+            layout->addLayout(row);
+            struct SButton
+            {
+                const char* tip;
+                const char* icon;
+                int width;
+                Qt::Alignment align;
+                QVarLengthArray<QPushButton*, 256>* group;
+            };
+            const SButton buttons[4] = {
+                {"Tooltip GeometryButton Select", "GeometryEdit", 52, Qt::AlignLeft | Qt::AlignVCenter,
+                 &set.m_aGeometryEditButtons},
+                {"Tooltip GeometryButtonCopy Select", "GeometryCopy", 32, Qt::AlignRight | Qt::AlignVCenter,
+                 &set.m_aGeometryCopyButtons},
+                {"Tooltip GeometryButtonPaste Select", "GeometryPaste", 32, Qt::AlignLeft,
+                 &set.m_aGeometryPasteButtons},
+                {"Tooltip GeometryButtonClear Select", "GeometryDelete", 40, Qt::AlignRight,
+                 &set.m_aGeometryDeleteButtons}};
+            for (const SButton& b : buttons)
+            {
+                auto* button = new QPushButton(page);
+                button->hide();
+                button->setToolTip(ToolTip(DockTr(b.tip)));
+                button->setIcon(QIcon::fromTheme(QLatin1String(b.icon)));
+                button->setFixedSize(b.width, 32);
+                if (b.group == &set.m_aGeometryPasteButtons)
+                    button->setEnabled(false);
+                row->addWidget(button, 0, b.align);
+                connect(button, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::geometryButtonPressed);
+                b.group->append(button);
+            }
+            layout->addSpacing(-10);
+        }
+
+        const QList<QDomElement> sliders = Elements(op, "slider");
+        for (const QDomElement& e : sliders)
+        {
+            const bool enabled = ElementEnabled(e);
+            const bool texture = Flag(e, "hastexture");
+            const int minimum = Int(e, "min");
+            const int maximum = Int(e, "max");
+            const float value = Real(e, "default");
+            auto* row = new QHBoxLayout();
+            layout->addLayout(row);
+            if (texture)
+            {
+                // Only the engine's slots, whatever range the description gives.
+                const int from = std::max(minimum, 0);
+                const int to = std::min(maximum, 1023);
+                for (int slot = from; slot <= to; ++slot)
+                    MP_UI_SetTextureNeeded(slot, 1);
+                auto* button = new QPushButton(page);
+                button->setToolTip(ToolTip(DockTr("Tooltip SliderButton Texture Select")));
+                button->setIcon(QIcon::fromTheme(QStringLiteral("TextureSelect")));
+                button->setFixedHeight(51);
+                button->setVisible(enabled);
+                row->addWidget(button);
+                connect(button, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::textureButtonPressed);
+                set.m_aTextureButtons.append(button);
+                layout->addItem(new QSpacerItem(10, 16, QSizePolicy::Minimum, QSizePolicy::Minimum));
+            }
+            // The slider's arithmetic works on the span of its range: a description's range is kept
+            // within a span the slider can compute with.
+            constexpr int kSliderLimit = 1 << 29;
+            auto* slider = new HDRSlider(page, Translated(e, "name"), Translated(e, "low"), Translated(e, "high"),
+                                         Plain(e, "unit"), std::clamp(minimum, -kSliderLimit, kSliderLimit),
+                                         std::clamp(maximum, -kSliderLimit, kSliderLimit), 5, UInt(e, "grating"), false,
+                                         Translated(e, "style"), false);
+            slider->setFixedWidth(253);
+            row->addWidget(slider);
+            slider->setToolTip(ToolTip(Translated(e, "tooltip")));
+            slider->setVisible(enabled);
+            slider->SetEnabled(enabled);
+            slider->SetValueF(value);
+            slider->SetCenterValueF(value);
+            connect(slider, &HDRSlider::valueUpdated, this, &HDRPostProcessingDockWidget::parameterValueChanged);
+            set.m_aSliders.append(slider);
+            if (texture)
+                slider->hide();
+            slider->m_bIsRadius = Flag(e, "isradius");
+        }
+
+        const auto placePicker = [&](HDRPositionPicker* picker, const QDomElement& e)
+        {
+            picker->setFixedWidth(253);
+            layout->addWidget(picker);
+            picker->setToolTip(ToolTip(Translated(e, "tooltip")));
+            if (!ElementEnabled(e))
+            {
+                picker->hide();
+                picker->setEnabled(false);
+            }
+            connect(picker, &HDRPositionPicker::valueUpdated, this, &HDRPostProcessingDockWidget::parameterValueChanged);
+        };
+        const QList<QDomElement> lines = Elements(op, "line");
+        for (const QDomElement& e : lines)
+        {
+            auto* picker = new HDRPositionPicker(HDRPositionPicker::eLine, Translated(e, "name"), page,
+                                                 HDRPositionPicker::eGradation);
+            placePicker(picker, e);
+            picker->SetDefaultValue(Real(e, "x1"), Real(e, "y1"), 0u);
+            picker->SetDefaultValue(Real(e, "x2"), Real(e, "y2"), 1u);
+            picker->ResetToDefaultValues(false);
+            set.m_aLinePickers.append(picker);
+        }
+        const QList<QDomElement> positions = Elements(op, "position");
+        for (const QDomElement& e : positions)
+        {
+            auto* picker = new HDRPositionPicker(HDRPositionPicker::ePoint, Translated(e, "name"), page,
+                                                 HDRPositionPicker::eGradation);
+            placePicker(picker, e);
+            picker->SetPositionType(UInt(e, "type"));
+            picker->SetDefaultValue(Real(e, "x"), Real(e, "y"), 0u);
+            picker->ResetToDefaultValues(false);
+            set.m_aPositionPickers.append(picker);
+        }
+        const QList<QDomElement> splines = Elements(op, "spline");
+        for (const QDomElement& e : splines)
+        {
+            const auto mode = Int(e, "category") == 1 ? HDRPositionPicker::eEffect : HDRPositionPicker::eGradation;
+            auto* picker = new HDRPositionPicker(HDRPositionPicker::eCurve, Translated(e, "name"), page, mode);
+            picker->setFixedWidth(253);
+            layout->addWidget(picker);
+            picker->SetSplineMode(mode, UInt(e, "default"));
+            picker->SetDisplayColorMode(UInt(e, "color"));
+            picker->setToolTip(ToolTip(Translated(e, "tooltip")));
+            if (!ElementEnabled(e))
+            {
+                picker->hide();
+                picker->setEnabled(false);
+            }
+            connect(picker, &HDRPositionPicker::valueUpdated, this, &HDRPostProcessingDockWidget::parameterValueChanged);
+            set.m_aSplinePickers.append(picker);
+        }
+        const QList<QDomElement> colours = Elements(op, "color");
+        for (const QDomElement& e : colours)
+        {
+            auto* picker = new HDRPositionPicker(HDRPositionPicker::eColor, Translated(e, "name"), page,
+                                                 HDRPositionPicker::eGradation);
+            placePicker(picker, e);
+            picker->SetDefaultValue(Real(e, "r"), Real(e, "g"), Real(e, "b"));
+            picker->ResetToDefaultValues(false);
+            set.m_aColorPickers.append(picker);
+        }
+
+        if (sliders.isEmpty() && lines.isEmpty() && positions.isEmpty() && splines.isEmpty() && colours.isEmpty())
+        {
+            auto* label = new QLabel(DockTr("keine Parameter verfügbar"), page);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            label->setStyleSheet(QStringLiteral("font: italic"));
+            label->setFixedSize(253, 15);
+            layout->addWidget(label);
+        }
+        layout->addSpacing(15);
+        m_aParameterSets.append(set);
+    }
+}
+
+// The binding of an effect stack to the pages comes with the stack list; until then the pages' edits
+// stay in their widgets.
+void HDRPostProcessingDockWidget::parameterValueChanged() {}
+void HDRPostProcessingDockWidget::opactiySpinBoxValueChanged() {}
+void HDRPostProcessingDockWidget::layermodeTypBrowserButtonClicked() {}
+void HDRPostProcessingDockWidget::geometryButtonPressed() {}
+void HDRPostProcessingDockWidget::textureButtonPressed() {}
