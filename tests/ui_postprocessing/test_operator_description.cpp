@@ -54,6 +54,9 @@ const LeftOut kLeftOut[] = {
     {"MP_calcPixelRetinex", kNoEntry},
     {"MP_calcPixelLumRetinex", kNoEntry},
     {"MP_calcPixelSigmoidColor", kNoEntry},
+    {"MP_calcPixelColorSpectrum", kNoEntry},
+    {"MP_calcPixelHorMirror", kNoEntry},
+    {"MP_calcPixelVerMirror", kNoEntry},
 };
 
 // The registry reports another spline row than the operator's first curve for these kernels (their
@@ -409,15 +412,47 @@ struct TextureRange
     int first;
     int last;
     int bytes; // 3: 8-bit RGB, 6: 16-bit RGB
-    int side;
+    int width;
+    int height;
 };
 
 const TextureRange kTextureRanges[] = {
-    {2, 2, 6, 64},       {4, 10, 3, 64},      {11, 17, 3, 64},    {18, 24, 3, 64},    {25, 31, 3, 64},
-    {33, 39, 3, 64},     {46, 52, 3, 64},     {61, 67, 6, 512},   {68, 99, 6, 48},    {110, 139, 6, 64},
-    {140, 171, 6, 64},   {200, 227, 3, 64},   {240, 260, 3, 64},  {280, 291, 3, 64},  {340, 345, 3, 64},
-    {360, 391, 3, 64},   {400, 403, 3, 64},   {420, 429, 3, 64},  {480, 497, 3, 64},  {600, 611, 3, 64},
-    {660, 677, 6, 48},   {720, 737, 3, 64},   {760, 767, 3, 64},
+    // Fixed slots: the moon picture, the glass pane, the cube sheet, the snow sheet, the bubbles.
+    {1, 1, 3, 64, 64},
+    {2, 2, 6, 64, 64},
+    {3, 3, 6, 64, 512},
+    {32, 32, 6, 576, 640},
+    {40, 45, 6, 32, 32},
+    // Ranges the texture sliders select within.
+    {4, 10, 3, 64, 64},
+    {11, 17, 3, 64, 64},
+    {18, 24, 3, 64, 64},
+    {25, 31, 3, 64, 64},
+    {33, 39, 3, 64, 64},
+    {46, 52, 3, 64, 64},
+    {61, 67, 6, 512, 512},
+    {68, 99, 6, 48, 48},
+    {110, 139, 6, 64, 64},
+    {140, 171, 6, 64, 64},
+    {200, 227, 3, 64, 64},
+    {240, 260, 3, 64, 64},
+    {280, 291, 3, 64, 64},
+    {300, 329, 3, 64, 64},
+    {340, 345, 3, 64, 64},
+    {360, 391, 3, 64, 64},
+    {400, 403, 3, 64, 64},
+    {420, 429, 3, 64, 64},
+    {440, 471, 6, 64, 64},
+    {480, 497, 3, 64, 64},
+    {510, 513, 3, 64, 64},
+    {520, 527, 3, 64, 64},
+    {540, 542, 6, 384, 384},
+    {600, 611, 3, 64, 64},
+    {630, 639, 3, 64, 64},
+    {660, 677, 6, 48, 48},
+    {680, 689, 3, 64, 64},
+    {720, 737, 3, 64, 64},
+    {760, 767, 3, 64, 64},
 };
 
 const TextureRange* RangeOf(int first, int last)
@@ -436,10 +471,10 @@ std::vector<int> InstallTextures()
     for (const TextureRange& r : kTextureRanges)
         for (int slot = r.first; slot <= r.last; ++slot)
         {
-            MP_UI_AllocTextureData(slot, r.side, r.side, r.bytes, 1);
+            MP_UI_AllocTextureData(slot, r.width, r.height, r.bytes, 1);
             auto* t = static_cast<unsigned char*>(MP_UI_GetTexturePointer(slot));
             unsigned state = static_cast<unsigned>(slot) * 7919u;
-            for (int i = 0; i < r.side * r.side * r.bytes; ++i)
+            for (int i = 0; i < r.width * r.height * r.bytes; ++i)
             {
                 state = state * 1103515245u + 12345u;
                 t[i] = static_cast<unsigned char>(state >> 24);
