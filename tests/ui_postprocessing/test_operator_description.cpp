@@ -509,20 +509,28 @@ TEST(OperatorDescription, EveryOperatorRunsByNameWithItsDefaults)
     ASSERT_TRUE(engineStarted);
     MP_UI_SetPanoramaMode(0);
     const std::vector<unsigned short>& image = SharedImage();
-    std::vector<unsigned short> src(image.size());
-    std::vector<unsigned short> dst(image.size());
+    std::vector<unsigned short> buffer(image.size());
     const std::vector<int> textureSlots = InstallTextures();
     for (const Operator& op : Loaded().ops)
     {
         const std::string kernel = op.kernel.toStdString();
         SCOPED_TRACE(kernel);
         ParamsPtr P = DefaultParams(op, image);
-        src = image;
-        std::fill(dst.begin(), dst.end(), 0);
-        EXPECT_EQ(MP_UI_executeKernel(kernel.c_str(), kW, kH, src.data(), dst.data(), 6, 6, P.get(), -1, 0.0f,
-                                      0.0f),
-                  0);
+        // In place, one buffer as source and destination, as the post-processing chain runs them; the
+        // operators offered for panoramas also with the engine in panorama mode.
+        const int modes = op.e.attribute("pano") == "1" ? 2 : 1;
+        for (int panorama = 0; panorama < modes; ++panorama)
+        {
+            MP_UI_SetPanoramaMode(panorama);
+            P->panoramamode = panorama;
+            buffer = image;
+            EXPECT_EQ(MP_UI_executeKernel(kernel.c_str(), kW, kH, buffer.data(), buffer.data(), 6, 6, P.get(), -1,
+                                          0.0f, 0.0f),
+                      0)
+                << "panorama mode " << panorama;
+        }
     }
+    MP_UI_SetPanoramaMode(0);
     for (int slot : textureSlots)
         MP_UI_FreeTextureData(slot);
 }
