@@ -34,28 +34,21 @@ struct LeftOut
 };
 
 const char* const kBuiltIn = "described by the built-in operator file, which wins over any add-on";
-const char* const kByName = "run by name by other filters and the merge only; no operator description names it";
-const char* const kNoEntry = "its filter has no operator description entry; a stack that names it supplies the rows";
+const char* const kByName =
+    "run by name by other filters and the merge only; no operator description names it";
+const char* const kNoEntry =
+    "its filter has no operator description entry; a stack that names it supplies the rows";
 
 const LeftOut kLeftOut[] = {
-    {"MP_calcPixelTMfattal", kBuiltIn},
-    {"MP_calcPixelDeNoiseMedian", kBuiltIn},
-    {"MP_calcPixelbwpoint", kByName},
-    {"MP_calcPixelHighlightProtect", kByName},
-    {"MP_calcPixelHighlightRecover", kByName},
-    {"MP_calcPixelReduceFog", kByName},
-    {"MP_calcPixelFractalGrain", kByName},
-    {"MP_calcPixelAnalogGrain", kByName},
-    {"MP_calcPixelSubSharpen", kByName},
-    {"MP_calcPixelSubDeNoiseAverage", kByName},
-    {"MP_calcPixelDeNoiseLumClassHD", kByName},
-    {"MP_calcPixelGradientSharpen", kByName},
-    {"MP_calcPixelKernelSharpen", kByName},
-    {"MP_calcPixelRetinex", kNoEntry},
-    {"MP_calcPixelLumRetinex", kNoEntry},
-    {"MP_calcPixelSigmoidColor", kNoEntry},
-    {"MP_calcPixelColorSpectrum", kNoEntry},
-    {"MP_calcPixelHorMirror", kNoEntry},
+    {"MP_calcPixelTMfattal", kBuiltIn},         {"MP_calcPixelDeNoiseMedian", kBuiltIn},
+    {"MP_calcPixelbwpoint", kByName},           {"MP_calcPixelHighlightProtect", kByName},
+    {"MP_calcPixelHighlightRecover", kByName},  {"MP_calcPixelReduceFog", kByName},
+    {"MP_calcPixelFractalGrain", kByName},      {"MP_calcPixelAnalogGrain", kByName},
+    {"MP_calcPixelSubSharpen", kByName},        {"MP_calcPixelSubDeNoiseAverage", kByName},
+    {"MP_calcPixelDeNoiseLumClassHD", kByName}, {"MP_calcPixelGradientSharpen", kByName},
+    {"MP_calcPixelKernelSharpen", kByName},     {"MP_calcPixelRetinex", kNoEntry},
+    {"MP_calcPixelLumRetinex", kNoEntry},       {"MP_calcPixelSigmoidColor", kNoEntry},
+    {"MP_calcPixelColorSpectrum", kNoEntry},    {"MP_calcPixelHorMirror", kNoEntry},
     {"MP_calcPixelVerMirror", kNoEntry},
 };
 
@@ -63,8 +56,8 @@ const LeftOut kLeftOut[] = {
 // processor filters build the curve table from their own row), and another geometry row than the
 // one behind the combo row for the second list.
 const std::set<std::string> kSplineRowExceptions = {"MP_calcPixelSoftBorderlight", "MP_calcPixelAddGrain",
-                                                    "MP_calcPixelBlackWhite", "MP_calcPixelSinCity",
-                                                    "MP_calcPixelInvSinCity", "MP_calcPixelCubify"};
+                                                    "MP_calcPixelBlackWhite",      "MP_calcPixelSinCity",
+                                                    "MP_calcPixelInvSinCity",      "MP_calcPixelCubify"};
 const std::set<std::string> kGeometryRowExceptions = {"MP_calcPixelStructureStone", "MP_calcPixelBokehBlur",
                                                       "MP_calcPixelBokehLight", "MP_calcPixelLightPaint"};
 
@@ -344,7 +337,8 @@ const std::vector<unsigned short>& SharedImage()
                     state = state * 1103515245u + 12345u;
                     const int base = 900 * x + 600 * y + 7000 * c;
                     const int noise = static_cast<int>((state >> 16) % 4000u);
-                    v[(static_cast<size_t>(y) * kW + x) * 3 + c] = static_cast<unsigned short>((base + noise) % 65536);
+                    v[(static_cast<size_t>(y) * kW + x) * 3 + c] =
+                        static_cast<unsigned short>((base + noise) % 65536);
                 }
         return v;
     }();
@@ -418,7 +412,8 @@ ParamsPtr DefaultParams(const Operator& op, const std::vector<unsigned short>& i
             // the picker's list (entry k is preset k - 1; entry 0 is the free curve, left flat).
             const unsigned mode = std::min(e.attribute("category").toUInt(), 1u);
             const unsigned entry = e.attribute("default").toUInt();
-            const float(*nodes)[2] = entry >= 1 && entry <= 11 ? kCurvePresets[mode][entry - 1] : kCurvePresets[1][0];
+            const float(*nodes)[2] =
+                entry >= 1 && entry <= 11 ? kCurvePresets[mode][entry - 1] : kCurvePresets[1][0];
             for (int k = 0; k < 6; ++k)
             {
                 p[2 * k] = nodes[k][0];
@@ -438,7 +433,7 @@ ParamsPtr DefaultParams(const Operator& op, const std::vector<unsigned short>& i
         MP_UI_GetMinMaxLuminance(image.data(), &P->lummin, &P->lummax, kW, kH);
     const std::string kernel = op.kernel.toStdString();
     const int size = MP::TruncToInt(static_cast<float>(MP_UI_getKernelSize(kernel.c_str(), P.get())) *
-                                     P->unit_kernel_multiplier);
+                                    P->unit_kernel_multiplier);
     MP_setKernelSuperquadricTable(std::max(1, std::min(size, 500)), P.get());
     return P;
 }
@@ -562,8 +557,8 @@ TEST(OperatorDescription, EveryOperatorRunsByNameWithItsDefaults)
             MP_UI_SetPanoramaMode(panorama);
             P->panoramamode = panorama;
             buffer = image;
-            EXPECT_EQ(MP_UI_executeKernel(kernel.c_str(), kW, kH, buffer.data(), buffer.data(), 6, 6, P.get(), -1,
-                                          0.0f, 0.0f),
+            EXPECT_EQ(MP_UI_executeKernel(kernel.c_str(), kW, kH, buffer.data(), buffer.data(), 6, 6, P.get(),
+                                          -1, 0.0f, 0.0f),
                       0)
                 << "panorama mode " << panorama;
         }
