@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,18 +38,29 @@ const char* const kByName =
 const char* const kNoEntry =
     "its filter has no operator description entry; a stack that names it supplies the rows";
 
+// clang-format off
 const LeftOut kLeftOut[] = {
-    {"MP_calcPixelTMfattal", kBuiltIn},         {"MP_calcPixelDeNoiseMedian", kBuiltIn},
-    {"MP_calcPixelbwpoint", kByName},           {"MP_calcPixelHighlightProtect", kByName},
-    {"MP_calcPixelHighlightRecover", kByName},  {"MP_calcPixelReduceFog", kByName},
-    {"MP_calcPixelFractalGrain", kByName},      {"MP_calcPixelAnalogGrain", kByName},
-    {"MP_calcPixelSubSharpen", kByName},        {"MP_calcPixelSubDeNoiseAverage", kByName},
-    {"MP_calcPixelDeNoiseLumClassHD", kByName}, {"MP_calcPixelGradientSharpen", kByName},
-    {"MP_calcPixelKernelSharpen", kByName},     {"MP_calcPixelRetinex", kNoEntry},
-    {"MP_calcPixelLumRetinex", kNoEntry},       {"MP_calcPixelSigmoidColor", kNoEntry},
-    {"MP_calcPixelColorSpectrum", kNoEntry},    {"MP_calcPixelHorMirror", kNoEntry},
+    {"MP_calcPixelTMfattal", kBuiltIn},
+    {"MP_calcPixelDeNoiseMedian", kBuiltIn},
+    {"MP_calcPixelbwpoint", kByName},
+    {"MP_calcPixelHighlightProtect", kByName},
+    {"MP_calcPixelHighlightRecover", kByName},
+    {"MP_calcPixelReduceFog", kByName},
+    {"MP_calcPixelFractalGrain", kByName},
+    {"MP_calcPixelAnalogGrain", kByName},
+    {"MP_calcPixelSubSharpen", kByName},
+    {"MP_calcPixelSubDeNoiseAverage", kByName},
+    {"MP_calcPixelDeNoiseLumClassHD", kByName},
+    {"MP_calcPixelGradientSharpen", kByName},
+    {"MP_calcPixelKernelSharpen", kByName},
+    {"MP_calcPixelRetinex", kNoEntry},
+    {"MP_calcPixelLumRetinex", kNoEntry},
+    {"MP_calcPixelSigmoidColor", kNoEntry},
+    {"MP_calcPixelColorSpectrum", kNoEntry},
+    {"MP_calcPixelHorMirror", kNoEntry},
     {"MP_calcPixelVerMirror", kNoEntry},
 };
+// clang-format on
 
 // The registry reports another spline row than the operator's first curve for these kernels (their
 // processor filters build the curve table from their own row), and another geometry row than the
