@@ -1,0 +1,580 @@
+// Our own operator description (the factory add-on's XML): read with Qt's DOM classes and checked
+// against the kernel table, then every operator run by name with its defaults on a small image.
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+#include <QFile>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MP_calc.h"
+#include "kernels/MP_dispatch.h"
+#include "kernels/MP_kernelhelpers.h"
+#include "kernels/MP_params.h"
+#include "kernels/MP_registry.h"
+#include "views/MP_stats.h"
+
+namespace test_operator_description
+{
+// Kernels of the post-processing families that the description leaves out, each with its reason.
+struct LeftOut
+{
+    const char* kernel;
+    const char* reason;
+};
+
+const char* const kBuiltIn = "described by the built-in operator file, which wins over any add-on";
+const char* const kByName =
+    "run by name by other filters and the merge only; no operator description names it";
+const char* const kNoEntry =
+    "its filter has no operator description entry; a stack that names it supplies the rows";
+
+// clang-format off
+const LeftOut kLeftOut[] = {
+    {"MP_calcPixelTMfattal", kBuiltIn},
+    {"MP_calcPixelDeNoiseMedian", kBuiltIn},
+    {"MP_calcPixelbwpoint", kByName},
+    {"MP_calcPixelHighlightProtect", kByName},
+    {"MP_calcPixelHighlightRecover", kByName},
+    {"MP_calcPixelReduceFog", kByName},
+    {"MP_calcPixelFractalGrain", kByName},
+    {"MP_calcPixelAnalogGrain", kByName},
+    {"MP_calcPixelSubSharpen", kByName},
+    {"MP_calcPixelSubDeNoiseAverage", kByName},
+    {"MP_calcPixelDeNoiseLumClassHD", kByName},
+    {"MP_calcPixelGradientSharpen", kByName},
+    {"MP_calcPixelKernelSharpen", kByName},
+    {"MP_calcPixelRetinex", kNoEntry},
+    {"MP_calcPixelLumRetinex", kNoEntry},
+    {"MP_calcPixelSigmoidColor", kNoEntry},
+    {"MP_calcPixelColorSpectrum", kNoEntry},
+    {"MP_calcPixelHorMirror", kNoEntry},
+    {"MP_calcPixelVerMirror", kNoEntry},
+};
+// clang-format on
+
+// The registry reports another spline row than the operator's first curve for these kernels (their
+// processor filters build the curve table from their own row), and another geometry row than the
+// one behind the combo row for the second list.
+const std::set<std::string> kSplineRowExceptions = {"MP_calcPixelSoftBorderlight", "MP_calcPixelAddGrain",
+                                                    "MP_calcPixelBlackWhite",      "MP_calcPixelSinCity",
+                                                    "MP_calcPixelInvSinCity",      "MP_calcPixelCubify"};
+const std::set<std::string> kGeometryRowExceptions = {"MP_calcPixelStructureStone", "MP_calcPixelBokehBlur",
+                                                      "MP_calcPixelBokehLight", "MP_calcPixelLightPaint"};
+
+const QStringList kTypes = {"tonemapping", "enhance", "geometry", "exposure", "color", "smooth", "artwork"};
+const QStringList kValueKinds = {"slider", "position", "line", "spline", "color"};
+
+struct Element
+{
+    QString kind;
+    QDomElement e;
+};
+
+struct Operator
+{
+    QDomElement e;
+    QString kernel;
+    // Value elements in parameter-row order (sliders, positions, lines, curves, colours).
+    std::vector<Element> rows;
+    int combos = 0;
+    int geometries = 0;
+};
+
+QString DescriptionPath()
+{
+    return QStringLiteral(HALVERO_EFFECTS_XML);
+}
+
+struct Description
+{
+    QDomDocument doc;
+    QString error;
+    int line = 0;
+    int column = 0;
+    bool parsed = false;
+    std::vector<Operator> ops;
+};
+
+const Description& Loaded()
+{
+    static const Description d = []
+    {
+        Description r;
+        QFile f(DescriptionPath());
+        if (!f.open(QIODevice::ReadOnly))
+        {
+            r.error = "cannot open";
+            return r;
+        }
+        r.parsed = static_cast<bool>(r.doc.setContent(&f, &r.error, &r.line, &r.column));
+        const QDomNodeList list = r.doc.elementsByTagName("operator");
+        for (int i = 0; i < list.count(); ++i)
+        {
+            Operator op;
+            op.e = list.at(i).toElement();
+            op.kernel = op.e.attribute("kernel");
+            for (const QString& kind : kValueKinds)
+            {
+                const QDomNodeList children = op.e.elementsByTagName(kind);
+                for (int j = 0; j < children.count(); ++j)
+                    op.rows.push_back({kind, children.at(j).toElement()});
+            }
+            op.combos = op.e.elementsByTagName("combo").count();
+            op.geometries = op.e.elementsByTagName("geometry").count();
+            r.ops.push_back(op);
+        }
+        return r;
+    }();
+    return d;
+}
+
+bool IsPostProcessingFamily(int subsystem)
+{
+    return subsystem == 4 || (subsystem >= 11 && subsystem <= 15);
+}
+
+const LeftOut* FindLeftOut(const std::string& kernel)
+{
+    for (const LeftOut& l : kLeftOut)
+        if (kernel == l.kernel)
+            return &l;
+    return nullptr;
+}
+
+float Attr(const QDomElement& e, const char* name, bool* ok)
+{
+    return e.attribute(name).toFloat(ok);
+}
+
+TEST(OperatorDescription, ParsesAsOneDocumentOfOperators)
+{
+    const Description& d = Loaded();
+    ASSERT_TRUE(d.parsed) << d.error.toStdString() << " at line " << d.line << " column " << d.column;
+    EXPECT_EQ(d.doc.documentElement().tagName(), "operators");
+    EXPECT_GT(d.ops.size(), 100u);
+}
+
+TEST(OperatorDescription, OperatorAttributesAreReadable)
+{
+    QSet<QString> kernels, names;
+    for (const Operator& op : Loaded().ops)
+    {
+        SCOPED_TRACE(op.kernel.toStdString());
+        EXPECT_EQ(op.e.attribute("visible"), "1");
+        EXPECT_EQ(op.e.attribute("version"), "0");
+        EXPECT_TRUE(kTypes.contains(op.e.attribute("type"))) << op.e.attribute("type").toStdString();
+        for (const char* flag : {"pano", "readBWpoint", "calcBW", "calcGradation"})
+            EXPECT_TRUE(op.e.attribute(flag) == "0" || op.e.attribute(flag) == "1") << flag;
+        bool ok = false;
+        op.e.attribute("precalcSmooth").toInt(&ok);
+        EXPECT_TRUE(ok);
+        EXPECT_FALSE(op.e.attribute("name").trimmed().isEmpty());
+        EXPECT_FALSE(kernels.contains(op.kernel.toLower())) << "kernel described twice";
+        EXPECT_FALSE(names.contains(op.e.attribute("name"))) << "display name used twice";
+        kernels.insert(op.kernel.toLower());
+        names.insert(op.e.attribute("name"));
+        EXPECT_EQ(op.combos, 1);
+        EXPECT_LE(op.geometries, 1);
+        // The parameter block holds ten rows: the value rows, the combo row and the geometry row.
+        EXPECT_LE(op.rows.size() + 1 + op.geometries, static_cast<size_t>(MP_MAX_PARAMETER));
+    }
+}
+
+TEST(OperatorDescription, ElementValuesLieInTheirRanges)
+{
+    for (const Operator& op : Loaded().ops)
+    {
+        SCOPED_TRACE(op.kernel.toStdString());
+        for (const Element& el : op.rows)
+        {
+            const QDomElement& e = el.e;
+            SCOPED_TRACE((el.kind + " " + e.attribute("name")).toStdString());
+            EXPECT_FALSE(e.attribute("name").trimmed().isEmpty());
+            EXPECT_FALSE(e.attribute("tooltip").trimmed().isEmpty());
+            EXPECT_TRUE(e.attribute("visible") == "0" || e.attribute("visible") == "1");
+            EXPECT_EQ(e.attribute("version"), "0");
+            bool ok = false;
+            if (el.kind == "slider")
+            {
+                bool okMin = false, okMax = false;
+                const int lo = e.attribute("min").toInt(&okMin);
+                const int hi = e.attribute("max").toInt(&okMax);
+                EXPECT_TRUE(okMin && okMax);
+                EXPECT_LT(lo, hi);
+                const float def = Attr(e, "default", &ok);
+                EXPECT_TRUE(ok);
+                EXPECT_GE(def, 0.0f);
+                EXPECT_LE(def, 1.0f);
+                EXPECT_GE(e.attribute("grating").toInt(&ok), 0);
+                EXPECT_TRUE(ok);
+                EXPECT_TRUE(e.attribute("isradius") == "0" || e.attribute("isradius") == "1");
+                if (e.attribute("hastexture") == "1")
+                {
+                    // A texture slider spans engine texture slots.
+                    EXPECT_GE(lo, 0);
+                    EXPECT_LE(hi, 1023);
+                }
+            }
+            else
+            {
+                std::vector<const char*> coords;
+                if (el.kind == "position")
+                    coords = {"x", "y"};
+                else if (el.kind == "line")
+                    coords = {"x1", "y1", "x2", "y2"};
+                else if (el.kind == "color")
+                    coords = {"r", "g", "b"};
+                for (const char* c : coords)
+                {
+                    const float v = Attr(e, c, &ok);
+                    EXPECT_TRUE(ok) << c;
+                    EXPECT_GE(v, 0.0f) << c;
+                    EXPECT_LE(v, 1.0f) << c;
+                }
+                if (el.kind == "position")
+                {
+                    e.attribute("type").toUInt(&ok);
+                    EXPECT_TRUE(ok);
+                }
+                if (el.kind == "spline")
+                {
+                    // Curve mode 0 (gradation) or 1 (effect mask); an entry of the picker's preset list
+                    // (1..11, 0 the free curve); the display colour mode 0..3 when given.
+                    EXPECT_LE(e.attribute("category").toUInt(&ok), 1u);
+                    EXPECT_TRUE(ok);
+                    const unsigned entry = e.attribute("default").toUInt(&ok);
+                    EXPECT_TRUE(ok);
+                    EXPECT_GE(entry, 1u);
+                    EXPECT_LE(entry, 11u);
+                    if (e.hasAttribute("color"))
+                    {
+                        EXPECT_LE(e.attribute("color").toUInt(&ok), 3u);
+                        EXPECT_TRUE(ok);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(OperatorDescription, CoversEveryPostProcessingKernelOfTheTable)
+{
+    std::set<std::string> described;
+    for (const Operator& op : Loaded().ops)
+    {
+        const std::string kernel = op.kernel.toStdString();
+        described.insert(kernel);
+        const MP::KernelRow* row = MP::FindKernelRow(kernel.c_str());
+        ASSERT_NE(row, nullptr) << kernel << " is no kernel of the table";
+        EXPECT_NE(row->kernel, nullptr) << kernel << " is not bound";
+        EXPECT_TRUE(IsPostProcessingFamily(row->subsystem)) << kernel << " subsystem " << int(row->subsystem);
+        EXPECT_EQ(FindLeftOut(kernel), nullptr) << kernel << " is described and left out";
+    }
+    for (const LeftOut& l : kLeftOut)
+    {
+        const MP::KernelRow* row = MP::FindKernelRow(l.kernel);
+        ASSERT_NE(row, nullptr) << l.kernel;
+        EXPECT_TRUE(IsPostProcessingFamily(row->subsystem)) << l.kernel;
+        EXPECT_GT(std::strlen(l.reason), 0u);
+    }
+    const MP::KernelRow* rows = MP::KernelTable();
+    for (int i = 0; i < MP::kKernelTableRows; ++i)
+    {
+        if (!rows[i].kernel || !IsPostProcessingFamily(rows[i].subsystem))
+            continue;
+        EXPECT_TRUE(described.count(rows[i].name) || FindLeftOut(rows[i].name))
+            << rows[i].name << " is neither described nor left out with a reason";
+    }
+}
+
+TEST(OperatorDescription, CurveAndGeometryRowsMatchTheRegistry)
+{
+    for (const Operator& op : Loaded().ops)
+    {
+        const std::string kernel = op.kernel.toStdString();
+        SCOPED_TRACE(kernel);
+        int firstCurve = -1;
+        for (size_t i = 0; i < op.rows.size(); ++i)
+            if (op.rows[i].kind == "spline")
+            {
+                firstCurve = static_cast<int>(i);
+                break;
+            }
+        if (!kSplineRowExceptions.count(kernel))
+        {
+            EXPECT_EQ(firstCurve, MP_UI_getKernelSplineIndex(kernel.c_str()));
+        }
+        // The combo row follows the value rows; the geometry row follows the combo row.
+        const int geometryRow = op.geometries ? static_cast<int>(op.rows.size()) + 1 : -1;
+        if (!kGeometryRowExceptions.count(kernel))
+        {
+            EXPECT_EQ(geometryRow, MP_UI_getKernelGeometryIndex(kernel.c_str()));
+        }
+    }
+}
+
+// --- every operator, with its defaults, run by name -------------------------------------------------
+
+constexpr int kW = 64;
+constexpr int kH = 48;
+
+struct ParamsDeleter
+{
+    void operator()(MP_Params* p) const { std::free(p); }
+};
+using ParamsPtr = std::unique_ptr<MP_Params, ParamsDeleter>;
+
+const std::vector<unsigned short>& SharedImage()
+{
+    static const std::vector<unsigned short> img = []
+    {
+        std::vector<unsigned short> v(static_cast<size_t>(kW) * kH * 3);
+        unsigned state = 12345u;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    state = state * 1103515245u + 12345u;
+                    const int base = 900 * x + 600 * y + 7000 * c;
+                    const int noise = static_cast<int>((state >> 16) % 4000u);
+                    v[(static_cast<size_t>(y) * kW + x) * 3 + c] =
+                        static_cast<unsigned short>((base + noise) % 65536);
+                }
+        return v;
+    }();
+    return img;
+}
+
+// The curve picker's presets (six nodes each): mode 0 the gradation curves, mode 1 the effect masks.
+const float kCurvePresets[2][11][6][2] = {
+    {{{0, 0}, {0.2f, 0.2f}, {0.4f, 0.4f}, {0.6f, 0.6f}, {0.8f, 0.8f}, {1, 1}},
+     {{0, 0}, {0.2f, 0.27f}, {0.4f, 0.52f}, {0.6f, 0.74f}, {0.8f, 0.9f}, {1, 1}},
+     {{0, 0}, {0.2f, 0.08f}, {0.4f, 0.2f}, {0.6f, 0.39f}, {0.8f, 0.7f}, {1, 1}},
+     {{0, 0}, {0.2f, 0.26f}, {0.4f, 0.45f}, {0.6f, 0.55f}, {0.8f, 0.75f}, {1, 1}},
+     {{0, 0}, {0.2f, 0.1f}, {0.4f, 0.35f}, {0.6f, 0.65f}, {0.8f, 0.9f}, {1, 1}},
+     {{0, 0}, {0.2f, 0.4f}, {0.4f, 0.49f}, {0.6f, 0.51f}, {0.8f, 0.6f}, {1, 1}},
+     {{0, 0.2f}, {0.2f, 0}, {0.4f, 0.3f}, {0.6f, 0.7f}, {0.8f, 1}, {1, 0.8f}},
+     {{0, 0}, {0.2f, 0.2f}, {0.4f, 0.4f}, {0.6f, 0.65f}, {0.8f, 0.88f}, {1, 1}},
+     {{0, 0}, {0.2f, 0.12f}, {0.4f, 0.35f}, {0.6f, 0.6f}, {0.8f, 0.8f}, {1, 1}},
+     {{0, 0}, {0.2f, 0.16f}, {0.27f, 0.33f}, {0.73f, 0.67f}, {0.8f, 0.84f}, {1, 1}},
+     {{0, 1}, {0.2f, 0.8f}, {0.4f, 0.6f}, {0.6f, 0.4f}, {0.8f, 0.2f}, {1, 0}}},
+    {{{0, 1}, {0.2f, 1}, {0.4f, 1}, {0.6f, 1}, {0.8f, 1}, {1, 1}},
+     {{0, 0}, {0.2f, 0.02f}, {0.4f, 0.04f}, {0.6f, 0.2f}, {0.8f, 0.8f}, {1, 1}},
+     {{0, 0}, {0.2f, 0.15f}, {0.4f, 0.85f}, {0.6f, 0.85f}, {0.8f, 0.15f}, {1, 0}},
+     {{0, 1}, {0.2f, 0.8f}, {0.4f, 0.2f}, {0.6f, 0.04f}, {0.8f, 0.02f}, {1, 0}},
+     {{0, 1}, {0.15f, 0.8f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.85f, 0.8f}, {1, 1}},
+     {{0, 0}, {0.2f, 0.1f}, {0.4f, 0.35f}, {0.6f, 0.65f}, {0.8f, 0.9f}, {1, 1}},
+     {{0, 1}, {0.2f, 0.9f}, {0.4f, 0.65f}, {0.6f, 0.35f}, {0.8f, 0.1f}, {1, 0}},
+     {{0, 1}, {0.2f, 1}, {0.4f, 1}, {0.6f, 1}, {0.8f, 0.8f}, {1, 0}},
+     {{0, 0}, {0.2f, 0.8f}, {0.4f, 1}, {0.6f, 1}, {0.8f, 1}, {1, 1}},
+     {{0, 0}, {0.2f, 0.8f}, {0.4f, 1}, {0.6f, 1}, {0.8f, 0.8f}, {1, 0}},
+     {{0, 0.5f}, {0.2f, 0.9f}, {0.4f, 1}, {0.6f, 1}, {0.8f, 0.9f}, {1, 0.5f}}}};
+
+// The parameter block as the post-processing chain and the dispatcher's caller fill it: the rows
+// from the operator's defaults, the blend row at mode 0 and full opacity, the global fields for a
+// full-size render.
+ParamsPtr DefaultParams(const Operator& op, const std::vector<unsigned short>& image)
+{
+    ParamsPtr P(static_cast<MP_Params*>(std::calloc(1, sizeof(MP_Params))));
+    P->loopstep = 1;
+    P->lumr = 0.299f;
+    P->lumg = 0.587f;
+    P->lumb = 0.114f;
+    P->previewscalingfactor = 1.0f;
+    P->kernel_exponent = 4.0f;
+    P->cpu_loopstep_mulitplier = 0.65f * 17.5f;
+    P->gpu_loopstep_mulitplier = 0.65f * 17.5f;
+    P->unit_kernel_multiplier = 1.0f;
+    P->width = kW;
+    P->height = kH;
+    int row = 0;
+    for (const Element& el : op.rows)
+    {
+        float* p = P->p[row++];
+        const QDomElement& e = el.e;
+        if (el.kind == "slider")
+            p[0] = e.attribute("default").toFloat();
+        else if (el.kind == "position")
+        {
+            p[0] = e.attribute("x").toFloat();
+            p[1] = e.attribute("y").toFloat();
+        }
+        else if (el.kind == "line")
+        {
+            p[0] = e.attribute("x1").toFloat();
+            p[1] = e.attribute("y1").toFloat();
+            p[2] = e.attribute("x2").toFloat();
+            p[3] = e.attribute("y2").toFloat();
+        }
+        else if (el.kind == "spline")
+        {
+            // The curve picker's preset: `category` is the curve mode, `default` the preset's entry in
+            // the picker's list (entry k is preset k - 1; entry 0 is the free curve, left flat).
+            const unsigned mode = std::min(e.attribute("category").toUInt(), 1u);
+            const unsigned entry = e.attribute("default").toUInt();
+            const float(*nodes)[2] =
+                entry >= 1 && entry <= 11 ? kCurvePresets[mode][entry - 1] : kCurvePresets[1][0];
+            for (int k = 0; k < 6; ++k)
+            {
+                p[2 * k] = nodes[k][0];
+                p[2 * k + 1] = nodes[k][1];
+            }
+        }
+        else if (el.kind == "color")
+        {
+            p[2] = e.attribute("r").toFloat();
+            p[3] = e.attribute("g").toFloat();
+            p[4] = e.attribute("b").toFloat();
+        }
+    }
+    P->p[row][0] = 0.0f;
+    P->p[row][1] = 100.0f;
+    if (op.e.attribute("readBWpoint") == "1")
+        MP_UI_GetMinMaxLuminance(image.data(), &P->lummin, &P->lummax, kW, kH);
+    const std::string kernel = op.kernel.toStdString();
+    const int size = MP::TruncToInt(static_cast<float>(MP_UI_getKernelSize(kernel.c_str(), P.get())) *
+                                    P->unit_kernel_multiplier);
+    MP_setKernelSuperquadricTable(std::max(1, std::min(size, 500)), P.get());
+    return P;
+}
+
+// The effect texture slots the described filters read, with the texel format and the smallest size
+// their filters accept: the texture sliders select within one range, a few filters read a fixed slot.
+struct TextureRange
+{
+    int first;
+    int last;
+    int bytes; // 3: 8-bit RGB, 6: 16-bit RGB
+    int width;
+    int height;
+};
+
+const TextureRange kTextureRanges[] = {
+    // Fixed slots: the moon picture, the glass pane, the cube sheet, the snow sheet, the bubbles.
+    {1, 1, 3, 64, 64},
+    {2, 2, 6, 64, 64},
+    {3, 3, 6, 64, 512},
+    {32, 32, 6, 576, 640},
+    {40, 45, 6, 32, 32},
+    // Ranges the texture sliders select within.
+    {4, 10, 3, 64, 64},
+    {11, 17, 3, 64, 64},
+    {18, 24, 3, 64, 64},
+    {25, 31, 3, 64, 64},
+    {33, 39, 3, 64, 64},
+    {46, 52, 3, 64, 64},
+    {61, 67, 6, 512, 512},
+    {68, 99, 6, 48, 48},
+    {110, 139, 6, 64, 64},
+    {140, 171, 6, 64, 64},
+    {200, 227, 3, 64, 64},
+    {240, 260, 3, 64, 64},
+    {280, 291, 3, 64, 64},
+    {300, 329, 3, 64, 64},
+    {340, 345, 3, 64, 64},
+    {360, 391, 3, 64, 64},
+    {400, 403, 3, 64, 64},
+    {420, 429, 3, 64, 64},
+    {440, 471, 6, 64, 64},
+    {480, 497, 3, 64, 64},
+    {510, 513, 3, 64, 64},
+    {520, 527, 3, 64, 64},
+    {540, 542, 6, 384, 384},
+    {600, 611, 3, 64, 64},
+    {630, 639, 3, 64, 64},
+    {660, 677, 6, 48, 48},
+    {680, 689, 3, 64, 64},
+    {720, 737, 3, 64, 64},
+    {760, 767, 3, 64, 64},
+};
+
+const TextureRange* RangeOf(int first, int last)
+{
+    for (const TextureRange& r : kTextureRanges)
+        if (first >= r.first && last <= r.last)
+            return &r;
+    return nullptr;
+}
+
+// Fills every slot of the table with seeded noise, as the main window's texture table fills them from
+// its pictures; returns the slots to free.
+std::vector<int> InstallTextures()
+{
+    std::vector<int> textureSlots;
+    for (const TextureRange& r : kTextureRanges)
+        for (int slot = r.first; slot <= r.last; ++slot)
+        {
+            MP_UI_AllocTextureData(slot, r.width, r.height, r.bytes, 1);
+            auto* t = static_cast<unsigned char*>(MP_UI_GetTexturePointer(slot));
+            unsigned state = static_cast<unsigned>(slot) * 7919u;
+            for (int i = 0; i < r.width * r.height * r.bytes; ++i)
+            {
+                state = state * 1103515245u + 12345u;
+                t[i] = static_cast<unsigned char>(state >> 24);
+            }
+            textureSlots.push_back(slot);
+        }
+    return textureSlots;
+}
+
+TEST(OperatorDescription, TextureSlidersSpanOneTextureRange)
+{
+    for (const Operator& op : Loaded().ops)
+        for (const Element& el : op.rows)
+            if (el.kind == "slider" && el.e.attribute("hastexture") == "1")
+            {
+                const int first = el.e.attribute("min").toInt();
+                const int last = el.e.attribute("max").toInt();
+                const TextureRange* r = RangeOf(first, last);
+                ASSERT_NE(r, nullptr) << op.kernel.toStdString() << " " << first << ".." << last;
+                EXPECT_EQ(r->first, first) << op.kernel.toStdString();
+                EXPECT_EQ(r->last, last) << op.kernel.toStdString();
+            }
+}
+
+TEST(OperatorDescription, EveryOperatorRunsByNameWithItsDefaults)
+{
+    static const bool engineStarted = []
+    {
+        MP_UI_Init("", 2);
+        return true;
+    }();
+    ASSERT_TRUE(engineStarted);
+    MP_UI_SetPanoramaMode(0);
+    const std::vector<unsigned short>& image = SharedImage();
+    std::vector<unsigned short> buffer(image.size());
+    const std::vector<int> textureSlots = InstallTextures();
+    for (const Operator& op : Loaded().ops)
+    {
+        const std::string kernel = op.kernel.toStdString();
+        SCOPED_TRACE(kernel);
+        ParamsPtr P = DefaultParams(op, image);
+        // In place, one buffer as source and destination, as the post-processing chain runs them; the
+        // operators offered for panoramas also with the engine in panorama mode.
+        const int modes = op.e.attribute("pano") == "1" ? 2 : 1;
+        for (int panorama = 0; panorama < modes; ++panorama)
+        {
+            MP_UI_SetPanoramaMode(panorama);
+            P->panoramamode = panorama;
+            buffer = image;
+            EXPECT_EQ(MP_UI_executeKernel(kernel.c_str(), kW, kH, buffer.data(), buffer.data(), 6, 6, P.get(),
+                                          -1, 0.0f, 0.0f),
+                      0)
+                << "panorama mode " << panorama;
+        }
+    }
+    MP_UI_SetPanoramaMode(0);
+    for (int slot : textureSlots)
+        MP_UI_FreeTextureData(slot);
+}
+} // namespace test_operator_description
