@@ -15,6 +15,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,30 @@ TEST_F(Catalogue, AcceptsOperatorsByVisibilityVersionAndUnknownKernelOnly)
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+}
+
+TEST_F(Catalogue, OurDescriptionAsAnAddOnAddsEachOfItsOperatorsWithoutAnError)
+{
+    QFile description(QStringLiteral(HALVERO_EFFECTS_XML));
+    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(description.readAll());
+    QStringList kernels;
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("operator"))
+            kernels << xml.attributes().value(QLatin1String("kernel")).toString();
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    ASSERT_GT(kernels.size(), 100);
+
+    const QString path = AddAddon(0, QStringLiteral("halvero_effects.xml"), text);
+    const std::string out = Build();
+    EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+    EXPECT_NE(out.find("Addon XML " + path.toStdString() + " successful\n"), std::string::npos) << out;
+    EXPECT_EQ(m_dock->m_KernelList.size(), 2 + kernels.size());
+    EXPECT_EQ(m_dock->m_vOperators.size(), 2 + kernels.size());
+    EXPECT_EQ(m_dock->m_pParameterStackedWidget->count(), 2 + kernels.size());
+    for (const QString& kernel : kernels)
+        EXPECT_TRUE(m_dock->IsKernelInWidgetList(kernel)) << kernel.toStdString();
 }
 
 TEST_F(Catalogue, AnUnknownTypeKeepsTheCategoryOfTheOperatorBefore)
