@@ -373,6 +373,7 @@ HDRMainWindow::~HDRMainWindow()
         disconnect(child, nullptr, this, nullptr);
     if (g_pExposureSeries && g_pExposureSeries == m_pExposureSeries)
         g_pExposureSeries = nullptr;
+    WaitForDeGhostSearch();
     delete m_pExposureSeries;
     m_pExposureSeries = nullptr;
     SetHostServices(nullptr);

@@ -255,6 +255,11 @@ public:
     void SendToImportApplication() override { NoteHook("SendToImportApplication"); }
     void TogglePreviewModeButton() override;
     bool IsPreviewModeButtonVisible() const override;
+    // Steps over the current series, merging in real-time mode, measuring the preview-mode result.
+    std::unique_ptr<IDeGhostSteps> CreateDeGhostSteps() override;
+    // Waits for the merge dock's de-ghosting search, which runs over the series on a worker thread:
+    // called before the series is changed from here or released.
+    void WaitForDeGhostSearch();
 
     CExposure* m_pSelectedExposure = nullptr;
     bool m_bShowExposureColour = false;
