@@ -137,8 +137,8 @@ public:
     void SetDynamicStylesheets();
     void optimizeSigmoidByValue(float exponent);
     // The automatic de-ghosting search runs on a worker thread from its button's click until
-    // deGhostOptimised(). Waiting blocks until the worker is done; whoever releases the series the
-    // search runs on waits first.
+    // deGhostOptimised(), when its result is shown. Waiting blocks until the worker is done; whoever
+    // changes or releases the series the search runs on waits first.
     bool IsDeGhostOptimisationRunning() const;
     void WaitForDeGhostOptimisation();
     // Calls of UpdateHDRContrastLabel and SetDeGhostValuesFromRAWDevelopment, in order.
@@ -251,6 +251,8 @@ private:
     QFutureWatcher<SRawDevSettings> m_DeGhostWatcher;
     std::unique_ptr<HDRProgressThread> m_pDeGhostProgress;
     bool m_bDeGhostSwitchedPreview = false;
+    // From the start until the result is shown (the worker may be done before).
+    bool m_bDeGhostSearchRunning = false;
 
 };
 

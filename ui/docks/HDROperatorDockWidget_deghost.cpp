@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QFuture>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -197,16 +196,16 @@ void HDROperatorDockWidget::deghostOptimizeButtonClicked()
     const SRawDevSettings start = DocumentSettings()->RawDev();
     m_pDeGhostOptimizeButton->setEnabled(false);
     m_pDeGhostProgress = std::make_unique<HDRProgressThread>(1, 0);
+    m_bDeGhostSearchRunning = true;
     m_DeGhostWatcher.setFuture(QtConcurrent::run([steps, start] { return OptimiseDeGhost(start, *steps); }));
 }
 
 void HDROperatorDockWidget::deGhostOptimisationFinished()
 {
-    const QFuture<SRawDevSettings> run = m_DeGhostWatcher.future();
-    if (!run.isValid() || !run.isResultReadyAt(0))
+    if (!m_bDeGhostSearchRunning)
         return;
-    const SRawDevSettings result = run.result();
-    m_DeGhostWatcher.setFuture(QFuture<SRawDevSettings>());
+    m_bDeGhostSearchRunning = false;
+    const SRawDevSettings result = m_DeGhostWatcher.result();
     m_pDeGhostProgress.reset();
     // The worker wrote every step into the document settings; the result is stored once more in case
     // anything wrote in between, and the controls show it.
@@ -225,11 +224,11 @@ void HDROperatorDockWidget::deGhostOptimisationFinished()
 
 bool HDROperatorDockWidget::IsDeGhostOptimisationRunning() const
 {
-    return m_DeGhostWatcher.future().isValid() && !m_DeGhostWatcher.isFinished();
+    return m_bDeGhostSearchRunning;
 }
 
 void HDROperatorDockWidget::WaitForDeGhostOptimisation()
 {
-    if (m_DeGhostWatcher.future().isValid())
-        m_DeGhostWatcher.waitForFinished();
+    // Returns at once when no search ran or it is over.
+    m_DeGhostWatcher.waitForFinished();
 }
