@@ -2,7 +2,9 @@
 // reads) agree after every change; the safety questions; the main-window steps each change asks for;
 // and the automatic optimisation against a host whose result depends on scene kind and intensity.
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QSignalSpy>
@@ -385,8 +387,20 @@ TEST_F(MergeDockDeGhost, OptimiserLeavesTheGuiThreadFreeAndShowsItsResult)
     EXPECT_TRUE(dock->IsDeGhostOptimisationRunning());
     EXPECT_FALSE(dock->m_pDeGhostOptimizeButton->isEnabled());
     EXPECT_EQ(MP_UI_GetBlockUserMode(), 1);
-    QTimer::singleShot(0, dock, [&] { guiTicked = true; });
+    // The GUI thread draws the dock while the search waits: the button is off.
+    QImage during;
+    QTimer::singleShot(0, dock,
+                       [&]
+                       {
+                           during = dock->grab().toImage();
+                           guiTicked = true;
+                       });
     ASSERT_TRUE(done.wait(20000));
+    const QImage after = dock->grab().toImage();
+    ASSERT_FALSE(during.isNull());
+    EXPECT_NE(during, after);
+    EXPECT_TRUE(during.save(QDir(m_dir.path()).filePath(QStringLiteral("deghost-searching.png"))));
+    EXPECT_TRUE(after.save(QDir(m_dir.path()).filePath(QStringLiteral("deghost-searched.png"))));
     EXPECT_TRUE(tickSeenBySearch) << "the GUI thread ran while the search waited in its first step";
     EXPECT_EQ(host->m_iSearchStepsOnGuiThread.load(), 0);
 

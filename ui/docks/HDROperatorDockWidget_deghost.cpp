@@ -21,12 +21,9 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <iostream>
-#include <utility>
-#include <vector>
+
+#include <memory>
+
 #include "CExposureSeries.h"
 #include "COptions.h"
 #include "DeGhostOptimiser.h"
