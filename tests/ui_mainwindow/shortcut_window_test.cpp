@@ -262,4 +262,20 @@ TEST_F(ShortcutWindowExport, EachClickRewritesThePageAndOpensIt)
     window->browserClicked();
     EXPECT_EQ(opened.size(), 2);
     EXPECT_TRUE(QFileInfo(path).isDir());
+
+    // The folder is what the main window handed in: a window without one writes and opens nothing,
+    // one handed another folder writes there.
+    ASSERT_TRUE(QDir().rmdir(path));
+    HDRShortcutWindow bare(nullptr);
+    bare.m_sText = window->m_sText;
+    bare.browserClicked();
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    const QString other = w->m_sUserDataPath + QStringLiteral("other/");
+    ASSERT_TRUE(QDir().mkpath(other));
+    bare.SetPageFolder(other);
+    bare.m_pBrowserButton->click();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened.last(), QUrl::fromLocalFile(other + QStringLiteral("shortcuts.html")));
+    EXPECT_FALSE(QFileInfo::exists(path));
 }

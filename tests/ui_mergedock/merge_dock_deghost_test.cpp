@@ -2,10 +2,18 @@
 // reads) agree after every change; the safety questions; the main-window steps each change asks for;
 // and the automatic optimisation against a host whose result depends on scene kind and intensity.
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <sstream>
 
@@ -286,7 +294,9 @@ TEST_F(MergeDockDeGhost, OptimiserFindsSceneKindAndIntensity)
         const int forced = Forced();
         MP_UI_SetShowExexcuteKernelOutput(1);
         ::testing::internal::CaptureStdout();
+        QSignalSpy done(dock, &HDROperatorDockWidget::deGhostOptimised);
         QTest::mouseClick(dock->m_pDeGhostOptimizeButton, Qt::LeftButton);
+        ASSERT_TRUE(done.count() == 1 || done.wait(20000));
         const std::string out = ::testing::internal::GetCapturedStdout();
         MP_UI_SetShowExexcuteKernelOutput(0);
 
@@ -319,6 +329,7 @@ TEST_F(MergeDockDeGhost, OptimiserFindsSceneKindAndIntensity)
         EXPECT_EQ(sceneLines, c.sceneLines) << out;
         EXPECT_EQ(iterLines, c.iterLines) << out;
         EXPECT_LE(iterLines - 1, 7);
+        EXPECT_EQ(host->m_iSearchStepsOnGuiThread.load(), 0);
         m_raw.reset();
     }
 }
@@ -334,7 +345,9 @@ TEST_F(MergeDockDeGhost, OptimiserStopsAfterSevenSteps)
     host->m_listCalls.clear();
     MP_UI_SetShowExexcuteKernelOutput(1);
     ::testing::internal::CaptureStdout();
+    QSignalSpy done(dock, &HDROperatorDockWidget::deGhostOptimised);
     dock->deghostOptimizeButtonClicked();
+    ASSERT_TRUE(done.wait(20000));
     const std::string out = ::testing::internal::GetCapturedStdout();
     MP_UI_SetShowExexcuteKernelOutput(0);
     // Intensity 1 and 0 for kind 0, then 0.5 and seven bisection steps.
@@ -342,5 +355,63 @@ TEST_F(MergeDockDeGhost, OptimiserStopsAfterSevenSteps)
     EXPECT_NE(out.find(" Iteration: 6 | "), std::string::npos) << out;
     EXPECT_NE(out.find(" Iteration: 7 | "), std::string::npos) << out;
     EXPECT_EQ(out.find(" Iteration: 8 | "), std::string::npos) << out;
+}
+
+// The search runs off the GUI thread: while its first step waits, the GUI thread goes on with its
+// events (a timer fires, the progress window could draw); the button is off meanwhile, the engine's
+// block-user switch on, and afterwards the controls of both windows show the result.
+TEST_F(MergeDockDeGhost, OptimiserLeavesTheGuiThreadFreeAndShowsItsResult)
+{
+    BuildWithTwin();
+    Show();
+    SetTwin(true, true, 0);
+    host->m_luminance = [this](const SRawDevSettings& raw)
+    { return ScriptedLuminance(host->m_iWeightsScene, raw.fDeGhostBlend); };
+    host->m_iWeightsScene = 0;
+    host->Merge();
+    std::atomic<bool> guiTicked{false};
+    std::atomic<bool> tickSeenBySearch{false};
+    std::atomic<bool> first{true};
+    host->m_onSearchStep = [&]
+    {
+        if (!first.exchange(false))
+            return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!guiTicked && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        tickSeenBySearch = guiTicked.load();
+    };
+
+    QSignalSpy done(dock, &HDROperatorDockWidget::deGhostOptimised);
+    QTest::mouseClick(dock->m_pDeGhostOptimizeButton, Qt::LeftButton);
+    EXPECT_TRUE(dock->IsDeGhostOptimisationRunning());
+    EXPECT_FALSE(dock->m_pDeGhostOptimizeButton->isEnabled());
+    EXPECT_EQ(MP_UI_GetBlockUserMode(), 1);
+    // The GUI thread draws the dock while the search waits: the button is off.
+    QImage during;
+    QTimer::singleShot(0, dock,
+                       [&]
+                       {
+                           during = dock->grab().toImage();
+                           guiTicked = true;
+                       });
+    ASSERT_TRUE(done.wait(20000));
+    const QImage after = dock->grab().toImage();
+    ASSERT_FALSE(during.isNull());
+    EXPECT_NE(during, after);
+    EXPECT_TRUE(during.save(QDir(m_dir.path()).filePath(QStringLiteral("deghost-searching.png"))));
+    EXPECT_TRUE(after.save(QDir(m_dir.path()).filePath(QStringLiteral("deghost-searched.png"))));
+    EXPECT_TRUE(tickSeenBySearch) << "the GUI thread ran while the search waited in its first step";
+    EXPECT_EQ(host->m_iSearchStepsOnGuiThread.load(), 0);
+
+    // Kind 0 hardly reacts, kind 1 does: the bisection ends at 163 of 200.
+    EXPECT_EQ(dock->m_pDeGhostLocalComboBox->currentIndex(), 1);
+    EXPECT_FLOAT_EQ(dock->m_pDeGhostBlendSlider->GetValueF(), 163.0f / 200.0f);
+    EXPECT_EQ(DocumentSettings()->RawDev().fDeGhostBlend, dock->m_pDeGhostBlendSlider->GetValueF());
+    ExpectAgree();
+    EXPECT_TRUE(dock->m_pDeGhostOptimizeButton->isEnabled());
+    EXPECT_EQ(MP_UI_GetBlockUserMode(), 0);
+    EXPECT_FALSE(dock->IsDeGhostOptimisationRunning());
+    host->m_onSearchStep = nullptr;
 }
 } // namespace

@@ -1,13 +1,16 @@
 #include "mergedock_host_support.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
 #include <cmath>
 
 #include "app/CDialogAnswerer.h"
 #include "kit/HDRMessageBox.h"
 #include "settings/CDocumentSettings.h"
+#include "views/MP_stats.h"
 
 namespace
 {
@@ -21,8 +24,13 @@ FakeMergeHost::FakeMergeHost() : m_buffer(static_cast<size_t>(kSide * kSide * 3)
 
 void FakeMergeHost::Merge()
 {
+    MergeWith(DocumentSettings()->RawDev());
+}
+
+void FakeMergeHost::MergeWith(const SRawDevSettings& raw)
+{
     ++m_iMerges;
-    const float l = m_luminance(DocumentSettings()->RawDev());
+    const float l = m_luminance(raw);
     const auto grey = static_cast<unsigned short>(std::lround(std::min(1.0f, std::max(0.0f, l)) * 65535.0f));
     std::fill(m_buffer.begin(), m_buffer.end(), grey);
 }
@@ -60,6 +68,51 @@ void FakeMergeHost::DeGhostErase()
     m_vecBlockUserAtStep.push_back(MP_UI_GetBlockUserMode());
     m_iWeightsScene = -1;
     MergeInRealTime();
+}
+
+namespace
+{
+class FakeDeGhostSteps : public IDeGhostSteps
+{
+public:
+    explicit FakeDeGhostSteps(FakeMergeHost* host) : m_pHost(host) {}
+    void Full(const SRawDevSettings& raw) override { m_pHost->SearchStep("DeGhostFull", raw, true); }
+    void Merge(const SRawDevSettings& raw) override { m_pHost->SearchStep("DeGhostHDROnly", raw, false); }
+    float MeanLuminance() override { return m_pHost->ResultLuminance(); }
+
+private:
+    FakeMergeHost* m_pHost;
+};
+} // namespace
+
+std::unique_ptr<IDeGhostSteps> FakeMergeHost::CreateDeGhostSteps()
+{
+    return std::make_unique<FakeDeGhostSteps>(this);
+}
+
+void FakeMergeHost::SearchStep(const char* name, const SRawDevSettings& raw, bool weights)
+{
+    if (m_onSearchStep)
+        m_onSearchStep();
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        ++m_iSearchStepsOnGuiThread;
+    const std::lock_guard<std::mutex> lock(m_searchMutex);
+    m_listCalls << QLatin1String(name);
+    m_vecBlockUserAtStep.push_back(MP_UI_GetBlockUserMode());
+    if (weights)
+        m_iWeightsScene = raw.iDeGhostLocalMethod;
+    if (COptions::getInstance()->m_bRealTimeMode)
+        MergeWith(raw);
+}
+
+float FakeMergeHost::ResultLuminance() const
+{
+    int width = 0, height = 0;
+    const unsigned short* buffer = GetActualHDRBuffer(&width, &height);
+    if (!buffer)
+        return 0.0f;
+    const float l = MP_UI_GetAverageLuminanceFull(buffer, float(width), float(height));
+    return std::isfinite(l) ? std::min(1.0f, std::max(0.0f, l)) : 0.0f;
 }
 
 unsigned short* FakeMergeHost::GetActualHDRBuffer(int* width, int* height) const

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "COptions.h"
@@ -37,6 +39,9 @@ public:
     void DeGhostHDROnly() override;
     void DeGhostFull() override;
     void DeGhostErase() override;
+    // The search's steps: on its worker they record "DeGhostFull" and "DeGhostHDROnly" as the single
+    // steps do and merge in real-time mode with the luminance function above.
+    std::unique_ptr<IDeGhostSteps> CreateDeGhostSteps() override;
     unsigned short* GetActualHDRBuffer(int* width, int* height) const override;
     void SaveDepthMap() override { m_listCalls << QStringLiteral("SaveDepthMap"); }
     void SendToImportApplication() override { m_listCalls << QStringLiteral("SendToImportApplication"); }
@@ -46,6 +51,14 @@ public:
 
     // Writes the result now (as a merge does), whatever the mode.
     void Merge();
+    // The result's mean luminance, as the dock measures it.
+    float ResultLuminance() const;
+    // One step of the search, called on its worker thread.
+    void SearchStep(const char* name, const SRawDevSettings& raw, bool weights);
+    // Run at the start of every search step, on the worker.
+    std::function<void()> m_onSearchStep;
+    // Search steps that ran on the GUI thread.
+    std::atomic<int> m_iSearchStepsOnGuiThread{0};
     int StepCount(const char* name) const { return int(m_listCalls.count(QLatin1String(name))); }
     // The ask-for-save switch as exit() found it.
     int m_iAskForSaveAtExit = -1;
@@ -56,7 +69,9 @@ public slots:
 
 private:
     void MergeInRealTime();
+    void MergeWith(const SRawDevSettings& raw);
     std::vector<unsigned short> m_buffer;
+    std::mutex m_searchMutex;
 };
 
 class MergeDockHostTest : public MergeDockTest

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "HDRPresetsDockWidget.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
+#include "settings/CDocumentSettings.h"
 
 namespace
 {
@@ -368,5 +370,33 @@ TEST_F(Processing, HostMembersFromAWorkerArriveOnTheGuiThread)
         QCoreApplication::processEvents();
     EXPECT_EQ(preview->m_iFitCalls, fits + 1);
     EXPECT_EQ(w->m_pCompareDock->m_iRefreshCalls, refreshes + 1);
+}
+
+// The de-ghosting optimiser on the street bracket in preview mode, started by its button, settles on
+// the values recorded from the dock's former bisection on the GUI thread: no scene kind makes the
+// result react to the intensity (the street has nothing to mask), so the last kind stays and the
+// search ends at once at the middle. The core group runs the search on the same bracket headless.
+TEST_F(Processing, DeGhostOptimiserOnTheStreetBracketSettlesOnItsRecordedValues)
+{
+    Load();
+    HDROperatorDockWidget* dock = w->m_pHDROperatorDock;
+    ASSERT_TRUE(dock);
+    // De-ghosting on (its controls are disabled while it is off), the local method off.
+    SRawDevSettings start = DocumentSettings()->RawDev();
+    start.bDeGhostGroup = true;
+    start.bDeGhostLocal = false;
+    DocumentSettings()->SetRawDev(start);
+    ASSERT_TRUE(dock->m_pDeGhostOptimizeButton->isEnabled());
+    QTest::mouseClick(dock->m_pDeGhostOptimizeButton, Qt::LeftButton);
+    // The engine's block-user switch is on while the search runs.
+    ASSERT_TRUE(QTest::qWaitFor([] { return MP_UI_GetBlockUserMode() == 0; }, 120000));
+
+    const SRawDevSettings raw = DocumentSettings()->RawDev();
+    EXPECT_TRUE(raw.bDeGhostLocal);
+    EXPECT_EQ(raw.iDeGhostLocalMethod, 3);
+    EXPECT_EQ(raw.fDeGhostBlend, 0.5f);
+    EXPECT_TRUE(dock->m_pDeGhostLocalCheckBox->isChecked());
+    EXPECT_EQ(dock->m_pDeGhostLocalComboBox->currentIndex(), 3);
+    EXPECT_EQ(dock->m_pDeGhostBlendSlider->GetValueF(), 0.5f);
 }
 } // namespace

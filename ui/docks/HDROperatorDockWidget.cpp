@@ -2,6 +2,7 @@
 #include "docks/HDRMergeMethods.h"
 #include "docks/HDRMergePresets.h"
 #include "docks/HDROperatorDockWidget_parts.h"
+#include "app/HDRProgressThread.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -355,6 +356,13 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
 
 HDROperatorDockWidget::~HDROperatorDockWidget()
 {
+    // The search's worker may still run over the series: it ends before the dock goes, and the user's
+    // input is no longer held back for it.
+    if (IsDeGhostOptimisationRunning())
+    {
+        WaitForDeGhostOptimisation();
+        MP_UI_SetBlockUserMode(0);
+    }
     if (g_pHDROperatorDockWidget == this)
         g_pHDROperatorDockWidget = nullptr;
     if (m_pppParameterSliders)

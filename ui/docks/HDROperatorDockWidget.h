@@ -11,12 +11,16 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QFutureWatcher>
+
 #include <array>
+#include <memory>
 
 #include "kit/HDRDockWidget.h"
 #include "docks/IMergeDockHost.h"
 #include "IProject.h"
 #include "settings/SMergeSettings.h"
+#include "settings/SRawDevSettings.h"
 
 class QAction;
 class QCheckBox;
@@ -26,6 +30,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class HDRSlider;
+class HDRProgressThread;
 class _QLabel;
 namespace GUI
 {
@@ -131,6 +136,11 @@ public:
     void SetExportAreaByImportApplication(const QString& application, const QString& pluginType);
     void SetDynamicStylesheets();
     void optimizeSigmoidByValue(float exponent);
+    // The automatic de-ghosting search runs on a worker thread from its button's click until
+    // deGhostOptimised(), when its result is shown. Waiting blocks until the worker is done; whoever
+    // changes or releases the series the search runs on waits first.
+    bool IsDeGhostOptimisationRunning() const;
+    void WaitForDeGhostOptimisation();
     // Calls of UpdateHDRContrastLabel and SetDeGhostValuesFromRAWDevelopment, in order.
     QStringList m_listHookCalls;
 
@@ -175,6 +185,8 @@ public:
 signals:
     void operatorUpdated();
     void operatorUpdatedForced();
+    // The de-ghosting search has ended and its values are shown and stored.
+    void deGhostOptimised();
 
 public slots:
     // Every de-ghosting change is first written into the document settings, the values' one home,
@@ -232,8 +244,15 @@ private:
     bool AskYesNo(const QString& title, const QString& text);
     // Mean luminance (0..1) of the host's merged result; 0 without one.
     float MeasureResultLuminance() const;
+    // The de-ghosting search's result arrived from the worker.
+    void deGhostOptimisationFinished();
 
     IMergeDockHost* m_pHost = nullptr;
+    QFutureWatcher<SRawDevSettings> m_DeGhostWatcher;
+    std::unique_ptr<HDRProgressThread> m_pDeGhostProgress;
+    bool m_bDeGhostSwitchedPreview = false;
+    // From the start until the result is shown (the worker may be done before).
+    bool m_bDeGhostSearchRunning = false;
 
 };
 

@@ -158,6 +158,8 @@ void HDROperatorDockWidget::BuildDeGhostGroup()
     m_pDeGhostOptimizeButton->setStyleSheet(Theme::ResolveCurrent(QLatin1String(kGreenButtonSheet)));
     connect(m_pDeGhostOptimizeButton, &QPushButton::clicked, this,
             &HDROperatorDockWidget::deghostOptimizeButtonClicked);
+    connect(&m_DeGhostWatcher, &QFutureWatcherBase::finished, this,
+            &HDROperatorDockWidget::deGhostOptimisationFinished);
     optimizeRow->addWidget(m_pDeGhostOptimizeButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
     layout->addLayout(optimizeRow);
 

@@ -1,5 +1,6 @@
 // The merge dock's de-ghosting controls: their one home is the document settings' RAW development
-// record, which the RAW development window shows as well; and the intensity optimiser.
+// record, which the RAW development window shows as well; and the start of the automatic search (which
+// runs in core on a worker thread) and the showing of its result.
 #include "docks/HDROperatorDockWidget.h"
 
 #include <QAction>
@@ -19,20 +20,20 @@
 #include <QStackedWidget>
 #include <QThread>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <iostream>
-#include <utility>
-#include <vector>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
 #include "CExposureSeries.h"
 #include "COptions.h"
+#include "DeGhostOptimiser.h"
 #include "HDRPostProcessingHDRArea.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "SettingsValues.h"
 #include "app/CDialogAnswerer.h"
 #include "app/HDRPixmapCreator.h"
+#include "app/HDRProgressThread.h"
 #include "docks/HDRMergeMethods.h"
 #include "docks/HDRMergePresets.h"
 #include "docks/HDROperatorDockWidget_parts.h"
@@ -166,7 +167,9 @@ void HDROperatorDockWidget::deGhostBlendSliderValueChanged()
 
 void HDROperatorDockWidget::deghostOptimizeButtonClicked()
 {
-    bool switchedPreview = false;
+    if (IsDeGhostOptimisationRunning())
+        return;
+    m_bDeGhostSwitchedPreview = false;
     if (!PreviewModeOn() &&
         AskYesNo(
             Tr("Automatische Geisterbild-Optimierung"),
@@ -175,78 +178,54 @@ void HDROperatorDockWidget::deghostOptimizeButtonClicked()
         m_pHost)
     {
         m_pHost->TogglePreviewModeButton();
-        switchedPreview = true;
+        m_bDeGhostSwitchedPreview = true;
     }
+    // The user's input waits until the search is done; the GUI thread stays free for the progress
+    // window and the settings the worker writes.
     MP_UI_SetBlockUserMode(1);
     emit operatorUpdatedForced();
 
-    const auto setIntensity = [this](float x)
-    {
-        m_pDeGhostBlendSlider->SetValueF(x);
-        deGhostBlendSliderValueChanged();
-    };
-    if (!m_pDeGhostLocalCheckBox->isChecked())
-        m_pDeGhostLocalCheckBox->click();
+    std::shared_ptr<IDeGhostSteps> steps;
+    if (m_pHost)
+        steps = m_pHost->CreateDeGhostSteps();
+    if (!steps)
+        steps = std::make_shared<CSeriesDeGhostSteps>(nullptr, false, false);
+    const SRawDevSettings start = DocumentSettings()->RawDev();
+    m_pDeGhostOptimizeButton->setEnabled(false);
+    m_pDeGhostProgress = std::make_unique<HDRProgressThread>(1, 0);
+    m_bDeGhostSearchRunning = true;
+    m_DeGhostWatcher.setFuture(QtConcurrent::run([steps, start] { return OptimiseDeGhost(start, *steps); }));
+}
 
-    // The first scene kind whose result reacts to the intensity by at least a tenth.
-    float l0 = 0.0f;
-    float l1 = 0.0f;
-    float diff = 0.0f;
-    for (int i = 0; i < m_pDeGhostLocalComboBox->count(); ++i)
-    {
-        m_pDeGhostLocalComboBox->setCurrentIndex(i);
-        setIntensity(1.0f);
-        l1 = MeasureResultLuminance();
-        setIntensity(0.0f);
-        l0 = MeasureResultLuminance();
-        diff = l0 - l1;
-        const float span = std::fabs(diff);
-        if (KernelOutputOn())
-            std::cout << "Auto DeGhost: " << l0 << "/" << l1 << " -> span: " << span << std::endl;
-        if (span >= 0.1f * l0)
-            break;
-    }
-
-    // Bisection towards 20 % of the way from the strong end to the weak one.
-    float x = 0.5f;
-    setIntensity(x);
-    float c = MeasureResultLuminance();
-    const float target = 0.8f * l1 + 0.2f * l0;
-    const float tolerance = 0.025f * std::fabs(diff);
-    float lo = 0.0f;
-    float hi = 1.0f;
-    float aLo = l0;
-    float aHi = l1;
-    const auto log = [&](int k)
-    {
-        if (KernelOutputOn())
-            std::cout << " Iteration: " << k << " | " << aLo << " - " << aHi << " -> " << c << "/" << target
-                      << std::endl;
-    };
-    int k = 0;
-    for (; k < 7 && std::fabs(c - target) > tolerance; ++k)
-    {
-        log(k);
-        const bool upperMoves = aHi > aLo ? (target >= aLo && c > target) : !(target >= aHi && c > target);
-        if (upperMoves)
-        {
-            aHi = c;
-            hi = x;
-        }
-        else
-        {
-            aLo = c;
-            lo = x;
-        }
-        x = (lo + hi) / 2.0f;
-        setIntensity(x);
-        c = MeasureResultLuminance();
-    }
-    log(k);
+void HDROperatorDockWidget::deGhostOptimisationFinished()
+{
+    if (!m_bDeGhostSearchRunning)
+        return;
+    m_bDeGhostSearchRunning = false;
+    const SRawDevSettings result = m_DeGhostWatcher.result();
+    m_pDeGhostProgress.reset();
+    // The worker wrote every step into the document settings; the result is stored once more in case
+    // anything wrote in between, and the controls show it.
+    DocumentSettings()->SetRawDev(result);
+    ShowDeGhostValues();
+    m_pDeGhostOptimizeButton->setEnabled(true);
 
     MP_UI_SetBlockUserMode(0);
-    if (switchedPreview)
+    if (m_bDeGhostSwitchedPreview && m_pHost)
         m_pHost->TogglePreviewModeButton();
     else
         emit operatorUpdatedForced();
+    m_bDeGhostSwitchedPreview = false;
+    emit deGhostOptimised();
+}
+
+bool HDROperatorDockWidget::IsDeGhostOptimisationRunning() const
+{
+    return m_bDeGhostSearchRunning;
+}
+
+void HDROperatorDockWidget::WaitForDeGhostOptimisation()
+{
+    // Returns at once when no search ran or it is over.
+    m_DeGhostWatcher.waitForFinished();
 }

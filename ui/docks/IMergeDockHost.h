@@ -1,7 +1,12 @@
-// What the merge dock asks of the main window: the de-ghosting steps, the merged result, the depth-map
+// What the merge dock asks of the main window: the de-ghosting steps (one at a time, and the steps the
+// automatic search runs on a worker thread), the merged result, the depth-map
 // and hand-over exports, closing, and the image preview's preview-mode button. The main window
 // implements it; tests install a fake.
 #pragma once
+
+#include <memory>
+
+#include "DeGhostOptimiser.h"
 
 class IMergeDockHost
 {
@@ -14,6 +19,9 @@ public:
     virtual void DeGhostFull() = 0;
     // Clears the manual weight maps and re-merges.
     virtual void DeGhostErase() = 0;
+    // Steps over the current series for the automatic de-ghosting search, which runs them on a worker
+    // thread; they measure the result of the current preview mode and merge only in real-time mode.
+    virtual std::unique_ptr<IDeGhostSteps> CreateDeGhostSteps() = 0;
     // The merged result by preview mode and its size; null (and 0 x 0) without one.
     virtual unsigned short* GetActualHDRBuffer(int* width, int* height) const = 0;
     // Asks for a name and writes the depth map.

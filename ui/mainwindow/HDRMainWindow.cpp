@@ -253,7 +253,12 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     Timed("createRAWDevelopmentWindow",
           [this] { m_pRAWDevelopmentWindow = new HDRRAWDevelopmentWindow(this); });
     Timed("createAboutWindow", [this] { m_pAboutWindow = new HDRAboutWindow(this); });
-    Timed("createShortcutWindow", [this] { m_pShortcutWindow = new HDRShortcutWindow(this); });
+    Timed("createShortcutWindow",
+          [this]
+          {
+              m_pShortcutWindow = new HDRShortcutWindow(this);
+              m_pShortcutWindow->SetPageFolder(m_sUserDataPath);
+          });
     Timed("createRawformatWindow", [this] { m_pRawformatWindow = new HDRRawformatWindow(this); });
     Timed("createGradientWindow", [this] { m_pGradientWindow = new HDRGradientWindow(this); });
     Timed("createStyleSelectWindow", [this] { m_pStyleSelectWindow = new HDRStyleSelectWindow(this); });
@@ -373,6 +378,7 @@ HDRMainWindow::~HDRMainWindow()
         disconnect(child, nullptr, this, nullptr);
     if (g_pExposureSeries && g_pExposureSeries == m_pExposureSeries)
         g_pExposureSeries = nullptr;
+    WaitForDeGhostSearch();
     delete m_pExposureSeries;
     m_pExposureSeries = nullptr;
     SetHostServices(nullptr);

@@ -262,6 +262,11 @@ public:
     QString AddonGetXmlName(int) const override { return QString(); }
     bool AddonIsValid(int) const override { return false; }
     QString PostProcessingUserDataFolder() const override { return m_sUserDataPath; }
+    // Steps over the current series, merging in real-time mode, measuring the preview-mode result.
+    std::unique_ptr<IDeGhostSteps> CreateDeGhostSteps() override;
+    // Waits for the merge dock's de-ghosting search, which runs over the series on a worker thread:
+    // called before the series is changed from here or released.
+    void WaitForDeGhostSearch();
 
     CExposure* m_pSelectedExposure = nullptr;
     bool m_bShowExposureColour = false;

@@ -213,6 +213,7 @@ void HDRMainWindow::loadExposureLatitudeVecSExp(QVector<SExposure>& vSExp, bool)
     {
         if (g_pExposureSeries == m_pExposureSeries)
             g_pExposureSeries = nullptr;
+        WaitForDeGhostSearch();
         delete m_pExposureSeries;
         m_pExposureSeries = nullptr;
         m_pSelectedExposure = nullptr;
@@ -351,6 +352,7 @@ bool HDRMainWindow::newProject()
         m_pExifDock->ForgetExposure();
     if (g_pExposureSeries == m_pExposureSeries)
         g_pExposureSeries = nullptr;
+    WaitForDeGhostSearch();
     delete m_pExposureSeries;
     m_pExposureSeries = nullptr;
     m_pSelectedExposure = nullptr;

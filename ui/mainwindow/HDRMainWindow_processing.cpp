@@ -76,6 +76,7 @@ unsigned int HDRMainWindow::getProgressThreadDelay() const
 
 bool HDRMainWindow::prepareExposureSeries()
 {
+    WaitForDeGhostSearch();
     bool result = true;
     if (!m_pExposureSeries)
     {
@@ -244,6 +245,17 @@ void HDRMainWindow::DeGhostErase()
     HDRProgressThread progress(2, 0);
     m_pExposureSeries->ClearManualWeightmaps();
     operatorUpdatedForced();
+}
+
+std::unique_ptr<IDeGhostSteps> HDRMainWindow::CreateDeGhostSteps()
+{
+    return std::make_unique<CSeriesDeGhostSteps>(m_pExposureSeries, RealTimeMode(), PreviewMode());
+}
+
+void HDRMainWindow::WaitForDeGhostSearch()
+{
+    if (m_pHDROperatorDock)
+        m_pHDROperatorDock->WaitForDeGhostOptimisation();
 }
 
 void HDRMainWindow::DeGhostFull()

@@ -877,6 +877,7 @@ void HDRMainWindow::exposureSeriesBrowse()
     if (m_pExposureSeries->m_vecExposures.isEmpty())
     {
         // Nothing could be loaded: no empty series is left behind.
+        WaitForDeGhostSearch();
         delete m_pExposureSeries;
         m_pExposureSeries = nullptr;
         return;

@@ -17,7 +17,6 @@
 
 #include "mainwindow/CShortcutHelper.h"
 #include "app/CUrlOpener.h"
-#include "mainwindow/HDRMainWindow.h"
 #include "app/HDRVersion.h"
 
 namespace
@@ -214,9 +213,9 @@ QString HDRShortcutWindow::ReadableKeyText(const QKeySequence& sequence)
 
 void HDRShortcutWindow::browserClicked()
 {
-    if (!g_pHDRMainWindow)
+    if (m_sPageFolder.isEmpty())
         return;
-    const QString path = g_pHDRMainWindow->m_sUserDataPath + QStringLiteral("shortcuts.html");
+    const QString path = m_sPageFolder + QStringLiteral("shortcuts.html");
     // Written from scratch each time; a file that cannot be written is skipped without a word.
     QFile::remove(path);
     QFile file(path);

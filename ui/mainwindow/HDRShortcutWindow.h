@@ -27,6 +27,9 @@ public:
     static QString ReadableKeyText(const QKeySequence& sequence);
     // Closes the window with the rejected result (a new project starts).
     void CloseControlled();
+    // The folder the page is written to for the browser (the user data folder, ending in "/"); none
+    // until it is handed in, and the browser button then does nothing.
+    void SetPageFolder(const QString& folder) { m_sPageFolder = folder; }
 
     QPushButton* m_pBrowserButton = nullptr;
     QPushButton* m_pCloseButton = nullptr;
@@ -43,4 +46,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QString m_sPageFolder;
 };
