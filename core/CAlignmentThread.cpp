@@ -136,15 +136,8 @@ void CAlignmentThread::Work()
         AlignRotateOrZoom(true);
         break;
     case eSAVE_DATA:
-        m_iResult |= CExposureSeries::SaveDataBuffer(reinterpret_cast<const char*>(m_pWorkBuffer),
-                                                     static_cast<qint64>(m_iWidth) * m_iHeight * m_iBytesPerPixel,
-                                                     m_strFile)
-                         ? 1
-                         : 0;
-        break;
     case eLOAD_DATA:
-        CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(m_pWorkBuffer),
-                                        static_cast<qint64>(m_iWidth) * m_iHeight * m_iBytesPerPixel, m_strFile);
+        DataBuffer(m_eType == eSAVE_DATA);
         break;
     default:
         break;
@@ -237,6 +230,25 @@ void CAlignmentThread::LoadBuffers()
     }
     e->m_bManualMapZero = false;
     CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(e->m_psManualWeightMap), pixels * 2, m_strWeightFile);
+}
+
+void CAlignmentThread::DataBuffer(bool save)
+{
+    // Sizes in 64 bits; a negative factor cannot describe a buffer.
+    if (!m_pWorkBuffer || m_iWidth < 0 || m_iHeight < 0 || m_iBytesPerPixel < 0)
+    {
+        m_iResult |= 1;
+        return;
+    }
+    const qint64 length = static_cast<qint64>(m_iWidth) * m_iHeight * m_iBytesPerPixel;
+    if (save)
+    {
+        if (CExposureSeries::SaveDataBuffer(reinterpret_cast<const char*>(m_pWorkBuffer), length, m_strFile))
+            m_iResult |= 1;
+    }
+    else if (CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(m_pWorkBuffer), length, m_strFile) ==
+             CExposureSeries::eDataMissing)
+        m_iResult |= 1;
 }
 
 // ---------------------------------------------------------------------------------------------------
