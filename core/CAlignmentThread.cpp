@@ -223,13 +223,18 @@ void CAlignmentThread::LoadBuffers()
     const qint64 pixels = static_cast<qint64>(e->m_uiWidth) * e->m_uiHeight;
     if (!e->m_bSynthetic)
     {
-        if (CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(e->m_pusBuffer), pixels * 6, m_strImageFile) ==
-            CExposureSeries::eDataCompressed)
+        const int how =
+            CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(e->m_pusBuffer), pixels * 6, m_strImageFile);
+        if (how == CExposureSeries::eDataCompressed)
             MP_UI_ConvertFromCompress(reinterpret_cast<uint16_t*>(e->m_pusBuffer), static_cast<int>(e->m_uiWidth),
                                       static_cast<int>(e->m_uiHeight), m_iSaveMode);
+        else if (how == CExposureSeries::eDataMissing)
+            m_iResult |= 1;
     }
     e->m_bManualMapZero = false;
-    CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(e->m_psManualWeightMap), pixels * 2, m_strWeightFile);
+    if (CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(e->m_psManualWeightMap), pixels * 2,
+                                        m_strWeightFile) == CExposureSeries::eDataMissing)
+        m_iResult |= 1;
 }
 
 void CAlignmentThread::DataBuffer(bool save)
