@@ -432,7 +432,7 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
         if (path.endsWith(kProjectSuffix, Qt::CaseInsensitive))
         {
             const ProjectOpener& opener = ProjectOpenerSlot();
-            m_bLastProjectOpened = opener && opener(path);
+            m_bLastProjectOpened = opener ? opener(path) : OpenProjectAt(path);
         }
     }
     std::fflush(stdout);
@@ -441,12 +441,6 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
         m_pExposureSeries->AddSeries(bracket);
         postLoad(false, false, false);
     }
-}
-
-bool HDRMainWindow::SaveProjectFromFilePath(const QString& path)
-{
-    m_listSaveRequests.append(path);
-    return false;
 }
 
 void HDRMainWindow::receiveMessage(const QString& message)

@@ -244,12 +244,6 @@ void HDRMainWindow::rawDevelopment()
     std::fflush(stdout);
 }
 
-void HDRMainWindow::openProject(const QString& path)
-{
-    // Project files open with the project reader; until then the request is noted.
-    m_listHookCalls.append(QStringLiteral("openProject: ") + path);
-}
-
 void HDRMainWindow::dropEvent(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
@@ -398,7 +392,7 @@ bool HDRMainWindow::newProject()
         if (action)
             action->setEnabled(false);
     m_strProjectPath.clear();
-    m_iUndoLevel = -1;
+    setUndoLevel(-1);
     {
         QMutexLocker lock(&m_hostValuesMutex);
         m_iChangeCount = 0;

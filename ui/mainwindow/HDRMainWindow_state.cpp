@@ -530,13 +530,6 @@ bool HDRMainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool HDRMainWindow::SaveProjectCommand()
-{
-    // The project saving comes with the documents; until then nothing is saved and the caller stops.
-    NoteHook("SaveProjectCommand");
-    return false;
-}
-
 int HDRMainWindow::askToSaveProject(bool)
 {
     // Unsaved work is never thrown away without a word while the engine's ask-to-save switch is on.

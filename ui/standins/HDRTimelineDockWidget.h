@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QImage>
 
 #include "StandinContent.h"
 
@@ -24,6 +25,8 @@ public:
     // Forgets every entry (a new document); counts its calls.
     void Reset() { ++m_iResetCalls; }
     int m_iResetCalls = 0;
+    void AddItem(int, const QImage&, const QSize&, const QString&, bool) { ++m_iAddItemCalls; }
+    int m_iAddItemCalls = 0;
 
 signals:
     void SigClosed();
