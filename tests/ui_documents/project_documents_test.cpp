@@ -17,7 +17,7 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "CProjectFile.h"
-#include "HDRTimelineDockWidget.h"
+#include "docks/HDRTimelineDockWidget.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "app/HDRProgressThread.h"
@@ -371,6 +371,8 @@ TEST_F(Projects, RecoveryAndUndoPointsOfAProject)
     EXPECT_FALSE(QFile::exists(recover));
     EXPECT_FALSE(QFileInfo(data).exists());
     EXPECT_EQ(w->m_iUndoLevel, 1) << "held to the copies present";
+    EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), 2);
+    EXPECT_EQ(w->m_pTimelineDock->m_iLastIndex, 1);
     EXPECT_TRUE(QFileInfo(UserFolder() + "temp1/undo.dat").isFile());
 
     // A saved project as the start message: the merged bracket shows and the title names it.

@@ -45,7 +45,7 @@
 #include "mainwindow/HDRShortcutWindow.h"
 #include "windows/HDRStatisticWindow.h"
 #include "HDRStyleSelectWindow.h"
-#include "HDRTimelineDockWidget.h"
+#include "docks/HDRTimelineDockWidget.h"
 #include "HDRWelcomeWindow.h"
 
 #include <QAction>
@@ -275,7 +275,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
           [this]
           {
               m_pTimelineDock = new HDRTimelineDockWidget(tr("Timeline Window"), this, Qt::WindowFlags());
-              m_pTimelineDock->setObjectName(QStringLiteral("timeline_window"));
+              m_pTimelineDock->SetHost(this);
               m_pTimelineDock->hide();
               connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, this,
                       &HDRMainWindow::OnTimelineWindowClosed);

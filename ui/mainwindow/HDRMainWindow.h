@@ -21,6 +21,7 @@
 #include "CProjectFile.h"
 #include "docks/IExposureDockHost.h"
 #include "docks/IMergeDockHost.h"
+#include "docks/ITimelineDockHost.h"
 #include "kit/HDRInfoDialog.h"
 #include "theme/HDRTheme.h"
 
@@ -101,6 +102,7 @@ struct sAddon
 class HDRMainWindow : public QMainWindow,
                       public IExposureDockHost,
                       public IMergeDockHost,
+                      public ITimelineDockHost,
                       public Theme::IThemeSource,
                       public IInfoDialogHost
 {
@@ -202,6 +204,16 @@ public:
     virtual bool SaveProjectCommand();
     // The undo level; any negative value is -1 (no undo point).
     void setUndoLevel(int level);
+    // The timeline's host: the undo point folders of the per-user data folder, the level and the
+    // change counter; storing and restoring points are counted until the undo points are built.
+    QString UndoPointFolder(int n) const override;
+    bool RemoveFolder(const QString& path) override { return removeDir(path); }
+    int UndoLevel() const override { return m_iUndoLevel; }
+    void SetUndoLevel(int level) override { setUndoLevel(level); }
+    int ChangeCount() const override { return m_iChangeCount; }
+    void SaveUndoPoint() override { NoteHook("SaveUndo"); }
+    void RestoreUndoPoint(int n) override;
+    bool SafetyQuestions() const override;
     // Writes the project at m_strProjectPath with its data folder; true when it was written.
     bool saveProjectFile();
     // Reads the checked project at m_strProjectPath into a new series; true when a document opened.

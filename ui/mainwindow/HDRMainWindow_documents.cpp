@@ -44,7 +44,7 @@
 #include "HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
 #include "app/HDRStatistic.h"
-#include "HDRTimelineDockWidget.h"
+#include "docks/HDRTimelineDockWidget.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 

@@ -24,7 +24,7 @@
 #include "CDataBufferJobs.h"
 #include "CExposureSeries.h"
 #include "CProjectFile.h"
-#include "HDRTimelineDockWidget.h"
+#include "docks/HDRTimelineDockWidget.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "sampling/MP_zoom.h"
@@ -68,6 +68,21 @@ QString HDRMainWindow::ExampleProjectPath(int number)
 void HDRMainWindow::setUndoLevel(int level)
 {
     m_iUndoLevel = level < 0 ? -1 : level;
+}
+
+QString HDRMainWindow::UndoPointFolder(int n) const
+{
+    return m_sUserDataPath + QString::asprintf("temp%d", n);
+}
+
+void HDRMainWindow::RestoreUndoPoint(int n)
+{
+    m_listHookCalls.append(QStringLiteral("RestoreTimeline: %1").arg(n));
+}
+
+bool HDRMainWindow::SafetyQuestions() const
+{
+    return !m_pOptionsWindow || m_pOptionsWindow->IsSafetyQuestionOn();
 }
 
 QString HDRMainWindow::ProjectDialogFolder() const
@@ -339,25 +354,22 @@ void HDRMainWindow::RecoverUndoPoints(const QString& data)
     std::fflush(stdout);
     if (m_pTimelineDock)
         m_pTimelineDock->Reset();
-    std::vector<quint16> thumb(static_cast<size_t>(kThumbWidth) * kThumbHeight * 3);
+    std::vector<unsigned short> thumb(static_cast<size_t>(kThumbWidth) * kThumbHeight * 3);
     for (int i = 0; i <= level; ++i)
     {
         const QString copy = data + QString::asprintf("/temp%d/", i);
         // A missing or short thumbnail file gives a blank thumbnail.
         std::fill(thumb.begin(), thumb.end(), 0);
         QFile file(copy + QStringLiteral("undo.dat"));
-        const qint64 bytes = static_cast<qint64>(thumb.size() * sizeof(quint16));
+        const qint64 bytes = static_cast<qint64>(thumb.size() * sizeof(unsigned short));
         if (file.open(QIODevice::ReadOnly) && file.size() >= bytes)
             file.read(reinterpret_cast<char*>(thumb.data()), bytes);
-        QImage image(kThumbWidth, kThumbHeight, QImage::Format_ARGB32);
-        MP_UI_ConvertRGB48toARGB8888(kThumbWidth, kThumbHeight, thumb.data(),
-                                     reinterpret_cast<uint32_t*>(image.bits()));
         QString when;
         const QString dateFile = copy + QStringLiteral("datetime.ini");
         if (QFileInfo(dateFile).isFile())
             when = QSettings(dateFile, QSettings::IniFormat).value(QStringLiteral("datetime")).toString();
         if (m_pTimelineDock)
-            m_pTimelineDock->AddItem(i, image, QSize(kThumbWidth, kThumbHeight), when, i == level);
+            m_pTimelineDock->AddItem(thumb.data(), kThumbWidth, kThumbHeight, i, when, i == level);
         HDRProgressThread::AddMessage(16, 0.8f + 0.2f * static_cast<float>(i + 1) / steps);
     }
     HDRProgressThread::AddMessage(16, 1.0f);
