@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <atomic>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -15,12 +16,14 @@
 
 #include "CExposureSeries.h"
 #include "IProject.h"
+#include "MP_calc.h"
 
 std::function<void()> CProjectCommit::sm_fileOperationHook;
 
 namespace CProjectFileLocal
 {
 CProjectCommit* g_pActive = nullptr;
+std::atomic<double> g_dLastCommitMs{0.0};
 
 QString Tr(const char* text)
 {
@@ -190,10 +193,21 @@ bool CProjectCommit::Execute(const QString& folder, const SEntry& entry)
     }
 }
 
+double CProjectCommit::LastCommitMilliseconds()
+{
+    return g_dLastCommitMs.load();
+}
+
 bool CProjectCommit::Commit()
 {
     if (m_bDone)
         return false;
+    const double start = MP_UI_GetActualTime();
+    struct STimer
+    {
+        double start;
+        ~STimer() { g_dLastCommitMs = MP_UI_CalcTimeDifference(start); }
+    } timer{start};
     const QString name = QFileInfo(m_strProjectPath).fileName();
     m_vecEntries.append(SEntry{eFile, name});
 

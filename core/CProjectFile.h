@@ -46,6 +46,10 @@ public:
     // left; true when the project is then in a whole state.
     static bool Recover(const QString& projectPath);
 
+    // Milliseconds the last commit of this process took, from flushing its files to removing its
+    // journal (the share of a save that the all-or-nothing replacement costs).
+    static double LastCommitMilliseconds();
+
     // Called before every file operation of a project save (tests kill the process there).
     static std::function<void()> sm_fileOperationHook;
     static void FileOperation()
