@@ -22,6 +22,8 @@
 #include "MP_calc.h"
 #include "app/HDRProgressThread.h"
 #include "docks/HDRExposureDockWidget.h"
+#include "docks/HDROperatorDockWidget.h"
+#include "kit/HDRSlider.h"
 
 namespace project_documents_test
 {
@@ -189,6 +191,9 @@ TEST_F(Projects, SaveAsAndOpenRoundTrip)
 {
     LoadBracket();
     w->m_pExposureSeriesDock->setVisible(false); // the post-processing stage
+    HDRSlider* sigmoid = w->m_pHDROperatorDock->GetSigmoidSlider();
+    sigmoid->SetValueF(0.3f);
+    const float savedSigmoid = sigmoid->GetValueF();
     const QString work = SaveAs(QStringLiteral("Work"));
     EXPECT_EQ(work, m_files.filePath("Work.lumivexProject"));
     EXPECT_EQ(m_captions.value(0), QStringLiteral("Projekt speichern"));
@@ -207,7 +212,8 @@ TEST_F(Projects, SaveAsAndOpenRoundTrip)
     SaveAs(QStringLiteral("My.Work"));
     EXPECT_TRUE(QFileInfo(m_files.filePath("My.Work.lumivexdata")).isDir());
 
-    // Open through the dialog over the open document.
+    // Open through the dialog over the open document, whose merge settings differ by then.
+    sigmoid->SetValueF(0.8f);
     m_captions.clear();
     Choose(work);
     ::testing::internal::CaptureStdout();
@@ -217,6 +223,7 @@ TEST_F(Projects, SaveAsAndOpenRoundTrip)
     EXPECT_TRUE(out.contains(QStringLiteral("Loading with Mode: 8"))) << out.toStdString();
     ASSERT_NE(w->m_pExposureSeries, nullptr);
     EXPECT_TRUE(DataOf(w->m_pExposureSeries) == saved);
+    EXPECT_FLOAT_EQ(sigmoid->GetValueF(), savedSigmoid) << "the merge dock's settings come back";
     EXPECT_EQ(w->m_strProjectPath, work);
     EXPECT_FALSE(w->saveProjectAct->isEnabled());
     EXPECT_FALSE(w->m_pExposureSeriesDock->isVisible()) << "opens in the post-processing stage";
