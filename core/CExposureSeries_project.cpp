@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "CAlignmentThread.h"
 #include "CProjectFile.h"
 #include "IHostServices.h"
@@ -68,6 +70,7 @@ bool CExposureSeries::WriteDataBuffer(const char* data, qint64 length, const QSt
     QFile file(path);
     if (!data || length < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return true;
+    bool failed = false;
     // The compressed form records the length in 32 bits; larger buffers are stored as they are.
     if (compress && length <= static_cast<qint64>(0xFFFFFFFFu))
     {
@@ -75,9 +78,15 @@ bool CExposureSeries::WriteDataBuffer(const char* data, qint64 length, const QSt
         const QByteArray packed = qCompress(QByteArray::fromRawData(data, static_cast<qsizetype>(length)), level);
         if (packed.isEmpty() && length > 0)
             return true;
-        return file.write(packed) != packed.size();
+        failed = file.write(packed) != packed.size();
     }
-    return file.write(data, length) != length;
+    else
+        failed = file.write(data, length) != length;
+    // A project save commits only files that are on the disk: each job flushes its own while the
+    // others still compress.
+    if (!failed && CProjectCommit::Active())
+        failed = !file.flush() || ::fsync(file.handle()) != 0;
+    return failed;
 }
 
 int CExposureSeries::LoadDataBuffer(char* data, qint64 length, const QString& path)

@@ -22,7 +22,8 @@ std::function<void()> CProjectCommit::sm_fileOperationHook;
 
 namespace CProjectFileLocal
 {
-CProjectCommit* g_pActive = nullptr;
+// Set on the saving thread before the participants' jobs start; read by those jobs.
+std::atomic<CProjectCommit*> g_pActive{nullptr};
 std::atomic<double> g_dLastCommitMs{0.0};
 
 QString Tr(const char* text)
@@ -181,11 +182,18 @@ bool CProjectCommit::Execute(const QString& folder, const SEntry& entry)
     switch (entry.cKind)
     {
     case eFile:
-        return !QFileInfo::exists(temp) || RenameOver(temp, path);
     case eFolder:
+        // The replaced file or folder steps aside (freeing its space is no part of the commit) and
+        // goes once the commit is complete.
         if (!QFileInfo::exists(temp))
             return true;
-        return RemovePath(path) && RenameOver(temp, path);
+        if (QFileInfo::exists(path))
+        {
+            if (!(RemovePath(Replaced(path)) && RenameOver(path, Replaced(path))))
+                return false;
+            FileOperation();
+        }
+        return RenameOver(temp, path);
     case eRemove:
         return RemovePath(path);
     default:
@@ -203,11 +211,7 @@ bool CProjectCommit::Commit()
     if (m_bDone)
         return false;
     const double start = MP_UI_GetActualTime();
-    struct STimer
-    {
-        double start;
-        ~STimer() { g_dLastCommitMs = MP_UI_CalcTimeDifference(start); }
-    } timer{start};
+
     const QString name = QFileInfo(m_strProjectPath).fileName();
     m_vecEntries.append(SEntry{eFile, name});
 
@@ -258,19 +262,32 @@ bool CProjectCommit::Commit()
         return false;
     FileOperation();
     QFile::remove(journalPath);
+    g_dLastCommitMs = MP_UI_CalcTimeDifference(start);
+    RemoveReplaced(m_strFolder, m_vecEntries);
     return true;
+}
+
+void CProjectCommit::RemoveReplaced(const QString& folder, const QVector<SEntry>& entries)
+{
+    for (const SEntry& e : entries)
+    {
+        if (e.cKind != eRemove)
+            RemovePath(Replaced(folder + QLatin1Char('/') + e.strRelative));
+    }
 }
 
 void CProjectCommit::RemoveLeftovers(const QString& projectPath)
 {
     QFile::remove(Temporary(projectPath));
+    QFile::remove(Replaced(projectPath));
     QFile::remove(Temporary(JournalPath(projectPath)));
     const QString data = CProjectFile::DataFolderOf(projectPath);
     if (!QFileInfo(data).isDir())
         return;
     const QDir dir(data);
     for (const QFileInfo& info :
-         dir.entryInfoList(QStringList{QStringLiteral("*.part")}, QDir::AllEntries | QDir::Hidden | QDir::System))
+         dir.entryInfoList(QStringList{QStringLiteral("*.part"), QStringLiteral("*.old")},
+                           QDir::AllEntries | QDir::Hidden | QDir::System))
         RemovePath(info.filePath());
 }
 
@@ -313,6 +330,8 @@ bool CProjectCommit::Recover(const QString& projectPath)
             SyncPath(folder);
             if (!ok)
                 return false;
+            QFile::remove(journalPath);
+            RemoveReplaced(folder, entries);
             std::printf("Completed an interrupted save of %s\n", qPrintable(projectPath));
         }
         QFile::remove(journalPath);

@@ -3,7 +3,8 @@
 //
 // A save writes every file under a temporary name (the final name + ".part") and flushes it; a journal
 // listing the renames is written last and takes its name with one rename (the mark); then the renames
-// run, the project file last, and the journal goes. Whoever opens or saves the project next completes
+// run, the project file last, and the journal goes; the replaced files, set aside by the renames,
+// go after it. Whoever opens or saves the project next completes
 // a marked commit, or removes the leftovers of one that was never marked. A save cut short at any
 // moment thus leaves the earlier project or the new one, never a mixture.
 #pragma once
@@ -30,6 +31,8 @@ public:
     static CProjectCommit* Active();
     static QString Temporary(const QString& path) { return path + QStringLiteral(".part"); }
     static QString JournalPath(const QString& projectPath) { return projectPath + QStringLiteral(".commit"); }
+    // Where a replaced file or folder waits until the commit is complete.
+    static QString Replaced(const QString& path) { return path + QStringLiteral(".old"); }
 
     // Temporary(path) was written and replaces path on commit (a file or a folder). Paths lie in the
     // project's folder or below it.
@@ -73,6 +76,7 @@ private:
     bool Stage(char kind, const QString& path);
     static bool Execute(const QString& folder, const SEntry& entry);
     static void RemoveLeftovers(const QString& projectPath);
+    static void RemoveReplaced(const QString& folder, const QVector<SEntry>& entries);
 
     QString m_strProjectPath;
     QString m_strFolder;

@@ -171,8 +171,8 @@ TEST(ProjectKill, SaveKilledAtAnyMomentLeavesTheOldOrTheNewProject)
         const SData d = DataOf(*loaded);
         delete loaded;
         // The open completed or cleared the interrupted save: nothing temporary is left.
-        const QStringList rest = QDir(work).entryList({"*.part", "*.commit"}, QDir::AllEntries) +
-                                 QDir(work + "/P.lumivexdata").entryList({"*.part"}, QDir::AllEntries);
+        const QStringList rest = QDir(work).entryList({"*.part", "*.commit", "*.old"}, QDir::AllEntries) +
+                                 QDir(work + "/P.lumivexdata").entryList({"*.part", "*.old"}, QDir::AllEntries);
         if (!complete || !rest.isEmpty())
             return eBroken;
         return d == oldData ? eOld : d == newData ? eNew : eBroken;

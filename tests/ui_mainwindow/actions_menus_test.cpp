@@ -25,7 +25,8 @@ protected:
         // The open commands ask for files: cancelled.
         CDialogAnswerer::SetFileAnswerer([](const CDialogAnswerer::SFileDialogRequest&)
                                          { return QStringList(); });
-        // The examples are not installed beside the test program: their warning is closed.
+        // The examples the build made are not opened here: a folder without them, whose warning is closed.
+        HDRMainWindow::SetExampleFolder(s_home->path() + QStringLiteral("/no-examples"));
         CDialogAnswerer::SetBoxAnswerer([](QMessageBox*) { return 0; });
     }
     static void TearDownTestSuite()
@@ -33,6 +34,7 @@ protected:
         HDRMainWindow::SetModalRunner(nullptr);
         CDialogAnswerer::SetFileAnswerer(nullptr);
         CDialogAnswerer::SetBoxAnswerer(nullptr);
+        HDRMainWindow::SetExampleFolder(QString());
         delete s_window;
         s_window = nullptr;
         CAppPaths::SetHomeFolder(s_previousHome);
