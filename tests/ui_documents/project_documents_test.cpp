@@ -240,6 +240,15 @@ TEST_F(Projects, SaveAsAndOpenRoundTrip)
     w->openProjectAct->trigger();
     EXPECT_EQ(Counted("m_iProjectsLoaded"), loaded + 1.0);
     EXPECT_NE(w->m_pExposureSeries, nullptr) << "a cancelled dialog keeps the document";
+
+    // Closing with unsaved work: "Ja" saves the project, and the window closes once it was written.
+    QFile::remove(work);
+    w->saveProjectAct->setEnabled(true);
+    MP_UI_SetAskForSaveProjectMode(1);
+    AnswerBoxesWith(QStringLiteral("Ja"));
+    EXPECT_TRUE(w->close());
+    MP_UI_SetAskForSaveProjectMode(0);
+    EXPECT_TRUE(QFile::exists(work));
 }
 
 TEST_F(Projects, ExamplesAreMarkedAndNeverOverwritten)
