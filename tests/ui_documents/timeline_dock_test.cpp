@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -47,6 +48,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        // The program's icon theme, as the main window installs it.
+        if (!QIcon::themeSearchPaths().contains(QStringLiteral(":/icons")))
+            QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral(":/icons"));
+        QIcon::setThemeName(QStringLiteral("silk"));
         HDRTimelineDockWidget::SetDiskQuery([this](const char*, double* total, double* free) {
             *total = 500.0;
             *free = m_free;
@@ -104,6 +109,8 @@ TEST_F(Timeline, TitlesCountEntriesAndSpace)
     const qint64 total = qint64(0.52 * 1073741824.0) + 1;
     AddPoint(2, total - 20);
     EXPECT_EQ(dock.windowTitle(), QString::fromUtf8("Timeline Window - 3 Undo-Einträge - 0.52 GB (120.35 GB verfügbar)"));
+    EXPECT_FALSE(dock.m_vLoadButtons[0]->icon().isNull());
+    EXPECT_FALSE(dock.m_vDeleteButtons[0]->icon().isNull());
     // The newest entry is the selected one.
     EXPECT_TRUE(dock.m_vLabels[2]->m_bChecked);
     EXPECT_FALSE(dock.m_vLabels[0]->m_bChecked);
