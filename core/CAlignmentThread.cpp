@@ -136,15 +136,8 @@ void CAlignmentThread::Work()
         AlignRotateOrZoom(true);
         break;
     case eSAVE_DATA:
-        m_iResult |= CExposureSeries::SaveDataBuffer(reinterpret_cast<const char*>(m_pWorkBuffer),
-                                                     static_cast<qint64>(m_iWidth) * m_iHeight * m_iBytesPerPixel,
-                                                     m_strFile)
-                         ? 1
-                         : 0;
-        break;
     case eLOAD_DATA:
-        CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(m_pWorkBuffer),
-                                        static_cast<qint64>(m_iWidth) * m_iHeight * m_iBytesPerPixel, m_strFile);
+        DataBuffer(m_eType == eSAVE_DATA);
         break;
     default:
         break;
@@ -230,13 +223,37 @@ void CAlignmentThread::LoadBuffers()
     const qint64 pixels = static_cast<qint64>(e->m_uiWidth) * e->m_uiHeight;
     if (!e->m_bSynthetic)
     {
-        if (CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(e->m_pusBuffer), pixels * 6, m_strImageFile) ==
-            CExposureSeries::eDataCompressed)
+        const int how =
+            CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(e->m_pusBuffer), pixels * 6, m_strImageFile);
+        if (how == CExposureSeries::eDataCompressed)
             MP_UI_ConvertFromCompress(reinterpret_cast<uint16_t*>(e->m_pusBuffer), static_cast<int>(e->m_uiWidth),
                                       static_cast<int>(e->m_uiHeight), m_iSaveMode);
+        else if (how == CExposureSeries::eDataMissing)
+            m_iResult |= 1;
     }
     e->m_bManualMapZero = false;
-    CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(e->m_psManualWeightMap), pixels * 2, m_strWeightFile);
+    if (CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(e->m_psManualWeightMap), pixels * 2,
+                                        m_strWeightFile) == CExposureSeries::eDataMissing)
+        m_iResult |= 1;
+}
+
+void CAlignmentThread::DataBuffer(bool save)
+{
+    // Sizes in 64 bits; a negative factor cannot describe a buffer.
+    if (!m_pWorkBuffer || m_iWidth < 0 || m_iHeight < 0 || m_iBytesPerPixel < 0)
+    {
+        m_iResult |= 1;
+        return;
+    }
+    const qint64 length = static_cast<qint64>(m_iWidth) * m_iHeight * m_iBytesPerPixel;
+    if (save)
+    {
+        if (CExposureSeries::SaveDataBuffer(reinterpret_cast<const char*>(m_pWorkBuffer), length, m_strFile))
+            m_iResult |= 1;
+    }
+    else if (CExposureSeries::LoadDataBuffer(reinterpret_cast<char*>(m_pWorkBuffer), length, m_strFile) ==
+             CExposureSeries::eDataMissing)
+        m_iResult |= 1;
 }
 
 // ---------------------------------------------------------------------------------------------------

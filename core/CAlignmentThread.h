@@ -115,6 +115,8 @@ private:
     void RebuildPreview();
     void SaveBuffers();
     void LoadBuffers();
+    // One plain buffer of width x height x bytes per pixel to or from m_strFile.
+    void DataBuffer(bool save);
 
     std::atomic<bool> m_bDone{false};
 };

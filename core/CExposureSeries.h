@@ -26,6 +26,8 @@ class CExposureSeries : public IExposure, public IProject
 
 public:
     static constexpr int kMaxExposures = 33;
+    // Largest image area a series accepts (16-bit RGB below 4 GiB).
+    static constexpr qint64 kMaxArea = 715827882;
     static constexpr size_t kReserveBytes = 168000000;
 
     struct SState

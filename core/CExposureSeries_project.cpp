@@ -8,16 +8,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "CAlignmentThread.h"
+#include "CProjectFile.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "SettingsValues.h"
 
 namespace
 {
-// Largest image area a series accepts (16-bit RGB below 4 GiB).
-constexpr qint64 kMaxArea = 715827882;
-
 QString DataPath(const QString& folder, const char* pattern, int index)
 {
     return folder + QDir::separator() + QString::asprintf(pattern, index);
@@ -66,9 +66,11 @@ bool CExposureSeries::SaveDataBuffer(const char* data, qint64 length, const QStr
 
 bool CExposureSeries::WriteDataBuffer(const char* data, qint64 length, const QString& path, bool compress)
 {
+    CProjectCommit::FileOperation();
     QFile file(path);
     if (!data || length < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return true;
+    bool failed = false;
     // The compressed form records the length in 32 bits; larger buffers are stored as they are.
     if (compress && length <= static_cast<qint64>(0xFFFFFFFFu))
     {
@@ -76,9 +78,15 @@ bool CExposureSeries::WriteDataBuffer(const char* data, qint64 length, const QSt
         const QByteArray packed = qCompress(QByteArray::fromRawData(data, static_cast<qsizetype>(length)), level);
         if (packed.isEmpty() && length > 0)
             return true;
-        return file.write(packed) != packed.size();
+        failed = file.write(packed) != packed.size();
     }
-    return file.write(data, length) != length;
+    else
+        failed = file.write(data, length) != length;
+    // A project save commits only files that are on the disk: each job flushes its own while the
+    // others still compress.
+    if (!failed && CProjectCommit::Active())
+        failed = !file.flush() || ::fsync(file.handle()) != 0;
+    return failed;
 }
 
 int CExposureSeries::LoadDataBuffer(char* data, qint64 length, const QString& path)
@@ -116,6 +124,9 @@ int CExposureSeries::LoadDataBuffer(char* data, qint64 length, const QString& pa
 
 void CExposureSeries::SaveProject(QSettings& settings, const QString& dataFolder) const
 {
+    // Only the current series belongs to the document; others (the batch window's) stay out of it.
+    if (IProject::s_bSaving && g_pExposureSeries != this)
+        return;
     IHostServices* host = HostServices();
     host->AddMessage(9, tr("Speichere Projektdatei."), 0, -1.0f);
     const int n = std::min(static_cast<int>(m_vecExposures.size()), static_cast<int>(kMaxExposures));
@@ -150,7 +161,9 @@ void CExposureSeries::SaveProject(QSettings& settings, const QString& dataFolder
         if (job->m_iResult != 0)
             ++failed;
     }
-    // Only a complete set of files replaces the previous one.
+    // Only a complete set of files replaces the previous one: within a project save the commit renames
+    // them together with every other file of the project, else they are renamed here.
+    CProjectCommit* commit = CProjectCommit::Active();
     if (failed == 0)
     {
         for (int i = 0; i < kMaxExposures; ++i)
@@ -159,6 +172,13 @@ void CExposureSeries::SaveProject(QSettings& settings, const QString& dataFolder
             for (int k = 0; k < 2; ++k)
             {
                 const bool wanted = i < n && (k == 1 || !m_vecExposures[i]->m_bSynthetic);
+                if (commit)
+                {
+                    if (wanted ? !commit->StageFile(paths[k])
+                               : QFile::exists(paths[k]) && !commit->StageRemoval(paths[k]))
+                        ++failed;
+                    continue;
+                }
                 if (QFile::exists(paths[k]) && !QFile::remove(paths[k]) && wanted)
                     ++failed;
                 if (wanted && !QFile::rename(Pending(paths[k]), paths[k]))
@@ -166,11 +186,16 @@ void CExposureSeries::SaveProject(QSettings& settings, const QString& dataFolder
             }
         }
     }
-    for (int i = 0; i < n; ++i)
+    if (!commit || failed != 0)
     {
-        QFile::remove(Pending(ImagePath(dataFolder, i)));
-        QFile::remove(Pending(WeightPath(dataFolder, i)));
+        for (int i = 0; i < n; ++i)
+        {
+            QFile::remove(Pending(ImagePath(dataFolder, i)));
+            QFile::remove(Pending(WeightPath(dataFolder, i)));
+        }
     }
+    if (failed != 0)
+        IProject::s_bIncomplete = true;
 
     if (failed == 0)
     {
@@ -215,6 +240,8 @@ void CExposureSeries::SaveProject(QSettings& settings, const QString& dataFolder
 
 void CExposureSeries::LoadProject(QSettings& settings, const QString& dataFolder)
 {
+    if (IProject::s_bLoading && g_pExposureSeries != this)
+        return;
     IHostServices* host = HostServices();
     host->AddMessage(10, tr("Lade Projektdatei."), 0, -1.0f);
     const int saveMode = ProjectSaveMode(settings);
@@ -230,6 +257,7 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& dataFolder
                   heightPrev > height || width * height > kMaxArea))
     {
         host->AddMessage(10, tr("Projekt could not be loaded"), 2, -1.0f);
+        IProject::s_bIncomplete = true;
         return;
     }
     if (n > 0)
@@ -273,6 +301,7 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& dataFolder
             m_vecExposures.clear();
             m_pMaster = nullptr;
             host->AddMessage(10, tr("Projekt could not be loaded"), 2, -1.0f);
+            IProject::s_bIncomplete = true;
             return;
         }
         // CreateBuffer has cleared every buffer already; a second pass would only cost time.
@@ -300,6 +329,12 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& dataFolder
         }
         host->AddMessage(10, tr("Bitte Geduld"), 1, -1.0f);
         scheduler.Process();
+        // A file that could not be read leaves zeros in its buffer: the document is not the project.
+        for (const CAlignmentThread* job : scheduler.m_vecThreads)
+        {
+            if (job->m_iResult != 0)
+                IProject::s_bIncomplete = true;
+        }
     }
     host->AddMessage(10, tr("Erzeuge Previewbilder"), 0, 0.8f);
     std::printf("%11.4f ms time for Load\n", MP_UI_CalcTimeDifference(t0));

@@ -3,6 +3,7 @@
 IProject* IProject::s_ppPtr[IProject::kSlots] = {};
 bool IProject::s_bLoading = false;
 bool IProject::s_bSaving = false;
+bool IProject::s_bIncomplete = false;
 
 IProject::IProject()
 {

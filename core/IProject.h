@@ -23,4 +23,7 @@ public:
     static IProject* s_ppPtr[kSlots];
     static bool s_bLoading;
     static bool s_bSaving;
+    // Set by a participant that could not write or restore all it holds (a save is then not
+    // committed; a loaded document is not the project any more). Cleared by the project file.
+    static bool s_bIncomplete;
 };

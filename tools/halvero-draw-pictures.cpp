@@ -43,6 +43,8 @@ constexpr SIcon kIcons[] = {
     {"UndoSpeichern", 0xffa04040, "U+"},
     {"UndoLaden", 0xffa04040, "U"},
     {"Timeline", 0xffa04040, "T"},
+    {"TimelineLoad", 0xffa04040, "L"},
+    {"TimelineDelete", 0xffa04040, "X"},
     {"SequencePlayer", 0xff8f5f1f, "SP"},
     {"panorama", 0xff3b8b8b, "PA"},
     {"CompareWindow", 0xff5a7fa6, "C"},

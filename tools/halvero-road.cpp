@@ -23,6 +23,7 @@
 #include <FreeImage.h>
 
 #include "CExposureSeries.h"
+#include "CProjectFile.h"
 #include "CImageLoader.h"
 #include "COptions.h"
 #include "CPostProcessing.h"
@@ -55,6 +56,8 @@ const char* const kUsage =
     "                           .tiff .png .ppm .jp2 16-bit, .tif .pn8 .jpg 8-bit,\n"
     "                           .tif32 .exr .hdr .pfm 32-bit float\n"
     "  --float OUT.exr          write the float fusion of the full-size bracket\n"
+    "  --project FILE           write the merged series as a project (FILE.lumivexProject and its\n"
+    "                           data folder)\n"
     "                           (.exr, .hdr, .tif32 or .pfm)\n"
     "  --opencl                 run the kernels on the OpenCL CPU device\n"
     "  --align                  align the bracket after loading\n"
@@ -93,6 +96,7 @@ struct SOptions
     QString strPreset;
     QString strOut;
     QString strFloatOut;
+    QString strProject;
     bool bOpenCL = false;
     bool bAlign = false;
     bool bDeGhost = false;
@@ -190,7 +194,7 @@ int ParseArguments(const QStringList& args, SOptions* o)
         else
         {
             static const char* const withValue[] = {"--method", "--param", "--fusion", "--metric",
-                                                    "--tonemap", "--preset", "-o", "--float"};
+                                                    "--tonemap", "--preset", "-o", "--float", "--project"};
             bool known = false;
             for (const char* w : withValue)
                 known = known || a == QLatin1String(w);
@@ -236,6 +240,12 @@ int ParseArguments(const QStringList& args, SOptions* o)
                         o->pToneMapper = &t;
                 if (!o->pToneMapper)
                     return Fail("unknown tone-mapping operator %s", v);
+            }
+            else if (a == QLatin1String("--project"))
+            {
+                if (!v.endsWith(CProjectFile::Extension(), Qt::CaseSensitive))
+                    return Fail("--project takes a name ending in .lumivexProject, not %s", v);
+                o->strProject = v;
             }
             else if (a == QLatin1String("--preset"))
             {
@@ -485,6 +495,16 @@ int RunRoad(const SOptions& o, CRoadHost* host)
         Step(MP_UI_CalcTimeDifference(t), "Float fusion and saving the float image");
         if (!ok)
             return Fail("cannot write %s", o.strFloatOut);
+    }
+
+    if (!o.strProject.isEmpty())
+    {
+        t = MP_UI_GetActualTime();
+        QString failed;
+        const CProjectFile::ESave saved = CProjectFile::Save(o.strProject, CProjectFile::SSave(), &failed);
+        Step(MP_UI_CalcTimeDifference(t), "Saving the project");
+        if (saved != CProjectFile::ESave::Saved)
+            return Fail("cannot write the project %s", failed.isEmpty() ? o.strProject : failed);
     }
 
     {

@@ -41,7 +41,7 @@
 #include "preview/HDRPreviewLabel.h"
 #include "preview/HDRPreviewScrollArea.h"
 #include "app/HDRProgressThread.h"
-#include "HDRTimelineDockWidget.h"
+#include "docks/HDRTimelineDockWidget.h"
 #include "IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
@@ -335,6 +335,10 @@ TEST_F(Documents, DropsByKind)
     Drop({QUrl::fromLocalFile(project)});
     EXPECT_TRUE(w->m_listHookCalls.contains(QStringLiteral("openProject: ") + project));
     EXPECT_EQ(Counted("m_iDragDropLoadProject"), 1.0);
+    // It does not exist: refused with the warning of an incomplete project.
+    ASSERT_EQ(m_boxTexts.size(), 1);
+    EXPECT_TRUE(m_boxTexts[0].startsWith(QString::fromUtf8("Projektdateien unvollständig."))) << m_boxTexts[0].toStdString();
+    m_boxTexts.clear();
 
     // Another letter case is no project: an image that fails the check.
     Drop({QUrl::fromLocalFile(Text(QStringLiteral("work.LUMIVEXPROJECT")))});

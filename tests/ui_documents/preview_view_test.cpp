@@ -26,7 +26,7 @@
 #include "preview/HDRPreviewLabel.h"
 #include "preview/HDRPreviewScrollArea.h"
 #include "kit/HDRSlider.h"
-#include "HDRTimelineDockWidget.h"
+#include "docks/HDRTimelineDockWidget.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 

@@ -25,11 +25,16 @@ protected:
         // The open commands ask for files: cancelled.
         CDialogAnswerer::SetFileAnswerer([](const CDialogAnswerer::SFileDialogRequest&)
                                          { return QStringList(); });
+        // The examples the build made are not opened here: a folder without them, whose warning is closed.
+        HDRMainWindow::SetExampleFolder(s_home->path() + QStringLiteral("/no-examples"));
+        CDialogAnswerer::SetBoxAnswerer([](QMessageBox*) { return 0; });
     }
     static void TearDownTestSuite()
     {
         HDRMainWindow::SetModalRunner(nullptr);
         CDialogAnswerer::SetFileAnswerer(nullptr);
+        CDialogAnswerer::SetBoxAnswerer(nullptr);
+        HDRMainWindow::SetExampleFolder(QString());
         delete s_window;
         s_window = nullptr;
         CAppPaths::SetHomeFolder(s_previousHome);

@@ -42,7 +42,7 @@
 #include "HDRStyleSelectWindow.h"
 #include "theme/HDRTheme.h"
 #include "theme/HDRThemeSettings.h"
-#include "HDRTimelineDockWidget.h"
+#include "docks/HDRTimelineDockWidget.h"
 #include "HDRWelcomeWindow.h"
 #include "opencl/openclmanager.h"
 

@@ -7,7 +7,7 @@
 
 #include "CExposure.h"
 #include "CExposureSeries.h"
-#include "HDRTimelineDockWidget.h"
+#include "docks/HDRTimelineDockWidget.h"
 #include "IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"

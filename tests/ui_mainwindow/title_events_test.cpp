@@ -199,7 +199,7 @@ TEST_F(TitleAndEvents, UnsavedWorkIsAskedAboutBeforeClosing)
     };
     const SCase cases[] = {
         {"Nein", true, 1, true, false},
-        {"Ja", true, 1, false, true}, // nothing could be saved yet: the close stops
+        {"Ja", true, 1, false, true}, // the save dialog is cancelled: nothing saved, the close stops
         {"Abbrechen", true, 1, false, false},
         {nullptr, false, 1, true, false},
         {nullptr, true, 0, true, false},
@@ -210,6 +210,7 @@ TEST_F(TitleAndEvents, UnsavedWorkIsAskedAboutBeforeClosing)
         HDRMainWindow* w = Build();
         m_boxTexts.clear();
         AnswerBoxesWith(c.pAnswer ? QString::fromUtf8(c.pAnswer) : QStringLiteral("Nein"));
+        CDialogAnswerer::SetFileAnswerer([](const CDialogAnswerer::SFileDialogRequest&) { return QStringList(); });
         MP_UI_SetAskForSaveProjectMode(c.iAskMode);
         w->saveProjectAct->setEnabled(c.bSaveEnabled);
         w->m_listHookCalls.clear();
@@ -221,6 +222,7 @@ TEST_F(TitleAndEvents, UnsavedWorkIsAskedAboutBeforeClosing)
         m_window.reset();
     }
     MP_UI_SetAskForSaveProjectMode(1);
+    CDialogAnswerer::SetFileAnswerer(nullptr);
 }
 
 TEST_F(TitleAndEvents, DragsOfFilesAreAcceptedTextRefused)

@@ -35,7 +35,7 @@
 #include "HDRPresetsDockWidget.h"
 #include "kit/HDRSlider.h"
 #include "app/HDRStatistic.h"
-#include "HDRTimelineDockWidget.h"
+#include "docks/HDRTimelineDockWidget.h"
 #include "HDRWelcomeWindow.h"
 
 namespace
@@ -214,12 +214,14 @@ TEST_F(WindowState, TogglesDriveTheirPanelsAndCount)
     w->m_pCompareDock->close();
     EXPECT_FALSE(w->compareWindowAct->isChecked());
 
-    // The timeline action keeps a check state only.
+    // The timeline action shows and hides its dock; closing the dock unchecks it.
     w->timelineAct->setEnabled(true);
     w->timelineAct->trigger();
     EXPECT_TRUE(w->timelineAct->isChecked());
+    EXPECT_FALSE(w->m_pTimelineDock->isHidden());
+    w->timelineAct->trigger();
     EXPECT_TRUE(w->m_pTimelineDock->isHidden());
-    w->m_pTimelineDock->show();
+    w->timelineAct->trigger();
     w->m_pTimelineDock->close();
     EXPECT_FALSE(w->timelineAct->isChecked());
 

@@ -45,7 +45,7 @@
 #include "mainwindow/HDRShortcutWindow.h"
 #include "windows/HDRStatisticWindow.h"
 #include "HDRStyleSelectWindow.h"
-#include "HDRTimelineDockWidget.h"
+#include "docks/HDRTimelineDockWidget.h"
 #include "HDRWelcomeWindow.h"
 
 #include <QAction>
@@ -280,7 +280,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
           [this]
           {
               m_pTimelineDock = new HDRTimelineDockWidget(tr("Timeline Window"), this, Qt::WindowFlags());
-              m_pTimelineDock->setObjectName(QStringLiteral("timeline_window"));
+              m_pTimelineDock->SetHost(this);
               m_pTimelineDock->hide();
               connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, this,
                       &HDRMainWindow::OnTimelineWindowClosed);
@@ -438,7 +438,7 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
         if (path.endsWith(kProjectSuffix, Qt::CaseInsensitive))
         {
             const ProjectOpener& opener = ProjectOpenerSlot();
-            m_bLastProjectOpened = opener && opener(path);
+            m_bLastProjectOpened = opener ? opener(path) : OpenProjectAt(path);
         }
     }
     std::fflush(stdout);
@@ -447,12 +447,6 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
         m_pExposureSeries->AddSeries(bracket);
         postLoad(false, false, false);
     }
-}
-
-bool HDRMainWindow::SaveProjectFromFilePath(const QString& path)
-{
-    m_listSaveRequests.append(path);
-    return false;
 }
 
 void HDRMainWindow::receiveMessage(const QString& message)

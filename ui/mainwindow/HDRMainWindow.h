@@ -18,9 +18,11 @@
 
 #include <FreeImage.h>
 
+#include "CProjectFile.h"
 #include "docks/IExposureDockHost.h"
 #include "docks/IMergeDockHost.h"
 #include "docks/IPostProcessingDockHost.h"
+#include "docks/ITimelineDockHost.h"
 #include "kit/HDRInfoDialog.h"
 #include "theme/HDRTheme.h"
 
@@ -103,6 +105,7 @@ class HDRMainWindow : public QMainWindow,
                       public IExposureDockHost,
                       public IMergeDockHost,
                       public IPostProcessingDockHost,
+                      public ITimelineDockHost,
                       public Theme::IThemeSource,
                       public IInfoDialogHost
 {
@@ -117,13 +120,23 @@ public:
     // Opens what a start message names. Until documents open here it writes one line per path on
     // standard output; a project file goes to the project opener when one is installed.
     virtual void InterpretReceivedMessage(const QString& message);
-    // Saves the current project to the path; false when there is nothing to save.
+    // Saves the current project to the path; true when it was written (false without a document,
+    // over an example, or when the save failed).
     virtual bool SaveProjectFromFilePath(const QString& path);
+    // The buffer file jobs of the tool windows (the core's executor).
+    int MT_SaveDataBuffer(int count, const QString* files, unsigned char* const* buffers, const int* widths,
+                          const int* heights, const int* bytesPerPixel);
+    int MT_LoadDataBuffer(int count, const QString* files, unsigned char* const* buffers, const int* widths,
+                          const int* heights, const int* bytesPerPixel);
+    // The folder of the example projects; empty: the program folder + "/../examples/lumivex/".
+    static void SetExampleFolder(const QString& folder);
+    static QString ExampleProjectPath(int number);
 
     // The paths of a start message in order, without the "-rawdevelopment " prefix.
     static QStringList SplitMessage(const QString& message, bool* rawDevelopment = nullptr);
 
-    // Opens a project file; true when it opened. Tests install one until the documents are built.
+    // Opens a project file named by a start message; true when it opened. Without one installed the
+    // window opens it itself; tests install one to stand for a failing opener.
     using ProjectOpener = std::function<bool(const QString& path)>;
     static void SetProjectOpener(ProjectOpener opener);
     // The registry file read at construction; empty: the installation's "settings/shortcuts.ini".
@@ -190,8 +203,24 @@ public:
     void pushToFront();
     // Asks whether to save unsaved work first: 0 go on, -1 stop (cancelled or not saved).
     int askToSaveProject(bool newProject);
-    // The answer of the save-project command until it is built: false (nothing was saved).
+    // Saves the project as "Projekt speichern" does; true once it was written.
     virtual bool SaveProjectCommand();
+    // The undo level; any negative value is -1 (no undo point).
+    void setUndoLevel(int level);
+    // The timeline's host: the undo point folders of the per-user data folder, the level and the
+    // change counter; storing and restoring points are counted until the undo points are built.
+    QString UndoPointFolder(int n) const override;
+    bool RemoveFolder(const QString& path) override { return removeDir(path); }
+    int UndoLevel() const override { return m_iUndoLevel; }
+    void SetUndoLevel(int level) override { setUndoLevel(level); }
+    int ChangeCount() const override { return m_iChangeCount; }
+    void SaveUndoPoint() override { NoteHook("SaveUndo"); }
+    void RestoreUndoPoint(int n) override;
+    bool SafetyQuestions() const override;
+    // Writes the project at m_strProjectPath with its data folder; true when it was written.
+    bool saveProjectFile();
+    // Reads the checked project at m_strProjectPath into a new series; true when a document opened.
+    bool openProjectFile(const CProjectFile::SCheck& check);
     // Deletes the oldest undo points beyond the options' limits, asking first when ask is set.
     void AutoDeleteTimeline(bool ask);
 
@@ -679,6 +708,14 @@ private:
     void persistentWindowState(bool save);
     void LoadAllTextures();
     void NoteHook(const char* name);
+    // Project steps: whether a save wrote, the open of a path (a dialog when empty), the warning of
+    // a refused project and the undo points a data folder brings.
+    bool SaveProjectWrote();
+    bool SaveProjectAsWrote();
+    bool OpenProjectAt(QString path);
+    void ShowProjectRefusal(const CProjectFile::SCheck& check);
+    void RecoverUndoPoints(const QString& dataFolder);
+    QString ProjectDialogFolder() const;
 
     std::unique_ptr<CEditorHostServices> m_pHostServices;
     mutable QMutex m_hostValuesMutex;

@@ -379,22 +379,6 @@ void HDRMainWindow::corvanaLogo()
 {
     NoteHook("corvanaLogo");
 }
-void HDRMainWindow::openProject()
-{
-    NoteHook("openProject");
-}
-void HDRMainWindow::exampleProject()
-{
-    NoteHook("exampleProject");
-}
-void HDRMainWindow::saveProject()
-{
-    NoteHook("saveProject");
-}
-void HDRMainWindow::saveProjectAs()
-{
-    NoteHook("saveProjectAs");
-}
 void HDRMainWindow::printResultImage()
 {
     NoteHook("printResultImage");

@@ -44,7 +44,7 @@
 #include "HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
 #include "app/HDRStatistic.h"
-#include "HDRTimelineDockWidget.h"
+#include "docks/HDRTimelineDockWidget.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 
@@ -245,12 +245,6 @@ void HDRMainWindow::rawDevelopment()
     std::fflush(stdout);
 }
 
-void HDRMainWindow::openProject(const QString& path)
-{
-    // Project files open with the project reader; until then the request is noted.
-    m_listHookCalls.append(QStringLiteral("openProject: ") + path);
-}
-
 void HDRMainWindow::dropEvent(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
@@ -400,7 +394,7 @@ bool HDRMainWindow::newProject()
         if (action)
             action->setEnabled(false);
     m_strProjectPath.clear();
-    m_iUndoLevel = -1;
+    setUndoLevel(-1);
     {
         QMutexLocker lock(&m_hostValuesMutex);
         m_iChangeCount = 0;

@@ -40,7 +40,7 @@
 #include "docks/HDRPostProcessingDockWidget.h"
 #include "HDRPresetsDockWidget.h"
 #include "app/HDRStatistic.h"
-#include "HDRTimelineDockWidget.h"
+#include "docks/HDRTimelineDockWidget.h"
 #include "HDRWelcomeWindow.h"
 
 #include <QAction>
@@ -215,8 +215,9 @@ void HDRMainWindow::OnCompareWindowAct()
 
 void HDRMainWindow::OnTimelineWindowAct()
 {
-    // The timeline action keeps a check state only; the undo operations show and hide the dock.
     NoteHook("OnTimelineWindowAct");
+    if (m_pTimelineDock)
+        m_pTimelineDock->setVisible(timelineAct->isChecked());
 }
 
 void HDRMainWindow::exifDockClosed()
@@ -528,13 +529,6 @@ bool HDRMainWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-bool HDRMainWindow::SaveProjectCommand()
-{
-    // The project saving comes with the documents; until then nothing is saved and the caller stops.
-    NoteHook("SaveProjectCommand");
-    return false;
 }
 
 int HDRMainWindow::askToSaveProject(bool)

@@ -1,0 +1,145 @@
+// Project files: saving and opening a five-exposure 24-megapixel project through the all-or-nothing
+// commit, with buffer compression off and at level 1; the commit's share of a save is reported as a
+// counter; zstd -1 and pigz -1 run over the same raw image buffers in the same run as the peers.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "CExposureSeries.h"
+#include "CProjectFile.h"
+#include "MP_calc.h"
+
+namespace bench_project_file
+{
+const unsigned kWidth = 6000;
+const unsigned kHeight = 4000;
+const int kCount = 5;
+
+struct SFixture
+{
+    SFixture()
+    {
+        MP_UI_Init("", QThread::idealThreadCount());
+        project = dir.filePath("Bench.lumivexProject");
+        series.reset(new CExposureSeries());
+        for (int i = 0; i < kCount; ++i)
+        {
+            CExposure* e = new CExposure();
+            e->m_uiWidth = kWidth;
+            e->m_uiHeight = kHeight;
+            e->m_uiPreviewWidth = kWidth / 8;
+            e->m_uiPreviewHeight = kHeight / 8;
+            e->CreateBuffer();
+            // A smooth picture with sensor-like noise in the low bits.
+            unsigned seed = 777u + unsigned(i);
+            for (unsigned y = 0; y < kHeight; ++y)
+            {
+                unsigned short* row = e->m_pusBuffer + size_t(y) * kWidth * 3;
+                for (unsigned x = 0; x < kWidth; ++x)
+                {
+                    seed = seed * 1664525u + 1013904223u;
+                    const unsigned base = (x * 9 + y * 5) * unsigned(i + 1);
+                    for (unsigned c = 0; c < 3; ++c)
+                        row[x * 3 + c] =
+                            static_cast<unsigned short>((base + c * 4000 + ((seed >> (8 + c * 3)) & 63)) & 0xFFFF);
+                }
+            }
+            e->m_fAvgLuminance = 0.1f * float(i + 1);
+            series->AddExposure(e);
+        }
+        series->SetMaster(series->m_vecExposures[kCount / 2]);
+        for (int i = 0; i < kCount; ++i)
+        {
+            const QString path = dir.filePath(QStringLiteral("raw%1.dat").arg(i));
+            CExposureSeries::WriteDataBuffer(reinterpret_cast<const char*>(series->m_vecExposures[i]->m_pusBuffer),
+                                             qint64(kWidth) * kHeight * 6, path, false);
+            rawFiles += QStringLiteral(" '") + path + QStringLiteral("'");
+        }
+    }
+    QTemporaryDir dir;
+    QString project;
+    QString rawFiles;
+    std::unique_ptr<CExposureSeries> series;
+};
+
+SFixture& Fixture()
+{
+    static SFixture f;
+    return f;
+}
+
+double LoadAverage()
+{
+    double load[1] = {-1.0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+// range(0): 0 compression off, 1 at level 1.
+void Configure(int compress)
+{
+    MP_UI_SetBufferCompressionMode(compress);
+    MP_UI_SetCompressionLevel(1);
+}
+
+void BM_SaveProjectFile(benchmark::State& state)
+{
+    SFixture& f = Fixture();
+    Configure(int(state.range(0)));
+    double commit = 0.0, total = 0.0;
+    for (auto _ : state)
+    {
+        const double t = MP_UI_GetActualTime();
+        if (CProjectFile::Save(f.project, CProjectFile::SSave()) != CProjectFile::ESave::Saved)
+            state.SkipWithError("save failed");
+        total += MP_UI_CalcTimeDifference(t);
+        commit += CProjectCommit::LastCommitMilliseconds();
+    }
+    state.counters["commit_share"] = total > 0.0 ? commit / total : 0.0;
+    state.counters["load_avg"] = LoadAverage();
+}
+
+void BM_OpenProjectFile(benchmark::State& state)
+{
+    SFixture& f = Fixture();
+    Configure(int(state.range(0)));
+    CProjectFile::Save(f.project, CProjectFile::SSave());
+    for (auto _ : state)
+    {
+        if (CProjectFile::Check(f.project).eResult != CProjectFile::ECheck::Ok)
+            state.SkipWithError("check failed");
+        CExposureSeries* loaded = nullptr;
+        if (!CProjectFile::Load(f.project, &loaded))
+            state.SkipWithError("load incomplete");
+        delete loaded;
+        // The fixture's series is the current one again for the next save.
+        g_pExposureSeries = f.series.get();
+    }
+    state.counters["load_avg"] = LoadAverage();
+}
+
+void BM_Peer(benchmark::State& state, const char* tool)
+{
+    SFixture& f = Fixture();
+    const QByteArray cmd = (QString::fromLatin1(tool) + f.rawFiles + QStringLiteral(" > /dev/null")).toLocal8Bit();
+    for (auto _ : state)
+    {
+        if (std::system(cmd.constData()) != 0)
+            state.SkipWithError(tool);
+    }
+    state.counters["load_avg"] = LoadAverage();
+}
+} // namespace bench_project_file
+
+using namespace bench_project_file;
+
+BENCHMARK(BM_SaveProjectFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenProjectFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Peer, zstd_1, "zstd -1 -q -c")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Peer, pigz_1, "pigz -1 -c")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

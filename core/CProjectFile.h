@@ -1,0 +1,156 @@
+// Project files: the header, the checks a project passes before anything of the open document is
+// replaced, and an all-or-nothing commit of a save.
+//
+// A save writes every file under a temporary name (the final name + ".part") and flushes it; a journal
+// listing the renames is written last and takes its name with one rename (the mark); then the renames
+// run, the project file last, and the journal goes; the replaced files, set aside by the renames,
+// go after it. Whoever opens or saves the project next completes
+// a marked commit, or removes the leftovers of one that was never marked. A save cut short at any
+// moment thus leaves the earlier project or the new one, never a mixture.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class CExposureSeries;
+
+class CProjectCommit
+{
+public:
+    // The commit of the project file at the path; it is the active commit (participants stage their
+    // files with it) until it is destroyed. A commit destroyed before it was carried out removes the
+    // temporary files it was handed.
+    explicit CProjectCommit(const QString& projectPath);
+    ~CProjectCommit();
+    CProjectCommit(const CProjectCommit&) = delete;
+    CProjectCommit& operator=(const CProjectCommit&) = delete;
+
+    static CProjectCommit* Active();
+    static QString Temporary(const QString& path) { return path + QStringLiteral(".part"); }
+    static QString JournalPath(const QString& projectPath) { return projectPath + QStringLiteral(".commit"); }
+    // Where a replaced file or folder waits until the commit is complete.
+    static QString Replaced(const QString& path) { return path + QStringLiteral(".old"); }
+
+    // Temporary(path) was written and replaces path on commit (a file or a folder). Paths lie in the
+    // project's folder or below it.
+    bool StageFile(const QString& path);
+    bool StageFolder(const QString& path);
+    // path (a file or a folder) goes on commit.
+    bool StageRemoval(const QString& path);
+    // Flushes the staged files, writes the journal, renames (the project file's temporary last) and
+    // removes the journal. False when the commit could not be marked (nothing was replaced) or a
+    // rename failed after the mark (the next open or save completes it).
+    bool Commit();
+
+    // Completes a marked commit of the project, else removes the temporary files an unmarked one
+    // left; true when the project is then in a whole state.
+    static bool Recover(const QString& projectPath);
+
+    // Milliseconds the last commit of this process took, from flushing its files to removing its
+    // journal (the share of a save that the all-or-nothing replacement costs).
+    static double LastCommitMilliseconds();
+
+    // Called before every file operation of a project save (tests kill the process there).
+    static std::function<void()> sm_fileOperationHook;
+    static void FileOperation()
+    {
+        if (sm_fileOperationHook)
+            sm_fileOperationHook();
+    }
+
+private:
+    enum EKind
+    {
+        eFile = 'R',
+        eFolder = 'F',
+        eRemove = 'D'
+    };
+    struct SEntry
+    {
+        char cKind;
+        QString strRelative; // to the project's folder
+    };
+    bool Stage(char kind, const QString& path);
+    static bool Execute(const QString& folder, const SEntry& entry);
+    static void RemoveLeftovers(const QString& projectPath);
+    static void RemoveReplaced(const QString& folder, const QVector<SEntry>& entries);
+
+    QString m_strProjectPath;
+    QString m_strFolder;
+    QVector<SEntry> m_vecEntries;
+    bool m_bDone = false;
+    CProjectCommit* m_pPrevious = nullptr;
+};
+
+class CProjectFile
+{
+public:
+    static constexpr int kVersion = 300;
+    static constexpr int kSaveMode = 8;
+    static constexpr int kMaxUndoCopies = 50000;
+
+    static QString Extension() { return QStringLiteral(".lumivexProject"); }
+    static QString DataExtension() { return QStringLiteral(".lumivexdata"); }
+    // The project file's folder, without the trailing "/".
+    static QString FolderOf(const QString& projectPath);
+    // The data folder: the path up to the file name's last "." (the whole name when it has none) +
+    // ".lumivexdata".
+    static QString DataFolderOf(const QString& projectPath);
+    // A chosen name with the extension appended unless it ends with it (case-sensitive).
+    static QString WithExtension(const QString& path);
+
+    struct SSave
+    {
+        bool bPostProcessing = false;
+        int iSaveMode = kSaveMode;
+        bool bIsUndo = false;
+        // Copies of the undo point folders "temp%d" of strUndoFolder for 0..iUndoLevel and
+        // "timeline.ini" (when bSaveTimeline).
+        bool bSaveTimeline = false;
+        int iUndoLevel = -1;
+        QString strUndoFolder;
+    };
+    enum class ESave
+    {
+        Saved,
+        NotWritable,   // the project file: strFailedPath names it
+        NoDataFolder,  // the data folder could not be created: strFailedPath names the project's folder
+        Incomplete,    // a participant could not write its files
+        CommitFailed   // the commit could not be carried out
+    };
+    // Writes the header, every participant and the undo copies, then commits. Progress and errors are
+    // posted on category 9 by the caller and the participants.
+    static ESave Save(const QString& projectPath, const SSave& request, QString* strFailedPath = nullptr);
+
+    enum class ECheck
+    {
+        Ok,
+        Incomplete,   // the project file or its data folder is missing
+        Incompatible, // a Version above the one this program writes
+        Damaged       // strProblem and strFile say what and where
+    };
+    struct SCheck
+    {
+        ECheck eResult = ECheck::Ok;
+        QString strProblem;
+        QString strFile;
+        int iVersion = 0;
+        int iSaveMode = 3; // the project's "SaveMode", 3 without the key
+        bool bPostProcessing = false;
+    };
+    // Completes or clears an interrupted save, then checks what a load relies on before anything is
+    // replaced: the settings' status, Version, the data folder, the series' header and each data file's
+    // presence and length.
+    static SCheck Check(const QString& projectPath);
+
+    // Creates the new current series and lets every participant load; false when a participant could
+    // not restore everything it had (the document is then not the project any more).
+    static bool Load(const QString& projectPath, CExposureSeries** series);
+
+    // The undo level of the data folder's "timeline.ini" (0 without the key), held to the consecutive
+    // "temp%d" copies present; -1 without "timeline.ini" or copies.
+    static int TimelineLevel(const QString& dataFolder, bool* hasTimeline = nullptr);
+};

@@ -1,0 +1,219 @@
+// A save killed for real at any moment: the project then opens as it was before the save or as the
+// save wrote it, never mixed. The test program starts itself as the program that saves.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "CProjectFile.h"
+#include "MP_calc.h"
+#include "project_support.h"
+
+using namespace ProjectTest;
+
+namespace project_kill_test
+{
+constexpr int kExposures = 5;
+constexpr unsigned kWidth = 160, kHeight = 106;
+constexpr int kOldSeed = 100, kNewSeed = 200;
+const char* const kMarker = "@@saving@@";
+
+struct SChild
+{
+    pid_t pid = -1;
+    int out = -1;
+};
+
+// Starts this program as the saver of the project; killAt > 0 kills it before that file operation.
+SChild StartSaver(const QString& project, int killAt)
+{
+    const QByteArray self = QFile::symLinkTarget("/proc/self/exe").toLocal8Bit();
+    std::vector<QByteArray> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    env.push_back("HALVERO_KILL_PROJECT=" + project.toLocal8Bit());
+    env.push_back("HALVERO_KILL_AT=" + QByteArray::number(killAt));
+    std::vector<char*> envp;
+    for (QByteArray& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    QByteArray a0 = self, a1("--gtest_filter=ProjectKill.DISABLED_Saver"), a2("--gtest_also_run_disabled_tests");
+    char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    SChild c;
+    c.pid = fork();
+    if (c.pid == 0)
+    {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    c.out = fds[0];
+    return c;
+}
+
+// Reads the saver's output up to the marker; false when it ended before.
+bool WaitForMarker(const SChild& c)
+{
+    std::string seen;
+    char buffer[4096];
+    while (seen.find(kMarker) == std::string::npos)
+    {
+        const ssize_t n = read(c.out, buffer, sizeof(buffer));
+        if (n <= 0)
+            return false;
+        seen.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Waits for the saver; true when it completed its save.
+bool Finish(SChild& c)
+{
+    char buffer[4096];
+    while (read(c.out, buffer, sizeof(buffer)) > 0)
+    {
+    }
+    close(c.out);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool CopyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& info : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    {
+        const QString target = to + "/" + info.fileName();
+        if (info.isDir() ? !CopyTree(info.filePath(), target) : !QFile::copy(info.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+SData SaveProject(const QString& path, int seed)
+{
+    auto s = MakeSeries(kExposures, seed, kWidth, kHeight);
+    EXPECT_EQ(CProjectFile::Save(path, {}), CProjectFile::ESave::Saved);
+    return DataOf(*s);
+}
+
+enum EFound
+{
+    eOld,
+    eNew,
+    eBroken
+};
+} // namespace project_kill_test
+
+using namespace project_kill_test;
+
+// The program the kill test starts; it does nothing in an ordinary run.
+TEST(ProjectKill, DISABLED_Saver)
+{
+    const QString project = qEnvironmentVariable("HALVERO_KILL_PROJECT");
+    if (project.isEmpty())
+        GTEST_SKIP();
+    const int killAt = qEnvironmentVariableIntValue("HALVERO_KILL_AT");
+    MP_UI_SetBufferCompressionMode(1);
+    auto s = MakeSeries(kExposures, kNewSeed, kWidth, kHeight);
+    std::atomic<int> operations{0};
+    if (killAt > 0)
+        CProjectCommit::sm_fileOperationHook = [&operations, killAt] {
+            if (++operations == killAt)
+                std::raise(SIGKILL);
+        };
+    std::printf("%s\n", kMarker);
+    std::fflush(stdout);
+    const CProjectFile::ESave result = CProjectFile::Save(project, {});
+    CProjectCommit::sm_fileOperationHook = nullptr;
+    ASSERT_EQ(result, CProjectFile::ESave::Saved);
+}
+
+TEST(ProjectKill, SaveKilledAtAnyMomentLeavesTheOldOrTheNewProject)
+{
+    QTemporaryDir dir;
+    MP_UI_SetBufferCompressionMode(1);
+    const QString pristine = dir.filePath("pristine"), work = dir.filePath("work");
+    const SData oldData = SaveProject(pristine + "/P.lumivexProject", kOldSeed);
+    const SData newData = SaveProject(dir.filePath("scratch") + "/P.lumivexProject", kNewSeed);
+    ASSERT_FALSE(oldData == newData);
+    const QString project = work + "/P.lumivexProject";
+
+    auto restore = [&] {
+        QDir(work).removeRecursively();
+        ASSERT_TRUE(CopyTree(pristine, work));
+    };
+    auto found = [&]() -> EFound {
+        const CProjectFile::SCheck c = CProjectFile::Check(project);
+        if (c.eResult != CProjectFile::ECheck::Ok)
+            return eBroken;
+        CExposureSeries* loaded = nullptr;
+        const bool complete = CProjectFile::Load(project, &loaded);
+        const SData d = DataOf(*loaded);
+        delete loaded;
+        // The open completed or cleared the interrupted save: nothing temporary is left.
+        const QStringList rest = QDir(work).entryList({"*.part", "*.commit", "*.old"}, QDir::AllEntries) +
+                                 QDir(work + "/P.lumivexdata").entryList({"*.part", "*.old"}, QDir::AllEntries);
+        if (!complete || !rest.isEmpty())
+            return eBroken;
+        return d == oldData ? eOld : d == newData ? eNew : eBroken;
+    };
+
+    int olds = 0, news = 0, k = 1;
+    bool completed = false;
+    for (; k < 200 && !completed; ++k)
+    {
+        restore();
+        SChild child = StartSaver(project, k);
+        ASSERT_GT(child.pid, 0);
+        completed = Finish(child);
+        const EFound f = found();
+        ASSERT_NE(f, eBroken) << "killed before file operation " << k;
+        EXPECT_TRUE(!completed || f == eNew) << k;
+        (f == eOld ? olds : news) += 1;
+    }
+    EXPECT_TRUE(completed);
+    std::printf("kill test: %d runs, %d old, %d new\n", k - 1, olds, news);
+    EXPECT_GT(olds, 5);
+    EXPECT_GE(news, 2); // killed before the last renames or the journal's removal
+
+    // Kills from outside at seeded random moments of the save.
+    restore();
+    SChild timing = StartSaver(project, 0);
+    ASSERT_TRUE(WaitForMarker(timing));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(Finish(timing));
+    const qint64 saveMicros = std::max<qint64>(clock.nsecsElapsed() / 1000, 1000);
+    std::mt19937 random(74);
+    std::uniform_int_distribution<qint64> moment(0, saveMicros);
+    for (int run = 0; run < 20; ++run)
+    {
+        restore();
+        SChild child = StartSaver(project, 0);
+        ASSERT_TRUE(WaitForMarker(child));
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        kill(child.pid, SIGKILL);
+        Finish(child);
+        ASSERT_NE(found(), eBroken) << "run " << run;
+    }
+}

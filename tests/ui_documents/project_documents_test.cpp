@@ -1,0 +1,406 @@
+// Project files through the main window: save as, open, examples, damaged projects, recovery and the
+// undo points a project brings, with the dialogs and boxes answered.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../ui_mainwindow/mainwindow_support.h"
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "CProjectFile.h"
+#include "docks/HDRTimelineDockWidget.h"
+#include "IHostServices.h"
+#include "MP_calc.h"
+#include "app/HDRProgressThread.h"
+#include "docks/HDRExposureDockWidget.h"
+#include "docks/HDROperatorDockWidget.h"
+#include "kit/HDRSlider.h"
+
+namespace project_documents_test
+{
+struct SData
+{
+    std::vector<std::vector<unsigned short>> images;
+    std::vector<std::vector<short>> maps;
+    bool operator==(const SData& o) const { return images == o.images && maps == o.maps; }
+};
+
+SData DataOf(const CExposureSeries* s)
+{
+    SData d;
+    for (const CExposure* e : s->m_vecExposures)
+    {
+        const size_t n = size_t(e->m_uiWidth) * e->m_uiHeight;
+        d.images.emplace_back(e->m_pusBuffer, e->m_pusBuffer + n * 3);
+        d.maps.emplace_back(e->m_psManualWeightMap, e->m_psManualWeightMap + n);
+    }
+    return d;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+}
+
+// Clicks "continue" of every progress window that waits for the user and keeps its text.
+class CContinue
+{
+public:
+    CContinue() : m_state(std::make_shared<SState>()) { Arm(m_state); }
+    ~CContinue() { m_state->stop = true; }
+    QString Log() const { return m_state->log; }
+
+private:
+    struct SState
+    {
+        bool stop = false;
+        QString log;
+    };
+    static void Arm(std::shared_ptr<SState> state)
+    {
+        QMetaObject::invokeMethod(
+            qApp,
+            [state] {
+                if (state->stop)
+                    return;
+                HDRProgressThread* service = HDRProgressThread::Instance();
+                if (service && service->m_pWindow && service->m_pWindow->m_pContinueButton->isVisible())
+                {
+                    state->log += service->m_pWindow->m_pTextEdit->toPlainText() + QLatin1Char('\n');
+                    QTest::mouseClick(service->m_pWindow->m_pContinueButton, Qt::LeftButton);
+                }
+                else
+                    QThread::msleep(2);
+                Arm(state);
+            },
+            Qt::QueuedConnection);
+    }
+    std::shared_ptr<SState> m_state;
+};
+
+class Projects : public FreshHome
+{
+protected:
+    void SetUp() override
+    {
+        FreshHome::SetUp();
+        ASSERT_TRUE(m_files.isValid());
+        QDir().mkpath(UserFolder());
+        m_previewSize = MP_UI_GetPreviewSize();
+        MP_UI_SetPreviewSize(0.1f);
+        MP_UI_SetBufferCompressionMode(1);
+        w = Build();
+        w->m_pHDRStatistic = nullptr;
+        w->resize(900, 700);
+        w->show();
+        AnswerBoxesWith(QStringLiteral("Ok"));
+    }
+    void TearDown() override
+    {
+        m_continue.reset();
+        CDialogAnswerer::SetFileAnswerer(nullptr);
+        HDRMainWindow::SetExampleFolder(QString());
+        FreshHome::TearDown();
+        MP_UI_SetPreviewSize(m_previewSize);
+        MP_UI_SetBufferCompressionMode(0);
+        static_cast<CHeadlessHostServices*>(HostServices())->Clear();
+    }
+    // A bracket of three exposures 160 x 106 from the sample writer, made once per test program.
+    static QStringList Bracket()
+    {
+        static QTemporaryDir folder;
+        static QStringList files;
+        if (files.isEmpty())
+        {
+            QProcess p;
+            p.start(QStringLiteral(HALVERO_SAMPLE_EXE), {"--size", "160x106", folder.path()});
+            EXPECT_TRUE(p.waitForFinished(60000));
+            for (const QString& f : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
+                files << folder.filePath(f);
+        }
+        return files;
+    }
+    void LoadBracket()
+    {
+        w->loadExposureLatitude(Bracket(), true);
+        ASSERT_NE(w->m_pExposureSeries, nullptr);
+        ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
+    }
+    // Answers the next file dialogs with this path; records their captions.
+    void Choose(const QString& path)
+    {
+        CDialogAnswerer::SetFileAnswerer([this, path](const CDialogAnswerer::SFileDialogRequest& r) {
+            m_captions << r.sCaption;
+            return path.isEmpty() ? QStringList() : QStringList{path};
+        });
+    }
+    QString SaveAs(const QString& name)
+    {
+        Choose(m_files.filePath(name));
+        w->saveProjectAsAct->trigger();
+        return w->m_strProjectPath;
+    }
+    static double Counted(const char* key)
+    {
+        double sum = 0.0;
+        for (const auto& [name, value] : static_cast<CHeadlessHostServices*>(HostServices())->Statistics())
+            if (name == QLatin1String(key))
+                sum += value;
+        return sum;
+    }
+    QMap<QString, QByteArray> Snapshot() const
+    {
+        QMap<QString, QByteArray> m;
+        QDirIterator it(m_files.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+        {
+            const QString f = it.next();
+            m.insert(f, ReadAll(f));
+        }
+        return m;
+    }
+
+    QTemporaryDir m_files;
+    HDRMainWindow* w = nullptr;
+    std::unique_ptr<CContinue> m_continue = std::make_unique<CContinue>();
+    QStringList m_captions;
+    float m_previewSize = 0.0f;
+};
+} // namespace project_documents_test
+
+using namespace project_documents_test;
+
+TEST_F(Projects, SaveAsAndOpenRoundTrip)
+{
+    LoadBracket();
+    w->m_pExposureSeriesDock->setVisible(false); // the post-processing stage
+    HDRSlider* sigmoid = w->m_pHDROperatorDock->GetSigmoidSlider();
+    sigmoid->SetValueF(0.3f);
+    const float savedSigmoid = sigmoid->GetValueF();
+    const QString work = SaveAs(QStringLiteral("Work"));
+    EXPECT_EQ(work, m_files.filePath("Work.lumivexProject"));
+    EXPECT_EQ(m_captions.value(0), QStringLiteral("Projekt speichern"));
+    EXPECT_EQ(Counted("m_iProjectsSaved"), 1.0);
+    EXPECT_FALSE(w->saveProjectAct->isEnabled());
+    EXPECT_TRUE(QFileInfo(m_files.filePath("Work.lumivexdata/CMap0002.dat")).isFile());
+    {
+        QSettings s(work, QSettings::IniFormat);
+        EXPECT_EQ(s.value("Version").toInt(), 300);
+        EXPECT_EQ(s.value("SaveMode").toInt(), 8);
+        EXPECT_FALSE(s.value("IsActualProjectUndo").toBool());
+        EXPECT_TRUE(s.value("PostProcessing").toBool());
+    }
+    const SData saved = DataOf(w->m_pExposureSeries);
+    EXPECT_EQ(SaveAs(QStringLiteral("Work.LUMIVEXPROJECT")), m_files.filePath("Work.LUMIVEXPROJECT.lumivexProject"));
+    SaveAs(QStringLiteral("My.Work"));
+    EXPECT_TRUE(QFileInfo(m_files.filePath("My.Work.lumivexdata")).isDir());
+
+    // Open through the dialog over the open document, whose merge settings differ by then.
+    sigmoid->SetValueF(0.8f);
+    m_captions.clear();
+    Choose(work);
+    ::testing::internal::CaptureStdout();
+    w->openProjectAct->trigger();
+    const QString out = QString::fromStdString(::testing::internal::GetCapturedStdout());
+    EXPECT_EQ(m_captions, QStringList{QStringLiteral("Projekt laden")});
+    EXPECT_TRUE(out.contains(QStringLiteral("Loading with Mode: 8"))) << out.toStdString();
+    ASSERT_NE(w->m_pExposureSeries, nullptr);
+    EXPECT_TRUE(DataOf(w->m_pExposureSeries) == saved);
+    EXPECT_FLOAT_EQ(sigmoid->GetValueF(), savedSigmoid) << "the merge dock's settings come back";
+    EXPECT_EQ(w->m_strProjectPath, work);
+    EXPECT_FALSE(w->saveProjectAct->isEnabled());
+    EXPECT_FALSE(w->m_pExposureSeriesDock->isVisible()) << "opens in the post-processing stage";
+    EXPECT_TRUE(w->windowTitle().endsWith(work)) << w->windowTitle().toStdString();
+
+    // Without "SaveMode" the buffers are read with the stage set 3; a cancelled dialog still counts.
+    WriteAll(work, ReadAll(work).replace("SaveMode=8\n", ""));
+    ::testing::internal::CaptureStdout();
+    w->openProject(work);
+    EXPECT_TRUE(QString::fromStdString(::testing::internal::GetCapturedStdout())
+                    .contains(QStringLiteral("Loading with Mode: 3")));
+    const double loaded = Counted("m_iProjectsLoaded");
+    Choose(QString());
+    w->openProjectAct->trigger();
+    EXPECT_EQ(Counted("m_iProjectsLoaded"), loaded + 1.0);
+    EXPECT_NE(w->m_pExposureSeries, nullptr) << "a cancelled dialog keeps the document";
+
+    // Closing with unsaved work: "Ja" saves the project, and the window closes once it was written.
+    QFile::remove(work);
+    w->saveProjectAct->setEnabled(true);
+    MP_UI_SetAskForSaveProjectMode(1);
+    AnswerBoxesWith(QStringLiteral("Ja"));
+    EXPECT_TRUE(w->close());
+    MP_UI_SetAskForSaveProjectMode(0);
+    EXPECT_TRUE(QFile::exists(work));
+}
+
+TEST_F(Projects, ExamplesAreMarkedAndNeverOverwritten)
+{
+    LoadBracket();
+    const QString example = SaveAs(QStringLiteral("examples/1"));
+    ASSERT_TRUE(QFile::exists(m_files.filePath("examples/1.lumivexProject")));
+    HDRMainWindow::SetExampleFolder(m_files.filePath("examples"));
+    LoadBracket(); // another document is open
+    w->example1Act->trigger();
+    EXPECT_TRUE(w->m_bExampleProject);
+    EXPECT_EQ(w->m_strProjectPath, example);
+    const QMap<QString, QByteArray> before = Snapshot();
+    m_boxTexts.clear();
+    w->saveProjectAct->setEnabled(true);
+    w->saveProjectAct->trigger();
+    EXPECT_EQ(m_boxTexts, QStringList{QStringLiteral("Beispielprojekte können nicht überschrieben werden.")});
+    // The recovery save answers whether it wrote: over an example nothing is written.
+    EXPECT_FALSE(w->SaveProjectFromFilePath(example));
+    EXPECT_TRUE(Snapshot() == before);
+    // Save as writes a copy elsewhere; the mark stays until a new project.
+    SaveAs(QStringLiteral("Copy"));
+    EXPECT_TRUE(QFile::exists(m_files.filePath("Copy.lumivexProject")));
+    EXPECT_TRUE(w->m_bExampleProject);
+    w->newProjectAct->trigger();
+    EXPECT_FALSE(w->m_bExampleProject);
+    EXPECT_EQ(w->m_iUndoLevel, -1);
+}
+
+// A damaged project is refused with a warning naming problem and file; the open document, its path
+// and title stay, and the damaged files are not touched.
+TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
+{
+    LoadBracket();
+    MP_UI_SetBufferCompressionMode(0); // a short raw file shows by its length
+    const QString bad = SaveAs(QStringLiteral("Bad"));
+    MP_UI_SetBufferCompressionMode(1);
+    const QString data = CProjectFile::DataFolderOf(bad);
+    const QByteArray good = ReadAll(bad);
+    const QByteArray map = ReadAll(data + "/CMap0001.dat");
+    LoadBracket();
+    const QString current = SaveAs(QStringLiteral("Current"));
+    CExposureSeries* open = w->m_pExposureSeries;
+    const QString title = w->windowTitle();
+    struct
+    {
+        const char* name;
+        std::function<void()> damage;
+        QString file;
+        const char* text;
+    } cases[] = {
+        {"cut mid-group", [&] { WriteAll(bad, good.left(good.indexOf("[Exposure0001]") + 30)); }, bad,
+         "Projektdateien unvollständig."},
+        {"binary garbage", [&] { WriteAll(bad, QByteArray(2000, '\x9c') + '\n'); }, bad,
+         "Projektdateien unvollständig."},
+        {"map missing", [&] { QFile::remove(data + "/CMap0001.dat"); }, data + "/CMap0001.dat",
+         "Projektdateien unvollständig."},
+        {"map short", [&] { WriteAll(data + "/CMap0001.dat", map.left(map.size() / 2)); }, data + "/CMap0001.dat",
+         "Projektdateien unvollständig."},
+        {"size 0", [&] { WriteAll(bad, QByteArray(good).replace("Size=3", "Size=0")); }, bad,
+         "Projektdateien unvollständig."},
+        {"size absent", [&] { WriteAll(bad, QByteArray(good).replace("Size=3\n", "")); }, bad,
+         "Projektdateien unvollständig."},
+        {"version 301", [&] { WriteAll(bad, QByteArray(good).replace("Version=300", "Version=301")); }, bad,
+         "Projektdateien sind nicht kompatibel."},
+        {"no data folder", [&] { QDir(data).removeRecursively(); }, data, "Projektdateien unvollständig."},
+    };
+    const QMap<QString, QByteArray> pristine = Snapshot();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        const QMap<QString, QByteArray> before = Snapshot();
+        m_boxTexts.clear();
+        AnswerBoxesWith(QStringLiteral("Cancel"));
+        w->openProject(bad);
+        ASSERT_EQ(m_boxTexts.size(), 1);
+        EXPECT_TRUE(m_boxTexts[0].startsWith(QString::fromUtf8(c.text))) << m_boxTexts[0].toStdString();
+        EXPECT_TRUE(m_boxTexts[0].endsWith(QDir::toNativeSeparators(c.file))) << m_boxTexts[0].toStdString();
+        EXPECT_EQ(w->m_pExposureSeries, open);
+        EXPECT_EQ(w->m_strProjectPath, current);
+        EXPECT_EQ(w->windowTitle(), title);
+        const QMap<QString, QByteArray> after = Snapshot();
+        EXPECT_EQ(after.keys(), before.keys());
+        for (auto it = before.begin(); it != before.end(); ++it)
+            EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString();
+        // Back to the saved project for the next case.
+        for (auto it = pristine.begin(); it != pristine.end(); ++it)
+        {
+            QDir().mkpath(QFileInfo(it.key()).path());
+            WriteAll(it.key(), it.value());
+        }
+    }
+
+    // A compressed map with a corrupt stream: the series tells of it and the document opens untitled,
+    // so that no save goes over the damaged project.
+    w->openProject(bad);
+    w->m_strProjectPath = bad;
+    w->saveProjectAct->setEnabled(true);
+    w->saveProjectAct->trigger();
+    open = w->m_pExposureSeries;
+    QByteArray broken = ReadAll(data + "/MWMap0001.dat");
+    ASSERT_GT(broken.size(), 20);
+    for (int i = 8; i < broken.size(); ++i)
+        broken[i] = '\x5a';
+    WriteAll(data + "/MWMap0001.dat", broken);
+    static_cast<CHeadlessHostServices*>(HostServices())->Clear();
+    w->openProject(bad);
+    ASSERT_NE(w->m_pExposureSeries, nullptr);
+    EXPECT_NE(w->m_pExposureSeries, open);
+    EXPECT_TRUE(w->m_strProjectPath.isEmpty());
+    EXPECT_TRUE(m_continue->Log().contains(QStringLiteral("MWMap0001.dat"))) << m_continue->Log().toStdString();
+}
+
+// The recovery project opens untitled on "Ja" and only then goes; the undo points of a data folder
+// come back, held to the copies present, with blank thumbnails for short ones.
+TEST_F(Projects, RecoveryAndUndoPointsOfAProject)
+{
+    LoadBracket();
+    const QString recover = UserFolder() + QStringLiteral("Recover.lumivexProject");
+    ASSERT_TRUE(w->SaveProjectFromFilePath(recover));
+    const QString data = CProjectFile::DataFolderOf(recover);
+    QDir().mkpath(data + "/temp0");
+    QDir().mkpath(data + "/temp1");
+    WriteAll(data + "/temp0/undo.dat", QByteArray(115200, '\x40'));
+    WriteAll(data + "/temp1/undo.dat", QByteArray(100, '\x40'));
+    WriteAll(data + "/timeline.ini", "[General]\nundolevel=7\n");
+    // The next start without arguments offers it.
+    m_window.reset();
+    AnswerBoxesWith(QStringLiteral("Ja"));
+    w = Build();
+    w->m_pHDRStatistic = nullptr;
+    ASSERT_NE(w->m_pExposureSeries, nullptr);
+    EXPECT_TRUE(w->m_strProjectPath.isEmpty());
+    EXPECT_TRUE(w->saveProjectAct->isEnabled());
+    EXPECT_FALSE(QFile::exists(recover));
+    EXPECT_FALSE(QFileInfo(data).exists());
+    EXPECT_EQ(w->m_iUndoLevel, 1) << "held to the copies present";
+    EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), 2);
+    EXPECT_EQ(w->m_pTimelineDock->m_iLastIndex, 1);
+    EXPECT_TRUE(QFileInfo(UserFolder() + "temp1/undo.dat").isFile());
+
+    // A saved project as the start message: the merged bracket shows and the title names it.
+    LoadBracket();
+    const QString work = SaveAs(QStringLiteral("Work"));
+    m_window.reset();
+    w = Build(work);
+    w->resize(900, 700);
+    w->show();
+    QApplication::processEvents();
+    ASSERT_NE(w->m_pExposureSeries, nullptr);
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Work"))) << w->windowTitle().toStdString();
+    const QString picture = QDir::currentPath() + QStringLiteral("/ui_documents_project_started.png");
+    EXPECT_TRUE(w->grab().save(picture));
+}

@@ -1,0 +1,392 @@
+// The main window's project files: saving under the current or a new name, opening through a dialog,
+// a path or an example, the undo points a project brings, and the forwards of the buffer file jobs.
+#include "mainwindow/HDRMainWindow.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QSettings>
+
+#include <cstdio>
+#include <vector>
+
+#include "app/CDialogAnswerer.h"
+#include "app/HDRProgressThread.h"
+#include "app/HDRStatistic.h"
+#include "docks/HDRExposureDockWidget.h"
+#include "docks/HDROperatorDockWidget.h"
+#include "kit/HDRMessageBox.h"
+#include "windows/HDROptionsWindow.h"
+#include "CDataBufferJobs.h"
+#include "CExposureSeries.h"
+#include "CProjectFile.h"
+#include "docks/HDRTimelineDockWidget.h"
+#include "IHostServices.h"
+#include "MP_calc.h"
+#include "sampling/MP_zoom.h"
+
+namespace HDRMainWindow_project
+{
+constexpr int kThumbWidth = 160;
+constexpr int kThumbHeight = 120;
+const QString kDialogPathKey = QStringLiteral("lastDialogPath");
+
+QString& ExampleFolderSlot()
+{
+    static QString folder;
+    return folder;
+}
+
+// The options' default folder for project files, empty when none is set.
+QString ProjectFolderOption(const HDROptionsWindow* options)
+{
+    return options ? options->GetPath(HDROptionsWindow::ePathProject) : QString();
+}
+} // namespace HDRMainWindow_project
+
+using namespace HDRMainWindow_project;
+
+void HDRMainWindow::SetExampleFolder(const QString& folder)
+{
+    ExampleFolderSlot() = folder;
+}
+
+QString HDRMainWindow::ExampleProjectPath(int number)
+{
+    QString folder = ExampleFolderSlot();
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../examples/lumivex/");
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QString::number(number) + CProjectFile::Extension();
+}
+
+void HDRMainWindow::setUndoLevel(int level)
+{
+    m_iUndoLevel = level < 0 ? -1 : level;
+}
+
+QString HDRMainWindow::UndoPointFolder(int n) const
+{
+    return m_sUserDataPath + QString::asprintf("temp%d", n);
+}
+
+void HDRMainWindow::RestoreUndoPoint(int n)
+{
+    m_listHookCalls.append(QStringLiteral("RestoreTimeline: %1").arg(n));
+}
+
+bool HDRMainWindow::SafetyQuestions() const
+{
+    return !m_pOptionsWindow || m_pOptionsWindow->IsSafetyQuestionOn();
+}
+
+QString HDRMainWindow::ProjectDialogFolder() const
+{
+    const QString option = ProjectFolderOption(m_pOptionsWindow);
+    return option.isEmpty() ? pathfromFolderSettings(kDialogPathKey) : option;
+}
+
+// --- Saving ----------------------------------------------------------------------------------------
+
+void HDRMainWindow::saveProject()
+{
+    NoteHook("saveProject");
+    SaveProjectWrote();
+}
+
+void HDRMainWindow::saveProjectAs()
+{
+    NoteHook("saveProjectAs");
+    SaveProjectAsWrote();
+}
+
+bool HDRMainWindow::SaveProjectWrote()
+{
+    if (m_strProjectPath.isEmpty())
+        return SaveProjectAsWrote();
+    if (m_bExampleProject)
+    {
+        HDRMessageBox box(this, QMessageBox::Information, tr("Projekt überschreiben nicht nöglich"),
+                          tr("Beispielprojekte können nicht überschrieben werden."), QString(), tr("Ok"));
+        box.setStyleSheet(QStringLiteral("QPushButton {min-width:60px; min-height: 25px}"));
+        CDialogAnswerer::ExecMessageBox(&box);
+        return false;
+    }
+    return saveProjectFile();
+}
+
+bool HDRMainWindow::SaveProjectAsWrote()
+{
+    QString name = m_pExposureSeries ? m_pExposureSeries->GetMergedFilename(100) : QString();
+    if (name.isEmpty())
+        name = tr("MyProject");
+    CDialogAnswerer::SFileDialogRequest request;
+    request.eKind = CDialogAnswerer::eSaveFile;
+    request.sCaption = tr("Projekt speichern");
+    request.sFolder = ProjectDialogFolder() + QLatin1Char('/') + name;
+    request.sFilter = m_sSaveProjectFilter;
+    const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return false;
+    if (ProjectFolderOption(m_pOptionsWindow).isEmpty())
+        pathToFolderSettings(chosen.first(), kDialogPathKey, true);
+    m_strProjectPath = CProjectFile::WithExtension(chosen.first());
+    CountDocumentUsage("m_iProjectsSaved");
+    return saveProjectFile();
+}
+
+bool HDRMainWindow::SaveProjectFromFilePath(const QString& path)
+{
+    m_listSaveRequests.append(path);
+    if (!saveProjectAsAct || !saveProjectAsAct->isEnabled())
+        return false;
+    m_strProjectPath = path;
+    // Whether the project was written: an example refuses, and then nothing was saved.
+    return SaveProjectWrote();
+}
+
+bool HDRMainWindow::SaveProjectCommand()
+{
+    NoteHook("SaveProjectCommand");
+    return SaveProjectWrote();
+}
+
+bool HDRMainWindow::saveProjectFile()
+{
+    {
+        QMutexLocker lock(&m_hostValuesMutex);
+        m_iSaveMode = CProjectFile::kSaveMode;
+    }
+    HDRProgressThread progress(1, 0);
+    HDRProgressThread::OpenCategory(9, false);
+    HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Projekt speichern"));
+    HDRProgressThread::AddMessage(9, 0.001f);
+
+    CProjectFile::SSave request;
+    request.bPostProcessing = !(m_pExposureSeriesDock && m_pExposureSeriesDock->isVisible());
+    request.iSaveMode = CProjectFile::kSaveMode;
+    request.bIsUndo = m_bIsActualProjectUndo;
+    request.bSaveTimeline = MP_UI_GetSaveTimeLineMode() != 0;
+    request.iUndoLevel = m_iUndoLevel;
+    request.strUndoFolder = m_sUserDataPath;
+    QString failed;
+    const CProjectFile::ESave result = CProjectFile::Save(m_strProjectPath, request, &failed);
+    switch (result)
+    {
+    case CProjectFile::ESave::Saved:
+        HDRProgressThread::AddMessage(9, 1.0f);
+        if (saveProjectAct)
+            saveProjectAct->setEnabled(false);
+        updateWindowTitle();
+        return true;
+    case CProjectFile::ESave::NotWritable:
+    case CProjectFile::ESave::NoDataFolder:
+    case CProjectFile::ESave::CommitFailed:
+        HDRProgressThread::AddMessage(9, tr("Dateifehler:") + QLatin1Char(' ') + failed + QLatin1Char(' ') +
+                                             tr("konnte nicht erstellt werden"),
+                                      2);
+        break;
+    case CProjectFile::ESave::Incomplete:
+        // The participants told what they could not write; the earlier project is as it was.
+        break;
+    }
+    return false;
+}
+
+// --- Opening ---------------------------------------------------------------------------------------
+
+void HDRMainWindow::openProject()
+{
+    NoteHook("openProject");
+    OpenProjectAt(QString());
+}
+
+void HDRMainWindow::openProject(const QString& path)
+{
+    m_listHookCalls.append(QStringLiteral("openProject: ") + path);
+    OpenProjectAt(path);
+}
+
+void HDRMainWindow::exampleProject()
+{
+    NoteHook("exampleProject");
+    const QObject* from = sender();
+    const int number = from == example2Act ? 2 : from == example3Act ? 3 : 1;
+    if (OpenProjectAt(ExampleProjectPath(number)))
+        m_bExampleProject = true;
+}
+
+bool HDRMainWindow::OpenProjectAt(QString path)
+{
+    if (path.isEmpty())
+    {
+        CDialogAnswerer::SFileDialogRequest request;
+        request.eKind = CDialogAnswerer::eOpenFile;
+        request.sCaption = tr("Projekt laden");
+        request.sFolder = ProjectDialogFolder();
+        request.sFilter = m_sOpenProjectFilter;
+        const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
+        const bool picked = !chosen.isEmpty() && !chosen.first().isEmpty();
+        if (picked && ProjectFolderOption(m_pOptionsWindow).isEmpty())
+            pathToFolderSettings(chosen.first(), kDialogPathKey, true);
+        CountDocumentUsage("m_iProjectsLoaded");
+        if (!picked)
+            return false;
+        path = chosen.first();
+    }
+
+    // A project from outside is checked before anything of the open document is given up.
+    const CProjectFile::SCheck check = CProjectFile::Check(path);
+    if (check.eResult != CProjectFile::ECheck::Ok)
+    {
+        ShowProjectRefusal(check);
+        return false;
+    }
+    if (m_pExposureSeries && !newProject())
+        return false;
+    m_strProjectPath = path;
+    return openProjectFile(check);
+}
+
+void HDRMainWindow::ShowProjectRefusal(const CProjectFile::SCheck& check)
+{
+    const QString where = QLatin1Char('\n') + QDir::toNativeSeparators(check.strFile);
+    switch (check.eResult)
+    {
+    case CProjectFile::ECheck::Incompatible:
+    {
+        HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
+                          tr("Projektdateien sind nicht kompatibel.") + where, QString(), tr("Ok"));
+        box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+        CDialogAnswerer::ExecMessageBox(&box);
+        break;
+    }
+    case CProjectFile::ECheck::Incomplete:
+    case CProjectFile::ECheck::Damaged:
+    default:
+    {
+        QString text = tr("Projektdateien unvollständig.");
+        if (!check.strProblem.isEmpty())
+            text += QLatin1Char('\n') + check.strProblem;
+        QMessageBox box(QMessageBox::Warning, tr("Warnung"), text + where, QMessageBox::Cancel, this);
+        CDialogAnswerer::ExecMessageBox(&box);
+        break;
+    }
+    }
+}
+
+bool HDRMainWindow::openProjectFile(const CProjectFile::SCheck& check)
+{
+    {
+        QMutexLocker lock(&m_hostValuesMutex);
+        m_iSaveMode = check.iSaveMode;
+    }
+    std::printf("Loading with Mode: %d\n", check.iSaveMode);
+    std::fflush(stdout);
+
+    bool complete = false;
+    {
+        HDRProgressThread progress(1, 0);
+        HDRProgressThread::OpenCategory(10, false);
+        HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Projekt laden"));
+        HDRProgressThread::AddMessage(10, 0.001f);
+        CExposureSeries* series = nullptr;
+        complete = CProjectFile::Load(m_strProjectPath, &series);
+        m_pExposureSeries = series;
+    }
+    if (m_pHDROperatorDock)
+    {
+        m_pExposureSeries->m_strKernelName = m_pHDROperatorDock->GetKernelName();
+        m_pHDROperatorDock->GetParameterValues(&m_pExposureSeries->m_fParameters[0][0]);
+    }
+    if (m_pExposureSeries->m_vecExposures.isEmpty())
+    {
+        newProject();
+        return false;
+    }
+    {
+        HDRProgressThread progress(1, getProgressThreadDelay());
+        m_pExposureSeries->HasStateChanged(true);
+        m_pExposureSeries->HDR(false, true);
+    }
+    postLoad(true, check.bPostProcessing, false);
+    if (saveProjectAct)
+        saveProjectAct->setEnabled(false);
+    const QString data = CProjectFile::DataFolderOf(m_strProjectPath);
+    if (!complete)
+    {
+        // What could not be restored is no longer the project: no save may go over it.
+        m_strProjectPath.clear();
+        if (saveProjectAct)
+            saveProjectAct->setEnabled(true);
+    }
+    RecoverUndoPoints(data);
+    updateWindowTitle();
+    return true;
+}
+
+void HDRMainWindow::RecoverUndoPoints(const QString& data)
+{
+    bool hasTimeline = false;
+    const int level = CProjectFile::TimelineLevel(data, &hasTimeline);
+    if (!hasTimeline)
+        return;
+    setUndoLevel(level);
+    HDRProgressThread progress(1, 0);
+    HDRProgressThread::OpenCategory(16, false);
+    HDRProgressThread::SetTitle(tr("Undo recovery"));
+    HDRProgressThread::AddMessage(16, 0.0f);
+    const float steps = static_cast<float>(level + 1);
+    for (int i = 0; i <= level; ++i)
+    {
+        const QString source = data + QString::asprintf("/temp%d", i);
+        const QString target = m_sUserDataPath + QString::asprintf("temp%d", i);
+        std::printf("copyDir: %s -> %s\n", qPrintable(source), qPrintable(target));
+        removeDir(target);
+        copyDir(source, target, true);
+        HDRProgressThread::AddMessage(16, 0.8f * static_cast<float>(i + 1) / steps);
+    }
+    std::fflush(stdout);
+    if (m_pTimelineDock)
+        m_pTimelineDock->Reset();
+    std::vector<unsigned short> thumb(static_cast<size_t>(kThumbWidth) * kThumbHeight * 3);
+    for (int i = 0; i <= level; ++i)
+    {
+        const QString copy = data + QString::asprintf("/temp%d/", i);
+        // A missing or short thumbnail file gives a blank thumbnail.
+        std::fill(thumb.begin(), thumb.end(), 0);
+        QFile file(copy + QStringLiteral("undo.dat"));
+        const qint64 bytes = static_cast<qint64>(thumb.size() * sizeof(unsigned short));
+        if (file.open(QIODevice::ReadOnly) && file.size() >= bytes)
+            file.read(reinterpret_cast<char*>(thumb.data()), bytes);
+        QString when;
+        const QString dateFile = copy + QStringLiteral("datetime.ini");
+        if (QFileInfo(dateFile).isFile())
+            when = QSettings(dateFile, QSettings::IniFormat).value(QStringLiteral("datetime")).toString();
+        if (m_pTimelineDock)
+            m_pTimelineDock->AddItem(thumb.data(), kThumbWidth, kThumbHeight, i, when, i == level);
+        HDRProgressThread::AddMessage(16, 0.8f + 0.2f * static_cast<float>(i + 1) / steps);
+    }
+    HDRProgressThread::AddMessage(16, 1.0f);
+    progress.Quit();
+    AutoDeleteTimeline(false);
+}
+
+// --- Buffer files ----------------------------------------------------------------------------------
+
+int HDRMainWindow::MT_SaveDataBuffer(int count, const QString* files, unsigned char* const* buffers,
+                                     const int* widths, const int* heights, const int* bytesPerPixel)
+{
+    return ::MT_SaveDataBuffer(count, files, buffers, widths, heights, bytesPerPixel);
+}
+
+int HDRMainWindow::MT_LoadDataBuffer(int count, const QString* files, unsigned char* const* buffers,
+                                     const int* widths, const int* heights, const int* bytesPerPixel)
+{
+    return ::MT_LoadDataBuffer(count, files, buffers, widths, heights, bytesPerPixel);
+}
