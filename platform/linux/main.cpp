@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QPixmap>
 #include <QSplashScreen>
 #include <QSysInfo>
@@ -188,8 +189,15 @@ int RunEditor(int argc, char** argv)
                                        QWidget* shown = QApplication::activeModalWidget();
                                        if (!shown)
                                            shown = mainWindow;
-                                       if (!grabPath.isEmpty() && !shown->grab().save(grabPath))
-                                           PrintLine(QStringLiteral("Window grab failed: ") + grabPath);
+                                       if (!grabPath.isEmpty())
+                                       {
+                                           // The title bar is the window manager's: the picture
+                                           // carries the title as a text of its own.
+                                           QImage picture = shown->grab().toImage();
+                                           picture.setText(QStringLiteral("Title"), shown->windowTitle());
+                                           if (!picture.save(grabPath))
+                                               PrintLine(QStringLiteral("Window grab failed: ") + grabPath);
+                                       }
                                        QCoreApplication::exit(0);
                                    });
                            TestTrigger(mainWindow);

@@ -20,6 +20,7 @@
 #include "docks/HDRTimelineDockWidget.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
+#include "app/CEditorHostServices.h"
 #include "app/HDRProgressThread.h"
 #include "docks/HDRExposureDockWidget.h"
 #include "docks/HDROperatorDockWidget.h"
@@ -58,6 +59,32 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);
 }
+
+// The window's services that also keep a record of the progress posts.
+class CRecordingHost : public CEditorHostServices
+{
+public:
+    void AddMessage(int category, const QString& text, int level, float progress) override
+    {
+        CHeadlessHostServices::AddMessage(category, text, level, progress);
+        CEditorHostServices::AddMessage(category, text, level, progress);
+    }
+    void AddProgress(int category, float progress) override
+    {
+        CHeadlessHostServices::AddProgress(category, progress);
+        CEditorHostServices::AddProgress(category, progress);
+    }
+    void OpenCategory(int category, bool closeSet) override
+    {
+        CHeadlessHostServices::OpenCategory(category, closeSet);
+        CEditorHostServices::OpenCategory(category, closeSet);
+    }
+    void SetTitle(const QString& title) override
+    {
+        CHeadlessHostServices::SetTitle(title);
+        CEditorHostServices::SetTitle(title);
+    }
+};
 
 // Clicks "continue" of every progress window that waits for the user and keeps its text.
 class CContinue
@@ -403,4 +430,67 @@ TEST_F(Projects, RecoveryAndUndoPointsOfAProject)
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Work"))) << w->windowTitle().toStdString();
     const QString picture = QDir::currentPath() + QStringLiteral("/ui_documents_project_started.png");
     EXPECT_TRUE(w->grab().save(picture));
+}
+
+// Opening a project whose data folder holds undo copies 0..2: the copies report over 0 to 0.8, the
+// timeline entries over 0.8 to 1, each step once, in category 16.
+TEST_F(Projects, UndoRecoveryReportsItsProgressPerCopyAndEntry)
+{
+    LoadBracket();
+    const QString work = SaveAs(QStringLiteral("Timeline"));
+    const QString data = CProjectFile::DataFolderOf(work);
+    const int level = 2;
+    for (int i = 0; i <= level; ++i)
+    {
+        QDir().mkpath(data + QString::asprintf("/temp%d", i));
+        WriteAll(data + QString::asprintf("/temp%d/undo.dat", i), QByteArray(115200, char(0x20 * (i + 1))));
+    }
+    WriteAll(data + "/timeline.ini", "[General]\nundolevel=2\n");
+
+    CRecordingHost recorder;
+    IHostServices* const previous = HostServices();
+    SetHostServices(&recorder);
+    ::testing::internal::CaptureStdout();
+    w->openProject(work);
+    ::testing::internal::GetCapturedStdout();
+    SetHostServices(previous);
+
+    QVector<SProgressPost> recovery;
+    bool opened = false;
+    for (const SProgressPost& p : recorder.Posts())
+    {
+        opened = opened || (p.eKind == SProgressPost::OpenCategory && p.iCategory == 16);
+        if (opened && (p.iCategory == 16 || p.eKind == SProgressPost::Title))
+            recovery.append(p);
+    }
+    ASSERT_FALSE(recovery.isEmpty()) << "category 16 was opened";
+    EXPECT_EQ(recovery[0].eKind, SProgressPost::OpenCategory);
+    ASSERT_GE(recovery.size(), 2);
+    EXPECT_EQ(recovery[1].eKind, SProgressPost::Title);
+    EXPECT_EQ(recovery[1].strText, QStringLiteral("Undo recovery"));
+    const float L = level;
+    const std::vector<float> expected = {0.0f,
+                                         0.8f * 1 / (L + 1),
+                                         0.8f * 2 / (L + 1),
+                                         0.8f * 3 / (L + 1),
+                                         0.8f + 0.2f * 1 / (L + 1),
+                                         0.8f + 0.2f * 2 / (L + 1),
+                                         0.8f + 0.2f * 3 / (L + 1),
+                                         1.0f};
+    std::vector<float> values;
+    for (int i = 2; i < recovery.size(); ++i)
+    {
+        EXPECT_EQ(recovery[i].eKind, SProgressPost::Progress);
+        EXPECT_TRUE(recovery[i].strText.isEmpty());
+        values.push_back(recovery[i].fProgress);
+    }
+    ASSERT_EQ(values.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_FLOAT_EQ(values[i], expected[i]) << "post " << i;
+
+    EXPECT_EQ(w->m_iUndoLevel, level);
+    EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), level + 1);
+    for (int i = 0; i <= level; ++i)
+        EXPECT_TRUE(ReadAll(UserFolder() + QString::asprintf("temp%d/undo.dat", i)) ==
+                    QByteArray(115200, char(0x20 * (i + 1))));
 }

@@ -337,10 +337,12 @@ void HDRMainWindow::RecoverUndoPoints(const QString& data)
     if (!hasTimeline)
         return;
     setUndoLevel(level);
+    // Posts go through the host's services, as the series' own do; this service shows them.
     HDRProgressThread progress(1, 0);
-    HDRProgressThread::OpenCategory(16, false);
-    HDRProgressThread::SetTitle(tr("Undo recovery"));
-    HDRProgressThread::AddMessage(16, 0.0f);
+    IHostServices* host = HostServices();
+    host->OpenCategory(16, false);
+    host->SetTitle(tr("Undo recovery"));
+    host->AddProgress(16, 0.0f);
     const float steps = static_cast<float>(level + 1);
     for (int i = 0; i <= level; ++i)
     {
@@ -349,7 +351,7 @@ void HDRMainWindow::RecoverUndoPoints(const QString& data)
         std::printf("copyDir: %s -> %s\n", qPrintable(source), qPrintable(target));
         removeDir(target);
         copyDir(source, target, true);
-        HDRProgressThread::AddMessage(16, 0.8f * static_cast<float>(i + 1) / steps);
+        host->AddProgress(16, 0.8f * static_cast<float>(i + 1) / steps);
     }
     std::fflush(stdout);
     if (m_pTimelineDock)
@@ -370,9 +372,9 @@ void HDRMainWindow::RecoverUndoPoints(const QString& data)
             when = QSettings(dateFile, QSettings::IniFormat).value(QStringLiteral("datetime")).toString();
         if (m_pTimelineDock)
             m_pTimelineDock->AddItem(thumb.data(), kThumbWidth, kThumbHeight, i, when, i == level);
-        HDRProgressThread::AddMessage(16, 0.8f + 0.2f * static_cast<float>(i + 1) / steps);
+        host->AddProgress(16, 0.8f + 0.2f * static_cast<float>(i + 1) / steps);
     }
-    HDRProgressThread::AddMessage(16, 1.0f);
+    host->AddProgress(16, 1.0f);
     progress.Quit();
     AutoDeleteTimeline(false);
 }
