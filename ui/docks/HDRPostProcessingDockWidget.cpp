@@ -303,6 +303,7 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
         item->setData(Qt::UserRole, id);
         item->setBackground(s_PPOperatorColors[category]);
 
+        // The records are large (their parameter rows are inline, none in use yet): moved, not copied.
         SOperator record;
         record.sKernel = kernel;
         record.uiId = id;
@@ -314,7 +315,7 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
         record.bCalcBW = Flag(op, "calcBW");
         record.bCalcGradation = Flag(op, "calcGradation");
         record.bPano = Flag(op, "pano");
-        m_vOperators.append(record);
+        m_vOperators.append(std::move(record));
 
         auto* page = new QGroupBox(this);
         m_pParameterStackedWidget->addWidget(page);
@@ -542,7 +543,7 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
             layout->addWidget(label);
         }
         layout->addSpacing(15);
-        m_aParameterSets.append(set);
+        m_aParameterSets.append(std::move(set));
     }
 }
 
