@@ -1007,7 +1007,19 @@ bool Generate(const std::string& fileName, std::vector<uint16_t>* samples, int* 
 
 void ReduceTo8(const uint16_t* samples, size_t count, unsigned char* out)
 {
-    for (size_t i = 0; i < count; ++i)
+    size_t i = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Four samples a step: the high bytes of a word's four 16-bit lanes.
+    for (; i + 4 <= count; i += 4)
+    {
+        uint64_t v;
+        std::memcpy(&v, samples + i, 8);
+        const uint32_t o = static_cast<uint32_t>(((v >> 8) & 0xffu) | ((v >> 16) & 0xff00u) | ((v >> 24) & 0xff0000u) |
+                                                 ((v >> 32) & 0xff000000u));
+        std::memcpy(out + i, &o, 4);
+    }
+#endif
+    for (; i < count; ++i)
         out[i] = static_cast<unsigned char>(samples[i] >> 8);
 }
 
