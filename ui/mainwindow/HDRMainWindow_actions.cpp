@@ -195,6 +195,9 @@ void HDRMainWindow::createActions()
         (*addonActs[i])->setChecked(false);
         (*addonActs[i])->setEnabled(true);
     }
+    importAddonAct->setObjectName(QStringLiteral("importAddonAct"));
+    removeAddonAct->setObjectName(QStringLiteral("removeAddonAct"));
+    infoAddonAct->setObjectName(QStringLiteral("infoAddonAct"));
 }
 
 void HDRMainWindow::createMenus()
