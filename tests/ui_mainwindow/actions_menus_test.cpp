@@ -25,11 +25,14 @@ protected:
         // The open commands ask for files: cancelled.
         CDialogAnswerer::SetFileAnswerer([](const CDialogAnswerer::SFileDialogRequest&)
                                          { return QStringList(); });
+        // The add-on commands report through boxes: answered unseen.
+        CDialogAnswerer::SetBoxAnswerer([](QMessageBox*) { return 0; });
     }
     static void TearDownTestSuite()
     {
         HDRMainWindow::SetModalRunner(nullptr);
         CDialogAnswerer::SetFileAnswerer(nullptr);
+        CDialogAnswerer::SetBoxAnswerer(nullptr);
         delete s_window;
         s_window = nullptr;
         CAppPaths::SetHomeFolder(s_previousHome);
