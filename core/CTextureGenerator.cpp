@@ -23,7 +23,7 @@ inline uint32_t Mix(uint32_t x)
 
 inline uint32_t Hash(uint32_t a, uint32_t b, uint32_t c)
 {
-    return Mix(a * 0x9e3779b9u ^ Mix(b + 0x632be5abu) ^ Mix(c * 0x85ebca6bu + 0x27d4eb2fu));
+    return Mix(a * 0x9e3779b9u + b * 0x85ebca6bu + c * 0xc2b2ae35u + 0x27d4eb2fu);
 }
 
 // A value in [0, 1) for a lattice point.
