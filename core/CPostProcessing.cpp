@@ -1,4 +1,5 @@
 #include "CPostProcessing.h"
+#include "CTextureLoader.h"
 
 #include <QDateTime>
 #include <QSettings>
@@ -737,7 +738,9 @@ void CPostProcessing::ProcessFilmType(unsigned int fullWidth, unsigned int fullH
 
 void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, bool preview)
 {
-    // One run at a time: the result buffers and the engine's modes are shared by every preset.
+    // The filters read the effect textures: a load in progress ends first. One run at a time: the
+    // result buffers and the engine's modes are shared by every preset.
+    TextureLoader::WaitForLoad();
     MP::EngineLock lock;
     IHostServices* host = HostServices();
     const bool full = !preview;

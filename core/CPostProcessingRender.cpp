@@ -3,12 +3,15 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "CPostProcessing.h"
+#include "CTextureLoader.h"
 #include "runtime/MP_enginelock.h"
 
 CPostProcessingRender::SResult CPostProcessingRender::Render(CPostProcessing& stack, const SRequest& request)
 {
     SResult result;
-    // From the scaling to the last picture: the result buffers and the display buffer are shared.
+    // The effect textures are complete before the render takes the engine. From the scaling to the
+    // last picture: the result buffers and the display buffer are shared.
+    TextureLoader::WaitForLoad();
     MP::EngineLock lock;
     CExposureSeries* series = request.pSeries;
     stack.SetAccordingExposureSeries(series);

@@ -1,5 +1,5 @@
-# Factory data beside <build>/bin: settings, images, an empty textures folder and the translations
-# that lrelease compiles from resources/translations/*.ts.
+# Factory data beside <build>/bin: settings, images, the shipped add-ons, an empty textures folder and
+# the translations that lrelease compiles from resources/translations/*.ts.
 set(HALVERO_FACTORY_OUTPUTS)
 foreach(folder settings images)
   file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/${folder}/*)
@@ -11,6 +11,16 @@ foreach(folder settings images)
       DEPENDS ${src} VERBATIM)
     list(APPEND HALVERO_FACTORY_OUTPUTS ${dst})
   endforeach()
+endforeach()
+# The shipped add-on packages, each in a folder of its own below <build>/addons, with their files.
+file(GLOB_RECURSE addon_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/addons/*)
+foreach(src ${addon_files})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/resources/addons ${src})
+  set(dst ${CMAKE_BINARY_DIR}/addons/${rel})
+  add_custom_command(OUTPUT ${dst}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src} ${dst}
+    DEPENDS ${src} VERBATIM)
+  list(APPEND HALVERO_FACTORY_OUTPUTS ${dst})
 endforeach()
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/textures ${CMAKE_BINARY_DIR}/translations)
 

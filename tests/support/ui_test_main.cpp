@@ -23,6 +23,8 @@ class CSettingsReset : public ::testing::EmptyTestEventListener
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows start without installing the shipped add-on packages.
+    qputenv("HALVERO_TEST_NO_FACTORY_ADDON", "1");
     int result = 0;
     {
         HDRApplication app(argc, argv, QString());

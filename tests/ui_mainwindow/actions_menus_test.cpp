@@ -27,6 +27,7 @@ protected:
                                          { return QStringList(); });
         // The examples the build made are not opened here: a folder without them, whose warning is closed.
         HDRMainWindow::SetExampleFolder(s_home->path() + QStringLiteral("/no-examples"));
+        // The add-on commands report through boxes: answered unseen.
         CDialogAnswerer::SetBoxAnswerer([](QMessageBox*) { return 0; });
     }
     static void TearDownTestSuite()

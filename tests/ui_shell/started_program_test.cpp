@@ -52,6 +52,7 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("1500"));
+        env.insert(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("1"));
         env.remove(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"));
         env.remove(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"));
         env.remove(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"));

@@ -116,8 +116,9 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     Timed("AddonLoadAllInformation",
           [this]
           {
-              m_slAddonFiles.clear();
-              m_slAddonFolders.clear();
+              m_slAddonsImported.clear();
+              m_slAddonsRemoved.clear();
+              AddonInstallFactoryPackages();
               AddonCleanupFiles();
               AddonLoadAllInformation();
           });
@@ -355,7 +356,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     hideAllSubWindows();
     m_pInfoDockWidget->UpdateText(m_sStartText);
     m_pInfoDockWidgetStart->UpdateText(m_sStartText);
-    LoadAllTextures();
+    // The effect textures load beside the running window once the event loop starts.
+    StartTextureLoad();
 
     std::printf("%d ms - MainWindow Init\n", static_cast<int>(MP_UI_CalcTimeDifference(constructionStart)));
     std::fflush(stdout);
@@ -371,6 +373,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
 
 HDRMainWindow::~HDRMainWindow()
 {
+    // A texture load still running stops after its current slot.
+    StopTextureLoad();
     // The children go after this body: no event of theirs may reach a half-destroyed window.
     qApp->removeEventFilter(this);
     // Closing a shown window hides its docks, whose signals would reach this half-destroyed object.
@@ -702,13 +706,10 @@ void HDRMainWindow::NoteHook(const char* name)
 
 void HDRMainWindow::LoadAllHalveroSeriesIniInformation() {}
 void HDRMainWindow::LoadAllLinkIniInformation() {}
-void HDRMainWindow::AddonCleanupFiles() {}
-void HDRMainWindow::AddonLoadAllInformation() {}
 void HDRMainWindow::LoadSelectedHalveroVersionFromIni() {}
 void HDRMainWindow::setStyleCodeMenuActTextIcon() {}
 void HDRMainWindow::setStyleFontSizeMenuActTextIcon() {}
 void HDRMainWindow::setDefaultWelcomeTextWithBackground() {}
-void HDRMainWindow::LoadAllTextures() {}
 
 void HDRMainWindow::CreatePixmapThreadSafe(HDRPixmapCreator* creator)
 {

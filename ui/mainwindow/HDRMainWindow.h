@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include <FreeImage.h>
 
@@ -91,11 +92,30 @@ class CComboBox;
 // The one main window; set first in its constructor, reset when it goes.
 extern HDRMainWindow* g_pHDRMainWindow;
 
-// One installed add-on package.
+// One add-on package of the add-on table: the package file's keys and the start-up check's result.
 struct sAddon
 {
-    QString sName;
-    QString sPath;
+    bool bValid = false; // accepted at start and its installed files unchanged
+    QString strName;
+    bool bTextures2d = false;
+    bool bTextures3d = false;
+    bool bTexturesAn = false;
+    bool bTexturesLi = false;
+    bool bTexturesNat = false;
+    bool bTexturesCd0 = false;
+    bool bTexturesCd2 = false;
+    QString strPPXml;
+    QString strSettings;
+    QString strTextures;
+    QString strXml;
+    QString strPresets;
+    int iAddonVersion = -1;
+    int iFamily = -1;
+    int iMajorVersion = -1;
+    int iMinorVersion = -1;
+    int iBuildVersion = -1;
+    int iHash = 0;
+    int iState = 0; // 0 no objection, 1 family or version does not fit, 2 an installed file changed
 };
 
 // The exposure dock's rows reach the slots of the same names through IExposureDockHost; the merge
@@ -287,9 +307,6 @@ public:
     void SendToImportApplication() override { NoteHook("SendToImportApplication"); }
     void TogglePreviewModeButton() override;
     bool IsPreviewModeButtonVisible() const override;
-    // No add-on package is installed by this program yet: every slot answers "no add-on".
-    QString AddonGetXmlName(int) const override { return QString(); }
-    bool AddonIsValid(int) const override { return false; }
     QString PostProcessingUserDataFolder() const override { return m_sUserDataPath; }
     // Steps over the current series, merging in real-time mode, measuring the preview-mode result.
     std::unique_ptr<IDeGhostSteps> CreateDeGhostSteps() override;
@@ -483,9 +500,29 @@ public:
     bool m_bFitToScreenPending = true;
     bool m_bExampleProject = false;
     static constexpr int kMaxAddons = 128;
-    sAddon m_Addons[kMaxAddons];
-    QStringList m_slAddonFiles;
-    QStringList m_slAddonFolders;
+    // The add-on table, filled at start; the packages imported and removed since.
+    sAddon m_sAddon[kMaxAddons];
+    QStringList m_slAddonsImported;
+    QStringList m_slAddonsRemoved;
+
+    // The effect texture table. LoadAllTextures loads every due row on the calling thread;
+    // LoadTexture one row (file name, slot, width, height, item size, kind, halve, 8-bit; the halve
+    // flag is not used by this build); FreeAllTextures empties every slot.
+    void LoadAllTextures();
+    void LoadTexture(QString fileName, int slot, int width, int height, int itemSize, int kind, int halve,
+                     int eightBit);
+    void FreeAllTextures();
+    // True from the construction until the start-up load of the texture table has ended.
+    bool IsTextureLoadPending() const;
+
+    // The add-on packages.
+    void AddonLoadToStructure(QString path, sAddon* addon);
+    void AddonImport(QString path);
+    bool AddonIsValid(int index) const override;
+    QString AddonGetXmlName(int index) const override;
+    QString AddonGetPresetPrefix(int index) const;
+    // The rich text of the information box.
+    QString AddonInformationText() const;
     QString m_sOsText;
     QString m_sOpenCLText;
     HDRPixmapCreator* m_pPixmapCreator = nullptr;
@@ -698,6 +735,13 @@ private:
     void LoadAllLinkIniInformation();
     void AddonCleanupFiles();
     void AddonLoadAllInformation();
+    // The shipped packages beside the program's folder whose installed copy is missing or differs are
+    // installed with the import's copy and bookkeeping steps, without a box.
+    void AddonInstallFactoryPackages();
+    // The import's copies and the bookkeeping ini of a package read into `addon`.
+    void AddonCopyFiles(const QString& packagePath, const sAddon& addon);
+    bool AddonIsKnown(int index) const;
+    QString AddonDisplayName() const;
     void LoadSelectedHalveroVersionFromIni();
     void setStyleCodeMenuActTextIcon();
     void setStyleFontSizeMenuActTextIcon();
@@ -706,7 +750,15 @@ private:
     void setShortcut(QAction* action, const QString& name);
     void restoreDefaultWindowState();
     void persistentWindowState(bool save);
-    void LoadAllTextures();
+    // The start-up load: announced here, run on a thread of its own once the event loop runs.
+    void StartTextureLoad();
+    void RunTextureLoad();
+    void StopTextureLoad();
+    void TextureGroups(bool groups[]) const;
+    void PrintTextureMemory(const char* what) const;
+    std::unique_ptr<std::thread> m_pTextureThread;
+    std::atomic<bool> m_bTextureLoadCancel{false};
+    std::atomic<bool> m_bTextureLoadAnnounced{false};
     void NoteHook(const char* name);
     // Project steps: whether a save wrote, the open of a path (a dialog when empty), the warning of
     // a refused project and the undo points a data folder brings.

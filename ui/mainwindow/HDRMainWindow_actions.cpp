@@ -443,18 +443,6 @@ void HDRMainWindow::updatePage()
 {
     NoteHook("updatePage");
 }
-void HDRMainWindow::importAddonClicked()
-{
-    NoteHook("importAddonClicked");
-}
-void HDRMainWindow::removeAddonClicked()
-{
-    NoteHook("removeAddonClicked");
-}
-void HDRMainWindow::infoAddonClicked()
-{
-    NoteHook("infoAddonClicked");
-}
 void HDRMainWindow::styleSheetActClicked()
 {
     NoteHook("styleSheetActClicked");

@@ -123,8 +123,6 @@ void HDRMainWindow::postLoad(bool asProject, bool postProcessingStage, bool)
         if (action)
             action->setEnabled(true);
     setupToolBar(true);
-    // The effect texture table is loaded by its own step.
-    LoadAllTextures();
     if (both)
         postProcessing();
     else

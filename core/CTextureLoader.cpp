@@ -1,0 +1,156 @@
+#include "CTextureLoader.h"
+
+#include <QFile>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "CTextureGenerator.h"
+#include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
+
+namespace
+{
+std::atomic<int> g_generatorThreads{1};
+
+void GeneratorSource(const STextureEntry& row, uint16_t* samples)
+{
+    TextureGenerator::Draw(row, samples, g_generatorThreads.load());
+}
+
+std::atomic<TextureLoader::PictureSource> g_source{&GeneratorSource};
+
+std::mutex g_gateMutex;
+std::condition_variable g_gateChanged;
+int g_loads = 0;
+
+// Reads at most `bytes` bytes of the file into `block`; false when the file is not there.
+bool ReadFile(const QString& path, unsigned char* block, uint64_t bytes)
+{
+    QFile f(path);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return false;
+    uint64_t done = 0;
+    while (done < bytes)
+    {
+        const qint64 got = f.read(reinterpret_cast<char*>(block + done), static_cast<qint64>(bytes - done));
+        if (got <= 0)
+            break;
+        done += static_cast<uint64_t>(got);
+    }
+    return true;
+}
+} // namespace
+
+namespace TextureLoader
+{
+void SetPictureSource(PictureSource source)
+{
+    g_source.store(source);
+}
+
+PictureSource DefaultPictureSource()
+{
+    return &GeneratorSource;
+}
+
+void SetGeneratorThreads(int threads)
+{
+    g_generatorThreads.store(threads < 1 ? 1 : threads);
+}
+
+void LoadOne(const STextureEntry& row, const SFolders& folders)
+{
+    const int slot = row.slot;
+    if (MP_UI_GetTextureNeeded(slot) == 0)
+        return;
+    const uint64_t pixels = static_cast<uint64_t>(row.width) * static_cast<uint64_t>(row.height);
+    const uint64_t bytes = pixels * 6u;
+    void* block = row.width > 0 && row.height > 0 ? std::calloc(pixels, 6u) : nullptr;
+    if (!block)
+    {
+        // No memory: the slot stays empty.
+        MP_UI_FreeTextureData(slot);
+        return;
+    }
+    auto* samples = static_cast<uint16_t*>(block);
+    const QString name = QString::fromStdString(row.fileName);
+    const bool read = ReadFile(folders.addonTextures + name, static_cast<unsigned char*>(block), bytes) ||
+                      ReadFile(folders.programTextures + name, static_cast<unsigned char*>(block), bytes);
+    if (!read)
+    {
+        if (const PictureSource source = g_source.load())
+            source(row, samples);
+    }
+    int itemSize = 6;
+    if (row.eightBit)
+    {
+        if (auto* reduced = static_cast<unsigned char*>(std::malloc(pixels * 3u)))
+        {
+            TextureGenerator::ReduceTo8(samples, pixels * 3u, reduced);
+            std::free(block);
+            block = reduced;
+            itemSize = 3;
+        }
+    }
+    MP::EngineLock lock;
+    MP_UI_FreeTextureData(slot);
+    MP_UI_SetTextureData(slot, row.width, row.height, block, itemSize);
+    MP_textureTyp[slot] = row.kind;
+}
+
+bool LoadAll(const bool groups[eTextureGroups], const SFolders& folders, const std::atomic<bool>* cancel)
+{
+    for (int g = 0; g < eTextureGroups; ++g)
+    {
+        if (!groups[g])
+            continue;
+        for (int slot : TextureTable::FixedSlots(static_cast<ETextureGroup>(g)))
+            MP_UI_SetTextureNeeded(slot, 1);
+        for (const STextureEntry& row : TextureTable::Rows())
+        {
+            if (row.group != g)
+                continue;
+            if (cancel && cancel->load())
+                return false;
+            LoadOne(row, folders);
+        }
+    }
+    return true;
+}
+
+void FreeAll()
+{
+    MP_UI_FreeTexturesData();
+}
+
+void BeginLoad()
+{
+    std::lock_guard<std::mutex> lock(g_gateMutex);
+    ++g_loads;
+}
+
+void EndLoad()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_gateMutex);
+        if (g_loads > 0)
+            --g_loads;
+    }
+    g_gateChanged.notify_all();
+}
+
+void WaitForLoad()
+{
+    std::unique_lock<std::mutex> lock(g_gateMutex);
+    g_gateChanged.wait(lock, [] { return g_loads == 0; });
+}
+
+bool IsLoading()
+{
+    std::lock_guard<std::mutex> lock(g_gateMutex);
+    return g_loads > 0;
+}
+} // namespace TextureLoader

@@ -1,0 +1,171 @@
+// Importing add-on packages: the family, marker and version checks with their boxes, the copies and
+// the bookkeeping ini, and the faults the import guards against.
+#include "addons_support.h"
+
+namespace addon_import_test
+{
+using namespace addons_support;
+
+class AddonImport : public AddonFixture
+{
+protected:
+    void SetUp() override
+    {
+        AddonFixture::SetUp();
+        Build();
+    }
+    // A package folder with a description, two presets and two textures in their sub-folders.
+    QString FullPackage(const Keys& keys, const QString& fileName = "fx.hvaddon")
+    {
+        WriteFile(Source() + "/xml/effects.xml", "<operators/>");
+        WriteFile(Source() + "/settings/pre_b.ini", "[a]\nb=1\n");
+        WriteFile(Source() + "/settings/pre_a.ini", "[a]\nb=2\n");
+        WriteFile(Source() + "/textures/2d_cubes.dat", QByteArray(60, 'c'));
+        WriteFile(Source() + "/textures/an_tone01.dat", QByteArray(30, 't'));
+        return MakePackage(Source(), fileName, keys);
+    }
+};
+
+TEST_F(AddonImport, FamilyMarkerAndVersionDecideTheBox)
+{
+    struct Case
+    {
+        const char* what;
+        Keys changes;
+        std::vector<QString> dropped;
+        QString title;
+        std::vector<QString> texts;
+    };
+    const QString incompatible = "Dieses Addon ist nicht kompatibel zu";
+    const Case cases[] = {
+        {"no family", {}, {"family"}, "Warnung", {incompatible}},
+        {"wrong marker", {{"hash", "12345"}}, {}, "Warnung", {incompatible}},
+        {"wrong family", {{"family", "11"}}, {}, "Warnung", {incompatible}},
+        {"both wrong", {{"family", "11"}, {"majorversion", "9"}}, {}, "Warnung", {incompatible}},
+        {"no version keys", {}, {"majorversion", "minorversion", "buildversion"}, "Addon importiert", {"NEUSTART"}},
+        {"this version", {}, {}, "Addon importiert", {"Das Addon wurde erfolgtreich importiert."}},
+        {"next build", {{"buildversion", "2594"}}, {}, "Warnung", {" V1.15.2594\r\n\r\n", "V1.15.02593"}},
+        {"next minor", {{"minorversion", "16"}, {"buildversion", "0"}}, {}, "Warnung", {" V1.16.0\r\n"}},
+        {"description outside", {{"ppxml", "../../x.xml"}}, {}, "Warnung", {incompatible}},
+        {"description in a folder", {{"ppxml", "sub/x.xml"}}, {}, "Warnung", {incompatible}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Keys keys = OwnKeys("Test");
+        for (const auto& k : c.changes)
+            keys[k.first] = k.second;
+        for (const QString& d : c.dropped)
+            keys.erase(d);
+        QDir(Data() + "Addons").removeRecursively();
+        m_boxes.clear();
+        Import(MakePackage(Source(), "fx.hvaddon", keys));
+        ASSERT_EQ(m_boxes.size(), 1);
+        const QString title = m_boxes[0].section('|', 0, 0), text = m_boxes[0].section('|', 1);
+        EXPECT_EQ(title, c.title);
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << text.toStdString();
+        const bool imported = c.title == "Addon importiert";
+        EXPECT_EQ(QFile::exists(Addons() + "fx.hvaddon"), imported);
+        EXPECT_EQ(QFile::exists(Addons() + "fx.ini"), imported);
+    }
+    // Nothing was written outside the add-on folder.
+    EXPECT_FALSE(QFile::exists(Data() + "x.xml"));
+    EXPECT_FALSE(QFile::exists(m_home.path() + "/home/x.xml"));
+    EXPECT_EQ(m_window->m_slAddonsImported, QStringList{"fx.hvaddon"});
+}
+
+TEST_F(AddonImport, CopiesAndRecordsEveryFile)
+{
+    const QString package = FullPackage(OwnKeys("Test"));
+    QString backslashed = package;
+    backslashed.replace('/', '\\');
+    Import(backslashed);
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_TRUE(m_boxes[0].startsWith("Addon importiert|"));
+    QSettings ini(Addons() + "fx.ini", QSettings::IniFormat);
+    const QStringList names = {Addons() + "fx.hvaddon", Addons() + "xml/effects.xml", Addons() + "settings/pre_a.ini",
+                               Addons() + "settings/pre_b.ini", Addons() + "textures/2d_cubes.dat",
+                               Addons() + "textures/an_tone01.dat"};
+    const qint64 sizes[] = {QFileInfo(package).size(), 12, 8, 8, 60, 30};
+    ASSERT_EQ(ini.value("Amount").toInt(), names.size());
+    for (int i = 0; i < names.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ini.value(QString("name%1").arg(i)).toString(), names[i]);
+        EXPECT_TRUE(QFile::exists(names[i]));
+        EXPECT_EQ(ini.value(QString("size%1").arg(i)).toLongLong(), sizes[i]);
+        EXPECT_EQ(ini.value(QString("remove%1").arg(i)).toBool(), i < 2);
+        EXPECT_EQ(ini.value(QString("checksize%1").arg(i)).toBool(), i < 2 || i > 3);
+    }
+
+    // Again, with a changed texture: replaced, and the name once, at the end.
+    WriteFile(Source() + "/textures/2d_cubes.dat", QByteArray(66, 'd'));
+    Import(MakePackage(Source(), "other.hvaddon", OwnKeys("Other")));
+    Import(package);
+    EXPECT_EQ(QFileInfo(Addons() + "textures/2d_cubes.dat").size(), 66);
+    QSettings again(Addons() + "fx.ini", QSettings::IniFormat);
+    EXPECT_EQ(again.value("size4").toLongLong(), 66);
+    EXPECT_EQ(m_window->m_slAddonsImported, (QStringList{"other.hvaddon", "fx.hvaddon"}));
+}
+
+TEST_F(AddonImport, WithoutFolderKeysTakesTheFilesBesideThePackage)
+{
+    Keys keys = OwnKeys("Flat");
+    keys.erase("settings");
+    keys.erase("textures");
+    keys.erase("xml");
+    WriteFile(Source() + "/p1.ini", "[x]\n");
+    WriteFile(Source() + "/nat_fog01.dat", QByteArray(12, 'f'));
+    WriteFile(Source() + "/nested/p2.ini", "[x]\n");
+    Import(MakePackage(Source(), "flat.hvaddon", keys));
+    EXPECT_TRUE(QFile::exists(Addons() + "settings/p1.ini"));
+    EXPECT_TRUE(QFile::exists(Addons() + "textures/nat_fog01.dat"));
+    EXPECT_FALSE(QFile::exists(Addons() + "settings/p2.ini"));
+}
+
+TEST_F(AddonImport, NoMatchingFilesRecordsTwoEntriesAndMakesTheFolders)
+{
+    Keys keys = OwnKeys("Empty");
+    keys["settings"] = "none";
+    keys["textures"] = "none";
+    Import(MakePackage(Source(), "empty.hvaddon", keys));
+    QSettings ini(Addons() + "empty.ini", QSettings::IniFormat);
+    EXPECT_EQ(ini.value("Amount").toInt(), 2);
+    EXPECT_EQ(ini.value("name1").toString(), Addons() + "xml/effects.xml");
+    EXPECT_EQ(ini.value("size1").toLongLong(), 0); // the description was missing: tried, recorded
+    EXPECT_TRUE(QDir(Addons() + "settings").exists());
+    EXPECT_TRUE(QDir(Addons() + "textures").exists());
+}
+
+TEST_F(AddonImport, APackageChosenFromTheAddonFolderKeepsItself)
+{
+    const QString package = FullPackage(OwnKeys("Test"));
+    Import(package);
+    const QByteArray before = [&] { QFile f(Addons() + "fx.hvaddon"); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    m_boxes.clear();
+    Import(Addons() + "fx.hvaddon");
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_TRUE(m_boxes[0].startsWith("Addon importiert|"));
+    QFile f(Addons() + "fx.hvaddon");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    QSettings ini(Addons() + "fx.ini", QSettings::IniFormat);
+    EXPECT_EQ(ini.value("name0").toString(), Addons() + "fx.hvaddon");
+    EXPECT_EQ(ini.value("size0").toLongLong(), before.size());
+}
+
+TEST_F(AddonImport, TheCommandAsksForAPackage)
+{
+    m_window->importAddonAct->trigger();
+    ASSERT_EQ(m_fileRequests.size(), 1);
+    EXPECT_TRUE(m_fileRequests[0].startsWith("Addon importieren|"));
+    EXPECT_TRUE(m_fileRequests[0].endsWith("|Halvero Addon (*.hvaddon)"));
+    EXPECT_TRUE(m_boxes.isEmpty()); // cancelled: nothing happens
+    m_fileAnswer = FullPackage(OwnKeys("Chosen"));
+    m_window->importAddonAct->trigger();
+    EXPECT_EQ(m_window->m_slAddonsImported, QStringList{"fx.hvaddon"});
+    // The running window's table is not touched.
+    EXPECT_FALSE(m_window->AddonIsValid(0));
+}
+} // namespace addon_import_test

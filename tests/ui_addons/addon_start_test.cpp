@@ -1,0 +1,252 @@
+// The add-on table at start: the clean-up, the acceptance of installed packages, the getters, the
+// information list (also as a shown box) and the removal.
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "addons_support.h"
+
+namespace addon_start_test
+{
+using namespace addons_support;
+
+class AddonStart : public AddonFixture
+{
+protected:
+    // Installs a package through the import of a first window; the next Build() starts with it.
+    void Install(const QString& fileName, const Keys& keys, const QByteArray& texture = QByteArray(24, 't'),
+                 const QString& textureName = "2d_cubes.dat")
+    {
+        const QString folder = Source() + "/" + fileName;
+        WriteFile(folder + "/xml/effects.xml", "<operators/>");
+        WriteFile(folder + "/settings/pre_a.ini", "[a]\n");
+        WriteFile(folder + "/textures/" + textureName, texture);
+        if (!m_window)
+            Build();
+        Import(MakePackage(folder, fileName, keys));
+    }
+    bool HasLine(const QString& line) const { return m_lines.contains(line); }
+};
+
+TEST_F(AddonStart, CleanupDeletesUnclaimedFilesAndEmptyFolders)
+{
+    Install("fx.hvaddon", OwnKeys("Effects"));
+    WriteFile(Addons() + "textures/stray.dat", "x");
+    WriteFile(Addons() + "settings/stray.ini", "x");
+    WriteFile(Addons() + "xml/stray.xml", "x");
+    // An ini naming a file under another data folder claims nothing here.
+    QSettings other(Addons() + "moved.ini", QSettings::IniFormat);
+    other.setValue("Amount", 1);
+    other.setValue("name0", "/elsewhere/Lumivex Halvero Pro/Addons/textures/moved.dat");
+    other.sync();
+    WriteFile(Addons() + "textures/moved.dat", "m");
+    Build();
+    EXPECT_TRUE(HasLine("Removing unused Addon files..."));
+    EXPECT_TRUE(HasLine(" Removing: " + Addons() + "textures/stray.dat"));
+    EXPECT_TRUE(HasLine(" Removing: " + Addons() + "settings/stray.ini"));
+    EXPECT_TRUE(HasLine(" Removing: " + Addons() + "textures/moved.dat"));
+    EXPECT_TRUE(HasLine("Removing unused Addon directories..."));
+    EXPECT_EQ(m_lines.count(QString(61, '_')), 2);
+    EXPECT_FALSE(QFile::exists(Addons() + "textures/stray.dat"));
+    EXPECT_FALSE(QFile::exists(Addons() + "textures/moved.dat"));
+    EXPECT_TRUE(QFile::exists(Addons() + "xml/stray.xml"));
+    EXPECT_TRUE(QFile::exists(Addons() + "textures/2d_cubes.dat"));
+    EXPECT_TRUE(QFile::exists(Addons() + "settings/pre_a.ini"));
+    EXPECT_TRUE(HasLine(" Addon 'Effects' accepted"));
+    EXPECT_TRUE(m_window->AddonIsValid(0));
+    EXPECT_EQ(m_window->AddonGetXmlName(0), "effects.xml");
+    EXPECT_EQ(m_window->AddonGetPresetPrefix(0), "pre_");
+    EXPECT_LT(m_lines.indexOf("Loading Addons..."), m_lines.indexOf(" Addon 'Effects' accepted"));
+    for (int i : {-1, 128})
+    {
+        EXPECT_FALSE(m_window->AddonIsValid(i));
+        EXPECT_TRUE(m_window->AddonGetXmlName(i).isEmpty());
+        EXPECT_TRUE(m_window->AddonGetPresetPrefix(i).isEmpty());
+    }
+}
+
+TEST_F(AddonStart, AnEmptyAddonFolderGoesEntirely)
+{
+    QDir().mkpath(Addons() + "textures");
+    WriteFile(Addons() + "textures/stray.dat", "x");
+    Build();
+    EXPECT_FALSE(QDir(Addons()).exists());
+    EXPECT_TRUE(HasLine(Addons() + "textures/"));
+    EXPECT_TRUE(HasLine(Addons()));
+}
+
+TEST_F(AddonStart, VersionStateAndInformation)
+{
+    Install("a.hvaddon", OwnKeys("Fits"));
+    Keys newer = OwnKeys("Newer");
+    newer["buildversion"] = "2594";
+    Install("b.hvaddon", newer);
+    // The import refused the newer one: install it by hand with a bookkeeping ini.
+    MakePackage(Addons(), "b.hvaddon", newer);
+    QSettings b(Addons() + "b.ini", QSettings::IniFormat);
+    b.setValue("Amount", 1);
+    b.setValue("name0", Addons() + "b.hvaddon");
+    b.sync();
+    Install("c.hvaddon", OwnKeys("Changed"), QByteArray(10, 'c'), "an_tone01.dat");
+    WriteFile(Addons() + "textures/an_tone01.dat", QByteArray(11, 'x'));
+    Build();
+    EXPECT_TRUE(m_window->AddonIsValid(0));
+    EXPECT_EQ(m_window->m_sAddon[1].iState, 1);
+    EXPECT_FALSE(m_window->AddonIsValid(1));
+    EXPECT_EQ(m_window->m_sAddon[2].iState, 2);
+    EXPECT_EQ(m_lines.filter(" Addon File ").size(), 1);
+    EXPECT_TRUE(HasLine(" Addon File " + Addons() + "textures/an_tone01.dat -> wrong size: 10/11"));
+    EXPECT_TRUE(HasLine(" Addon 'Newer' rejected"));
+    const QString text = m_window->AddonInformationText();
+    const QString display = QString("%1 %2").arg(QCoreApplication::translate("Program", "VERSION_NAME LUMIVEX"),
+                                                 QCoreApplication::translate("Program", "EDITION_NAME_FULL"));
+    const QString expected =
+        "<font color=\"#5fbf5f\">Addon -> Fits -  aktiv</font><br/><br/>"
+        "<font color=\"#bf5f5f\">Addon -> Newer -  deaktiviert - erfordert " + display +
+        " V1.15.02593</font><br/><br/>"
+        "<font color=\"#bf5f5f\">Addon -> Changed -  deaktiviert - veränderte Dateien wurden festgestellt.</font>"
+        "<br/><br/>";
+    EXPECT_EQ(text.toStdString(), expected.toStdString());
+}
+
+TEST_F(AddonStart, AnEditedPresetRejectsNothing)
+{
+    Install("fx.hvaddon", OwnKeys("Presets"));
+    WriteFile(Addons() + "settings/pre_a.ini", "[a]\nlonger=1\n");
+    Build();
+    EXPECT_TRUE(m_window->AddonIsValid(0));
+}
+
+TEST_F(AddonStart, BrokenBookkeepingIsNotAccepted)
+{
+    struct Case
+    {
+        const char* what;
+        Keys ini;
+        int state;
+    };
+    const Case cases[] = {
+        {"no Amount", {}, 0},
+        {"Amount 0", {{"Amount", "0"}}, 0},
+        {"Amount above 65536", {{"Amount", "65537"}}, 0},
+        {"a size to check without a size", {{"Amount", "1"}, {"name0", "@PKG"}, {"checksize0", "true"}}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QDir(Addons()).removeRecursively();
+        const QString pkg = MakePackage(Addons(), "fx.hvaddon", OwnKeys("Broken"));
+        QSettings ini(Addons() + "fx.ini", QSettings::IniFormat);
+        for (const auto& k : c.ini)
+            ini.setValue(k.first, k.second == "@PKG" ? pkg : k.second);
+        ini.sync();
+        Build();
+        EXPECT_FALSE(m_window->AddonIsValid(0));
+        EXPECT_EQ(m_window->m_sAddon[0].iState, c.state);
+        EXPECT_TRUE(HasLine(" Addon 'Broken' rejected"));
+    }
+}
+
+TEST_F(AddonStart, OnlyTheFirst128PackagesLoad)
+{
+    QDir().mkpath(Addons());
+    for (int i = 0; i < 130; ++i)
+        MakePackage(Addons(), QString("p%1.hvaddon").arg(i, 3, 10, QChar('0')), {{"name", QString("P%1").arg(i)}});
+    Build();
+    int printed = 0;
+    for (const QString& l : m_lines)
+        printed += l.startsWith(" Addon 'P") ? 1 : 0;
+    EXPECT_EQ(printed, 128);
+    EXPECT_TRUE(HasLine(" Addon 'P127' rejected"));
+    EXPECT_FALSE(HasLine(" Addon 'P128' rejected"));
+    EXPECT_EQ(m_window->m_sAddon[127].iState, 1);
+}
+
+TEST_F(AddonStart, RemovalThenInformation)
+{
+    // No known slot, but a package in the folder: the warning and no dialog.
+    MakePackage(Addons(), "hand.hvaddon", OwnKeys("Hand"));
+    Build();
+    m_window->removeAddonAct->trigger();
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes[0], "Warnung|Es konnten keine importierten Addons gefunden werden.");
+    EXPECT_TRUE(m_fileRequests.isEmpty());
+    QFile::remove(Addons() + "hand.hvaddon");
+
+    Install("fx.hvaddon", OwnKeys("Effects"));
+    // An ini entry naming a file outside the add-on folder is never deleted.
+    WriteFile(Data() + "outside.txt", "keep");
+    {
+        QSettings ini(Addons() + "fx.ini", QSettings::IniFormat);
+        const int n = ini.value("Amount").toInt();
+        ini.setValue("Amount", n + 2);
+        ini.setValue(QString("name%1").arg(n), Addons() + "../outside.txt");
+        ini.setValue(QString("remove%1").arg(n), true);
+        ini.setValue(QString("name%1").arg(n + 1), Data() + "outside.txt");
+        ini.setValue(QString("remove%1").arg(n + 1), true);
+        ini.sync();
+    }
+    Build();
+    ASSERT_TRUE(m_window->AddonIsValid(0));
+    m_boxes.clear();
+    m_fileAnswer = "C:\\somewhere\\fx.hvaddon";
+    m_answer = "Nein";
+    m_window->removeAddonAct->trigger();
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes[0], "Addon entfernen|fx.hvaddon\r\n\r\nWollen Sie das Addon wirklich entfernen?");
+    EXPECT_TRUE(QFile::exists(Addons() + "fx.hvaddon"));
+    m_answer = "Ja";
+    m_boxes.clear();
+    m_window->removeAddonAct->trigger();
+    ASSERT_EQ(m_boxes.size(), 2);
+    EXPECT_TRUE(m_boxes[1].startsWith("Addon entfernt|Das Addon wurde erfolgtreich entfernt."));
+    EXPECT_TRUE(m_fileRequests.last().startsWith("Addon entfernen|" + Addons() + "|"));
+    EXPECT_FALSE(QFile::exists(Addons() + "fx.hvaddon"));
+    EXPECT_FALSE(QFile::exists(Addons() + "xml/effects.xml"));
+    EXPECT_FALSE(QFile::exists(Addons() + "fx.ini"));
+    EXPECT_TRUE(QFile::exists(Addons() + "textures/2d_cubes.dat")); // until the next start
+    EXPECT_TRUE(QFile::exists(Data() + "outside.txt"));
+    const QString text = m_window->AddonInformationText();
+    EXPECT_TRUE(text.startsWith("<font color=\"#5fbf5f\">Addon -> Effects -  aktiv</font>")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("<br/><font color=\"#bfbf5f\">NEUSTART erforderlich</font><br/><br/>"
+                              "<font color=\"#bf5f5f\">fx.hvaddon - Deaktivierung</font><br/><br/>"))
+        << text.toStdString();
+    Build();
+    EXPECT_FALSE(QFile::exists(Addons() + "textures/2d_cubes.dat"));
+    EXPECT_EQ(m_window->AddonInformationText(), "Es konnten keine importierten Addons gefunden werden.");
+}
+
+TEST_F(AddonStart, TheInformationBoxShowsTheTable)
+{
+    Install("fx.hvaddon", OwnKeys("Halvero Effekte"));
+    Build();
+    m_window->show();
+    // The box runs for real: found once shown, grabbed and closed with a click on its button.
+    CDialogAnswerer::SetBoxAnswerer(nullptr);
+    QString grabbed;
+    bool clicked = false;
+    QTimer::singleShot(0, [&]
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            {
+                grabbed = box->text();
+                const QString png = QDir::tempPath() + "/halvero_addon_information.png";
+                box->grab().save(png);
+                const QImage img(png);
+                EXPECT_FALSE(img.isNull());
+                QPushButton* ok = qobject_cast<QPushButton*>(box->buttons().value(0));
+                ASSERT_NE(ok, nullptr);
+                EXPECT_EQ(ok->text(), "Ok");
+                QTest::mouseClick(ok, Qt::LeftButton);
+                clicked = true;
+            }
+    });
+    m_window->infoAddonAct->trigger();
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(grabbed.contains("<font color=\"#5fbf5f\">Addon -> Halvero Effekte -  aktiv</font>"));
+}
+} // namespace addon_start_test

@@ -1,0 +1,511 @@
+// Add-on packages: reading a package, the import with its bookkeeping ini, the factory packages
+// shipped with the program, the clean-up and the add-on table at start, the information list and the
+// removal.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/CDialogAnswerer.h"
+#include "app/HDRVersion.h"
+#include "kit/HDRMessageBox.h"
+#include "mainwindow/HDRMainWindow.h"
+
+namespace
+{
+constexpr int kProgramVersionValue = kVersionMajor * 10000000 + kVersionMinor * 100000 + kVersionBuild;
+// Bookkeeping inis claiming more entries than this count as broken.
+constexpr int kMaxBookkeepingEntries = 65536;
+const char* const kBoxStyle = "QPushButton{min-width:50px; min-height: 20px}";
+
+void PrintLine(const QString& line)
+{
+    std::printf("%s\n", line.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+int VersionValue(int major, int minor, int build)
+{
+    return static_cast<int>(static_cast<int64_t>(major) * 10000000 + static_cast<int64_t>(minor) * 100000 + build);
+}
+
+bool Flag(const QVariant& v)
+{
+    const QString s = v.toString();
+    return !(s.isEmpty() || s == QLatin1String("0") || s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+}
+
+int Integer(const QVariant& v)
+{
+    bool ok = false;
+    const int i = v.toString().trimmed().toInt(&ok);
+    return ok ? i : 0;
+}
+
+// A file name with no folder part: the operator description is copied to and deleted from
+// "Addons/xml/" by this name.
+bool IsPlainFileName(const QString& name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+QString BookkeepingName(const QString& packageName)
+{
+    const int dot = packageName.lastIndexOf(QLatin1Char('.'));
+    return (dot < 0 ? packageName : packageName.left(dot)) + QStringLiteral(".ini");
+}
+
+// "Amount" of a bookkeeping ini; -1 when it has none or claims more than it can hold.
+int Amount(const QSettings& ini)
+{
+    if (!ini.contains(QStringLiteral("Amount")))
+        return -1;
+    const int n = Integer(ini.value(QStringLiteral("Amount")));
+    return n > kMaxBookkeepingEntries ? -1 : n;
+}
+
+QStringList PlainFiles(const QString& folder, const QStringList& patterns)
+{
+    return QDir(folder).entryList(patterns, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+qint64 FileSize(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.size() : 0;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+bool SameContent(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    return fa.readAll() == fb.readAll();
+}
+} // namespace
+
+// ---- reading and importing ----------------------------------------------------------------------
+
+void HDRMainWindow::AddonLoadToStructure(QString path, sAddon* addon)
+{
+    if (!addon)
+        return;
+    *addon = sAddon();
+    if (!QFileInfo(path).isFile())
+        return;
+    QSettings ini(path, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Addon"));
+    auto has = [&](const char* key) { return ini.contains(QLatin1String(key)); };
+    auto text = [&](const char* key, QString* field)
+    {
+        if (has(key))
+            *field = ini.value(QLatin1String(key)).toString();
+    };
+    auto flag = [&](const char* key, bool* field)
+    {
+        if (has(key))
+            *field = Flag(ini.value(QLatin1String(key)));
+    };
+    auto integer = [&](const char* key, int* field)
+    {
+        if (has(key))
+            *field = Integer(ini.value(QLatin1String(key)));
+    };
+    text("name", &addon->strName);
+    flag("textures_2d", &addon->bTextures2d);
+    flag("textures_3d", &addon->bTextures3d);
+    flag("textures_an", &addon->bTexturesAn);
+    flag("textures_li", &addon->bTexturesLi);
+    flag("textures_nat", &addon->bTexturesNat);
+    flag("textures_cd0", &addon->bTexturesCd0);
+    flag("textures_cd2", &addon->bTexturesCd2);
+    text("ppxml", &addon->strPPXml);
+    text("settings", &addon->strSettings);
+    text("textures", &addon->strTextures);
+    text("xml", &addon->strXml);
+    text("presets", &addon->strPresets);
+    integer("hash", &addon->iHash);
+    integer("addonversion", &addon->iAddonVersion);
+    integer("family", &addon->iFamily);
+    integer("majorversion", &addon->iMajorVersion);
+    integer("minorversion", &addon->iMinorVersion);
+    integer("buildversion", &addon->iBuildVersion);
+}
+
+QString HDRMainWindow::AddonDisplayName() const
+{
+    return QStringLiteral("%1 %2").arg(QCoreApplication::translate("Program", "VERSION_NAME LUMIVEX"),
+                                       QCoreApplication::translate("Program", "EDITION_NAME_FULL"));
+}
+
+void HDRMainWindow::AddonCopyFiles(const QString& packagePath, const sAddon& addon)
+{
+    const int slash = packagePath.lastIndexOf(QLatin1Char('/'));
+    const QString packageFolder = packagePath.left(slash + 1);
+    const QString packageName = packagePath.mid(slash + 1);
+    const QString A = m_sUserDataPath + QStringLiteral("Addons/");
+    QDir().mkdir(A);
+    QDir().mkdir(A + QStringLiteral("xml/"));
+
+    QStringList entries;
+    auto copy = [&entries](const QString& from, const QString& to)
+    {
+        // A source that is its own destination stays as it is.
+        if (!SameFile(from, to))
+        {
+            QFile::remove(to);
+            QFile::copy(from, to);
+        }
+        entries << to;
+    };
+    copy(packageFolder + packageName, A + packageName);
+    copy(packageFolder + addon.strXml + QLatin1Char('/') + addon.strPPXml, A + QStringLiteral("xml/") + addon.strPPXml);
+    const int presetsStart = entries.size();
+    const QString settingsFrom = packageFolder + addon.strSettings;
+    const QStringList presets = PlainFiles(settingsFrom, {QStringLiteral("*.ini")});
+    QDir().mkdir(A + QStringLiteral("settings/"));
+    for (const QString& name : presets)
+        copy(settingsFrom + QLatin1Char('/') + name, A + QStringLiteral("settings/") + name);
+    const int presetsEnd = entries.size();
+    const QString texturesFrom = packageFolder + addon.strTextures;
+    const QStringList textures = PlainFiles(texturesFrom, {QStringLiteral("*.dat")});
+    QDir().mkdir(A + QStringLiteral("textures/"));
+    for (const QString& name : textures)
+        copy(texturesFrom + QLatin1Char('/') + name, A + QStringLiteral("textures/") + name);
+
+    QSettings ini(A + BookkeepingName(packageName), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Amount"), static_cast<int>(entries.size()));
+    for (int i = 0; i < entries.size(); ++i)
+    {
+        ini.setValue(QStringLiteral("name%1").arg(i), entries[i]);
+        ini.setValue(QStringLiteral("size%1").arg(i), static_cast<qlonglong>(FileSize(entries[i])));
+        ini.setValue(QStringLiteral("remove%1").arg(i), i < 2);
+        ini.setValue(QStringLiteral("checksize%1").arg(i), i < presetsStart || i >= presetsEnd);
+    }
+    ini.sync();
+}
+
+void HDRMainWindow::AddonImport(QString path)
+{
+    if (path.isEmpty())
+        return;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    sAddon addon;
+    AddonLoadToStructure(path, &addon);
+    auto box = [this](QMessageBox::Icon icon, const QString& title, const QString& text)
+    {
+        HDRMessageBox b(this, icon, title, text, QString(), tr("Ok"));
+        b.setStyleSheet(QLatin1String(kBoxStyle));
+        CDialogAnswerer::ExecMessageBox(&b);
+    };
+    if (addon.iFamily != kVersionFamily || addon.iHash != kAddonMarker || !IsPlainFileName(addon.strPPXml))
+    {
+        box(QMessageBox::Warning, tr("Warnung"),
+            tr("Dieses Addon ist nicht kompatibel zu") + QStringLiteral(" ") + AddonDisplayName());
+        return;
+    }
+    if (VersionValue(addon.iMajorVersion, addon.iMinorVersion, addon.iBuildVersion) > kProgramVersionValue)
+    {
+        box(QMessageBox::Warning, tr("Warnung"),
+            tr("Dieses Addon benötigt mindestens die Programmversion") + QStringLiteral(" V") +
+                QString::asprintf("%d.%d.%d", addon.iMajorVersion, addon.iMinorVersion, addon.iBuildVersion) +
+                QStringLiteral("\r\n\r\n") + tr("Ihre Programmversion ist") + QStringLiteral(" ") +
+                QLatin1String(kVersionText));
+        return;
+    }
+    AddonCopyFiles(path, addon);
+    box(QMessageBox::Information, tr("Addon importiert"),
+        tr("Das Addon wurde erfolgtreich importiert.") + QStringLiteral("\r\n\r\n\r\n") +
+            tr("NEUSTART erforderlich:") + QStringLiteral("\r\n\r\n") +
+            tr("Um das Addon nutzen zu können, schließen Sie bitte das Programm und starten es erneut."));
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    m_slAddonsImported.removeAll(name);
+    m_slAddonsImported << name;
+}
+
+void HDRMainWindow::importAddonClicked()
+{
+    NoteHook("importAddonClicked");
+    CDialogAnswerer::SFileDialogRequest request;
+    request.eKind = CDialogAnswerer::eOpenFile;
+    request.sCaption = tr("Addon importieren");
+    request.sFolder = pathfromFolderSettings(QStringLiteral("lastDialogPath"));
+    const QString filter = QStringLiteral("Halvero Addon (*") + QLatin1String(kAddonExtension) + QStringLiteral(")");
+    request.sFilter = filter;
+    request.sSelectedFilter = filter;
+    const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
+    AddonImport(chosen.isEmpty() ? QString() : chosen.first());
+}
+
+void HDRMainWindow::AddonInstallFactoryPackages()
+{
+    if (qEnvironmentVariableIsSet("HALVERO_TEST_NO_FACTORY_ADDON"))
+        return;
+    // The shipped packages lie in "addons/<folder>/" beside the program's folder.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString shipped = programFolder.left(programFolder.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/addons/");
+    const QString A = m_sUserDataPath + QStringLiteral("Addons/");
+    const QString pattern = QStringLiteral("*") + QLatin1String(kAddonExtension);
+    for (const QString& folder : QDir(shipped).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QString& name : PlainFiles(shipped + folder, {pattern}))
+        {
+            const QString path = shipped + folder + QLatin1Char('/') + name;
+            if (SameContent(path, A + name))
+                continue;
+            sAddon addon;
+            AddonLoadToStructure(path, &addon);
+            if (!IsPlainFileName(addon.strPPXml))
+                continue;
+            PrintLine(QStringLiteral("Installing factory Addon '") + addon.strName + QStringLiteral("'"));
+            AddonCopyFiles(path, addon);
+        }
+}
+
+// ---- start -----------------------------------------------------------------------------------------
+
+void HDRMainWindow::AddonCleanupFiles()
+{
+    const QString A = m_sUserDataPath + QStringLiteral("Addons/");
+    const QString T = A + QStringLiteral("textures/"), S = A + QStringLiteral("settings/"), X = A + QStringLiteral("xml/");
+    const QStringList inis = PlainFiles(A, {QStringLiteral("*.ini")});
+    QStringList candidates;
+    for (const QString& name : PlainFiles(T, {QStringLiteral("*.*")}))
+        candidates << T + name;
+    for (const QString& name : PlainFiles(S, {QStringLiteral("*.*")}))
+        candidates << S + name;
+    PrintLine(QStringLiteral("Removing unused Addon files..."));
+    for (const QString& iniName : inis)
+    {
+        QSettings ini(A + iniName, QSettings::IniFormat);
+        const int n = Amount(ini);
+        for (int i = 0; i < n; ++i)
+        {
+            const QString claimed = ini.value(QStringLiteral("name%1").arg(i)).toString();
+            if (!claimed.isEmpty())
+                candidates.removeAll(claimed);
+        }
+    }
+    for (const QString& path : candidates)
+    {
+        PrintLine(QStringLiteral(" Removing: ") + path);
+        QFile::remove(path);
+    }
+    PrintLine(QStringLiteral("Removing unused Addon directories..."));
+    for (const QString& folder : {T, S, X, A})
+        if (QDir(folder).exists() && PlainFiles(folder, {QStringLiteral("*.*")}).isEmpty() && QDir().rmdir(folder))
+            PrintLine(folder);
+    PrintLine(QString(61, QLatin1Char('_')));
+}
+
+void HDRMainWindow::AddonLoadAllInformation()
+{
+    PrintLine(QStringLiteral("Loading Addons..."));
+    for (sAddon& a : m_sAddon)
+        a = sAddon();
+    const QString A = m_sUserDataPath + QStringLiteral("Addons/");
+    QStringList packages = PlainFiles(A, {QStringLiteral("*") + QLatin1String(kAddonExtension)});
+    if (packages.size() > kMaxAddons)
+        packages = packages.mid(0, kMaxAddons);
+    for (int i = 0; i < packages.size(); ++i)
+    {
+        sAddon& a = m_sAddon[i];
+        AddonLoadToStructure(A + packages[i], &a);
+        const bool fits = a.iFamily == kVersionFamily &&
+                          VersionValue(a.iMajorVersion, a.iMinorVersion, a.iBuildVersion) <= kProgramVersionValue &&
+                          IsPlainFileName(a.strPPXml);
+        if (fits)
+        {
+            QSettings ini(A + BookkeepingName(packages[i]), QSettings::IniFormat);
+            const int n = Amount(ini);
+            if (n > 0)
+            {
+                a.iState = 0;
+                a.bValid = true;
+                for (int k = 0; k < n; ++k)
+                {
+                    const QString check = QStringLiteral("checksize%1").arg(k);
+                    if (!ini.contains(check) || !Flag(ini.value(check)))
+                        continue;
+                    const QString path = ini.value(QStringLiteral("name%1").arg(k)).toString();
+                    const QString sizeKey = QStringLiteral("size%1").arg(k);
+                    // A size to check without a recorded one counts as changed.
+                    const bool recorded = ini.contains(sizeKey);
+                    const qlonglong expected = recorded ? ini.value(sizeKey).toLongLong() : -1;
+                    const qint64 measured = FileSize(path);
+                    if (!recorded || expected != measured)
+                    {
+                        a.bValid = false;
+                        a.iState = 2;
+                        PrintLine(QStringLiteral(" Addon File ") + path + QStringLiteral(" -> wrong size: ") +
+                                  (recorded ? QString::number(expected) : QString()) + QStringLiteral("/") +
+                                  QString::number(measured));
+                        break;
+                    }
+                }
+            }
+        }
+        else
+            a.iState = 1;
+        PrintLine(QStringLiteral(" Addon '") + a.strName +
+                  (a.bValid ? QStringLiteral("' accepted") : QStringLiteral("' rejected")));
+    }
+    PrintLine(QString(61, QLatin1Char('_')));
+}
+
+bool HDRMainWindow::AddonIsValid(int index) const
+{
+    return index >= 0 && index < kMaxAddons && m_sAddon[index].bValid;
+}
+
+QString HDRMainWindow::AddonGetXmlName(int index) const
+{
+    return index >= 0 && index < kMaxAddons ? m_sAddon[index].strPPXml : QString();
+}
+
+QString HDRMainWindow::AddonGetPresetPrefix(int index) const
+{
+    return index >= 0 && index < kMaxAddons ? m_sAddon[index].strPresets : QString();
+}
+
+bool HDRMainWindow::AddonIsKnown(int index) const
+{
+    return index >= 0 && index < kMaxAddons && (m_sAddon[index].bValid || m_sAddon[index].iState != 0);
+}
+
+// ---- information and removal --------------------------------------------------------------------
+
+QString HDRMainWindow::AddonInformationText() const
+{
+    bool anyKnown = false;
+    for (int i = 0; i < kMaxAddons; ++i)
+        anyKnown |= AddonIsKnown(i);
+    if (!anyKnown && m_slAddonsImported.isEmpty() && m_slAddonsRemoved.isEmpty())
+        return tr("Es konnten keine importierten Addons gefunden werden.");
+    const QString green = QStringLiteral("<font color=\"#5fbf5f\">"), red = QStringLiteral("<font color=\"#bf5f5f\">");
+    const QString end = QStringLiteral("</font><br/><br/>");
+    QString text;
+    for (int i = 0; i < kMaxAddons; ++i)
+    {
+        if (!AddonIsKnown(i))
+            continue;
+        const sAddon& a = m_sAddon[i];
+        text += (a.bValid ? green : red) + tr("Addon") + QStringLiteral(" -> ") + a.strName + QStringLiteral(" - ");
+        if (a.iState == 0)
+            text += QStringLiteral(" ") + tr("aktiv");
+        else if (a.iState == 1)
+            text += QStringLiteral(" ") + tr("deaktiviert") + QStringLiteral(" - ") + tr("erfordert") +
+                    QStringLiteral(" ") + AddonDisplayName() + QStringLiteral(" ") + QLatin1String(kVersionText);
+        else
+            text += QStringLiteral(" ") + tr("deaktiviert") + QStringLiteral(" - ") +
+                    tr("veränderte Dateien wurden festgestellt.");
+        text += end;
+    }
+    if (!m_slAddonsImported.isEmpty() || !m_slAddonsRemoved.isEmpty())
+    {
+        text += QStringLiteral("<br/><font color=\"#bfbf5f\">") + tr("NEUSTART erforderlich") + end;
+        for (const QString& name : m_slAddonsImported)
+            text += green + name + QStringLiteral(" - ") + tr("Aktivierung") + end;
+        for (const QString& name : m_slAddonsRemoved)
+            text += red + name + QStringLiteral(" - ") + tr("Deaktivierung") + end;
+    }
+    return text;
+}
+
+void HDRMainWindow::infoAddonClicked()
+{
+    NoteHook("infoAddonClicked");
+    HDRMessageBox box(this, QMessageBox::Information, tr("Addon Information"), AddonInformationText(), QString(),
+                      tr("Ok"));
+    box.setObjectName(QStringLiteral("addonInformationBox"));
+    box.setStyleSheet(QLatin1String(kBoxStyle));
+    CDialogAnswerer::ExecMessageBox(&box);
+}
+
+void HDRMainWindow::removeAddonClicked()
+{
+    NoteHook("removeAddonClicked");
+    const QString A = m_sUserDataPath + QStringLiteral("Addons/");
+    const QString pattern = QStringLiteral("*") + QLatin1String(kAddonExtension);
+    bool anyKnown = false;
+    for (int i = 0; i < kMaxAddons; ++i)
+        anyKnown |= AddonIsKnown(i);
+    if (!anyKnown || PlainFiles(A, {pattern}).isEmpty())
+    {
+        HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
+                          tr("Es konnten keine importierten Addons gefunden werden."), QString(), tr("Ok"));
+        box.setStyleSheet(QLatin1String(kBoxStyle));
+        CDialogAnswerer::ExecMessageBox(&box);
+        return;
+    }
+    CDialogAnswerer::SFileDialogRequest request;
+    request.eKind = CDialogAnswerer::eOpenFile;
+    request.sCaption = tr("Addon entfernen");
+    request.sFolder = A;
+    const QString filter = QStringLiteral("Halvero Addon (*") + QLatin1String(kAddonExtension) + QStringLiteral(")");
+    request.sFilter = filter;
+    request.sSelectedFilter = filter;
+    const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
+    QString name = chosen.first();
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    {
+        HDRMessageBox ask(this, QMessageBox::Question, tr("Addon entfernen"),
+                          name + QStringLiteral("\r\n\r\n") + tr("Wollen Sie das Addon wirklich entfernen?"), tr("Ja"),
+                          tr("Nein"));
+        ask.setStyleSheet(QLatin1String(kBoxStyle));
+        CDialogAnswerer::ExecMessageBox(&ask);
+        if (!ask.YesClicked())
+            return;
+    }
+    const QString iniPath = A + BookkeepingName(name);
+    bool removeIni = false;
+    {
+        QSettings ini(iniPath, QSettings::IniFormat);
+        const int n = Amount(ini);
+        if (n > 0)
+        {
+            // Only files inside "Addons/" are deleted, whatever the ini names.
+            const QString root = QDir::cleanPath(QFileInfo(A).absoluteFilePath()) + QLatin1Char('/');
+            for (int i = 0; i < n; ++i)
+            {
+                const QString key = QStringLiteral("remove%1").arg(i);
+                if (!ini.contains(key) || !Flag(ini.value(key)))
+                    continue;
+                const QString path = ini.value(QStringLiteral("name%1").arg(i)).toString();
+                if (path.isEmpty())
+                    continue;
+                const QFileInfo target(path);
+                const QString resolved =
+                    target.exists() ? target.canonicalFilePath() : QDir::cleanPath(target.absoluteFilePath());
+                const QString canonicalRoot = QFileInfo(A).canonicalFilePath() + QLatin1Char('/');
+                if (resolved.startsWith(root) || (canonicalRoot.size() > 1 && resolved.startsWith(canonicalRoot)))
+                    QFile::remove(path);
+            }
+            removeIni = true;
+        }
+    }
+    if (removeIni)
+        QFile::remove(iniPath);
+    HDRMessageBox done(this, QMessageBox::Information, tr("Addon entfernt"),
+                       tr("Das Addon wurde erfolgtreich entfernt.") + QStringLiteral("\r\n\r\n\r\n") +
+                           tr("NEUSTART erforderlich:") + QStringLiteral("\r\n\r\n") +
+                           tr("Diese Erweiterung wird mit dem nächsten Start der Hauptanwendung wirksam."),
+                       QString(), tr("Ok"));
+    done.setStyleSheet(QLatin1String(kBoxStyle));
+    CDialogAnswerer::ExecMessageBox(&done);
+    m_slAddonsRemoved.removeAll(name);
+    m_slAddonsRemoved << name;
+}
