@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "CAppPaths.h"
+#include "CTextureLoader.h"
 #include "app/CGlobalState.h"
 #include "COptions.h"
 #include "app/HDRApplication.h"
@@ -50,6 +51,31 @@ int TestQuitDelay()
 QString TestGrabPath()
 {
     return qEnvironmentVariable("HALVERO_TEST_GRAB_WINDOW");
+}
+
+// Ends a test run: writes the grab (the open modal window, else the main window) and leaves the loop.
+// With HALVERO_TEST_QUIT_AFTER_TEXTURES set, a texture load still running is waited for first, the
+// event loop going on meanwhile, so that its memory line is printed.
+void TestQuit(QWidget* mainWindow)
+{
+    if (qEnvironmentVariableIsSet("HALVERO_TEST_QUIT_AFTER_TEXTURES") && TextureLoader::IsLoading())
+    {
+        QTimer::singleShot(100, mainWindow, [mainWindow] { TestQuit(mainWindow); });
+        return;
+    }
+    const QString grabPath = TestGrabPath();
+    QWidget* shown = QApplication::activeModalWidget();
+    if (!shown)
+        shown = mainWindow;
+    if (!grabPath.isEmpty())
+    {
+        // The title bar is the window manager's: the picture carries the title as a text of its own.
+        QImage picture = shown->grab().toImage();
+        picture.setText(QStringLiteral("Title"), shown->windowTitle());
+        if (!picture.save(grabPath))
+            PrintLine(QStringLiteral("Window grab failed: ") + grabPath);
+    }
+    QCoreApplication::exit(0);
 }
 
 // Tests name objects of the window (comma-separated) that are used in turn once it shows, as a user
@@ -181,25 +207,7 @@ int RunEditor(int argc, char** argv)
                            mainWindow->show();
                            const int quitDelay = TestQuitDelay();
                            if (quitDelay >= 0)
-                               QTimer::singleShot(
-                                   quitDelay, mainWindow,
-                                   [mainWindow]
-                                   {
-                                       const QString grabPath = TestGrabPath();
-                                       QWidget* shown = QApplication::activeModalWidget();
-                                       if (!shown)
-                                           shown = mainWindow;
-                                       if (!grabPath.isEmpty())
-                                       {
-                                           // The title bar is the window manager's: the picture
-                                           // carries the title as a text of its own.
-                                           QImage picture = shown->grab().toImage();
-                                           picture.setText(QStringLiteral("Title"), shown->windowTitle());
-                                           if (!picture.save(grabPath))
-                                               PrintLine(QStringLiteral("Window grab failed: ") + grabPath);
-                                       }
-                                       QCoreApplication::exit(0);
-                                   });
+                               QTimer::singleShot(quitDelay, mainWindow, [mainWindow] { TestQuit(mainWindow); });
                            TestTrigger(mainWindow);
                        });
 

@@ -21,7 +21,8 @@ struct SOutput
     QString err;
 };
 
-SOutput RunEditor(const QTemporaryDir& home, const QStringList& arguments, const QString& grab)
+SOutput RunEditor(const QTemporaryDir& home, const QStringList& arguments, const QString& grab,
+                  bool waitForTextures = false)
 {
     QTemporaryDir runtime;
     ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
@@ -34,6 +35,9 @@ SOutput RunEditor(const QTemporaryDir& home, const QStringList& arguments, const
     env.insert("HALVERO_TEST_GRAB_WINDOW", grab);
     env.insert("OCL_ICD_VENDORS", runtime.path());
     env.remove("HALVERO_TEST_NO_FACTORY_ADDON");
+    env.remove("HALVERO_TEST_QUIT_AFTER_TEXTURES");
+    if (waitForTextures)
+        env.insert("HALVERO_TEST_QUIT_AFTER_TEXTURES", "1");
     QProcess editor;
     editor.setProcessEnvironment(env);
     editor.start(QStringLiteral(HALVERO_EDITOR_EXE), arguments);
@@ -56,12 +60,13 @@ TEST(StartedEditor, InstallsAcceptsAndListsTheShippedAddon)
     const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
     const QString grab = home.path() + "/addon_information.png";
     const SOutput first =
-        RunEditor(home, {dir + "DSC_0092.jpg", dir + "DSC_0096.jpg", dir + "DSC_0100.jpg"}, grab);
+        RunEditor(home, {dir + "DSC_0092.jpg", dir + "DSC_0096.jpg", dir + "DSC_0100.jpg"}, grab, true);
     ASSERT_TRUE(first.finished);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_TRUE(first.lines.contains("Installing factory Addon 'Halvero Effekte'"));
     EXPECT_TRUE(first.lines.contains(" Addon 'Halvero Effekte' accepted"));
-    EXPECT_FALSE(first.lines.filter("LoadAllTextures - Texture Memory: ").isEmpty());
+    // Every slot our description's texture sliders reach, with the fixed ones.
+    EXPECT_TRUE(first.lines.contains("LoadAllTextures - Texture Memory: 563.002 MB")) << first.lines.join('\n').toStdString();
     EXPECT_LT(first.lines.indexOf("Installing factory Addon 'Halvero Effekte'"),
               first.lines.indexOf("Removing unused Addon files..."));
     const QString data = home.path() + "/Lumivex Halvero Pro/Addons/";
