@@ -3,7 +3,10 @@
 // pictureShown signal, or the label's next paint for a zoom). Each action runs a number of rounds;
 // the median and the worst are printed with the load average before and after.
 //
-//   bench_interactive [--case 6x3|6x7|24x3]... [--rounds N] [--timing]
+//   bench_interactive [--case 6x3|6x7|24x3]... [--rounds N] [--threads N] [--timing]
+//
+// The engine starts as the program starts it, with the processor threads the bench may use (or N;
+// with 1 the series' jobs run one at a time as well).
 //
 // --timing keeps the engine's timing lines of every merge on standard output.
 //
@@ -38,6 +41,7 @@
 #include "COptions.h"
 #include "MP_calc.h"
 #include "app/HDRApplication.h"
+#include "app/HDRProgressThread.h"
 #include "docks/HDRExposureDockWidget.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "kit/HDRSlider.h"
@@ -264,8 +268,8 @@ void RunCase(const SCase& c, int rounds)
         std::printf("%s: cannot write the bracket\n", c.name);
         return;
     }
-    std::printf("\n=== %s: %d x %d, %d frames; load average %s; task pool threads %d ===\n", c.name, c.width,
-                c.height, c.frames, qPrintable(LoadAverage()), QThread::idealThreadCount());
+    std::printf("\n=== %s: %d x %d, %d frames; load average %s; series jobs %s ===\n", c.name, c.width,
+                c.height, c.frames, qPrintable(LoadAverage()), MP_UI_GetUseMultithreadingMode() ? "parallel" : "one at a time");
     std::fflush(stdout);
 
     COptions::getInstance()->m_bPreviewMode = true;
@@ -448,6 +452,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     CAppPaths::SetHomeFolder(home.path());
     int rounds = 10;
+    int threads = QThread::idealThreadCount();
     QStringList only;
     g_timing = QCoreApplication::arguments().contains(QStringLiteral("--timing"));
     const QStringList args = QCoreApplication::arguments();
@@ -457,8 +462,15 @@ int main(int argc, char** argv)
             rounds = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--case"))
             only << args[++i];
+        else if (args[i] == QLatin1String("--threads"))
+            threads = std::max(1, args[++i].toInt());
     }
-    std::printf("bench_interactive: load average %s at start\n", qPrintable(LoadAverage()));
+    MP_UI_Init("", threads);
+    if (threads == 1)
+        MP_UI_SetUseMultithreadingMode(0);
+    MP::SetProgressSink(HDRProgressSink);
+    std::printf("bench_interactive: load average %s at start; %d engine threads\n", qPrintable(LoadAverage()),
+                MP_UI_GetIdealThreadCount());
     for (const SCase& c : kCases)
         if (only.isEmpty() || only.contains(QLatin1String(c.name)))
             RunCase(c, rounds);
