@@ -439,8 +439,7 @@ void RunCase(const SCase& c, int rounds)
                     peer, release.Median() / peer);
     std::printf("  load average after: %s\n", qPrintable(LoadAverage()));
     std::fflush(stdout);
-    w->m_pExposureSeriesDock->setFocus();
-    w->close();
+    // The window goes without closing: closing would ask whether to save the changed document.
 }
 } // namespace
 
