@@ -10,6 +10,8 @@
 #include "hdr/MP_calc_hdr_fusion.h"
 #include "hdr/MP_calc_hdr_weights.h"
 #include "load/MP_compress.h"
+#include "runtime/MP_enginelock.h"
+#include "runtime/kernelthreads.h"
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_zoom.h"
 
@@ -286,8 +288,40 @@ bool CAlignmentScheduler::AllFinished() const
     return true;
 }
 
+namespace
+{
+// The merge's row bands: engine work that takes no lock, submits no tasks and shares nothing between
+// bands but what it merges under its own mutex. These run on the engine's task pool.
+bool RunsOnTaskPool(EAlignmentType type)
+{
+    return type == eFUSION || type == eNORMALIZE || type == eLUMINANCE_MAP;
+}
+
+void RunJobTask(TaskFuncParams p)
+{
+    static_cast<CAlignmentThread*>(p.ptr_a)->Work();
+}
+} // namespace
+
 void CAlignmentScheduler::Process()
 {
+    bool pool = m_iThreadLimit > 1 && !m_vecThreads.isEmpty();
+    for (const CAlignmentThread* job : m_vecThreads)
+        pool = pool && RunsOnTaskPool(job->m_eType);
+    if (pool)
+    {
+        MP::EngineLock lock;
+        for (CAlignmentThread* job : m_vecThreads)
+        {
+            if (job->Done())
+                continue;
+            TaskFuncParams tp;
+            tp.ptr_a = job;
+            CKernelThreads::AddTask(RunJobTask, tp);
+        }
+        CKernelThreads::WaitTasks();
+        return;
+    }
     while (!AllFinished())
     {
         int started = 0;

@@ -321,29 +321,34 @@ bool CExposureSeries::HDR(bool force, bool)
         EVmin = 1e10f;
         EVmin2 = 1e10f;
         EVmax = 1e-8f;
+        // K rounds of 32 bands each; the bands' limits decide the dynamic-range statistics, so they stay
+        // as they are, but all of them run in one wave: a wait per round costs the slowest band each
+        // time on a busy machine.
         const int K = integral ? 8 : 2;
         const float R = integral ? 256.0f : 64.0f;
-        int prev = 0;
-        for (int r = 0; r < K; ++r)
         {
-            const float f = static_cast<float>(r) / static_cast<float>(K);
+            int prev = 0;
             CAlignmentScheduler sched(0);
-            for (int j = 1; j <= 32; ++j)
+            for (int r = 0; r < K; ++r)
             {
-                int end = std::min(h, static_cast<int>(f * h + h * static_cast<float>(j) / R));
-                if (r == K - 1 && j == 32)
-                    end = h;
-                if (end <= prev)
-                    continue;
-                CAlignmentThread* t = sched.Enqueue(eFUSION);
-                t->m_pHDRData = &data;
-                t->m_iFirstRow = prev;
-                t->m_iLastRow = end;
-                prev = end;
+                const float f = static_cast<float>(r) / static_cast<float>(K);
+                for (int j = 1; j <= 32; ++j)
+                {
+                    int end = std::min(h, static_cast<int>(f * h + h * static_cast<float>(j) / R));
+                    if (r == K - 1 && j == 32)
+                        end = h;
+                    if (end <= prev)
+                        continue;
+                    CAlignmentThread* t = sched.Enqueue(eFUSION);
+                    t->m_pHDRData = &data;
+                    t->m_iFirstRow = prev;
+                    t->m_iLastRow = end;
+                    prev = end;
+                }
             }
             sched.Process();
             if (reporting)
-                host->AddProgress(3, (0.7f - s) + f * (s + 0.15f));
+                host->AddProgress(3, 0.85f);
         }
         float d1 = 0.0f, d2 = 0.0f;
         m_fDynamicRange = static_cast<float>(MP_UI_calcHDRDynamik(&data, &d1, &d2));

@@ -1,14 +1,17 @@
 // Renders a synthetic bracket of one scene at -2, 0 and +2 EV: a bright sky with a sun and clouds,
 // house fronts with bricks and windows, and a dark cobbled street in shadow, so that alignment and
 // merging have edges, texture and a wide dynamic range to work on. The files carry EXIF exposure
-// times (1/240, 1/60 and 1/15 s) and capture times one second apart.
+// times (1/240, 1/60 and 1/15 s) and capture times one second apart. With --frames 7 the bracket
+// runs from -3 to +3 EV in whole steps (1/500 .. 1/8 s).
 //
-// Usage: halvero-sample [--size WxH] [--tiff] [--shift DX,DY] [--turn DEG] [--zoom PERCENT] FOLDER
+// Usage: halvero-sample [--size WxH] [--tiff] [--frames 3|7] [--shift DX,DY] [--turn DEG] [--zoom PERCENT]
+//        FOLDER
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include <QByteArray>
@@ -29,6 +32,7 @@ const char* const kUsage =
     "\n"
     "  --size WxH         image size in pixels (default 1024x680, each side 16..20000)\n"
     "  --tiff             16-bit TIFF files instead of JPEG (EXIF written with exiftool)\n"
+    "  --frames 3|7       three frames at -2, 0, +2 EV (default) or seven at -3 .. +3 EV\n"
     "  --shift DX,DY      move the +2 EV frame by DX, DY pixels\n"
     "  --turn DEG         turn the +2 EV frame by DEG degrees about the centre\n"
     "  --zoom PERCENT     enlarge the +2 EV frame by PERCENT %\n"
@@ -41,6 +45,8 @@ struct SFrame
     int timeDenominator; // exposure time 1/denominator s
 };
 const SFrame kFrames[] = {{-2, "ev-2", 240}, {0, "ev+0", 60}, {2, "ev+2", 15}};
+const SFrame kSevenFrames[] = {{-3, "ev-3", 500}, {-2, "ev-2", 240}, {-1, "ev-1", 125}, {0, "ev+0", 60},
+                               {1, "ev+1", 30},   {2, "ev+2", 15},   {3, "ev+3", 8}};
 
 struct SRgb
 {
@@ -141,6 +147,7 @@ struct SSettings
     int iWidth = 1024;
     int iHeight = 680;
     bool bTiff = false;
+    bool bSeven = false;
     float fShiftX = 0.0f, fShiftY = 0.0f, fTurn = 0.0f, fZoom = 0.0f;
     QString strFolder;
 };
@@ -343,7 +350,7 @@ int ParseArguments(const QStringList& args, SSettings* s)
             continue;
         }
         if (a != QLatin1String("--size") && a != QLatin1String("--shift") && a != QLatin1String("--turn") &&
-            a != QLatin1String("--zoom"))
+            a != QLatin1String("--zoom") && a != QLatin1String("--frames"))
             return Fail("unknown option %s (see --help)", a);
         if (i + 1 >= args.size())
             return Fail("%s needs a value", a);
@@ -364,6 +371,12 @@ int ParseArguments(const QStringList& args, SSettings* s)
             if (p.size() != 2 || !ParseFloat(p[0], -1000, 1000, &s->fShiftX) ||
                 !ParseFloat(p[1], -1000, 1000, &s->fShiftY))
                 return Fail("--shift takes DX,DY in pixels (-1000..1000), not %s", v);
+        }
+        else if (a == QLatin1String("--frames"))
+        {
+            if (v != QLatin1String("3") && v != QLatin1String("7"))
+                return Fail("--frames takes 3 or 7, not %s", v);
+            s->bSeven = v == QLatin1String("7");
         }
         else if (a == QLatin1String("--turn"))
         {
@@ -393,8 +406,11 @@ int main(int argc, char** argv)
     const bool moves = s.fShiftX != 0.0f || s.fShiftY != 0.0f || s.fTurn != 0.0f || s.fZoom != 0.0f;
     const std::vector<SRgb> moved = moves ? Render(s, true) : std::vector<SRgb>();
     int second = 0;
-    for (const SFrame& f : kFrames)
+    const SFrame* const first = s.bSeven ? kSevenFrames : kFrames;
+    const SFrame* const last = s.bSeven ? std::end(kSevenFrames) : std::end(kFrames);
+    for (const SFrame* it = first; it != last; ++it)
     {
+        const SFrame& f = *it;
         FIBITMAP* bm = Expose(f.ev == 2 && moves ? moved : still, s, f.ev);
         if (!bm)
             return Fail("out of memory for %s", QString::fromLatin1(f.suffix));

@@ -327,10 +327,8 @@ TEST_F(Merge, FusionBandsCoverEveryRowOnce)
             if (b.result == s->m_pusPreviewBuffer)
                 full.push_back(b);
         ASSERT_EQ(full.size(), size_t(32 * c.stages));
-        // a stage's bands run side by side; the stages one after the other
-        for (size_t st = 0; st < full.size(); st += 32)
-            std::sort(full.begin() + long(st), full.begin() + long(st) + 32,
-                      [](const Band& a, const Band& b) { return a.first < b.first; });
+        // the bands of all stages run side by side in one wave; their limits stay those of the stages
+        std::sort(full.begin(), full.end(), [](const Band& a, const Band& b) { return a.first < b.first; });
         int prev = 0;
         for (int r = 0; r < c.stages; ++r)
         {

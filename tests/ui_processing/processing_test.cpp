@@ -2,6 +2,9 @@
 // buffers, the first fit and the host members called from worker threads.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 #include <QFile>
 #include <QTest>
 #include <QThread>
@@ -9,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "CCompareDockWidget.h"
@@ -17,6 +22,7 @@
 #include "CExposureSeries.h"
 #include "COptions.h"
 #include "CPostProcessing.h"
+#include "ExposureKernels.h"
 #include "docks/HDRExposureDockWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
@@ -28,6 +34,34 @@
 
 namespace
 {
+// Clicks the groove of a shown bar where the release sets it to `value` (the bar jumps to where the
+// button is let go), away from the handle.
+void ClickBarTo(QSlider* bar, int value)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, bar);
+    const int span = bar->maximum() - bar->minimum() + 2;
+    for (int x = 0; x < bar->width(); ++x)
+    {
+        const float v = static_cast<float>(bar->minimum() - 1) +
+                        static_cast<float>(span) * static_cast<float>(x) / static_cast<float>(bar->width());
+        const QPoint at(x, bar->height() / 2);
+        if (static_cast<int>(v) != value || handle.contains(at))
+            continue;
+        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, at);
+        return;
+    }
+    ADD_FAILURE() << "no groove position for " << value;
+}
+
 class Processing : public FreshHome
 {
 protected:
@@ -129,6 +163,86 @@ TEST_F(Processing, MergeSliderMovedTwiceToOneValueMergesOnce)
     EXPECT_EQ(Merges(), before + 1);
     EXPECT_EQ(w->m_pExposureSeries->m_fParameters[2][0], 0.7f);
     EXPECT_TRUE(w->m_pHDROperatorDock->isVisibleTo(w));
+}
+
+// What a merge read of the parameter row 2 at each of its weight kernels, and a step taken at the
+// first kernel of the first merge seen (the input a progress window lets through mid-merge).
+std::vector<float> g_kernelValues;
+std::function<void()> g_midMergeStep;
+const float* g_watchedValue = nullptr;
+QByteArray g_weightKernel;
+
+bool RecordKernel(const char* name, unsigned, unsigned, const MP_Params*)
+{
+    if (g_weightKernel != name)
+        return true;
+    g_kernelValues.push_back(*g_watchedValue);
+    if (g_midMergeStep)
+        std::exchange(g_midMergeStep, nullptr)();
+    return true;
+}
+
+TEST_F(Processing, MergeDockRunOfChangesMergesOnceWithTheNewestValue)
+{
+    Load();
+    HDRSlider* slider = MergeSlider(2);
+    ASSERT_TRUE(slider->isVisible());
+    QSlider* bar = slider->Bar();
+    std::vector<float> shown;
+    QObject::connect(preview, &HDRImagePreview::pictureShown,
+                     [&] { shown.push_back(w->m_pExposureSeries->m_fParameters[2][0]); });
+    const int before = Merges();
+    // Three steps handed over before the window turns back to its event loop: none merges yet.
+    for (int v : {20, 40, 60})
+        ClickBarTo(bar, v);
+    EXPECT_EQ(Merges(), before);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Merges(), before + 1);
+    EXPECT_EQ(w->m_pExposureSeries->m_fParameters[2][0], slider->GetValueF());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.back(), slider->GetValueF());
+    // Nothing is left waiting.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Merges(), before + 1);
+}
+
+TEST_F(Processing, AStepDuringAMergeNeverShowsAnOlderValueAfterANewerOne)
+{
+    Load();
+    HDRSlider* slider = MergeSlider(2);
+    QSlider* bar = slider->Bar();
+    std::vector<float> shown;
+    QObject::connect(preview, &HDRImagePreview::pictureShown,
+                     [&] { shown.push_back(w->m_pExposureSeries->m_fParameters[2][0]); });
+    const int exposures = w->m_pExposureSeries->m_vecExposures.size();
+    g_kernelValues.clear();
+    g_watchedValue = &w->m_pExposureSeries->m_fParameters[2][0];
+    g_weightKernel = w->m_pExposureSeries->m_strKernelName.toLatin1();
+    // Mid-merge the slider moves on and the pending events run, as under a progress window.
+    g_midMergeStep = [&]
+    {
+        ClickBarTo(bar, 70);
+        QCoreApplication::processEvents();
+    };
+    SetExposureKernelHook(RecordKernel);
+    ClickBarTo(bar, 30);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    SetExposureKernelHook(nullptr);
+    g_midMergeStep = nullptr;
+
+    // Two merges one after the other, each reading one value throughout.
+    ASSERT_EQ(g_kernelValues.size(), static_cast<size_t>(2 * exposures));
+    const float older = g_kernelValues[0], newer = slider->GetValueF();
+    ASSERT_GT(newer, older);
+    for (int i = 0; i < exposures; ++i)
+    {
+        EXPECT_EQ(g_kernelValues[i], older) << i;
+        EXPECT_EQ(g_kernelValues[exposures + i], newer) << i;
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_LE(shown[0], shown[1]);
+    EXPECT_EQ(shown[1], newer);
 }
 
 TEST_F(Processing, WithoutRealTimeModeEditsMergeNothingAndAskForARefresh)

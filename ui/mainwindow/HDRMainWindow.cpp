@@ -178,6 +178,13 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pHDROperatorDock->hide();
               connect(m_pHDROperatorDock, &QDockWidget::visibilityChanged, this,
                       &HDRMainWindow::dockVisibilityChanged);
+              // The dock's changes are gathered: a run of them merges once, with the newest values.
+              disconnect(m_pHDROperatorDock, SIGNAL(operatorUpdated()), this, SLOT(operatorUpdated()));
+              disconnect(m_pHDROperatorDock, SIGNAL(operatorUpdatedForced()), this, SLOT(operatorUpdatedForced()));
+              connect(m_pHDROperatorDock, &HDROperatorDockWidget::operatorUpdated, this,
+                      &HDRMainWindow::requestOperatorUpdate);
+              connect(m_pHDROperatorDock, &HDROperatorDockWidget::operatorUpdatedForced, this,
+                      &HDRMainWindow::requestOperatorUpdateForced);
           });
     Timed("createExifDock",
           [this]

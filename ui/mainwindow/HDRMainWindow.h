@@ -492,6 +492,12 @@ public:
     int m_iUndoLevel = -1;
     int m_iMaxUndoLevel = -1;
     int m_iChangeCount = 0;
+    // The merge of the merge dock's values: running, and a request waiting for the next turn of the
+    // event loop (forced: the merge runs even without a changed state).
+    bool m_bOperatorMergeRunning = false;
+    bool m_bOperatorMergeRequested = false;
+    bool m_bOperatorMergeQueued = false;
+    bool m_bOperatorMergeForced = false;
     bool m_bIsActualProjectUndo = false;
     int m_iSaveMode = 8;
     double m_dInitDoneTime = 0.0;
@@ -672,6 +678,11 @@ public slots:
 
     void operatorUpdated();
     void operatorUpdatedForced();
+    // The merge dock's requests: gathered while the window handles the input that is waiting and
+    // merged once, with the newest values, when it is done; a request during a merge is merged after
+    // it.
+    void requestOperatorUpdate();
+    void requestOperatorUpdateForced();
     void synExposureValueChanged(CExposure* pExposure, float fExposureValue);
     void globalWeightChanged(CExposure* pExposure, float fGlobalWeight);
     void deleteExposure(CExposure* pExposure);
@@ -691,6 +702,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The body of operatorUpdated / operatorUpdatedForced; a call during a merge is noted and run after it.
+    void RunOperatorUpdate(bool forced);
+    void RunRequestedOperatorUpdate();
     // Preview mode on or off as a toggle of the preview's preview-mode button does (directly when
     // the button is missing or already shows that state).
     void SetPreviewModeThroughButton(bool enabled);

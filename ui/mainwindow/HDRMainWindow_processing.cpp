@@ -178,16 +178,64 @@ void HDRMainWindow::editWeightMaps(bool)
 
 void HDRMainWindow::operatorUpdated()
 {
+    RunOperatorUpdate(false);
+}
+
+void HDRMainWindow::operatorUpdatedForced()
+{
+    RunOperatorUpdate(true);
+}
+
+void HDRMainWindow::requestOperatorUpdate()
+{
+    m_bOperatorMergeRequested = true;
+    if (m_bOperatorMergeQueued)
+        return;
+    m_bOperatorMergeQueued = true;
+    QMetaObject::invokeMethod(this, &HDRMainWindow::RunRequestedOperatorUpdate, Qt::QueuedConnection);
+}
+
+void HDRMainWindow::requestOperatorUpdateForced()
+{
+    m_bOperatorMergeForced = true;
+    requestOperatorUpdate();
+}
+
+void HDRMainWindow::RunRequestedOperatorUpdate()
+{
+    m_bOperatorMergeQueued = false;
+    if (!m_bOperatorMergeRequested)
+        return;
+    const bool forced = m_bOperatorMergeForced;
+    if (m_bOperatorMergeRunning)
+        return; // the running merge takes the request up when it ends
+    m_bOperatorMergeRequested = false;
+    m_bOperatorMergeForced = false;
+    RunOperatorUpdate(forced);
+}
+
+void HDRMainWindow::RunOperatorUpdate(bool forced)
+{
+    // Reached again while a merge runs (an event handled while the progress is shown): the series'
+    // values must not change under the merge, and its picture must not follow a newer one. The
+    // request is merged after it.
+    if (m_bOperatorMergeRunning)
+    {
+        m_bOperatorMergeRequested = true;
+        m_bOperatorMergeForced = m_bOperatorMergeForced || forced;
+        return;
+    }
+    m_bOperatorMergeRunning = true;
     if (m_pExposureSeries)
     {
         m_pExposureSeries->RememberState();
         prepareExposureSeries();
-        if (m_pExposureSeries->HasStateChanged(false))
+        if (forced || m_pExposureSeries->HasStateChanged(false))
         {
             if (RealTimeMode())
             {
                 HDRProgressThread progress(1, getProgressThreadDelay());
-                if (m_pExposureSeries->HDR(false, true))
+                if (m_pExposureSeries->HDR(forced, true))
                     updateExposureDisplay(!m_bShowExposureColour, true, true);
             }
             else if (m_pImagePreview)
@@ -195,24 +243,12 @@ void HDRMainWindow::operatorUpdated()
         }
     }
     updateDockWidgets(eDockHDROperator);
-}
-
-void HDRMainWindow::operatorUpdatedForced()
-{
-    if (m_pExposureSeries)
+    m_bOperatorMergeRunning = false;
+    if (m_bOperatorMergeRequested && !m_bOperatorMergeQueued)
     {
-        m_pExposureSeries->RememberState();
-        prepareExposureSeries();
-        if (RealTimeMode())
-        {
-            HDRProgressThread progress(1, getProgressThreadDelay());
-            if (m_pExposureSeries->HDR(true, true))
-                updateExposureDisplay(!m_bShowExposureColour, true, true);
-        }
-        else if (m_pImagePreview)
-            m_pImagePreview->SetRefreshButtonEnabled(true);
+        m_bOperatorMergeQueued = true;
+        QMetaObject::invokeMethod(this, &HDRMainWindow::RunRequestedOperatorUpdate, Qt::QueuedConnection);
     }
-    updateDockWidgets(eDockHDROperator);
 }
 
 void HDRMainWindow::UpdateHDRForced(bool showResult)

@@ -345,6 +345,7 @@ void HDRImagePreview::SetPixmap(const QPixmap& pixmap)
         m_pPreviewScrollArea->verticalScrollBar()->setValue(oldY);
     }
     m_bIsHistogram = false;
+    emit pictureShown();
 }
 
 void HDRImagePreview::Clear()

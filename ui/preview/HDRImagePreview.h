@@ -118,6 +118,8 @@ public:
     int m_iChangeNotifications = 0;
 
 signals:
+    // A new picture is in the view (after SetPixmap has placed it).
+    void pictureShown();
     void showLimitsClicked();
     void showHeatmapClicked();
     void geometryClicked();
