@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "MP_calc.h"
+#include "preview/HDRPositionPicker.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_params.h"
@@ -355,30 +356,6 @@ const std::vector<unsigned short>& SharedImage()
     return img;
 }
 
-// The curve picker's presets (six nodes each): mode 0 the gradation curves, mode 1 the effect masks.
-const float kCurvePresets[2][11][6][2] = {
-    {{{0, 0}, {0.2f, 0.2f}, {0.4f, 0.4f}, {0.6f, 0.6f}, {0.8f, 0.8f}, {1, 1}},
-     {{0, 0}, {0.2f, 0.27f}, {0.4f, 0.52f}, {0.6f, 0.74f}, {0.8f, 0.9f}, {1, 1}},
-     {{0, 0}, {0.2f, 0.08f}, {0.4f, 0.2f}, {0.6f, 0.39f}, {0.8f, 0.7f}, {1, 1}},
-     {{0, 0}, {0.2f, 0.26f}, {0.4f, 0.45f}, {0.6f, 0.55f}, {0.8f, 0.75f}, {1, 1}},
-     {{0, 0}, {0.2f, 0.1f}, {0.4f, 0.35f}, {0.6f, 0.65f}, {0.8f, 0.9f}, {1, 1}},
-     {{0, 0}, {0.2f, 0.4f}, {0.4f, 0.49f}, {0.6f, 0.51f}, {0.8f, 0.6f}, {1, 1}},
-     {{0, 0.2f}, {0.2f, 0}, {0.4f, 0.3f}, {0.6f, 0.7f}, {0.8f, 1}, {1, 0.8f}},
-     {{0, 0}, {0.2f, 0.2f}, {0.4f, 0.4f}, {0.6f, 0.65f}, {0.8f, 0.88f}, {1, 1}},
-     {{0, 0}, {0.2f, 0.12f}, {0.4f, 0.35f}, {0.6f, 0.6f}, {0.8f, 0.8f}, {1, 1}},
-     {{0, 0}, {0.2f, 0.16f}, {0.27f, 0.33f}, {0.73f, 0.67f}, {0.8f, 0.84f}, {1, 1}},
-     {{0, 1}, {0.2f, 0.8f}, {0.4f, 0.6f}, {0.6f, 0.4f}, {0.8f, 0.2f}, {1, 0}}},
-    {{{0, 1}, {0.2f, 1}, {0.4f, 1}, {0.6f, 1}, {0.8f, 1}, {1, 1}},
-     {{0, 0}, {0.2f, 0.02f}, {0.4f, 0.04f}, {0.6f, 0.2f}, {0.8f, 0.8f}, {1, 1}},
-     {{0, 0}, {0.2f, 0.15f}, {0.4f, 0.85f}, {0.6f, 0.85f}, {0.8f, 0.15f}, {1, 0}},
-     {{0, 1}, {0.2f, 0.8f}, {0.4f, 0.2f}, {0.6f, 0.04f}, {0.8f, 0.02f}, {1, 0}},
-     {{0, 1}, {0.15f, 0.8f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.85f, 0.8f}, {1, 1}},
-     {{0, 0}, {0.2f, 0.1f}, {0.4f, 0.35f}, {0.6f, 0.65f}, {0.8f, 0.9f}, {1, 1}},
-     {{0, 1}, {0.2f, 0.9f}, {0.4f, 0.65f}, {0.6f, 0.35f}, {0.8f, 0.1f}, {1, 0}},
-     {{0, 1}, {0.2f, 1}, {0.4f, 1}, {0.6f, 1}, {0.8f, 0.8f}, {1, 0}},
-     {{0, 0}, {0.2f, 0.8f}, {0.4f, 1}, {0.6f, 1}, {0.8f, 1}, {1, 1}},
-     {{0, 0}, {0.2f, 0.8f}, {0.4f, 1}, {0.6f, 1}, {0.8f, 0.8f}, {1, 0}},
-     {{0, 0.5f}, {0.2f, 0.9f}, {0.4f, 1}, {0.6f, 1}, {0.8f, 0.9f}, {1, 0.5f}}}};
 
 // The parameter block as the post-processing chain and the dispatcher's caller fill it: the rows
 // from the operator's defaults, the blend row at mode 0 and full opacity, the global fields for a
@@ -422,8 +399,8 @@ ParamsPtr DefaultParams(const Operator& op, const std::vector<unsigned short>& i
             // the picker's list (entry k is preset k - 1; entry 0 is the free curve, left flat).
             const unsigned mode = std::min(e.attribute("category").toUInt(), 1u);
             const unsigned entry = e.attribute("default").toUInt();
-            const float(*nodes)[2] =
-                entry >= 1 && entry <= 11 ? kCurvePresets[mode][entry - 1] : kCurvePresets[1][0];
+            const auto& presets = HDRPositionPicker::s_ppppfSplineDefaults;
+            const float(*nodes)[2] = entry >= 1 && entry <= 11 ? presets[mode][entry - 1] : presets[1][0];
             for (int k = 0; k < 6; ++k)
             {
                 p[2 * k] = nodes[k][0];
