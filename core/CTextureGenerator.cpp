@@ -1,6 +1,7 @@
 #include "CTextureGenerator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -51,21 +52,53 @@ inline float SmoothStep(float a, float b, float x)
     return Smooth(t);
 }
 
-inline float Fract(float x)
+// floor() without the library call; exact for every value the generator feeds it (well inside the
+// int range), so pictures stay the same bytes.
+inline float Floor(float x)
 {
-    return x - std::floor(x);
+    const float t = static_cast<float>(static_cast<int>(x));
+    return t > x ? t - 1.0f : t;
 }
 
+inline float Fract(float x)
+{
+    return x - Floor(x);
+}
+
+// The corner values of the lattice cell a thread last sampled with a seed (nx 0: empty).
+struct LatticeCell
+{
+    uint32_t seed = 0;
+    int nx = 0, ny = 0, ix = 0, iy = 0;
+    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+};
+thread_local LatticeCell t_cells[16];
+
 // Value noise over the unit square, periodic with nx x ny cells, so a texture of it tiles seamlessly.
-float Noise(float u, float v, int nx, int ny, uint32_t seed)
+inline __attribute__((always_inline)) float Noise(float u, float v, int nx, int ny, uint32_t seed)
 {
     const float x = Fract(u) * static_cast<float>(nx), y = Fract(v) * static_cast<float>(ny);
     const int ix = std::min(static_cast<int>(x), nx - 1), iy = std::min(static_cast<int>(y), ny - 1);
     const float fx = Smooth(x - static_cast<float>(ix)), fy = Smooth(y - static_cast<float>(iy));
-    const uint32_t x0 = static_cast<uint32_t>(ix), x1 = static_cast<uint32_t>((ix + 1) % nx);
-    const uint32_t y0 = static_cast<uint32_t>(iy), y1 = static_cast<uint32_t>((iy + 1) % ny);
-    const float a = Unit(x0, y0, seed), b = Unit(x1, y0, seed);
-    const float c = Unit(x0, y1, seed), d = Unit(x1, y1, seed);
+    // ix and iy lie in [0, n - 1]: the wrap needs no division.
+    const uint32_t x0 = static_cast<uint32_t>(ix), x1 = ix + 1 == nx ? 0u : static_cast<uint32_t>(ix + 1);
+    const uint32_t y0 = static_cast<uint32_t>(iy), y1 = iy + 1 == ny ? 0u : static_cast<uint32_t>(iy + 1);
+    // Neighbouring samples mostly fall in the same lattice cell: its four corner values are kept per
+    // thread, in a slot chosen by the seed, and hashed anew only when the cell changes.
+    LatticeCell& m = t_cells[(seed * 0x9e3779b9u) >> 28];
+    if (m.seed != seed || m.ix != ix || m.iy != iy || m.nx != nx || m.ny != ny)
+    {
+        m.seed = seed;
+        m.nx = nx;
+        m.ny = ny;
+        m.ix = ix;
+        m.iy = iy;
+        m.a = Unit(x0, y0, seed);
+        m.b = Unit(x1, y0, seed);
+        m.c = Unit(x0, y1, seed);
+        m.d = Unit(x1, y1, seed);
+    }
+    const float a = m.a, b = m.b, c = m.c, d = m.d;
     return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
 }
 
@@ -231,25 +264,34 @@ float Height(const Ctx& k, int x, int y)
 }
 
 // A normal map of the height field: slopes in red (x) and blue (y) around the middle, height in green.
-void NormalMapRow(const Ctx& k, int y, uint16_t* p)
+// Draws rows [first, last) into `p` (row `first`'s start); `heights` holds three rows of the field, the
+// window sliding down so each height is computed once per band.
+void NormalMapRows(const Ctx& k, int first, int last, uint16_t* p, std::vector<float>& heights)
 {
     const float scale = k.family == Family::Puzzle ? 3.0f : 12.0f;
-    // The row and its two neighbours (wrapping), each height computed once.
-    std::vector<float> heights(static_cast<size_t>(k.w) * 3);
+    heights.resize(static_cast<size_t>(k.w) * 3);
     float* above = heights.data();
     float* here = above + k.w;
     float* below = here + k.w;
     for (int x = 0; x < k.w; ++x)
     {
-        above[x] = Height(k, x, y - 1);
-        here[x] = Height(k, x, y);
-        below[x] = Height(k, x, y + 1);
+        above[x] = Height(k, x, first - 1);
+        here[x] = Height(k, x, first);
     }
-    for (int x = 0; x < k.w; ++x, p += 3)
+    for (int y = first; y < last; ++y)
     {
-        const float dx = here[(x + 1) % k.w] - here[(x + k.w - 1) % k.w];
-        const float dy = below[x] - above[x];
-        Put(p, 0.5f + scale * dx, here[x], 0.5f + scale * dy);
+        for (int x = 0; x < k.w; ++x)
+            below[x] = Height(k, x, y + 1);
+        for (int x = 0; x < k.w; ++x, p += 3)
+        {
+            const float dx = here[x + 1 == k.w ? 0 : x + 1] - here[x == 0 ? k.w - 1 : x - 1];
+            const float dy = below[x] - above[x];
+            Put(p, 0.5f + scale * dx, here[x], 0.5f + scale * dy);
+        }
+        float* const spare = above;
+        above = here;
+        here = below;
+        below = spare;
     }
 }
 
@@ -717,12 +759,11 @@ void MotifRow(const Ctx& k, int y, uint16_t* p)
         const float u = U(k, x);
         const float dx = (u - 0.5f) * aspect, dy = v - 0.5f;
         const float r = std::sqrt(dx * dx + dy * dy);
-        const float ang = std::atan2(dy, dx);
         Colour c;
         switch (form)
         {
         case 0:
-            c = (static_cast<int>((ang / kPi + 1.0f) * 8.0f) & 1) ? k.c0 : k.c1;
+            c = (static_cast<int>((std::atan2(dy, dx) / kPi + 1.0f) * 8.0f) & 1) ? k.c0 : k.c1;
             if (r < 0.15f)
                 c = k.c2;
             break;
@@ -823,13 +864,13 @@ void LightPictureRow(const Ctx& k, int y, uint16_t* p)
         const float u = U(k, x);
         const float dx = u - 0.5f, dy = v - 0.5f;
         const float r = std::sqrt(dx * dx + dy * dy);
-        const float ang = std::atan2(dy, dx);
         float i = 0.0f;
         Colour c = k.c0;
         switch (k.family)
         {
         case Family::Glow:
         {
+            const float ang = std::atan2(dy, dx);
             const float rays = Noise(ang / (2.0f * kPi) + 0.5f, 0.5f, 48, 1, k.seed);
             i = std::exp(-r * r / 0.012f) + 0.45f * std::exp(-r / 0.09f) * (0.6f + 0.4f * rays);
             i *= SmoothStep(0.5f, 0.4f, r);
@@ -902,10 +943,6 @@ void DrawRow(const Ctx& k, int y, uint16_t* row)
         return MoonRow(k, y, row);
     case Family::Cubes:
         return CubesRow(k, y, row);
-    case Family::Metal:
-    case Family::Wave:
-    case Family::Puzzle:
-        return NormalMapRow(k, y, row);
     case Family::Snow:
         return SnowRow(k, y, row);
     case Family::Bubble:
@@ -971,22 +1008,32 @@ void Draw(const STextureEntry& row, uint16_t* samples, int threads)
     if (k.w <= 0 || k.h <= 0 || !samples)
         return;
     const size_t stride = static_cast<size_t>(k.w) * 3;
-    auto rows = [&](int first, int last)
+    const bool normalMap = k.family == Family::Metal || k.family == Family::Wave || k.family == Family::Puzzle;
+    // Rows are handed out in bands from a shared counter, so busy threads and costly rows even out;
+    // every row is drawn alone from its own inputs, so the bytes do not depend on who draws it.
+    const int band = normalMap ? 32 : 8;
+    const int bands = (k.h + band - 1) / band;
+    std::atomic<int> next{0};
+    auto work = [&]
     {
-        for (int y = first; y < last; ++y)
-            DrawRow(k, y, samples + static_cast<size_t>(y) * stride);
+        std::vector<float> heights;
+        for (int b = next.fetch_add(1); b < bands; b = next.fetch_add(1))
+        {
+            const int first = b * band, last = std::min(k.h, first + band);
+            uint16_t* out = samples + static_cast<size_t>(first) * stride;
+            if (normalMap)
+                NormalMapRows(k, first, last, out, heights);
+            else
+                for (int y = first; y < last; ++y, out += stride)
+                    DrawRow(k, y, out);
+        }
     };
-    const int n = std::clamp(threads, 1, std::max(1, k.h / 16));
-    if (n == 1)
-    {
-        rows(0, k.h);
-        return;
-    }
+    const int n = std::clamp(threads, 1, bands);
     std::vector<std::thread> pool;
     pool.reserve(static_cast<size_t>(n - 1));
     for (int t = 1; t < n; ++t)
-        pool.emplace_back(rows, k.h * t / n, k.h * (t + 1) / n);
-    rows(0, k.h / n);
+        pool.emplace_back(work);
+    work();
     for (std::thread& th : pool)
         th.join();
 }

@@ -22,7 +22,8 @@ void Draw(const STextureEntry& row, uint16_t* samples, int threads);
 bool Generate(const std::string& fileName, std::vector<uint16_t>* samples, int* width, int* height,
               int threads);
 
-// The 8-bit form of a picture: the high byte of every sample (0x12AB gives 0x12).
+// The 8-bit form of a picture: the high byte of every sample (0x12AB gives 0x12). `out` may be the
+// samples' own memory (the reduction then runs in place).
 void ReduceTo8(const uint16_t* samples, size_t count, unsigned char* out);
 
 // The file's bytes as a texture file holds them: each sample little-endian.

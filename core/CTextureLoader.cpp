@@ -87,13 +87,12 @@ void LoadOne(const STextureEntry& row, const SFolders& folders)
     int itemSize = 6;
     if (row.eightBit)
     {
-        if (auto* reduced = static_cast<unsigned char*>(std::malloc(pixels * 3u)))
-        {
-            TextureGenerator::ReduceTo8(samples, pixels * 3u, reduced);
-            std::free(block);
-            block = reduced;
-            itemSize = 3;
-        }
+        // Reduced in place (each output byte lands at or before the samples still to be read), then the
+        // block shrinks to the 8-bit size: no second block to fault in and fill.
+        TextureGenerator::ReduceTo8(samples, pixels * 3u, static_cast<unsigned char*>(block));
+        if (void* shrunk = std::realloc(block, pixels * 3u))
+            block = shrunk;
+        itemSize = 3;
     }
     MP::EngineLock lock;
     MP_UI_FreeTextureData(slot);
