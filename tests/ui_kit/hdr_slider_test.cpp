@@ -261,16 +261,32 @@ TEST(HDRSliderLook, GradientAndDisabledValue)
 
     const QString arrowless =
         "QSpinBox::up-button { width: 0px; height: 0px; } QSpinBox::down-button { width: 0px; height: 0px; }";
+    const auto hiddenNumber = [&](HDRSlider& s) {
+        const QPalette& pal = s.ValueBox()->palette();
+        const QColor bg = pal.brush(pal.currentColorGroup(), s.ValueBox()->backgroundRole()).color();
+        return arrowless + QString(" QSpinBox { color : rgba( %1, %2, %3, %4 ); }")
+                               .arg(bg.red())
+                               .arg(bg.green())
+                               .arg(bg.blue())
+                               .arg(bg.alpha());
+    };
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    EXPECT_EQ(plain.ValueBox()->styleSheet(), arrowless);
     plain.SetEnabled(false);
-    const QPalette& pal = plain.ValueBox()->palette();
-    const QColor bg = pal.brush(pal.currentColorGroup(), plain.ValueBox()->backgroundRole()).color();
-    EXPECT_EQ(plain.ValueBox()->styleSheet(), arrowless + QString(" QSpinBox { color : rgba( %1, %2, %3, %4 ); }")
-                                                              .arg(bg.red())
-                                                              .arg(bg.green())
-                                                              .arg(bg.blue())
-                                                              .arg(bg.alpha()));
+    EXPECT_EQ(plain.ValueBox()->styleSheet(), hiddenNumber(plain));
     plain.SetEnabled(true);
     EXPECT_EQ(plain.ValueBox()->styleSheet(), arrowless);
+
+    // Disabled before its first show: the number stays hidden once shown.
+    HDRSlider early(nullptr, "n", "l", "r", "u", 0, 100, 5, 1, false, " ", false);
+    early.SetEnabled(false);
+    EXPECT_EQ(early.ValueBox()->styleSheet(), hiddenNumber(early));
+    early.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&early));
+    EXPECT_EQ(early.ValueBox()->styleSheet(), hiddenNumber(early));
+    early.SetEnabled(true);
+    EXPECT_EQ(early.ValueBox()->styleSheet(), arrowless);
 }
 
 TEST(HDRSliderRadius, RangeFollowsTheCalculationQuality)

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -187,6 +188,56 @@ TEST_F(Catalogue, OurDescriptionAsAnAddOnAddsEachOfItsOperatorsWithoutAnError)
     EXPECT_EQ(m_dock->m_pParameterStackedWidget->count(), 2 + kernels.size());
     for (const QString& kernel : kernels)
         EXPECT_TRUE(m_dock->IsKernelInWidgetList(kernel)) << kernel.toStdString();
+}
+
+// Pictures of pages built from our description: a texture page and a page with a colour and a curve.
+TEST_F(Catalogue, OurDescriptionsTextureAndColourPagesArePictured)
+{
+    QFile description(QStringLiteral(HALVERO_EFFECTS_XML));
+    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(description.readAll());
+    // Only the two operators pictured: the whole description takes long to show under the sanitizers.
+    QString chosen;
+    for (const char* kernel : {"MP_calcPixelStructureCloth", "MP_calcPixelVignette"})
+    {
+        const qsizetype at = text.indexOf(QStringLiteral("kernel=\"%1\"").arg(QLatin1String(kernel)));
+        ASSERT_GE(at, 0) << kernel;
+        const qsizetype from = text.lastIndexOf(QLatin1String("<operator "), at);
+        const qsizetype to = text.indexOf(QLatin1String("</operator>"), at);
+        ASSERT_TRUE(from >= 0 && to > at) << kernel;
+        chosen += text.mid(from, to + 11 - from) + QLatin1Char('\n');
+    }
+    AddAddon(0, QStringLiteral("halvero_effects.xml"), QStringLiteral("<operators>\n%1</operators>\n").arg(chosen));
+    Build();
+    // The dock lives in its host window.
+    m_host.resize(340, 900);
+    m_dock->resize(340, 900);
+    m_host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    ASSERT_TRUE(m_dock->isVisible());
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct
+    {
+        const char* kernel;
+        const char* file;
+    } pages[] = {{"MP_calcPixelStructureCloth", "texture_page"}, {"MP_calcPixelVignette", "colour_curve_page"}};
+    for (const auto& p : pages)
+    {
+        const int index = static_cast<int>(m_dock->m_KernelList.indexOf(QLatin1String(p.kernel)));
+        ASSERT_GE(index, 0) << p.kernel;
+        ASSERT_LT(index, m_dock->m_pParameterStackedWidget->count());
+        m_dock->m_pParameterStackedWidget->setCurrentIndex(index);
+        QWidget* page = m_dock->m_pParameterStackedWidget->widget(index);
+        QCoreApplication::processEvents();
+        const QImage shot = page->grab().toImage();
+        EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + QLatin1String(p.file) + QStringLiteral(".png")));
+        EXPECT_GT(shot.height(), 100) << p.kernel;
+    }
+    const HDRPostProcessingDockWidget::SParameterSet& cloth =
+        m_dock->m_aParameterSets[m_dock->m_KernelList.indexOf(QStringLiteral("MP_calcPixelStructureCloth"))];
+    ASSERT_FALSE(cloth.m_aTextureButtons.isEmpty());
+    EXPECT_FALSE(cloth.m_aTextureButtons[0]->isHidden());
 }
 
 TEST_F(Catalogue, AnUnknownTypeKeepsTheCategoryOfTheOperatorBefore)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -75,6 +76,27 @@ const HDRPostProcessingDockWidget::SBlendEntry HDRPostProcessingDockWidget::s_aB
 namespace
 {
 QString g_sBuiltInDescription;
+
+// Gives each widget it watches a style sheet when the widget is first shown. A combo box builds its
+// pop-up list as soon as its style or font changes; the pages' boxes stay hidden until they are needed.
+class CStyleSheetOnFirstShow : public QObject
+{
+public:
+    CStyleSheetOnFirstShow(const QString& sheet, QObject* parent) : QObject(parent), m_sSheet(sheet) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+        {
+            watched->removeEventFilter(this);
+            static_cast<QWidget*>(watched)->setStyleSheet(m_sSheet);
+        }
+        return false;
+    }
+
+private:
+    const QString m_sSheet;
+};
 
 const char* const kBuiltInName = "PPOperators.xml";
 
@@ -270,6 +292,7 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
     if (m_bCatalogueComplete.load(std::memory_order_acquire))
         return;
     const QDomNodeList operators = doc.elementsByTagName(QStringLiteral("operator"));
+    auto* smallFontOnShow = new CStyleSheetOnFirstShow(QStringLiteral("font: 10px;"), this);
     // Records and widget sets are large: room for the whole document at once instead of growing.
     m_vOperators.reserve(m_vOperators.size() + operators.count());
     m_aParameterSets.reserve(m_aParameterSets.size() + operators.count());
@@ -350,7 +373,7 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
             box->setToolTip(ToolTip(tip));
             box->setMaxVisibleItems(box->count());
             box->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-            box->setStyleSheet(QStringLiteral("font: 10px;"));
+            box->installEventFilter(smallFontOnShow);
             box->setCurrentIndex(0);
             box->hide();
             connect(box, &QComboBox::currentIndexChanged, this, &HDRPostProcessingDockWidget::parameterValueChanged);

@@ -399,7 +399,9 @@ void HDRSlider::SetValueFontStyle()
                      .arg(c.blue())
                      .arg(c.alpha());
     }
-    m_pSpinBox->setStyleSheet(sheet);
+    // An unchanged sheet is not set again: setting one re-polishes the box and its children.
+    if (m_pSpinBox->styleSheet() != sheet)
+        m_pSpinBox->setStyleSheet(sheet);
 }
 
 void HDRSlider::EmitValueUpdated()
@@ -475,8 +477,8 @@ void HDRSlider::SetConstantStyleSheets()
 {
     if (m_pNameLabel)
         m_pNameLabel->setStyleSheet("font: 10px;");
-    if (m_pSpinBox)
-        m_pSpinBox->setStyleSheet(kArrowlessSpinBox);
+    // The value box keeps the look of the state it has (a disabled slider hides its number).
+    SetValueFontStyle();
     if (m_pUnitLabel)
         m_pUnitLabel->setStyleSheet("font: 11px;");
     m_pLeftLabel->setStyleSheet("font: 9px;");

@@ -675,7 +675,11 @@ void HDRPositionPicker::UpdateExposureSeries()
 
 void HDRPositionPicker::showEvent(QShowEvent* event)
 {
-    m_pButtonPage->setStyleSheet(Theme::ResolveCurrent(QStringLiteral(".QWidget { background-color: #STYLE_BOXCOLOR+1; }")));
+    // Each show may follow a change of theme; an unchanged sheet is not set again.
+    const QString sheet =
+        Theme::ResolveCurrent(QStringLiteral(".QWidget { background-color: #STYLE_BOXCOLOR+1; }"));
+    if (m_pButtonPage->styleSheet() != sheet)
+        m_pButtonPage->setStyleSheet(sheet);
     if (!m_bFirstShown)
     {
         m_bFirstShown = true;
