@@ -321,11 +321,11 @@ void MP_Pre_CalcSPEffects_Texture(MP_SP_DATA* pData, int slot)
     MP::EngineLock lock;
     if (!SlotInRange(pData, slot, MP_SP_TEXTURE_SLOTS) || !TextureParamsFinite(pData, slot))
         return;
-    const float spec = Limit(pData->afTXT_Specularity[slot], 1.0f, 256.0f);
+    const float specularity = Limit(pData->afTXT_Specularity[slot], 1.0f, 256.0f);
     const float ratio = static_cast<float>(pData->iImageWidth) * static_cast<float>(pData->iImageHeight) /
                         (static_cast<float>(pData->iMaskWidth) * static_cast<float>(pData->iMaskHeight) + 1.0f);
     OverlayVars& v = TaskParamsV;
-    v.exponent = ratio * (255.0f * std::pow((spec - 1.0f) / 255.0f, 1.5f) + 1.0f) * 0.2f + 1.0f;
+    v.exponent = ratio * (255.0f * std::pow((specularity - 1.0f) / 255.0f, 1.5f) + 1.0f) * 0.2f + 1.0f;
     TaskParams.vars = &v;
     MP::paint::RunSlices(SpecularTableTask, TaskParams, 0, 65536);
 }

@@ -142,9 +142,9 @@ Image RefTexture(const Scene& s, int slot, const std::vector<uint8_t>& tex, int 
     auto at = [&](int x, int y) {
         return static_cast<int>(map[static_cast<size_t>(std::min(ih - 1, std::max(0, y))) * iw + std::min(iw - 1, std::max(0, x))]);
     };
-    const float spec = d.afTXT_Specularity[slot];
+    const float specularity = d.afTXT_Specularity[slot];
     const float e = static_cast<float>(iw) * static_cast<float>(ih) / (static_cast<float>(s.mw) * static_cast<float>(s.mh) + 1.0f) *
-                        (255.0f * std::pow((spec - 1.0f) / 255.0f, 1.5f) + 1.0f) * 0.2f + 1.0f;
+                        (255.0f * std::pow((specularity - 1.0f) / 255.0f, 1.5f) + 1.0f) * 0.2f + 1.0f;
     const std::vector<uint8_t> relief = RefRelief(tex, tw, th);
     const float S = d.afTXT_Scale[slot];
     const float M = static_cast<float>(std::max(iw, ih));
@@ -165,7 +165,7 @@ Image RefTexture(const Scene& s, int slot, const std::vector<uint8_t>& tex, int 
             MP_tex2D8intBilinearSeemlessRGBUV(tw, th, tex.data(), relief.data(), t, r, col * su + N * du, row * sv + N * dv);
             unsigned short* p = cur.data() + (static_cast<size_t>(row) * iw + col) * 3;
             const float c[3] = {p[0] * kInv, p[1] * kInv, p[2] * kInv};
-            const float light = (N / 65535.0f * 1.5f + spec / 2048.0f + std::max(c[0], std::max(c[1], c[2]))) * lum;
+            const float light = (N / 65535.0f * 1.5f + specularity / 2048.0f + std::max(c[0], std::max(c[1], c[2]))) * lum;
             for (float& x : t)
                 x *= light;
             float sum = c[0] + c[1] + c[2];
@@ -309,7 +309,7 @@ struct TextureCase
     const char* name;
     int iw, ih, mw, mh;
     int tw, th, stripe;
-    float scale, spec, lum, structure, dh, dv, cs;
+    float scale, specularity, lum, structure, dh, dv, cs;
     int threads;
 };
 
@@ -328,7 +328,7 @@ TEST_P(PaintTexture, MatchesTheReference)
     const auto tex = PutTexture(kStripedSlot, c.tw, c.th, c.stripe);
     s.Texture(3, kStripedSlot, 0.9f);
     s.d.afTXT_Scale[3] = c.scale;
-    s.d.afTXT_Specularity[3] = c.spec;
+    s.d.afTXT_Specularity[3] = c.specularity;
     s.d.afTXT_Luminance[3] = c.lum;
     s.d.afTXT_ImageStructure[3] = c.structure;
     s.d.afTXT_DistortH[3] = c.dh;

@@ -187,7 +187,6 @@ struct ParamsDeleter
 };
 using ParamsPtr = std::unique_ptr<MP_Params, ParamsDeleter>;
 
-
 struct Operator
 {
     QDomElement e;
