@@ -296,13 +296,15 @@ bool CPostProcessing::FromSettings()
         op.bCalcBW = settings.value(QStringLiteral("bCalcBW"), false).toBool();
         op.bCalcGradation = settings.value(QStringLiteral("bCalcGradation"), false).toBool();
 
-        QStringList params = settings.childGroups();
-        params.sort();
-        for (int k = 0; k < params.size(); ++k)
+        // Parameter groups carry their index without leading zeros: taken in number order (as text
+        // "Parameter_10" would sort before "Parameter_2"), up to the first missing index.
+        const QStringList paramGroups = settings.childGroups();
+        for (int k = 0; k < paramGroups.size(); ++k)
         {
-            if (params[k] != QStringLiteral("Parameter_%1").arg(k))
+            const QString group = QStringLiteral("Parameter_%1").arg(k);
+            if (!paramGroups.contains(group))
                 break;
-            settings.beginGroup(params[k]);
+            settings.beginGroup(group);
             const int kind = settings.value(QStringLiteral("eType"), 0).toInt();
             const int count = ParameterKindValueCount(kind);
             if (count > 0)

@@ -328,3 +328,50 @@ TEST(PresetReader, OperatorCountIsBounded)
     EXPECT_TRUE(pp.FromSettings(pp.m_sSettingsPath));
     EXPECT_EQ(pp.m_vOperators.size(), 256);
 }
+
+// Parameter groups carry their index without leading zeros, so as text "Parameter_10" sorts before
+// "Parameter_2": an operator with twelve parameters must come back whole and in order, also when
+// the numbering has a gap after them.
+TEST(PresetReader, TwelveParametersReloadInNumberOrder)
+{
+    QTemporaryDir dir;
+    CHostScope scope;
+    CPostProcessing pp;
+    SOperator& op = AddOperator(pp, "MP_calcPixelBasicTools", {});
+    op.vParameters.resize(12);
+    for (int k = 0; k < 12; ++k)
+    {
+        op.vParameters[k].eType = k == 7 ? 2 : 0;
+        op.vParameters[k].pfValues[0] = 0.05f * static_cast<float>(k + 1);
+        if (k == 7)
+            op.vParameters[k].pfValues[11] = 0.75f;
+    }
+    const QString path = dir.filePath(QStringLiteral("twelve.ini"));
+    pp.ToSettings(path, false);
+
+    CPostProcessing back;
+    back.SetSettingsPath(path);
+    ASSERT_TRUE(back.FromSettings());
+    ASSERT_EQ(back.m_vOperators.size(), 1);
+    const SOperator& read = back.m_vOperators[0];
+    ASSERT_EQ(read.vParameters.size(), 12);
+    for (int k = 0; k < 12; ++k)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(read.vParameters[k].eType, k == 7 ? 2 : 0);
+        EXPECT_NEAR(read.vParameters[k].pfValues[0], 0.05f * static_cast<float>(k + 1), 1e-6f);
+    }
+    EXPECT_FLOAT_EQ(read.vParameters[7].pfValues[11], 0.75f);
+
+    // Without Parameter_11 the reading stops after Parameter_10: eleven parameters.
+    QSettings raw(path, QSettings::IniFormat);
+    raw.remove(QStringLiteral("Operator_000000/Parameter_11"));
+    raw.sync();
+    ASSERT_TRUE(back.FromSettings());
+    EXPECT_EQ(back.m_vOperators[0].vParameters.size(), 11);
+    // A gap after Parameter_1 ends the walk there, whatever follows.
+    raw.remove(QStringLiteral("Operator_000000/Parameter_2"));
+    raw.sync();
+    ASSERT_TRUE(back.FromSettings());
+    EXPECT_EQ(back.m_vOperators[0].vParameters.size(), 2);
+}
