@@ -26,11 +26,6 @@ namespace CProjectFileLocal
 std::atomic<CProjectCommit*> g_pActive{nullptr};
 std::atomic<double> g_dLastCommitMs{0.0};
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("CProjectFile", text);
-}
-
 // Writes what the system holds of a file or folder through to the disk.
 void SyncPath(const QString& path)
 {
@@ -114,7 +109,8 @@ bool IsDataFileLength(const QString& path, qint64 raw)
     if (head.size() != 4)
         return false;
     const unsigned char* b = reinterpret_cast<const unsigned char*>(head.constData());
-    const quint32 count = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    const quint32 count =
+        (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
     return static_cast<qint64>(count) == raw;
 }
 } // namespace CProjectFileLocal
@@ -235,7 +231,8 @@ bool CProjectCommit::Commit()
     {
         FileOperation();
         QFile f(journalTemp);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(journal) != journal.size() || !f.flush())
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(journal) != journal.size() ||
+            !f.flush())
         {
             f.close();
             QFile::remove(journalTemp);
@@ -312,8 +309,8 @@ bool CProjectCommit::Recover(const QString& projectPath)
                     const QByteArray& line = lines[i];
                     const char kind = line.isEmpty() ? 0 : line[0];
                     const QString relative = QUrl::fromPercentEncoding(line.mid(2));
-                    valid = line.size() > 2 && line[1] == ' ' && (kind == eFile || kind == eFolder || kind == eRemove) &&
-                            IsInside(relative);
+                    valid = line.size() > 2 && line[1] == ' ' &&
+                            (kind == eFile || kind == eFolder || kind == eRemove) && IsInside(relative);
                     entries.append(SEntry{kind, relative});
                 }
                 valid = valid && end == "end " + QByteArray::number(entries.size());
@@ -362,7 +359,8 @@ QString CProjectFile::WithExtension(const QString& path)
     return path.endsWith(Extension(), Qt::CaseSensitive) ? path : path + Extension();
 }
 
-CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& request, QString* strFailedPath)
+CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& request,
+                                       QString* strFailedPath)
 {
     QString dummy;
     QString& failed = strFailedPath ? *strFailedPath : dummy;
@@ -456,7 +454,8 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
 CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
 {
     SCheck c;
-    auto damaged = [&c](const QString& problem, const QString& file) {
+    auto damaged = [&c](const QString& problem, const QString& file)
+    {
         c.eResult = ECheck::Damaged;
         c.strProblem = problem;
         c.strFile = file;
@@ -480,21 +479,26 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
         // Every line the writer produces ends with a line break: a file without one was cut.
         QFile f(projectPath);
         if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
-            return damaged(Tr("Die Projektdatei ist leer oder nicht lesbar."), projectPath);
+            return damaged(
+                QCoreApplication::translate("CProjectFile", "Die Projektdatei ist leer oder nicht lesbar."),
+                projectPath);
         f.seek(f.size() - 1);
         if (f.read(1) != "\n")
-            return damaged(Tr("Die Projektdatei ist unvollständig."), projectPath);
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist unvollständig."),
+                           projectPath);
     }
     QSettings s(projectPath, QSettings::IniFormat);
     if (s.status() != QSettings::NoError)
-        return damaged(Tr("Die Projektdatei ist beschädigt."), projectPath);
+        return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist beschädigt."),
+                       projectPath);
 
     bool ok = true;
     if (s.contains(QStringLiteral("Version")))
     {
         c.iVersion = s.value(QStringLiteral("Version")).toInt(&ok);
         if (!ok)
-            return damaged(Tr("Die Projektdatei ist beschädigt."), projectPath);
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist beschädigt."),
+                           projectPath);
     }
     if (c.iVersion > kVersion)
     {
@@ -506,13 +510,16 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
     {
         c.iSaveMode = s.value(QStringLiteral("SaveMode")).toInt(&ok);
         if (!ok)
-            return damaged(Tr("Die Projektdatei ist beschädigt."), projectPath);
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist beschädigt."),
+                           projectPath);
     }
     c.bPostProcessing = s.value(QStringLiteral("PostProcessing")).toBool();
 
     // The series' header decides every allocation of the load.
-    const QString noSeries = Tr("Die Belichtungsreihe der Projektdatei fehlt oder ist beschädigt.");
-    auto number = [&s, &ok](const char* key) {
+    const QString noSeries = QCoreApplication::translate(
+        "CProjectFile", "Die Belichtungsreihe der Projektdatei fehlt oder ist beschädigt.");
+    auto number = [&s, &ok](const char* key)
+    {
         const QString k = QString::fromLatin1(key);
         ok = s.contains(k);
         const qint64 v = ok ? s.value(k).toLongLong(&ok) : 0;
@@ -554,9 +561,12 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
                 continue;
             const QString path = data + QString::asprintf(file.pattern, i);
             if (!QFileInfo(path).isFile())
-                return damaged(Tr("Eine Datei des Projekts fehlt."), path);
+                return damaged(QCoreApplication::translate("CProjectFile", "Eine Datei des Projekts fehlt."),
+                               path);
             if (!IsDataFileLength(path, file.length))
-                return damaged(Tr("Eine Datei des Projekts hat nicht die erwartete Länge."), path);
+                return damaged(QCoreApplication::translate(
+                                   "CProjectFile", "Eine Datei des Projekts hat nicht die erwartete Länge."),
+                               path);
         }
     }
     return c;

@@ -23,17 +23,13 @@ bool LogOn()
     return MP_UI_GetShowExexcuteKernelOutput() != 0;
 }
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("ProgressWindowTitle", text);
-}
 } // namespace
 
 float DeGhostIntensityPosition(float x)
 {
     x = std::min(1.0f, std::max(0.0f, x));
-    const int position =
-        std::min(kDeGhostIntensitySteps, static_cast<int>(static_cast<float>(kDeGhostIntensitySteps + 1) * x));
+    const int position = std::min(kDeGhostIntensitySteps,
+                                  static_cast<int>(static_cast<float>(kDeGhostIntensitySteps + 1) * x));
     return static_cast<float>(position) / static_cast<float>(kDeGhostIntensitySteps);
 }
 
@@ -41,8 +37,11 @@ SRawDevSettings OptimiseDeGhost(const SRawDevSettings& start, IDeGhostSteps& ste
 {
     IHostServices* host = HostServices();
     host->OpenCategory(kCategory, true);
-    host->SetTitle(Tr("Automatische Geisterbild-Optimierung"));
-    host->AddMessage(kCategory, Tr("Suche Szenentyp und Intensität"), 0, 0.0f);
+    host->SetTitle(
+        QCoreApplication::translate("ProgressWindowTitle", "Automatische Geisterbild-Optimierung"));
+    host->AddMessage(kCategory,
+                     QCoreApplication::translate("ProgressWindowTitle", "Suche Szenentyp und Intensität"), 0,
+                     0.0f);
 
     SRawDevSettings raw = start;
     raw.iDeGhostLocalMethod = std::min(kDeGhostSceneKinds - 1, std::max(0, raw.iDeGhostLocalMethod));
@@ -130,9 +129,7 @@ SRawDevSettings OptimiseDeGhost(const SRawDevSettings& start, IDeGhostSteps& ste
 }
 
 CSeriesDeGhostSteps::CSeriesDeGhostSteps(CExposureSeries* series, bool merge, bool preview)
-    : m_pSeries(series)
-    , m_bMerge(merge)
-    , m_bPreview(preview)
+    : m_pSeries(series), m_bMerge(merge), m_bPreview(preview)
 {
 }
 

@@ -96,7 +96,6 @@ QString TrDescription(const QString& key)
     return QCoreApplication::translate(kDescriptionContext, bytes.constData());
 }
 
-
 // The four smoothing values offered for a method row (row 0 has none).
 void SmoothingValues(int row, float values[4])
 {
@@ -184,7 +183,6 @@ const char* const kPagesSheet =
 } // namespace MergeDockParts
 
 using namespace MergeDockParts;
-
 
 // ---------------------------------------------------------------------------------------------------
 // The method list
@@ -315,7 +313,8 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
             slider->setToolTip(ToolTip(d.strToolTip));
             slider->SetValueF(d.fValue);
             slider->SetCenterValueF(d.fValue);
-            connect(slider, &HDRSlider::valueUpdated, this, &HDROperatorDockWidget::parameterSliderValueChanged);
+            connect(slider, &HDRSlider::valueUpdated, this,
+                    &HDROperatorDockWidget::parameterSliderValueChanged);
         }
     }
     SetOperatorStackedWidgetStylesheet();
@@ -645,10 +644,10 @@ void HDROperatorDockWidget::updateSmoothingComboBox()
     if (row < 0)
         return;
     m_pSmoothingGroupBox->setTitle(m_pOperatorListWidget->currentItem()->text() + QStringLiteral(" ") +
-                                   Tr("Glättung"));
+                                   tr("Glättung"));
     const QSignalBlocker block(m_pSmoothingComboBox);
     m_pSmoothingComboBox->clear();
-    m_pSmoothingComboBox->addItem(Tr("individuell"), QVariant(-1.0f));
+    m_pSmoothingComboBox->addItem(tr("individuell"), QVariant(-1.0f));
     const HDRSlider* slider = Slider(row, 4);
     // The average method has no smoothing; a method without a smoothing slider offers none either.
     if (row == 0 || !slider)
@@ -659,7 +658,8 @@ void HDROperatorDockWidget::updateSmoothingComboBox()
     m_pSmoothingComboBox->setEnabled(true);
     float values[4];
     SmoothingValues(row, values);
-    const char* const names[4] = {"scharf", "normal", "weich", "sehr weich"};
+    const char* const names[4] = {QT_TR_NOOP("scharf"), QT_TR_NOOP("normal"), QT_TR_NOOP("weich"),
+                                  QT_TR_NOOP("sehr weich")};
     for (int i = 0; i < 4; ++i)
         m_pSmoothingComboBox->addItem(Tr(names[i]), QVariant(values[i]));
     const float v = slider->GetValueF();
@@ -702,7 +702,7 @@ void HDROperatorDockWidget::SetHost(IMergeDockHost* host)
 
 bool HDROperatorDockWidget::AskYesNo(const QString& title, const QString& text)
 {
-    HDRMessageBox box(this, QMessageBox::Question, title, text, Tr("Ja"), Tr("Nein"));
+    HDRMessageBox box(this, QMessageBox::Question, title, text, tr("Ja"), tr("Nein"));
     box.setStyleSheet(QLatin1String(kBoxSheet));
     CDialogAnswerer::ExecMessageBox(&box);
     return box.YesClicked();
@@ -828,8 +828,8 @@ void HDROperatorDockWidget::optimizeSigmoidByValue(float exponent)
     bool switchedPreview = false;
     if (!PreviewModeOn() &&
         AskYesNo(
-            Tr("HDR-Dynamik Optimierung"),
-            Tr("Es wird empfohlen die HDR-Dynamik Optimierung im Vorschau-Modus durchzuführen. Soll dieser "
+            tr("HDR-Dynamik Optimierung"),
+            tr("Es wird empfohlen die HDR-Dynamik Optimierung im Vorschau-Modus durchzuführen. Soll dieser "
                "zwischenzeitlich aktiviert werden?")) &&
         m_pHost)
     {
