@@ -385,6 +385,38 @@
         <source>Belichtungsreihe</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>HDR WeightPreset custom</source>
+        <translation>Individuell</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset equal</source>
+        <translation>Alle gleich</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Luminance</source>
+        <translation>Nach Luminanz</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Congruence</source>
+        <translation>Nach Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset LuminanceCongruence</source>
+        <translation>Nach Luminanz und Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Master dominant</source>
+        <translation>Masterbild dominant</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Hell dominant</source>
+        <translation>Helle Bilder dominant</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Dunkel dominant</source>
+        <translation>Dunkle Bilder dominant</translation>
+    </message>
 </context>
 <context>
     <name>HDRExposureGroupBox</name>
@@ -508,6 +540,66 @@
     <message>
         <source>Position</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vorschaumodus an/aus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip DisplayQuality</source>
+        <translation>Anzeigequalität: geglättete (an) oder schnelle (aus) Skalierung der Vorschau</translation>
+    </message>
+    <message>
+        <source>Luminance Map anzeigen</source>
+        <translation>Luminanzkarte anzeigen</translation>
+    </message>
+    <message>
+        <source>Originalgröße</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>passende Größe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zusatzfunktionen ein-/ausblenden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe zuschneiden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>horizontal spiegeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vertikal spiegeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>90 Grad nach links drehen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>90 Grad nach rechts drehen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align Verschiebung</source>
+        <translation>Verschiebung nachträglich ausrichten</translation>
+    </message>
+    <message>
+        <source>Align Rotate</source>
+        <translation>Drehung nachträglich ausrichten</translation>
+    </message>
+    <message>
+        <source>Align Zoom</source>
+        <translation>Zoom nachträglich ausrichten</translation>
+    </message>
+    <message>
+        <source>Align MikroDetail</source>
+        <translation>Mikrodetails nachträglich ausrichten</translation>
     </message>
 </context>
 <context>
@@ -925,7 +1017,7 @@
     </message>
     <message>
         <source>MyProject</source>
-        <translation>MeinProjekt</translation>
+        <translation>Mein Projekt</translation>
     </message>
     <message>
         <source>Dateifehler:</source>
@@ -953,7 +1045,7 @@
     </message>
     <message>
         <source>MyImage</source>
-        <translation>MeinBild</translation>
+        <translation>Mein Bild</translation>
     </message>
     <message>
         <source>Ergebnisbild speichern</source>
@@ -2377,11 +2469,11 @@
     </message>
     <message>
         <source>ToolTips Aktivieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Tooltips aktivieren</translation>
     </message>
     <message>
         <source>ToolTips aktivieren/deaktivieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Tooltips ein- oder ausschalten</translation>
     </message>
     <message>
         <source>Stufe</source>
@@ -2542,6 +2634,34 @@
     <message>
         <source>Programme (*)</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m_pQualitySlider</source>
+        <translation>Berechnungsqualität der Filter: höher ist feiner und langsamer</translation>
+    </message>
+    <message>
+        <source>m_pSuperquadricSlider</source>
+        <translation>Form der Filterkerne: klein ist rund, groß ist eckig</translation>
+    </message>
+    <message>
+        <source>m_pOptimizeSlider</source>
+        <translation>Helligkeit der Belichtungskurve der HDR-Optimierung</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceRSlider</source>
+        <translation>Anteil von Rot an der Luminanz</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceGSlider</source>
+        <translation>Anteil von Grün an der Luminanz</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceBSlider</source>
+        <translation>Anteil von Blau an der Luminanz</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceGrayLabel</source>
+        <translation>Die Farbvorschau in Luminanz umgerechnet</translation>
     </message>
 </context>
 <context>
@@ -2819,6 +2939,38 @@
     <message>
         <source>Metrik: Innen &amp; Außen</source>
         <translation>Metrik: Innen &amp; Außen</translation>
+    </message>
+    <message>
+        <source>Tooltip LayerMode Browser Button</source>
+        <translation>Die Mischmodi mit Vorschau durchsehen</translation>
+    </message>
+    <message>
+        <source>Tooltip LayerEffekt SpinBox</source>
+        <translation>Deckkraft des Filterergebnisses</translation>
+    </message>
+    <message>
+        <source>Tooltip GeometryButton Select</source>
+        <translation>Die Bereiche bearbeiten, auf die der Filter wirkt</translation>
+    </message>
+    <message>
+        <source>Tooltip GeometryButtonCopy Select</source>
+        <translation>Die Bereiche kopieren</translation>
+    </message>
+    <message>
+        <source>Tooltip GeometryButtonPaste Select</source>
+        <translation>Die Bereiche einfügen</translation>
+    </message>
+    <message>
+        <source>Tooltip GeometryButtonClear Select</source>
+        <translation>Die Bereiche löschen</translation>
+    </message>
+    <message>
+        <source>Tooltip SliderButton Texture Select</source>
+        <translation>Eine Textur wählen</translation>
+    </message>
+    <message>
+        <source>keine Parameter verfügbar</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3118,7 +3270,7 @@
     </message>
     <message>
         <source>Qualität normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Tooltip DeNoise Quality normal</source>
@@ -3126,7 +3278,7 @@
     </message>
     <message>
         <source>Qualität hoch</source>
-        <translation type="unfinished"></translation>
+        <translation>Hoch</translation>
     </message>
     <message>
         <source>Tooltip DeNoise Quality hoch</source>
@@ -3134,7 +3286,7 @@
     </message>
     <message>
         <source>Qualität ultra</source>
-        <translation type="unfinished"></translation>
+        <translation>Ultra</translation>
     </message>
     <message>
         <source>Tooltip DeNoise Quality ultra</source>
@@ -3222,7 +3374,7 @@
     </message>
     <message>
         <source>Qualität schnell</source>
-        <translation type="unfinished"></translation>
+        <translation>Schnell</translation>
     </message>
     <message>
         <source>Tooltip Align Quality low</source>

@@ -385,6 +385,38 @@
         <source>Belichtungsreihe</source>
         <translation>Bracket</translation>
     </message>
+    <message>
+        <source>HDR WeightPreset custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset equal</source>
+        <translation>All equal</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Luminance</source>
+        <translation>By luminance</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Congruence</source>
+        <translation>By congruence</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset LuminanceCongruence</source>
+        <translation>By luminance and congruence</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Master dominant</source>
+        <translation>Master image dominant</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Hell dominant</source>
+        <translation>Bright images dominant</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Dunkel dominant</source>
+        <translation>Dark images dominant</translation>
+    </message>
 </context>
 <context>
     <name>HDRExposureGroupBox</name>
@@ -508,6 +540,66 @@
     <message>
         <source>Position</source>
         <translation>Position</translation>
+    </message>
+    <message>
+        <source>Vorschaumodus an/aus</source>
+        <translation>Preview mode on/off</translation>
+    </message>
+    <message>
+        <source>Tooltip DisplayQuality</source>
+        <translation>Display quality: smooth (on) or fast (off) scaling of the preview</translation>
+    </message>
+    <message>
+        <source>Luminance Map anzeigen</source>
+        <translation>Show luminance map</translation>
+    </message>
+    <message>
+        <source>Originalgröße</source>
+        <translation>Actual size</translation>
+    </message>
+    <message>
+        <source>passende Größe</source>
+        <translation>Fit to window</translation>
+    </message>
+    <message>
+        <source>Zusatzfunktionen ein-/ausblenden</source>
+        <translation>Show/hide additional functions</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe zuschneiden</source>
+        <translation>Crop bracket</translation>
+    </message>
+    <message>
+        <source>horizontal spiegeln</source>
+        <translation>Mirror horizontally</translation>
+    </message>
+    <message>
+        <source>vertikal spiegeln</source>
+        <translation>Flip vertically</translation>
+    </message>
+    <message>
+        <source>90 Grad nach links drehen</source>
+        <translation>Rotate 90° left</translation>
+    </message>
+    <message>
+        <source>90 Grad nach rechts drehen</source>
+        <translation>Rotate 90° right</translation>
+    </message>
+    <message>
+        <source>Align Verschiebung</source>
+        <translation>Align shift afterwards</translation>
+    </message>
+    <message>
+        <source>Align Rotate</source>
+        <translation>Align rotation afterwards</translation>
+    </message>
+    <message>
+        <source>Align Zoom</source>
+        <translation>Align zoom afterwards</translation>
+    </message>
+    <message>
+        <source>Align MikroDetail</source>
+        <translation>Align micro-details afterwards</translation>
     </message>
 </context>
 <context>
@@ -2543,6 +2635,34 @@
         <source>Programme (*)</source>
         <translation>Programs (*)</translation>
     </message>
+    <message>
+        <source>m_pQualitySlider</source>
+        <translation>Calculation quality of the filters: higher is finer and slower</translation>
+    </message>
+    <message>
+        <source>m_pSuperquadricSlider</source>
+        <translation>Shape of the filter kernels: small is round, large is square</translation>
+    </message>
+    <message>
+        <source>m_pOptimizeSlider</source>
+        <translation>Brightness of the exposure curve used by the HDR optimisation</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceRSlider</source>
+        <translation>Share of red in the luminance</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceGSlider</source>
+        <translation>Share of green in the luminance</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceBSlider</source>
+        <translation>Share of blue in the luminance</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceGrayLabel</source>
+        <translation>The colour preview converted to luminance</translation>
+    </message>
 </context>
 <context>
     <name>HDRPanoramaView</name>
@@ -2819,6 +2939,38 @@
     <message>
         <source>Metrik: Innen &amp; Außen</source>
         <translation>Metric: indoor &amp; outdoor</translation>
+    </message>
+    <message>
+        <source>Tooltip LayerMode Browser Button</source>
+        <translation>Browse the blend modes with previews</translation>
+    </message>
+    <message>
+        <source>Tooltip LayerEffekt SpinBox</source>
+        <translation>Opacity of the filter&apos;s result</translation>
+    </message>
+    <message>
+        <source>Tooltip GeometryButton Select</source>
+        <translation>Edit the areas the filter acts on</translation>
+    </message>
+    <message>
+        <source>Tooltip GeometryButtonCopy Select</source>
+        <translation>Copy the areas</translation>
+    </message>
+    <message>
+        <source>Tooltip GeometryButtonPaste Select</source>
+        <translation>Paste the areas</translation>
+    </message>
+    <message>
+        <source>Tooltip GeometryButtonClear Select</source>
+        <translation>Delete the areas</translation>
+    </message>
+    <message>
+        <source>Tooltip SliderButton Texture Select</source>
+        <translation>Choose a texture</translation>
+    </message>
+    <message>
+        <source>keine Parameter verfügbar</source>
+        <translation>no parameters available</translation>
     </message>
 </context>
 <context>
@@ -3118,7 +3270,7 @@
     </message>
     <message>
         <source>Qualität normal</source>
-        <translation>Quality normal</translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Tooltip DeNoise Quality normal</source>
@@ -3126,7 +3278,7 @@
     </message>
     <message>
         <source>Qualität hoch</source>
-        <translation>Quality high</translation>
+        <translation>High</translation>
     </message>
     <message>
         <source>Tooltip DeNoise Quality hoch</source>
@@ -3134,7 +3286,7 @@
     </message>
     <message>
         <source>Qualität ultra</source>
-        <translation>Quality ultra</translation>
+        <translation>Ultra</translation>
     </message>
     <message>
         <source>Tooltip DeNoise Quality ultra</source>
@@ -3222,7 +3374,7 @@
     </message>
     <message>
         <source>Qualität schnell</source>
-        <translation>Quality fast</translation>
+        <translation>Fast</translation>
     </message>
     <message>
         <source>Tooltip Align Quality low</source>

@@ -385,6 +385,38 @@
         <source>Belichtungsreihe</source>
         <translation>Bracketing</translation>
     </message>
+    <message>
+        <source>HDR WeightPreset custom</source>
+        <translation>Personnalisé</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset equal</source>
+        <translation>Tous égaux</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Luminance</source>
+        <translation>Selon la luminance</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Congruence</source>
+        <translation>Selon la concordance</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset LuminanceCongruence</source>
+        <translation>Selon la luminance et la concordance</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Master dominant</source>
+        <translation>Image de référence dominante</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Hell dominant</source>
+        <translation>Images claires dominantes</translation>
+    </message>
+    <message>
+        <source>HDR WeightPreset Dunkel dominant</source>
+        <translation>Images sombres dominantes</translation>
+    </message>
 </context>
 <context>
     <name>HDRExposureGroupBox</name>
@@ -508,6 +540,66 @@
     <message>
         <source>Position</source>
         <translation>Position</translation>
+    </message>
+    <message>
+        <source>Vorschaumodus an/aus</source>
+        <translation>Mode aperçu activé/désactivé</translation>
+    </message>
+    <message>
+        <source>Tooltip DisplayQuality</source>
+        <translation>Qualité d&apos;affichage : mise à l&apos;échelle lissée (activé) ou rapide (désactivé) de l&apos;aperçu</translation>
+    </message>
+    <message>
+        <source>Luminance Map anzeigen</source>
+        <translation>Afficher la carte de luminance</translation>
+    </message>
+    <message>
+        <source>Originalgröße</source>
+        <translation>Taille réelle</translation>
+    </message>
+    <message>
+        <source>passende Größe</source>
+        <translation>Ajuster à la fenêtre</translation>
+    </message>
+    <message>
+        <source>Zusatzfunktionen ein-/ausblenden</source>
+        <translation>Afficher/masquer les fonctions supplémentaires</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe zuschneiden</source>
+        <translation>Recadrer le bracketing</translation>
+    </message>
+    <message>
+        <source>horizontal spiegeln</source>
+        <translation>Retourner horizontalement</translation>
+    </message>
+    <message>
+        <source>vertikal spiegeln</source>
+        <translation>Retourner verticalement</translation>
+    </message>
+    <message>
+        <source>90 Grad nach links drehen</source>
+        <translation>Pivoter de 90° à gauche</translation>
+    </message>
+    <message>
+        <source>90 Grad nach rechts drehen</source>
+        <translation>Pivoter de 90° à droite</translation>
+    </message>
+    <message>
+        <source>Align Verschiebung</source>
+        <translation>Aligner le décalage après coup</translation>
+    </message>
+    <message>
+        <source>Align Rotate</source>
+        <translation>Aligner la rotation après coup</translation>
+    </message>
+    <message>
+        <source>Align Zoom</source>
+        <translation>Aligner le zoom après coup</translation>
+    </message>
+    <message>
+        <source>Align MikroDetail</source>
+        <translation>Aligner les micro-détails après coup</translation>
     </message>
 </context>
 <context>
@@ -2543,6 +2635,34 @@
         <source>Programme (*)</source>
         <translation>Programmes (*)</translation>
     </message>
+    <message>
+        <source>m_pQualitySlider</source>
+        <translation>Qualité de calcul des filtres : plus élevée, plus fine et plus lente</translation>
+    </message>
+    <message>
+        <source>m_pSuperquadricSlider</source>
+        <translation>Forme des noyaux de filtre : petite, ronde ; grande, carrée</translation>
+    </message>
+    <message>
+        <source>m_pOptimizeSlider</source>
+        <translation>Luminosité de la courbe d&apos;exposition utilisée par l&apos;optimisation HDR</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceRSlider</source>
+        <translation>Part du rouge dans la luminance</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceGSlider</source>
+        <translation>Part du vert dans la luminance</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceBSlider</source>
+        <translation>Part du bleu dans la luminance</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceGrayLabel</source>
+        <translation>L&apos;aperçu couleur converti en luminance</translation>
+    </message>
 </context>
 <context>
     <name>HDRPanoramaView</name>
@@ -2819,6 +2939,38 @@
     <message>
         <source>Metrik: Innen &amp; Außen</source>
         <translation>Métrique : intérieur et extérieur</translation>
+    </message>
+    <message>
+        <source>Tooltip LayerMode Browser Button</source>
+        <translation>Parcourir les modes de fusion avec aperçus</translation>
+    </message>
+    <message>
+        <source>Tooltip LayerEffekt SpinBox</source>
+        <translation>Opacité du résultat du filtre</translation>
+    </message>
+    <message>
+        <source>Tooltip GeometryButton Select</source>
+        <translation>Modifier les zones sur lesquelles le filtre agit</translation>
+    </message>
+    <message>
+        <source>Tooltip GeometryButtonCopy Select</source>
+        <translation>Copier les zones</translation>
+    </message>
+    <message>
+        <source>Tooltip GeometryButtonPaste Select</source>
+        <translation>Coller les zones</translation>
+    </message>
+    <message>
+        <source>Tooltip GeometryButtonClear Select</source>
+        <translation>Supprimer les zones</translation>
+    </message>
+    <message>
+        <source>Tooltip SliderButton Texture Select</source>
+        <translation>Choisir une texture</translation>
+    </message>
+    <message>
+        <source>keine Parameter verfügbar</source>
+        <translation>aucun paramètre disponible</translation>
     </message>
 </context>
 <context>
@@ -3118,7 +3270,7 @@
     </message>
     <message>
         <source>Qualität normal</source>
-        <translation>Qualité normale</translation>
+        <translation>Normale</translation>
     </message>
     <message>
         <source>Tooltip DeNoise Quality normal</source>
@@ -3126,7 +3278,7 @@
     </message>
     <message>
         <source>Qualität hoch</source>
-        <translation>Qualité élevée</translation>
+        <translation>Élevée</translation>
     </message>
     <message>
         <source>Tooltip DeNoise Quality hoch</source>
@@ -3134,7 +3286,7 @@
     </message>
     <message>
         <source>Qualität ultra</source>
-        <translation>Qualité ultra</translation>
+        <translation>Ultra</translation>
     </message>
     <message>
         <source>Tooltip DeNoise Quality ultra</source>
@@ -3222,7 +3374,7 @@
     </message>
     <message>
         <source>Qualität schnell</source>
-        <translation>Qualité rapide</translation>
+        <translation>Rapide</translation>
     </message>
     <message>
         <source>Tooltip Align Quality low</source>
@@ -3242,7 +3394,7 @@
     </message>
     <message>
         <source>automatischer Beschnitt ausgerichteter Bilder</source>
-        <translation>Recadrer automatiquement les images alignées</translation>
+        <translation>Recadrage auto. des images alignées</translation>
     </message>
     <message>
         <source>RAW automatischer Beschnitt</source>

@@ -106,10 +106,10 @@ void HDROptionsWindow::BuildCalcPage()
     row->addLayout(sliders);
     m_pQualitySlider =
         slider(quality, QT_TR_NOOP("Berechnungsqualität"), QT_TR_NOOP("minimal"), QT_TR_NOOP("maximal"),
-               tr("%"), 1, 200, 5, "stop:0 #3f3f3f, stop:1 #bfbfbf", 100, "m_pQualitySlider");
+               tr("%"), 1, 200, 5, "stop:0 #3f3f3f, stop:1 #bfbfbf", 100, QT_TR_NOOP("m_pQualitySlider"));
     m_pSuperquadricSlider =
         slider(quality, QT_TR_NOOP("Superquadrik"), QT_TR_NOOP("klein"), QT_TR_NOOP("groß"), tr("%"), 1, 100,
-               5, "stop:0 #3f3f3f, stop:1 #bfbfbf", 50, "m_pSuperquadricSlider");
+               5, "stop:0 #3f3f3f, stop:1 #bfbfbf", 50, QT_TR_NOOP("m_pSuperquadricSlider"));
     sliders->addWidget(m_pQualitySlider);
     sliders->addWidget(m_pSuperquadricSlider);
     row->addSpacing(10);
@@ -167,7 +167,7 @@ void HDROptionsWindow::BuildCalcPage()
     row = NewRow(hdrColumn);
     m_pOptimizeSlider =
         slider(hdr, QT_TR_NOOP("Belichtungskurve"), QT_TR_NOOP("dunkel"), QT_TR_NOOP("hell"), tr("%"), -100,
-               100, 5, "stop:0 #0f0f0f, stop:1 #efefef", 0, "m_pOptimizeSlider");
+               100, 5, "stop:0 #0f0f0f, stop:1 #efefef", 0, QT_TR_NOOP("m_pOptimizeSlider"));
     row->addWidget(m_pOptimizeSlider);
     row->addSpacing(10);
     m_pOptimizeLabel = NewPreviewLabel(hdr, 101, 51, QT_TR_NOOP("m_pOptimizeLabel"));
@@ -206,11 +206,11 @@ void HDROptionsWindow::BuildCalcPage()
     auto* weights = new QVBoxLayout();
     row->addLayout(weights);
     m_pLuminanceRSlider = slider(lum, QT_TR_NOOP("Rot"), "", "", tr("%"), 0, 100, 5,
-                                 "stop:0 #080000, stop:1 #f80000", 50, "m_pLuminanceRSlider");
+                                 "stop:0 #080000, stop:1 #f80000", 50, QT_TR_NOOP("m_pLuminanceRSlider"));
     m_pLuminanceGSlider = slider(lum, QT_TR_NOOP("Grün"), "", "", tr("%"), 0, 100, 5,
-                                 "stop:0 #000800, stop:1 #00f800", 50, "m_pLuminanceGSlider");
+                                 "stop:0 #000800, stop:1 #00f800", 50, QT_TR_NOOP("m_pLuminanceGSlider"));
     m_pLuminanceBSlider = slider(lum, QT_TR_NOOP("Blau"), "", "", tr("%"), 0, 100, 5,
-                                 "stop:0 #000008, stop:1 #0000f8", 50, "m_pLuminanceBSlider");
+                                 "stop:0 #000008, stop:1 #0000f8", 50, QT_TR_NOOP("m_pLuminanceBSlider"));
     for (HDRSlider* s : {m_pLuminanceRSlider, m_pLuminanceGSlider, m_pLuminanceBSlider})
     {
         weights->addWidget(s);
@@ -226,8 +226,9 @@ void HDROptionsWindow::BuildCalcPage()
     m_pLuminanceArrowLabel->setPixmap(QIcon::fromTheme(QStringLiteral("PfeilRechts")).pixmap(QSize(32, 16)));
     row->addWidget(m_pLuminanceArrowLabel);
     row->addSpacing(10);
-    m_pLuminanceGrayLabel = NewPreviewLabel(lum, m_pLuminanceColorLabel->width(),
-                                            m_pLuminanceColorLabel->height(), "m_pLuminanceGrayLabel");
+    m_pLuminanceGrayLabel =
+        NewPreviewLabel(lum, m_pLuminanceColorLabel->width(), m_pLuminanceColorLabel->height(),
+                        QT_TR_NOOP("m_pLuminanceGrayLabel"));
     row->addWidget(m_pLuminanceGrayLabel);
     connect(m_pLuminancePresetsComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &HDROptionsWindow::luminancePresetSelected);
