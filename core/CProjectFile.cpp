@@ -109,8 +109,7 @@ bool IsDataFileLength(const QString& path, qint64 raw)
     if (head.size() != 4)
         return false;
     const unsigned char* b = reinterpret_cast<const unsigned char*>(head.constData());
-    const quint32 count =
-        (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    const quint32 count = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
     return static_cast<qint64>(count) == raw;
 }
 } // namespace CProjectFileLocal
@@ -231,8 +230,7 @@ bool CProjectCommit::Commit()
     {
         FileOperation();
         QFile f(journalTemp);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(journal) != journal.size() ||
-            !f.flush())
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(journal) != journal.size() || !f.flush())
         {
             f.close();
             QFile::remove(journalTemp);
@@ -309,8 +307,8 @@ bool CProjectCommit::Recover(const QString& projectPath)
                     const QByteArray& line = lines[i];
                     const char kind = line.isEmpty() ? 0 : line[0];
                     const QString relative = QUrl::fromPercentEncoding(line.mid(2));
-                    valid = line.size() > 2 && line[1] == ' ' &&
-                            (kind == eFile || kind == eFolder || kind == eRemove) && IsInside(relative);
+                    valid = line.size() > 2 && line[1] == ' ' && (kind == eFile || kind == eFolder || kind == eRemove) &&
+                            IsInside(relative);
                     entries.append(SEntry{kind, relative});
                 }
                 valid = valid && end == "end " + QByteArray::number(entries.size());
@@ -359,8 +357,7 @@ QString CProjectFile::WithExtension(const QString& path)
     return path.endsWith(Extension(), Qt::CaseSensitive) ? path : path + Extension();
 }
 
-CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& request,
-                                       QString* strFailedPath)
+CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& request, QString* strFailedPath)
 {
     QString dummy;
     QString& failed = strFailedPath ? *strFailedPath : dummy;
@@ -454,8 +451,7 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
 CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
 {
     SCheck c;
-    auto damaged = [&c](const QString& problem, const QString& file)
-    {
+    auto damaged = [&c](const QString& problem, const QString& file) {
         c.eResult = ECheck::Damaged;
         c.strProblem = problem;
         c.strFile = file;

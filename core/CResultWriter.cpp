@@ -912,8 +912,8 @@ void FillIntegerRows(FIBITMAP* bitmap, const unsigned short* buffer, int width, 
                     const long long rows = last;
                     for (int y = 0; y < height; y += step)
                     {
-                        HostServices()->AddProgress(kCategory, static_cast<float>(y) /
-                                                                   static_cast<float>(height) * 0.5f);
+                        HostServices()->AddProgress(kCategory,
+                                                    static_cast<float>(y) / static_cast<float>(height) * 0.5f);
                         fill(static_cast<int>(rows * y / height),
                              static_cast<int>(rows * std::min(height, y + step) / height));
                     }
@@ -966,9 +966,8 @@ FIBITMAP* AllocatePicture(int depth, int width, int height, SPictureBits& bits)
                                             pitch - static_cast<size_t>(width) * bpp / 8);
                         }
                     });
-        bitmap =
-            FreeImage_ConvertFromRawBitsEx(FALSE, base, type, width, height, static_cast<int>(pitch), bpp,
-                                           FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
+        bitmap = FreeImage_ConvertFromRawBitsEx(FALSE, base, type, width, height, static_cast<int>(pitch), bpp,
+                                                FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
         // The picture must work on these very bytes; anything else goes the library's way.
         if (bitmap && FreeImage_GetBits(bitmap) != base)
         {
@@ -980,8 +979,7 @@ FIBITMAP* AllocatePicture(int depth, int width, int height, SPictureBits& bits)
     {
         std::free(bits.p);
         bits.p = nullptr;
-        bitmap = depth == eDepth8 ? FreeImage_Allocate(width, height, 24)
-                                  : FreeImage_AllocateT(type, width, height);
+        bitmap = depth == eDepth8 ? FreeImage_Allocate(width, height, 24) : FreeImage_AllocateT(type, width, height);
     }
     return bitmap;
 }

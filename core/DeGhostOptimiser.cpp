@@ -28,8 +28,8 @@ bool LogOn()
 float DeGhostIntensityPosition(float x)
 {
     x = std::min(1.0f, std::max(0.0f, x));
-    const int position = std::min(kDeGhostIntensitySteps,
-                                  static_cast<int>(static_cast<float>(kDeGhostIntensitySteps + 1) * x));
+    const int position =
+        std::min(kDeGhostIntensitySteps, static_cast<int>(static_cast<float>(kDeGhostIntensitySteps + 1) * x));
     return static_cast<float>(position) / static_cast<float>(kDeGhostIntensitySteps);
 }
 
@@ -129,7 +129,9 @@ SRawDevSettings OptimiseDeGhost(const SRawDevSettings& start, IDeGhostSteps& ste
 }
 
 CSeriesDeGhostSteps::CSeriesDeGhostSteps(CExposureSeries* series, bool merge, bool preview)
-    : m_pSeries(series), m_bMerge(merge), m_bPreview(preview)
+    : m_pSeries(series)
+    , m_bMerge(merge)
+    , m_bPreview(preview)
 {
 }
 

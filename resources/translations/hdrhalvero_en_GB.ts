@@ -3874,6 +3874,10 @@
         <source>Nein</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source> GB</source>
+        <translation> GB</translation>
+    </message>
 </context>
 <context>
     <name>HDRWelcomeWindow</name>

@@ -515,7 +515,7 @@
     <name>HDRImagePreview</name>
     <message>
         <source>Zoomfaktor</source>
-        <translation>Facteur de zoom</translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>kleiner</source>
@@ -3873,6 +3873,10 @@
     <message>
         <source>Nein</source>
         <translation>Non</translation>
+    </message>
+    <message>
+        <source> GB</source>
+        <translation> Go</translation>
     </message>
 </context>
 <context>

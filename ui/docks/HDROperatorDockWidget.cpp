@@ -96,6 +96,7 @@ QString TrDescription(const QString& key)
     return QCoreApplication::translate(kDescriptionContext, bytes.constData());
 }
 
+
 // The four smoothing values offered for a method row (row 0 has none).
 void SmoothingValues(int row, float values[4])
 {
@@ -183,6 +184,7 @@ const char* const kPagesSheet =
 } // namespace MergeDockParts
 
 using namespace MergeDockParts;
+
 
 // ---------------------------------------------------------------------------------------------------
 // The method list
@@ -313,8 +315,7 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
             slider->setToolTip(ToolTip(d.strToolTip));
             slider->SetValueF(d.fValue);
             slider->SetCenterValueF(d.fValue);
-            connect(slider, &HDRSlider::valueUpdated, this,
-                    &HDROperatorDockWidget::parameterSliderValueChanged);
+            connect(slider, &HDRSlider::valueUpdated, this, &HDROperatorDockWidget::parameterSliderValueChanged);
         }
     }
     SetOperatorStackedWidgetStylesheet();
