@@ -1462,10 +1462,6 @@
         <translation>Details freilegen (Luminanz) weich</translation>
     </message>
     <message>
-        <source>Glättung</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>individuell</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1784,6 +1780,10 @@
     <message>
         <source>Es wird empfohlen die Optimierung der Geisterbildkorektur im Vorschau-Modus durchzuführen. Soll dieser zwischenzeitlich aktiviert werden?</source>
         <translation>Es wird empfohlen, die Optimierung der Geisterbildkorrektur im Vorschau-Modus durchzuführen. Soll dieser zwischenzeitlich aktiviert werden?</translation>
+    </message>
+    <message>
+        <source>%1 Glättung</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

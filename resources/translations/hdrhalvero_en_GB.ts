@@ -1462,10 +1462,6 @@
         <translation>Reveal details (luminance) soft</translation>
     </message>
     <message>
-        <source>Glättung</source>
-        <translation>Smoothing</translation>
-    </message>
-    <message>
         <source>individuell</source>
         <translation>custom</translation>
     </message>
@@ -1785,6 +1781,10 @@
         <source>Es wird empfohlen die Optimierung der Geisterbildkorektur im Vorschau-Modus durchzuführen. Soll dieser zwischenzeitlich aktiviert werden?</source>
         <translation>It is recommended to run the de-ghosting optimisation in preview mode. Switch to preview mode for the time being?</translation>
     </message>
+    <message>
+        <source>%1 Glättung</source>
+        <translation>%1 smoothing</translation>
+    </message>
 </context>
 <context>
     <name>HDROperators.xml</name>
@@ -1838,7 +1838,7 @@
     </message>
     <message>
         <source>absolute Distanz</source>
-        <translation>absolute distance</translation>
+        <translation>Absolute distance</translation>
     </message>
     <message>
         <source>gering</source>
@@ -1854,7 +1854,7 @@
     </message>
     <message>
         <source>logarithmische Luminanz</source>
-        <translation>logarithmic luminance</translation>
+        <translation>Logarithmic luminance</translation>
     </message>
     <message>
         <source>min</source>

@@ -1462,10 +1462,6 @@
         <translation>Révélation des détails (luminance) doux</translation>
     </message>
     <message>
-        <source>Glättung</source>
-        <translation>Lissage</translation>
-    </message>
-    <message>
         <source>individuell</source>
         <translation>personnalisé</translation>
     </message>
@@ -1785,6 +1781,10 @@
         <source>Es wird empfohlen die Optimierung der Geisterbildkorektur im Vorschau-Modus durchzuführen. Soll dieser zwischenzeitlich aktiviert werden?</source>
         <translation>Il est recommandé d&apos;effectuer l&apos;optimisation de la suppression des fantômes en mode aperçu. Faut-il l&apos;activer temporairement ?</translation>
     </message>
+    <message>
+        <source>%1 Glättung</source>
+        <translation>Lissage %1</translation>
+    </message>
 </context>
 <context>
     <name>HDROperators.xml</name>
@@ -1838,7 +1838,7 @@
     </message>
     <message>
         <source>absolute Distanz</source>
-        <translation>distance absolue</translation>
+        <translation>Distance absolue</translation>
     </message>
     <message>
         <source>gering</source>
@@ -1854,7 +1854,7 @@
     </message>
     <message>
         <source>logarithmische Luminanz</source>
-        <translation>luminance logarithmique</translation>
+        <translation>Luminance logarithmique</translation>
     </message>
     <message>
         <source>min</source>

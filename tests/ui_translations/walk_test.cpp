@@ -57,10 +57,26 @@ protected:
         QCoreApplication::installTranslator(m_translator.get());
         COptions::getInstance()->m_sLocale = locale;
         ::testing::internal::CaptureStdout();
-        m_window = std::make_unique<HDRMainWindow>(-1, QString(), QStringLiteral("Linux (x64 Client)"));
-        ::testing::internal::GetCapturedStdout();
+        // The start message opens the bracket: its rows, weight maps and merge controls show.
+        const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
+        const QStringList bracket = {dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
+                                     dir + QStringLiteral("DSC_0100.jpg")};
+        m_window = std::make_unique<HDRMainWindow>(-1, bracket.join(QChar(0)), QStringLiteral("Linux (x64 Client)"));
         m_window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this]
+            {
+                std::vector<SShownText> shown;
+                CollectTexts(m_window.get(), shown);
+                for (const SShownText& t : shown)
+                    if (t.text.contains(QStringLiteral("DSC_0100.jpg")))
+                        return true;
+                return false;
+            },
+            60000))
+            << "the bracket's rows did not show";
+        ::testing::internal::GetCapturedStdout();
         return m_window.get();
     }
 

@@ -644,11 +644,11 @@ void HDROperatorDockWidget::updateSmoothingComboBox()
     const int row = CurrentMethodRow();
     if (row < 0)
         return;
-    m_pSmoothingGroupBox->setTitle(m_pOperatorListWidget->currentItem()->text() + QStringLiteral(" ") +
-                                   tr("Glättung"));
+    // The order of method and word is the language's.
+    m_pSmoothingGroupBox->setTitle(tr("%1 Glättung").arg(m_pOperatorListWidget->currentItem()->text()));
     const QSignalBlocker block(m_pSmoothingComboBox);
     m_pSmoothingComboBox->clear();
-    m_pSmoothingComboBox->addItem(tr("individuell"), QVariant(-1.0f));
+    m_pSmoothingComboBox->addItem(Tr("individuell"), QVariant(-1.0f));
     const HDRSlider* slider = Slider(row, 4);
     // The average method has no smoothing; a method without a smoothing slider offers none either.
     if (row == 0 || !slider)
@@ -703,7 +703,7 @@ void HDROperatorDockWidget::SetHost(IMergeDockHost* host)
 
 bool HDROperatorDockWidget::AskYesNo(const QString& title, const QString& text)
 {
-    HDRMessageBox box(this, QMessageBox::Question, title, text, tr("Ja"), tr("Nein"));
+    HDRMessageBox box(this, QMessageBox::Question, title, text, Tr("Ja"), Tr("Nein"));
     box.setStyleSheet(QLatin1String(kBoxSheet));
     CDialogAnswerer::ExecMessageBox(&box);
     return box.YesClicked();
@@ -829,8 +829,8 @@ void HDROperatorDockWidget::optimizeSigmoidByValue(float exponent)
     bool switchedPreview = false;
     if (!PreviewModeOn() &&
         AskYesNo(
-            tr("HDR-Dynamik Optimierung"),
-            tr("Es wird empfohlen die HDR-Dynamik Optimierung im Vorschau-Modus durchzuführen. Soll dieser "
+            Tr("HDR-Dynamik Optimierung"),
+            Tr("Es wird empfohlen die HDR-Dynamik Optimierung im Vorschau-Modus durchzuführen. Soll dieser "
                "zwischenzeitlich aktiviert werden?")) &&
         m_pHost)
     {

@@ -49,22 +49,22 @@ using namespace MergeDockParts;
 
 void HDROperatorDockWidget::BuildFusionGroup()
 {
-    m_pFusionGroupBox = new QGroupBox(tr("HDR Methode"), this);
-    m_pFusionGroupBox->setToolTip(ToolTip(tr("tooltip HDRFusion Groupbox")));
+    m_pFusionGroupBox = new QGroupBox(Tr("HDR Methode"), this);
+    m_pFusionGroupBox->setToolTip(ToolTip(Tr("tooltip HDRFusion Groupbox")));
     auto* layout = new QVBoxLayout(m_pFusionGroupBox);
     layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     auto* modeRow = new QHBoxLayout();
     m_pHDRMode1Button = new QPushButton(m_pFusionGroupBox);
     m_pHDRMode1Button->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode1")));
-    m_pHDRMode1Button->setToolTip(ToolTip(tr("tooltip 32-Bit HDR")));
+    m_pHDRMode1Button->setToolTip(ToolTip(Tr("tooltip 32-Bit HDR")));
     m_pHDRMode1Button->setFixedSize(125, 32);
     m_pHDRMode1Button->setCheckable(true);
     m_pHDRMode1Button->setChecked(false);
     connect(m_pHDRMode1Button, &QPushButton::clicked, this, &HDROperatorDockWidget::hdrFusionButtonClicked);
     m_pHDRMode2Button = new QPushButton(m_pFusionGroupBox);
     m_pHDRMode2Button->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode2")));
-    m_pHDRMode2Button->setToolTip(ToolTip(tr("tooltip 64-Bit ultra HDR")));
+    m_pHDRMode2Button->setToolTip(ToolTip(Tr("tooltip 64-Bit ultra HDR")));
     m_pHDRMode2Button->setFixedSize(125, 32);
     m_pHDRMode2Button->setCheckable(true);
     m_pHDRMode2Button->setChecked(true);
@@ -74,7 +74,7 @@ void HDROperatorDockWidget::BuildFusionGroup()
     layout->addLayout(modeRow);
 
     auto* metricRow = new QHBoxLayout();
-    m_pFusionMetricLabel = new _QLabel(tr("Szenario"), m_pFusionGroupBox);
+    m_pFusionMetricLabel = new _QLabel(Tr("Szenario"), m_pFusionGroupBox);
     m_pFusionMetricLabel->setFixedWidth(80);
     m_pFusionMetricComboBox = new GUI::CComboBox(m_pFusionGroupBox);
     for (const char* text : {QT_TR_NOOP("Metrik: Tageslicht"), QT_TR_NOOP("Metrik: Landschaft"),
@@ -82,7 +82,7 @@ void HDROperatorDockWidget::BuildFusionGroup()
                              QT_TR_NOOP("Metrik: Innenraum"), QT_TR_NOOP("Metrik: Nachtaufnahme"),
                              QT_TR_NOOP("Metrik: Innen & Außen")})
         m_pFusionMetricComboBox->addItem(Tr(text));
-    m_pFusionMetricComboBox->setToolTip(ToolTip(tr("tooltip HDRFusion Metric Combobox")));
+    m_pFusionMetricComboBox->setToolTip(ToolTip(Tr("tooltip HDRFusion Metric Combobox")));
     m_pFusionMetricComboBox->setMaxVisibleItems(10);
     m_pFusionMetricComboBox->setCurrentIndex(0);
     // The record first, so that the merge the slot asks for sees the new value.
@@ -95,11 +95,11 @@ void HDROperatorDockWidget::BuildFusionGroup()
     layout->addLayout(metricRow);
 
     m_pFusionComboBox = new GUI::CComboBox(m_pFusionGroupBox);
-    m_pFusionComboBox->addItem(tr("Diskrete Fusion (standard)"));
-    m_pFusionComboBox->addItem(tr("Integrale Fusion (Ultra HDR)"));
+    m_pFusionComboBox->addItem(Tr("Diskrete Fusion (standard)"));
+    m_pFusionComboBox->addItem(Tr("Integrale Fusion (Ultra HDR)"));
     m_pFusionComboBox->setFixedWidth(262);
     m_pFusionComboBox->setCurrentIndex(1);
-    m_pFusionComboBox->setToolTip(ToolTip(tr("tooltip HDRFusion Combobox")));
+    m_pFusionComboBox->setToolTip(ToolTip(Tr("tooltip HDRFusion Combobox")));
     m_pFusionComboBox->setMaxVisibleItems(10);
     m_pFusionComboBox->hide();
     connect(m_pFusionComboBox, &QComboBox::currentIndexChanged, this, [this] { PublishMergeSettings(); });
@@ -110,8 +110,8 @@ void HDROperatorDockWidget::BuildFusionGroup()
 
 void HDROperatorDockWidget::BuildPresetsGroup()
 {
-    m_pPresetsGroupBox = new QGroupBox(tr("HDR Presets"), this);
-    m_pPresetsGroupBox->setToolTip(ToolTip(tr("tooltip HDRPreset Groupbox")));
+    m_pPresetsGroupBox = new QGroupBox(Tr("HDR Presets"), this);
+    m_pPresetsGroupBox->setToolTip(ToolTip(Tr("tooltip HDRPreset Groupbox")));
     m_pPresetsGroupBox->setFixedHeight(50);
     auto* layout = new QVBoxLayout(m_pPresetsGroupBox);
     layout->setContentsMargins(4, 1, 4, 5);
@@ -131,7 +131,7 @@ void HDROperatorDockWidget::BuildPresetsGroup()
 void HDROperatorDockWidget::BuildSmoothingGroup()
 {
     m_pSmoothingGroupBox = new QGroupBox(QString(), this);
-    m_pSmoothingGroupBox->setToolTip(ToolTip(tr("tooltip HDRSmoothing Groupbox")));
+    m_pSmoothingGroupBox->setToolTip(ToolTip(Tr("tooltip HDRSmoothing Groupbox")));
     m_pSmoothingGroupBox->setFixedHeight(50);
     auto* layout = new QVBoxLayout(m_pSmoothingGroupBox);
     layout->setContentsMargins(4, 1, 4, 5);
@@ -143,8 +143,8 @@ void HDROperatorDockWidget::BuildSmoothingGroup()
 
 void HDROperatorDockWidget::BuildDeGhostGroup()
 {
-    m_pDeGhostGroupBox = new QGroupBox(tr("Geisterbildkorrektur"), this);
-    m_pDeGhostGroupBox->setToolTip(ToolTip(tr("RAW DeGhost Groupbox")));
+    m_pDeGhostGroupBox = new QGroupBox(Tr("Geisterbildkorrektur"), this);
+    m_pDeGhostGroupBox->setToolTip(ToolTip(Tr("RAW DeGhost Groupbox")));
     auto* layout = new QVBoxLayout(m_pDeGhostGroupBox);
     layout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     m_pDeGhostGroupBox->setCheckable(true);
@@ -152,10 +152,10 @@ void HDROperatorDockWidget::BuildDeGhostGroup()
 
     auto* optimizeRow = new QHBoxLayout();
     m_pDeGhostOptimizeButton =
-        new QPushButton(QStringLiteral("  ") + tr("Automatisch optimieren"), m_pDeGhostGroupBox);
+        new QPushButton(QStringLiteral("  ") + Tr("Automatisch optimieren"), m_pDeGhostGroupBox);
     m_pDeGhostOptimizeButton->setIcon(QIcon::fromTheme(QStringLiteral("DeGhostAutoPlay")));
     m_pDeGhostOptimizeButton->setFixedSize(256, 24);
-    m_pDeGhostOptimizeButton->setToolTip(ToolTip(tr("Tooltip DeGhost Optmize Button")));
+    m_pDeGhostOptimizeButton->setToolTip(ToolTip(Tr("Tooltip DeGhost Optmize Button")));
     m_pDeGhostOptimizeButton->setStyleSheet(Theme::ResolveCurrent(QLatin1String(kGreenButtonSheet)));
     connect(m_pDeGhostOptimizeButton, &QPushButton::clicked, this,
             &HDROperatorDockWidget::deghostOptimizeButtonClicked);
@@ -165,9 +165,9 @@ void HDROperatorDockWidget::BuildDeGhostGroup()
     layout->addLayout(optimizeRow);
 
     auto* localRow = new QHBoxLayout();
-    m_pDeGhostLocalCheckBox = new QCheckBox(tr("use local MTB"), m_pDeGhostGroupBox);
+    m_pDeGhostLocalCheckBox = new QCheckBox(Tr("use local MTB"), m_pDeGhostGroupBox);
     m_pDeGhostLocalCheckBox->setChecked(false);
-    m_pDeGhostLocalCheckBox->setToolTip(ToolTip(tr("tooltip use local MTB")));
+    m_pDeGhostLocalCheckBox->setToolTip(ToolTip(Tr("tooltip use local MTB")));
     connect(m_pDeGhostLocalCheckBox, &QCheckBox::clicked, this,
             &HDROperatorDockWidget::deGhostLocalCheckBoxClicked);
     m_pDeGhostLocalComboBox = new GUI::CComboBox(m_pDeGhostGroupBox);
@@ -186,16 +186,16 @@ void HDROperatorDockWidget::BuildDeGhostGroup()
     layout->addLayout(localRow);
 
     m_pDeGhostBlendSlider =
-        new HDRSlider(m_pDeGhostGroupBox, tr("Intensität"), tr("schwach"), tr("stark"), QStringLiteral("%"),
+        new HDRSlider(m_pDeGhostGroupBox, Tr("Intensität"), Tr("schwach"), Tr("stark"), QStringLiteral("%"),
                       0, 200, 5, 1, false, QStringLiteral("stop:0 #3f3f3f, stop:1 #bfbfbf"), false);
     m_pDeGhostBlendSlider->SetCenterValueF(0.5f);
-    m_pDeGhostBlendSlider->setToolTip(ToolTip(tr("RAW DeGhost Slider Intensität")));
+    m_pDeGhostBlendSlider->setToolTip(ToolTip(Tr("RAW DeGhost Slider Intensität")));
     connect(m_pDeGhostBlendSlider, &HDRSlider::valueUpdated, this,
             &HDROperatorDockWidget::deGhostBlendSliderValueChanged);
     layout->addWidget(m_pDeGhostBlendSlider);
 
     m_pDeGhostSlider = new HDRSlider(
-        m_pDeGhostGroupBox, tr("Schärfe"), tr("weich"), tr("scharf"), QStringLiteral("%"), 1, 100, 5, 1,
+        m_pDeGhostGroupBox, Tr("Schärfe"), Tr("weich"), Tr("scharf"), QStringLiteral("%"), 1, 100, 5, 1,
         false,
         QStringLiteral(
             "stop:0 #3f3f3f, stop:0.17 #ffffff, stop:0.32 #3f3f3f, stop:0.44 #ffffff, stop:0.55 #3f3f3f, "
@@ -203,13 +203,13 @@ void HDROperatorDockWidget::BuildDeGhostGroup()
             "stop:1.00 #3f3f3f"),
         false);
     m_pDeGhostSlider->SetCenterValueF(0.5f);
-    m_pDeGhostSlider->setToolTip(ToolTip(tr("RAW DeGhost Slider Schärfe")));
+    m_pDeGhostSlider->setToolTip(ToolTip(Tr("RAW DeGhost Slider Schärfe")));
     connect(m_pDeGhostSlider, &HDRSlider::valueUpdated, this,
             &HDROperatorDockWidget::deGhostSliderValueChanged);
     layout->addWidget(m_pDeGhostSlider);
 
-    m_pDeGhostPanoramaCheckBox = new QCheckBox(tr("panorama checkbox"), m_pDeGhostGroupBox);
-    m_pDeGhostPanoramaCheckBox->setToolTip(ToolTip(tr("tooltip panorama checkbox")));
+    m_pDeGhostPanoramaCheckBox = new QCheckBox(Tr("panorama checkbox"), m_pDeGhostGroupBox);
+    m_pDeGhostPanoramaCheckBox->setToolTip(ToolTip(Tr("tooltip panorama checkbox")));
     m_pDeGhostPanoramaCheckBox->hide();
     connect(m_pDeGhostPanoramaCheckBox, &QCheckBox::clicked, this,
             &HDROperatorDockWidget::deGhostPanoramaCheckBoxClicked);
@@ -218,12 +218,12 @@ void HDROperatorDockWidget::BuildDeGhostGroup()
 
 void HDROperatorDockWidget::BuildDepthmapGroup()
 {
-    m_pDepthmapGroupBox = new QGroupBox(tr("Tiefenkarte"), this);
+    m_pDepthmapGroupBox = new QGroupBox(Tr("Tiefenkarte"), this);
     auto* layout = new QVBoxLayout(m_pDepthmapGroupBox);
     layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_pDepthmapInvertButton = new QPushButton(tr("Tiefenkarte invertieren"), m_pDepthmapGroupBox);
-    m_pDepthmapInvertButton->setToolTip(ToolTip(tr("tooltip Tiefenkarte invertieren checkbox")));
+    m_pDepthmapInvertButton = new QPushButton(Tr("Tiefenkarte invertieren"), m_pDepthmapGroupBox);
+    m_pDepthmapInvertButton->setToolTip(ToolTip(Tr("tooltip Tiefenkarte invertieren checkbox")));
     m_pDepthmapInvertButton->setFixedHeight(24);
     m_pDepthmapInvertButton->setCheckable(true);
     m_pDepthmapInvertButton->setChecked(false);
@@ -234,18 +234,18 @@ void HDROperatorDockWidget::BuildDepthmapGroup()
     layout->addWidget(m_pDepthmapInvertButton);
 
     m_pDepthmapSmoothSlider =
-        new HDRSlider(m_pDepthmapGroupBox, tr("Depthmap Glättung"), QStringLiteral("-"), QStringLiteral("+"),
+        new HDRSlider(m_pDepthmapGroupBox, Tr("Depthmap Glättung"), QStringLiteral("-"), QStringLiteral("+"),
                       QStringLiteral("%"), 0, 100, 10, 1, false, QStringLiteral(" "), false);
     m_pDepthmapSmoothSlider->SetValueF(0.5f);
     m_pDepthmapSmoothSlider->SetCenterValueF(0.5f);
-    m_pDepthmapSmoothSlider->setToolTip(ToolTip(tr("Tooltip Depthmap Smooth Slider")));
+    m_pDepthmapSmoothSlider->setToolTip(ToolTip(Tr("Tooltip Depthmap Smooth Slider")));
     connect(m_pDepthmapSmoothSlider, &HDRSlider::valueUpdated, this,
             &HDROperatorDockWidget::depthmapSmoothSliderValueChanged);
     layout->addWidget(m_pDepthmapSmoothSlider);
 
-    m_pDepthmapSaveButton = new QPushButton(tr("Tiefenkarte speichern"), m_pDepthmapGroupBox);
+    m_pDepthmapSaveButton = new QPushButton(Tr("Tiefenkarte speichern"), m_pDepthmapGroupBox);
     m_pDepthmapSaveButton->setIcon(QIcon::fromTheme(QStringLiteral("TiefenkarteSpeichern")));
-    m_pDepthmapSaveButton->setToolTip(ToolTip(tr("tooltip Tiefenkarte speichern button")));
+    m_pDepthmapSaveButton->setToolTip(ToolTip(Tr("tooltip Tiefenkarte speichern button")));
     m_pDepthmapSaveButton->setFixedHeight(30);
     connect(m_pDepthmapSaveButton, &QPushButton::clicked, this,
             &HDROperatorDockWidget::depthmapSaveButtonClicked);
@@ -254,35 +254,35 @@ void HDROperatorDockWidget::BuildDepthmapGroup()
 
 void HDROperatorDockWidget::BuildSigmoidGroup()
 {
-    m_pSigmoidGroupBox = new QGroupBox(tr("HDR-Dynamik"), this);
+    m_pSigmoidGroupBox = new QGroupBox(Tr("HDR-Dynamik"), this);
     auto* layout = new QVBoxLayout(m_pSigmoidGroupBox);
     layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_pSigmoidSlider =
-        new HDRSlider(m_pSigmoidGroupBox, tr("Kompression"), QStringLiteral("-"), QStringLiteral("+"),
+        new HDRSlider(m_pSigmoidGroupBox, Tr("Kompression"), QStringLiteral("-"), QStringLiteral("+"),
                       QStringLiteral("%"), -100, 100, 10, 1, false, QStringLiteral(" "), false);
     m_pSigmoidSlider->SetValueF(0.5f);
     m_pSigmoidSlider->SetCenterValueF(0.5f);
-    m_pSigmoidSlider->setToolTip(ToolTip(tr("HDR Dynamik Slider Tooltip")));
+    m_pSigmoidSlider->setToolTip(ToolTip(Tr("HDR Dynamik Slider Tooltip")));
     connect(m_pSigmoidSlider, &HDRSlider::valueUpdated, this, [this] { PublishMergeSettings(); });
     connect(m_pSigmoidSlider, &HDRSlider::valueUpdated, this,
             &HDROperatorDockWidget::sigmoidSliderValueChanged);
     layout->addWidget(m_pSigmoidSlider);
 
     auto* buttonRow = new QHBoxLayout();
-    m_pSigmoidDarkButton = new QPushButton(tr("Hochkontrast"), m_pSigmoidGroupBox);
+    m_pSigmoidDarkButton = new QPushButton(Tr("Hochkontrast"), m_pSigmoidGroupBox);
     m_pSigmoidDarkButton->setFixedSize(83, 20);
-    m_pSigmoidDarkButton->setToolTip(ToolTip(tr("Tooltip Sigmoid Hochkontrast Button")));
+    m_pSigmoidDarkButton->setToolTip(ToolTip(Tr("Tooltip Sigmoid Hochkontrast Button")));
     connect(m_pSigmoidDarkButton, &QPushButton::clicked, this,
             &HDROperatorDockWidget::sigmoidDarkButtonClicked);
-    m_pSigmoidOptimalButton = new QPushButton(tr("Optimal"), m_pSigmoidGroupBox);
+    m_pSigmoidOptimalButton = new QPushButton(Tr("Optimal"), m_pSigmoidGroupBox);
     m_pSigmoidOptimalButton->setFixedSize(75, 20);
-    m_pSigmoidOptimalButton->setToolTip(ToolTip(tr("Tooltip Sigmoid Optimal Button")));
+    m_pSigmoidOptimalButton->setToolTip(ToolTip(Tr("Tooltip Sigmoid Optimal Button")));
     connect(m_pSigmoidOptimalButton, &QPushButton::clicked, this,
             &HDROperatorDockWidget::sigmoidOptimalButtonClicked);
-    m_pSigmoidBrightButton = new QPushButton(tr("Komprimiert"), m_pSigmoidGroupBox);
+    m_pSigmoidBrightButton = new QPushButton(Tr("Komprimiert"), m_pSigmoidGroupBox);
     m_pSigmoidBrightButton->setFixedSize(83, 20);
-    m_pSigmoidBrightButton->setToolTip(ToolTip(tr("Tooltip Sigmoid Komprimiert Button")));
+    m_pSigmoidBrightButton->setToolTip(ToolTip(Tr("Tooltip Sigmoid Komprimiert Button")));
     connect(m_pSigmoidBrightButton, &QPushButton::clicked, this,
             &HDROperatorDockWidget::sigmoidBrightButtonClicked);
     buttonRow->addWidget(m_pSigmoidDarkButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
@@ -292,12 +292,12 @@ void HDROperatorDockWidget::BuildSigmoidGroup()
 
     m_pSigmoidLabel = new _QLabel(m_pSigmoidGroupBox);
     m_pSigmoidLabel->setFixedSize(255, 150);
-    m_pSigmoidLabel->setToolTip(ToolTip(tr("tooltip HDR Dynamik Label Tooltip")));
+    m_pSigmoidLabel->setToolTip(ToolTip(Tr("tooltip HDR Dynamik Label Tooltip")));
     layout->addWidget(m_pSigmoidLabel);
 
     m_pHDRContrastLabel = new QLabel(m_pSigmoidGroupBox);
     m_pHDRContrastLabel->setFixedSize(255, 20);
-    m_pHDRContrastLabel->setToolTip(ToolTip(tr("tooltip HDR Dynamik anzeige")));
+    m_pHDRContrastLabel->setToolTip(ToolTip(Tr("tooltip HDR Dynamik anzeige")));
     layout->addWidget(m_pHDRContrastLabel);
 }
 
@@ -362,5 +362,5 @@ void HDROperatorDockWidget::UpdateHDRSigmoidLabel()
 
 void HDROperatorDockWidget::GetInfoText(QString& text)
 {
-    text = tr("HDROperatorDockWidget lumivex");
+    text = Tr("HDROperatorDockWidget lumivex");
 }

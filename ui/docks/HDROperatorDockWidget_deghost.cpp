@@ -107,11 +107,11 @@ void HDROperatorDockWidget::deGhostGroupBoxClicked()
     if (SafetyQuestionsOn())
     {
         const bool yes =
-            on ? AskYesNo(tr("automatische Geisterbildkorrektur aktivieren?"),
-                          tr("Sollen die aktuellen Gewichte wirklich gelöscht und die automatische "
+            on ? AskYesNo(Tr("automatische Geisterbildkorrektur aktivieren?"),
+                          Tr("Sollen die aktuellen Gewichte wirklich gelöscht und die automatische "
                              "Geisterbildkorrektur aktiviert werden?"))
-               : AskYesNo(tr("automatische Geisterbildkorrektur deaktivieren?"),
-                          tr("Sollen die aktuellen Gewichte wirklich gelöscht und die Geisterbildkorrektur "
+               : AskYesNo(Tr("automatische Geisterbildkorrektur deaktivieren?"),
+                          Tr("Sollen die aktuellen Gewichte wirklich gelöscht und die Geisterbildkorrektur "
                              "deaktiviert werden?"));
         if (!yes)
         {
@@ -172,8 +172,8 @@ void HDROperatorDockWidget::deghostOptimizeButtonClicked()
     m_bDeGhostSwitchedPreview = false;
     if (!PreviewModeOn() &&
         AskYesNo(
-            tr("Automatische Geisterbild-Optimierung"),
-            tr("Es wird empfohlen die Optimierung der Geisterbildkorektur im Vorschau-Modus durchzuführen. "
+            Tr("Automatische Geisterbild-Optimierung"),
+            Tr("Es wird empfohlen die Optimierung der Geisterbildkorektur im Vorschau-Modus durchzuführen. "
                "Soll dieser zwischenzeitlich aktiviert werden?")) &&
         m_pHost)
     {
