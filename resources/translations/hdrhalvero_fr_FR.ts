@@ -1691,7 +1691,7 @@
     </message>
     <message>
         <source>Hochkontrast</source>
-        <translation>Contraste élevé</translation>
+        <translation>Contrasté</translation>
     </message>
     <message>
         <source>Tooltip Sigmoid Hochkontrast Button</source>

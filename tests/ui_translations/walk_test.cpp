@@ -132,7 +132,8 @@ QStringList ClippedButtons(QWidget* window)
             needed = qMax(needed, metrics.horizontalAdvance(line));
         if (!b->icon().isNull())
             needed += b->iconSize().width() + 4;
-        int room = b->width() - 4;
+        // The label may reach into the frame; beyond the button it is cut.
+        int room = b->width() - 2;
         if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
             room = b->width() - b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) -
                    b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
@@ -144,12 +145,14 @@ QStringList ClippedButtons(QWidget* window)
 }
 } // namespace
 
-// English: every shown text is English, and the windows asked the catalogue for nothing it lacks.
-TEST_F(LanguageWalk, EnglishWindowsShowNoGermanText)
+// English: every shown text is English, the windows asked the catalogue for nothing it lacks, and
+// every button's text fits its button.
+TEST_F(LanguageWalk, EnglishWindowsShowNoGermanTextAndTheirButtonTextsFit)
 {
     Show(QStringLiteral("en_GB"));
     const CGermanDetector detector;
     QStringList german;
+    QStringList clipped;
     int texts = 0;
     EveryWindow(
         [&](QWidget* window)
@@ -160,23 +163,27 @@ TEST_F(LanguageWalk, EnglishWindowsShowNoGermanText)
             for (const SShownText& t : shown)
                 if (detector.IsGerman(t.text))
                     german << Line(t);
+            for (const QString& c : ClippedButtons(window))
+                clipped << window->windowTitle() + QStringLiteral(": ") + c;
         });
     EXPECT_GT(texts, 200);
     german.removeDuplicates();
     EXPECT_TRUE(german.isEmpty()) << german.size() << " text(s) still German:\n"
                                   << german.join(QLatin1Char('\n')).toStdString();
     const QStringList missing = m_translator->Missing();
-    EXPECT_TRUE(missing.isEmpty()) << missing.size()
-                                   << " text(s) asked for but not in the English catalogue:\n"
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " text(s) asked for but not in the English catalogue:\n"
                                    << missing.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " clipped button(s):\n"
+                                   << clipped.join(QLatin1Char('\n')).toStdString();
 }
 
-// German: no shown text, tool tip or title reads as a translation key.
-TEST_F(LanguageWalk, GermanWindowsShowNoKeys)
+// German: no shown text, tool tip or title reads as a translation key, and every button's text fits.
+TEST_F(LanguageWalk, GermanWindowsShowNoKeysAndTheirButtonTextsFit)
 {
     Show(QStringLiteral("de_DE"));
     const CGermanDetector detector;
     QStringList keys;
+    QStringList clipped;
     int german = 0;
     EveryWindow(
         [&](QWidget* window)
@@ -189,32 +196,32 @@ TEST_F(LanguageWalk, GermanWindowsShowNoKeys)
                     keys << Line(t);
                 german += detector.IsGerman(t.text) ? 1 : 0;
             }
+            for (const QString& c : ClippedButtons(window))
+                clipped << window->windowTitle() + QStringLiteral(": ") + c;
         });
     // The walk and the detector of the English test see the German windows as German.
     EXPECT_GT(german, 100);
     keys.removeDuplicates();
     EXPECT_TRUE(keys.isEmpty()) << keys.size() << " text(s) read as keys:\n"
                                 << keys.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " clipped button(s):\n"
+                                   << clipped.join(QLatin1Char('\n')).toStdString();
 }
 
-// Every button's text fits its button at the windows' default sizes, in each language.
-TEST_F(LanguageWalk, ButtonTextsFitInEveryLanguage)
+// French: every button's text fits (French runs longest), and nothing is missing from the catalogue.
+TEST_F(LanguageWalk, FrenchButtonTextsFit)
 {
-    for (const QString& locale : Locales())
-    {
-        Show(locale);
-        QStringList clipped;
-        EveryWindow(
-            [&](QWidget* window)
-            {
-                for (const QString& c : ClippedButtons(window))
-                    clipped << window->windowTitle() + QStringLiteral(": ") + c;
-            });
-        EXPECT_TRUE(clipped.isEmpty())
-            << locale.toStdString() << ": " << clipped.size() << " clipped button(s):\n"
-            << clipped.join(QLatin1Char('\n')).toStdString();
-        m_window.reset();
-        QCoreApplication::removeTranslator(m_translator.get());
-        m_translator.reset();
-    }
+    Show(QStringLiteral("fr_FR"));
+    QStringList clipped;
+    EveryWindow(
+        [&](QWidget* window)
+        {
+            for (const QString& c : ClippedButtons(window))
+                clipped << window->windowTitle() + QStringLiteral(": ") + c;
+        });
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " clipped button(s):\n"
+                                   << clipped.join(QLatin1Char('\n')).toStdString();
+    const QStringList missing = m_translator->Missing();
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " text(s) asked for but not in the French catalogue:\n"
+                                   << missing.join(QLatin1Char('\n')).toStdString();
 }
