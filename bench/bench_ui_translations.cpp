@@ -3,12 +3,13 @@
 // installed (German source texts, nothing loaded). The catalogues are the build's ("translations"
 // beside bin/, written by lrelease; run from the build folder's bench/). Reports the median
 // milliseconds of both sides, what the catalogue adds (wanted: under 20 ms) and the 1-minute load
-// average.
+// average. A second benchmark times the catalogue's load alone.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <benchmark/benchmark.h>
 
@@ -103,8 +104,33 @@ void Catalogue(benchmark::State& state, const char* locale)
     CAppPaths::SetInstallationFolder(QString());
     CAppPaths::SetHomeFolder(QString());
 }
+
+// The catalogue's load alone, as the choice makes it (file lookup, read, check of the program name).
+void LoadOnly(benchmark::State& state, const char* locale)
+{
+    App();
+    const QString folder =
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../translations")).absolutePath();
+    std::vector<double> times;
+    for (auto _ : state)
+    {
+        const double t = bench::Timed(
+            [&]
+            {
+                QTranslator translator;
+                translator.load(QStringLiteral("hdrhalvero_") + QLatin1String(locale), folder);
+                benchmark::DoNotOptimize(translator.translate("Program", "VERSION_NAME LUMIVEX"));
+            });
+        times.push_back(t);
+        state.SetIterationTime(t);
+    }
+    state.counters["load_ms"] = bench::Median(times) * 1000.0;
+}
 } // namespace
 
+BENCHMARK_CAPTURE(LoadOnly, de_DE, "de_DE")->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadOnly, en_GB, "en_GB")->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadOnly, fr_FR, "fr_FR")->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Catalogue, de_DE, "de_DE")->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Catalogue, en_GB, "en_GB")->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Catalogue, fr_FR, "fr_FR")->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
