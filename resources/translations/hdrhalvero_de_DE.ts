@@ -2838,7 +2838,7 @@
     </message>
     <message>
         <source>Blendmode Negativ Multiplizieren</source>
-        <translation>Negativ Multiplizieren</translation>
+        <translation>Negativ multiplizieren</translation>
     </message>
     <message>
         <source>Blendmode Weiches Licht</source>

@@ -2838,7 +2838,7 @@
     </message>
     <message>
         <source>Blendmode Negativ Multiplizieren</source>
-        <translation>Superposition négative</translation>
+        <translation>Superposition</translation>
     </message>
     <message>
         <source>Blendmode Weiches Licht</source>
