@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -126,16 +127,27 @@ void COptions::init()
     LoadTranslation(&m_Translator, candidate);
     if (!NamesProgram(m_Translator))
     {
+        // A catalogue of the same language comes first (en_US takes en_GB's), then the table's order.
+        const QString language = candidate.section(QLatin1Char('_'), 0, 0) + QLatin1Char('_');
+        QStringList order;
         for (const char* locale : LOCALES)
+            if (QLatin1String(locale).startsWith(language))
+                order << QLatin1String(locale);
+        for (const char* locale : LOCALES)
+            if (!order.contains(QLatin1String(locale)))
+                order << QLatin1String(locale);
+        for (const QString& locale : order)
         {
-            if (IsLocaleAvailable(QLatin1String(locale)))
+            if (locale != candidate && IsLocaleAvailable(locale))
             {
-                candidate = QLatin1String(locale);
+                candidate = locale;
                 LoadTranslation(&m_Translator, candidate);
                 break;
             }
         }
     }
+    // Numbers the windows show (spin boxes, sizes, megapixels) follow the interface's language.
+    QLocale::setDefault(QLocale(candidate));
     std::printf("Selected Locale: %s\n", candidate.toLocal8Bit().constData());
     std::fflush(stdout);
     SetLocale(candidate);

@@ -26,11 +26,6 @@ namespace CProjectFileLocal
 std::atomic<CProjectCommit*> g_pActive{nullptr};
 std::atomic<double> g_dLastCommitMs{0.0};
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("CProjectFile", text);
-}
-
 // Writes what the system holds of a file or folder through to the disk.
 void SyncPath(const QString& path)
 {
@@ -480,21 +475,26 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
         // Every line the writer produces ends with a line break: a file without one was cut.
         QFile f(projectPath);
         if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
-            return damaged(Tr("Die Projektdatei ist leer oder nicht lesbar."), projectPath);
+            return damaged(
+                QCoreApplication::translate("CProjectFile", "Die Projektdatei ist leer oder nicht lesbar."),
+                projectPath);
         f.seek(f.size() - 1);
         if (f.read(1) != "\n")
-            return damaged(Tr("Die Projektdatei ist unvollständig."), projectPath);
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist unvollständig."),
+                           projectPath);
     }
     QSettings s(projectPath, QSettings::IniFormat);
     if (s.status() != QSettings::NoError)
-        return damaged(Tr("Die Projektdatei ist beschädigt."), projectPath);
+        return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist beschädigt."),
+                       projectPath);
 
     bool ok = true;
     if (s.contains(QStringLiteral("Version")))
     {
         c.iVersion = s.value(QStringLiteral("Version")).toInt(&ok);
         if (!ok)
-            return damaged(Tr("Die Projektdatei ist beschädigt."), projectPath);
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist beschädigt."),
+                           projectPath);
     }
     if (c.iVersion > kVersion)
     {
@@ -506,13 +506,16 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
     {
         c.iSaveMode = s.value(QStringLiteral("SaveMode")).toInt(&ok);
         if (!ok)
-            return damaged(Tr("Die Projektdatei ist beschädigt."), projectPath);
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist beschädigt."),
+                           projectPath);
     }
     c.bPostProcessing = s.value(QStringLiteral("PostProcessing")).toBool();
 
     // The series' header decides every allocation of the load.
-    const QString noSeries = Tr("Die Belichtungsreihe der Projektdatei fehlt oder ist beschädigt.");
-    auto number = [&s, &ok](const char* key) {
+    const QString noSeries = QCoreApplication::translate(
+        "CProjectFile", "Die Belichtungsreihe der Projektdatei fehlt oder ist beschädigt.");
+    auto number = [&s, &ok](const char* key)
+    {
         const QString k = QString::fromLatin1(key);
         ok = s.contains(k);
         const qint64 v = ok ? s.value(k).toLongLong(&ok) : 0;
@@ -554,9 +557,12 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
                 continue;
             const QString path = data + QString::asprintf(file.pattern, i);
             if (!QFileInfo(path).isFile())
-                return damaged(Tr("Eine Datei des Projekts fehlt."), path);
+                return damaged(QCoreApplication::translate("CProjectFile", "Eine Datei des Projekts fehlt."),
+                               path);
             if (!IsDataFileLength(path, file.length))
-                return damaged(Tr("Eine Datei des Projekts hat nicht die erwartete Länge."), path);
+                return damaged(QCoreApplication::translate(
+                                   "CProjectFile", "Eine Datei des Projekts hat nicht die erwartete Länge."),
+                               path);
         }
     }
     return c;

@@ -84,21 +84,25 @@ void PostRowMessage(const QString& path, CResultWriter::ERow row)
 
 void PostOutOfMemory()
 {
-    HostServices()->AddMessage(kCategory, Tr("Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2,
-                               1.0f);
+    HostServices()->AddMessage(
+        kCategory,
+        QCoreApplication::translate("HDRMainWindow", "Nicht genug Arbeitsspeicher zum Speichern verfügbar."),
+        2, 1.0f);
 }
 
 void PostFileError(const QString& path)
 {
-    HostServices()->AddMessage(kCategory,
-                               Tr("Dateifehler:") + QLatin1Char(' ') + path + QLatin1Char(' ') +
-                                   Tr("konnte nicht erstellt werden"),
-                               2, -1.0f);
+    HostServices()->AddMessage(
+        kCategory,
+        QCoreApplication::translate("HDRMainWindow", "Dateifehler:") + QLatin1Char(' ') + path +
+            QLatin1Char(' ') + QCoreApplication::translate("HDRMainWindow", "konnte nicht erstellt werden"),
+        2, -1.0f);
 }
 
 void PostSuccess()
 {
-    HostServices()->AddMessage(kCategory, Tr("Speichern erfolgreich"), 0, 1.0f);
+    HostServices()->AddMessage(
+        kCategory, QCoreApplication::translate("HDRMainWindow", "Speichern erfolgreich"), 0, 1.0f);
 }
 
 // Targets that never carry metadata.

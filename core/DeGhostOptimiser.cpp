@@ -23,10 +23,6 @@ bool LogOn()
     return MP_UI_GetShowExexcuteKernelOutput() != 0;
 }
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("ProgressWindowTitle", text);
-}
 } // namespace
 
 float DeGhostIntensityPosition(float x)
@@ -41,8 +37,11 @@ SRawDevSettings OptimiseDeGhost(const SRawDevSettings& start, IDeGhostSteps& ste
 {
     IHostServices* host = HostServices();
     host->OpenCategory(kCategory, true);
-    host->SetTitle(Tr("Automatische Geisterbild-Optimierung"));
-    host->AddMessage(kCategory, Tr("Suche Szenentyp und Intensität"), 0, 0.0f);
+    host->SetTitle(
+        QCoreApplication::translate("ProgressWindowTitle", "Automatische Geisterbild-Optimierung"));
+    host->AddMessage(kCategory,
+                     QCoreApplication::translate("ProgressWindowTitle", "Suche Szenentyp und Intensität"), 0,
+                     0.0f);
 
     SRawDevSettings raw = start;
     raw.iDeGhostLocalMethod = std::min(kDeGhostSceneKinds - 1, std::max(0, raw.iDeGhostLocalMethod));

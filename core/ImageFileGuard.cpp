@@ -17,11 +17,6 @@ namespace ImageGuard
 {
 namespace
 {
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("ImageGuard", text);
-}
-
 // Reads byte ranges of a file; every read is checked against the file's size.
 class CFileBytes
 {
@@ -105,13 +100,16 @@ struct SDeclared
 QString JudgeDeclared(const SDeclared& d, int64_t fileSize)
 {
     if (d.width < 1 || d.height < 1 || d.width > 0x7fffffff || d.height > 0x7fffffff)
-        return Tr("Die Bildgröße im Dateikopf ist ungültig");
+        return QCoreApplication::translate("ImageGuard", "Die Bildgröße im Dateikopf ist ungültig");
     if (d.width * d.height > kMaxPixels)
-        return Tr("Das Bild ist zu groß (%1 x %2 Pixel)").arg(d.width).arg(d.height);
+        return QCoreApplication::translate("ImageGuard", "Das Bild ist zu groß (%1 x %2 Pixel)")
+            .arg(d.width)
+            .arg(d.height);
     if (d.uncompressed && d.bytes > d.available)
-        return Tr("Die Datei ist unvollständig");
+        return QCoreApplication::translate("ImageGuard", "Die Datei ist unvollständig");
     if (d.bytes > kMaxExpansion * static_cast<uint64_t>(std::max<int64_t>(fileSize, 1)))
-        return Tr("Die Datei ist beschädigt: sie kann die angegebene Bildgröße nicht enthalten");
+        return QCoreApplication::translate(
+            "ImageGuard", "Die Datei ist beschädigt: sie kann die angegebene Bildgröße nicht enthalten");
     float totalMB = 0.0f, availableMB = 0.0f;
     MP_UI_GetMemoryInformation(&totalMB, &availableMB);
     // The decoded bitmap: at least 4 bytes a pixel, up to three times the declared data (packed
@@ -119,13 +117,14 @@ QString JudgeDeclared(const SDeclared& d, int64_t fileSize)
     const double decoded = std::max(static_cast<double>(d.width) * static_cast<double>(d.height) * 4.0,
                                     static_cast<double>(d.bytes) * 3.0);
     if (availableMB > 0.0f && decoded > availableMB * 1048576.0)
-        return Tr("Für dieses Bild steht nicht genug Arbeitsspeicher zur Verfügung");
+        return QCoreApplication::translate("ImageGuard",
+                                           "Für dieses Bild steht nicht genug Arbeitsspeicher zur Verfügung");
     return QString();
 }
 
 QString Damaged()
 {
-    return Tr("Der Dateikopf ist beschädigt");
+    return QCoreApplication::translate("ImageGuard", "Der Dateikopf ist beschädigt");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -349,7 +348,7 @@ QString CheckTiff(CFileBytes& file, SDeclared* d)
         {
             // Whole tiles are decoded, so the tile grid is what is allocated.
             if (tileWidth < 1 || tileLength < 1 || tileWidth * tileLength > kMaxPixels)
-                return Tr("Die Kachelgröße im Dateikopf ist ungültig");
+                return QCoreApplication::translate("ImageGuard", "Die Kachelgröße im Dateikopf ist ungültig");
             w = (width + tileWidth - 1) / tileWidth * tileWidth;
             hh = (height + tileLength - 1) / tileLength * tileLength;
         }
@@ -358,7 +357,7 @@ QString CheckTiff(CFileBytes& file, SDeclared* d)
                                                         : (height + std::max<uint64_t>(rowsPerStrip, 1) - 1) /
                                                               std::max<uint64_t>(rowsPerStrip, 1);
         if (offsets < pieces * (planar == 2 ? spp : 1))
-            return Tr("Die Datei ist unvollständig");
+            return QCoreApplication::translate("ImageGuard", "Die Datei ist unvollständig");
         d->bytes = hh * ((w * bitsPerPixel + 7) / 8);
         d->uncompressed = compression == 1;
         d->available = static_cast<uint64_t>(file.Size());
@@ -384,14 +383,15 @@ QString CheckPsd(CFileBytes& file, SDeclared* d)
     if (version != 1 && version != 2)
         return Damaged();
     if (depth != 1 && depth != 8 && depth != 16 && depth != 32)
-        return Tr("Die Farbtiefe %1 wird nicht unterstützt").arg(depth);
+        return QCoreApplication::translate("ImageGuard", "Die Farbtiefe %1 wird nicht unterstützt")
+            .arg(depth);
     if (channels < 1 || channels > 56)
         return Damaged();
     static constexpr uint32_t kModes[] = {0, 1, 2, 3, 4, 7, 8, 9};
     if (std::find(std::begin(kModes), std::end(kModes), mode) == std::end(kModes))
         return Damaged();
     if (d->width < 1 || d->height < 1)
-        return Tr("Die Bildgröße im Dateikopf ist ungültig");
+        return QCoreApplication::translate("ImageGuard", "Die Bildgröße im Dateikopf ist ungültig");
     // Colour mode data, image resources, layers and masks: each a length and its bytes.
     int64_t at = 26;
     for (int section = 0; section < 3; ++section)
@@ -425,7 +425,7 @@ QString CheckPsd(CFileBytes& file, SDeclared* d)
         if (d->width * d->height > kMaxPixels || channels * d->height > 0x7fffffff / 4)
             return QString(); // refused for its size below
         if (rows * entry > static_cast<uint64_t>(file.Size() - at))
-            return Tr("Die Datei ist unvollständig");
+            return QCoreApplication::translate("ImageGuard", "Die Datei ist unvollständig");
         QByteArray table;
         if (!file.Read(at, static_cast<int64_t>(rows * entry), &table))
             return Damaged();
@@ -437,11 +437,12 @@ QString CheckPsd(CFileBytes& file, SDeclared* d)
             const uint64_t length = entry == 4 ? U32(table, static_cast<int>(r * 4), true)
                                                : U16(table, static_cast<int>(r * 2), true);
             if (length > maxRow)
-                return Tr("Die Datei ist beschädigt: eine Bildzeile ist länger als erlaubt");
+                return QCoreApplication::translate(
+                    "ImageGuard", "Die Datei ist beschädigt: eine Bildzeile ist länger als erlaubt");
             sum += length;
         }
         if (sum > data)
-            return Tr("Die Datei ist unvollständig");
+            return QCoreApplication::translate("ImageGuard", "Die Datei ist unvollständig");
     }
     return QString();
 }
@@ -472,7 +473,7 @@ QString CheckHdr(CFileBytes& file, SDeclared* d)
         QStringLiteral("^([-+])([XY]) ([0-9]{1,9}) ([-+])([XY]) ([0-9]{1,9})$"));
     const QRegularExpressionMatch m = sizeLine.match(QString::fromLatin1(head.mid(at, end - at)).trimmed());
     if (!m.hasMatch() || m.captured(2) == m.captured(5))
-        return Tr("Die Bildgröße im Dateikopf ist ungültig");
+        return QCoreApplication::translate("ImageGuard", "Die Bildgröße im Dateikopf ist ungültig");
     const uint64_t first = m.captured(3).toULongLong(), second = m.captured(6).toULongLong();
     d->height = m.captured(2) == QLatin1String("Y") ? first : second;
     d->width = m.captured(2) == QLatin1String("Y") ? second : first;
@@ -534,7 +535,8 @@ QString CheckExr(CFileBytes& file, SDeclared* d)
                     const int64_t xmax = static_cast<int32_t>(U32(value, 8, false));
                     const int64_t ymax = static_cast<int32_t>(U32(value, 12, false));
                     if (xmax < xmin || ymax < ymin)
-                        return Tr("Die Bildgröße im Dateikopf ist ungültig");
+                        return QCoreApplication::translate("ImageGuard",
+                                                           "Die Bildgröße im Dateikopf ist ungültig");
                     d->width = static_cast<uint64_t>(xmax - xmin + 1);
                     d->height = static_cast<uint64_t>(ymax - ymin + 1);
                     haveWindow = true;
@@ -607,7 +609,7 @@ QString CheckBmp(CFileBytes& file, SDeclared* d)
         const int64_t w = static_cast<int32_t>(U32(b, 18, false));
         const int64_t h = static_cast<int32_t>(U32(b, 22, false));
         if (w <= 0 || h == 0)
-            return Tr("Die Bildgröße im Dateikopf ist ungültig");
+            return QCoreApplication::translate("ImageGuard", "Die Bildgröße im Dateikopf ist ungültig");
         d->width = static_cast<uint64_t>(w);
         d->height = static_cast<uint64_t>(h < 0 ? -h : h); // negative: rows stored top-down
         bpp = U16(b, 28, false);
@@ -652,7 +654,7 @@ QString CheckPcx(CFileBytes& file, SDeclared* d)
     const uint32_t xmin = U16(b, 4, false), ymin = U16(b, 6, false);
     const uint32_t xmax = U16(b, 8, false), ymax = U16(b, 10, false);
     if (xmax < xmin || ymax < ymin)
-        return Tr("Die Bildgröße im Dateikopf ist ungültig");
+        return QCoreApplication::translate("ImageGuard", "Die Bildgröße im Dateikopf ist ungültig");
     d->width = xmax - xmin + 1;
     d->height = ymax - ymin + 1;
     const uint64_t planes = U8(b, 65), lineBytes = U16(b, 66, false), bpp = U8(b, 3);
@@ -709,12 +711,12 @@ QString CheckNetpbm(CFileBytes& file, SDeclared* d)
     // Width and height: positive whole numbers, no sign.
     for (int i = 0; i < 2; ++i)
         if (values[i].size() > 9 || values[i].contains('-') || values[i].contains('+'))
-            return Tr("Die Bildgröße im Dateikopf ist ungültig");
+            return QCoreApplication::translate("ImageGuard", "Die Bildgröße im Dateikopf ist ungültig");
     bool okW = false, okH = false;
     d->width = values[0].toULongLong(&okW);
     d->height = values[1].toULongLong(&okH);
     if (!okW || !okH)
-        return Tr("Die Bildgröße im Dateikopf ist ungültig");
+        return QCoreApplication::translate("ImageGuard", "Die Bildgröße im Dateikopf ist ungültig");
     uint64_t maxValue = 1;
     if (fields == 3 && !pfm)
     {
@@ -745,7 +747,7 @@ SHeaderCheck CheckImageFile(const QString& path, FREE_IMAGE_FORMAT fif)
     CFileBytes file(path);
     if (!file.IsOpen())
     {
-        check.strReason = Tr("Die Datei kann nicht gelesen werden");
+        check.strReason = QCoreApplication::translate("ImageGuard", "Die Datei kann nicht gelesen werden");
         return check;
     }
     SDeclared d;
@@ -854,7 +856,7 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
         return static_cast<FIBITMAP*>(nullptr);
     };
     if (fif == FIF_UNKNOWN)
-        return refuse(Tr("Die Datei ist kein Bild"));
+        return refuse(QCoreApplication::translate("ImageGuard", "Die Datei ist kein Bild"));
     const SHeaderCheck check = CheckImageFile(path, fif);
     if (!check.bAllowed)
         return refuse(check.strReason);
@@ -887,7 +889,7 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
         CFileBytes file(path);
         QByteArray bytes;
         if (!file.Read(0, file.Size(), &bytes))
-            return refuse(Tr("Die Datei kann nicht gelesen werden"));
+            return refuse(QCoreApplication::translate("ImageGuard", "Die Datei kann nicht gelesen werden"));
         for (int i = check.vecDropRanges.size() - 1; i >= 0; --i)
             bytes.remove(static_cast<int>(check.vecDropRanges[i].first),
                          static_cast<int>(check.vecDropRanges[i].second - check.vecDropRanges[i].first));
@@ -902,22 +904,23 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
     const bool fatal = t_bFatalMessage;
     t_bFatalMessage = false;
     if (!bitmap)
-        return refuse(Tr("Die Datei ist beschädigt oder kann nicht gelesen werden"));
+        return refuse(QCoreApplication::translate("ImageGuard",
+                                                  "Die Datei ist beschädigt oder kann nicht gelesen werden"));
     const bool headerOnly = (flags & FIF_LOAD_NOPIXELS) != 0;
     const unsigned w = FreeImage_GetWidth(bitmap), h = FreeImage_GetHeight(bitmap);
     QString why;
     if (fatal)
-        why = Tr("Die Datei ist beschädigt oder unvollständig");
+        why = QCoreApplication::translate("ImageGuard", "Die Datei ist beschädigt oder unvollständig");
     else if (!headerOnly && !FreeImage_HasPixels(bitmap))
-        why = Tr("Die Datei enthält keine Bilddaten");
+        why = QCoreApplication::translate("ImageGuard", "Die Datei enthält keine Bilddaten");
     else if (w < 1 || h < 1 || static_cast<uint64_t>(w) * h > kMaxPixels)
-        why = Tr("Die Bildgröße ist ungültig");
+        why = QCoreApplication::translate("ImageGuard", "Die Bildgröße ist ungültig");
     // The picture must be the one the header announced (turned by EXIF, width and height trade places;
     // a GIF's first frame may be smaller than its logical screen).
     else if (check.uiWidth > 0 && !headerOnly && fif != FIF_GIF &&
              !(w == check.uiWidth && h == check.uiHeight) &&
              !(fif == FIF_JPEG && w == check.uiHeight && h == check.uiWidth))
-        why = Tr("Die Bildgröße passt nicht zum Dateikopf");
+        why = QCoreApplication::translate("ImageGuard", "Die Bildgröße passt nicht zum Dateikopf");
     if (!why.isEmpty())
     {
         FreeImage_Unload(bitmap);

@@ -70,10 +70,22 @@ void TestQuit(QWidget* mainWindow)
     if (!grabPath.isEmpty())
     {
         // The title bar is the window manager's: the picture carries the title as a text of its own.
-        QImage picture = shown->grab().toImage();
-        picture.setText(QStringLiteral("Title"), shown->windowTitle());
-        if (!picture.save(grabPath))
-            PrintLine(QStringLiteral("Window grab failed: ") + grabPath);
+        // With a modal window open, the main window beneath it is written beside it ("NAME.main.png").
+        const auto save = [](QWidget* window, const QString& path)
+        {
+            QImage picture = window->grab().toImage();
+            picture.setText(QStringLiteral("Title"), window->windowTitle());
+            if (!picture.save(path))
+                PrintLine(QStringLiteral("Window grab failed: ") + path);
+        };
+        save(shown, grabPath);
+        if (shown != mainWindow)
+        {
+            QString mainPath = grabPath;
+            if (mainPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+                mainPath.chop(4);
+            save(mainWindow, mainPath + QStringLiteral(".main.png"));
+        }
     }
     QCoreApplication::exit(0);
 }

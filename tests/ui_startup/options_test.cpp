@@ -57,8 +57,8 @@ TEST_F(OptionsTest, SystemLocaleChoosesTranslationAndIsStored)
         {"pt_BR", "en_GB", "Lumivex Halvero Pro (English)"},
         {"en_NZ", "en_GB", "Lumivex Halvero Pro (English)"},
         {"fr_CA", "fr_FR", "Lumivex Halvero Pro (Français)"},
-        // en_US is supported but has no translation here: the first usable one of the table.
-        {"en_US", "de_DE", "Lumivex Halvero Pro (Deutsch)"},
+        // en_US is supported but has no translation here: the other English one before the table's order.
+        {"en_US", "en_GB", "Lumivex Halvero Pro (English)"},
     };
     for (const Case& c : cases)
     {

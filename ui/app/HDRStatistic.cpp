@@ -19,8 +19,14 @@ struct SCounter
     bool bMaximum;
 };
 
-#define HALVERO_SUM(name) {#name, &HDRStatistic::name, false}
-#define HALVERO_MAX(name) {#name, &HDRStatistic::name, true}
+#define HALVERO_SUM(name)                                                                                    \
+    {                                                                                                        \
+#name, &HDRStatistic::name, false                                                                    \
+    }
+#define HALVERO_MAX(name)                                                                                    \
+    {                                                                                                        \
+#name, &HDRStatistic::name, true                                                                     \
+    }
 
 // The counters in the file's order; three keep the largest amount, the rest add theirs up.
 const SCounter kCounters[] = {
@@ -251,89 +257,95 @@ const QString& HDRStatistic::CreateText()
     text += QStringLiteral("<font size=\"5\">");
     text += QCoreApplication::translate("Program", "VERSION_NAME LUMIVEX") + QLatin1Char(' ') +
             QCoreApplication::translate("Program", "EDITION_NAME_FULL") + QStringLiteral(" - ") +
-            QLatin1String(kVersionText) + QStringLiteral(" - ") + Label("Statistik") +
-            QStringLiteral("<br/><br/>");
+            QLatin1String(kVersionText) + QStringLiteral(" - ") +
+            Label(QT_TRANSLATE_NOOP("Statistic", "Statistik")) + QStringLiteral("<br/><br/>");
     text += QStringLiteral("</font>");
     text += QStringLiteral("<font size=\"4\">");
 
-    line("Programmstarts", m_iProgramStarted);
+    line(QT_TRANSLATE_NOOP("Statistic", "Programmstarts"), m_iProgramStarted);
     blank();
 
-    heading("Laden & Speichern");
+    heading(QT_TRANSLATE_NOOP("Statistic", "Laden & Speichern"));
     blank();
-    line("Einzelbilder eingeladen", m_iSingleImagesLoaded);
-    line("Belichtungsreihen eingeladen", m_iExposureSeriesLoaded);
-    line("Ergebnisbilder gespeichert", m_iImagesSaved);
+    line(QT_TRANSLATE_NOOP("Statistic", "Einzelbilder eingeladen"), m_iSingleImagesLoaded);
+    line(QT_TRANSLATE_NOOP("Statistic", "Belichtungsreihen eingeladen"), m_iExposureSeriesLoaded);
+    line(QT_TRANSLATE_NOOP("Statistic", "Ergebnisbilder gespeichert"), m_iImagesSaved);
     blank();
-    line("Bestehende Projekte eingeladen", m_iProjectsLoaded);
-    line("Neue Projekte angelegt", m_iProjectsSaved);
+    line(QT_TRANSLATE_NOOP("Statistic", "Bestehende Projekte eingeladen"), m_iProjectsLoaded);
+    line(QT_TRANSLATE_NOOP("Statistic", "Neue Projekte angelegt"), m_iProjectsSaved);
     blank();
-    line("In Belichtungsreihen geladene Bilddateien", m_iExposureSeriesImagesLoaded);
+    line(QT_TRANSLATE_NOOP("Statistic", "In Belichtungsreihen geladene Bilddateien"),
+         m_iExposureSeriesImagesLoaded);
     if (m_iExposureSeriesLoaded > 0)
-        text += Label("Durchschnittliche Anzahl Bilddateien pro Belichtungsreihe") +
-                QString::asprintf("%6.2f", static_cast<double>(static_cast<float>(m_iExposureSeriesImagesLoaded) /
-                                                               static_cast<float>(m_iExposureSeriesLoaded))) +
-                QStringLiteral("<br/>");
-    line("Höchste Anzahl von Bilddateien in einer Belichtungsreihe", m_iSeriesHighestImageAmount);
-    text += Label("Größte geladene Bilddatei (in Megapixel)") +
+        text +=
+            Label(
+                QT_TRANSLATE_NOOP("Statistic", "Durchschnittliche Anzahl Bilddateien pro Belichtungsreihe")) +
+            QString::asprintf("%6.2f", static_cast<double>(static_cast<float>(m_iExposureSeriesImagesLoaded) /
+                                                           static_cast<float>(m_iExposureSeriesLoaded))) +
+            QStringLiteral("<br/>");
+    line(QT_TRANSLATE_NOOP("Statistic", "Höchste Anzahl von Bilddateien in einer Belichtungsreihe"),
+         m_iSeriesHighestImageAmount);
+    text += Label(QT_TRANSLATE_NOOP("Statistic", "Größte geladene Bilddatei (in Megapixel)")) +
             QString::asprintf(": %6.2f",
                               static_cast<double>(static_cast<float>(m_iLargestImageLoaded) / 1000000.0f)) +
             QStringLiteral("<br/>");
     blank();
-    line("An Externe Programme übertragene Bilddateien", m_iImagesExported);
-    line("Vom Plugin importierte Bilddateien", m_iImagesFromPlugin);
+    line(QT_TRANSLATE_NOOP("Statistic", "An Externe Programme übertragene Bilddateien"), m_iImagesExported);
+    line(QT_TRANSLATE_NOOP("Statistic", "Vom Plugin importierte Bilddateien"), m_iImagesFromPlugin);
     blank();
-    line("Einzelbilder per Drag & Drop geladen", m_iDragDropLoadImage);
-    line("Belichtungsreihen per Drag & Drop geladen", m_iDragDropLoadSeries);
-    line("Projekte per Drag & Drop geladen", m_iDragDropLoadProject);
-    line("Ordner per Drag & Drop geladen", m_iDragDropLoadFolder);
+    line(QT_TRANSLATE_NOOP("Statistic", "Einzelbilder per Drag & Drop geladen"), m_iDragDropLoadImage);
+    line(QT_TRANSLATE_NOOP("Statistic", "Belichtungsreihen per Drag & Drop geladen"), m_iDragDropLoadSeries);
+    line(QT_TRANSLATE_NOOP("Statistic", "Projekte per Drag & Drop geladen"), m_iDragDropLoadProject);
+    line(QT_TRANSLATE_NOOP("Statistic", "Ordner per Drag & Drop geladen"), m_iDragDropLoadFolder);
     blank(2);
 
-    heading("Post-Processing & Voreinstellungen");
+    heading(QT_TRANSLATE_NOOP("Statistic", "Post-Processing & Voreinstellungen"));
     blank();
-    text += Label("Aufwendigste Berechnung (in Sekunden)") +
-            QString::asprintf(": %.2f", static_cast<double>(static_cast<float>(m_iHighestPPCalcTime) / 1000.0f)) +
-            QStringLiteral("<br/>");
+    text +=
+        Label(QT_TRANSLATE_NOOP("Statistic", "Aufwendigste Berechnung (in Sekunden)")) +
+        QString::asprintf(": %.2f", static_cast<double>(static_cast<float>(m_iHighestPPCalcTime) / 1000.0f)) +
+        QStringLiteral("<br/>");
     blank();
-    line("Voreinstellungen erzeugt", m_iPresetCreated);
-    line("Voreinstellungen gelöscht", m_iPresetDeleted);
-    line("Voreinstellungen umbenannt", m_iPresetRenamed);
+    line(QT_TRANSLATE_NOOP("Statistic", "Voreinstellungen erzeugt"), m_iPresetCreated);
+    line(QT_TRANSLATE_NOOP("Statistic", "Voreinstellungen gelöscht"), m_iPresetDeleted);
+    line(QT_TRANSLATE_NOOP("Statistic", "Voreinstellungen umbenannt"), m_iPresetRenamed);
     blank(3);
 
-    heading("Modulnutzung");
+    heading(QT_TRANSLATE_NOOP("Statistic", "Modulnutzung"));
     blank();
-    line("Panoramaviewer geöffnet", m_iPanoramaViewerOpened);
-    line("EXIF-Informationen geöffnet", m_iExifViewed);
-    line("RAW-Entwicklung geöffnet", m_iRawWindowOpened);
+    line(QT_TRANSLATE_NOOP("Statistic", "Panoramaviewer geöffnet"), m_iPanoramaViewerOpened);
+    line(QT_TRANSLATE_NOOP("Statistic", "EXIF-Informationen geöffnet"), m_iExifViewed);
+    line(QT_TRANSLATE_NOOP("Statistic", "RAW-Entwicklung geöffnet"), m_iRawWindowOpened);
     blank();
-    line("HDR Dynamik Automatik 'Hochkontrast'", m_iHDRDynamicHighUsed);
-    line("HDR Dynamik Automatik 'Optimal'", m_iHDRDynamicOptimalUsed);
-    line("HDR Dynamik Automatik 'Komprimiert'", m_iHDRDynamicCompressedUsed);
+    line(QT_TRANSLATE_NOOP("Statistic", "HDR Dynamik Automatik 'Hochkontrast'"), m_iHDRDynamicHighUsed);
+    line(QT_TRANSLATE_NOOP("Statistic", "HDR Dynamik Automatik 'Optimal'"), m_iHDRDynamicOptimalUsed);
+    line(QT_TRANSLATE_NOOP("Statistic", "HDR Dynamik Automatik 'Komprimiert'"), m_iHDRDynamicCompressedUsed);
     blank();
-    line("Luminance-Map angesehen", m_iLuminanceMapViewed);
+    line(QT_TRANSLATE_NOOP("Statistic", "Luminance-Map angesehen"), m_iLuminanceMapViewed);
     blank();
-    line("Einstellungen geöffnet", m_iOptionsOpened);
-    line("Hilfe geöffnet", m_iHelpOpened);
-    line("Homepage aufgerufen", m_iHomepageOpened);
-    line("Updatepage aufgerufen", m_iUpdatepageOpened);
-    line("About Fenster angezeigt", m_iAboutOpened);
+    line(QT_TRANSLATE_NOOP("Statistic", "Einstellungen geöffnet"), m_iOptionsOpened);
+    line(QT_TRANSLATE_NOOP("Statistic", "Hilfe geöffnet"), m_iHelpOpened);
+    line(QT_TRANSLATE_NOOP("Statistic", "Homepage aufgerufen"), m_iHomepageOpened);
+    line(QT_TRANSLATE_NOOP("Statistic", "Updatepage aufgerufen"), m_iUpdatepageOpened);
+    line(QT_TRANSLATE_NOOP("Statistic", "About Fenster angezeigt"), m_iAboutOpened);
     blank();
-    line("Fenster zurückgesetzt", m_iWindowsResetted);
+    line(QT_TRANSLATE_NOOP("Statistic", "Fenster zurückgesetzt"), m_iWindowsResetted);
     blank(2);
 
-    heading("Zusatzfunktionen");
+    heading(QT_TRANSLATE_NOOP("Statistic", "Zusatzfunktionen"));
     blank();
-    line("Eingangsbilddaten zugeschnitten", m_iOriginalImageCropOpened);
+    line(QT_TRANSLATE_NOOP("Statistic", "Eingangsbilddaten zugeschnitten"), m_iOriginalImageCropOpened);
     blank();
-    line("Belichtungsreihe horizontal gespiegelt", m_iHMirrorClicked);
-    line("Belichtungsreihe vertikal gespiegelt", m_iVMirrorClicked);
-    line("Belichtungsreihe nach links rotiert", m_iRotateLeftClicked);
-    line("Belichtungsreihe nach rechts rotiert", m_iRotateRightClicked);
+    line(QT_TRANSLATE_NOOP("Statistic", "Belichtungsreihe horizontal gespiegelt"), m_iHMirrorClicked);
+    line(QT_TRANSLATE_NOOP("Statistic", "Belichtungsreihe vertikal gespiegelt"), m_iVMirrorClicked);
+    line(QT_TRANSLATE_NOOP("Statistic", "Belichtungsreihe nach links rotiert"), m_iRotateLeftClicked);
+    line(QT_TRANSLATE_NOOP("Statistic", "Belichtungsreihe nach rechts rotiert"), m_iRotateRightClicked);
     blank();
-    line("Verschiebungen nachträglich ausgerichtet", m_iAlignScrollClicked);
-    line("Rotation nachträglich ausgerichtet", m_iAlignRotateClicked);
-    line("Zoom nachträglich ausgerichtet", m_iAlignZoomClicked);
-    line("Mikrodetails nachträglich ausgerichtet", m_iAlignMikroDetailClicked);
+    line(QT_TRANSLATE_NOOP("Statistic", "Verschiebungen nachträglich ausgerichtet"), m_iAlignScrollClicked);
+    line(QT_TRANSLATE_NOOP("Statistic", "Rotation nachträglich ausgerichtet"), m_iAlignRotateClicked);
+    line(QT_TRANSLATE_NOOP("Statistic", "Zoom nachträglich ausgerichtet"), m_iAlignZoomClicked);
+    line(QT_TRANSLATE_NOOP("Statistic", "Mikrodetails nachträglich ausgerichtet"),
+         m_iAlignMikroDetailClicked);
 
     text += QStringLiteral("</font>");
     text += QStringLiteral("</center>");

@@ -43,14 +43,14 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
     m_pPresetComboBox = new GUI::CComboBox(m_pPresetGroupBox);
     m_pPresetComboBox->setMaximumWidth(270);
     presetLayout->addWidget(m_pPresetComboBox);
-    const char* const presets[kPresets] = {"HDR WeightPreset custom",
-                                           "HDR WeightPreset equal",
-                                           "HDR WeightPreset Luminance",
-                                           "HDR WeightPreset Congruence",
-                                           "HDR WeightPreset LuminanceCongruence",
-                                           "HDR WeightPreset Master dominant",
-                                           "HDR WeightPreset Hell dominant",
-                                           "HDR WeightPreset Dunkel dominant"};
+    const char* const presets[kPresets] = {QT_TR_NOOP("HDR WeightPreset custom"),
+                                           QT_TR_NOOP("HDR WeightPreset equal"),
+                                           QT_TR_NOOP("HDR WeightPreset Luminance"),
+                                           QT_TR_NOOP("HDR WeightPreset Congruence"),
+                                           QT_TR_NOOP("HDR WeightPreset LuminanceCongruence"),
+                                           QT_TR_NOOP("HDR WeightPreset Master dominant"),
+                                           QT_TR_NOOP("HDR WeightPreset Hell dominant"),
+                                           QT_TR_NOOP("HDR WeightPreset Dunkel dominant")};
     for (const char* text : presets)
         m_pPresetComboBox->addItem(tr(text));
     m_pPresetComboBox->setMaxVisibleItems(10);

@@ -644,8 +644,8 @@ void HDROperatorDockWidget::updateSmoothingComboBox()
     const int row = CurrentMethodRow();
     if (row < 0)
         return;
-    m_pSmoothingGroupBox->setTitle(m_pOperatorListWidget->currentItem()->text() + QStringLiteral(" ") +
-                                   Tr("Glättung"));
+    // The order of method and word is the language's.
+    m_pSmoothingGroupBox->setTitle(tr("%1 Glättung").arg(m_pOperatorListWidget->currentItem()->text()));
     const QSignalBlocker block(m_pSmoothingComboBox);
     m_pSmoothingComboBox->clear();
     m_pSmoothingComboBox->addItem(Tr("individuell"), QVariant(-1.0f));
@@ -659,7 +659,8 @@ void HDROperatorDockWidget::updateSmoothingComboBox()
     m_pSmoothingComboBox->setEnabled(true);
     float values[4];
     SmoothingValues(row, values);
-    const char* const names[4] = {"scharf", "normal", "weich", "sehr weich"};
+    const char* const names[4] = {QT_TR_NOOP("scharf"), QT_TR_NOOP("normal"), QT_TR_NOOP("weich"),
+                                  QT_TR_NOOP("sehr weich")};
     for (int i = 0; i < 4; ++i)
         m_pSmoothingComboBox->addItem(Tr(names[i]), QVariant(values[i]));
     const float v = slider->GetValueF();

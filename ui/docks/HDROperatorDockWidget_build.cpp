@@ -77,9 +77,10 @@ void HDROperatorDockWidget::BuildFusionGroup()
     m_pFusionMetricLabel = new _QLabel(Tr("Szenario"), m_pFusionGroupBox);
     m_pFusionMetricLabel->setFixedWidth(80);
     m_pFusionMetricComboBox = new GUI::CComboBox(m_pFusionGroupBox);
-    for (const char* text :
-         {"Metrik: Tageslicht", "Metrik: Landschaft", "Metrik: blaue Stunde", "Metrik: Architektur",
-          "Metrik: Innenraum", "Metrik: Nachtaufnahme", "Metrik: Innen & Außen"})
+    for (const char* text : {QT_TR_NOOP("Metrik: Tageslicht"), QT_TR_NOOP("Metrik: Landschaft"),
+                             QT_TR_NOOP("Metrik: blaue Stunde"), QT_TR_NOOP("Metrik: Architektur"),
+                             QT_TR_NOOP("Metrik: Innenraum"), QT_TR_NOOP("Metrik: Nachtaufnahme"),
+                             QT_TR_NOOP("Metrik: Innen & Außen")})
         m_pFusionMetricComboBox->addItem(Tr(text));
     m_pFusionMetricComboBox->setToolTip(ToolTip(Tr("tooltip HDRFusion Metric Combobox")));
     m_pFusionMetricComboBox->setMaxVisibleItems(10);
@@ -171,8 +172,9 @@ void HDROperatorDockWidget::BuildDeGhostGroup()
             &HDROperatorDockWidget::deGhostLocalCheckBoxClicked);
     m_pDeGhostLocalComboBox = new GUI::CComboBox(m_pDeGhostGroupBox);
     m_pDeGhostLocalComboBox->setFixedSize(130, 24);
-    m_pDeGhostLocalComboBox->setToolTip(ToolTip(Tr("LocalMTB Method")));
-    for (const char* text : {"Landschaft/Himmel", "Straßen/Gebäude", "Menschen/Tiere", "Sportwagen/Feuer"})
+    m_pDeGhostLocalComboBox->setToolTip(ToolTip(tr("LocalMTB Method")));
+    for (const char* text : {QT_TR_NOOP("Landschaft/Himmel"), QT_TR_NOOP("Straßen/Gebäude"),
+                             QT_TR_NOOP("Menschen/Tiere"), QT_TR_NOOP("Sportwagen/Feuer")})
         m_pDeGhostLocalComboBox->addItem(Tr(text));
     m_pDeGhostLocalComboBox->setMaxVisibleItems(4);
     m_pDeGhostLocalComboBox->setCurrentIndex(2);
@@ -313,14 +315,17 @@ void HDROperatorDockWidget::InitializeExportArea()
         void (HDROperatorDockWidget::*slot)();
     };
     const SButton buttons[] = {
-        {&m_pExportLRButton, "Export -> Lightroom", true, true, "tooltip Abschließen and Export to LR", 46,
-         true, &HDROperatorDockWidget::exportLRButtonClicked},
-        {&m_pExportPSButton, "Export -> Photoshop", true, true, "tooltip Abschließen and Export to Photoshop",
-         46, true, &HDROperatorDockWidget::exportPSButtonClicked},
-        {&m_pExportPSEButton, "Export -> Photoshop Elements", true, true,
-         "tooltip Abschließen and Export to Photoshop Elements", 46, true,
+        {&m_pExportLRButton, QT_TR_NOOP("Export -> Lightroom"), true, true,
+         QT_TR_NOOP("tooltip Abschließen and Export to LR"), 46, true,
+         &HDROperatorDockWidget::exportLRButtonClicked},
+        {&m_pExportPSButton, QT_TR_NOOP("Export -> Photoshop"), true, true,
+         QT_TR_NOOP("tooltip Abschließen and Export to Photoshop"), 46, true,
+         &HDROperatorDockWidget::exportPSButtonClicked},
+        {&m_pExportPSEButton, QT_TR_NOOP("Export -> Photoshop Elements"), true, true,
+         QT_TR_NOOP("tooltip Abschließen and Export to Photoshop Elements"), 46, true,
          &HDROperatorDockWidget::exportPSEButtonClicked},
-        {&m_pExportCancelButton, "Abbrechen", false, false, "tooltip Export Abbrechen", 36, false,
+        {&m_pExportCancelButton, QT_TR_NOOP("Abbrechen"), false, false,
+         QT_TR_NOOP("tooltip Export Abbrechen"), 36, false,
          &HDROperatorDockWidget::exportCancelButtonClicked},
     };
     for (const SButton& b : buttons)

@@ -356,7 +356,7 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
             auto* browser = new QPushButton(this);
             browser->setFlat(true);
             browser->setIcon(QIcon::fromTheme(QStringLiteral("HDRBrowser")));
-            browser->setToolTip(ToolTip(DockTr("Tooltip LayerMode Browser Button")));
+            browser->setToolTip(ToolTip(DockTr(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip LayerMode Browser Button"))));
             browser->setFixedSize(32, 26);
             browser->setCheckable(false);
             browser->hide();
@@ -378,7 +378,7 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
             box->hide();
             connect(box, &QComboBox::currentIndexChanged, this, &HDRPostProcessingDockWidget::parameterValueChanged);
             auto* opacity = new GUI::CDoubleSpinBox(this);
-            opacity->setToolTip(ToolTip(DockTr("Tooltip LayerEffekt SpinBox")));
+            opacity->setToolTip(ToolTip(DockTr(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip LayerEffekt SpinBox"))));
             opacity->setFixedSize(55, 22);
             opacity->setDecimals(0);
             opacity->setRange(0, 100);
@@ -422,13 +422,13 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
                 QVarLengthArray<QPushButton*, 256>* group;
             };
             const SButton buttons[4] = {
-                {"Tooltip GeometryButton Select", "GeometryEdit", 52, Qt::AlignLeft | Qt::AlignVCenter,
+                {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip GeometryButton Select"), "GeometryEdit", 52, Qt::AlignLeft | Qt::AlignVCenter,
                  &set.m_aGeometryEditButtons},
-                {"Tooltip GeometryButtonCopy Select", "GeometryCopy", 32, Qt::AlignRight | Qt::AlignVCenter,
+                {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip GeometryButtonCopy Select"), "GeometryCopy", 32, Qt::AlignRight | Qt::AlignVCenter,
                  &set.m_aGeometryCopyButtons},
-                {"Tooltip GeometryButtonPaste Select", "GeometryPaste", 32, Qt::AlignLeft,
+                {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip GeometryButtonPaste Select"), "GeometryPaste", 32, Qt::AlignLeft,
                  &set.m_aGeometryPasteButtons},
-                {"Tooltip GeometryButtonClear Select", "GeometryDelete", 40, Qt::AlignRight,
+                {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip GeometryButtonClear Select"), "GeometryDelete", 40, Qt::AlignRight,
                  &set.m_aGeometryDeleteButtons}};
             for (const SButton& b : buttons)
             {
@@ -464,7 +464,7 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
                 for (int slot = from; slot <= to; ++slot)
                     MP_UI_SetTextureNeeded(slot, 1);
                 auto* button = new QPushButton(page);
-                button->setToolTip(ToolTip(DockTr("Tooltip SliderButton Texture Select")));
+                button->setToolTip(ToolTip(DockTr(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip SliderButton Texture Select"))));
                 button->setIcon(QIcon::fromTheme(QStringLiteral("TextureSelect")));
                 button->setFixedHeight(51);
                 button->setVisible(enabled);
@@ -559,7 +559,7 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
 
         if (sliders.isEmpty() && lines.isEmpty() && positions.isEmpty() && splines.isEmpty() && colours.isEmpty())
         {
-            auto* label = new QLabel(DockTr("keine Parameter verfügbar"), page);
+            auto* label = new QLabel(DockTr(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "keine Parameter verfügbar")), page);
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             label->setStyleSheet(QStringLiteral("font: italic"));
             label->setFixedSize(253, 15);

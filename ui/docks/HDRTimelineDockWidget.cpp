@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -286,10 +287,11 @@ void HDRTimelineDockWidget::SetTitle()
         title += QStringLiteral(" - %1 ").arg(count) + (count == 1 ? tr("Undo-Eintrag") : tr("Undo-Einträge"));
         const double used = GetUsedHDDMemoryInGB();
         if (used > 0.0)
-            title += QStringLiteral(" - %1 GB ").arg(used, 0, 'f', 2);
+            title += QStringLiteral(" - ") + QLocale().toString(used, 'f', 2) + tr(" GB") + QLatin1Char(' ');
         const double free = FreeGB();
         if (free >= 0.0)
-            title += QStringLiteral("(%1 GB ").arg(free, 0, 'f', 2) + tr("verfügbar") + QStringLiteral(")");
+            title += QStringLiteral("(") + QLocale().toString(free, 'f', 2) + tr(" GB") + QLatin1Char(' ') +
+                     tr("verfügbar") + QStringLiteral(")");
     }
     setWindowTitle(title);
 }

@@ -162,7 +162,7 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
     if (FilePaths.size() > kMaxBracketImages)
     {
         HDRMessageBox box(this, QMessageBox::Warning, tr("Hinweis"),
-                          tr("Es können maximal %1 Bilder geladen werden.").arg(kMaxBracketImages), QString(),
+                          tr("Es können maximal %n Bilder geladen werden.", nullptr, kMaxBracketImages), QString(),
                           tr("Ok"));
         box.setStyleSheet(kBoxStyle);
         CDialogAnswerer::ExecMessageBox(&box);

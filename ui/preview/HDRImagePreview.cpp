@@ -63,20 +63,20 @@ HDRImagePreview::HDRImagePreview(QWidget* parent, QToolBar* toolBar, QToolBar* s
     QToolBar* bar = m_pImageToolBar;
 
     bar->addWidget(Spacer(bar));
-    m_pPreviewModeButton = MakeButton("PreviewMode", "Vorschaumodus an/aus", true);
+    m_pPreviewModeButton = MakeButton("PreviewMode", QT_TR_NOOP("Vorschaumodus an/aus"), true);
     m_pPreviewModeButton->setChecked(COptions::getInstance()->m_bPreviewMode);
     m_pPreviewModeAction = bar->addWidget(m_pPreviewModeButton);
     bar->addSeparator();
-    m_pDisplayQualityButton = MakeButton("DisplayQuality", "Tooltip DisplayQuality", true);
+    m_pDisplayQualityButton = MakeButton("DisplayQuality", QT_TR_NOOP("Tooltip DisplayQuality"), true);
     m_pDisplayQualityButton->setChecked(true);
     MP_UI_SetDisplayQualityMode(1);
     m_pDisplayQualityAction = bar->addWidget(m_pDisplayQualityButton);
     bar->addSeparator();
-    m_pHeatmapButton = MakeButton("LuminanceMap", "Luminance Map anzeigen", true);
+    m_pHeatmapButton = MakeButton("LuminanceMap", QT_TR_NOOP("Luminance Map anzeigen"), true);
     m_pHeatmapButton->setChecked(false);
     m_pHeatmapAction = bar->addWidget(m_pHeatmapButton);
     bar->addSeparator();
-    m_pActualSizeButton = MakeButton("Zoom1to1", "Originalgröße", false);
+    m_pActualSizeButton = MakeButton("Zoom1to1", QT_TR_NOOP("Originalgröße"), false);
     bar->addWidget(m_pActualSizeButton);
 
     m_pZoomSlider = new HDRSlider(nullptr, tr("Zoomfaktor"), tr("kleiner"), tr("größer"), QStringLiteral("%"),
@@ -89,35 +89,35 @@ HDRImagePreview::HDRImagePreview(QWidget* parent, QToolBar* toolBar, QToolBar* s
     m_pZoomSlider->m_bDoubleClickToCenter = false;
     bar->addWidget(m_pZoomSlider);
 
-    m_pFitButton = MakeButton("ZoomFit2Screen", "passende Größe", true);
+    m_pFitButton = MakeButton("ZoomFit2Screen", QT_TR_NOOP("passende Größe"), true);
     bar->addWidget(m_pFitButton);
     bar->addSeparator();
-    m_pAdditionalButton = MakeButton("Geometrie", "Zusatzfunktionen ein-/ausblenden", true);
+    m_pAdditionalButton = MakeButton("Geometrie", QT_TR_NOOP("Zusatzfunktionen ein-/ausblenden"), true);
     bar->addWidget(m_pAdditionalButton);
     QWidget* placeholder = new QWidget(bar);
     placeholder->setFixedWidth(306);
     placeholder->setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
     m_pPlaceholderAction = bar->addWidget(placeholder);
 
-    QPushButton* crop = MakeButton("ImageCrop", "Belichtungsreihe zuschneiden", false);
+    QPushButton* crop = MakeButton("ImageCrop", QT_TR_NOOP("Belichtungsreihe zuschneiden"), false);
     m_listAdditionalActions << bar->addWidget(crop);
     bar->addSeparator();
-    m_pMirrorButton = MakeButton("Mirror", "horizontal spiegeln", false);
+    m_pMirrorButton = MakeButton("Mirror", QT_TR_NOOP("horizontal spiegeln"), false);
     m_listAdditionalActions << bar->addWidget(m_pMirrorButton);
-    m_pVerticalFlipButton = MakeButton("Flip", "vertikal spiegeln", false);
+    m_pVerticalFlipButton = MakeButton("Flip", QT_TR_NOOP("vertikal spiegeln"), false);
     m_listAdditionalActions << bar->addWidget(m_pVerticalFlipButton);
-    m_pRotateLeftButton = MakeButton("RotateLeft", "90 Grad nach links drehen", false);
+    m_pRotateLeftButton = MakeButton("RotateLeft", QT_TR_NOOP("90 Grad nach links drehen"), false);
     m_listAdditionalActions << bar->addWidget(m_pRotateLeftButton);
-    m_pRotateRightButton = MakeButton("RotateRight", "90 Grad nach rechts drehen", false);
+    m_pRotateRightButton = MakeButton("RotateRight", QT_TR_NOOP("90 Grad nach rechts drehen"), false);
     m_listAdditionalActions << bar->addWidget(m_pRotateRightButton);
     bar->addSeparator();
-    m_pAlignScrollButton = MakeButton("AlignScroll", "Align Verschiebung", false);
+    m_pAlignScrollButton = MakeButton("AlignScroll", QT_TR_NOOP("Align Verschiebung"), false);
     m_listAdditionalActions << bar->addWidget(m_pAlignScrollButton);
-    m_pAlignRotateButton = MakeButton("AlignRotate", "Align Rotate", false);
+    m_pAlignRotateButton = MakeButton("AlignRotate", QT_TR_NOOP("Align Rotate"), false);
     m_listAdditionalActions << bar->addWidget(m_pAlignRotateButton);
-    m_pAlignZoomButton = MakeButton("AlignZoom", "Align Zoom", false);
+    m_pAlignZoomButton = MakeButton("AlignZoom", QT_TR_NOOP("Align Zoom"), false);
     m_listAdditionalActions << bar->addWidget(m_pAlignZoomButton);
-    m_pAlignMikroButton = MakeButton("AlignMikro", "Align MikroDetail", false);
+    m_pAlignMikroButton = MakeButton("AlignMikro", QT_TR_NOOP("Align MikroDetail"), false);
     m_listAdditionalActions << bar->addWidget(m_pAlignMikroButton);
     bar->addWidget(Spacer(bar));
 

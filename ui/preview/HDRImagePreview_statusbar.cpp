@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include "CExposure.h"
@@ -55,8 +56,8 @@ void HDRImagePreview::updateStatusBar(QPoint pos, QRgb rgb)
         return;
     const unsigned W = series->m_uiWidth, H = series->m_uiHeight;
     const float mp = static_cast<float>(static_cast<quint32>(W * H)) / 1000000.0f;
-    const QString suffix = QString::asprintf(" (%.2f ", static_cast<double>(mp)) + tr("Abkürzung Megapixel") +
-                           QStringLiteral(")");
+    const QString suffix = QStringLiteral(" (") + QLocale().toString(static_cast<double>(mp), 'f', 2) +
+                           QLatin1Char(' ') + tr("Abkürzung Megapixel") + QStringLiteral(")");
     const CExposure* master = series->m_pMaster;
     const QString size = QStringLiteral("%1x%2 ").arg(W).arg(H) + tr("Pixel") + suffix;
     // Without a master (or with neither ISO nor model) the short form names the size only.

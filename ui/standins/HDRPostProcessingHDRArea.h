@@ -27,9 +27,13 @@ public:
         m_pFusionMetricLabel =
             new QLabel(QCoreApplication::translate("HDRPostProcessingDockWidget", "Szenario"), this);
         m_pFusionMetricComboBox = new GUI::CComboBox(this);
-        for (const char* text :
-             {"Metrik: Tageslicht", "Metrik: Landschaft", "Metrik: blaue Stunde", "Metrik: Architektur",
-              "Metrik: Innenraum", "Metrik: Nachtaufnahme", "Metrik: Innen & Außen"})
+        for (const char* text : {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Metrik: Tageslicht"),
+                                 QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Metrik: Landschaft"),
+                                 QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Metrik: blaue Stunde"),
+                                 QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Metrik: Architektur"),
+                                 QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Metrik: Innenraum"),
+                                 QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Metrik: Nachtaufnahme"),
+                                 QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Metrik: Innen & Außen")})
             m_pFusionMetricComboBox->addItem(
                 QCoreApplication::translate("HDRPostProcessingDockWidget", text));
         // The dock's own reaction to a metric change, counted until the dock is built.

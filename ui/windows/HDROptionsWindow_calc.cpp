@@ -104,14 +104,16 @@ void HDROptionsWindow::BuildCalcPage()
     QHBoxLayout* row = NewRow(qualityColumn);
     auto* sliders = new QVBoxLayout();
     row->addLayout(sliders);
-    m_pQualitySlider = slider(quality, "Berechnungsqualität", "minimal", "maximal", tr("%"), 1, 200, 5,
-                              "stop:0 #3f3f3f, stop:1 #bfbfbf", 100, "m_pQualitySlider");
-    m_pSuperquadricSlider = slider(quality, "Superquadrik", "klein", "groß", tr("%"), 1, 100, 5,
-                                   "stop:0 #3f3f3f, stop:1 #bfbfbf", 50, "m_pSuperquadricSlider");
+    m_pQualitySlider =
+        slider(quality, QT_TR_NOOP("Berechnungsqualität"), QT_TR_NOOP("minimal"), QT_TR_NOOP("maximal"),
+               tr("%"), 1, 200, 5, "stop:0 #3f3f3f, stop:1 #bfbfbf", 100, QT_TR_NOOP("m_pQualitySlider"));
+    m_pSuperquadricSlider =
+        slider(quality, QT_TR_NOOP("Superquadrik"), QT_TR_NOOP("klein"), QT_TR_NOOP("groß"), tr("%"), 1, 100,
+               5, "stop:0 #3f3f3f, stop:1 #bfbfbf", 50, QT_TR_NOOP("m_pSuperquadricSlider"));
     sliders->addWidget(m_pQualitySlider);
     sliders->addWidget(m_pSuperquadricSlider);
     row->addSpacing(10);
-    m_pQualityLabel = NewPreviewLabel(quality, 101, 101, "m_pQualityLabel");
+    m_pQualityLabel = NewPreviewLabel(quality, 101, 101, QT_TR_NOOP("m_pQualityLabel"));
     row->addWidget(m_pQualityLabel);
     row->addSpacing(10);
     auto* rates = new QVBoxLayout();
@@ -121,7 +123,8 @@ void HDROptionsWindow::BuildCalcPage()
     rateLabel->setFixedSize(160, 18);
     rateLabel->setAlignment(Qt::AlignTop);
     rates->addWidget(rateLabel, 0, Qt::AlignLeft);
-    const char* const rateNames[6] = {"niedrig", "normal", "hoch", "ultra", "extrem", "ultimativ"};
+    const char* const rateNames[6] = {QT_TR_NOOP("niedrig"), QT_TR_NOOP("normal"), QT_TR_NOOP("hoch"),
+                                      QT_TR_NOOP("ultra"),   QT_TR_NOOP("extrem"), QT_TR_NOOP("ultimativ")};
     for (int i = 0; i < 6; ++i)
     {
         m_pSampleRateButtons[i] = new QPushButton(Tr(rateNames[i]), quality);
@@ -148,7 +151,8 @@ void HDROptionsWindow::BuildCalcPage()
     m_pBlurModeLabel->setFixedWidth(160);
     m_pBlurModeComboBox = new GUI::CComboBox(hdr);
     m_pBlurModeComboBox->setFixedWidth(150);
-    const char* const blurModes[4] = {"Linear", "Bilinear", "Trilinear", "Quadlinear"};
+    const char* const blurModes[4] = {QT_TR_NOOP("Linear"), QT_TR_NOOP("Bilinear"), QT_TR_NOOP("Trilinear"),
+                                      QT_TR_NOOP("Quadlinear")};
     for (int i = 0; i < 4; ++i)
         m_pBlurModeComboBox->addItem(Tr(blurModes[i]), i);
     m_pBlurModeComboBox->setToolTip(Tip("m_pBlurModeComboBox"));
@@ -161,11 +165,12 @@ void HDROptionsWindow::BuildCalcPage()
     hdrColumn->addWidget(separator);
     hdrColumn->addSpacing(5);
     row = NewRow(hdrColumn);
-    m_pOptimizeSlider = slider(hdr, "Belichtungskurve", "dunkel", "hell", tr("%"), -100, 100, 5,
-                               "stop:0 #0f0f0f, stop:1 #efefef", 0, "m_pOptimizeSlider");
+    m_pOptimizeSlider =
+        slider(hdr, QT_TR_NOOP("Belichtungskurve"), QT_TR_NOOP("dunkel"), QT_TR_NOOP("hell"), tr("%"), -100,
+               100, 5, "stop:0 #0f0f0f, stop:1 #efefef", 0, QT_TR_NOOP("m_pOptimizeSlider"));
     row->addWidget(m_pOptimizeSlider);
     row->addSpacing(10);
-    m_pOptimizeLabel = NewPreviewLabel(hdr, 101, 51, "m_pOptimizeLabel");
+    m_pOptimizeLabel = NewPreviewLabel(hdr, 101, 51, QT_TR_NOOP("m_pOptimizeLabel"));
     row->addWidget(m_pOptimizeLabel);
     connect(m_pBlurModeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &HDROptionsWindow::anythingChanged);
@@ -175,8 +180,9 @@ void HDROptionsWindow::BuildCalcPage()
     // Tone-mapping iterations.
     QGroupBox* tm = NewGroup(m_pCalcPage, tr("Tonemapping Optionen"));
     QVBoxLayout* tmColumn = GroupColumn(tm);
-    m_pTM3dRSlider = slider(tm, "Iterationen", "keine", "maximal", QStringLiteral(" "), 0, 20, 1,
-                            "stop:0 #1f1f1f, stop:1 #dfdfdf", 0, "Tooltip Options m_pTM3dRSlider");
+    m_pTM3dRSlider =
+        slider(tm, QT_TR_NOOP("Iterationen"), QT_TR_NOOP("keine"), QT_TR_NOOP("maximal"), QStringLiteral(" "),
+               0, 20, 1, "stop:0 #1f1f1f, stop:1 #dfdfdf", 0, QT_TR_NOOP("Tooltip Options m_pTM3dRSlider"));
     tmColumn->addWidget(m_pTM3dRSlider);
     connect(m_pTM3dRSlider, &HDRSlider::valueUpdated, this, &HDROptionsWindow::TM3dChanged);
     tm->hide();
@@ -199,19 +205,19 @@ void HDROptionsWindow::BuildCalcPage()
     row = NewRow(lumColumn);
     auto* weights = new QVBoxLayout();
     row->addLayout(weights);
-    m_pLuminanceRSlider = slider(lum, "Rot", "", "", tr("%"), 0, 100, 5, "stop:0 #080000, stop:1 #f80000", 50,
-                                 "m_pLuminanceRSlider");
-    m_pLuminanceGSlider = slider(lum, "Grün", "", "", tr("%"), 0, 100, 5, "stop:0 #000800, stop:1 #00f800",
-                                 50, "m_pLuminanceGSlider");
-    m_pLuminanceBSlider = slider(lum, "Blau", "", "", tr("%"), 0, 100, 5, "stop:0 #000008, stop:1 #0000f8",
-                                 50, "m_pLuminanceBSlider");
+    m_pLuminanceRSlider = slider(lum, QT_TR_NOOP("Rot"), "", "", tr("%"), 0, 100, 5,
+                                 "stop:0 #080000, stop:1 #f80000", 50, QT_TR_NOOP("m_pLuminanceRSlider"));
+    m_pLuminanceGSlider = slider(lum, QT_TR_NOOP("Grün"), "", "", tr("%"), 0, 100, 5,
+                                 "stop:0 #000800, stop:1 #00f800", 50, QT_TR_NOOP("m_pLuminanceGSlider"));
+    m_pLuminanceBSlider = slider(lum, QT_TR_NOOP("Blau"), "", "", tr("%"), 0, 100, 5,
+                                 "stop:0 #000008, stop:1 #0000f8", 50, QT_TR_NOOP("m_pLuminanceBSlider"));
     for (HDRSlider* s : {m_pLuminanceRSlider, m_pLuminanceGSlider, m_pLuminanceBSlider})
     {
         weights->addWidget(s);
         connect(s, &HDRSlider::valueUpdated, this, &HDROptionsWindow::luminanceSliderUpdated);
     }
     row->addSpacing(10);
-    m_pLuminanceColorLabel = NewPreviewLabel(lum, 101, 101, "m_pLuminanceColorLabel");
+    m_pLuminanceColorLabel = NewPreviewLabel(lum, 101, 101, QT_TR_NOOP("m_pLuminanceColorLabel"));
     row->addWidget(m_pLuminanceColorLabel);
     row->addSpacing(10);
     m_pLuminanceArrowLabel = new QLabel(lum);
@@ -220,8 +226,9 @@ void HDROptionsWindow::BuildCalcPage()
     m_pLuminanceArrowLabel->setPixmap(QIcon::fromTheme(QStringLiteral("PfeilRechts")).pixmap(QSize(32, 16)));
     row->addWidget(m_pLuminanceArrowLabel);
     row->addSpacing(10);
-    m_pLuminanceGrayLabel = NewPreviewLabel(lum, m_pLuminanceColorLabel->width(),
-                                            m_pLuminanceColorLabel->height(), "m_pLuminanceGrayLabel");
+    m_pLuminanceGrayLabel =
+        NewPreviewLabel(lum, m_pLuminanceColorLabel->width(), m_pLuminanceColorLabel->height(),
+                        QT_TR_NOOP("m_pLuminanceGrayLabel"));
     row->addWidget(m_pLuminanceGrayLabel);
     connect(m_pLuminancePresetsComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &HDROptionsWindow::luminancePresetSelected);
@@ -376,7 +383,8 @@ void HDROptionsWindow::BuildFileFormatPage()
     m_pTiffCompressionLabel->setFixedWidth(120);
     m_pTiffCompressionComboBox = new GUI::CComboBox(tiff);
     m_pTiffCompressionComboBox->setFixedWidth(200);
-    for (const char* item : {"nicht komprimiert", "Packbits", "Deflate", "LZW"})
+    for (const char* item :
+         {QT_TR_NOOP("nicht komprimiert"), QT_TR_NOOP("Packbits"), QT_TR_NOOP("Deflate"), QT_TR_NOOP("LZW")})
         m_pTiffCompressionComboBox->addItem(Tr(item));
     m_pTiffCompressionComboBox->setToolTip(Tip("Tooltip Fileformat Tif Compression Type"));
     row->addWidget(m_pTiffCompressionLabel);
@@ -388,8 +396,8 @@ void HDROptionsWindow::BuildFileFormatPage()
     m_pPngCompressionLabel->setFixedWidth(120);
     m_pPngCompressionComboBox = new GUI::CComboBox(png);
     m_pPngCompressionComboBox->setFixedWidth(200);
-    for (const char* item :
-         {"nicht komprimiert", "png compress schnell", "png compress normal", "png compress maximal"})
+    for (const char* item : {QT_TR_NOOP("nicht komprimiert"), QT_TR_NOOP("png compress schnell"),
+                             QT_TR_NOOP("png compress normal"), QT_TR_NOOP("png compress maximal")})
         m_pPngCompressionComboBox->addItem(Tr(item));
     m_pPngCompressionComboBox->setToolTip(Tip("Tooltip Fileformat Png Compression Type"));
     m_pPngInterlacedCheckBox = new QCheckBox(tr("Interlaced"), png);
@@ -442,30 +450,34 @@ void HDROptionsWindow::BuildAutomaticsPage()
         return b;
     };
     QGroupBox* reset = NewGroup(m_pAutomaticsPage, tr("HDR-Algorithmen"));
-    m_pResetHDRAlgorithmCheckBox = box(reset, NewRow(GroupColumn(reset)), "HDR-Algorithmen zurücksetzen",
-                                       "Tooltip HDRAlgorithmReset CheckBox");
+    m_pResetHDRAlgorithmCheckBox =
+        box(reset, NewRow(GroupColumn(reset)), QT_TR_NOOP("HDR-Algorithmen zurücksetzen"),
+            QT_TR_NOOP("Tooltip HDRAlgorithmReset CheckBox"));
     QGroupBox* safety = NewGroup(m_pAutomaticsPage, tr("Sicherheitsabfragen"));
-    m_pAutoSafeBoxCheckBox = box(safety, NewRow(GroupColumn(safety)), "Sicherheitsabfragen immer anzeigen",
-                                 "Tooltip Sicherheitsabfragen CheckBox");
+    m_pAutoSafeBoxCheckBox =
+        box(safety, NewRow(GroupColumn(safety)), QT_TR_NOOP("Sicherheitsabfragen immer anzeigen"),
+            QT_TR_NOOP("Tooltip Sicherheitsabfragen CheckBox"));
     QGroupBox* undo = NewGroup(m_pAutomaticsPage, tr("automatische Undo-Punkte"));
     QVBoxLayout* undoColumn = GroupColumn(undo);
     undoColumn->setSpacing(20);
-    m_pAutoUndoRAWCheckBox = box(undo, undoColumn, "automatischen Undo-Punkt vor der RAW-Entwicklung",
-                                 "Tooltip AutoUndoRAW CheckBox");
-    m_pAutoUndoHDRpaintCheckBox = box(undo, undoColumn, "automatischen Undo-Punkt vor dem HDR-Painter",
-                                      "Tooltip AutoUndoHDRpaint CheckBox");
+    m_pAutoUndoRAWCheckBox =
+        box(undo, undoColumn, QT_TR_NOOP("automatischen Undo-Punkt vor der RAW-Entwicklung"),
+            QT_TR_NOOP("Tooltip AutoUndoRAW CheckBox"));
+    m_pAutoUndoHDRpaintCheckBox =
+        box(undo, undoColumn, QT_TR_NOOP("automatischen Undo-Punkt vor dem HDR-Painter"),
+            QT_TR_NOOP("Tooltip AutoUndoHDRpaint CheckBox"));
     m_pAutoUndoStencilCheckBox =
-        box(undo, undoColumn, "automatischen Undo-Punkt vor der Sensorfehlerkorrektur",
-            "Tooltip AutoUndoStencil CheckBox");
+        box(undo, undoColumn, QT_TR_NOOP("automatischen Undo-Punkt vor der Sensorfehlerkorrektur"),
+            QT_TR_NOOP("Tooltip AutoUndoStencil CheckBox"));
     m_pAutoUndoSelectivePaintCheckBox =
-        box(undo, undoColumn, "automatischen Undo-Punkt vor dem selektiven Zeichnen",
-            "Tooltip AutoUndoSelectivePaint CheckBox");
+        box(undo, undoColumn, QT_TR_NOOP("automatischen Undo-Punkt vor dem selektiven Zeichnen"),
+            QT_TR_NOOP("Tooltip AutoUndoSelectivePaint CheckBox"));
     undo->hide();
     m_pAutoUndoHDRpaintCheckBox->hide();
     m_pAutoUndoStencilCheckBox->hide();
     m_pAutoUndoSelectivePaintCheckBox->hide();
     QGroupBox* import = NewGroup(m_pAutomaticsPage, tr("Bildvorbereitung"));
     m_pAutoRawDevOnImportCheckBox =
-        box(import, NewRow(GroupColumn(import)), "Bildvorbereitung bei Import anzeigen",
-            "Tooltip BildvorbereitungImport CheckBox");
+        box(import, NewRow(GroupColumn(import)), QT_TR_NOOP("Bildvorbereitung bei Import anzeigen"),
+            QT_TR_NOOP("Tooltip BildvorbereitungImport CheckBox"));
 }

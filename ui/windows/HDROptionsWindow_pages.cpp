@@ -28,19 +28,28 @@ struct SLanguage
     const char* name;
     const char* locale;
 };
-constexpr SLanguage kLanguages[] = {{"Deutsch", "de_DE"}, {"English GB", "en_GB"}, {"English US", "en_US"},
-                                    {"French", "fr_FR"},  {"Italian", "it_IT"},    {"Espanol", "es_ES"}};
+constexpr SLanguage kLanguages[] = {{QT_TRANSLATE_NOOP("HDROptionsWindow", "Deutsch"), "de_DE"},
+                                    {QT_TRANSLATE_NOOP("HDROptionsWindow", "English GB"), "en_GB"},
+                                    {QT_TRANSLATE_NOOP("HDROptionsWindow", "English US"), "en_US"},
+                                    {QT_TRANSLATE_NOOP("HDROptionsWindow", "French"), "fr_FR"},
+                                    {QT_TRANSLATE_NOOP("HDROptionsWindow", "Italian"), "it_IT"},
+                                    {QT_TRANSLATE_NOOP("HDROptionsWindow", "Espanol"), "es_ES"}};
 
 struct SPathRow
 {
     const char* label;
     const char* tip;
 };
-constexpr SPathRow kPathRows[HDROptionsWindow::ePathCount] = {{"Projekte", "PATH_PROJECTS"},
-                                                              {"Belichtungsreihen", "PATH_SERIES"},
-                                                              {"Einzelbilder", "PATH_SINGLE"},
-                                                              {"Ergebnisbilder", "PATH_RESULTS"},
-                                                              {"Voreinstellungen", nullptr}};
+constexpr SPathRow kPathRows[HDROptionsWindow::ePathCount] = {
+    {QT_TRANSLATE_NOOP("HDROptionsWindow", "Projekte"),
+     QT_TRANSLATE_NOOP("HDROptionsWindow", "PATH_PROJECTS")},
+    {QT_TRANSLATE_NOOP("HDROptionsWindow", "Belichtungsreihen"),
+     QT_TRANSLATE_NOOP("HDROptionsWindow", "PATH_SERIES")},
+    {QT_TRANSLATE_NOOP("HDROptionsWindow", "Einzelbilder"),
+     QT_TRANSLATE_NOOP("HDROptionsWindow", "PATH_SINGLE")},
+    {QT_TRANSLATE_NOOP("HDROptionsWindow", "Ergebnisbilder"),
+     QT_TRANSLATE_NOOP("HDROptionsWindow", "PATH_RESULTS")},
+    {QT_TRANSLATE_NOOP("HDROptionsWindow", "Voreinstellungen"), nullptr}};
 
 QVBoxLayout* NewPageLayout(QWidget* page)
 {
@@ -234,7 +243,7 @@ void HDROptionsWindow::BuildProgramPage()
     undoRow2->addWidget(FixedLabel(tr("maximale Undo-Stufen"), undo, 152));
     m_pUndoMaxAmount = new GUI::CComboBox(undo);
     m_pUndoMaxAmount->setFixedWidth(115);
-    for (const char* item : {"1", "5", "10", "20", "50", "beliebig"})
+    for (const char* item : {"1", "5", "10", "20", "50", QT_TR_NOOP("beliebig")})
         m_pUndoMaxAmount->addItem(Tr(item));
     m_pUndoMaxAmount->setToolTip(Tip("tooltip m_pUndoMaxAmount"));
     undoRow2->addWidget(m_pUndoMaxAmount);
@@ -378,8 +387,9 @@ void HDROptionsWindow::BuildExportPage()
     row2->addSpacing(10);
 
     column->setSpacing(0);
-    const char* const names[eExternalCount] = {"Bildbearbeiter", "Bildbearbeiter CS6", "Bildbearbeiter LR4",
-                                               "Bildbearbeiter ELE11"};
+    const char* const names[eExternalCount] = {QT_TR_NOOP("Bildbearbeiter"), QT_TR_NOOP("Bildbearbeiter CS6"),
+                                               QT_TR_NOOP("Bildbearbeiter LR4"),
+                                               QT_TR_NOOP("Bildbearbeiter ELE11")};
     for (int i = 0; i < eExternalCount; ++i)
     {
         m_sExternalName[i] = Tr(names[i]);

@@ -1,0 +1,142 @@
+// Which catalogue the program takes: the options window's language box lists the shipped ones in
+// their own names; a damaged or foreign catalogue file is refused and German stays.
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CAppPaths.h"
+#include "COptions.h"
+#include "app/CDialogAnswerer.h"
+#include "kit/GUIBaseWidgets.h"
+#include "windows/HDROptionsWindow.h"
+#include "translations_support.h"
+
+using namespace Translations;
+
+namespace
+{
+class LanguageChoice : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        ASSERT_TRUE(m_install.isValid());
+        m_previousHome = CAppPaths::HomeFolder();
+        CAppPaths::SetHomeFolder(m_home.path());
+        ASSERT_TRUE(CAppPaths::MakeUserDataFolder());
+        CDialogAnswerer::SetBoxAnswerer([](QMessageBox*) { return 0; });
+    }
+    void TearDown() override
+    {
+        COptions::destroy();
+        CDialogAnswerer::SetBoxAnswerer(nullptr);
+        CAppPaths::SetInstallationFolder(QString());
+        CAppPaths::SetHomeFolder(m_previousHome);
+    }
+    QString Qm(const QString& locale) const
+    {
+        return CompiledQmDir() + QStringLiteral("/hdrhalvero_") + locale + QStringLiteral(".qm");
+    }
+    QString InstalledQm(const QString& locale) const
+    {
+        return m_install.path() + QStringLiteral("/translations/hdrhalvero_") + locale +
+               QStringLiteral(".qm");
+    }
+    QString LanguageIni() const { return CAppPaths::UserDataFolder() + QStringLiteral("/language.ini"); }
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_install;
+    QString m_previousHome;
+};
+} // namespace
+
+// The box offers the three shipped catalogues, each in its own language, whatever the interface's.
+TEST_F(LanguageChoice, LanguageBoxListsTheShippedCatalogues)
+{
+    CAppPaths::SetInstallationFolder(QFileInfo(CompiledQmDir()).absolutePath());
+    for (const QString& interfaceLocale : Locales())
+    {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(Qm(interfaceLocale)));
+        QCoreApplication::installTranslator(&translator);
+        COptions::getInstance()->m_sLocale = interfaceLocale;
+        auto window = std::make_unique<HDROptionsWindow>(nullptr);
+        auto* box = window->findChild<GUI::CComboBox*>(QString());
+        QStringList names;
+        QStringList locales;
+        for (GUI::CComboBox* combo : window->findChildren<GUI::CComboBox*>())
+            if (combo->count() > 0 && combo->itemData(0).toString() == QLatin1String("de_DE"))
+                box = combo;
+        ASSERT_NE(box, nullptr);
+        for (int i = 0; i < box->count(); ++i)
+        {
+            names << box->itemText(i);
+            locales << box->itemData(i).toString();
+        }
+        EXPECT_EQ(names, QStringList({QStringLiteral("Deutsch"), QStringLiteral("English"),
+                                      QString::fromUtf8("Français")}))
+            << interfaceLocale.toStdString();
+        EXPECT_EQ(locales, Locales());
+        // The current entry is the interface's language.
+        EXPECT_EQ(box->currentData().toString(), interfaceLocale);
+        window.reset();
+        QCoreApplication::removeTranslator(&translator);
+    }
+}
+
+// A catalogue cut short or a file of another kind under a catalogue's name: the translator refuses
+// it, the first usable catalogue (German) is taken and the start goes on.
+TEST_F(LanguageChoice, DamagedOrForeignCatalogueIsRefusedAndGermanStays)
+{
+    CAppPaths::SetInstallationFolder(m_install.path());
+    ASSERT_TRUE(QDir().mkpath(m_install.path() + QStringLiteral("/translations")));
+    ASSERT_TRUE(QFile::copy(Qm(QStringLiteral("de_DE")), InstalledQm(QStringLiteral("de_DE"))));
+    QFile english(Qm(QStringLiteral("en_GB")));
+    ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+    const QByteArray whole = english.readAll();
+
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"header only", whole.left(16)},
+        {"cut in half", whole.left(whole.size() / 2)},
+        {"last byte missing", whole.left(whole.size() - 1)},
+        {"foreign file", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(4096, '\x11')},
+        {"empty file", QByteArray()},
+    };
+    for (const Case& c : cases)
+    {
+        for (const QString& locale : {QStringLiteral("en_GB"), QStringLiteral("fr_FR")})
+        {
+            QFile::remove(InstalledQm(locale));
+            QFile file(InstalledQm(locale));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+            file.close();
+            {
+                QSettings ini(LanguageIni(), QSettings::IniFormat);
+                ini.setValue(QStringLiteral("locale"), locale);
+            }
+            COptions::destroy();
+            COptions* options = COptions::getInstance();
+            EXPECT_FALSE(options->IsLocaleAvailable(locale)) << c.what;
+            ::testing::internal::CaptureStdout();
+            options->init();
+            const std::string out = ::testing::internal::GetCapturedStdout();
+            EXPECT_EQ(options->m_sLocale, QStringLiteral("de_DE")) << c.what << " " << locale.toStdString();
+            EXPECT_NE(out.find("Selected Locale: de_DE"), std::string::npos) << c.what;
+            EXPECT_EQ(options->m_Translator.translate("HDRShortcutWindow", "Shortcut Window Title"),
+                      QString::fromUtf8("Tastaturkürzel"))
+                << c.what;
+            EXPECT_TRUE(QFile::exists(LanguageIni())) << c.what;
+        }
+    }
+}
