@@ -26,14 +26,30 @@ TEST_F(DockConstruction, PrintsTheTwentyFourStepsInOrderAndStartsInFinishingMode
         if (m.hasMatch())
             steps << m.captured(2);
     }
-    const QStringList expected = {
-        "ClearData", "SetupOptimizerTrends", "InitializeEditingMode", "InitializeExportArea",
-        "InitializeHDRAlgorithmArea", "InitializeExpertInfoArea", "InitializeTonemappingPostprocessList",
-        "InitializeGreyConversion", "InitializeFilmtypes", "InitializeMultipleTonemapping",
-        "InitializeStructureDetection", "InitializeOptimizerArea", "InitializeColorTones",
-        "InitializeStencilPainter", "InitializeWebAnimArea", "InitializeFilterStack", "AddEffectsToStackedWidget",
-        "Addons AddEffectsToStackedWidget", "AddEffectsToListWidgets", "RecalcExpertInfoArea", "updateListHeader",
-        "SetDynamicStyleSheets", "ResetAllFilterButtons", "SetupDockWidgetByMode"};
+    const QStringList expected = {"ClearData",
+                                  "SetupOptimizerTrends",
+                                  "InitializeEditingMode",
+                                  "InitializeExportArea",
+                                  "InitializeHDRAlgorithmArea",
+                                  "InitializeExpertInfoArea",
+                                  "InitializeTonemappingPostprocessList",
+                                  "InitializeGreyConversion",
+                                  "InitializeFilmtypes",
+                                  "InitializeMultipleTonemapping",
+                                  "InitializeStructureDetection",
+                                  "InitializeOptimizerArea",
+                                  "InitializeColorTones",
+                                  "InitializeStencilPainter",
+                                  "InitializeWebAnimArea",
+                                  "InitializeFilterStack",
+                                  "AddEffectsToStackedWidget",
+                                  "Addons AddEffectsToStackedWidget",
+                                  "AddEffectsToListWidgets",
+                                  "RecalcExpertInfoArea",
+                                  "updateListHeader",
+                                  "SetDynamicStyleSheets",
+                                  "ResetAllFilterButtons",
+                                  "SetupDockWidgetByMode"};
     EXPECT_EQ(steps, expected) << out;
 
     // Without add-ons: the two built-in operators, one per list.
@@ -74,9 +90,9 @@ TEST_F(DockConstruction, PrintsTheTwentyFourStepsInOrderAndStartsInFinishingMode
                             static_cast<QWidget*>(m_dock->m_pStencilGroupBox),
                             static_cast<QWidget*>(m_dock->m_pWebAnimGroupBox)})
         EXPECT_FALSE(hidden->isVisible());
-    for (QPushButton* b : {m_dock->m_pFilterEnhanceButton, m_dock->m_pFilterGeometryButton,
-                           m_dock->m_pFilterExposureButton, m_dock->m_pFilterColorizeButton,
-                           m_dock->m_pFilterSmoothButton, m_dock->m_pFilterArtisticButton})
+    for (QPushButton* b :
+         {m_dock->m_pFilterEnhanceButton, m_dock->m_pFilterGeometryButton, m_dock->m_pFilterExposureButton,
+          m_dock->m_pFilterColorizeButton, m_dock->m_pFilterSmoothButton, m_dock->m_pFilterArtisticButton})
         EXPECT_TRUE(b->isChecked());
     EXPECT_FALSE(m_dock->m_pFilterPanoramaButton->isChecked());
     EXPECT_FALSE(m_dock->m_pFilterAllButton->isVisible());

@@ -76,7 +76,8 @@ TEST_F(DockEditing, CheckBoxesSwitchOperatorsAndOnlyCheckChangesRequestARender)
     Row(0)->setText(QStringLiteral("umbenannt"));
     EXPECT_EQ(m_renders, 2);
     // A double click and a drag change nothing.
-    QTest::mouseDClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, List()->visualItemRect(Row(0)).center());
+    QTest::mouseDClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       List()->visualItemRect(Row(0)).center());
     EXPECT_EQ(List()->count(), 2);
     EXPECT_EQ(m_stack.m_vOperators.size(), 2);
     EXPECT_EQ(List()->dragDropMode(), QAbstractItemView::NoDragDrop);
@@ -104,7 +105,8 @@ TEST_F(DockEditing, ContextMenuOffersItsEntriesAndSwitchesTheRows)
     EXPECT_EQ(Active(), QList<bool>({true, false, true, true, true}));
     EXPECT_EQ(m_renders, 1);
     // On the unchecked row the first entry switches it on.
-    RightClick(list, list->visualItemRect(Row(1)).center(), &seen, [](QMenu* menu) { return menu->actions().first(); });
+    RightClick(list, list->visualItemRect(Row(1)).center(), &seen,
+               [](QMenu* menu) { return menu->actions().first(); });
     EXPECT_EQ(seen[0], list->m_pActivateAct);
     EXPECT_EQ(Active(), QList<bool>({true, true, true, true, true}));
 
@@ -185,7 +187,8 @@ TEST_F(DockEditing, GeometriesCopiedOnOneOperatorArePastedOnAnother)
     QTest::mouseClick(fattal.m_aGeometryCopyButtons[0], Qt::LeftButton);
     EXPECT_TRUE(median.m_aGeometryPasteButtons[0]->isEnabled());
 
-    QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, List()->visualItemRect(Row(1)).center());
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      List()->visualItemRect(Row(1)).center());
     ASSERT_EQ(List()->currentRow(), 1);
     // With the safety question on (the default), "Nein" changes nothing.
     int asked = 0;

@@ -74,8 +74,9 @@ inline QString Doc(const QString& operators)
 
 inline QString Slider(const QString& name, int maximum, const QString& extra = QString())
 {
-    return QStringLiteral("<slider visible=\"1\" version=\"0\" style=\" \" tooltip=\"t\" name=\"%1\" low=\"a\" "
-                          "high=\"b\" unit=\"\" min=\"0\" max=\"%2\" default=\"0.5\" grating=\"0\" %3/>")
+    return QStringLiteral(
+               "<slider visible=\"1\" version=\"0\" style=\" \" tooltip=\"t\" name=\"%1\" low=\"a\" "
+               "high=\"b\" unit=\"\" min=\"0\" max=\"%2\" default=\"0.5\" grating=\"0\" %3/>")
         .arg(name)
         .arg(maximum)
         .arg(extra);
@@ -93,11 +94,12 @@ inline QString Op(const QString& kernel, const QString& name, const QString& typ
 // The test operator "Prüfregler": two fine sliders, a texture slider, a curve and a blend.
 inline QString ProbeOperator()
 {
-    return Op(QStringLiteral("MP_calcPixelProbe"), QStringLiteral("Prüfregler"), QStringLiteral("exposure"),
-              Slider(QStringLiteral("Eins"), 10000) + Slider(QStringLiteral("Zwei"), 10000) +
-                  Slider(QStringLiteral("Textur"), 20, QStringLiteral("hastexture=\"1\"")) +
-                  QStringLiteral("<spline visible=\"1\" version=\"0\" tooltip=\"t\" name=\"Kurve\" category=\"1\" "
-                                 "default=\"1\"/><combo visible=\"1\" version=\"0\" tooltip=\"t\"/>"));
+    return Op(
+        QStringLiteral("MP_calcPixelProbe"), QStringLiteral("Prüfregler"), QStringLiteral("exposure"),
+        Slider(QStringLiteral("Eins"), 10000) + Slider(QStringLiteral("Zwei"), 10000) +
+            Slider(QStringLiteral("Textur"), 20, QStringLiteral("hastexture=\"1\"")) +
+            QStringLiteral("<spline visible=\"1\" version=\"0\" tooltip=\"t\" name=\"Kurve\" category=\"1\" "
+                           "default=\"1\"/><combo visible=\"1\" version=\"0\" tooltip=\"t\"/>"));
 }
 
 // One parameter of a stack operator: kind and its first values.
@@ -129,8 +131,8 @@ protected:
         m_host.resize(HDRDockWidget::kDockWidth, 900);
         const std::string out = ::testing::internal::GetCapturedStdout();
         m_renders = 0;
-        QObject::connect(m_dock.get(), &HDRPostProcessingDockWidget::updateCurrentPostProcessing, m_dock.get(),
-                         [this] { ++m_renders; });
+        QObject::connect(m_dock.get(), &HDRPostProcessingDockWidget::updateCurrentPostProcessing,
+                         m_dock.get(), [this] { ++m_renders; });
         return out;
     }
 
@@ -212,8 +214,7 @@ protected:
         QStyleOptionViewItem option;
         option.rect = rect;
         option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        const QRect box =
-            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
     }
 

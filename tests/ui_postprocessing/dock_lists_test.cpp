@@ -151,11 +151,13 @@ TEST_F(DockLists, ExpertModeWithAStackOfThreeIsPictured)
     MakeStack(stack, {{0, true}, {1, false}, {0, true}});
     Show();
     m_dock->SetCurrentPostProcessing(&stack);
-    QTest::mouseClick(m_dock->m_pChosenFilterListWidget->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      m_dock->m_pChosenFilterListWidget->visualItemRect(m_dock->m_pChosenFilterListWidget->item(1))
-                          .center());
+    QTest::mouseClick(
+        m_dock->m_pChosenFilterListWidget->viewport(), Qt::LeftButton, Qt::NoModifier,
+        m_dock->m_pChosenFilterListWidget->visualItemRect(m_dock->m_pChosenFilterListWidget->item(1))
+            .center());
     QCoreApplication::processEvents();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
+    const QString folder =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
     QDir().mkpath(folder);
     const QImage shot = m_dock->grab().toImage();
     ASSERT_TRUE(shot.save(folder + QStringLiteral("/dock_expert_stack.png")));

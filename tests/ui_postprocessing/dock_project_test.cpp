@@ -24,8 +24,9 @@ protected:
     }
     QList<QPushButton*> Filters() const
     {
-        return {m_dock->m_pFilterEnhanceButton, m_dock->m_pFilterGeometryButton, m_dock->m_pFilterExposureButton,
-                m_dock->m_pFilterColorizeButton, m_dock->m_pFilterSmoothButton,  m_dock->m_pFilterArtisticButton,
+        return {m_dock->m_pFilterEnhanceButton,  m_dock->m_pFilterGeometryButton,
+                m_dock->m_pFilterExposureButton, m_dock->m_pFilterColorizeButton,
+                m_dock->m_pFilterSmoothButton,   m_dock->m_pFilterArtisticButton,
                 m_dock->m_pFilterPanoramaButton};
     }
     QList<bool> FilterStates() const
@@ -54,12 +55,30 @@ TEST_F(DockProject, WritesTheEightyKeysInOrderWithTheirTypes)
     QStringList names;
     for (const auto& v : values)
         names << v.first.mid(QStringLiteral("PostProcessingDock/").size());
-    QStringList expected = {"ToneMapping", "PostProcess", "EnhanceButton", "GeometryButton", "ExposureButton",
-                            "ColorizeButton", "SmoothButton", "ArtisticButton", "PanoramaButton", "ParnoramaMode",
-                            "RadiusDisplay", "GreyScaleColor", "GreyScaleSaturation", "FilmTyp", "FilmTypPrePost",
-                            "FilmTypIntensitySlider", "FilmTypGrainingSlider", "TonemappingMultipleMode",
-                            "TonemappingEdgeProtectExponent", "StructureDetectionTyp", "StructureDetectionValueSmooth",
-                            "StructureDetectionValue1", "StructureDetectionValue2", "StructureDetectionValue3",
+    QStringList expected = {"ToneMapping",
+                            "PostProcess",
+                            "EnhanceButton",
+                            "GeometryButton",
+                            "ExposureButton",
+                            "ColorizeButton",
+                            "SmoothButton",
+                            "ArtisticButton",
+                            "PanoramaButton",
+                            "ParnoramaMode",
+                            "RadiusDisplay",
+                            "GreyScaleColor",
+                            "GreyScaleSaturation",
+                            "FilmTyp",
+                            "FilmTypPrePost",
+                            "FilmTypIntensitySlider",
+                            "FilmTypGrainingSlider",
+                            "TonemappingMultipleMode",
+                            "TonemappingEdgeProtectExponent",
+                            "StructureDetectionTyp",
+                            "StructureDetectionValueSmooth",
+                            "StructureDetectionValue1",
+                            "StructureDetectionValue2",
+                            "StructureDetectionValue3",
                             "StructureDetectionValue4"};
     for (int scene = 0; scene <= 10; ++scene)
         for (int v = 1; v <= 4; ++v)
@@ -72,8 +91,8 @@ TEST_F(DockProject, WritesTheEightyKeysInOrderWithTheirTypes)
     for (const auto& v : values)
     {
         const QString name = v.first;
-        const bool isInt = name.endsWith("/FilmTyp") || name.endsWith("PrePost") || name.endsWith("MultipleMode") ||
-                           name.endsWith("DetectionTyp");
+        const bool isInt = name.endsWith("/FilmTyp") || name.endsWith("PrePost") ||
+                           name.endsWith("MultipleMode") || name.endsWith("DetectionTyp");
         const bool isBool = names.indexOf(name.mid(19)) <= 10 || name.endsWith("Checked");
         const QMetaType::Type type = isInt ? QMetaType::Int : isBool ? QMetaType::Bool : QMetaType::Float;
         EXPECT_EQ(v.second.typeId(), type) << name.toStdString();
@@ -222,7 +241,8 @@ TEST_F(DockProject, InfoTextJoinsItsTwoKeys)
 {
     QString text;
     m_dock->GetInfoText(text);
-    EXPECT_EQ(text, QStringLiteral("HDRPostProcessingDockWidget lumivexHDRPostProcessingDockWidget PanoramaMode</br>"));
+    EXPECT_EQ(text, QStringLiteral(
+                        "HDRPostProcessingDockWidget lumivexHDRPostProcessingDockWidget PanoramaMode</br>"));
     EXPECT_EQ(m_dock->m_sInfoText, text);
 }
 } // namespace dock_project_test

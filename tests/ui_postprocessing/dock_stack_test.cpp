@@ -37,11 +37,14 @@ protected:
         std::vector<float> curve(12);
         for (int i = 0; i < 12; ++i)
             curve[i] = 0.05f * static_cast<float>(i);
-        AddOperator(stack, kProbe, {{0, {first}}, {0, {0.25f}}, {0, {0.0f}}, {2, curve}, {5, {blendId, 80.0f}}},
-                    active);
+        AddOperator(stack, kProbe,
+                    {{0, {first}}, {0, {0.25f}}, {0, {0.0f}}, {2, curve}, {5, {blendId, 80.0f}}}, active);
     }
 
-    const HDRPostProcessingDockWidget::SParameterSet& Set(int index) const { return m_dock->m_aParameterSets[index]; }
+    const HDRPostProcessingDockWidget::SParameterSet& Set(int index) const
+    {
+        return m_dock->m_aParameterSets[index];
+    }
 
     // Types a value into a slider's value box and confirms it, as a user does.
     static void TypeValue(HDRSlider* slider, int value)
@@ -97,7 +100,8 @@ TEST_F(DockStack, BindingFillsTheRowsAndEmitsNothing)
         QList<bool> remembered(m_dock->m_abActiveStates.begin(), m_dock->m_abActiveStates.end());
         EXPECT_EQ(remembered, c.checked);
         EXPECT_EQ(m_dock->m_pChosenFilterGroupBox->title(), QString::fromUtf8(c.header));
-        EXPECT_EQ(m_dock->m_pTonemappingCollapsible->m_pTitleLabel->text(), QStringLiteral("Tonemapping (1)"));
+        EXPECT_EQ(m_dock->m_pTonemappingCollapsible->m_pTitleLabel->text(),
+                  QStringLiteral("Tonemapping (1)"));
         EXPECT_EQ(m_dock->m_pParameterStackedWidget->isVisible(), !c.operators.empty());
         if (!c.operators.empty())
         {
@@ -137,7 +141,8 @@ TEST_F(DockStack, SliderValuesFlowIntoTheStackAndRenderOnlyForActiveOperators)
 
     // The inactive operator: stored silently.
     m_stack.m_bChanged = false;
-    QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, List()->visualItemRect(Row(1)).center());
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      List()->visualItemRect(Row(1)).center());
     ASSERT_EQ(List()->currentRow(), 1);
     EXPECT_EQ(first->GetValueInt(), 3000);
     TypeValue(first, 9000);
@@ -170,7 +175,8 @@ TEST_F(DockStack, BlendBoxesLoadResetAndGuardTheOpacityDuringACalculation)
     EXPECT_EQ(m_renders, 1);
 
     // The second row's blend (id 13, an entry) shows that entry.
-    QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, List()->visualItemRect(Row(1)).center());
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      List()->visualItemRect(Row(1)).center());
     EXPECT_EQ(box->currentData().toInt(), 13);
 
     // Reset of the inactive row through its menu: defaults in widgets and stack, no flag, no signal,
@@ -244,7 +250,8 @@ TEST_F(DockStack, StoredKernelsAreFoundWithoutRegardToCase)
     // Fattal's page got nothing.
     EXPECT_EQ(m_stack.m_vOperators[0].vParameters.size(), 1);
 
-    QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, List()->visualItemRect(Row(1)).center());
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      List()->visualItemRect(Row(1)).center());
     EXPECT_EQ(Row(1)->text(), QStringLiteral("Unbekannt"));
     EXPECT_EQ(m_stack.m_vOperators[1].sName, QStringLiteral("Unbekannt"));
     EXPECT_FALSE(m_dock->m_pParameterStackedWidget->isVisible());

@@ -157,6 +157,9 @@ public:
 
     QString m_sInfoText;
     QString m_sUserPath;
+    // Calls of the two collapsibles operations, which leave no other trace.
+    int m_iCollapsiblesFromSettingsCalls = 0;
+    int m_iCollapsiblesToSettingsCalls = 0;
     QPushButton* m_pExpertModeButton = nullptr;
     QPushButton* m_pFinishModeButton = nullptr;
     QGroupBox* m_pChosenFilterGroupBox = nullptr;

@@ -3,6 +3,7 @@
 #include "docks/HDRPostProcessingDockWidget.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -160,14 +161,16 @@ void HDRPostProcessingDockWidget::InitializeEditingMode()
     m_pFinishModeButton->setCheckable(true);
     m_pFinishModeButton->setChecked(true);
     m_pFinishModeButton->setToolTip(ToolTip(Tr("tooltip Finalisieren Button")));
-    connect(m_pFinishModeButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::modeButtonClicked);
+    connect(m_pFinishModeButton, &QPushButton::clicked, this,
+            &HDRPostProcessingDockWidget::modeButtonClicked);
     m_pExpertModeButton = new QPushButton(this);
     row->addWidget(m_pExpertModeButton);
     m_pExpertModeButton->setText(Tr("Experte"));
     m_pExpertModeButton->setCheckable(true);
     m_pExpertModeButton->setChecked(false);
     m_pExpertModeButton->setToolTip(ToolTip(Tr("tooltip Expertenmodus Button")));
-    connect(m_pExpertModeButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::modeButtonClicked);
+    connect(m_pExpertModeButton, &QPushButton::clicked, this,
+            &HDRPostProcessingDockWidget::modeButtonClicked);
     m_pExpertModeButton->hide();
 }
 
@@ -225,15 +228,18 @@ void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget*)
         const char* text;
         bool checkable;
     };
-    const SButton buttons[9] = {{&m_pFilterAllButton, "alle aktivieren", false},
-                                {&m_pFilterEnhanceButton, "Kantenfilter", true},
-                                {&m_pFilterGeometryButton, "Geometriefilter", true},
-                                {&m_pFilterExposureButton, "Belichtungsfilter", true},
-                                {&m_pFilterColorizeButton, "Farbfilter", true},
-                                {&m_pFilterSmoothButton, "Glättungsfilter", true},
-                                {&m_pFilterArtisticButton, "künstlerische Filter", true},
-                                {&m_pFilterPanoramaButton, "Panorama", true},
-                                {&m_pFilterNoneButton, "alle deaktivieren", false}};
+    const SButton buttons[9] = {
+        {&m_pFilterAllButton, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "alle aktivieren"), false},
+        {&m_pFilterEnhanceButton, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Kantenfilter"), true},
+        {&m_pFilterGeometryButton, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Geometriefilter"), true},
+        {&m_pFilterExposureButton, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Belichtungsfilter"),
+         true},
+        {&m_pFilterColorizeButton, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Farbfilter"), true},
+        {&m_pFilterSmoothButton, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Glättungsfilter"), true},
+        {&m_pFilterArtisticButton, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "künstlerische Filter"),
+         true},
+        {&m_pFilterPanoramaButton, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Panorama"), true},
+        {&m_pFilterNoneButton, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "alle deaktivieren"), false}};
     for (const SButton& b : buttons)
     {
         auto* button = new QPushButton(this);
@@ -289,7 +295,9 @@ void HDRPostProcessingDockWidget::InitializeFilmtypes()
 void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
 {
     m_pLightEffectGroupBox = Panel(this, m_pContentLayout, Tr("Lichtwirkung"));
-    const char* const names[3] = {"Tageslicht", "Dämmerung", "Nacht"};
+    const char* const names[3] = {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tageslicht"),
+                                  QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Dämmerung"),
+                                  QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Nacht")};
     for (int i = 0; i < 3; ++i)
         m_apLightEffectButtons[i] = PanelButton(m_pLightEffectGroupBox, Tr(names[i]), true);
     m_pEdgeProtectSlider = PanelSlider(m_pLightEffectGroupBox, Tr("Detailschutz"), 0, 100);
@@ -355,7 +363,8 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget*)
         button->setFixedSize(18, 18);
         button->setIcon(QIcon::fromTheme(QLatin1String(icon)));
         button->hide();
-        connect(button, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::choosenFilterButtonClicked);
+        connect(button, &QPushButton::clicked, this,
+                &HDRPostProcessingDockWidget::choosenFilterButtonClicked);
         ConnectHighlight(button);
         return button;
     };
@@ -400,7 +409,8 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget*)
     m_pPanoramaModeCheckBox = new QCheckBox(Tr("360 Grad Panorama mode"), m_pChosenFilterGroupBox);
     m_pPanoramaModeCheckBox->setToolTip(ToolTip(Tr("tooltip 360 Grad Panorama mode")));
     row->addWidget(m_pPanoramaModeCheckBox, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    connect(m_pPanoramaModeCheckBox, &QCheckBox::clicked, this, &HDRPostProcessingDockWidget::panoramaModeClicked);
+    connect(m_pPanoramaModeCheckBox, &QCheckBox::clicked, this,
+            &HDRPostProcessingDockWidget::panoramaModeClicked);
     m_pRadiusDisplayButton = new QPushButton(m_pChosenFilterGroupBox);
     m_pRadiusDisplayButton->setIcon(QIcon::fromTheme(QStringLiteral("RadiusDisplay")));
     m_pRadiusDisplayButton->setToolTip(ToolTip(Tr("Tooltip Radiusanzeige ein/aus")));
@@ -409,7 +419,8 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget*)
     m_pRadiusDisplayButton->setFixedSize(18, 18);
     m_pRadiusDisplayButton->setEnabled(true);
     row->addWidget(m_pRadiusDisplayButton, 0, Qt::AlignRight | Qt::AlignVCenter);
-    connect(m_pRadiusDisplayButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::radiusDisplayClicked);
+    connect(m_pRadiusDisplayButton, &QPushButton::clicked, this,
+            &HDRPostProcessingDockWidget::radiusDisplayClicked);
     m_pRadiusDisplayButton->hide();
 
     // The catalogue's category row is never shown.

@@ -34,10 +34,12 @@ void HDRPostProcessingDockWidget::AddEffectsToListWidgets()
     for (const QString& type : m_TypeList)
     {
         QList<QListWidgetItem*> items = m_TypeItemMap.value(type);
-        std::stable_sort(items.begin(), items.end(), [](const QListWidgetItem* a, const QListWidgetItem* b)
+        std::stable_sort(items.begin(), items.end(),
+                         [](const QListWidgetItem* a, const QListWidgetItem* b)
                          { return caseInsensitiveLessThan(a->text(), b->text()); });
-        QListWidget* list = type == QLatin1String("tonemapping") ? static_cast<QListWidget*>(m_pTonemappingListWidget)
-                                                                 : static_cast<QListWidget*>(m_pPostProcessListWidget);
+        QListWidget* list = type == QLatin1String("tonemapping")
+                                ? static_cast<QListWidget*>(m_pTonemappingListWidget)
+                                : static_cast<QListWidget*>(m_pPostProcessListWidget);
         for (QListWidgetItem* item : items)
             list->addItem(item);
     }
@@ -102,7 +104,8 @@ void HDRPostProcessingDockWidget::listItemEntered(QListWidgetItem* item)
     if (!item)
         return;
     const QVariant stored = item->data(kCatalogueIndexRole);
-    const int idx = stored.isValid() ? stored.toInt() : FindOperatorListItemIdx(item->data(Qt::UserRole).toUInt());
+    const int idx =
+        stored.isValid() ? stored.toInt() : FindOperatorListItemIdx(item->data(Qt::UserRole).toUInt());
     if (idx < 0 || idx >= m_vOperators.size())
         return;
     const QByteArray key = (QStringLiteral("tooltip ") + m_vOperators[idx].sKernel).toUtf8();
@@ -124,8 +127,8 @@ void HDRPostProcessingDockWidget::modeButtonClicked()
 
 void HDRPostProcessingDockWidget::SetupDockWidgetByMode()
 {
-    QWidget* const panels[7] = {m_pGreyScaleGroupBox,   m_pFilmTypeGroupBox, m_pLightEffectGroupBox,
-                                m_pStructureGroupBox,   m_pOptimizerGroupBox, m_pStencilGroupBox,
+    QWidget* const panels[7] = {m_pGreyScaleGroupBox, m_pFilmTypeGroupBox,  m_pLightEffectGroupBox,
+                                m_pStructureGroupBox, m_pOptimizerGroupBox, m_pStencilGroupBox,
                                 m_pWebAnimGroupBox};
     if (m_pExpertModeButton->isChecked())
     {

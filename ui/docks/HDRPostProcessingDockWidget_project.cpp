@@ -22,7 +22,7 @@
 
 namespace
 {
-const char* const kCategoryKeys[6] = {"EnhanceButton", "GeometryButton", "ExposureButton",
+const char* const kCategoryKeys[6] = {"EnhanceButton",  "GeometryButton", "ExposureButton",
                                       "ColorizeButton", "SmoothButton",   "ArtisticButton"};
 const char* const kOptimizerNames[5] = {"DeNoise", "Gamma", "Contrast", "Color", "Sharpen"};
 
@@ -33,29 +33,25 @@ QString Key(const char* name)
 
 // The gallery's hand-overs to every preset tile; a gallery without them is skipped.
 template <class D>
-auto GreyScaleToTiles(D* gallery, float hue, float intensity, int) -> decltype(gallery->SetAllGreyScale(hue, intensity), void())
+auto GreyScaleToTiles(D* gallery, float hue, float intensity, int)
+    -> decltype(gallery->SetAllGreyScale(hue, intensity), void())
 {
     gallery->SetAllGreyScale(hue, intensity);
 }
-template <class D>
-void GreyScaleToTiles(D*, float, float, long)
-{
-}
+template <class D> void GreyScaleToTiles(D*, float, float, long) {}
 template <class D>
 auto FilmTypeToTiles(D* gallery, int id, int) -> decltype(gallery->SetAllFilmTypes(id), void())
 {
     gallery->SetAllFilmTypes(id);
 }
-template <class D>
-void FilmTypeToTiles(D*, int, long)
-{
-}
+template <class D> void FilmTypeToTiles(D*, int, long) {}
 } // namespace
 
 QList<QPair<QString, QVariant>> HDRPostProcessingDockWidget::ProjectValues() const
 {
     QList<QPair<QString, QVariant>> values;
-    const auto add = [&values](const QString& key, const QVariant& value) { values.append(qMakePair(key, value)); };
+    const auto add = [&values](const QString& key, const QVariant& value)
+    { values.append(qMakePair(key, value)); };
     add(Key("ToneMapping"), m_pTonemappingCollapsible->IsOpened());
     add(Key("PostProcess"), m_pPostProcessCollapsible->IsOpened());
     for (int k = 1; k <= 6; ++k)
@@ -74,7 +70,8 @@ QList<QPair<QString, QVariant>> HDRPostProcessingDockWidget::ProjectValues() con
     add(Key("StructureDetectionTyp"), getStructureType());
     add(Key("StructureDetectionValueSmooth"), m_pStructureSmoothSlider->GetValueF());
     for (int v = 0; v < 4; ++v)
-        add(Key("StructureDetectionValue") + QString::number(v + 1), m_apStructureValueSliders[v]->GetValueF());
+        add(Key("StructureDetectionValue") + QString::number(v + 1),
+            m_apStructureValueSliders[v]->GetValueF());
     for (int scene = 0; scene < 11; ++scene)
         for (int v = 0; v < 4; ++v)
             add(Key("StructureDetectionRecoverTyp") + QString::number(scene) + QStringLiteral("/Value") +
@@ -153,8 +150,8 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString
     setTonemappingMultipleButtonStateByMode();
     MP_UI_SetTMEdgeProtectExponentBySliderValue(m_pEdgeProtectSlider->GetValueF());
 
-    MP_UI_SetFilmTypeAfterPPMode(settings.contains(Key("FilmTypPrePost")) ? settings.value(Key("FilmTypPrePost")).toInt()
-                                                                         : 1);
+    MP_UI_SetFilmTypeAfterPPMode(
+        settings.contains(Key("FilmTypPrePost")) ? settings.value(Key("FilmTypPrePost")).toInt() : 1);
     {
         const QSignalBlocker b1(m_pFilmTypePreButton), b2(m_pFilmTypePostButton);
         const bool before = MP_UI_GetFilmTypeAfterPPMode() == 0;
@@ -181,11 +178,13 @@ void HDRPostProcessingDockWidget::GetInfoText(QString& text)
 
 void HDRPostProcessingDockWidget::CollapsiblesFromSettings()
 {
+    ++m_iCollapsiblesFromSettingsCalls;
     QSettings settings(m_sUserPath + QStringLiteral("collapsibles.ini"), QSettings::IniFormat);
 }
 
 void HDRPostProcessingDockWidget::CollapsiblesToSettings()
 {
+    ++m_iCollapsiblesToSettingsCalls;
     QSettings settings(m_sUserPath + QStringLiteral("collapsibles.ini"), QSettings::IniFormat);
 }
 
@@ -217,7 +216,8 @@ void HDRPostProcessingDockWidget::setStructureType(int type)
         m_apStructureTypeButtons[i]->setChecked(i == type);
 }
 
-void HDRPostProcessingDockWidget::setStructureSliderValues(float smooth, float v1, float v2, float v3, float v4)
+void HDRPostProcessingDockWidget::setStructureSliderValues(float smooth, float v1, float v2, float v3,
+                                                           float v4)
 {
     const float values[4] = {v1, v2, v3, v4};
     {

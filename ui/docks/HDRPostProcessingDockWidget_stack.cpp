@@ -98,8 +98,8 @@ void LoadPicker(HDRPositionPicker* picker, int kind, const float* v)
 }
 
 // The picker group of a kind in a parameter set; null for sliders and blends.
-const QVarLengthArray<HDRPositionPicker*, 256>* PickerGroup(const HDRPostProcessingDockWidget::SParameterSet& set,
-                                                            int kind)
+const QVarLengthArray<HDRPositionPicker*, 256>*
+PickerGroup(const HDRPostProcessingDockWidget::SParameterSet& set, int kind)
 {
     switch (kind)
     {
@@ -310,7 +310,8 @@ void HDRPostProcessingDockWidget::LoadParameters(int row, int idx)
         else if (p.eType == eBlend)
         {
             if (k < set.m_aBlendModeComboBoxes.size() && k < set.m_aOpacitySpinBoxes.size())
-                ShowBlend(set.m_aBlendModeComboBoxes[k], set.m_aOpacitySpinBoxes[k], p.pfValues[0], p.pfValues[1]);
+                ShowBlend(set.m_aBlendModeComboBoxes[k], set.m_aOpacitySpinBoxes[k], p.pfValues[0],
+                          p.pfValues[1]);
         }
         else if (const auto* group = PickerGroup(set, p.eType); group && k < group->size())
             LoadPicker((*group)[k], p.eType, p.pfValues);
@@ -543,13 +544,15 @@ void HDRPostProcessingDockWidget::updateListHeader()
     int visible = 0;
     for (int i = 0; i < m_pPostProcessListWidget->count(); ++i)
         visible += !m_pPostProcessListWidget->item(i)->isHidden();
-    m_pPostProcessCollapsible->SetHeader(Tr("Post-Processing Filter") +
-                                         QStringLiteral(" (%1/%2)").arg(visible).arg(m_pPostProcessListWidget->count()));
+    m_pPostProcessCollapsible->SetHeader(
+        Tr("Post-Processing Filter") +
+        QStringLiteral(" (%1/%2)").arg(visible).arg(m_pPostProcessListWidget->count()));
     const int rows = m_pChosenFilterListWidget->count();
     int checked = 0;
     for (int i = 0; i < rows; ++i)
         checked += m_pChosenFilterListWidget->item(i)->checkState() == Qt::Checked;
-    m_pChosenFilterGroupBox->setTitle(Tr("gewählte Filter") + QStringLiteral(" (%1/%2)").arg(checked).arg(rows));
+    m_pChosenFilterGroupBox->setTitle(Tr("gewählte Filter") +
+                                      QStringLiteral(" (%1/%2)").arg(checked).arg(rows));
     // Single precision on purpose: the height must not depend on how the product is rounded elsewhere.
     const float shown = static_cast<float>(std::max(1, std::min(rows + 1, m_iMaxChosenFilterRows)));
     const float height = shown * 20.9f;
@@ -632,7 +635,8 @@ void HDRPostProcessingDockWidget::geometryButtonPressed()
         break;
     case ePaste:
         if (SafetyQuestionsOn() &&
-            !AskYesNo(Tr("Geometrien einfügen"), Tr("Sollen alle Geometrien aus dem Zwischenspeicher eingefügt werden?")))
+            !AskYesNo(Tr("Geometrien einfügen"),
+                      Tr("Sollen alle Geometrien aus dem Zwischenspeicher eingefügt werden?")))
             return;
         for (unsigned i = 0; i < 32; ++i)
         {
@@ -642,8 +646,8 @@ void HDRPostProcessingDockWidget::geometryButtonPressed()
         picker->ForceValueUpdate();
         break;
     case eDelete:
-        if (SafetyQuestionsOn() &&
-            !AskYesNo(Tr("Alle Geometrien löschen"), Tr("Sollen alle Geometrien für diesen Effekt entfernt werden?")))
+        if (SafetyQuestionsOn() && !AskYesNo(Tr("Alle Geometrien löschen"),
+                                             Tr("Sollen alle Geometrien für diesen Effekt entfernt werden?")))
             return;
         picker->ResetToDefaultValues(true);
         picker->ForceValueUpdate();

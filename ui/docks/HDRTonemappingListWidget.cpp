@@ -7,7 +7,8 @@
 
 HDRTonemappingListWidget::HDRTonemappingListWidget(QWidget* parent) : QListWidget(parent)
 {
-    m_pAddAct = new QAction(QIcon::fromTheme(QStringLiteral("KontextMenuAdd"), QIcon()), tr("hinzufügen"), this);
+    m_pAddAct =
+        new QAction(QIcon::fromTheme(QStringLiteral("KontextMenuAdd"), QIcon()), tr("hinzufügen"), this);
     connect(m_pAddAct, &QAction::triggered, this, &HDRTonemappingListWidget::contextClick);
 }
 
