@@ -34,6 +34,8 @@
 #include "preview/HDRImagePreview.h"
 #include "kit/HDRDockWidget.h"
 #include "docks/HDROperatorDockWidget.h"
+#include "docks/HDRPostProcessingDockWidget.h"
+#include "docks/HDRTonemappingListWidget.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
 #include "kit/HDRSlider.h"
 #include "kit/GUIBaseWidgets.h"
@@ -417,8 +419,18 @@ TEST_F(Documents, NewProjectResetsTheWindowToItsStartState)
 
     const int forgets = w->m_pExifDock->m_iForgetExposureCalls;
     const int timelineClears = w->m_pTimelineDock->m_iResetCalls;
+    // The post-processing dock's category filter shows every category again.
+    HDRPostProcessingDockWidget* post = w->m_pPostProcessingDockWidget;
+    post->m_pFilterNoneButton->click();
+    post->m_pFilterPanoramaButton->setChecked(true);
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(w->newProject());
+    for (QPushButton* category : {post->m_pFilterEnhanceButton, post->m_pFilterGeometryButton,
+                                  post->m_pFilterExposureButton, post->m_pFilterColorizeButton,
+                                  post->m_pFilterSmoothButton, post->m_pFilterArtisticButton})
+        EXPECT_TRUE(category->isChecked());
+    for (int i = 0; i < post->m_pPostProcessListWidget->count(); ++i)
+        EXPECT_FALSE(post->m_pPostProcessListWidget->item(i)->isHidden());
     const QString out = QString::fromStdString(::testing::internal::GetCapturedStdout());
     EXPECT_TRUE(out.contains(QStringLiteral("m_pPresetsDockWidget->ResetAllPresets() -> ")))
         << out.toStdString();

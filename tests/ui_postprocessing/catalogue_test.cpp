@@ -26,6 +26,7 @@
 #include "MP_calc.h"
 #include "app/CEditorHostServices.h"
 #include "docks/HDRPostProcessingDockWidget.h"
+#include "docks/HDRTonemappingListWidget.h"
 #include "docks/IPostProcessingDockHost.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
@@ -404,7 +405,8 @@ TEST_F(Catalogue, TheBuiltInPagesHoldTheirWidgetsByKind)
     EXPECT_EQ(item->background().color(), QColor(255, 127, 57, 28));
     EXPECT_EQ(item->text(), QStringLiteral("Tonemapping Fattal"));
     EXPECT_EQ(item->type(), 0);
-    EXPECT_EQ(item->listWidget(), nullptr);
+    // The hidden catalogue list holds it.
+    EXPECT_EQ(item->listWidget(), static_cast<QListWidget*>(m_dock->m_pTonemappingListWidget));
 }
 
 TEST_F(Catalogue, ABlendBoxOffersThirtyTwoModesInSixSeparatedGroups)

@@ -1,5 +1,6 @@
 // The started editor with a bracket: the post-processing dock, raised by name once the window shows,
-// holds the catalogue of the built-in description and shows the first operator's page.
+// holds the catalogue of the built-in description and shows its finishing mode: the mode row and the
+// HDR methods, no stack list and no parameter page.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -52,7 +53,7 @@ SRun RunEditor(const QStringList& arguments, const QStringList& extra)
     return run;
 }
 
-TEST(StartedProgram, TheRaisedPostProcessingDockShowsTheFirstOperatorsPage)
+TEST(StartedProgram, TheRaisedPostProcessingDockShowsItsFinishingMode)
 {
     const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
     const QStringList bracket = {dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
@@ -81,9 +82,8 @@ TEST(StartedProgram, TheRaisedPostProcessingDockShowsTheFirstOperatorsPage)
     ASSERT_FALSE(before.isNull());
     ASSERT_FALSE(after.isNull());
     ASSERT_EQ(before.size(), after.size());
-    // The dock takes the right side: a large area of the window changes, among it the curve
-    // display of 262 x 262, whose field is mostly one grey (the merged picture shows through the
-    // flat mask curve at a tenth of its luminance).
+    // The dock takes the right side: its mode row and HDR methods change part of the window, while no
+    // page shows: no curve display of 262 x 262 adds a field of one grey.
     int changed = 0;
     int greysAfter[256] = {}, greysBefore[256] = {};
     for (int y = 0; y < after.height(); ++y)
@@ -96,10 +96,11 @@ TEST(StartedProgram, TheRaisedPostProcessingDockShowsTheFirstOperatorsPage)
             if (qRed(b) == qGreen(b) && qGreen(b) == qBlue(b))
                 ++greysBefore[qRed(b)];
         }
-    EXPECT_GT(changed, 262 * 262);
+    EXPECT_GT(changed, 2000);
     int gained = 0;
     for (int g = 0; g < 256; ++g)
         gained = std::max(gained, greysAfter[g] - greysBefore[g]);
-    EXPECT_GT(gained, 262 * 60);
+    EXPECT_LT(gained, 262 * 60);
+    EXPECT_EQ(with.out.count(" ms - SetupDockWidgetByMode\n"), 1);
 }
 } // namespace started_program_test

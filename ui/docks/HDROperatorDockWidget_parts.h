@@ -1,5 +1,6 @@
 // What the merge dock's split files share: translation, tool tips, style sheets and the switches the
-// dock consults. Only the dock's own files include it.
+// dock consults. Only the dock's own files include it, and the post-processing dock for the export
+// buttons' sheets, which both docks share.
 #pragma once
 
 #include <QString>

@@ -17,12 +17,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "COptions.h"
 #include "MP_calc.h"
+#include "docks/HDRPostProcessingDockWidget_parts.h"
 #include "docks/IPostProcessingDockHost.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/GUISpinBox.h"
 #include "kit/HDRSlider.h"
 #include "preview/HDRPositionPicker.h"
+#include "windows/HDROptionsWindow.h"
 
 HDRPostProcessingDockWidget* g_pHDRPostProcessingDockWidget = nullptr;
 
@@ -73,6 +76,38 @@ const HDRPostProcessingDockWidget::SBlendEntry HDRPostProcessingDockWidget::s_aB
     {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Phoenix"), 24},
     {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blendmode Division"), 25}};
 
+namespace PostProcessingDockParts
+{
+QString ToolTip(const QString& text)
+{
+    return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
+}
+
+QString Tr(const char* key)
+{
+    return QCoreApplication::translate("HDRPostProcessingDockWidget", key);
+}
+
+void TimingLine(double& stamp, const char* step)
+{
+    std::printf(" %d ms - %s\n", static_cast<int>(MP_UI_CalcTimeDifference(stamp)), step);
+    std::fflush(stdout);
+    stamp = MP_UI_GetActualTime();
+}
+
+bool SafetyQuestionsOn()
+{
+    if (g_pOptionsWindow)
+        return g_pOptionsWindow->IsSafetyQuestionOn();
+    return HDROptionsWindow::CurrentValues().bSafetyQuestions;
+}
+
+bool PreviewModeOn()
+{
+    return COptions::getInstance()->m_bPreviewMode;
+}
+} // namespace PostProcessingDockParts
+
 namespace
 {
 QString g_sBuiltInDescription;
@@ -100,14 +135,11 @@ private:
 
 const char* const kBuiltInName = "PPOperators.xml";
 
-QString ToolTip(const QString& text)
-{
-    return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
-}
+using PostProcessingDockParts::ToolTip;
 
 QString DockTr(const char* key)
 {
-    return QCoreApplication::translate("HDRPostProcessingDockWidget", key);
+    return PostProcessingDockParts::Tr(key);
 }
 
 // Attribute readings of a description.
@@ -157,13 +189,6 @@ void PrintLine(const QString& line)
     std::fflush(stdout);
 }
 
-void TimingLine(double& stamp, const char* step)
-{
-    std::printf(" %d ms - %s\n", static_cast<int>(MP_UI_CalcTimeDifference(stamp)), step);
-    std::fflush(stdout);
-    stamp = MP_UI_GetActualTime();
-}
-
 // Reads a description; the document keeps what was read before a syntax error.
 QDomDocument ReadDescription(QFile& file, const QString& shownPath, bool addon)
 {
@@ -193,51 +218,6 @@ bool IsPlainFileName(const QString& name)
 void HDRPostProcessingDockWidget::SetBuiltInDescription(const QString& path)
 {
     g_sBuiltInDescription = path;
-}
-
-HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, QWidget* parent,
-                                                         Qt::WindowFlags flags)
-    : HDRDockWidget(title, parent, flags)
-{
-    m_pHost = dynamic_cast<IPostProcessingDockHost*>(parent);
-    double stamp = MP_UI_GetActualTime();
-    m_KernelList.clear();
-    m_TypeList.clear();
-    std::fill(m_afGeometryBuffer, m_afGeometryBuffer + 256, 0.0f);
-    m_pContentLayout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    m_pContentLayout->setSizeConstraint(QLayout::SetFixedSize);
-    m_pContentLayout->setSpacing(19);
-    m_pContentLayout->setContentsMargins(9, 11, 7, 11);
-    g_pHDRPostProcessingDockWidget = this;
-    TimingLine(stamp, "ClearData");
-
-    // The HDR-algorithm area, which the merge dock keeps in step; not shown until the dock is laid out.
-    m_pHDRArea = new HDRPostProcessingHDRArea(m_pContentWidget);
-    m_pHDRArea->hide();
-    m_pParameterStackedWidget = new QStackedWidget(m_pContentWidget);
-    m_pContentLayout->addWidget(m_pParameterStackedWidget);
-    TimingLine(stamp, "InitializeFilterStack");
-
-    AddBuiltInDescription();
-    TimingLine(stamp, "AddEffectsToStackedWidget");
-    AddAddonDescriptions();
-    TimingLine(stamp, "Addons AddEffectsToStackedWidget");
-    m_bCatalogueComplete.store(true, std::memory_order_release);
-}
-
-HDRPostProcessingDockWidget::~HDRPostProcessingDockWidget()
-{
-    if (g_pHDRPostProcessingDockWidget == this)
-        g_pHDRPostProcessingDockWidget = nullptr;
-    // Items no list has taken are the catalogue's own.
-    for (QListWidgetItem* item : m_aOperatorListItems)
-        if (!item->listWidget())
-            delete item;
-}
-
-void HDRPostProcessingDockWidget::GetInfoText(QString& text)
-{
-    text = m_sInfoText;
 }
 
 void HDRPostProcessingDockWidget::AddBuiltInDescription()
@@ -490,7 +470,12 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
             connect(slider, &HDRSlider::valueUpdated, this, &HDRPostProcessingDockWidget::parameterValueChanged);
             set.m_aSliders.append(slider);
             if (texture)
+            {
                 slider->hide();
+                // The texture button picks this slider's value.
+                set.m_aTextureButtons.back()->setProperty("textureSlider",
+                                                          QVariant::fromValue<QObject*>(slider));
+            }
             slider->m_bIsRadius = Flag(e, "isradius");
         }
 
@@ -570,10 +555,4 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
     }
 }
 
-// The binding of an effect stack to the pages comes with the stack list; until then the pages' edits
-// stay in their widgets.
-void HDRPostProcessingDockWidget::parameterValueChanged() {}
-void HDRPostProcessingDockWidget::opactiySpinBoxValueChanged() {}
 void HDRPostProcessingDockWidget::layermodeTypBrowserButtonClicked() {}
-void HDRPostProcessingDockWidget::geometryButtonPressed() {}
-void HDRPostProcessingDockWidget::textureButtonPressed() {}

@@ -1,6 +1,10 @@
 // The post-processing dock: reads the operator descriptions (the built-in one, then one per accepted
 // add-on) into its catalogue and builds one parameter page per operator, with sliders, blend boxes and
-// position, line, curve, colour and geometry pickers, in a page stack.
+// position, line, curve, colour and geometry pickers, in a page stack. Bound to the effect stack of the
+// preset being rendered, it lists that stack's operators, writes every edit into the stack and asks
+// for a new render. The source is split by area: construction (_build), stack binding and editing
+// (_stack), catalogue lists and modes (_lists), project state (_project); the look panels live in the
+// same class.
 #pragma once
 
 #include <QColor>
@@ -9,21 +13,33 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QPair>
 #include <QVarLengthArray>
+#include <QVariant>
 #include <QVector>
 
 #include <atomic>
 
 #include "CPostProcessing.h"
 #include "HDRPostProcessingHDRArea.h"
+#include "IProject.h"
 #include "kit/HDRDockWidget.h"
 #include "settings/CDocumentSettings.h"
 
+class QCheckBox;
 class QDomDocument;
 class QDoubleSpinBox;
+class QGroupBox;
+class QHBoxLayout;
+class QPaintEvent;
 class QPushButton;
+class QShowEvent;
 class QStackedWidget;
+class HDRCollapsible;
+class HDRPostProcessListWidget;
 class HDRSlider;
+class HDRTonemappingListWidget;
+class _QListWidget;
 class HDRPositionPicker;
 class IPostProcessingDockHost;
 namespace GUI
@@ -35,7 +51,7 @@ class HDRPostProcessingDockWidget;
 // The one post-processing dock; set by its constructor.
 extern HDRPostProcessingDockWidget* g_pHDRPostProcessingDockWidget;
 
-class HDRPostProcessingDockWidget : public HDRDockWidget
+class HDRPostProcessingDockWidget : public HDRDockWidget, public IProject
 {
     Q_OBJECT
 public:
@@ -85,22 +101,54 @@ public:
     // once the constructor returns and never changes afterwards.
     bool IsKernelInWidgetList(const QString& kernel) const;
 
-    void SetInitialUserPath(const QString& path)
-    {
-        m_sUserPath = path;
-        ++m_iSetInitialUserPathCalls;
-    }
-    // Kept until the dock's project state is built; counts its calls.
-    void CollapsiblesFromSettings() { ++m_iCollapsiblesFromSettingsCalls; }
-    void CollapsiblesToSettings() { ++m_iCollapsiblesToSettingsCalls; }
+    // The per-user data folder (ends in a slash).
+    void SetInitialUserPath(const QString& path);
+    // Open and close "collapsibles.ini" in the user folder; the sections' state lives in projects.
+    void CollapsiblesFromSettings();
+    void CollapsiblesToSettings();
 
-    // The preset the dock edits; kept and counted until the binding is built.
-    void SetCurrentPostProcessing(CPostProcessing* preset)
-    {
-        m_pCurrentPostProcessing = preset;
-        ++m_iSetCurrentPostProcessingCalls;
-    }
+    // Binds the effect stack the main window is about to render at full size.
+    void SetCurrentPostProcessing(CPostProcessing* preset);
+
+    // Kept for their callers; they have nothing to do.
     void UpdateRadarLabel(float, float) {}
+    void ClearRadarLabel() {}
+    void ResetRadarLabel() {}
+    void OptimizerDataToSettings() {}
+    void RememberOptimizerForBatchProcessing() {}
+    void RecoverOptimizerForBatchProcessing() {}
+    void SetAllOptimizerButtonsActive() {}
+    void SetAllOptimizerButtonsInActive() {}
+
+    // Catalogue index of an operator id; 0 when no entry carries it.
+    int FindOperatorListItemIdx(unsigned int id) const;
+    QListWidgetItem* FindOperatorListItem(unsigned int id) const;
+    int FindOperatorListItemIdxByRow(unsigned int row) const;
+    // The catalogue index of a stack operator: by id, else by kernel name without regard to case;
+    // -1 when neither finds it.
+    int FindCatalogueIndex(const SOperator& op) const;
+
+    void SaveProject(QSettings& settings, const QString& dataFolder) const override;
+    void LoadProject(QSettings& settings, const QString& dataFolder) override;
+    // What SaveProject writes, in the order it writes it.
+    QList<QPair<QString, QVariant>> ProjectValues() const;
+
+    void SetDynamicStyleSheets();
+    void ResetAllFilterButtons();
+    void SetupDockWidgetByMode();
+    void updateListHeader();
+    void updateFilterList();
+    void Resize();
+    static bool caseInsensitiveLessThan(const QString& a, const QString& b);
+
+    // Look panels: what the dock's own operations read and write of them.
+    int getStructureType() const;
+    void setStructureType(int type);
+    void setStructureSliderValues(float smooth, float v1, float v2, float v3, float v4);
+    void setTonemappingMultipleButtonStateByMode();
+    void SetGreyScaleResetEnabled();
+    // Grain strength of a film type; 0 while no film types are read.
+    float FilmTypeGrainStrength(int id) const;
 
     // The film type of the selector, its two sliders and its record, written into the document
     // settings, which a run reads from any thread.
@@ -109,15 +157,82 @@ public:
 
     QString m_sInfoText;
     QString m_sUserPath;
-    int m_iSetInitialUserPathCalls = 0;
+    // Calls of the two collapsibles operations, which leave no other trace.
     int m_iCollapsiblesFromSettingsCalls = 0;
     int m_iCollapsiblesToSettingsCalls = 0;
-    int m_iSetCurrentPostProcessingCalls = 0;
+    QPushButton* m_pExpertModeButton = nullptr;
+    QPushButton* m_pFinishModeButton = nullptr;
+    QGroupBox* m_pChosenFilterGroupBox = nullptr;
+    HDRCollapsible* m_pTonemappingCollapsible = nullptr;
+    HDRCollapsible* m_pPostProcessCollapsible = nullptr;
+    QHBoxLayout* m_pFilterButtonLayout = nullptr;
+    HDRTonemappingListWidget* m_pTonemappingListWidget = nullptr;
+    HDRPostProcessListWidget* m_pPostProcessListWidget = nullptr;
+    _QListWidget* m_pChosenFilterListWidget = nullptr;
+    int m_iMaxChosenFilterRows = 200;
+    QCheckBox* m_pPanoramaModeCheckBox = nullptr;
+    QPushButton* m_pRadiusDisplayButton = nullptr;
+    QPushButton* m_pFilterAllButton = nullptr;
+    QPushButton* m_pFilterEnhanceButton = nullptr;
+    QPushButton* m_pFilterGeometryButton = nullptr;
+    QPushButton* m_pFilterExposureButton = nullptr;
+    QPushButton* m_pFilterColorizeButton = nullptr;
+    QPushButton* m_pFilterSmoothButton = nullptr;
+    QPushButton* m_pFilterArtisticButton = nullptr;
+    QPushButton* m_pFilterPanoramaButton = nullptr;
+    QPushButton* m_pFilterNoneButton = nullptr;
+    QPushButton* m_pStackAllActiveButton = nullptr;
+    QPushButton* m_pStackUpToThisButton = nullptr;
+    QPushButton* m_pStackOnlyThisButton = nullptr;
+    QPushButton* m_pStackAllInactiveButton = nullptr;
+
+    // Look panels. Each is one group box of the dock; the dock's own operations reach the widgets
+    // and records below.
+    QGroupBox* m_pGreyScaleGroupBox = nullptr;
+    QPushButton* m_pGreyScaleResetButton = nullptr;
+    HDRSlider* m_pGreyScaleHueSlider = nullptr;
+    HDRSlider* m_pGreyScaleIntensitySlider = nullptr;
+    QGroupBox* m_pHDRAlgorithmGroupBox = nullptr;
+    GUI::CComboBox* m_pHDRAlgorithmComboBox = nullptr;
+    QGroupBox* m_pFilmTypeGroupBox = nullptr;
+    QPushButton* m_pFilmTypeResetButton = nullptr;
+    GUI::CComboBox* m_pFilmTypeComboBox = nullptr;
+    QPushButton* m_pFilmTypePreButton = nullptr;
+    QPushButton* m_pFilmTypePostButton = nullptr;
+    HDRSlider* m_pFilmTypeIntensitySlider = nullptr;
+    HDRSlider* m_pFilmTypeGrainSlider = nullptr;
+    QGroupBox* m_pLightEffectGroupBox = nullptr;
+    QPushButton* m_apLightEffectButtons[3] = {};
+    HDRSlider* m_pEdgeProtectSlider = nullptr;
+    QGroupBox* m_pStructureGroupBox = nullptr;
+    QPushButton* m_apStructureTypeButtons[11] = {};
+    HDRSlider* m_pStructureSmoothSlider = nullptr;
+    HDRSlider* m_apStructureValueSliders[4] = {};
+    QGroupBox* m_pOptimizerGroupBox = nullptr;
+    HDRSlider* m_pOptimizeOpacitySlider = nullptr;
+    struct SOptimizeAspect
+    {
+        QPushButton* pButton = nullptr;
+        HDRSlider* pSlider = nullptr;
+        float fOptimal = 0.5f;
+        float fTrend = 0.0f;
+        float fStoredTrend = 0.0f;
+    };
+    SOptimizeAspect m_aOptimizeAspects[5];
+    QGroupBox* m_pStencilGroupBox = nullptr;
+    QGroupBox* m_pWebAnimGroupBox = nullptr;
+    QPushButton* m_pExportLRButton = nullptr;
+    QPushButton* m_pExportPSButton = nullptr;
+    QPushButton* m_pExportPSEButton = nullptr;
+    QPushButton* m_pExportCancelButton = nullptr;
+    float m_afStructureRecoverValues[11][4] = {};
+
     // The HDR-algorithm area, which the merge dock keeps in step; not shown until the dock is laid out.
     HDRPostProcessingHDRArea* m_pHDRArea = nullptr;
 
     QVarLengthArray<QListWidgetItem*, 256> m_aOperatorListItems;
     QVector<SOperator> m_vOperators;
+    QVarLengthArray<bool, 256> m_abActiveStates;
     QStackedWidget* m_pParameterStackedWidget = nullptr;
     QVarLengthArray<SParameterSet, 256> m_aParameterSets;
     float m_afGeometryBuffer[256] = {};
@@ -134,8 +249,51 @@ public slots:
     void layermodeTypBrowserButtonClicked();
     void geometryButtonPressed();
     void textureButtonPressed();
+    QListWidgetItem* addOperator(QListWidgetItem* pListWidgetItem, bool bSelect = true);
+    void selectOperator(int row);
+    void resetOperator(QListWidgetItem* pListWidgetItem);
+    void operatorItemChanged(QListWidgetItem* pListWidgetItem);
+    void choosenFilterButtonClicked();
+    void filterButtonClicked();
+    void listItemEntered(QListWidgetItem* item);
+    void modeButtonClicked();
+    void radiusDisplayClicked();
+    void panoramaModeClicked();
+    // Catalogue and stack list requests that change nothing: operators are not added, copied or
+    // removed here.
+    QListWidgetItem* addNewOperator(QListWidgetItem*) { return nullptr; }
+    QListWidgetItem* copyOperator(QListWidgetItem*) { return nullptr; }
+    void removeOperator(QListWidgetItem*) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void InitializeEditingMode();
+    void InitializeExportArea();
+    void InitializeHDRAlgorithmArea();
+    void InitializeTonemappingPostprocessList(QWidget* parent);
+    void InitializeGreyConversion();
+    void InitializeFilmtypes();
+    void InitializeMultipleTonemapping();
+    void InitializeStructureDetection();
+    void InitializeOptimizerArea();
+    void InitializeColorTones();
+    void InitializeStencilPainter();
+    void InitializeWebAnimArea();
+    void InitializeFilterStack(QWidget* parent);
+    void AddEffectsToListWidgets();
+    void removeFilterButtonMargins();
+    // Loads operator row's values into the widgets of parameter set idx.
+    void LoadParameters(int row, int idx);
+    // The six category buttons in category order 1..6.
+    QPushButton* CategoryButton(int category) const;
+    // A question with "Ja" and "Nein"; true for "Ja".
+    bool AskYesNo(const QString& title, const QString& text);
+    // Picked up by the main window (highlighting the dock).
+    void ConnectHighlight(QPushButton* button);
+
     void AddBuiltInDescription();
     void AddAddonDescriptions();
     // Reads one add-on description file (a plain file name under the add-on folder) into the catalogue.

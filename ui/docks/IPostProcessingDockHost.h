@@ -1,9 +1,14 @@
-// What the post-processing dock asks of the main window while it builds its catalogue: the operator
-// description files that installed add-ons bring, slot by slot, and the per-user data folder they lie
-// under. The main window implements it; tests install a fake.
+// What the post-processing dock asks of the main window: the operator description files that installed
+// add-ons bring, slot by slot, and the per-user data folder they lie under; the steps its buttons and
+// switches lead to (the geometry editor, the texture selector, the preview-mode button, a new merge,
+// highlighting the dock). The main window implements it; tests install a
+// fake. The later operations answer as if nothing were chosen unless a host overrides them.
 #pragma once
 
 #include <QString>
+
+class HDRPositionPicker;
+class HDRSlider;
 
 class IPostProcessingDockHost
 {
@@ -18,4 +23,15 @@ public:
     virtual bool AddonIsValid(int slot) const = 0;
     // The per-user data folder, ending in a slash.
     virtual QString PostProcessingUserDataFolder() const = 0;
+
+    // Switches the main window's docks to the post-processing stage (a click in the dock).
+    virtual void highlightPostProcessingDockWidget() {}
+    // Runs the geometry editor on the picker's geometries; false when the program closed it.
+    virtual bool ShowGeometryEditor(HDRPositionPicker* picker, const QString& header);
+    // Runs the texture selector for the slider; the value it ends with.
+    virtual int ShowTextureSelector(const HDRSlider* slider);
+    // Toggles the preview-mode button as a click would.
+    virtual void TogglePreviewModeButton() {}
+    // Merges the current series again (panorama mode changed); nothing without a series.
+    virtual void MergeAgainForPanoramaMode() {}
 };

@@ -693,6 +693,9 @@ void HDRMainWindow::setStyleSheetFromCSS()
     const QString sheet = ReplaceStyleSheetCodes(stream.readAll(), 0x7FFFFFFF);
     file.close();
     setStyleSheet(QString::fromLatin1(sheet.toLatin1()));
+    // The dock's own sheets follow the theme.
+    if (m_pPostProcessingDockWidget)
+        m_pPostProcessingDockWidget->SetDynamicStyleSheets();
 }
 
 void HDRMainWindow::SetStylesheetSendResultImageToMenu()

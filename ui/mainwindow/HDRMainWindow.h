@@ -308,6 +308,11 @@ public:
     void TogglePreviewModeButton() override;
     bool IsPreviewModeButtonVisible() const override;
     QString PostProcessingUserDataFolder() const override { return m_sUserDataPath; }
+    // --- Post-processing dock host: the geometry editor, the texture selector and a new merge when
+    // the panorama mode changes. ------------------------------------------------------------------------
+    bool ShowGeometryEditor(HDRPositionPicker* picker, const QString& header) override;
+    int ShowTextureSelector(const HDRSlider* slider) override;
+    void MergeAgainForPanoramaMode() override;
     // Steps over the current series, merging in real-time mode, measuring the preview-mode result.
     std::unique_ptr<IDeGhostSteps> CreateDeGhostSteps() override;
     // Waits for the merge dock's de-ghosting search, which runs over the series on a worker thread:
@@ -600,7 +605,7 @@ public slots:
     void panoramaView();
     void OnCompareWindowAct();
     void exit();
-    void highlightPostProcessingDockWidget();
+    void highlightPostProcessingDockWidget() override;
     // Slots of a painting mode of the merge stage: they stay callable and return at once.
     void brushOpacitySliderUpdated() {}
     void brushSliderUpdated() {}

@@ -11,6 +11,7 @@
 #include "CCompareDockWidget.h"
 #include "CCropWindow.h"
 #include "CGeometryPainter.h"
+#include "CTextureSelector.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
@@ -213,6 +214,24 @@ void HDRMainWindow::TogglePreviewModeButton()
 {
     if (m_pImagePreview && m_pImagePreview->m_pPreviewModeButton)
         m_pImagePreview->m_pPreviewModeButton->toggle();
+}
+
+bool HDRMainWindow::ShowGeometryEditor(HDRPositionPicker* picker, const QString& header)
+{
+    return m_pGeometryPainter ? m_pGeometryPainter->Show(picker, header) : picker != nullptr;
+}
+
+int HDRMainWindow::ShowTextureSelector(const HDRSlider* slider)
+{
+    if (m_pTextureSelector)
+        return m_pTextureSelector->Show(slider);
+    return slider ? slider->GetValueInt() : -1;
+}
+
+void HDRMainWindow::MergeAgainForPanoramaMode()
+{
+    if (g_pExposureSeries)
+        g_pExposureSeries->HDR(false, true);
 }
 
 bool HDRMainWindow::IsPreviewModeButtonVisible() const

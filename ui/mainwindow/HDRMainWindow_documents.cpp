@@ -31,6 +31,7 @@
 #include "HDRAlgorithmBrowser.h"
 #include "kit/HDRDockWidget.h"
 #include "HDRExifDockwidget.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "docks/HDRExposureDockWidget.h"
 #include "HDRGradientWindow.h"
 #include "preview/HDRImagePreview.h"
@@ -369,6 +370,13 @@ bool HDRMainWindow::newProject()
     std::printf("m_pPresetsDockWidget->ResetAllPresets() -> %d ms\n",
                 static_cast<int>(MP_UI_CalcTimeDifference(presetsStart)));
     std::fflush(stdout);
+
+    if (m_pPostProcessingDockWidget)
+    {
+        m_pPostProcessingDockWidget->ResetAllFilterButtons();
+        m_pPostProcessingDockWidget->ResetRadarLabel();
+        m_pPostProcessingDockWidget->ClearRadarLabel();
+    }
 
     const bool resetAlgorithms = m_pOptionsWindow && m_pOptionsWindow->m_pResetHDRAlgorithmsCheckBox &&
                                  m_pOptionsWindow->m_pResetHDRAlgorithmsCheckBox->isChecked();

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "kit/GUIOpacityWidgets.h"
+#include "kit/HDRSlider.h"
 #include "StandinContent.h"
 
 class CTextureSelector : public GUI::CDialog
@@ -18,4 +19,13 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(Standin::NotBuiltLabel(this));
     }
+
+    // Picks a texture for the slider; until the selector is built nothing is chosen and the slider's
+    // current value comes back. Counts its calls.
+    int Show(const HDRSlider* slider)
+    {
+        ++m_iShowCalls;
+        return slider ? slider->GetValueInt() : -1;
+    }
+    int m_iShowCalls = 0;
 };

@@ -1,0 +1,13 @@
+#include "docks/IPostProcessingDockHost.h"
+
+#include "kit/HDRSlider.h"
+
+bool IPostProcessingDockHost::ShowGeometryEditor(HDRPositionPicker* picker, const QString&)
+{
+    return picker != nullptr;
+}
+
+int IPostProcessingDockHost::ShowTextureSelector(const HDRSlider* slider)
+{
+    return slider ? slider->GetValueInt() : -1;
+}
