@@ -3201,6 +3201,200 @@
     </message>
 </context>
 <context>
+    <name>HDRPresetGroupBox</name>
+    <message>
+        <source>Duplizieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Einstellungen speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nach oben schieben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nach unten schieben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voreinstellung zurücksetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soll die Voreinstellung &quot;%1&quot; wirklich zurückgesetzt werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voreinstellung umbenennen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen neuen Namen:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voreinstellung kopieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen Namen:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kopie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voreinstellung löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soll die Voreinstellung &quot;%1&quot; wirklich gelöscht werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HDRPresetsDockWidget</name>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritischer Fehler</translation>
+    </message>
+    <message>
+        <source>No post-processing presets found! Please reinstall...</source>
+        <translation>Keine Nachbearbeitungs-Voreinstellungen gefunden! Bitte installieren Sie das Programm neu ...</translation>
+    </message>
+    <message>
+        <source>Alle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Benutzer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Natürlich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surreal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Landschaft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Architektur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monochrom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Künstlerisch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtreue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Presets importieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preset exportieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HTML-Galerie erstellen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voreinstellungen kombinieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Varianten durchsuchen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget lumivex</source>
+        <translation>&lt;b&gt;Voreinstellungen&lt;/b&gt;: Ein Klick auf ein Bild wendet dessen Voreinstellung auf das HDR-Bild an.</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox</source>
+        <translation>Klicken, um diese Voreinstellung auf das Bild anzuwenden</translation>
+    </message>
+    <message>
+        <source>MyPreset</source>
+        <translation>Meine Voreinstellung</translation>
+    </message>
+    <message>
+        <source>Importierte Presets:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bereits vorhandene Presets:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inkompatible Presets:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fehlerhafte Presets:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zu Addons gehörende Presets:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preset Import Messagetitle</source>
+        <translation>Voreinstellungen importieren</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HDRProgressThread</name>
     <message>
         <source>Fortschritt</source>
