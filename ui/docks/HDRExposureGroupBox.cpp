@@ -188,6 +188,10 @@ void HDRExposureGroupBox::SetExposure(CExposure* exposure, bool refreshOnly)
         setEnabled(true);
         const bool master = exposure->m_bMaster;
         SetBorder(master);
+        // The exposure times come with the EXIF data, which is read on first use.
+        for (CExposure* e : {exposure, m_pReference})
+            if (e && !e->m_bSynthetic && !e->m_bExifLoaded && !e->m_strFilePath.isEmpty())
+                e->GetExif();
         setTitle(Title(exposure, m_pReference));
         m_pMasterButton->setEnabled(true);
         m_pMasterButton->setVisible(m_bExtended);

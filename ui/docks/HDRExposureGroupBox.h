@@ -28,7 +28,7 @@ public:
     void SetExposure(CExposure* exposure, bool refreshOnly);
     void SetLabelHighlights(bool image, bool weightmap);
     // The exposure the row's exposure value is measured against (the bracket's master); may be null.
-    void SetReference(const CExposure* reference) { m_pReference = reference; }
+    void SetReference(CExposure* reference) { m_pReference = reference; }
     // The row's title: the file name ("Synthetisch" for a synthetic exposure), "* " in front for the
     // master, and the exposure value against the reference in EV: from the exposure times where both
     // images have one, else from their average brightness.
@@ -78,7 +78,7 @@ private:
     // The delete button and both sliders follow the active state.
     void EnableEdits(bool enabled);
 
-    const CExposure* m_pReference = nullptr;
+    CExposure* m_pReference = nullptr;
     IExposureDockHost* m_pHost = nullptr;
     QComboBox* m_pPresetComboBox = nullptr;
 };
