@@ -1,11 +1,12 @@
-// The main of every window test group: the application object exists before any test runs (without
-// the single-instance channel), the per-user folders lie in a temporary home, and every test starts
-// with the document settings of a model without windows.
+// The main of every window test group: the application object and the engine exist before any test
+// runs (without the single-instance channel), the per-user folders lie in a temporary home, and every
+// test starts with the document settings of a model without windows.
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "CAppPaths.h"
+#include "MP_calc.h"
 #include "app/HDRApplication.h"
 #include "sanitizer/leak_check.h"
 #include "settings/CDocumentSettings.h"
@@ -28,12 +29,16 @@ int main(int argc, char** argv)
     int result = 0;
     {
         HDRApplication app(argc, argv, QString());
+        // The engine starts as the program starts it: its settings, and the lookup tables that the
+        // brushes, the de-ghosting and the merge read.
+        MP_UI_Init("", 2);
         QTemporaryDir home;
         CAppPaths::SetHomeFolder(home.path());
         ::testing::InitGoogleTest(&argc, argv);
         ::testing::UnitTest::GetInstance()->listeners().Append(new CSettingsReset);
         result = RUN_ALL_TESTS();
         CAppPaths::SetHomeFolder(QString());
+        MP_UI_Release();
     }
     // Once the application object has let go of what it holds (fonts among them), and before exit,
     // where the leak check could meet threads that are just ending.

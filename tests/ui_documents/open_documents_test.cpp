@@ -111,6 +111,8 @@ protected:
         COptions::getInstance()->m_bPreviewMode = true;
         Host()->Clear();
         DocumentSettings()->SetRawDev(SRawDevSettings());
+        // The engine starts with the save question on; these tests ask for it where they want it.
+        MP_UI_SetAskForSaveProjectMode(0);
         w = Build();
         // The counts go to the host's record, which these tests read, instead of "statistic.ini".
         w->m_pHDRStatistic = nullptr;
