@@ -38,26 +38,10 @@ def arrow(path, color):
     png(path, w, h, pixel)
 
 
-def icon(path, shape):
-    size = 16
-    def pixel(x, y):
-        cx, cy = x - 7.5, y - 7.5
-        if shape == "wait" and 20 <= cx * cx + cy * cy <= 49:
-            return (200, 200, 120, 255)
-        if shape == "continue" and 3 <= x <= 12 and abs(cy) <= (x - 3) * 0.75 + 0.5 and x >= 3:
-            return (110, 200, 110, 255) if abs(cy) <= (12 - x) * 0.75 + 0.5 else (0, 0, 0, 0)
-        if shape == "stop" and 3 <= x <= 12 and 3 <= y <= 12:
-            return (210, 90, 90, 255)
-        return (0, 0, 0, 0)
-    png(path, size, size, pixel)
-
-
 def icons(folder):
     out = Path(folder)
     (out / "16x16").mkdir(parents=True, exist_ok=True)
-    icon(out / "16x16" / "ProgressWait.png", "wait")
-    icon(out / "16x16" / "ProgressContinue.png", "continue")
-    icon(out / "16x16" / "ProgressStop.png", "stop")
+    # The progress window's pictures are the Silk set's (ui/resources/icons/silk-icons.txt).
     (out / "index.theme").write_text("[Icon Theme]\nName=silk\nComment=The program's icons\nDirectories=16x16\n\n"
                                      "[16x16]\nSize=16\nType=Fixed\n")
 

@@ -1,4 +1,5 @@
-// Draws the editor's own pictures: the 16 x 16 icons of the icon theme "silk", the 32 x 32 cursor
+// Draws the editor's own pictures: the 16 x 16 icons of the icon theme "silk" that the Silk set has no
+// picture for (the logo and the section arrows), the 32 x 32 cursor
 // pictures, each cursor drawn so that its hot spot lies on the pointing part, and the heat map's
 // scale. The output is committed under ui/resources/; run again after changing a drawing:
 //   halvero-draw-pictures ui/resources
@@ -23,98 +24,10 @@ struct SIcon
     const char* pGlyph;
 };
 
-// A rounded tile in the icon's colour with a short white mark; related commands share colours.
+// The company logo: a rounded tile with a short white mark. Every other icon is a picture of the Silk
+// set (ui/resources/icons/silk-icons.txt).
 constexpr SIcon kIcons[] = {
     {"Corvana", 0xff3a6ea5, "L"},
-    {"newProject", 0xff4f8a3c, "S"},
-    {"openProject", 0xffb8862b, "O"},
-    {"Example1", 0xff7a5aa6, "1"},
-    {"Example2", 0xff7a5aa6, "2"},
-    {"Example3", 0xff7a5aa6, "3"},
-    {"saveProject", 0xff2f6fb3, "P"},
-    {"saveProjectAs", 0xff2f6fb3, "P+"},
-    {"loadImage", 0xffb8862b, "I"},
-    {"loadExposureLatitude", 0xffb8862b, "B"},
-    {"batchbrowser", 0xffb8862b, "BB"},
-    {"saveResultImage", 0xff2f6fb3, "S"},
-    {"ErgebnisbildDrucken", 0xff5d6d7e, "D"},
-    {"sendResultImageToHalvero", 0xff1f8f8f, ">"},
-    {"sendResultImageTo_menu", 0xff1f8f8f, ">>"},
-    {"UndoSpeichern", 0xffa04040, "U+"},
-    {"UndoLaden", 0xffa04040, "U"},
-    {"Timeline", 0xffa04040, "T"},
-    {"TimelineLoad", 0xffa04040, "L"},
-    {"TimelineDelete", 0xffa04040, "X"},
-    {"SequencePlayer", 0xff8f5f1f, "SP"},
-    {"panorama", 0xff3b8b8b, "PA"},
-    {"CompareWindow", 0xff5a7fa6, "C"},
-    {"ProgramQuit", 0xffb03a3a, "X"},
-    {"RAWadjust", 0xff8a6d3b, "RA"},
-    {"editExposureLatitude", 0xff8a6d3b, "E"},
-    {"rawdevelopment", 0xff8a6d3b, "R"},
-    {"ResetWindowPositions", 0xff5d6d7e, "W"},
-    {"properties", 0xff5d6d7e, "E"},
-    {"Web", 0xff2f8fd0, "W"},
-    {"Statistic", 0xff4a7a4a, "ST"},
-    {"Benchmark", 0xff4a7a4a, "BM"},
-    {"About", 0xff3a6ea5, "i"},
-    {"ShortCutWindow", 0xff5d6d7e, "K"},
-    {"RawFormatWindow", 0xff8a6d3b, "RF"},
-    {"help", 0xff2f8fd0, "?"},
-    {"showExifInfo", 0xff5a7fa6, "EX"},
-    {"histogramm", 0xff5a7fa6, "H"},
-    {"HideInterface", 0xff5a7fa6, "F"},
-    {"AddonImport", 0xff6a8a2a, "A+"},
-    {"AddonRemove", 0xff6a8a2a, "A-"},
-    {"AddonInfo", 0xff6a8a2a, "Ai"},
-    {"StyleSheet1", 0xff7a5aa6, "1"},
-    {"StyleSheet2", 0xff7a5aa6, "2"},
-    {"StyleSheet3", 0xff7a5aa6, "3"},
-    {"StyleSheet4", 0xff7a5aa6, "4"},
-    {"StyleSheet5", 0xff7a5aa6, "5"},
-    {"StyleSheet6", 0xff7a5aa6, "6"},
-    {"StyleSheet7", 0xff7a5aa6, "7"},
-    {"StyleSheetFree", 0xff7a5aa6, "F"},
-    {"FontSize1", 0xff5d6d7e, "a"},
-    {"FontSize2", 0xff5d6d7e, "A"},
-    {"FontSize3", 0xff5d6d7e, "A+"},
-    {"FrameColor", 0xff5d6d7e, "[]"},
-    {"StyleMenu", 0xff7a5aa6, "S"},
-    {"FontMenu", 0xff5d6d7e, "Aa"},
-    // The preview's tool bar.
-    {"PreviewMode", 0xff2f8f4f, "P"},
-    {"PreviewMode_off", 0xff7f7f7f, "P"},
-    {"DisplayQuality", 0xff2f6fb3, "Q"},
-    {"LuminanceMap", 0xffc0502a, "L"},
-    {"Zoom1to1", 0xff5a7fa6, "1:1"},
-    {"ZoomFit2Screen", 0xff5a7fa6, "[]"},
-    {"Geometrie", 0xff8a6d3b, "G"},
-    {"ImageCrop", 0xff8a6d3b, "#"},
-    {"Mirror", 0xff8a6d3b, "<>"},
-    {"Flip", 0xff8a6d3b, "^v"},
-    {"RotateLeft", 0xff8a6d3b, "L"},
-    {"RotateRight", 0xff8a6d3b, "R"},
-    {"AlignScroll", 0xff3b8b8b, "AS"},
-    {"AlignRotate", 0xff3b8b8b, "AR"},
-    {"AlignZoom", 0xff3b8b8b, "AZ"},
-    {"AlignMikro", 0xff3b8b8b, "AM"},
-    // The exposure rows.
-    {"ExposureSetMaster", 0xff8a6d3b, "M"},
-    {"ExposureDelete", 0xffb03a3a, "X"},
-    // The preset tiles.
-    {"PresetCopy", 0xff4f8a3c, "+"},
-    {"PresetToDefault", 0xff8a6d3b, "R"},
-    {"PresetSave", 0xff2f6fb3, "S"},
-    {"PresetEdit", 0xff5d6d7e, "A"},
-    {"PresetDelete", 0xffb03a3a, "X"},
-    {"PresetUp", 0xff5a7fa6, "^"},
-    {"PresetDown", 0xff5a7fa6, "v"},
-    // The presets dock's commands.
-    {"PresetImport", 0xff6a8a2a, "I"},
-    {"PresetExport", 0xff6a8a2a, "E"},
-    {"PresetGallery", 0xff2f8fd0, "G"},
-    {"PresetCombine", 0xff7a5aa6, "K"},
-    {"PresetBrowser", 0xff3b8b8b, "V"},
 };
 
 bool SaveIcon(const QString& folder, const SIcon& icon)

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QDir>
 #include <QColor>
@@ -99,6 +100,28 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
         return;
     QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
     const QString name = names.at(at).trimmed();
+    // "@Escape" leaves the open modal window as the Escape key does; "@Caption" clicks its button
+    // of that caption. Without a modal window both do nothing.
+    if (name.startsWith(QLatin1Char('@')))
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        PrintLine(QStringLiteral("Test trigger ") + name + (modal ? QString() : QStringLiteral(": no modal window")));
+        if (!modal)
+            return;
+        if (name == QLatin1String("@Escape"))
+        {
+            if (QDialog* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            return;
+        }
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+            if (button->isVisible() && QString(button->text()).remove(QLatin1Char('&')) == name.mid(1))
+            {
+                button->click();
+                return;
+            }
+        return;
+    }
     QObject* object = window->findChild<QObject*>(name);
     if (QAction* action = qobject_cast<QAction*>(object))
         action->trigger();

@@ -1,13 +1,14 @@
-// The main of every window test group: the application object exists before any test runs (without
-// the single-instance channel), the per-user folders lie in a temporary home, and every test starts
-// with the document settings of a model without windows. The installation folder holds one factory
-// preset, without which the main window ends the program.
+// The main of every window test group: the application object and the engine exist before any test
+// runs (without the single-instance channel), the per-user folders lie in a temporary home, and every
+// test starts with the document settings of a model without windows. The installation folder holds
+// one factory preset, without which the main window ends the program.
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "CAppPaths.h"
 #include "presets_support.h"
+#include "MP_calc.h"
 #include "app/HDRApplication.h"
 #include "sanitizer/leak_check.h"
 #include "settings/CDocumentSettings.h"
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
     int result = 0;
     {
         HDRApplication app(argc, argv, QString());
+        // The engine starts as the program starts it: its settings, and the lookup tables that the
+        // brushes, the de-ghosting and the merge read.
+        MP_UI_Init("", 2);
         QTemporaryDir home;
         CAppPaths::SetHomeFolder(home.path());
         QTemporaryDir installation;
@@ -40,6 +44,7 @@ int main(int argc, char** argv)
         result = RUN_ALL_TESTS();
         CAppPaths::SetHomeFolder(QString());
         CAppPaths::SetInstallationFolder(QString());
+        MP_UI_Release();
     }
     // Once the application object has let go of what it holds (fonts among them), and before exit,
     // where the leak check could meet threads that are just ending.

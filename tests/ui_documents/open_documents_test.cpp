@@ -113,6 +113,8 @@ protected:
         COptions::getInstance()->m_bPreviewMode = true;
         Host()->Clear();
         DocumentSettings()->SetRawDev(SRawDevSettings());
+        // The engine starts with the save question on; these tests ask for it where they want it.
+        MP_UI_SetAskForSaveProjectMode(0);
         w = Build();
         // The counts go to the host's record, which these tests read, instead of "statistic.ini".
         w->m_pHDRStatistic = nullptr;
@@ -305,7 +307,7 @@ TEST_F(Documents, FailuresLeaveNoDocument)
     }
 }
 
-TEST_F(Documents, SingleImageDialogClosesTheDocumentFirstAndRemembersItsFolder)
+TEST_F(Documents, SingleImageDialogKeepsTheDocumentUntilAFileIsChosenAndRemembersItsFolder)
 {
     const QString first = Picture(QStringLiteral("a.png"), 90);
     Choose(QStringList{first});
@@ -316,19 +318,102 @@ TEST_F(Documents, SingleImageDialogClosesTheDocumentFirstAndRemembersItsFolder)
     EXPECT_EQ(m_requests[0].sCaption, QStringLiteral("lumivex halvero Einzelbild laden"));
     EXPECT_EQ(Counted("m_iSingleImagesLoaded"), 1.0);
 
-    // With a document open the dialog comes after the reset; its start folder is the remembered one.
+    // With a document open the dialog comes first; its start folder is the remembered one, and
+    // cancelling it keeps the document.
     Choose(QStringList());
+    CExposureSeries* open = w->m_pExposureSeries;
     w->loadImageAct->trigger();
     ASSERT_EQ(m_requests.size(), 2);
-    EXPECT_FALSE(m_seriesAtDialog.last());
+    EXPECT_TRUE(m_seriesAtDialog.last());
     EXPECT_EQ(QDir(m_requests[1].sFolder).absolutePath(), QDir(m_files.path()).absolutePath());
-    EXPECT_EQ(w->m_pExposureSeries, nullptr) << "cancelled: the start state stays";
+    EXPECT_EQ(w->m_pExposureSeries, open) << "cancelled: the document stays";
+    EXPECT_EQ(Images(), 1);
     EXPECT_EQ(Counted("m_iSingleImagesLoaded"), 1.0);
 
     // Handed in by a caller with a clear flag: added to the open document.
     w->loadImage(first, true);
     w->loadImage(Picture(QStringLiteral("b.png"), 160), false);
     EXPECT_EQ(Images(), 2);
+}
+
+TEST_F(Documents, AnsweringNoToTheSaveQuestionLosesNothingUntilNewImagesLoad)
+{
+    // A changed document, the save question on: the menu's open commands.
+    const QString first = Picture(QStringLiteral("a.png"), 90);
+    w->loadImage(first, true);
+    ASSERT_EQ(Images(), 1);
+    MP_UI_SetAskForSaveProjectMode(1);
+    w->saveProjectAct->setEnabled(true);
+    CExposureSeries* open = w->m_pExposureSeries;
+    AnswerBoxesWith(QStringLiteral("Nein"));
+    for (QAction* command : {w->loadExposureLatitudeAct, w->loadImageAct})
+    {
+        // Cancelled dialog: nothing asked, nothing changed.
+        Choose(QStringList());
+        m_boxTexts.clear();
+        command->trigger();
+        EXPECT_TRUE(m_seriesAtDialog.last()) << command->text().toStdString();
+        EXPECT_EQ(w->m_pExposureSeries, open);
+        EXPECT_EQ(Images(), 1);
+        EXPECT_TRUE(m_boxTexts.isEmpty()) << m_boxTexts.join(QLatin1Char('|')).toStdString();
+        // A chosen file that is no picture: the check says so; the document stays.
+        Choose(QStringList{Text(QStringLiteral("n.txt"))});
+        command->trigger();
+        EXPECT_EQ(w->m_pExposureSeries, open);
+        EXPECT_EQ(Images(), 1);
+    }
+    // Real new files: the question comes, "Nein" closes the old document and the new one loads.
+    Choose(QStringList{Picture(QStringLiteral("b.png"), 120), Picture(QStringLiteral("c.png"), 200)});
+    m_boxTexts.clear();
+    w->loadExposureLatitudeAct->trigger();
+    EXPECT_EQ(m_boxTexts.size(), 1) << m_boxTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Images(), 2);
+}
+
+TEST_F(Documents, ImagesOfAnotherSizeFromALaterStartAreNamedAndOfferedAsANewBracket)
+{
+    const QString open = Picture(QStringLiteral("open.png"), 90);
+    w->loadImage(open, true);
+    ASSERT_EQ(Images(), 1);
+    // Upright pictures do not fit the open landscape bracket.
+    QStringList upright;
+    for (const char* name : {"up1.png", "up2.png"})
+    {
+        QImage image(16, 24, QImage::Format_RGB32);
+        image.fill(qRgb(140, 140, 140));
+        upright << m_files.path() + QLatin1Char('/') + QLatin1String(name);
+        ASSERT_TRUE(image.save(upright.last()));
+    }
+    const QString message = upright.join(QChar(0));
+
+    // "Nein": the open bracket stays as it was, and the box named both files and why.
+    AnswerBoxesWith(QStringLiteral("Nein"));
+    CExposureSeries* before = w->m_pExposureSeries;
+    w->receiveMessage(message);
+    EXPECT_EQ(w->m_pExposureSeries, before);
+    EXPECT_EQ(Images(), 1);
+    ASSERT_EQ(m_boxTexts.size(), 1);
+    for (const char* name : {"up1.png: andere Bildgröße (16 × 24 Pixel)", "up2.png: andere Bildgröße (16 × 24 Pixel)"})
+        EXPECT_TRUE(m_boxTexts[0].contains(QString::fromUtf8(name))) << m_boxTexts[0].toStdString();
+
+    // The offer taken: the two open as a bracket of their own.
+    m_boxTexts.clear();
+    AnswerBoxesWith(QStringLiteral("Als neue Belichtungsreihe öffnen"));
+    w->receiveMessage(message);
+    EXPECT_EQ(m_boxTexts.size(), 1);
+    ASSERT_EQ(Images(), 2);
+    for (const CExposure* e : w->m_pExposureSeries->m_vecExposures)
+        EXPECT_NE(e->m_strFilePath, open);
+
+    // Pictures that fit are added without a word.
+    m_boxTexts.clear();
+    QImage image(16, 24, QImage::Format_RGB32);
+    image.fill(qRgb(40, 40, 40));
+    const QString fits = m_files.path() + QStringLiteral("/fits.png");
+    ASSERT_TRUE(image.save(fits));
+    w->receiveMessage(fits);
+    EXPECT_TRUE(m_boxTexts.isEmpty()) << m_boxTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Images(), 3);
 }
 
 TEST_F(Documents, DropsByKind)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -130,7 +131,10 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     EXPECT_EQ(m_requests[0].sCaption, QStringLiteral("Ergebnisbild speichern"));
     EXPECT_EQ(m_requests[0].sSelectedFilter, QStringLiteral("TIFF 32-Bit (*.tif32 *.tif)"));
     EXPECT_EQ(m_requests[0].sFilter, w->m_s32BitFileFilter);
-    EXPECT_EQ(m_requests[0].sFolder, QStringLiteral("/") + name);
+    // Nothing remembered yet: the dialog opens in the bracket's own folder.
+    EXPECT_EQ(m_requests[0].sFolder,
+              QDir(QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg")).absolutePath() + QLatin1Char('/') +
+                  name);
     EXPECT_EQ(m_boxTexts, QStringList({QStringLiteral("Preview-Modus! Neu berechnen?")}));
     EXPECT_EQ(Identify(Out(QStringLiteral("x.jpg")), "%m %w %z"), QStringLiteral("JPEG %1 8").arg(pw));
     EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 1);
@@ -165,6 +169,20 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     w->saveResultImage();
     EXPECT_EQ(Identify(Out(QStringLiteral("plain.exr")), "%m"), QStringLiteral("EXR"));
     EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 4);
+
+    // A name typed with another extension of the chosen filter keeps it and gets the filter's format:
+    // "TIFF 32-Bit" and "z.tif" write a float TIFF named "z.tif", remembered as the 32-bit format.
+    m_answers << Out(QStringLiteral("z.tif"));
+    m_chosenFilter = QStringLiteral("TIFF 32-Bit (*.tif32 *.tif)");
+    w->saveResultImage();
+    EXPECT_EQ(Identify(Out(QStringLiteral("z.tif")), "%m %z"), QStringLiteral("TIFF 32"));
+    EXPECT_FALSE(QFile::exists(Out(QStringLiteral("z.tif32"))));
+    EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 5);
+    // An extension the chosen filter does not name is written as it says.
+    m_answers << Out(QStringLiteral("w.tiff"));
+    w->saveResultImage();
+    EXPECT_EQ(Identify(Out(QStringLiteral("w.tiff")), "%z"), QStringLiteral("16"));
+    m_requests.remove(3, 2);
 
     // Without the key the index is 0; cancelling saves and remembers nothing.
     {
@@ -354,5 +372,7 @@ TEST_F(SaveResult, AnEmptyDefaultNameProposesMyImage)
     EXPECT_TRUE(m_requests.isEmpty());
     w->SaveDepthMap();
     ASSERT_EQ(m_requests.size(), 1);
-    EXPECT_EQ(m_requests[0].sFolder, QStringLiteral("/MyImage_depthmap"));
+    // Nothing remembered and no bracket folder: the pictures folder, never "/".
+    EXPECT_EQ(m_requests[0].sFolder,
+              QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QStringLiteral("/MyImage_depthmap"));
 }

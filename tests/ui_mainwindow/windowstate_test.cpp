@@ -40,7 +40,7 @@
 
 namespace
 {
-class RecordingStatistic : public HDRStatistic
+class WindowStateStatistic : public HDRStatistic
 {
 public:
     void HandleValue(const QString& name, int value) override { m_values[name] += value; }
@@ -185,7 +185,7 @@ TEST_F(WindowState, HideAllSubWindowsResetsTheMergeDockOnlyWhenAskedAndKeepsActi
 TEST_F(WindowState, TogglesDriveTheirPanelsAndCount)
 {
     HDRMainWindow* w = Build();
-    RecordingStatistic statistic;
+    WindowStateStatistic statistic;
     w->m_pHDRStatistic = &statistic;
 
     w->showExifAct->setEnabled(true);

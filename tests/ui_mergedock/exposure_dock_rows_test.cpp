@@ -112,8 +112,17 @@ TEST_F(ExposureDockRows, BracketOfFiveShowsFiveRowsTitleAndHeight)
             EXPECT_EQ(row->m_pExposure, Exposure(i));
             EXPECT_TRUE(row->isCheckable());
             EXPECT_TRUE(row->isChecked());
+            // The name and the exposure value against the master.
             const QString name = Exposure(i)->m_strFileName;
-            EXPECT_EQ(row->title(), Exposure(i)->m_bMaster ? QStringLiteral("* ") + name : name);
+            const CExposure* master = m_series->m_pMaster;
+            if (Exposure(i)->m_bMaster)
+                EXPECT_EQ(row->title(), QStringLiteral("* ") + name + QStringLiteral("  (0 EV)"));
+            else
+                EXPECT_TRUE(row->title().startsWith(
+                    name + (Exposure(i)->m_fAvgLuminance < master->m_fAvgLuminance ? QStringLiteral("  (-")
+                                                                                     : QStringLiteral("  (+"))))
+                    << row->title().toStdString();
+            EXPECT_TRUE(row->title().endsWith(QStringLiteral(" EV)"))) << row->title().toStdString();
             const QSize picture = row->m_pImageLabel->pixmap().size();
             EXPECT_FALSE(row->m_pImageLabel->pixmap().isNull());
             EXPECT_FALSE(row->m_pWeightmapLabel->pixmap().isNull());
@@ -271,8 +280,41 @@ TEST_F(ExposureDockRows, ButtonsAndSlidersOfAnExpandedRowReachTheHost)
     EXPECT_EQ(m_series->m_pMaster, target);
     for (int i = 0; i < 3; ++i)
         EXPECT_FLOAT_EQ(Exposure(i)->m_fGlobalWeight, i == index ? 1.0f : 0.5f);
-    EXPECT_EQ(row->title(), QStringLiteral("* ") + target->m_strFileName);
+    EXPECT_EQ(row->title(), QStringLiteral("* ") + target->m_strFileName + QStringLiteral("  (0 EV)"));
     EXPECT_EQ(dock->m_pPresetComboBox->currentIndex(), 5);
+}
+
+TEST(ExposureRowTitle, NamesTheImageAndItsExposureValueAgainstTheMaster)
+{
+    CExposure master, other, synthetic, bare;
+    master.m_strFileName = QStringLiteral("m.jpg");
+    master.m_bMaster = true;
+    master.m_fExposureTime = 1.0f / 100.0f;
+    master.m_fAvgLuminance = 0.4f;
+    other.m_strFileName = QStringLiteral("o.jpg");
+    synthetic.m_bSynthetic = true;
+    synthetic.m_fAvgLuminance = 0.2f;
+    bare.m_strFileName = QStringLiteral("b.jpg");
+    const struct
+    {
+        float time, luminance;
+        const char* title;
+    } cases[] = {
+        {1.0f / 25.0f, 0.9f, "o.jpg  (+2.0 EV)"}, // exposure times win over brightness
+        {1.0f / 400.0f, 0.9f, "o.jpg  (-2.0 EV)"},
+        {0.0f, 0.8f, "o.jpg  (+1.0 EV)"}, // no time: the brightness
+        {1.0f / 101.0f, 0.0f, "o.jpg  (0 EV)"}, // rounds to nothing
+        {0.0f, 0.0f, "o.jpg"},                  // nothing to measure
+    };
+    for (const auto& c : cases)
+    {
+        other.m_fExposureTime = c.time;
+        other.m_fAvgLuminance = c.luminance;
+        EXPECT_EQ(HDRExposureGroupBox::Title(&other, &master), QString::fromUtf8(c.title)) << c.title;
+    }
+    EXPECT_EQ(HDRExposureGroupBox::Title(&master, &master), QStringLiteral("* m.jpg  (0 EV)"));
+    EXPECT_EQ(HDRExposureGroupBox::Title(&synthetic, &master), QStringLiteral("Synthetisch  (-1.0 EV)"));
+    EXPECT_EQ(HDRExposureGroupBox::Title(&bare, nullptr), QStringLiteral("b.jpg"));
 }
 
 TEST_F(ExposureDockRows, EmptyingARowClearsItButARefreshWithoutExposureDoesNothing)

@@ -182,6 +182,14 @@ TEST_F(MergeDockDeGhost, SafetyQuestionGuardsTheWeightMaps)
         Answer(c.yes);
         ClickGroupCheck(dock->m_pDeGhostGroupBox);
         EXPECT_EQ(m_listQuestions, QStringList{QString::fromUtf8(c.title)});
+        // The question says what the answer does: the weights go, painted ones too; switching on may
+        // leave a bracket without motion as the master alone.
+        ASSERT_EQ(m_listQuestionTexts.size(), m_listQuestions.size());
+        const QString text = m_listQuestionTexts.last();
+        EXPECT_TRUE(text.contains(QString::fromUtf8("auch von Hand gemalte, werden gelöscht"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QString::fromUtf8("weitgehend der Master-Belichtung allein")), !c.startOn)
+            << text.toStdString();
+        m_listQuestionTexts.clear();
         EXPECT_EQ(host->m_listCalls, c.steps);
         EXPECT_EQ(dock->m_pDeGhostGroupBox->isChecked(), c.yes ? !c.startOn : c.startOn);
         EXPECT_EQ(dock->m_pDeGhostLocalComboBox->isEnabled(), dock->m_pDeGhostGroupBox->isChecked());

@@ -183,6 +183,7 @@ void MergeDockHostTest::Answer(bool yes)
         [this, yes](QMessageBox* box)
         {
             m_listQuestions << box->windowTitle();
+            m_listQuestionTexts << box->text();
             auto* hdrBox = dynamic_cast<HDRMessageBox*>(box);
             if (hdrBox)
                 (yes ? hdrBox->m_pYesButton : hdrBox->m_pNoButton)->click();

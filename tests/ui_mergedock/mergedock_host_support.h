@@ -87,6 +87,7 @@ protected:
 
     FakeMergeHost* host = nullptr;
     QStringList m_listQuestions;
+    QStringList m_listQuestionTexts;
 
 private:
     bool m_bPreviewMode = true;

@@ -493,10 +493,9 @@ TEST_F(Processing, HostMembersFromAWorkerArriveOnTheGuiThread)
     EXPECT_EQ(w->m_pCompareDock->m_iRefreshCalls, refreshes + 1);
 }
 
-// The de-ghosting optimiser on the street bracket in preview mode, started by its button, settles on
-// the values recorded from the dock's former bisection on the GUI thread: no scene kind makes the
-// result react to the intensity (the street has nothing to mask), so the last kind stays and the
-// search ends at once at the middle. The core group runs the search on the same bracket headless.
+// The de-ghosting optimiser on the street bracket in preview mode, started by its button: as in the
+// headless search of the core group, the weights change the result a little, no scene kind reaches
+// a tenth, the last one stays and the bisection runs its seven steps, here to 20 of 200.
 TEST_F(Processing, DeGhostOptimiserOnTheStreetBracketSettlesOnItsRecordedValues)
 {
     Load();
@@ -515,9 +514,9 @@ TEST_F(Processing, DeGhostOptimiserOnTheStreetBracketSettlesOnItsRecordedValues)
     const SRawDevSettings raw = DocumentSettings()->RawDev();
     EXPECT_TRUE(raw.bDeGhostLocal);
     EXPECT_EQ(raw.iDeGhostLocalMethod, 3);
-    EXPECT_EQ(raw.fDeGhostBlend, 0.5f);
+    EXPECT_EQ(raw.fDeGhostBlend, 20.0f / 200.0f);
     EXPECT_TRUE(dock->m_pDeGhostLocalCheckBox->isChecked());
     EXPECT_EQ(dock->m_pDeGhostLocalComboBox->currentIndex(), 3);
-    EXPECT_EQ(dock->m_pDeGhostBlendSlider->GetValueF(), 0.5f);
+    EXPECT_EQ(dock->m_pDeGhostBlendSlider->GetValueF(), 20.0f / 200.0f);
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QFile>
 #include <QProgressBar>
 #include <QTextEdit>
@@ -130,7 +131,13 @@ TEST(ProgressRoad, SeriesAndEngineReportIntoOneService)
     SetHostServices(nullptr);
 
     EXPECT_FALSE(expected.isEmpty());
-    EXPECT_EQ(log.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+    // The merge's closing line carries its measured speed, which differs from load to load.
+    const auto speedless = [](QStringList lines)
+    {
+        lines.replaceInStrings(QRegularExpression(QStringLiteral("[0-9.]+ Megapixel/s")), QStringLiteral("N Megapixel/s"));
+        return lines;
+    };
+    EXPECT_EQ(speedless(log.split(QLatin1Char('\n'), Qt::SkipEmptyParts)), speedless(expected));
     if (!lastTitle.isEmpty())
     {
         EXPECT_EQ(title, QStringLiteral("Fortschritt ") + lastTitle);

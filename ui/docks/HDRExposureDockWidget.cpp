@@ -148,6 +148,7 @@ void HDRExposureDockWidget::UpdateDisplay(CExposureSeries* series, bool refreshO
         {
             if (i < count)
             {
+                m_pExposureGroupBoxes[i]->SetReference(series->m_pMaster);
                 m_pExposureGroupBoxes[i]->SetExposure(series->m_vecExposures[i], false);
                 ++m_iShownRows;
             }

@@ -1,10 +1,14 @@
 #include "docks/HDRExposureGroupBox.h"
 
+#include <cmath>
+
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -126,6 +130,33 @@ void HDRExposureGroupBox::DrawPictures(CExposure* exposure)
         QPixmap::fromImage(exposure->CreatePixmapFromWeightmap(m_pWeightmapLabel->width(), m_pWeightmapLabel->height())));
 }
 
+QString HDRExposureGroupBox::Title(const CExposure* exposure, const CExposure* reference)
+{
+    if (!exposure)
+        return QString();
+    QString title = exposure->m_bSynthetic || exposure->m_strFileName.isEmpty() ? tr("Synthetisch")
+                                                                                : exposure->m_strFileName;
+    if (exposure->m_bMaster)
+        title.prepend(QStringLiteral("* "));
+    double ev = std::nan("");
+    if (reference && !exposure->m_bSynthetic && exposure->m_fExposureTime > 0.0f && reference->m_fExposureTime > 0.0f)
+        ev = std::log2(static_cast<double>(exposure->m_fExposureTime) / reference->m_fExposureTime);
+    else if (reference && exposure->m_fAvgLuminance > 0.0f && reference->m_fAvgLuminance > 0.0f)
+        ev = std::log2(static_cast<double>(exposure->m_fAvgLuminance) / reference->m_fAvgLuminance);
+    else if (exposure == reference)
+        ev = 0.0;
+    if (std::isfinite(ev))
+    {
+        // One decimal; a value that rounds to nothing shows without a sign.
+        const double rounded = std::round(ev * 10.0) / 10.0;
+        const QString value = rounded == 0.0 ? QStringLiteral("0")
+                                             : (rounded > 0.0 ? QStringLiteral("+") : QString()) +
+                                                   QLocale().toString(rounded, 'f', 1);
+        title += QStringLiteral("  (") + tr("%1 EV").arg(value) + QLatin1Char(')');
+    }
+    return title;
+}
+
 void HDRExposureGroupBox::SetBorder(bool master)
 {
     setStyleSheet(Theme::ResolveCurrent(BorderSheet(master)));
@@ -157,7 +188,11 @@ void HDRExposureGroupBox::SetExposure(CExposure* exposure, bool refreshOnly)
         setEnabled(true);
         const bool master = exposure->m_bMaster;
         SetBorder(master);
-        setTitle(master ? QStringLiteral("* ") + exposure->m_strFileName : exposure->m_strFileName);
+        // The exposure times come with the EXIF data, which is read on first use.
+        for (CExposure* e : {exposure, m_pReference})
+            if (e && !e->m_bSynthetic && !e->m_bExifLoaded && !e->m_strFilePath.isEmpty())
+                e->GetExif();
+        setTitle(Title(exposure, m_pReference));
         m_pMasterButton->setEnabled(true);
         m_pMasterButton->setVisible(m_bExtended);
         m_pMasterLabel->setVisible(m_bExtended && master);

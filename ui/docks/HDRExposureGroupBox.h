@@ -27,6 +27,12 @@ public:
     // Binds, rebinds or empties the row; refreshOnly only redraws the two pictures of a bound row.
     void SetExposure(CExposure* exposure, bool refreshOnly);
     void SetLabelHighlights(bool image, bool weightmap);
+    // The exposure the row's exposure value is measured against (the bracket's master); may be null.
+    void SetReference(CExposure* reference) { m_pReference = reference; }
+    // The row's title: the file name ("Synthetisch" for a synthetic exposure), "* " in front for the
+    // master, and the exposure value against the reference in EV: from the exposure times where both
+    // images have one, else from their average brightness.
+    static QString Title(const CExposure* exposure, const CExposure* reference);
     // The window that takes the master change and the clearing of the selection, and the preset combo
     // whose choice recomputes the weights when the master changes. Either may be null.
     void SetHost(IExposureDockHost* host, QComboBox* presets);
@@ -72,6 +78,7 @@ private:
     // The delete button and both sliders follow the active state.
     void EnableEdits(bool enabled);
 
+    CExposure* m_pReference = nullptr;
     IExposureDockHost* m_pHost = nullptr;
     QComboBox* m_pPresetComboBox = nullptr;
 };

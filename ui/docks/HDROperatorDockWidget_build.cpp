@@ -55,14 +55,15 @@ void HDROperatorDockWidget::BuildFusionGroup()
     layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     auto* modeRow = new QHBoxLayout();
-    m_pHDRMode1Button = new QPushButton(m_pFusionGroupBox);
+    // No icon of the set shows a bit depth: the two modes say theirs in words.
+    m_pHDRMode1Button = new QPushButton(tr("32-Bit HDR"), m_pFusionGroupBox);
     m_pHDRMode1Button->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode1")));
     m_pHDRMode1Button->setToolTip(ToolTip(Tr("tooltip 32-Bit HDR")));
     m_pHDRMode1Button->setFixedSize(125, 32);
     m_pHDRMode1Button->setCheckable(true);
     m_pHDRMode1Button->setChecked(false);
     connect(m_pHDRMode1Button, &QPushButton::clicked, this, &HDROperatorDockWidget::hdrFusionButtonClicked);
-    m_pHDRMode2Button = new QPushButton(m_pFusionGroupBox);
+    m_pHDRMode2Button = new QPushButton(tr("64-Bit ultra HDR"), m_pFusionGroupBox);
     m_pHDRMode2Button->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode2")));
     m_pHDRMode2Button->setToolTip(ToolTip(Tr("tooltip 64-Bit ultra HDR")));
     m_pHDRMode2Button->setFixedSize(125, 32);

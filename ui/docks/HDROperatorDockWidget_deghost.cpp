@@ -108,11 +108,15 @@ void HDROperatorDockWidget::deGhostGroupBoxClicked()
     {
         const bool yes =
             on ? AskYesNo(Tr("automatische Geisterbildkorrektur aktivieren?"),
-                          Tr("Sollen die aktuellen Gewichte wirklich gelöscht und die automatische "
-                             "Geisterbildkorrektur aktiviert werden?"))
+                          Tr("Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht. Die automatische "
+                             "Geisterbildkorrektur nimmt jeden Bildbereich, der von der Master-Belichtung "
+                             "abweicht, aus der Master-Belichtung. Bei einer unbewegten Belichtungsreihe vom "
+                             "Stativ kann das Ergebnis dadurch weitgehend der Master-Belichtung allein "
+                             "entsprechen. Geisterbildkorrektur jetzt aktivieren?"))
                : AskYesNo(Tr("automatische Geisterbildkorrektur deaktivieren?"),
-                          Tr("Sollen die aktuellen Gewichte wirklich gelöscht und die Geisterbildkorrektur "
-                             "deaktiviert werden?"));
+                          Tr("Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht und die "
+                             "Belichtungsreihe wird ohne Geisterbildkorrektur neu berechnet. "
+                             "Geisterbildkorrektur jetzt deaktivieren?"));
         if (!yes)
         {
             m_pDeGhostGroupBox->setChecked(!on);

@@ -157,6 +157,14 @@ public:
 
     // The paths of a start message in order, without the "-rawdevelopment " prefix.
     static QStringList SplitMessage(const QString& message, bool* rawDevelopment = nullptr);
+    // Names the images of a start message that the open bracket did not take and asks whether they
+    // open as a new bracket; true on yes.
+    virtual bool OfferRefusedAsNewBracket(const QStringList& refused, const QSize& openSize);
+    // Width and height of a picture file from its header; invalid when it is no readable picture.
+    static QSize ImageFileSize(const QString& path);
+    // Start folder of the save dialogs: the remembered one, else the bracket's folder, else the
+    // pictures folder.
+    QString SaveDialogFolder(const QString& remembered) const;
 
     // Opens a project file named by a start message; true when it opened. Without one installed the
     // window opens it itself; tests install one to stand for a failing opener.

@@ -41,6 +41,7 @@ void HDRMainWindow::createActions()
     corvanaLogoButton->setCheckable(false);
     corvanaLogoButton->setEnabled(true);
     corvanaLogoButton->setFixedSize(68, 32);
+    corvanaLogoButton->setToolTip(tr("Lumivex Halvero"));
     connect(corvanaLogoButton, &QPushButton::clicked, this, &HDRMainWindow::corvanaLogo);
 
     newProjectAct = make("newProject", tr("Startseite"), qOverload<>(&HDRMainWindow::newProject));
@@ -177,6 +178,8 @@ void HDRMainWindow::createActions()
     }
 
     frameColorAct = new QAction(SilkIcon("FrameColor"), QString(), this);
+    // The entry is a picture alone: its tool tip says what it switches.
+    frameColorAct->setToolTip(tr("Vorschau-Hintergrund in der Umgebungsfarbe des Bildes"));
     frameColorAct->setCheckable(true);
     frameColorAct->setChecked(true);
     frameColorAct->setEnabled(false);
@@ -275,6 +278,7 @@ void HDRMainWindow::createMenus()
     editMenu->addAction(editExposureLatitudeAct);
 
     viewMenu = new QMenu(tr("Ansicht"), this);
+    viewMenu->setToolTipsVisible(true);
     viewMenu->addAction(showExifAct);
     viewMenu->addAction(showHistogramMenuAct);
     viewMenu->addAction(showFullscreenAct);

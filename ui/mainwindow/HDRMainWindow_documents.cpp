@@ -126,8 +126,8 @@ void HDRMainWindow::loadImage(QString FilePath, bool bForceNewProject)
     NoteHook("loadImage");
     std::printf("loadImage: %d\n", bForceNewProject ? 1 : 0);
     std::fflush(stdout);
-    if (bForceNewProject && m_pExposureSeries && !newProject())
-        return;
+    // The open document stays until a file is chosen: the bracket road closes it only once the new
+    // images have passed their check.
     if (FilePath.isEmpty())
     {
         CDialogAnswerer::SFileDialogRequest request;
@@ -158,8 +158,8 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths)
 void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewProject)
 {
     NoteHook("loadExposureLatitude");
-    if (bForceNewProject && m_pExposureSeries && !newProject())
-        return;
+    // The open document is closed only when new images are really there: a cancelled dialog or a
+    // list without a single readable image leaves it as it was.
     if (FilePaths.isEmpty())
     {
         CDialogAnswerer::SFileDialogRequest request;
@@ -206,8 +206,11 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
             }
         }
     }
-    if (!requests.isEmpty())
-        loadExposureLatitudeVecSExp(requests, bForceNewProject);
+    if (requests.isEmpty())
+        return;
+    if (bForceNewProject && m_pExposureSeries && !newProject())
+        return;
+    loadExposureLatitudeVecSExp(requests, bForceNewProject);
 }
 
 void HDRMainWindow::loadExposureLatitudeVecSExp(QVector<SExposure>& vSExp)

@@ -20,6 +20,7 @@
 #include "CPostProcessing.h"
 #include "CPostProcessingRender.h"
 #include "docks/HDRExposureDockWidget.h"
+#include "kit/HDRDockWidget.h"
 #include "HDRHistogramDockWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
@@ -120,6 +121,16 @@ void HDRMainWindow::postLoad(bool asProject, bool postProcessingStage, bool)
         toolBarImage->show();
     if (m_pExposureSeries && m_pExposureSeries->HasStateChanged(true) && m_pImagePreview)
         m_pImagePreview->SetRefreshButtonEnabled(false);
+    // The document's information dock takes over from the start page, which leaves no strip behind.
+    if (showInfoAct)
+        showInfoAct->setEnabled(true);
+    if (m_pInfoDockWidget)
+    {
+        m_pInfoDockWidget->EnableFixedSize(true);
+        m_pInfoDockWidget->setVisible(showInfoAct && showInfoAct->isChecked());
+    }
+    if (m_pInfoDockWidgetStart)
+        m_pInfoDockWidgetStart->hide();
     for (QAction* action : {saveProjectAsAct, frameColorAct, setUndoAct, timelineAct})
         if (action)
             action->setEnabled(true);

@@ -2,6 +2,9 @@
 // window's forwarders to the one result writer.
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -50,6 +53,34 @@ QString FirstExtension(const QString& filter)
 {
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\(\\*(\\.[^ )]+)")).match(filter);
     return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Every extension a filter names, in its order: "TIFF 32-Bit (*.tif32 *.tif)" -> ".tif32", ".tif".
+QStringList FilterExtensions(const QString& filter)
+{
+    QStringList extensions;
+    const int open = filter.indexOf(QLatin1Char('('));
+    const int close = filter.indexOf(QLatin1Char(')'), open);
+    if (open < 0 || close < 0)
+        return extensions;
+    for (const QString& pattern : filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (pattern.startsWith(QStringLiteral("*.")))
+            extensions << pattern.mid(1);
+    return extensions;
+}
+
+// The writer's name for a chosen file: a name ending in another extension of the chosen filter is
+// written in that filter's format. Only the 32-bit TIFF filter needs it: its ".tif" would otherwise
+// select the 8-bit row, while the writer stores ".tif32" under the ".tif" name.
+QString PathForChosenFilter(const QString& path, const QString& filter)
+{
+    const QStringList extensions = FilterExtensions(filter);
+    if (extensions.isEmpty() || extensions.first() != QLatin1String(".tif32"))
+        return path;
+    for (int i = 1; i < extensions.size(); ++i)
+        if (path.endsWith(extensions[i], Qt::CaseInsensitive))
+            return path.left(path.size() - extensions[i].size()) + extensions.first();
+    return path;
 }
 } // namespace
 
@@ -116,8 +147,8 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
     if (path.isEmpty())
     {
         const QString results = ResultsFolder(m_pOptionsWindow);
-        const QString folder =
-            results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath)) : results;
+        const QString folder = SaveDialogFolder(results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath))
+                                                                  : results);
         QString name = m_pExposureSeries->GetMergedFilename(100);
         if (name.isEmpty())
             name = tr("MyImage");
@@ -136,9 +167,13 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
         path = chosen.first();
         if (results.isEmpty() && !bSendTo)
             pathToFolderSettings(path, QLatin1String(kLastDialogPath), true);
-        // A name without one of the writer's extensions takes the chosen format's.
+        // A name without one of the writer's extensions takes the chosen format's; a name with an
+        // extension of the chosen filter is written in that filter's format.
+        const QString filter = chosenFilter.isEmpty() ? request.sSelectedFilter : chosenFilter;
         if (CResultWriter::FindRow(path) == CResultWriter::eRowNone)
-            path += FirstExtension(chosenFilter.isEmpty() ? request.sSelectedFilter : chosenFilter);
+            path += FirstExtension(filter);
+        else
+            path = PathForChosenFilter(path, filter);
     }
     if (!bSendTo)
         ThemeSettings::StoreSavedFormat(path);
@@ -188,6 +223,21 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
     return ok;
 }
 
+QString HDRMainWindow::SaveDialogFolder(const QString& remembered) const
+{
+    // Nothing remembered yet: the bracket's own folder, else the pictures folder (never "/").
+    if (!remembered.isEmpty())
+        return remembered;
+    const CExposure* master = m_pExposureSeries ? m_pExposureSeries->m_pMaster : nullptr;
+    if (master && !master->m_strFilePath.isEmpty())
+    {
+        const QFileInfo source(master->m_strFilePath);
+        if (source.absoluteDir().exists())
+            return source.absolutePath();
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
 void HDRMainWindow::SetPreviewModeThroughButton(bool enabled)
 {
     QPushButton* button = m_pImagePreview ? m_pImagePreview->m_pPreviewModeButton : nullptr;
@@ -203,7 +253,7 @@ void HDRMainWindow::SaveDepthMap()
         return;
     const QString results = ResultsFolder(m_pOptionsWindow);
     const QString folder =
-        results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath)) : results;
+        SaveDialogFolder(results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath)) : results);
     QString name = m_pExposureSeries->GetMergedFilename(100);
     if (name.isEmpty())
         name = tr("MyImage");

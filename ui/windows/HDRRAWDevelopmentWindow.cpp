@@ -431,7 +431,8 @@ void HDRRAWDevelopmentWindow::BuildRightColumn(QVBoxLayout* column)
     // Alignment.
     m_pAlignmentGroupBox = CheckableGroup(this, tr("Ausrichtung"), Tip("RAW Alignment Groupbox"),
                                           Qt::AlignLeft | Qt::AlignTop, &layout);
-    QHBoxLayout* aq = new QHBoxLayout();
+    // Four captions do not fit one row of the group's fixed width: two rows of two.
+    QGridLayout* aq = new QGridLayout();
     layout->addLayout(aq);
     m_pAlignmentQualityButton1 =
         quality(QT_TR_NOOP("Qualität schnell"), QT_TR_NOOP("Tooltip Align Quality low"),
@@ -445,9 +446,13 @@ void HDRRAWDevelopmentWindow::BuildRightColumn(QVBoxLayout* column)
     m_pAlignmentQualityButton4 =
         quality(QT_TR_NOOP("Qualität ultra"), QT_TR_NOOP("Tooltip Align Quality Ultra"),
                 &HDRRAWDevelopmentWindow::alignQualityClicked);
+    int cell = 0;
     for (QPushButton* b : {m_pAlignmentQualityButton1, m_pAlignmentQualityButton2, m_pAlignmentQualityButton3,
                            m_pAlignmentQualityButton4})
-        aq->addWidget(b);
+    {
+        aq->addWidget(b, cell / 2, cell % 2);
+        ++cell;
+    }
     m_pAlignmentQualityButton2->setChecked(true);
     m_pAlignmentAutoCropCheckBox = check(QT_TR_NOOP("automatischer Beschnitt ausgerichteter Bilder"),
                                          QT_TR_NOOP("RAW automatischer Beschnitt"));

@@ -1,0 +1,76 @@
+// The started program loses nothing it was given: a cancelled open keeps the bracket, and images of a
+// later start that do not fit the open bracket are named and offered as a new one.
+#include <QImage>
+
+#include "editor_process.h"
+
+namespace
+{
+const QString kStreet = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
+
+bool ReadUntil(QProcess* process, QByteArray* collected, const QByteArray& text, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!collected->contains(text) && timer.elapsed() < timeoutMs && process->state() != QProcess::NotRunning)
+    {
+        process->waitForReadyRead(100);
+        *collected += process->readAllStandardOutput();
+    }
+    *collected += process->readAllStandardOutput();
+    return collected->contains(text);
+}
+} // namespace
+
+using LostInput = EditorProcessTest;
+
+TEST_F(LostInput, AnsweringNoAndCancellingTheOpenDialogKeepsTheBracket)
+{
+    // The bracket from the command line; then "Belichtungsreihe laden...", "Nein" to a save question
+    // should one come, and the file dialog cancelled.
+    QProcessEnvironment env = Environment(4000);
+    const QString grab = m_home.path() + QStringLiteral("/after-cancel.png");
+    env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
+    env.insert(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"),
+               QStringLiteral("loadExposureLatitudeAct,@Nein,@Escape"));
+    const SRun run = Run({kStreet + QStringLiteral("DSC_0092.jpg"), kStreet + QStringLiteral("DSC_0094.jpg")}, env);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_TRUE(run.out.contains("Test trigger @Escape\n")) << run.out.constData();
+    const QImage picture(grab);
+    ASSERT_FALSE(picture.isNull()) << run.out.constData();
+    // The window's title names the bracket's master file as long as the bracket is open.
+    EXPECT_TRUE(picture.text(QStringLiteral("Title")).contains(QStringLiteral("street-jpg/DSC_")))
+        << picture.text(QStringLiteral("Title")).toStdString();
+}
+
+TEST_F(LostInput, ALaterStartWithImagesOfAnotherSizeIsToldAndOfferedANewBracket)
+{
+    QProcess first;
+    first.setProcessChannelMode(QProcess::SeparateChannels);
+    QProcessEnvironment env = Environment(15000);
+    const QString grab = m_home.path() + QStringLiteral("/offer.png");
+    env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
+    Start(&first, {kStreet + QStringLiteral("DSC_0092.jpg"), kStreet + QStringLiteral("DSC_0094.jpg")}, env);
+    QByteArray output;
+    ASSERT_TRUE(ReadUntil(&first, &output, "Startup-Time:", 300000)) << output.constData();
+
+    // Upright pictures do not fit the open landscape bracket.
+    QTemporaryDir files;
+    const QString upright = files.path() + QStringLiteral("/upright.png");
+    QImage image(400, 600, QImage::Format_RGB32);
+    image.fill(qRgb(120, 120, 120));
+    ASSERT_TRUE(image.save(upright));
+    const SRun second = Run({upright}, Environment());
+    EXPECT_EQ(second.exitCode, 0) << second.err.constData();
+    EXPECT_TRUE(second.out.contains("Application already running: terminating"));
+
+    EXPECT_TRUE(ReadUntil(&first, &output, ("Image not added to the open bracket: " + upright).toUtf8(), 120000))
+        << output.constData();
+    ASSERT_TRUE(first.waitForFinished(300000));
+    EXPECT_EQ(first.exitCode(), 0);
+    // The question was on screen when the program ended.
+    const QImage picture(grab);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.text(QStringLiteral("Title")), QStringLiteral("Bilder nicht hinzugefügt"));
+}
