@@ -480,6 +480,10 @@
         <source>tooltip EV slider</source>
         <translation>Belichtungswert dieses Bildes in LW</translation>
     </message>
+    <message>
+        <source>%1 EV</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRGradientWindow</name>
@@ -1142,6 +1146,38 @@
             <numerusform>Es können maximal %n Bilder geladen werden.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1: andere Bildgröße (%2 × %3 Pixel)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: kein lesbares Bild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diese Bilder passen nicht zur geöffneten Belichtungsreihe (%1 × %2 Pixel) und wurden ihr nicht hinzugefügt:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sollen die übergebenen Bilder als neue Belichtungsreihe geöffnet werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilder nicht hinzugefügt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Als neue Belichtungsreihe öffnen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lumivex Halvero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vorschau-Hintergrund in der Umgebungsfarbe des Bildes</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -1762,15 +1798,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Sollen die aktuellen Gewichte wirklich gelöscht und die automatische Geisterbildkorrektur aktiviert werden?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>automatische Geisterbildkorrektur deaktivieren?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sollen die aktuellen Gewichte wirklich gelöscht und die Geisterbildkorrektur deaktiviert werden?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1783,6 +1811,22 @@
     </message>
     <message>
         <source>%1 Glättung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>32-Bit HDR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>64-Bit ultra HDR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht. Die automatische Geisterbildkorrektur nimmt jeden Bildbereich, der von der Master-Belichtung abweicht, aus der Master-Belichtung. Bei einer unbewegten Belichtungsreihe vom Stativ kann das Ergebnis dadurch weitgehend der Master-Belichtung allein entsprechen. Geisterbildkorrektur jetzt aktivieren?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht und die Belichtungsreihe wird ohne Geisterbildkorrektur neu berechnet. Geisterbildkorrektur jetzt deaktivieren?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

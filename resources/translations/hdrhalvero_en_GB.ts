@@ -480,6 +480,10 @@
         <source>tooltip EV slider</source>
         <translation>Exposure value of this image in EV</translation>
     </message>
+    <message>
+        <source>%1 EV</source>
+        <translation>%1 EV</translation>
+    </message>
 </context>
 <context>
     <name>HDRGradientWindow</name>
@@ -1142,6 +1146,38 @@
             <numerusform>At most %n images can be loaded.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1: andere Bildgröße (%2 × %3 Pixel)</source>
+        <translation>%1: different image size (%2 × %3 pixels)</translation>
+    </message>
+    <message>
+        <source>%1: kein lesbares Bild</source>
+        <translation>%1: not a readable image</translation>
+    </message>
+    <message>
+        <source>Diese Bilder passen nicht zur geöffneten Belichtungsreihe (%1 × %2 Pixel) und wurden ihr nicht hinzugefügt:</source>
+        <translation>These images do not match the open bracket (%1 × %2 pixels) and were not added to it:</translation>
+    </message>
+    <message>
+        <source>Sollen die übergebenen Bilder als neue Belichtungsreihe geöffnet werden?</source>
+        <translation>Open the images passed as a new bracket?</translation>
+    </message>
+    <message>
+        <source>Bilder nicht hinzugefügt</source>
+        <translation>Images not added</translation>
+    </message>
+    <message>
+        <source>Als neue Belichtungsreihe öffnen</source>
+        <translation>Open as new bracket</translation>
+    </message>
+    <message>
+        <source>Lumivex Halvero</source>
+        <translation>Lumivex Halvero</translation>
+    </message>
+    <message>
+        <source>Vorschau-Hintergrund in der Umgebungsfarbe des Bildes</source>
+        <translation>Preview background in the picture&apos;s surrounding colour</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -1762,16 +1798,8 @@
         <translation>Turn on automatic de-ghosting?</translation>
     </message>
     <message>
-        <source>Sollen die aktuellen Gewichte wirklich gelöscht und die automatische Geisterbildkorrektur aktiviert werden?</source>
-        <translation>Do you really want to delete the current weights and turn on automatic de-ghosting?</translation>
-    </message>
-    <message>
         <source>automatische Geisterbildkorrektur deaktivieren?</source>
         <translation>Turn off automatic de-ghosting?</translation>
-    </message>
-    <message>
-        <source>Sollen die aktuellen Gewichte wirklich gelöscht und die Geisterbildkorrektur deaktiviert werden?</source>
-        <translation>Do you really want to delete the current weights and turn off de-ghosting?</translation>
     </message>
     <message>
         <source>Automatische Geisterbild-Optimierung</source>
@@ -1784,6 +1812,22 @@
     <message>
         <source>%1 Glättung</source>
         <translation>%1 smoothing</translation>
+    </message>
+    <message>
+        <source>32-Bit HDR</source>
+        <translation>32-bit HDR</translation>
+    </message>
+    <message>
+        <source>64-Bit ultra HDR</source>
+        <translation>64-bit ultra HDR</translation>
+    </message>
+    <message>
+        <source>Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht. Die automatische Geisterbildkorrektur nimmt jeden Bildbereich, der von der Master-Belichtung abweicht, aus der Master-Belichtung. Bei einer unbewegten Belichtungsreihe vom Stativ kann das Ergebnis dadurch weitgehend der Master-Belichtung allein entsprechen. Geisterbildkorrektur jetzt aktivieren?</source>
+        <translation>The current weights, hand-painted ones included, will be deleted. Automatic ghost removal takes every area that differs from the master exposure from the master exposure alone. On a still bracket shot from a tripod the result may therefore come close to the master exposure alone. Turn on ghost removal now?</translation>
+    </message>
+    <message>
+        <source>Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht und die Belichtungsreihe wird ohne Geisterbildkorrektur neu berechnet. Geisterbildkorrektur jetzt deaktivieren?</source>
+        <translation>The current weights, hand-painted ones included, will be deleted and the bracket merged again without ghost removal. Turn off ghost removal now?</translation>
     </message>
 </context>
 <context>

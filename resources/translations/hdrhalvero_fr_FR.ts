@@ -480,6 +480,10 @@
         <source>tooltip EV slider</source>
         <translation>Valeur d&apos;exposition de cette image en IL</translation>
     </message>
+    <message>
+        <source>%1 EV</source>
+        <translation>%1 IL</translation>
+    </message>
 </context>
 <context>
     <name>HDRGradientWindow</name>
@@ -1142,6 +1146,38 @@
             <numerusform>Au maximum %n images peuvent être chargées.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1: andere Bildgröße (%2 × %3 Pixel)</source>
+        <translation>%1 : autre taille d&apos;image (%2 × %3 pixels)</translation>
+    </message>
+    <message>
+        <source>%1: kein lesbares Bild</source>
+        <translation>%1 : image illisible</translation>
+    </message>
+    <message>
+        <source>Diese Bilder passen nicht zur geöffneten Belichtungsreihe (%1 × %2 Pixel) und wurden ihr nicht hinzugefügt:</source>
+        <translation>Ces images ne correspondent pas à la série d&apos;expositions ouverte (%1 × %2 pixels) et n&apos;y ont pas été ajoutées :</translation>
+    </message>
+    <message>
+        <source>Sollen die übergebenen Bilder als neue Belichtungsreihe geöffnet werden?</source>
+        <translation>Ouvrir les images transmises comme nouvelle série d&apos;expositions ?</translation>
+    </message>
+    <message>
+        <source>Bilder nicht hinzugefügt</source>
+        <translation>Images non ajoutées</translation>
+    </message>
+    <message>
+        <source>Als neue Belichtungsreihe öffnen</source>
+        <translation>Ouvrir comme nouvelle série</translation>
+    </message>
+    <message>
+        <source>Lumivex Halvero</source>
+        <translation>Lumivex Halvero</translation>
+    </message>
+    <message>
+        <source>Vorschau-Hintergrund in der Umgebungsfarbe des Bildes</source>
+        <translation>Fond de l&apos;aperçu dans la couleur environnante de l&apos;image</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -1762,16 +1798,8 @@
         <translation>Activer la suppression automatique des fantômes ?</translation>
     </message>
     <message>
-        <source>Sollen die aktuellen Gewichte wirklich gelöscht und die automatische Geisterbildkorrektur aktiviert werden?</source>
-        <translation>Voulez-vous vraiment supprimer les pondérations actuelles et activer la suppression automatique des fantômes ?</translation>
-    </message>
-    <message>
         <source>automatische Geisterbildkorrektur deaktivieren?</source>
         <translation>Désactiver la suppression automatique des fantômes ?</translation>
-    </message>
-    <message>
-        <source>Sollen die aktuellen Gewichte wirklich gelöscht und die Geisterbildkorrektur deaktiviert werden?</source>
-        <translation>Voulez-vous vraiment supprimer les pondérations actuelles et désactiver la suppression des fantômes ?</translation>
     </message>
     <message>
         <source>Automatische Geisterbild-Optimierung</source>
@@ -1784,6 +1812,22 @@
     <message>
         <source>%1 Glättung</source>
         <translation>Lissage %1</translation>
+    </message>
+    <message>
+        <source>32-Bit HDR</source>
+        <translation>HDR 32 bits</translation>
+    </message>
+    <message>
+        <source>64-Bit ultra HDR</source>
+        <translation>Ultra HDR 64 bits</translation>
+    </message>
+    <message>
+        <source>Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht. Die automatische Geisterbildkorrektur nimmt jeden Bildbereich, der von der Master-Belichtung abweicht, aus der Master-Belichtung. Bei einer unbewegten Belichtungsreihe vom Stativ kann das Ergebnis dadurch weitgehend der Master-Belichtung allein entsprechen. Geisterbildkorrektur jetzt aktivieren?</source>
+        <translation>Les poids actuels, y compris ceux peints à la main, seront supprimés. La suppression automatique des fantômes prend chaque zone qui diffère de l&apos;exposition maître dans l&apos;exposition maître seule. Sur une série immobile prise sur trépied, le résultat peut donc se rapprocher de l&apos;exposition maître seule. Activer la suppression des fantômes maintenant ?</translation>
+    </message>
+    <message>
+        <source>Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht und die Belichtungsreihe wird ohne Geisterbildkorrektur neu berechnet. Geisterbildkorrektur jetzt deaktivieren?</source>
+        <translation>Les poids actuels, y compris ceux peints à la main, seront supprimés et la série sera fusionnée à nouveau sans suppression des fantômes. Désactiver la suppression des fantômes maintenant ?</translation>
     </message>
 </context>
 <context>
