@@ -885,6 +885,8 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
         MP_ClearBuffer();
         MP_UI_SetIsCalculatingMode(1);
         MP_UI_SetIsCalculatingCancelRequest(0);
+        // Escape pressed before this run is no request to end it.
+        MP_UI_SetKeyPressedMode(0);
         host->FitToScreenOnFirstCalculation();
         host->NotifyChanged();
     }
@@ -941,6 +943,8 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
         if (!op.bActive)
             continue;
         // A long chain stops between operators when the user cancels (Escape, an interrupt).
+        if (full && MP_UI_GetKeyPressedMode() == 1)
+            MP_UI_SetIsCalculatingCancelRequest(1);
         if (full && MP_UI_GetIsCalculatingCancelRequest() != 0)
             break;
         const QByteArray nameBytes = op.sKernel.toLatin1();

@@ -269,3 +269,50 @@ TEST(PresetDamage, ValuesAreHeldToTheirKindsRanges)
     InitGradientBuffer(32, 24, false);
     pp.Process(32, 24, false);
 }
+
+// Escape (the engine's key-pressed flag) during a long chain ends it after the running operator,
+// like a cancel request; a flag left from before the run does not end it.
+namespace preset_damage_test
+{
+int g_escapeCalls = 0;
+bool PressEscapeAtSecondCall(const SPostProcessingCall&)
+{
+    if (++g_escapeCalls == 2)
+        MP_UI_SetKeyPressedMode(1);
+    return false;
+}
+} // namespace preset_damage_test
+
+TEST(PresetDamage, EscapeEndsALongChain)
+{
+    CHostScope scope;
+    CPostProcessing pp;
+    for (int i = 0; i < 50; ++i)
+        AddOperator(pp, "MP_calcPixelSharpen", {0.6f});
+    for (bool stale : {false, true})
+    {
+        SCOPED_TRACE(stale);
+        InitGradientBuffer(32, 24, false);
+        g_escapeCalls = 0;
+        MP_UI_SetKeyPressedMode(stale ? 1 : 0);
+        SetPostProcessingKernelHook(stale ? nullptr : &PressEscapeAtSecondCall);
+        pp.Process(32, 24, false);
+        SetPostProcessingKernelHook(nullptr);
+        EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 0);
+        if (!stale)
+            EXPECT_EQ(g_escapeCalls, 2);
+        MP_UI_SetKeyPressedMode(0);
+    }
+    // The stale flag was cleared at the start: every operator ran (one hook call each).
+    g_escapeCalls = 0;
+    MP_UI_SetKeyPressedMode(1);
+    SetPostProcessingKernelHook([](const SPostProcessingCall&) {
+        ++g_escapeCalls;
+        return false;
+    });
+    InitGradientBuffer(32, 24, false);
+    pp.Process(32, 24, false);
+    SetPostProcessingKernelHook(nullptr);
+    EXPECT_EQ(g_escapeCalls, 50);
+    MP_UI_SetKeyPressedMode(0);
+}
