@@ -110,20 +110,26 @@ constexpr qint64 kMaxProjectFileBytes = qint64(16) << 20;
 // manual weight map; the preview needs the same per preview pixel.
 constexpr qint64 kBytesPerExposurePixel = 6 + 2 + 2;
 
+// Available memory and free swap (a project may page out what is not being worked on).
 qint64 MemAvailableFromProc()
 {
     QFile f(QStringLiteral("/proc/meminfo"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
+    qint64 available = -1, swap = 0;
     for (const QByteArray& line : f.readAll().split('\n'))
     {
-        if (!line.startsWith("MemAvailable:"))
+        const bool mem = line.startsWith("MemAvailable:");
+        if (!mem && !line.startsWith("SwapFree:"))
             continue;
         bool ok = false;
-        const qint64 kb = line.mid(13).trimmed().split(' ').value(0).toLongLong(&ok);
-        return ok ? kb * 1024 : -1;
+        const qint64 kb = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong(&ok);
+        if (ok && mem)
+            available = kb * 1024;
+        else if (ok)
+            swap = kb * 1024;
     }
-    return -1;
+    return available < 0 ? -1 : available + swap;
 }
 
 qint64 VirtualSizeFromProc()
