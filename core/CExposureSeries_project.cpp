@@ -9,6 +9,10 @@
 #include <cstring>
 
 #include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "CAlignmentThread.h"
 #include "CProjectFile.h"
@@ -100,25 +104,65 @@ int CExposureSeries::LoadDataBuffer(char* data, qint64 length, const QString& pa
                                    2, -1.0f);
         return static_cast<int>(eDataMissing);
     };
+    // Only regular files are opened: a FIFO or device would block the job or never end.
+    if (!CProjectFile::IsRegularFile(path))
+        return fail();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail();
     const qint64 size = file.size();
     if (size == length)
         return file.read(data, length) == length ? static_cast<int>(eDataRaw) : fail();
-    if (size < 4 || length > static_cast<qint64>(0xFFFFFFFFu))
+    if (size < 4 || length > static_cast<qint64>(0xFFFFFFFFu) || size > CProjectFile::MaxCompressedLength(length))
         return fail();
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != size)
+    unsigned char head[4];
+    if (file.read(reinterpret_cast<char*>(head), 4) != 4)
         return fail();
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const quint32 count = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    const quint32 count = (quint32(head[0]) << 24) | (quint32(head[1]) << 16) | (quint32(head[2]) << 8) | quint32(head[3]);
     if (static_cast<qint64>(count) != length)
         return fail();
-    const QByteArray unpacked = qUncompress(bytes);
-    if (unpacked.size() != length)
+    // The stream is inflated straight into the buffer and never past the length it declares: a
+    // stream that would expand further, or ends short of it, is refused.
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
         return fail();
-    std::memcpy(data, unpacked.constData(), static_cast<size_t>(length));
+    z.next_out = reinterpret_cast<Bytef*>(data);
+    qint64 outLeft = length;
+    std::vector<char> chunk(static_cast<size_t>(std::min<qint64>(size, qint64(1) << 20)));
+    int rc = Z_OK;
+    while (rc == Z_OK)
+    {
+        if (z.avail_in == 0)
+        {
+            const qint64 got = file.read(chunk.data(), static_cast<qint64>(chunk.size()));
+            if (got <= 0)
+                break;
+            z.next_in = reinterpret_cast<Bytef*>(chunk.data());
+            z.avail_in = static_cast<uInt>(got);
+        }
+        if (z.avail_out == 0)
+        {
+            if (outLeft == 0)
+            {
+                // Room is used up: only the stream's end may follow.
+                unsigned char probe = 0;
+                z.next_out = &probe;
+                z.avail_out = 1;
+                rc = inflate(&z, Z_NO_FLUSH);
+                if (z.avail_out == 0)
+                    rc = Z_DATA_ERROR;
+                break;
+            }
+            const uInt step = static_cast<uInt>(std::min<qint64>(outLeft, 0x40000000));
+            z.avail_out = step;
+            outLeft -= step;
+        }
+        rc = inflate(&z, Z_NO_FLUSH);
+    }
+    const bool whole = rc == Z_STREAM_END && static_cast<qint64>(z.total_out) == length;
+    inflateEnd(&z);
+    if (!whole)
+        return fail();
     return eDataCompressed;
 }
 

@@ -1,5 +1,7 @@
 #include "COptions.h"
 
+#include <mutex>
+
 #include <QFile>
 #include <QLocale>
 #include <QMutex>
@@ -11,7 +13,7 @@
 
 #include "CAppPaths.h"
 
-COptions* COptions::m_pInstance = nullptr;
+std::atomic<COptions*> COptions::m_pInstance{nullptr};
 
 const char* const COptions::LOCALES[6] = {"de_DE", "en_GB", "en_US", "fr_FR", "it_IT", "es_ES"};
 
@@ -54,17 +56,30 @@ bool NamesProgram(const QTranslator& translator)
 }
 } // namespace
 
+namespace
+{
+std::mutex g_instanceMutex;
+}
+
 COptions* COptions::getInstance()
 {
-    if (!m_pInstance)
-        m_pInstance = new COptions();
-    return m_pInstance;
+    COptions* p = m_pInstance.load(std::memory_order_acquire);
+    if (p)
+        return p;
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    p = m_pInstance.load(std::memory_order_relaxed);
+    if (!p)
+    {
+        p = new COptions();
+        m_pInstance.store(p, std::memory_order_release);
+    }
+    return p;
 }
 
 void COptions::destroy()
 {
-    delete m_pInstance;
-    m_pInstance = nullptr;
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    delete m_pInstance.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 void COptions::SetSystemLocaleName(const QString& name)

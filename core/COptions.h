@@ -34,12 +34,13 @@ public:
     // and the batch thread write it), read by workers on any thread; an operation that works in another
     // size hands that size to what it calls instead of switching this.
     std::atomic<bool> m_bPreviewMode{true};
-    // On: a changed setting is recalculated at once.
-    bool m_bRealTimeMode = true;
+    // On: a changed setting is recalculated at once. Written by the GUI thread, read by workers.
+    std::atomic<bool> m_bRealTimeMode{true};
     QString m_sLocale;
     QTranslator m_Translator;
 
 private:
     COptions() = default;
-    static COptions* m_pInstance;
+    // Created on first use by whichever thread comes first; the creation is serialised.
+    static std::atomic<COptions*> m_pInstance;
 };

@@ -2,6 +2,9 @@
 #include "CTextureLoader.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
@@ -44,6 +47,8 @@ const int kVersionBuild = 2593;
 const int kVersionFamily = 12;
 // The most operators one preset holds (far beyond any real stack).
 const int kMaxOperators = 256;
+// The longest preset file read (a full stack of 256 operators stays far below).
+const qint64 kMaxPresetBytes = qint64(16) << 20;
 
 bool ForcesCPU(const char* name)
 {
@@ -233,11 +238,106 @@ void CPostProcessing::ToSettings(const QString& path, bool asUserPreset)
     m_sSettingsPath = former;
 }
 
+bool CPostProcessing::IsPostProcessingKernel(const QString& kernel)
+{
+    if (kernel.isEmpty() || kernel.contains(QChar(0)))
+        return false;
+    const QByteArray name = kernel.toLatin1();
+    const MP::KernelRow* row = MP::FindKernelRow(name.constData());
+    // Tone mapping (4) and the filter families (11 to 15) post-process; the merge's, the RAW
+    // development's and the dispatcher's own rows do not belong in a preset.
+    return row && row->kernel != nullptr && (row->subsystem == 4 || (row->subsystem >= 11 && row->subsystem <= 15));
+}
+
+QString CPostProcessing::NoOperatorsText(const QString& path)
+{
+    return tr("Keine Nachbearbeitungsoperatoren in %1").arg(QDir::toNativeSeparators(path));
+}
+
+void CPostProcessing::ClampParameter(SParameter& param)
+{
+    const int count = ParameterKindValueCount(param.eType);
+    for (int j = 0; j < MP_MAX_PARAMETERSETS; ++j)
+    {
+        float& v = param.pfValues[j];
+        if (j >= count)
+        {
+            v = 0.0f;
+            continue;
+        }
+        float top = 1.0f;
+        if (param.eType == 5)
+            top = j == 0 ? static_cast<float>(kMaxBlendMode) : 100.0f;
+        v = v > 0.0f ? std::min(v, top) : 0.0f;
+        if (param.eType == 5 && j == 0)
+            v = std::floor(v);
+    }
+}
+
 bool CPostProcessing::FromSettings()
 {
-    QSettings settings(m_sSettingsPath, QSettings::IniFormat);
-    bool result = true;
     IHostServices* host = HostServices();
+    const QString shown = QDir::toNativeSeparators(m_sSettingsPath);
+    // One line per fault, on standard output and as a warning of the post-processing.
+    auto warn = [&](const QString& text) {
+        const QString line = shown + QStringLiteral(": ") + text;
+        std::printf("Preset %s\n", line.toUtf8().constData());
+        std::fflush(stdout);
+        host->AddMessage(5, line, 1, -1.0f);
+    };
+
+    // Only a regular text file of sensible length is read: a FIFO or device would block, and the
+    // settings class holds the whole file in memory.
+    bool readable = true;
+    QByteArray raw;
+    const QFileInfo info(m_sSettingsPath);
+    if (info.exists() || info.isSymLink())
+    {
+        if (!info.isFile())
+        {
+            warn(info.isDir() ? tr("ist ein Ordner, keine Presetdatei") : tr("ist keine gewöhnliche Datei"));
+            readable = false;
+        }
+        else if (info.size() > kMaxPresetBytes)
+        {
+            warn(tr("ist mit %1 Bytes zu groß für eine Presetdatei").arg(info.size()));
+            readable = false;
+        }
+        else
+        {
+            QFile file(m_sSettingsPath);
+            if (file.open(QIODevice::ReadOnly))
+                raw = file.readAll();
+            if (raw.startsWith("\xFF\xFE") || raw.startsWith("\xFE\xFF") ||
+                (raw.size() >= 4 && raw[1] == '\0' && raw[3] == '\0' && raw[0] != '\0'))
+            {
+                warn(tr("ist in UTF-16 geschrieben; Presetdateien sind 8-Bit-Text"));
+                readable = false;
+            }
+        }
+    }
+    // A value line ending in a backslash continues on the next line: a section header there is
+    // taken into the value and the operator it opens is lost.
+    if (readable)
+    {
+        const QList<QByteArray> lines = raw.split('\n');
+        for (int n = 0; n + 1 < lines.size(); ++n)
+        {
+            const QByteArray line = lines[n].endsWith('\r') ? lines[n].chopped(1) : lines[n];
+            int slashes = 0;
+            while (slashes < line.size() && line[line.size() - 1 - slashes] == '\\')
+                ++slashes;
+            const QByteArray next = lines[n + 1].trimmed();
+            if (slashes % 2 == 1 && next.startsWith('[') && line.contains('='))
+                warn(tr("Zeile %1 endet mit einem Backslash; der Abschnitt %2 der nächsten Zeile wird als Teil ihres "
+                        "Werts gelesen und fällt weg")
+                         .arg(n + 1)
+                         .arg(QString::fromUtf8(next)));
+        }
+    }
+
+    QSettings settings(readable ? m_sSettingsPath : QString(), QSettings::IniFormat);
+    bool result = true;
     if (!m_bAppendOnLoad)
     {
         m_vOperators.clear();
@@ -259,12 +359,23 @@ bool CPostProcessing::FromSettings()
         }
     }
 
-    QStringList groups = settings.childGroups();
+    // The operator groups in name order, read up to the first gap in their numbering; sections of
+    // other names (notes a user added) are not operators and are passed over.
+    QStringList groups;
+    for (const QString& g : settings.childGroups())
+    {
+        if (g.startsWith(QLatin1String("Operator_")))
+            groups.append(g);
+    }
     groups.sort();
     for (int i = 0; i < groups.size(); ++i)
     {
         if (groups[i] != QString::asprintf("Operator_%06i", i))
+        {
+            warn(tr("die Nummerierung der Operatoren springt bei %1 (erwartet %2); nicht gelesen: %3")
+                     .arg(groups[i], QString::asprintf("Operator_%06i", i), groups.mid(i).join(QStringLiteral(", "))));
             break;
+        }
         if (m_vOperators.size() >= kMaxOperators)
         {
             // Each operator record reserves room for 256 parameters: a file cannot make us reserve
@@ -272,14 +383,30 @@ bool CPostProcessing::FromSettings()
             std::printf("Preset %s: more than %d operators, the rest is left out\n",
                         m_sSettingsPath.toUtf8().constData(), kMaxOperators);
             std::fflush(stdout);
+            warn(tr("mehr als %1 Operatoren; nicht gelesen: %2 bis %3")
+                     .arg(kMaxOperators)
+                     .arg(groups[i], groups.last()));
             break;
         }
         settings.beginGroup(groups[i]);
         const QString kernel = settings.value(QStringLiteral("Kernel")).toString();
+        // A name with a NUL would run as the kernel named by its part before the NUL.
+        if (kernel.contains(QChar(0)))
+        {
+            warn(tr("%1: der Kernelname enthält ein NUL-Zeichen; der Operator wird übergangen").arg(groups[i]));
+            result = false;
+            settings.endGroup();
+            continue;
+        }
         if (!host->IsKernelInCatalogue(kernel))
         {
             std::printf("Missing Effect: %s\n", kernel.toUtf8().constData());
             std::fflush(stdout);
+            host->AddMessage(5, shown + QStringLiteral(": ") +
+                                    tr("%1: der Operator %2 ist kein bekannter Nachbearbeitungsoperator und wird "
+                                       "übergangen")
+                                        .arg(groups[i], kernel),
+                             1, -1.0f);
             result = false;
             settings.endGroup();
             continue;
@@ -289,9 +416,9 @@ bool CPostProcessing::FromSettings()
         SOperator& op = m_vOperators.last();
         op.sKernel = kernel;
         op.uiId = static_cast<unsigned int>(qHash(kernel));
-        op.eType = settings.value(QStringLiteral("eType"), 0).toInt();
+        op.eType = std::clamp(settings.value(QStringLiteral("eType"), 0).toInt(), 0, 6);
         op.bActive = settings.value(QStringLiteral("bActive"), false).toBool();
-        op.iprecalcSmooth = settings.value(QStringLiteral("iprecalcSmooth"), 0).toInt();
+        op.iprecalcSmooth = settings.value(QStringLiteral("iprecalcSmooth"), 0).toInt() > 0 ? 1 : 0;
         op.bReadBWPoint = settings.value(QStringLiteral("bReadBWPoint"), false).toBool();
         op.bCalcBW = settings.value(QStringLiteral("bCalcBW"), false).toBool();
         op.bCalcGradation = settings.value(QStringLiteral("bCalcGradation"), false).toBool();
@@ -326,6 +453,8 @@ bool CPostProcessing::FromSettings()
                         param.pfValues[j] = static_cast<float>(value) * 0.001f;
                 }
                 settings.endArray();
+                // Every value within its kind's range before any operator computes with it.
+                ClampParameter(param);
             }
             settings.endGroup();
         }
@@ -756,6 +885,8 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
         MP_ClearBuffer();
         MP_UI_SetIsCalculatingMode(1);
         MP_UI_SetIsCalculatingCancelRequest(0);
+        // Escape pressed before this run is no request to end it.
+        MP_UI_SetKeyPressedMode(0);
         host->FitToScreenOnFirstCalculation();
         host->NotifyChanged();
     }
@@ -811,6 +942,11 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
         const SOperator& op = m_vOperators[i];
         if (!op.bActive)
             continue;
+        // A long chain stops between operators when the user cancels (Escape, an interrupt).
+        if (full && MP_UI_GetKeyPressedMode() == 1)
+            MP_UI_SetIsCalculatingCancelRequest(1);
+        if (full && MP_UI_GetIsCalculatingCancelRequest() != 0)
+            break;
         const QByteArray nameBytes = op.sKernel.toLatin1();
         const char* name = nameBytes.constData();
         const unsigned int ui = static_cast<unsigned int>(i);
@@ -848,7 +984,7 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
         const float start = (static_cast<float>(count) + frac) / N;
         const float span = (1.0f - frac) / N;
         if (full)
-            host->AddMessage(5, op.sName, 0, start);
+            host->AddMessage(5, op.sName.isEmpty() ? op.sKernel : op.sName, 0, start);
 
         // The series' depth map, or one black pixel: a kernel never gets an empty map.
         const CExposureSeries* series = m_pAccordingExposureSeries;

@@ -97,6 +97,15 @@ public:
     void ToSettings(const QString& path, bool asUserPreset);
     bool FromSettings();
     bool FromSettings(const QString& path);
+    // Whether the kernel is one of the engine's post-processing operators (tone mapping and the
+    // filter families), the catalogue of a run without the operator descriptions.
+    static bool IsPostProcessingKernel(const QString& kernel);
+    // "no post-processing operators in <file>", for callers that refuse an empty stack.
+    static QString NoOperatorsText(const QString& path);
+    // Holds every value to its kind's range (0..1; a blend's mode index 0..31 and opacity 0..100)
+    // and clears the values beyond the kind's count.
+    static void ClampParameter(SParameter& param);
+    static constexpr int kMaxBlendMode = 31;
 
     QString GetDisplayName() const;
     QString GetDisplayNameWithCategory() const;

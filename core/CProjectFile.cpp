@@ -9,12 +9,17 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "CExposureSeries.h"
+#include "IHostServices.h"
 #include "IProject.h"
 #include "MP_calc.h"
 
@@ -94,6 +99,50 @@ bool IsInside(const QString& relative)
 
 const QByteArray kJournalHead("halvero-commit 1");
 
+// The longest project file the reader takes (the writer's are a few kilobytes).
+constexpr qint64 kMaxProjectFileBytes = qint64(16) << 20;
+// Bytes an exposure takes per pixel once loaded: the 16-bit RGB image, its weight map and its
+// manual weight map; the preview needs the same per preview pixel.
+constexpr qint64 kBytesPerExposurePixel = 6 + 2 + 2;
+
+// Available memory and free swap (a project may page out what is not being worked on).
+qint64 MemAvailableFromProc()
+{
+    QFile f(QStringLiteral("/proc/meminfo"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 available = -1, swap = 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+    {
+        const bool mem = line.startsWith("MemAvailable:");
+        if (!mem && !line.startsWith("SwapFree:"))
+            continue;
+        bool ok = false;
+        const qint64 kb = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong(&ok);
+        if (ok && mem)
+            available = kb * 1024;
+        else if (ok)
+            swap = kb * 1024;
+    }
+    return available < 0 ? -1 : available + swap;
+}
+
+qint64 VirtualSizeFromProc()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+    {
+        if (!line.startsWith("VmSize:"))
+            continue;
+        bool ok = false;
+        const qint64 kb = line.mid(7).trimmed().split(' ').value(0).toLongLong(&ok);
+        return ok ? kb * 1024 : -1;
+    }
+    return -1;
+}
+
 // Raw length of a buffer file, or a compressed one whose header names that length.
 bool IsDataFileLength(const QString& path, qint64 raw)
 {
@@ -103,7 +152,7 @@ bool IsDataFileLength(const QString& path, qint64 raw)
     const qint64 size = f.size();
     if (size == raw)
         return true;
-    if (size <= 4 || raw > static_cast<qint64>(0xFFFFFFFFu))
+    if (size <= 4 || raw > static_cast<qint64>(0xFFFFFFFFu) || size > CProjectFile::MaxCompressedLength(raw))
         return false;
     const QByteArray head = f.read(4);
     if (head.size() != 4)
@@ -459,11 +508,19 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
     };
     CProjectCommit::Recover(projectPath);
     const QString data = DataFolderOf(projectPath);
-    if (!QFileInfo(projectPath).isFile())
     {
-        c.eResult = ECheck::Incomplete;
-        c.strFile = projectPath;
-        return c;
+        QString reason;
+        if (!IsRegularFile(projectPath, &reason))
+        {
+            // A missing project file is incomplete; anything else in its place is refused with its kind.
+            if (reason.isEmpty())
+            {
+                c.eResult = ECheck::Incomplete;
+                c.strFile = projectPath;
+                return c;
+            }
+            return damaged(reason, projectPath);
+        }
     }
     if (!QFileInfo(data).isDir())
     {
@@ -472,16 +529,22 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
         return c;
     }
     {
-        // Every line the writer produces ends with a line break: a file without one was cut.
         QFile f(projectPath);
-        if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
-            return damaged(
-                QCoreApplication::translate("CProjectFile", "Die Projektdatei ist leer oder nicht lesbar."),
-                projectPath);
-        f.seek(f.size() - 1);
-        if (f.read(1) != "\n")
-            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist unvollständig."),
-                           projectPath);
+        if (!f.open(QIODevice::ReadOnly))
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist nicht lesbar."), projectPath);
+        if (f.size() == 0)
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist leer."), projectPath);
+        if (f.size() > kMaxProjectFileBytes)
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist zu groß für eine Projektdatei."), projectPath);
+        const QByteArray text = f.readAll();
+        if (text.size() != f.size())
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist nicht lesbar."), projectPath);
+        // The writer produces 8-bit text: NUL bytes mean binary data or a UTF-16 text.
+        if (text.contains('\0'))
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist keine Textdatei (binäre Daten oder UTF-16)."), projectPath);
+        // Every line the writer produces ends with a line break: a file without one was cut.
+        if (!text.endsWith('\n'))
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist unvollständig."), projectPath);
     }
     QSettings s(projectPath, QSettings::IniFormat);
     if (s.status() != QSettings::NoError)
@@ -511,31 +574,33 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
     }
     c.bPostProcessing = s.value(QStringLiteral("PostProcessing")).toBool();
 
-    // The series' header decides every allocation of the load.
-    const QString noSeries = QCoreApplication::translate(
-        "CProjectFile", "Die Belichtungsreihe der Projektdatei fehlt oder ist beschädigt.");
-    auto number = [&s, &ok](const char* key)
-    {
+    // The series' header decides every allocation of the load. Numbers are whole decimal numbers:
+    // "-1", "1e308" or a fraction are refused, never converted.
+    const QString noSeries = QCoreApplication::translate("CProjectFile", "Die Belichtungsreihe der Projektdatei fehlt oder ist beschädigt.");
+    auto number = [&s, &ok](const char* key) {
         const QString k = QString::fromLatin1(key);
         ok = s.contains(k);
-        const qint64 v = ok ? s.value(k).toLongLong(&ok) : 0;
+        const qint64 v = ok ? s.value(k).toString().trimmed().toLongLong(&ok) : 0;
         return v;
     };
     const qint64 n = number("ExposureSeries/Size");
-    if (!ok || n < 1 || n > CExposureSeries::kMaxExposures)
+    if (!ok)
         return damaged(noSeries, projectPath);
+    if (n < 1 || n > CExposureSeries::kMaxExposures)
+        return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei nennt eine ungültige Zahl von Belichtungen (%1).").arg(n), projectPath);
     qint64 dims[4];
     const char* keys[4] = {"ExposureSeries/Width", "ExposureSeries/Height", "ExposureSeries/WidthPrev",
                            "ExposureSeries/HeightPrev"};
     for (int k = 0; k < 4; ++k)
     {
         dims[k] = number(keys[k]);
-        if (!ok || dims[k] < 1)
-            return damaged(noSeries, projectPath);
+        if (!ok || dims[k] < 1 || dims[k] > CExposureSeries::kMaxArea)
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei nennt eine ungültige Bildgröße."), projectPath);
     }
     if (dims[2] > dims[0] || dims[3] > dims[1] || dims[0] * dims[1] > CExposureSeries::kMaxArea)
-        return damaged(noSeries, projectPath);
+        return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei nennt eine ungültige Bildgröße."), projectPath);
     const qint64 pixels = dims[0] * dims[1];
+    bool anyReal = false;
     for (int i = 0; i < n; ++i)
     {
         const QString g = QString::asprintf("Exposure%04i/", i);
@@ -544,36 +609,114 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
             if (!s.contains(g + QString::fromLatin1(key)))
                 return damaged(noSeries, projectPath);
         }
+        const bool synthetic = s.value(g + QStringLiteral("Synthetic")).toBool();
+        anyReal = anyReal || !synthetic;
         struct
         {
             const char* pattern;
             qint64 length;
             bool wanted;
-        } files[2] = {{"/CMap%04i.dat", pixels * 6, !s.value(g + QStringLiteral("Synthetic")).toBool()},
-                      {"/MWMap%04i.dat", pixels * 2, true}};
+        } files[2] = {{"/CMap%04i.dat", pixels * 6, !synthetic}, {"/MWMap%04i.dat", pixels * 2, true}};
         for (const auto& file : files)
         {
             if (!file.wanted)
                 continue;
             const QString path = data + QString::asprintf(file.pattern, i);
-            if (!QFileInfo(path).isFile())
-                return damaged(QCoreApplication::translate("CProjectFile", "Eine Datei des Projekts fehlt."),
-                               path);
+            QString reason;
+            if (!IsRegularFile(path, &reason))
+                return damaged(reason.isEmpty() ? QCoreApplication::translate("CProjectFile", "Eine Datei des Projekts fehlt.") : reason, path);
             if (!IsDataFileLength(path, file.length))
                 return damaged(QCoreApplication::translate(
                                    "CProjectFile", "Eine Datei des Projekts hat nicht die erwartete Länge."),
                                path);
         }
     }
+    // Synthetic exposures are made from the others: a series of nothing else merges to black.
+    if (!anyReal)
+        return damaged(QCoreApplication::translate("CProjectFile", "Alle Belichtungen der Projektdatei sind synthetisch; es gibt kein Bild, aus dem sie "
+                          "entstehen könnten."),
+                       projectPath);
+    // The memory the loaded series takes, checked before anything is allocated.
+    const qint64 need = n * (pixels + dims[2] * dims[3]) * kBytesPerExposurePixel;
+    const qint64 available = AvailableMemory();
+    if (available >= 0 && need > available)
+        return damaged(QCoreApplication::translate("CProjectFile", "Für die Belichtungsreihe der Projektdatei (%1 x %2 Pixel, %3 Belichtungen) reicht der "
+                          "Speicher nicht: %4 MB nötig, %5 MB frei.")
+                           .arg(dims[0])
+                           .arg(dims[1])
+                           .arg(n)
+                           .arg(need >> 20)
+                           .arg(available >> 20),
+                       projectPath);
     return c;
+}
+
+bool CProjectFile::IsRegularFile(const QString& path, QString* reason)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    {
+        const int err = errno;
+        if (reason)
+        {
+            if (err == ELOOP)
+                *reason = QCoreApplication::translate("CProjectFile", "Der Pfad ist eine Schleife symbolischer Verweise.");
+            else if (err == ENOENT || err == ENOTDIR)
+                reason->clear();
+            else
+                *reason = QCoreApplication::translate("CProjectFile", "Die Datei ist nicht zugänglich: %1").arg(QString::fromLocal8Bit(std::strerror(err)));
+        }
+        return false;
+    }
+    if (S_ISREG(st.st_mode))
+        return true;
+    if (reason)
+    {
+        if (S_ISDIR(st.st_mode))
+            *reason = QCoreApplication::translate("CProjectFile", "Der Pfad ist ein Ordner, keine Datei.");
+        else if (S_ISFIFO(st.st_mode))
+            *reason = QCoreApplication::translate("CProjectFile", "Der Pfad ist eine Pipe (FIFO), keine gewöhnliche Datei.");
+        else
+            *reason = QCoreApplication::translate("CProjectFile", "Der Pfad ist keine gewöhnliche Datei (Gerät oder Socket).");
+    }
+    return false;
+}
+
+qint64 CProjectFile::AvailableMemory()
+{
+    qint64 available = MemAvailableFromProc();
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    {
+        const qint64 used = VirtualSizeFromProc();
+        const qint64 room = used < 0 ? static_cast<qint64>(limit.rlim_cur)
+                                     : std::max<qint64>(0, static_cast<qint64>(limit.rlim_cur) - used);
+        available = available < 0 ? room : std::min(available, room);
+    }
+    return available;
 }
 
 bool CProjectFile::Load(const QString& projectPath, CExposureSeries** series)
 {
-    QSettings s(projectPath, QSettings::IniFormat);
     CExposureSeries* created = new CExposureSeries();
     if (series)
         *series = created;
+    // The load relies on what the check proves; a project that fails it leaves the new series empty.
+    const SCheck check = Check(projectPath);
+    if (check.eResult != ECheck::Ok)
+    {
+        QString reason = check.strProblem;
+        if (check.eResult == ECheck::Incomplete)
+            reason = QCoreApplication::translate("CProjectFile", "Die Projektdatei oder ihr Datenordner fehlt.");
+        else if (check.eResult == ECheck::Incompatible)
+            reason = QCoreApplication::translate("CProjectFile", "Die Projektdatei stammt von einer neueren Version.");
+        const QString text = QCoreApplication::translate("CProjectFile", "Projekt nicht geladen: %1: %2").arg(QDir::toNativeSeparators(check.strFile), reason);
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        if (HostServices())
+            HostServices()->AddMessage(10, text, 2, -1.0f);
+        return false;
+    }
+    QSettings s(projectPath, QSettings::IniFormat);
     IProject::s_bIncomplete = false;
     IProject::Load(s, DataFolderOf(projectPath));
     return !IProject::s_bIncomplete;

@@ -150,6 +150,15 @@ public:
     // not restore everything it had (the document is then not the project any more).
     static bool Load(const QString& projectPath, CExposureSeries** series);
 
+    // True for a regular file (symbolic links followed); otherwise *reason (when given) says what the
+    // path is instead: missing, a directory, a FIFO or device, a loop of symbolic links.
+    static bool IsRegularFile(const QString& path, QString* reason = nullptr);
+    // The longest compressed buffer file that can hold `raw` bytes (zlib's bound and the length head).
+    static qint64 MaxCompressedLength(qint64 raw) { return raw + raw / 1000 + 64; }
+    // Bytes of memory (and address space) this process can still take, from the system's available
+    // memory and the address-space limit; -1 when unknown.
+    static qint64 AvailableMemory();
+
     // The undo level of the data folder's "timeline.ini" (0 without the key), held to the consecutive
     // "temp%d" copies present; -1 without "timeline.ini" or copies.
     static int TimelineLevel(const QString& dataFolder, bool* hasTimeline = nullptr);

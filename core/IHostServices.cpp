@@ -1,5 +1,7 @@
 #include "IHostServices.h"
 
+#include "CPostProcessing.h"
+
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -185,4 +187,9 @@ FIBITMAP* RotateBitmapByExifOrientation(FIBITMAP* bitmap)
 void IHostServices::ShowCriticalError(const QString& title, const QString& text)
 {
     AddMessage(0, title + QStringLiteral(": ") + text, 2, -1.0f);
+}
+
+bool IHostServices::IsKernelInCatalogue(const QString& kernel)
+{
+    return CPostProcessing::IsPostProcessingKernel(kernel);
 }

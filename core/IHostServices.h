@@ -58,13 +58,9 @@ public:
     virtual bool IsPostProcessingDockVisible() = 0;
     virtual int GetSaveMode() = 0;
 
-    // Post-processing dock: whether its operator catalogue knows a kernel (without the dock: every
-    // kernel).
-    virtual bool IsKernelInCatalogue(const QString& kernel)
-    {
-        Q_UNUSED(kernel);
-        return true;
-    }
+    // Post-processing dock: whether its operator catalogue knows a kernel (without the dock: the
+    // engine's post-processing operators, never a merge or development kernel).
+    virtual bool IsKernelInCatalogue(const QString& kernel);
     // A critical error the user has to acknowledge. The windows show it as a box on the GUI thread,
     // queued there from any other thread (the caller does not wait); without windows it is posted
     // as an error of category 0, "title: text" at level 2.

@@ -4,6 +4,7 @@
 //
 // Usage: halvero-road [options] FILE...
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,6 +104,15 @@ struct SOptions
     bool bOptimize = false;
     QStringList listFiles;
 };
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+// SIGINT during the post-processing: the engine's cancel request ends the chain between operators.
+void OnInterrupt(int)
+{
+    g_interrupted = 1;
+    MP_UI_SetIsCalculatingCancelRequest(1);
+}
 
 int Fail(const char* format, const QString& what = QString())
 {
@@ -323,13 +333,8 @@ public:
         }
         CHeadlessHostServices::SetTitle(title);
     }
-    // The catalogue is what this build's engine runs.
-    bool IsKernelInCatalogue(const QString& kernel) override
-    {
-        const QByteArray name = kernel.toLatin1();
-        const MP::KernelRow* row = MP::FindKernelRow(name.constData());
-        return row && row->subsystem != 0 && row->kernel != nullptr;
-    }
+    // The catalogue is the post-processing operators this build's engine runs.
+    bool IsKernelInCatalogue(const QString& kernel) override { return CPostProcessing::IsPostProcessingKernel(kernel); }
 
     double Now() const { return MP_UI_CalcTimeDifference(m_dStart); }
     // Times (ms since the start) of the merge's start and of its first message, which opens its
@@ -448,6 +453,9 @@ int RunRoad(const SOptions& o, CRoadHost* host)
         preset.SetSettingsPath(o.strPreset);
         if (!preset.FromSettings())
             return Fail("the preset %s names an effect this build does not run", o.strPreset);
+        // Empty, binary, UTF-16 files and texts without operator sections all read as an empty stack.
+        if (preset.m_vOperators.isEmpty())
+            return Fail("no post-processing operators in %s", o.strPreset);
     }
     CExposureSeries series;
     series.m_strKernelName = o.strMethod;
@@ -555,7 +563,20 @@ int RunRoad(const SOptions& o, CRoadHost* host)
         const QSize size(static_cast<int>(w), static_cast<int>(h));
         if (!CPostProcessing::InitBuffer(series.m_pusBuffer, size, size, false))
             return Fail("not enough memory for the preset's result");
+        // An interrupt (Ctrl+C) stops the chain after the operator that runs.
+        g_interrupted = 0;
+        struct sigaction cancel = {}, former = {};
+        cancel.sa_handler = OnInterrupt;
+        sigemptyset(&cancel.sa_mask);
+        sigaction(SIGINT, &cancel, &former);
         preset.Process(w, h, false);
+        sigaction(SIGINT, &former, nullptr);
+        if (g_interrupted)
+        {
+            CPostProcessing::DeleteBuffer();
+            Fail("the post-processing preset %s was interrupted", o.strPreset);
+            return 130;
+        }
         std::memcpy(series.m_pusBuffer, CPostProcessing::GetBuffer(),
                     static_cast<size_t>(w) * h * 3 * sizeof(unsigned short));
         CPostProcessing::DeleteBuffer();

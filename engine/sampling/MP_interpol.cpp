@@ -24,9 +24,19 @@ inline bool validImage(int width, int height, const void* src)
     return src != nullptr && width > 0 && height > 0;
 }
 
+// A point outside the image takes the nearest edge (never a weight outside 0 .. 16384, never a
+// coordinate beyond the int range); NaN counts as 0.
+inline float clampCoord(float v, int size)
+{
+    const float top = static_cast<float>(size - 1);
+    return v > 0.0f ? (v < top ? v : top) : 0.0f;
+}
+
 inline Cell clampCell(int width, int height, float x, float y)
 {
     Cell c;
+    x = clampCoord(x, width);
+    y = clampCoord(y, height);
     const int ix = static_cast<int>(x);
     const int iy = static_cast<int>(y);
     c.fx = static_cast<int>((x - static_cast<float>(ix)) * 16384.0f);

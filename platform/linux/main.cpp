@@ -161,6 +161,7 @@ int RunEditor(int argc, char** argv)
 
     HDRApplication app(argc, argv, QLatin1String(kApplicationKey));
 
+    GuardSettingsFiles();
     WriteVersionIni();
     const bool installerMode =
         !arguments.isEmpty() && arguments.first() == QLatin1String("-InitializeAndExit");
@@ -192,6 +193,7 @@ int RunEditor(int argc, char** argv)
         return 0;
     }
 
+    LogSettingsProblems();
     QDir::setCurrent(CAppPaths::ProgramFolder());
     OpenStartPage();
 

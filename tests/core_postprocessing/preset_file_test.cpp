@@ -74,7 +74,9 @@ TEST(PresetReader, LiteralFilesInQtLayout)
          QByteArray(kHeader) + Operator(0, "MP_calcPixelSharpen") + Operator(2, "MP_calcPixelDeNoiseMedian"),
          true,
          {"MP_calcPixelSharpen"},
-         ""},
+         "Preset " + dir.filePath("case.ini").toStdString() +
+             ": die Nummerierung der Operatoren springt bei Operator_000002 (erwartet Operator_000001); nicht "
+             "gelesen: Operator_000002\n"},
         {"third kernel unknown",
          QByteArray(kHeader) + Operator(0, "MP_calcPixelSharpen") + Operator(1, "MP_calcPixelDeNoiseMedian") +
              Operator(2, "MP_calcPixelNotInCatalogue") + Operator(3, "MP_calcPixelBasicTools"),

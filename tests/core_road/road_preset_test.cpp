@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace
 {
 QString Street(const char* name)
@@ -77,4 +79,89 @@ TEST(RoadPreset, PresetChangesTheResultAndUnknownEffectsFail)
         RunRoad(QStringList{QStringLiteral("--preset"), dir.filePath(QStringLiteral("absent.ini"))} + files,
                 &out),
         0);
+}
+
+// Files that hold no operator the road can run end the road before the merge, with the file named.
+TEST(RoadPreset, PresetsWithoutOperatorsFail)
+{
+    QTemporaryDir dir;
+    QByteArray garbage;
+    for (int i = 0; i < 2000; ++i)
+        garbage += char((i * 7919 + (i >> 5)) & 0xFF);
+    const QByteArray good = "[General]\nDisplayName=T\n[Operator_000000]\nKernel=MP_calcPixelSharpen\nbActive=true\n";
+    QByteArray utf16("\xFF\xFE", 2);
+    for (char c : good)
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    struct
+    {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"garbage", garbage},
+        {"zero bytes", QByteArray(100000, '\0')},
+        {"UTF-16", utf16},
+        {"JPEG", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + garbage},
+        {"no key", "nur Text\nohne Schluessel\n"},
+        {"options file", "[General]\nAskForSaveProjectMode=1\nLanguage=de\n"},
+        {"numbered from one", QByteArray(good).replace("Operator_000000", "Operator_000001")},
+        {"a merge kernel only", QByteArray(good).replace("MP_calcPixelSharpen", "MP_calcPixelHDRlumentropy")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("p.ini"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.text);
+        f.close();
+        QString out;
+        const QString result = dir.filePath(QStringLiteral("r.tiff"));
+        EXPECT_NE(RunRoad({QStringLiteral("--preset"), path, QStringLiteral("-o"), result, Street("DSC_0094")}, &out),
+                  0);
+        const bool named = out.contains(QStringLiteral("no post-processing operators in ") + path) ||
+                           out.contains(QStringLiteral("names an effect this build does not run"));
+        EXPECT_TRUE(named) << out.toStdString();
+        EXPECT_FALSE(QFile::exists(result));
+    }
+}
+
+// An interrupt during a long chain stops it after the running operator: the road ends at once,
+// non-zero, without a result.
+TEST(RoadPreset, InterruptStopsALongChain)
+{
+    QTemporaryDir dir;
+    QByteArray text = "[General]\nDisplayName=Lang\n";
+    for (int i = 0; i < 256; ++i)
+        text += QString::asprintf("[Operator_%06i]\n", i).toLatin1() +
+                "Kernel=MP_calcPixelDeNoiseMedian\nbActive=true\nParameter_0\\eType=0\n"
+                "Parameter_0\\pfValues\\1\\uiValue=1000\nParameter_0\\pfValues\\size=1\n";
+    const QString path = dir.filePath(QStringLiteral("long.ini"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    const QString result = dir.filePath(QStringLiteral("r.tiff"));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(HALVERO_ROAD_EXE),
+            {QStringLiteral("--preset"), path, QStringLiteral("-o"), result, Street("DSC_0094"), Street("DSC_0098")});
+    QByteArray out;
+    // Progress names each operator as it starts: the second one shows that the chain runs.
+    while (out.count("MP_calcPixelDeNoiseMedian") < 2 && p.state() != QProcess::NotRunning)
+    {
+        p.waitForReadyRead(1000);
+        out += p.readAll();
+    }
+    ASSERT_EQ(p.state(), QProcess::Running) << out.toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    const bool ended = p.waitForFinished(10000);
+    if (!ended)
+        p.kill();
+    out += p.readAll();
+    ASSERT_TRUE(ended) << "no end within 10 s of the interrupt";
+    EXPECT_EQ(p.exitCode(), 130) << out.toStdString();
+    EXPECT_TRUE(out.contains("interrupted")) << out.toStdString();
+    EXPECT_LT(out.count("MP_calcPixelDeNoiseMedian"), 200);
+    EXPECT_FALSE(QFile::exists(result));
 }

@@ -167,6 +167,40 @@ TEST(SamplerClamp, HalfPastTheLastColumnIsTheLastColumn)
     EXPECT_EQ(b, img[(2 * kW + kW - 1) * 3 + 2]);
 }
 
+// Points left of or above the image, far outside it, beyond the int range or NaN take the nearest
+// edge's value: no extrapolation with a negative weight, no conversion past the int range.
+TEST(SamplerClamp, PointsOutsideTheImageTakeTheNearestEdge)
+{
+    const auto img = randomImage<uint16_t>(kW, kH, 4);
+    const auto img8 = randomImage<uint8_t>(kW, kH, 5);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct
+    {
+        float x, y;
+        Pos inside; // the point it samples like
+    } cases[] = {
+        {-0.5f, 2.0f, {0.0f, 2.0f}},       {-100.75f, -3.25f, {0.0f, 0.0f}}, {2.5f, -0.9f, {2.5f, 0.0f}},
+        {1e10f, 1.5f, {kW - 1.0f, 1.5f}},  {-3e38f, 3e38f, {0.0f, kH - 1.0f}}, {nan, nan, {0.0f, 0.0f}},
+        {kW + 5.0f, kH + 5.0f, {kW - 1.0f, kH - 1.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y);
+        int r = 0, g = 0, b = 0, er = 0, eg = 0, eb = 0;
+        MP_tex2D16intBilinearToInt(kW, kH, img.data(), &r, &g, &b, c.x, c.y);
+        MP_tex2D16intBilinearToInt(kW, kH, img.data(), &er, &eg, &eb, c.inside.x, c.inside.y);
+        EXPECT_EQ(r, er);
+        EXPECT_EQ(g, eg);
+        EXPECT_EQ(b, eb);
+        EXPECT_GE(r, 0);
+        EXPECT_LE(r, 65535);
+        const MP_float3 f8 = MP_tex2D8intBilinear(kW, kH, img8.data(), c.x, c.y);
+        const MP_float3 e8 = MP_tex2D8intBilinear(kW, kH, img8.data(), c.inside.x, c.inside.y);
+        EXPECT_EQ(f8.x, e8.x);
+        EXPECT_EQ(f8.z, e8.z);
+    }
+}
+
 TEST(SamplerOrder, VerticalPassComesFirst)
 {
     // Find a 2 x 2 cell and weights where horizontal-first would truncate differently.

@@ -18,6 +18,7 @@
 #include "CImageLoader.h"
 #include "app/CUrlOpener.h"
 #include "app/HDRVersion.h"
+#include "settings/SettingsFiles.h"
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
 
@@ -89,30 +90,127 @@ void StopLogging()
     }
 }
 
+namespace
+{
+QStringList g_settingsLog;
+
+void SettingsProblem(const QString& line)
+{
+    g_settingsLog << line;
+    SettingsFiles::AddStartupProblem(line);
+}
+
+// A file of the program's own that does not read as its keys: binary or UTF-16 data, text the
+// settings class cannot parse, or any expected key missing.
+bool IsDamagedIni(const QString& path, const QStringList& keys)
+{
+    QFile f(path);
+    if (!f.exists())
+        return false;
+    if (f.size() > (qint64(1) << 20) || !f.open(QIODevice::ReadOnly))
+        return true;
+    if (f.readAll().contains('\0'))
+        return true;
+    QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return true;
+    for (const QString& key : keys)
+        if (!settings.contains(key))
+            return true;
+    return false;
+}
+
+// Writes one of the program's own ini files with write(settings): a damaged file is copied to
+// ".bad" first, a FIFO or device in its place was set aside by the guard, a directory is reported.
+template <typename Writer>
+void RewriteOwnIni(const QString& path, const QStringList& keys, Writer write)
+{
+    const QString refusal = SettingsFiles::Refusal(path);
+    if (!refusal.isEmpty())
+    {
+        // A directory is the user's: it stays, and the file cannot be written.
+        const QString bad = QFileInfo(path).isDir() ? QString() : SettingsFiles::SetAside(path);
+        if (bad.isEmpty())
+        {
+            SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 kann nicht geschrieben werden: %2")
+                                .arg(QDir::toNativeSeparators(path), refusal));
+            return;
+        }
+        SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 war %2; beiseitegelegt als %3 und neu geschrieben")
+                            .arg(QDir::toNativeSeparators(path), refusal, QDir::toNativeSeparators(bad)));
+    }
+    else if (IsDamagedIni(path, keys))
+    {
+        const QString bad = SettingsFiles::KeepCopy(path);
+        if (bad.isEmpty())
+        {
+            // Without a copy the user's file stays as it is.
+            SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 ist beschädigt und konnte nicht gesichert werden")
+                                .arg(QDir::toNativeSeparators(path)));
+            return;
+        }
+        QFile::remove(path);
+        SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 war beschädigt; als %2 aufbewahrt und neu geschrieben")
+                            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(bad)));
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    write(settings);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 kann nicht geschrieben werden")
+                            .arg(QDir::toNativeSeparators(path)));
+}
+
+QString VersionIniPath()
+{
+    return CAppPaths::FamilyFolder() + QStringLiteral("/Lumivex Halvero Pro.ini");
+}
+} // namespace
+
+void GuardSettingsFiles()
+{
+    const QString user = CAppPaths::UserDataFolder() + QLatin1Char('/');
+    QStringList paths{VersionIniPath()};
+    for (const char* name : {"options.ini", "window.ini", "plugin.ini", "language.ini", "rawdev.ini",
+                             "collapsibles.ini", "oem.ini"})
+        paths << user + QLatin1String(name);
+    for (const QString& line : SettingsFiles::Guard(paths))
+        SettingsProblem(line);
+}
+
+void LogSettingsProblems()
+{
+    for (const QString& line : g_settingsLog)
+        PrintLine(QStringLiteral("Settings: ") + line);
+    g_settingsLog.clear();
+}
+
 void WriteVersionIni()
 {
     QDir().mkpath(CAppPaths::FamilyFolder());
-    QSettings settings(CAppPaths::FamilyFolder() + QStringLiteral("/Lumivex Halvero Pro.ini"),
-                       QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Path"), CAppPaths::ProgramFolder());
-    const QString executable = QCoreApplication::applicationFilePath();
-    settings.setValue(QStringLiteral("Display_Name"), QFileInfo(executable).fileName());
-    settings.setValue(QStringLiteral("Application"), executable);
-    settings.setValue(QStringLiteral("Version_Family"), kVersionFamily);
-    settings.setValue(QStringLiteral("Version_Version"), kVersionNumber);
-    settings.setValue(QStringLiteral("Version_Major"), kVersionMajor);
-    settings.setValue(QStringLiteral("Version_Minor"), kVersionMinor);
-    settings.setValue(QStringLiteral("Version_Build"), kVersionBuild);
-    settings.sync();
+    const QStringList keys{QStringLiteral("Path"), QStringLiteral("Application"), QStringLiteral("Version_Family"),
+                           QStringLiteral("Version_Build")};
+    RewriteOwnIni(VersionIniPath(), keys, [](QSettings& settings) {
+        settings.setValue(QStringLiteral("Path"), CAppPaths::ProgramFolder());
+        const QString executable = QCoreApplication::applicationFilePath();
+        settings.setValue(QStringLiteral("Display_Name"), QFileInfo(executable).fileName());
+        settings.setValue(QStringLiteral("Application"), executable);
+        settings.setValue(QStringLiteral("Version_Family"), kVersionFamily);
+        settings.setValue(QStringLiteral("Version_Version"), kVersionNumber);
+        settings.setValue(QStringLiteral("Version_Major"), kVersionMajor);
+        settings.setValue(QStringLiteral("Version_Minor"), kVersionMinor);
+        settings.setValue(QStringLiteral("Version_Build"), kVersionBuild);
+    });
 }
 
 void WritePluginIni()
 {
     CAppPaths::MakeUserDataFolder();
-    QSettings settings(CAppPaths::UserDataFolder() + QStringLiteral("/plugin.ini"), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("ApplicationPath"), CAppPaths::ProgramFolder());
-    settings.setValue(QStringLiteral("MaxImages"), 33);
-    settings.sync();
+    const QStringList keys{QStringLiteral("ApplicationPath"), QStringLiteral("MaxImages")};
+    RewriteOwnIni(CAppPaths::UserDataFolder() + QStringLiteral("/plugin.ini"), keys, [](QSettings& settings) {
+        settings.setValue(QStringLiteral("ApplicationPath"), CAppPaths::ProgramFolder());
+        settings.setValue(QStringLiteral("MaxImages"), 33);
+    });
 }
 
 QString WriteInstallerLanguage(const QString& languageSwitch)

@@ -13,9 +13,14 @@
 void StartLogging();
 // Flushes both streams and gives standard output back its console.
 void StopLogging();
-// The family's version ini: "Path", "Display_Name", "Application" and the five version keys.
+// The settings files of the user's folders: any that is no regular file is set aside (a directory
+// is reported), before anything reads them. Problems are kept for the log and the status line.
+void GuardSettingsFiles();
+// The start's settings problems as lines of the start-up log (once StartLogging ran).
+void LogSettingsProblems();
+// The family's version ini (a damaged one is kept as ".bad" and written afresh): "Path", "Display_Name", "Application" and the five version keys.
 void WriteVersionIni();
-// "plugin.ini" in the per-user data folder: "ApplicationPath" = program folder, "MaxImages" = 33.
+// "plugin.ini" in the per-user data folder (a damaged one is kept as ".bad" and written afresh): "ApplicationPath" = program folder, "MaxImages" = 33.
 void WritePluginIni();
 // Installer mode's language switch: "-Lang_DE", "-Lang_EN", "-Lang_FR" (exact) write "language.ini";
 // anything else writes nothing. The locale written, or empty.

@@ -1,7 +1,10 @@
 #include "mainwindow/HDRMainWindow.h"
 
+#include <QStatusBar>
+
 #include <cstdio>
 
+#include "settings/SettingsFiles.h"
 #include "CAppPaths.h"
 #include "app/CDialogAnswerer.h"
 #include "app/CEditorHostServices.h"
@@ -360,6 +363,10 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     // Only the resets the user asks for are counted.
     CountUsage("m_iWindowsResetted", -1);
     persistentWindowState(false);
+    // Settings that could not be read or written at this start: told once in the status line.
+    const QStringList settingsProblems = SettingsFiles::TakeStartupProblems();
+    if (!settingsProblems.isEmpty())
+        statusBar()->showMessage(settingsProblems.join(QStringLiteral(" | ")), 30000);
     hideAllSubWindows();
     m_pInfoDockWidget->UpdateText(m_sStartText);
     m_pInfoDockWidgetStart->UpdateText(m_sStartText);

@@ -53,8 +53,15 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
+
+#include "settings/SettingsFiles.h"
 
 namespace
 {
@@ -76,6 +83,56 @@ bool ReadStoredSize(QSettings& settings, const QString& group, QSize* size)
         return false;
     *size = QSize(static_cast<int>(width), static_cast<int>(height));
     return true;
+}
+
+// The smallest main window a stored geometry may give; below it the factory size is used.
+constexpr int kMinWindowWidth = 400;
+constexpr int kMinWindowHeight = 300;
+// A saved layout of this window takes a few kilobytes; a blob beyond this bound is not one of ours
+// (a layout nested hundreds of thousands of levels deep crashes the restore).
+constexpr int kMaxStateBytes = 32 * 1024;
+
+// Why a stored geometry cannot be used: outside the screens, larger than they are, or smaller than
+// a usable window; empty when it can.
+QString GeometryProblem(const QByteArray& blob)
+{
+    QDataStream stream(blob);
+    quint32 magic = 0;
+    quint16 major = 0, minor = 0;
+    QRect frame, normal;
+    stream >> magic >> major >> minor >> frame >> normal;
+    if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB)
+        return QCoreApplication::translate("HDRMainWindow", "Fenstergeometrie nicht lesbar");
+    QRect desktop;
+    for (const QScreen* screen : QGuiApplication::screens())
+        desktop |= screen->availableGeometry();
+    for (const QRect& r : {frame, normal})
+    {
+        if (r.width() < kMinWindowWidth || r.height() < kMinWindowHeight)
+            return QCoreApplication::translate("HDRMainWindow", "Fenstergröße %1 x %2 unter %3 x %4").arg(r.width()).arg(r.height()).arg(kMinWindowWidth).arg(kMinWindowHeight);
+        if (!desktop.isEmpty() && (r.width() > desktop.width() || r.height() > desktop.height() || !r.intersects(desktop)))
+            return QCoreApplication::translate("HDRMainWindow", "Fenster %1 x %2 bei %3, %4 außerhalb der Bildschirme (%5 x %6)")
+                .arg(r.width())
+                .arg(r.height())
+                .arg(r.x())
+                .arg(r.y())
+                .arg(desktop.width())
+                .arg(desktop.height());
+    }
+    return QString();
+}
+
+// Why a stored dock and toolbar state cannot be used; empty when it looks like one of ours.
+QString StateProblem(const QByteArray& blob)
+{
+    if (blob.size() > kMaxStateBytes)
+        return QCoreApplication::translate("HDRMainWindow", "Layoutzustand mit %1 Bytes (höchstens %2)").arg(blob.size()).arg(kMaxStateBytes);
+    QDataStream stream(blob);
+    qint32 marker = 0, version = -1;
+    stream >> marker >> version;
+    if (stream.status() != QDataStream::Ok || marker != 0xff || version != 0)
+        return QCoreApplication::translate("HDRMainWindow", "Layoutzustand nicht lesbar");
+    return QString();
 }
 } // namespace
 
@@ -429,11 +486,56 @@ void HDRMainWindow::persistentWindowState(bool save)
         return;
     }
 
-    // Qt checks the geometry and state blobs itself: a damaged one is refused and the layout stays.
+    // A stored layout that would not restore cleanly (it crashed or hung earlier starts, or gives a
+    // window outside the screens) is discarded: the file is kept as "window.ini.bad" and a fresh one
+    // starts from the factory layout and size.
+    const QString path = m_sUserDataPath + QStringLiteral("window.ini");
+    const QString restoring = path + QStringLiteral(".restoring");
+    QStringList problems;
+    if (QFileInfo::exists(restoring))
+        problems << tr("der letzte Start endete beim Wiederherstellen des Layouts");
+    if (settings.status() != QSettings::NoError)
+        problems << tr("Datei nicht lesbar");
+    const QByteArray geometry = settings.value(QStringLiteral("window/geometry")).toByteArray();
+    const QByteArray state = settings.value(QStringLiteral("window/state")).toByteArray();
     if (settings.contains(QStringLiteral("window/geometry")))
-        restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    {
+        const QString problem = GeometryProblem(geometry);
+        if (!problem.isEmpty())
+            problems << problem;
+    }
     if (settings.contains(QStringLiteral("window/state")))
-        restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), 0);
+    {
+        const QString problem = StateProblem(state);
+        if (!problem.isEmpty())
+            problems << problem;
+    }
+    if (!problems.isEmpty())
+    {
+        const QString bad = SettingsFiles::KeepCopy(path);
+        settings.clear();
+        settings.sync();
+        QFile::remove(restoring);
+        const QString line = QStringLiteral("window.ini: %1; default layout used, the file kept as %2")
+                                 .arg(problems.join(QStringLiteral("; ")), bad.isEmpty() ? QStringLiteral("-") : bad);
+        std::printf("%s\n", line.toUtf8().constData());
+        std::fflush(stdout);
+        SettingsFiles::AddStartupProblem(
+            tr("Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei "
+               "liegt als %2 bei.")
+                .arg(problems.join(QStringLiteral("; ")), bad));
+        return;
+    }
+    // Marked while the restore runs: a crash or hang inside it is known at the next start.
+    {
+        QFile mark(restoring);
+        mark.open(QIODevice::WriteOnly);
+    }
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    if (!state.isEmpty() && !restoreState(state, 0))
+        std::printf("window.ini: layout state not restored\n");
+    QFile::remove(restoring);
     QSize size;
     if (ReadStoredSize(settings, QStringLiteral("presetsdock"), &size))
         m_pPresetsDockWidget->resize(size);
