@@ -251,11 +251,50 @@
     </message>
 </context>
 <context>
-    <name>CProjectFile</name>
+    <name>CPostProcessing</name>
     <message>
-        <source>Die Projektdatei ist leer oder nicht lesbar.</source>
+        <source>Keine Nachbearbeitungsoperatoren in %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>ist ein Ordner, keine Presetdatei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ist keine gewöhnliche Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ist mit %1 Bytes zu groß für eine Presetdatei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ist in UTF-16 geschrieben; Presetdateien sind 8-Bit-Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1 endet mit einem Backslash; der Abschnitt %2 der nächsten Zeile wird als Teil ihres Werts gelesen und fällt weg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>die Nummerierung der Operatoren springt bei %1 (erwartet %2); nicht gelesen: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mehr als %1 Operatoren; nicht gelesen: %2 bis %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: der Kernelname enthält ein NUL-Zeichen; der Operator wird übergangen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: der Operator %2 ist kein bekannter Nachbearbeitungsoperator und wird übergangen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CProjectFile</name>
     <message>
         <source>Die Projektdatei ist unvollständig.</source>
         <translation type="unfinished"></translation>
@@ -274,6 +313,70 @@
     </message>
     <message>
         <source>Eine Datei des Projekts hat nicht die erwartete Länge.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist nicht lesbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist leer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist zu groß für eine Projektdatei.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist keine Textdatei (binäre Daten oder UTF-16).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Projektdatei nennt eine ungültige Zahl von Belichtungen (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Projektdatei nennt eine ungültige Bildgröße.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alle Belichtungen der Projektdatei sind synthetisch; es gibt kein Bild, aus dem sie entstehen könnten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Für die Belichtungsreihe der Projektdatei (%1 x %2 Pixel, %3 Belichtungen) reicht der Speicher nicht: %4 MB nötig, %5 MB frei.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Pfad ist eine Schleife symbolischer Verweise.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei ist nicht zugänglich: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Pfad ist ein Ordner, keine Datei.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Pfad ist eine Pipe (FIFO), keine gewöhnliche Datei.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Pfad ist keine gewöhnliche Datei (Gerät oder Socket).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Projektdatei oder ihr Datenordner fehlt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Projektdatei stammt von einer neueren Version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt nicht geladen: %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1176,6 +1279,38 @@
     </message>
     <message>
         <source>Vorschau-Hintergrund in der Umgebungsfarbe des Bildes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fenstergeometrie nicht lesbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fenstergröße %1 x %2 unter %3 x %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fenster %1 x %2 bei %3, %4 außerhalb der Bildschirme (%5 x %6)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Bytes (höchstens %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand nicht lesbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der letzte Start endete beim Wiederherstellen des Layouts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Datei nicht lesbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei liegt als %2 bei.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4273,6 +4408,29 @@
     </message>
 </context>
 <context>
+    <name>HDRStartup</name>
+    <message>
+        <source>%1 kann nicht geschrieben werden: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 war %2; beiseitegelegt als %3 und neu geschrieben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ist beschädigt und konnte nicht gesichert werden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 war beschädigt; als %2 aufbewahrt und neu geschrieben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 kann nicht geschrieben werden</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HDRStatisticWindow</name>
     <message>
         <source>Statistic Window Title</source>
@@ -4643,6 +4801,37 @@
     </message>
     <message>
         <source>Suche Szenentyp und Intensität</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFiles</name>
+    <message>
+        <source>eine Schleife symbolischer Verweise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ein Ordner steht an Stelle der Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>eine Pipe (FIFO), keine gewöhnliche Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ein Gerät oder Socket, keine gewöhnliche Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Einstellungsdatei %1 kann nicht gelesen oder geschrieben werden: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Einstellungsdatei %1 wird nicht gelesen: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Einstellungsdatei %1 wird nicht gelesen: %2; beiseitegelegt als %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -251,11 +251,50 @@
     </message>
 </context>
 <context>
-    <name>CProjectFile</name>
+    <name>CPostProcessing</name>
     <message>
-        <source>Die Projektdatei ist leer oder nicht lesbar.</source>
-        <translation>The project file is empty or unreadable.</translation>
+        <source>Keine Nachbearbeitungsoperatoren in %1</source>
+        <translation>No post-processing operators in %1</translation>
     </message>
+    <message>
+        <source>ist ein Ordner, keine Presetdatei</source>
+        <translation>is a folder, not a preset file</translation>
+    </message>
+    <message>
+        <source>ist keine gewöhnliche Datei</source>
+        <translation>is not a regular file</translation>
+    </message>
+    <message>
+        <source>ist mit %1 Bytes zu groß für eine Presetdatei</source>
+        <translation>is too large for a preset file at %1 bytes</translation>
+    </message>
+    <message>
+        <source>ist in UTF-16 geschrieben; Presetdateien sind 8-Bit-Text</source>
+        <translation>is written in UTF-16; preset files are 8-bit text</translation>
+    </message>
+    <message>
+        <source>Zeile %1 endet mit einem Backslash; der Abschnitt %2 der nächsten Zeile wird als Teil ihres Werts gelesen und fällt weg</source>
+        <translation>line %1 ends with a backslash; section %2 on the next line is read as part of its value and dropped</translation>
+    </message>
+    <message>
+        <source>die Nummerierung der Operatoren springt bei %1 (erwartet %2); nicht gelesen: %3</source>
+        <translation>the operator numbering jumps at %1 (expected %2); not read: %3</translation>
+    </message>
+    <message>
+        <source>mehr als %1 Operatoren; nicht gelesen: %2 bis %3</source>
+        <translation>more than %1 operators; not read: %2 to %3</translation>
+    </message>
+    <message>
+        <source>%1: der Kernelname enthält ein NUL-Zeichen; der Operator wird übergangen</source>
+        <translation>%1: the kernel name contains a NUL character; the operator is skipped</translation>
+    </message>
+    <message>
+        <source>%1: der Operator %2 ist kein bekannter Nachbearbeitungsoperator und wird übergangen</source>
+        <translation>%1: operator %2 is not a known post-processing operator and is skipped</translation>
+    </message>
+</context>
+<context>
+    <name>CProjectFile</name>
     <message>
         <source>Die Projektdatei ist unvollständig.</source>
         <translation>The project file is incomplete.</translation>
@@ -275,6 +314,70 @@
     <message>
         <source>Eine Datei des Projekts hat nicht die erwartete Länge.</source>
         <translation>A file of the project does not have the expected length.</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist nicht lesbar.</source>
+        <translation>The project file cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist leer.</source>
+        <translation>The project file is empty.</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist zu groß für eine Projektdatei.</source>
+        <translation>The file is too large for a project file.</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist keine Textdatei (binäre Daten oder UTF-16).</source>
+        <translation>The project file is not a text file (binary data or UTF-16).</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei nennt eine ungültige Zahl von Belichtungen (%1).</source>
+        <translation>The project file gives an invalid number of exposures (%1).</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei nennt eine ungültige Bildgröße.</source>
+        <translation>The project file gives an invalid image size.</translation>
+    </message>
+    <message>
+        <source>Alle Belichtungen der Projektdatei sind synthetisch; es gibt kein Bild, aus dem sie entstehen könnten.</source>
+        <translation>All exposures of the project file are synthetic; there is no image they could be made from.</translation>
+    </message>
+    <message>
+        <source>Für die Belichtungsreihe der Projektdatei (%1 x %2 Pixel, %3 Belichtungen) reicht der Speicher nicht: %4 MB nötig, %5 MB frei.</source>
+        <translation>There is not enough memory for the project&apos;s bracket (%1 x %2 pixels, %3 exposures): %4 MB needed, %5 MB free.</translation>
+    </message>
+    <message>
+        <source>Der Pfad ist eine Schleife symbolischer Verweise.</source>
+        <translation>The path is a loop of symbolic links.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist nicht zugänglich: %1</source>
+        <translation>The file cannot be accessed: %1</translation>
+    </message>
+    <message>
+        <source>Der Pfad ist ein Ordner, keine Datei.</source>
+        <translation>The path is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>Der Pfad ist eine Pipe (FIFO), keine gewöhnliche Datei.</source>
+        <translation>The path is a pipe (FIFO), not a regular file.</translation>
+    </message>
+    <message>
+        <source>Der Pfad ist keine gewöhnliche Datei (Gerät oder Socket).</source>
+        <translation>The path is not a regular file (device or socket).</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei oder ihr Datenordner fehlt.</source>
+        <translation>The project file or its data folder is missing.</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei stammt von einer neueren Version.</source>
+        <translation>The project file comes from a newer version.</translation>
+    </message>
+    <message>
+        <source>Projekt nicht geladen: %1: %2</source>
+        <translation>Project not loaded: %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1177,6 +1280,38 @@
     <message>
         <source>Vorschau-Hintergrund in der Umgebungsfarbe des Bildes</source>
         <translation>Preview background in the picture&apos;s surrounding colour</translation>
+    </message>
+    <message>
+        <source>Fenstergeometrie nicht lesbar</source>
+        <translation>window geometry unreadable</translation>
+    </message>
+    <message>
+        <source>Fenstergröße %1 x %2 unter %3 x %4</source>
+        <translation>window size %1 x %2 below %3 x %4</translation>
+    </message>
+    <message>
+        <source>Fenster %1 x %2 bei %3, %4 außerhalb der Bildschirme (%5 x %6)</source>
+        <translation>window %1 x %2 at %3, %4 outside the screens (%5 x %6)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Bytes (höchstens %2)</source>
+        <translation>layout state of %1 bytes (at most %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand nicht lesbar</source>
+        <translation>layout state unreadable</translation>
+    </message>
+    <message>
+        <source>der letzte Start endete beim Wiederherstellen des Layouts</source>
+        <translation>the last start ended while restoring the layout</translation>
+    </message>
+    <message>
+        <source>Datei nicht lesbar</source>
+        <translation>file unreadable</translation>
+    </message>
+    <message>
+        <source>Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei liegt als %2 bei.</source>
+        <translation>The saved window layout was discarded (%1); the default layout is used and the file is kept as %2.</translation>
     </message>
 </context>
 <context>
@@ -4273,6 +4408,29 @@
     </message>
 </context>
 <context>
+    <name>HDRStartup</name>
+    <message>
+        <source>%1 kann nicht geschrieben werden: %2</source>
+        <translation>%1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>%1 war %2; beiseitegelegt als %3 und neu geschrieben</source>
+        <translation>%1 was %2; set aside as %3 and written anew</translation>
+    </message>
+    <message>
+        <source>%1 ist beschädigt und konnte nicht gesichert werden</source>
+        <translation>%1 is damaged and could not be backed up</translation>
+    </message>
+    <message>
+        <source>%1 war beschädigt; als %2 aufbewahrt und neu geschrieben</source>
+        <translation>%1 was damaged; kept as %2 and written anew</translation>
+    </message>
+    <message>
+        <source>%1 kann nicht geschrieben werden</source>
+        <translation>%1 cannot be written</translation>
+    </message>
+</context>
+<context>
     <name>HDRStatisticWindow</name>
     <message>
         <source>Statistic Window Title</source>
@@ -4644,6 +4802,37 @@
     <message>
         <source>Suche Szenentyp und Intensität</source>
         <translation>Searching scene type and intensity</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFiles</name>
+    <message>
+        <source>eine Schleife symbolischer Verweise</source>
+        <translation>a loop of symbolic links</translation>
+    </message>
+    <message>
+        <source>ein Ordner steht an Stelle der Datei</source>
+        <translation>a folder stands in place of the file</translation>
+    </message>
+    <message>
+        <source>eine Pipe (FIFO), keine gewöhnliche Datei</source>
+        <translation>a pipe (FIFO), not a regular file</translation>
+    </message>
+    <message>
+        <source>ein Gerät oder Socket, keine gewöhnliche Datei</source>
+        <translation>a device or socket, not a regular file</translation>
+    </message>
+    <message>
+        <source>Einstellungsdatei %1 kann nicht gelesen oder geschrieben werden: %2</source>
+        <translation>Settings file %1 cannot be read or written: %2</translation>
+    </message>
+    <message>
+        <source>Einstellungsdatei %1 wird nicht gelesen: %2</source>
+        <translation>Settings file %1 is not read: %2</translation>
+    </message>
+    <message>
+        <source>Einstellungsdatei %1 wird nicht gelesen: %2; beiseitegelegt als %3</source>
+        <translation>Settings file %1 is not read: %2; set aside as %3</translation>
     </message>
 </context>
 <context>

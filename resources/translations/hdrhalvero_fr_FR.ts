@@ -251,11 +251,50 @@
     </message>
 </context>
 <context>
-    <name>CProjectFile</name>
+    <name>CPostProcessing</name>
     <message>
-        <source>Die Projektdatei ist leer oder nicht lesbar.</source>
-        <translation>Le fichier projet est vide ou illisible.</translation>
+        <source>Keine Nachbearbeitungsoperatoren in %1</source>
+        <translation>Aucun opérateur de post-traitement dans %1</translation>
     </message>
+    <message>
+        <source>ist ein Ordner, keine Presetdatei</source>
+        <translation>est un dossier, pas un fichier de préréglage</translation>
+    </message>
+    <message>
+        <source>ist keine gewöhnliche Datei</source>
+        <translation>n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>ist mit %1 Bytes zu groß für eine Presetdatei</source>
+        <translation>est trop volumineux pour un fichier de préréglage (%1 octets)</translation>
+    </message>
+    <message>
+        <source>ist in UTF-16 geschrieben; Presetdateien sind 8-Bit-Text</source>
+        <translation>est écrit en UTF-16 ; les fichiers de préréglage sont du texte 8 bits</translation>
+    </message>
+    <message>
+        <source>Zeile %1 endet mit einem Backslash; der Abschnitt %2 der nächsten Zeile wird als Teil ihres Werts gelesen und fällt weg</source>
+        <translation>la ligne %1 se termine par une barre oblique inverse ; la section %2 de la ligne suivante est lue comme partie de sa valeur et ignorée</translation>
+    </message>
+    <message>
+        <source>die Nummerierung der Operatoren springt bei %1 (erwartet %2); nicht gelesen: %3</source>
+        <translation>la numérotation des opérateurs saute à %1 (attendu %2) ; non lu : %3</translation>
+    </message>
+    <message>
+        <source>mehr als %1 Operatoren; nicht gelesen: %2 bis %3</source>
+        <translation>plus de %1 opérateurs ; non lus : %2 à %3</translation>
+    </message>
+    <message>
+        <source>%1: der Kernelname enthält ein NUL-Zeichen; der Operator wird übergangen</source>
+        <translation>%1 : le nom du noyau contient un caractère NUL ; l&apos;opérateur est ignoré</translation>
+    </message>
+    <message>
+        <source>%1: der Operator %2 ist kein bekannter Nachbearbeitungsoperator und wird übergangen</source>
+        <translation>%1 : l&apos;opérateur %2 n&apos;est pas un opérateur de post-traitement connu et est ignoré</translation>
+    </message>
+</context>
+<context>
+    <name>CProjectFile</name>
     <message>
         <source>Die Projektdatei ist unvollständig.</source>
         <translation>Le fichier projet est incomplet.</translation>
@@ -275,6 +314,70 @@
     <message>
         <source>Eine Datei des Projekts hat nicht die erwartete Länge.</source>
         <translation>Un fichier du projet n&apos;a pas la longueur attendue.</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist nicht lesbar.</source>
+        <translation>Le fichier de projet est illisible.</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist leer.</source>
+        <translation>Le fichier de projet est vide.</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist zu groß für eine Projektdatei.</source>
+        <translation>Le fichier est trop volumineux pour un fichier de projet.</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist keine Textdatei (binäre Daten oder UTF-16).</source>
+        <translation>Le fichier de projet n&apos;est pas un fichier texte (données binaires ou UTF-16).</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei nennt eine ungültige Zahl von Belichtungen (%1).</source>
+        <translation>Le fichier de projet indique un nombre d&apos;expositions non valide (%1).</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei nennt eine ungültige Bildgröße.</source>
+        <translation>Le fichier de projet indique une taille d&apos;image non valide.</translation>
+    </message>
+    <message>
+        <source>Alle Belichtungen der Projektdatei sind synthetisch; es gibt kein Bild, aus dem sie entstehen könnten.</source>
+        <translation>Toutes les expositions du fichier de projet sont synthétiques ; aucune image ne permet de les produire.</translation>
+    </message>
+    <message>
+        <source>Für die Belichtungsreihe der Projektdatei (%1 x %2 Pixel, %3 Belichtungen) reicht der Speicher nicht: %4 MB nötig, %5 MB frei.</source>
+        <translation>Mémoire insuffisante pour la série du projet (%1 x %2 pixels, %3 expositions) : %4 Mo nécessaires, %5 Mo libres.</translation>
+    </message>
+    <message>
+        <source>Der Pfad ist eine Schleife symbolischer Verweise.</source>
+        <translation>Le chemin est une boucle de liens symboliques.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist nicht zugänglich: %1</source>
+        <translation>Le fichier est inaccessible : %1</translation>
+    </message>
+    <message>
+        <source>Der Pfad ist ein Ordner, keine Datei.</source>
+        <translation>Le chemin est un dossier, pas un fichier.</translation>
+    </message>
+    <message>
+        <source>Der Pfad ist eine Pipe (FIFO), keine gewöhnliche Datei.</source>
+        <translation>Le chemin est un tube (FIFO), pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>Der Pfad ist keine gewöhnliche Datei (Gerät oder Socket).</source>
+        <translation>Le chemin n&apos;est pas un fichier ordinaire (périphérique ou socket).</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei oder ihr Datenordner fehlt.</source>
+        <translation>Le fichier de projet ou son dossier de données est manquant.</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei stammt von einer neueren Version.</source>
+        <translation>Le fichier de projet provient d&apos;une version plus récente.</translation>
+    </message>
+    <message>
+        <source>Projekt nicht geladen: %1: %2</source>
+        <translation>Projet non chargé : %1 : %2</translation>
     </message>
 </context>
 <context>
@@ -1177,6 +1280,38 @@
     <message>
         <source>Vorschau-Hintergrund in der Umgebungsfarbe des Bildes</source>
         <translation>Fond de l&apos;aperçu dans la couleur environnante de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Fenstergeometrie nicht lesbar</source>
+        <translation>géométrie de la fenêtre illisible</translation>
+    </message>
+    <message>
+        <source>Fenstergröße %1 x %2 unter %3 x %4</source>
+        <translation>taille de fenêtre %1 x %2 inférieure à %3 x %4</translation>
+    </message>
+    <message>
+        <source>Fenster %1 x %2 bei %3, %4 außerhalb der Bildschirme (%5 x %6)</source>
+        <translation>fenêtre %1 x %2 en %3, %4 hors des écrans (%5 x %6)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Bytes (höchstens %2)</source>
+        <translation>état de disposition de %1 octets (au plus %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand nicht lesbar</source>
+        <translation>état de disposition illisible</translation>
+    </message>
+    <message>
+        <source>der letzte Start endete beim Wiederherstellen des Layouts</source>
+        <translation>le dernier démarrage s&apos;est arrêté pendant la restauration de la disposition</translation>
+    </message>
+    <message>
+        <source>Datei nicht lesbar</source>
+        <translation>fichier illisible</translation>
+    </message>
+    <message>
+        <source>Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei liegt als %2 bei.</source>
+        <translation>La disposition enregistrée des fenêtres a été rejetée (%1) ; la disposition par défaut est utilisée et le fichier est conservé sous %2.</translation>
     </message>
 </context>
 <context>
@@ -4273,6 +4408,29 @@
     </message>
 </context>
 <context>
+    <name>HDRStartup</name>
+    <message>
+        <source>%1 kann nicht geschrieben werden: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 war %2; beiseitegelegt als %3 und neu geschrieben</source>
+        <translation>%1 était %2 ; mis de côté sous %3 et réécrit</translation>
+    </message>
+    <message>
+        <source>%1 ist beschädigt und konnte nicht gesichert werden</source>
+        <translation>%1 est endommagé et n&apos;a pas pu être sauvegardé</translation>
+    </message>
+    <message>
+        <source>%1 war beschädigt; als %2 aufbewahrt und neu geschrieben</source>
+        <translation>%1 était endommagé ; conservé sous %2 et réécrit</translation>
+    </message>
+    <message>
+        <source>%1 kann nicht geschrieben werden</source>
+        <translation>Impossible d&apos;écrire %1</translation>
+    </message>
+</context>
+<context>
     <name>HDRStatisticWindow</name>
     <message>
         <source>Statistic Window Title</source>
@@ -4644,6 +4802,37 @@
     <message>
         <source>Suche Szenentyp und Intensität</source>
         <translation>Recherche du type de scène et de l&apos;intensité</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFiles</name>
+    <message>
+        <source>eine Schleife symbolischer Verweise</source>
+        <translation>une boucle de liens symboliques</translation>
+    </message>
+    <message>
+        <source>ein Ordner steht an Stelle der Datei</source>
+        <translation>un dossier se trouve à la place du fichier</translation>
+    </message>
+    <message>
+        <source>eine Pipe (FIFO), keine gewöhnliche Datei</source>
+        <translation>un tube (FIFO), pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>ein Gerät oder Socket, keine gewöhnliche Datei</source>
+        <translation>un périphérique ou socket, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Einstellungsdatei %1 kann nicht gelesen oder geschrieben werden: %2</source>
+        <translation>Le fichier de réglages %1 ne peut être ni lu ni écrit : %2</translation>
+    </message>
+    <message>
+        <source>Einstellungsdatei %1 wird nicht gelesen: %2</source>
+        <translation>Le fichier de réglages %1 n&apos;est pas lu : %2</translation>
+    </message>
+    <message>
+        <source>Einstellungsdatei %1 wird nicht gelesen: %2; beiseitegelegt als %3</source>
+        <translation>Le fichier de réglages %1 n&apos;est pas lu : %2 ; mis de côté sous %3</translation>
     </message>
 </context>
 <context>
