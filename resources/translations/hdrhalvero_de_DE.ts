@@ -4723,6 +4723,120 @@
     </message>
 </context>
 <context>
+    <name>PPPreset</name>
+    <message>
+        <source>Abendlicht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Architektur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bleistift</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtreu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtreu hell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gemälde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Landschaft klar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Natürlich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Natürlich klar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orton</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarzweiß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarzweiß dramatisch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sepia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stadt kühl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surreal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surreal dramatisch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weiches Leuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PPPresetCategory</name>
+    <message>
+        <source>architecture</source>
+        <translation>Architektur</translation>
+    </message>
+    <message>
+        <source>artistic</source>
+        <translation>Künstlerisch</translation>
+    </message>
+    <message>
+        <source>glow</source>
+        <translation>Leuchten</translation>
+    </message>
+    <message>
+        <source>landscape</source>
+        <translation>Landschaft</translation>
+    </message>
+    <message>
+        <source>monochrome</source>
+        <translation>Monochrom</translation>
+    </message>
+    <message>
+        <source>natural</source>
+        <translation>Natürlich</translation>
+    </message>
+    <message>
+        <source>retinex</source>
+        <translation>Farbtreue</translation>
+    </message>
+    <message>
+        <source>surreal</source>
+        <translation>Surreal</translation>
+    </message>
+</context>
+<context>
     <name>Program</name>
     <message>
         <source>VERSION_NAME LUMIVEX</source>

@@ -4723,6 +4723,120 @@
     </message>
 </context>
 <context>
+    <name>PPPreset</name>
+    <message>
+        <source>Abendlicht</source>
+        <translation>Lumière du soir</translation>
+    </message>
+    <message>
+        <source>Architektur</source>
+        <translation>Architecture</translation>
+    </message>
+    <message>
+        <source>Bleistift</source>
+        <translation>Crayon</translation>
+    </message>
+    <message>
+        <source>Comic</source>
+        <translation>Bande dessinée</translation>
+    </message>
+    <message>
+        <source>Farbtreu</source>
+        <translation>Couleurs fidèles</translation>
+    </message>
+    <message>
+        <source>Farbtreu hell</source>
+        <translation>Couleurs fidèles, clair</translation>
+    </message>
+    <message>
+        <source>Gemälde</source>
+        <translation>Peinture</translation>
+    </message>
+    <message>
+        <source>Landschaft klar</source>
+        <translation>Paysage net</translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation>Lueur</translation>
+    </message>
+    <message>
+        <source>Natürlich</source>
+        <translation>Naturel</translation>
+    </message>
+    <message>
+        <source>Natürlich klar</source>
+        <translation>Naturel, net</translation>
+    </message>
+    <message>
+        <source>Orton</source>
+        <translation>Orton</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß</source>
+        <translation>Noir et blanc</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß dramatisch</source>
+        <translation>Noir et blanc dramatique</translation>
+    </message>
+    <message>
+        <source>Sepia</source>
+        <translation>Sépia</translation>
+    </message>
+    <message>
+        <source>Stadt kühl</source>
+        <translation>Ville froide</translation>
+    </message>
+    <message>
+        <source>Surreal</source>
+        <translation>Surréaliste</translation>
+    </message>
+    <message>
+        <source>Surreal dramatisch</source>
+        <translation>Surréaliste dramatique</translation>
+    </message>
+    <message>
+        <source>Weiches Leuchten</source>
+        <translation>Lueur douce</translation>
+    </message>
+</context>
+<context>
+    <name>PPPresetCategory</name>
+    <message>
+        <source>architecture</source>
+        <translation>Architecture</translation>
+    </message>
+    <message>
+        <source>artistic</source>
+        <translation>Artistique</translation>
+    </message>
+    <message>
+        <source>glow</source>
+        <translation>Lueur</translation>
+    </message>
+    <message>
+        <source>landscape</source>
+        <translation>Paysage</translation>
+    </message>
+    <message>
+        <source>monochrome</source>
+        <translation>Monochrome</translation>
+    </message>
+    <message>
+        <source>natural</source>
+        <translation>Naturel</translation>
+    </message>
+    <message>
+        <source>retinex</source>
+        <translation>Couleurs fidèles</translation>
+    </message>
+    <message>
+        <source>surreal</source>
+        <translation>Surréaliste</translation>
+    </message>
+</context>
+<context>
     <name>Program</name>
     <message>
         <source>VERSION_NAME LUMIVEX</source>
