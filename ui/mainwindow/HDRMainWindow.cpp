@@ -26,7 +26,7 @@
 #include "CStencilPainter.h"
 #include "CTextureSelector.h"
 #include "HDRAboutWindow.h"
-#include "HDRAlgorithmBrowser.h"
+#include "windows/HDRAlgorithmBrowser.h"
 #include "HDRBatchWindow.h"
 #include "HDRBenchmarkWindow.h"
 #include "HDRExifDockwidget.h"

@@ -28,7 +28,7 @@
 #include "HDRPanoramaView.h"
 #include "HDRRawformatWindow.h"
 #include "windows/HDRStatisticWindow.h"
-#include "HDRAlgorithmBrowser.h"
+#include "windows/HDRAlgorithmBrowser.h"
 #include "HDRBatchWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
 #include "HDRExifDockwidget.h"
