@@ -81,6 +81,9 @@ constexpr SIcon kIcons[] = {
     {"FrameColor", 0xff5d6d7e, "[]"},
     {"StyleMenu", 0xff7a5aa6, "S"},
     {"FontMenu", 0xff5d6d7e, "Aa"},
+    // The preset combiner's window and its plus between the two presets.
+    {"PresetCombine", 0xff7a5aa6, "A+B"},
+    {"PresetCombineAdd", 0xff4f8a3c, "+"},
     // The preview's tool bar.
     {"PreviewMode", 0xff2f8f4f, "P"},
     {"PreviewMode_off", 0xff7f7f7f, "P"},

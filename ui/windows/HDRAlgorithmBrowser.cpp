@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <vector>
 
 #include "app/HDRPixmapCreator.h"
 #include "kit/CKitClock.h"
@@ -45,6 +46,37 @@ constexpr SGridRow kPortrait[] = {
     {49, 14, 4},   {41, 12, 4},   {31, 10, 4},   {28, 10, 3},   {25, 9, 3},    {22, 8, 3},  {15, 7, 3},
     {13, 7, 2},    {11, 6, 2},    {9, 5, 2},     {5, 4, 2},     {4, 4, 1},     {3, 3, 1},   {2, 2, 1},
 };
+
+// Draws an 8-bit RGB picture of pw x ph into the rectangle target of the frame, each target pixel the
+// nearest picture pixel (as an unsmoothed painter draws it), clipped to the frame.
+void CopyScaled(const unsigned char* picture, int pw, int ph, const QRect& target, QImage* frame,
+                std::vector<int>* sourceColumns)
+{
+    const QRect visible = target.intersected(frame->rect());
+    if (visible.isEmpty() || target.width() <= 0 || target.height() <= 0)
+        return;
+    const double stepX = static_cast<double>(pw) / target.width();
+    const double stepY = static_cast<double>(ph) / target.height();
+    sourceColumns->resize(static_cast<size_t>(visible.width()));
+    for (int x = visible.left(); x <= visible.right(); ++x)
+    {
+        const int sx = static_cast<int>((x - target.left() + 0.5) * stepX);
+        (*sourceColumns)[static_cast<size_t>(x - visible.left())] = 3 * std::min(sx, pw - 1);
+    }
+    const int* columns = sourceColumns->data();
+    const int width = visible.width();
+    for (int y = visible.top(); y <= visible.bottom(); ++y)
+    {
+        const int sy = std::min(static_cast<int>((y - target.top() + 0.5) * stepY), ph - 1);
+        const unsigned char* row = picture + static_cast<size_t>(sy) * static_cast<size_t>(pw) * 3;
+        QRgb* out = reinterpret_cast<QRgb*>(frame->scanLine(y)) + visible.left();
+        for (int i = 0; i < width; ++i)
+        {
+            const unsigned char* p = row + columns[i];
+            out[i] = qRgb(p[0], p[1], p[2]);
+        }
+    }
+}
 
 // A theme code resolved to its colour; fallback when the text is no hexadecimal number.
 QColor ThemeColour(const QString& code, QColor fallback)
@@ -428,6 +460,8 @@ void HDRAlgorithmBrowser::calcView()
 
     QPainter painter(&m_FrameImage);
     QFont font(QStringLiteral("Arial"));
+    font.setPointSize(std::max(1, W / 240));
+    painter.setFont(font);
     for (int k = 0; k < C * R; ++k)
     {
         const int c = k % C;
@@ -474,10 +508,8 @@ void HDRAlgorithmBrowser::calcView()
         if (x1 < 0 || x0 > W || y1 < 0 || y0 > H)
             continue;
 
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setOpacity(1.0);
-        const QImage picture(m_apBuffers[k], pw, ph, pw * 3, QImage::Format_RGB888);
-        painter.drawImage(QRect(x0, y0, w, h), picture);
+        // Copied (source mode, full opacity) straight from the caller's picture.
+        CopyScaled(m_apBuffers[k], pw, ph, QRect(x0, y0, w, h), &m_FrameImage, &m_vSourceColumns);
 
         int extra = 0;
         int grey = 0;
@@ -497,20 +529,37 @@ void HDRAlgorithmBrowser::calcView()
             grey = 176;
         }
 
+        // A caller may hand fewer labels than variants: the rest stay blank.
+        if (k >= m_slLabels.size() || m_slLabels.at(k).isEmpty())
+            continue;
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        font.setPointSize(std::max(1, W / 240 + extra));
-        painter.setFont(font);
+        const int pointSize = std::max(1, W / 240 + extra);
+        if (font.pointSize() != pointSize)
+        {
+            font.setPointSize(pointSize);
+            painter.setFont(font);
+        }
+        // The label's layout is kept from frame to frame while its text and size stay.
+        SLabelText& text = m_aLabelTexts[k];
+        if (text.iPointSize != pointSize || text.sText != m_slLabels.at(k))
+        {
+            text.sText = m_slLabels.at(k);
+            text.iPointSize = pointSize;
+            text.Text.setText(text.sText);
+            text.Text.setTextFormat(Qt::PlainText);
+            text.Text.prepare(QTransform(), font);
+        }
+        // Centred in the label box, whose centre lies 0.45 h above the thumbnail's.
         const QRect box(static_cast<int>(x) - labelLeft, static_cast<int>(y - 0.45f * static_cast<float>(h)) - labelTop,
                         labelWidth, labelHeight);
-        // A caller may hand fewer labels than variants: the rest stay blank.
-        const QString label = m_slLabels.value(k);
-        if (label.isEmpty())
-            continue;
+        const QSizeF size = text.Text.size();
+        const QPointF topLeft(box.left() + (box.width() - size.width()) / 2.0,
+                              box.top() + (box.height() - size.height()) / 2.0);
         painter.setPen(QColor(16, 16, 16));
-        painter.drawText(box.translated(2, 2), Qt::AlignCenter, label);
+        painter.drawStaticText(topLeft + QPointF(2.0, 2.0), text.Text);
         painter.setPen(QColor(grey, grey, grey));
-        painter.drawText(box, Qt::AlignCenter, label);
+        painter.drawStaticText(topLeft, text.Text);
     }
     painter.end();
 

@@ -9,7 +9,10 @@
 #include <QPoint>
 #include <QScrollArea>
 #include <QSize>
+#include <QStaticText>
 #include <QStringList>
+
+#include <vector>
 
 #include "kit/HDRInfoDialog.h"
 
@@ -140,4 +143,13 @@ private:
     // The browser's own frame, reused from frame to frame (engine calls made while the browser is
     // open must not pull it away).
     QImage m_FrameImage;
+    std::vector<int> m_vSourceColumns;
+    // Each thumbnail's label laid out once for its text and size.
+    struct SLabelText
+    {
+        QString sText;
+        int iPointSize = 0;
+        QStaticText Text;
+    };
+    SLabelText m_aLabelTexts[kSlots];
 };
