@@ -23,6 +23,7 @@
 #include "docks/IExposureDockHost.h"
 #include "docks/IMergeDockHost.h"
 #include "docks/IPostProcessingDockHost.h"
+#include "docks/IPresetsDockHost.h"
 #include "docks/ITimelineDockHost.h"
 #include "kit/HDRInfoDialog.h"
 #include "theme/HDRTheme.h"
@@ -120,11 +121,13 @@ struct sAddon
 
 // The exposure dock's rows reach the slots of the same names through IExposureDockHost; the merge
 // dock's steps come in through IMergeDockHost; the post-processing dock asks for add-on descriptions
-// through IPostProcessingDockHost.
+// through IPostProcessingDockHost; the presets dock asks for add-on presets, its dialog folder,
+// its usage counters and the result writer through IPresetsDockHost.
 class HDRMainWindow : public QMainWindow,
                       public IExposureDockHost,
                       public IMergeDockHost,
                       public IPostProcessingDockHost,
+                      public IPresetsDockHost,
                       public ITimelineDockHost,
                       public Theme::IThemeSource,
                       public IInfoDialogHost
@@ -273,8 +276,8 @@ public:
     void FitToScreenOnFirstCalculation();
     unsigned short* GetActualMasterBuffer(int* width, int* height) const;
     unsigned short* GetActualHDRBuffer(int* width, int* height) const;
-    unsigned short* GetActualPPBuffer(int* width, int* height) const;
-    unsigned short* GetActualResultBuffer(int* width, int* height) const;
+    unsigned short* GetActualPPBuffer(int* width, int* height) const override;
+    unsigned short* GetActualResultBuffer(int* width, int* height) const override;
     QPixmap GetResultImage() const;
     QPixmap GetSourceImage() const;
     void CreatePixmap(QPixmap& pixmap, unsigned short const* buffer, int width, int height) const;
@@ -293,7 +296,7 @@ public:
     // --- Result images ---------------------------------------------------------------------------
     // The one result writer (CResultWriter); true when the file was written.
     bool SaveImageFile(const QString& path, unsigned short* buffer, int quality, bool fromExposures, int width,
-                       int height, const QString& metadataSource, const SCropData* crop = nullptr);
+                       int height, const QString& metadataSource, const SCropData* crop = nullptr) override;
     bool SaveImageFileFromFiBitmap(const QString& path, int width, int height, FIBITMAP* bitmap);
     static void SetFreeImageDpi(FIBITMAP* bitmap, int dpi);
     static void add_tag(FREE_IMAGE_MDMODEL model, FIBITMAP* bitmap, const char* key, const QString& value);
@@ -526,7 +529,10 @@ public:
     void AddonImport(QString path);
     bool AddonIsValid(int index) const override;
     QString AddonGetXmlName(int index) const override;
-    QString AddonGetPresetPrefix(int index) const;
+    QString AddonGetPresetPrefix(int index) const override;
+    // The presets dock's dialog folder and usage counters.
+    QString PresetDialogFolder() const override;
+    void CountPresetUsage(const QString& key) override;
     // The rich text of the information box.
     QString AddonInformationText() const;
     QString m_sOsText;

@@ -38,7 +38,7 @@
 #include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"
 #include "HDRPanoramaView.h"
-#include "HDRPresetsDockWidget.h"
+#include "docks/HDRPresetsDockWidget.h"
 #include "app/HDRProgressThread.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
 #include "HDRRawformatWindow.h"
@@ -80,6 +80,25 @@ QString HDRMainWindow::OpenDialogFolder(int optionsIndex) const
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return folder;
+}
+
+QString HDRMainWindow::PresetDialogFolder() const
+{
+    // The remembered folder, replaced by the options' presets folder when that is set.
+    QString folder = pathfromFolderSettings(kDialogPathKey);
+    if (m_pOptionsWindow)
+    {
+        const QString presets = m_pOptionsWindow->GetPath(HDROptionsWindow::ePathPresets);
+        if (!presets.isEmpty())
+            folder = presets;
+    }
+    return folder;
+}
+
+void HDRMainWindow::CountPresetUsage(const QString& key)
+{
+    if (m_pHDRStatistic)
+        m_pHDRStatistic->HandleValue(key, 1);
 }
 
 void HDRMainWindow::RememberDialogFolder(int optionsIndex, const QString& chosenFile)
@@ -372,6 +391,11 @@ bool HDRMainWindow::newProject()
         frameColorAct->setEnabled(false);
 
     const double presetsStart = MP_UI_GetActualTime();
+    if (m_pPresetsDockWidget)
+    {
+        m_pPresetsDockWidget->ResetAllPresets();
+        m_pPresetsDockWidget->ClearAllPreviews();
+    }
     std::printf("m_pPresetsDockWidget->ResetAllPresets() -> %d ms\n",
                 static_cast<int>(MP_UI_CalcTimeDifference(presetsStart)));
     std::fflush(stdout);

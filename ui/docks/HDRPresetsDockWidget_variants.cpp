@@ -1,0 +1,6 @@
+// The variants browser of the selected preset.
+#include "docks/HDRPresetsDockWidget.h"
+
+void HDRPresetsDockWidget::presetBrowserButtonClicked()
+{
+}
