@@ -38,7 +38,7 @@
 #include "windows/HDROptionsWindow.h"
 #include "HDRPanoramaView.h"
 #include "docks/HDRPostProcessingDockWidget.h"
-#include "HDRPresetCombineWindow.h"
+#include "windows/HDRPresetCombineWindow.h"
 #include "docks/HDRPresetsDockWidget.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
 #include "HDRRawformatWindow.h"

@@ -23,7 +23,7 @@
 #include "CRawModule.h"
 #include "CSequencePlayer.h"
 #include "HDRAboutWindow.h"
-#include "HDRPresetCombineWindow.h"
+#include "windows/HDRPresetCombineWindow.h"
 #include "HDRBenchmarkWindow.h"
 #include "HDRPanoramaView.h"
 #include "HDRRawformatWindow.h"
