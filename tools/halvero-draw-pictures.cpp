@@ -81,8 +81,7 @@ constexpr SIcon kIcons[] = {
     {"FrameColor", 0xff5d6d7e, "[]"},
     {"StyleMenu", 0xff7a5aa6, "S"},
     {"FontMenu", 0xff5d6d7e, "Aa"},
-    // The preset combiner's window and its plus between the two presets.
-    {"PresetCombine", 0xff7a5aa6, "A+B"},
+    // The plus between the combiner's two presets.
     {"PresetCombineAdd", 0xff4f8a3c, "+"},
     // The preview's tool bar.
     {"PreviewMode", 0xff2f8f4f, "P"},
@@ -104,6 +103,20 @@ constexpr SIcon kIcons[] = {
     // The exposure rows.
     {"ExposureSetMaster", 0xff8a6d3b, "M"},
     {"ExposureDelete", 0xffb03a3a, "X"},
+    // The preset tiles.
+    {"PresetCopy", 0xff4f8a3c, "+"},
+    {"PresetToDefault", 0xff8a6d3b, "R"},
+    {"PresetSave", 0xff2f6fb3, "S"},
+    {"PresetEdit", 0xff5d6d7e, "A"},
+    {"PresetDelete", 0xffb03a3a, "X"},
+    {"PresetUp", 0xff5a7fa6, "^"},
+    {"PresetDown", 0xff5a7fa6, "v"},
+    // The presets dock's commands.
+    {"PresetImport", 0xff6a8a2a, "I"},
+    {"PresetExport", 0xff6a8a2a, "E"},
+    {"PresetGallery", 0xff2f8fd0, "G"},
+    {"PresetCombine", 0xff7a5aa6, "K"},
+    {"PresetBrowser", 0xff3b8b8b, "V"},
 };
 
 bool SaveIcon(const QString& folder, const SIcon& icon)

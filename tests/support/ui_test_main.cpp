@@ -1,11 +1,13 @@
 // The main of every window test group: the application object exists before any test runs (without
 // the single-instance channel), the per-user folders lie in a temporary home, and every test starts
-// with the document settings of a model without windows.
+// with the document settings of a model without windows. The installation folder holds one factory
+// preset, without which the main window ends the program.
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "CAppPaths.h"
+#include "presets_support.h"
 #include "app/HDRApplication.h"
 #include "sanitizer/leak_check.h"
 #include "settings/CDocumentSettings.h"
@@ -30,10 +32,14 @@ int main(int argc, char** argv)
         HDRApplication app(argc, argv, QString());
         QTemporaryDir home;
         CAppPaths::SetHomeFolder(home.path());
+        QTemporaryDir installation;
+        WriteTestFactoryPreset(installation.path());
+        CAppPaths::SetInstallationFolder(installation.path());
         ::testing::InitGoogleTest(&argc, argv);
         ::testing::UnitTest::GetInstance()->listeners().Append(new CSettingsReset);
         result = RUN_ALL_TESTS();
         CAppPaths::SetHomeFolder(QString());
+        CAppPaths::SetInstallationFolder(QString());
     }
     // Once the application object has let go of what it holds (fonts among them), and before exit,
     // where the leak check could meet threads that are just ending.

@@ -33,7 +33,7 @@
 #include "HDRPanoramaView.h"
 #include "docks/HDRPostProcessingDockWidget.h"
 #include "windows/HDRPresetCombineWindow.h"
-#include "HDRPresetsDockWidget.h"
+#include "docks/HDRPresetsDockWidget.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
 #include "HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"

@@ -27,7 +27,8 @@
 #include "windows/HDROptionsWindow.h"
 #include "HDRPanoramaView.h"
 #include "windows/HDRPresetCombineWindow.h"
-#include "HDRPresetsDockWidget.h"
+#include "docks/HDRPresetsDockWidget.h"
+#include "presets_support.h"
 #include "HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
 #include "app/HDRStatistic.h"
@@ -102,8 +103,9 @@ TEST_F(ToolWindowOpeners, EachOpensItsWindowCountsAndPausesTheTiles)
             SCOPED_TRACE(std::string(o.pName) + (presetsVisible ? " tiles shown" : " tiles hidden"));
             m_opened.clear();
             statistic.m_values.clear();
-            const int stops = w->m_pPresetsDockWidget->m_iStopAllPreviewsCalls;
-            const int creates = w->m_pPresetsDockWidget->m_iCreateAllPreviewsCalls;
+            // A pause stops the running schedule and starts it again; without one it keeps running.
+            CPresetScheduleProbe schedule(w->m_pPresetsDockWidget);
+            w->m_pPresetsDockWidget->m_PreviewTimer.start(1000);
             (w->*o.pSlot)();
             ASSERT_EQ(m_opened.size(), 1);
             EXPECT_EQ(m_opened.first(), o.pWindow);
@@ -112,8 +114,11 @@ TEST_F(ToolWindowOpeners, EachOpensItsWindowCountsAndPausesTheTiles)
             else
                 EXPECT_TRUE(statistic.m_values.isEmpty());
             const int paused = o.bPauses && presetsVisible ? 1 : 0;
-            EXPECT_EQ(w->m_pPresetsDockWidget->m_iStopAllPreviewsCalls, stops + paused);
-            EXPECT_EQ(w->m_pPresetsDockWidget->m_iCreateAllPreviewsCalls, creates + paused);
+            EXPECT_EQ(schedule.m_iRestarts, paused);
+            // The combiner's command holds the timer guard, whose end starts the timer with 20 ms.
+            const bool guarded = o.pSlot == &HDRMainWindow::presetCombineClicked;
+            EXPECT_EQ(w->m_pPresetsDockWidget->m_PreviewTimer.interval(), paused || guarded ? 20 : 1000);
+            w->m_pPresetsDockWidget->m_PreviewTimer.stop();
         }
     }
     w->m_pHDRStatistic = nullptr;
@@ -368,16 +373,18 @@ TEST_F(BracketOpeners, AppliedOptionsMergeAgainThenRefreshTheirStage)
         // Merges mark the document changed; so do the preview's own change notices.
         const auto merged = [this] { return w->m_iChangeCount - w->m_pImagePreview->m_iChangeNotifications; };
         const int merges = merged();
-        const int creates = presets->m_iCreateAllPreviewsCalls;
+        CPresetScheduleProbe schedule(presets);
         w->m_pImagePreview->SetRefreshButtonEnabled(true);
         w->m_listHookCalls.clear();
 
         w->properties();
         QCoreApplication::processEvents();
-        EXPECT_EQ(merged(), merges + (c.bApplied ? 1 : 0));
-        EXPECT_EQ(w->m_listHookCalls.contains(QStringLiteral("AutoDeleteTimeline")), c.bApplied);
         const bool postRefresh = c.bApplied && c.bPostStage;
-        EXPECT_EQ(presets->m_iCreateAllPreviewsCalls, creates + (postRefresh ? 1 : 0));
+        // In the post-processing stage the gallery then applies its chosen preset to the main view: a
+        // full run, which marks the document changed as well.
+        EXPECT_EQ(merged(), merges + (c.bApplied ? 1 : 0) + (postRefresh ? 1 : 0));
+        EXPECT_EQ(w->m_listHookCalls.contains(QStringLiteral("AutoDeleteTimeline")), c.bApplied);
+        EXPECT_EQ(schedule.m_iRestarts, postRefresh ? 1 : 0);
         EXPECT_EQ(w->m_pImagePreview->m_bRefreshEnabled, !postRefresh);
         EXPECT_EQ(w->IsHDRStage(), !c.bPostStage) << "the stage stays";
     }

@@ -32,7 +32,7 @@
 #include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"
 #include "docks/HDRPostProcessingDockWidget.h"
-#include "HDRPresetsDockWidget.h"
+#include "docks/HDRPresetsDockWidget.h"
 #include "kit/HDRSlider.h"
 #include "app/HDRStatistic.h"
 #include "docks/HDRTimelineDockWidget.h"

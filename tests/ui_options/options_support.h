@@ -27,6 +27,7 @@ protected:
         ASSERT_TRUE(m_home.isValid());
         ASSERT_TRUE(m_install.isValid());
         CAppPaths::SetHomeFolder(m_home.path());
+        m_sPreviousInstall = CAppPaths::InstallationFolder();
         CAppPaths::SetInstallationFolder(m_install.path());
         ASSERT_TRUE(CAppPaths::MakeUserDataFolder());
         COptions::getInstance()->m_sLocale = QStringLiteral("en_GB");
@@ -46,7 +47,7 @@ protected:
         COptions::destroy();
         MP_UI_SetCalcForceMode(1);
         CAppPaths::SetHomeFolder(QString());
-        CAppPaths::SetInstallationFolder(QString());
+        CAppPaths::SetInstallationFolder(m_sPreviousInstall);
     }
 
     HDROptionsWindow* Build()
@@ -81,6 +82,7 @@ protected:
 
     QTemporaryDir m_home;
     QTemporaryDir m_install;
+    QString m_sPreviousInstall;
     std::unique_ptr<HDROptionsWindow> m_window;
     QStringList m_notices;
 };

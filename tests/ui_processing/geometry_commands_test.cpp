@@ -12,7 +12,8 @@
 #include "COptions.h"
 #include "CPostProcessing.h"
 #include "preview/HDRImagePreview.h"
-#include "HDRPresetsDockWidget.h"
+#include "docks/HDRPresetsDockWidget.h"
+#include "presets_support.h"
 #include "IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
@@ -84,6 +85,7 @@ TEST_F(GeometryCommands, AlignmentPassTakesTheSlidersMappedAndOnePass)
     SetHostServices(&host);
     std::vector<CExposureSeries::SAlignCall> calls;
     CExposureSeries::sm_alignForTesting = [&](const CExposureSeries::SAlignCall& c) { calls.push_back(c); };
+    CPresetScheduleProbe schedule(w->m_pPresetsDockWidget);
     struct Case
     {
         float slider;
@@ -112,14 +114,16 @@ TEST_F(GeometryCommands, AlignmentPassTakesTheSlidersMappedAndOnePass)
     SetHostServices(previous);
     DocumentSettings()->SetRawDev(SRawDevSettings());
     // The HDR stage leaves the presets alone; the post-processing stage renders them again.
-    EXPECT_EQ(w->m_pPresetsDockWidget->m_iCreateAllPreviewsCalls, 0);
+    EXPECT_EQ(schedule.m_iRestarts, 0);
     w->postProcessing();
-    const int previews = w->m_pPresetsDockWidget->m_iCreateAllPreviewsCalls;
+    const int previews = schedule.m_iRestarts;
     CPostProcessing preset;
     w->m_pCurrentPostProcessing = &preset;
     w->alignDetailClicked();
-    EXPECT_EQ(w->m_pCurrentPostProcessing, nullptr);
-    EXPECT_EQ(w->m_pPresetsDockWidget->m_iCreateAllPreviewsCalls, previews + 1);
+    // The former preset is let go; the gallery applies its selected tile again.
+    ASSERT_TRUE(w->m_pPresetsDockWidget->GetSelectedPresetGroupBox());
+    EXPECT_EQ(w->m_pCurrentPostProcessing, w->m_pPresetsDockWidget->GetSelectedPresetGroupBox()->m_pPostProcessing);
+    EXPECT_EQ(schedule.m_iRestarts, previews + 1);
     EXPECT_GE(w->m_pCropWindowES->m_iResetCalls, 1);
 }
 } // namespace

@@ -14,8 +14,9 @@
 #include "CPostProcessing.h"
 #include "HDRHistogramDockWidget.h"
 #include "docks/HDRPostProcessingDockWidget.h"
-#include "HDRPresetGroupBox.h"
-#include "HDRPresetsDockWidget.h"
+#include "docks/HDRPresetGroupBox.h"
+#include "docks/HDRPresetsDockWidget.h"
+#include "presets_support.h"
 #include "processing_support.h"
 
 namespace
@@ -30,10 +31,11 @@ protected:
         {
             w->m_pCurrentPostProcessing = nullptr;
             if (w->m_pPresetsDockWidget)
-            {
-                w->m_pPresetsDockWidget->m_vecTiles.clear();
-                w->m_pPresetsDockWidget->m_pSelectedTile = nullptr;
-            }
+                for (HDRPresetGroupBox* tile : m_tiles)
+                {
+                    w->m_pPresetsDockWidget->m_vPresetGroupBoxes.removeAll(tile);
+                    delete tile;
+                }
         }
         m_tiles.clear();
         CPostProcessing::DeleteBuffer();
@@ -45,16 +47,18 @@ protected:
         Load();
         w->postProcessing();
         ASSERT_FALSE(w->IsHDRStage());
+        const QString file = m_presets.path() + QStringLiteral("/lumivexpp_v3_render.ini");
+        WriteTestPreset(file, QStringLiteral("Render"), QStringLiteral("natural"));
         for (int i = 0; i < 2; ++i)
-        {
-            m_tiles.push_back(std::make_unique<HDRPresetGroupBox>(w->m_pPresetsDockWidget));
-            w->m_pPresetsDockWidget->m_vecTiles << m_tiles.back().get();
-        }
+            m_tiles.push_back(w->m_pPresetsDockWidget->CreateHDRPresetGroupBox(file));
     }
-    HDRPresetGroupBox* Tile(int i) const { return m_tiles[i].get(); }
+    HDRPresetGroupBox* Tile(int i) const { return m_tiles[i]; }
     CPostProcessing* Preset(int i) const { return m_tiles[i]->m_pPostProcessing; }
+    // A new picture on the tile gives its pixmap a new key.
+    static qint64 Picture(const HDRPresetGroupBox* tile) { return tile->m_LabelPixmap.cacheKey(); }
 
-    std::vector<std::unique_ptr<HDRPresetGroupBox>> m_tiles;
+    QTemporaryDir m_presets;
+    std::vector<HDRPresetGroupBox*> m_tiles;
 };
 
 TEST_F(PresetRender, ChoosingTheAppliedTileAgainRendersOnlyWithoutRealTimeMode)
@@ -72,14 +76,15 @@ TEST_F(PresetRender, ChoosingTheAppliedTileAgainRendersOnlyWithoutRealTimeMode)
         w->m_pCurrentPostProcessing = nullptr;
         HDRPresetGroupBox* tile = Tile(c.realTime ? 0 : 1);
         CPostProcessing* pp = tile->m_pPostProcessing;
-        const int pictures = tile->m_iUpdateLabelPixmapCalls;
+        const qint64 pictures = Picture(tile);
         int draws = preview->m_iSetPixmapCalls;
         w->updatePostProcessing(pp, tile);
         EXPECT_EQ(w->m_pCurrentPostProcessing, pp) << c.realTime;
         EXPECT_TRUE(tile->m_bCalculated);
         EXPECT_FALSE(Tile(c.realTime ? 1 : 0)->m_bCalculated) << "only the applied tile is marked";
         EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
-        EXPECT_EQ(tile->m_iUpdateLabelPixmapCalls, pictures + c.tilePictures);
+        const qint64 first = Picture(tile);
+        EXPECT_EQ(first != pictures, c.tilePictures == 1);
         EXPECT_FALSE(pp->m_bFullRunPending);
         EXPECT_EQ(w->m_pPostProcessingDockWidget->m_pCurrentPostProcessing, pp);
         EXPECT_FALSE(w->IsHDRStage());
@@ -92,7 +97,7 @@ TEST_F(PresetRender, ChoosingTheAppliedTileAgainRendersOnlyWithoutRealTimeMode)
         draws = preview->m_iSetPixmapCalls;
         w->updatePostProcessing(pp, tile);
         EXPECT_EQ(preview->m_iSetPixmapCalls, draws + c.mainImages) << c.realTime;
-        EXPECT_EQ(tile->m_iUpdateLabelPixmapCalls, pictures + 2 * c.tilePictures);
+        EXPECT_EQ(Picture(tile) != first, c.tilePictures == 1);
         EXPECT_EQ(w->m_pCurrentPostProcessing, pp);
     }
 }
@@ -104,8 +109,9 @@ TEST_F(PresetRender, PreviewRenderDrawsTheTileOnlyAndAFailedBufferKeepsThePictur
     const QImage shown = preview->m_Pixmap.toImage();
     const int draws = preview->m_iSetPixmapCalls;
 
+    const qint64 pictures = Picture(Tile(1));
     w->updatePostProcessing(Preset(1), Tile(1), true);
-    EXPECT_EQ(Tile(1)->m_iUpdateLabelPixmapCalls, 1);
+    EXPECT_NE(Picture(Tile(1)), pictures);
     EXPECT_FALSE(Tile(1)->m_LabelPixmap.isNull());
     EXPECT_EQ(w->m_pCurrentPostProcessing, Preset(0));
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws);
@@ -151,7 +157,8 @@ TEST_F(PresetRender, DockEditRendersInRealTimeModeElseAsksForARefresh)
 {
     Enter();
     w->updatePostProcessing(Preset(0), Tile(0));
-    w->m_pPresetsDockWidget->m_pSelectedTile = Tile(0);
+    w->m_pPresetsDockWidget->resetLabelHighlights();
+    Tile(0)->SetLabelHighlight(true);
     CPostProcessing* p = Preset(0);
 
     // Without real-time mode: the refresh is pending, the tile counts as edited, nothing renders.
@@ -174,11 +181,11 @@ TEST_F(PresetRender, DockEditRendersInRealTimeModeElseAsksForARefresh)
     Tile(0)->m_pReloadButton->setEnabled(false);
     p->m_bChanged = true;
     p->m_bSettingsChanged = true;
-    const int pictures = Tile(0)->m_iUpdateLabelPixmapCalls;
+    const qint64 pictures = Picture(Tile(0));
     draws = preview->m_iSetPixmapCalls;
     w->updateCurrentPostProcessing();
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
-    EXPECT_EQ(Tile(0)->m_iUpdateLabelPixmapCalls, pictures + 1);
+    EXPECT_NE(Picture(Tile(0)), pictures);
     EXPECT_FALSE(Tile(0)->m_pReloadButton->isEnabled()) << "a look setting leaves the buttons";
     EXPECT_FALSE(p->m_bSettingsChanged);
     EXPECT_FALSE(p->m_bChanged) << "cleared by the full-size run";

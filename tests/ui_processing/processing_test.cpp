@@ -27,7 +27,8 @@
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "kit/HDRSlider.h"
-#include "HDRPresetsDockWidget.h"
+#include "docks/HDRPresetsDockWidget.h"
+#include "presets_support.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "settings/CDocumentSettings.h"
@@ -328,11 +329,14 @@ TEST_F(Processing, GeometryInThePostProcessingStageReappliesTheSelection)
     CPostProcessing preset;
     w->postProcessing();
     EXPECT_FALSE(w->IsHDRStage());
-    const int previews = w->m_pPresetsDockWidget->m_iCreateAllPreviewsCalls;
+    CPresetScheduleProbe schedule(w->m_pPresetsDockWidget);
+    const int previews = schedule.m_iRestarts;
     w->m_pCurrentPostProcessing = &preset;
     w->geometryClicked();
-    EXPECT_EQ(w->m_pCurrentPostProcessing, nullptr);
-    EXPECT_EQ(w->m_pPresetsDockWidget->m_iCreateAllPreviewsCalls, previews + 1);
+    // The former preset is let go; the gallery applies its selected tile again.
+    ASSERT_TRUE(w->m_pPresetsDockWidget->GetSelectedPresetGroupBox());
+    EXPECT_EQ(w->m_pCurrentPostProcessing, w->m_pPresetsDockWidget->GetSelectedPresetGroupBox()->m_pPostProcessing);
+    EXPECT_EQ(schedule.m_iRestarts, previews + 1);
     w->editExposureLatitude();
     EXPECT_TRUE(w->IsHDRStage());
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "CAppPaths.h"
+#include "presets_support.h"
 
 class FreshFolders : public ::testing::Test
 {
@@ -19,12 +20,15 @@ protected:
         ASSERT_TRUE(m_home.isValid());
         ASSERT_TRUE(m_install.isValid());
         CAppPaths::SetHomeFolder(m_home.path());
+        m_sPreviousInstall = CAppPaths::InstallationFolder();
         CAppPaths::SetInstallationFolder(m_install.path());
+        // The main window needs a factory preset.
+        WriteTestFactoryPreset(m_install.path());
     }
     void TearDown() override
     {
         CAppPaths::SetHomeFolder(QString());
-        CAppPaths::SetInstallationFolder(QString());
+        CAppPaths::SetInstallationFolder(m_sPreviousInstall);
     }
 
     QString UserFile(const QString& name) const
@@ -46,4 +50,5 @@ protected:
 
     QTemporaryDir m_home;
     QTemporaryDir m_install;
+    QString m_sPreviousInstall;
 };

@@ -1,0 +1,171 @@
+// Import of preset files with their admission codes and the report; export of the selected preset.
+#include "presets_fixture.h"
+
+namespace
+{
+class Import : public PresetsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PresetsFixture::SetUp();
+        ASSERT_TRUE(m_outside.isValid());
+    }
+    // A candidate file: the five identity keys as given (an empty value leaves the key out).
+    QString Candidate(const QString& name, const QMap<QString, QVariant>& values)
+    {
+        const QString path = m_outside.path() + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSettings settings(path, QSettings::IniFormat);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            if (it.value().isValid())
+                settings.setValue(it.key(), it.value());
+        settings.sync();
+        return path;
+    }
+    static QMap<QString, QVariant> Keys(QVariant family = 12, QVariant major = 1, QVariant minor = 15,
+                                        QVariant build = 2593)
+    {
+        return {{QStringLiteral("TimeStamp"), 777},          {QStringLiteral("DisplayName"), QStringLiteral("Neu")},
+                {QStringLiteral("Category"), QStringLiteral("user")}, {QStringLiteral("VersionFamily"), family},
+                {QStringLiteral("VersionMajor"), major},     {QStringLiteral("VersionMinor"), minor},
+                {QStringLiteral("VersionBuild"), build}};
+    }
+    void ChooseFiles(const QStringList& files)
+    {
+        CDialogAnswerer::SetFileAnswerer(
+            [this, files](const CDialogAnswerer::SFileDialogRequest& request)
+            {
+                m_requests << request.sCaption + QLatin1Char('|') + request.sFolder + QLatin1Char('|') +
+                                  request.sFilter + QLatin1Char('|') + request.sSelectedFilter;
+                return files;
+            });
+    }
+
+    QTemporaryDir m_outside;
+    QStringList m_requests;
+};
+
+TEST_F(Import, AdmissionCodes)
+{
+    Factory(QStringLiteral("a"), QStringLiteral("Factory"), QStringLiteral("natural"), 1234);
+    Build();
+    auto without = [](QMap<QString, QVariant> keys, const QString& key)
+    {
+        keys.remove(key);
+        return keys;
+    };
+    auto with = [](QMap<QString, QVariant> keys, const QString& key, const QVariant& value)
+    {
+        keys.insert(key, value);
+        return keys;
+    };
+    struct Case
+    {
+        const char* name;
+        QMap<QString, QVariant> keys;
+        int code;
+    };
+    const QList<Case> cases = {
+        {"newer.ini", Keys(12, 1, 15, 2594), 4},
+        {"own.ini", Keys(), 0},
+        {"older.ini", Keys(12, 1, 14, 99999), 0},
+        {"overlap.ini", Keys(12, 1, 14, 102594), 4},
+        {"family.ini", Keys(11), 4},
+        {"family_nocat.ini", without(Keys(11), QStringLiteral("Category")), 4},
+        {"noversionkey.ini", without(Keys(11, 9, 99, 99999), QStringLiteral("VersionBuild")), 0},
+        {"nostamp.ini", without(Keys(), QStringLiteral("TimeStamp")), 1},
+        {"noname.ini", without(Keys(), QStringLiteral("DisplayName")), 2},
+        {"nocat.ini", without(Keys(), QStringLiteral("Category")), 3},
+        {"pp_va_x/addon.ini", Keys(), 6},
+        {"pp_va_y/faulty.ini", without(Keys(), QStringLiteral("Category")), 3},
+        {"twin.ini",
+         with(with(with(Keys(), QStringLiteral("TimeStamp"), 1234), QStringLiteral("DisplayName"),
+                   QStringLiteral("Factory")),
+              QStringLiteral("Category"), QStringLiteral("natural")),
+         5},
+        {"nottwin.ini",
+         with(with(Keys(), QStringLiteral("TimeStamp"), 1234), QStringLiteral("DisplayName"), QStringLiteral("Other")),
+         0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m_dock->CheckSettingsImportable(Candidate(QLatin1String(c.name), c.keys)), c.code) << c.name;
+    EXPECT_EQ(m_dock->CheckSettingsImportable(m_outside.path() + QStringLiteral("/missing.ini")), 3);
+}
+
+TEST_F(Import, OneFileTwiceThenTheReportInItsOrder)
+{
+    Factory(QStringLiteral("a"), QStringLiteral("Factory"), QStringLiteral("natural"));
+    Build();
+    Show();
+    m_host->m_sDialogFolder = QStringLiteral("/start");
+    const QString good = Candidate(QStringLiteral("good.ini"), Keys());
+    QString backslashed = Candidate(QStringLiteral("sub/newer.ini"), Keys(12, 1, 15, 2594));
+    backslashed.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const QString addon = Candidate(QStringLiteral("pp_va_z/a.ini"), Keys());
+    ChooseFiles({good, good, backslashed, addon});
+    m_dock->importButtonClicked();
+
+    EXPECT_EQ(m_requests, QStringList{QStringLiteral("Presets importieren|/start|ini (*.ini)|ini (*.ini)")});
+    ASSERT_EQ(m_dock->m_vPresetGroupBoxes.size(), 2);
+    EXPECT_EQ(Tile(1)->m_pPostProcessing->m_sSettingsPath, UserFile(0));
+    EXPECT_EQ(Tile(1)->m_pPostProcessing->m_uiTimeStamp, 777u) << "an unused stamp is kept";
+    EXPECT_EQ(Highlighted(), QList<int>{1});
+    EXPECT_EQ(m_host->m_counts.value(QStringLiteral("m_iPresetsImported")), 1);
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes.first(),
+              QStringLiteral("Preset Import Messagetitle: "
+                             "<font color=\"#5fbf5f\">Importierte Presets:<br/> - good.ini</font><br/><br/>"
+                             "<font color=\"#bf5f5f\">Bereits vorhandene Presets:<br/> - good.ini</font><br/><br/>"
+                             "<font color=\"#bf5f5f\">Inkompatible Presets:<br/> - newer.ini</font><br/><br/>"
+                             "<font color=\"#bf5f5f\">Zu Addons gehörende Presets:<br/> - a.ini</font>"));
+
+    // Failures only: no imported list, no leading separator.
+    m_boxes.clear();
+    ChooseFiles({Candidate(QStringLiteral("bad.ini"), {})});
+    m_dock->importButtonClicked();
+    EXPECT_EQ(m_boxes, QStringList{QStringLiteral(
+                           "Preset Import Messagetitle: <font color=\"#bf5f5f\">Fehlerhafte Presets:<br/> - bad.ini</font>")});
+    // Cancelled: nothing.
+    m_boxes.clear();
+    ChooseFiles({});
+    m_dock->importButtonClicked();
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+TEST_F(Import, ExportedUserPresetIsPresentFactoryPresetComesBackAsUser)
+{
+    Factory(QStringLiteral("a"), QStringLiteral("Abend"), QStringLiteral("natural"), 1234);
+    User(0, QStringLiteral("Mine"), 5000);
+    Build();
+    Show();
+    // Nothing selected: no dialog.
+    ChooseFiles({m_outside.path() + QStringLiteral("/never.ini")});
+    m_dock->exportButtonClicked();
+    EXPECT_TRUE(m_requests.isEmpty());
+
+    m_host->m_sDialogFolder = QStringLiteral("/start");
+    const QString userCopy = m_outside.path() + QStringLiteral("/user.ini");
+    const QString factoryCopy = m_outside.path() + QStringLiteral("/factory.ini");
+    for (const auto& [tile, target] : {std::make_pair(1, userCopy), std::make_pair(0, factoryCopy)})
+    {
+        ClickLabel(Tile(tile));
+        ChooseFiles({target});
+        m_dock->exportButtonClicked();
+    }
+    EXPECT_EQ(m_requests, (QStringList{QStringLiteral("Preset exportieren|/start/user Mine|ini (*.ini)|ini (*.ini)"),
+                                       QStringLiteral("Preset exportieren|/start/natural Abend|ini (*.ini)|ini (*.ini)")}));
+    EXPECT_EQ(m_host->m_counts.value(QStringLiteral("m_iPresetsExported")), 2);
+    QSettings exported(factoryCopy, QSettings::IniFormat);
+    EXPECT_EQ(exported.value(QStringLiteral("Category")).toString(), QStringLiteral("user"));
+    EXPECT_EQ(exported.value(QStringLiteral("VersionBuild")).toInt(), 2593);
+
+    EXPECT_EQ(m_dock->CheckSettingsImportable(userCopy), 5);
+    EXPECT_EQ(m_dock->CheckSettingsImportable(factoryCopy), 0);
+    ChooseFiles({userCopy, factoryCopy});
+    m_dock->importButtonClicked();
+    EXPECT_EQ(m_dock->m_vPresetGroupBoxes.size(), 3);
+    EXPECT_EQ(Tile(2)->m_pPostProcessing->m_sDisplayName, QStringLiteral("Abend"));
+    EXPECT_TRUE(Tile(2)->m_bUserPreset);
+}
+} // namespace
