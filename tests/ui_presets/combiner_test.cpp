@@ -57,13 +57,13 @@ QByteArray Contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class Combiner : public PresetsFixture
+class Combiner : public VariantsFixture
 {
 protected:
     void TearDown() override
     {
         m_pWindow.reset();
-        PresetsFixture::TearDown();
+        VariantsFixture::TearDown();
     }
 
     HDRPresetCombineWindow* Open()

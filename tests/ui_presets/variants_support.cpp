@@ -34,7 +34,17 @@ QRgb CFakePresetsHost::PresetColour(const QString& displayName)
     return qRgb(40 + int(hash % 200), 40 + int((hash / 200) % 200), 40 + int((hash / 40000) % 200));
 }
 
-void CFakePresetsHost::updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox*)
+void CFakePresetsHost::updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox)
+{
+    // The applied preset is the one calculated, as the main window marks it.
+    if (g_pHDRPresetsDockWidget)
+        g_pHDRPresetsDockWidget->resetCalculatedStates();
+    if (pPresetGroupBox)
+        pPresetGroupBox->m_bCalculated = true;
+    Render(pPostProcessing);
+}
+
+void CFakePresetsHost::Render(CPostProcessing* pPostProcessing)
 {
     const bool preview = COptions::getInstance()->m_bPreviewMode;
     m_iResultWidth = preview ? kPreviewWidth : kFullWidth;
@@ -52,9 +62,11 @@ void CFakePresetsHost::updatePostProcessing(CPostProcessing* pPostProcessing, HD
     m_RenderedInPreview << preview;
 }
 
-void CFakePresetsHost::updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox, bool)
+void CFakePresetsHost::updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox*, bool bPreview)
 {
-    updatePostProcessing(pPostProcessing, pPresetGroupBox);
+    // A tile's picture leaves the result alone; the main view renders it.
+    if (!bPreview)
+        Render(pPostProcessing);
 }
 
 unsigned short* CFakePresetsHost::GetActualPPBuffer(int* width, int* height) const
@@ -123,7 +135,7 @@ void WritePreset(const QString& path, const QByteArray& text)
     file.write(text);
 }
 
-void PresetsFixture::SetUp()
+void VariantsFixture::SetUp()
 {
     ASSERT_TRUE(m_home.isValid());
     ASSERT_TRUE(m_install.isValid());
@@ -158,7 +170,7 @@ void PresetsFixture::SetUp()
     g_pExposureSeries = m_pSeries.get();
 }
 
-void PresetsFixture::TearDown()
+void VariantsFixture::TearDown()
 {
     m_pHost.reset();
     m_pDock = nullptr;
@@ -170,7 +182,7 @@ void PresetsFixture::TearDown()
     CAppPaths::SetHomeFolder(m_previousHome);
 }
 
-void PresetsFixture::Build(int factoryPresets)
+void VariantsFixture::Build(int factoryPresets)
 {
     const char* const categories[] = {"natural", "landscape", "surreal"};
     const QStringList kernels[] = {{QStringLiteral("MP_calcPixelSharpen")},
@@ -188,17 +200,29 @@ void PresetsFixture::Build(int factoryPresets)
     m_pHost->resize(900, 700);
 }
 
-QString PresetsFixture::UserFolder() const
+void VariantsFixture::BuildWithCategories(const QStringList& categories)
+{
+    for (int i = 0; i < categories.size(); ++i)
+        WritePreset(FactoryFolder() + QStringLiteral("lumivexpp_v3_%1.ini").arg(i, 4, 10, QLatin1Char('0')),
+                    PresetText(QStringLiteral("Preset %1").arg(i, 4, 10, QLatin1Char('0')), categories[i],
+                               1600000000u + uint(i), {}));
+    m_pHost = std::make_unique<CFakePresetsHost>();
+    m_pDock = new HDRPresetsDockWidget(QStringLiteral("Presets"), m_pHost.get());
+    m_pHost->addDockWidget(Qt::RightDockWidgetArea, m_pDock);
+    m_pHost->resize(900, 700);
+}
+
+QString VariantsFixture::UserFolder() const
 {
     return HDRPresetsDockWidget::UserPresetFolder();
 }
 
-QString PresetsFixture::FactoryFolder() const
+QString VariantsFixture::FactoryFolder() const
 {
     return HDRPresetsDockWidget::FactoryPresetFolder();
 }
 
-HDRPresetGroupBox* PresetsFixture::Tile(int index) const
+HDRPresetGroupBox* VariantsFixture::Tile(int index) const
 {
     return m_pDock->m_vPresetGroupBoxes.at(index);
 }

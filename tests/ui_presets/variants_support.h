@@ -72,7 +72,7 @@ public:
     HDRAlgorithmBrowser* m_pBrowser = nullptr;
     QString m_sDialogFolder;
     QStringList m_Counted;
-    // Display names in the order rendered, and whether the preview mode was on for each.
+    // Display names in the order rendered into the result (applied presets and main views), and whether the preview mode was on for each.
     QStringList m_Rendered;
     QVector<bool> m_RenderedInPreview;
     int m_iToggles = 0;
@@ -82,6 +82,9 @@ public:
     int m_iResultWidth = 0;
     int m_iResultHeight = 0;
     std::vector<unsigned short> m_vHDR;
+
+private:
+    void Render(CPostProcessing* pPostProcessing);
 
 public slots:
     void showInfoClickedExternal(bool) {}
@@ -93,7 +96,7 @@ public slots:
 QByteArray PresetText(const QString& displayName, const QString& category, uint stamp, const QStringList& kernels);
 void WritePreset(const QString& path, const QByteArray& text);
 
-class PresetsFixture : public ::testing::Test
+class VariantsFixture : public ::testing::Test
 {
 protected:
     void SetUp() override;
@@ -102,6 +105,8 @@ protected:
     // Writes n factory presets "Preset 000" ... into the installation folder (categories cycle through
     // natural, landscape, surreal) unless given, then builds host and dock.
     void Build(int factoryPresets = 4);
+    // Writes the factory presets with the given categories (no operators) and builds host and dock.
+    void BuildWithCategories(const QStringList& categories);
     QString UserFolder() const;
     QString FactoryFolder() const;
     HDRPresetGroupBox* Tile(int index) const;
