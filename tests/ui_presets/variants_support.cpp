@@ -60,6 +60,8 @@ void CFakePresetsHost::Render(CPostProcessing* pPostProcessing)
     }
     m_Rendered << pPostProcessing->GetDisplayName();
     m_RenderedInPreview << preview;
+    if (m_RenderHook)
+        m_RenderHook(pPostProcessing->GetDisplayName());
 }
 
 void CFakePresetsHost::updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox*, bool bPreview)

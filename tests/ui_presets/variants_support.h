@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,8 @@ public:
     int m_iResultWidth = 0;
     int m_iResultHeight = 0;
     std::vector<unsigned short> m_vHDR;
+    // Called after every render into the result with the preset's display name.
+    std::function<void(const QString&)> m_RenderHook;
 
 private:
     void Render(CPostProcessing* pPostProcessing);
