@@ -142,6 +142,7 @@ void VariantsFixture::SetUp()
     ASSERT_TRUE(m_home.isValid());
     ASSERT_TRUE(m_install.isValid());
     m_previousHome = CAppPaths::HomeFolder();
+    m_previousInstallation = CAppPaths::InstallationFolder();
     CAppPaths::SetHomeFolder(m_home.path());
     CAppPaths::SetInstallationFolder(m_install.path());
     ASSERT_TRUE(CAppPaths::MakeUserDataFolder());
@@ -180,7 +181,7 @@ void VariantsFixture::TearDown()
     m_pSeries.reset();
     SetHostServices(nullptr);
     COptions::getInstance()->m_bPreviewMode = m_bPreviewModeBefore;
-    CAppPaths::SetInstallationFolder(QString());
+    CAppPaths::SetInstallationFolder(m_previousInstallation);
     CAppPaths::SetHomeFolder(m_previousHome);
 }
 

@@ -117,6 +117,7 @@ protected:
     QTemporaryDir m_home;
     QTemporaryDir m_install;
     QString m_previousHome;
+    QString m_previousInstallation;
     CCatalogueServices m_services;
     std::unique_ptr<CExposureSeries> m_pSeries;
     std::unique_ptr<CFakePresetsHost> m_pHost;

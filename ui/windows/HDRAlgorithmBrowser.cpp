@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -20,7 +19,6 @@
 #include "app/HDRPixmapCreator.h"
 #include "kit/CKitClock.h"
 #include "kit/HDRCursor.h"
-#include "mainwindow/CShortcutHelper.h"
 #include "theme/HDRTheme.h"
 
 namespace
@@ -252,31 +250,6 @@ void HDRAlgorithmBrowser::SetImageBufferPointer(unsigned char* buffer, int index
     m_aiWidth[index] = width;
     m_aiHeight[index] = height;
     m_afItemScale[index] = 0.05f;
-}
-
-void HDRAlgorithmBrowser::CreateShortcuts(CShortcutHelper* registry)
-{
-    if (!registry)
-        return;
-    using Slot = void (HDRAlgorithmBrowser::*)();
-    static const struct
-    {
-        const char* name;
-        Slot slot;
-    } kTable[kShortcuts] = {
-        {"zoomIn", &HDRAlgorithmBrowser::shortcutZoomIn},       {"zoomOut", &HDRAlgorithmBrowser::shortcutZoomOut},
-        {"moveLeft", &HDRAlgorithmBrowser::shortcutMoveLeft},   {"moveRight", &HDRAlgorithmBrowser::shortcutMoveRight},
-        {"moveUp", &HDRAlgorithmBrowser::shortcutMoveUp},       {"moveDown", &HDRAlgorithmBrowser::shortcutMoveDown},
-        {"toStart", &HDRAlgorithmBrowser::shortcutToStart},     {"toCenter", &HDRAlgorithmBrowser::shortcutToCenter},
-        {"select", &HDRAlgorithmBrowser::shortcutSelect},
-    };
-    registry->SetCategory(QStringLiteral("HDRAlgorithmBrowser"));
-    for (int i = 0; i < kShortcuts; ++i)
-    {
-        m_apShortcuts[i] = registry->CreateShortcut(this, QLatin1String(kTable[i].name), 0);
-        if (m_apShortcuts[i])
-            connect(m_apShortcuts[i], &QShortcut::activated, this, kTable[i].slot);
-    }
 }
 
 void HDRAlgorithmBrowser::CloseControlled()
