@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -118,6 +119,10 @@ protected:
                 m_boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
                 return m_boxAnswer ? m_boxAnswer(box) : int(QMessageBox::Ok);
             });
+        // The program's icon theme, as the main window sets it.
+        if (!QIcon::themeSearchPaths().contains(QStringLiteral(":/icons")))
+            QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral(":/icons"));
+        QIcon::setThemeName(QStringLiteral("silk"));
         m_previousServices = HostServices();
         SetHostServices(&m_catalogue);
         m_host = std::make_unique<CPresetsHost>();

@@ -158,6 +158,8 @@ TEST_F(Previews, ClearedPicturesStayBlankUntilTheNextRestart)
     Tick();
     Tick();
     ASSERT_EQ(WithPicture().size(), 4);
+    QTest::qWait(20);
+    m_dock->grab().save(QDir::tempPath() + QStringLiteral("/halvero_gallery_pictures.png"));
     m_dock->ClearAllPreviews();
     EXPECT_FALSE(m_dock->m_PreviewTimer.isActive());
     EXPECT_TRUE(WithPicture().isEmpty());

@@ -46,11 +46,10 @@ TEST_F(Tile, OnlyUserPresetsShowRenameSaveAndDelete)
     }
     EXPECT_EQ(User()->title(), QStringLiteral("user Abend"));
     EXPECT_EQ(PresetsFixture::Tile(0)->title(), QStringLiteral("natural Factory"));
-    User()->grab().save(QDir::tempPath() + QStringLiteral("/halvero_tile_user.png"));
-    User()->HideAllButtons();
-    EXPECT_FALSE(Shown(User()->m_pDeleteButton, User()));
     QTest::qWait(20);
     m_dock->grab().save(QDir::tempPath() + QStringLiteral("/halvero_gallery_tiles.png"));
+    User()->HideAllButtons();
+    EXPECT_FALSE(Shown(User()->m_pDeleteButton, User()));
 }
 
 TEST_F(Tile, ResetAsksOnlyWithSafetyQuestionsAndNeverFromCode)

@@ -377,6 +377,9 @@ TEST_F(Processing, ResultBuffersByStage)
     ASSERT_TRUE(CPostProcessing::InitBuffer(s->m_pusPreviewBuffer, QSize(pw, ph), QSize(pw, ph), false));
     EXPECT_EQ(w->GetActualResultBuffer(&bw, &bh), CPostProcessing::GetBuffer());
     EXPECT_EQ(QSize(bw, bh), QSize(pw, ph));
+    // Entering the stage applied the gallery's selection; without a current preset there is none.
+    EXPECT_NE(w->m_pCurrentPostProcessing, nullptr);
+    w->m_pCurrentPostProcessing = nullptr;
     EXPECT_EQ(w->GetActualPPBuffer(&bw, &bh), nullptr) << "no preset is current";
     CPostProcessing preset;
     w->m_pCurrentPostProcessing = &preset;
