@@ -26,7 +26,7 @@
 #include "preview/HDRImagePreview.h"
 #include "windows/HDROptionsWindow.h"
 #include "HDRPanoramaView.h"
-#include "HDRPresetCombineWindow.h"
+#include "windows/HDRPresetCombineWindow.h"
 #include "docks/HDRPresetsDockWidget.h"
 #include "presets_support.h"
 #include "HDRRawformatWindow.h"

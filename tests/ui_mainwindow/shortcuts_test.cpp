@@ -9,7 +9,7 @@
 
 #include "CRawModule.h"
 #include "mainwindow/CShortcutHelper.h"
-#include "HDRAlgorithmBrowser.h"
+#include "windows/HDRAlgorithmBrowser.h"
 #include "preview/HDRImagePreview.h"
 #include "mainwindow/HDRShortcutWindow.h"
 #include "mainwindow_support.h"
@@ -148,6 +148,7 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     for (int i = 0; i < 17; ++i)
         text += QStringLiteral("%1=Ctrl+Shift+F%2\n").arg(QLatin1String(names[i])).arg(i + 1);
     text += QStringLiteral("[Other]\nzoomIn=Ctrl+1\nzoomOut=Ctrl+2\nzoomActualSize=Ctrl+3\n");
+    text += QStringLiteral("[HDRAlgorithmBrowser]\nselect=Ctrl+4\n");
     HDRMainWindow::SetShortcutFile(WriteIni(dir, text));
     HDRMainWindow* w = Build();
     HDRMainWindow::SetShortcutFile(QString());
@@ -179,8 +180,14 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     EXPECT_EQ(w->zoomInShortcut->parent(), w);
     EXPECT_EQ(w->m_pShortcutHelper, nullptr);
     EXPECT_EQ(w->m_pRawModule->m_iCreateShortcutsCalls, 1);
-    EXPECT_EQ(w->m_pAlgorithmBrowser->m_iCreateShortcutsCalls, 1);
-    // The page lists the 17 menu keys and the 3 zoom keys, the first and the last in page order.
+    // The browser registers its own keys while the registry exists: only the one bound here.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(w->m_pAlgorithmBrowser->m_apShortcuts[i], nullptr) << i;
+    ASSERT_NE(w->m_pAlgorithmBrowser->m_apShortcuts[8], nullptr);
+    EXPECT_EQ(w->m_pAlgorithmBrowser->m_apShortcuts[8]->parent(), w->m_pAlgorithmBrowser);
+    EXPECT_EQ(w->m_pAlgorithmBrowser->m_apShortcuts[8]->key(), QKeySequence(Qt::CTRL | Qt::Key_4));
+    // The page lists the 17 menu keys and the 3 zoom keys (not the browser's), the first and the last
+    // in page order.
     const QString page = w->m_pShortcutWindow->m_sText;
     EXPECT_EQ(page.count(QStringLiteral("<font size=4><b>")), 20);
     EXPECT_TRUE(page.contains(

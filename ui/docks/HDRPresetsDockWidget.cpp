@@ -540,8 +540,11 @@ void HDRPresetsDockWidget::LabelClicked(HDRPresetGroupBox* pPresetGroupBox)
 
 void HDRPresetsDockWidget::resetLabelHighlights()
 {
+    // Only marked labels change: restyling every label on every selection made runs over many
+    // presets (the variants browser selects each in turn) quadratic in the gallery's size.
     for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
-        tile->SetLabelHighlight(false);
+        if (tile->IsLabelHighlighted())
+            tile->SetLabelHighlight(false);
 }
 
 void HDRPresetsDockWidget::resetCalculatedStates()

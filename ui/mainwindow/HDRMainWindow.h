@@ -24,6 +24,7 @@
 #include "docks/IMergeDockHost.h"
 #include "docks/IPostProcessingDockHost.h"
 #include "docks/IPresetsDockHost.h"
+#include "docks/IPresetsRunHost.h"
 #include "docks/ITimelineDockHost.h"
 #include "kit/HDRInfoDialog.h"
 #include "theme/HDRTheme.h"
@@ -122,12 +123,14 @@ struct sAddon
 // The exposure dock's rows reach the slots of the same names through IExposureDockHost; the merge
 // dock's steps come in through IMergeDockHost; the post-processing dock asks for add-on descriptions
 // through IPostProcessingDockHost; the presets dock asks for add-on presets, its dialog folder,
-// its usage counters and the result writer through IPresetsDockHost.
+// its usage counters and the result writer through IPresetsDockHost, and its variants browser and
+// gallery page run the preview-mode button, the merged image and the browser through IPresetsRunHost.
 class HDRMainWindow : public QMainWindow,
                       public IExposureDockHost,
                       public IMergeDockHost,
                       public IPostProcessingDockHost,
                       public IPresetsDockHost,
+                      public IPresetsRunHost,
                       public ITimelineDockHost,
                       public Theme::IThemeSource,
                       public IInfoDialogHost
@@ -545,6 +548,8 @@ public:
     QString AddonGetPresetPrefix(int index) const override;
     // The presets dock's dialog folder and usage counters.
     QString PresetDialogFolder() const override;
+    // The variants browser the gallery's variants command runs.
+    HDRAlgorithmBrowser* VariantsBrowser() override { return m_pAlgorithmBrowser; }
     void CountPresetUsage(const QString& key) override;
     // The rich text of the information box.
     QString AddonInformationText() const;

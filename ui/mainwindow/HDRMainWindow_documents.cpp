@@ -28,7 +28,7 @@
 #include "CSequencePlayer.h"
 #include "CStencilPainter.h"
 #include "HDRAboutWindow.h"
-#include "HDRAlgorithmBrowser.h"
+#include "windows/HDRAlgorithmBrowser.h"
 #include "kit/HDRDockWidget.h"
 #include "HDRExifDockwidget.h"
 #include "docks/HDRPostProcessingDockWidget.h"
@@ -323,6 +323,12 @@ bool HDRMainWindow::newProject()
     {
         if (auto* dialog = qobject_cast<GUI::CDialog*>(window))
             dialog->CloseControlled();
+        else if (auto* browser = qobject_cast<HDRAlgorithmBrowser*>(window))
+        {
+            // Its caller reads -2 and applies nothing.
+            if (browser->isVisible())
+                browser->CloseControlled();
+        }
         else if (window && window->isVisible())
             window->close();
     };
