@@ -253,6 +253,9 @@ TEST_F(WindowTextures, FreeAndReloadAndTheFullTable)
 // ---- the load at start -----------------------------------------------------------------------------
 
 std::atomic<int> g_drawn{0};
+// How long a test waits for the loader's thread: on a loaded two-core machine it may not run for
+// seconds; a load that never starts or never ends still fails.
+constexpr int kLoaderWaitMs = 60000;
 void SlowSource(const STextureEntry& row, uint16_t* samples)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -297,12 +300,12 @@ TEST_F(StartupLoad, RunsBesideTheWindowAndRunsWaitForIt)
             TextureLoader::WaitForLoad();
             seen = FilledSlots();
         });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return g_drawn.load() >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g_drawn.load() >= 1; }, kLoaderWaitMs));
     ticks = 0;
     QTest::qWait(200);
     EXPECT_GT(ticks, 5);
     EXPECT_TRUE(w->IsTextureLoadPending());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->IsTextureLoadPending(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->IsTextureLoadPending(); }, kLoaderWaitMs));
     run.join();
     EXPECT_EQ(seen, Join({2, 3}, Range(40, 45)));
     EXPECT_EQ(g_drawn.load(), 8);
@@ -313,7 +316,7 @@ TEST_F(StartupLoad, ClosingMidLoadIsClean)
 {
     InstallTexturePackage();
     Build();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return g_drawn.load() >= 1; }, 5000)); // the load has started
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g_drawn.load() >= 1; }, kLoaderWaitMs)); // the load has started
     const int before = g_drawn.load();
     m_window.reset();
     EXPECT_LT(g_drawn.load(), 8);
