@@ -43,6 +43,11 @@ protected:
         env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QString::number(quitAfterShowMs));
         env.insert(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("1"));
         env.remove(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"));
+        // Without "language.ini" the editor takes the system's language; these tests read German texts,
+        // whatever locale the machine running them has.
+        env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(QString::fromLatin1(name));
         return env;
     }
 
