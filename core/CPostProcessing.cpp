@@ -475,9 +475,12 @@ bool CPostProcessing::FromSettings(const QString& path)
     return result;
 }
 
+// The category of the user's own presets; the factory ones name theirs in their files.
+static const char* const kUserCategory = QT_TRANSLATE_NOOP("PPPresetCategory", "user");
+
 QString CPostProcessing::GetDisplayName() const
 {
-    if (m_sCategory == QLatin1String("user"))
+    if (m_sCategory == QLatin1String(kUserCategory))
         return m_sDisplayName;
     const QByteArray source = m_sDisplayName.toUtf8();
     return QCoreApplication::translate("PPPreset", source.constData());

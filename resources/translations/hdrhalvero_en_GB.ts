@@ -4959,6 +4959,10 @@
         <source>surreal</source>
         <translation>Surreal</translation>
     </message>
+    <message>
+        <source>user</source>
+        <translation>User</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

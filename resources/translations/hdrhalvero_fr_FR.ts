@@ -4959,6 +4959,10 @@
         <source>surreal</source>
         <translation>Surréaliste</translation>
     </message>
+    <message>
+        <source>user</source>
+        <translation>Utilisateur</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
