@@ -25,10 +25,12 @@ using namespace dock_fixture;
 
 namespace
 {
-QString Type(const QString& name, const QString& extra = QString(), const QString& visible = QStringLiteral("1"),
+QString Type(const QString& name, const QString& extra = QString(),
+             const QString& visible = QStringLiteral("1"),
              const QString& version = QStringLiteral("version=\"0\""))
 {
-    return QStringLiteral("<operator visible=\"%1\" %2 name=\"%3\" %4/>\n").arg(visible, version, name, extra);
+    return QStringLiteral("<operator visible=\"%1\" %2 name=\"%3\" %4/>\n")
+        .arg(visible, version, name, extra);
 }
 
 class FilmType : public DockTest
@@ -113,7 +115,8 @@ TEST_F(FilmType, TheShippedFileParsesWithConsecutiveIdsAndFiniteValues)
 TEST_F(FilmType, EntriesAreTakenByVisibilityVersionAndNameWithRecordsFromTheirAttributes)
 {
     const std::string out = BuildWith(
-        Type(QStringLiteral("Separator Anfang")) + Type(QStringLiteral("Eins"), QStringLiteral("gradation=\"0.25\"")) +
+        Type(QStringLiteral("Separator Anfang")) +
+        Type(QStringLiteral("Eins"), QStringLiteral("gradation=\"0.25\"")) +
         Type(QStringLiteral("Unsichtbar"), QString(), QStringLiteral(" 1")) +
         Type(QStringLiteral("Wort"), QString(), QStringLiteral("ja")) +
         Type(QStringLiteral("Ohne Version"), QStringLiteral("grainstrength=\"0.37\""), QStringLiteral("1"),
@@ -122,16 +125,19 @@ TEST_F(FilmType, EntriesAreTakenByVisibilityVersionAndNameWithRecordsFromTheirAt
         Type(QStringLiteral("Grenze"), QString(), QStringLiteral("1"), QStringLiteral("version=\"300\"")) +
         Type(QStringLiteral("Gruppe Separator Mitte")) +
         // Outside input: nan and inf read as 0, values outside the kernels' range are clamped.
-        Type(QStringLiteral("Schief"), QStringLiteral("brightness=\"nan\" contrast=\"inf\" saturation=\"-inf\" "
-                                                      "temperature=\"x\" gradation=\"-7\" grainstrength=\"1.7\"")) +
+        Type(QStringLiteral("Schief"),
+             QStringLiteral("brightness=\"nan\" contrast=\"inf\" saturation=\"-inf\" "
+                            "temperature=\"x\" gradation=\"-7\" grainstrength=\"1.7\"")) +
         QStringLiteral("<operator visible=\"1\" version=\"0\"/>\n") + Type(QStringLiteral("Letzter")));
-    EXPECT_NE(out.find("filmtypes: Separator Anfang, Eins, Ohne Version, Grenze, Gruppe Separator Mitte, Schief, , "
-                       "Letzter, "),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("filmtypes: Separator Anfang, Eins, Ohne Version, Grenze, Gruppe Separator Mitte, Schief, , "
+                 "Letzter, "),
+        std::string::npos)
         << out;
-    EXPECT_EQ(Items(), (QStringList{QStringLiteral("--"), QStringLiteral("Eins=0"), QStringLiteral("Ohne Version=1"),
-                                    QStringLiteral("Grenze=2"), QStringLiteral("--"), QStringLiteral("Schief=3"),
-                                    QStringLiteral("=4"), QStringLiteral("Letzter=5")}));
+    EXPECT_EQ(Items(),
+              (QStringList{QStringLiteral("--"), QStringLiteral("Eins=0"), QStringLiteral("Ohne Version=1"),
+                           QStringLiteral("Grenze=2"), QStringLiteral("--"), QStringLiteral("Schief=3"),
+                           QStringLiteral("=4"), QStringLiteral("Letzter=5")}));
     EXPECT_FLOAT_EQ(m_dock->m_aFilmTypes[0].afValues[0], 0.25f);
     EXPECT_FLOAT_EQ(m_dock->m_aFilmTypes[1].afValues[6], 0.37f);
     const float* schief = m_dock->m_aFilmTypes[3].afValues;
@@ -193,7 +199,8 @@ TEST_F(FilmType, MoreThan512TypesKeep512Ids)
 
 TEST_F(FilmType, AMalformedFileIsReportedAndLeavesTheComboEmpty)
 {
-    const std::string out = BuildWith(QStringLiteral("<filmtypes>\n<operator visible=\"1\" name=\"x\">\n"), false);
+    const std::string out =
+        BuildWith(QStringLiteral("<filmtypes>\n<operator visible=\"1\" name=\"x\">\n"), false);
     EXPECT_NE(out.find("ERROR in filmtypes.xml: "), std::string::npos) << out;
     EXPECT_NE(out.find(" at line "), std::string::npos);
     EXPECT_NE(out.find(" column "), std::string::npos);
@@ -219,7 +226,8 @@ TEST_F(FilmType, BeforeAfterSwitchRendersOnlyWithAFilmType)
     EXPECT_EQ(m_renders, 1);
     m_dock->m_pFilmTypeIntensitySlider->show();
     m_dock->m_pFilmTypeGrainSlider->show();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
+    const QString folder =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
     QDir().mkpath(folder);
     m_dock->m_pFilmTypeGroupBox->grab().save(folder + QStringLiteral("/film_type.png"));
 }
@@ -228,7 +236,8 @@ TEST_F(FilmType, ARenderThreadReadsWholeSnapshotsWhileTheUserSwitchesTypes)
 {
     QString body;
     for (int i = 0; i < 8; ++i)
-        body += Type(QStringLiteral("T%1").arg(i), QStringLiteral("gradation=\"%1\" infrared=\"%1\"").arg(i / 10.0));
+        body += Type(QStringLiteral("T%1").arg(i),
+                     QStringLiteral("gradation=\"%1\" infrared=\"%1\"").arg(i / 10.0));
     BuildWith(body);
     std::atomic<bool> stop{false};
     std::atomic<int> reads{0}, torn{0};
@@ -239,7 +248,8 @@ TEST_F(FilmType, ARenderThreadReadsWholeSnapshotsWhileTheUserSwitchesTypes)
             {
                 const SFilmTypeSettings film = DocumentSettings()->FilmType();
                 if (film.iType < 0 || film.iType >= 8 ||
-                    std::fabs(film.afRecord[0] - film.iType / 10.0f) > 1e-6f || film.afRecord[0] != film.afRecord[16])
+                    std::fabs(film.afRecord[0] - film.iType / 10.0f) > 1e-6f ||
+                    film.afRecord[0] != film.afRecord[16])
                     ++torn;
                 ++reads;
             }
@@ -255,8 +265,8 @@ TEST_F(FilmType, ARenderThreadReadsWholeSnapshotsWhileTheUserSwitchesTypes)
 
 TEST_F(FilmType, TheBrowserSkipsSeparatorsAndAppliesTheChosenType)
 {
-    BuildWith(Type(QStringLiteral("Keiner")) + Type(QStringLiteral("Separator")) + Type(QStringLiteral("Eins")) +
-              Type(QStringLiteral("Zwei")));
+    BuildWith(Type(QStringLiteral("Keiner")) + Type(QStringLiteral("Separator")) +
+              Type(QStringLiteral("Eins")) + Type(QStringLiteral("Zwei")));
     Show();
     HDRAlgorithmBrowser browser(nullptr);
     browser.SetViewSize(240, 120);

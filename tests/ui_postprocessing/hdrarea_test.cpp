@@ -23,7 +23,8 @@ namespace
 {
 QString GrabPath(const char* name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
+    const QString folder =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
     QDir().mkpath(folder);
     return folder + QStringLiteral("/%1.png").arg(QLatin1String(name));
 }
@@ -118,8 +119,8 @@ TEST_F(HDRArea, ModeMetricAndMethodChangesSetTheMergeDockSilentlyAndMergeOnce)
     struct Step
     {
         QPushButton* button;
-        int fusion;   // the merge dock's fusion combo afterwards
-        int merges;   // merges of this click
+        int fusion; // the merge dock's fusion combo afterwards
+        int merges; // merges of this click
     };
     const Step steps[] = {{m_dock->m_pHDRModeDiscreteButton, 0, 1},
                           {m_dock->m_pHDRModeDiscreteButton, 0, 0}, // the checked one: nothing

@@ -38,12 +38,12 @@ struct SFilmAttribute
     float high;
 };
 constexpr SFilmAttribute kFilmAttributes[HDRPostProcessingDockWidget::kFilmTypeValues] = {
-    {"gradation", -1.0f, 1.0f}, {"brightness", 0.0f, 1.0f}, {"contrast", 0.0f, 1.0f},
+    {"gradation", -1.0f, 1.0f},    {"brightness", 0.0f, 1.0f}, {"contrast", 0.0f, 1.0f},
     {"denoisesharp", -1.0f, 1.0f}, {"saturation", 0.0f, 1.0f}, {"temperature", 0.0f, 1.0f},
-    {"grainstrength", 0.0f, 1.0f}, {"grainsize", 0.0f, 1.0f}, {"pal_red", 0.0f, 1.0f},
-    {"pal_ora", 0.0f, 1.0f}, {"pal_yel", 0.0f, 1.0f}, {"pal_grn", 0.0f, 1.0f},
-    {"pal_cya", 0.0f, 1.0f}, {"pal_blu", 0.0f, 1.0f}, {"pal_pur", 0.0f, 1.0f},
-    {"pal_mag", 0.0f, 1.0f}, {"infrared", 0.0f, 1.0f}};
+    {"grainstrength", 0.0f, 1.0f}, {"grainsize", 0.0f, 1.0f},  {"pal_red", 0.0f, 1.0f},
+    {"pal_ora", 0.0f, 1.0f},       {"pal_yel", 0.0f, 1.0f},    {"pal_grn", 0.0f, 1.0f},
+    {"pal_cya", 0.0f, 1.0f},       {"pal_blu", 0.0f, 1.0f},    {"pal_pur", 0.0f, 1.0f},
+    {"pal_mag", 0.0f, 1.0f},       {"infrared", 0.0f, 1.0f}};
 
 // A float attribute of the film-type file: missing, unparsable, "nan" and "inf" read as 0; the rest is
 // kept within the kernel's range.
@@ -132,7 +132,9 @@ void HDRPostProcessingDockWidget::InitializeFilmtypes()
     auto* layout = new QVBoxLayout(m_pFilmTypeGroupBox);
     layout->setContentsMargins(11, 5, 11, 11);
 
-    m_pFilmTypeResetButton = SmallButton(m_pFilmTypeGroupBox, "FilmTypeToDefault", "Tooltip Filmtyp ResetButton");
+    m_pFilmTypeResetButton =
+        SmallButton(m_pFilmTypeGroupBox, "FilmTypeToDefault",
+                    QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Filmtyp ResetButton"));
     m_pFilmTypeResetButton->setEnabled(false);
     m_pFilmTypeResetButton->setCheckable(false);
     connect(m_pFilmTypeResetButton, &QPushButton::clicked, this,
@@ -158,12 +160,16 @@ void HDRPostProcessingDockWidget::InitializeFilmtypes()
             &HDRPostProcessingDockWidget::filmTypIndexChanged);
 
     const bool after = MP_UI_GetFilmTypeAfterPPMode() != 0;
-    m_pFilmTypePreButton = SmallButton(m_pFilmTypeGroupBox, "FilmTypPre", "Tooltip Filmtyp PreButton");
+    m_pFilmTypePreButton =
+        SmallButton(m_pFilmTypeGroupBox, "FilmTypPre",
+                    QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Filmtyp PreButton"));
     m_pFilmTypePreButton->setCheckable(true);
     m_pFilmTypePreButton->setChecked(!after);
     connect(m_pFilmTypePreButton, &QPushButton::clicked, this,
             &HDRPostProcessingDockWidget::filmTypPreButtonClicked);
-    m_pFilmTypePostButton = SmallButton(m_pFilmTypeGroupBox, "FilmTypPost", "Tooltip Filmtyp PostButton");
+    m_pFilmTypePostButton =
+        SmallButton(m_pFilmTypeGroupBox, "FilmTypPost",
+                    QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Filmtyp PostButton"));
     m_pFilmTypePostButton->setCheckable(true);
     m_pFilmTypePostButton->setChecked(after);
     connect(m_pFilmTypePostButton, &QPushButton::clicked, this,
@@ -179,8 +185,8 @@ void HDRPostProcessingDockWidget::InitializeFilmtypes()
     layout->addLayout(row);
 
     m_pFilmTypeIntensitySlider =
-        new HDRSlider(m_pFilmTypeGroupBox, Tr("Intensität"), Tr("schwach"), Tr("stark"), QStringLiteral("%"), 0,
-                      100, 10, 1, false, QStringLiteral("stop:0 #1f1f1f, stop:1 #dfdfdf"), false);
+        new HDRSlider(m_pFilmTypeGroupBox, Tr("Intensität"), Tr("schwach"), Tr("stark"), QStringLiteral("%"),
+                      0, 100, 10, 1, false, QStringLiteral("stop:0 #1f1f1f, stop:1 #dfdfdf"), false);
     m_pFilmTypeIntensitySlider->setToolTip(ToolTip(Tr("tooltip Filmtype Intensity Slider")));
     m_pFilmTypeIntensitySlider->SetCenterValueF(1.0f);
     m_pFilmTypeIntensitySlider->SetToCenterValue();
@@ -190,10 +196,12 @@ void HDRPostProcessingDockWidget::InitializeFilmtypes()
             &HDRPostProcessingDockWidget::filmTypIntensitySliderChanged);
 
     m_pFilmTypeGrainSlider = new HDRSlider(
-        m_pFilmTypeGroupBox, Tr("Körnung"), Tr("gering"), Tr("hoch"), QStringLiteral("%"), 0, 100, 10, 1, false,
-        QStringLiteral("stop:0 #6f6f6f, stop:0.1 #8f8f8f, stop:0.2 #5f5f5f, stop:0.3 #9f9f9f, stop:0.4 #5f5f5f, "
-                       "stop:0.5 #afafaf, stop:0.6 #4f4f4f, stop:0.7 #bfbfbf, stop:0.8 #3f3f3f, "
-                       "stop:0.9 #cfcfcf, stop:1 #2f2f2f"),
+        m_pFilmTypeGroupBox, Tr("Körnung"), Tr("gering"), Tr("hoch"), QStringLiteral("%"), 0, 100, 10, 1,
+        false,
+        QStringLiteral(
+            "stop:0 #6f6f6f, stop:0.1 #8f8f8f, stop:0.2 #5f5f5f, stop:0.3 #9f9f9f, stop:0.4 #5f5f5f, "
+            "stop:0.5 #afafaf, stop:0.6 #4f4f4f, stop:0.7 #bfbfbf, stop:0.8 #3f3f3f, "
+            "stop:0.9 #cfcfcf, stop:1 #2f2f2f"),
         false);
     m_pFilmTypeGrainSlider->setToolTip(ToolTip(Tr("tooltip Filmtype Graining Slider")));
     m_pFilmTypeGrainSlider->SetCenterValueF(0.2f);

@@ -93,8 +93,9 @@ void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
     layout->addWidget(m_pHDRFusionMetricLabel);
 
     auto* metricRow = new QHBoxLayout();
-    m_pHDRFusionMetricBrowserButton =
-        BrowserButton(m_pHDRAlgorithmGroupBox, "Tooltip HDR64 Fusion Metric Browser Button");
+    m_pHDRFusionMetricBrowserButton = BrowserButton(
+        m_pHDRAlgorithmGroupBox,
+        QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip HDR64 Fusion Metric Browser Button"));
     connect(m_pHDRFusionMetricBrowserButton, &QPushButton::clicked, this,
             &HDRPostProcessingDockWidget::HDRFusionMetricBrowserButtonClicked);
     m_pHDRFusionMetricComboBox = new GUI::CComboBox(m_pHDRAlgorithmGroupBox);
@@ -117,7 +118,9 @@ void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
     layout->addWidget(m_pHDRAlgorithmLabel);
 
     auto* methodRow = new QHBoxLayout();
-    m_pHDRAlgorithmBrowserButton = BrowserButton(m_pHDRAlgorithmGroupBox, "Tooltip HDR-Algorithmen Browser Button");
+    m_pHDRAlgorithmBrowserButton =
+        BrowserButton(m_pHDRAlgorithmGroupBox, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget",
+                                                                 "Tooltip HDR-Algorithmen Browser Button"));
     connect(m_pHDRAlgorithmBrowserButton, &QPushButton::clicked, this,
             &HDRPostProcessingDockWidget::HDRAlgorithmBrowserButtonClicked);
     m_pHDRAlgorithmComboBox = new GUI::CComboBox(m_pHDRAlgorithmGroupBox);
@@ -372,8 +375,8 @@ void HDRPostProcessingDockWidget::layermodeTypBrowserButtonClicked()
 {
     if (!m_pChosenFilterListWidget)
         return;
-    const int idx = FindOperatorListItemIdxByRow(static_cast<unsigned int>(
-        std::max(0, m_pChosenFilterListWidget->currentRow())));
+    const int idx = FindOperatorListItemIdxByRow(
+        static_cast<unsigned int>(std::max(0, m_pChosenFilterListWidget->currentRow())));
     if (m_pChosenFilterListWidget->currentRow() < 0 || idx < 0 || idx >= m_aParameterSets.size() ||
         m_aParameterSets[idx].m_aBlendModeComboBoxes.isEmpty())
         return;
