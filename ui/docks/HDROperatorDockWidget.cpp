@@ -96,7 +96,6 @@ QString TrDescription(const QString& key)
     return QCoreApplication::translate(kDescriptionContext, bytes.constData());
 }
 
-
 // The four smoothing values offered for a method row (row 0 has none).
 void SmoothingValues(int row, float values[4])
 {
@@ -184,7 +183,6 @@ const char* const kPagesSheet =
 } // namespace MergeDockParts
 
 using namespace MergeDockParts;
-
 
 // ---------------------------------------------------------------------------------------------------
 // The method list
@@ -315,7 +313,8 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
             slider->setToolTip(ToolTip(d.strToolTip));
             slider->SetValueF(d.fValue);
             slider->SetCenterValueF(d.fValue);
-            connect(slider, &HDRSlider::valueUpdated, this, &HDROperatorDockWidget::parameterSliderValueChanged);
+            connect(slider, &HDRSlider::valueUpdated, this,
+                    &HDROperatorDockWidget::parameterSliderValueChanged);
         }
     }
     SetOperatorStackedWidgetStylesheet();
@@ -750,7 +749,8 @@ void HDROperatorDockWidget::fusionMetricComboBoxIndexChanged(int index)
         std::printf("fusionMetricComboBoxIndexChanged: %d\n", index);
         std::fflush(stdout);
     }
-    if (HDRPostProcessingDockWidget* area = g_pHDRPostProcessingDockWidget)
+    if (HDRPostProcessingDockWidget* area = g_pHDRPostProcessingDockWidget;
+        area && area->m_pHDRFusionMetricComboBox)
     {
         const QSignalBlocker block(area->m_pHDRFusionMetricComboBox);
         area->m_pHDRFusionMetricComboBox->setCurrentIndex(m_pFusionMetricComboBox->currentIndex());
@@ -766,7 +766,9 @@ void HDROperatorDockWidget::SetHdrFusionButtonState()
     m_pHDRMode2Button->setChecked(!discrete);
     m_pFusionMetricLabel->setVisible(!discrete);
     m_pFusionMetricComboBox->setVisible(!discrete);
-    if (HDRPostProcessingDockWidget* area = g_pHDRPostProcessingDockWidget)
+    HDRPostProcessingDockWidget* area = g_pHDRPostProcessingDockWidget;
+    // The dock is announced before its areas exist.
+    if (area && area->m_pHDRModeDiscreteButton)
     {
         area->m_pHDRModeDiscreteButton->setChecked(discrete);
         area->m_pHDRModeIntegralButton->setChecked(!discrete);

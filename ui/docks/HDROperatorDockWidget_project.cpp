@@ -140,7 +140,8 @@ void HDROperatorDockWidget::LoadProject(QSettings& settings, const QString&)
         if (ReadInt(settings, QStringLiteral("OperatorDock/IntegralMetricIndex"), &metric) && metric >= 0 &&
             metric < m_pFusionMetricComboBox->count())
             m_pFusionMetricComboBox->setCurrentIndex(metric);
-        if (HDRPostProcessingDockWidget* area = g_pHDRPostProcessingDockWidget)
+        if (HDRPostProcessingDockWidget* area = g_pHDRPostProcessingDockWidget;
+            area && area->m_pHDRFusionMetricComboBox)
         {
             const QSignalBlocker blockArea(area->m_pHDRFusionMetricComboBox);
             area->m_pHDRFusionMetricComboBox->setCurrentIndex(m_pFusionMetricComboBox->currentIndex());
