@@ -3096,38 +3096,6 @@
         <translation>Division</translation>
     </message>
     <message>
-        <source>Szenario</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Metrik: Tageslicht</source>
-        <translation>Metrik: Tageslicht</translation>
-    </message>
-    <message>
-        <source>Metrik: Landschaft</source>
-        <translation>Metrik: Landschaft</translation>
-    </message>
-    <message>
-        <source>Metrik: blaue Stunde</source>
-        <translation>Metrik: blaue Stunde</translation>
-    </message>
-    <message>
-        <source>Metrik: Architektur</source>
-        <translation>Metrik: Architektur</translation>
-    </message>
-    <message>
-        <source>Metrik: Innenraum</source>
-        <translation>Metrik: Innenraum</translation>
-    </message>
-    <message>
-        <source>Metrik: Nachtaufnahme</source>
-        <translation>Metrik: Nachtaufnahme</translation>
-    </message>
-    <message>
-        <source>Metrik: Innen &amp; Außen</source>
-        <translation>Metrik: Innen &amp; Außen</translation>
-    </message>
-    <message>
         <source>Tooltip LayerMode Browser Button</source>
         <translation>Die Mischmodi mit Vorschau durchsehen</translation>
     </message>
@@ -3260,18 +3228,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>kein Filmtyp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>vor den Effekten</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>nach den Effekten</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Körnung</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3378,6 +3334,70 @@
     <message>
         <source>Sollen alle Geometrien für diesen Effekt entfernt werden?</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp ResetButton</source>
+        <translation>Zurück zu keinem Filmtyp</translation>
+    </message>
+    <message>
+        <source>Tooltip FilmType Browser Button</source>
+        <translation>Jeden Filmtyp als Variante zeigen und einen auswählen</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp</source>
+        <translation>Der Look eines fotografischen Films für das Ergebnis</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp PreButton</source>
+        <translation>Filmtyp vor den Nachbearbeitungsfiltern anwenden</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp PostButton</source>
+        <translation>Filmtyp nach den Nachbearbeitungsfiltern anwenden</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Filmtype Intensity Slider</source>
+        <translation>Stärke des Filmtyps</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Filmtype Graining Slider</source>
+        <translation>Stärke der Filmkörnung</translation>
+    </message>
+    <message>
+        <source>tooltip HDR Algorithmen</source>
+        <translation>Fusionsmodus, Szenario und Verfahren des HDR-Bildes; jede Änderung berechnet die Belichtungsreihe neu</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR64 Fusion Metric Browser Button</source>
+        <translation>Jedes Szenario als Variante zeigen und eines auswählen</translation>
+    </message>
+    <message>
+        <source>Algorithmus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip HDR-Algorithmen Browser Button</source>
+        <translation>Jedes HDR-Verfahren als Variante zeigen und eines auswählen</translation>
+    </message>
+    <message>
+        <source>Tooltip Algorithm ComboBox</source>
+        <translation>Das Verfahren, das die Belichtungsreihe zusammenführt</translation>
     </message>
 </context>
 <context>

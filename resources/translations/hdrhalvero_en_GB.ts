@@ -3096,38 +3096,6 @@
         <translation>Divide</translation>
     </message>
     <message>
-        <source>Szenario</source>
-        <translation>Scene</translation>
-    </message>
-    <message>
-        <source>Metrik: Tageslicht</source>
-        <translation>Metric: daylight</translation>
-    </message>
-    <message>
-        <source>Metrik: Landschaft</source>
-        <translation>Metric: landscape</translation>
-    </message>
-    <message>
-        <source>Metrik: blaue Stunde</source>
-        <translation>Metric: blue hour</translation>
-    </message>
-    <message>
-        <source>Metrik: Architektur</source>
-        <translation>Metric: architecture</translation>
-    </message>
-    <message>
-        <source>Metrik: Innenraum</source>
-        <translation>Metric: interior</translation>
-    </message>
-    <message>
-        <source>Metrik: Nachtaufnahme</source>
-        <translation>Metric: night shot</translation>
-    </message>
-    <message>
-        <source>Metrik: Innen &amp; Außen</source>
-        <translation>Metric: indoor &amp; outdoor</translation>
-    </message>
-    <message>
         <source>Tooltip LayerMode Browser Button</source>
         <translation>Browse the blend modes with previews</translation>
     </message>
@@ -3260,18 +3228,6 @@
         <translation>Film type</translation>
     </message>
     <message>
-        <source>kein Filmtyp</source>
-        <translation>no film type</translation>
-    </message>
-    <message>
-        <source>vor den Effekten</source>
-        <translation>before the effects</translation>
-    </message>
-    <message>
-        <source>nach den Effekten</source>
-        <translation>after the effects</translation>
-    </message>
-    <message>
         <source>Körnung</source>
         <translation>Grain</translation>
     </message>
@@ -3378,6 +3334,70 @@
     <message>
         <source>Sollen alle Geometrien für diesen Effekt entfernt werden?</source>
         <translation>Remove all geometries of this effect?</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp ResetButton</source>
+        <translation>Back to no film type</translation>
+    </message>
+    <message>
+        <source>Tooltip FilmType Browser Button</source>
+        <translation>Show every film type as a variant and pick one</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp</source>
+        <translation>The look of a photographic film for the result</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp PreButton</source>
+        <translation>Apply the film type before the post-processing filters</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp PostButton</source>
+        <translation>Apply the film type after the post-processing filters</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>weak</translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation>strong</translation>
+    </message>
+    <message>
+        <source>tooltip Filmtype Intensity Slider</source>
+        <translation>Strength of the film type</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>tooltip Filmtype Graining Slider</source>
+        <translation>Amount of film grain</translation>
+    </message>
+    <message>
+        <source>tooltip HDR Algorithmen</source>
+        <translation>Fusion mode, scenario and merge method of the HDR image; every change merges the bracket again</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR64 Fusion Metric Browser Button</source>
+        <translation>Show every scenario as a variant and pick one</translation>
+    </message>
+    <message>
+        <source>Algorithmus</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR-Algorithmen Browser Button</source>
+        <translation>Show every HDR method as a variant and pick one</translation>
+    </message>
+    <message>
+        <source>Tooltip Algorithm ComboBox</source>
+        <translation>The method that merges the bracket</translation>
     </message>
 </context>
 <context>

@@ -3096,38 +3096,6 @@
         <translation>Division</translation>
     </message>
     <message>
-        <source>Szenario</source>
-        <translation>Scène</translation>
-    </message>
-    <message>
-        <source>Metrik: Tageslicht</source>
-        <translation>Métrique : lumière du jour</translation>
-    </message>
-    <message>
-        <source>Metrik: Landschaft</source>
-        <translation>Métrique : paysage</translation>
-    </message>
-    <message>
-        <source>Metrik: blaue Stunde</source>
-        <translation>Métrique : heure bleue</translation>
-    </message>
-    <message>
-        <source>Metrik: Architektur</source>
-        <translation>Métrique : architecture</translation>
-    </message>
-    <message>
-        <source>Metrik: Innenraum</source>
-        <translation>Métrique : intérieur</translation>
-    </message>
-    <message>
-        <source>Metrik: Nachtaufnahme</source>
-        <translation>Métrique : prise de nuit</translation>
-    </message>
-    <message>
-        <source>Metrik: Innen &amp; Außen</source>
-        <translation>Métrique : intérieur et extérieur</translation>
-    </message>
-    <message>
         <source>Tooltip LayerMode Browser Button</source>
         <translation>Parcourir les modes de fusion avec aperçus</translation>
     </message>
@@ -3260,18 +3228,6 @@
         <translation>Type de film</translation>
     </message>
     <message>
-        <source>kein Filmtyp</source>
-        <translation>aucun type de film</translation>
-    </message>
-    <message>
-        <source>vor den Effekten</source>
-        <translation>avant les effets</translation>
-    </message>
-    <message>
-        <source>nach den Effekten</source>
-        <translation>après les effets</translation>
-    </message>
-    <message>
         <source>Körnung</source>
         <translation>Grain</translation>
     </message>
@@ -3378,6 +3334,70 @@
     <message>
         <source>Sollen alle Geometrien für diesen Effekt entfernt werden?</source>
         <translation>Supprimer toutes les géométries de cet effet ?</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp ResetButton</source>
+        <translation>Revenir à aucun type de film</translation>
+    </message>
+    <message>
+        <source>Tooltip FilmType Browser Button</source>
+        <translation>Afficher chaque type de film comme variante et en choisir un</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp</source>
+        <translation>L’aspect d’un film photographique pour le résultat</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp PreButton</source>
+        <translation>Appliquer le type de film avant les filtres de post-traitement</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp PostButton</source>
+        <translation>Appliquer le type de film après les filtres de post-traitement</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation>fort</translation>
+    </message>
+    <message>
+        <source>tooltip Filmtype Intensity Slider</source>
+        <translation>Intensité du type de film</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>élevé</translation>
+    </message>
+    <message>
+        <source>tooltip Filmtype Graining Slider</source>
+        <translation>Quantité de grain du film</translation>
+    </message>
+    <message>
+        <source>tooltip HDR Algorithmen</source>
+        <translation>Mode de fusion, scénario et méthode de fusion de l’image HDR&#xa0;; chaque changement refusionne la série</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR64 Fusion Metric Browser Button</source>
+        <translation>Afficher chaque scénario comme variante et en choisir un</translation>
+    </message>
+    <message>
+        <source>Algorithmus</source>
+        <translation>Méthode</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR-Algorithmen Browser Button</source>
+        <translation>Afficher chaque méthode HDR comme variante et en choisir une</translation>
+    </message>
+    <message>
+        <source>Tooltip Algorithm ComboBox</source>
+        <translation>La méthode qui fusionne la série</translation>
     </message>
 </context>
 <context>

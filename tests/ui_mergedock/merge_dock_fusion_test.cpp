@@ -10,7 +10,7 @@
 
 #include "CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
-#include "HDRPostProcessingHDRArea.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "kit/_QLabel.h"
 #include "views/MP_stats.h"
 #include "mergedock_host_support.h"
@@ -21,15 +21,20 @@ namespace
 class MergeDockFusion : public MergeDockHostTest
 {
 protected:
-    void SetUp() override
-    {
-        MergeDockHostTest::SetUp();
-        m_area = std::make_unique<HDRPostProcessingHDRArea>(nullptr);
-    }
     void TearDown() override
     {
-        MergeDockHostTest::TearDown();
         m_area.reset();
+        MergeDockHostTest::TearDown();
+    }
+
+    // The merge dock, then the post-processing dock whose HDR area it keeps in step; the area's own
+    // reactions (a new render) are counted.
+    void BuildBoth()
+    {
+        BuildHosted();
+        m_area = std::make_unique<HDRPostProcessingDockWidget>(QStringLiteral("Nachbearbeitung"), nullptr);
+        QObject::connect(m_area.get(), &HDRPostProcessingDockWidget::updateCurrentPostProcessing, m_area.get(),
+                         [this] { ++m_areaRenders; });
     }
 
     // Both docks show the state of the fusion combo; the merge record holds the combo's index.
@@ -40,11 +45,11 @@ protected:
         EXPECT_EQ(dock->m_pHDRMode2Button->isChecked(), !discrete);
         EXPECT_EQ(dock->m_pFusionMetricLabel->isVisible(), !discrete);
         EXPECT_EQ(dock->m_pFusionMetricComboBox->isVisible(), !discrete);
-        EXPECT_EQ(m_area->m_pHDRMode1Button->isChecked(), discrete);
-        EXPECT_EQ(m_area->m_pHDRMode2Button->isChecked(), !discrete);
-        EXPECT_EQ(m_area->m_pFusionMetricLabel->isHidden(), discrete);
-        EXPECT_EQ(m_area->m_pFusionMetricComboBox->isHidden(), discrete);
-        EXPECT_TRUE(m_area->m_pMetricBrowserButton->isHidden());
+        EXPECT_EQ(m_area->m_pHDRModeDiscreteButton->isChecked(), discrete);
+        EXPECT_EQ(m_area->m_pHDRModeIntegralButton->isChecked(), !discrete);
+        EXPECT_EQ(m_area->m_pHDRFusionMetricLabel->isHidden(), discrete);
+        EXPECT_EQ(m_area->m_pHDRFusionMetricComboBox->isHidden(), discrete);
+        EXPECT_TRUE(m_area->m_pHDRFusionMetricBrowserButton->isHidden());
         EXPECT_EQ(RecordFusionIndex(), discrete ? 0 : 1);
     }
 
@@ -57,12 +62,13 @@ protected:
         return index;
     }
 
-    std::unique_ptr<HDRPostProcessingHDRArea> m_area;
+    std::unique_ptr<HDRPostProcessingDockWidget> m_area;
+    int m_areaRenders = 0;
 };
 
 TEST_F(MergeDockFusion, ModeButtonsSwitchTheComboAndBothDocksFollow)
 {
-    BuildHosted();
+    BuildBoth();
     struct Step
     {
         bool firstButton;
@@ -85,24 +91,24 @@ TEST_F(MergeDockFusion, ModeButtonsSwitchTheComboAndBothDocksFollow)
 
 TEST_F(MergeDockFusion, MetricChangeSetsTheOtherComboSilently)
 {
-    BuildHosted();
+    BuildBoth();
     for (int index : {3, 6, 0})
     {
         const int before = Forced();
         dock->m_pFusionMetricComboBox->setCurrentIndex(index);
         EXPECT_EQ(Forced() - before, 1);
-        EXPECT_EQ(m_area->m_pFusionMetricComboBox->currentIndex(), index);
+        EXPECT_EQ(m_area->m_pHDRFusionMetricComboBox->currentIndex(), index);
         int recorded = -1;
         std::thread reader([&] { recorded = dock->GetFusionMetricIndex(); });
         reader.join();
         EXPECT_EQ(recorded, index);
     }
-    EXPECT_EQ(m_area->m_iMetricSlotCalls, 0);
+    EXPECT_EQ(m_areaRenders, 0);
 }
 
 TEST_F(MergeDockFusion, ModeSetSilentlyByTheOtherDockIsAppliedAndRecorded)
 {
-    BuildHosted();
+    BuildBoth();
     {
         const QSignalBlocker block(dock->m_pFusionComboBox);
         dock->m_pFusionComboBox->setCurrentIndex(0);
@@ -114,7 +120,7 @@ TEST_F(MergeDockFusion, ModeSetSilentlyByTheOtherDockIsAppliedAndRecorded)
 
 TEST_F(MergeDockFusion, MetricAndModeChangesAreLoggedWithTheOutputSwitch)
 {
-    BuildHosted();
+    BuildBoth();
     MP_UI_SetShowExexcuteKernelOutput(1);
     ::testing::internal::CaptureStdout();
     dock->m_pFusionMetricComboBox->setCurrentIndex(2);

@@ -96,8 +96,8 @@ TEST_F(DockConstruction, PrintsTheTwentyFourStepsInOrderAndStartsInFinishingMode
         EXPECT_TRUE(b->isChecked());
     EXPECT_FALSE(m_dock->m_pFilterPanoramaButton->isChecked());
     EXPECT_FALSE(m_dock->m_pFilterAllButton->isVisible());
-    // Grain strength 0 while no film types exist; the grey pair neutral.
-    EXPECT_EQ(m_dock->m_pFilmTypeGrainSlider->GetValueF(), 0.0f);
+    // The film grain at its start value 20; the grey pair neutral.
+    EXPECT_EQ(m_dock->m_pFilmTypeGrainSlider->GetValueInt(), 20);
     EXPECT_EQ(m_dock->m_pGreyScaleHueSlider->GetValueF(), 0.5f);
     EXPECT_EQ(m_dock->m_pGreyScaleIntensitySlider->GetValueF(), 0.0f);
 }

@@ -54,10 +54,34 @@ public:
         ++texturePicks;
         return textureAnswer;
     }
-    void TogglePreviewModeButton() override { ++previewToggles; }
+    void TogglePreviewModeButton() override
+    {
+        ++previewToggles;
+        if (onPreviewToggle)
+            onPreviewToggle();
+    }
     void MergeAgainForPanoramaMode() override { ++merges; }
+    void UpdateHDRForcedFromPostProcessing() override { ++forcedMerges; }
+    void HandOverMethodToSeries() override { ++handOvers; }
+    unsigned short* GetActualResultBuffer(int* width, int* height) const override
+    {
+        if (!resultSource)
+            return IPostProcessingDockHost::GetActualResultBuffer(width, height);
+        // A 2 x 1 result whose samples carry what the source says is applied now.
+        const unsigned short value = static_cast<unsigned short>(resultSource() << 8);
+        std::fill(std::begin(result), std::end(result), value);
+        *width = 2;
+        *height = 1;
+        return result;
+    }
+    HDRAlgorithmBrowser* VariantsBrowser() override { return browser; }
 
     QMap<int, QString> names;
+    int forcedMerges = 0, handOvers = 0;
+    std::function<int()> resultSource;
+    std::function<void()> onPreviewToggle;
+    mutable unsigned short result[6] = {};
+    HDRAlgorithmBrowser* browser = nullptr;
     QString folder;
     int highlights = 0, geometryEdits = 0, texturePicks = 0, previewToggles = 0, merges = 0;
     int textureAnswer = -1;

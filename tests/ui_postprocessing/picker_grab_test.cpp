@@ -1,5 +1,6 @@
 // Picking from the central preview: an armed pick button hands the preview's clicks to the picker
 // until another click or a key ends the grab; and pictures of a parameter page and a colour picker.
+#include <QSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>

@@ -35,7 +35,7 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRMessageBox.h"
 #include "windows/HDROptionsWindow.h"
-#include "HDRPostProcessingHDRArea.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "app/HDRPixmapCreator.h"
 #include "settings/CDocumentSettings.h"
 #include "kit/HDRSlider.h"
@@ -95,7 +95,6 @@ QString TrDescription(const QString& key)
     const QByteArray bytes = key.toUtf8();
     return QCoreApplication::translate(kDescriptionContext, bytes.constData());
 }
-
 
 // The four smoothing values offered for a method row (row 0 has none).
 void SmoothingValues(int row, float values[4])
@@ -184,7 +183,6 @@ const char* const kPagesSheet =
 } // namespace MergeDockParts
 
 using namespace MergeDockParts;
-
 
 // ---------------------------------------------------------------------------------------------------
 // The method list
@@ -315,7 +313,8 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
             slider->setToolTip(ToolTip(d.strToolTip));
             slider->SetValueF(d.fValue);
             slider->SetCenterValueF(d.fValue);
-            connect(slider, &HDRSlider::valueUpdated, this, &HDROperatorDockWidget::parameterSliderValueChanged);
+            connect(slider, &HDRSlider::valueUpdated, this,
+                    &HDROperatorDockWidget::parameterSliderValueChanged);
         }
     }
     SetOperatorStackedWidgetStylesheet();
@@ -750,10 +749,11 @@ void HDROperatorDockWidget::fusionMetricComboBoxIndexChanged(int index)
         std::printf("fusionMetricComboBoxIndexChanged: %d\n", index);
         std::fflush(stdout);
     }
-    if (HDRPostProcessingHDRArea* area = g_pPostProcessingHDRArea)
+    if (HDRPostProcessingDockWidget* area = g_pHDRPostProcessingDockWidget;
+        area && area->m_pHDRFusionMetricComboBox)
     {
-        const QSignalBlocker block(area->m_pFusionMetricComboBox);
-        area->m_pFusionMetricComboBox->setCurrentIndex(m_pFusionMetricComboBox->currentIndex());
+        const QSignalBlocker block(area->m_pHDRFusionMetricComboBox);
+        area->m_pHDRFusionMetricComboBox->setCurrentIndex(m_pFusionMetricComboBox->currentIndex());
     }
     PublishMergeSettings();
     emit operatorUpdatedForced();
@@ -766,14 +766,16 @@ void HDROperatorDockWidget::SetHdrFusionButtonState()
     m_pHDRMode2Button->setChecked(!discrete);
     m_pFusionMetricLabel->setVisible(!discrete);
     m_pFusionMetricComboBox->setVisible(!discrete);
-    if (HDRPostProcessingHDRArea* area = g_pPostProcessingHDRArea)
+    HDRPostProcessingDockWidget* area = g_pHDRPostProcessingDockWidget;
+    // The dock is announced before its areas exist.
+    if (area && area->m_pHDRModeDiscreteButton)
     {
-        area->m_pHDRMode1Button->setChecked(discrete);
-        area->m_pHDRMode2Button->setChecked(!discrete);
-        area->m_pFusionMetricLabel->setVisible(!discrete);
-        area->m_pFusionMetricComboBox->setVisible(!discrete);
+        area->m_pHDRModeDiscreteButton->setChecked(discrete);
+        area->m_pHDRModeIntegralButton->setChecked(!discrete);
+        area->m_pHDRFusionMetricLabel->setVisible(!discrete);
+        area->m_pHDRFusionMetricComboBox->setVisible(!discrete);
         if (discrete)
-            area->m_pMetricBrowserButton->hide();
+            area->m_pHDRFusionMetricBrowserButton->hide();
     }
     // The post-processing dock sets the combos silently before calling this.
     PublishMergeSettings();

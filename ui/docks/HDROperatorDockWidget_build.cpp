@@ -26,7 +26,6 @@
 #include <vector>
 #include "CExposureSeries.h"
 #include "COptions.h"
-#include "HDRPostProcessingHDRArea.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "SettingsValues.h"

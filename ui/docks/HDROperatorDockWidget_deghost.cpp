@@ -27,7 +27,6 @@
 #include "CExposureSeries.h"
 #include "COptions.h"
 #include "DeGhostOptimiser.h"
-#include "HDRPostProcessingHDRArea.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "SettingsValues.h"

@@ -26,7 +26,7 @@
 #include <vector>
 #include "CExposureSeries.h"
 #include "COptions.h"
-#include "HDRPostProcessingHDRArea.h"
+#include "docks/HDRPostProcessingDockWidget.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "SettingsValues.h"
@@ -140,10 +140,11 @@ void HDROperatorDockWidget::LoadProject(QSettings& settings, const QString&)
         if (ReadInt(settings, QStringLiteral("OperatorDock/IntegralMetricIndex"), &metric) && metric >= 0 &&
             metric < m_pFusionMetricComboBox->count())
             m_pFusionMetricComboBox->setCurrentIndex(metric);
-        if (HDRPostProcessingHDRArea* area = g_pPostProcessingHDRArea)
+        if (HDRPostProcessingDockWidget* area = g_pHDRPostProcessingDockWidget;
+            area && area->m_pHDRFusionMetricComboBox)
         {
-            const QSignalBlocker blockArea(area->m_pFusionMetricComboBox);
-            area->m_pFusionMetricComboBox->setCurrentIndex(m_pFusionMetricComboBox->currentIndex());
+            const QSignalBlocker blockArea(area->m_pHDRFusionMetricComboBox);
+            area->m_pHDRFusionMetricComboBox->setCurrentIndex(m_pFusionMetricComboBox->currentIndex());
         }
     }
     {

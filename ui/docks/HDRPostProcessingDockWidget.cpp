@@ -555,4 +555,3 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
     }
 }
 
-void HDRPostProcessingDockWidget::layermodeTypBrowserButtonClicked() {}

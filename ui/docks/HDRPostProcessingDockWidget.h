@@ -19,9 +19,9 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 
 #include "CPostProcessing.h"
-#include "HDRPostProcessingHDRArea.h"
 #include "IProject.h"
 #include "kit/HDRDockWidget.h"
 #include "settings/CDocumentSettings.h"
@@ -40,6 +40,7 @@ class HDRPostProcessListWidget;
 class HDRSlider;
 class HDRTonemappingListWidget;
 class _QListWidget;
+class _QLabel;
 class HDRPositionPicker;
 class IPostProcessingDockHost;
 namespace GUI
@@ -147,8 +148,13 @@ public:
     void setStructureSliderValues(float smooth, float v1, float v2, float v3, float v4);
     void setTonemappingMultipleButtonStateByMode();
     void SetGreyScaleResetEnabled();
-    // Grain strength of a film type; 0 while no film types are read.
+    // Grain strength of a film type; 0 for ids without a film type.
     float FilmTypeGrainStrength(int id) const;
+    // The id of the combo's current film type; 0 for none or a separator.
+    int CurrentFilmTypeId() const;
+    // The program folder the film-type file is found beside (empty: the running program's).
+    static void SetFilmTypeProgramFolder(const QString& folder);
+    static QString FilmTypeFilePath();
 
     // The film type of the selector, its two sliders and its record, written into the document
     // settings, which a run reads from any thread.
@@ -192,15 +198,33 @@ public:
     QPushButton* m_pGreyScaleResetButton = nullptr;
     HDRSlider* m_pGreyScaleHueSlider = nullptr;
     HDRSlider* m_pGreyScaleIntensitySlider = nullptr;
+    // HDR algorithm area: fusion mode, metric and merge method, mirrored from the merge dock, which
+    // keeps the mode buttons and the metric row in step with its own.
     QGroupBox* m_pHDRAlgorithmGroupBox = nullptr;
+    QPushButton* m_pHDRModeDiscreteButton = nullptr;
+    QPushButton* m_pHDRModeIntegralButton = nullptr;
     GUI::CComboBox* m_pHDRAlgorithmComboBox = nullptr;
+    QPushButton* m_pHDRAlgorithmBrowserButton = nullptr;
+    _QLabel* m_pHDRFusionMetricLabel = nullptr;
+    GUI::CComboBox* m_pHDRFusionMetricComboBox = nullptr;
+    QPushButton* m_pHDRFusionMetricBrowserButton = nullptr;
+    _QLabel* m_pHDRAlgorithmLabel = nullptr;
     QGroupBox* m_pFilmTypeGroupBox = nullptr;
     QPushButton* m_pFilmTypeResetButton = nullptr;
+    QPushButton* m_pFilmTypeBrowserButton = nullptr;
     GUI::CComboBox* m_pFilmTypeComboBox = nullptr;
     QPushButton* m_pFilmTypePreButton = nullptr;
     QPushButton* m_pFilmTypePostButton = nullptr;
     HDRSlider* m_pFilmTypeIntensitySlider = nullptr;
     HDRSlider* m_pFilmTypeGrainSlider = nullptr;
+    // The film types read at start, by id (0: none).
+    static constexpr int kFilmTypes = 512;
+    static constexpr int kFilmTypeValues = 17;
+    struct SFilmType
+    {
+        float afValues[kFilmTypeValues] = {};
+    };
+    SFilmType m_aFilmTypes[kFilmTypes];
     QGroupBox* m_pLightEffectGroupBox = nullptr;
     QPushButton* m_apLightEffectButtons[3] = {};
     HDRSlider* m_pEdgeProtectSlider = nullptr;
@@ -227,9 +251,6 @@ public:
     QPushButton* m_pExportCancelButton = nullptr;
     float m_afStructureRecoverValues[11][4] = {};
 
-    // The HDR-algorithm area, which the merge dock keeps in step; not shown until the dock is laid out.
-    HDRPostProcessingHDRArea* m_pHDRArea = nullptr;
-
     QVarLengthArray<QListWidgetItem*, 256> m_aOperatorListItems;
     QVector<SOperator> m_vOperators;
     QVarLengthArray<bool, 256> m_abActiveStates;
@@ -247,6 +268,20 @@ public slots:
     void parameterValueChanged();
     void opactiySpinBoxValueChanged();
     void layermodeTypBrowserButtonClicked();
+    void hdrFusionButtonClicked();
+    void hdrFusionMetricComboBoxIndexChanged(int index);
+    void HDRAlgorithmComboBoxIndexChanged(int index);
+    void HDRFusionMetricBrowserButtonClicked();
+    void HDRAlgorithmBrowserButtonClicked();
+    void filmTypIndexChanged();
+    void handleFilmTypIndexChanged();
+    void filmTypResetButtonClicked();
+    void filmTypPreButtonClicked();
+    void filmTypPostButtonClicked();
+    void SetFilmTypPrePost();
+    void filmTypIntensitySliderChanged();
+    void filmTypGrainingSliderChanged();
+    void filmTypeTypBrowserButtonClicked();
     void geometryButtonPressed();
     void textureButtonPressed();
     QListWidgetItem* addOperator(QListWidgetItem* pListWidgetItem, bool bSelect = true);
@@ -298,6 +333,31 @@ private:
     void AddAddonDescriptions();
     // Reads one add-on description file (a plain file name under the add-on folder) into the catalogue.
     void AddAddonDescription(int slot);
+
+    // One variant browser run over a list of n entries, s current (see _hdrarea.cpp).
+    struct SVariantBrowser
+    {
+        int n = 0;
+        int s = 0;
+        std::function<QString(int)> name;
+        std::function<bool(int)> skip;
+        std::function<void(int)> applyEntry;
+        std::function<void(int)> applyChoice;
+        std::function<void()> render;
+        bool restartGallery = true;
+        bool methodTrace = false;
+        bool timeTrace = false;
+    };
+    void RunVariantBrowser(const SVariantBrowser& run);
+    // Both change flags of the current stack, then a render.
+    void ChangeNotice();
+    // The merge again, and the merge dock's method handed to the series.
+    void MergeAgain();
+    void HandOverToSeries();
+    // Film types: the file into the combo and the table; the snapshot from the panel; the refresh.
+    void ReadFilmTypes();
+    void PublishFilmTypeFromPanel();
+    void FilmTypeRefresh();
 
     IPostProcessingDockHost* m_pHost = nullptr;
     // Set once the constructor has read every description: the kernel list is then read-only.

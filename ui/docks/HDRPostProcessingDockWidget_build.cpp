@@ -191,19 +191,6 @@ void HDRPostProcessingDockWidget::InitializeExportArea()
     m_pExportCancelButton = make(Tr("Abbrechen"));
 }
 
-void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
-{
-    m_pHDRAlgorithmGroupBox = Panel(this, m_pContentLayout, Tr("HDR Algorithmen"));
-    m_pHDRAlgorithmComboBox = new GUI::CComboBox(m_pHDRAlgorithmGroupBox);
-    m_pHDRAlgorithmGroupBox->layout()->addWidget(m_pHDRAlgorithmComboBox);
-    if (g_pHDROperatorDockWidget)
-        for (int i = 0; i < g_pHDROperatorDockWidget->GetHDRAlgorithmAmount(); ++i)
-            m_pHDRAlgorithmComboBox->addItem(g_pHDROperatorDockWidget->GetHDRAlgorithmText(i));
-    // The merge dock keeps this area's mode buttons and metric in step with its own.
-    m_pHDRArea = new HDRPostProcessingHDRArea(m_pContentWidget);
-    m_pHDRArea->hide();
-}
-
 void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget*)
 {
     m_pTonemappingCollapsible = new HDRCollapsible(this);
@@ -268,28 +255,6 @@ void HDRPostProcessingDockWidget::InitializeGreyConversion()
     m_pGreyScaleHueSlider->SetValueF(0.5f);
     m_pGreyScaleIntensitySlider->SetValueF(0.0f);
     SetGreyScaleResetEnabled();
-}
-
-void HDRPostProcessingDockWidget::InitializeFilmtypes()
-{
-    m_pFilmTypeGroupBox = Panel(this, m_pContentLayout, Tr("Filmtyp"));
-    m_pFilmTypeResetButton = PanelButton(m_pFilmTypeGroupBox, Tr("zurücksetzen"), false);
-    m_pFilmTypeResetButton->setEnabled(false);
-    m_pFilmTypeComboBox = new GUI::CComboBox(m_pFilmTypeGroupBox);
-    m_pFilmTypeGroupBox->layout()->addWidget(m_pFilmTypeComboBox);
-    // Film type 0, none; the film type records add the others.
-    m_pFilmTypeComboBox->addItem(Tr("kein Filmtyp"), 0);
-    m_pFilmTypePreButton = PanelButton(m_pFilmTypeGroupBox, Tr("vor den Effekten"), true);
-    m_pFilmTypePostButton = PanelButton(m_pFilmTypeGroupBox, Tr("nach den Effekten"), true);
-    m_pFilmTypePostButton->hide();
-    const bool after = MP_UI_GetFilmTypeAfterPPMode() != 0;
-    m_pFilmTypePreButton->setChecked(!after);
-    m_pFilmTypePostButton->setChecked(after);
-    m_pFilmTypeIntensitySlider = PanelSlider(m_pFilmTypeGroupBox, Tr("Intensität"), 0, 100);
-    m_pFilmTypeIntensitySlider->SetValueF(1.0f);
-    m_pFilmTypeGrainSlider = PanelSlider(m_pFilmTypeGroupBox, Tr("Körnung"), 0, 100);
-    m_pFilmTypeGrainSlider->SetCenterValueF(FilmTypeGrainStrength(0));
-    m_pFilmTypeGrainSlider->SetToCenterValue();
 }
 
 void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()

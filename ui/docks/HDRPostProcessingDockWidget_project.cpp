@@ -144,6 +144,7 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString
     }
     m_pFilmTypeGrainSlider->SetCenterValueF(FilmTypeGrainStrength(film));
     m_pFilmTypeGrainSlider->SetToCenterValue();
+    PublishFilmTypeFromPanel();
 
     MP_UI_SetTonemappingMultipleMode(0);
     m_pEdgeProtectSlider->SetToCenterValue();
@@ -246,7 +247,3 @@ void HDRPostProcessingDockWidget::SetGreyScaleResetEnabled()
     m_pGreyScaleResetButton->setEnabled(!neutral);
 }
 
-float HDRPostProcessingDockWidget::FilmTypeGrainStrength(int) const
-{
-    return 0.0f;
-}

@@ -11,3 +11,12 @@ int IPostProcessingDockHost::ShowTextureSelector(const HDRSlider* slider)
 {
     return slider ? slider->GetValueInt() : -1;
 }
+
+unsigned short* IPostProcessingDockHost::GetActualResultBuffer(int* width, int* height) const
+{
+    if (width)
+        *width = 0;
+    if (height)
+        *height = 0;
+    return nullptr;
+}

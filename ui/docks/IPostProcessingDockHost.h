@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class HDRAlgorithmBrowser;
 class HDRPositionPicker;
 class HDRSlider;
 
@@ -34,4 +35,13 @@ public:
     virtual void TogglePreviewModeButton() {}
     // Merges the current series again (panorama mode changed); nothing without a series.
     virtual void MergeAgainForPanoramaMode() {}
+    // Merges the current bracket again with the merge dock's settings.
+    virtual void UpdateHDRForcedFromPostProcessing() {}
+    // Remembers the current series' state and copies the merge dock's method into it; nothing
+    // without a series.
+    virtual void HandOverMethodToSeries() {}
+    // The current result (16-bit RGB) and its size; null when there is none.
+    virtual unsigned short* GetActualResultBuffer(int* width, int* height) const;
+    // The program's one variants browser; null when there is none.
+    virtual HDRAlgorithmBrowser* VariantsBrowser() { return nullptr; }
 };

@@ -327,6 +327,8 @@ public:
     bool ShowGeometryEditor(HDRPositionPicker* picker, const QString& header) override;
     int ShowTextureSelector(const HDRSlider* slider) override;
     void MergeAgainForPanoramaMode() override;
+    void UpdateHDRForcedFromPostProcessing() override { UpdateHDRForced(false); }
+    void HandOverMethodToSeries() override;
     // Steps over the current series, merging in real-time mode, measuring the preview-mode result.
     std::unique_ptr<IDeGhostSteps> CreateDeGhostSteps() override;
     // Waits for the merge dock's de-ghosting search, which runs over the series on a worker thread:

@@ -234,6 +234,14 @@ void HDRMainWindow::MergeAgainForPanoramaMode()
         g_pExposureSeries->HDR(false, true);
 }
 
+void HDRMainWindow::HandOverMethodToSeries()
+{
+    if (!m_pExposureSeries)
+        return;
+    m_pExposureSeries->RememberState();
+    prepareExposureSeries();
+}
+
 bool HDRMainWindow::IsPreviewModeButtonVisible() const
 {
     // Shown as far as the preview decides; the window itself may not be on screen yet.

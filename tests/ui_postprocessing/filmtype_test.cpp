@@ -1,0 +1,297 @@
+// The film type panel: the film-type file found beside the program's folder (the shipped one and small
+// fixtures), choosing, resetting, the before/after switch, the published snapshot as a render thread
+// reads it while the user switches types, and the film-type browser.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "COptions.h"
+#include "MP_calc.h"
+#include "dock_fixture.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/HDRSlider.h"
+#include "settings/CDocumentSettings.h"
+#include "windows/HDRAlgorithmBrowser.h"
+
+using namespace dock_fixture;
+
+namespace
+{
+QString Type(const QString& name, const QString& extra = QString(),
+             const QString& visible = QStringLiteral("1"),
+             const QString& version = QStringLiteral("version=\"0\""))
+{
+    return QStringLiteral("<operator visible=\"%1\" %2 name=\"%3\" %4/>\n")
+        .arg(visible, version, name, extra);
+}
+
+class FilmType : public DockTest
+{
+protected:
+    void SetUp() override
+    {
+        DockTest::SetUp();
+        ASSERT_TRUE(m_program.isValid());
+        m_afterBefore = MP_UI_GetFilmTypeAfterPPMode();
+        MP_UI_SetFilmTypeAfterPPMode(0);
+    }
+    void TearDown() override
+    {
+        if (m_dock)
+            m_dock->m_pCurrentPostProcessing = nullptr;
+        DockTest::TearDown();
+        HDRPostProcessingDockWidget::SetFilmTypeProgramFolder(QString());
+        MP_UI_SetFilmTypeAfterPPMode(m_afterBefore);
+        DocumentSettings()->SetFilmType(SFilmTypeSettings());
+    }
+
+    // Writes the film-type file beside a program folder "<tmp>/bin" and builds the dock; its output.
+    std::string BuildWith(const QString& body, bool wrap = true)
+    {
+        QDir().mkpath(m_program.path() + QStringLiteral("/settings"));
+        QFile f(m_program.path() + QStringLiteral("/settings/filmtypes_lumivex.xml"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((wrap ? QStringLiteral("<?xml version=\"1.0\"?>\n<filmtypes>\n") + body +
+                            QStringLiteral("</filmtypes>\n")
+                      : body)
+                    .toUtf8());
+        f.close();
+        HDRPostProcessingDockWidget::SetFilmTypeProgramFolder(m_program.path() + QStringLiteral("/bin"));
+        return Build();
+    }
+
+    GUI::CComboBox* Combo() const { return m_dock->m_pFilmTypeComboBox; }
+    QStringList Items() const
+    {
+        QStringList items;
+        for (int i = 0; i < Combo()->count(); ++i)
+            items << (Combo()->itemData(i).isValid() ? Combo()->itemText(i) + QLatin1Char('=') +
+                                                           QString::number(Combo()->itemData(i).toInt())
+                                                     : QStringLiteral("--"));
+        return items;
+    }
+
+    QTemporaryDir m_program;
+    int m_afterBefore = 0;
+};
+
+TEST_F(FilmType, TheShippedFileParsesWithConsecutiveIdsAndFiniteValues)
+{
+    // The repository's resources folder stands for the installation: "<resources>/bin" is the program.
+    HDRPostProcessingDockWidget::SetFilmTypeProgramFolder(
+        QDir::cleanPath(QStringLiteral(HALVERO_EFFECTS_XML) + QStringLiteral("/../../../../bin")));
+    const std::string out = Build();
+    EXPECT_EQ(out.find("ERROR"), std::string::npos);
+    int next = 0, separators = 0;
+    for (int i = 0; i < Combo()->count(); ++i)
+    {
+        if (!Combo()->itemData(i).isValid())
+        {
+            ++separators;
+            continue;
+        }
+        EXPECT_FALSE(Combo()->itemText(i).isEmpty());
+        EXPECT_EQ(Combo()->itemData(i).toInt(), next++);
+    }
+    EXPECT_GE(next, 13); // none and a dozen film types
+    EXPECT_GE(separators, 3);
+    for (int id = 0; id < next; ++id)
+        for (float v : m_dock->m_aFilmTypes[id].afValues)
+        {
+            EXPECT_TRUE(std::isfinite(v));
+            EXPECT_GE(v, -1.0f);
+            EXPECT_LE(v, 1.0f);
+        }
+}
+
+TEST_F(FilmType, EntriesAreTakenByVisibilityVersionAndNameWithRecordsFromTheirAttributes)
+{
+    const std::string out = BuildWith(
+        Type(QStringLiteral("Separator Anfang")) +
+        Type(QStringLiteral("Eins"), QStringLiteral("gradation=\"0.25\"")) +
+        Type(QStringLiteral("Unsichtbar"), QString(), QStringLiteral(" 1")) +
+        Type(QStringLiteral("Wort"), QString(), QStringLiteral("ja")) +
+        Type(QStringLiteral("Ohne Version"), QStringLiteral("grainstrength=\"0.37\""), QStringLiteral("1"),
+             QString()) +
+        Type(QStringLiteral("Zu neu"), QString(), QStringLiteral("1"), QStringLiteral("version=\"301\"")) +
+        Type(QStringLiteral("Grenze"), QString(), QStringLiteral("1"), QStringLiteral("version=\"300\"")) +
+        Type(QStringLiteral("Gruppe Separator Mitte")) +
+        // Outside input: nan and inf read as 0, values outside the kernels' range are clamped.
+        Type(QStringLiteral("Schief"),
+             QStringLiteral("brightness=\"nan\" contrast=\"inf\" saturation=\"-inf\" "
+                            "temperature=\"x\" gradation=\"-7\" grainstrength=\"1.7\"")) +
+        QStringLiteral("<operator visible=\"1\" version=\"0\"/>\n") + Type(QStringLiteral("Letzter")));
+    EXPECT_NE(
+        out.find("filmtypes: Separator Anfang, Eins, Ohne Version, Grenze, Gruppe Separator Mitte, Schief, , "
+                 "Letzter, "),
+        std::string::npos)
+        << out;
+    EXPECT_EQ(Items(),
+              (QStringList{QStringLiteral("--"), QStringLiteral("Eins=0"), QStringLiteral("Ohne Version=1"),
+                           QStringLiteral("Grenze=2"), QStringLiteral("--"), QStringLiteral("Schief=3"),
+                           QStringLiteral("=4"), QStringLiteral("Letzter=5")}));
+    EXPECT_FLOAT_EQ(m_dock->m_aFilmTypes[0].afValues[0], 0.25f);
+    EXPECT_FLOAT_EQ(m_dock->m_aFilmTypes[1].afValues[6], 0.37f);
+    const float* schief = m_dock->m_aFilmTypes[3].afValues;
+    EXPECT_EQ(schief[1], 0.0f);
+    EXPECT_EQ(schief[2], 0.0f);
+    EXPECT_EQ(schief[4], 0.0f);
+    EXPECT_EQ(schief[5], 0.0f);
+    EXPECT_EQ(schief[0], -1.0f);
+    EXPECT_EQ(schief[6], 1.0f);
+
+    // A separator first: the reset button selects it and the id reads as 0.
+    Show();
+    EXPECT_EQ(Combo()->currentIndex(), 0);
+    EXPECT_EQ(m_dock->CurrentFilmTypeId(), 0);
+    EXPECT_FALSE(m_dock->m_pFilmTypeResetButton->isEnabled());
+
+    // Choosing: intensity back to 100, grain trunc(100 x grainstrength), one render, the snapshot.
+    CPostProcessing stack;
+    m_dock->SetCurrentPostProcessing(&stack);
+    m_renders = 0;
+    m_dock->m_pFilmTypeIntensitySlider->SetValueInt(30);
+    m_dock->m_pFilmTypeGrainSlider->SetValueInt(90);
+    struct Case
+    {
+        int index, id, grain;
+    };
+    for (const Case& c : {Case{2, 1, 37}, Case{5, 3, 100}, Case{1, 0, 0}})
+    {
+        const int renders = m_renders;
+        Combo()->setCurrentIndex(c.index);
+        EXPECT_EQ(m_dock->CurrentFilmTypeId(), c.id);
+        EXPECT_EQ(m_dock->m_pFilmTypeIntensitySlider->GetValueInt(), 100);
+        EXPECT_EQ(m_dock->m_pFilmTypeGrainSlider->GetValueInt(), c.grain);
+        EXPECT_EQ(m_renders - renders, 1);
+        EXPECT_EQ(stack.m_iFilmTyp, c.id);
+        const SFilmTypeSettings seen = DocumentSettings()->FilmType();
+        EXPECT_EQ(seen.iType, c.id);
+        EXPECT_FLOAT_EQ(seen.fIntensity, 1.0f);
+        EXPECT_NEAR(seen.fGraining, c.grain / 100.0f, 0.006f);
+        EXPECT_EQ(seen.afRecord[0], m_dock->m_aFilmTypes[c.id].afValues[0]);
+        EXPECT_EQ(m_dock->m_pFilmTypeResetButton->isEnabled(), c.id != 0);
+    }
+    m_dock->m_pFilmTypeResetButton->setEnabled(true);
+    QTest::mouseClick(m_dock->m_pFilmTypeResetButton, Qt::LeftButton);
+    EXPECT_EQ(Combo()->currentIndex(), 0);
+    EXPECT_EQ(DocumentSettings()->FilmType().iType, 0);
+    m_dock->m_pCurrentPostProcessing = nullptr;
+}
+
+TEST_F(FilmType, MoreThan512TypesKeep512Ids)
+{
+    QString body;
+    for (int i = 0; i < 513; ++i)
+        body += Type(QStringLiteral("T%1").arg(i));
+    BuildWith(body);
+    ASSERT_EQ(Combo()->count(), 512);
+    EXPECT_EQ(Combo()->itemData(511).toInt(), 511);
+}
+
+TEST_F(FilmType, AMalformedFileIsReportedAndLeavesTheComboEmpty)
+{
+    const std::string out =
+        BuildWith(QStringLiteral("<filmtypes>\n<operator visible=\"1\" name=\"x\">\n"), false);
+    EXPECT_NE(out.find("ERROR in filmtypes.xml: "), std::string::npos) << out;
+    EXPECT_NE(out.find(" at line "), std::string::npos);
+    EXPECT_NE(out.find(" column "), std::string::npos);
+    EXPECT_EQ(Combo()->count(), 0);
+    EXPECT_EQ(m_dock->CurrentFilmTypeId(), 0);
+}
+
+TEST_F(FilmType, BeforeAfterSwitchRendersOnlyWithAFilmType)
+{
+    BuildWith(Type(QStringLiteral("Keiner")) + Type(QStringLiteral("Eins")));
+    Show();
+    m_dock->m_pFilmTypeGroupBox->show();
+    // Film type 0: the engine setting flips, nothing renders.
+    QTest::mouseClick(m_dock->m_pFilmTypePreButton, Qt::LeftButton);
+    EXPECT_EQ(MP_UI_GetFilmTypeAfterPPMode(), 1);
+    EXPECT_TRUE(m_dock->m_pFilmTypePostButton->isChecked());
+    EXPECT_EQ(m_renders, 0);
+    Combo()->setCurrentIndex(1);
+    m_renders = 0;
+    QTest::mouseClick(m_dock->m_pFilmTypePreButton, Qt::LeftButton);
+    EXPECT_EQ(MP_UI_GetFilmTypeAfterPPMode(), 0);
+    EXPECT_FALSE(m_dock->m_pFilmTypePostButton->isChecked());
+    EXPECT_EQ(m_renders, 1);
+    m_dock->m_pFilmTypeIntensitySlider->show();
+    m_dock->m_pFilmTypeGrainSlider->show();
+    const QString folder =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
+    QDir().mkpath(folder);
+    m_dock->m_pFilmTypeGroupBox->grab().save(folder + QStringLiteral("/film_type.png"));
+}
+
+TEST_F(FilmType, ARenderThreadReadsWholeSnapshotsWhileTheUserSwitchesTypes)
+{
+    QString body;
+    for (int i = 0; i < 8; ++i)
+        body += Type(QStringLiteral("T%1").arg(i),
+                     QStringLiteral("gradation=\"%1\" infrared=\"%1\"").arg(i / 10.0));
+    BuildWith(body);
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0}, torn{0};
+    std::thread reader(
+        [&]
+        {
+            while (!stop)
+            {
+                const SFilmTypeSettings film = DocumentSettings()->FilmType();
+                if (film.iType < 0 || film.iType >= 8 ||
+                    std::fabs(film.afRecord[0] - film.iType / 10.0f) > 1e-6f ||
+                    film.afRecord[0] != film.afRecord[16])
+                    ++torn;
+                ++reads;
+            }
+        });
+    for (int round = 0; round < 40; ++round)
+        Combo()->setCurrentIndex(round % 8);
+    while (reads < 100)
+        std::this_thread::yield();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+}
+
+TEST_F(FilmType, TheBrowserSkipsSeparatorsAndAppliesTheChosenType)
+{
+    BuildWith(Type(QStringLiteral("Keiner")) + Type(QStringLiteral("Separator")) +
+              Type(QStringLiteral("Eins")) + Type(QStringLiteral("Zwei")));
+    Show();
+    HDRAlgorithmBrowser browser(nullptr);
+    browser.SetViewSize(240, 120);
+    m_host.browser = &browser;
+    COptions::getInstance()->m_bPreviewMode = true;
+    auto* timer = new QTimer(&browser);
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [&]
+                     {
+                         if (!browser.isVisible())
+                             return;
+                         timer->stop();
+                         browser.m_iHoverIndex = 1;
+                         browser.doubleClick();
+                     });
+    timer->start(5);
+    ::testing::internal::CaptureStdout();
+    m_dock->m_pFilmTypeBrowserButton->click();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Create Images: "), std::string::npos);
+    EXPECT_EQ(browser.m_iCount, 3);
+    EXPECT_EQ(browser.m_slLabels,
+              (QStringList{QStringLiteral("Keiner"), QStringLiteral("Eins"), QStringLiteral("Zwei")}));
+    EXPECT_EQ(Combo()->currentIndex(), 2);
+    EXPECT_EQ(DocumentSettings()->FilmType().iType, 1);
+    m_host.browser = nullptr;
+}
+} // namespace
