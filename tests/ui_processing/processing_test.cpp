@@ -26,6 +26,7 @@
 #include "docks/HDRExposureDockWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
+#include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 #include "docks/HDRPresetsDockWidget.h"
 #include "presets_support.h"
