@@ -1962,7 +1962,7 @@
     </message>
     <message>
         <source>64-Bit ultra HDR</source>
-        <translation>Ultra HDR 64 bits</translation>
+        <translation>HDR ultra 64 bits</translation>
     </message>
     <message>
         <source>Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht. Die automatische Geisterbildkorrektur nimmt jeden Bildbereich, der von der Master-Belichtung abweicht, aus der Master-Belichtung. Bei einer unbewegten Belichtungsreihe vom Stativ kann das Ergebnis dadurch weitgehend der Master-Belichtung allein entsprechen. Geisterbildkorrektur jetzt aktivieren?</source>
