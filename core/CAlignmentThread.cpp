@@ -65,8 +65,10 @@ void CAlignmentThread::Work()
         RebuildPreview();
         break;
     case eWEIGHT_SMOOTH:
-        m_iResult = MP_calcPixelHDRlinBlurHorVer(static_cast<unsigned>(m_iWidth), static_cast<unsigned>(m_iHeight),
-                                                 m_pSource, m_pTarget, 2, 2, m_pParams);
+        // m_iFlag 1 asks for joined rows whatever the engine's panorama setting says.
+        m_iResult = MP_smoothWeightMapHorVer(static_cast<unsigned>(m_iWidth), static_cast<unsigned>(m_iHeight),
+                                             m_pSource, m_pTarget, 2, m_pParams,
+                                             m_iFlag != 0 || MP_UI_GetPanoramaMode() != 0);
         break;
     case eFUSION:
         MP_UI_calcHDRfusionIntegral(m_pHDRData, m_iFirstRow, m_iLastRow);

@@ -16,6 +16,7 @@
 #include "MP_calc.h"
 #include "align/MP_calc_hdr_mtb.h"
 #include "views/MP_stats.h"
+#include "runtime/MP_enginelock.h"
 #include "sampling/MP_zoom.h"
 
 namespace
@@ -100,6 +101,10 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
                                       fQuality, bCrop, iInterpolation, bMultiPass, pExposure});
         return;
     }
+    // The jobs read the engine's zoom weight table and log switch set below without a lock of their
+    // own: the whole run holds the engine lock, so no other engine operation can rebuild the table or
+    // flip the switch under them. The jobs themselves never take the lock.
+    MP::EngineLock engineLock;
     IHostServices* host = HostServices();
     float progress = 0.0f;
     auto post = [&](const QString& text, int level, float value)

@@ -23,6 +23,7 @@
 #include "hdr/MP_calc_hdr_fusion.h"
 #include "kernels/MP_registry.h"
 #include "load/MP_stage.h"
+#include "runtime/MP_enginelock.h"
 #include "views/MP_stats.h"
 #include "opencl/openclmanager.h"
 
@@ -115,9 +116,9 @@ bool CExposureSeries::HDR(bool force, bool)
 
     IHostServices* host = HostServices();
     const CDocumentSettings::Snapshot settings = DocumentSettings()->Get();
-    const int panorama = MP_UI_GetPanoramaMode();
-    if (MP_UI_GetPainterPanoramaMode() == 1)
-        MP_UI_SetPanoramaMode(1);
+    // The painter's panorama mode makes this merge a panorama merge; the engine's own setting stays as
+    // it is, since other threads read it.
+    const bool panorama = MP_UI_GetPanoramaMode() != 0 || MP_UI_GetPainterPanoramaMode() == 1;
     MP_UI_SetIsCalculatingMode(1);
 
     MP_UI_SetIntegralHDRMultiplier(settings->merge.iFusionIndex == 1 ? 1.0f : 0.0f);
@@ -292,7 +293,7 @@ bool CExposureSeries::HDR(bool force, bool)
             params.p[0][0] *= 0.1f;
         params.p[1][0] = static_cast<float>(MP_UI_GetBlurMode() + 1);
         MP_ClearBuffer();
-        if (MP_UI_GetPanoramaMode() == 0)
+        if (!panorama)
         {
             for (int k = 0; k < n; ++k)
                 MP_MT_BlurUnsignedShortBufferKernelSizeNoAlloc(static_cast<int>(params.p[0][0]),
@@ -309,6 +310,7 @@ bool CExposureSeries::HDR(bool force, bool)
                 t->m_iWidth = w;
                 t->m_iHeight = h;
                 t->m_pParams = &params;
+                t->m_iFlag = 1; // rows joined at the edges
             }
             sched.Process();
         }
@@ -360,30 +362,35 @@ bool CExposureSeries::HDR(bool force, bool)
             timing.Write(true, "%11.4f ms Luminance Correction", Ms(step));
         }
 
-        Post(reporting, tr("Entrausche HDR-Bild"), 0.85f);
-        std::memset(params.p, 0, sizeof params.p);
-        params.p[0][0] = m_fParameters[2][0];
-        if (params.p[0][0] >= 0.005f)
         {
-            const float curve[12] = {0, 1, 0.2f, 1, 0.4f, 1, 0.6f, 1, 0.8f, 1, 1.0f, 1};
-            std::memcpy(params.p[1], curve, sizeof curve);
-            RunExposureKernel("MP_calcPixelDeNoiseMinMax", w, h, result, result, &params);
-            RunExposureKernel("MP_calcPixelDeNoiseMinMax", w, h, result, result, &params);
-        }
-        Post(reporting, tr("Automatischer Schwarz/Weißpunkt"), 0.87f);
-        step.start();
-        MP_UI_GetMinMaxLuminance(result, &params.lummin, &params.lummax, static_cast<float>(w),
-                                 static_cast<float>(h));
-        timing.Write(true, "%11.4f ms get black/white point: Min:%f Max:%f", Ms(step),
-                     static_cast<double>(params.lummin), static_cast<double>(params.lummax));
-        RunExposureKernel("MP_calcPixelbwpoint", w, h, result, result, &params);
-        if (preview)
-        {
+            // The finishing filters join the left and right edges of a panorama merge through a scope
+            // of their own, leaving the engine's setting as the user chose it.
+            MP::PanoramaScope joined(panorama);
+            Post(reporting, tr("Entrausche HDR-Bild"), 0.85f);
             std::memset(params.p, 0, sizeof params.p);
-            params.p[0][0] = 0.4f;
-            const float curve[12] = {0, 0, 0.2f, 0.8f, 0.4f, 1, 0.6f, 1, 0.8f, 0.8f, 1.0f, 0};
-            std::memcpy(params.p[1], curve, sizeof curve);
-            RunExposureKernel("MP_calcPixelSharpen", w, h, result, result, &params);
+            params.p[0][0] = m_fParameters[2][0];
+            if (params.p[0][0] >= 0.005f)
+            {
+                const float curve[12] = {0, 1, 0.2f, 1, 0.4f, 1, 0.6f, 1, 0.8f, 1, 1.0f, 1};
+                std::memcpy(params.p[1], curve, sizeof curve);
+                RunExposureKernel("MP_calcPixelDeNoiseMinMax", w, h, result, result, &params);
+                RunExposureKernel("MP_calcPixelDeNoiseMinMax", w, h, result, result, &params);
+            }
+            Post(reporting, tr("Automatischer Schwarz/Weißpunkt"), 0.87f);
+            step.start();
+            MP_UI_GetMinMaxLuminance(result, &params.lummin, &params.lummax, static_cast<float>(w),
+                                     static_cast<float>(h));
+            timing.Write(true, "%11.4f ms get black/white point: Min:%f Max:%f", Ms(step),
+                         static_cast<double>(params.lummin), static_cast<double>(params.lummax));
+            RunExposureKernel("MP_calcPixelbwpoint", w, h, result, result, &params);
+            if (preview)
+            {
+                std::memset(params.p, 0, sizeof params.p);
+                params.p[0][0] = 0.4f;
+                const float curve[12] = {0, 0, 0.2f, 0.8f, 0.4f, 1, 0.6f, 1, 0.8f, 0.8f, 1.0f, 0};
+                std::memcpy(params.p[1], curve, sizeof curve);
+                RunExposureKernel("MP_calcPixelSharpen", w, h, result, result, &params);
+            }
         }
         {
             const double ms = Ms(total);
@@ -416,7 +423,6 @@ bool CExposureSeries::HDR(bool force, bool)
     }
     if (ok && !host->IsPostProcessingDockVisible())
         host->UpdateCompareWindow();
-    MP_UI_SetPanoramaMode(panorama);
     MP_UI_SetIsCalculatingMode(0);
     return ok;
 }

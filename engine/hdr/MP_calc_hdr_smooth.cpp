@@ -1,5 +1,7 @@
 // Weight-map smoothing: repeated box-blur passes (row running means, then column running means) on
-// the calling thread, with the rows joined at the left and right edges in panorama mode.
+// the calling thread, with the rows joined at the left and right edges in panorama mode. The edge rule
+// is a parameter of each call, so that an operation can ask for joined rows without switching the
+// engine's panorama setting that other threads read.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_frame.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -22,6 +25,12 @@ int truncNonNegative(float v)
 
 int MP_calcPixelHDRlinBlurHorVer(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
                                  unsigned, unsigned dstPixelBytes, MP_Params* P)
+{
+    return MP_smoothWeightMapHorVer(width, height, src, dst, dstPixelBytes, P, MP::KernelPanorama());
+}
+
+int MP_smoothWeightMapHorVer(unsigned width, unsigned height, const unsigned short* src, unsigned short* dst,
+                             unsigned dstPixelBytes, const MP_Params* P, bool wrap)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const size_t pixelBytes = std::max<size_t>(2, dstPixelBytes);
@@ -43,7 +52,6 @@ int MP_calcPixelHDRlinBlurHorVer(unsigned width, unsigned height, unsigned short
         std::free(mid);
         return 0;
     }
-    const bool wrap = MP_UI_GetPanoramaMode() != 0;
     const int32_t div = 65536 / (2 * R);
     auto col = [w, wrap](int x) { return wrap ? ((x % w) + w) % w : std::min(std::max(x, 0), w - 1); };
     auto rowc = [h](int y) { return std::min(std::max(y, 0), h - 1); };

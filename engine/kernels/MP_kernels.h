@@ -264,3 +264,7 @@ MP_KernelFunction MP_calcPixelHDRfocusstackmce;
 MP_KernelFunction MP_calcPixelHDRfocusstackpyramidmse;
 MP_KernelFunction MP_calcPixelHDRfocusstackpyramidmce;
 MP_KernelFunction MP_calcPixelHDRlinBlurHorVer;
+// The weight-map smoothing of MP_calcPixelHDRlinBlurHorVer with the edge rule given per call (wrap joins
+// the left and right ends of each row); the kernel passes the engine's panorama setting.
+int MP_smoothWeightMapHorVer(unsigned width, unsigned height, const unsigned short* src, unsigned short* dst,
+                             unsigned dstPixelBytes, const MP_Params* P, bool wrap);

@@ -279,7 +279,7 @@ int MP_calcPixelCombinedPrePass(unsigned int width, unsigned int height, unsigne
         TaskParamsV.fa[i] = params->p[3][i];
         TaskParamsV.fb[i] = params->p[4][i];
     }
-    TaskParamsV.panorama = MP_UI_GetPanoramaMode() != 0;
+    TaskParamsV.panorama = MP::KernelPanorama();
     MP::RunBands(MP_Task_calcPixelCombinedPrePass, TaskParams, static_cast<int>(height));
     std::memmove(dst, work, static_cast<size_t>(bytes));
     return 0;

@@ -212,7 +212,7 @@ int OpenCLManager::executeKernel(const char* name, unsigned width, unsigned heig
         MP_cubicSplineCoefficients(params, row[0], row[2], row[4], row[6], row[8], row[10], row[1], row[3],
                                    row[5], row[7], row[9], row[11]);
     }
-    params->panoramamode = MP_UI_GetPanoramaMode();
+    params->panoramamode = MP::KernelPanorama() ? 1 : 0;
     params->tmedgeprotectexp = MP_UI_GetTMEdgeProtectExponent();
     params->tmedgeprotectmul = MP_UI_GetTMEdgeProtectExponentSlider();
     params->width = (int32_t)width;

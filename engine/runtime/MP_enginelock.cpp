@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "MP_calc.h"
+
 namespace MP
 {
 std::recursive_mutex& EngineMutex()
@@ -13,6 +15,23 @@ std::recursive_mutex& EngineMutex()
 namespace
 {
 std::atomic<EngineLockProbe> g_probe{nullptr};
+// Written only under the engine lock; read by the operation's tasks while the lock is held.
+std::atomic<bool> g_scopePanorama{false};
+} // namespace
+
+PanoramaScope::PanoramaScope(bool joined) : m_saved(g_scopePanorama.load(std::memory_order_relaxed))
+{
+    g_scopePanorama.store(m_saved || joined, std::memory_order_relaxed);
+}
+
+PanoramaScope::~PanoramaScope()
+{
+    g_scopePanorama.store(m_saved, std::memory_order_relaxed);
+}
+
+bool KernelPanorama()
+{
+    return MP_UI_GetPanoramaMode() != 0 || g_scopePanorama.load(std::memory_order_relaxed);
 }
 
 void SetEngineLockProbe(EngineLockProbe probe)

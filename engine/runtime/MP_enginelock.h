@@ -40,6 +40,26 @@ private:
     std::unique_lock<std::recursive_mutex> m_lock;
 };
 
+// Joined left and right image edges for the engine operations a caller runs inside the scope, without
+// touching the engine's panorama setting that other threads read. The scope holds the engine lock, so
+// no other thread's operation can run while it is open; kernels ask KernelPanorama() instead of the
+// setting. Scopes nest.
+class PanoramaScope
+{
+public:
+    explicit PanoramaScope(bool joined);
+    ~PanoramaScope();
+    PanoramaScope(const PanoramaScope&) = delete;
+    PanoramaScope& operator=(const PanoramaScope&) = delete;
+
+private:
+    EngineLock m_lock;
+    bool m_saved;
+};
+
+// True while the engine's panorama setting is on or an open PanoramaScope asks for joined edges.
+bool KernelPanorama();
+
 // Test probe: the buffer and table routines above call it with their own name while they hold the
 // lock, so a test can check from a second thread that the lock is really held. Null outside tests.
 using EngineLockProbe = void (*)(const char* routine);

@@ -15,7 +15,21 @@
 
 #include "MP_calc.h"
 
-QVarLengthArray<CKernelTask, 256> CKernelThreads::s_FutureList;
+CKernelTaskList& CKernelThreads::TaskList()
+{
+    static CKernelTaskList* const list = new CKernelTaskList();
+    return *list;
+}
+
+qsizetype CKernelTaskListView::size() const
+{
+    return CKernelThreads::TaskList().size();
+}
+
+qsizetype CKernelTaskListView::capacity() const
+{
+    return CKernelThreads::TaskList().capacity();
+}
 
 namespace
 {
@@ -71,7 +85,7 @@ private:
     std::atomic<bool> m_taken{false};
 };
 
-// The workers and the state of the current wave. The list itself is CKernelThreads::s_FutureList,
+// The workers and the state of the current wave. The list itself is CKernelThreads::TaskList(),
 // appended to and read under m_listLock; the counters mirror it for threads that spin without the
 // lock. m_mutex serves only the two sleeps: workers waiting for work, the driver for the wave's end.
 class Pool
@@ -88,7 +102,7 @@ public:
     {
         {
             std::lock_guard<SpinLock> lock(m_listLock);
-            auto& list = CKernelThreads::s_FutureList;
+            auto& list = m_list;
             if (list.size() == list.capacity())
                 list.reserve(list.capacity() * 2);
             list.append(CKernelTask{func, params});
@@ -119,7 +133,7 @@ public:
         }
         // Emptying keeps the capacity.
         std::lock_guard<SpinLock> lock(m_listLock);
-        CKernelThreads::s_FutureList.clear();
+        m_list.clear();
         m_added.store(0, std::memory_order_relaxed);
         m_claimed.store(0, std::memory_order_relaxed);
         m_finished.store(0, std::memory_order_relaxed);
@@ -142,7 +156,7 @@ private:
             const int next = m_claimed.load(std::memory_order_relaxed);
             if (next >= m_added.load(std::memory_order_relaxed))
                 return false;
-            task = CKernelThreads::s_FutureList[next];
+            task = m_list[next];
             m_claimed.store(next + 1, std::memory_order_relaxed);
         }
         task.func(task.params);
@@ -180,6 +194,7 @@ private:
         }
     }
 
+    CKernelTaskList& m_list = CKernelThreads::TaskList();
     SpinLock m_listLock;
     std::mutex m_mutex;
     std::condition_variable m_work; // a task was queued while workers sleep

@@ -36,6 +36,16 @@ struct CKernelTask
     TaskFuncParams params;
 };
 
+using CKernelTaskList = QVarLengthArray<CKernelTask, 256>;
+
+// Size and capacity of the pool's task list. A constant without construction, so that the engine can
+// be started and used from another file's static initialiser before this file's objects exist.
+struct CKernelTaskListView
+{
+    qsizetype size() const;
+    qsizetype capacity() const;
+};
+
 class CKernelThreads
 {
 public:
@@ -46,8 +56,10 @@ public:
     static void WaitTasks();
 
     // The tasks submitted since the last wait, started in this order; up to 256 need no heap memory,
-    // beyond that the capacity doubles. Written by the driver only, under the pool's lock.
-    static QVarLengthArray<CKernelTask, 256> s_FutureList;
+    // beyond that the capacity doubles. Written by the driver only, under the pool's lock. Built on
+    // first use (never destroyed: workers may still look at it while the process exits).
+    static CKernelTaskList& TaskList();
+    static constexpr CKernelTaskListView s_FutureList{};
 };
 
 // Drops the task silently while a cancel request is pending.

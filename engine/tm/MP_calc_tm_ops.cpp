@@ -12,6 +12,7 @@
 #include "load/MP_stage.h"
 #include "runtime/MP_system.h"
 #include "tm/MP_calc_tm.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -890,7 +891,7 @@ int runOperator(const OpDesc& op, unsigned int uwidth, unsigned int uheight, uns
     TaskParamsV.dst = out;
     TaskParamsV.lum = lum;
     TaskParamsV.colmap = colmap;
-    TaskParamsV.panorama = MP_UI_GetPanoramaMode() != 0;
+    TaskParamsV.panorama = MP::KernelPanorama();
     TaskParamsV.adaptive = MP_UI_GetAdaptiveLumPerPixelMode() > 0;
     TaskParamsV.edgeprotect = P->tmedgeprotectmul >= 0.001f;
     TaskParamsV.lxmax = lxmax;

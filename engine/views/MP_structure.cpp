@@ -424,7 +424,7 @@ void MP_task_blurStructurePlane(TaskFuncParams tp)
     int16_t* plane = static_cast<int16_t*>(tp.ptr_a);
     const MP_Params* params = static_cast<const MP_Params*>(tp.ptr_c);
     // The single-threaded blurs keep their buffers to themselves, so the four planes run at once.
-    if (MP_UI_GetPanoramaMode() != 0)
+    if (MP::KernelPanorama())
         MP_BlurSignedShortBufferNoClip(v.width, v.height, plane, plane, 2, 2, params);
     else
         MP_BlurSignedShortBuffer(v.width, v.height, plane, plane, 2, 2, params);

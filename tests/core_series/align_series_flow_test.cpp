@@ -2,6 +2,8 @@
 // over and hands back the status, congruences and rectangle a script gives for it.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CAlignmentThread.h"
@@ -16,6 +19,7 @@
 #include "settings/CDocumentSettings.h"
 #include "align/MP_align.h"
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 #include "views/MP_stats.h"
 #include "sampling/MP_zoom.h"
 #include "series_support.h"
@@ -760,5 +764,55 @@ TEST_F(AlignSeriesFlow, CropToTheCommonRectangle)
             EXPECT_EQ(widths, (std::vector<int>{506, 506, 512, 512}));
         }
     }
+}
+// Another thread rebuilding the zoom table and switching the log back on, as other engine operations
+// do, never reaches the jobs of a running alignment: they always see the table and the quiet log
+// switch the alignment set for them.
+TEST_F(AlignSeriesFlow, JobsKeepTheirZoomTableAndLogSwitchAgainstAnotherThread)
+{
+    // A round is one alignment job; an alignment of four frames over three stages and several passes
+    // runs dozens of them, which keeps the thousand rounds cheap.
+    Build("nMnnn", 16, 12);
+    std::atomic<int> rounds{0}, wrongTable{0}, wrongSwitch{0};
+    m_onJob = [&](CAlignmentThread*)
+    {
+        ++rounds;
+        if (MP_izoomtable[MP_ZOOMTABLE_SIZE - 1] != 0)
+            ++wrongTable;
+        if (MP_UI_GetShowExexcuteKernelOutput() != 0)
+            ++wrongSwitch;
+    };
+    std::atomic<bool> done{false};
+    std::thread other(
+        [&]
+        {
+            while (!done.load())
+            {
+                MP_UI_CalcZoomTable(1);
+                {
+                    MP::EngineLock lock;
+                    MP_UI_SetShowExexcuteKernelOutput(1);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        });
+    SArgs a;
+    a.stages = "RSZ";
+    a.multi = true;
+    a.interpolation = 0; // a table of zeros: the last weight is 0 instead of 16384
+    int runs = 0;
+    while (rounds.load() < 1000)
+    {
+        Forget();
+        Run(a);
+        ASSERT_FALSE(m_jobs.empty());
+        ++runs;
+    }
+    done = true;
+    other.join();
+    m_onJob = nullptr;
+    EXPECT_EQ(wrongTable.load(), 0) << "of " << rounds.load() << " jobs in " << runs << " alignments";
+    EXPECT_EQ(wrongSwitch.load(), 0) << "of " << rounds.load() << " jobs in " << runs << " alignments";
+    MP_UI_CalcZoomTable(1);
 }
 } // namespace align_series_flow_test

@@ -95,6 +95,7 @@ struct SmoothCase
     int panorama;
     int constant;     // fill value, -1: a pattern with a bright first column
     int expectedFlat; // the flat value a constant map becomes, -1: not flat
+    int jobFlag = 0;  // the job's own request for joined rows
 };
 
 TEST_F(JobTypes, WeightSmoothJobFollowsTheSmoothingRule)
@@ -104,6 +105,8 @@ TEST_F(JobTypes, WeightSmoothJobFollowsTheSmoothingRule)
         {"separate target, every pass starts from the source", 9, 7, 4.0f, 2.0f, false, 0, -1, -1},
         {"panorama mode wraps the rows", 9, 7, 4.0f, 2.0f, true, 1, -1, -1},
         {"three passes of radius 3, wrapped", 12, 5, 9.0f, 3.0f, true, 1, -1, -1},
+        {"the job's flag wraps the rows with the setting off", 9, 7, 4.0f, 2.0f, true, 0, -1, -1, 1},
+        {"separate target, wrapped by the job's flag", 9, 7, 4.0f, 2.0f, false, 0, -1, -1, 1},
         {"radius reduced to width - 1", 3, 6, 8.0f, 1.0f, true, 0, -1, -1},
         {"radius 0 leaves the target", 9, 7, 1.0f, 2.0f, false, 0, -1, -1},
         {"flat 65535, radius 2", 6, 5, 2.0f, 1.0f, true, 0, 65535, 65472},
@@ -132,12 +135,14 @@ TEST_F(JobTypes, WeightSmoothJobFollowsTheSmoothingRule)
         job->m_pSource = source.data();
         job->m_pTarget = c.inPlace ? source.data() : target.data();
         job->m_pParams = params.get();
+        job->m_iFlag = c.jobFlag;
         job->m_iResult = 77;
         scheduler.Process();
         EXPECT_EQ(job->m_iResult, 0);
 
         const int R = int(c.k / c.n);
         const int passes = int(c.n);
+        const bool wrap = c.panorama != 0 || c.jobFlag != 0;
         std::vector<uint16_t> expected;
         if (R <= 0)
             expected = c.inPlace ? original : std::vector<uint16_t>(n, 0x5A5A);
@@ -145,10 +150,10 @@ TEST_F(JobTypes, WeightSmoothJobFollowsTheSmoothingRule)
         {
             expected = original;
             for (int p = 0; p < passes; ++p)
-                expected = SmoothPass(expected, c.w, c.h, R, c.panorama != 0);
+                expected = SmoothPass(expected, c.w, c.h, R, wrap);
         }
         else
-            expected = SmoothPass(original, c.w, c.h, R, c.panorama != 0);
+            expected = SmoothPass(original, c.w, c.h, R, wrap);
 
         if (c.inPlace)
             EXPECT_EQ(source, expected);

@@ -5,11 +5,14 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CAlignmentThread.h"
@@ -564,3 +567,55 @@ TEST_F(Merge, ManualWeightTableFollowsTheDeGhostingIntensity)
     }
 }
 } // namespace
+
+// The painter's panorama mode makes a merge smooth its weight maps with joined rows, exactly as the
+// engine's panorama setting does, but the setting itself never changes: a thread reading it a thousand
+// times while merges run only ever sees the user's value.
+TEST_F(Merge, PainterPanoramaMergeJoinsRowsWithoutSwitchingTheEngineSetting)
+{
+    SetExposureKernelHook(nullptr);
+    COptions::getInstance()->m_bPreviewMode = true;
+    auto s = MakeSeries(3, "MP_calcPixelFastHDRentropy");
+    s->m_fParameters[4][0] = 1.0f; // smoothing radius of a few pixels on the 12 x 8 maps
+    auto merged = [&]
+    {
+        EXPECT_TRUE(s->HDR(true, true));
+        return std::vector<unsigned short>(s->m_pusPreviewBuffer, s->m_pusPreviewBuffer + 6 * 4 * 3);
+    };
+    // The reference: the painter's mode with the engine's panorama setting on as well.
+    MP_UI_SetPainterPanoramaMode(1);
+    MP_UI_SetPanoramaMode(0);
+    s->m_fParameters[4][0] = 0.0f;
+    const std::vector<unsigned short> unsmoothed = merged();
+    s->m_fParameters[4][0] = 1.0f;
+    MP_UI_SetPanoramaMode(1);
+    const std::vector<unsigned short> panorama = merged();
+    MP_UI_SetPanoramaMode(0);
+    ASSERT_NE(unsmoothed, panorama) << "the fixture must show the smoothing";
+
+    std::atomic<bool> done{false};
+    std::atomic<int> switched{0};
+    std::thread reader(
+        [&]
+        {
+            for (int round = 0; round < 1000; ++round)
+            {
+                if (MP_UI_GetPanoramaMode() != 0)
+                    ++switched;
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+            done = true;
+        });
+    int merges = 0, mismatches = 0;
+    while (!done.load() || merges == 0)
+    {
+        if (merged() != panorama)
+            ++mismatches;
+        ++merges;
+    }
+    reader.join();
+    MP_UI_SetPainterPanoramaMode(0);
+    EXPECT_EQ(switched.load(), 0) << "over " << merges << " merges";
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(MP_UI_GetPanoramaMode(), 0);
+}

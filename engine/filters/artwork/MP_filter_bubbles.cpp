@@ -14,6 +14,7 @@
 #include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -154,7 +155,7 @@ int RunBubbles(int W, int H, unsigned short* src, unsigned short* dst, MP_Params
     const float ps = params->previewscalingfactor;
     const float fw = static_cast<float>(W), fh = static_cast<float>(H);
     const float ftw = static_cast<float>(sprites.tw);
-    const bool panorama = MP_UI_GetPanoramaMode() != 0;
+    const bool panorama = MP::KernelPanorama();
 
     MP_UI_SetRandomSeed(air ? 0x12345678 : static_cast<int>(0x86315279u));
     for (int b = 0; b < n; ++b)

@@ -12,6 +12,7 @@
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -98,7 +99,7 @@ int MP_calcPixelOilpaint(unsigned width, unsigned height, unsigned short* src, u
     v.out = static_cast<unsigned short*>(MP::FilterScratch(static_cast<uint64_t>(pixels) * 6));
     MP::LoadWindow(&v.win, params, w, h, e, d);
     MP::WrapTable wrap;
-    if (!v.out || !MP::BuildWindowWrap(&v.win, &wrap, MP_UI_GetPanoramaMode() != 0))
+    if (!v.out || !MP::BuildWindowWrap(&v.win, &wrap, MP::KernelPanorama()))
         return -1;
     v.src = src;
     TaskParams.ptr_c = params;

@@ -331,7 +331,7 @@ int MP_calcPixelPainting(unsigned width, unsigned height, unsigned short* src, u
     c.h = h;
     c.rgb = src;
     c.maxDepth = DepthLimit(params, 0);
-    c.panorama = MP_UI_GetPanoramaMode() != 0;
+    c.panorama = MP::KernelPanorama();
     const float t0 = 0.6f * MP::SliderRow(params, 1) * 65535.0f;
 
     RegionBuffers b;
@@ -370,7 +370,7 @@ int MP_calcPixelOelbild(unsigned width, unsigned height, unsigned short* src, un
     c.h = h;
     c.maxDepth = DepthLimit(params, 1);
     c.sharpness = static_cast<int>(0.04f * MP::SliderRow(params, 2) * 3.0f * 65535.0f);
-    c.panorama = MP_UI_GetPanoramaMode() != 0;
+    c.panorama = MP::KernelPanorama();
 
     RegionBuffers b;
     if (!b.Allocate(pixels, true, StackEntries(c.maxDepth, 8, pixels), sizeof(OelEntry)))

@@ -18,6 +18,7 @@
 #include "filters/scheme/MP_filter_window.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 using MP::kInv65535;
 
@@ -192,7 +193,7 @@ int RunPencil(const PencilTasks& tasks, unsigned width, unsigned height, unsigne
     v.plane = static_cast<unsigned short*>(MP::FilterScratch(static_cast<uint64_t>(width) * height * 2));
     MP::LoadWindow(&v.win, params, w, h, R, 1);
     MP::WrapTable wrap;
-    if (!v.plane || !MP::BuildWindowWrap(&v.win, &wrap, MP_UI_GetPanoramaMode() != 0))
+    if (!v.plane || !MP::BuildWindowWrap(&v.win, &wrap, MP::KernelPanorama()))
         return -1;
     v.gamma = (1.0f - (0.16f * params->p[0][0] + 0.74f)) + 0.001f;
     v.kappa = (1.0f - params->p[1][0]) * 0.5f + 0.4f;
@@ -386,7 +387,7 @@ int MP_calcPixelComicPaint(unsigned width, unsigned height, unsigned short* src,
                     : nullptr;
     MP::LoadWindow(&v.win, params, w, h, MP::ComicRadius(params), 2);
     MP::WrapTable wrap;
-    if (!v.plane || !v.out || !MP::BuildWindowWrap(&v.win, &wrap, MP_UI_GetPanoramaMode() != 0))
+    if (!v.plane || !v.out || !MP::BuildWindowWrap(&v.win, &wrap, MP::KernelPanorama()))
     {
         std::free(v.plane);
         v.plane = nullptr;

@@ -280,7 +280,7 @@ bool PrepareRelief(ReliefVars& v, unsigned width, unsigned height, MP_Params* pa
     v.plane = static_cast<float*>(MP::FilterScratch(static_cast<uint64_t>(width) * height * 4));
     // Window rows are held to the slope tables' reach.
     MP::LoadWindow(&v.win, params, w, h, r, 1, kLimit);
-    return v.plane && MP::BuildWindowWrap(&v.win, wrap, MP_UI_GetPanoramaMode() != 0);
+    return v.plane && MP::BuildWindowWrap(&v.win, wrap, MP::KernelPanorama());
 }
 
 void SetLight(ReliefVars& v, float lx, float ly)

@@ -13,6 +13,7 @@
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_interpol.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -774,7 +775,7 @@ int MP_calcPixelMoon(unsigned width, unsigned height, unsigned short* src, unsig
     v.H = H;
     v.x = MP::PresetPosition(params->p[5][0]);
     v.y = MP::PresetPosition(params->p[5][1]);
-    v.panorama = MP_UI_GetPanoramaMode() != 0;
+    v.panorama = MP::KernelPanorama();
     v.tx = tx;
     v.ty = ty;
     v.texture = texture;

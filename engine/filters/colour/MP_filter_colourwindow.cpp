@@ -17,6 +17,7 @@
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 using MP::kInv65535;
 
@@ -347,7 +348,7 @@ bool Acquire(Buffers* b, bool planeInScratch, size_t pixels)
             return false;
         }
     }
-    if (!MP::BuildWindowWrap(&v.win, &b->wrap, MP_UI_GetPanoramaMode() != 0))
+    if (!MP::BuildWindowWrap(&v.win, &b->wrap, MP::KernelPanorama()))
     {
         Release(b);
         return false;
@@ -537,7 +538,7 @@ int MP_calcPixelAddReflector(unsigned width, unsigned height, unsigned short* sr
     MP::LoadWindow(&v.win, params, w, h, r, 1, reach);
     float* relief = static_cast<float*>(MP::FilterScratch(pixels * sizeof(float)));
     MP::WrapTable wrap;
-    if (!relief || !MP::BuildWindowWrap(&v.win, &wrap, MP_UI_GetPanoramaMode() != 0))
+    if (!relief || !MP::BuildWindowWrap(&v.win, &wrap, MP::KernelPanorama()))
         return -1;
     v.relief = relief;
     v.src = src;

@@ -11,6 +11,7 @@
 #include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 using MP::kInv65535;
 
@@ -295,7 +296,7 @@ int MP_calcPixelDeNoiseColor(unsigned width, unsigned height, unsigned short* sr
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const size_t pixels = static_cast<size_t>(width) * height;
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     Derive(params, true, w, h);
     MP::WrapTable wrap;
     if (!TakeBuffers(w, pixels, pano, &wrap))
@@ -314,7 +315,7 @@ int MP_calcPixelDeNoiseRecover(unsigned width, unsigned height, unsigned short* 
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const size_t pixels = static_cast<size_t>(width) * height;
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     Derive(params, false, w, h);
     MP::WrapTable wrap;
     if (!TakeBuffers(w, pixels, pano, &wrap))

@@ -9,6 +9,7 @@
 #include "filters/enhance/MP_filter_denoise.h"
 #include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -167,7 +168,7 @@ inline MinMaxStrength Strength(float V)
 template <bool TableT> void MinMaxRows(const Vars* v, int y0, int y1, const MinMaxStrength& st)
 {
     const int w = v->width, h = v->height;
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     const float rangeFactor = (1.0f - st.d) * 10.0f + 1.0f;
     for (int y = y0; y < y1; ++y)
     {
@@ -298,7 +299,7 @@ int MP_calcPixelDeNoiseVariance(unsigned width, unsigned height, unsigned short*
         plane ? static_cast<unsigned short*>(MP::FilterScratch(static_cast<uint64_t>(pixels) * dstPixelBytes))
               : nullptr;
     MP::WrapTable wrap;
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     if (!plane || !scratch ||
         (pano && !MP::BuildWrapTable(&wrap, static_cast<int>(width), std::max(R, MP::WindowMax(params)))))
     {

@@ -10,6 +10,7 @@
 #include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ void MP_Task_calcPixelDirSharpen(TaskFuncParams tp)
     const MP::DirSharpenLine s = Segment(v.W, v.H, v.X1, v.Y1, v.X2, v.Y2, v.psf);
     const float incx = s.dx / 4.0f * s.add, incy = s.dy / 4.0f * s.add;
     const float scale = s.add * kInv65535;
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     for (int y = tp.y_start; y < tp.y_end; ++y)
     {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(v.W) * 3;

@@ -10,6 +10,7 @@
 #include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 using MP::kInv65535;
 
@@ -314,7 +315,7 @@ int Run(Kind kind, const Phases& phases, unsigned width, unsigned height, unsign
         if (dy >= -radius.r && dy <= radius.r)
             TaskParamsV.widest = std::max(TaskParamsV.widest, TaskParamsV.half[dy + 500]);
     }
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     unsigned short* plane =
         static_cast<unsigned short*>(MP::FilterScratch(static_cast<uint64_t>(width) * height * 2));
     MP::WrapTable wrap;

@@ -8,6 +8,7 @@
 #include "kernels/MP_dispatch.h"
 #include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -218,7 +219,7 @@ void MP_Task_calcPixelDeNoiseGapfillReducedPanorama(TaskFuncParams tp)
 // The wrap table when panorama mode is on; false when it is on and the table cannot be had.
 bool WrapIfPanorama(MP::WrapTable* wrap, int width, bool* pano)
 {
-    *pano = MP_UI_GetPanoramaMode() != 0;
+    *pano = MP::KernelPanorama();
     return !*pano || MP::BuildWrapTable(wrap, width, 1);
 }
 } // namespace

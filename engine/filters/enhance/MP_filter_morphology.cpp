@@ -10,6 +10,7 @@
 #include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 using MP::kInv65535;
 
@@ -258,7 +259,7 @@ int RunMorph(bool dilate, unsigned width, unsigned height, unsigned short* src, 
         for (int dx = -1; dx <= 1; ++dx)
             weights[(20 + dy) * kSide + 20 + dx] =
                 std::exp(-static_cast<float>(dx * dx + dy * dy) * c) / 65535.0f;
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     unsigned short* plane = static_cast<unsigned short*>(MP::FilterMalloc(pixels * 2));
     unsigned short* result = plane ? static_cast<unsigned short*>(MP::FilterScratch(pixels * 6)) : nullptr;
     unsigned short* work = result ? static_cast<unsigned short*>(MP::FilterMalloc(pixels * 6)) : nullptr;
@@ -318,7 +319,7 @@ int MP_calcPixelDoppler(unsigned width, unsigned height, unsigned short* src, un
     const size_t pixels = static_cast<size_t>(width) * height;
     const int r = QualityCount(params);
     const float sharp = MP::SliderRow(params, 1);
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     unsigned short* plane = static_cast<unsigned short*>(MP::FilterMalloc(pixels * 2));
     unsigned short* result = plane ? static_cast<unsigned short*>(MP::FilterScratch(pixels * 6)) : nullptr;
     MP::WrapTable wrap;

@@ -8,6 +8,7 @@
 #include "kernels/MP_dispatch.h"
 #include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -96,7 +97,7 @@ void MP_Task_calcPixelSharpenReduced(TaskFuncParams tp)
 {
     const Vars* v = static_cast<const Vars*>(tp.vars);
     const int w = v->width, h = v->height;
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     const float d = v->d;
     for (int y = tp.y_start; y < tp.y_end; ++y)
     {
@@ -149,7 +150,7 @@ void MP_Task_calcPixelSubSharpenReduced(TaskFuncParams tp)
 {
     const Vars* v = static_cast<const Vars*>(tp.vars);
     const int w = v->width, h = v->height;
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     const float c = v->c;
     const int kq = static_cast<int>(v->k * 16384.0f);
     const MP::LumWeights q = v->q14;
@@ -227,7 +228,7 @@ void MP_Task_calcPixelDeNoiseAverageReduced(TaskFuncParams tp)
 {
     const Vars* v = static_cast<const Vars*>(tp.vars);
     const int w = v->width, h = v->height;
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     const MP::LumWeights q = v->q16383;
     for (int y = tp.y_start; y < tp.y_end; ++y)
     {
@@ -272,7 +273,7 @@ void MP_Task_calcPixelSubDeNoiseAverageReduced(TaskFuncParams tp)
 {
     const Vars* v = static_cast<const Vars*>(tp.vars);
     const int w = v->width, h = v->height;
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     const MP::LumWeights t = v->q16383;
     const float f = v->f, g = v->g;
     const int kq = static_cast<int>(f * 16384.0f);

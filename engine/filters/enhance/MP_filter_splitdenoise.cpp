@@ -11,6 +11,7 @@
 #include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 using MP::kInv65535;
 
@@ -315,7 +316,7 @@ int RunBilateral(Kind kind, unsigned width, unsigned height, unsigned short* src
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const size_t pixels = static_cast<size_t>(width) * height;
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     Derive(params, 500.0f, w, h, src);
     unsigned short* plane = static_cast<unsigned short*>(MP::FilterMalloc(pixels * 2));
     // Three samples a pixel whatever the caller's pixel size says: the tasks write RGB.
@@ -365,7 +366,7 @@ int MP_calcPixelDeNoiseFlatten(unsigned width, unsigned height, unsigned short* 
                                unsigned, unsigned, MP_Params* params)
 {
     const int w = static_cast<int>(width), h = static_cast<int>(height);
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     Derive(params, 50.0f, w, h, src);
     unsigned short* plane =
         static_cast<unsigned short*>(MP::FilterScratch(static_cast<uint64_t>(width) * height * 2));

@@ -17,6 +17,7 @@
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_blur.h"
 #include "sampling/MP_zoom.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -321,7 +322,7 @@ int MP_calcPixelAddGrain(unsigned width, unsigned height, unsigned short* src, u
     // At least 1; the blur caps the radius at the image, so only the conversion needs a bound.
     G = G > 1.0f ? std::min(G, 1.0e8f) : 1.0f;
     const int passes = G >= 3.0f ? 3 : (G >= 2.0f ? 2 : 1);
-    if (MP_UI_GetPanoramaMode() != 0)
+    if (MP::KernelPanorama())
     {
         static MP_Params block;
         std::memset(&block, 0, sizeof(block));

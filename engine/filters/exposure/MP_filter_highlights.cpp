@@ -14,6 +14,7 @@
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_blur.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -285,7 +286,7 @@ int MP_calcPixelHighlightRecover(unsigned width, unsigned height, unsigned short
         TaskParamsV.colmap = useMap ? colmap : nullptr;
         MP::RunPacks(MP_TaskPre2_calcPixelHighlightRecover, TaskParams, h, 0);
         // A failed blur leaves the mask as it is.
-        if (MP_UI_GetPanoramaMode() != 0)
+        if (MP::KernelPanorama())
         {
             static MP_Params block;
             std::memset(&block, 0, sizeof(block));

@@ -9,6 +9,7 @@
 #include "filters/exposure/MP_filter_lighttuner.h"
 #include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -165,7 +166,7 @@ int MP_calcPixelLightTuner(unsigned width, unsigned height, unsigned short* src,
     if (!plane)
         return -1;
     MP::WrapTable wrap;
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     if (pano && !MP::BuildWrapTable(&wrap, w, r + 1))
         return -1;
     TaskParamsV.width = w;

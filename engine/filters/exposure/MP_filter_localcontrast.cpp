@@ -12,6 +12,7 @@
 #include "kernels/MP_dispatch.h"
 #include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 using MP::kInv65535;
 using MP::LocalContrastVars;
@@ -298,7 +299,7 @@ Setup Derive(MP_Params* params)
     s.radius = MP::RadiusFromSlider(params, 500.0f);
     const float r = static_cast<float>(s.radius.r);
     s.k = 65535.0f / (r * (2.0f * r));
-    s.pano = MP_UI_GetPanoramaMode() != 0;
+    s.pano = MP::KernelPanorama();
     return s;
 }
 

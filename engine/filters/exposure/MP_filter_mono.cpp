@@ -12,6 +12,7 @@
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -272,7 +273,7 @@ int MP_calcPixelBlackWhite(unsigned width, unsigned height, unsigned short* src,
     if (!plane)
         return -1;
     MP::WrapTable wrap;
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     if (pano && !MP::BuildWrapTable(&wrap, w, 500))
         return -1;
     Bind(params, width, height, src, dst);

@@ -15,6 +15,7 @@
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_blur.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -404,7 +405,7 @@ int RunSoft(Soft soft, unsigned width, unsigned height, unsigned short* dst, uns
 
     // A failed blur leaves the layer unblurred.
     const int R = MP::SoftBlurSize(static_cast<int>(soft), params->p[0][0], w, h);
-    if (kind.wrapBlur && MP_UI_GetPanoramaMode() != 0)
+    if (kind.wrapBlur && MP::KernelPanorama())
     {
         static MP_Params block;
         std::memset(&block, 0, sizeof(block));

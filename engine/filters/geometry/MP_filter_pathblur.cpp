@@ -150,7 +150,7 @@ void MP_Task_calcPixelDirBlur(TaskFuncParams tp)
     const float weight = static_cast<float>(step) / static_cast<float>(L);
     const float incx = vx * static_cast<float>(step) / static_cast<float>(L);
     const float incy = vy * static_cast<float>(step) / static_cast<float>(L);
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     const int W = v.W, H = v.H;
     for (int y = tp.y_start; y < tp.y_end; ++y)
     {

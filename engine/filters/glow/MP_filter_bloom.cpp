@@ -20,6 +20,7 @@
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"
 #include "views/MP_painters.h"
+#include "runtime/MP_enginelock.h"
 
 using MP::kInv65535;
 
@@ -215,7 +216,7 @@ int MP_calcPixelImageBloom(unsigned width, unsigned height, unsigned short* src,
     unsigned short* colmap =
         adaptive ? MP::AllocColmap(w, h) : static_cast<unsigned short*>(MP::FilterMalloc(pixels * 6));
     MP::WrapTable wrap;
-    if (!colmap || !MP::BuildWindowWrap(&v.win, &wrap, MP_UI_GetPanoramaMode() != 0))
+    if (!colmap || !MP::BuildWindowWrap(&v.win, &wrap, MP::KernelPanorama()))
     {
         std::free(colmap);
         return -1;

@@ -17,6 +17,7 @@
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 using MP::kInv65535;
 
@@ -169,7 +170,7 @@ int MP_calcPixelNeonLight(unsigned width, unsigned height, unsigned short* src, 
     MP::RunPacks(MP_pre1Task_calcPixelNeonLight, TaskParams, h, 0);
     const float T = std::max(
         static_cast<float>(std::max(w, h)) * (0.1f * MP::SliderRow(params, 1) + 0.025f) * 0.48f - 1.0f, 2.0f);
-    if (MP::GlowBlurLayer(static_cast<int>(T), 2, w, h, mask, MP_UI_GetPanoramaMode() != 0) != 0)
+    if (MP::GlowBlurLayer(static_cast<int>(T), 2, w, h, mask, MP::KernelPanorama()) != 0)
         return -1;
     MP::RunPacks(MP_Task_calcPixelNeonLightReduced, TaskParams, h, 8);
     return 0;
@@ -198,7 +199,7 @@ int MP_calcPixelSoftRGBContrast(unsigned width, unsigned height, unsigned short*
     MP::RunPacks(MP_TaskPre2_calcPixelSoftRGBContrast, TaskParams, h, 0);
     const int K = 2 * static_cast<int>(static_cast<float>(std::max(w, h)) *
                                        (0.025f * MP::SliderRow(params, 0) + 0.005f) * 0.5f);
-    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool pano = MP::KernelPanorama();
     for (int c = 0; c < 3; ++c)
         if (MP::GlowBlurLayer(K, 2, w, h, planes + c * pixels, pano) != 0)
         {

@@ -15,6 +15,7 @@
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_enginelock.h"
 
 using MP::kInv65535;
 
@@ -313,7 +314,7 @@ int RunSmooth(const Phases& phases, unsigned width, unsigned height, unsigned sh
     SmoothVars& v = TaskParamsV;
     MP::LoadWindow(&v.win, params, w, h, radius.r, radius.step);
     MP::WrapTable wrap;
-    if (!plane || !out || !MP::BuildWindowWrap(&v.win, &wrap, MP_UI_GetPanoramaMode() != 0))
+    if (!plane || !out || !MP::BuildWindowWrap(&v.win, &wrap, MP::KernelPanorama()))
     {
         std::free(plane);
         return -1;

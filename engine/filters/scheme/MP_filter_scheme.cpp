@@ -10,6 +10,7 @@
 
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
+#include "runtime/MP_enginelock.h"
 
 namespace MP
 {
@@ -139,7 +140,7 @@ void RunPacks(TaskFunc func, TaskFuncParams& tp, int h, int interval, const Filt
                 continue;
             tp.y_start = start;
             tp.y_end = end;
-            const bool pano = panoramaFunc && MP_UI_GetPanoramaMode() != 0;
+            const bool pano = panoramaFunc && MP::KernelPanorama();
             C_AddTask(pano ? panoramaFunc : func, tp);
             start = end;
         }
