@@ -34,4 +34,10 @@ public:
     virtual void TogglePreviewModeButton() {}
     // Merges the current series again (panorama mode changed); nothing without a series.
     virtual void MergeAgainForPanoramaMode() {}
+    // The web animation export of the current result with its ten settings.
+    virtual void CalcWebAnim(bool, int, int, int, int, int, int, int, const QString&, const QString&) {}
+    // Sends the result to the host application that handed the image over.
+    virtual void SendToImportApplication() {}
+    // Closes the main window without the save question.
+    virtual void exit() {}
 };
