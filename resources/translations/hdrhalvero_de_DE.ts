@@ -3212,10 +3212,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>zurücksetzen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Farbton</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3398,6 +3394,386 @@
     <message>
         <source>Tooltip Algorithm ComboBox</source>
         <translation>Das Verfahren, das die Belichtungsreihe zusammenführt</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to LR</source>
+        <translation>Abschließen und das Ergebnis an Lightroom zurückgeben</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop</source>
+        <translation>Abschließen und das Ergebnis an Photoshop zurückgeben</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop Elements</source>
+        <translation>Abschließen und das Ergebnis an Photoshop Elements zurückgeben</translation>
+    </message>
+    <message>
+        <source>tooltip Export Abbrechen</source>
+        <translation>Abbrechen: den Editor schließen, ohne etwas zurückzugeben</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter Reset</source>
+        <translation>Kein Farbfilter</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter weiss</source>
+        <translation>Weißfilter (kein Farbfilter)</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter rot</source>
+        <translation>Rotfilter</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter orange</source>
+        <translation>Orangefilter</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter gelb</source>
+        <translation>Gelbfilter</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter grun</source>
+        <translation>Grünfilter</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter cyan</source>
+        <translation>Cyanfilter</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter blau</source>
+        <translation>Blaufilter</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter violett</source>
+        <translation>Violettfilter</translation>
+    </message>
+    <message>
+        <source>-180°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>180°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Greyscale Farbton Slider</source>
+        <translation>Farbton des Farbfilters der Schwarzweiß-Umwandlung</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Greyscale Intensity Slider</source>
+        <translation>Stärke des Farbfilters</translation>
+    </message>
+    <message>
+        <source>tooltip Lichtwirkung im Tonemapping</source>
+        <translation>Lichtcharakter des Tonemappings</translation>
+    </message>
+    <message>
+        <source>tooltip Lichtwirkung Tageslicht</source>
+        <translation>Tonemapping für Tageslicht</translation>
+    </message>
+    <message>
+        <source>tooltip Lichtwirkung Dämmerung</source>
+        <translation>Tonemapping für die Dämmerung</translation>
+    </message>
+    <message>
+        <source>tooltip Lichtwirkung Nacht</source>
+        <translation>Tonemapping für Nachtaufnahmen</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip TM Detailschutz Slider</source>
+        <translation>Schützt feine Details an den Kanten des Tonemappings</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ keiner</source>
+        <translation>Kein Szenentyp</translation>
+    </message>
+    <message>
+        <source>leer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Landschaft</source>
+        <translation>Szenentyp: Wiese und Landschaft</translation>
+    </message>
+    <message>
+        <source>organisch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>blauer Himmel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wolken/Nebel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>andere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Altstadt</source>
+        <translation>Szenentyp: Altstadt</translation>
+    </message>
+    <message>
+        <source>Himmel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Holz/Steine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beton/Wolken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Strand</source>
+        <translation>Szenentyp: Strand</translation>
+    </message>
+    <message>
+        <source>Sand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wasser/Himmel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wolken/Gischt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Blumen</source>
+        <translation>Szenentyp: Blumen</translation>
+    </message>
+    <message>
+        <source>Blüten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Wald</source>
+        <translation>Szenentyp: Wald</translation>
+    </message>
+    <message>
+        <source>grünes Laub</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Herbstlaub</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Himmel/Wolken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Wüste</source>
+        <translation>Szenentyp: Wüste</translation>
+    </message>
+    <message>
+        <source>Sand/Steine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Schneeberge</source>
+        <translation>Szenentyp: Schneeberge</translation>
+    </message>
+    <message>
+        <source>Schnee/Wolken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Schärfe</source>
+        <translation>Klassen nach Schärfe</translation>
+    </message>
+    <message>
+        <source>hohe Schärfe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mittlere Schärfe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>geringe Schärfe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Helligkeit</source>
+        <translation>Klassen nach Helligkeit</translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Farbe</source>
+        <translation>Klassen nach Farbstärke</translation>
+    </message>
+    <message>
+        <source>kräftige Farbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>normale Farbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gringe Farbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Struktur-Assistent</source>
+        <translation>Szenentypen: jede Bildklasse erhält ihre eigene Strukturstärke</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur anzeigen</source>
+        <translation>Die erkannten Bildklassen anzeigen</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Zero</source>
+        <translation>Alle Klassenwerte auf 0% setzen</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Full</source>
+        <translation>Alle Klassenwerte auf 100% setzen</translation>
+    </message>
+    <message>
+        <source>0%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Slider</source>
+        <translation>Strukturstärke dieser Bildklasse</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Glättung Slider</source>
+        <translation>Glättung der Klassengrenzen</translation>
+    </message>
+    <message>
+        <source>Farbtonungen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Farbtonungen Groupbox</source>
+        <translation>Tönt das Bild in einer Farbe und ihrer Gegenfarbe</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorTones Reset</source>
+        <translation>Keine Farbtonung</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 1</source>
+        <translation>Farbtonung 1</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 2</source>
+        <translation>Farbtonung 2</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 3</source>
+        <translation>Farbtonung 3</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 4</source>
+        <translation>Farbtonung 4</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 5</source>
+        <translation>Farbtonung 5</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 6</source>
+        <translation>Farbtonung 6</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 7</source>
+        <translation>Farbtonung 7</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 8</source>
+        <translation>Farbtonung 8</translation>
+    </message>
+    <message>
+        <source>tooltip ColorTones Deckkraft Slider</source>
+        <translation>Deckkraft der Tonung</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip ColorTones Saturation Slider</source>
+        <translation>Sättigung der Tonungsfarben</translation>
+    </message>
+    <message>
+        <source>tooltip ColorTones Angle Slider</source>
+        <translation>Farbton der Tonungsfarbe</translation>
+    </message>
+    <message>
+        <source>tooltip Web-Animationen</source>
+        <translation>Speichert eine Animation des Ergebnisses für das Web</translation>
+    </message>
+    <message>
+        <source>Titel:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip WebAnim Title</source>
+        <translation>Titel der Web-Animation</translation>
+    </message>
+    <message>
+        <source>Autor:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip WebAnim Autor</source>
+        <translation>Autor der Web-Animation</translation>
+    </message>
+    <message>
+        <source>Jpg-Qualität</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Jpg-Qualität</source>
+        <translation>JPEG-Qualität der Animationsbilder</translation>
+    </message>
+    <message>
+        <source>Web-Animation speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Web-Animation speichern</source>
+        <translation>Speichert die Web-Animation</translation>
     </message>
 </context>
 <context>

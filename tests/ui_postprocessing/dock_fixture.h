@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "CPostProcessing.h"
+#include "MP_calc.h"
 #include "docks/HDRPostProcessingDockWidget.h"
 #include "docks/IPostProcessingDockHost.h"
 #include "docks/_QListWidget.h"
@@ -75,6 +76,16 @@ public:
         return result;
     }
     HDRAlgorithmBrowser* VariantsBrowser() override { return browser; }
+    void CalcWebAnim(bool upload, int mode, int quality, int a, int b, int c, int d, int e, const QString& author,
+                     const QString& title) override
+    {
+        QStringList args;
+        for (int v : {int(upload), mode, quality, a, b, c, d, e})
+            args << QString::number(v);
+        webAnims << (args + QStringList{author, title});
+    }
+    void SendToImportApplication() override { ++sends; }
+    void exit() override { exitAskMode << MP_UI_GetAskForSaveProjectMode(); }
 
     QMap<int, QString> names;
     int forcedMerges = 0, handOvers = 0;
@@ -85,6 +96,10 @@ public:
     QString folder;
     int highlights = 0, geometryEdits = 0, texturePicks = 0, previewToggles = 0, merges = 0;
     int textureAnswer = -1;
+    QList<QStringList> webAnims;
+    int sends = 0;
+    // The ask-to-save setting seen by each exit.
+    QList<int> exitAskMode;
     QString editorHeader;
     mutable HDRPostProcessingDockWidget* globalDuringBuild = nullptr;
 };

@@ -165,12 +165,17 @@ QString ExportButtonSheet(bool green)
          themeBorder, "#STYLE_TEXTCOLOR+1"},
     };
     QString sheet;
-    for (const SRule& r : rules)
+    for (int i = 0; i < 6; ++i)
+    {
+        const SRule& r = rules[i];
+        // The last three rules carry two blanks before "color".
         sheet += QLatin1String(r.selector) +
                  QStringLiteral(" { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 ") +
                  r.first + QStringLiteral(", stop: 1 ") + r.second + QStringLiteral("); border: ") +
-                 r.border + QStringLiteral("; border-radius: STYLE_BORDERRADIUS-1; color: ") +
-                 QLatin1String(r.text) + QStringLiteral("; }");
+                 r.border + QStringLiteral("; border-radius: STYLE_BORDERRADIUS-1;") +
+                 (i >= 3 ? QStringLiteral("  color: ") : QStringLiteral(" color: ")) + QLatin1String(r.text) +
+                 QStringLiteral("; }");
+    }
     return sheet;
 }
 

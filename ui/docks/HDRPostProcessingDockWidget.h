@@ -46,6 +46,7 @@ class IPostProcessingDockHost;
 namespace GUI
 {
 class CComboBox;
+class QLineEditExt;
 }
 
 class HDRPostProcessingDockWidget;
@@ -147,7 +148,23 @@ public:
     void setStructureType(int type);
     void setStructureSliderValues(float smooth, float v1, float v2, float v3, float v4);
     void setTonemappingMultipleButtonStateByMode();
+    void setTonemappingMultipleModeByButtonState();
     void SetGreyScaleResetEnabled();
+    // Shows the export button of the importing host and, for a filter hand-over, the cancel button.
+    void SetExportAreaByImportApplication(const QString& importApplication, const QString& pluginType);
+
+    // Colour toning: the mode (0 none, else the checked preset 1..8) and the three relative values.
+    int GetColorTonesMode() const;
+    float GetColorTonesAngle() const;
+    float GetColorTonesSaturation() const;
+    float GetColorTonesIntensity() const;
+    // The main toning colour of the current hue angle and its complementary colour; null pointers
+    // are skipped.
+    void GetColorTonesColors(float* r1, float* g1, float* b1, float* r2, float* g2, float* b2) const;
+    // (r, g, b) raised to power + 0.01 and brought to unit length; null pointers are skipped.
+    static void SaturateColorTones(float r, float g, float b, float power, float* ro, float* go, float* bo);
+    void UpdateColorTonesArea();
+    void SetColorTonesSaturationSliderStylesheet();
     // Grain strength of a film type; 0 for ids without a film type.
     float FilmTypeGrainStrength(int id) const;
     // The id of the combo's current film type; 0 for none or a separator.
@@ -198,6 +215,8 @@ public:
     QPushButton* m_pGreyScaleResetButton = nullptr;
     HDRSlider* m_pGreyScaleHueSlider = nullptr;
     HDRSlider* m_pGreyScaleIntensitySlider = nullptr;
+    // Filter colours white, red, orange, yellow, green, cyan, blue, violet.
+    QPushButton* m_apColorFilterButtons[8] = {};
     // HDR algorithm area: fusion mode, metric and merge method, mirrored from the merge dock, which
     // keeps the mode buttons and the metric row in step with its own.
     QGroupBox* m_pHDRAlgorithmGroupBox = nullptr;
@@ -232,6 +251,13 @@ public:
     QPushButton* m_apStructureTypeButtons[11] = {};
     HDRSlider* m_pStructureSmoothSlider = nullptr;
     HDRSlider* m_apStructureValueSliders[4] = {};
+    QPushButton* m_pStructureShowButton = nullptr;
+    QPushButton* m_pStructureToZeroButton = nullptr;
+    QPushButton* m_pStructureToFullButton = nullptr;
+    QWidget* m_pStructureSeparatorTop = nullptr;
+    QWidget* m_pStructureSeparatorBottom = nullptr;
+    // Display colour of each class as 0xRRGGBB.
+    int m_aiStructureColors[4] = {0xffffff, 0xffffff, 0xffffff, 0xffffff};
     QGroupBox* m_pOptimizerGroupBox = nullptr;
     HDRSlider* m_pOptimizeOpacitySlider = nullptr;
     struct SOptimizeAspect
@@ -243,12 +269,22 @@ public:
         float fStoredTrend = 0.0f;
     };
     SOptimizeAspect m_aOptimizeAspects[5];
+    QGroupBox* m_pColorTonesGroupBox = nullptr;
+    QPushButton* m_pColorTonesResetButton = nullptr;
+    QPushButton* m_apColorTonesButtons[8] = {};
+    HDRSlider* m_pColorTonesIntensitySlider = nullptr;
+    HDRSlider* m_pColorTonesSaturationSlider = nullptr;
+    HDRSlider* m_pColorTonesAngleSlider = nullptr;
     QGroupBox* m_pStencilGroupBox = nullptr;
     QGroupBox* m_pWebAnimGroupBox = nullptr;
     QPushButton* m_pExportLRButton = nullptr;
     QPushButton* m_pExportPSButton = nullptr;
     QPushButton* m_pExportPSEButton = nullptr;
     QPushButton* m_pExportCancelButton = nullptr;
+    GUI::QLineEditExt* m_pWebAnimAuthorLineEdit = nullptr;
+    GUI::QLineEditExt* m_pWebAnimTitleLineEdit = nullptr;
+    HDRSlider* m_pWebAnimQualitySlider = nullptr;
+    QPushButton* m_pWebAnimSaveButton = nullptr;
     float m_afStructureRecoverValues[11][4] = {};
 
     QVarLengthArray<QListWidgetItem*, 256> m_aOperatorListItems;
@@ -299,6 +335,21 @@ public slots:
     QListWidgetItem* addNewOperator(QListWidgetItem*) { return nullptr; }
     QListWidgetItem* copyOperator(QListWidgetItem*) { return nullptr; }
     void removeOperator(QListWidgetItem*) {}
+    void GreyScaleChanged();
+    void farbfilterButtonClicked();
+    void tonemappingMultipleButtonClicked();
+    void tonemappingEdgeProtectSliderClicked();
+    void colortonesButtonClicked();
+    void ColorTonesChanged();
+    void structureTypButtonClicked();
+    void structureSliderChanged();
+    void structureTypToZeroButtonClicked();
+    void structureTypToFullButtonClicked();
+    void webAnimSaveButtonClicked();
+    void exportLRButtonClicked();
+    void exportPSButtonClicked();
+    void exportPSEButtonClicked();
+    void exportCancelButtonClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -318,6 +369,11 @@ private:
     void InitializeStencilPainter();
     void InitializeWebAnimArea();
     void InitializeFilterStack(QWidget* parent);
+    // After a look change: gallery stopped, both change flags of the current stack set, the current
+    // result rendered, the gallery restarted.
+    void RefreshAfterLookChange();
+    // The structure panel's type, sliders, show flag and colours to every gallery tile.
+    void HandOnStructureData(int type);
     void AddEffectsToListWidgets();
     void removeFilterButtonMargins();
     // Loads operator row's values into the widgets of parameter set idx.

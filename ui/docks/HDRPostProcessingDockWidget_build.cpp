@@ -174,23 +174,6 @@ void HDRPostProcessingDockWidget::InitializeEditingMode()
     m_pExpertModeButton->hide();
 }
 
-void HDRPostProcessingDockWidget::InitializeExportArea()
-{
-    auto* row = new QHBoxLayout();
-    m_pContentLayout->addLayout(row);
-    const auto make = [this, row](const QString& text)
-    {
-        auto* button = new QPushButton(text, this);
-        button->hide();
-        row->addWidget(button);
-        return button;
-    };
-    m_pExportLRButton = make(Tr("Export -> Lightroom"));
-    m_pExportPSButton = make(Tr("Export -> Photoshop"));
-    m_pExportPSEButton = make(Tr("Export -> Photoshop Elements"));
-    m_pExportCancelButton = make(Tr("Abbrechen"));
-}
-
 void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget*)
 {
     m_pTonemappingCollapsible = new HDRCollapsible(this);
@@ -246,44 +229,6 @@ void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget*)
     m_pPostProcessCollapsible->hide();
 }
 
-void HDRPostProcessingDockWidget::InitializeGreyConversion()
-{
-    m_pGreyScaleGroupBox = Panel(this, m_pContentLayout, Tr("Grauwandlung"));
-    m_pGreyScaleResetButton = PanelButton(m_pGreyScaleGroupBox, Tr("zurücksetzen"), false);
-    m_pGreyScaleHueSlider = PanelSlider(m_pGreyScaleGroupBox, Tr("Farbton"), 0, 360);
-    m_pGreyScaleIntensitySlider = PanelSlider(m_pGreyScaleGroupBox, Tr("Intensität"), 0, 300);
-    m_pGreyScaleHueSlider->SetValueF(0.5f);
-    m_pGreyScaleIntensitySlider->SetValueF(0.0f);
-    SetGreyScaleResetEnabled();
-}
-
-void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
-{
-    m_pLightEffectGroupBox = Panel(this, m_pContentLayout, Tr("Lichtwirkung"));
-    const char* const names[3] = {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tageslicht"),
-                                  QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Dämmerung"),
-                                  QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Nacht")};
-    for (int i = 0; i < 3; ++i)
-        m_apLightEffectButtons[i] = PanelButton(m_pLightEffectGroupBox, Tr(names[i]), true);
-    m_pEdgeProtectSlider = PanelSlider(m_pLightEffectGroupBox, Tr("Detailschutz"), 0, 100);
-    m_pEdgeProtectSlider->SetCenterValueF(0.5f);
-    m_pEdgeProtectSlider->SetToCenterValue();
-    setTonemappingMultipleButtonStateByMode();
-}
-
-void HDRPostProcessingDockWidget::InitializeStructureDetection()
-{
-    m_pStructureGroupBox = Panel(this, m_pContentLayout, Tr("Struktur-Assistent"));
-    for (int i = 0; i < 11; ++i)
-        m_apStructureTypeButtons[i] =
-            PanelButton(m_pStructureGroupBox, i == 0 ? QStringLiteral("-") : QString::number(i), true);
-    for (HDRSlider*& slider : m_apStructureValueSliders)
-        slider = PanelSlider(m_pStructureGroupBox, QString(), 0, 100);
-    m_pStructureSmoothSlider = PanelSlider(m_pStructureGroupBox, Tr("Glättung"), 0, 100);
-    setStructureType(0);
-    setStructureSliderValues(0.25f, 1.0f, 1.0f, 1.0f, 1.0f);
-}
-
 void HDRPostProcessingDockWidget::InitializeOptimizerArea()
 {
     m_pOptimizerGroupBox = Panel(this, m_pContentLayout, Tr("Optimierungs-Assistent"));
@@ -298,17 +243,9 @@ void HDRPostProcessingDockWidget::InitializeOptimizerArea()
     m_pOptimizeOpacitySlider->hide();
 }
 
-// The colour toning panel is built with the looks; its place in the order is kept here.
-void HDRPostProcessingDockWidget::InitializeColorTones() {}
-
 void HDRPostProcessingDockWidget::InitializeStencilPainter()
 {
     m_pStencilGroupBox = Panel(this, m_pContentLayout, Tr("Kratzer/Sensorverunreinigungen"));
-}
-
-void HDRPostProcessingDockWidget::InitializeWebAnimArea()
-{
-    m_pWebAnimGroupBox = Panel(this, m_pContentLayout, Tr("Web-Animationen"));
 }
 
 void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget*)

@@ -202,21 +202,6 @@ void HDRPostProcessingDockWidget::SetDynamicStyleSheets()
 // Look panel operations the project state uses
 // ---------------------------------------------------------------------------------------------------
 
-int HDRPostProcessingDockWidget::getStructureType() const
-{
-    int type = 0;
-    for (int i = 0; i < 11; ++i)
-        if (m_apStructureTypeButtons[i]->isChecked())
-            type = i;
-    return type;
-}
-
-void HDRPostProcessingDockWidget::setStructureType(int type)
-{
-    for (int i = 0; i < 11; ++i)
-        m_apStructureTypeButtons[i]->setChecked(i == type);
-}
-
 void HDRPostProcessingDockWidget::setStructureSliderValues(float smooth, float v1, float v2, float v3,
                                                            float v4)
 {

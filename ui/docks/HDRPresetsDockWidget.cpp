@@ -337,6 +337,8 @@ HDRPresetGroupBox* HDRPresetsDockWidget::GetSelectedPresetGroupBox() const
 void HDRPresetsDockWidget::SetAllStructureData(int type, float v0, float v1, float v2, float v3, float v4,
                                                bool flag, int r0, int r1, int r2, int r3)
 {
+    ++m_iSetAllStructureDataCalls;
+    m_LastStructureData = {type, {v0, v1, v2, v3, v4}, flag, {r0, r1, r2, r3}};
     for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
         tile->m_pPostProcessing->SetStructureData(type, v0, v1, v2, v3, v4, flag, r0, r1, r2, r3);
 }
@@ -349,6 +351,7 @@ void HDRPresetsDockWidget::SetAllFilmTypes(int type)
 
 void HDRPresetsDockWidget::SetAllGreyScale(float color, float saturation)
 {
+    ++m_iSetAllGreyScaleCalls;
     for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
     {
         tile->m_pPostProcessing->SetGreyScaleColor(color);
@@ -612,6 +615,7 @@ void HDRPresetsDockWidget::createNewPresetFromFilePath(QString FilePath)
 
 void HDRPresetsDockWidget::CreateAllPreviews(bool bDelayed)
 {
+    ++m_iCreateAllPreviewsCalls;
     StopAllPreviews();
     if (m_vPresetGroupBoxes.isEmpty())
         return;
@@ -707,6 +711,7 @@ void HDRPresetsDockWidget::createOnePreview()
 
 void HDRPresetsDockWidget::StopAllPreviews()
 {
+    ++m_iStopAllPreviewsCalls;
     const double start = GUI::CKitClock::Now();
     m_PreviewTimer.stop();
     while (m_iPreviewsInProgress > 0 && GUI::CKitClock::Now() - start < kStopWaitMs)

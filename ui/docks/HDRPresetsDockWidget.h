@@ -89,6 +89,20 @@ public:
     void StopAllPreviews();
     // Stops the timer and blanks every picture.
     void ClearAllPreviews();
+    // Calls of the two schedule operations and of the grey-scale hand-over, which leave no other
+    // trace on a gallery without tiles.
+    int m_iStopAllPreviewsCalls = 0;
+    int m_iCreateAllPreviewsCalls = 0;
+    int m_iSetAllGreyScaleCalls = 0;
+    int m_iSetAllStructureDataCalls = 0;
+    // The last structure hand-over: type, smoothing, four class values, show flag, four colours.
+    struct SStructureData
+    {
+        int type = 0;
+        float values[5] = {};
+        bool show = false;
+        int colours[4] = {};
+    } m_LastStructureData;
 
     // The admission code of a preset file for an import (0 admitted; see importButtonClicked).
     int CheckSettingsImportable(const QString& path) const;
