@@ -117,28 +117,14 @@ void WriteHeaderOnlyProject(const QString& path, const QString& data, int n, qin
     WriteAll(path, text);
 }
 
-class ProjectDamage : public ::testing::Test
+class ProjectDamage : public ProjectFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        SeriesTest::ResetHost();
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath("Work.lumivexProject");
-        data = dir.filePath("Work.lumivexdata");
-    }
-    void TearDown() override
-    {
-        MP_UI_SetBufferCompressionMode(0);
-        SeriesTest::ResetHost();
-    }
     void Save(int n = 2)
     {
         auto s = MakeSeries(n, 3);
         ASSERT_EQ(CProjectFile::Save(path, {}), CProjectFile::ESave::Saved);
     }
-    QTemporaryDir dir;
-    QString path, data;
 };
 } // namespace project_damage_test
 

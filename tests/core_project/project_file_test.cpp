@@ -18,21 +18,9 @@ using namespace ProjectTest;
 
 namespace project_file_test
 {
-class ProjectFile : public ::testing::Test
+class ProjectFile : public ProjectFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        SeriesTest::ResetHost();
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath("Work.lumivexProject");
-        data = dir.filePath("Work.lumivexdata");
-    }
-    void TearDown() override
-    {
-        MP_UI_SetBufferCompressionMode(0);
-        SeriesTest::ResetHost();
-    }
     // The series' data after saving (the compressed form's transform is not bit-exact) in *held.
     CProjectFile::ESave SaveSeries(int n, int seed, const CProjectFile::SSave& request = {}, SData* held = nullptr)
     {
@@ -54,8 +42,6 @@ protected:
         }
         return m;
     }
-    QTemporaryDir dir;
-    QString path, data;
 };
 } // namespace project_file_test
 

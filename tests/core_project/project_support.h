@@ -1,14 +1,18 @@
 // Shared helpers of the project tests: small series with known pixels saved as projects.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
 
 #include "CExposureSeries.h"
+#include "MP_calc.h"
 #include "series_support.h"
 
 namespace ProjectTest
@@ -25,4 +29,25 @@ struct SData
 SData DataOf(const CExposureSeries& series);
 QByteArray ReadAll(const QString& path);
 void WriteAll(const QString& path, const QByteArray& bytes);
+
+// A test with a fresh folder for "Work.lumivexProject" and its data folder, the host reset around it
+// and buffer compression off afterwards.
+class ProjectFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SeriesTest::ResetHost();
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("Work.lumivexProject");
+        data = dir.filePath("Work.lumivexdata");
+    }
+    void TearDown() override
+    {
+        MP_UI_SetBufferCompressionMode(0);
+        SeriesTest::ResetHost();
+    }
+    QTemporaryDir dir;
+    QString path, data;
+};
 } // namespace ProjectTest
