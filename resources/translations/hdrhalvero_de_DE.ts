@@ -3260,10 +3260,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>optimal</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Deckkraft</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3774,6 +3770,166 @@
     <message>
         <source>tooltip Web-Animation speichern</source>
         <translation>Speichert die Web-Animation</translation>
+    </message>
+    <message>
+        <source>optimale Entrauschung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschen Optimal</source>
+        <translation>Das Bildrauschen automatisch optimal verringern</translation>
+    </message>
+    <message>
+        <source>schwächer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stärker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschen Slider</source>
+        <translation>Entrauschung schwächer oder stärker als das Optimum</translation>
+    </message>
+    <message>
+        <source>optimaler Tonwert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Gamma Optimal</source>
+        <translation>Die Helligkeitsverteilung (Gamma) automatisch optimieren</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Gamma Slider</source>
+        <translation>Tonwert dunkler oder heller als das Optimum</translation>
+    </message>
+    <message>
+        <source>optimale Klarheit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Klarheit Optimal</source>
+        <translation>Den Kontrast automatisch optimal einstellen</translation>
+    </message>
+    <message>
+        <source>tooltip Klarheit Slider</source>
+        <translation>Klarheit schwächer oder stärker als das Optimum</translation>
+    </message>
+    <message>
+        <source>optimale Dynamik</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Farbdynamik Optimal</source>
+        <translation>Die Farbdynamik automatisch optimieren</translation>
+    </message>
+    <message>
+        <source>tooltip Farbdynamik Slider</source>
+        <translation>Farbdynamik geringer oder höher als das Optimum</translation>
+    </message>
+    <message>
+        <source>optimale Schärfe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Schärfen Optimal</source>
+        <translation>Das Bild automatisch optimal schärfen</translation>
+    </message>
+    <message>
+        <source>tooltip Schärfen Slider</source>
+        <translation>Schärfe geringer oder höher als das Optimum</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: brillant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: fein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: weich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: intensiv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: gedeckte Farben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: High Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Low Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Optimierungs-Assistent</source>
+        <translation>Rauschen, Tonwert, Klarheit, Farbdynamik und Schärfe automatisch optimieren</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizerVarianten Browser Button</source>
+        <translation>Die Optimierungstypen mit Vorschau durchsehen</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizeType Combobox</source>
+        <translation>Art der Optimierung</translation>
+    </message>
+    <message>
+        <source>Tooltip Optimizer Reset</source>
+        <translation>Alle Abweichungen vom Optimum löschen</translation>
+    </message>
+    <message>
+        <source>Alle aktivieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Optimize Alle aktivieren</source>
+        <translation>Alle Optimierungen einschalten</translation>
+    </message>
+    <message>
+        <source>Alle abschalten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Optimize Alles abschalten</source>
+        <translation>Alle Optimierungen abschalten</translation>
+    </message>
+    <message>
+        <source>tooltip OptimizerOpacity Slider</source>
+        <translation>Wie stark die Optimierung wirkt</translation>
+    </message>
+    <message>
+        <source>Alle Trends löschen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sollen alle Trends gelöscht werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Optimierungen einschalten?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Für einen guten Vergleich der Voreinstellungen des Optimierungs-Assistenten sollten die Tonwert- sowie die Klarheitsoptimierung aktiv sein. Wollen Sie diese Optimierungen aktivieren?</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

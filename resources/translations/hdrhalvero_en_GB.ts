@@ -3260,10 +3260,6 @@
         <translation>Optimisation assistant</translation>
     </message>
     <message>
-        <source>optimal</source>
-        <translation>optimal</translation>
-    </message>
-    <message>
         <source>Deckkraft</source>
         <translation>Opacity</translation>
     </message>
@@ -3774,6 +3770,166 @@
     <message>
         <source>tooltip Web-Animation speichern</source>
         <translation>Saves the web animation</translation>
+    </message>
+    <message>
+        <source>optimale Entrauschung</source>
+        <translation>Optimal noise reduction</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschen Optimal</source>
+        <translation>Reduce the noise automatically to the optimum</translation>
+    </message>
+    <message>
+        <source>schwächer</source>
+        <translation>weaker</translation>
+    </message>
+    <message>
+        <source>stärker</source>
+        <translation>stronger</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschen Slider</source>
+        <translation>Noise reduction weaker or stronger than the optimum</translation>
+    </message>
+    <message>
+        <source>optimaler Tonwert</source>
+        <translation>Optimal tonal value</translation>
+    </message>
+    <message>
+        <source>tooltip Gamma Optimal</source>
+        <translation>Optimise the distribution of brightness (gamma) automatically</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>dark</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>light</translation>
+    </message>
+    <message>
+        <source>tooltip Gamma Slider</source>
+        <translation>Tonal value darker or lighter than the optimum</translation>
+    </message>
+    <message>
+        <source>optimale Klarheit</source>
+        <translation>Optimal clarity</translation>
+    </message>
+    <message>
+        <source>tooltip Klarheit Optimal</source>
+        <translation>Set the contrast automatically to the optimum</translation>
+    </message>
+    <message>
+        <source>tooltip Klarheit Slider</source>
+        <translation>Clarity weaker or stronger than the optimum</translation>
+    </message>
+    <message>
+        <source>optimale Dynamik</source>
+        <translation>Optimal vibrance</translation>
+    </message>
+    <message>
+        <source>tooltip Farbdynamik Optimal</source>
+        <translation>Optimise the colour dynamics automatically</translation>
+    </message>
+    <message>
+        <source>tooltip Farbdynamik Slider</source>
+        <translation>Colour dynamics lower or higher than the optimum</translation>
+    </message>
+    <message>
+        <source>optimale Schärfe</source>
+        <translation>Optimal sharpness</translation>
+    </message>
+    <message>
+        <source>tooltip Schärfen Optimal</source>
+        <translation>Sharpen the picture automatically to the optimum</translation>
+    </message>
+    <message>
+        <source>tooltip Schärfen Slider</source>
+        <translation>Sharpness lower or higher than the optimum</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich</source>
+        <translation>Optimisation type: natural</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: brillant</source>
+        <translation>Optimisation type: brilliant</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: fein</source>
+        <translation>Optimisation type: fine</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: weich</source>
+        <translation>Optimisation type: soft</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: intensiv</source>
+        <translation>Optimisation type: intense</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: gedeckte Farben</source>
+        <translation>Optimisation type: muted colours</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: High Key</source>
+        <translation>Optimisation type: high key</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Low Key</source>
+        <translation>Optimisation type: low key</translation>
+    </message>
+    <message>
+        <source>tooltip Optimierungs-Assistent</source>
+        <translation>Optimise noise, tonal value, clarity, colour dynamics and sharpness automatically</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizerVarianten Browser Button</source>
+        <translation>Browse the optimisation types with previews</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizeType Combobox</source>
+        <translation>Kind of optimisation</translation>
+    </message>
+    <message>
+        <source>Tooltip Optimizer Reset</source>
+        <translation>Delete every deviation from the optimum</translation>
+    </message>
+    <message>
+        <source>Alle aktivieren</source>
+        <translation>Enable all</translation>
+    </message>
+    <message>
+        <source>tooltip Optimize Alle aktivieren</source>
+        <translation>Switch every optimisation on</translation>
+    </message>
+    <message>
+        <source>Alle abschalten</source>
+        <translation>Disable all</translation>
+    </message>
+    <message>
+        <source>tooltip Optimize Alles abschalten</source>
+        <translation>Switch every optimisation off</translation>
+    </message>
+    <message>
+        <source>tooltip OptimizerOpacity Slider</source>
+        <translation>How strongly the optimisation acts</translation>
+    </message>
+    <message>
+        <source>Alle Trends löschen?</source>
+        <translation>Delete all trends?</translation>
+    </message>
+    <message>
+        <source>Sollen alle Trends gelöscht werden?</source>
+        <translation>Should all trends be deleted?</translation>
+    </message>
+    <message>
+        <source>Optimierungen einschalten?</source>
+        <translation>Switch optimisations on?</translation>
+    </message>
+    <message>
+        <source>Für einen guten Vergleich der Voreinstellungen des Optimierungs-Assistenten sollten die Tonwert- sowie die Klarheitsoptimierung aktiv sein. Wollen Sie diese Optimierungen aktivieren?</source>
+        <translation>For a good comparison of the optimisation assistant&apos;s presets, the tonal value and clarity optimisations should be on. Do you want to switch these optimisations on?</translation>
     </message>
 </context>
 <context>

@@ -165,6 +165,17 @@ public:
     static void SaturateColorTones(float r, float g, float b, float power, float* ro, float* go, float* bo);
     void UpdateColorTonesArea();
     void SetColorTonesSaturationSliderStylesheet();
+    // The optimiser's optimum of an aspect (relative 0..1): the slider goes to optimum plus trend, its
+    // centre mark to the optimum, the band between both into its groove. Nothing before the panel
+    // is built.
+    void SetOptimizeDenoiseSliderValueF(float optimal);
+    void SetOptimizeGammaSliderValueF(float optimal);
+    void SetOptimizeContrastSliderValueF(float optimal);
+    void SetOptimizeColorSliderValueF(float optimal);
+    void SetOptimizeSharpenSliderValueF(float optimal);
+    // The groove's gradient stops for an aspect slider: a light band from the optimum up to a higher
+    // value, a darker one from a lower value up to the optimum, a thin mark when both are equal.
+    static QString CalcOptimizeSliderStylesheet(float optimal, float value);
     // Grain strength of a film type; 0 for ids without a film type.
     float FilmTypeGrainStrength(int id) const;
     // The id of the combo's current film type; 0 for none or a separator.
@@ -258,17 +269,33 @@ public:
     QWidget* m_pStructureSeparatorBottom = nullptr;
     // Display colour of each class as 0xRRGGBB.
     int m_aiStructureColors[4] = {0xffffff, 0xffffff, 0xffffff, 0xffffff};
+    // Optimisation assistant: per aspect (noise reduction, tonal value, clarity, colour dynamics,
+    // sharpness) the "optimal" switch, the slider at optimum plus trend, the optimum and the trends.
     QGroupBox* m_pOptimizerGroupBox = nullptr;
+    QPushButton* m_pOptimizeResetButton = nullptr;
+    QPushButton* m_pOptimizeAllActiveButton = nullptr;
+    QPushButton* m_pOptimizeAllInActiveButton = nullptr;
+    QPushButton* m_pOptimizeTypeBrowserButton = nullptr;
+    GUI::CComboBox* m_pOptimizeTypeComboBox = nullptr;
     HDRSlider* m_pOptimizeOpacitySlider = nullptr;
     struct SOptimizeAspect
     {
-        QPushButton* pButton = nullptr;
-        HDRSlider* pSlider = nullptr;
-        float fOptimal = 0.5f;
-        float fTrend = 0.0f;
-        float fStoredTrend = 0.0f;
+        QPushButton* pButton = nullptr; // checked: the aspect is optimised
+        HDRSlider* pSlider = nullptr;   // 0..100, read as 0..1
+        float fOptimal = 0.5f;          // set by the aspect's setter
+        float fTrend = 0.0f;            // slider value minus optimum
+        float fStoredTrend = 0.0f;      // what the "optimal" switch returns the trend to
     };
-    SOptimizeAspect m_aOptimizeAspects[5];
+    enum EOptimizeAspect
+    {
+        eOptimizeDenoise,
+        eOptimizeGamma,
+        eOptimizeContrast,
+        eOptimizeColor,
+        eOptimizeSharpen,
+        kOptimizeAspects
+    };
+    SOptimizeAspect m_aOptimizeAspects[kOptimizeAspects];
     QGroupBox* m_pColorTonesGroupBox = nullptr;
     QPushButton* m_pColorTonesResetButton = nullptr;
     QPushButton* m_apColorTonesButtons[8] = {};
@@ -341,6 +368,22 @@ public slots:
     void tonemappingEdgeProtectSliderClicked();
     void colortonesButtonClicked();
     void ColorTonesChanged();
+    void optimizeDenoiseButtonClicked();
+    void optimizeGammaButtonClicked();
+    void optimizeContrastButtonClicked();
+    void optimizeColorButtonClicked();
+    void optimizeSharpenButtonClicked();
+    void optimizeDenoiseSliderChanged();
+    void optimizeGammaSliderChanged();
+    void optimizeContrastSliderChanged();
+    void optimizeColorSliderChanged();
+    void optimizeSharpenSliderChanged();
+    void optimizeOpacitySliderChanged();
+    void optimizeTypComboBoxChanged(int index);
+    void optimizeAllActiveButtonClicked();
+    void optimizeAllInActiveButtonClicked();
+    void optimizeResetButtonClicked();
+    void optimizeTypBrowserButtonClicked();
     void structureTypButtonClicked();
     void structureSliderChanged();
     void structureTypToZeroButtonClicked();
@@ -397,6 +440,8 @@ private:
         int s = 0;
         std::function<QString(int)> name;
         std::function<bool(int)> skip;
+        // Runs once preview mode is on, before the first entry.
+        std::function<void()> afterPreviewOn;
         std::function<void(int)> applyEntry;
         std::function<void(int)> applyChoice;
         std::function<void()> render;
@@ -414,6 +459,10 @@ private:
     void ReadFilmTypes();
     void PublishFilmTypeFromPanel();
     void FilmTypeRefresh();
+    // Optimiser: an aspect's setter, slider move and switch click.
+    void SetOptimizeSliderValueF(int aspect, float optimal);
+    void OptimizeSliderChanged(int aspect);
+    void OptimizeButtonClicked(int aspect);
 
     IPostProcessingDockHost* m_pHost = nullptr;
     // Set once the constructor has read every description: the kernel list is then read-only.

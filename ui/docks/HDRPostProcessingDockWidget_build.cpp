@@ -37,23 +37,6 @@ QGroupBox* Panel(QWidget* parent, QVBoxLayout* content, const QString& title)
     content->addWidget(box);
     return box;
 }
-
-HDRSlider* PanelSlider(QGroupBox* panel, const QString& name, int minimum, int maximum)
-{
-    auto* slider = new HDRSlider(panel, name, QString(), QString(), QString(), minimum, maximum, 5, 1, false,
-                                 QString(), false);
-    slider->setFixedWidth(253);
-    panel->layout()->addWidget(slider);
-    return slider;
-}
-
-QPushButton* PanelButton(QGroupBox* panel, const QString& text, bool checkable)
-{
-    auto* button = new QPushButton(text, panel);
-    button->setCheckable(checkable);
-    panel->layout()->addWidget(button);
-    return button;
-}
 } // namespace
 
 HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, QWidget* parent,
@@ -227,20 +210,6 @@ void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget*)
     connect(m_pPostProcessListWidget, &HDRTonemappingListWidget::contextItemAdd, this,
             &HDRPostProcessingDockWidget::addNewOperator);
     m_pPostProcessCollapsible->hide();
-}
-
-void HDRPostProcessingDockWidget::InitializeOptimizerArea()
-{
-    m_pOptimizerGroupBox = Panel(this, m_pContentLayout, Tr("Optimierungs-Assistent"));
-    for (SOptimizeAspect& aspect : m_aOptimizeAspects)
-    {
-        aspect.pButton = PanelButton(m_pOptimizerGroupBox, Tr("optimal"), true);
-        aspect.pSlider = PanelSlider(m_pOptimizerGroupBox, QString(), 0, 100);
-        aspect.pSlider->SetValueF(std::clamp(aspect.fOptimal + aspect.fTrend, 0.0f, 1.0f));
-    }
-    m_pOptimizeOpacitySlider = PanelSlider(m_pOptimizerGroupBox, Tr("Deckkraft"), 0, 100);
-    m_pOptimizeOpacitySlider->SetValueF(1.0f);
-    m_pOptimizeOpacitySlider->hide();
 }
 
 void HDRPostProcessingDockWidget::InitializeStencilPainter()
