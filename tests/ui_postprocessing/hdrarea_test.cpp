@@ -232,6 +232,9 @@ TEST_F(BlendBrowser, VariantsAreNumberedWithoutGapsAndAChoiceAppliesItsEntry)
     for (int k : m_entries)
         texts << m_combo->itemText(k);
     EXPECT_EQ(m_browser->m_slLabels, texts);
+    // The entry current before the run is the current variant, counted without the separators.
+    ASSERT_GE(m_entries.indexOf(before), 0);
+    EXPECT_EQ(m_browser->m_iCurrentIndex, m_entries.indexOf(before));
     EXPECT_EQ(m_combo->currentIndex(), m_entries[5]);
     EXPECT_NE(m_entries[5], before);
     // Every entry rendered once (the current one emits nothing), the choice once more, no toggles.
@@ -280,6 +283,7 @@ TEST_F(HDRArea, MethodBrowserMergesEveryMethodAndTracesTheRun)
         << out;
     EXPECT_EQ(m_browser->m_iCount, n);
     EXPECT_EQ(m_browser->m_slLabels.value(2), m_merge->GetOperatorName(2));
+    EXPECT_EQ(m_browser->m_iCurrentIndex, s);
     EXPECT_EQ(m_merge->GetCurrentHDRAlgorithmIndex(), 2);
     EXPECT_EQ(m_dock->m_pHDRAlgorithmComboBox->currentIndex(), 2);
     EXPECT_EQ(m_host.forcedMerges, n + 1);

@@ -439,4 +439,45 @@ TEST_F(Browser, FrameIsTheBrowsersOwnAndGrabbed)
     QDir().mkpath(folder);
     EXPECT_TRUE(m_browser->grab().save(folder + QStringLiteral("/browser.png")));
 }
+
+TEST_F(Browser, TheCurrentVariantIsFramedUntilTheMouseIsOnIt)
+{
+    QStringList labels;
+    for (int i = 0; i < 9; ++i)
+        labels << QStringLiteral("Variante %1").arg(i + 1);
+    // 9 pictures of 160 x 100 in 240 x 160 cells: each at its own size, centred in its cell.
+    Load(9, 160, 100, labels);
+    m_browser->SetViewSize(960, 480);
+    m_browser->m_iCurrentIndex = 4;
+    Show();
+    QTest::mouseMove(m_browser->m_pView, QPoint(2, 2));
+    Frames(25);
+    ASSERT_EQ(m_browser->m_iColumns, 4);
+    // Just left of and just above the current picture: the frame; the same spots of its neighbour:
+    // the background.
+    const auto leftOf = [this](int k) { return CellCentre(k) - QPoint(80 + 2, 0); };
+    const auto above = [this](int k) { return CellCentre(k) - QPoint(70, 50 + 2); };
+    const QColor background = m_browser->Frame().pixelColor(0, 0);
+    const QColor frame = m_browser->Frame().pixelColor(leftOf(4));
+    EXPECT_NE(frame, background);
+    EXPECT_FALSE(Red(leftOf(4)));
+    EXPECT_EQ(m_browser->Frame().pixelColor(above(4)), frame);
+    EXPECT_EQ(m_browser->Frame().pixelColor(leftOf(5)), background);
+    EXPECT_TRUE(Red(CellCentre(4)));
+    const QString folder = QDir::temp().filePath(QStringLiteral("halvero-ui-presets"));
+    QDir().mkpath(folder);
+    EXPECT_TRUE(m_browser->grab().save(folder + QStringLiteral("/browser_current.png")));
+
+    // Under the mouse the hover frame takes its place.
+    QTest::mouseMove(m_browser->m_pView, CellCentre(4));
+    Frames(1);
+    ASSERT_EQ(m_browser->m_iHoverIndex, 4);
+    EXPECT_NE(m_browser->Frame().pixelColor(leftOf(4)), frame);
+
+    // A run without a current variant frames none.
+    QTest::mouseMove(m_browser->m_pView, QPoint(2, 2));
+    m_browser->m_iCurrentIndex = -1;
+    Frames(1);
+    EXPECT_EQ(m_browser->Frame().pixelColor(leftOf(4)), background);
+}
 } // namespace browser_test

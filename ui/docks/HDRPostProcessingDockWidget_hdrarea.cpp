@@ -228,6 +228,8 @@ void HDRPostProcessingDockWidget::RunVariantBrowser(const SVariantBrowser& run)
     StopGallery();
     if (!options->m_bPreviewMode && m_pHost)
         m_pHost->TogglePreviewModeButton();
+    if (run.afterPreviewOn)
+        run.afterPreviewOn();
 
     int s = run.s;
     if (run.methodTrace)
@@ -243,6 +245,7 @@ void HDRPostProcessingDockWidget::RunVariantBrowser(const SVariantBrowser& run)
         browser->m_apBuffers[i] = nullptr;
         browser->m_aiWidth[i] = browser->m_aiHeight[i] = 0;
     }
+    browser->m_iCurrentIndex = -1;
     int v = 0;
 
     for (int k = 0; k < run.n; ++k)
@@ -272,6 +275,8 @@ void HDRPostProcessingDockWidget::RunVariantBrowser(const SVariantBrowser& run)
         }
         browser->SetImageBufferPointer(thumbnail, v, width, height);
         names << run.name(k);
+        if (k == s)
+            browser->m_iCurrentIndex = v;
         thumbnails[v] = thumbnail;
         entryOfVariant[v] = k;
         ++v;

@@ -124,6 +124,7 @@ void HDRPresetsDockWidget::presetBrowserButtonClicked()
     std::cout << "Create Images: " << MP_UI_CalcTimeDifference(start) << " ms" << std::endl;
 
     browser->m_iCount = n;
+    browser->m_iCurrentIndex = -1;
     browser->m_slLabels = names;
     browser->exec();
 

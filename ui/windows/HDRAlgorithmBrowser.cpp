@@ -401,6 +401,7 @@ void HDRAlgorithmBrowser::calcView()
         return;
     m_FrameImage.fill(ThemeColour(QStringLiteral("STYLE_BACKGROUND+1"), QColor(46, 46, 46)));
     const QColor outline = ThemeColour(QStringLiteral("STYLE_BORDERCOLOR"), QColor(46, 46, 46));
+    const QColor currentFrame = ThemeColour(QStringLiteral("STYLE_MAINCOLOR"), QColor(220, 140, 40));
 
     // The wall's shape follows the first picture: portrait pictures get wider grids.
     bool portrait = false;
@@ -500,6 +501,15 @@ void HDRAlgorithmBrowser::calcView()
         {
             extra = std::min(12, w / 70);
             grey = 176;
+        }
+        if (k == m_iCurrentIndex && hover != k)
+        {
+            // The caller's current choice: a frame in the main colour just outside the picture.
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.setPen(QPen(currentFrame, 3, Qt::SolidLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRect(x0 - 2, y0 - 2, w + 3, h + 3));
+            grey = 255;
         }
 
         // A caller may hand fewer labels than variants: the rest stay blank.

@@ -1,6 +1,6 @@
 // The variants browser: a modal wall of up to 512 caller-rendered thumbnails laid out in a grid and
 // redrawn by a timer, so that zoom and pan glide, new thumbnails grow into view and the one under the
-// mouse is framed. A double click (or the select key) on a thumbnail closes it with that thumbnail's
+// mouse is framed, as is, in the theme's main colour, the one the caller marks as current. A double click (or the select key) on a thumbnail closes it with that thumbnail's
 // index in m_iResultIndex: -1 when closed without a choice, -2 when closed under program control.
 #pragma once
 
@@ -98,6 +98,9 @@ public:
     int m_iRows = 1;
     float m_fFrameTime = 1.0f;
     int m_iCount = 0;
+    // The variant that stands for the caller's current choice, framed in the wall; -1 for none. Set by
+    // the caller for each run.
+    int m_iCurrentIndex = -1;
     unsigned char* m_apBuffers[kSlots] = {};
     int m_aiWidth[kSlots] = {};
     int m_aiHeight[kSlots] = {};
