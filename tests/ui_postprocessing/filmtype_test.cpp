@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -13,7 +14,10 @@
 #include <cmath>
 #include <thread>
 
+#include "CExposureSeries.h"
 #include "COptions.h"
+#include "CProjectFile.h"
+#include "CPostProcessingRender.h"
 #include "MP_calc.h"
 #include "dock_fixture.h"
 #include "kit/GUIBaseWidgets.h"
@@ -293,5 +297,207 @@ TEST_F(FilmType, TheBrowserSkipsSeparatorsAndAppliesTheChosenType)
     EXPECT_EQ(Combo()->currentIndex(), 2);
     EXPECT_EQ(DocumentSettings()->FilmType().iType, 1);
     m_host.browser = nullptr;
+}
+
+// A colourful 16-bit picture: red across, green down, blue along the diagonal.
+std::vector<unsigned short> Colourful(int w, int h)
+{
+    std::vector<unsigned short> picture(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            unsigned short* p = &picture[(size_t(y) * w + x) * 3];
+            p[0] = static_cast<unsigned short>(8000 + 50000 * x / (w - 1));
+            p[1] = static_cast<unsigned short>(6000 + 40000 * y / (h - 1));
+            p[2] = static_cast<unsigned short>(20000 + 30000 * (x + y) / (w + h - 2));
+        }
+    return picture;
+}
+
+// Mean grey level and mean spread between the strongest and the weakest channel of a picture.
+std::pair<double, double> LevelAndChroma(const QImage& image)
+{
+    double level = 0.0, chroma = 0.0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QColor c = image.pixelColor(x, y);
+            level += (c.red() + c.green() + c.blue()) / 3.0;
+            chroma += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+        }
+    const double n = double(image.width()) * image.height();
+    return {level / n, chroma / n};
+}
+
+TEST_F(FilmType, ARealRenderAppliesTheChosenTypesRecordFromTheFile)
+{
+    // Brighter and more saturated; everything else at its neutral value, no grain.
+    const float record[17] = {0.0f, 0.7f, 0.5f, 0.0f, 0.9f, 0.36f, 0.0f, 0.5f, 0.5f,
+                              0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f};
+    const char* const names[17] = {"gradation", "brightness", "contrast", "denoisesharp", "saturation",
+                                   "temperature", "grainstrength", "grainsize", "pal_red", "pal_ora",
+                                   "pal_yel", "pal_grn", "pal_cya", "pal_blu", "pal_pur", "pal_mag",
+                                   "infrared"};
+    QString attributes;
+    for (int v = 0; v < 17; ++v)
+        attributes += QStringLiteral("%1=\"%2\" ").arg(QLatin1String(names[v])).arg(double(record[v]));
+    BuildWith(Type(QStringLiteral("Keiner")) + Type(QStringLiteral("Separator")) +
+              Type(QStringLiteral("Leuchtend"), attributes));
+    Show();
+    m_dock->m_pFilmTypeGroupBox->show();
+    QCoreApplication::processEvents();
+
+    // The main window renders the bound stack on every change notice; here the same render runs.
+    const int w = 48, h = 32;
+    const std::vector<unsigned short> source = Colourful(w, h);
+    CPostProcessingRender::SRequest request;
+    request.pSource = source.data();
+    request.sourceSize = request.targetSize = QSize(w, h);
+    request.bPreview = true;
+    request.bSampleBorder = false;
+    CPostProcessing stack;
+    m_dock->SetCurrentPostProcessing(&stack);
+    QImage rendered;
+    const QMetaObject::Connection renders = QObject::connect(
+        m_dock.get(), &HDRPostProcessingDockWidget::updateCurrentPostProcessing, m_dock.get(),
+                     [&]
+                     {
+                         const CPostProcessingRender::SResult r = CPostProcessingRender::Render(stack, request);
+                         ASSERT_TRUE(r.bOk);
+                         rendered = r.image;
+                     });
+    const auto renderWith = [&](const SFilmTypeSettings& film)
+    {
+        DocumentSettings()->SetFilmType(film);
+        const CPostProcessingRender::SResult r = CPostProcessingRender::Render(stack, request);
+        EXPECT_TRUE(r.bOk);
+        return r.image;
+    };
+    const QImage plain = renderWith(SFilmTypeSettings());
+
+    // The user picks the film type: one step down the list, past the separator.
+    Combo()->setFocus();
+    QTest::keyClick(Combo(), Qt::Key_Down);
+    ASSERT_EQ(m_dock->CurrentFilmTypeId(), 1);
+    ASSERT_FALSE(rendered.isNull());
+    const QImage film = rendered;
+    ASSERT_EQ(film.size(), QSize(w, h));
+
+    // The render ran the film type: brighter and more colourful than without it.
+    const auto [plainLevel, plainChroma] = LevelAndChroma(plain);
+    const auto [filmLevel, filmChroma] = LevelAndChroma(film);
+    EXPECT_GT(filmLevel, plainLevel + 5.0);
+    EXPECT_GT(filmChroma, plainChroma + 5.0);
+
+    // Bit for bit the render of the file's values at full intensity and without grain.
+    SFilmTypeSettings byHand;
+    byHand.iType = 1;
+    byHand.fIntensity = 1.0f;
+    byHand.fGraining = 0.0f;
+    std::copy(record, record + 17, byHand.afRecord);
+    EXPECT_EQ(renderWith(byHand), film);
+    byHand.fIntensity = 0.5f;
+    EXPECT_NE(renderWith(byHand), film);
+
+    // The reset button goes back to no film type: the plain picture again.
+    rendered = QImage();
+    QTest::mouseClick(m_dock->m_pFilmTypeResetButton, Qt::LeftButton);
+    EXPECT_EQ(m_dock->CurrentFilmTypeId(), 0);
+    EXPECT_EQ(rendered, plain);
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(film.save(folder + QStringLiteral("/film_type_render.png")));
+    EXPECT_TRUE(plain.save(folder + QStringLiteral("/film_type_render_plain.png")));
+    QObject::disconnect(renders);
+    m_dock->m_pCurrentPostProcessing = nullptr;
+}
+
+// A bracket of two small exposures, enough for a project file.
+std::unique_ptr<CExposureSeries> SmallSeries()
+{
+    auto series = std::make_unique<CExposureSeries>();
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* e = new CExposure();
+        e->m_uiWidth = 8;
+        e->m_uiHeight = 6;
+        e->m_uiPreviewWidth = 4;
+        e->m_uiPreviewHeight = 3;
+        EXPECT_TRUE(e->CreateBuffer());
+        std::fill(e->m_pusBuffer, e->m_pusBuffer + 8 * 6 * 3, static_cast<unsigned short>(9000 + 20000 * i));
+        std::fill(e->m_pusPreviewBuffer, e->m_pusPreviewBuffer + 4 * 3 * 3,
+                  static_cast<unsigned short>(9000 + 20000 * i));
+        e->m_fAvgLuminance = 0.2f + 0.4f * float(i);
+        e->m_fExposureValue = float(i);
+        e->m_bActive = true;
+        e->m_strFileName = QStringLiteral("film%1.tif").arg(i);
+        series->AddExposure(e);
+    }
+    series->SetMaster(series->m_vecExposures[0]);
+    return series;
+}
+
+TEST_F(FilmType, AProjectKeepsTheFilmValuesAndReopensWithTheFilmOrderAndNoFilmType)
+{
+    BuildWith(Type(QStringLiteral("Keiner")) + Type(QStringLiteral("Separator")) +
+              Type(QStringLiteral("Körnig"), QStringLiteral("grainstrength=\"0.3\" brightness=\"0.6\"")));
+    Show();
+    m_dock->m_pFilmTypeGroupBox->show();
+    m_dock->m_pFilmTypeIntensitySlider->show();
+    QCoreApplication::processEvents();
+
+    // The user's film: the type, a weaker intensity, after the effects.
+    Combo()->setFocus();
+    QTest::keyClick(Combo(), Qt::Key_Down);
+    ASSERT_EQ(m_dock->CurrentFilmTypeId(), 1);
+    ASSERT_EQ(m_dock->m_pFilmTypeGrainSlider->GetValueInt(), 30);
+    m_dock->m_pFilmTypeIntensitySlider->Bar()->setFocus();
+    QTest::keyClick(m_dock->m_pFilmTypeIntensitySlider->Bar(), Qt::Key_Left);
+    const float intensity = m_dock->m_pFilmTypeIntensitySlider->GetValueF();
+    ASSERT_LT(intensity, 1.0f);
+    QTest::mouseClick(m_dock->m_pFilmTypePreButton, Qt::LeftButton);
+    ASSERT_EQ(MP_UI_GetFilmTypeAfterPPMode(), 1);
+    const SFilmTypeSettings before = DocumentSettings()->FilmType();
+    EXPECT_EQ(before.iType, 1);
+    EXPECT_EQ(before.fIntensity, intensity);
+    EXPECT_FLOAT_EQ(before.fGraining, 0.3f);
+
+    const QString path = m_home.path() + QStringLiteral("/Film.lumivexProject");
+    {
+        const std::unique_ptr<CExposureSeries> series = SmallSeries();
+        ASSERT_EQ(CProjectFile::Save(path, CProjectFile::SSave()), CProjectFile::ESave::Saved);
+    }
+    {
+        // The file holds the film values as the dock had them; the floats read back bit for bit.
+        QSettings file(path, QSettings::IniFormat);
+        EXPECT_EQ(file.value(QStringLiteral("PostProcessingDock/FilmTyp")).toInt(), 2);
+        EXPECT_EQ(file.value(QStringLiteral("PostProcessingDock/FilmTypPrePost")).toInt(), 1);
+        EXPECT_EQ(file.value(QStringLiteral("PostProcessingDock/FilmTypIntensitySlider")).toFloat(), intensity);
+        EXPECT_EQ(file.value(QStringLiteral("PostProcessingDock/FilmTypGrainingSlider")).toFloat(),
+                  m_dock->m_pFilmTypeGrainSlider->GetValueF());
+    }
+
+    // Changed before the reopen: the order back to before the effects.
+    QTest::mouseClick(m_dock->m_pFilmTypePreButton, Qt::LeftButton);
+    ASSERT_EQ(MP_UI_GetFilmTypeAfterPPMode(), 0);
+    m_renders = 0;
+
+    CExposureSeries* loaded = nullptr;
+    EXPECT_TRUE(CProjectFile::Load(path, &loaded));
+    const std::unique_ptr<CExposureSeries> keep(loaded);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->m_vecExposures.size(), 2);
+    // The order comes back; the film type, its grain and so what a render reads start from no film
+    // type, as for every look panel a project opens with.
+    EXPECT_EQ(MP_UI_GetFilmTypeAfterPPMode(), 1);
+    EXPECT_TRUE(m_dock->m_pFilmTypePostButton->isChecked());
+    EXPECT_FALSE(m_dock->m_pFilmTypePreButton->isChecked());
+    EXPECT_EQ(Combo()->currentIndex(), 0);
+    EXPECT_EQ(m_dock->CurrentFilmTypeId(), 0);
+    EXPECT_FALSE(m_dock->m_pFilmTypeResetButton->isEnabled());
+    EXPECT_EQ(m_dock->m_pFilmTypeGrainSlider->GetValueInt(), 0);
+    EXPECT_EQ(DocumentSettings()->FilmType().iType, 0);
+    EXPECT_EQ(m_renders, 0);
 }
 } // namespace
