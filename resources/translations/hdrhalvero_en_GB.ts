@@ -5255,7 +5255,7 @@
     </message>
     <message>
         <source>1:1</source>
-        <translation type="unfinished">100% {1:1?}</translation>
+        <translation>1:1</translation>
     </message>
     <message>
         <source>2-fach</source>
@@ -5363,7 +5363,7 @@
     </message>
     <message>
         <source>Aspekt</source>
-        <translation type="unfinished"></translation>
+        <translation>Aspect</translation>
     </message>
     <message>
         <source>Aufloesen</source>
@@ -5383,7 +5383,7 @@
     </message>
     <message>
         <source>Ausdehnung der Elemente des Effekts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the effect&apos;s elements.</translation>
     </message>
     <message>
         <source>Ausdehnung des Ornaments.</source>
@@ -5391,7 +5391,7 @@
     </message>
     <message>
         <source>Ausrichtung des Effekts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Orientation of the effect.</translation>
     </message>
     <message>
         <source>Ausschnitt der Mandelbrotmenge; im Vorschaubild wählbar.</source>
@@ -5411,7 +5411,7 @@
     </message>
     <message>
         <source>Belichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposure</translation>
     </message>
     <message>
         <source>Belichtungsfehler</source>
@@ -5551,7 +5551,7 @@
     </message>
     <message>
         <source>Cyan</source>
-        <translation type="unfinished"></translation>
+        <translation>Cyan</translation>
     </message>
     <message>
         <source>Cyan-Rot</source>
@@ -5559,11 +5559,11 @@
     </message>
     <message>
         <source>Cyan-Stich der dunklen Töne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cyan cast of the dark tones.</translation>
     </message>
     <message>
         <source>Cyan-Stich der hellen Töne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cyan cast of the light tones.</translation>
     </message>
     <message>
         <source>Cyananteil</source>
@@ -5583,7 +5583,7 @@
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Details</translation>
     </message>
     <message>
         <source>Details restaurieren</source>
@@ -5867,7 +5867,7 @@
     </message>
     <message>
         <source>Farbe, die der Effekt verwendet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour the effect uses.</translation>
     </message>
     <message>
         <source>Farbe, die hinzugemischt wird.</source>
@@ -5939,7 +5939,7 @@
     </message>
     <message>
         <source>Farbton</source>
-        <translation type="unfinished">Hue</translation>
+        <translation>Hue</translation>
     </message>
     <message>
         <source>Farbton Kantenverstärker</source>
@@ -5999,7 +5999,7 @@
     </message>
     <message>
         <source>Feinheit</source>
-        <translation type="unfinished"></translation>
+        <translation>Fineness</translation>
     </message>
     <message>
         <source>Feuer</source>
@@ -6131,7 +6131,7 @@
     </message>
     <message>
         <source>Gelb</source>
-        <translation type="unfinished"></translation>
+        <translation>Yellow</translation>
     </message>
     <message>
         <source>Gelb-Blau</source>
@@ -6139,11 +6139,11 @@
     </message>
     <message>
         <source>Gelb-Stich der dunklen Töne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Yellow cast of the dark tones.</translation>
     </message>
     <message>
         <source>Gelb-Stich der hellen Töne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Yellow cast of the light tones.</translation>
     </message>
     <message>
         <source>Gelbanteil</source>
@@ -6199,7 +6199,7 @@
     </message>
     <message>
         <source>Glättung</source>
-        <translation type="unfinished">Smoothing</translation>
+        <translation>Smoothing</translation>
     </message>
     <message>
         <source>Gradationskurve</source>
@@ -6223,7 +6223,7 @@
     </message>
     <message>
         <source>Größe</source>
-        <translation type="unfinished"></translation>
+        <translation>Size</translation>
     </message>
     <message>
         <source>Größe der Blasen.</source>
@@ -6319,7 +6319,7 @@
     </message>
     <message>
         <source>Halftone</source>
-        <translation type="unfinished"></translation>
+        <translation>Halftone</translation>
     </message>
     <message>
         <source>Hebt oder senkt die Helligkeit der Farben.</source>
@@ -6583,11 +6583,11 @@
     </message>
     <message>
         <source>Körnung</source>
-        <translation type="unfinished">Grain</translation>
+        <translation>Grain</translation>
     </message>
     <message>
         <source>Körnung hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Add grain</translation>
     </message>
     <message>
         <source>LEER</source>
@@ -6611,19 +6611,19 @@
     </message>
     <message>
         <source>Licht am linken Bildrand.</source>
-        <translation type="unfinished"></translation>
+        <translation>Light at the left edge of the image.</translation>
     </message>
     <message>
         <source>Licht am oberen Bildrand.</source>
-        <translation type="unfinished"></translation>
+        <translation>Light at the top edge of the image.</translation>
     </message>
     <message>
         <source>Licht am rechten Bildrand.</source>
-        <translation type="unfinished"></translation>
+        <translation>Light at the right edge of the image.</translation>
     </message>
     <message>
         <source>Licht am unteren Bildrand.</source>
-        <translation type="unfinished"></translation>
+        <translation>Light at the bottom edge of the image.</translation>
     </message>
     <message>
         <source>Licht-Bokeh</source>
@@ -6655,7 +6655,7 @@
     </message>
     <message>
         <source>Lichtquelle</source>
-        <translation type="unfinished"></translation>
+        <translation>Light source</translation>
     </message>
     <message>
         <source>Lichtrahmen</source>
@@ -6667,11 +6667,11 @@
     </message>
     <message>
         <source>Lichtschärfe</source>
-        <translation type="unfinished"></translation>
+        <translation>Light sharpness</translation>
     </message>
     <message>
         <source>Lichttuner</source>
-        <translation type="unfinished"></translation>
+        <translation>Light tuner</translation>
     </message>
     <message>
         <source>Lichtzeichnung</source>
@@ -6703,7 +6703,7 @@
     </message>
     <message>
         <source>Links</source>
-        <translation type="unfinished"></translation>
+        <translation>Left</translation>
     </message>
     <message>
         <source>Linsenkorrektur</source>
@@ -6715,11 +6715,11 @@
     </message>
     <message>
         <source>Local Contour</source>
-        <translation type="unfinished"></translation>
+        <translation>Local contour</translation>
     </message>
     <message>
         <source>Local Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Local contrast</translation>
     </message>
     <message>
         <source>Luftblasen</source>
@@ -6759,7 +6759,7 @@
     </message>
     <message>
         <source>Magenta</source>
-        <translation type="unfinished"></translation>
+        <translation>Magenta</translation>
     </message>
     <message>
         <source>Magenta-Grün</source>
@@ -6767,11 +6767,11 @@
     </message>
     <message>
         <source>Magenta-Stich der dunklen Töne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Magenta cast of the dark tones.</translation>
     </message>
     <message>
         <source>Magenta-Stich der hellen Töne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Magenta cast of the light tones.</translation>
     </message>
     <message>
         <source>Magnet</source>
@@ -6787,15 +6787,15 @@
     </message>
     <message>
         <source>Maßstab der Textur: je höher, desto feiner.</source>
-        <translation type="unfinished"></translation>
+        <translation>Scale of the texture: the higher, the finer.</translation>
     </message>
     <message>
         <source>Menge der hervorgehobenen Details.</source>
-        <translation type="unfinished"></translation>
+        <translation>Amount of emphasised detail.</translation>
     </message>
     <message>
         <source>Menge des Filmkorns.</source>
-        <translation type="unfinished"></translation>
+        <translation>Amount of film grain.</translation>
     </message>
     <message>
         <source>Mischmodus und Deckkraft, mit denen das Ergebnis über das Bild gelegt wird.</source>
@@ -6807,7 +6807,7 @@
     </message>
     <message>
         <source>Mitte</source>
-        <translation type="unfinished"></translation>
+        <translation>Centre</translation>
     </message>
     <message>
         <source>Mitte der Vignette; im Vorschaubild wählbar.</source>
@@ -6887,7 +6887,7 @@
     </message>
     <message>
         <source>Oben</source>
-        <translation type="unfinished"></translation>
+        <translation>Top</translation>
     </message>
     <message>
         <source>Ohne Wirkung.</source>
@@ -6931,7 +6931,7 @@
     </message>
     <message>
         <source>Perspektive</source>
-        <translation type="unfinished"></translation>
+        <translation>Perspective</translation>
     </message>
     <message>
         <source>Perspektive korrigieren</source>
@@ -6979,7 +6979,7 @@
     </message>
     <message>
         <source>Prägung</source>
-        <translation type="unfinished"></translation>
+        <translation>Embossing</translation>
     </message>
     <message>
         <source>Präzision</source>
@@ -6991,7 +6991,7 @@
     </message>
     <message>
         <source>Punkt im Bild, an dem der Effekt ansetzt; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Point in the image where the effect starts; can be picked in the preview.</translation>
     </message>
     <message>
         <source>Qualität</source>
@@ -7011,7 +7011,7 @@
     </message>
     <message>
         <source>Randlicht-Verteilung</source>
-        <translation type="unfinished"></translation>
+        <translation>Edge light distribution</translation>
     </message>
     <message>
         <source>Raster</source>
@@ -7035,7 +7035,7 @@
     </message>
     <message>
         <source>Rechts</source>
-        <translation type="unfinished"></translation>
+        <translation>Right</translation>
     </message>
     <message>
         <source>Regen</source>
@@ -7067,11 +7067,11 @@
     </message>
     <message>
         <source>Richtung, aus der das Licht auf die Struktur fällt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction the light falls on the texture from.</translation>
     </message>
     <message>
         <source>Richtung, aus der das Licht fällt; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction the light comes from; can be picked in the preview.</translation>
     </message>
     <message>
         <source>Richtung, aus der der Reflektor leuchtet; im Vorschaubild wählbar.</source>
@@ -7111,7 +7111,7 @@
     </message>
     <message>
         <source>Ränder</source>
-        <translation type="unfinished"></translation>
+        <translation>Edges</translation>
     </message>
     <message>
         <source>Schatten</source>
@@ -7147,7 +7147,7 @@
     </message>
     <message>
         <source>Schwarz</source>
-        <translation type="unfinished"></translation>
+        <translation>Black</translation>
     </message>
     <message>
         <source>Schwarz-Weiß</source>
@@ -7199,7 +7199,7 @@
     </message>
     <message>
         <source>Seitenverhältnis</source>
-        <translation type="unfinished"></translation>
+        <translation>Aspect ratio</translation>
     </message>
     <message>
         <source>Sepia Tönung</source>
@@ -7223,11 +7223,11 @@
     </message>
     <message>
         <source>Spiegelt die Projektion.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mirrors the projection.</translation>
     </message>
     <message>
         <source>Spiegelung</source>
-        <translation type="unfinished"></translation>
+        <translation>Mirroring</translation>
     </message>
     <message>
         <source>Spreizt oder staucht die Tonwerte um die Mitte.</source>
@@ -7243,11 +7243,11 @@
     </message>
     <message>
         <source>Stellt „Aspekt“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusts the effect&apos;s aspect.</translation>
     </message>
     <message>
         <source>Stellt „Belichtung“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusts the effect&apos;s exposure.</translation>
     </message>
     <message>
         <source>Stellt „Entfärbung“ des Effekts ein.</source>
@@ -7275,7 +7275,7 @@
     </message>
     <message>
         <source>Stellt „Lichtschärfe“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusts the effect&apos;s light sharpness.</translation>
     </message>
     <message>
         <source>Stellt „Länge“ des Effekts ein.</source>
@@ -7287,11 +7287,11 @@
     </message>
     <message>
         <source>Stellt „Mitte“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusts the effect&apos;s centre.</translation>
     </message>
     <message>
         <source>Stellt „Perspektive“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusts the effect&apos;s perspective.</translation>
     </message>
     <message>
         <source>Stellt „Qualität“ des Effekts ein.</source>
@@ -7303,7 +7303,7 @@
     </message>
     <message>
         <source>Stellt „Ränder“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusts the effect&apos;s edges.</translation>
     </message>
     <message>
         <source>Stellt „Schatten abschneiden“ des Effekts ein.</source>
@@ -7323,7 +7323,7 @@
     </message>
     <message>
         <source>Stellt „Seitenverhältnis“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusts the effect&apos;s aspect ratio.</translation>
     </message>
     <message>
         <source>Stellt „Spreizung“ des Effekts ein.</source>
@@ -7335,7 +7335,7 @@
     </message>
     <message>
         <source>Stellt „Vignette“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusts the effect&apos;s vignette.</translation>
     </message>
     <message>
         <source>Stellt „Weichzeichnung“ des Effekts ein.</source>
@@ -7391,7 +7391,7 @@
     </message>
     <message>
         <source>Struktur (Leinen)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (canvas)</translation>
     </message>
     <message>
         <source>Struktur (Licht)</source>
@@ -7399,23 +7399,23 @@
     </message>
     <message>
         <source>Struktur (Metalle)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (metals)</translation>
     </message>
     <message>
         <source>Struktur (Papier)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (paper)</translation>
     </message>
     <message>
         <source>Struktur (Projektion)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (projection)</translation>
     </message>
     <message>
         <source>Struktur (Puzzle)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (puzzle)</translation>
     </message>
     <message>
         <source>Struktur (Risse)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (cracks)</translation>
     </message>
     <message>
         <source>Struktur (Spot)</source>
@@ -7427,11 +7427,11 @@
     </message>
     <message>
         <source>Struktur (Stein)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (stone)</translation>
     </message>
     <message>
         <source>Struktur (Stoffe)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (fabrics)</translation>
     </message>
     <message>
         <source>Struktur (Tonung)</source>
@@ -7439,11 +7439,11 @@
     </message>
     <message>
         <source>Struktur (Vignette)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (vignette)</translation>
     </message>
     <message>
         <source>Struktur (Wellen)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (waves)</translation>
     </message>
     <message>
         <source>Stärke</source>
@@ -7631,7 +7631,7 @@
     </message>
     <message>
         <source>Typ</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Uhrzeit</source>
@@ -7647,11 +7647,11 @@
     </message>
     <message>
         <source>Unschärfe</source>
-        <translation type="unfinished"></translation>
+        <translation>Blur</translation>
     </message>
     <message>
         <source>Unten</source>
-        <translation type="unfinished"></translation>
+        <translation>Bottom</translation>
     </message>
     <message>
         <source>Unter Wasser</source>
@@ -7667,7 +7667,7 @@
     </message>
     <message>
         <source>Veiling Glare</source>
-        <translation type="unfinished"></translation>
+        <translation>Veiling glare</translation>
     </message>
     <message>
         <source>Verdrehung, die nach außen zunimmt.</source>
@@ -7691,11 +7691,11 @@
     </message>
     <message>
         <source>Verschiebt den Schwarzpunkt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Shifts the black point.</translation>
     </message>
     <message>
         <source>Verschiebt den Weißpunkt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Shifts the white point.</translation>
     </message>
     <message>
         <source>Verschiebt die Farben von kühl nach warm.</source>
@@ -7743,11 +7743,11 @@
     </message>
     <message>
         <source>Vignette</source>
-        <translation type="unfinished"></translation>
+        <translation>Vignette</translation>
     </message>
     <message>
         <source>Vignettierung</source>
-        <translation type="unfinished"></translation>
+        <translation>Vignetting</translation>
     </message>
     <message>
         <source>Violett</source>
@@ -7763,7 +7763,7 @@
     </message>
     <message>
         <source>Wahl der Textur, die der Effekt verwendet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choice of the texture the effect uses.</translation>
     </message>
     <message>
         <source>Warp</source>
@@ -7779,15 +7779,15 @@
     </message>
     <message>
         <source>Weiche Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Soft details</translation>
     </message>
     <message>
         <source>Weiche Kontur</source>
-        <translation type="unfinished"></translation>
+        <translation>Soft contour</translation>
     </message>
     <message>
         <source>Weicher Kontrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Soft contrast</translation>
     </message>
     <message>
         <source>Weiches Leuchten heller Bildteile.</source>
@@ -7815,11 +7815,11 @@
     </message>
     <message>
         <source>Weichzeichnung der Textur vor dem Einprägen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Blurring of the texture before embossing.</translation>
     </message>
     <message>
         <source>Weiß</source>
-        <translation type="unfinished"></translation>
+        <translation>White</translation>
     </message>
     <message>
         <source>Weißkorrektur</source>
@@ -7939,7 +7939,7 @@
     </message>
     <message>
         <source>Wie plastisch die Textur in das Bild geprägt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>How three-dimensionally the texture is embossed into the image.</translation>
     </message>
     <message>
         <source>Wie rot ein Bildpunkt sein muss, damit er korrigiert wird.</source>
@@ -8095,7 +8095,7 @@
     </message>
     <message>
         <source>Wie weich die Zwischenschritte des Effekts ausgeglichen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>How softly the effect&apos;s intermediate steps are evened out.</translation>
     </message>
     <message>
         <source>Wie weit der Blaukanal automatisch gespreizt wird.</source>
@@ -8139,7 +8139,7 @@
     </message>
     <message>
         <source>Winkel</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle</translation>
     </message>
     <message>
         <source>Wirbel</source>
@@ -8227,7 +8227,7 @@
     </message>
     <message>
         <source>Zentrum belichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Expose the centre</translation>
     </message>
     <message>
         <source>Zoom</source>
@@ -8251,7 +8251,7 @@
     </message>
     <message>
         <source>an</source>
-        <translation type="unfinished"></translation>
+        <translation>on</translation>
     </message>
     <message>
         <source>anziehen</source>
@@ -8259,7 +8259,7 @@
     </message>
     <message>
         <source>aus</source>
-        <translation type="unfinished">off</translation>
+        <translation>off</translation>
     </message>
     <message>
         <source>automatischer Schwarz/Weißpunkt</source>
@@ -8287,7 +8287,7 @@
     </message>
     <message>
         <source>dunkel</source>
-        <translation type="unfinished">dark</translation>
+        <translation>dark</translation>
     </message>
     <message>
         <source>dunkle Lichter</source>
@@ -8311,7 +8311,7 @@
     </message>
     <message>
         <source>fein</source>
-        <translation type="unfinished"></translation>
+        <translation>fine</translation>
     </message>
     <message>
         <source>flach</source>
@@ -8351,11 +8351,11 @@
     </message>
     <message>
         <source>hart</source>
-        <translation type="unfinished">hard</translation>
+        <translation>hard</translation>
     </message>
     <message>
         <source>hell</source>
-        <translation type="unfinished">bright</translation>
+        <translation>light</translation>
     </message>
     <message>
         <source>helle Lichter</source>
@@ -8387,11 +8387,11 @@
     </message>
     <message>
         <source>idx1</source>
-        <translation type="unfinished"></translation>
+        <translation>idx1</translation>
     </message>
     <message>
         <source>idx7</source>
-        <translation type="unfinished"></translation>
+        <translation>idx7</translation>
     </message>
     <message>
         <source>kalt</source>
@@ -8403,7 +8403,7 @@
     </message>
     <message>
         <source>kurz</source>
-        <translation type="unfinished"></translation>
+        <translation>short</translation>
     </message>
     <message>
         <source>künstlerischer Kantenverstärker</source>
@@ -8411,7 +8411,7 @@
     </message>
     <message>
         <source>lang</source>
-        <translation type="unfinished"></translation>
+        <translation>long</translation>
     </message>
     <message>
         <source>links</source>
@@ -8467,7 +8467,7 @@
     </message>
     <message>
         <source>s</source>
-        <translation type="unfinished"></translation>
+        <translation>s</translation>
     </message>
     <message>
         <source>schmal</source>
@@ -8479,7 +8479,7 @@
     </message>
     <message>
         <source>schwach</source>
-        <translation type="unfinished">weak</translation>
+        <translation>weak</translation>
     </message>
     <message>
         <source>schwarz</source>
@@ -8535,11 +8535,11 @@
     </message>
     <message>
         <source>°</source>
-        <translation type="unfinished">°</translation>
+        <translation>°</translation>
     </message>
     <message>
         <source>Übergang zwischen scharfem und weichem Ergebnis.</source>
-        <translation type="unfinished"></translation>
+        <translation>Transition between a sharp and a soft result.</translation>
     </message>
     <message>
         <source>‰</source>

@@ -5255,7 +5255,7 @@
     </message>
     <message>
         <source>1:1</source>
-        <translation type="unfinished">100 % {1:1?}</translation>
+        <translation>1:1</translation>
     </message>
     <message>
         <source>2-fach</source>
@@ -5363,7 +5363,7 @@
     </message>
     <message>
         <source>Aspekt</source>
-        <translation type="unfinished"></translation>
+        <translation>Aspect</translation>
     </message>
     <message>
         <source>Aufloesen</source>
@@ -5383,7 +5383,7 @@
     </message>
     <message>
         <source>Ausdehnung der Elemente des Effekts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des éléments de l&apos;effet.</translation>
     </message>
     <message>
         <source>Ausdehnung des Ornaments.</source>
@@ -5391,7 +5391,7 @@
     </message>
     <message>
         <source>Ausrichtung des Effekts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Orientation de l&apos;effet.</translation>
     </message>
     <message>
         <source>Ausschnitt der Mandelbrotmenge; im Vorschaubild wählbar.</source>
@@ -5411,7 +5411,7 @@
     </message>
     <message>
         <source>Belichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposition</translation>
     </message>
     <message>
         <source>Belichtungsfehler</source>
@@ -5551,7 +5551,7 @@
     </message>
     <message>
         <source>Cyan</source>
-        <translation type="unfinished"></translation>
+        <translation>Cyan</translation>
     </message>
     <message>
         <source>Cyan-Rot</source>
@@ -5559,11 +5559,11 @@
     </message>
     <message>
         <source>Cyan-Stich der dunklen Töne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dominante cyan des tons sombres.</translation>
     </message>
     <message>
         <source>Cyan-Stich der hellen Töne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dominante cyan des tons clairs.</translation>
     </message>
     <message>
         <source>Cyananteil</source>
@@ -5583,7 +5583,7 @@
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Détails</translation>
     </message>
     <message>
         <source>Details restaurieren</source>
@@ -5867,7 +5867,7 @@
     </message>
     <message>
         <source>Farbe, die der Effekt verwendet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur utilisée par l&apos;effet.</translation>
     </message>
     <message>
         <source>Farbe, die hinzugemischt wird.</source>
@@ -5939,7 +5939,7 @@
     </message>
     <message>
         <source>Farbton</source>
-        <translation type="unfinished">Teinte</translation>
+        <translation>Teinte</translation>
     </message>
     <message>
         <source>Farbton Kantenverstärker</source>
@@ -5999,7 +5999,7 @@
     </message>
     <message>
         <source>Feinheit</source>
-        <translation type="unfinished"></translation>
+        <translation>Finesse</translation>
     </message>
     <message>
         <source>Feuer</source>
@@ -6131,7 +6131,7 @@
     </message>
     <message>
         <source>Gelb</source>
-        <translation type="unfinished"></translation>
+        <translation>Jaune</translation>
     </message>
     <message>
         <source>Gelb-Blau</source>
@@ -6139,11 +6139,11 @@
     </message>
     <message>
         <source>Gelb-Stich der dunklen Töne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dominante jaune des tons sombres.</translation>
     </message>
     <message>
         <source>Gelb-Stich der hellen Töne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dominante jaune des tons clairs.</translation>
     </message>
     <message>
         <source>Gelbanteil</source>
@@ -6199,7 +6199,7 @@
     </message>
     <message>
         <source>Glättung</source>
-        <translation type="unfinished">Lissage</translation>
+        <translation>Lissage</translation>
     </message>
     <message>
         <source>Gradationskurve</source>
@@ -6223,7 +6223,7 @@
     </message>
     <message>
         <source>Größe</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>Größe der Blasen.</source>
@@ -6319,7 +6319,7 @@
     </message>
     <message>
         <source>Halftone</source>
-        <translation type="unfinished"></translation>
+        <translation>Similigravure</translation>
     </message>
     <message>
         <source>Hebt oder senkt die Helligkeit der Farben.</source>
@@ -6583,11 +6583,11 @@
     </message>
     <message>
         <source>Körnung</source>
-        <translation type="unfinished">Grain</translation>
+        <translation>Grain</translation>
     </message>
     <message>
         <source>Körnung hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter du grain</translation>
     </message>
     <message>
         <source>LEER</source>
@@ -6611,19 +6611,19 @@
     </message>
     <message>
         <source>Licht am linken Bildrand.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumière sur le bord gauche de l&apos;image.</translation>
     </message>
     <message>
         <source>Licht am oberen Bildrand.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumière sur le bord supérieur de l&apos;image.</translation>
     </message>
     <message>
         <source>Licht am rechten Bildrand.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumière sur le bord droit de l&apos;image.</translation>
     </message>
     <message>
         <source>Licht am unteren Bildrand.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumière sur le bord inférieur de l&apos;image.</translation>
     </message>
     <message>
         <source>Licht-Bokeh</source>
@@ -6655,7 +6655,7 @@
     </message>
     <message>
         <source>Lichtquelle</source>
-        <translation type="unfinished"></translation>
+        <translation>Source de lumière</translation>
     </message>
     <message>
         <source>Lichtrahmen</source>
@@ -6667,11 +6667,11 @@
     </message>
     <message>
         <source>Lichtschärfe</source>
-        <translation type="unfinished"></translation>
+        <translation>Netteté de la lumière</translation>
     </message>
     <message>
         <source>Lichttuner</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglage de la lumière</translation>
     </message>
     <message>
         <source>Lichtzeichnung</source>
@@ -6703,7 +6703,7 @@
     </message>
     <message>
         <source>Links</source>
-        <translation type="unfinished"></translation>
+        <translation>Gauche</translation>
     </message>
     <message>
         <source>Linsenkorrektur</source>
@@ -6715,11 +6715,11 @@
     </message>
     <message>
         <source>Local Contour</source>
-        <translation type="unfinished"></translation>
+        <translation>Contour local</translation>
     </message>
     <message>
         <source>Local Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Contraste local</translation>
     </message>
     <message>
         <source>Luftblasen</source>
@@ -6759,7 +6759,7 @@
     </message>
     <message>
         <source>Magenta</source>
-        <translation type="unfinished"></translation>
+        <translation>Magenta</translation>
     </message>
     <message>
         <source>Magenta-Grün</source>
@@ -6767,11 +6767,11 @@
     </message>
     <message>
         <source>Magenta-Stich der dunklen Töne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dominante magenta des tons sombres.</translation>
     </message>
     <message>
         <source>Magenta-Stich der hellen Töne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dominante magenta des tons clairs.</translation>
     </message>
     <message>
         <source>Magnet</source>
@@ -6787,15 +6787,15 @@
     </message>
     <message>
         <source>Maßstab der Textur: je höher, desto feiner.</source>
-        <translation type="unfinished"></translation>
+        <translation>Échelle de la texture : plus la valeur est élevée, plus elle est fine.</translation>
     </message>
     <message>
         <source>Menge der hervorgehobenen Details.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quantité de détails mis en valeur.</translation>
     </message>
     <message>
         <source>Menge des Filmkorns.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quantité de grain argentique.</translation>
     </message>
     <message>
         <source>Mischmodus und Deckkraft, mit denen das Ergebnis über das Bild gelegt wird.</source>
@@ -6807,7 +6807,7 @@
     </message>
     <message>
         <source>Mitte</source>
-        <translation type="unfinished"></translation>
+        <translation>Centre</translation>
     </message>
     <message>
         <source>Mitte der Vignette; im Vorschaubild wählbar.</source>
@@ -6887,7 +6887,7 @@
     </message>
     <message>
         <source>Oben</source>
-        <translation type="unfinished"></translation>
+        <translation>Haut</translation>
     </message>
     <message>
         <source>Ohne Wirkung.</source>
@@ -6931,7 +6931,7 @@
     </message>
     <message>
         <source>Perspektive</source>
-        <translation type="unfinished"></translation>
+        <translation>Perspective</translation>
     </message>
     <message>
         <source>Perspektive korrigieren</source>
@@ -6979,7 +6979,7 @@
     </message>
     <message>
         <source>Prägung</source>
-        <translation type="unfinished"></translation>
+        <translation>Gaufrage</translation>
     </message>
     <message>
         <source>Präzision</source>
@@ -6991,7 +6991,7 @@
     </message>
     <message>
         <source>Punkt im Bild, an dem der Effekt ansetzt; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Point de l&apos;image où l&apos;effet s&apos;applique ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Qualität</source>
@@ -7011,7 +7011,7 @@
     </message>
     <message>
         <source>Randlicht-Verteilung</source>
-        <translation type="unfinished"></translation>
+        <translation>Répartition de la lumière sur les bords</translation>
     </message>
     <message>
         <source>Raster</source>
@@ -7035,7 +7035,7 @@
     </message>
     <message>
         <source>Rechts</source>
-        <translation type="unfinished"></translation>
+        <translation>Droite</translation>
     </message>
     <message>
         <source>Regen</source>
@@ -7067,11 +7067,11 @@
     </message>
     <message>
         <source>Richtung, aus der das Licht auf die Struktur fällt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction d&apos;où la lumière tombe sur la texture.</translation>
     </message>
     <message>
         <source>Richtung, aus der das Licht fällt; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction d&apos;où vient la lumière ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Richtung, aus der der Reflektor leuchtet; im Vorschaubild wählbar.</source>
@@ -7111,7 +7111,7 @@
     </message>
     <message>
         <source>Ränder</source>
-        <translation type="unfinished"></translation>
+        <translation>Bords</translation>
     </message>
     <message>
         <source>Schatten</source>
@@ -7147,7 +7147,7 @@
     </message>
     <message>
         <source>Schwarz</source>
-        <translation type="unfinished"></translation>
+        <translation>Noir</translation>
     </message>
     <message>
         <source>Schwarz-Weiß</source>
@@ -7199,7 +7199,7 @@
     </message>
     <message>
         <source>Seitenverhältnis</source>
-        <translation type="unfinished"></translation>
+        <translation>Rapport largeur/hauteur</translation>
     </message>
     <message>
         <source>Sepia Tönung</source>
@@ -7223,11 +7223,11 @@
     </message>
     <message>
         <source>Spiegelt die Projektion.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverse la projection en miroir.</translation>
     </message>
     <message>
         <source>Spiegelung</source>
-        <translation type="unfinished"></translation>
+        <translation>Miroir</translation>
     </message>
     <message>
         <source>Spreizt oder staucht die Tonwerte um die Mitte.</source>
@@ -7243,11 +7243,11 @@
     </message>
     <message>
         <source>Stellt „Aspekt“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Règle l&apos;aspect de l&apos;effet.</translation>
     </message>
     <message>
         <source>Stellt „Belichtung“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Règle l&apos;exposition de l&apos;effet.</translation>
     </message>
     <message>
         <source>Stellt „Entfärbung“ des Effekts ein.</source>
@@ -7275,7 +7275,7 @@
     </message>
     <message>
         <source>Stellt „Lichtschärfe“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Règle la netteté de la lumière de l&apos;effet.</translation>
     </message>
     <message>
         <source>Stellt „Länge“ des Effekts ein.</source>
@@ -7287,11 +7287,11 @@
     </message>
     <message>
         <source>Stellt „Mitte“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Règle le centre de l&apos;effet.</translation>
     </message>
     <message>
         <source>Stellt „Perspektive“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Règle la perspective de l&apos;effet.</translation>
     </message>
     <message>
         <source>Stellt „Qualität“ des Effekts ein.</source>
@@ -7303,7 +7303,7 @@
     </message>
     <message>
         <source>Stellt „Ränder“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Règle les bords de l&apos;effet.</translation>
     </message>
     <message>
         <source>Stellt „Schatten abschneiden“ des Effekts ein.</source>
@@ -7323,7 +7323,7 @@
     </message>
     <message>
         <source>Stellt „Seitenverhältnis“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Règle le rapport largeur/hauteur de l&apos;effet.</translation>
     </message>
     <message>
         <source>Stellt „Spreizung“ des Effekts ein.</source>
@@ -7335,7 +7335,7 @@
     </message>
     <message>
         <source>Stellt „Vignette“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Règle la vignette de l&apos;effet.</translation>
     </message>
     <message>
         <source>Stellt „Weichzeichnung“ des Effekts ein.</source>
@@ -7391,7 +7391,7 @@
     </message>
     <message>
         <source>Struktur (Leinen)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (toile)</translation>
     </message>
     <message>
         <source>Struktur (Licht)</source>
@@ -7399,23 +7399,23 @@
     </message>
     <message>
         <source>Struktur (Metalle)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (métaux)</translation>
     </message>
     <message>
         <source>Struktur (Papier)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (papier)</translation>
     </message>
     <message>
         <source>Struktur (Projektion)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (projection)</translation>
     </message>
     <message>
         <source>Struktur (Puzzle)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (puzzle)</translation>
     </message>
     <message>
         <source>Struktur (Risse)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (craquelures)</translation>
     </message>
     <message>
         <source>Struktur (Spot)</source>
@@ -7427,11 +7427,11 @@
     </message>
     <message>
         <source>Struktur (Stein)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (pierre)</translation>
     </message>
     <message>
         <source>Struktur (Stoffe)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (tissus)</translation>
     </message>
     <message>
         <source>Struktur (Tonung)</source>
@@ -7439,11 +7439,11 @@
     </message>
     <message>
         <source>Struktur (Vignette)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (vignette)</translation>
     </message>
     <message>
         <source>Struktur (Wellen)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (vagues)</translation>
     </message>
     <message>
         <source>Stärke</source>
@@ -7631,7 +7631,7 @@
     </message>
     <message>
         <source>Typ</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Uhrzeit</source>
@@ -7647,11 +7647,11 @@
     </message>
     <message>
         <source>Unschärfe</source>
-        <translation type="unfinished"></translation>
+        <translation>Flou</translation>
     </message>
     <message>
         <source>Unten</source>
-        <translation type="unfinished"></translation>
+        <translation>Bas</translation>
     </message>
     <message>
         <source>Unter Wasser</source>
@@ -7667,7 +7667,7 @@
     </message>
     <message>
         <source>Veiling Glare</source>
-        <translation type="unfinished"></translation>
+        <translation>Voile lumineux</translation>
     </message>
     <message>
         <source>Verdrehung, die nach außen zunimmt.</source>
@@ -7691,11 +7691,11 @@
     </message>
     <message>
         <source>Verschiebt den Schwarzpunkt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplace le point noir.</translation>
     </message>
     <message>
         <source>Verschiebt den Weißpunkt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplace le point blanc.</translation>
     </message>
     <message>
         <source>Verschiebt die Farben von kühl nach warm.</source>
@@ -7743,11 +7743,11 @@
     </message>
     <message>
         <source>Vignette</source>
-        <translation type="unfinished"></translation>
+        <translation>Vignette</translation>
     </message>
     <message>
         <source>Vignettierung</source>
-        <translation type="unfinished"></translation>
+        <translation>Vignettage</translation>
     </message>
     <message>
         <source>Violett</source>
@@ -7763,7 +7763,7 @@
     </message>
     <message>
         <source>Wahl der Textur, die der Effekt verwendet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choix de la texture utilisée par l&apos;effet.</translation>
     </message>
     <message>
         <source>Warp</source>
@@ -7779,15 +7779,15 @@
     </message>
     <message>
         <source>Weiche Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Détails doux</translation>
     </message>
     <message>
         <source>Weiche Kontur</source>
-        <translation type="unfinished"></translation>
+        <translation>Contour doux</translation>
     </message>
     <message>
         <source>Weicher Kontrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Contraste doux</translation>
     </message>
     <message>
         <source>Weiches Leuchten heller Bildteile.</source>
@@ -7815,11 +7815,11 @@
     </message>
     <message>
         <source>Weichzeichnung der Textur vor dem Einprägen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Flou appliqué à la texture avant le gaufrage.</translation>
     </message>
     <message>
         <source>Weiß</source>
-        <translation type="unfinished"></translation>
+        <translation>Blanc</translation>
     </message>
     <message>
         <source>Weißkorrektur</source>
@@ -7939,7 +7939,7 @@
     </message>
     <message>
         <source>Wie plastisch die Textur in das Bild geprägt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Relief avec lequel la texture est gaufrée dans l&apos;image.</translation>
     </message>
     <message>
         <source>Wie rot ein Bildpunkt sein muss, damit er korrigiert wird.</source>
@@ -8095,7 +8095,7 @@
     </message>
     <message>
         <source>Wie weich die Zwischenschritte des Effekts ausgeglichen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Douceur avec laquelle les étapes intermédiaires de l&apos;effet sont lissées.</translation>
     </message>
     <message>
         <source>Wie weit der Blaukanal automatisch gespreizt wird.</source>
@@ -8139,7 +8139,7 @@
     </message>
     <message>
         <source>Winkel</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle</translation>
     </message>
     <message>
         <source>Wirbel</source>
@@ -8227,7 +8227,7 @@
     </message>
     <message>
         <source>Zentrum belichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposer le centre</translation>
     </message>
     <message>
         <source>Zoom</source>
@@ -8251,7 +8251,7 @@
     </message>
     <message>
         <source>an</source>
-        <translation type="unfinished"></translation>
+        <translation>activé</translation>
     </message>
     <message>
         <source>anziehen</source>
@@ -8259,7 +8259,7 @@
     </message>
     <message>
         <source>aus</source>
-        <translation type="unfinished">désactivé</translation>
+        <translation>désactivé</translation>
     </message>
     <message>
         <source>automatischer Schwarz/Weißpunkt</source>
@@ -8287,7 +8287,7 @@
     </message>
     <message>
         <source>dunkel</source>
-        <translation type="unfinished">sombre</translation>
+        <translation>sombre</translation>
     </message>
     <message>
         <source>dunkle Lichter</source>
@@ -8311,7 +8311,7 @@
     </message>
     <message>
         <source>fein</source>
-        <translation type="unfinished"></translation>
+        <translation>fin</translation>
     </message>
     <message>
         <source>flach</source>
@@ -8351,11 +8351,11 @@
     </message>
     <message>
         <source>hart</source>
-        <translation type="unfinished">dur</translation>
+        <translation>dur</translation>
     </message>
     <message>
         <source>hell</source>
-        <translation type="unfinished">clair</translation>
+        <translation>clair</translation>
     </message>
     <message>
         <source>helle Lichter</source>
@@ -8387,11 +8387,11 @@
     </message>
     <message>
         <source>idx1</source>
-        <translation type="unfinished"></translation>
+        <translation>idx1</translation>
     </message>
     <message>
         <source>idx7</source>
-        <translation type="unfinished"></translation>
+        <translation>idx7</translation>
     </message>
     <message>
         <source>kalt</source>
@@ -8403,7 +8403,7 @@
     </message>
     <message>
         <source>kurz</source>
-        <translation type="unfinished"></translation>
+        <translation>courte</translation>
     </message>
     <message>
         <source>künstlerischer Kantenverstärker</source>
@@ -8411,7 +8411,7 @@
     </message>
     <message>
         <source>lang</source>
-        <translation type="unfinished"></translation>
+        <translation>longue</translation>
     </message>
     <message>
         <source>links</source>
@@ -8467,7 +8467,7 @@
     </message>
     <message>
         <source>s</source>
-        <translation type="unfinished"></translation>
+        <translation>s</translation>
     </message>
     <message>
         <source>schmal</source>
@@ -8479,7 +8479,7 @@
     </message>
     <message>
         <source>schwach</source>
-        <translation type="unfinished">faible</translation>
+        <translation>faible</translation>
     </message>
     <message>
         <source>schwarz</source>
@@ -8535,11 +8535,11 @@
     </message>
     <message>
         <source>°</source>
-        <translation type="unfinished">°</translation>
+        <translation>°</translation>
     </message>
     <message>
         <source>Übergang zwischen scharfem und weichem Ergebnis.</source>
-        <translation type="unfinished"></translation>
+        <translation>Transition entre un résultat net et un résultat doux.</translation>
     </message>
     <message>
         <source>‰</source>
