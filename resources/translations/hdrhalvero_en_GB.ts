@@ -5271,7 +5271,7 @@
     </message>
     <message>
         <source>Ab welcher Abweichung ein Bildpunkt als Ausreißer gilt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Deviation from which a pixel counts as an outlier.</translation>
     </message>
     <message>
         <source>Ab welcher Kantenstärke Licht gezeichnet wird.</source>
@@ -5335,7 +5335,7 @@
     </message>
     <message>
         <source>Anteil des Mittelwerts am Ersatzwert.</source>
-        <translation type="unfinished"></translation>
+        <translation>Share of the mean in the replacement value.</translation>
     </message>
     <message>
         <source>Anteil des ursprünglichen Bildes.</source>
@@ -5359,7 +5359,7 @@
     </message>
     <message>
         <source>Artefakte reduzieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduce artefacts</translation>
     </message>
     <message>
         <source>Aspekt</source>
@@ -5435,7 +5435,7 @@
     </message>
     <message>
         <source>Bewegungsunschärfe reduzieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduce motion blur</translation>
     </message>
     <message>
         <source>Bildbereiche, auf die der Effekt beschränkt wird.</source>
@@ -5579,7 +5579,7 @@
     </message>
     <message>
         <source>Detail</source>
-        <translation type="unfinished"></translation>
+        <translation>Detail</translation>
     </message>
     <message>
         <source>Details</source>
@@ -5587,7 +5587,7 @@
     </message>
     <message>
         <source>Details restaurieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore details</translation>
     </message>
     <message>
         <source>Dezember</source>
@@ -5595,7 +5595,7 @@
     </message>
     <message>
         <source>Dichte</source>
-        <translation type="unfinished"></translation>
+        <translation>Density</translation>
     </message>
     <message>
         <source>Dichte des Nebels.</source>
@@ -5611,19 +5611,19 @@
     </message>
     <message>
         <source>Dilatation</source>
-        <translation type="unfinished"></translation>
+        <translation>Dilation</translation>
     </message>
     <message>
         <source>Dither</source>
-        <translation type="unfinished"></translation>
+        <translation>Dither</translation>
     </message>
     <message>
         <source>Dither (Floyd Steinberg)</source>
-        <translation type="unfinished"></translation>
+        <translation>Dither (Floyd-Steinberg)</translation>
     </message>
     <message>
         <source>Doppler</source>
-        <translation type="unfinished"></translation>
+        <translation>Doppler</translation>
     </message>
     <message>
         <source>Dreht alle Farbtöne auf dem Farbkreis.</source>
@@ -5671,15 +5671,15 @@
     </message>
     <message>
         <source>Dunkelblau</source>
-        <translation type="unfinished"></translation>
+        <translation>Dark blue</translation>
     </message>
     <message>
         <source>Dunkelgrün</source>
-        <translation type="unfinished"></translation>
+        <translation>Dark green</translation>
     </message>
     <message>
         <source>Dunkelrot</source>
-        <translation type="unfinished"></translation>
+        <translation>Dark red</translation>
     </message>
     <message>
         <source>Dynamik</source>
@@ -5707,63 +5707,63 @@
     </message>
     <message>
         <source>Entrauschen</source>
-        <translation type="unfinished">Noise reduction</translation>
+        <translation>Denoise</translation>
     </message>
     <message>
         <source>Entrauschen (Banding)</source>
-        <translation type="unfinished"></translation>
+        <translation>Denoise (banding)</translation>
     </message>
     <message>
         <source>Entrauschen (Farbe)</source>
-        <translation type="unfinished"></translation>
+        <translation>Denoise (colour)</translation>
     </message>
     <message>
         <source>Entrauschen (Flächen glätten)</source>
-        <translation type="unfinished"></translation>
+        <translation>Denoise (smooth flat areas)</translation>
     </message>
     <message>
         <source>Entrauschen (Gap Fill)</source>
-        <translation type="unfinished"></translation>
+        <translation>Denoise (gap fill)</translation>
     </message>
     <message>
         <source>Entrauschen (Iterativ)</source>
-        <translation type="unfinished"></translation>
+        <translation>Denoise (iterative)</translation>
     </message>
     <message>
         <source>Entrauschen (Min-Max)</source>
-        <translation type="unfinished"></translation>
+        <translation>Denoise (min-max)</translation>
     </message>
     <message>
         <source>Entrauschen (Varianz)</source>
-        <translation type="unfinished"></translation>
+        <translation>Denoise (variance)</translation>
     </message>
     <message>
         <source>Entrauschen (soften)</source>
-        <translation type="unfinished"></translation>
+        <translation>Denoise (soften)</translation>
     </message>
     <message>
         <source>Entrauschen Chrominance (HD)</source>
-        <translation type="unfinished"></translation>
+        <translation>Denoise chrominance (HD)</translation>
     </message>
     <message>
         <source>Entrauschen Farbwolken</source>
-        <translation type="unfinished"></translation>
+        <translation>Denoise colour blotches</translation>
     </message>
     <message>
         <source>Entrauschen Luminance (HD iter)</source>
-        <translation type="unfinished"></translation>
+        <translation>Denoise luminance (HD iterative)</translation>
     </message>
     <message>
         <source>Entrauschen Luminance (HD)</source>
-        <translation type="unfinished"></translation>
+        <translation>Denoise luminance (HD)</translation>
     </message>
     <message>
         <source>Entrauschen Luminance (UHD)</source>
-        <translation type="unfinished"></translation>
+        <translation>Denoise luminance (UHD)</translation>
     </message>
     <message>
         <source>Erosion</source>
-        <translation type="unfinished"></translation>
+        <translation>Erosion</translation>
     </message>
     <message>
         <source>FarbOffset</source>
@@ -5863,7 +5863,7 @@
     </message>
     <message>
         <source>Farbe, deren Kanten verstärkt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour whose edges are enhanced.</translation>
     </message>
     <message>
         <source>Farbe, die der Effekt verwendet.</source>
@@ -5891,11 +5891,11 @@
     </message>
     <message>
         <source>Farbkanal Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour channel gamma</translation>
     </message>
     <message>
         <source>Farbkanal Gradation</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour channel curves</translation>
     </message>
     <message>
         <source>Farbkanal Weichzeichnung</source>
@@ -5915,7 +5915,7 @@
     </message>
     <message>
         <source>Farbkräftigkeit des Ergebnisses.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour strength of the result.</translation>
     </message>
     <message>
         <source>Farbkräftigkeit des Stils.</source>
@@ -5943,7 +5943,7 @@
     </message>
     <message>
         <source>Farbton Kantenverstärker</source>
-        <translation type="unfinished"></translation>
+        <translation>Hue edge enhancer</translation>
     </message>
     <message>
         <source>Farbton Sättigung Belichtung</source>
@@ -5995,7 +5995,7 @@
     </message>
     <message>
         <source>Feines Rauschen gegen Stufen im Ergebnis.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fine noise against banding in the result.</translation>
     </message>
     <message>
         <source>Feinheit</source>
@@ -6099,11 +6099,11 @@
     </message>
     <message>
         <source>Gamma Blauanteil</source>
-        <translation type="unfinished"></translation>
+        <translation>Blue gamma</translation>
     </message>
     <message>
         <source>Gamma Grünanteil</source>
-        <translation type="unfinished"></translation>
+        <translation>Green gamma</translation>
     </message>
     <message>
         <source>Gamma Korrektur</source>
@@ -6111,19 +6111,19 @@
     </message>
     <message>
         <source>Gamma Rotanteil</source>
-        <translation type="unfinished"></translation>
+        <translation>Red gamma</translation>
     </message>
     <message>
         <source>Gamma des Blaukanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gamma of the blue channel.</translation>
     </message>
     <message>
         <source>Gamma des Grünkanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gamma of the green channel.</translation>
     </message>
     <message>
         <source>Gamma des Rotkanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gamma of the red channel.</translation>
     </message>
     <message>
         <source>Gauss-Weichzeichnung</source>
@@ -6195,7 +6195,7 @@
     </message>
     <message>
         <source>Glätten</source>
-        <translation type="unfinished"></translation>
+        <translation>Smooth</translation>
     </message>
     <message>
         <source>Glättung</source>
@@ -6211,7 +6211,7 @@
     </message>
     <message>
         <source>Grenzwert</source>
-        <translation type="unfinished"></translation>
+        <translation>Threshold</translation>
     </message>
     <message>
         <source>Grundfarbe.</source>
@@ -6291,7 +6291,7 @@
     </message>
     <message>
         <source>Größe des Fensters.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the window.</translation>
     </message>
     <message>
         <source>Größe des Mondes.</source>
@@ -6299,7 +6299,7 @@
     </message>
     <message>
         <source>Größe des Suchfensters: höher ist gründlicher und langsamer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the search window: higher is more thorough and slower.</translation>
     </message>
     <message>
         <source>Größe des scharfen Bereichs um das Zentrum.</source>
@@ -6331,11 +6331,11 @@
     </message>
     <message>
         <source>Hellblau</source>
-        <translation type="unfinished"></translation>
+        <translation>Light blue</translation>
     </message>
     <message>
         <source>Hellgrün</source>
-        <translation type="unfinished"></translation>
+        <translation>Light green</translation>
     </message>
     <message>
         <source>Helligkeit</source>
@@ -6391,7 +6391,7 @@
     </message>
     <message>
         <source>Hellrot</source>
-        <translation type="unfinished"></translation>
+        <translation>Light red</translation>
     </message>
     <message>
         <source>Hellt blaue Bildteile auf oder dunkelt sie ab.</source>
@@ -6495,7 +6495,7 @@
     </message>
     <message>
         <source>Iterationen</source>
-        <translation type="unfinished">Iterations</translation>
+        <translation>Iterations</translation>
     </message>
     <message>
         <source>Jahreszeit</source>
@@ -6515,7 +6515,7 @@
     </message>
     <message>
         <source>Kantenverstärker</source>
-        <translation type="unfinished"></translation>
+        <translation>Edge enhancer</translation>
     </message>
     <message>
         <source>Kirlian Leuchten</source>
@@ -6547,11 +6547,11 @@
     </message>
     <message>
         <source>Konturen</source>
-        <translation type="unfinished"></translation>
+        <translation>Contours</translation>
     </message>
     <message>
         <source>Korrektur</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction</translation>
     </message>
     <message>
         <source>Korrigiert die Perspektive in der Waagerechten.</source>
@@ -6995,7 +6995,7 @@
     </message>
     <message>
         <source>Qualität</source>
-        <translation type="unfinished">Quality</translation>
+        <translation>Quality</translation>
     </message>
     <message>
         <source>Rahmen</source>
@@ -7051,7 +7051,7 @@
     </message>
     <message>
         <source>Richtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction</translation>
     </message>
     <message>
         <source>Richtung des Lichts auf dem Relief; im Vorschaubild wählbar.</source>
@@ -7063,7 +7063,7 @@
     </message>
     <message>
         <source>Richtung und Länge der Bewegung; im Vorschaubild ziehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction and length of the motion; drag in the preview.</translation>
     </message>
     <message>
         <source>Richtung, aus der das Licht auf die Struktur fällt.</source>
@@ -7107,7 +7107,7 @@
     </message>
     <message>
         <source>Rundung</source>
-        <translation type="unfinished"></translation>
+        <translation>Rounding</translation>
     </message>
     <message>
         <source>Ränder</source>
@@ -7159,15 +7159,15 @@
     </message>
     <message>
         <source>Schwarzpunkt des Blaukanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Black point of the blue channel.</translation>
     </message>
     <message>
         <source>Schwarzpunkt des Grünkanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Black point of the green channel.</translation>
     </message>
     <message>
         <source>Schwarzpunkt des Rotkanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Black point of the red channel.</translation>
     </message>
     <message>
         <source>Schärfegrenze</source>
@@ -7175,23 +7175,23 @@
     </message>
     <message>
         <source>Schärfen</source>
-        <translation type="unfinished"></translation>
+        <translation>Sharpen</translation>
     </message>
     <message>
         <source>Schärfen Chrominance (HD)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sharpen chrominance (HD)</translation>
     </message>
     <message>
         <source>Schärfen HD Gradient</source>
-        <translation type="unfinished"></translation>
+        <translation>Sharpen HD gradient</translation>
     </message>
     <message>
         <source>Schärfen Luminance (HD)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sharpen luminance (HD)</translation>
     </message>
     <message>
         <source>Schärfen Luminance (UHD)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sharpen luminance (UHD)</translation>
     </message>
     <message>
         <source>Seifenblasen</source>
@@ -7239,7 +7239,7 @@
     </message>
     <message>
         <source>Startwert des Zufallsmusters; gleiche Werte ergeben gleiche Bilder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seed of the random pattern; equal values give equal images.</translation>
     </message>
     <message>
         <source>Stellt „Aspekt“ des Effekts ein.</source>
@@ -7259,7 +7259,7 @@
     </message>
     <message>
         <source>Stellt „Korrektur“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusts the effect&apos;s correction.</translation>
     </message>
     <message>
         <source>Stellt „Lichter abschneiden“ des Effekts ein.</source>
@@ -7295,11 +7295,11 @@
     </message>
     <message>
         <source>Stellt „Qualität“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusts the effect&apos;s quality.</translation>
     </message>
     <message>
         <source>Stellt „Rundung“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusts the effect&apos;s rounding.</translation>
     </message>
     <message>
         <source>Stellt „Ränder“ des Effekts ein.</source>
@@ -7331,7 +7331,7 @@
     </message>
     <message>
         <source>Stellt „Streuung“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusts the effect&apos;s scatter.</translation>
     </message>
     <message>
         <source>Stellt „Vignette“ des Effekts ein.</source>
@@ -7367,7 +7367,7 @@
     </message>
     <message>
         <source>Streuung</source>
-        <translation type="unfinished"></translation>
+        <translation>Scatter</translation>
     </message>
     <message>
         <source>Struktur</source>
@@ -7375,11 +7375,11 @@
     </message>
     <message>
         <source>Struktur (Doppelbelichtung)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (double exposure)</translation>
     </message>
     <message>
         <source>Struktur (Feuerwerk)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (fireworks)</translation>
     </message>
     <message>
         <source>Struktur (Filmrahmen)</source>
@@ -7387,7 +7387,7 @@
     </message>
     <message>
         <source>Struktur (Glow)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (glow)</translation>
     </message>
     <message>
         <source>Struktur (Leinen)</source>
@@ -7395,7 +7395,7 @@
     </message>
     <message>
         <source>Struktur (Licht)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (light)</translation>
     </message>
     <message>
         <source>Struktur (Metalle)</source>
@@ -7419,11 +7419,11 @@
     </message>
     <message>
         <source>Struktur (Spot)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (spot)</translation>
     </message>
     <message>
         <source>Struktur (Staub)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (dust)</translation>
     </message>
     <message>
         <source>Struktur (Stein)</source>
@@ -7435,7 +7435,7 @@
     </message>
     <message>
         <source>Struktur (Tonung)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (toning)</translation>
     </message>
     <message>
         <source>Struktur (Vignette)</source>
@@ -7491,7 +7491,7 @@
     </message>
     <message>
         <source>Sättigung</source>
-        <translation type="unfinished">Saturation</translation>
+        <translation>Saturation</translation>
     </message>
     <message>
         <source>Tag</source>
@@ -7831,15 +7831,15 @@
     </message>
     <message>
         <source>Weißpunkt des Blaukanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>White point of the blue channel.</translation>
     </message>
     <message>
         <source>Weißpunkt des Grünkanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>White point of the green channel.</translation>
     </message>
     <message>
         <source>Weißpunkt des Rotkanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>White point of the red channel.</translation>
     </message>
     <message>
         <source>Wellenreflektion</source>
@@ -7847,11 +7847,11 @@
     </message>
     <message>
         <source>Wie die Tonung in den Lichtern wirkt.</source>
-        <translation type="unfinished"></translation>
+        <translation>How the toning works in the highlights.</translation>
     </message>
     <message>
         <source>Wie die Tonung in den Schatten wirkt.</source>
-        <translation type="unfinished"></translation>
+        <translation>How the toning works in the shadows.</translation>
     </message>
     <message>
         <source>Wie durchscheinend die Würfel sind.</source>
@@ -7919,7 +7919,7 @@
     </message>
     <message>
         <source>Wie oft die Entrauschung wiederholt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>How often the noise reduction is repeated.</translation>
     </message>
     <message>
         <source>Wie oft die Farbkanäle angeglichen werden.</source>
@@ -7927,11 +7927,11 @@
     </message>
     <message>
         <source>Wie oft die Glättung wiederholt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>How often the smoothing is repeated.</translation>
     </message>
     <message>
         <source>Wie oft die Lücken gefüllt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>How often the gaps are filled.</translation>
     </message>
     <message>
         <source>Wie oft sich der Blitz verzweigt.</source>
@@ -8079,7 +8079,7 @@
     </message>
     <message>
         <source>Wie viele Elemente der Effekt verteilt.</source>
-        <translation type="unfinished"></translation>
+        <translation>How many elements the effect scatters.</translation>
     </message>
     <message>
         <source>Wie viele Kanten gezeichnet werden.</source>
@@ -8087,7 +8087,7 @@
     </message>
     <message>
         <source>Wie viele Konturen als Kanten gelten.</source>
-        <translation type="unfinished"></translation>
+        <translation>How many contours count as edges.</translation>
     </message>
     <message>
         <source>Wie weich das Leuchten ausläuft.</source>
@@ -8167,7 +8167,7 @@
     </message>
     <message>
         <source>Zahl der Durchgänge.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of passes.</translation>
     </message>
     <message>
         <source>Zahl der Farbstufen.</source>
@@ -8235,7 +8235,7 @@
     </message>
     <message>
         <source>Zufall</source>
-        <translation type="unfinished"></translation>
+        <translation>Random</translation>
     </message>
     <message>
         <source>Zusätzliche Verdrehung, die nach außen zunimmt.</source>
@@ -8271,7 +8271,7 @@
     </message>
     <message>
         <source>bleichen</source>
-        <translation type="unfinished"></translation>
+        <translation>bleach</translation>
     </message>
     <message>
         <source>breit</source>
@@ -8407,7 +8407,7 @@
     </message>
     <message>
         <source>künstlerischer Kantenverstärker</source>
-        <translation type="unfinished"></translation>
+        <translation>Artistic edge enhancer</translation>
     </message>
     <message>
         <source>lang</source>
@@ -8427,7 +8427,7 @@
     </message>
     <message>
         <source>manueller RGB-Punkt</source>
-        <translation type="unfinished"></translation>
+        <translation>Manual RGB point</translation>
     </message>
     <message>
         <source>manueller Schwarz/Weißpunkt</source>
@@ -8475,7 +8475,7 @@
     </message>
     <message>
         <source>schnell</source>
-        <translation type="unfinished">fast</translation>
+        <translation>fast</translation>
     </message>
     <message>
         <source>schwach</source>
@@ -8483,11 +8483,11 @@
     </message>
     <message>
         <source>schwarz</source>
-        <translation type="unfinished"></translation>
+        <translation>black</translation>
     </message>
     <message>
         <source>tief</source>
-        <translation type="unfinished"></translation>
+        <translation>deep</translation>
     </message>
     <message>
         <source>tiefe Schatten</source>
@@ -8507,7 +8507,7 @@
     </message>
     <message>
         <source>viele</source>
-        <translation type="unfinished"></translation>
+        <translation>many</translation>
     </message>
     <message>
         <source>warm</source>
@@ -8519,11 +8519,11 @@
     </message>
     <message>
         <source>weiß</source>
-        <translation type="unfinished"></translation>
+        <translation>white</translation>
     </message>
     <message>
         <source>wenige</source>
-        <translation type="unfinished"></translation>
+        <translation>few</translation>
     </message>
     <message>
         <source>weniger</source>
@@ -8543,7 +8543,7 @@
     </message>
     <message>
         <source>‰</source>
-        <translation type="unfinished"></translation>
+        <translation>‰</translation>
     </message>
 </context>
 <context>
