@@ -5447,7 +5447,7 @@
     </message>
     <message>
         <source>Blau</source>
-        <translation type="unfinished">Blue</translation>
+        <translation>Blue</translation>
     </message>
     <message>
         <source>Blauanteil</source>
@@ -5463,7 +5463,7 @@
     </message>
     <message>
         <source>Bleichung</source>
-        <translation type="unfinished"></translation>
+        <translation>Bleaching</translation>
     </message>
     <message>
         <source>Bleistiftzeichnung</source>
@@ -5499,7 +5499,7 @@
     </message>
     <message>
         <source>Breite</source>
-        <translation type="unfinished"></translation>
+        <translation>Width</translation>
     </message>
     <message>
         <source>Breite des Bogens.</source>
@@ -5531,7 +5531,7 @@
     </message>
     <message>
         <source>C64 Farben</source>
-        <translation type="unfinished"></translation>
+        <translation>C64 colours</translation>
     </message>
     <message>
         <source>Chromatische Verschiebung</source>
@@ -5555,7 +5555,7 @@
     </message>
     <message>
         <source>Cyan-Rot</source>
-        <translation type="unfinished"></translation>
+        <translation>Cyan-red</translation>
     </message>
     <message>
         <source>Cyan-Stich der dunklen Töne.</source>
@@ -5627,31 +5627,31 @@
     </message>
     <message>
         <source>Dreht alle Farbtöne auf dem Farbkreis.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotates all hues around the colour wheel.</translation>
     </message>
     <message>
         <source>Dreht den Farbton blauer Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotates the hue of blue parts of the image.</translation>
     </message>
     <message>
         <source>Dreht den Farbton cyanfarbener Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotates the hue of cyan parts of the image.</translation>
     </message>
     <message>
         <source>Dreht den Farbton gelber Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotates the hue of yellow parts of the image.</translation>
     </message>
     <message>
         <source>Dreht den Farbton grüner Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotates the hue of green parts of the image.</translation>
     </message>
     <message>
         <source>Dreht den Farbton roter Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotates the hue of red parts of the image.</translation>
     </message>
     <message>
         <source>Dreht den Farbton violetter Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotates the hue of violet parts of the image.</translation>
     </message>
     <message>
         <source>Dreht die Farbe des Lichts.</source>
@@ -5775,11 +5775,11 @@
     </message>
     <message>
         <source>Farbbalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour balance</translation>
     </message>
     <message>
         <source>Farbe</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour</translation>
     </message>
     <message>
         <source>Farbe der Bildteile, die geglättet werden; im Vorschaubild aufnehmen.</source>
@@ -5799,7 +5799,7 @@
     </message>
     <message>
         <source>Farbe der Tönung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the toning.</translation>
     </message>
     <message>
         <source>Farbe der Umrandung.</source>
@@ -5811,7 +5811,7 @@
     </message>
     <message>
         <source>Farbe des Filters auf dem Farbkreis.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the filter on the colour wheel.</translation>
     </message>
     <message>
         <source>Farbe des Himmels, auf dem die Sterne erscheinen.</source>
@@ -5859,7 +5859,7 @@
     </message>
     <message>
         <source>Farbe des Verlaufs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the gradient.</translation>
     </message>
     <message>
         <source>Farbe, deren Kanten verstärkt werden.</source>
@@ -5871,15 +5871,15 @@
     </message>
     <message>
         <source>Farbe, die hinzugemischt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour that is mixed in.</translation>
     </message>
     <message>
         <source>Farbe, die korrigiert wird; im Vorschaubild aufnehmen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour to be corrected; pick it in the preview.</translation>
     </message>
     <message>
         <source>Farbe, die neutral werden soll; im Vorschaubild aufnehmen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour that is to become neutral; pick it in the preview.</translation>
     </message>
     <message>
         <source>Farbe, die zu leuchten beginnt.</source>
@@ -5887,7 +5887,7 @@
     </message>
     <message>
         <source>Farbfilter</source>
-        <translation type="unfinished">Colour filters</translation>
+        <translation>Colour filter</translation>
     </message>
     <message>
         <source>Farbkanal Gamma</source>
@@ -5903,15 +5903,15 @@
     </message>
     <message>
         <source>Farbkanäle mischen</source>
-        <translation type="unfinished"></translation>
+        <translation>Mix colour channels</translation>
     </message>
     <message>
         <source>Farbkräftigkeit der Lichter.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour strength of the highlights.</translation>
     </message>
     <message>
         <source>Farbkräftigkeit der Schatten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour strength of the shadows.</translation>
     </message>
     <message>
         <source>Farbkräftigkeit des Ergebnisses.</source>
@@ -5923,15 +5923,15 @@
     </message>
     <message>
         <source>Farbleuchtkraft</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour luminosity</translation>
     </message>
     <message>
         <source>Farbpalette</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour palette</translation>
     </message>
     <message>
         <source>Farbtemperatur</source>
-        <translation type="unfinished">Colour temperature</translation>
+        <translation>Colour temperature</translation>
     </message>
     <message>
         <source>Farbtemperatur des Leuchtens.</source>
@@ -5947,7 +5947,7 @@
     </message>
     <message>
         <source>Farbton Sättigung Belichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Hue saturation exposure</translation>
     </message>
     <message>
         <source>Farbton Weichzeichnung</source>
@@ -5955,11 +5955,11 @@
     </message>
     <message>
         <source>Farbton hinzumischen</source>
-        <translation type="unfinished"></translation>
+        <translation>Mix in a colour</translation>
     </message>
     <message>
         <source>Farbton korrigieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Correct a hue</translation>
     </message>
     <message>
         <source>Farbtonabstand zwischen den Kacheln.</source>
@@ -5971,15 +5971,15 @@
     </message>
     <message>
         <source>Farbtöne anpassen</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjust colours</translation>
     </message>
     <message>
         <source>Farbtöne belichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Expose colours</translation>
     </message>
     <message>
         <source>Farbverlauf</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour gradient</translation>
     </message>
     <message>
         <source>Farbverschiebung im Blaukanal.</source>
@@ -6007,7 +6007,7 @@
     </message>
     <message>
         <source>Flaggen</source>
-        <translation type="unfinished"></translation>
+        <translation>Flags</translation>
     </message>
     <message>
         <source>Flammen</source>
@@ -6135,7 +6135,7 @@
     </message>
     <message>
         <source>Gelb-Blau</source>
-        <translation type="unfinished"></translation>
+        <translation>Yellow-blue</translation>
     </message>
     <message>
         <source>Gelb-Stich der dunklen Töne.</source>
@@ -6155,35 +6155,35 @@
     </message>
     <message>
         <source>Gewicht der Farbe Gelb in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Weight of yellow in the palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Grün in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Weight of green in the palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Himmelblau in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Weight of sky blue in the palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Königsblau in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Weight of royal blue in the palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Lila in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Weight of purple in the palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Magenta in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Weight of magenta in the palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Orange in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Weight of orange in the palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Rot in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Weight of red in the palette.</translation>
     </message>
     <message>
         <source>Glasscheibe</source>
@@ -6307,11 +6307,11 @@
     </message>
     <message>
         <source>Grün</source>
-        <translation type="unfinished">Green</translation>
+        <translation>Green</translation>
     </message>
     <message>
         <source>Grün-Blau</source>
-        <translation type="unfinished"></translation>
+        <translation>Green-blue</translation>
     </message>
     <message>
         <source>Grünanteil</source>
@@ -6323,7 +6323,7 @@
     </message>
     <message>
         <source>Hebt oder senkt die Helligkeit der Farben.</source>
-        <translation type="unfinished"></translation>
+        <translation>Raises or lowers the brightness of the colours.</translation>
     </message>
     <message>
         <source>Hebt oder senkt die Helligkeit.</source>
@@ -6395,11 +6395,11 @@
     </message>
     <message>
         <source>Hellt blaue Bildteile auf oder dunkelt sie ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightens or darkens blue parts of the image.</translation>
     </message>
     <message>
         <source>Hellt cyanfarbene Bildteile auf oder dunkelt sie ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightens or darkens cyan parts of the image.</translation>
     </message>
     <message>
         <source>Hellt die Mitteltöne auf oder dunkelt sie ab, ohne Schwarz und Weiß zu verschieben.</source>
@@ -6407,19 +6407,19 @@
     </message>
     <message>
         <source>Hellt gelbe Bildteile auf oder dunkelt sie ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightens or darkens yellow parts of the image.</translation>
     </message>
     <message>
         <source>Hellt grüne Bildteile auf oder dunkelt sie ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightens or darkens green parts of the image.</translation>
     </message>
     <message>
         <source>Hellt rote Bildteile auf oder dunkelt sie ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightens or darkens red parts of the image.</translation>
     </message>
     <message>
         <source>Hellt violette Bildteile auf oder dunkelt sie ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightens or darkens violet parts of the image.</translation>
     </message>
     <message>
         <source>Himmel entrauschen</source>
@@ -6427,7 +6427,7 @@
     </message>
     <message>
         <source>Himmelblau</source>
-        <translation type="unfinished"></translation>
+        <translation>Sky blue</translation>
     </message>
     <message>
         <source>Himmelfarbe</source>
@@ -6467,7 +6467,7 @@
     </message>
     <message>
         <source>Höhe der Farbzellen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Height of the colour cells.</translation>
     </message>
     <message>
         <source>Höhe der Wasserlinie; im Vorschaubild wählbar.</source>
@@ -6579,7 +6579,7 @@
     </message>
     <message>
         <source>Königsblau</source>
-        <translation type="unfinished"></translation>
+        <translation>Royal blue</translation>
     </message>
     <message>
         <source>Körnung</source>
@@ -6635,7 +6635,7 @@
     </message>
     <message>
         <source>Licht/Schatten färben</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour highlights/shadows</translation>
     </message>
     <message>
         <source>Lichter</source>
@@ -6651,7 +6651,7 @@
     </message>
     <message>
         <source>Lichter färben</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour highlights</translation>
     </message>
     <message>
         <source>Lichtquelle</source>
@@ -6679,7 +6679,7 @@
     </message>
     <message>
         <source>Lila</source>
-        <translation type="unfinished"></translation>
+        <translation>Purple</translation>
     </message>
     <message>
         <source>Linie, entlang der das Bild scharf bleibt; im Vorschaubild ziehen.</source>
@@ -6691,7 +6691,7 @@
     </message>
     <message>
         <source>Linie, von der der Verlauf ausgeht; im Vorschaubild ziehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Line the gradient starts from; drag in the preview.</translation>
     </message>
     <message>
         <source>Linienhärte</source>
@@ -6763,7 +6763,7 @@
     </message>
     <message>
         <source>Magenta-Grün</source>
-        <translation type="unfinished"></translation>
+        <translation>Magenta-green</translation>
     </message>
     <message>
         <source>Magenta-Stich der dunklen Töne.</source>
@@ -6803,7 +6803,7 @@
     </message>
     <message>
         <source>Mischt das unbearbeitete Bild hinzu oder entfernt sich davon.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mixes in the unedited image or moves away from it.</translation>
     </message>
     <message>
         <source>Mitte</source>
@@ -6851,11 +6851,11 @@
     </message>
     <message>
         <source>Motive (Fußball)</source>
-        <translation type="unfinished"></translation>
+        <translation>Motifs (football)</translation>
     </message>
     <message>
         <source>Motive (Halloween)</source>
-        <translation type="unfinished"></translation>
+        <translation>Motifs (Halloween)</translation>
     </message>
     <message>
         <source>Nebel</source>
@@ -6863,7 +6863,7 @@
     </message>
     <message>
         <source>Negativ</source>
-        <translation type="unfinished"></translation>
+        <translation>Negative</translation>
     </message>
     <message>
         <source>Neigung der Striche.</source>
@@ -6899,7 +6899,7 @@
     </message>
     <message>
         <source>Orange</source>
-        <translation type="unfinished"></translation>
+        <translation>Orange</translation>
     </message>
     <message>
         <source>Original</source>
@@ -6907,7 +6907,7 @@
     </message>
     <message>
         <source>Originalbild einblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Blend in the original image</translation>
     </message>
     <message>
         <source>Ornament</source>
@@ -7015,7 +7015,7 @@
     </message>
     <message>
         <source>Raster</source>
-        <translation type="unfinished"></translation>
+        <translation>Grid</translation>
     </message>
     <message>
         <source>Rauch</source>
@@ -7087,15 +7087,15 @@
     </message>
     <message>
         <source>Rot</source>
-        <translation type="unfinished">Red</translation>
+        <translation>Red</translation>
     </message>
     <message>
         <source>Rot-Blau</source>
-        <translation type="unfinished"></translation>
+        <translation>Red-blue</translation>
     </message>
     <message>
         <source>Rot-Grün</source>
-        <translation type="unfinished"></translation>
+        <translation>Red-green</translation>
     </message>
     <message>
         <source>Rotanteil</source>
@@ -7103,7 +7103,7 @@
     </message>
     <message>
         <source>Rote Augen</source>
-        <translation type="unfinished"></translation>
+        <translation>Red eyes</translation>
     </message>
     <message>
         <source>Rundung</source>
@@ -7127,7 +7127,7 @@
     </message>
     <message>
         <source>Schatten färben</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour shadows</translation>
     </message>
     <message>
         <source>Schichten</source>
@@ -7203,7 +7203,7 @@
     </message>
     <message>
         <source>Sepia Tönung</source>
-        <translation type="unfinished"></translation>
+        <translation>Sepia toning</translation>
     </message>
     <message>
         <source>Sin City</source>
@@ -7535,7 +7535,7 @@
     </message>
     <message>
         <source>Toleranz</source>
-        <translation type="unfinished"></translation>
+        <translation>Tolerance</translation>
     </message>
     <message>
         <source>Tonemapping Gradient-Luminanz</source>
@@ -7579,15 +7579,15 @@
     </message>
     <message>
         <source>Tonkurve des Blaukanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tone curve of the blue channel.</translation>
     </message>
     <message>
         <source>Tonkurve des Grünkanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tone curve of the green channel.</translation>
     </message>
     <message>
         <source>Tonkurve des Rotkanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tone curve of the red channel.</translation>
     </message>
     <message>
         <source>Tonkurve: ordnet jedem Eingangswert einen Ausgangswert zu.</source>
@@ -7703,15 +7703,15 @@
     </message>
     <message>
         <source>Verschiebt die Farben zwischen Cyan und Rot.</source>
-        <translation type="unfinished"></translation>
+        <translation>Shifts the colours between cyan and red.</translation>
     </message>
     <message>
         <source>Verschiebt die Farben zwischen Gelb und Blau.</source>
-        <translation type="unfinished"></translation>
+        <translation>Shifts the colours between yellow and blue.</translation>
     </message>
     <message>
         <source>Verschiebt die Farben zwischen Magenta und Grün.</source>
-        <translation type="unfinished"></translation>
+        <translation>Shifts the colours between magenta and green.</translation>
     </message>
     <message>
         <source>Verschiebt die Farben.</source>
@@ -7751,7 +7751,7 @@
     </message>
     <message>
         <source>Violett</source>
-        <translation type="unfinished"></translation>
+        <translation>Violet</translation>
     </message>
     <message>
         <source>Violettanteil</source>
@@ -7887,7 +7887,7 @@
     </message>
     <message>
         <source>Wie genau ein Bildpunkt der gewählten Farbe gleichen muss.</source>
-        <translation type="unfinished"></translation>
+        <translation>How closely a pixel must match the chosen colour.</translation>
     </message>
     <message>
         <source>Wie hell blaue Töne im Graustufenbild erscheinen.</source>
@@ -7943,7 +7943,7 @@
     </message>
     <message>
         <source>Wie rot ein Bildpunkt sein muss, damit er korrigiert wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>How red a pixel must be for it to be corrected.</translation>
     </message>
     <message>
         <source>Wie scharf der Himmel vom Vordergrund getrennt wird.</source>
@@ -7951,7 +7951,7 @@
     </message>
     <message>
         <source>Wie schnell die Farbe mit dem Abstand zur Linie zunimmt.</source>
-        <translation type="unfinished"></translation>
+        <translation>How quickly the colour grows with the distance from the line.</translation>
     </message>
     <message>
         <source>Wie schnell die Farben mit der Helligkeit wechseln.</source>
@@ -7967,11 +7967,11 @@
     </message>
     <message>
         <source>Wie stark das Bild zu Weiß gebleicht wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>How strongly the image is bleached towards white.</translation>
     </message>
     <message>
         <source>Wie stark das Bild zusätzlich entfärbt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>How strongly the image is additionally desaturated.</translation>
     </message>
     <message>
         <source>Wie stark das Bild zusätzlich gebleicht wird.</source>
@@ -8015,15 +8015,15 @@
     </message>
     <message>
         <source>Wie stark die Kanäle Grün und Blau gemischt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>How strongly the green and blue channels are mixed.</translation>
     </message>
     <message>
         <source>Wie stark die Kanäle Rot und Blau gemischt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>How strongly the red and blue channels are mixed.</translation>
     </message>
     <message>
         <source>Wie stark die Kanäle Rot und Grün gemischt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>How strongly the red and green channels are mixed.</translation>
     </message>
     <message>
         <source>Wie stark die Mitte aufgebläht wird.</source>
@@ -8099,7 +8099,7 @@
     </message>
     <message>
         <source>Wie weit der Blaukanal automatisch gespreizt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>How far the blue channel is stretched automatically.</translation>
     </message>
     <message>
         <source>Wie weit der Blitz reicht.</source>
@@ -8107,11 +8107,11 @@
     </message>
     <message>
         <source>Wie weit der Grünkanal automatisch gespreizt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>How far the green channel is stretched automatically.</translation>
     </message>
     <message>
         <source>Wie weit der Rotkanal automatisch gespreizt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>How far the red channel is stretched automatically.</translation>
     </message>
     <message>
         <source>Wie weit die Bildpunkte verstreut werden.</source>
@@ -8327,7 +8327,7 @@
     </message>
     <message>
         <source>gewogene Farbkanäle</source>
-        <translation type="unfinished"></translation>
+        <translation>Weighted colour channels</translation>
     </message>
     <message>
         <source>gewogener Schwarz/Weißpunkt</source>
@@ -8335,11 +8335,11 @@
     </message>
     <message>
         <source>graue Tinte</source>
-        <translation type="unfinished"></translation>
+        <translation>Grey ink</translation>
     </message>
     <message>
         <source>grob</source>
-        <translation type="unfinished"></translation>
+        <translation>coarse</translation>
     </message>
     <message>
         <source>h</source>
@@ -8375,7 +8375,7 @@
     </message>
     <message>
         <source>hin</source>
-        <translation type="unfinished"></translation>
+        <translation>towards</translation>
     </message>
     <message>
         <source>horizontal Amplitude</source>
@@ -8419,7 +8419,7 @@
     </message>
     <message>
         <source>links drehen</source>
-        <translation type="unfinished"></translation>
+        <translation>rotate left</translation>
     </message>
     <message>
         <source>m</source>
@@ -8435,7 +8435,7 @@
     </message>
     <message>
         <source>manueller Weißabgleich</source>
-        <translation type="unfinished"></translation>
+        <translation>Manual white balance</translation>
     </message>
     <message>
         <source>mehr</source>
@@ -8459,7 +8459,7 @@
     </message>
     <message>
         <source>rechts drehen</source>
-        <translation type="unfinished"></translation>
+        <translation>rotate right</translation>
     </message>
     <message>
         <source>rund</source>
@@ -8515,7 +8515,7 @@
     </message>
     <message>
         <source>weg</source>
-        <translation type="unfinished"></translation>
+        <translation>away</translation>
     </message>
     <message>
         <source>weiß</source>

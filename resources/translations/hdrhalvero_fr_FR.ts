@@ -5447,7 +5447,7 @@
     </message>
     <message>
         <source>Blau</source>
-        <translation type="unfinished">Bleu</translation>
+        <translation>Bleu</translation>
     </message>
     <message>
         <source>Blauanteil</source>
@@ -5463,7 +5463,7 @@
     </message>
     <message>
         <source>Bleichung</source>
-        <translation type="unfinished"></translation>
+        <translation>Blanchiment</translation>
     </message>
     <message>
         <source>Bleistiftzeichnung</source>
@@ -5499,7 +5499,7 @@
     </message>
     <message>
         <source>Breite</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur</translation>
     </message>
     <message>
         <source>Breite des Bogens.</source>
@@ -5531,7 +5531,7 @@
     </message>
     <message>
         <source>C64 Farben</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleurs C64</translation>
     </message>
     <message>
         <source>Chromatische Verschiebung</source>
@@ -5555,7 +5555,7 @@
     </message>
     <message>
         <source>Cyan-Rot</source>
-        <translation type="unfinished"></translation>
+        <translation>Cyan-rouge</translation>
     </message>
     <message>
         <source>Cyan-Stich der dunklen Töne.</source>
@@ -5627,31 +5627,31 @@
     </message>
     <message>
         <source>Dreht alle Farbtöne auf dem Farbkreis.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait pivoter toutes les teintes sur le cercle chromatique.</translation>
     </message>
     <message>
         <source>Dreht den Farbton blauer Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait pivoter la teinte des zones bleues de l&apos;image.</translation>
     </message>
     <message>
         <source>Dreht den Farbton cyanfarbener Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait pivoter la teinte des zones cyan de l&apos;image.</translation>
     </message>
     <message>
         <source>Dreht den Farbton gelber Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait pivoter la teinte des zones jaunes de l&apos;image.</translation>
     </message>
     <message>
         <source>Dreht den Farbton grüner Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait pivoter la teinte des zones vertes de l&apos;image.</translation>
     </message>
     <message>
         <source>Dreht den Farbton roter Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait pivoter la teinte des zones rouges de l&apos;image.</translation>
     </message>
     <message>
         <source>Dreht den Farbton violetter Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait pivoter la teinte des zones violettes de l&apos;image.</translation>
     </message>
     <message>
         <source>Dreht die Farbe des Lichts.</source>
@@ -5775,11 +5775,11 @@
     </message>
     <message>
         <source>Farbbalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Balance des couleurs</translation>
     </message>
     <message>
         <source>Farbe</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur</translation>
     </message>
     <message>
         <source>Farbe der Bildteile, die geglättet werden; im Vorschaubild aufnehmen.</source>
@@ -5799,7 +5799,7 @@
     </message>
     <message>
         <source>Farbe der Tönung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du virage.</translation>
     </message>
     <message>
         <source>Farbe der Umrandung.</source>
@@ -5811,7 +5811,7 @@
     </message>
     <message>
         <source>Farbe des Filters auf dem Farbkreis.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du filtre sur le cercle chromatique.</translation>
     </message>
     <message>
         <source>Farbe des Himmels, auf dem die Sterne erscheinen.</source>
@@ -5859,7 +5859,7 @@
     </message>
     <message>
         <source>Farbe des Verlaufs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du dégradé.</translation>
     </message>
     <message>
         <source>Farbe, deren Kanten verstärkt werden.</source>
@@ -5871,15 +5871,15 @@
     </message>
     <message>
         <source>Farbe, die hinzugemischt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur ajoutée au mélange.</translation>
     </message>
     <message>
         <source>Farbe, die korrigiert wird; im Vorschaubild aufnehmen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur à corriger ; à prélever dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Farbe, die neutral werden soll; im Vorschaubild aufnehmen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur à neutraliser ; à prélever dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Farbe, die zu leuchten beginnt.</source>
@@ -5887,7 +5887,7 @@
     </message>
     <message>
         <source>Farbfilter</source>
-        <translation type="unfinished">Filtres de couleur</translation>
+        <translation>Filtre coloré</translation>
     </message>
     <message>
         <source>Farbkanal Gamma</source>
@@ -5903,15 +5903,15 @@
     </message>
     <message>
         <source>Farbkanäle mischen</source>
-        <translation type="unfinished"></translation>
+        <translation>Mélanger les canaux de couleur</translation>
     </message>
     <message>
         <source>Farbkräftigkeit der Lichter.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité des couleurs des hautes lumières.</translation>
     </message>
     <message>
         <source>Farbkräftigkeit der Schatten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité des couleurs des ombres.</translation>
     </message>
     <message>
         <source>Farbkräftigkeit des Ergebnisses.</source>
@@ -5923,15 +5923,15 @@
     </message>
     <message>
         <source>Farbleuchtkraft</source>
-        <translation type="unfinished"></translation>
+        <translation>Éclat des couleurs</translation>
     </message>
     <message>
         <source>Farbpalette</source>
-        <translation type="unfinished"></translation>
+        <translation>Palette de couleurs</translation>
     </message>
     <message>
         <source>Farbtemperatur</source>
-        <translation type="unfinished">Température de couleur</translation>
+        <translation>Température de couleur</translation>
     </message>
     <message>
         <source>Farbtemperatur des Leuchtens.</source>
@@ -5947,7 +5947,7 @@
     </message>
     <message>
         <source>Farbton Sättigung Belichtung</source>
-        <translation type="unfinished"></translation>
+        <translation>Teinte saturation exposition</translation>
     </message>
     <message>
         <source>Farbton Weichzeichnung</source>
@@ -5955,11 +5955,11 @@
     </message>
     <message>
         <source>Farbton hinzumischen</source>
-        <translation type="unfinished"></translation>
+        <translation>Mélanger une couleur</translation>
     </message>
     <message>
         <source>Farbton korrigieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Corriger une teinte</translation>
     </message>
     <message>
         <source>Farbtonabstand zwischen den Kacheln.</source>
@@ -5971,15 +5971,15 @@
     </message>
     <message>
         <source>Farbtöne anpassen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajuster les couleurs</translation>
     </message>
     <message>
         <source>Farbtöne belichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposer les couleurs</translation>
     </message>
     <message>
         <source>Farbverlauf</source>
-        <translation type="unfinished"></translation>
+        <translation>Dégradé de couleur</translation>
     </message>
     <message>
         <source>Farbverschiebung im Blaukanal.</source>
@@ -6007,7 +6007,7 @@
     </message>
     <message>
         <source>Flaggen</source>
-        <translation type="unfinished"></translation>
+        <translation>Drapeaux</translation>
     </message>
     <message>
         <source>Flammen</source>
@@ -6135,7 +6135,7 @@
     </message>
     <message>
         <source>Gelb-Blau</source>
-        <translation type="unfinished"></translation>
+        <translation>Jaune-bleu</translation>
     </message>
     <message>
         <source>Gelb-Stich der dunklen Töne.</source>
@@ -6155,35 +6155,35 @@
     </message>
     <message>
         <source>Gewicht der Farbe Gelb in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Poids du jaune dans la palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Grün in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Poids du vert dans la palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Himmelblau in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Poids du bleu ciel dans la palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Königsblau in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Poids du bleu roi dans la palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Lila in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Poids du pourpre dans la palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Magenta in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Poids du magenta dans la palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Orange in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Poids de l&apos;orange dans la palette.</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Rot in der Palette.</source>
-        <translation type="unfinished"></translation>
+        <translation>Poids du rouge dans la palette.</translation>
     </message>
     <message>
         <source>Glasscheibe</source>
@@ -6307,11 +6307,11 @@
     </message>
     <message>
         <source>Grün</source>
-        <translation type="unfinished">Vert</translation>
+        <translation>Vert</translation>
     </message>
     <message>
         <source>Grün-Blau</source>
-        <translation type="unfinished"></translation>
+        <translation>Vert-bleu</translation>
     </message>
     <message>
         <source>Grünanteil</source>
@@ -6323,7 +6323,7 @@
     </message>
     <message>
         <source>Hebt oder senkt die Helligkeit der Farben.</source>
-        <translation type="unfinished"></translation>
+        <translation>Augmente ou diminue la luminosité des couleurs.</translation>
     </message>
     <message>
         <source>Hebt oder senkt die Helligkeit.</source>
@@ -6395,11 +6395,11 @@
     </message>
     <message>
         <source>Hellt blaue Bildteile auf oder dunkelt sie ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Éclaircit ou assombrit les zones bleues de l&apos;image.</translation>
     </message>
     <message>
         <source>Hellt cyanfarbene Bildteile auf oder dunkelt sie ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Éclaircit ou assombrit les zones cyan de l&apos;image.</translation>
     </message>
     <message>
         <source>Hellt die Mitteltöne auf oder dunkelt sie ab, ohne Schwarz und Weiß zu verschieben.</source>
@@ -6407,19 +6407,19 @@
     </message>
     <message>
         <source>Hellt gelbe Bildteile auf oder dunkelt sie ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Éclaircit ou assombrit les zones jaunes de l&apos;image.</translation>
     </message>
     <message>
         <source>Hellt grüne Bildteile auf oder dunkelt sie ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Éclaircit ou assombrit les zones vertes de l&apos;image.</translation>
     </message>
     <message>
         <source>Hellt rote Bildteile auf oder dunkelt sie ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Éclaircit ou assombrit les zones rouges de l&apos;image.</translation>
     </message>
     <message>
         <source>Hellt violette Bildteile auf oder dunkelt sie ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Éclaircit ou assombrit les zones violettes de l&apos;image.</translation>
     </message>
     <message>
         <source>Himmel entrauschen</source>
@@ -6427,7 +6427,7 @@
     </message>
     <message>
         <source>Himmelblau</source>
-        <translation type="unfinished"></translation>
+        <translation>Bleu ciel</translation>
     </message>
     <message>
         <source>Himmelfarbe</source>
@@ -6467,7 +6467,7 @@
     </message>
     <message>
         <source>Höhe der Farbzellen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur des cellules de couleur.</translation>
     </message>
     <message>
         <source>Höhe der Wasserlinie; im Vorschaubild wählbar.</source>
@@ -6579,7 +6579,7 @@
     </message>
     <message>
         <source>Königsblau</source>
-        <translation type="unfinished"></translation>
+        <translation>Bleu roi</translation>
     </message>
     <message>
         <source>Körnung</source>
@@ -6635,7 +6635,7 @@
     </message>
     <message>
         <source>Licht/Schatten färben</source>
-        <translation type="unfinished"></translation>
+        <translation>Colorer hautes lumières/ombres</translation>
     </message>
     <message>
         <source>Lichter</source>
@@ -6651,7 +6651,7 @@
     </message>
     <message>
         <source>Lichter färben</source>
-        <translation type="unfinished"></translation>
+        <translation>Colorer les hautes lumières</translation>
     </message>
     <message>
         <source>Lichtquelle</source>
@@ -6679,7 +6679,7 @@
     </message>
     <message>
         <source>Lila</source>
-        <translation type="unfinished"></translation>
+        <translation>Pourpre</translation>
     </message>
     <message>
         <source>Linie, entlang der das Bild scharf bleibt; im Vorschaubild ziehen.</source>
@@ -6691,7 +6691,7 @@
     </message>
     <message>
         <source>Linie, von der der Verlauf ausgeht; im Vorschaubild ziehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ligne d&apos;où part le dégradé ; à tracer dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Linienhärte</source>
@@ -6763,7 +6763,7 @@
     </message>
     <message>
         <source>Magenta-Grün</source>
-        <translation type="unfinished"></translation>
+        <translation>Magenta-vert</translation>
     </message>
     <message>
         <source>Magenta-Stich der dunklen Töne.</source>
@@ -6803,7 +6803,7 @@
     </message>
     <message>
         <source>Mischt das unbearbeitete Bild hinzu oder entfernt sich davon.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoute l&apos;image non retouchée au mélange ou s&apos;en éloigne.</translation>
     </message>
     <message>
         <source>Mitte</source>
@@ -6851,11 +6851,11 @@
     </message>
     <message>
         <source>Motive (Fußball)</source>
-        <translation type="unfinished"></translation>
+        <translation>Motifs (football)</translation>
     </message>
     <message>
         <source>Motive (Halloween)</source>
-        <translation type="unfinished"></translation>
+        <translation>Motifs (Halloween)</translation>
     </message>
     <message>
         <source>Nebel</source>
@@ -6863,7 +6863,7 @@
     </message>
     <message>
         <source>Negativ</source>
-        <translation type="unfinished"></translation>
+        <translation>Négatif</translation>
     </message>
     <message>
         <source>Neigung der Striche.</source>
@@ -6899,7 +6899,7 @@
     </message>
     <message>
         <source>Orange</source>
-        <translation type="unfinished"></translation>
+        <translation>Orange</translation>
     </message>
     <message>
         <source>Original</source>
@@ -6907,7 +6907,7 @@
     </message>
     <message>
         <source>Originalbild einblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Fondre l&apos;image d&apos;origine</translation>
     </message>
     <message>
         <source>Ornament</source>
@@ -7015,7 +7015,7 @@
     </message>
     <message>
         <source>Raster</source>
-        <translation type="unfinished"></translation>
+        <translation>Grille</translation>
     </message>
     <message>
         <source>Rauch</source>
@@ -7087,15 +7087,15 @@
     </message>
     <message>
         <source>Rot</source>
-        <translation type="unfinished">Rouge</translation>
+        <translation>Rouge</translation>
     </message>
     <message>
         <source>Rot-Blau</source>
-        <translation type="unfinished"></translation>
+        <translation>Rouge-bleu</translation>
     </message>
     <message>
         <source>Rot-Grün</source>
-        <translation type="unfinished"></translation>
+        <translation>Rouge-vert</translation>
     </message>
     <message>
         <source>Rotanteil</source>
@@ -7103,7 +7103,7 @@
     </message>
     <message>
         <source>Rote Augen</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeux rouges</translation>
     </message>
     <message>
         <source>Rundung</source>
@@ -7127,7 +7127,7 @@
     </message>
     <message>
         <source>Schatten färben</source>
-        <translation type="unfinished"></translation>
+        <translation>Colorer les ombres</translation>
     </message>
     <message>
         <source>Schichten</source>
@@ -7203,7 +7203,7 @@
     </message>
     <message>
         <source>Sepia Tönung</source>
-        <translation type="unfinished"></translation>
+        <translation>Virage sépia</translation>
     </message>
     <message>
         <source>Sin City</source>
@@ -7535,7 +7535,7 @@
     </message>
     <message>
         <source>Toleranz</source>
-        <translation type="unfinished"></translation>
+        <translation>Tolérance</translation>
     </message>
     <message>
         <source>Tonemapping Gradient-Luminanz</source>
@@ -7579,15 +7579,15 @@
     </message>
     <message>
         <source>Tonkurve des Blaukanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Courbe des tons du canal bleu.</translation>
     </message>
     <message>
         <source>Tonkurve des Grünkanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Courbe des tons du canal vert.</translation>
     </message>
     <message>
         <source>Tonkurve des Rotkanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Courbe des tons du canal rouge.</translation>
     </message>
     <message>
         <source>Tonkurve: ordnet jedem Eingangswert einen Ausgangswert zu.</source>
@@ -7703,15 +7703,15 @@
     </message>
     <message>
         <source>Verschiebt die Farben zwischen Cyan und Rot.</source>
-        <translation type="unfinished"></translation>
+        <translation>Décale les couleurs entre le cyan et le rouge.</translation>
     </message>
     <message>
         <source>Verschiebt die Farben zwischen Gelb und Blau.</source>
-        <translation type="unfinished"></translation>
+        <translation>Décale les couleurs entre le jaune et le bleu.</translation>
     </message>
     <message>
         <source>Verschiebt die Farben zwischen Magenta und Grün.</source>
-        <translation type="unfinished"></translation>
+        <translation>Décale les couleurs entre le magenta et le vert.</translation>
     </message>
     <message>
         <source>Verschiebt die Farben.</source>
@@ -7751,7 +7751,7 @@
     </message>
     <message>
         <source>Violett</source>
-        <translation type="unfinished"></translation>
+        <translation>Violet</translation>
     </message>
     <message>
         <source>Violettanteil</source>
@@ -7887,7 +7887,7 @@
     </message>
     <message>
         <source>Wie genau ein Bildpunkt der gewählten Farbe gleichen muss.</source>
-        <translation type="unfinished"></translation>
+        <translation>Degré de ressemblance exigé entre un pixel et la couleur choisie.</translation>
     </message>
     <message>
         <source>Wie hell blaue Töne im Graustufenbild erscheinen.</source>
@@ -7943,7 +7943,7 @@
     </message>
     <message>
         <source>Wie rot ein Bildpunkt sein muss, damit er korrigiert wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Degré de rouge à partir duquel un pixel est corrigé.</translation>
     </message>
     <message>
         <source>Wie scharf der Himmel vom Vordergrund getrennt wird.</source>
@@ -7951,7 +7951,7 @@
     </message>
     <message>
         <source>Wie schnell die Farbe mit dem Abstand zur Linie zunimmt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rapidité avec laquelle la couleur augmente avec la distance à la ligne.</translation>
     </message>
     <message>
         <source>Wie schnell die Farben mit der Helligkeit wechseln.</source>
@@ -7967,11 +7967,11 @@
     </message>
     <message>
         <source>Wie stark das Bild zu Weiß gebleicht wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du blanchiment de l&apos;image vers le blanc.</translation>
     </message>
     <message>
         <source>Wie stark das Bild zusätzlich entfärbt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de la désaturation supplémentaire de l&apos;image.</translation>
     </message>
     <message>
         <source>Wie stark das Bild zusätzlich gebleicht wird.</source>
@@ -8015,15 +8015,15 @@
     </message>
     <message>
         <source>Wie stark die Kanäle Grün und Blau gemischt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du mélange des canaux vert et bleu.</translation>
     </message>
     <message>
         <source>Wie stark die Kanäle Rot und Blau gemischt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du mélange des canaux rouge et bleu.</translation>
     </message>
     <message>
         <source>Wie stark die Kanäle Rot und Grün gemischt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du mélange des canaux rouge et vert.</translation>
     </message>
     <message>
         <source>Wie stark die Mitte aufgebläht wird.</source>
@@ -8099,7 +8099,7 @@
     </message>
     <message>
         <source>Wie weit der Blaukanal automatisch gespreizt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Étendue de l&apos;étirement automatique du canal bleu.</translation>
     </message>
     <message>
         <source>Wie weit der Blitz reicht.</source>
@@ -8107,11 +8107,11 @@
     </message>
     <message>
         <source>Wie weit der Grünkanal automatisch gespreizt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Étendue de l&apos;étirement automatique du canal vert.</translation>
     </message>
     <message>
         <source>Wie weit der Rotkanal automatisch gespreizt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Étendue de l&apos;étirement automatique du canal rouge.</translation>
     </message>
     <message>
         <source>Wie weit die Bildpunkte verstreut werden.</source>
@@ -8327,7 +8327,7 @@
     </message>
     <message>
         <source>gewogene Farbkanäle</source>
-        <translation type="unfinished"></translation>
+        <translation>Canaux de couleur pondérés</translation>
     </message>
     <message>
         <source>gewogener Schwarz/Weißpunkt</source>
@@ -8335,11 +8335,11 @@
     </message>
     <message>
         <source>graue Tinte</source>
-        <translation type="unfinished"></translation>
+        <translation>Encre grise</translation>
     </message>
     <message>
         <source>grob</source>
-        <translation type="unfinished"></translation>
+        <translation>grossier</translation>
     </message>
     <message>
         <source>h</source>
@@ -8375,7 +8375,7 @@
     </message>
     <message>
         <source>hin</source>
-        <translation type="unfinished"></translation>
+        <translation>plus</translation>
     </message>
     <message>
         <source>horizontal Amplitude</source>
@@ -8419,7 +8419,7 @@
     </message>
     <message>
         <source>links drehen</source>
-        <translation type="unfinished"></translation>
+        <translation>vers la gauche</translation>
     </message>
     <message>
         <source>m</source>
@@ -8435,7 +8435,7 @@
     </message>
     <message>
         <source>manueller Weißabgleich</source>
-        <translation type="unfinished"></translation>
+        <translation>Balance des blancs manuelle</translation>
     </message>
     <message>
         <source>mehr</source>
@@ -8459,7 +8459,7 @@
     </message>
     <message>
         <source>rechts drehen</source>
-        <translation type="unfinished"></translation>
+        <translation>vers la droite</translation>
     </message>
     <message>
         <source>rund</source>
@@ -8515,7 +8515,7 @@
     </message>
     <message>
         <source>weg</source>
-        <translation type="unfinished"></translation>
+        <translation>moins</translation>
     </message>
     <message>
         <source>weiß</source>
