@@ -5247,7 +5247,7 @@
     </message>
     <message>
         <source>0 Uhr</source>
-        <translation type="unfinished"></translation>
+        <translation>0 h</translation>
     </message>
     <message>
         <source>0m</source>
@@ -5263,7 +5263,7 @@
     </message>
     <message>
         <source>24 Uhr</source>
-        <translation type="unfinished"></translation>
+        <translation>24 h</translation>
     </message>
     <message>
         <source>50m</source>
@@ -5279,7 +5279,7 @@
     </message>
     <message>
         <source>Abdunkeln</source>
-        <translation type="unfinished"></translation>
+        <translation>Assombrir</translation>
     </message>
     <message>
         <source>Abdunkeln oder Aufhellen der Bildränder.</source>
@@ -5323,7 +5323,7 @@
     </message>
     <message>
         <source>Anpassung der hellen Töne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustement des tons clairs.</translation>
     </message>
     <message>
         <source>Anteil der eigenen Farbe jedes Bildpunkts.</source>
@@ -5339,11 +5339,11 @@
     </message>
     <message>
         <source>Anteil des ursprünglichen Bildes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Part de l&apos;image d&apos;origine.</translation>
     </message>
     <message>
         <source>Anteil des ursprünglichen Bildpunkts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Part du pixel d&apos;origine.</translation>
     </message>
     <message>
         <source>Anzahl</source>
@@ -5355,7 +5355,7 @@
     </message>
     <message>
         <source>Arbeitsgröße der Berechnung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille de travail du calcul.</translation>
     </message>
     <message>
         <source>Artefakte reduzieren</source>
@@ -5367,7 +5367,7 @@
     </message>
     <message>
         <source>Aufloesen</source>
-        <translation type="unfinished"></translation>
+        <translation>Dissolution</translation>
     </message>
     <message>
         <source>Auflösen</source>
@@ -5407,7 +5407,7 @@
     </message>
     <message>
         <source>Basis</source>
-        <translation type="unfinished"></translation>
+        <translation>Base</translation>
     </message>
     <message>
         <source>Belichtung</source>
@@ -5443,7 +5443,7 @@
     </message>
     <message>
         <source>Bildleuchten</source>
-        <translation type="unfinished"></translation>
+        <translation>Lueur de l&apos;image</translation>
     </message>
     <message>
         <source>Blau</source>
@@ -5491,7 +5491,7 @@
     </message>
     <message>
         <source>Bokeh</source>
-        <translation type="unfinished"></translation>
+        <translation>Bokeh</translation>
     </message>
     <message>
         <source>Brechung</source>
@@ -5539,11 +5539,11 @@
     </message>
     <message>
         <source>Chrominanz ausgleichen</source>
-        <translation type="unfinished"></translation>
+        <translation>Équilibrer la chrominance</translation>
     </message>
     <message>
         <source>Color Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Contraste des couleurs</translation>
     </message>
     <message>
         <source>Comic-Stil</source>
@@ -5591,7 +5591,7 @@
     </message>
     <message>
         <source>Dezember</source>
-        <translation type="unfinished"></translation>
+        <translation>décembre</translation>
     </message>
     <message>
         <source>Dichte</source>
@@ -5659,11 +5659,11 @@
     </message>
     <message>
         <source>Drehung</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotation</translation>
     </message>
     <message>
         <source>Drehwinkel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle de rotation.</translation>
     </message>
     <message>
         <source>Dreiecke oder Vierecke.</source>
@@ -5783,7 +5783,7 @@
     </message>
     <message>
         <source>Farbe der Bildteile, die geglättet werden; im Vorschaubild aufnehmen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur des zones de l&apos;image à lisser ; à prélever dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Farbe der Flammen.</source>
@@ -5791,7 +5791,7 @@
     </message>
     <message>
         <source>Farbe der Lichtspuren.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur des traînées lumineuses.</translation>
     </message>
     <message>
         <source>Farbe der Linien.</source>
@@ -5819,7 +5819,7 @@
     </message>
     <message>
         <source>Farbe des Himmels, der entrauscht wird; im Vorschaubild aufnehmen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du ciel à débruiter ; à prélever dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Farbe des Lichts.</source>
@@ -5855,7 +5855,7 @@
     </message>
     <message>
         <source>Farbe des Reflektorlichts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de la lumière du réflecteur.</translation>
     </message>
     <message>
         <source>Farbe des Verlaufs.</source>
@@ -5883,7 +5883,7 @@
     </message>
     <message>
         <source>Farbe, die zu leuchten beginnt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur qui se met à luire.</translation>
     </message>
     <message>
         <source>Farbfilter</source>
@@ -5899,7 +5899,7 @@
     </message>
     <message>
         <source>Farbkanal Weichzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Flou des canaux de couleur</translation>
     </message>
     <message>
         <source>Farbkanäle mischen</source>
@@ -5935,7 +5935,7 @@
     </message>
     <message>
         <source>Farbtemperatur des Leuchtens.</source>
-        <translation type="unfinished"></translation>
+        <translation>Température de couleur de la lueur.</translation>
     </message>
     <message>
         <source>Farbton</source>
@@ -5951,7 +5951,7 @@
     </message>
     <message>
         <source>Farbton Weichzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Flou par teinte</translation>
     </message>
     <message>
         <source>Farbton hinzumischen</source>
@@ -6019,7 +6019,7 @@
     </message>
     <message>
         <source>Fokus</source>
-        <translation type="unfinished"></translation>
+        <translation>Mise au point</translation>
     </message>
     <message>
         <source>Folie</source>
@@ -6047,7 +6047,7 @@
     </message>
     <message>
         <source>Foto-Reflektor</source>
-        <translation type="unfinished"></translation>
+        <translation>Réflecteur photo</translation>
     </message>
     <message>
         <source>Fotostil: Buttercream</source>
@@ -6095,7 +6095,7 @@
     </message>
     <message>
         <source>Färbung der Lichter.</source>
-        <translation type="unfinished"></translation>
+        <translation>Coloration des hautes lumières.</translation>
     </message>
     <message>
         <source>Gamma Blauanteil</source>
@@ -6303,7 +6303,7 @@
     </message>
     <message>
         <source>Größe des scharfen Bereichs um das Zentrum.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille de la zone nette autour du centre.</translation>
     </message>
     <message>
         <source>Grün</source>
@@ -6351,7 +6351,7 @@
     </message>
     <message>
         <source>Helligkeit der Lichtspuren.</source>
-        <translation type="unfinished"></translation>
+        <translation>Luminosité des traînées lumineuses.</translation>
     </message>
     <message>
         <source>Helligkeit des Tonwertbereichs „Lichter“.</source>
@@ -6423,7 +6423,7 @@
     </message>
     <message>
         <source>Himmel entrauschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Débruiter le ciel</translation>
     </message>
     <message>
         <source>Himmelblau</source>
@@ -6431,7 +6431,7 @@
     </message>
     <message>
         <source>Himmelfarbe</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du ciel</translation>
     </message>
     <message>
         <source>Himmelschärfe</source>
@@ -6451,7 +6451,7 @@
     </message>
     <message>
         <source>Horizont ausrichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Redresser l&apos;horizon</translation>
     </message>
     <message>
         <source>Horizontal</source>
@@ -6491,7 +6491,7 @@
     </message>
     <message>
         <source>Intensives Leuchten</source>
-        <translation type="unfinished"></translation>
+        <translation>Lueur intense</translation>
     </message>
     <message>
         <source>Iterationen</source>
@@ -6499,15 +6499,15 @@
     </message>
     <message>
         <source>Jahreszeit</source>
-        <translation type="unfinished"></translation>
+        <translation>Saison</translation>
     </message>
     <message>
         <source>Januar</source>
-        <translation type="unfinished"></translation>
+        <translation>janvier</translation>
     </message>
     <message>
         <source>K</source>
-        <translation type="unfinished"></translation>
+        <translation>K</translation>
     </message>
     <message>
         <source>Kaleidoskop</source>
@@ -6519,11 +6519,11 @@
     </message>
     <message>
         <source>Kirlian Leuchten</source>
-        <translation type="unfinished"></translation>
+        <translation>Lueur Kirlian</translation>
     </message>
     <message>
         <source>Kirlian Weichzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Flou Kirlian</translation>
     </message>
     <message>
         <source>Kissen</source>
@@ -6535,7 +6535,7 @@
     </message>
     <message>
         <source>Kohäsion</source>
-        <translation type="unfinished"></translation>
+        <translation>Cohésion</translation>
     </message>
     <message>
         <source>Kompression</source>
@@ -6567,7 +6567,7 @@
     </message>
     <message>
         <source>Kreis-Weichzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Flou circulaire</translation>
     </message>
     <message>
         <source>Kurve über der Helligkeit: legt fest, in welchen Tonwerten der Effekt wirkt und wie stark.</source>
@@ -6595,7 +6595,7 @@
     </message>
     <message>
         <source>Leuchten</source>
-        <translation type="unfinished">Lueur</translation>
+        <translation>Lueur</translation>
     </message>
     <message>
         <source>Leuchten um den Blitz.</source>
@@ -6627,7 +6627,7 @@
     </message>
     <message>
         <source>Licht-Bokeh</source>
-        <translation type="unfinished"></translation>
+        <translation>Bokeh lumineux</translation>
     </message>
     <message>
         <source>Licht/Schatten anpassen</source>
@@ -6727,19 +6727,19 @@
     </message>
     <message>
         <source>Länge</source>
-        <translation type="unfinished"></translation>
+        <translation>Longueur</translation>
     </message>
     <message>
         <source>Länge der Kreisbahn, entlang der gemittelt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Longueur de l&apos;arc de cercle le long duquel la moyenne est calculée.</translation>
     </message>
     <message>
         <source>Länge der Lichtspuren.</source>
-        <translation type="unfinished"></translation>
+        <translation>Longueur des traînées lumineuses.</translation>
     </message>
     <message>
         <source>Länge der Pfade, entlang derer gemittelt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Longueur des chemins le long desquels la moyenne est calculée.</translation>
     </message>
     <message>
         <source>Länge der Regenstreifen.</source>
@@ -6755,7 +6755,7 @@
     </message>
     <message>
         <source>Länge der Zoomspuren.</source>
-        <translation type="unfinished"></translation>
+        <translation>Longueur des traînées de zoom.</translation>
     </message>
     <message>
         <source>Magenta</source>
@@ -6819,15 +6819,15 @@
     </message>
     <message>
         <source>Mitte des Zooms; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Milieu du zoom ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Mitte des scharfen Bereichs; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Milieu de la zone nette ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Mittelpunkt der Verformung; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Centre de la déformation ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Mittelpunkt des Bogens; im Vorschaubild wählbar.</source>
@@ -6875,7 +6875,7 @@
     </message>
     <message>
         <source>Neon Leuchten</source>
-        <translation type="unfinished"></translation>
+        <translation>Lueur néon</translation>
     </message>
     <message>
         <source>Neumond</source>
@@ -6883,7 +6883,7 @@
     </message>
     <message>
         <source>Ob die Spuren von hellen oder dunklen Kanten ausgehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Indique si les traînées partent des bords clairs ou sombres.</translation>
     </message>
     <message>
         <source>Oben</source>
@@ -6903,7 +6903,7 @@
     </message>
     <message>
         <source>Original</source>
-        <translation type="unfinished"></translation>
+        <translation>Original</translation>
     </message>
     <message>
         <source>Originalbild einblenden</source>
@@ -6959,7 +6959,7 @@
     </message>
     <message>
         <source>Polfilter</source>
-        <translation type="unfinished"></translation>
+        <translation>Filtre polarisant</translation>
     </message>
     <message>
         <source>Polygonize</source>
@@ -6983,7 +6983,7 @@
     </message>
     <message>
         <source>Präzision</source>
-        <translation type="unfinished"></translation>
+        <translation>Précision</translation>
     </message>
     <message>
         <source>Psychedelic</source>
@@ -7075,7 +7075,7 @@
     </message>
     <message>
         <source>Richtung, aus der der Reflektor leuchtet; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction d&apos;où éclaire le réflecteur ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Richtung, in die der Wind den Rauch weht.</source>
@@ -7339,7 +7339,7 @@
     </message>
     <message>
         <source>Stellt „Weichzeichnung“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Règle le flou de l&apos;effet.</translation>
     </message>
     <message>
         <source>Stellt „Weißpunkt“ des Effekts ein.</source>
@@ -7483,7 +7483,7 @@
     </message>
     <message>
         <source>Stärke des Leuchtens heller Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de la lueur des zones claires de l&apos;image.</translation>
     </message>
     <message>
         <source>Stärke und Richtung der Verwirbelung.</source>
@@ -7495,19 +7495,19 @@
     </message>
     <message>
         <source>Tag</source>
-        <translation type="unfinished">Jour</translation>
+        <translation>Jour</translation>
     </message>
     <message>
         <source>Tag des Jahres, dessen Stimmung das Bild bekommt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Jour de l&apos;année dont l&apos;ambiance est donnée à l&apos;image.</translation>
     </message>
     <message>
         <source>Tageszeit</source>
-        <translation type="unfinished"></translation>
+        <translation>Heure du jour</translation>
     </message>
     <message>
         <source>Tageszeit, deren Licht das Bild bekommt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Heure du jour dont la lumière est donnée à l&apos;image.</translation>
     </message>
     <message>
         <source>Teilung</source>
@@ -7515,7 +7515,7 @@
     </message>
     <message>
         <source>Temperatur</source>
-        <translation type="unfinished"></translation>
+        <translation>Température</translation>
     </message>
     <message>
         <source>Tiefe des Farbreliefs.</source>
@@ -7627,7 +7627,7 @@
     </message>
     <message>
         <source>Twist</source>
-        <translation type="unfinished"></translation>
+        <translation>Torsion</translation>
     </message>
     <message>
         <source>Typ</source>
@@ -7635,7 +7635,7 @@
     </message>
     <message>
         <source>Uhrzeit</source>
-        <translation type="unfinished"></translation>
+        <translation>Heure</translation>
     </message>
     <message>
         <source>Umranden</source>
@@ -7643,7 +7643,7 @@
     </message>
     <message>
         <source>Unruhe</source>
-        <translation type="unfinished"></translation>
+        <translation>Agitation</translation>
     </message>
     <message>
         <source>Unschärfe</source>
@@ -7675,11 +7675,11 @@
     </message>
     <message>
         <source>Verflüssigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Fluidité</translation>
     </message>
     <message>
         <source>Vergrößert das Ergebnis, damit keine leeren Ränder entstehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Agrandit le résultat pour qu&apos;aucun bord vide n&apos;apparaisse.</translation>
     </message>
     <message>
         <source>Vergrößerung der Mandelbrotmenge.</source>
@@ -7699,7 +7699,7 @@
     </message>
     <message>
         <source>Verschiebt die Farben von kühl nach warm.</source>
-        <translation type="unfinished"></translation>
+        <translation>Décale les couleurs du froid vers le chaud.</translation>
     </message>
     <message>
         <source>Verschiebt die Farben zwischen Cyan und Rot.</source>
@@ -7767,7 +7767,7 @@
     </message>
     <message>
         <source>Warp</source>
-        <translation type="unfinished"></translation>
+        <translation>Distorsion</translation>
     </message>
     <message>
         <source>Wassertiefe</source>
@@ -7811,7 +7811,7 @@
     </message>
     <message>
         <source>Weichzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Flou</translation>
     </message>
     <message>
         <source>Weichzeichnung der Textur vor dem Einprägen.</source>
@@ -7875,11 +7875,11 @@
     </message>
     <message>
         <source>Wie eng die Spuren beieinander bleiben.</source>
-        <translation type="unfinished"></translation>
+        <translation>Degré de cohésion des traînées.</translation>
     </message>
     <message>
         <source>Wie entschieden Farbsäume entfernt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermeté avec laquelle les franges colorées sont supprimées.</translation>
     </message>
     <message>
         <source>Wie flach das Spiegelbild gestaucht wird.</source>
@@ -7923,7 +7923,7 @@
     </message>
     <message>
         <source>Wie oft die Farbkanäle angeglichen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de passes d&apos;égalisation des canaux de couleur.</translation>
     </message>
     <message>
         <source>Wie oft die Glättung wiederholt wird.</source>
@@ -7963,7 +7963,7 @@
     </message>
     <message>
         <source>Wie stark das Bild unter dem Leuchten abgedunkelt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de l&apos;assombrissement de l&apos;image sous la lueur.</translation>
     </message>
     <message>
         <source>Wie stark das Bild zu Weiß gebleicht wird.</source>
@@ -7987,7 +7987,7 @@
     </message>
     <message>
         <source>Wie stark der Blaukanal geglättet wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du lissage du canal bleu.</translation>
     </message>
     <message>
         <source>Wie stark der Effekt das Bild verändert.</source>
@@ -7995,11 +7995,11 @@
     </message>
     <message>
         <source>Wie stark der Grünkanal geglättet wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du lissage du canal vert.</translation>
     </message>
     <message>
         <source>Wie stark der Rotkanal geglättet wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du lissage du canal rouge.</translation>
     </message>
     <message>
         <source>Wie stark der Vorhang wogt.</source>
@@ -8035,7 +8035,7 @@
     </message>
     <message>
         <source>Wie stark die Pfade zusammenlaufen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de la convergence des chemins.</translation>
     </message>
     <message>
         <source>Wie stark die Steine zur Farbe ihres Bildteils getönt werden.</source>
@@ -8055,15 +8055,15 @@
     </message>
     <message>
         <source>Wie stark helle Bildteile in den Spuren leuchten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de la lueur des zones claires dans les traînées.</translation>
     </message>
     <message>
         <source>Wie stark helle Bildteile in der Bewegung leuchten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de la lueur des zones claires dans le mouvement.</translation>
     </message>
     <message>
         <source>Wie stark helle Lichter in der Unschärfe leuchten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de la lueur des lumières vives dans le flou.</translation>
     </message>
     <message>
         <source>Wie unruhig der Blitz verläuft.</source>
@@ -8071,7 +8071,7 @@
     </message>
     <message>
         <source>Wie unruhig die Spuren verlaufen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Agitation du tracé des traînées.</translation>
     </message>
     <message>
         <source>Wie viel vom Bild in den Kugeln sichtbar bleibt.</source>
@@ -8091,7 +8091,7 @@
     </message>
     <message>
         <source>Wie weich das Leuchten ausläuft.</source>
-        <translation type="unfinished"></translation>
+        <translation>Douceur avec laquelle la lueur s&apos;estompe.</translation>
     </message>
     <message>
         <source>Wie weich die Zwischenschritte des Effekts ausgeglichen werden.</source>
@@ -8115,7 +8115,7 @@
     </message>
     <message>
         <source>Wie weit die Bildpunkte verstreut werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Distance de dispersion des pixels.</translation>
     </message>
     <message>
         <source>Wie weiß die Kreide ist.</source>
@@ -8223,7 +8223,7 @@
     </message>
     <message>
         <source>Zentrum</source>
-        <translation type="unfinished"></translation>
+        <translation>Centre</translation>
     </message>
     <message>
         <source>Zentrum belichten</source>
@@ -8231,7 +8231,7 @@
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>Zufall</source>
@@ -8239,7 +8239,7 @@
     </message>
     <message>
         <source>Zusätzliche Verdrehung, die nach außen zunimmt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Torsion supplémentaire qui augmente vers l&apos;extérieur.</translation>
     </message>
     <message>
         <source>abstoßen</source>
@@ -8267,7 +8267,7 @@
     </message>
     <message>
         <source>automatischer lokaler Weißabgleich</source>
-        <translation type="unfinished"></translation>
+        <translation>Balance des blancs locale automatique</translation>
     </message>
     <message>
         <source>bleichen</source>
@@ -8279,11 +8279,11 @@
     </message>
     <message>
         <source>chromatische Aberrationen korrigieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Corriger les aberrations chromatiques</translation>
     </message>
     <message>
         <source>doppelt</source>
-        <translation type="unfinished"></translation>
+        <translation>double</translation>
     </message>
     <message>
         <source>dunkel</source>
@@ -8319,11 +8319,11 @@
     </message>
     <message>
         <source>genau</source>
-        <translation type="unfinished"></translation>
+        <translation>précis</translation>
     </message>
     <message>
         <source>gerichtete Weichzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Flou directionnel</translation>
     </message>
     <message>
         <source>gewogene Farbkanäle</source>
@@ -8343,7 +8343,7 @@
     </message>
     <message>
         <source>h</source>
-        <translation type="unfinished"></translation>
+        <translation>h</translation>
     </message>
     <message>
         <source>halbiert</source>
@@ -8395,11 +8395,11 @@
     </message>
     <message>
         <source>kalt</source>
-        <translation type="unfinished"></translation>
+        <translation>froid</translation>
     </message>
     <message>
         <source>kantenerhaltende Weichzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Flou préservant les contours</translation>
     </message>
     <message>
         <source>kurz</source>
@@ -8415,7 +8415,7 @@
     </message>
     <message>
         <source>links</source>
-        <translation type="unfinished"></translation>
+        <translation>gauche</translation>
     </message>
     <message>
         <source>links drehen</source>
@@ -8443,7 +8443,7 @@
     </message>
     <message>
         <source>normal</source>
-        <translation type="unfinished">normal</translation>
+        <translation>normal</translation>
     </message>
     <message>
         <source>oben</source>
@@ -8455,7 +8455,7 @@
     </message>
     <message>
         <source>rechts</source>
-        <translation type="unfinished"></translation>
+        <translation>droite</translation>
     </message>
     <message>
         <source>rechts drehen</source>
@@ -8511,7 +8511,7 @@
     </message>
     <message>
         <source>warm</source>
-        <translation type="unfinished"></translation>
+        <translation>chaud</translation>
     </message>
     <message>
         <source>weg</source>
