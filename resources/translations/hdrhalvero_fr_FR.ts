@@ -5243,7 +5243,7 @@
     </message>
     <message>
         <source>&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;</translation>
     </message>
     <message>
         <source>0 Uhr</source>
@@ -5251,7 +5251,7 @@
     </message>
     <message>
         <source>0m</source>
-        <translation type="unfinished">100 % {0m?}</translation>
+        <translation>0m</translation>
     </message>
     <message>
         <source>1:1</source>
@@ -5267,7 +5267,7 @@
     </message>
     <message>
         <source>50m</source>
-        <translation type="unfinished">100 % {50m?}</translation>
+        <translation>50m</translation>
     </message>
     <message>
         <source>Ab welcher Abweichung ein Bildpunkt als Ausreißer gilt.</source>
@@ -5283,7 +5283,7 @@
     </message>
     <message>
         <source>Abdunkeln oder Aufhellen der Bildränder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Assombrit ou éclaircit les bords de l&apos;image.</translation>
     </message>
     <message>
         <source>Abstand zwischen den Würfeln.</source>
@@ -5295,11 +5295,11 @@
     </message>
     <message>
         <source>Abstufungen</source>
-        <translation type="unfinished"></translation>
+        <translation>Niveaux</translation>
     </message>
     <message>
         <source>Airbag</source>
-        <translation type="unfinished"></translation>
+        <translation>Airbag</translation>
     </message>
     <message>
         <source>Anderes Zufallsmuster des Blitzes.</source>
@@ -5347,7 +5347,7 @@
     </message>
     <message>
         <source>Anzahl</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre</translation>
     </message>
     <message>
         <source>Anziehung</source>
@@ -5375,7 +5375,7 @@
     </message>
     <message>
         <source>Aura</source>
-        <translation type="unfinished"></translation>
+        <translation>Aura</translation>
     </message>
     <message>
         <source>Ausdehnung</source>
@@ -5431,7 +5431,7 @@
     </message>
     <message>
         <source>Beugung</source>
-        <translation type="unfinished"></translation>
+        <translation>Diffraction</translation>
     </message>
     <message>
         <source>Bewegungsunschärfe reduzieren</source>
@@ -5459,7 +5459,7 @@
     </message>
     <message>
         <source>Bleichen</source>
-        <translation type="unfinished"></translation>
+        <translation>Blanchir</translation>
     </message>
     <message>
         <source>Bleichung</source>
@@ -5487,7 +5487,7 @@
     </message>
     <message>
         <source>Bogenminuten</source>
-        <translation type="unfinished"></translation>
+        <translation>Minutes d&apos;arc</translation>
     </message>
     <message>
         <source>Bokeh</source>
@@ -5495,7 +5495,7 @@
     </message>
     <message>
         <source>Brechung</source>
-        <translation type="unfinished"></translation>
+        <translation>Réfraction</translation>
     </message>
     <message>
         <source>Breite</source>
@@ -5535,7 +5535,7 @@
     </message>
     <message>
         <source>Chromatische Verschiebung</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage chromatique</translation>
     </message>
     <message>
         <source>Chrominanz ausgleichen</source>
@@ -5771,7 +5771,7 @@
     </message>
     <message>
         <source>Farbabstand</source>
-        <translation type="unfinished"></translation>
+        <translation>Écart des couleurs</translation>
     </message>
     <message>
         <source>Farbbalance</source>
@@ -5787,7 +5787,7 @@
     </message>
     <message>
         <source>Farbe der Flammen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur des flammes.</translation>
     </message>
     <message>
         <source>Farbe der Lichtspuren.</source>
@@ -5919,7 +5919,7 @@
     </message>
     <message>
         <source>Farbkräftigkeit des Stils.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité des couleurs du style.</translation>
     </message>
     <message>
         <source>Farbleuchtkraft</source>
@@ -5963,7 +5963,7 @@
     </message>
     <message>
         <source>Farbtonabstand zwischen den Kacheln.</source>
-        <translation type="unfinished"></translation>
+        <translation>Écart de teinte entre les vignettes.</translation>
     </message>
     <message>
         <source>Farbtonung</source>
@@ -5983,15 +5983,15 @@
     </message>
     <message>
         <source>Farbverschiebung im Blaukanal.</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage de couleur dans le canal bleu.</translation>
     </message>
     <message>
         <source>Farbverschiebung im Grünkanal.</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage de couleur dans le canal vert.</translation>
     </message>
     <message>
         <source>Farbverschiebung im Rotkanal.</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage de couleur dans le canal rouge.</translation>
     </message>
     <message>
         <source>Feines Rauschen gegen Stufen im Ergebnis.</source>
@@ -6003,7 +6003,7 @@
     </message>
     <message>
         <source>Feuer</source>
-        <translation type="unfinished"></translation>
+        <translation>Feu</translation>
     </message>
     <message>
         <source>Flaggen</source>
@@ -6011,7 +6011,7 @@
     </message>
     <message>
         <source>Flammen</source>
-        <translation type="unfinished"></translation>
+        <translation>Flammes</translation>
     </message>
     <message>
         <source>Fluktuation</source>
@@ -6051,47 +6051,47 @@
     </message>
     <message>
         <source>Fotostil: Buttercream</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo : crème au beurre</translation>
     </message>
     <message>
         <source>Fotostil: Cross-Entwicklung</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo : traitement croisé</translation>
     </message>
     <message>
         <source>Fotostil: Dragan</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo : Dragan</translation>
     </message>
     <message>
         <source>Fotostil: High-Key</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo : high key</translation>
     </message>
     <message>
         <source>Fotostil: Holga</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo : Holga</translation>
     </message>
     <message>
         <source>Fotostil: Indian Summer</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo : été indien</translation>
     </message>
     <message>
         <source>Fotostil: Infrarot</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo : infrarouge</translation>
     </message>
     <message>
         <source>Fotostil: Lith-Print</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo : tirage lith</translation>
     </message>
     <message>
         <source>Fotostil: Lomo</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo : Lomo</translation>
     </message>
     <message>
         <source>Fotostil: Low-Key</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo : low key</translation>
     </message>
     <message>
         <source>Fotostil: Orton</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo : Orton</translation>
     </message>
     <message>
         <source>Färbung der Lichter.</source>
@@ -6127,7 +6127,7 @@
     </message>
     <message>
         <source>Gauss-Weichzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Flou gaussien</translation>
     </message>
     <message>
         <source>Gelb</source>
@@ -6187,11 +6187,11 @@
     </message>
     <message>
         <source>Glasscheibe</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitre</translation>
     </message>
     <message>
         <source>Gleicht tonnen- oder kissenförmige Verzeichnung aus.</source>
-        <translation type="unfinished"></translation>
+        <translation>Compense la distorsion en barillet ou en coussinet.</translation>
     </message>
     <message>
         <source>Glätten</source>
@@ -6239,7 +6239,7 @@
     </message>
     <message>
         <source>Größe der Flammen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des flammes.</translation>
     </message>
     <message>
         <source>Größe der Flocken.</source>
@@ -6283,7 +6283,7 @@
     </message>
     <message>
         <source>Größe des Bildes im schwarzen Rahmen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille de l&apos;image dans le cadre noir.</translation>
     </message>
     <message>
         <source>Größe des Bogens.</source>
@@ -6347,7 +6347,7 @@
     </message>
     <message>
         <source>Helligkeit der Flammen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Luminosité des flammes.</translation>
     </message>
     <message>
         <source>Helligkeit der Lichtspuren.</source>
@@ -6443,7 +6443,7 @@
     </message>
     <message>
         <source>Hitze</source>
-        <translation type="unfinished"></translation>
+        <translation>Chaleur</translation>
     </message>
     <message>
         <source>Horizont</source>
@@ -6455,7 +6455,7 @@
     </message>
     <message>
         <source>Horizontal</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal</translation>
     </message>
     <message>
         <source>Härte der Linien.</source>
@@ -6527,11 +6527,11 @@
     </message>
     <message>
         <source>Kissen</source>
-        <translation type="unfinished"></translation>
+        <translation>coussinet</translation>
     </message>
     <message>
         <source>Kleine Drehung zum Ausrichten des Horizonts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Légère rotation pour mettre l&apos;horizon à niveau.</translation>
     </message>
     <message>
         <source>Kohäsion</source>
@@ -6555,11 +6555,11 @@
     </message>
     <message>
         <source>Korrigiert die Perspektive in der Waagerechten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrige la perspective à l&apos;horizontale.</translation>
     </message>
     <message>
         <source>Korrigiert stürzende Linien in der Senkrechten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrige les lignes verticales fuyantes.</translation>
     </message>
     <message>
         <source>Kreidezeichnung</source>
@@ -6591,7 +6591,7 @@
     </message>
     <message>
         <source>LEER</source>
-        <translation type="unfinished"></translation>
+        <translation>VIDE</translation>
     </message>
     <message>
         <source>Leuchten</source>
@@ -6607,7 +6607,7 @@
     </message>
     <message>
         <source>Leuchten um die Flammen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lueur autour des flammes.</translation>
     </message>
     <message>
         <source>Licht am linken Bildrand.</source>
@@ -6707,7 +6707,7 @@
     </message>
     <message>
         <source>Linsenkorrektur</source>
-        <translation type="unfinished"></translation>
+        <translation>Correction d&apos;objectif</translation>
     </message>
     <message>
         <source>Linsenreflexion</source>
@@ -6775,7 +6775,7 @@
     </message>
     <message>
         <source>Magnet</source>
-        <translation type="unfinished"></translation>
+        <translation>Aimant</translation>
     </message>
     <message>
         <source>Mandelbrot</source>
@@ -6783,7 +6783,7 @@
     </message>
     <message>
         <source>Maßstab der Glasstruktur.</source>
-        <translation type="unfinished"></translation>
+        <translation>Échelle de la structure du verre.</translation>
     </message>
     <message>
         <source>Maßstab der Textur: je höher, desto feiner.</source>
@@ -6811,7 +6811,7 @@
     </message>
     <message>
         <source>Mitte der Vignette; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Milieu de la vignette ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Mitte des Kaleidoskops; im Vorschaubild wählbar.</source>
@@ -6847,7 +6847,7 @@
     </message>
     <message>
         <source>Motiv verkleinern</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire le sujet</translation>
     </message>
     <message>
         <source>Motive (Fußball)</source>
@@ -6891,11 +6891,11 @@
     </message>
     <message>
         <source>Ohne Wirkung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sans effet.</translation>
     </message>
     <message>
         <source>Optische Mitte; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Centre optique ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Orange</source>
@@ -6935,7 +6935,7 @@
     </message>
     <message>
         <source>Perspektive korrigieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Corriger la perspective</translation>
     </message>
     <message>
         <source>Phase</source>
@@ -6967,7 +6967,7 @@
     </message>
     <message>
         <source>Pop-Art</source>
-        <translation type="unfinished"></translation>
+        <translation>Pop art</translation>
     </message>
     <message>
         <source>Position</source>
@@ -6975,7 +6975,7 @@
     </message>
     <message>
         <source>Posterize</source>
-        <translation type="unfinished"></translation>
+        <translation>Postérisation</translation>
     </message>
     <message>
         <source>Prägung</source>
@@ -6987,7 +6987,7 @@
     </message>
     <message>
         <source>Psychedelic</source>
-        <translation type="unfinished"></translation>
+        <translation>Psychédélique</translation>
     </message>
     <message>
         <source>Punkt im Bild, an dem der Effekt ansetzt; im Vorschaubild wählbar.</source>
@@ -7083,7 +7083,7 @@
     </message>
     <message>
         <source>Richtung, in die der Wind die Flammen weht.</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction dans laquelle le vent pousse les flammes.</translation>
     </message>
     <message>
         <source>Rot</source>
@@ -7219,7 +7219,7 @@
     </message>
     <message>
         <source>Solarize</source>
-        <translation type="unfinished"></translation>
+        <translation>Solarisation</translation>
     </message>
     <message>
         <source>Spiegelt die Projektion.</source>
@@ -7279,7 +7279,7 @@
     </message>
     <message>
         <source>Stellt „Länge“ des Effekts ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>Règle la longueur de l&apos;effet.</translation>
     </message>
     <message>
         <source>Stellt „Mitteltöne“ des Effekts ein.</source>
@@ -7355,15 +7355,15 @@
     </message>
     <message>
         <source>Strecken</source>
-        <translation type="unfinished"></translation>
+        <translation>Étirer</translation>
     </message>
     <message>
         <source>Streckt das Bild einseitig nach links oder rechts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Étire l&apos;image d&apos;un côté vers la gauche ou vers la droite.</translation>
     </message>
     <message>
         <source>Streckt das Bild einseitig nach oben oder unten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Étire l&apos;image d&apos;un côté vers le haut ou vers le bas.</translation>
     </message>
     <message>
         <source>Streuung</source>
@@ -7371,7 +7371,7 @@
     </message>
     <message>
         <source>Struktur</source>
-        <translation type="unfinished"></translation>
+        <translation>Structure</translation>
     </message>
     <message>
         <source>Struktur (Doppelbelichtung)</source>
@@ -7475,7 +7475,7 @@
     </message>
     <message>
         <source>Stärke der Weichzeichnung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du flou.</translation>
     </message>
     <message>
         <source>Stärke der Wellen im Wasser.</source>
@@ -7487,7 +7487,7 @@
     </message>
     <message>
         <source>Stärke und Richtung der Verwirbelung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité et sens du tourbillon.</translation>
     </message>
     <message>
         <source>Sättigung</source>
@@ -7527,7 +7527,7 @@
     </message>
     <message>
         <source>Tiefe, in der das Bild aufgenommen scheint.</source>
-        <translation type="unfinished"></translation>
+        <translation>Profondeur à laquelle l&apos;image semble avoir été prise.</translation>
     </message>
     <message>
         <source>Tilt Shift</source>
@@ -7595,7 +7595,7 @@
     </message>
     <message>
         <source>Tonne</source>
-        <translation type="unfinished"></translation>
+        <translation>barillet</translation>
     </message>
     <message>
         <source>Tonung</source>
@@ -7611,19 +7611,19 @@
     </message>
     <message>
         <source>Trapez</source>
-        <translation type="unfinished"></translation>
+        <translation>Trapèze</translation>
     </message>
     <message>
         <source>Trapez entzerren</source>
-        <translation type="unfinished"></translation>
+        <translation>Corriger la distorsion trapézoïdale</translation>
     </message>
     <message>
         <source>Trapezverzerrung zwischen linkem und rechtem Rand.</source>
-        <translation type="unfinished"></translation>
+        <translation>Distorsion trapézoïdale entre les bords gauche et droit.</translation>
     </message>
     <message>
         <source>Trapezverzerrung zwischen oberem und unterem Rand.</source>
-        <translation type="unfinished"></translation>
+        <translation>Distorsion trapézoïdale entre les bords supérieur et inférieur.</translation>
     </message>
     <message>
         <source>Twist</source>
@@ -7655,7 +7655,7 @@
     </message>
     <message>
         <source>Unter Wasser</source>
-        <translation type="unfinished"></translation>
+        <translation>Sous l&apos;eau</translation>
     </message>
     <message>
         <source>Variante</source>
@@ -7719,27 +7719,27 @@
     </message>
     <message>
         <source>Verschiebung des Blaukanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage du canal bleu.</translation>
     </message>
     <message>
         <source>Verschiebung des Grünkanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage du canal vert.</translation>
     </message>
     <message>
         <source>Verschiebung des Rotkanals.</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage du canal rouge.</translation>
     </message>
     <message>
         <source>Vertikal</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical</translation>
     </message>
     <message>
         <source>Verwirbeln</source>
-        <translation type="unfinished"></translation>
+        <translation>Tourbillon</translation>
     </message>
     <message>
         <source>Verzerrung</source>
-        <translation type="unfinished"></translation>
+        <translation>Déformation</translation>
     </message>
     <message>
         <source>Vignette</source>
@@ -7771,7 +7771,7 @@
     </message>
     <message>
         <source>Wassertiefe</source>
-        <translation type="unfinished"></translation>
+        <translation>Profondeur de l&apos;eau</translation>
     </message>
     <message>
         <source>Wave Distort</source>
@@ -7791,7 +7791,7 @@
     </message>
     <message>
         <source>Weiches Leuchten heller Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lueur douce des zones claires de l&apos;image.</translation>
     </message>
     <message>
         <source>Weiches Leuchten um das Licht.</source>
@@ -7807,7 +7807,7 @@
     </message>
     <message>
         <source>Weichheit des Leuchtens.</source>
-        <translation type="unfinished"></translation>
+        <translation>Douceur de la lueur.</translation>
     </message>
     <message>
         <source>Weichzeichnung</source>
@@ -7871,7 +7871,7 @@
     </message>
     <message>
         <source>Wie eng die Flammen zusammenhalten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cohésion des flammes.</translation>
     </message>
     <message>
         <source>Wie eng die Spuren beieinander bleiben.</source>
@@ -7955,11 +7955,11 @@
     </message>
     <message>
         <source>Wie schnell die Farben mit der Helligkeit wechseln.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rapidité du changement des couleurs selon la luminosité.</translation>
     </message>
     <message>
         <source>Wie stark Details betont werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de la mise en valeur des détails.</translation>
     </message>
     <message>
         <source>Wie stark das Bild unter dem Leuchten abgedunkelt wird.</source>
@@ -7975,11 +7975,11 @@
     </message>
     <message>
         <source>Wie stark das Bild zusätzlich gebleicht wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du blanchiment supplémentaire de l&apos;image.</translation>
     </message>
     <message>
         <source>Wie stark das Glas das Bild versetzt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du décalage de l&apos;image par le verre.</translation>
     </message>
     <message>
         <source>Wie stark das Relief zur Farbe hin getönt wird.</source>
@@ -8007,7 +8007,7 @@
     </message>
     <message>
         <source>Wie stark die Farbsäume nach außen wachsen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de l&apos;élargissement des franges colorées vers l&apos;extérieur.</translation>
     </message>
     <message>
         <source>Wie stark die Flächen solarisiert werden.</source>
@@ -8027,7 +8027,7 @@
     </message>
     <message>
         <source>Wie stark die Mitte aufgebläht wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du gonflement du centre.</translation>
     </message>
     <message>
         <source>Wie stark die Nebeltextur sichtbar ist.</source>
@@ -8135,7 +8135,7 @@
     </message>
     <message>
         <source>Wind</source>
-        <translation type="unfinished"></translation>
+        <translation>Vent</translation>
     </message>
     <message>
         <source>Winkel</source>
@@ -8179,11 +8179,11 @@
     </message>
     <message>
         <source>Zahl der Helligkeitsstufen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de niveaux de luminosité.</translation>
     </message>
     <message>
         <source>Zahl der Kacheln je Seite.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de vignettes par côté.</translation>
     </message>
     <message>
         <source>Zahl der Pinselschichten.</source>
@@ -8243,11 +8243,11 @@
     </message>
     <message>
         <source>abstoßen</source>
-        <translation type="unfinished"></translation>
+        <translation>repousser</translation>
     </message>
     <message>
         <source>alle</source>
-        <translation type="unfinished"></translation>
+        <translation>tous</translation>
     </message>
     <message>
         <source>an</source>
@@ -8255,7 +8255,7 @@
     </message>
     <message>
         <source>anziehen</source>
-        <translation type="unfinished"></translation>
+        <translation>attirer</translation>
     </message>
     <message>
         <source>aus</source>
@@ -8347,7 +8347,7 @@
     </message>
     <message>
         <source>halbiert</source>
-        <translation type="unfinished"></translation>
+        <translation>moitié</translation>
     </message>
     <message>
         <source>hart</source>
@@ -8423,7 +8423,7 @@
     </message>
     <message>
         <source>m</source>
-        <translation type="unfinished"></translation>
+        <translation>m</translation>
     </message>
     <message>
         <source>manueller RGB-Punkt</source>
@@ -8447,7 +8447,7 @@
     </message>
     <message>
         <source>oben</source>
-        <translation type="unfinished"></translation>
+        <translation>haut</translation>
     </message>
     <message>
         <source>original</source>
@@ -8495,7 +8495,7 @@
     </message>
     <message>
         <source>unten</source>
-        <translation type="unfinished"></translation>
+        <translation>bas</translation>
     </message>
     <message>
         <source>vertikal Amplitude</source>
