@@ -5259,7 +5259,7 @@
     </message>
     <message>
         <source>2-fach</source>
-        <translation type="unfinished"></translation>
+        <translation>2×</translation>
     </message>
     <message>
         <source>24 Uhr</source>
@@ -5275,7 +5275,7 @@
     </message>
     <message>
         <source>Ab welcher Kantenstärke Licht gezeichnet wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Edge strength from which light is drawn.</translation>
     </message>
     <message>
         <source>Abdunkeln</source>
@@ -5307,7 +5307,7 @@
     </message>
     <message>
         <source>Anderes Zufallsmuster des Rauchs.</source>
-        <translation type="unfinished"></translation>
+        <translation>A different random pattern for the smoke.</translation>
     </message>
     <message>
         <source>Anderes Zufallsmuster.</source>
@@ -5331,7 +5331,7 @@
     </message>
     <message>
         <source>Anteil des Bildes im Papier.</source>
-        <translation type="unfinished"></translation>
+        <translation>Share of the image in the paper.</translation>
     </message>
     <message>
         <source>Anteil des Mittelwerts am Ersatzwert.</source>
@@ -5403,7 +5403,7 @@
     </message>
     <message>
         <source>Barock Gemälde</source>
-        <translation type="unfinished"></translation>
+        <translation>Baroque painting</translation>
     </message>
     <message>
         <source>Basis</source>
@@ -5415,7 +5415,7 @@
     </message>
     <message>
         <source>Belichtungsfehler</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposure faults</translation>
     </message>
     <message>
         <source>Bereich</source>
@@ -5467,11 +5467,11 @@
     </message>
     <message>
         <source>Bleistiftzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Pencil drawing</translation>
     </message>
     <message>
         <source>Blenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Blend</translation>
     </message>
     <message>
         <source>Blitz</source>
@@ -5507,15 +5507,15 @@
     </message>
     <message>
         <source>Breite des Nebelbands.</source>
-        <translation type="unfinished"></translation>
+        <translation>Width of the fog band.</translation>
     </message>
     <message>
         <source>Breite des Rahmens.</source>
-        <translation type="unfinished"></translation>
+        <translation>Width of the frame.</translation>
     </message>
     <message>
         <source>Breite des scharfen Bereichs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Width of the sharp area.</translation>
     </message>
     <message>
         <source>Breite des Übergangs.</source>
@@ -5527,7 +5527,7 @@
     </message>
     <message>
         <source>Buntstiftzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Coloured pencil drawing</translation>
     </message>
     <message>
         <source>C64 Farben</source>
@@ -5547,7 +5547,7 @@
     </message>
     <message>
         <source>Comic-Stil</source>
-        <translation type="unfinished"></translation>
+        <translation>Comic style</translation>
     </message>
     <message>
         <source>Cyan</source>
@@ -5571,11 +5571,11 @@
     </message>
     <message>
         <source>Deckkraft</source>
-        <translation type="unfinished">Opacity</translation>
+        <translation>Opacity</translation>
     </message>
     <message>
         <source>Deckkraft der Pinselstriche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Opacity of the brush strokes.</translation>
     </message>
     <message>
         <source>Detail</source>
@@ -5599,11 +5599,11 @@
     </message>
     <message>
         <source>Dichte des Nebels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Density of the fog.</translation>
     </message>
     <message>
         <source>Dichte des Rauchs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Density of the smoke.</translation>
     </message>
     <message>
         <source>Dicke des Blitzes.</source>
@@ -5655,7 +5655,7 @@
     </message>
     <message>
         <source>Dreht die Farbe des Lichts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotates the colour of the light.</translation>
     </message>
     <message>
         <source>Drehung</source>
@@ -5667,7 +5667,7 @@
     </message>
     <message>
         <source>Dreiecke oder Vierecke.</source>
-        <translation type="unfinished"></translation>
+        <translation>Triangles or quadrilaterals.</translation>
     </message>
     <message>
         <source>Dunkelblau</source>
@@ -5691,7 +5691,7 @@
     </message>
     <message>
         <source>Ecken</source>
-        <translation type="unfinished"></translation>
+        <translation>Corners</translation>
     </message>
     <message>
         <source>Emitter</source>
@@ -5795,7 +5795,7 @@
     </message>
     <message>
         <source>Farbe der Linien.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the lines.</translation>
     </message>
     <message>
         <source>Farbe der Tönung.</source>
@@ -5831,7 +5831,7 @@
     </message>
     <message>
         <source>Farbe des Nebels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the fog.</translation>
     </message>
     <message>
         <source>Farbe des Ornaments.</source>
@@ -5839,7 +5839,7 @@
     </message>
     <message>
         <source>Farbe des Papiers.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the paper.</translation>
     </message>
     <message>
         <source>Farbe des Polarlichts.</source>
@@ -5847,11 +5847,11 @@
     </message>
     <message>
         <source>Farbe des Rahmens.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the frame.</translation>
     </message>
     <message>
         <source>Farbe des Rauchs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the smoke.</translation>
     </message>
     <message>
         <source>Farbe des Reflektorlichts.</source>
@@ -5967,7 +5967,7 @@
     </message>
     <message>
         <source>Farbtonung</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour toning</translation>
     </message>
     <message>
         <source>Farbtöne anpassen</source>
@@ -6023,7 +6023,7 @@
     </message>
     <message>
         <source>Folie</source>
-        <translation type="unfinished"></translation>
+        <translation>Foil</translation>
     </message>
     <message>
         <source>Form</source>
@@ -6031,7 +6031,7 @@
     </message>
     <message>
         <source>Form der inneren Ecken.</source>
-        <translation type="unfinished"></translation>
+        <translation>Shape of the inner corners.</translation>
     </message>
     <message>
         <source>Form des Lichts.</source>
@@ -6151,7 +6151,7 @@
     </message>
     <message>
         <source>Gemälde</source>
-        <translation type="unfinished">Painting</translation>
+        <translation>Painting</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Gelb in der Palette.</source>
@@ -6235,7 +6235,7 @@
     </message>
     <message>
         <source>Größe der Farbflächen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the colour areas.</translation>
     </message>
     <message>
         <source>Größe der Flammen.</source>
@@ -6247,7 +6247,7 @@
     </message>
     <message>
         <source>Größe der Kreidestriche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the chalk strokes.</translation>
     </message>
     <message>
         <source>Größe der Kugeln.</source>
@@ -6259,11 +6259,11 @@
     </message>
     <message>
         <source>Größe der Pinselstriche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the brush strokes.</translation>
     </message>
     <message>
         <source>Größe der Polygone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the polygons.</translation>
     </message>
     <message>
         <source>Größe der Punkte.</source>
@@ -6459,7 +6459,7 @@
     </message>
     <message>
         <source>Härte der Linien.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hardness of the lines.</translation>
     </message>
     <message>
         <source>Höhe</source>
@@ -6475,11 +6475,11 @@
     </message>
     <message>
         <source>Höhe der Wellen in der Senkrechten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Height of the waves vertically.</translation>
     </message>
     <message>
         <source>Höhe der Wellen in der Waagerechten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Height of the waves horizontally.</translation>
     </message>
     <message>
         <source>Höhe des Horizonts; im Vorschaubild wählbar.</source>
@@ -6563,7 +6563,7 @@
     </message>
     <message>
         <source>Kreidezeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Chalk drawing</translation>
     </message>
     <message>
         <source>Kreis-Weichzeichnung</source>
@@ -6575,7 +6575,7 @@
     </message>
     <message>
         <source>Kurve über der Helligkeit: wie stark die Wellenkämme Licht zurückwerfen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Curve over brightness: how strongly the wave crests reflect light.</translation>
     </message>
     <message>
         <source>Königsblau</source>
@@ -6659,7 +6659,7 @@
     </message>
     <message>
         <source>Lichtrahmen</source>
-        <translation type="unfinished"></translation>
+        <translation>Light frame</translation>
     </message>
     <message>
         <source>Lichtschein</source>
@@ -6675,7 +6675,7 @@
     </message>
     <message>
         <source>Lichtzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Light drawing</translation>
     </message>
     <message>
         <source>Lila</source>
@@ -6683,11 +6683,11 @@
     </message>
     <message>
         <source>Linie, entlang der das Bild scharf bleibt; im Vorschaubild ziehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Line along which the image stays sharp; drag in the preview.</translation>
     </message>
     <message>
         <source>Linie, entlang der der Nebel liegt; im Vorschaubild ziehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Line along which the fog lies; drag in the preview.</translation>
     </message>
     <message>
         <source>Linie, von der der Verlauf ausgeht; im Vorschaubild ziehen.</source>
@@ -6695,11 +6695,11 @@
     </message>
     <message>
         <source>Linienhärte</source>
-        <translation type="unfinished"></translation>
+        <translation>Line hardness</translation>
     </message>
     <message>
         <source>Linienstärke</source>
-        <translation type="unfinished"></translation>
+        <translation>Line thickness</translation>
     </message>
     <message>
         <source>Links</source>
@@ -6751,7 +6751,7 @@
     </message>
     <message>
         <source>Länge der Striche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Length of the strokes.</translation>
     </message>
     <message>
         <source>Länge der Zoomspuren.</source>
@@ -6859,7 +6859,7 @@
     </message>
     <message>
         <source>Nebel</source>
-        <translation type="unfinished">Fog</translation>
+        <translation>Fog</translation>
     </message>
     <message>
         <source>Negativ</source>
@@ -6867,7 +6867,7 @@
     </message>
     <message>
         <source>Neigung der Striche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Slant of the strokes.</translation>
     </message>
     <message>
         <source>Neigung des Regens.</source>
@@ -6943,15 +6943,15 @@
     </message>
     <message>
         <source>Pinsel</source>
-        <translation type="unfinished"></translation>
+        <translation>Brush</translation>
     </message>
     <message>
         <source>Pinselstriche</source>
-        <translation type="unfinished"></translation>
+        <translation>Brush strokes</translation>
     </message>
     <message>
         <source>Pinselzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Brush drawing</translation>
     </message>
     <message>
         <source>Polarlicht</source>
@@ -6963,7 +6963,7 @@
     </message>
     <message>
         <source>Polygonize</source>
-        <translation type="unfinished"></translation>
+        <translation>Polygonise</translation>
     </message>
     <message>
         <source>Pop-Art</source>
@@ -6999,7 +6999,7 @@
     </message>
     <message>
         <source>Rahmen</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame</translation>
     </message>
     <message>
         <source>Rand</source>
@@ -7007,7 +7007,7 @@
     </message>
     <message>
         <source>Randfarbe</source>
-        <translation type="unfinished"></translation>
+        <translation>Border colour</translation>
     </message>
     <message>
         <source>Randlicht-Verteilung</source>
@@ -7019,7 +7019,7 @@
     </message>
     <message>
         <source>Rauch</source>
-        <translation type="unfinished"></translation>
+        <translation>Smoke</translation>
     </message>
     <message>
         <source>Raute</source>
@@ -7047,7 +7047,7 @@
     </message>
     <message>
         <source>Relief</source>
-        <translation type="unfinished"></translation>
+        <translation>Relief</translation>
     </message>
     <message>
         <source>Richtung</source>
@@ -7055,11 +7055,11 @@
     </message>
     <message>
         <source>Richtung des Lichts auf dem Relief; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction of the light on the relief; can be picked in the preview.</translation>
     </message>
     <message>
         <source>Richtung des Lichts auf der Folie; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction of the light on the foil; can be picked in the preview.</translation>
     </message>
     <message>
         <source>Richtung und Länge der Bewegung; im Vorschaubild ziehen.</source>
@@ -7079,7 +7079,7 @@
     </message>
     <message>
         <source>Richtung, in die der Wind den Rauch weht.</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction the wind blows the smoke.</translation>
     </message>
     <message>
         <source>Richtung, in die der Wind die Flammen weht.</source>
@@ -7131,7 +7131,7 @@
     </message>
     <message>
         <source>Schichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Layers</translation>
     </message>
     <message>
         <source>Schlüsselfarbe; im Vorschaubild aufnehmen.</source>
@@ -7143,7 +7143,7 @@
     </message>
     <message>
         <source>Schraffur</source>
-        <translation type="unfinished"></translation>
+        <translation>Hatching</translation>
     </message>
     <message>
         <source>Schwarz</source>
@@ -7171,7 +7171,7 @@
     </message>
     <message>
         <source>Schärfegrenze</source>
-        <translation type="unfinished"></translation>
+        <translation>Focus line</translation>
     </message>
     <message>
         <source>Schärfen</source>
@@ -7215,7 +7215,7 @@
     </message>
     <message>
         <source>Solarisierung</source>
-        <translation type="unfinished"></translation>
+        <translation>Solarisation</translation>
     </message>
     <message>
         <source>Solarize</source>
@@ -7383,7 +7383,7 @@
     </message>
     <message>
         <source>Struktur (Filmrahmen)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (film frame)</translation>
     </message>
     <message>
         <source>Struktur (Glow)</source>
@@ -7451,7 +7451,7 @@
     </message>
     <message>
         <source>Stärke der Linien.</source>
-        <translation type="unfinished"></translation>
+        <translation>Thickness of the lines.</translation>
     </message>
     <message>
         <source>Stärke der Oberflächenstruktur.</source>
@@ -7467,11 +7467,11 @@
     </message>
     <message>
         <source>Stärke der Unschärfe.</source>
-        <translation type="unfinished"></translation>
+        <translation>Strength of the blur.</translation>
     </message>
     <message>
         <source>Stärke der Verwirbelung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Strength of the swirling.</translation>
     </message>
     <message>
         <source>Stärke der Weichzeichnung.</source>
@@ -7519,11 +7519,11 @@
     </message>
     <message>
         <source>Tiefe des Farbreliefs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Depth of the colour relief.</translation>
     </message>
     <message>
         <source>Tiefe des Reliefs; 0 schaltet es ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Depth of the relief; 0 turns it off.</translation>
     </message>
     <message>
         <source>Tiefe, in der das Bild aufgenommen scheint.</source>
@@ -7531,7 +7531,7 @@
     </message>
     <message>
         <source>Tilt Shift</source>
-        <translation type="unfinished"></translation>
+        <translation>Tilt-shift</translation>
     </message>
     <message>
         <source>Toleranz</source>
@@ -7663,7 +7663,7 @@
     </message>
     <message>
         <source>Variation</source>
-        <translation type="unfinished"></translation>
+        <translation>Variation</translation>
     </message>
     <message>
         <source>Veiling Glare</source>
@@ -7759,7 +7759,7 @@
     </message>
     <message>
         <source>Wachsbild</source>
-        <translation type="unfinished"></translation>
+        <translation>Wax picture</translation>
     </message>
     <message>
         <source>Wahl der Textur, die der Effekt verwendet.</source>
@@ -7775,7 +7775,7 @@
     </message>
     <message>
         <source>Wave Distort</source>
-        <translation type="unfinished"></translation>
+        <translation>Wave distortion</translation>
     </message>
     <message>
         <source>Weiche Details</source>
@@ -7795,11 +7795,11 @@
     </message>
     <message>
         <source>Weiches Leuchten um das Licht.</source>
-        <translation type="unfinished"></translation>
+        <translation>Soft glow around the light.</translation>
     </message>
     <message>
         <source>Weiches Relief</source>
-        <translation type="unfinished"></translation>
+        <translation>Soft relief</translation>
     </message>
     <message>
         <source>Weichheit</source>
@@ -7843,7 +7843,7 @@
     </message>
     <message>
         <source>Wellenreflektion</source>
-        <translation type="unfinished"></translation>
+        <translation>Wave reflection</translation>
     </message>
     <message>
         <source>Wie die Tonung in den Lichtern wirkt.</source>
@@ -7863,7 +7863,7 @@
     </message>
     <message>
         <source>Wie eng der Rauch zusammenhält.</source>
-        <translation type="unfinished"></translation>
+        <translation>How closely the smoke holds together.</translation>
     </message>
     <message>
         <source>Wie eng die Blasen um die Position entstehen.</source>
@@ -7983,7 +7983,7 @@
     </message>
     <message>
         <source>Wie stark das Relief zur Farbe hin getönt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>How strongly the relief is toned towards the colour.</translation>
     </message>
     <message>
         <source>Wie stark der Blaukanal geglättet wird.</source>
@@ -8011,7 +8011,7 @@
     </message>
     <message>
         <source>Wie stark die Flächen solarisiert werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>How strongly the areas are solarised.</translation>
     </message>
     <message>
         <source>Wie stark die Kanäle Grün und Blau gemischt werden.</source>
@@ -8031,7 +8031,7 @@
     </message>
     <message>
         <source>Wie stark die Nebeltextur sichtbar ist.</source>
-        <translation type="unfinished"></translation>
+        <translation>How visible the fog texture is.</translation>
     </message>
     <message>
         <source>Wie stark die Pfade zusammenlaufen.</source>
@@ -8083,7 +8083,7 @@
     </message>
     <message>
         <source>Wie viele Kanten gezeichnet werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>How many edges are drawn.</translation>
     </message>
     <message>
         <source>Wie viele Konturen als Kanten gelten.</source>
@@ -8119,15 +8119,15 @@
     </message>
     <message>
         <source>Wie weiß die Kreide ist.</source>
-        <translation type="unfinished"></translation>
+        <translation>How white the chalk is.</translation>
     </message>
     <message>
         <source>Wie ähnlich Farben sein müssen, um eine Fläche zu bilden.</source>
-        <translation type="unfinished"></translation>
+        <translation>How similar colours must be to form an area.</translation>
     </message>
     <message>
         <source>Wie ähnlich Helligkeiten sein müssen, um eine Fläche zu bilden.</source>
-        <translation type="unfinished"></translation>
+        <translation>How similar brightness values must be to form an area.</translation>
     </message>
     <message>
         <source>Wie ähnliche Nachbarflächen verschmolzen werden.</source>
@@ -8143,7 +8143,7 @@
     </message>
     <message>
         <source>Wirbel</source>
-        <translation type="unfinished"></translation>
+        <translation>Swirls</translation>
     </message>
     <message>
         <source>Wo der Bogen links endet.</source>
@@ -8171,7 +8171,7 @@
     </message>
     <message>
         <source>Zahl der Farbstufen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of colour levels.</translation>
     </message>
     <message>
         <source>Zahl der Flocken.</source>
@@ -8187,7 +8187,7 @@
     </message>
     <message>
         <source>Zahl der Pinselschichten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of brush layers.</translation>
     </message>
     <message>
         <source>Zahl der Spiegelungen.</source>
@@ -8203,7 +8203,7 @@
     </message>
     <message>
         <source>Zahl der Striche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of strokes.</translation>
     </message>
     <message>
         <source>Zahl der Tropfen.</source>
@@ -8211,15 +8211,15 @@
     </message>
     <message>
         <source>Zahl der Wellen in der Senkrechten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of waves vertically.</translation>
     </message>
     <message>
         <source>Zahl der Wellen in der Waagerechten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of waves horizontally.</translation>
     </message>
     <message>
         <source>Zahl der weichgezeichneten Lichtschichten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of blurred light layers.</translation>
     </message>
     <message>
         <source>Zentrum</source>
@@ -8275,7 +8275,7 @@
     </message>
     <message>
         <source>breit</source>
-        <translation type="unfinished"></translation>
+        <translation>wide</translation>
     </message>
     <message>
         <source>chromatische Aberrationen korrigieren</source>
@@ -8303,11 +8303,11 @@
     </message>
     <message>
         <source>eckig</source>
-        <translation type="unfinished"></translation>
+        <translation>square</translation>
     </message>
     <message>
         <source>farbig</source>
-        <translation type="unfinished"></translation>
+        <translation>coloured</translation>
     </message>
     <message>
         <source>fein</source>
@@ -8315,7 +8315,7 @@
     </message>
     <message>
         <source>flach</source>
-        <translation type="unfinished"></translation>
+        <translation>flat</translation>
     </message>
     <message>
         <source>genau</source>
@@ -8379,11 +8379,11 @@
     </message>
     <message>
         <source>horizontal Amplitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal amplitude</translation>
     </message>
     <message>
         <source>horizontal Frequenz</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal frequency</translation>
     </message>
     <message>
         <source>idx1</source>
@@ -8463,7 +8463,7 @@
     </message>
     <message>
         <source>rund</source>
-        <translation type="unfinished"></translation>
+        <translation>round</translation>
     </message>
     <message>
         <source>s</source>
@@ -8471,7 +8471,7 @@
     </message>
     <message>
         <source>schmal</source>
-        <translation type="unfinished"></translation>
+        <translation>narrow</translation>
     </message>
     <message>
         <source>schnell</source>
@@ -8499,11 +8499,11 @@
     </message>
     <message>
         <source>vertikal Amplitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical amplitude</translation>
     </message>
     <message>
         <source>vertikal Frequenz</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertical frequency</translation>
     </message>
     <message>
         <source>viele</source>

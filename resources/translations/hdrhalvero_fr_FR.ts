@@ -5259,7 +5259,7 @@
     </message>
     <message>
         <source>2-fach</source>
-        <translation type="unfinished"></translation>
+        <translation>2×</translation>
     </message>
     <message>
         <source>24 Uhr</source>
@@ -5275,7 +5275,7 @@
     </message>
     <message>
         <source>Ab welcher Kantenstärke Licht gezeichnet wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Force de contour à partir de laquelle la lumière est dessinée.</translation>
     </message>
     <message>
         <source>Abdunkeln</source>
@@ -5307,7 +5307,7 @@
     </message>
     <message>
         <source>Anderes Zufallsmuster des Rauchs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Autre motif aléatoire pour la fumée.</translation>
     </message>
     <message>
         <source>Anderes Zufallsmuster.</source>
@@ -5331,7 +5331,7 @@
     </message>
     <message>
         <source>Anteil des Bildes im Papier.</source>
-        <translation type="unfinished"></translation>
+        <translation>Part de l&apos;image dans le papier.</translation>
     </message>
     <message>
         <source>Anteil des Mittelwerts am Ersatzwert.</source>
@@ -5403,7 +5403,7 @@
     </message>
     <message>
         <source>Barock Gemälde</source>
-        <translation type="unfinished"></translation>
+        <translation>Peinture baroque</translation>
     </message>
     <message>
         <source>Basis</source>
@@ -5415,7 +5415,7 @@
     </message>
     <message>
         <source>Belichtungsfehler</source>
-        <translation type="unfinished"></translation>
+        <translation>Défauts d&apos;exposition</translation>
     </message>
     <message>
         <source>Bereich</source>
@@ -5467,11 +5467,11 @@
     </message>
     <message>
         <source>Bleistiftzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Dessin au crayon</translation>
     </message>
     <message>
         <source>Blenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Fondu</translation>
     </message>
     <message>
         <source>Blitz</source>
@@ -5507,15 +5507,15 @@
     </message>
     <message>
         <source>Breite des Nebelbands.</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur de la bande de brouillard.</translation>
     </message>
     <message>
         <source>Breite des Rahmens.</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur du cadre.</translation>
     </message>
     <message>
         <source>Breite des scharfen Bereichs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur de la zone nette.</translation>
     </message>
     <message>
         <source>Breite des Übergangs.</source>
@@ -5527,7 +5527,7 @@
     </message>
     <message>
         <source>Buntstiftzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Dessin aux crayons de couleur</translation>
     </message>
     <message>
         <source>C64 Farben</source>
@@ -5547,7 +5547,7 @@
     </message>
     <message>
         <source>Comic-Stil</source>
-        <translation type="unfinished"></translation>
+        <translation>Style bande dessinée</translation>
     </message>
     <message>
         <source>Cyan</source>
@@ -5571,11 +5571,11 @@
     </message>
     <message>
         <source>Deckkraft</source>
-        <translation type="unfinished">Opacité</translation>
+        <translation>Opacité</translation>
     </message>
     <message>
         <source>Deckkraft der Pinselstriche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Opacité des coups de pinceau.</translation>
     </message>
     <message>
         <source>Detail</source>
@@ -5599,11 +5599,11 @@
     </message>
     <message>
         <source>Dichte des Nebels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Densité du brouillard.</translation>
     </message>
     <message>
         <source>Dichte des Rauchs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Densité de la fumée.</translation>
     </message>
     <message>
         <source>Dicke des Blitzes.</source>
@@ -5655,7 +5655,7 @@
     </message>
     <message>
         <source>Dreht die Farbe des Lichts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait pivoter la couleur de la lumière.</translation>
     </message>
     <message>
         <source>Drehung</source>
@@ -5667,7 +5667,7 @@
     </message>
     <message>
         <source>Dreiecke oder Vierecke.</source>
-        <translation type="unfinished"></translation>
+        <translation>Triangles ou quadrilatères.</translation>
     </message>
     <message>
         <source>Dunkelblau</source>
@@ -5691,7 +5691,7 @@
     </message>
     <message>
         <source>Ecken</source>
-        <translation type="unfinished"></translation>
+        <translation>Coins</translation>
     </message>
     <message>
         <source>Emitter</source>
@@ -5795,7 +5795,7 @@
     </message>
     <message>
         <source>Farbe der Linien.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur des traits.</translation>
     </message>
     <message>
         <source>Farbe der Tönung.</source>
@@ -5831,7 +5831,7 @@
     </message>
     <message>
         <source>Farbe des Nebels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du brouillard.</translation>
     </message>
     <message>
         <source>Farbe des Ornaments.</source>
@@ -5839,7 +5839,7 @@
     </message>
     <message>
         <source>Farbe des Papiers.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du papier.</translation>
     </message>
     <message>
         <source>Farbe des Polarlichts.</source>
@@ -5847,11 +5847,11 @@
     </message>
     <message>
         <source>Farbe des Rahmens.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du cadre.</translation>
     </message>
     <message>
         <source>Farbe des Rauchs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de la fumée.</translation>
     </message>
     <message>
         <source>Farbe des Reflektorlichts.</source>
@@ -5963,11 +5963,11 @@
     </message>
     <message>
         <source>Farbtonabstand zwischen den Kacheln.</source>
-        <translation>Écart de teinte entre les vignettes.</translation>
+        <translation>Écart de teinte entre les carreaux.</translation>
     </message>
     <message>
         <source>Farbtonung</source>
-        <translation type="unfinished"></translation>
+        <translation>Virage de couleur</translation>
     </message>
     <message>
         <source>Farbtöne anpassen</source>
@@ -6023,7 +6023,7 @@
     </message>
     <message>
         <source>Folie</source>
-        <translation type="unfinished"></translation>
+        <translation>Feuille métallisée</translation>
     </message>
     <message>
         <source>Form</source>
@@ -6031,7 +6031,7 @@
     </message>
     <message>
         <source>Form der inneren Ecken.</source>
-        <translation type="unfinished"></translation>
+        <translation>Forme des coins intérieurs.</translation>
     </message>
     <message>
         <source>Form des Lichts.</source>
@@ -6151,7 +6151,7 @@
     </message>
     <message>
         <source>Gemälde</source>
-        <translation type="unfinished">Peinture</translation>
+        <translation>Peinture</translation>
     </message>
     <message>
         <source>Gewicht der Farbe Gelb in der Palette.</source>
@@ -6235,7 +6235,7 @@
     </message>
     <message>
         <source>Größe der Farbflächen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des aplats de couleur.</translation>
     </message>
     <message>
         <source>Größe der Flammen.</source>
@@ -6247,7 +6247,7 @@
     </message>
     <message>
         <source>Größe der Kreidestriche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des traits de craie.</translation>
     </message>
     <message>
         <source>Größe der Kugeln.</source>
@@ -6259,11 +6259,11 @@
     </message>
     <message>
         <source>Größe der Pinselstriche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des coups de pinceau.</translation>
     </message>
     <message>
         <source>Größe der Polygone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des polygones.</translation>
     </message>
     <message>
         <source>Größe der Punkte.</source>
@@ -6459,7 +6459,7 @@
     </message>
     <message>
         <source>Härte der Linien.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dureté des traits.</translation>
     </message>
     <message>
         <source>Höhe</source>
@@ -6475,11 +6475,11 @@
     </message>
     <message>
         <source>Höhe der Wellen in der Senkrechten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur des vagues à la verticale.</translation>
     </message>
     <message>
         <source>Höhe der Wellen in der Waagerechten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur des vagues à l&apos;horizontale.</translation>
     </message>
     <message>
         <source>Höhe des Horizonts; im Vorschaubild wählbar.</source>
@@ -6563,7 +6563,7 @@
     </message>
     <message>
         <source>Kreidezeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Dessin à la craie</translation>
     </message>
     <message>
         <source>Kreis-Weichzeichnung</source>
@@ -6575,7 +6575,7 @@
     </message>
     <message>
         <source>Kurve über der Helligkeit: wie stark die Wellenkämme Licht zurückwerfen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Courbe selon la luminosité : intensité avec laquelle les crêtes des vagues réfléchissent la lumière.</translation>
     </message>
     <message>
         <source>Königsblau</source>
@@ -6659,7 +6659,7 @@
     </message>
     <message>
         <source>Lichtrahmen</source>
-        <translation type="unfinished"></translation>
+        <translation>Cadre lumineux</translation>
     </message>
     <message>
         <source>Lichtschein</source>
@@ -6675,7 +6675,7 @@
     </message>
     <message>
         <source>Lichtzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Dessin lumineux</translation>
     </message>
     <message>
         <source>Lila</source>
@@ -6683,11 +6683,11 @@
     </message>
     <message>
         <source>Linie, entlang der das Bild scharf bleibt; im Vorschaubild ziehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ligne le long de laquelle l&apos;image reste nette ; à tracer dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Linie, entlang der der Nebel liegt; im Vorschaubild ziehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ligne le long de laquelle s&apos;étend le brouillard ; à tracer dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Linie, von der der Verlauf ausgeht; im Vorschaubild ziehen.</source>
@@ -6695,11 +6695,11 @@
     </message>
     <message>
         <source>Linienhärte</source>
-        <translation type="unfinished"></translation>
+        <translation>Dureté des traits</translation>
     </message>
     <message>
         <source>Linienstärke</source>
-        <translation type="unfinished"></translation>
+        <translation>Épaisseur des traits</translation>
     </message>
     <message>
         <source>Links</source>
@@ -6751,7 +6751,7 @@
     </message>
     <message>
         <source>Länge der Striche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Longueur des traits.</translation>
     </message>
     <message>
         <source>Länge der Zoomspuren.</source>
@@ -6859,7 +6859,7 @@
     </message>
     <message>
         <source>Nebel</source>
-        <translation type="unfinished">Brouillard</translation>
+        <translation>Brouillard</translation>
     </message>
     <message>
         <source>Negativ</source>
@@ -6867,7 +6867,7 @@
     </message>
     <message>
         <source>Neigung der Striche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inclinaison des traits.</translation>
     </message>
     <message>
         <source>Neigung des Regens.</source>
@@ -6943,15 +6943,15 @@
     </message>
     <message>
         <source>Pinsel</source>
-        <translation type="unfinished"></translation>
+        <translation>Pinceau</translation>
     </message>
     <message>
         <source>Pinselstriche</source>
-        <translation type="unfinished"></translation>
+        <translation>Coups de pinceau</translation>
     </message>
     <message>
         <source>Pinselzeichnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Dessin au pinceau</translation>
     </message>
     <message>
         <source>Polarlicht</source>
@@ -6963,7 +6963,7 @@
     </message>
     <message>
         <source>Polygonize</source>
-        <translation type="unfinished"></translation>
+        <translation>Polygonisation</translation>
     </message>
     <message>
         <source>Pop-Art</source>
@@ -6999,7 +6999,7 @@
     </message>
     <message>
         <source>Rahmen</source>
-        <translation type="unfinished"></translation>
+        <translation>Cadre</translation>
     </message>
     <message>
         <source>Rand</source>
@@ -7007,7 +7007,7 @@
     </message>
     <message>
         <source>Randfarbe</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du bord</translation>
     </message>
     <message>
         <source>Randlicht-Verteilung</source>
@@ -7019,7 +7019,7 @@
     </message>
     <message>
         <source>Rauch</source>
-        <translation type="unfinished"></translation>
+        <translation>Fumée</translation>
     </message>
     <message>
         <source>Raute</source>
@@ -7047,7 +7047,7 @@
     </message>
     <message>
         <source>Relief</source>
-        <translation type="unfinished"></translation>
+        <translation>Relief</translation>
     </message>
     <message>
         <source>Richtung</source>
@@ -7055,11 +7055,11 @@
     </message>
     <message>
         <source>Richtung des Lichts auf dem Relief; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction de la lumière sur le relief ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Richtung des Lichts auf der Folie; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction de la lumière sur la feuille ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Richtung und Länge der Bewegung; im Vorschaubild ziehen.</source>
@@ -7079,7 +7079,7 @@
     </message>
     <message>
         <source>Richtung, in die der Wind den Rauch weht.</source>
-        <translation type="unfinished"></translation>
+        <translation>Direction dans laquelle le vent pousse la fumée.</translation>
     </message>
     <message>
         <source>Richtung, in die der Wind die Flammen weht.</source>
@@ -7131,7 +7131,7 @@
     </message>
     <message>
         <source>Schichten</source>
-        <translation type="unfinished"></translation>
+        <translation>Couches</translation>
     </message>
     <message>
         <source>Schlüsselfarbe; im Vorschaubild aufnehmen.</source>
@@ -7143,7 +7143,7 @@
     </message>
     <message>
         <source>Schraffur</source>
-        <translation type="unfinished"></translation>
+        <translation>Hachures</translation>
     </message>
     <message>
         <source>Schwarz</source>
@@ -7171,7 +7171,7 @@
     </message>
     <message>
         <source>Schärfegrenze</source>
-        <translation type="unfinished"></translation>
+        <translation>Ligne de netteté</translation>
     </message>
     <message>
         <source>Schärfen</source>
@@ -7215,7 +7215,7 @@
     </message>
     <message>
         <source>Solarisierung</source>
-        <translation type="unfinished"></translation>
+        <translation>Solarisation</translation>
     </message>
     <message>
         <source>Solarize</source>
@@ -7383,7 +7383,7 @@
     </message>
     <message>
         <source>Struktur (Filmrahmen)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture (cadre de film)</translation>
     </message>
     <message>
         <source>Struktur (Glow)</source>
@@ -7451,7 +7451,7 @@
     </message>
     <message>
         <source>Stärke der Linien.</source>
-        <translation type="unfinished"></translation>
+        <translation>Épaisseur des traits.</translation>
     </message>
     <message>
         <source>Stärke der Oberflächenstruktur.</source>
@@ -7467,11 +7467,11 @@
     </message>
     <message>
         <source>Stärke der Unschärfe.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du flou.</translation>
     </message>
     <message>
         <source>Stärke der Verwirbelung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité des volutes.</translation>
     </message>
     <message>
         <source>Stärke der Weichzeichnung.</source>
@@ -7519,11 +7519,11 @@
     </message>
     <message>
         <source>Tiefe des Farbreliefs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Profondeur du relief de couleur.</translation>
     </message>
     <message>
         <source>Tiefe des Reliefs; 0 schaltet es ab.</source>
-        <translation type="unfinished"></translation>
+        <translation>Profondeur du relief ; 0 le désactive.</translation>
     </message>
     <message>
         <source>Tiefe, in der das Bild aufgenommen scheint.</source>
@@ -7531,7 +7531,7 @@
     </message>
     <message>
         <source>Tilt Shift</source>
-        <translation type="unfinished"></translation>
+        <translation>Tilt-shift</translation>
     </message>
     <message>
         <source>Toleranz</source>
@@ -7663,7 +7663,7 @@
     </message>
     <message>
         <source>Variation</source>
-        <translation type="unfinished"></translation>
+        <translation>Variation</translation>
     </message>
     <message>
         <source>Veiling Glare</source>
@@ -7759,7 +7759,7 @@
     </message>
     <message>
         <source>Wachsbild</source>
-        <translation type="unfinished"></translation>
+        <translation>Image à la cire</translation>
     </message>
     <message>
         <source>Wahl der Textur, die der Effekt verwendet.</source>
@@ -7775,7 +7775,7 @@
     </message>
     <message>
         <source>Wave Distort</source>
-        <translation type="unfinished"></translation>
+        <translation>Distorsion en vagues</translation>
     </message>
     <message>
         <source>Weiche Details</source>
@@ -7795,11 +7795,11 @@
     </message>
     <message>
         <source>Weiches Leuchten um das Licht.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lueur douce autour de la lumière.</translation>
     </message>
     <message>
         <source>Weiches Relief</source>
-        <translation type="unfinished"></translation>
+        <translation>Relief doux</translation>
     </message>
     <message>
         <source>Weichheit</source>
@@ -7843,7 +7843,7 @@
     </message>
     <message>
         <source>Wellenreflektion</source>
-        <translation type="unfinished"></translation>
+        <translation>Reflet des vagues</translation>
     </message>
     <message>
         <source>Wie die Tonung in den Lichtern wirkt.</source>
@@ -7863,7 +7863,7 @@
     </message>
     <message>
         <source>Wie eng der Rauch zusammenhält.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cohésion de la fumée.</translation>
     </message>
     <message>
         <source>Wie eng die Blasen um die Position entstehen.</source>
@@ -7983,7 +7983,7 @@
     </message>
     <message>
         <source>Wie stark das Relief zur Farbe hin getönt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du virage du relief vers la couleur.</translation>
     </message>
     <message>
         <source>Wie stark der Blaukanal geglättet wird.</source>
@@ -8011,7 +8011,7 @@
     </message>
     <message>
         <source>Wie stark die Flächen solarisiert werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de la solarisation des aplats.</translation>
     </message>
     <message>
         <source>Wie stark die Kanäle Grün und Blau gemischt werden.</source>
@@ -8031,7 +8031,7 @@
     </message>
     <message>
         <source>Wie stark die Nebeltextur sichtbar ist.</source>
-        <translation type="unfinished"></translation>
+        <translation>Visibilité de la texture du brouillard.</translation>
     </message>
     <message>
         <source>Wie stark die Pfade zusammenlaufen.</source>
@@ -8083,7 +8083,7 @@
     </message>
     <message>
         <source>Wie viele Kanten gezeichnet werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de contours dessinés.</translation>
     </message>
     <message>
         <source>Wie viele Konturen als Kanten gelten.</source>
@@ -8119,15 +8119,15 @@
     </message>
     <message>
         <source>Wie weiß die Kreide ist.</source>
-        <translation type="unfinished"></translation>
+        <translation>Blancheur de la craie.</translation>
     </message>
     <message>
         <source>Wie ähnlich Farben sein müssen, um eine Fläche zu bilden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Degré de ressemblance exigé entre les couleurs pour former un aplat.</translation>
     </message>
     <message>
         <source>Wie ähnlich Helligkeiten sein müssen, um eine Fläche zu bilden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Degré de ressemblance exigé entre les luminosités pour former un aplat.</translation>
     </message>
     <message>
         <source>Wie ähnliche Nachbarflächen verschmolzen werden.</source>
@@ -8143,7 +8143,7 @@
     </message>
     <message>
         <source>Wirbel</source>
-        <translation type="unfinished"></translation>
+        <translation>Volutes</translation>
     </message>
     <message>
         <source>Wo der Bogen links endet.</source>
@@ -8171,7 +8171,7 @@
     </message>
     <message>
         <source>Zahl der Farbstufen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de niveaux de couleur.</translation>
     </message>
     <message>
         <source>Zahl der Flocken.</source>
@@ -8183,11 +8183,11 @@
     </message>
     <message>
         <source>Zahl der Kacheln je Seite.</source>
-        <translation>Nombre de vignettes par côté.</translation>
+        <translation>Nombre de carreaux par côté.</translation>
     </message>
     <message>
         <source>Zahl der Pinselschichten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de couches de pinceau.</translation>
     </message>
     <message>
         <source>Zahl der Spiegelungen.</source>
@@ -8203,7 +8203,7 @@
     </message>
     <message>
         <source>Zahl der Striche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de traits.</translation>
     </message>
     <message>
         <source>Zahl der Tropfen.</source>
@@ -8211,15 +8211,15 @@
     </message>
     <message>
         <source>Zahl der Wellen in der Senkrechten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de vagues à la verticale.</translation>
     </message>
     <message>
         <source>Zahl der Wellen in der Waagerechten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de vagues à l&apos;horizontale.</translation>
     </message>
     <message>
         <source>Zahl der weichgezeichneten Lichtschichten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de couches de lumière floutées.</translation>
     </message>
     <message>
         <source>Zentrum</source>
@@ -8275,7 +8275,7 @@
     </message>
     <message>
         <source>breit</source>
-        <translation type="unfinished"></translation>
+        <translation>large</translation>
     </message>
     <message>
         <source>chromatische Aberrationen korrigieren</source>
@@ -8303,11 +8303,11 @@
     </message>
     <message>
         <source>eckig</source>
-        <translation type="unfinished"></translation>
+        <translation>carré</translation>
     </message>
     <message>
         <source>farbig</source>
-        <translation type="unfinished"></translation>
+        <translation>coloré</translation>
     </message>
     <message>
         <source>fein</source>
@@ -8315,7 +8315,7 @@
     </message>
     <message>
         <source>flach</source>
-        <translation type="unfinished"></translation>
+        <translation>plat</translation>
     </message>
     <message>
         <source>genau</source>
@@ -8379,11 +8379,11 @@
     </message>
     <message>
         <source>horizontal Amplitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Amplitude horizontale</translation>
     </message>
     <message>
         <source>horizontal Frequenz</source>
-        <translation type="unfinished"></translation>
+        <translation>Fréquence horizontale</translation>
     </message>
     <message>
         <source>idx1</source>
@@ -8463,7 +8463,7 @@
     </message>
     <message>
         <source>rund</source>
-        <translation type="unfinished"></translation>
+        <translation>rond</translation>
     </message>
     <message>
         <source>s</source>
@@ -8471,7 +8471,7 @@
     </message>
     <message>
         <source>schmal</source>
-        <translation type="unfinished"></translation>
+        <translation>étroit</translation>
     </message>
     <message>
         <source>schnell</source>
@@ -8499,11 +8499,11 @@
     </message>
     <message>
         <source>vertikal Amplitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Amplitude verticale</translation>
     </message>
     <message>
         <source>vertikal Frequenz</source>
-        <translation type="unfinished"></translation>
+        <translation>Fréquence verticale</translation>
     </message>
     <message>
         <source>viele</source>
