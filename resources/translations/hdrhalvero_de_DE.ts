@@ -5767,7 +5767,7 @@
     </message>
     <message>
         <source>FarbOffset</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbversatz</translation>
     </message>
     <message>
         <source>Farbabstand</source>

@@ -5287,11 +5287,11 @@
     </message>
     <message>
         <source>Abstand zwischen den Würfeln.</source>
-        <translation type="unfinished"></translation>
+        <translation>Spacing between the cubes.</translation>
     </message>
     <message>
         <source>Abstrakte Malerei</source>
-        <translation type="unfinished"></translation>
+        <translation>Abstract painting</translation>
     </message>
     <message>
         <source>Abstufungen</source>
@@ -5303,7 +5303,7 @@
     </message>
     <message>
         <source>Anderes Zufallsmuster des Blitzes.</source>
-        <translation type="unfinished"></translation>
+        <translation>A different random pattern for the lightning.</translation>
     </message>
     <message>
         <source>Anderes Zufallsmuster des Rauchs.</source>
@@ -5311,7 +5311,7 @@
     </message>
     <message>
         <source>Anderes Zufallsmuster.</source>
-        <translation type="unfinished"></translation>
+        <translation>A different random pattern.</translation>
     </message>
     <message>
         <source>Anfang und Ende des Verlaufs; im Vorschaubild wählbar.</source>
@@ -5319,7 +5319,7 @@
     </message>
     <message>
         <source>Anfang und Richtung des Blitzes; im Vorschaubild ziehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Start and direction of the lightning; drag in the preview.</translation>
     </message>
     <message>
         <source>Anpassung der hellen Töne.</source>
@@ -5327,7 +5327,7 @@
     </message>
     <message>
         <source>Anteil der eigenen Farbe jedes Bildpunkts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Share of each pixel&apos;s own colour.</translation>
     </message>
     <message>
         <source>Anteil des Bildes im Papier.</source>
@@ -5351,7 +5351,7 @@
     </message>
     <message>
         <source>Anziehung</source>
-        <translation type="unfinished"></translation>
+        <translation>Attraction</translation>
     </message>
     <message>
         <source>Arbeitsgröße der Berechnung.</source>
@@ -5371,7 +5371,7 @@
     </message>
     <message>
         <source>Auflösen</source>
-        <translation type="unfinished"></translation>
+        <translation>Dissolve</translation>
     </message>
     <message>
         <source>Aura</source>
@@ -5379,7 +5379,7 @@
     </message>
     <message>
         <source>Ausdehnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Extent</translation>
     </message>
     <message>
         <source>Ausdehnung der Elemente des Effekts.</source>
@@ -5387,7 +5387,7 @@
     </message>
     <message>
         <source>Ausdehnung des Ornaments.</source>
-        <translation type="unfinished"></translation>
+        <translation>Extent of the ornament.</translation>
     </message>
     <message>
         <source>Ausrichtung des Effekts.</source>
@@ -5395,11 +5395,11 @@
     </message>
     <message>
         <source>Ausschnitt der Mandelbrotmenge; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Section of the Mandelbrot set; can be picked in the preview.</translation>
     </message>
     <message>
         <source>Ausschnitte</source>
-        <translation type="unfinished"></translation>
+        <translation>Crops</translation>
     </message>
     <message>
         <source>Barock Gemälde</source>
@@ -5475,15 +5475,15 @@
     </message>
     <message>
         <source>Blitz</source>
-        <translation type="unfinished"></translation>
+        <translation>Lightning</translation>
     </message>
     <message>
         <source>Bogen links</source>
-        <translation type="unfinished"></translation>
+        <translation>Arc left</translation>
     </message>
     <message>
         <source>Bogen rechts</source>
-        <translation type="unfinished"></translation>
+        <translation>Arc right</translation>
     </message>
     <message>
         <source>Bogenminuten</source>
@@ -5503,7 +5503,7 @@
     </message>
     <message>
         <source>Breite des Bogens.</source>
-        <translation type="unfinished"></translation>
+        <translation>Width of the arc.</translation>
     </message>
     <message>
         <source>Breite des Nebelbands.</source>
@@ -5523,7 +5523,7 @@
     </message>
     <message>
         <source>Bubble-Tea</source>
-        <translation type="unfinished"></translation>
+        <translation>Bubble tea</translation>
     </message>
     <message>
         <source>Buntstiftzeichnung</source>
@@ -5607,7 +5607,7 @@
     </message>
     <message>
         <source>Dicke des Blitzes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Thickness of the lightning bolt.</translation>
     </message>
     <message>
         <source>Dilatation</source>
@@ -5683,7 +5683,7 @@
     </message>
     <message>
         <source>Dynamik</source>
-        <translation type="unfinished"></translation>
+        <translation>Dynamics</translation>
     </message>
     <message>
         <source>Dynamische Helligkeit</source>
@@ -5695,11 +5695,11 @@
     </message>
     <message>
         <source>Emitter</source>
-        <translation type="unfinished"></translation>
+        <translation>Emitter</translation>
     </message>
     <message>
         <source>Energie</source>
-        <translation type="unfinished"></translation>
+        <translation>Energy</translation>
     </message>
     <message>
         <source>Entfärbung</source>
@@ -5767,7 +5767,7 @@
     </message>
     <message>
         <source>FarbOffset</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour offset</translation>
     </message>
     <message>
         <source>Farbabstand</source>
@@ -5803,11 +5803,11 @@
     </message>
     <message>
         <source>Farbe der Umrandung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the outline.</translation>
     </message>
     <message>
         <source>Farbe des Blitzes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the lightning.</translation>
     </message>
     <message>
         <source>Farbe des Filters auf dem Farbkreis.</source>
@@ -5815,7 +5815,7 @@
     </message>
     <message>
         <source>Farbe des Himmels, auf dem die Sterne erscheinen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the sky on which the stars appear.</translation>
     </message>
     <message>
         <source>Farbe des Himmels, der entrauscht wird; im Vorschaubild aufnehmen.</source>
@@ -5823,11 +5823,11 @@
     </message>
     <message>
         <source>Farbe des Lichts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the light.</translation>
     </message>
     <message>
         <source>Farbe des Mondes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the moon.</translation>
     </message>
     <message>
         <source>Farbe des Nebels.</source>
@@ -5835,7 +5835,7 @@
     </message>
     <message>
         <source>Farbe des Ornaments.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the ornament.</translation>
     </message>
     <message>
         <source>Farbe des Papiers.</source>
@@ -5843,7 +5843,7 @@
     </message>
     <message>
         <source>Farbe des Polarlichts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour of the aurora.</translation>
     </message>
     <message>
         <source>Farbe des Rahmens.</source>
@@ -6015,7 +6015,7 @@
     </message>
     <message>
         <source>Fluktuation</source>
-        <translation type="unfinished"></translation>
+        <translation>Fluctuation</translation>
     </message>
     <message>
         <source>Fokus</source>
@@ -6027,7 +6027,7 @@
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Shape</translation>
     </message>
     <message>
         <source>Form der inneren Ecken.</source>
@@ -6035,15 +6035,15 @@
     </message>
     <message>
         <source>Form des Lichts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Shape of the light.</translation>
     </message>
     <message>
         <source>Foto Mosaik</source>
-        <translation type="unfinished"></translation>
+        <translation>Photo mosaic</translation>
     </message>
     <message>
         <source>Foto Themen-Mosaik</source>
-        <translation type="unfinished"></translation>
+        <translation>Photo theme mosaic</translation>
     </message>
     <message>
         <source>Foto-Reflektor</source>
@@ -6215,11 +6215,11 @@
     </message>
     <message>
         <source>Grundfarbe.</source>
-        <translation type="unfinished"></translation>
+        <translation>Base colour.</translation>
     </message>
     <message>
         <source>Grundlinie des Lichtvorhangs; im Vorschaubild ziehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Baseline of the curtain of light; drag in the preview.</translation>
     </message>
     <message>
         <source>Größe</source>
@@ -6227,11 +6227,11 @@
     </message>
     <message>
         <source>Größe der Blasen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the bubbles.</translation>
     </message>
     <message>
         <source>Größe der Farbflecken.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the colour blotches.</translation>
     </message>
     <message>
         <source>Größe der Farbflächen.</source>
@@ -6243,7 +6243,7 @@
     </message>
     <message>
         <source>Größe der Flocken.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the flakes.</translation>
     </message>
     <message>
         <source>Größe der Kreidestriche.</source>
@@ -6251,11 +6251,11 @@
     </message>
     <message>
         <source>Größe der Kugeln.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the balls.</translation>
     </message>
     <message>
         <source>Größe der Mosaiksteine.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the mosaic tiles.</translation>
     </message>
     <message>
         <source>Größe der Pinselstriche.</source>
@@ -6267,11 +6267,11 @@
     </message>
     <message>
         <source>Größe der Punkte.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the dots.</translation>
     </message>
     <message>
         <source>Größe der Sterne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the stars.</translation>
     </message>
     <message>
         <source>Größe der Umgebung, die der Effekt um jeden Bildpunkt betrachtet.</source>
@@ -6279,7 +6279,7 @@
     </message>
     <message>
         <source>Größe der Würfel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the cubes.</translation>
     </message>
     <message>
         <source>Größe des Bildes im schwarzen Rahmen.</source>
@@ -6287,7 +6287,7 @@
     </message>
     <message>
         <source>Größe des Bogens.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the arc.</translation>
     </message>
     <message>
         <source>Größe des Fensters.</source>
@@ -6295,7 +6295,7 @@
     </message>
     <message>
         <source>Größe des Mondes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Size of the moon.</translation>
     </message>
     <message>
         <source>Größe des Suchfensters: höher ist gründlicher und langsamer.</source>
@@ -6435,7 +6435,7 @@
     </message>
     <message>
         <source>Himmelschärfe</source>
-        <translation type="unfinished"></translation>
+        <translation>Sky sharpness</translation>
     </message>
     <message>
         <source>Histogramm Abgleich</source>
@@ -6447,7 +6447,7 @@
     </message>
     <message>
         <source>Horizont</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizon</translation>
     </message>
     <message>
         <source>Horizont ausrichten</source>
@@ -6463,7 +6463,7 @@
     </message>
     <message>
         <source>Höhe</source>
-        <translation type="unfinished"></translation>
+        <translation>Height</translation>
     </message>
     <message>
         <source>Höhe der Farbzellen.</source>
@@ -6471,7 +6471,7 @@
     </message>
     <message>
         <source>Höhe der Wasserlinie; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Height of the waterline; can be picked in the preview.</translation>
     </message>
     <message>
         <source>Höhe der Wellen in der Senkrechten.</source>
@@ -6483,11 +6483,11 @@
     </message>
     <message>
         <source>Höhe des Horizonts; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Height of the horizon; can be picked in the preview.</translation>
     </message>
     <message>
         <source>Höhe des Lichtvorhangs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Height of the curtain of light.</translation>
     </message>
     <message>
         <source>Intensives Leuchten</source>
@@ -6511,7 +6511,7 @@
     </message>
     <message>
         <source>Kaleidoskop</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaleidoscope</translation>
     </message>
     <message>
         <source>Kantenverstärker</source>
@@ -6599,11 +6599,11 @@
     </message>
     <message>
         <source>Leuchten um den Blitz.</source>
-        <translation type="unfinished"></translation>
+        <translation>Glow around the lightning.</translation>
     </message>
     <message>
         <source>Leuchten um den Mond.</source>
-        <translation type="unfinished"></translation>
+        <translation>Glow around the moon.</translation>
     </message>
     <message>
         <source>Leuchten um die Flammen.</source>
@@ -6663,7 +6663,7 @@
     </message>
     <message>
         <source>Lichtschein</source>
-        <translation type="unfinished"></translation>
+        <translation>Light gleam</translation>
     </message>
     <message>
         <source>Lichtschärfe</source>
@@ -6711,7 +6711,7 @@
     </message>
     <message>
         <source>Linsenreflexion</source>
-        <translation type="unfinished"></translation>
+        <translation>Lens flare</translation>
     </message>
     <message>
         <source>Local Contour</source>
@@ -6723,7 +6723,7 @@
     </message>
     <message>
         <source>Luftblasen</source>
-        <translation type="unfinished"></translation>
+        <translation>Air bubbles</translation>
     </message>
     <message>
         <source>Länge</source>
@@ -6743,11 +6743,11 @@
     </message>
     <message>
         <source>Länge der Regenstreifen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Length of the rain streaks.</translation>
     </message>
     <message>
         <source>Länge der Strahlen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Length of the rays.</translation>
     </message>
     <message>
         <source>Länge der Striche.</source>
@@ -6779,7 +6779,7 @@
     </message>
     <message>
         <source>Mandelbrot</source>
-        <translation type="unfinished"></translation>
+        <translation>Mandelbrot</translation>
     </message>
     <message>
         <source>Maßstab der Glasstruktur.</source>
@@ -6815,7 +6815,7 @@
     </message>
     <message>
         <source>Mitte des Kaleidoskops; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Middle of the kaleidoscope; can be picked in the preview.</translation>
     </message>
     <message>
         <source>Mitte des Zooms; im Vorschaubild wählbar.</source>
@@ -6831,7 +6831,7 @@
     </message>
     <message>
         <source>Mittelpunkt des Bogens; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Centre of the arc; can be picked in the preview.</translation>
     </message>
     <message>
         <source>Mitteltöne</source>
@@ -6839,11 +6839,11 @@
     </message>
     <message>
         <source>Mond</source>
-        <translation type="unfinished"></translation>
+        <translation>Moon</translation>
     </message>
     <message>
         <source>Mondphase.</source>
-        <translation type="unfinished"></translation>
+        <translation>Phase of the moon.</translation>
     </message>
     <message>
         <source>Motiv verkleinern</source>
@@ -6871,7 +6871,7 @@
     </message>
     <message>
         <source>Neigung des Regens.</source>
-        <translation type="unfinished"></translation>
+        <translation>Slant of the rain.</translation>
     </message>
     <message>
         <source>Neon Leuchten</source>
@@ -6879,7 +6879,7 @@
     </message>
     <message>
         <source>Neumond</source>
-        <translation type="unfinished"></translation>
+        <translation>new moon</translation>
     </message>
     <message>
         <source>Ob die Spuren von hellen oder dunklen Kanten ausgehen.</source>
@@ -6911,19 +6911,19 @@
     </message>
     <message>
         <source>Ornament</source>
-        <translation type="unfinished"></translation>
+        <translation>Ornament</translation>
     </message>
     <message>
         <source>Ort der Lichtquelle; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Position of the light source; can be picked in the preview.</translation>
     </message>
     <message>
         <source>Ort des Mondes; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Position of the moon; can be picked in the preview.</translation>
     </message>
     <message>
         <source>Ort, von dem die Blasen ausgehen; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Place the bubbles start from; can be picked in the preview.</translation>
     </message>
     <message>
         <source>Percentile justieren</source>
@@ -6939,7 +6939,7 @@
     </message>
     <message>
         <source>Phase</source>
-        <translation type="unfinished"></translation>
+        <translation>Phase</translation>
     </message>
     <message>
         <source>Pinsel</source>
@@ -6955,7 +6955,7 @@
     </message>
     <message>
         <source>Polarlicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Aurora</translation>
     </message>
     <message>
         <source>Polfilter</source>
@@ -7003,7 +7003,7 @@
     </message>
     <message>
         <source>Rand</source>
-        <translation type="unfinished"></translation>
+        <translation>Border</translation>
     </message>
     <message>
         <source>Randfarbe</source>
@@ -7023,15 +7023,15 @@
     </message>
     <message>
         <source>Raute</source>
-        <translation type="unfinished"></translation>
+        <translation>diamond</translation>
     </message>
     <message>
         <source>Rechentiefe: höher zeigt feinere Ränder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Depth of calculation: higher shows finer edges.</translation>
     </message>
     <message>
         <source>Rechteck</source>
-        <translation type="unfinished"></translation>
+        <translation>rectangle</translation>
     </message>
     <message>
         <source>Rechts</source>
@@ -7039,11 +7039,11 @@
     </message>
     <message>
         <source>Regen</source>
-        <translation type="unfinished"></translation>
+        <translation>Rain</translation>
     </message>
     <message>
         <source>Regenbogen</source>
-        <translation type="unfinished"></translation>
+        <translation>Rainbow</translation>
     </message>
     <message>
         <source>Relief</source>
@@ -7135,11 +7135,11 @@
     </message>
     <message>
         <source>Schlüsselfarbe; im Vorschaubild aufnehmen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Key colour; pick it in the preview.</translation>
     </message>
     <message>
         <source>Schnee</source>
-        <translation type="unfinished"></translation>
+        <translation>Snow</translation>
     </message>
     <message>
         <source>Schraffur</source>
@@ -7195,7 +7195,7 @@
     </message>
     <message>
         <source>Seifenblasen</source>
-        <translation type="unfinished"></translation>
+        <translation>Soap bubbles</translation>
     </message>
     <message>
         <source>Seitenverhältnis</source>
@@ -7207,11 +7207,11 @@
     </message>
     <message>
         <source>Sin City</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin City</translation>
     </message>
     <message>
         <source>Sin City Invers</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin City inverted</translation>
     </message>
     <message>
         <source>Solarisierung</source>
@@ -7347,11 +7347,11 @@
     </message>
     <message>
         <source>Sternenhimmel</source>
-        <translation type="unfinished"></translation>
+        <translation>Starry sky</translation>
     </message>
     <message>
         <source>Strahlen</source>
-        <translation type="unfinished"></translation>
+        <translation>Rays</translation>
     </message>
     <message>
         <source>Strecken</source>
@@ -7455,15 +7455,15 @@
     </message>
     <message>
         <source>Stärke der Oberflächenstruktur.</source>
-        <translation type="unfinished"></translation>
+        <translation>Strength of the surface texture.</translation>
     </message>
     <message>
         <source>Stärke der Strahlen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Strength of the rays.</translation>
     </message>
     <message>
         <source>Stärke der Umrandung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Strength of the outline.</translation>
     </message>
     <message>
         <source>Stärke der Unschärfe.</source>
@@ -7479,7 +7479,7 @@
     </message>
     <message>
         <source>Stärke der Wellen im Wasser.</source>
-        <translation type="unfinished"></translation>
+        <translation>Strength of the waves in the water.</translation>
     </message>
     <message>
         <source>Stärke des Leuchtens heller Bildteile.</source>
@@ -7511,7 +7511,7 @@
     </message>
     <message>
         <source>Teilung</source>
-        <translation type="unfinished"></translation>
+        <translation>Branching</translation>
     </message>
     <message>
         <source>Temperatur</source>
@@ -7575,7 +7575,7 @@
     </message>
     <message>
         <source>Tonkurve der grauen Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tone curve of the grey parts of the image.</translation>
     </message>
     <message>
         <source>Tonkurve des Blaukanals.</source>
@@ -7599,7 +7599,7 @@
     </message>
     <message>
         <source>Tonung</source>
-        <translation type="unfinished"></translation>
+        <translation>Toning</translation>
     </message>
     <message>
         <source>Tonwerte justieren</source>
@@ -7607,7 +7607,7 @@
     </message>
     <message>
         <source>Transparenz</source>
-        <translation type="unfinished"></translation>
+        <translation>Transparency</translation>
     </message>
     <message>
         <source>Trapez</source>
@@ -7639,7 +7639,7 @@
     </message>
     <message>
         <source>Umranden</source>
-        <translation type="unfinished"></translation>
+        <translation>Outline</translation>
     </message>
     <message>
         <source>Unruhe</source>
@@ -7659,7 +7659,7 @@
     </message>
     <message>
         <source>Variante</source>
-        <translation type="unfinished"></translation>
+        <translation>Variant</translation>
     </message>
     <message>
         <source>Variation</source>
@@ -7671,7 +7671,7 @@
     </message>
     <message>
         <source>Verdrehung, die nach außen zunimmt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Twist that increases outwards.</translation>
     </message>
     <message>
         <source>Verflüssigen</source>
@@ -7683,11 +7683,11 @@
     </message>
     <message>
         <source>Vergrößerung der Mandelbrotmenge.</source>
-        <translation type="unfinished"></translation>
+        <translation>Magnification of the Mandelbrot set.</translation>
     </message>
     <message>
         <source>Vergrößerung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Magnification.</translation>
     </message>
     <message>
         <source>Verschiebt den Schwarzpunkt.</source>
@@ -7715,7 +7715,7 @@
     </message>
     <message>
         <source>Verschiebt die Farben.</source>
-        <translation type="unfinished"></translation>
+        <translation>Shifts the colours.</translation>
     </message>
     <message>
         <source>Verschiebung des Blaukanals.</source>
@@ -7855,11 +7855,11 @@
     </message>
     <message>
         <source>Wie durchscheinend die Würfel sind.</source>
-        <translation type="unfinished"></translation>
+        <translation>How translucent the cubes are.</translation>
     </message>
     <message>
         <source>Wie durchsichtig die Tropfen sind.</source>
-        <translation type="unfinished"></translation>
+        <translation>How transparent the drops are.</translation>
     </message>
     <message>
         <source>Wie eng der Rauch zusammenhält.</source>
@@ -7867,7 +7867,7 @@
     </message>
     <message>
         <source>Wie eng die Blasen um die Position entstehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>How closely around the position the bubbles appear.</translation>
     </message>
     <message>
         <source>Wie eng die Flammen zusammenhalten.</source>
@@ -7883,7 +7883,7 @@
     </message>
     <message>
         <source>Wie flach das Spiegelbild gestaucht wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>How flat the reflection is squashed.</translation>
     </message>
     <message>
         <source>Wie genau ein Bildpunkt der gewählten Farbe gleichen muss.</source>
@@ -7935,7 +7935,7 @@
     </message>
     <message>
         <source>Wie oft sich der Blitz verzweigt.</source>
-        <translation type="unfinished"></translation>
+        <translation>How often the lightning branches.</translation>
     </message>
     <message>
         <source>Wie plastisch die Textur in das Bild geprägt wird.</source>
@@ -7947,7 +7947,7 @@
     </message>
     <message>
         <source>Wie scharf der Himmel vom Vordergrund getrennt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>How sharply the sky is separated from the foreground.</translation>
     </message>
     <message>
         <source>Wie schnell die Farbe mit dem Abstand zur Linie zunimmt.</source>
@@ -8003,7 +8003,7 @@
     </message>
     <message>
         <source>Wie stark der Vorhang wogt.</source>
-        <translation type="unfinished"></translation>
+        <translation>How strongly the curtain ripples.</translation>
     </message>
     <message>
         <source>Wie stark die Farbsäume nach außen wachsen.</source>
@@ -8039,15 +8039,15 @@
     </message>
     <message>
         <source>Wie stark die Steine zur Farbe ihres Bildteils getönt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>How strongly the tiles are toned towards the colour of their part of the image.</translation>
     </message>
     <message>
         <source>Wie stark die Strahlen schwingen.</source>
-        <translation type="unfinished"></translation>
+        <translation>How strongly the rays oscillate.</translation>
     </message>
     <message>
         <source>Wie stark die Strahlen zur Mitte gezogen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>How strongly the rays are pulled towards the centre.</translation>
     </message>
     <message>
         <source>Wie stark helle Bereiche zusammengedrückt werden, damit Lichter Zeichnung behalten.</source>
@@ -8067,7 +8067,7 @@
     </message>
     <message>
         <source>Wie unruhig der Blitz verläuft.</source>
-        <translation type="unfinished"></translation>
+        <translation>How restlessly the lightning runs.</translation>
     </message>
     <message>
         <source>Wie unruhig die Spuren verlaufen.</source>
@@ -8075,7 +8075,7 @@
     </message>
     <message>
         <source>Wie viel vom Bild in den Kugeln sichtbar bleibt.</source>
-        <translation type="unfinished"></translation>
+        <translation>How much of the image stays visible in the balls.</translation>
     </message>
     <message>
         <source>Wie viele Elemente der Effekt verteilt.</source>
@@ -8103,7 +8103,7 @@
     </message>
     <message>
         <source>Wie weit der Blitz reicht.</source>
-        <translation type="unfinished"></translation>
+        <translation>How far the lightning reaches.</translation>
     </message>
     <message>
         <source>Wie weit der Grünkanal automatisch gespreizt wird.</source>
@@ -8131,7 +8131,7 @@
     </message>
     <message>
         <source>Wie ähnliche Nachbarflächen verschmolzen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>How similar neighbouring areas are merged.</translation>
     </message>
     <message>
         <source>Wind</source>
@@ -8147,23 +8147,23 @@
     </message>
     <message>
         <source>Wo der Bogen links endet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Where the arc ends on the left.</translation>
     </message>
     <message>
         <source>Wo der Bogen rechts endet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Where the arc ends on the right.</translation>
     </message>
     <message>
         <source>Würfel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cubes</translation>
     </message>
     <message>
         <source>Zahl der Bildausschnitte je Achse, aus denen Steine geschnitten werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of image crops per axis from which tiles are cut.</translation>
     </message>
     <message>
         <source>Zahl der Blasen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of bubbles.</translation>
     </message>
     <message>
         <source>Zahl der Durchgänge.</source>
@@ -8175,7 +8175,7 @@
     </message>
     <message>
         <source>Zahl der Flocken.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of flakes.</translation>
     </message>
     <message>
         <source>Zahl der Helligkeitsstufen.</source>
@@ -8191,15 +8191,15 @@
     </message>
     <message>
         <source>Zahl der Spiegelungen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of reflections.</translation>
     </message>
     <message>
         <source>Zahl der Sterne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of stars.</translation>
     </message>
     <message>
         <source>Zahl der Strahlen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of rays.</translation>
     </message>
     <message>
         <source>Zahl der Striche.</source>
@@ -8207,7 +8207,7 @@
     </message>
     <message>
         <source>Zahl der Tropfen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of drops.</translation>
     </message>
     <message>
         <source>Zahl der Wellen in der Senkrechten.</source>
@@ -8451,7 +8451,7 @@
     </message>
     <message>
         <source>original</source>
-        <translation type="unfinished"></translation>
+        <translation>original</translation>
     </message>
     <message>
         <source>rechts</source>
@@ -8531,7 +8531,7 @@
     </message>
     <message>
         <source>zunehmend</source>
-        <translation type="unfinished"></translation>
+        <translation>waxing</translation>
     </message>
     <message>
         <source>°</source>

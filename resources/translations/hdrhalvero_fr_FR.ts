@@ -5287,11 +5287,11 @@
     </message>
     <message>
         <source>Abstand zwischen den Würfeln.</source>
-        <translation type="unfinished"></translation>
+        <translation>Espacement entre les cubes.</translation>
     </message>
     <message>
         <source>Abstrakte Malerei</source>
-        <translation type="unfinished"></translation>
+        <translation>Peinture abstraite</translation>
     </message>
     <message>
         <source>Abstufungen</source>
@@ -5303,7 +5303,7 @@
     </message>
     <message>
         <source>Anderes Zufallsmuster des Blitzes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Autre motif aléatoire pour l&apos;éclair.</translation>
     </message>
     <message>
         <source>Anderes Zufallsmuster des Rauchs.</source>
@@ -5311,7 +5311,7 @@
     </message>
     <message>
         <source>Anderes Zufallsmuster.</source>
-        <translation type="unfinished"></translation>
+        <translation>Autre motif aléatoire.</translation>
     </message>
     <message>
         <source>Anfang und Ende des Verlaufs; im Vorschaubild wählbar.</source>
@@ -5319,7 +5319,7 @@
     </message>
     <message>
         <source>Anfang und Richtung des Blitzes; im Vorschaubild ziehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Départ et direction de l&apos;éclair ; à tracer dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Anpassung der hellen Töne.</source>
@@ -5327,7 +5327,7 @@
     </message>
     <message>
         <source>Anteil der eigenen Farbe jedes Bildpunkts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Part de la couleur propre de chaque pixel.</translation>
     </message>
     <message>
         <source>Anteil des Bildes im Papier.</source>
@@ -5351,7 +5351,7 @@
     </message>
     <message>
         <source>Anziehung</source>
-        <translation type="unfinished"></translation>
+        <translation>Attraction</translation>
     </message>
     <message>
         <source>Arbeitsgröße der Berechnung.</source>
@@ -5371,7 +5371,7 @@
     </message>
     <message>
         <source>Auflösen</source>
-        <translation type="unfinished"></translation>
+        <translation>Dissoudre</translation>
     </message>
     <message>
         <source>Aura</source>
@@ -5379,7 +5379,7 @@
     </message>
     <message>
         <source>Ausdehnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Étendue</translation>
     </message>
     <message>
         <source>Ausdehnung der Elemente des Effekts.</source>
@@ -5387,7 +5387,7 @@
     </message>
     <message>
         <source>Ausdehnung des Ornaments.</source>
-        <translation type="unfinished"></translation>
+        <translation>Étendue de l&apos;ornement.</translation>
     </message>
     <message>
         <source>Ausrichtung des Effekts.</source>
@@ -5395,11 +5395,11 @@
     </message>
     <message>
         <source>Ausschnitt der Mandelbrotmenge; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Partie de l&apos;ensemble de Mandelbrot ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Ausschnitte</source>
-        <translation type="unfinished"></translation>
+        <translation>Extraits</translation>
     </message>
     <message>
         <source>Barock Gemälde</source>
@@ -5475,15 +5475,15 @@
     </message>
     <message>
         <source>Blitz</source>
-        <translation type="unfinished"></translation>
+        <translation>Éclair</translation>
     </message>
     <message>
         <source>Bogen links</source>
-        <translation type="unfinished"></translation>
+        <translation>Arc gauche</translation>
     </message>
     <message>
         <source>Bogen rechts</source>
-        <translation type="unfinished"></translation>
+        <translation>Arc droit</translation>
     </message>
     <message>
         <source>Bogenminuten</source>
@@ -5503,7 +5503,7 @@
     </message>
     <message>
         <source>Breite des Bogens.</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur de l&apos;arc.</translation>
     </message>
     <message>
         <source>Breite des Nebelbands.</source>
@@ -5523,7 +5523,7 @@
     </message>
     <message>
         <source>Bubble-Tea</source>
-        <translation type="unfinished"></translation>
+        <translation>Bubble tea</translation>
     </message>
     <message>
         <source>Buntstiftzeichnung</source>
@@ -5607,7 +5607,7 @@
     </message>
     <message>
         <source>Dicke des Blitzes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Épaisseur de l&apos;éclair.</translation>
     </message>
     <message>
         <source>Dilatation</source>
@@ -5683,7 +5683,7 @@
     </message>
     <message>
         <source>Dynamik</source>
-        <translation type="unfinished"></translation>
+        <translation>Dynamique</translation>
     </message>
     <message>
         <source>Dynamische Helligkeit</source>
@@ -5695,11 +5695,11 @@
     </message>
     <message>
         <source>Emitter</source>
-        <translation type="unfinished"></translation>
+        <translation>Émetteur</translation>
     </message>
     <message>
         <source>Energie</source>
-        <translation type="unfinished"></translation>
+        <translation>Énergie</translation>
     </message>
     <message>
         <source>Entfärbung</source>
@@ -5767,7 +5767,7 @@
     </message>
     <message>
         <source>FarbOffset</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage des couleurs</translation>
     </message>
     <message>
         <source>Farbabstand</source>
@@ -5803,11 +5803,11 @@
     </message>
     <message>
         <source>Farbe der Umrandung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du contour.</translation>
     </message>
     <message>
         <source>Farbe des Blitzes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de l&apos;éclair.</translation>
     </message>
     <message>
         <source>Farbe des Filters auf dem Farbkreis.</source>
@@ -5815,7 +5815,7 @@
     </message>
     <message>
         <source>Farbe des Himmels, auf dem die Sterne erscheinen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du ciel sur lequel apparaissent les étoiles.</translation>
     </message>
     <message>
         <source>Farbe des Himmels, der entrauscht wird; im Vorschaubild aufnehmen.</source>
@@ -5823,11 +5823,11 @@
     </message>
     <message>
         <source>Farbe des Lichts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de la lumière.</translation>
     </message>
     <message>
         <source>Farbe des Mondes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de la lune.</translation>
     </message>
     <message>
         <source>Farbe des Nebels.</source>
@@ -5835,7 +5835,7 @@
     </message>
     <message>
         <source>Farbe des Ornaments.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de l&apos;ornement.</translation>
     </message>
     <message>
         <source>Farbe des Papiers.</source>
@@ -5843,7 +5843,7 @@
     </message>
     <message>
         <source>Farbe des Polarlichts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de l&apos;aurore polaire.</translation>
     </message>
     <message>
         <source>Farbe des Rahmens.</source>
@@ -6015,7 +6015,7 @@
     </message>
     <message>
         <source>Fluktuation</source>
-        <translation type="unfinished"></translation>
+        <translation>Fluctuation</translation>
     </message>
     <message>
         <source>Fokus</source>
@@ -6027,7 +6027,7 @@
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Forme</translation>
     </message>
     <message>
         <source>Form der inneren Ecken.</source>
@@ -6035,15 +6035,15 @@
     </message>
     <message>
         <source>Form des Lichts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Forme de la lumière.</translation>
     </message>
     <message>
         <source>Foto Mosaik</source>
-        <translation type="unfinished"></translation>
+        <translation>Mosaïque de photos</translation>
     </message>
     <message>
         <source>Foto Themen-Mosaik</source>
-        <translation type="unfinished"></translation>
+        <translation>Mosaïque de photos à thème</translation>
     </message>
     <message>
         <source>Foto-Reflektor</source>
@@ -6215,11 +6215,11 @@
     </message>
     <message>
         <source>Grundfarbe.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de base.</translation>
     </message>
     <message>
         <source>Grundlinie des Lichtvorhangs; im Vorschaubild ziehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ligne de base du rideau de lumière ; à tracer dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Größe</source>
@@ -6227,11 +6227,11 @@
     </message>
     <message>
         <source>Größe der Blasen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des bulles.</translation>
     </message>
     <message>
         <source>Größe der Farbflecken.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des taches de couleur.</translation>
     </message>
     <message>
         <source>Größe der Farbflächen.</source>
@@ -6243,7 +6243,7 @@
     </message>
     <message>
         <source>Größe der Flocken.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des flocons.</translation>
     </message>
     <message>
         <source>Größe der Kreidestriche.</source>
@@ -6251,11 +6251,11 @@
     </message>
     <message>
         <source>Größe der Kugeln.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des billes.</translation>
     </message>
     <message>
         <source>Größe der Mosaiksteine.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des tesselles de la mosaïque.</translation>
     </message>
     <message>
         <source>Größe der Pinselstriche.</source>
@@ -6267,11 +6267,11 @@
     </message>
     <message>
         <source>Größe der Punkte.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des points.</translation>
     </message>
     <message>
         <source>Größe der Sterne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des étoiles.</translation>
     </message>
     <message>
         <source>Größe der Umgebung, die der Effekt um jeden Bildpunkt betrachtet.</source>
@@ -6279,7 +6279,7 @@
     </message>
     <message>
         <source>Größe der Würfel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des cubes.</translation>
     </message>
     <message>
         <source>Größe des Bildes im schwarzen Rahmen.</source>
@@ -6287,7 +6287,7 @@
     </message>
     <message>
         <source>Größe des Bogens.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille de l&apos;arc.</translation>
     </message>
     <message>
         <source>Größe des Fensters.</source>
@@ -6295,7 +6295,7 @@
     </message>
     <message>
         <source>Größe des Mondes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille de la lune.</translation>
     </message>
     <message>
         <source>Größe des Suchfensters: höher ist gründlicher und langsamer.</source>
@@ -6435,7 +6435,7 @@
     </message>
     <message>
         <source>Himmelschärfe</source>
-        <translation type="unfinished"></translation>
+        <translation>Netteté du ciel</translation>
     </message>
     <message>
         <source>Histogramm Abgleich</source>
@@ -6447,7 +6447,7 @@
     </message>
     <message>
         <source>Horizont</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizon</translation>
     </message>
     <message>
         <source>Horizont ausrichten</source>
@@ -6463,7 +6463,7 @@
     </message>
     <message>
         <source>Höhe</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur</translation>
     </message>
     <message>
         <source>Höhe der Farbzellen.</source>
@@ -6471,7 +6471,7 @@
     </message>
     <message>
         <source>Höhe der Wasserlinie; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur de la ligne d&apos;eau ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Höhe der Wellen in der Senkrechten.</source>
@@ -6483,11 +6483,11 @@
     </message>
     <message>
         <source>Höhe des Horizonts; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur de l&apos;horizon ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Höhe des Lichtvorhangs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur du rideau de lumière.</translation>
     </message>
     <message>
         <source>Intensives Leuchten</source>
@@ -6511,7 +6511,7 @@
     </message>
     <message>
         <source>Kaleidoskop</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaléidoscope</translation>
     </message>
     <message>
         <source>Kantenverstärker</source>
@@ -6599,11 +6599,11 @@
     </message>
     <message>
         <source>Leuchten um den Blitz.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lueur autour de l&apos;éclair.</translation>
     </message>
     <message>
         <source>Leuchten um den Mond.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lueur autour de la lune.</translation>
     </message>
     <message>
         <source>Leuchten um die Flammen.</source>
@@ -6663,7 +6663,7 @@
     </message>
     <message>
         <source>Lichtschein</source>
-        <translation type="unfinished"></translation>
+        <translation>Halo lumineux</translation>
     </message>
     <message>
         <source>Lichtschärfe</source>
@@ -6711,7 +6711,7 @@
     </message>
     <message>
         <source>Linsenreflexion</source>
-        <translation type="unfinished"></translation>
+        <translation>Reflet d&apos;objectif</translation>
     </message>
     <message>
         <source>Local Contour</source>
@@ -6723,7 +6723,7 @@
     </message>
     <message>
         <source>Luftblasen</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulles d&apos;air</translation>
     </message>
     <message>
         <source>Länge</source>
@@ -6743,11 +6743,11 @@
     </message>
     <message>
         <source>Länge der Regenstreifen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Longueur des traînées de pluie.</translation>
     </message>
     <message>
         <source>Länge der Strahlen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Longueur des rayons.</translation>
     </message>
     <message>
         <source>Länge der Striche.</source>
@@ -6779,7 +6779,7 @@
     </message>
     <message>
         <source>Mandelbrot</source>
-        <translation type="unfinished"></translation>
+        <translation>Mandelbrot</translation>
     </message>
     <message>
         <source>Maßstab der Glasstruktur.</source>
@@ -6815,7 +6815,7 @@
     </message>
     <message>
         <source>Mitte des Kaleidoskops; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Milieu du kaléidoscope ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Mitte des Zooms; im Vorschaubild wählbar.</source>
@@ -6831,7 +6831,7 @@
     </message>
     <message>
         <source>Mittelpunkt des Bogens; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Centre de l&apos;arc ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Mitteltöne</source>
@@ -6839,11 +6839,11 @@
     </message>
     <message>
         <source>Mond</source>
-        <translation type="unfinished"></translation>
+        <translation>Lune</translation>
     </message>
     <message>
         <source>Mondphase.</source>
-        <translation type="unfinished"></translation>
+        <translation>Phase de la lune.</translation>
     </message>
     <message>
         <source>Motiv verkleinern</source>
@@ -6871,7 +6871,7 @@
     </message>
     <message>
         <source>Neigung des Regens.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inclinaison de la pluie.</translation>
     </message>
     <message>
         <source>Neon Leuchten</source>
@@ -6879,7 +6879,7 @@
     </message>
     <message>
         <source>Neumond</source>
-        <translation type="unfinished"></translation>
+        <translation>nouvelle lune</translation>
     </message>
     <message>
         <source>Ob die Spuren von hellen oder dunklen Kanten ausgehen.</source>
@@ -6911,19 +6911,19 @@
     </message>
     <message>
         <source>Ornament</source>
-        <translation type="unfinished"></translation>
+        <translation>Ornement</translation>
     </message>
     <message>
         <source>Ort der Lichtquelle; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Emplacement de la source de lumière ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Ort des Mondes; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Emplacement de la lune ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Ort, von dem die Blasen ausgehen; im Vorschaubild wählbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Endroit d&apos;où partent les bulles ; sélectionnable dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Percentile justieren</source>
@@ -6939,7 +6939,7 @@
     </message>
     <message>
         <source>Phase</source>
-        <translation type="unfinished"></translation>
+        <translation>Phase</translation>
     </message>
     <message>
         <source>Pinsel</source>
@@ -6955,7 +6955,7 @@
     </message>
     <message>
         <source>Polarlicht</source>
-        <translation type="unfinished"></translation>
+        <translation>Aurore polaire</translation>
     </message>
     <message>
         <source>Polfilter</source>
@@ -7003,7 +7003,7 @@
     </message>
     <message>
         <source>Rand</source>
-        <translation type="unfinished"></translation>
+        <translation>Bordure</translation>
     </message>
     <message>
         <source>Randfarbe</source>
@@ -7023,15 +7023,15 @@
     </message>
     <message>
         <source>Raute</source>
-        <translation type="unfinished"></translation>
+        <translation>losange</translation>
     </message>
     <message>
         <source>Rechentiefe: höher zeigt feinere Ränder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Profondeur de calcul : plus elle est élevée, plus les bords sont fins.</translation>
     </message>
     <message>
         <source>Rechteck</source>
-        <translation type="unfinished"></translation>
+        <translation>rectangle</translation>
     </message>
     <message>
         <source>Rechts</source>
@@ -7039,11 +7039,11 @@
     </message>
     <message>
         <source>Regen</source>
-        <translation type="unfinished"></translation>
+        <translation>Pluie</translation>
     </message>
     <message>
         <source>Regenbogen</source>
-        <translation type="unfinished"></translation>
+        <translation>Arc-en-ciel</translation>
     </message>
     <message>
         <source>Relief</source>
@@ -7135,11 +7135,11 @@
     </message>
     <message>
         <source>Schlüsselfarbe; im Vorschaubild aufnehmen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur clé ; à prélever dans l&apos;aperçu.</translation>
     </message>
     <message>
         <source>Schnee</source>
-        <translation type="unfinished"></translation>
+        <translation>Neige</translation>
     </message>
     <message>
         <source>Schraffur</source>
@@ -7195,7 +7195,7 @@
     </message>
     <message>
         <source>Seifenblasen</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulles de savon</translation>
     </message>
     <message>
         <source>Seitenverhältnis</source>
@@ -7207,11 +7207,11 @@
     </message>
     <message>
         <source>Sin City</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin City</translation>
     </message>
     <message>
         <source>Sin City Invers</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin City inversé</translation>
     </message>
     <message>
         <source>Solarisierung</source>
@@ -7347,11 +7347,11 @@
     </message>
     <message>
         <source>Sternenhimmel</source>
-        <translation type="unfinished"></translation>
+        <translation>Ciel étoilé</translation>
     </message>
     <message>
         <source>Strahlen</source>
-        <translation type="unfinished"></translation>
+        <translation>Rayons</translation>
     </message>
     <message>
         <source>Strecken</source>
@@ -7455,15 +7455,15 @@
     </message>
     <message>
         <source>Stärke der Oberflächenstruktur.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de la texture de surface.</translation>
     </message>
     <message>
         <source>Stärke der Strahlen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité des rayons.</translation>
     </message>
     <message>
         <source>Stärke der Umrandung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Épaisseur du contour.</translation>
     </message>
     <message>
         <source>Stärke der Unschärfe.</source>
@@ -7479,7 +7479,7 @@
     </message>
     <message>
         <source>Stärke der Wellen im Wasser.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité des vagues dans l&apos;eau.</translation>
     </message>
     <message>
         <source>Stärke des Leuchtens heller Bildteile.</source>
@@ -7511,7 +7511,7 @@
     </message>
     <message>
         <source>Teilung</source>
-        <translation type="unfinished"></translation>
+        <translation>Ramification</translation>
     </message>
     <message>
         <source>Temperatur</source>
@@ -7575,7 +7575,7 @@
     </message>
     <message>
         <source>Tonkurve der grauen Bildteile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Courbe des tons des zones grises de l&apos;image.</translation>
     </message>
     <message>
         <source>Tonkurve des Blaukanals.</source>
@@ -7599,7 +7599,7 @@
     </message>
     <message>
         <source>Tonung</source>
-        <translation type="unfinished"></translation>
+        <translation>Virage</translation>
     </message>
     <message>
         <source>Tonwerte justieren</source>
@@ -7607,7 +7607,7 @@
     </message>
     <message>
         <source>Transparenz</source>
-        <translation type="unfinished"></translation>
+        <translation>Transparence</translation>
     </message>
     <message>
         <source>Trapez</source>
@@ -7639,7 +7639,7 @@
     </message>
     <message>
         <source>Umranden</source>
-        <translation type="unfinished"></translation>
+        <translation>Contour</translation>
     </message>
     <message>
         <source>Unruhe</source>
@@ -7659,7 +7659,7 @@
     </message>
     <message>
         <source>Variante</source>
-        <translation type="unfinished"></translation>
+        <translation>Variante</translation>
     </message>
     <message>
         <source>Variation</source>
@@ -7671,7 +7671,7 @@
     </message>
     <message>
         <source>Verdrehung, die nach außen zunimmt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Torsion qui augmente vers l&apos;extérieur.</translation>
     </message>
     <message>
         <source>Verflüssigen</source>
@@ -7683,11 +7683,11 @@
     </message>
     <message>
         <source>Vergrößerung der Mandelbrotmenge.</source>
-        <translation type="unfinished"></translation>
+        <translation>Grossissement de l&apos;ensemble de Mandelbrot.</translation>
     </message>
     <message>
         <source>Vergrößerung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Grossissement.</translation>
     </message>
     <message>
         <source>Verschiebt den Schwarzpunkt.</source>
@@ -7715,7 +7715,7 @@
     </message>
     <message>
         <source>Verschiebt die Farben.</source>
-        <translation type="unfinished"></translation>
+        <translation>Décale les couleurs.</translation>
     </message>
     <message>
         <source>Verschiebung des Blaukanals.</source>
@@ -7855,11 +7855,11 @@
     </message>
     <message>
         <source>Wie durchscheinend die Würfel sind.</source>
-        <translation type="unfinished"></translation>
+        <translation>Degré de transparence des cubes.</translation>
     </message>
     <message>
         <source>Wie durchsichtig die Tropfen sind.</source>
-        <translation type="unfinished"></translation>
+        <translation>Degré de transparence des gouttes.</translation>
     </message>
     <message>
         <source>Wie eng der Rauch zusammenhält.</source>
@@ -7867,7 +7867,7 @@
     </message>
     <message>
         <source>Wie eng die Blasen um die Position entstehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Concentration des bulles autour de la position.</translation>
     </message>
     <message>
         <source>Wie eng die Flammen zusammenhalten.</source>
@@ -7883,7 +7883,7 @@
     </message>
     <message>
         <source>Wie flach das Spiegelbild gestaucht wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Degré d&apos;aplatissement du reflet.</translation>
     </message>
     <message>
         <source>Wie genau ein Bildpunkt der gewählten Farbe gleichen muss.</source>
@@ -7935,7 +7935,7 @@
     </message>
     <message>
         <source>Wie oft sich der Blitz verzweigt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fréquence des ramifications de l&apos;éclair.</translation>
     </message>
     <message>
         <source>Wie plastisch die Textur in das Bild geprägt wird.</source>
@@ -7947,7 +7947,7 @@
     </message>
     <message>
         <source>Wie scharf der Himmel vom Vordergrund getrennt wird.</source>
-        <translation type="unfinished"></translation>
+        <translation>Netteté de la séparation entre le ciel et le premier plan.</translation>
     </message>
     <message>
         <source>Wie schnell die Farbe mit dem Abstand zur Linie zunimmt.</source>
@@ -8003,7 +8003,7 @@
     </message>
     <message>
         <source>Wie stark der Vorhang wogt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de l&apos;ondulation du rideau.</translation>
     </message>
     <message>
         <source>Wie stark die Farbsäume nach außen wachsen.</source>
@@ -8039,15 +8039,15 @@
     </message>
     <message>
         <source>Wie stark die Steine zur Farbe ihres Bildteils getönt werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité du virage des tesselles vers la couleur de leur zone de l&apos;image.</translation>
     </message>
     <message>
         <source>Wie stark die Strahlen schwingen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité de l&apos;oscillation des rayons.</translation>
     </message>
     <message>
         <source>Wie stark die Strahlen zur Mitte gezogen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité avec laquelle les rayons sont attirés vers le centre.</translation>
     </message>
     <message>
         <source>Wie stark helle Bereiche zusammengedrückt werden, damit Lichter Zeichnung behalten.</source>
@@ -8067,7 +8067,7 @@
     </message>
     <message>
         <source>Wie unruhig der Blitz verläuft.</source>
-        <translation type="unfinished"></translation>
+        <translation>Agitation du tracé de l&apos;éclair.</translation>
     </message>
     <message>
         <source>Wie unruhig die Spuren verlaufen.</source>
@@ -8075,7 +8075,7 @@
     </message>
     <message>
         <source>Wie viel vom Bild in den Kugeln sichtbar bleibt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Part de l&apos;image qui reste visible dans les billes.</translation>
     </message>
     <message>
         <source>Wie viele Elemente der Effekt verteilt.</source>
@@ -8103,7 +8103,7 @@
     </message>
     <message>
         <source>Wie weit der Blitz reicht.</source>
-        <translation type="unfinished"></translation>
+        <translation>Portée de l&apos;éclair.</translation>
     </message>
     <message>
         <source>Wie weit der Grünkanal automatisch gespreizt wird.</source>
@@ -8131,7 +8131,7 @@
     </message>
     <message>
         <source>Wie ähnliche Nachbarflächen verschmolzen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Manière dont les zones voisines semblables sont fusionnées.</translation>
     </message>
     <message>
         <source>Wind</source>
@@ -8147,23 +8147,23 @@
     </message>
     <message>
         <source>Wo der Bogen links endet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Endroit où l&apos;arc se termine à gauche.</translation>
     </message>
     <message>
         <source>Wo der Bogen rechts endet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Endroit où l&apos;arc se termine à droite.</translation>
     </message>
     <message>
         <source>Würfel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cubes</translation>
     </message>
     <message>
         <source>Zahl der Bildausschnitte je Achse, aus denen Steine geschnitten werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre d&apos;extraits de l&apos;image par axe dans lesquels les tesselles sont découpées.</translation>
     </message>
     <message>
         <source>Zahl der Blasen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de bulles.</translation>
     </message>
     <message>
         <source>Zahl der Durchgänge.</source>
@@ -8175,7 +8175,7 @@
     </message>
     <message>
         <source>Zahl der Flocken.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de flocons.</translation>
     </message>
     <message>
         <source>Zahl der Helligkeitsstufen.</source>
@@ -8191,15 +8191,15 @@
     </message>
     <message>
         <source>Zahl der Spiegelungen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de reflets.</translation>
     </message>
     <message>
         <source>Zahl der Sterne.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre d&apos;étoiles.</translation>
     </message>
     <message>
         <source>Zahl der Strahlen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de rayons.</translation>
     </message>
     <message>
         <source>Zahl der Striche.</source>
@@ -8207,7 +8207,7 @@
     </message>
     <message>
         <source>Zahl der Tropfen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de gouttes.</translation>
     </message>
     <message>
         <source>Zahl der Wellen in der Senkrechten.</source>
@@ -8451,7 +8451,7 @@
     </message>
     <message>
         <source>original</source>
-        <translation type="unfinished"></translation>
+        <translation>original</translation>
     </message>
     <message>
         <source>rechts</source>
@@ -8531,7 +8531,7 @@
     </message>
     <message>
         <source>zunehmend</source>
-        <translation type="unfinished"></translation>
+        <translation>croissante</translation>
     </message>
     <message>
         <source>°</source>
