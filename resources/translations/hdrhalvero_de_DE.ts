@@ -4983,14 +4983,6 @@
         <translation>Diesen Undo-Punkt löschen</translation>
     </message>
     <message>
-        <source>Undo-Eintrag</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Undo-Einträge</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>verfügbar</source>
         <translation type="unfinished"></translation>
     </message>
@@ -5013,6 +5005,13 @@
     <message>
         <source> GB</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Undo-Eintrag(e)</source>
+        <translation>
+            <numerusform>%n Undo-Eintrag</numerusform>
+            <numerusform>%n Undo-Einträge</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -4983,14 +4983,6 @@
         <translation>Delete this undo point</translation>
     </message>
     <message>
-        <source>Undo-Eintrag</source>
-        <translation>undo entry</translation>
-    </message>
-    <message>
-        <source>Undo-Einträge</source>
-        <translation>undo entries</translation>
-    </message>
-    <message>
         <source>verfügbar</source>
         <translation>available</translation>
     </message>
@@ -5013,6 +5005,13 @@
     <message>
         <source> GB</source>
         <translation> GB</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Undo-Eintrag(e)</source>
+        <translation>
+            <numerusform>%n undo entry</numerusform>
+            <numerusform>%n undo entries</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -4983,14 +4983,6 @@
         <translation>Supprimer ce point d&apos;annulation</translation>
     </message>
     <message>
-        <source>Undo-Eintrag</source>
-        <translation>entrée d&apos;annulation</translation>
-    </message>
-    <message>
-        <source>Undo-Einträge</source>
-        <translation>entrées d&apos;annulation</translation>
-    </message>
-    <message>
         <source>verfügbar</source>
         <translation>disponible(s)</translation>
     </message>
@@ -5013,6 +5005,13 @@
     <message>
         <source> GB</source>
         <translation> Go</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Undo-Eintrag(e)</source>
+        <translation>
+            <numerusform>%n entrée d&apos;annulation</numerusform>
+            <numerusform>%n entrées d&apos;annulation</numerusform>
+        </translation>
     </message>
 </context>
 <context>
