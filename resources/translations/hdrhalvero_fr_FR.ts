@@ -5138,7 +5138,7 @@
     </message>
     <message>
         <source>Lichtkompression</source>
-        <translation>Compression des hautes lumières</translation>
+        <translation>Compression des lumières</translation>
     </message>
     <message>
         <source>Makrodetail</source>
@@ -6362,19 +6362,19 @@
     </message>
     <message>
         <source>Helligkeit des Tonwertbereichs „dunkle Lichter“.</source>
-        <translation>Luminosité de la plage tonale « hautes lumières sombres ».</translation>
+        <translation>Luminosité de la plage tonale « lumières sombres ».</translation>
     </message>
     <message>
         <source>Helligkeit des Tonwertbereichs „dunkle Mitteltöne“.</source>
-        <translation>Luminosité de la plage tonale « tons moyens sombres ».</translation>
+        <translation>Luminosité de la plage tonale « médiums sombres ».</translation>
     </message>
     <message>
         <source>Helligkeit des Tonwertbereichs „helle Lichter“.</source>
-        <translation>Luminosité de la plage tonale « hautes lumières claires ».</translation>
+        <translation>Luminosité de la plage tonale « lumières claires ».</translation>
     </message>
     <message>
         <source>Helligkeit des Tonwertbereichs „helle Mitteltöne“.</source>
-        <translation>Luminosité de la plage tonale « tons moyens clairs ».</translation>
+        <translation>Luminosité de la plage tonale « médiums clairs ».</translation>
     </message>
     <message>
         <source>Helligkeit des Tonwertbereichs „helle Schatten“.</source>
@@ -6646,7 +6646,7 @@
     </message>
     <message>
         <source>Lichter anpassen</source>
-        <translation>Ajuster les hautes lumières</translation>
+        <translation>Ajuster les lumières</translation>
     </message>
     <message>
         <source>Lichter färben</source>
@@ -8290,11 +8290,11 @@
     </message>
     <message>
         <source>dunkle Lichter</source>
-        <translation>Hautes lumières sombres</translation>
+        <translation>Lumières sombres</translation>
     </message>
     <message>
         <source>dunkle Mitteltöne</source>
-        <translation>Tons moyens sombres</translation>
+        <translation>Médiums sombres</translation>
     </message>
     <message>
         <source>dunkler</source>
@@ -8358,11 +8358,11 @@
     </message>
     <message>
         <source>helle Lichter</source>
-        <translation>Hautes lumières claires</translation>
+        <translation>Lumières claires</translation>
     </message>
     <message>
         <source>helle Mitteltöne</source>
-        <translation>Tons moyens clairs</translation>
+        <translation>Médiums clairs</translation>
     </message>
     <message>
         <source>helle Schatten</source>

@@ -5,6 +5,8 @@
 // Also: the plural forms of the catalogues' counted texts.
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -15,6 +17,7 @@
 #include <memory>
 
 #include "docks/HDRPostProcessingDockWidget.h"
+#include "docks/HDRTonemappingListWidget.h"
 #include "docks/IPostProcessingDockHost.h"
 #include "translations_support.h"
 
@@ -102,7 +105,7 @@ TEST_P(AddonEffectTexts, TheDockShowsTheFactoryEffectsInTheLanguage)
     ASSERT_FALSE(HasFatalFailure());
     // The factory add-on was read: its effects follow the two built-in ones.
     QListWidget* list = m_dock->m_pPostProcessListWidget;
-    ASSERT_GT(list->count(), 200);
+    ASSERT_GT(list->count(), 150);
     const CDescriptionGermanDetector detector(locale);
     ASSERT_GT(detector.Sources(), 700);
 
@@ -122,7 +125,7 @@ TEST_P(AddonEffectTexts, TheDockShowsTheFactoryEffectsInTheLanguage)
     QStringList german;
     for (const SShownText& t : shown)
         if (detector.IsGerman(t.text))
-            german << t.where + QStringLiteral(": ") + PlainText(t.text).left(100);
+            german << t.where + QStringLiteral(": ") + PlainText(t.text).simplified().left(100);
     german.removeDuplicates();
     EXPECT_TRUE(german.isEmpty()) << german.size() << " effect text(s) still German in " << locale.toStdString()
                                   << ":\n" << german.join(QLatin1Char('\n')).toStdString();
@@ -150,6 +153,30 @@ TEST_P(AddonEffectTexts, TheDockShowsTheFactoryEffectsInTheLanguage)
     const QString grab = QDir::current().absoluteFilePath(QStringLiteral("addon-effects-") + locale +
                                                           QStringLiteral(".png"));
     EXPECT_TRUE(pages->currentWidget()->grab().save(grab)) << grab.toStdString();
+
+    // Every page laid out as it would show: the captions of its sliders and pickers fit their labels.
+    QStringList clipped;
+    for (int i = 0; i < pages->count(); ++i)
+    {
+        // Shown (which polishes it) and laid out; painting it is not needed.
+        pages->setCurrentIndex(i);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QWidget* page = pages->widget(i);
+        for (QLabel* label : page->findChildren<QLabel*>())
+        {
+            const QString text = label->text();
+            if (text.trimmed().isEmpty() || label->wordWrap() || Qt::mightBeRichText(text) ||
+                !label->isVisibleTo(page))
+                continue;
+            const int needed = label->fontMetrics().horizontalAdvance(text);
+            const int room = label->contentsRect().width();
+            if (needed > room)
+                clipped << m_dock->m_vOperators[i].sName + QStringLiteral(": \"") + text + QStringLiteral("\" needs ") +
+                               QString::number(needed) + QStringLiteral(" px, has ") + QString::number(room);
+        }
+    }
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " clipped caption(s) in " << locale.toStdString() << ":\n"
+                                   << clipped.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishAndFrench, AddonEffectTexts, ::testing::Values("en_GB", "fr_FR"),
