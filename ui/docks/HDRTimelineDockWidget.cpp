@@ -285,7 +285,7 @@ void HDRTimelineDockWidget::SetTitle()
     if (count > 0)
     {
         // The catalogues word the plural; the source reads right in German for any count.
-        title += QStringLiteral(" - ") + tr("%n Undo-Eintrag(e)", nullptr, count) + QLatin1Char(' ');
+        title += QStringLiteral(" - ") + tr("%n Undo-Eintrag(e)", nullptr, count);
         const double used = GetUsedHDDMemoryInGB();
         if (used > 0.0)
             title += QStringLiteral(" - ") + QLocale().toString(used, 'f', 2) + tr(" GB") + QLatin1Char(' ');
