@@ -1,7 +1,8 @@
 // The factory add-on's effects in English and French: the post-processing dock built with the add-on
 // switched on shows every effect name, parameter name, slider end, help text and caption worded in the
-// language, none left in German and none missing from the catalogue. A grab of one add-on page in each
-// language is kept in the test's folder ("addon-effects-<locale>.png") to be looked at.
+// language, none left in German and none missing from the catalogue, and every page's slider and picker
+// captions fit their labels. A grab of one add-on page in each language is kept in the test's folder
+// ("addon-effects-<locale>.png") to be looked at.
 // Also: the plural forms of the catalogues' counted texts.
 #include <QDir>
 #include <QFile>
