@@ -5139,14 +5139,6 @@
         <translation>Diesen Undo-Punkt löschen</translation>
     </message>
     <message>
-        <source>Undo-Eintrag</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Undo-Einträge</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>verfügbar</source>
         <translation type="unfinished"></translation>
     </message>
@@ -5169,6 +5161,13 @@
     <message>
         <source> GB</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Undo-Eintrag(e)</source>
+        <translation>
+            <numerusform>%n Undo-Eintrag</numerusform>
+            <numerusform>%n Undo-Einträge</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5395,6 +5394,3310 @@
     </message>
     <message>
         <source>weich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0 Uhr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2-fach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>24 Uhr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>50m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ab welcher Abweichung ein Bildpunkt als Ausreißer gilt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ab welcher Kantenstärke Licht gezeichnet wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abdunkeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abdunkeln oder Aufhellen der Bildränder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abstand zwischen den Würfeln.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abstrakte Malerei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abstufungen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Airbag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anderes Zufallsmuster des Blitzes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anderes Zufallsmuster des Rauchs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anderes Zufallsmuster.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anfang und Ende des Verlaufs; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anfang und Richtung des Blitzes; im Vorschaubild ziehen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anpassung der hellen Töne.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anteil der eigenen Farbe jedes Bildpunkts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anteil des Bildes im Papier.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anteil des Mittelwerts am Ersatzwert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anteil des ursprünglichen Bildes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anteil des ursprünglichen Bildpunkts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anzahl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anziehung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arbeitsgröße der Berechnung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Artefakte reduzieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aspekt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufloesen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auflösen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ausdehnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ausdehnung der Elemente des Effekts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ausdehnung des Ornaments.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ausrichtung des Effekts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ausschnitt der Mandelbrotmenge; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ausschnitte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Barock Gemälde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtungsfehler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bereich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Betonung feiner Strukturen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Betonung großer Strukturen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beugung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bewegungsunschärfe reduzieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bildbereiche, auf die der Effekt beschränkt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bildleuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blauanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bleach Bypass</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bleichen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bleichung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bleistiftzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blenden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blitz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bogen links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bogen rechts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bogenminuten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bokeh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brechung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Breite des Bogens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Breite des Nebelbands.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Breite des Rahmens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Breite des scharfen Bereichs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Breite des Übergangs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bubble-Tea</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Buntstiftzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C64 Farben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chromatische Verschiebung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chrominanz ausgleichen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comic-Stil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan-Rot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan-Stich der dunklen Töne.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan-Stich der hellen Töne.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyananteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deckkraft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deckkraft der Pinselstriche.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details restaurieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dezember</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dichte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dichte des Nebels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dichte des Rauchs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dicke des Blitzes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dilatation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dither</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dither (Floyd Steinberg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Doppler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dreht alle Farbtöne auf dem Farbkreis.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton blauer Bildteile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton cyanfarbener Bildteile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton gelber Bildteile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton grüner Bildteile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton roter Bildteile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton violetter Bildteile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dreht die Farbe des Lichts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drehung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drehwinkel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dreiecke oder Vierecke.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dunkelblau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dunkelgrün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dunkelrot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dynamik</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dynamische Helligkeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ecken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Emitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Energie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entfärbung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Banding)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Farbe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Flächen glätten)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Gap Fill)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Iterativ)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Min-Max)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Varianz)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (soften)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen Chrominance (HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen Farbwolken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD iter)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (UHD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erosion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FarbOffset</source>
+        <translation>Farbversatz</translation>
+    </message>
+    <message>
+        <source>Farbabstand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbbalance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe der Bildteile, die geglättet werden; im Vorschaubild aufnehmen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe der Flammen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe der Lichtspuren.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe der Linien.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe der Tönung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe der Umrandung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Blitzes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Filters auf dem Farbkreis.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Himmels, auf dem die Sterne erscheinen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Himmels, der entrauscht wird; im Vorschaubild aufnehmen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Lichts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Mondes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Nebels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Ornaments.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Papiers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Polarlichts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Rahmens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Rauchs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Reflektorlichts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe des Verlaufs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe, deren Kanten verstärkt werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe, die der Effekt verwendet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe, die hinzugemischt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe, die korrigiert wird; im Vorschaubild aufnehmen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe, die neutral werden soll; im Vorschaubild aufnehmen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe, die zu leuchten beginnt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbfilter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkanal Gamma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkanal Gradation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkanal Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkanäle mischen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkräftigkeit der Lichter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkräftigkeit der Schatten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkräftigkeit des Ergebnisses.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkräftigkeit des Stils.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbleuchtkraft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbpalette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtemperatur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtemperatur des Leuchtens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton Kantenverstärker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton Sättigung Belichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton hinzumischen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton korrigieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtonabstand zwischen den Kacheln.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtonung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtöne anpassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtöne belichten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbverlauf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbverschiebung im Blaukanal.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbverschiebung im Grünkanal.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbverschiebung im Rotkanal.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feines Rauschen gegen Stufen im Ergebnis.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feinheit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feuer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flaggen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flammen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fluktuation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fokus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Form der inneren Ecken.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Form des Lichts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Foto Mosaik</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Foto Themen-Mosaik</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Foto-Reflektor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Buttercream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Cross-Entwicklung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Dragan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: High-Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Holga</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Indian Summer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Infrarot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Lith-Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Lomo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Low-Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Orton</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Färbung der Lichter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma Blauanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma Grünanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma Rotanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma des Blaukanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma des Grünkanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma des Rotkanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gelb-Blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gelb-Stich der dunklen Töne.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gelb-Stich der hellen Töne.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gelbanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gemälde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Gelb in der Palette.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Grün in der Palette.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Himmelblau in der Palette.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Königsblau in der Palette.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Lila in der Palette.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Magenta in der Palette.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Orange in der Palette.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Rot in der Palette.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Glasscheibe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gleicht tonnen- oder kissenförmige Verzeichnung aus.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Glätten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gradationskurve</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graustufenumwandlung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grenzwert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grundfarbe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grundlinie des Lichtvorhangs; im Vorschaubild ziehen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Blasen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Farbflecken.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Farbflächen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Flammen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Flocken.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Kreidestriche.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Kugeln.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Mosaiksteine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Pinselstriche.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Polygone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Punkte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Sterne.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Umgebung, die der Effekt um jeden Bildpunkt betrachtet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe der Würfel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe des Bildes im schwarzen Rahmen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe des Bogens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe des Fensters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe des Mondes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe des Suchfensters: höher ist gründlicher und langsamer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe des scharfen Bereichs um das Zentrum.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grün-Blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grünanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Halftone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hebt oder senkt die Helligkeit der Farben.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hebt oder senkt die Helligkeit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hellblau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hellgrün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit Kontrast Gamma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit der Flammen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit der Lichtspuren.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „Lichter“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „Schatten“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „dunkle Lichter“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „dunkle Mitteltöne“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „helle Lichter“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „helle Mitteltöne“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „helle Schatten“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „tiefe Schatten“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeitsverlauf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hellrot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hellt blaue Bildteile auf oder dunkelt sie ab.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hellt cyanfarbene Bildteile auf oder dunkelt sie ab.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hellt die Mitteltöne auf oder dunkelt sie ab, ohne Schwarz und Weiß zu verschieben.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hellt gelbe Bildteile auf oder dunkelt sie ab.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hellt grüne Bildteile auf oder dunkelt sie ab.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hellt rote Bildteile auf oder dunkelt sie ab.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hellt violette Bildteile auf oder dunkelt sie ab.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Himmel entrauschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Himmelblau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Himmelfarbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Himmelschärfe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Histogramm Abgleich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hitze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizont</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizont ausrichten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Härte der Linien.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Höhe der Farbzellen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Höhe der Wasserlinie; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Höhe der Wellen in der Senkrechten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Höhe der Wellen in der Waagerechten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Höhe des Horizonts; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Höhe des Lichtvorhangs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intensives Leuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Iterationen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jahreszeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Januar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kaleidoskop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kantenverstärker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kirlian Leuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kirlian Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kissen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kleine Drehung zum Ausrichten des Horizonts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kohäsion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kompression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Konturen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Korrektur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Korrigiert die Perspektive in der Waagerechten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Korrigiert stürzende Linien in der Senkrechten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kreidezeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kreis-Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kurve über der Helligkeit: legt fest, in welchen Tonwerten der Effekt wirkt und wie stark.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kurve über der Helligkeit: wie stark die Wellenkämme Licht zurückwerfen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Königsblau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Körnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Körnung hinzufügen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LEER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leuchten um den Blitz.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leuchten um den Mond.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leuchten um die Flammen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Licht am linken Bildrand.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Licht am oberen Bildrand.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Licht am rechten Bildrand.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Licht am unteren Bildrand.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Licht-Bokeh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Licht/Schatten anpassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Licht/Schatten färben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichter abschneiden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichter anpassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichter färben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtquelle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtrahmen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtschein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtschärfe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichttuner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lila</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linie, entlang der das Bild scharf bleibt; im Vorschaubild ziehen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linie, entlang der der Nebel liegt; im Vorschaubild ziehen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linie, von der der Verlauf ausgeht; im Vorschaubild ziehen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linienhärte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linienstärke</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linsenkorrektur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linsenreflexion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local Contour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Luftblasen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Länge der Kreisbahn, entlang der gemittelt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Länge der Lichtspuren.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Länge der Pfade, entlang derer gemittelt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Länge der Regenstreifen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Länge der Strahlen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Länge der Striche.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Länge der Zoomspuren.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magenta-Grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magenta-Stich der dunklen Töne.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magenta-Stich der hellen Töne.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magnet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mandelbrot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maßstab der Glasstruktur.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maßstab der Textur: je höher, desto feiner.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menge der hervorgehobenen Details.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menge des Filmkorns.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mischmodus und Deckkraft, mit denen das Ergebnis über das Bild gelegt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mischt das unbearbeitete Bild hinzu oder entfernt sich davon.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mitte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mitte der Vignette; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mitte des Kaleidoskops; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mitte des Zooms; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mitte des scharfen Bereichs; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mittelpunkt der Verformung; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mittelpunkt des Bogens; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mond</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mondphase.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motiv verkleinern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motive (Fußball)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motive (Halloween)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nebel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Negativ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neigung der Striche.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neigung des Regens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neon Leuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neumond</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ob die Spuren von hellen oder dunklen Kanten ausgehen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ohne Wirkung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Optische Mitte; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Originalbild einblenden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ornament</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ort der Lichtquelle; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ort des Mondes; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ort, von dem die Blasen ausgehen; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Percentile justieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perspektive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perspektive korrigieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pinsel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pinselstriche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pinselzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Polarlicht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Polfilter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Polygonize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pop-Art</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prägung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Präzision</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Psychedelic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Punkt im Bild, an dem der Effekt ansetzt; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rahmen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Randfarbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Randlicht-Verteilung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raster</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rauch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rechentiefe: höher zeigt feinere Ränder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regenbogen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relief</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Richtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Richtung des Lichts auf dem Relief; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Richtung des Lichts auf der Folie; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Richtung und Länge der Bewegung; im Vorschaubild ziehen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Richtung, aus der das Licht auf die Struktur fällt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Richtung, aus der das Licht fällt; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Richtung, aus der der Reflektor leuchtet; im Vorschaubild wählbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Richtung, in die der Wind den Rauch weht.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Richtung, in die der Wind die Flammen weht.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rot-Blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rot-Grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rote Augen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rundung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ränder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten abschneiden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten anpassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten färben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schichten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schlüsselfarbe; im Vorschaubild aufnehmen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schnee</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schraffur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarz-Weiß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt des Blaukanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt des Grünkanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt des Rotkanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfegrenze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfen Chrominance (HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfen HD Gradient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (UHD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seifenblasen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sepia Tönung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sin City</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sin City Invers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solarisierung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solarize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spiegelt die Projektion.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spiegelung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spreizt oder staucht die Tonwerte um die Mitte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spreizung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Startwert des Zufallsmusters; gleiche Werte ergeben gleiche Bilder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Aspekt“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Belichtung“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Entfärbung“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Kompression“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Korrektur“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Lichter abschneiden“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Lichter anpassen“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Lichter“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Lichtschärfe“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Länge“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Mitteltöne“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Mitte“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Perspektive“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Qualität“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Rundung“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Ränder“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Schatten abschneiden“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Schatten anpassen“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Schatten“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Schwarzpunkt“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Seitenverhältnis“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Spreizung“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Streuung“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Vignette“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Weichzeichnung“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stellt „Weißpunkt“ des Effekts ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sternenhimmel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strahlen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strecken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Streckt das Bild einseitig nach links oder rechts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Streckt das Bild einseitig nach oben oder unten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Streuung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Doppelbelichtung)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Feuerwerk)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Filmrahmen)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Glow)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Leinen)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Licht)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Metalle)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Papier)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Projektion)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Puzzle)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Risse)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Spot)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Staub)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Stein)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Stoffe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Tonung)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Vignette)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Wellen)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stärke der Linien.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stärke der Oberflächenstruktur.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stärke der Strahlen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stärke der Umrandung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stärke der Unschärfe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stärke der Verwirbelung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stärke der Weichzeichnung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stärke der Wellen im Wasser.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stärke des Leuchtens heller Bildteile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stärke und Richtung der Verwirbelung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tag des Jahres, dessen Stimmung das Bild bekommt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tageszeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tageszeit, deren Licht das Bild bekommt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Teilung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperatur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tiefe des Farbreliefs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tiefe des Reliefs; 0 schaltet es ab.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tiefe, in der das Bild aufgenommen scheint.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tilt Shift</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toleranz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonemapping Gradient-Luminanz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonemapping Intensiv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonemapping Konstanter Gradient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonemapping Mittelwert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonemapping Mittelwert-Exponent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonemapping Mittelwert-Gradient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonemapping Quotient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonemapping Sigmoid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonemapping Surreal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonkurve der grauen Bildteile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonkurve des Blaukanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonkurve des Grünkanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonkurve des Rotkanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonkurve: ordnet jedem Eingangswert einen Ausgangswert zu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonwerte justieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transparenz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trapez</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trapez entzerren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trapezverzerrung zwischen linkem und rechtem Rand.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trapezverzerrung zwischen oberem und unterem Rand.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uhrzeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Umranden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unruhe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unschärfe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unter Wasser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Variante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Variation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veiling Glare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verdrehung, die nach außen zunimmt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verflüssigen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vergrößert das Ergebnis, damit keine leeren Ränder entstehen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vergrößerung der Mandelbrotmenge.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vergrößerung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verschiebt den Schwarzpunkt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verschiebt den Weißpunkt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben von kühl nach warm.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben zwischen Cyan und Rot.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben zwischen Gelb und Blau.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben zwischen Magenta und Grün.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verschiebung des Blaukanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verschiebung des Grünkanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verschiebung des Rotkanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verwirbeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verzerrung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vignettierung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Violettanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wachsbild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wahl der Textur, die der Effekt verwendet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wassertiefe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wave Distort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weiche Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weiche Kontur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weicher Kontrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weiches Leuchten heller Bildteile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weiches Leuchten um das Licht.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weiches Relief</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weichheit des Leuchtens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weichzeichnung der Textur vor dem Einprägen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weißkorrektur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weißpunkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weißpunkt des Blaukanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weißpunkt des Grünkanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weißpunkt des Rotkanals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wellenreflektion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie die Tonung in den Lichtern wirkt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie die Tonung in den Schatten wirkt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie durchscheinend die Würfel sind.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie durchsichtig die Tropfen sind.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie eng der Rauch zusammenhält.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie eng die Blasen um die Position entstehen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie eng die Flammen zusammenhalten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie eng die Spuren beieinander bleiben.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie entschieden Farbsäume entfernt werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie flach das Spiegelbild gestaucht wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie genau ein Bildpunkt der gewählten Farbe gleichen muss.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie hell blaue Töne im Graustufenbild erscheinen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie hell cyanfarbene Töne im Graustufenbild erscheinen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie hell gelbe Töne im Graustufenbild erscheinen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie hell grüne Töne im Graustufenbild erscheinen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie hell rote Töne im Graustufenbild erscheinen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie hell violette Töne im Graustufenbild erscheinen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie kräftig der Effekt wirkt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie oft die Entrauschung wiederholt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie oft die Farbkanäle angeglichen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie oft die Glättung wiederholt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie oft die Lücken gefüllt werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie oft sich der Blitz verzweigt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie plastisch die Textur in das Bild geprägt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie rot ein Bildpunkt sein muss, damit er korrigiert wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie scharf der Himmel vom Vordergrund getrennt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie schnell die Farbe mit dem Abstand zur Linie zunimmt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie schnell die Farben mit der Helligkeit wechseln.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark Details betont werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark das Bild unter dem Leuchten abgedunkelt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark das Bild zu Weiß gebleicht wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark das Bild zusätzlich entfärbt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark das Bild zusätzlich gebleicht wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark das Glas das Bild versetzt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark das Relief zur Farbe hin getönt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark der Blaukanal geglättet wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark der Effekt das Bild verändert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark der Grünkanal geglättet wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark der Rotkanal geglättet wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark der Vorhang wogt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark die Farbsäume nach außen wachsen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark die Flächen solarisiert werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark die Kanäle Grün und Blau gemischt werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark die Kanäle Rot und Blau gemischt werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark die Kanäle Rot und Grün gemischt werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark die Mitte aufgebläht wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark die Nebeltextur sichtbar ist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark die Pfade zusammenlaufen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark die Steine zur Farbe ihres Bildteils getönt werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark die Strahlen schwingen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark die Strahlen zur Mitte gezogen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark helle Bereiche zusammengedrückt werden, damit Lichter Zeichnung behalten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark helle Bildteile in den Spuren leuchten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark helle Bildteile in der Bewegung leuchten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie stark helle Lichter in der Unschärfe leuchten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie unruhig der Blitz verläuft.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie unruhig die Spuren verlaufen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie viel vom Bild in den Kugeln sichtbar bleibt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie viele Elemente der Effekt verteilt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie viele Kanten gezeichnet werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie viele Konturen als Kanten gelten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie weich das Leuchten ausläuft.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie weich die Zwischenschritte des Effekts ausgeglichen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie weit der Blaukanal automatisch gespreizt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie weit der Blitz reicht.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie weit der Grünkanal automatisch gespreizt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie weit der Rotkanal automatisch gespreizt wird.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie weit die Bildpunkte verstreut werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie weiß die Kreide ist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie ähnlich Farben sein müssen, um eine Fläche zu bilden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie ähnlich Helligkeiten sein müssen, um eine Fläche zu bilden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie ähnliche Nachbarflächen verschmolzen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wirbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wo der Bogen links endet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wo der Bogen rechts endet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Würfel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Bildausschnitte je Achse, aus denen Steine geschnitten werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Blasen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Durchgänge.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Farbstufen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Flocken.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Helligkeitsstufen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Kacheln je Seite.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Pinselschichten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Spiegelungen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Sterne.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Strahlen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Striche.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Tropfen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Wellen in der Senkrechten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der Wellen in der Waagerechten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zahl der weichgezeichneten Lichtschichten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zentrum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zentrum belichten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zufall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zusätzliche Verdrehung, die nach außen zunimmt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abstoßen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>alle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>anziehen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>automatischer Schwarz/Weißpunkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>automatischer lokaler Weißabgleich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bleichen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>breit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>chromatische Aberrationen korrigieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>doppelt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dunkle Lichter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dunkle Mitteltöne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dunkler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>eckig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>farbig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>flach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>genau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gerichtete Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gewogene Farbkanäle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gewogener Schwarz/Weißpunkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>graue Tinte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>grob</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>halbiert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>helle Lichter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>helle Mitteltöne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>helle Schatten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>heller</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>horizontal Amplitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>horizontal Frequenz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>idx1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>idx7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kalt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kantenerhaltende Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kurz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>künstlerischer Kantenverstärker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lang</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>links drehen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>manueller RGB-Punkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>manueller Schwarz/Weißpunkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>manueller Weißabgleich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mehr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>oben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>original</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rechts drehen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rund</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>schmal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>schnell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>schwarz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tief</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tiefe Schatten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vertikal Amplitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vertikal Frequenz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>viele</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>warm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weiß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wenige</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weniger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zunehmend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Übergang zwischen scharfem und weichem Ergebnis.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>‰</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5139,14 +5139,6 @@
         <translation>Delete this undo point</translation>
     </message>
     <message>
-        <source>Undo-Eintrag</source>
-        <translation>undo entry</translation>
-    </message>
-    <message>
-        <source>Undo-Einträge</source>
-        <translation>undo entries</translation>
-    </message>
-    <message>
         <source>verfügbar</source>
         <translation>available</translation>
     </message>
@@ -5169,6 +5161,13 @@
     <message>
         <source> GB</source>
         <translation> GB</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Undo-Eintrag(e)</source>
+        <translation>
+            <numerusform>%n undo entry</numerusform>
+            <numerusform>%n undo entries</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5396,6 +5395,3310 @@
     <message>
         <source>weich</source>
         <translation>soft</translation>
+    </message>
+    <message>
+        <source>&apos;</source>
+        <translation>&apos;</translation>
+    </message>
+    <message>
+        <source>0 Uhr</source>
+        <translation>0:00</translation>
+    </message>
+    <message>
+        <source>0m</source>
+        <translation>0m</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>2-fach</source>
+        <translation>2×</translation>
+    </message>
+    <message>
+        <source>24 Uhr</source>
+        <translation>24:00</translation>
+    </message>
+    <message>
+        <source>50m</source>
+        <translation>50m</translation>
+    </message>
+    <message>
+        <source>Ab welcher Abweichung ein Bildpunkt als Ausreißer gilt.</source>
+        <translation>Deviation from which a pixel counts as an outlier.</translation>
+    </message>
+    <message>
+        <source>Ab welcher Kantenstärke Licht gezeichnet wird.</source>
+        <translation>Edge strength from which light is drawn.</translation>
+    </message>
+    <message>
+        <source>Abdunkeln</source>
+        <translation>Darken</translation>
+    </message>
+    <message>
+        <source>Abdunkeln oder Aufhellen der Bildränder.</source>
+        <translation>Darkens or brightens the edges of the image.</translation>
+    </message>
+    <message>
+        <source>Abstand zwischen den Würfeln.</source>
+        <translation>Spacing between the cubes.</translation>
+    </message>
+    <message>
+        <source>Abstrakte Malerei</source>
+        <translation>Abstract painting</translation>
+    </message>
+    <message>
+        <source>Abstufungen</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>Airbag</source>
+        <translation>Airbag</translation>
+    </message>
+    <message>
+        <source>Anderes Zufallsmuster des Blitzes.</source>
+        <translation>A different random pattern for the lightning.</translation>
+    </message>
+    <message>
+        <source>Anderes Zufallsmuster des Rauchs.</source>
+        <translation>A different random pattern for the smoke.</translation>
+    </message>
+    <message>
+        <source>Anderes Zufallsmuster.</source>
+        <translation>A different random pattern.</translation>
+    </message>
+    <message>
+        <source>Anfang und Ende des Verlaufs; im Vorschaubild wählbar.</source>
+        <translation>Start and end of the gradient; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Anfang und Richtung des Blitzes; im Vorschaubild ziehen.</source>
+        <translation>Start and direction of the lightning; drag in the preview.</translation>
+    </message>
+    <message>
+        <source>Anpassung der hellen Töne.</source>
+        <translation>Adjustment of the light tones.</translation>
+    </message>
+    <message>
+        <source>Anteil der eigenen Farbe jedes Bildpunkts.</source>
+        <translation>Share of each pixel&apos;s own colour.</translation>
+    </message>
+    <message>
+        <source>Anteil des Bildes im Papier.</source>
+        <translation>Share of the image in the paper.</translation>
+    </message>
+    <message>
+        <source>Anteil des Mittelwerts am Ersatzwert.</source>
+        <translation>Share of the mean in the replacement value.</translation>
+    </message>
+    <message>
+        <source>Anteil des ursprünglichen Bildes.</source>
+        <translation>Share of the original image.</translation>
+    </message>
+    <message>
+        <source>Anteil des ursprünglichen Bildpunkts.</source>
+        <translation>Share of the original pixel.</translation>
+    </message>
+    <message>
+        <source>Anzahl</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Anziehung</source>
+        <translation>Attraction</translation>
+    </message>
+    <message>
+        <source>Arbeitsgröße der Berechnung.</source>
+        <translation>Working size of the calculation.</translation>
+    </message>
+    <message>
+        <source>Artefakte reduzieren</source>
+        <translation>Reduce artefacts</translation>
+    </message>
+    <message>
+        <source>Aspekt</source>
+        <translation>Aspect</translation>
+    </message>
+    <message>
+        <source>Aufloesen</source>
+        <translation>Dissolve</translation>
+    </message>
+    <message>
+        <source>Auflösen</source>
+        <translation>Dissolve</translation>
+    </message>
+    <message>
+        <source>Aura</source>
+        <translation>Aura</translation>
+    </message>
+    <message>
+        <source>Ausdehnung</source>
+        <translation>Extent</translation>
+    </message>
+    <message>
+        <source>Ausdehnung der Elemente des Effekts.</source>
+        <translation>Size of the effect&apos;s elements.</translation>
+    </message>
+    <message>
+        <source>Ausdehnung des Ornaments.</source>
+        <translation>Extent of the ornament.</translation>
+    </message>
+    <message>
+        <source>Ausrichtung des Effekts.</source>
+        <translation>Orientation of the effect.</translation>
+    </message>
+    <message>
+        <source>Ausschnitt der Mandelbrotmenge; im Vorschaubild wählbar.</source>
+        <translation>Section of the Mandelbrot set; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Ausschnitte</source>
+        <translation>Crops</translation>
+    </message>
+    <message>
+        <source>Barock Gemälde</source>
+        <translation>Baroque painting</translation>
+    </message>
+    <message>
+        <source>Basis</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>Belichtung</source>
+        <translation>Exposure</translation>
+    </message>
+    <message>
+        <source>Belichtungsfehler</source>
+        <translation>Exposure faults</translation>
+    </message>
+    <message>
+        <source>Bereich</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>Betonung feiner Strukturen.</source>
+        <translation>Emphasis of fine structures.</translation>
+    </message>
+    <message>
+        <source>Betonung großer Strukturen.</source>
+        <translation>Emphasis of large structures.</translation>
+    </message>
+    <message>
+        <source>Beugung</source>
+        <translation>Diffraction</translation>
+    </message>
+    <message>
+        <source>Bewegungsunschärfe reduzieren</source>
+        <translation>Reduce motion blur</translation>
+    </message>
+    <message>
+        <source>Bildbereiche, auf die der Effekt beschränkt wird.</source>
+        <translation>Image areas the effect is limited to.</translation>
+    </message>
+    <message>
+        <source>Bildleuchten</source>
+        <translation>Image glow</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Blauanteil</source>
+        <translation>Blue share</translation>
+    </message>
+    <message>
+        <source>Bleach Bypass</source>
+        <translation>Bleach bypass</translation>
+    </message>
+    <message>
+        <source>Bleichen</source>
+        <translation>Bleach</translation>
+    </message>
+    <message>
+        <source>Bleichung</source>
+        <translation>Bleaching</translation>
+    </message>
+    <message>
+        <source>Bleistiftzeichnung</source>
+        <translation>Pencil drawing</translation>
+    </message>
+    <message>
+        <source>Blenden</source>
+        <translation>Blend</translation>
+    </message>
+    <message>
+        <source>Blitz</source>
+        <translation>Lightning</translation>
+    </message>
+    <message>
+        <source>Bogen links</source>
+        <translation>Arc left</translation>
+    </message>
+    <message>
+        <source>Bogen rechts</source>
+        <translation>Arc right</translation>
+    </message>
+    <message>
+        <source>Bogenminuten</source>
+        <translation>Arc minutes</translation>
+    </message>
+    <message>
+        <source>Bokeh</source>
+        <translation>Bokeh</translation>
+    </message>
+    <message>
+        <source>Brechung</source>
+        <translation>Refraction</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Breite des Bogens.</source>
+        <translation>Width of the arc.</translation>
+    </message>
+    <message>
+        <source>Breite des Nebelbands.</source>
+        <translation>Width of the fog band.</translation>
+    </message>
+    <message>
+        <source>Breite des Rahmens.</source>
+        <translation>Width of the frame.</translation>
+    </message>
+    <message>
+        <source>Breite des scharfen Bereichs.</source>
+        <translation>Width of the sharp area.</translation>
+    </message>
+    <message>
+        <source>Breite des Übergangs.</source>
+        <translation>Width of the transition.</translation>
+    </message>
+    <message>
+        <source>Bubble-Tea</source>
+        <translation>Bubble tea</translation>
+    </message>
+    <message>
+        <source>Buntstiftzeichnung</source>
+        <translation>Coloured pencil drawing</translation>
+    </message>
+    <message>
+        <source>C64 Farben</source>
+        <translation>C64 colours</translation>
+    </message>
+    <message>
+        <source>Chromatische Verschiebung</source>
+        <translation>Chromatic shift</translation>
+    </message>
+    <message>
+        <source>Chrominanz ausgleichen</source>
+        <translation>Balance chrominance</translation>
+    </message>
+    <message>
+        <source>Color Contrast</source>
+        <translation>Colour contrast</translation>
+    </message>
+    <message>
+        <source>Comic-Stil</source>
+        <translation>Comic style</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>Cyan-Rot</source>
+        <translation>Cyan-red</translation>
+    </message>
+    <message>
+        <source>Cyan-Stich der dunklen Töne.</source>
+        <translation>Cyan cast of the dark tones.</translation>
+    </message>
+    <message>
+        <source>Cyan-Stich der hellen Töne.</source>
+        <translation>Cyan cast of the light tones.</translation>
+    </message>
+    <message>
+        <source>Cyananteil</source>
+        <translation>Cyan share</translation>
+    </message>
+    <message>
+        <source>Deckkraft</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>Deckkraft der Pinselstriche.</source>
+        <translation>Opacity of the brush strokes.</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Details restaurieren</source>
+        <translation>Restore details</translation>
+    </message>
+    <message>
+        <source>Dezember</source>
+        <translation>December</translation>
+    </message>
+    <message>
+        <source>Dichte</source>
+        <translation>Density</translation>
+    </message>
+    <message>
+        <source>Dichte des Nebels.</source>
+        <translation>Density of the fog.</translation>
+    </message>
+    <message>
+        <source>Dichte des Rauchs.</source>
+        <translation>Density of the smoke.</translation>
+    </message>
+    <message>
+        <source>Dicke des Blitzes.</source>
+        <translation>Thickness of the lightning bolt.</translation>
+    </message>
+    <message>
+        <source>Dilatation</source>
+        <translation>Dilation</translation>
+    </message>
+    <message>
+        <source>Dither</source>
+        <translation>Dither</translation>
+    </message>
+    <message>
+        <source>Dither (Floyd Steinberg)</source>
+        <translation>Dither (Floyd-Steinberg)</translation>
+    </message>
+    <message>
+        <source>Doppler</source>
+        <translation>Doppler</translation>
+    </message>
+    <message>
+        <source>Dreht alle Farbtöne auf dem Farbkreis.</source>
+        <translation>Rotates all hues around the colour wheel.</translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton blauer Bildteile.</source>
+        <translation>Rotates the hue of blue parts of the image.</translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton cyanfarbener Bildteile.</source>
+        <translation>Rotates the hue of cyan parts of the image.</translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton gelber Bildteile.</source>
+        <translation>Rotates the hue of yellow parts of the image.</translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton grüner Bildteile.</source>
+        <translation>Rotates the hue of green parts of the image.</translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton roter Bildteile.</source>
+        <translation>Rotates the hue of red parts of the image.</translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton violetter Bildteile.</source>
+        <translation>Rotates the hue of violet parts of the image.</translation>
+    </message>
+    <message>
+        <source>Dreht die Farbe des Lichts.</source>
+        <translation>Rotates the colour of the light.</translation>
+    </message>
+    <message>
+        <source>Drehung</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Drehwinkel.</source>
+        <translation>Angle of rotation.</translation>
+    </message>
+    <message>
+        <source>Dreiecke oder Vierecke.</source>
+        <translation>Triangles or quadrilaterals.</translation>
+    </message>
+    <message>
+        <source>Dunkelblau</source>
+        <translation>Dark blue</translation>
+    </message>
+    <message>
+        <source>Dunkelgrün</source>
+        <translation>Dark green</translation>
+    </message>
+    <message>
+        <source>Dunkelrot</source>
+        <translation>Dark red</translation>
+    </message>
+    <message>
+        <source>Dynamik</source>
+        <translation>Dynamics</translation>
+    </message>
+    <message>
+        <source>Dynamische Helligkeit</source>
+        <translation>Dynamic brightness</translation>
+    </message>
+    <message>
+        <source>Ecken</source>
+        <translation>Corners</translation>
+    </message>
+    <message>
+        <source>Emitter</source>
+        <translation>Emitter</translation>
+    </message>
+    <message>
+        <source>Energie</source>
+        <translation>Energy</translation>
+    </message>
+    <message>
+        <source>Entfärbung</source>
+        <translation>Desaturation</translation>
+    </message>
+    <message>
+        <source>Entrauschen</source>
+        <translation>Denoise</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Banding)</source>
+        <translation>Denoise (banding)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Farbe)</source>
+        <translation>Denoise (colour)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Flächen glätten)</source>
+        <translation>Denoise (smooth flat areas)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Gap Fill)</source>
+        <translation>Denoise (gap fill)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Iterativ)</source>
+        <translation>Denoise (iterative)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Min-Max)</source>
+        <translation>Denoise (min-max)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Varianz)</source>
+        <translation>Denoise (variance)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (soften)</source>
+        <translation>Denoise (soften)</translation>
+    </message>
+    <message>
+        <source>Entrauschen Chrominance (HD)</source>
+        <translation>Denoise chrominance (HD)</translation>
+    </message>
+    <message>
+        <source>Entrauschen Farbwolken</source>
+        <translation>Denoise colour blotches</translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD iter)</source>
+        <translation>Denoise luminance (HD iterative)</translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD)</source>
+        <translation>Denoise luminance (HD)</translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (UHD)</source>
+        <translation>Denoise luminance (UHD)</translation>
+    </message>
+    <message>
+        <source>Erosion</source>
+        <translation>Erosion</translation>
+    </message>
+    <message>
+        <source>FarbOffset</source>
+        <translation>Colour offset</translation>
+    </message>
+    <message>
+        <source>Farbabstand</source>
+        <translation>Colour spacing</translation>
+    </message>
+    <message>
+        <source>Farbbalance</source>
+        <translation>Colour balance</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Farbe der Bildteile, die geglättet werden; im Vorschaubild aufnehmen.</source>
+        <translation>Colour of the parts of the image that are smoothed; pick it in the preview.</translation>
+    </message>
+    <message>
+        <source>Farbe der Flammen.</source>
+        <translation>Colour of the flames.</translation>
+    </message>
+    <message>
+        <source>Farbe der Lichtspuren.</source>
+        <translation>Colour of the light trails.</translation>
+    </message>
+    <message>
+        <source>Farbe der Linien.</source>
+        <translation>Colour of the lines.</translation>
+    </message>
+    <message>
+        <source>Farbe der Tönung.</source>
+        <translation>Colour of the toning.</translation>
+    </message>
+    <message>
+        <source>Farbe der Umrandung.</source>
+        <translation>Colour of the outline.</translation>
+    </message>
+    <message>
+        <source>Farbe des Blitzes.</source>
+        <translation>Colour of the lightning.</translation>
+    </message>
+    <message>
+        <source>Farbe des Filters auf dem Farbkreis.</source>
+        <translation>Colour of the filter on the colour wheel.</translation>
+    </message>
+    <message>
+        <source>Farbe des Himmels, auf dem die Sterne erscheinen.</source>
+        <translation>Colour of the sky on which the stars appear.</translation>
+    </message>
+    <message>
+        <source>Farbe des Himmels, der entrauscht wird; im Vorschaubild aufnehmen.</source>
+        <translation>Colour of the sky to be denoised; pick it in the preview.</translation>
+    </message>
+    <message>
+        <source>Farbe des Lichts.</source>
+        <translation>Colour of the light.</translation>
+    </message>
+    <message>
+        <source>Farbe des Mondes.</source>
+        <translation>Colour of the moon.</translation>
+    </message>
+    <message>
+        <source>Farbe des Nebels.</source>
+        <translation>Colour of the fog.</translation>
+    </message>
+    <message>
+        <source>Farbe des Ornaments.</source>
+        <translation>Colour of the ornament.</translation>
+    </message>
+    <message>
+        <source>Farbe des Papiers.</source>
+        <translation>Colour of the paper.</translation>
+    </message>
+    <message>
+        <source>Farbe des Polarlichts.</source>
+        <translation>Colour of the aurora.</translation>
+    </message>
+    <message>
+        <source>Farbe des Rahmens.</source>
+        <translation>Colour of the frame.</translation>
+    </message>
+    <message>
+        <source>Farbe des Rauchs.</source>
+        <translation>Colour of the smoke.</translation>
+    </message>
+    <message>
+        <source>Farbe des Reflektorlichts.</source>
+        <translation>Colour of the reflector light.</translation>
+    </message>
+    <message>
+        <source>Farbe des Verlaufs.</source>
+        <translation>Colour of the gradient.</translation>
+    </message>
+    <message>
+        <source>Farbe, deren Kanten verstärkt werden.</source>
+        <translation>Colour whose edges are enhanced.</translation>
+    </message>
+    <message>
+        <source>Farbe, die der Effekt verwendet.</source>
+        <translation>Colour the effect uses.</translation>
+    </message>
+    <message>
+        <source>Farbe, die hinzugemischt wird.</source>
+        <translation>Colour that is mixed in.</translation>
+    </message>
+    <message>
+        <source>Farbe, die korrigiert wird; im Vorschaubild aufnehmen.</source>
+        <translation>Colour to be corrected; pick it in the preview.</translation>
+    </message>
+    <message>
+        <source>Farbe, die neutral werden soll; im Vorschaubild aufnehmen.</source>
+        <translation>Colour that is to become neutral; pick it in the preview.</translation>
+    </message>
+    <message>
+        <source>Farbe, die zu leuchten beginnt.</source>
+        <translation>Colour that starts to glow.</translation>
+    </message>
+    <message>
+        <source>Farbfilter</source>
+        <translation>Colour filter</translation>
+    </message>
+    <message>
+        <source>Farbkanal Gamma</source>
+        <translation>Colour channel gamma</translation>
+    </message>
+    <message>
+        <source>Farbkanal Gradation</source>
+        <translation>Colour channel curves</translation>
+    </message>
+    <message>
+        <source>Farbkanal Weichzeichnung</source>
+        <translation>Colour channel blur</translation>
+    </message>
+    <message>
+        <source>Farbkanäle mischen</source>
+        <translation>Mix colour channels</translation>
+    </message>
+    <message>
+        <source>Farbkräftigkeit der Lichter.</source>
+        <translation>Colour strength of the highlights.</translation>
+    </message>
+    <message>
+        <source>Farbkräftigkeit der Schatten.</source>
+        <translation>Colour strength of the shadows.</translation>
+    </message>
+    <message>
+        <source>Farbkräftigkeit des Ergebnisses.</source>
+        <translation>Colour strength of the result.</translation>
+    </message>
+    <message>
+        <source>Farbkräftigkeit des Stils.</source>
+        <translation>Colour strength of the style.</translation>
+    </message>
+    <message>
+        <source>Farbleuchtkraft</source>
+        <translation>Colour luminosity</translation>
+    </message>
+    <message>
+        <source>Farbpalette</source>
+        <translation>Colour palette</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur</source>
+        <translation>Colour temperature</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur des Leuchtens.</source>
+        <translation>Colour temperature of the glow.</translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>Farbton Kantenverstärker</source>
+        <translation>Hue edge enhancer</translation>
+    </message>
+    <message>
+        <source>Farbton Sättigung Belichtung</source>
+        <translation>Hue saturation exposure</translation>
+    </message>
+    <message>
+        <source>Farbton Weichzeichnung</source>
+        <translation>Hue blur</translation>
+    </message>
+    <message>
+        <source>Farbton hinzumischen</source>
+        <translation>Mix in a colour</translation>
+    </message>
+    <message>
+        <source>Farbton korrigieren</source>
+        <translation>Correct a hue</translation>
+    </message>
+    <message>
+        <source>Farbtonabstand zwischen den Kacheln.</source>
+        <translation>Hue spacing between the tiles.</translation>
+    </message>
+    <message>
+        <source>Farbtonung</source>
+        <translation>Colour toning</translation>
+    </message>
+    <message>
+        <source>Farbtöne anpassen</source>
+        <translation>Adjust colours</translation>
+    </message>
+    <message>
+        <source>Farbtöne belichten</source>
+        <translation>Expose colours</translation>
+    </message>
+    <message>
+        <source>Farbverlauf</source>
+        <translation>Colour gradient</translation>
+    </message>
+    <message>
+        <source>Farbverschiebung im Blaukanal.</source>
+        <translation>Colour shift in the blue channel.</translation>
+    </message>
+    <message>
+        <source>Farbverschiebung im Grünkanal.</source>
+        <translation>Colour shift in the green channel.</translation>
+    </message>
+    <message>
+        <source>Farbverschiebung im Rotkanal.</source>
+        <translation>Colour shift in the red channel.</translation>
+    </message>
+    <message>
+        <source>Feines Rauschen gegen Stufen im Ergebnis.</source>
+        <translation>Fine noise against banding in the result.</translation>
+    </message>
+    <message>
+        <source>Feinheit</source>
+        <translation>Fineness</translation>
+    </message>
+    <message>
+        <source>Feuer</source>
+        <translation>Fire</translation>
+    </message>
+    <message>
+        <source>Flaggen</source>
+        <translation>Flags</translation>
+    </message>
+    <message>
+        <source>Flammen</source>
+        <translation>Flames</translation>
+    </message>
+    <message>
+        <source>Fluktuation</source>
+        <translation>Fluctuation</translation>
+    </message>
+    <message>
+        <source>Fokus</source>
+        <translation>Focus</translation>
+    </message>
+    <message>
+        <source>Folie</source>
+        <translation>Foil</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Shape</translation>
+    </message>
+    <message>
+        <source>Form der inneren Ecken.</source>
+        <translation>Shape of the inner corners.</translation>
+    </message>
+    <message>
+        <source>Form des Lichts.</source>
+        <translation>Shape of the light.</translation>
+    </message>
+    <message>
+        <source>Foto Mosaik</source>
+        <translation>Photo mosaic</translation>
+    </message>
+    <message>
+        <source>Foto Themen-Mosaik</source>
+        <translation>Photo theme mosaic</translation>
+    </message>
+    <message>
+        <source>Foto-Reflektor</source>
+        <translation>Photo reflector</translation>
+    </message>
+    <message>
+        <source>Fotostil: Buttercream</source>
+        <translation>Photo style: buttercream</translation>
+    </message>
+    <message>
+        <source>Fotostil: Cross-Entwicklung</source>
+        <translation>Photo style: cross processing</translation>
+    </message>
+    <message>
+        <source>Fotostil: Dragan</source>
+        <translation>Photo style: Dragan</translation>
+    </message>
+    <message>
+        <source>Fotostil: High-Key</source>
+        <translation>Photo style: high key</translation>
+    </message>
+    <message>
+        <source>Fotostil: Holga</source>
+        <translation>Photo style: Holga</translation>
+    </message>
+    <message>
+        <source>Fotostil: Indian Summer</source>
+        <translation>Photo style: Indian summer</translation>
+    </message>
+    <message>
+        <source>Fotostil: Infrarot</source>
+        <translation>Photo style: infrared</translation>
+    </message>
+    <message>
+        <source>Fotostil: Lith-Print</source>
+        <translation>Photo style: lith print</translation>
+    </message>
+    <message>
+        <source>Fotostil: Lomo</source>
+        <translation>Photo style: Lomo</translation>
+    </message>
+    <message>
+        <source>Fotostil: Low-Key</source>
+        <translation>Photo style: low key</translation>
+    </message>
+    <message>
+        <source>Fotostil: Orton</source>
+        <translation>Photo style: Orton</translation>
+    </message>
+    <message>
+        <source>Färbung der Lichter.</source>
+        <translation>Tint of the highlights.</translation>
+    </message>
+    <message>
+        <source>Gamma Blauanteil</source>
+        <translation>Blue gamma</translation>
+    </message>
+    <message>
+        <source>Gamma Grünanteil</source>
+        <translation>Green gamma</translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation>Gamma correction</translation>
+    </message>
+    <message>
+        <source>Gamma Rotanteil</source>
+        <translation>Red gamma</translation>
+    </message>
+    <message>
+        <source>Gamma des Blaukanals.</source>
+        <translation>Gamma of the blue channel.</translation>
+    </message>
+    <message>
+        <source>Gamma des Grünkanals.</source>
+        <translation>Gamma of the green channel.</translation>
+    </message>
+    <message>
+        <source>Gamma des Rotkanals.</source>
+        <translation>Gamma of the red channel.</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung</source>
+        <translation>Gaussian blur</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Gelb-Blau</source>
+        <translation>Yellow-blue</translation>
+    </message>
+    <message>
+        <source>Gelb-Stich der dunklen Töne.</source>
+        <translation>Yellow cast of the dark tones.</translation>
+    </message>
+    <message>
+        <source>Gelb-Stich der hellen Töne.</source>
+        <translation>Yellow cast of the light tones.</translation>
+    </message>
+    <message>
+        <source>Gelbanteil</source>
+        <translation>Yellow share</translation>
+    </message>
+    <message>
+        <source>Gemälde</source>
+        <translation>Painting</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Gelb in der Palette.</source>
+        <translation>Weight of yellow in the palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Grün in der Palette.</source>
+        <translation>Weight of green in the palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Himmelblau in der Palette.</source>
+        <translation>Weight of sky blue in the palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Königsblau in der Palette.</source>
+        <translation>Weight of royal blue in the palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Lila in der Palette.</source>
+        <translation>Weight of purple in the palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Magenta in der Palette.</source>
+        <translation>Weight of magenta in the palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Orange in der Palette.</source>
+        <translation>Weight of orange in the palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Rot in der Palette.</source>
+        <translation>Weight of red in the palette.</translation>
+    </message>
+    <message>
+        <source>Glasscheibe</source>
+        <translation>Glass pane</translation>
+    </message>
+    <message>
+        <source>Gleicht tonnen- oder kissenförmige Verzeichnung aus.</source>
+        <translation>Compensates barrel or pincushion distortion.</translation>
+    </message>
+    <message>
+        <source>Glätten</source>
+        <translation>Smooth</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Smoothing</translation>
+    </message>
+    <message>
+        <source>Gradationskurve</source>
+        <translation>Tone curve</translation>
+    </message>
+    <message>
+        <source>Graustufenumwandlung</source>
+        <translation>Greyscale conversion</translation>
+    </message>
+    <message>
+        <source>Grenzwert</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>Grundfarbe.</source>
+        <translation>Base colour.</translation>
+    </message>
+    <message>
+        <source>Grundlinie des Lichtvorhangs; im Vorschaubild ziehen.</source>
+        <translation>Baseline of the curtain of light; drag in the preview.</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Größe der Blasen.</source>
+        <translation>Size of the bubbles.</translation>
+    </message>
+    <message>
+        <source>Größe der Farbflecken.</source>
+        <translation>Size of the colour blotches.</translation>
+    </message>
+    <message>
+        <source>Größe der Farbflächen.</source>
+        <translation>Size of the colour areas.</translation>
+    </message>
+    <message>
+        <source>Größe der Flammen.</source>
+        <translation>Size of the flames.</translation>
+    </message>
+    <message>
+        <source>Größe der Flocken.</source>
+        <translation>Size of the flakes.</translation>
+    </message>
+    <message>
+        <source>Größe der Kreidestriche.</source>
+        <translation>Size of the chalk strokes.</translation>
+    </message>
+    <message>
+        <source>Größe der Kugeln.</source>
+        <translation>Size of the balls.</translation>
+    </message>
+    <message>
+        <source>Größe der Mosaiksteine.</source>
+        <translation>Size of the mosaic tiles.</translation>
+    </message>
+    <message>
+        <source>Größe der Pinselstriche.</source>
+        <translation>Size of the brush strokes.</translation>
+    </message>
+    <message>
+        <source>Größe der Polygone.</source>
+        <translation>Size of the polygons.</translation>
+    </message>
+    <message>
+        <source>Größe der Punkte.</source>
+        <translation>Size of the dots.</translation>
+    </message>
+    <message>
+        <source>Größe der Sterne.</source>
+        <translation>Size of the stars.</translation>
+    </message>
+    <message>
+        <source>Größe der Umgebung, die der Effekt um jeden Bildpunkt betrachtet.</source>
+        <translation>Size of the neighbourhood the effect looks at around each pixel.</translation>
+    </message>
+    <message>
+        <source>Größe der Würfel.</source>
+        <translation>Size of the cubes.</translation>
+    </message>
+    <message>
+        <source>Größe des Bildes im schwarzen Rahmen.</source>
+        <translation>Size of the image within the black frame.</translation>
+    </message>
+    <message>
+        <source>Größe des Bogens.</source>
+        <translation>Size of the arc.</translation>
+    </message>
+    <message>
+        <source>Größe des Fensters.</source>
+        <translation>Size of the window.</translation>
+    </message>
+    <message>
+        <source>Größe des Mondes.</source>
+        <translation>Size of the moon.</translation>
+    </message>
+    <message>
+        <source>Größe des Suchfensters: höher ist gründlicher und langsamer.</source>
+        <translation>Size of the search window: higher is more thorough and slower.</translation>
+    </message>
+    <message>
+        <source>Größe des scharfen Bereichs um das Zentrum.</source>
+        <translation>Size of the sharp area around the centre.</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Grün-Blau</source>
+        <translation>Green-blue</translation>
+    </message>
+    <message>
+        <source>Grünanteil</source>
+        <translation>Green share</translation>
+    </message>
+    <message>
+        <source>Halftone</source>
+        <translation>Halftone</translation>
+    </message>
+    <message>
+        <source>Hebt oder senkt die Helligkeit der Farben.</source>
+        <translation>Raises or lowers the brightness of the colours.</translation>
+    </message>
+    <message>
+        <source>Hebt oder senkt die Helligkeit.</source>
+        <translation>Raises or lowers the brightness.</translation>
+    </message>
+    <message>
+        <source>Hellblau</source>
+        <translation>Light blue</translation>
+    </message>
+    <message>
+        <source>Hellgrün</source>
+        <translation>Light green</translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Helligkeit Kontrast Gamma</source>
+        <translation>Brightness contrast gamma</translation>
+    </message>
+    <message>
+        <source>Helligkeit der Flammen.</source>
+        <translation>Brightness of the flames.</translation>
+    </message>
+    <message>
+        <source>Helligkeit der Lichtspuren.</source>
+        <translation>Brightness of the light trails.</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „Lichter“.</source>
+        <translation>Brightness of the “highlights” tonal range.</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „Schatten“.</source>
+        <translation>Brightness of the “shadows” tonal range.</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „dunkle Lichter“.</source>
+        <translation>Brightness of the “dark highlights” tonal range.</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „dunkle Mitteltöne“.</source>
+        <translation>Brightness of the “dark midtones” tonal range.</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „helle Lichter“.</source>
+        <translation>Brightness of the “bright highlights” tonal range.</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „helle Mitteltöne“.</source>
+        <translation>Brightness of the “light midtones” tonal range.</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „helle Schatten“.</source>
+        <translation>Brightness of the “light shadows” tonal range.</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „tiefe Schatten“.</source>
+        <translation>Brightness of the “deep shadows” tonal range.</translation>
+    </message>
+    <message>
+        <source>Helligkeitsverlauf</source>
+        <translation>Brightness gradient</translation>
+    </message>
+    <message>
+        <source>Hellrot</source>
+        <translation>Light red</translation>
+    </message>
+    <message>
+        <source>Hellt blaue Bildteile auf oder dunkelt sie ab.</source>
+        <translation>Brightens or darkens blue parts of the image.</translation>
+    </message>
+    <message>
+        <source>Hellt cyanfarbene Bildteile auf oder dunkelt sie ab.</source>
+        <translation>Brightens or darkens cyan parts of the image.</translation>
+    </message>
+    <message>
+        <source>Hellt die Mitteltöne auf oder dunkelt sie ab, ohne Schwarz und Weiß zu verschieben.</source>
+        <translation>Brightens or darkens the midtones without moving black and white.</translation>
+    </message>
+    <message>
+        <source>Hellt gelbe Bildteile auf oder dunkelt sie ab.</source>
+        <translation>Brightens or darkens yellow parts of the image.</translation>
+    </message>
+    <message>
+        <source>Hellt grüne Bildteile auf oder dunkelt sie ab.</source>
+        <translation>Brightens or darkens green parts of the image.</translation>
+    </message>
+    <message>
+        <source>Hellt rote Bildteile auf oder dunkelt sie ab.</source>
+        <translation>Brightens or darkens red parts of the image.</translation>
+    </message>
+    <message>
+        <source>Hellt violette Bildteile auf oder dunkelt sie ab.</source>
+        <translation>Brightens or darkens violet parts of the image.</translation>
+    </message>
+    <message>
+        <source>Himmel entrauschen</source>
+        <translation>Denoise sky</translation>
+    </message>
+    <message>
+        <source>Himmelblau</source>
+        <translation>Sky blue</translation>
+    </message>
+    <message>
+        <source>Himmelfarbe</source>
+        <translation>Sky colour</translation>
+    </message>
+    <message>
+        <source>Himmelschärfe</source>
+        <translation>Sky sharpness</translation>
+    </message>
+    <message>
+        <source>Histogramm Abgleich</source>
+        <translation>Histogram equalisation</translation>
+    </message>
+    <message>
+        <source>Hitze</source>
+        <translation>Heat</translation>
+    </message>
+    <message>
+        <source>Horizont</source>
+        <translation>Horizon</translation>
+    </message>
+    <message>
+        <source>Horizont ausrichten</source>
+        <translation>Straighten horizon</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Härte der Linien.</source>
+        <translation>Hardness of the lines.</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Höhe der Farbzellen.</source>
+        <translation>Height of the colour cells.</translation>
+    </message>
+    <message>
+        <source>Höhe der Wasserlinie; im Vorschaubild wählbar.</source>
+        <translation>Height of the waterline; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Höhe der Wellen in der Senkrechten.</source>
+        <translation>Height of the waves vertically.</translation>
+    </message>
+    <message>
+        <source>Höhe der Wellen in der Waagerechten.</source>
+        <translation>Height of the waves horizontally.</translation>
+    </message>
+    <message>
+        <source>Höhe des Horizonts; im Vorschaubild wählbar.</source>
+        <translation>Height of the horizon; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Höhe des Lichtvorhangs.</source>
+        <translation>Height of the curtain of light.</translation>
+    </message>
+    <message>
+        <source>Intensives Leuchten</source>
+        <translation>Intense glow</translation>
+    </message>
+    <message>
+        <source>Iterationen</source>
+        <translation>Iterations</translation>
+    </message>
+    <message>
+        <source>Jahreszeit</source>
+        <translation>Season</translation>
+    </message>
+    <message>
+        <source>Januar</source>
+        <translation>January</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>Kaleidoskop</source>
+        <translation>Kaleidoscope</translation>
+    </message>
+    <message>
+        <source>Kantenverstärker</source>
+        <translation>Edge enhancer</translation>
+    </message>
+    <message>
+        <source>Kirlian Leuchten</source>
+        <translation>Kirlian glow</translation>
+    </message>
+    <message>
+        <source>Kirlian Weichzeichnung</source>
+        <translation>Kirlian blur</translation>
+    </message>
+    <message>
+        <source>Kissen</source>
+        <translation>pincushion</translation>
+    </message>
+    <message>
+        <source>Kleine Drehung zum Ausrichten des Horizonts.</source>
+        <translation>Small rotation to level the horizon.</translation>
+    </message>
+    <message>
+        <source>Kohäsion</source>
+        <translation>Cohesion</translation>
+    </message>
+    <message>
+        <source>Kompression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Konturen</source>
+        <translation>Contours</translation>
+    </message>
+    <message>
+        <source>Korrektur</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>Korrigiert die Perspektive in der Waagerechten.</source>
+        <translation>Corrects the perspective horizontally.</translation>
+    </message>
+    <message>
+        <source>Korrigiert stürzende Linien in der Senkrechten.</source>
+        <translation>Corrects converging verticals.</translation>
+    </message>
+    <message>
+        <source>Kreidezeichnung</source>
+        <translation>Chalk drawing</translation>
+    </message>
+    <message>
+        <source>Kreis-Weichzeichnung</source>
+        <translation>Circular blur</translation>
+    </message>
+    <message>
+        <source>Kurve über der Helligkeit: legt fest, in welchen Tonwerten der Effekt wirkt und wie stark.</source>
+        <translation>Curve over brightness: sets in which tones the effect works and how strongly.</translation>
+    </message>
+    <message>
+        <source>Kurve über der Helligkeit: wie stark die Wellenkämme Licht zurückwerfen.</source>
+        <translation>Curve over brightness: how strongly the wave crests reflect light.</translation>
+    </message>
+    <message>
+        <source>Königsblau</source>
+        <translation>Royal blue</translation>
+    </message>
+    <message>
+        <source>Körnung</source>
+        <translation>Grain</translation>
+    </message>
+    <message>
+        <source>Körnung hinzufügen</source>
+        <translation>Add grain</translation>
+    </message>
+    <message>
+        <source>LEER</source>
+        <translation>EMPTY</translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation>Glow</translation>
+    </message>
+    <message>
+        <source>Leuchten um den Blitz.</source>
+        <translation>Glow around the lightning.</translation>
+    </message>
+    <message>
+        <source>Leuchten um den Mond.</source>
+        <translation>Glow around the moon.</translation>
+    </message>
+    <message>
+        <source>Leuchten um die Flammen.</source>
+        <translation>Glow around the flames.</translation>
+    </message>
+    <message>
+        <source>Licht am linken Bildrand.</source>
+        <translation>Light at the left edge of the image.</translation>
+    </message>
+    <message>
+        <source>Licht am oberen Bildrand.</source>
+        <translation>Light at the top edge of the image.</translation>
+    </message>
+    <message>
+        <source>Licht am rechten Bildrand.</source>
+        <translation>Light at the right edge of the image.</translation>
+    </message>
+    <message>
+        <source>Licht am unteren Bildrand.</source>
+        <translation>Light at the bottom edge of the image.</translation>
+    </message>
+    <message>
+        <source>Licht-Bokeh</source>
+        <translation>Light bokeh</translation>
+    </message>
+    <message>
+        <source>Licht/Schatten anpassen</source>
+        <translation>Adjust highlights/shadows</translation>
+    </message>
+    <message>
+        <source>Licht/Schatten färben</source>
+        <translation>Colour highlights/shadows</translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation>Highlights</translation>
+    </message>
+    <message>
+        <source>Lichter abschneiden</source>
+        <translation>Clip highlights</translation>
+    </message>
+    <message>
+        <source>Lichter anpassen</source>
+        <translation>Adjust highlights</translation>
+    </message>
+    <message>
+        <source>Lichter färben</source>
+        <translation>Colour highlights</translation>
+    </message>
+    <message>
+        <source>Lichtquelle</source>
+        <translation>Light source</translation>
+    </message>
+    <message>
+        <source>Lichtrahmen</source>
+        <translation>Light frame</translation>
+    </message>
+    <message>
+        <source>Lichtschein</source>
+        <translation>Light gleam</translation>
+    </message>
+    <message>
+        <source>Lichtschärfe</source>
+        <translation>Light sharpness</translation>
+    </message>
+    <message>
+        <source>Lichttuner</source>
+        <translation>Light tuner</translation>
+    </message>
+    <message>
+        <source>Lichtzeichnung</source>
+        <translation>Light drawing</translation>
+    </message>
+    <message>
+        <source>Lila</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>Linie, entlang der das Bild scharf bleibt; im Vorschaubild ziehen.</source>
+        <translation>Line along which the image stays sharp; drag in the preview.</translation>
+    </message>
+    <message>
+        <source>Linie, entlang der der Nebel liegt; im Vorschaubild ziehen.</source>
+        <translation>Line along which the fog lies; drag in the preview.</translation>
+    </message>
+    <message>
+        <source>Linie, von der der Verlauf ausgeht; im Vorschaubild ziehen.</source>
+        <translation>Line the gradient starts from; drag in the preview.</translation>
+    </message>
+    <message>
+        <source>Linienhärte</source>
+        <translation>Line hardness</translation>
+    </message>
+    <message>
+        <source>Linienstärke</source>
+        <translation>Line thickness</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Linsenkorrektur</source>
+        <translation>Lens correction</translation>
+    </message>
+    <message>
+        <source>Linsenreflexion</source>
+        <translation>Lens flare</translation>
+    </message>
+    <message>
+        <source>Local Contour</source>
+        <translation>Local contour</translation>
+    </message>
+    <message>
+        <source>Local Contrast</source>
+        <translation>Local contrast</translation>
+    </message>
+    <message>
+        <source>Luftblasen</source>
+        <translation>Air bubbles</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Länge der Kreisbahn, entlang der gemittelt wird.</source>
+        <translation>Length of the circular path along which values are averaged.</translation>
+    </message>
+    <message>
+        <source>Länge der Lichtspuren.</source>
+        <translation>Length of the light trails.</translation>
+    </message>
+    <message>
+        <source>Länge der Pfade, entlang derer gemittelt wird.</source>
+        <translation>Length of the paths along which values are averaged.</translation>
+    </message>
+    <message>
+        <source>Länge der Regenstreifen.</source>
+        <translation>Length of the rain streaks.</translation>
+    </message>
+    <message>
+        <source>Länge der Strahlen.</source>
+        <translation>Length of the rays.</translation>
+    </message>
+    <message>
+        <source>Länge der Striche.</source>
+        <translation>Length of the strokes.</translation>
+    </message>
+    <message>
+        <source>Länge der Zoomspuren.</source>
+        <translation>Length of the zoom trails.</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>Magenta-Grün</source>
+        <translation>Magenta-green</translation>
+    </message>
+    <message>
+        <source>Magenta-Stich der dunklen Töne.</source>
+        <translation>Magenta cast of the dark tones.</translation>
+    </message>
+    <message>
+        <source>Magenta-Stich der hellen Töne.</source>
+        <translation>Magenta cast of the light tones.</translation>
+    </message>
+    <message>
+        <source>Magnet</source>
+        <translation>Magnet</translation>
+    </message>
+    <message>
+        <source>Mandelbrot</source>
+        <translation>Mandelbrot</translation>
+    </message>
+    <message>
+        <source>Maßstab der Glasstruktur.</source>
+        <translation>Scale of the glass structure.</translation>
+    </message>
+    <message>
+        <source>Maßstab der Textur: je höher, desto feiner.</source>
+        <translation>Scale of the texture: the higher, the finer.</translation>
+    </message>
+    <message>
+        <source>Menge der hervorgehobenen Details.</source>
+        <translation>Amount of emphasised detail.</translation>
+    </message>
+    <message>
+        <source>Menge des Filmkorns.</source>
+        <translation>Amount of film grain.</translation>
+    </message>
+    <message>
+        <source>Mischmodus und Deckkraft, mit denen das Ergebnis über das Bild gelegt wird.</source>
+        <translation>Blend mode and opacity with which the result is laid over the image.</translation>
+    </message>
+    <message>
+        <source>Mischt das unbearbeitete Bild hinzu oder entfernt sich davon.</source>
+        <translation>Mixes in the unedited image or moves away from it.</translation>
+    </message>
+    <message>
+        <source>Mitte</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Mitte der Vignette; im Vorschaubild wählbar.</source>
+        <translation>Middle of the vignette; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Mitte des Kaleidoskops; im Vorschaubild wählbar.</source>
+        <translation>Middle of the kaleidoscope; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Mitte des Zooms; im Vorschaubild wählbar.</source>
+        <translation>Middle of the zoom; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Mitte des scharfen Bereichs; im Vorschaubild wählbar.</source>
+        <translation>Middle of the sharp area; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Mittelpunkt der Verformung; im Vorschaubild wählbar.</source>
+        <translation>Centre of the distortion; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Mittelpunkt des Bogens; im Vorschaubild wählbar.</source>
+        <translation>Centre of the arc; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation>Midtones</translation>
+    </message>
+    <message>
+        <source>Mond</source>
+        <translation>Moon</translation>
+    </message>
+    <message>
+        <source>Mondphase.</source>
+        <translation>Phase of the moon.</translation>
+    </message>
+    <message>
+        <source>Motiv verkleinern</source>
+        <translation>Shrink subject</translation>
+    </message>
+    <message>
+        <source>Motive (Fußball)</source>
+        <translation>Motifs (football)</translation>
+    </message>
+    <message>
+        <source>Motive (Halloween)</source>
+        <translation>Motifs (Halloween)</translation>
+    </message>
+    <message>
+        <source>Nebel</source>
+        <translation>Fog</translation>
+    </message>
+    <message>
+        <source>Negativ</source>
+        <translation>Negative</translation>
+    </message>
+    <message>
+        <source>Neigung der Striche.</source>
+        <translation>Slant of the strokes.</translation>
+    </message>
+    <message>
+        <source>Neigung des Regens.</source>
+        <translation>Slant of the rain.</translation>
+    </message>
+    <message>
+        <source>Neon Leuchten</source>
+        <translation>Neon glow</translation>
+    </message>
+    <message>
+        <source>Neumond</source>
+        <translation>new moon</translation>
+    </message>
+    <message>
+        <source>Ob die Spuren von hellen oder dunklen Kanten ausgehen.</source>
+        <translation>Whether the trails start from bright or dark edges.</translation>
+    </message>
+    <message>
+        <source>Oben</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>Ohne Wirkung.</source>
+        <translation>No effect.</translation>
+    </message>
+    <message>
+        <source>Optische Mitte; im Vorschaubild wählbar.</source>
+        <translation>Optical centre; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Originalbild einblenden</source>
+        <translation>Blend in the original image</translation>
+    </message>
+    <message>
+        <source>Ornament</source>
+        <translation>Ornament</translation>
+    </message>
+    <message>
+        <source>Ort der Lichtquelle; im Vorschaubild wählbar.</source>
+        <translation>Position of the light source; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Ort des Mondes; im Vorschaubild wählbar.</source>
+        <translation>Position of the moon; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Ort, von dem die Blasen ausgehen; im Vorschaubild wählbar.</source>
+        <translation>Place the bubbles start from; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Percentile justieren</source>
+        <translation>Adjust percentiles</translation>
+    </message>
+    <message>
+        <source>Perspektive</source>
+        <translation>Perspective</translation>
+    </message>
+    <message>
+        <source>Perspektive korrigieren</source>
+        <translation>Correct perspective</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>Pinsel</source>
+        <translation>Brush</translation>
+    </message>
+    <message>
+        <source>Pinselstriche</source>
+        <translation>Brush strokes</translation>
+    </message>
+    <message>
+        <source>Pinselzeichnung</source>
+        <translation>Brush drawing</translation>
+    </message>
+    <message>
+        <source>Polarlicht</source>
+        <translation>Aurora</translation>
+    </message>
+    <message>
+        <source>Polfilter</source>
+        <translation>Polarising filter</translation>
+    </message>
+    <message>
+        <source>Polygonize</source>
+        <translation>Polygonise</translation>
+    </message>
+    <message>
+        <source>Pop-Art</source>
+        <translation>Pop art</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Posterise</translation>
+    </message>
+    <message>
+        <source>Prägung</source>
+        <translation>Embossing</translation>
+    </message>
+    <message>
+        <source>Präzision</source>
+        <translation>Precision</translation>
+    </message>
+    <message>
+        <source>Psychedelic</source>
+        <translation>Psychedelic</translation>
+    </message>
+    <message>
+        <source>Punkt im Bild, an dem der Effekt ansetzt; im Vorschaubild wählbar.</source>
+        <translation>Point in the image where the effect starts; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>Rahmen</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>Rand</source>
+        <translation>Border</translation>
+    </message>
+    <message>
+        <source>Randfarbe</source>
+        <translation>Border colour</translation>
+    </message>
+    <message>
+        <source>Randlicht-Verteilung</source>
+        <translation>Edge light distribution</translation>
+    </message>
+    <message>
+        <source>Raster</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>Rauch</source>
+        <translation>Smoke</translation>
+    </message>
+    <message>
+        <source>Raute</source>
+        <translation>diamond</translation>
+    </message>
+    <message>
+        <source>Rechentiefe: höher zeigt feinere Ränder.</source>
+        <translation>Depth of calculation: higher shows finer edges.</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>rectangle</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Regen</source>
+        <translation>Rain</translation>
+    </message>
+    <message>
+        <source>Regenbogen</source>
+        <translation>Rainbow</translation>
+    </message>
+    <message>
+        <source>Relief</source>
+        <translation>Relief</translation>
+    </message>
+    <message>
+        <source>Richtung</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Richtung des Lichts auf dem Relief; im Vorschaubild wählbar.</source>
+        <translation>Direction of the light on the relief; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Richtung des Lichts auf der Folie; im Vorschaubild wählbar.</source>
+        <translation>Direction of the light on the foil; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Richtung und Länge der Bewegung; im Vorschaubild ziehen.</source>
+        <translation>Direction and length of the motion; drag in the preview.</translation>
+    </message>
+    <message>
+        <source>Richtung, aus der das Licht auf die Struktur fällt.</source>
+        <translation>Direction the light falls on the texture from.</translation>
+    </message>
+    <message>
+        <source>Richtung, aus der das Licht fällt; im Vorschaubild wählbar.</source>
+        <translation>Direction the light comes from; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Richtung, aus der der Reflektor leuchtet; im Vorschaubild wählbar.</source>
+        <translation>Direction the reflector shines from; can be picked in the preview.</translation>
+    </message>
+    <message>
+        <source>Richtung, in die der Wind den Rauch weht.</source>
+        <translation>Direction the wind blows the smoke.</translation>
+    </message>
+    <message>
+        <source>Richtung, in die der Wind die Flammen weht.</source>
+        <translation>Direction the wind blows the flames.</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Rot-Blau</source>
+        <translation>Red-blue</translation>
+    </message>
+    <message>
+        <source>Rot-Grün</source>
+        <translation>Red-green</translation>
+    </message>
+    <message>
+        <source>Rotanteil</source>
+        <translation>Red share</translation>
+    </message>
+    <message>
+        <source>Rote Augen</source>
+        <translation>Red eyes</translation>
+    </message>
+    <message>
+        <source>Rundung</source>
+        <translation>Rounding</translation>
+    </message>
+    <message>
+        <source>Ränder</source>
+        <translation>Edges</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>Shadows</translation>
+    </message>
+    <message>
+        <source>Schatten abschneiden</source>
+        <translation>Clip shadows</translation>
+    </message>
+    <message>
+        <source>Schatten anpassen</source>
+        <translation>Adjust shadows</translation>
+    </message>
+    <message>
+        <source>Schatten färben</source>
+        <translation>Colour shadows</translation>
+    </message>
+    <message>
+        <source>Schichten</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>Schlüsselfarbe; im Vorschaubild aufnehmen.</source>
+        <translation>Key colour; pick it in the preview.</translation>
+    </message>
+    <message>
+        <source>Schnee</source>
+        <translation>Snow</translation>
+    </message>
+    <message>
+        <source>Schraffur</source>
+        <translation>Hatching</translation>
+    </message>
+    <message>
+        <source>Schwarz</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Schwarz-Weiß</source>
+        <translation>Black and white</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt</source>
+        <translation>Black point</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt des Blaukanals.</source>
+        <translation>Black point of the blue channel.</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt des Grünkanals.</source>
+        <translation>Black point of the green channel.</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt des Rotkanals.</source>
+        <translation>Black point of the red channel.</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze</source>
+        <translation>Focus line</translation>
+    </message>
+    <message>
+        <source>Schärfen</source>
+        <translation>Sharpen</translation>
+    </message>
+    <message>
+        <source>Schärfen Chrominance (HD)</source>
+        <translation>Sharpen chrominance (HD)</translation>
+    </message>
+    <message>
+        <source>Schärfen HD Gradient</source>
+        <translation>Sharpen HD gradient</translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (HD)</source>
+        <translation>Sharpen luminance (HD)</translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (UHD)</source>
+        <translation>Sharpen luminance (UHD)</translation>
+    </message>
+    <message>
+        <source>Seifenblasen</source>
+        <translation>Soap bubbles</translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis</source>
+        <translation>Aspect ratio</translation>
+    </message>
+    <message>
+        <source>Sepia Tönung</source>
+        <translation>Sepia toning</translation>
+    </message>
+    <message>
+        <source>Sin City</source>
+        <translation>Sin City</translation>
+    </message>
+    <message>
+        <source>Sin City Invers</source>
+        <translation>Sin City inverted</translation>
+    </message>
+    <message>
+        <source>Solarisierung</source>
+        <translation>Solarisation</translation>
+    </message>
+    <message>
+        <source>Solarize</source>
+        <translation>Solarise</translation>
+    </message>
+    <message>
+        <source>Spiegelt die Projektion.</source>
+        <translation>Mirrors the projection.</translation>
+    </message>
+    <message>
+        <source>Spiegelung</source>
+        <translation>Mirroring</translation>
+    </message>
+    <message>
+        <source>Spreizt oder staucht die Tonwerte um die Mitte.</source>
+        <translation>Spreads or compresses the tones around the middle.</translation>
+    </message>
+    <message>
+        <source>Spreizung</source>
+        <translation>Spread</translation>
+    </message>
+    <message>
+        <source>Startwert des Zufallsmusters; gleiche Werte ergeben gleiche Bilder.</source>
+        <translation>Seed of the random pattern; equal values give equal images.</translation>
+    </message>
+    <message>
+        <source>Stellt „Aspekt“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s aspect.</translation>
+    </message>
+    <message>
+        <source>Stellt „Belichtung“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s exposure.</translation>
+    </message>
+    <message>
+        <source>Stellt „Entfärbung“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s desaturation.</translation>
+    </message>
+    <message>
+        <source>Stellt „Kompression“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s compression.</translation>
+    </message>
+    <message>
+        <source>Stellt „Korrektur“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s correction.</translation>
+    </message>
+    <message>
+        <source>Stellt „Lichter abschneiden“ des Effekts ein.</source>
+        <translation>Adjusts how far the effect clips the highlights.</translation>
+    </message>
+    <message>
+        <source>Stellt „Lichter anpassen“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s highlight correction.</translation>
+    </message>
+    <message>
+        <source>Stellt „Lichter“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s highlights.</translation>
+    </message>
+    <message>
+        <source>Stellt „Lichtschärfe“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s light sharpness.</translation>
+    </message>
+    <message>
+        <source>Stellt „Länge“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s length.</translation>
+    </message>
+    <message>
+        <source>Stellt „Mitteltöne“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s midtones.</translation>
+    </message>
+    <message>
+        <source>Stellt „Mitte“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s centre.</translation>
+    </message>
+    <message>
+        <source>Stellt „Perspektive“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s perspective.</translation>
+    </message>
+    <message>
+        <source>Stellt „Qualität“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s quality.</translation>
+    </message>
+    <message>
+        <source>Stellt „Rundung“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s rounding.</translation>
+    </message>
+    <message>
+        <source>Stellt „Ränder“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s edges.</translation>
+    </message>
+    <message>
+        <source>Stellt „Schatten abschneiden“ des Effekts ein.</source>
+        <translation>Adjusts how far the effect clips the shadows.</translation>
+    </message>
+    <message>
+        <source>Stellt „Schatten anpassen“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s shadow correction.</translation>
+    </message>
+    <message>
+        <source>Stellt „Schatten“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s shadows.</translation>
+    </message>
+    <message>
+        <source>Stellt „Schwarzpunkt“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s black point.</translation>
+    </message>
+    <message>
+        <source>Stellt „Seitenverhältnis“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s aspect ratio.</translation>
+    </message>
+    <message>
+        <source>Stellt „Spreizung“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s spread.</translation>
+    </message>
+    <message>
+        <source>Stellt „Streuung“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s scatter.</translation>
+    </message>
+    <message>
+        <source>Stellt „Vignette“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s vignette.</translation>
+    </message>
+    <message>
+        <source>Stellt „Weichzeichnung“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s blur.</translation>
+    </message>
+    <message>
+        <source>Stellt „Weißpunkt“ des Effekts ein.</source>
+        <translation>Adjusts the effect&apos;s white point.</translation>
+    </message>
+    <message>
+        <source>Sternenhimmel</source>
+        <translation>Starry sky</translation>
+    </message>
+    <message>
+        <source>Strahlen</source>
+        <translation>Rays</translation>
+    </message>
+    <message>
+        <source>Strecken</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>Streckt das Bild einseitig nach links oder rechts.</source>
+        <translation>Stretches the image on one side to the left or right.</translation>
+    </message>
+    <message>
+        <source>Streckt das Bild einseitig nach oben oder unten.</source>
+        <translation>Stretches the image on one side upwards or downwards.</translation>
+    </message>
+    <message>
+        <source>Streuung</source>
+        <translation>Scatter</translation>
+    </message>
+    <message>
+        <source>Struktur</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>Struktur (Doppelbelichtung)</source>
+        <translation>Texture (double exposure)</translation>
+    </message>
+    <message>
+        <source>Struktur (Feuerwerk)</source>
+        <translation>Texture (fireworks)</translation>
+    </message>
+    <message>
+        <source>Struktur (Filmrahmen)</source>
+        <translation>Texture (film frame)</translation>
+    </message>
+    <message>
+        <source>Struktur (Glow)</source>
+        <translation>Texture (glow)</translation>
+    </message>
+    <message>
+        <source>Struktur (Leinen)</source>
+        <translation>Texture (canvas)</translation>
+    </message>
+    <message>
+        <source>Struktur (Licht)</source>
+        <translation>Texture (light)</translation>
+    </message>
+    <message>
+        <source>Struktur (Metalle)</source>
+        <translation>Texture (metals)</translation>
+    </message>
+    <message>
+        <source>Struktur (Papier)</source>
+        <translation>Texture (paper)</translation>
+    </message>
+    <message>
+        <source>Struktur (Projektion)</source>
+        <translation>Texture (projection)</translation>
+    </message>
+    <message>
+        <source>Struktur (Puzzle)</source>
+        <translation>Texture (puzzle)</translation>
+    </message>
+    <message>
+        <source>Struktur (Risse)</source>
+        <translation>Texture (cracks)</translation>
+    </message>
+    <message>
+        <source>Struktur (Spot)</source>
+        <translation>Texture (spot)</translation>
+    </message>
+    <message>
+        <source>Struktur (Staub)</source>
+        <translation>Texture (dust)</translation>
+    </message>
+    <message>
+        <source>Struktur (Stein)</source>
+        <translation>Texture (stone)</translation>
+    </message>
+    <message>
+        <source>Struktur (Stoffe)</source>
+        <translation>Texture (fabrics)</translation>
+    </message>
+    <message>
+        <source>Struktur (Tonung)</source>
+        <translation>Texture (toning)</translation>
+    </message>
+    <message>
+        <source>Struktur (Vignette)</source>
+        <translation>Texture (vignette)</translation>
+    </message>
+    <message>
+        <source>Struktur (Wellen)</source>
+        <translation>Texture (waves)</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>Stärke der Linien.</source>
+        <translation>Thickness of the lines.</translation>
+    </message>
+    <message>
+        <source>Stärke der Oberflächenstruktur.</source>
+        <translation>Strength of the surface texture.</translation>
+    </message>
+    <message>
+        <source>Stärke der Strahlen.</source>
+        <translation>Strength of the rays.</translation>
+    </message>
+    <message>
+        <source>Stärke der Umrandung.</source>
+        <translation>Strength of the outline.</translation>
+    </message>
+    <message>
+        <source>Stärke der Unschärfe.</source>
+        <translation>Strength of the blur.</translation>
+    </message>
+    <message>
+        <source>Stärke der Verwirbelung.</source>
+        <translation>Strength of the swirling.</translation>
+    </message>
+    <message>
+        <source>Stärke der Weichzeichnung.</source>
+        <translation>Strength of the blur.</translation>
+    </message>
+    <message>
+        <source>Stärke der Wellen im Wasser.</source>
+        <translation>Strength of the waves in the water.</translation>
+    </message>
+    <message>
+        <source>Stärke des Leuchtens heller Bildteile.</source>
+        <translation>Strength of the glow of bright parts of the image.</translation>
+    </message>
+    <message>
+        <source>Stärke und Richtung der Verwirbelung.</source>
+        <translation>Strength and direction of the swirl.</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>Tag des Jahres, dessen Stimmung das Bild bekommt.</source>
+        <translation>Day of the year whose mood the image receives.</translation>
+    </message>
+    <message>
+        <source>Tageszeit</source>
+        <translation>Time of day</translation>
+    </message>
+    <message>
+        <source>Tageszeit, deren Licht das Bild bekommt.</source>
+        <translation>Time of day whose light the image receives.</translation>
+    </message>
+    <message>
+        <source>Teilung</source>
+        <translation>Branching</translation>
+    </message>
+    <message>
+        <source>Temperatur</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Tiefe des Farbreliefs.</source>
+        <translation>Depth of the colour relief.</translation>
+    </message>
+    <message>
+        <source>Tiefe des Reliefs; 0 schaltet es ab.</source>
+        <translation>Depth of the relief; 0 turns it off.</translation>
+    </message>
+    <message>
+        <source>Tiefe, in der das Bild aufgenommen scheint.</source>
+        <translation>Depth at which the image seems to have been taken.</translation>
+    </message>
+    <message>
+        <source>Tilt Shift</source>
+        <translation>Tilt-shift</translation>
+    </message>
+    <message>
+        <source>Toleranz</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>Tonemapping Gradient-Luminanz</source>
+        <translation>Tone mapping gradient luminance</translation>
+    </message>
+    <message>
+        <source>Tonemapping Intensiv</source>
+        <translation>Tone mapping intense</translation>
+    </message>
+    <message>
+        <source>Tonemapping Konstanter Gradient</source>
+        <translation>Tone mapping constant gradient</translation>
+    </message>
+    <message>
+        <source>Tonemapping Mittelwert</source>
+        <translation>Tone mapping mean</translation>
+    </message>
+    <message>
+        <source>Tonemapping Mittelwert-Exponent</source>
+        <translation>Tone mapping mean exponent</translation>
+    </message>
+    <message>
+        <source>Tonemapping Mittelwert-Gradient</source>
+        <translation>Tone mapping mean gradient</translation>
+    </message>
+    <message>
+        <source>Tonemapping Quotient</source>
+        <translation>Tone mapping quotient</translation>
+    </message>
+    <message>
+        <source>Tonemapping Sigmoid</source>
+        <translation>Tone mapping sigmoid</translation>
+    </message>
+    <message>
+        <source>Tonemapping Surreal</source>
+        <translation>Tone mapping surreal</translation>
+    </message>
+    <message>
+        <source>Tonkurve der grauen Bildteile.</source>
+        <translation>Tone curve of the grey parts of the image.</translation>
+    </message>
+    <message>
+        <source>Tonkurve des Blaukanals.</source>
+        <translation>Tone curve of the blue channel.</translation>
+    </message>
+    <message>
+        <source>Tonkurve des Grünkanals.</source>
+        <translation>Tone curve of the green channel.</translation>
+    </message>
+    <message>
+        <source>Tonkurve des Rotkanals.</source>
+        <translation>Tone curve of the red channel.</translation>
+    </message>
+    <message>
+        <source>Tonkurve: ordnet jedem Eingangswert einen Ausgangswert zu.</source>
+        <translation>Tone curve: maps each input value to an output value.</translation>
+    </message>
+    <message>
+        <source>Tonne</source>
+        <translation>barrel</translation>
+    </message>
+    <message>
+        <source>Tonung</source>
+        <translation>Toning</translation>
+    </message>
+    <message>
+        <source>Tonwerte justieren</source>
+        <translation>Adjust tonal values</translation>
+    </message>
+    <message>
+        <source>Transparenz</source>
+        <translation>Transparency</translation>
+    </message>
+    <message>
+        <source>Trapez</source>
+        <translation>Keystone</translation>
+    </message>
+    <message>
+        <source>Trapez entzerren</source>
+        <translation>Correct keystone</translation>
+    </message>
+    <message>
+        <source>Trapezverzerrung zwischen linkem und rechtem Rand.</source>
+        <translation>Keystone distortion between the left and right edges.</translation>
+    </message>
+    <message>
+        <source>Trapezverzerrung zwischen oberem und unterem Rand.</source>
+        <translation>Keystone distortion between the top and bottom edges.</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation>Twist</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Uhrzeit</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Umranden</source>
+        <translation>Outline</translation>
+    </message>
+    <message>
+        <source>Unruhe</source>
+        <translation>Turbulence</translation>
+    </message>
+    <message>
+        <source>Unschärfe</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>Unter Wasser</source>
+        <translation>Underwater</translation>
+    </message>
+    <message>
+        <source>Variante</source>
+        <translation>Variant</translation>
+    </message>
+    <message>
+        <source>Variation</source>
+        <translation>Variation</translation>
+    </message>
+    <message>
+        <source>Veiling Glare</source>
+        <translation>Veiling glare</translation>
+    </message>
+    <message>
+        <source>Verdrehung, die nach außen zunimmt.</source>
+        <translation>Twist that increases outwards.</translation>
+    </message>
+    <message>
+        <source>Verflüssigen</source>
+        <translation>Liquify</translation>
+    </message>
+    <message>
+        <source>Vergrößert das Ergebnis, damit keine leeren Ränder entstehen.</source>
+        <translation>Enlarges the result so that no empty borders appear.</translation>
+    </message>
+    <message>
+        <source>Vergrößerung der Mandelbrotmenge.</source>
+        <translation>Magnification of the Mandelbrot set.</translation>
+    </message>
+    <message>
+        <source>Vergrößerung.</source>
+        <translation>Magnification.</translation>
+    </message>
+    <message>
+        <source>Verschiebt den Schwarzpunkt.</source>
+        <translation>Shifts the black point.</translation>
+    </message>
+    <message>
+        <source>Verschiebt den Weißpunkt.</source>
+        <translation>Shifts the white point.</translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben von kühl nach warm.</source>
+        <translation>Shifts the colours from cool to warm.</translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben zwischen Cyan und Rot.</source>
+        <translation>Shifts the colours between cyan and red.</translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben zwischen Gelb und Blau.</source>
+        <translation>Shifts the colours between yellow and blue.</translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben zwischen Magenta und Grün.</source>
+        <translation>Shifts the colours between magenta and green.</translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben.</source>
+        <translation>Shifts the colours.</translation>
+    </message>
+    <message>
+        <source>Verschiebung des Blaukanals.</source>
+        <translation>Shift of the blue channel.</translation>
+    </message>
+    <message>
+        <source>Verschiebung des Grünkanals.</source>
+        <translation>Shift of the green channel.</translation>
+    </message>
+    <message>
+        <source>Verschiebung des Rotkanals.</source>
+        <translation>Shift of the red channel.</translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Verwirbeln</source>
+        <translation>Swirl</translation>
+    </message>
+    <message>
+        <source>Verzerrung</source>
+        <translation>Distortion</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <source>Vignettierung</source>
+        <translation>Vignetting</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>Violettanteil</source>
+        <translation>Violet share</translation>
+    </message>
+    <message>
+        <source>Wachsbild</source>
+        <translation>Wax picture</translation>
+    </message>
+    <message>
+        <source>Wahl der Textur, die der Effekt verwendet.</source>
+        <translation>Choice of the texture the effect uses.</translation>
+    </message>
+    <message>
+        <source>Warp</source>
+        <translation>Warp</translation>
+    </message>
+    <message>
+        <source>Wassertiefe</source>
+        <translation>Water depth</translation>
+    </message>
+    <message>
+        <source>Wave Distort</source>
+        <translation>Wave distortion</translation>
+    </message>
+    <message>
+        <source>Weiche Details</source>
+        <translation>Soft details</translation>
+    </message>
+    <message>
+        <source>Weiche Kontur</source>
+        <translation>Soft contour</translation>
+    </message>
+    <message>
+        <source>Weicher Kontrast</source>
+        <translation>Soft contrast</translation>
+    </message>
+    <message>
+        <source>Weiches Leuchten heller Bildteile.</source>
+        <translation>Soft glow of bright parts of the image.</translation>
+    </message>
+    <message>
+        <source>Weiches Leuchten um das Licht.</source>
+        <translation>Soft glow around the light.</translation>
+    </message>
+    <message>
+        <source>Weiches Relief</source>
+        <translation>Soft relief</translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation>Softness</translation>
+    </message>
+    <message>
+        <source>Weichheit des Leuchtens.</source>
+        <translation>Softness of the glow.</translation>
+    </message>
+    <message>
+        <source>Weichzeichnung</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>Weichzeichnung der Textur vor dem Einprägen.</source>
+        <translation>Blurring of the texture before embossing.</translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Weißkorrektur</source>
+        <translation>White correction</translation>
+    </message>
+    <message>
+        <source>Weißpunkt</source>
+        <translation>White point</translation>
+    </message>
+    <message>
+        <source>Weißpunkt des Blaukanals.</source>
+        <translation>White point of the blue channel.</translation>
+    </message>
+    <message>
+        <source>Weißpunkt des Grünkanals.</source>
+        <translation>White point of the green channel.</translation>
+    </message>
+    <message>
+        <source>Weißpunkt des Rotkanals.</source>
+        <translation>White point of the red channel.</translation>
+    </message>
+    <message>
+        <source>Wellenreflektion</source>
+        <translation>Wave reflection</translation>
+    </message>
+    <message>
+        <source>Wie die Tonung in den Lichtern wirkt.</source>
+        <translation>How the toning works in the highlights.</translation>
+    </message>
+    <message>
+        <source>Wie die Tonung in den Schatten wirkt.</source>
+        <translation>How the toning works in the shadows.</translation>
+    </message>
+    <message>
+        <source>Wie durchscheinend die Würfel sind.</source>
+        <translation>How translucent the cubes are.</translation>
+    </message>
+    <message>
+        <source>Wie durchsichtig die Tropfen sind.</source>
+        <translation>How transparent the drops are.</translation>
+    </message>
+    <message>
+        <source>Wie eng der Rauch zusammenhält.</source>
+        <translation>How closely the smoke holds together.</translation>
+    </message>
+    <message>
+        <source>Wie eng die Blasen um die Position entstehen.</source>
+        <translation>How closely around the position the bubbles appear.</translation>
+    </message>
+    <message>
+        <source>Wie eng die Flammen zusammenhalten.</source>
+        <translation>How closely the flames hold together.</translation>
+    </message>
+    <message>
+        <source>Wie eng die Spuren beieinander bleiben.</source>
+        <translation>How closely the trails stay together.</translation>
+    </message>
+    <message>
+        <source>Wie entschieden Farbsäume entfernt werden.</source>
+        <translation>How decisively colour fringes are removed.</translation>
+    </message>
+    <message>
+        <source>Wie flach das Spiegelbild gestaucht wird.</source>
+        <translation>How flat the reflection is squashed.</translation>
+    </message>
+    <message>
+        <source>Wie genau ein Bildpunkt der gewählten Farbe gleichen muss.</source>
+        <translation>How closely a pixel must match the chosen colour.</translation>
+    </message>
+    <message>
+        <source>Wie hell blaue Töne im Graustufenbild erscheinen.</source>
+        <translation>How bright blue tones appear in the greyscale image.</translation>
+    </message>
+    <message>
+        <source>Wie hell cyanfarbene Töne im Graustufenbild erscheinen.</source>
+        <translation>How bright cyan tones appear in the greyscale image.</translation>
+    </message>
+    <message>
+        <source>Wie hell gelbe Töne im Graustufenbild erscheinen.</source>
+        <translation>How bright yellow tones appear in the greyscale image.</translation>
+    </message>
+    <message>
+        <source>Wie hell grüne Töne im Graustufenbild erscheinen.</source>
+        <translation>How bright green tones appear in the greyscale image.</translation>
+    </message>
+    <message>
+        <source>Wie hell rote Töne im Graustufenbild erscheinen.</source>
+        <translation>How bright red tones appear in the greyscale image.</translation>
+    </message>
+    <message>
+        <source>Wie hell violette Töne im Graustufenbild erscheinen.</source>
+        <translation>How bright violet tones appear in the greyscale image.</translation>
+    </message>
+    <message>
+        <source>Wie kräftig der Effekt wirkt.</source>
+        <translation>How strongly the effect works.</translation>
+    </message>
+    <message>
+        <source>Wie oft die Entrauschung wiederholt wird.</source>
+        <translation>How often the noise reduction is repeated.</translation>
+    </message>
+    <message>
+        <source>Wie oft die Farbkanäle angeglichen werden.</source>
+        <translation>How often the colour channels are matched.</translation>
+    </message>
+    <message>
+        <source>Wie oft die Glättung wiederholt wird.</source>
+        <translation>How often the smoothing is repeated.</translation>
+    </message>
+    <message>
+        <source>Wie oft die Lücken gefüllt werden.</source>
+        <translation>How often the gaps are filled.</translation>
+    </message>
+    <message>
+        <source>Wie oft sich der Blitz verzweigt.</source>
+        <translation>How often the lightning branches.</translation>
+    </message>
+    <message>
+        <source>Wie plastisch die Textur in das Bild geprägt wird.</source>
+        <translation>How three-dimensionally the texture is embossed into the image.</translation>
+    </message>
+    <message>
+        <source>Wie rot ein Bildpunkt sein muss, damit er korrigiert wird.</source>
+        <translation>How red a pixel must be for it to be corrected.</translation>
+    </message>
+    <message>
+        <source>Wie scharf der Himmel vom Vordergrund getrennt wird.</source>
+        <translation>How sharply the sky is separated from the foreground.</translation>
+    </message>
+    <message>
+        <source>Wie schnell die Farbe mit dem Abstand zur Linie zunimmt.</source>
+        <translation>How quickly the colour grows with the distance from the line.</translation>
+    </message>
+    <message>
+        <source>Wie schnell die Farben mit der Helligkeit wechseln.</source>
+        <translation>How quickly the colours change with brightness.</translation>
+    </message>
+    <message>
+        <source>Wie stark Details betont werden.</source>
+        <translation>How strongly details are emphasised.</translation>
+    </message>
+    <message>
+        <source>Wie stark das Bild unter dem Leuchten abgedunkelt wird.</source>
+        <translation>How strongly the image is darkened beneath the glow.</translation>
+    </message>
+    <message>
+        <source>Wie stark das Bild zu Weiß gebleicht wird.</source>
+        <translation>How strongly the image is bleached towards white.</translation>
+    </message>
+    <message>
+        <source>Wie stark das Bild zusätzlich entfärbt wird.</source>
+        <translation>How strongly the image is additionally desaturated.</translation>
+    </message>
+    <message>
+        <source>Wie stark das Bild zusätzlich gebleicht wird.</source>
+        <translation>How strongly the image is additionally bleached.</translation>
+    </message>
+    <message>
+        <source>Wie stark das Glas das Bild versetzt.</source>
+        <translation>How strongly the glass displaces the image.</translation>
+    </message>
+    <message>
+        <source>Wie stark das Relief zur Farbe hin getönt wird.</source>
+        <translation>How strongly the relief is toned towards the colour.</translation>
+    </message>
+    <message>
+        <source>Wie stark der Blaukanal geglättet wird.</source>
+        <translation>How strongly the blue channel is smoothed.</translation>
+    </message>
+    <message>
+        <source>Wie stark der Effekt das Bild verändert.</source>
+        <translation>How strongly the effect changes the image.</translation>
+    </message>
+    <message>
+        <source>Wie stark der Grünkanal geglättet wird.</source>
+        <translation>How strongly the green channel is smoothed.</translation>
+    </message>
+    <message>
+        <source>Wie stark der Rotkanal geglättet wird.</source>
+        <translation>How strongly the red channel is smoothed.</translation>
+    </message>
+    <message>
+        <source>Wie stark der Vorhang wogt.</source>
+        <translation>How strongly the curtain ripples.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Farbsäume nach außen wachsen.</source>
+        <translation>How strongly the colour fringes grow outwards.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Flächen solarisiert werden.</source>
+        <translation>How strongly the areas are solarised.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Kanäle Grün und Blau gemischt werden.</source>
+        <translation>How strongly the green and blue channels are mixed.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Kanäle Rot und Blau gemischt werden.</source>
+        <translation>How strongly the red and blue channels are mixed.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Kanäle Rot und Grün gemischt werden.</source>
+        <translation>How strongly the red and green channels are mixed.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Mitte aufgebläht wird.</source>
+        <translation>How strongly the centre is inflated.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Nebeltextur sichtbar ist.</source>
+        <translation>How visible the fog texture is.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Pfade zusammenlaufen.</source>
+        <translation>How strongly the paths converge.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Steine zur Farbe ihres Bildteils getönt werden.</source>
+        <translation>How strongly the tiles are toned towards the colour of their part of the image.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Strahlen schwingen.</source>
+        <translation>How strongly the rays oscillate.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Strahlen zur Mitte gezogen werden.</source>
+        <translation>How strongly the rays are pulled towards the centre.</translation>
+    </message>
+    <message>
+        <source>Wie stark helle Bereiche zusammengedrückt werden, damit Lichter Zeichnung behalten.</source>
+        <translation>How strongly bright areas are compressed so that highlights keep their detail.</translation>
+    </message>
+    <message>
+        <source>Wie stark helle Bildteile in den Spuren leuchten.</source>
+        <translation>How strongly bright parts of the image glow in the trails.</translation>
+    </message>
+    <message>
+        <source>Wie stark helle Bildteile in der Bewegung leuchten.</source>
+        <translation>How strongly bright parts of the image glow in the motion.</translation>
+    </message>
+    <message>
+        <source>Wie stark helle Lichter in der Unschärfe leuchten.</source>
+        <translation>How strongly bright lights glow in the blur.</translation>
+    </message>
+    <message>
+        <source>Wie unruhig der Blitz verläuft.</source>
+        <translation>How restlessly the lightning runs.</translation>
+    </message>
+    <message>
+        <source>Wie unruhig die Spuren verlaufen.</source>
+        <translation>How restlessly the trails run.</translation>
+    </message>
+    <message>
+        <source>Wie viel vom Bild in den Kugeln sichtbar bleibt.</source>
+        <translation>How much of the image stays visible in the balls.</translation>
+    </message>
+    <message>
+        <source>Wie viele Elemente der Effekt verteilt.</source>
+        <translation>How many elements the effect scatters.</translation>
+    </message>
+    <message>
+        <source>Wie viele Kanten gezeichnet werden.</source>
+        <translation>How many edges are drawn.</translation>
+    </message>
+    <message>
+        <source>Wie viele Konturen als Kanten gelten.</source>
+        <translation>How many contours count as edges.</translation>
+    </message>
+    <message>
+        <source>Wie weich das Leuchten ausläuft.</source>
+        <translation>How softly the glow fades out.</translation>
+    </message>
+    <message>
+        <source>Wie weich die Zwischenschritte des Effekts ausgeglichen werden.</source>
+        <translation>How softly the effect&apos;s intermediate steps are evened out.</translation>
+    </message>
+    <message>
+        <source>Wie weit der Blaukanal automatisch gespreizt wird.</source>
+        <translation>How far the blue channel is stretched automatically.</translation>
+    </message>
+    <message>
+        <source>Wie weit der Blitz reicht.</source>
+        <translation>How far the lightning reaches.</translation>
+    </message>
+    <message>
+        <source>Wie weit der Grünkanal automatisch gespreizt wird.</source>
+        <translation>How far the green channel is stretched automatically.</translation>
+    </message>
+    <message>
+        <source>Wie weit der Rotkanal automatisch gespreizt wird.</source>
+        <translation>How far the red channel is stretched automatically.</translation>
+    </message>
+    <message>
+        <source>Wie weit die Bildpunkte verstreut werden.</source>
+        <translation>How far the pixels are scattered.</translation>
+    </message>
+    <message>
+        <source>Wie weiß die Kreide ist.</source>
+        <translation>How white the chalk is.</translation>
+    </message>
+    <message>
+        <source>Wie ähnlich Farben sein müssen, um eine Fläche zu bilden.</source>
+        <translation>How similar colours must be to form an area.</translation>
+    </message>
+    <message>
+        <source>Wie ähnlich Helligkeiten sein müssen, um eine Fläche zu bilden.</source>
+        <translation>How similar brightness values must be to form an area.</translation>
+    </message>
+    <message>
+        <source>Wie ähnliche Nachbarflächen verschmolzen werden.</source>
+        <translation>How similar neighbouring areas are merged.</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Wind</translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Wirbel</source>
+        <translation>Swirls</translation>
+    </message>
+    <message>
+        <source>Wo der Bogen links endet.</source>
+        <translation>Where the arc ends on the left.</translation>
+    </message>
+    <message>
+        <source>Wo der Bogen rechts endet.</source>
+        <translation>Where the arc ends on the right.</translation>
+    </message>
+    <message>
+        <source>Würfel</source>
+        <translation>Cubes</translation>
+    </message>
+    <message>
+        <source>Zahl der Bildausschnitte je Achse, aus denen Steine geschnitten werden.</source>
+        <translation>Number of image crops per axis from which tiles are cut.</translation>
+    </message>
+    <message>
+        <source>Zahl der Blasen.</source>
+        <translation>Number of bubbles.</translation>
+    </message>
+    <message>
+        <source>Zahl der Durchgänge.</source>
+        <translation>Number of passes.</translation>
+    </message>
+    <message>
+        <source>Zahl der Farbstufen.</source>
+        <translation>Number of colour levels.</translation>
+    </message>
+    <message>
+        <source>Zahl der Flocken.</source>
+        <translation>Number of flakes.</translation>
+    </message>
+    <message>
+        <source>Zahl der Helligkeitsstufen.</source>
+        <translation>Number of brightness levels.</translation>
+    </message>
+    <message>
+        <source>Zahl der Kacheln je Seite.</source>
+        <translation>Number of tiles per side.</translation>
+    </message>
+    <message>
+        <source>Zahl der Pinselschichten.</source>
+        <translation>Number of brush layers.</translation>
+    </message>
+    <message>
+        <source>Zahl der Spiegelungen.</source>
+        <translation>Number of reflections.</translation>
+    </message>
+    <message>
+        <source>Zahl der Sterne.</source>
+        <translation>Number of stars.</translation>
+    </message>
+    <message>
+        <source>Zahl der Strahlen.</source>
+        <translation>Number of rays.</translation>
+    </message>
+    <message>
+        <source>Zahl der Striche.</source>
+        <translation>Number of strokes.</translation>
+    </message>
+    <message>
+        <source>Zahl der Tropfen.</source>
+        <translation>Number of drops.</translation>
+    </message>
+    <message>
+        <source>Zahl der Wellen in der Senkrechten.</source>
+        <translation>Number of waves vertically.</translation>
+    </message>
+    <message>
+        <source>Zahl der Wellen in der Waagerechten.</source>
+        <translation>Number of waves horizontally.</translation>
+    </message>
+    <message>
+        <source>Zahl der weichgezeichneten Lichtschichten.</source>
+        <translation>Number of blurred light layers.</translation>
+    </message>
+    <message>
+        <source>Zentrum</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Zentrum belichten</source>
+        <translation>Expose the centre</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Zufall</source>
+        <translation>Random</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Verdrehung, die nach außen zunimmt.</source>
+        <translation>Additional twist that increases outwards.</translation>
+    </message>
+    <message>
+        <source>abstoßen</source>
+        <translation>repel</translation>
+    </message>
+    <message>
+        <source>alle</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>anziehen</source>
+        <translation>attract</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>automatischer Schwarz/Weißpunkt</source>
+        <translation>Automatic black/white point</translation>
+    </message>
+    <message>
+        <source>automatischer lokaler Weißabgleich</source>
+        <translation>Automatic local white balance</translation>
+    </message>
+    <message>
+        <source>bleichen</source>
+        <translation>bleach</translation>
+    </message>
+    <message>
+        <source>breit</source>
+        <translation>wide</translation>
+    </message>
+    <message>
+        <source>chromatische Aberrationen korrigieren</source>
+        <translation>Correct chromatic aberrations</translation>
+    </message>
+    <message>
+        <source>doppelt</source>
+        <translation>double</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>dark</translation>
+    </message>
+    <message>
+        <source>dunkle Lichter</source>
+        <translation>Dark highlights</translation>
+    </message>
+    <message>
+        <source>dunkle Mitteltöne</source>
+        <translation>Dark midtones</translation>
+    </message>
+    <message>
+        <source>dunkler</source>
+        <translation>darker</translation>
+    </message>
+    <message>
+        <source>eckig</source>
+        <translation>square</translation>
+    </message>
+    <message>
+        <source>farbig</source>
+        <translation>coloured</translation>
+    </message>
+    <message>
+        <source>fein</source>
+        <translation>fine</translation>
+    </message>
+    <message>
+        <source>flach</source>
+        <translation>flat</translation>
+    </message>
+    <message>
+        <source>genau</source>
+        <translation>precise</translation>
+    </message>
+    <message>
+        <source>gerichtete Weichzeichnung</source>
+        <translation>Directional blur</translation>
+    </message>
+    <message>
+        <source>gewogene Farbkanäle</source>
+        <translation>Weighted colour channels</translation>
+    </message>
+    <message>
+        <source>gewogener Schwarz/Weißpunkt</source>
+        <translation>Weighted black/white point</translation>
+    </message>
+    <message>
+        <source>graue Tinte</source>
+        <translation>Grey ink</translation>
+    </message>
+    <message>
+        <source>grob</source>
+        <translation>coarse</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>halbiert</source>
+        <translation>halved</translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation>hard</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>light</translation>
+    </message>
+    <message>
+        <source>helle Lichter</source>
+        <translation>Bright highlights</translation>
+    </message>
+    <message>
+        <source>helle Mitteltöne</source>
+        <translation>Light midtones</translation>
+    </message>
+    <message>
+        <source>helle Schatten</source>
+        <translation>Light shadows</translation>
+    </message>
+    <message>
+        <source>heller</source>
+        <translation>brighter</translation>
+    </message>
+    <message>
+        <source>hin</source>
+        <translation>towards</translation>
+    </message>
+    <message>
+        <source>horizontal Amplitude</source>
+        <translation>Horizontal amplitude</translation>
+    </message>
+    <message>
+        <source>horizontal Frequenz</source>
+        <translation>Horizontal frequency</translation>
+    </message>
+    <message>
+        <source>idx1</source>
+        <translation>idx1</translation>
+    </message>
+    <message>
+        <source>idx7</source>
+        <translation>idx7</translation>
+    </message>
+    <message>
+        <source>kalt</source>
+        <translation>cold</translation>
+    </message>
+    <message>
+        <source>kantenerhaltende Weichzeichnung</source>
+        <translation>Edge-preserving blur</translation>
+    </message>
+    <message>
+        <source>kurz</source>
+        <translation>short</translation>
+    </message>
+    <message>
+        <source>künstlerischer Kantenverstärker</source>
+        <translation>Artistic edge enhancer</translation>
+    </message>
+    <message>
+        <source>lang</source>
+        <translation>long</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>links drehen</source>
+        <translation>rotate left</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>manueller RGB-Punkt</source>
+        <translation>Manual RGB point</translation>
+    </message>
+    <message>
+        <source>manueller Schwarz/Weißpunkt</source>
+        <translation>Manual black/white point</translation>
+    </message>
+    <message>
+        <source>manueller Weißabgleich</source>
+        <translation>Manual white balance</translation>
+    </message>
+    <message>
+        <source>mehr</source>
+        <translation>more</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>oben</source>
+        <translation>top</translation>
+    </message>
+    <message>
+        <source>original</source>
+        <translation>original</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>rechts drehen</source>
+        <translation>rotate right</translation>
+    </message>
+    <message>
+        <source>rund</source>
+        <translation>round</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>schmal</source>
+        <translation>narrow</translation>
+    </message>
+    <message>
+        <source>schnell</source>
+        <translation>fast</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>weak</translation>
+    </message>
+    <message>
+        <source>schwarz</source>
+        <translation>black</translation>
+    </message>
+    <message>
+        <source>tief</source>
+        <translation>deep</translation>
+    </message>
+    <message>
+        <source>tiefe Schatten</source>
+        <translation>Deep shadows</translation>
+    </message>
+    <message>
+        <source>unten</source>
+        <translation>bottom</translation>
+    </message>
+    <message>
+        <source>vertikal Amplitude</source>
+        <translation>Vertical amplitude</translation>
+    </message>
+    <message>
+        <source>vertikal Frequenz</source>
+        <translation>Vertical frequency</translation>
+    </message>
+    <message>
+        <source>viele</source>
+        <translation>many</translation>
+    </message>
+    <message>
+        <source>warm</source>
+        <translation>warm</translation>
+    </message>
+    <message>
+        <source>weg</source>
+        <translation>away</translation>
+    </message>
+    <message>
+        <source>weiß</source>
+        <translation>white</translation>
+    </message>
+    <message>
+        <source>wenige</source>
+        <translation>few</translation>
+    </message>
+    <message>
+        <source>weniger</source>
+        <translation>less</translation>
+    </message>
+    <message>
+        <source>zunehmend</source>
+        <translation>waxing</translation>
+    </message>
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Übergang zwischen scharfem und weichem Ergebnis.</source>
+        <translation>Transition between a sharp and a soft result.</translation>
+    </message>
+    <message>
+        <source>‰</source>
+        <translation>‰</translation>
     </message>
 </context>
 <context>

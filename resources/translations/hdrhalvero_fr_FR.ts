@@ -5139,14 +5139,6 @@
         <translation>Supprimer ce point d&apos;annulation</translation>
     </message>
     <message>
-        <source>Undo-Eintrag</source>
-        <translation>entrée d&apos;annulation</translation>
-    </message>
-    <message>
-        <source>Undo-Einträge</source>
-        <translation>entrées d&apos;annulation</translation>
-    </message>
-    <message>
         <source>verfügbar</source>
         <translation>disponible(s)</translation>
     </message>
@@ -5169,6 +5161,13 @@
     <message>
         <source> GB</source>
         <translation> Go</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Undo-Eintrag(e)</source>
+        <translation>
+            <numerusform>%n entrée d&apos;annulation</numerusform>
+            <numerusform>%n entrées d&apos;annulation</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5295,7 +5294,7 @@
     </message>
     <message>
         <source>Lichtkompression</source>
-        <translation>Compression des hautes lumières</translation>
+        <translation>Compression des lumières</translation>
     </message>
     <message>
         <source>Makrodetail</source>
@@ -5396,6 +5395,3310 @@
     <message>
         <source>weich</source>
         <translation>doux</translation>
+    </message>
+    <message>
+        <source>&apos;</source>
+        <translation>&apos;</translation>
+    </message>
+    <message>
+        <source>0 Uhr</source>
+        <translation>0 h</translation>
+    </message>
+    <message>
+        <source>0m</source>
+        <translation>0m</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>2-fach</source>
+        <translation>2×</translation>
+    </message>
+    <message>
+        <source>24 Uhr</source>
+        <translation>24 h</translation>
+    </message>
+    <message>
+        <source>50m</source>
+        <translation>50m</translation>
+    </message>
+    <message>
+        <source>Ab welcher Abweichung ein Bildpunkt als Ausreißer gilt.</source>
+        <translation>Écart à partir duquel un pixel est considéré comme aberrant.</translation>
+    </message>
+    <message>
+        <source>Ab welcher Kantenstärke Licht gezeichnet wird.</source>
+        <translation>Force de contour à partir de laquelle la lumière est dessinée.</translation>
+    </message>
+    <message>
+        <source>Abdunkeln</source>
+        <translation>Assombrir</translation>
+    </message>
+    <message>
+        <source>Abdunkeln oder Aufhellen der Bildränder.</source>
+        <translation>Assombrit ou éclaircit les bords de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Abstand zwischen den Würfeln.</source>
+        <translation>Espacement entre les cubes.</translation>
+    </message>
+    <message>
+        <source>Abstrakte Malerei</source>
+        <translation>Peinture abstraite</translation>
+    </message>
+    <message>
+        <source>Abstufungen</source>
+        <translation>Niveaux</translation>
+    </message>
+    <message>
+        <source>Airbag</source>
+        <translation>Airbag</translation>
+    </message>
+    <message>
+        <source>Anderes Zufallsmuster des Blitzes.</source>
+        <translation>Autre motif aléatoire pour l&apos;éclair.</translation>
+    </message>
+    <message>
+        <source>Anderes Zufallsmuster des Rauchs.</source>
+        <translation>Autre motif aléatoire pour la fumée.</translation>
+    </message>
+    <message>
+        <source>Anderes Zufallsmuster.</source>
+        <translation>Autre motif aléatoire.</translation>
+    </message>
+    <message>
+        <source>Anfang und Ende des Verlaufs; im Vorschaubild wählbar.</source>
+        <translation>Début et fin du dégradé ; sélectionnables dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Anfang und Richtung des Blitzes; im Vorschaubild ziehen.</source>
+        <translation>Départ et direction de l&apos;éclair ; à tracer dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Anpassung der hellen Töne.</source>
+        <translation>Ajustement des tons clairs.</translation>
+    </message>
+    <message>
+        <source>Anteil der eigenen Farbe jedes Bildpunkts.</source>
+        <translation>Part de la couleur propre de chaque pixel.</translation>
+    </message>
+    <message>
+        <source>Anteil des Bildes im Papier.</source>
+        <translation>Part de l&apos;image dans le papier.</translation>
+    </message>
+    <message>
+        <source>Anteil des Mittelwerts am Ersatzwert.</source>
+        <translation>Part de la moyenne dans la valeur de remplacement.</translation>
+    </message>
+    <message>
+        <source>Anteil des ursprünglichen Bildes.</source>
+        <translation>Part de l&apos;image d&apos;origine.</translation>
+    </message>
+    <message>
+        <source>Anteil des ursprünglichen Bildpunkts.</source>
+        <translation>Part du pixel d&apos;origine.</translation>
+    </message>
+    <message>
+        <source>Anzahl</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Anziehung</source>
+        <translation>Attraction</translation>
+    </message>
+    <message>
+        <source>Arbeitsgröße der Berechnung.</source>
+        <translation>Taille de travail du calcul.</translation>
+    </message>
+    <message>
+        <source>Artefakte reduzieren</source>
+        <translation>Réduire les artefacts</translation>
+    </message>
+    <message>
+        <source>Aspekt</source>
+        <translation>Aspect</translation>
+    </message>
+    <message>
+        <source>Aufloesen</source>
+        <translation>Dissolution</translation>
+    </message>
+    <message>
+        <source>Auflösen</source>
+        <translation>Dissoudre</translation>
+    </message>
+    <message>
+        <source>Aura</source>
+        <translation>Aura</translation>
+    </message>
+    <message>
+        <source>Ausdehnung</source>
+        <translation>Étendue</translation>
+    </message>
+    <message>
+        <source>Ausdehnung der Elemente des Effekts.</source>
+        <translation>Taille des éléments de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Ausdehnung des Ornaments.</source>
+        <translation>Étendue de l&apos;ornement.</translation>
+    </message>
+    <message>
+        <source>Ausrichtung des Effekts.</source>
+        <translation>Orientation de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Ausschnitt der Mandelbrotmenge; im Vorschaubild wählbar.</source>
+        <translation>Partie de l&apos;ensemble de Mandelbrot ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Ausschnitte</source>
+        <translation>Extraits</translation>
+    </message>
+    <message>
+        <source>Barock Gemälde</source>
+        <translation>Peinture baroque</translation>
+    </message>
+    <message>
+        <source>Basis</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>Belichtung</source>
+        <translation>Exposition</translation>
+    </message>
+    <message>
+        <source>Belichtungsfehler</source>
+        <translation>Défauts d&apos;exposition</translation>
+    </message>
+    <message>
+        <source>Bereich</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>Betonung feiner Strukturen.</source>
+        <translation>Accentuation des structures fines.</translation>
+    </message>
+    <message>
+        <source>Betonung großer Strukturen.</source>
+        <translation>Accentuation des grandes structures.</translation>
+    </message>
+    <message>
+        <source>Beugung</source>
+        <translation>Diffraction</translation>
+    </message>
+    <message>
+        <source>Bewegungsunschärfe reduzieren</source>
+        <translation>Réduire le flou de bougé</translation>
+    </message>
+    <message>
+        <source>Bildbereiche, auf die der Effekt beschränkt wird.</source>
+        <translation>Zones de l&apos;image auxquelles l&apos;effet est limité.</translation>
+    </message>
+    <message>
+        <source>Bildleuchten</source>
+        <translation>Lueur de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Bleu</translation>
+    </message>
+    <message>
+        <source>Blauanteil</source>
+        <translation>Part de bleu</translation>
+    </message>
+    <message>
+        <source>Bleach Bypass</source>
+        <translation>Bleach bypass</translation>
+    </message>
+    <message>
+        <source>Bleichen</source>
+        <translation>Blanchir</translation>
+    </message>
+    <message>
+        <source>Bleichung</source>
+        <translation>Blanchiment</translation>
+    </message>
+    <message>
+        <source>Bleistiftzeichnung</source>
+        <translation>Dessin au crayon</translation>
+    </message>
+    <message>
+        <source>Blenden</source>
+        <translation>Fondu</translation>
+    </message>
+    <message>
+        <source>Blitz</source>
+        <translation>Éclair</translation>
+    </message>
+    <message>
+        <source>Bogen links</source>
+        <translation>Arc gauche</translation>
+    </message>
+    <message>
+        <source>Bogen rechts</source>
+        <translation>Arc droit</translation>
+    </message>
+    <message>
+        <source>Bogenminuten</source>
+        <translation>Minutes d&apos;arc</translation>
+    </message>
+    <message>
+        <source>Bokeh</source>
+        <translation>Bokeh</translation>
+    </message>
+    <message>
+        <source>Brechung</source>
+        <translation>Réfraction</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>Breite des Bogens.</source>
+        <translation>Largeur de l&apos;arc.</translation>
+    </message>
+    <message>
+        <source>Breite des Nebelbands.</source>
+        <translation>Largeur de la bande de brouillard.</translation>
+    </message>
+    <message>
+        <source>Breite des Rahmens.</source>
+        <translation>Largeur du cadre.</translation>
+    </message>
+    <message>
+        <source>Breite des scharfen Bereichs.</source>
+        <translation>Largeur de la zone nette.</translation>
+    </message>
+    <message>
+        <source>Breite des Übergangs.</source>
+        <translation>Largeur de la transition.</translation>
+    </message>
+    <message>
+        <source>Bubble-Tea</source>
+        <translation>Bubble tea</translation>
+    </message>
+    <message>
+        <source>Buntstiftzeichnung</source>
+        <translation>Dessin aux crayons de couleur</translation>
+    </message>
+    <message>
+        <source>C64 Farben</source>
+        <translation>Couleurs C64</translation>
+    </message>
+    <message>
+        <source>Chromatische Verschiebung</source>
+        <translation>Décalage chromatique</translation>
+    </message>
+    <message>
+        <source>Chrominanz ausgleichen</source>
+        <translation>Équilibrer la chrominance</translation>
+    </message>
+    <message>
+        <source>Color Contrast</source>
+        <translation>Contraste des couleurs</translation>
+    </message>
+    <message>
+        <source>Comic-Stil</source>
+        <translation>Style bande dessinée</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>Cyan-Rot</source>
+        <translation>Cyan-rouge</translation>
+    </message>
+    <message>
+        <source>Cyan-Stich der dunklen Töne.</source>
+        <translation>Dominante cyan des tons sombres.</translation>
+    </message>
+    <message>
+        <source>Cyan-Stich der hellen Töne.</source>
+        <translation>Dominante cyan des tons clairs.</translation>
+    </message>
+    <message>
+        <source>Cyananteil</source>
+        <translation>Part de cyan</translation>
+    </message>
+    <message>
+        <source>Deckkraft</source>
+        <translation>Opacité</translation>
+    </message>
+    <message>
+        <source>Deckkraft der Pinselstriche.</source>
+        <translation>Opacité des coups de pinceau.</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Détail</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Détails</translation>
+    </message>
+    <message>
+        <source>Details restaurieren</source>
+        <translation>Restaurer les détails</translation>
+    </message>
+    <message>
+        <source>Dezember</source>
+        <translation>décembre</translation>
+    </message>
+    <message>
+        <source>Dichte</source>
+        <translation>Densité</translation>
+    </message>
+    <message>
+        <source>Dichte des Nebels.</source>
+        <translation>Densité du brouillard.</translation>
+    </message>
+    <message>
+        <source>Dichte des Rauchs.</source>
+        <translation>Densité de la fumée.</translation>
+    </message>
+    <message>
+        <source>Dicke des Blitzes.</source>
+        <translation>Épaisseur de l&apos;éclair.</translation>
+    </message>
+    <message>
+        <source>Dilatation</source>
+        <translation>Dilatation</translation>
+    </message>
+    <message>
+        <source>Dither</source>
+        <translation>Tramage</translation>
+    </message>
+    <message>
+        <source>Dither (Floyd Steinberg)</source>
+        <translation>Tramage (Floyd-Steinberg)</translation>
+    </message>
+    <message>
+        <source>Doppler</source>
+        <translation>Doppler</translation>
+    </message>
+    <message>
+        <source>Dreht alle Farbtöne auf dem Farbkreis.</source>
+        <translation>Fait pivoter toutes les teintes sur le cercle chromatique.</translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton blauer Bildteile.</source>
+        <translation>Fait pivoter la teinte des zones bleues de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton cyanfarbener Bildteile.</source>
+        <translation>Fait pivoter la teinte des zones cyan de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton gelber Bildteile.</source>
+        <translation>Fait pivoter la teinte des zones jaunes de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton grüner Bildteile.</source>
+        <translation>Fait pivoter la teinte des zones vertes de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton roter Bildteile.</source>
+        <translation>Fait pivoter la teinte des zones rouges de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Dreht den Farbton violetter Bildteile.</source>
+        <translation>Fait pivoter la teinte des zones violettes de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Dreht die Farbe des Lichts.</source>
+        <translation>Fait pivoter la couleur de la lumière.</translation>
+    </message>
+    <message>
+        <source>Drehung</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Drehwinkel.</source>
+        <translation>Angle de rotation.</translation>
+    </message>
+    <message>
+        <source>Dreiecke oder Vierecke.</source>
+        <translation>Triangles ou quadrilatères.</translation>
+    </message>
+    <message>
+        <source>Dunkelblau</source>
+        <translation>Bleu sombre</translation>
+    </message>
+    <message>
+        <source>Dunkelgrün</source>
+        <translation>Vert sombre</translation>
+    </message>
+    <message>
+        <source>Dunkelrot</source>
+        <translation>Rouge sombre</translation>
+    </message>
+    <message>
+        <source>Dynamik</source>
+        <translation>Dynamique</translation>
+    </message>
+    <message>
+        <source>Dynamische Helligkeit</source>
+        <translation>Luminosité dynamique</translation>
+    </message>
+    <message>
+        <source>Ecken</source>
+        <translation>Coins</translation>
+    </message>
+    <message>
+        <source>Emitter</source>
+        <translation>Émetteur</translation>
+    </message>
+    <message>
+        <source>Energie</source>
+        <translation>Énergie</translation>
+    </message>
+    <message>
+        <source>Entfärbung</source>
+        <translation>Désaturation</translation>
+    </message>
+    <message>
+        <source>Entrauschen</source>
+        <translation>Débruitage</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Banding)</source>
+        <translation>Débruitage (bandes)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Farbe)</source>
+        <translation>Débruitage (couleur)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Flächen glätten)</source>
+        <translation>Débruitage (lissage des aplats)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Gap Fill)</source>
+        <translation>Débruitage (comblement)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Iterativ)</source>
+        <translation>Débruitage (itératif)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Min-Max)</source>
+        <translation>Débruitage (min-max)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Varianz)</source>
+        <translation>Débruitage (variance)</translation>
+    </message>
+    <message>
+        <source>Entrauschen (soften)</source>
+        <translation>Débruitage (adoucir)</translation>
+    </message>
+    <message>
+        <source>Entrauschen Chrominance (HD)</source>
+        <translation>Débruitage chrominance (HD)</translation>
+    </message>
+    <message>
+        <source>Entrauschen Farbwolken</source>
+        <translation>Débruitage des taches de couleur</translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD iter)</source>
+        <translation>Débruitage luminance (HD itératif)</translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD)</source>
+        <translation>Débruitage luminance (HD)</translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (UHD)</source>
+        <translation>Débruitage luminance (UHD)</translation>
+    </message>
+    <message>
+        <source>Erosion</source>
+        <translation>Érosion</translation>
+    </message>
+    <message>
+        <source>FarbOffset</source>
+        <translation>Décalage des couleurs</translation>
+    </message>
+    <message>
+        <source>Farbabstand</source>
+        <translation>Écart des couleurs</translation>
+    </message>
+    <message>
+        <source>Farbbalance</source>
+        <translation>Balance des couleurs</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Farbe der Bildteile, die geglättet werden; im Vorschaubild aufnehmen.</source>
+        <translation>Couleur des zones de l&apos;image à lisser ; à prélever dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Farbe der Flammen.</source>
+        <translation>Couleur des flammes.</translation>
+    </message>
+    <message>
+        <source>Farbe der Lichtspuren.</source>
+        <translation>Couleur des traînées lumineuses.</translation>
+    </message>
+    <message>
+        <source>Farbe der Linien.</source>
+        <translation>Couleur des traits.</translation>
+    </message>
+    <message>
+        <source>Farbe der Tönung.</source>
+        <translation>Couleur du virage.</translation>
+    </message>
+    <message>
+        <source>Farbe der Umrandung.</source>
+        <translation>Couleur du contour.</translation>
+    </message>
+    <message>
+        <source>Farbe des Blitzes.</source>
+        <translation>Couleur de l&apos;éclair.</translation>
+    </message>
+    <message>
+        <source>Farbe des Filters auf dem Farbkreis.</source>
+        <translation>Couleur du filtre sur le cercle chromatique.</translation>
+    </message>
+    <message>
+        <source>Farbe des Himmels, auf dem die Sterne erscheinen.</source>
+        <translation>Couleur du ciel sur lequel apparaissent les étoiles.</translation>
+    </message>
+    <message>
+        <source>Farbe des Himmels, der entrauscht wird; im Vorschaubild aufnehmen.</source>
+        <translation>Couleur du ciel à débruiter ; à prélever dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Farbe des Lichts.</source>
+        <translation>Couleur de la lumière.</translation>
+    </message>
+    <message>
+        <source>Farbe des Mondes.</source>
+        <translation>Couleur de la lune.</translation>
+    </message>
+    <message>
+        <source>Farbe des Nebels.</source>
+        <translation>Couleur du brouillard.</translation>
+    </message>
+    <message>
+        <source>Farbe des Ornaments.</source>
+        <translation>Couleur de l&apos;ornement.</translation>
+    </message>
+    <message>
+        <source>Farbe des Papiers.</source>
+        <translation>Couleur du papier.</translation>
+    </message>
+    <message>
+        <source>Farbe des Polarlichts.</source>
+        <translation>Couleur de l&apos;aurore polaire.</translation>
+    </message>
+    <message>
+        <source>Farbe des Rahmens.</source>
+        <translation>Couleur du cadre.</translation>
+    </message>
+    <message>
+        <source>Farbe des Rauchs.</source>
+        <translation>Couleur de la fumée.</translation>
+    </message>
+    <message>
+        <source>Farbe des Reflektorlichts.</source>
+        <translation>Couleur de la lumière du réflecteur.</translation>
+    </message>
+    <message>
+        <source>Farbe des Verlaufs.</source>
+        <translation>Couleur du dégradé.</translation>
+    </message>
+    <message>
+        <source>Farbe, deren Kanten verstärkt werden.</source>
+        <translation>Couleur dont les contours sont renforcés.</translation>
+    </message>
+    <message>
+        <source>Farbe, die der Effekt verwendet.</source>
+        <translation>Couleur utilisée par l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Farbe, die hinzugemischt wird.</source>
+        <translation>Couleur ajoutée au mélange.</translation>
+    </message>
+    <message>
+        <source>Farbe, die korrigiert wird; im Vorschaubild aufnehmen.</source>
+        <translation>Couleur à corriger ; à prélever dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Farbe, die neutral werden soll; im Vorschaubild aufnehmen.</source>
+        <translation>Couleur à neutraliser ; à prélever dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Farbe, die zu leuchten beginnt.</source>
+        <translation>Couleur qui se met à luire.</translation>
+    </message>
+    <message>
+        <source>Farbfilter</source>
+        <translation>Filtre coloré</translation>
+    </message>
+    <message>
+        <source>Farbkanal Gamma</source>
+        <translation>Gamma des canaux de couleur</translation>
+    </message>
+    <message>
+        <source>Farbkanal Gradation</source>
+        <translation>Courbes des canaux de couleur</translation>
+    </message>
+    <message>
+        <source>Farbkanal Weichzeichnung</source>
+        <translation>Flou des canaux de couleur</translation>
+    </message>
+    <message>
+        <source>Farbkanäle mischen</source>
+        <translation>Mélanger les canaux de couleur</translation>
+    </message>
+    <message>
+        <source>Farbkräftigkeit der Lichter.</source>
+        <translation>Intensité des couleurs des hautes lumières.</translation>
+    </message>
+    <message>
+        <source>Farbkräftigkeit der Schatten.</source>
+        <translation>Intensité des couleurs des ombres.</translation>
+    </message>
+    <message>
+        <source>Farbkräftigkeit des Ergebnisses.</source>
+        <translation>Intensité des couleurs du résultat.</translation>
+    </message>
+    <message>
+        <source>Farbkräftigkeit des Stils.</source>
+        <translation>Intensité des couleurs du style.</translation>
+    </message>
+    <message>
+        <source>Farbleuchtkraft</source>
+        <translation>Éclat des couleurs</translation>
+    </message>
+    <message>
+        <source>Farbpalette</source>
+        <translation>Palette de couleurs</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur</source>
+        <translation>Température de couleur</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur des Leuchtens.</source>
+        <translation>Température de couleur de la lueur.</translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation>Teinte</translation>
+    </message>
+    <message>
+        <source>Farbton Kantenverstärker</source>
+        <translation>Renforcement des contours par teinte</translation>
+    </message>
+    <message>
+        <source>Farbton Sättigung Belichtung</source>
+        <translation>Teinte saturation exposition</translation>
+    </message>
+    <message>
+        <source>Farbton Weichzeichnung</source>
+        <translation>Flou par teinte</translation>
+    </message>
+    <message>
+        <source>Farbton hinzumischen</source>
+        <translation>Mélanger une couleur</translation>
+    </message>
+    <message>
+        <source>Farbton korrigieren</source>
+        <translation>Corriger une teinte</translation>
+    </message>
+    <message>
+        <source>Farbtonabstand zwischen den Kacheln.</source>
+        <translation>Écart de teinte entre les carreaux.</translation>
+    </message>
+    <message>
+        <source>Farbtonung</source>
+        <translation>Virage de couleur</translation>
+    </message>
+    <message>
+        <source>Farbtöne anpassen</source>
+        <translation>Ajuster les couleurs</translation>
+    </message>
+    <message>
+        <source>Farbtöne belichten</source>
+        <translation>Exposer les couleurs</translation>
+    </message>
+    <message>
+        <source>Farbverlauf</source>
+        <translation>Dégradé de couleur</translation>
+    </message>
+    <message>
+        <source>Farbverschiebung im Blaukanal.</source>
+        <translation>Décalage de couleur dans le canal bleu.</translation>
+    </message>
+    <message>
+        <source>Farbverschiebung im Grünkanal.</source>
+        <translation>Décalage de couleur dans le canal vert.</translation>
+    </message>
+    <message>
+        <source>Farbverschiebung im Rotkanal.</source>
+        <translation>Décalage de couleur dans le canal rouge.</translation>
+    </message>
+    <message>
+        <source>Feines Rauschen gegen Stufen im Ergebnis.</source>
+        <translation>Bruit fin contre les effets d&apos;escalier dans le résultat.</translation>
+    </message>
+    <message>
+        <source>Feinheit</source>
+        <translation>Finesse</translation>
+    </message>
+    <message>
+        <source>Feuer</source>
+        <translation>Feu</translation>
+    </message>
+    <message>
+        <source>Flaggen</source>
+        <translation>Drapeaux</translation>
+    </message>
+    <message>
+        <source>Flammen</source>
+        <translation>Flammes</translation>
+    </message>
+    <message>
+        <source>Fluktuation</source>
+        <translation>Fluctuation</translation>
+    </message>
+    <message>
+        <source>Fokus</source>
+        <translation>Mise au point</translation>
+    </message>
+    <message>
+        <source>Folie</source>
+        <translation>Feuille métallisée</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Forme</translation>
+    </message>
+    <message>
+        <source>Form der inneren Ecken.</source>
+        <translation>Forme des coins intérieurs.</translation>
+    </message>
+    <message>
+        <source>Form des Lichts.</source>
+        <translation>Forme de la lumière.</translation>
+    </message>
+    <message>
+        <source>Foto Mosaik</source>
+        <translation>Mosaïque de photos</translation>
+    </message>
+    <message>
+        <source>Foto Themen-Mosaik</source>
+        <translation>Mosaïque de photos à thème</translation>
+    </message>
+    <message>
+        <source>Foto-Reflektor</source>
+        <translation>Réflecteur photo</translation>
+    </message>
+    <message>
+        <source>Fotostil: Buttercream</source>
+        <translation>Style photo : crème au beurre</translation>
+    </message>
+    <message>
+        <source>Fotostil: Cross-Entwicklung</source>
+        <translation>Style photo : traitement croisé</translation>
+    </message>
+    <message>
+        <source>Fotostil: Dragan</source>
+        <translation>Style photo : Dragan</translation>
+    </message>
+    <message>
+        <source>Fotostil: High-Key</source>
+        <translation>Style photo : high key</translation>
+    </message>
+    <message>
+        <source>Fotostil: Holga</source>
+        <translation>Style photo : Holga</translation>
+    </message>
+    <message>
+        <source>Fotostil: Indian Summer</source>
+        <translation>Style photo : été indien</translation>
+    </message>
+    <message>
+        <source>Fotostil: Infrarot</source>
+        <translation>Style photo : infrarouge</translation>
+    </message>
+    <message>
+        <source>Fotostil: Lith-Print</source>
+        <translation>Style photo : tirage lith</translation>
+    </message>
+    <message>
+        <source>Fotostil: Lomo</source>
+        <translation>Style photo : Lomo</translation>
+    </message>
+    <message>
+        <source>Fotostil: Low-Key</source>
+        <translation>Style photo : low key</translation>
+    </message>
+    <message>
+        <source>Fotostil: Orton</source>
+        <translation>Style photo : Orton</translation>
+    </message>
+    <message>
+        <source>Färbung der Lichter.</source>
+        <translation>Coloration des hautes lumières.</translation>
+    </message>
+    <message>
+        <source>Gamma Blauanteil</source>
+        <translation>Gamma du bleu</translation>
+    </message>
+    <message>
+        <source>Gamma Grünanteil</source>
+        <translation>Gamma du vert</translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation>Correction gamma</translation>
+    </message>
+    <message>
+        <source>Gamma Rotanteil</source>
+        <translation>Gamma du rouge</translation>
+    </message>
+    <message>
+        <source>Gamma des Blaukanals.</source>
+        <translation>Gamma du canal bleu.</translation>
+    </message>
+    <message>
+        <source>Gamma des Grünkanals.</source>
+        <translation>Gamma du canal vert.</translation>
+    </message>
+    <message>
+        <source>Gamma des Rotkanals.</source>
+        <translation>Gamma du canal rouge.</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung</source>
+        <translation>Flou gaussien</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Jaune</translation>
+    </message>
+    <message>
+        <source>Gelb-Blau</source>
+        <translation>Jaune-bleu</translation>
+    </message>
+    <message>
+        <source>Gelb-Stich der dunklen Töne.</source>
+        <translation>Dominante jaune des tons sombres.</translation>
+    </message>
+    <message>
+        <source>Gelb-Stich der hellen Töne.</source>
+        <translation>Dominante jaune des tons clairs.</translation>
+    </message>
+    <message>
+        <source>Gelbanteil</source>
+        <translation>Part de jaune</translation>
+    </message>
+    <message>
+        <source>Gemälde</source>
+        <translation>Peinture</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Gelb in der Palette.</source>
+        <translation>Poids du jaune dans la palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Grün in der Palette.</source>
+        <translation>Poids du vert dans la palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Himmelblau in der Palette.</source>
+        <translation>Poids du bleu ciel dans la palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Königsblau in der Palette.</source>
+        <translation>Poids du bleu roi dans la palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Lila in der Palette.</source>
+        <translation>Poids du pourpre dans la palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Magenta in der Palette.</source>
+        <translation>Poids du magenta dans la palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Orange in der Palette.</source>
+        <translation>Poids de l&apos;orange dans la palette.</translation>
+    </message>
+    <message>
+        <source>Gewicht der Farbe Rot in der Palette.</source>
+        <translation>Poids du rouge dans la palette.</translation>
+    </message>
+    <message>
+        <source>Glasscheibe</source>
+        <translation>Vitre</translation>
+    </message>
+    <message>
+        <source>Gleicht tonnen- oder kissenförmige Verzeichnung aus.</source>
+        <translation>Compense la distorsion en barillet ou en coussinet.</translation>
+    </message>
+    <message>
+        <source>Glätten</source>
+        <translation>Lisser</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Lissage</translation>
+    </message>
+    <message>
+        <source>Gradationskurve</source>
+        <translation>Courbe des tons</translation>
+    </message>
+    <message>
+        <source>Graustufenumwandlung</source>
+        <translation>Conversion en niveaux de gris</translation>
+    </message>
+    <message>
+        <source>Grenzwert</source>
+        <translation>Seuil</translation>
+    </message>
+    <message>
+        <source>Grundfarbe.</source>
+        <translation>Couleur de base.</translation>
+    </message>
+    <message>
+        <source>Grundlinie des Lichtvorhangs; im Vorschaubild ziehen.</source>
+        <translation>Ligne de base du rideau de lumière ; à tracer dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Größe der Blasen.</source>
+        <translation>Taille des bulles.</translation>
+    </message>
+    <message>
+        <source>Größe der Farbflecken.</source>
+        <translation>Taille des taches de couleur.</translation>
+    </message>
+    <message>
+        <source>Größe der Farbflächen.</source>
+        <translation>Taille des aplats de couleur.</translation>
+    </message>
+    <message>
+        <source>Größe der Flammen.</source>
+        <translation>Taille des flammes.</translation>
+    </message>
+    <message>
+        <source>Größe der Flocken.</source>
+        <translation>Taille des flocons.</translation>
+    </message>
+    <message>
+        <source>Größe der Kreidestriche.</source>
+        <translation>Taille des traits de craie.</translation>
+    </message>
+    <message>
+        <source>Größe der Kugeln.</source>
+        <translation>Taille des billes.</translation>
+    </message>
+    <message>
+        <source>Größe der Mosaiksteine.</source>
+        <translation>Taille des tesselles de la mosaïque.</translation>
+    </message>
+    <message>
+        <source>Größe der Pinselstriche.</source>
+        <translation>Taille des coups de pinceau.</translation>
+    </message>
+    <message>
+        <source>Größe der Polygone.</source>
+        <translation>Taille des polygones.</translation>
+    </message>
+    <message>
+        <source>Größe der Punkte.</source>
+        <translation>Taille des points.</translation>
+    </message>
+    <message>
+        <source>Größe der Sterne.</source>
+        <translation>Taille des étoiles.</translation>
+    </message>
+    <message>
+        <source>Größe der Umgebung, die der Effekt um jeden Bildpunkt betrachtet.</source>
+        <translation>Taille du voisinage que l&apos;effet examine autour de chaque pixel.</translation>
+    </message>
+    <message>
+        <source>Größe der Würfel.</source>
+        <translation>Taille des cubes.</translation>
+    </message>
+    <message>
+        <source>Größe des Bildes im schwarzen Rahmen.</source>
+        <translation>Taille de l&apos;image dans le cadre noir.</translation>
+    </message>
+    <message>
+        <source>Größe des Bogens.</source>
+        <translation>Taille de l&apos;arc.</translation>
+    </message>
+    <message>
+        <source>Größe des Fensters.</source>
+        <translation>Taille de la fenêtre.</translation>
+    </message>
+    <message>
+        <source>Größe des Mondes.</source>
+        <translation>Taille de la lune.</translation>
+    </message>
+    <message>
+        <source>Größe des Suchfensters: höher ist gründlicher und langsamer.</source>
+        <translation>Taille de la fenêtre de recherche : plus elle est grande, plus le calcul est minutieux et lent.</translation>
+    </message>
+    <message>
+        <source>Größe des scharfen Bereichs um das Zentrum.</source>
+        <translation>Taille de la zone nette autour du centre.</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Vert</translation>
+    </message>
+    <message>
+        <source>Grün-Blau</source>
+        <translation>Vert-bleu</translation>
+    </message>
+    <message>
+        <source>Grünanteil</source>
+        <translation>Part de vert</translation>
+    </message>
+    <message>
+        <source>Halftone</source>
+        <translation>Similigravure</translation>
+    </message>
+    <message>
+        <source>Hebt oder senkt die Helligkeit der Farben.</source>
+        <translation>Augmente ou diminue la luminosité des couleurs.</translation>
+    </message>
+    <message>
+        <source>Hebt oder senkt die Helligkeit.</source>
+        <translation>Augmente ou diminue la luminosité.</translation>
+    </message>
+    <message>
+        <source>Hellblau</source>
+        <translation>Bleu clair</translation>
+    </message>
+    <message>
+        <source>Hellgrün</source>
+        <translation>Vert clair</translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>Helligkeit Kontrast Gamma</source>
+        <translation>Luminosité contraste gamma</translation>
+    </message>
+    <message>
+        <source>Helligkeit der Flammen.</source>
+        <translation>Luminosité des flammes.</translation>
+    </message>
+    <message>
+        <source>Helligkeit der Lichtspuren.</source>
+        <translation>Luminosité des traînées lumineuses.</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „Lichter“.</source>
+        <translation>Luminosité de la plage tonale « hautes lumières ».</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „Schatten“.</source>
+        <translation>Luminosité de la plage tonale « ombres ».</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „dunkle Lichter“.</source>
+        <translation>Luminosité de la plage tonale « lumières sombres ».</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „dunkle Mitteltöne“.</source>
+        <translation>Luminosité de la plage tonale « médiums sombres ».</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „helle Lichter“.</source>
+        <translation>Luminosité de la plage tonale « lumières claires ».</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „helle Mitteltöne“.</source>
+        <translation>Luminosité de la plage tonale « médiums clairs ».</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „helle Schatten“.</source>
+        <translation>Luminosité de la plage tonale « ombres claires ».</translation>
+    </message>
+    <message>
+        <source>Helligkeit des Tonwertbereichs „tiefe Schatten“.</source>
+        <translation>Luminosité de la plage tonale « ombres profondes ».</translation>
+    </message>
+    <message>
+        <source>Helligkeitsverlauf</source>
+        <translation>Dégradé de luminosité</translation>
+    </message>
+    <message>
+        <source>Hellrot</source>
+        <translation>Rouge clair</translation>
+    </message>
+    <message>
+        <source>Hellt blaue Bildteile auf oder dunkelt sie ab.</source>
+        <translation>Éclaircit ou assombrit les zones bleues de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Hellt cyanfarbene Bildteile auf oder dunkelt sie ab.</source>
+        <translation>Éclaircit ou assombrit les zones cyan de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Hellt die Mitteltöne auf oder dunkelt sie ab, ohne Schwarz und Weiß zu verschieben.</source>
+        <translation>Éclaircit ou assombrit les tons moyens sans déplacer le noir et le blanc.</translation>
+    </message>
+    <message>
+        <source>Hellt gelbe Bildteile auf oder dunkelt sie ab.</source>
+        <translation>Éclaircit ou assombrit les zones jaunes de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Hellt grüne Bildteile auf oder dunkelt sie ab.</source>
+        <translation>Éclaircit ou assombrit les zones vertes de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Hellt rote Bildteile auf oder dunkelt sie ab.</source>
+        <translation>Éclaircit ou assombrit les zones rouges de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Hellt violette Bildteile auf oder dunkelt sie ab.</source>
+        <translation>Éclaircit ou assombrit les zones violettes de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Himmel entrauschen</source>
+        <translation>Débruiter le ciel</translation>
+    </message>
+    <message>
+        <source>Himmelblau</source>
+        <translation>Bleu ciel</translation>
+    </message>
+    <message>
+        <source>Himmelfarbe</source>
+        <translation>Couleur du ciel</translation>
+    </message>
+    <message>
+        <source>Himmelschärfe</source>
+        <translation>Netteté du ciel</translation>
+    </message>
+    <message>
+        <source>Histogramm Abgleich</source>
+        <translation>Égalisation de l&apos;histogramme</translation>
+    </message>
+    <message>
+        <source>Hitze</source>
+        <translation>Chaleur</translation>
+    </message>
+    <message>
+        <source>Horizont</source>
+        <translation>Horizon</translation>
+    </message>
+    <message>
+        <source>Horizont ausrichten</source>
+        <translation>Redresser l&apos;horizon</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Härte der Linien.</source>
+        <translation>Dureté des traits.</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>Höhe der Farbzellen.</source>
+        <translation>Hauteur des cellules de couleur.</translation>
+    </message>
+    <message>
+        <source>Höhe der Wasserlinie; im Vorschaubild wählbar.</source>
+        <translation>Hauteur de la ligne d&apos;eau ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Höhe der Wellen in der Senkrechten.</source>
+        <translation>Hauteur des vagues à la verticale.</translation>
+    </message>
+    <message>
+        <source>Höhe der Wellen in der Waagerechten.</source>
+        <translation>Hauteur des vagues à l&apos;horizontale.</translation>
+    </message>
+    <message>
+        <source>Höhe des Horizonts; im Vorschaubild wählbar.</source>
+        <translation>Hauteur de l&apos;horizon ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Höhe des Lichtvorhangs.</source>
+        <translation>Hauteur du rideau de lumière.</translation>
+    </message>
+    <message>
+        <source>Intensives Leuchten</source>
+        <translation>Lueur intense</translation>
+    </message>
+    <message>
+        <source>Iterationen</source>
+        <translation>Itérations</translation>
+    </message>
+    <message>
+        <source>Jahreszeit</source>
+        <translation>Saison</translation>
+    </message>
+    <message>
+        <source>Januar</source>
+        <translation>janvier</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>Kaleidoskop</source>
+        <translation>Kaléidoscope</translation>
+    </message>
+    <message>
+        <source>Kantenverstärker</source>
+        <translation>Renforcement des contours</translation>
+    </message>
+    <message>
+        <source>Kirlian Leuchten</source>
+        <translation>Lueur Kirlian</translation>
+    </message>
+    <message>
+        <source>Kirlian Weichzeichnung</source>
+        <translation>Flou Kirlian</translation>
+    </message>
+    <message>
+        <source>Kissen</source>
+        <translation>coussinet</translation>
+    </message>
+    <message>
+        <source>Kleine Drehung zum Ausrichten des Horizonts.</source>
+        <translation>Légère rotation pour mettre l&apos;horizon à niveau.</translation>
+    </message>
+    <message>
+        <source>Kohäsion</source>
+        <translation>Cohésion</translation>
+    </message>
+    <message>
+        <source>Kompression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Konturen</source>
+        <translation>Contours</translation>
+    </message>
+    <message>
+        <source>Korrektur</source>
+        <translation>Correction</translation>
+    </message>
+    <message>
+        <source>Korrigiert die Perspektive in der Waagerechten.</source>
+        <translation>Corrige la perspective à l&apos;horizontale.</translation>
+    </message>
+    <message>
+        <source>Korrigiert stürzende Linien in der Senkrechten.</source>
+        <translation>Corrige les lignes verticales fuyantes.</translation>
+    </message>
+    <message>
+        <source>Kreidezeichnung</source>
+        <translation>Dessin à la craie</translation>
+    </message>
+    <message>
+        <source>Kreis-Weichzeichnung</source>
+        <translation>Flou circulaire</translation>
+    </message>
+    <message>
+        <source>Kurve über der Helligkeit: legt fest, in welchen Tonwerten der Effekt wirkt und wie stark.</source>
+        <translation>Courbe selon la luminosité : détermine dans quels tons l&apos;effet agit et avec quelle force.</translation>
+    </message>
+    <message>
+        <source>Kurve über der Helligkeit: wie stark die Wellenkämme Licht zurückwerfen.</source>
+        <translation>Courbe selon la luminosité : intensité avec laquelle les crêtes des vagues réfléchissent la lumière.</translation>
+    </message>
+    <message>
+        <source>Königsblau</source>
+        <translation>Bleu roi</translation>
+    </message>
+    <message>
+        <source>Körnung</source>
+        <translation>Grain</translation>
+    </message>
+    <message>
+        <source>Körnung hinzufügen</source>
+        <translation>Ajouter du grain</translation>
+    </message>
+    <message>
+        <source>LEER</source>
+        <translation>VIDE</translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation>Lueur</translation>
+    </message>
+    <message>
+        <source>Leuchten um den Blitz.</source>
+        <translation>Lueur autour de l&apos;éclair.</translation>
+    </message>
+    <message>
+        <source>Leuchten um den Mond.</source>
+        <translation>Lueur autour de la lune.</translation>
+    </message>
+    <message>
+        <source>Leuchten um die Flammen.</source>
+        <translation>Lueur autour des flammes.</translation>
+    </message>
+    <message>
+        <source>Licht am linken Bildrand.</source>
+        <translation>Lumière sur le bord gauche de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Licht am oberen Bildrand.</source>
+        <translation>Lumière sur le bord supérieur de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Licht am rechten Bildrand.</source>
+        <translation>Lumière sur le bord droit de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Licht am unteren Bildrand.</source>
+        <translation>Lumière sur le bord inférieur de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Licht-Bokeh</source>
+        <translation>Bokeh lumineux</translation>
+    </message>
+    <message>
+        <source>Licht/Schatten anpassen</source>
+        <translation>Ajuster hautes lumières/ombres</translation>
+    </message>
+    <message>
+        <source>Licht/Schatten färben</source>
+        <translation>Colorer hautes lumières/ombres</translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation>Hautes lumières</translation>
+    </message>
+    <message>
+        <source>Lichter abschneiden</source>
+        <translation>Écrêter les hautes lumières</translation>
+    </message>
+    <message>
+        <source>Lichter anpassen</source>
+        <translation>Ajuster les lumières</translation>
+    </message>
+    <message>
+        <source>Lichter färben</source>
+        <translation>Colorer les hautes lumières</translation>
+    </message>
+    <message>
+        <source>Lichtquelle</source>
+        <translation>Source de lumière</translation>
+    </message>
+    <message>
+        <source>Lichtrahmen</source>
+        <translation>Cadre lumineux</translation>
+    </message>
+    <message>
+        <source>Lichtschein</source>
+        <translation>Halo lumineux</translation>
+    </message>
+    <message>
+        <source>Lichtschärfe</source>
+        <translation>Netteté de la lumière</translation>
+    </message>
+    <message>
+        <source>Lichttuner</source>
+        <translation>Réglage de la lumière</translation>
+    </message>
+    <message>
+        <source>Lichtzeichnung</source>
+        <translation>Dessin lumineux</translation>
+    </message>
+    <message>
+        <source>Lila</source>
+        <translation>Pourpre</translation>
+    </message>
+    <message>
+        <source>Linie, entlang der das Bild scharf bleibt; im Vorschaubild ziehen.</source>
+        <translation>Ligne le long de laquelle l&apos;image reste nette ; à tracer dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Linie, entlang der der Nebel liegt; im Vorschaubild ziehen.</source>
+        <translation>Ligne le long de laquelle s&apos;étend le brouillard ; à tracer dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Linie, von der der Verlauf ausgeht; im Vorschaubild ziehen.</source>
+        <translation>Ligne d&apos;où part le dégradé ; à tracer dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Linienhärte</source>
+        <translation>Dureté des traits</translation>
+    </message>
+    <message>
+        <source>Linienstärke</source>
+        <translation>Épaisseur des traits</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>Linsenkorrektur</source>
+        <translation>Correction d&apos;objectif</translation>
+    </message>
+    <message>
+        <source>Linsenreflexion</source>
+        <translation>Reflet d&apos;objectif</translation>
+    </message>
+    <message>
+        <source>Local Contour</source>
+        <translation>Contour local</translation>
+    </message>
+    <message>
+        <source>Local Contrast</source>
+        <translation>Contraste local</translation>
+    </message>
+    <message>
+        <source>Luftblasen</source>
+        <translation>Bulles d&apos;air</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Longueur</translation>
+    </message>
+    <message>
+        <source>Länge der Kreisbahn, entlang der gemittelt wird.</source>
+        <translation>Longueur de l&apos;arc de cercle le long duquel la moyenne est calculée.</translation>
+    </message>
+    <message>
+        <source>Länge der Lichtspuren.</source>
+        <translation>Longueur des traînées lumineuses.</translation>
+    </message>
+    <message>
+        <source>Länge der Pfade, entlang derer gemittelt wird.</source>
+        <translation>Longueur des chemins le long desquels la moyenne est calculée.</translation>
+    </message>
+    <message>
+        <source>Länge der Regenstreifen.</source>
+        <translation>Longueur des traînées de pluie.</translation>
+    </message>
+    <message>
+        <source>Länge der Strahlen.</source>
+        <translation>Longueur des rayons.</translation>
+    </message>
+    <message>
+        <source>Länge der Striche.</source>
+        <translation>Longueur des traits.</translation>
+    </message>
+    <message>
+        <source>Länge der Zoomspuren.</source>
+        <translation>Longueur des traînées de zoom.</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>Magenta-Grün</source>
+        <translation>Magenta-vert</translation>
+    </message>
+    <message>
+        <source>Magenta-Stich der dunklen Töne.</source>
+        <translation>Dominante magenta des tons sombres.</translation>
+    </message>
+    <message>
+        <source>Magenta-Stich der hellen Töne.</source>
+        <translation>Dominante magenta des tons clairs.</translation>
+    </message>
+    <message>
+        <source>Magnet</source>
+        <translation>Aimant</translation>
+    </message>
+    <message>
+        <source>Mandelbrot</source>
+        <translation>Mandelbrot</translation>
+    </message>
+    <message>
+        <source>Maßstab der Glasstruktur.</source>
+        <translation>Échelle de la structure du verre.</translation>
+    </message>
+    <message>
+        <source>Maßstab der Textur: je höher, desto feiner.</source>
+        <translation>Échelle de la texture : plus la valeur est élevée, plus elle est fine.</translation>
+    </message>
+    <message>
+        <source>Menge der hervorgehobenen Details.</source>
+        <translation>Quantité de détails mis en valeur.</translation>
+    </message>
+    <message>
+        <source>Menge des Filmkorns.</source>
+        <translation>Quantité de grain argentique.</translation>
+    </message>
+    <message>
+        <source>Mischmodus und Deckkraft, mit denen das Ergebnis über das Bild gelegt wird.</source>
+        <translation>Mode de fusion et opacité avec lesquels le résultat est appliqué sur l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Mischt das unbearbeitete Bild hinzu oder entfernt sich davon.</source>
+        <translation>Ajoute l&apos;image non retouchée au mélange ou s&apos;en éloigne.</translation>
+    </message>
+    <message>
+        <source>Mitte</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Mitte der Vignette; im Vorschaubild wählbar.</source>
+        <translation>Milieu de la vignette ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Mitte des Kaleidoskops; im Vorschaubild wählbar.</source>
+        <translation>Milieu du kaléidoscope ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Mitte des Zooms; im Vorschaubild wählbar.</source>
+        <translation>Milieu du zoom ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Mitte des scharfen Bereichs; im Vorschaubild wählbar.</source>
+        <translation>Milieu de la zone nette ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Mittelpunkt der Verformung; im Vorschaubild wählbar.</source>
+        <translation>Centre de la déformation ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Mittelpunkt des Bogens; im Vorschaubild wählbar.</source>
+        <translation>Centre de l&apos;arc ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation>Tons moyens</translation>
+    </message>
+    <message>
+        <source>Mond</source>
+        <translation>Lune</translation>
+    </message>
+    <message>
+        <source>Mondphase.</source>
+        <translation>Phase de la lune.</translation>
+    </message>
+    <message>
+        <source>Motiv verkleinern</source>
+        <translation>Réduire le sujet</translation>
+    </message>
+    <message>
+        <source>Motive (Fußball)</source>
+        <translation>Motifs (football)</translation>
+    </message>
+    <message>
+        <source>Motive (Halloween)</source>
+        <translation>Motifs (Halloween)</translation>
+    </message>
+    <message>
+        <source>Nebel</source>
+        <translation>Brouillard</translation>
+    </message>
+    <message>
+        <source>Negativ</source>
+        <translation>Négatif</translation>
+    </message>
+    <message>
+        <source>Neigung der Striche.</source>
+        <translation>Inclinaison des traits.</translation>
+    </message>
+    <message>
+        <source>Neigung des Regens.</source>
+        <translation>Inclinaison de la pluie.</translation>
+    </message>
+    <message>
+        <source>Neon Leuchten</source>
+        <translation>Lueur néon</translation>
+    </message>
+    <message>
+        <source>Neumond</source>
+        <translation>nouvelle lune</translation>
+    </message>
+    <message>
+        <source>Ob die Spuren von hellen oder dunklen Kanten ausgehen.</source>
+        <translation>Indique si les traînées partent des bords clairs ou sombres.</translation>
+    </message>
+    <message>
+        <source>Oben</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Ohne Wirkung.</source>
+        <translation>Sans effet.</translation>
+    </message>
+    <message>
+        <source>Optische Mitte; im Vorschaubild wählbar.</source>
+        <translation>Centre optique ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Originalbild einblenden</source>
+        <translation>Fondre l&apos;image d&apos;origine</translation>
+    </message>
+    <message>
+        <source>Ornament</source>
+        <translation>Ornement</translation>
+    </message>
+    <message>
+        <source>Ort der Lichtquelle; im Vorschaubild wählbar.</source>
+        <translation>Emplacement de la source de lumière ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Ort des Mondes; im Vorschaubild wählbar.</source>
+        <translation>Emplacement de la lune ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Ort, von dem die Blasen ausgehen; im Vorschaubild wählbar.</source>
+        <translation>Endroit d&apos;où partent les bulles ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Percentile justieren</source>
+        <translation>Ajuster les percentiles</translation>
+    </message>
+    <message>
+        <source>Perspektive</source>
+        <translation>Perspective</translation>
+    </message>
+    <message>
+        <source>Perspektive korrigieren</source>
+        <translation>Corriger la perspective</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>Pinsel</source>
+        <translation>Pinceau</translation>
+    </message>
+    <message>
+        <source>Pinselstriche</source>
+        <translation>Coups de pinceau</translation>
+    </message>
+    <message>
+        <source>Pinselzeichnung</source>
+        <translation>Dessin au pinceau</translation>
+    </message>
+    <message>
+        <source>Polarlicht</source>
+        <translation>Aurore polaire</translation>
+    </message>
+    <message>
+        <source>Polfilter</source>
+        <translation>Filtre polarisant</translation>
+    </message>
+    <message>
+        <source>Polygonize</source>
+        <translation>Polygonisation</translation>
+    </message>
+    <message>
+        <source>Pop-Art</source>
+        <translation>Pop art</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Postérisation</translation>
+    </message>
+    <message>
+        <source>Prägung</source>
+        <translation>Gaufrage</translation>
+    </message>
+    <message>
+        <source>Präzision</source>
+        <translation>Précision</translation>
+    </message>
+    <message>
+        <source>Psychedelic</source>
+        <translation>Psychédélique</translation>
+    </message>
+    <message>
+        <source>Punkt im Bild, an dem der Effekt ansetzt; im Vorschaubild wählbar.</source>
+        <translation>Point de l&apos;image où l&apos;effet s&apos;applique ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>Rahmen</source>
+        <translation>Cadre</translation>
+    </message>
+    <message>
+        <source>Rand</source>
+        <translation>Bordure</translation>
+    </message>
+    <message>
+        <source>Randfarbe</source>
+        <translation>Couleur du bord</translation>
+    </message>
+    <message>
+        <source>Randlicht-Verteilung</source>
+        <translation>Répartition de la lumière sur les bords</translation>
+    </message>
+    <message>
+        <source>Raster</source>
+        <translation>Grille</translation>
+    </message>
+    <message>
+        <source>Rauch</source>
+        <translation>Fumée</translation>
+    </message>
+    <message>
+        <source>Raute</source>
+        <translation>losange</translation>
+    </message>
+    <message>
+        <source>Rechentiefe: höher zeigt feinere Ränder.</source>
+        <translation>Profondeur de calcul : plus elle est élevée, plus les bords sont fins.</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>rectangle</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Regen</source>
+        <translation>Pluie</translation>
+    </message>
+    <message>
+        <source>Regenbogen</source>
+        <translation>Arc-en-ciel</translation>
+    </message>
+    <message>
+        <source>Relief</source>
+        <translation>Relief</translation>
+    </message>
+    <message>
+        <source>Richtung</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Richtung des Lichts auf dem Relief; im Vorschaubild wählbar.</source>
+        <translation>Direction de la lumière sur le relief ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Richtung des Lichts auf der Folie; im Vorschaubild wählbar.</source>
+        <translation>Direction de la lumière sur la feuille ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Richtung und Länge der Bewegung; im Vorschaubild ziehen.</source>
+        <translation>Direction et longueur du mouvement ; à tracer dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Richtung, aus der das Licht auf die Struktur fällt.</source>
+        <translation>Direction d&apos;où la lumière tombe sur la texture.</translation>
+    </message>
+    <message>
+        <source>Richtung, aus der das Licht fällt; im Vorschaubild wählbar.</source>
+        <translation>Direction d&apos;où vient la lumière ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Richtung, aus der der Reflektor leuchtet; im Vorschaubild wählbar.</source>
+        <translation>Direction d&apos;où éclaire le réflecteur ; sélectionnable dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Richtung, in die der Wind den Rauch weht.</source>
+        <translation>Direction dans laquelle le vent pousse la fumée.</translation>
+    </message>
+    <message>
+        <source>Richtung, in die der Wind die Flammen weht.</source>
+        <translation>Direction dans laquelle le vent pousse les flammes.</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Rouge</translation>
+    </message>
+    <message>
+        <source>Rot-Blau</source>
+        <translation>Rouge-bleu</translation>
+    </message>
+    <message>
+        <source>Rot-Grün</source>
+        <translation>Rouge-vert</translation>
+    </message>
+    <message>
+        <source>Rotanteil</source>
+        <translation>Part de rouge</translation>
+    </message>
+    <message>
+        <source>Rote Augen</source>
+        <translation>Yeux rouges</translation>
+    </message>
+    <message>
+        <source>Rundung</source>
+        <translation>Arrondi</translation>
+    </message>
+    <message>
+        <source>Ränder</source>
+        <translation>Bords</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>Ombres</translation>
+    </message>
+    <message>
+        <source>Schatten abschneiden</source>
+        <translation>Écrêter les ombres</translation>
+    </message>
+    <message>
+        <source>Schatten anpassen</source>
+        <translation>Ajuster les ombres</translation>
+    </message>
+    <message>
+        <source>Schatten färben</source>
+        <translation>Colorer les ombres</translation>
+    </message>
+    <message>
+        <source>Schichten</source>
+        <translation>Couches</translation>
+    </message>
+    <message>
+        <source>Schlüsselfarbe; im Vorschaubild aufnehmen.</source>
+        <translation>Couleur clé ; à prélever dans l&apos;aperçu.</translation>
+    </message>
+    <message>
+        <source>Schnee</source>
+        <translation>Neige</translation>
+    </message>
+    <message>
+        <source>Schraffur</source>
+        <translation>Hachures</translation>
+    </message>
+    <message>
+        <source>Schwarz</source>
+        <translation>Noir</translation>
+    </message>
+    <message>
+        <source>Schwarz-Weiß</source>
+        <translation>Noir et blanc</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt</source>
+        <translation>Point noir</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt des Blaukanals.</source>
+        <translation>Point noir du canal bleu.</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt des Grünkanals.</source>
+        <translation>Point noir du canal vert.</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt des Rotkanals.</source>
+        <translation>Point noir du canal rouge.</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze</source>
+        <translation>Ligne de netteté</translation>
+    </message>
+    <message>
+        <source>Schärfen</source>
+        <translation>Accentuation</translation>
+    </message>
+    <message>
+        <source>Schärfen Chrominance (HD)</source>
+        <translation>Accentuation chrominance (HD)</translation>
+    </message>
+    <message>
+        <source>Schärfen HD Gradient</source>
+        <translation>Accentuation HD gradient</translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (HD)</source>
+        <translation>Accentuation luminance (HD)</translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (UHD)</source>
+        <translation>Accentuation luminance (UHD)</translation>
+    </message>
+    <message>
+        <source>Seifenblasen</source>
+        <translation>Bulles de savon</translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis</source>
+        <translation>Rapport largeur/hauteur</translation>
+    </message>
+    <message>
+        <source>Sepia Tönung</source>
+        <translation>Virage sépia</translation>
+    </message>
+    <message>
+        <source>Sin City</source>
+        <translation>Sin City</translation>
+    </message>
+    <message>
+        <source>Sin City Invers</source>
+        <translation>Sin City inversé</translation>
+    </message>
+    <message>
+        <source>Solarisierung</source>
+        <translation>Solarisation</translation>
+    </message>
+    <message>
+        <source>Solarize</source>
+        <translation>Solarisation</translation>
+    </message>
+    <message>
+        <source>Spiegelt die Projektion.</source>
+        <translation>Inverse la projection en miroir.</translation>
+    </message>
+    <message>
+        <source>Spiegelung</source>
+        <translation>Miroir</translation>
+    </message>
+    <message>
+        <source>Spreizt oder staucht die Tonwerte um die Mitte.</source>
+        <translation>Étale ou resserre les tons autour du milieu.</translation>
+    </message>
+    <message>
+        <source>Spreizung</source>
+        <translation>Étalement</translation>
+    </message>
+    <message>
+        <source>Startwert des Zufallsmusters; gleiche Werte ergeben gleiche Bilder.</source>
+        <translation>Valeur de départ du motif aléatoire ; des valeurs égales donnent des images identiques.</translation>
+    </message>
+    <message>
+        <source>Stellt „Aspekt“ des Effekts ein.</source>
+        <translation>Règle l&apos;aspect de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Belichtung“ des Effekts ein.</source>
+        <translation>Règle l&apos;exposition de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Entfärbung“ des Effekts ein.</source>
+        <translation>Règle la désaturation de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Kompression“ des Effekts ein.</source>
+        <translation>Règle la compression de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Korrektur“ des Effekts ein.</source>
+        <translation>Règle la correction de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Lichter abschneiden“ des Effekts ein.</source>
+        <translation>Règle l&apos;écrêtage des hautes lumières de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Lichter anpassen“ des Effekts ein.</source>
+        <translation>Règle la correction des hautes lumières de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Lichter“ des Effekts ein.</source>
+        <translation>Règle les hautes lumières de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Lichtschärfe“ des Effekts ein.</source>
+        <translation>Règle la netteté de la lumière de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Länge“ des Effekts ein.</source>
+        <translation>Règle la longueur de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Mitteltöne“ des Effekts ein.</source>
+        <translation>Règle les tons moyens de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Mitte“ des Effekts ein.</source>
+        <translation>Règle le centre de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Perspektive“ des Effekts ein.</source>
+        <translation>Règle la perspective de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Qualität“ des Effekts ein.</source>
+        <translation>Règle la qualité de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Rundung“ des Effekts ein.</source>
+        <translation>Règle l&apos;arrondi de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Ränder“ des Effekts ein.</source>
+        <translation>Règle les bords de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Schatten abschneiden“ des Effekts ein.</source>
+        <translation>Règle l&apos;écrêtage des ombres de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Schatten anpassen“ des Effekts ein.</source>
+        <translation>Règle la correction des ombres de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Schatten“ des Effekts ein.</source>
+        <translation>Règle les ombres de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Schwarzpunkt“ des Effekts ein.</source>
+        <translation>Règle le point noir de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Seitenverhältnis“ des Effekts ein.</source>
+        <translation>Règle le rapport largeur/hauteur de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Spreizung“ des Effekts ein.</source>
+        <translation>Règle l&apos;étalement de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Streuung“ des Effekts ein.</source>
+        <translation>Règle la dispersion de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Vignette“ des Effekts ein.</source>
+        <translation>Règle la vignette de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Weichzeichnung“ des Effekts ein.</source>
+        <translation>Règle le flou de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Stellt „Weißpunkt“ des Effekts ein.</source>
+        <translation>Règle le point blanc de l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Sternenhimmel</source>
+        <translation>Ciel étoilé</translation>
+    </message>
+    <message>
+        <source>Strahlen</source>
+        <translation>Rayons</translation>
+    </message>
+    <message>
+        <source>Strecken</source>
+        <translation>Étirer</translation>
+    </message>
+    <message>
+        <source>Streckt das Bild einseitig nach links oder rechts.</source>
+        <translation>Étire l&apos;image d&apos;un côté vers la gauche ou vers la droite.</translation>
+    </message>
+    <message>
+        <source>Streckt das Bild einseitig nach oben oder unten.</source>
+        <translation>Étire l&apos;image d&apos;un côté vers le haut ou vers le bas.</translation>
+    </message>
+    <message>
+        <source>Streuung</source>
+        <translation>Dispersion</translation>
+    </message>
+    <message>
+        <source>Struktur</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>Struktur (Doppelbelichtung)</source>
+        <translation>Texture (double exposition)</translation>
+    </message>
+    <message>
+        <source>Struktur (Feuerwerk)</source>
+        <translation>Texture (feu d&apos;artifice)</translation>
+    </message>
+    <message>
+        <source>Struktur (Filmrahmen)</source>
+        <translation>Texture (cadre de film)</translation>
+    </message>
+    <message>
+        <source>Struktur (Glow)</source>
+        <translation>Texture (lueur)</translation>
+    </message>
+    <message>
+        <source>Struktur (Leinen)</source>
+        <translation>Texture (toile)</translation>
+    </message>
+    <message>
+        <source>Struktur (Licht)</source>
+        <translation>Texture (lumière)</translation>
+    </message>
+    <message>
+        <source>Struktur (Metalle)</source>
+        <translation>Texture (métaux)</translation>
+    </message>
+    <message>
+        <source>Struktur (Papier)</source>
+        <translation>Texture (papier)</translation>
+    </message>
+    <message>
+        <source>Struktur (Projektion)</source>
+        <translation>Texture (projection)</translation>
+    </message>
+    <message>
+        <source>Struktur (Puzzle)</source>
+        <translation>Texture (puzzle)</translation>
+    </message>
+    <message>
+        <source>Struktur (Risse)</source>
+        <translation>Texture (craquelures)</translation>
+    </message>
+    <message>
+        <source>Struktur (Spot)</source>
+        <translation>Texture (spot)</translation>
+    </message>
+    <message>
+        <source>Struktur (Staub)</source>
+        <translation>Texture (poussière)</translation>
+    </message>
+    <message>
+        <source>Struktur (Stein)</source>
+        <translation>Texture (pierre)</translation>
+    </message>
+    <message>
+        <source>Struktur (Stoffe)</source>
+        <translation>Texture (tissus)</translation>
+    </message>
+    <message>
+        <source>Struktur (Tonung)</source>
+        <translation>Texture (virage)</translation>
+    </message>
+    <message>
+        <source>Struktur (Vignette)</source>
+        <translation>Texture (vignette)</translation>
+    </message>
+    <message>
+        <source>Struktur (Wellen)</source>
+        <translation>Texture (vagues)</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>Stärke der Linien.</source>
+        <translation>Épaisseur des traits.</translation>
+    </message>
+    <message>
+        <source>Stärke der Oberflächenstruktur.</source>
+        <translation>Intensité de la texture de surface.</translation>
+    </message>
+    <message>
+        <source>Stärke der Strahlen.</source>
+        <translation>Intensité des rayons.</translation>
+    </message>
+    <message>
+        <source>Stärke der Umrandung.</source>
+        <translation>Épaisseur du contour.</translation>
+    </message>
+    <message>
+        <source>Stärke der Unschärfe.</source>
+        <translation>Intensité du flou.</translation>
+    </message>
+    <message>
+        <source>Stärke der Verwirbelung.</source>
+        <translation>Intensité des volutes.</translation>
+    </message>
+    <message>
+        <source>Stärke der Weichzeichnung.</source>
+        <translation>Intensité du flou.</translation>
+    </message>
+    <message>
+        <source>Stärke der Wellen im Wasser.</source>
+        <translation>Intensité des vagues dans l&apos;eau.</translation>
+    </message>
+    <message>
+        <source>Stärke des Leuchtens heller Bildteile.</source>
+        <translation>Intensité de la lueur des zones claires de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Stärke und Richtung der Verwirbelung.</source>
+        <translation>Intensité et sens du tourbillon.</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Jour</translation>
+    </message>
+    <message>
+        <source>Tag des Jahres, dessen Stimmung das Bild bekommt.</source>
+        <translation>Jour de l&apos;année dont l&apos;ambiance est donnée à l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Tageszeit</source>
+        <translation>Heure du jour</translation>
+    </message>
+    <message>
+        <source>Tageszeit, deren Licht das Bild bekommt.</source>
+        <translation>Heure du jour dont la lumière est donnée à l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Teilung</source>
+        <translation>Ramification</translation>
+    </message>
+    <message>
+        <source>Temperatur</source>
+        <translation>Température</translation>
+    </message>
+    <message>
+        <source>Tiefe des Farbreliefs.</source>
+        <translation>Profondeur du relief de couleur.</translation>
+    </message>
+    <message>
+        <source>Tiefe des Reliefs; 0 schaltet es ab.</source>
+        <translation>Profondeur du relief ; 0 le désactive.</translation>
+    </message>
+    <message>
+        <source>Tiefe, in der das Bild aufgenommen scheint.</source>
+        <translation>Profondeur à laquelle l&apos;image semble avoir été prise.</translation>
+    </message>
+    <message>
+        <source>Tilt Shift</source>
+        <translation>Tilt-shift</translation>
+    </message>
+    <message>
+        <source>Toleranz</source>
+        <translation>Tolérance</translation>
+    </message>
+    <message>
+        <source>Tonemapping Gradient-Luminanz</source>
+        <translation>Mappage des tons luminance du gradient</translation>
+    </message>
+    <message>
+        <source>Tonemapping Intensiv</source>
+        <translation>Mappage des tons intense</translation>
+    </message>
+    <message>
+        <source>Tonemapping Konstanter Gradient</source>
+        <translation>Mappage des tons gradient constant</translation>
+    </message>
+    <message>
+        <source>Tonemapping Mittelwert</source>
+        <translation>Mappage des tons moyenne</translation>
+    </message>
+    <message>
+        <source>Tonemapping Mittelwert-Exponent</source>
+        <translation>Mappage des tons exposant moyen</translation>
+    </message>
+    <message>
+        <source>Tonemapping Mittelwert-Gradient</source>
+        <translation>Mappage des tons gradient moyen</translation>
+    </message>
+    <message>
+        <source>Tonemapping Quotient</source>
+        <translation>Mappage des tons quotient</translation>
+    </message>
+    <message>
+        <source>Tonemapping Sigmoid</source>
+        <translation>Mappage des tons sigmoïde</translation>
+    </message>
+    <message>
+        <source>Tonemapping Surreal</source>
+        <translation>Mappage des tons surréaliste</translation>
+    </message>
+    <message>
+        <source>Tonkurve der grauen Bildteile.</source>
+        <translation>Courbe des tons des zones grises de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Tonkurve des Blaukanals.</source>
+        <translation>Courbe des tons du canal bleu.</translation>
+    </message>
+    <message>
+        <source>Tonkurve des Grünkanals.</source>
+        <translation>Courbe des tons du canal vert.</translation>
+    </message>
+    <message>
+        <source>Tonkurve des Rotkanals.</source>
+        <translation>Courbe des tons du canal rouge.</translation>
+    </message>
+    <message>
+        <source>Tonkurve: ordnet jedem Eingangswert einen Ausgangswert zu.</source>
+        <translation>Courbe des tons : associe une valeur de sortie à chaque valeur d&apos;entrée.</translation>
+    </message>
+    <message>
+        <source>Tonne</source>
+        <translation>barillet</translation>
+    </message>
+    <message>
+        <source>Tonung</source>
+        <translation>Virage</translation>
+    </message>
+    <message>
+        <source>Tonwerte justieren</source>
+        <translation>Ajuster les valeurs tonales</translation>
+    </message>
+    <message>
+        <source>Transparenz</source>
+        <translation>Transparence</translation>
+    </message>
+    <message>
+        <source>Trapez</source>
+        <translation>Trapèze</translation>
+    </message>
+    <message>
+        <source>Trapez entzerren</source>
+        <translation>Corriger la distorsion trapézoïdale</translation>
+    </message>
+    <message>
+        <source>Trapezverzerrung zwischen linkem und rechtem Rand.</source>
+        <translation>Distorsion trapézoïdale entre les bords gauche et droit.</translation>
+    </message>
+    <message>
+        <source>Trapezverzerrung zwischen oberem und unterem Rand.</source>
+        <translation>Distorsion trapézoïdale entre les bords supérieur et inférieur.</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation>Torsion</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Uhrzeit</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>Umranden</source>
+        <translation>Contour</translation>
+    </message>
+    <message>
+        <source>Unruhe</source>
+        <translation>Agitation</translation>
+    </message>
+    <message>
+        <source>Unschärfe</source>
+        <translation>Flou</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Unter Wasser</source>
+        <translation>Sous l&apos;eau</translation>
+    </message>
+    <message>
+        <source>Variante</source>
+        <translation>Variante</translation>
+    </message>
+    <message>
+        <source>Variation</source>
+        <translation>Variation</translation>
+    </message>
+    <message>
+        <source>Veiling Glare</source>
+        <translation>Voile lumineux</translation>
+    </message>
+    <message>
+        <source>Verdrehung, die nach außen zunimmt.</source>
+        <translation>Torsion qui augmente vers l&apos;extérieur.</translation>
+    </message>
+    <message>
+        <source>Verflüssigen</source>
+        <translation>Fluidité</translation>
+    </message>
+    <message>
+        <source>Vergrößert das Ergebnis, damit keine leeren Ränder entstehen.</source>
+        <translation>Agrandit le résultat pour qu&apos;aucun bord vide n&apos;apparaisse.</translation>
+    </message>
+    <message>
+        <source>Vergrößerung der Mandelbrotmenge.</source>
+        <translation>Grossissement de l&apos;ensemble de Mandelbrot.</translation>
+    </message>
+    <message>
+        <source>Vergrößerung.</source>
+        <translation>Grossissement.</translation>
+    </message>
+    <message>
+        <source>Verschiebt den Schwarzpunkt.</source>
+        <translation>Déplace le point noir.</translation>
+    </message>
+    <message>
+        <source>Verschiebt den Weißpunkt.</source>
+        <translation>Déplace le point blanc.</translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben von kühl nach warm.</source>
+        <translation>Décale les couleurs du froid vers le chaud.</translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben zwischen Cyan und Rot.</source>
+        <translation>Décale les couleurs entre le cyan et le rouge.</translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben zwischen Gelb und Blau.</source>
+        <translation>Décale les couleurs entre le jaune et le bleu.</translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben zwischen Magenta und Grün.</source>
+        <translation>Décale les couleurs entre le magenta et le vert.</translation>
+    </message>
+    <message>
+        <source>Verschiebt die Farben.</source>
+        <translation>Décale les couleurs.</translation>
+    </message>
+    <message>
+        <source>Verschiebung des Blaukanals.</source>
+        <translation>Décalage du canal bleu.</translation>
+    </message>
+    <message>
+        <source>Verschiebung des Grünkanals.</source>
+        <translation>Décalage du canal vert.</translation>
+    </message>
+    <message>
+        <source>Verschiebung des Rotkanals.</source>
+        <translation>Décalage du canal rouge.</translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Verwirbeln</source>
+        <translation>Tourbillon</translation>
+    </message>
+    <message>
+        <source>Verzerrung</source>
+        <translation>Déformation</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <source>Vignettierung</source>
+        <translation>Vignettage</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>Violettanteil</source>
+        <translation>Part de violet</translation>
+    </message>
+    <message>
+        <source>Wachsbild</source>
+        <translation>Image à la cire</translation>
+    </message>
+    <message>
+        <source>Wahl der Textur, die der Effekt verwendet.</source>
+        <translation>Choix de la texture utilisée par l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Warp</source>
+        <translation>Distorsion</translation>
+    </message>
+    <message>
+        <source>Wassertiefe</source>
+        <translation>Profondeur de l&apos;eau</translation>
+    </message>
+    <message>
+        <source>Wave Distort</source>
+        <translation>Distorsion en vagues</translation>
+    </message>
+    <message>
+        <source>Weiche Details</source>
+        <translation>Détails doux</translation>
+    </message>
+    <message>
+        <source>Weiche Kontur</source>
+        <translation>Contour doux</translation>
+    </message>
+    <message>
+        <source>Weicher Kontrast</source>
+        <translation>Contraste doux</translation>
+    </message>
+    <message>
+        <source>Weiches Leuchten heller Bildteile.</source>
+        <translation>Lueur douce des zones claires de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Weiches Leuchten um das Licht.</source>
+        <translation>Lueur douce autour de la lumière.</translation>
+    </message>
+    <message>
+        <source>Weiches Relief</source>
+        <translation>Relief doux</translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation>Douceur</translation>
+    </message>
+    <message>
+        <source>Weichheit des Leuchtens.</source>
+        <translation>Douceur de la lueur.</translation>
+    </message>
+    <message>
+        <source>Weichzeichnung</source>
+        <translation>Flou</translation>
+    </message>
+    <message>
+        <source>Weichzeichnung der Textur vor dem Einprägen.</source>
+        <translation>Flou appliqué à la texture avant le gaufrage.</translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation>Blanc</translation>
+    </message>
+    <message>
+        <source>Weißkorrektur</source>
+        <translation>Correction du blanc</translation>
+    </message>
+    <message>
+        <source>Weißpunkt</source>
+        <translation>Point blanc</translation>
+    </message>
+    <message>
+        <source>Weißpunkt des Blaukanals.</source>
+        <translation>Point blanc du canal bleu.</translation>
+    </message>
+    <message>
+        <source>Weißpunkt des Grünkanals.</source>
+        <translation>Point blanc du canal vert.</translation>
+    </message>
+    <message>
+        <source>Weißpunkt des Rotkanals.</source>
+        <translation>Point blanc du canal rouge.</translation>
+    </message>
+    <message>
+        <source>Wellenreflektion</source>
+        <translation>Reflet des vagues</translation>
+    </message>
+    <message>
+        <source>Wie die Tonung in den Lichtern wirkt.</source>
+        <translation>Effet du virage dans les hautes lumières.</translation>
+    </message>
+    <message>
+        <source>Wie die Tonung in den Schatten wirkt.</source>
+        <translation>Effet du virage dans les ombres.</translation>
+    </message>
+    <message>
+        <source>Wie durchscheinend die Würfel sind.</source>
+        <translation>Degré de transparence des cubes.</translation>
+    </message>
+    <message>
+        <source>Wie durchsichtig die Tropfen sind.</source>
+        <translation>Degré de transparence des gouttes.</translation>
+    </message>
+    <message>
+        <source>Wie eng der Rauch zusammenhält.</source>
+        <translation>Cohésion de la fumée.</translation>
+    </message>
+    <message>
+        <source>Wie eng die Blasen um die Position entstehen.</source>
+        <translation>Concentration des bulles autour de la position.</translation>
+    </message>
+    <message>
+        <source>Wie eng die Flammen zusammenhalten.</source>
+        <translation>Cohésion des flammes.</translation>
+    </message>
+    <message>
+        <source>Wie eng die Spuren beieinander bleiben.</source>
+        <translation>Degré de cohésion des traînées.</translation>
+    </message>
+    <message>
+        <source>Wie entschieden Farbsäume entfernt werden.</source>
+        <translation>Fermeté avec laquelle les franges colorées sont supprimées.</translation>
+    </message>
+    <message>
+        <source>Wie flach das Spiegelbild gestaucht wird.</source>
+        <translation>Degré d&apos;aplatissement du reflet.</translation>
+    </message>
+    <message>
+        <source>Wie genau ein Bildpunkt der gewählten Farbe gleichen muss.</source>
+        <translation>Degré de ressemblance exigé entre un pixel et la couleur choisie.</translation>
+    </message>
+    <message>
+        <source>Wie hell blaue Töne im Graustufenbild erscheinen.</source>
+        <translation>Luminosité des tons bleus dans l&apos;image en niveaux de gris.</translation>
+    </message>
+    <message>
+        <source>Wie hell cyanfarbene Töne im Graustufenbild erscheinen.</source>
+        <translation>Luminosité des tons cyan dans l&apos;image en niveaux de gris.</translation>
+    </message>
+    <message>
+        <source>Wie hell gelbe Töne im Graustufenbild erscheinen.</source>
+        <translation>Luminosité des tons jaunes dans l&apos;image en niveaux de gris.</translation>
+    </message>
+    <message>
+        <source>Wie hell grüne Töne im Graustufenbild erscheinen.</source>
+        <translation>Luminosité des tons verts dans l&apos;image en niveaux de gris.</translation>
+    </message>
+    <message>
+        <source>Wie hell rote Töne im Graustufenbild erscheinen.</source>
+        <translation>Luminosité des tons rouges dans l&apos;image en niveaux de gris.</translation>
+    </message>
+    <message>
+        <source>Wie hell violette Töne im Graustufenbild erscheinen.</source>
+        <translation>Luminosité des tons violets dans l&apos;image en niveaux de gris.</translation>
+    </message>
+    <message>
+        <source>Wie kräftig der Effekt wirkt.</source>
+        <translation>Force avec laquelle l&apos;effet agit.</translation>
+    </message>
+    <message>
+        <source>Wie oft die Entrauschung wiederholt wird.</source>
+        <translation>Nombre de répétitions de la réduction du bruit.</translation>
+    </message>
+    <message>
+        <source>Wie oft die Farbkanäle angeglichen werden.</source>
+        <translation>Nombre de passes d&apos;égalisation des canaux de couleur.</translation>
+    </message>
+    <message>
+        <source>Wie oft die Glättung wiederholt wird.</source>
+        <translation>Nombre de répétitions du lissage.</translation>
+    </message>
+    <message>
+        <source>Wie oft die Lücken gefüllt werden.</source>
+        <translation>Nombre de passes de comblement des trous.</translation>
+    </message>
+    <message>
+        <source>Wie oft sich der Blitz verzweigt.</source>
+        <translation>Fréquence des ramifications de l&apos;éclair.</translation>
+    </message>
+    <message>
+        <source>Wie plastisch die Textur in das Bild geprägt wird.</source>
+        <translation>Relief avec lequel la texture est gaufrée dans l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Wie rot ein Bildpunkt sein muss, damit er korrigiert wird.</source>
+        <translation>Degré de rouge à partir duquel un pixel est corrigé.</translation>
+    </message>
+    <message>
+        <source>Wie scharf der Himmel vom Vordergrund getrennt wird.</source>
+        <translation>Netteté de la séparation entre le ciel et le premier plan.</translation>
+    </message>
+    <message>
+        <source>Wie schnell die Farbe mit dem Abstand zur Linie zunimmt.</source>
+        <translation>Rapidité avec laquelle la couleur augmente avec la distance à la ligne.</translation>
+    </message>
+    <message>
+        <source>Wie schnell die Farben mit der Helligkeit wechseln.</source>
+        <translation>Rapidité du changement des couleurs selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Wie stark Details betont werden.</source>
+        <translation>Intensité de la mise en valeur des détails.</translation>
+    </message>
+    <message>
+        <source>Wie stark das Bild unter dem Leuchten abgedunkelt wird.</source>
+        <translation>Intensité de l&apos;assombrissement de l&apos;image sous la lueur.</translation>
+    </message>
+    <message>
+        <source>Wie stark das Bild zu Weiß gebleicht wird.</source>
+        <translation>Intensité du blanchiment de l&apos;image vers le blanc.</translation>
+    </message>
+    <message>
+        <source>Wie stark das Bild zusätzlich entfärbt wird.</source>
+        <translation>Intensité de la désaturation supplémentaire de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Wie stark das Bild zusätzlich gebleicht wird.</source>
+        <translation>Intensité du blanchiment supplémentaire de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Wie stark das Glas das Bild versetzt.</source>
+        <translation>Intensité du décalage de l&apos;image par le verre.</translation>
+    </message>
+    <message>
+        <source>Wie stark das Relief zur Farbe hin getönt wird.</source>
+        <translation>Intensité du virage du relief vers la couleur.</translation>
+    </message>
+    <message>
+        <source>Wie stark der Blaukanal geglättet wird.</source>
+        <translation>Intensité du lissage du canal bleu.</translation>
+    </message>
+    <message>
+        <source>Wie stark der Effekt das Bild verändert.</source>
+        <translation>Intensité avec laquelle l&apos;effet modifie l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Wie stark der Grünkanal geglättet wird.</source>
+        <translation>Intensité du lissage du canal vert.</translation>
+    </message>
+    <message>
+        <source>Wie stark der Rotkanal geglättet wird.</source>
+        <translation>Intensité du lissage du canal rouge.</translation>
+    </message>
+    <message>
+        <source>Wie stark der Vorhang wogt.</source>
+        <translation>Intensité de l&apos;ondulation du rideau.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Farbsäume nach außen wachsen.</source>
+        <translation>Intensité de l&apos;élargissement des franges colorées vers l&apos;extérieur.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Flächen solarisiert werden.</source>
+        <translation>Intensité de la solarisation des aplats.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Kanäle Grün und Blau gemischt werden.</source>
+        <translation>Intensité du mélange des canaux vert et bleu.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Kanäle Rot und Blau gemischt werden.</source>
+        <translation>Intensité du mélange des canaux rouge et bleu.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Kanäle Rot und Grün gemischt werden.</source>
+        <translation>Intensité du mélange des canaux rouge et vert.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Mitte aufgebläht wird.</source>
+        <translation>Intensité du gonflement du centre.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Nebeltextur sichtbar ist.</source>
+        <translation>Visibilité de la texture du brouillard.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Pfade zusammenlaufen.</source>
+        <translation>Intensité de la convergence des chemins.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Steine zur Farbe ihres Bildteils getönt werden.</source>
+        <translation>Intensité du virage des tesselles vers la couleur de leur zone de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Strahlen schwingen.</source>
+        <translation>Intensité de l&apos;oscillation des rayons.</translation>
+    </message>
+    <message>
+        <source>Wie stark die Strahlen zur Mitte gezogen werden.</source>
+        <translation>Intensité avec laquelle les rayons sont attirés vers le centre.</translation>
+    </message>
+    <message>
+        <source>Wie stark helle Bereiche zusammengedrückt werden, damit Lichter Zeichnung behalten.</source>
+        <translation>Intensité de la compression des zones claires, pour que les hautes lumières gardent leurs détails.</translation>
+    </message>
+    <message>
+        <source>Wie stark helle Bildteile in den Spuren leuchten.</source>
+        <translation>Intensité de la lueur des zones claires dans les traînées.</translation>
+    </message>
+    <message>
+        <source>Wie stark helle Bildteile in der Bewegung leuchten.</source>
+        <translation>Intensité de la lueur des zones claires dans le mouvement.</translation>
+    </message>
+    <message>
+        <source>Wie stark helle Lichter in der Unschärfe leuchten.</source>
+        <translation>Intensité de la lueur des lumières vives dans le flou.</translation>
+    </message>
+    <message>
+        <source>Wie unruhig der Blitz verläuft.</source>
+        <translation>Agitation du tracé de l&apos;éclair.</translation>
+    </message>
+    <message>
+        <source>Wie unruhig die Spuren verlaufen.</source>
+        <translation>Agitation du tracé des traînées.</translation>
+    </message>
+    <message>
+        <source>Wie viel vom Bild in den Kugeln sichtbar bleibt.</source>
+        <translation>Part de l&apos;image qui reste visible dans les billes.</translation>
+    </message>
+    <message>
+        <source>Wie viele Elemente der Effekt verteilt.</source>
+        <translation>Nombre d&apos;éléments répartis par l&apos;effet.</translation>
+    </message>
+    <message>
+        <source>Wie viele Kanten gezeichnet werden.</source>
+        <translation>Nombre de contours dessinés.</translation>
+    </message>
+    <message>
+        <source>Wie viele Konturen als Kanten gelten.</source>
+        <translation>Nombre de contours considérés comme des bords.</translation>
+    </message>
+    <message>
+        <source>Wie weich das Leuchten ausläuft.</source>
+        <translation>Douceur avec laquelle la lueur s&apos;estompe.</translation>
+    </message>
+    <message>
+        <source>Wie weich die Zwischenschritte des Effekts ausgeglichen werden.</source>
+        <translation>Douceur avec laquelle les étapes intermédiaires de l&apos;effet sont lissées.</translation>
+    </message>
+    <message>
+        <source>Wie weit der Blaukanal automatisch gespreizt wird.</source>
+        <translation>Étendue de l&apos;étirement automatique du canal bleu.</translation>
+    </message>
+    <message>
+        <source>Wie weit der Blitz reicht.</source>
+        <translation>Portée de l&apos;éclair.</translation>
+    </message>
+    <message>
+        <source>Wie weit der Grünkanal automatisch gespreizt wird.</source>
+        <translation>Étendue de l&apos;étirement automatique du canal vert.</translation>
+    </message>
+    <message>
+        <source>Wie weit der Rotkanal automatisch gespreizt wird.</source>
+        <translation>Étendue de l&apos;étirement automatique du canal rouge.</translation>
+    </message>
+    <message>
+        <source>Wie weit die Bildpunkte verstreut werden.</source>
+        <translation>Distance de dispersion des pixels.</translation>
+    </message>
+    <message>
+        <source>Wie weiß die Kreide ist.</source>
+        <translation>Blancheur de la craie.</translation>
+    </message>
+    <message>
+        <source>Wie ähnlich Farben sein müssen, um eine Fläche zu bilden.</source>
+        <translation>Degré de ressemblance exigé entre les couleurs pour former un aplat.</translation>
+    </message>
+    <message>
+        <source>Wie ähnlich Helligkeiten sein müssen, um eine Fläche zu bilden.</source>
+        <translation>Degré de ressemblance exigé entre les luminosités pour former un aplat.</translation>
+    </message>
+    <message>
+        <source>Wie ähnliche Nachbarflächen verschmolzen werden.</source>
+        <translation>Manière dont les zones voisines semblables sont fusionnées.</translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation>Vent</translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Wirbel</source>
+        <translation>Volutes</translation>
+    </message>
+    <message>
+        <source>Wo der Bogen links endet.</source>
+        <translation>Endroit où l&apos;arc se termine à gauche.</translation>
+    </message>
+    <message>
+        <source>Wo der Bogen rechts endet.</source>
+        <translation>Endroit où l&apos;arc se termine à droite.</translation>
+    </message>
+    <message>
+        <source>Würfel</source>
+        <translation>Cubes</translation>
+    </message>
+    <message>
+        <source>Zahl der Bildausschnitte je Achse, aus denen Steine geschnitten werden.</source>
+        <translation>Nombre d&apos;extraits de l&apos;image par axe dans lesquels les tesselles sont découpées.</translation>
+    </message>
+    <message>
+        <source>Zahl der Blasen.</source>
+        <translation>Nombre de bulles.</translation>
+    </message>
+    <message>
+        <source>Zahl der Durchgänge.</source>
+        <translation>Nombre de passes.</translation>
+    </message>
+    <message>
+        <source>Zahl der Farbstufen.</source>
+        <translation>Nombre de niveaux de couleur.</translation>
+    </message>
+    <message>
+        <source>Zahl der Flocken.</source>
+        <translation>Nombre de flocons.</translation>
+    </message>
+    <message>
+        <source>Zahl der Helligkeitsstufen.</source>
+        <translation>Nombre de niveaux de luminosité.</translation>
+    </message>
+    <message>
+        <source>Zahl der Kacheln je Seite.</source>
+        <translation>Nombre de carreaux par côté.</translation>
+    </message>
+    <message>
+        <source>Zahl der Pinselschichten.</source>
+        <translation>Nombre de couches de pinceau.</translation>
+    </message>
+    <message>
+        <source>Zahl der Spiegelungen.</source>
+        <translation>Nombre de reflets.</translation>
+    </message>
+    <message>
+        <source>Zahl der Sterne.</source>
+        <translation>Nombre d&apos;étoiles.</translation>
+    </message>
+    <message>
+        <source>Zahl der Strahlen.</source>
+        <translation>Nombre de rayons.</translation>
+    </message>
+    <message>
+        <source>Zahl der Striche.</source>
+        <translation>Nombre de traits.</translation>
+    </message>
+    <message>
+        <source>Zahl der Tropfen.</source>
+        <translation>Nombre de gouttes.</translation>
+    </message>
+    <message>
+        <source>Zahl der Wellen in der Senkrechten.</source>
+        <translation>Nombre de vagues à la verticale.</translation>
+    </message>
+    <message>
+        <source>Zahl der Wellen in der Waagerechten.</source>
+        <translation>Nombre de vagues à l&apos;horizontale.</translation>
+    </message>
+    <message>
+        <source>Zahl der weichgezeichneten Lichtschichten.</source>
+        <translation>Nombre de couches de lumière floutées.</translation>
+    </message>
+    <message>
+        <source>Zentrum</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Zentrum belichten</source>
+        <translation>Exposer le centre</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Zufall</source>
+        <translation>Hasard</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Verdrehung, die nach außen zunimmt.</source>
+        <translation>Torsion supplémentaire qui augmente vers l&apos;extérieur.</translation>
+    </message>
+    <message>
+        <source>abstoßen</source>
+        <translation>repousser</translation>
+    </message>
+    <message>
+        <source>alle</source>
+        <translation>tous</translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation>activé</translation>
+    </message>
+    <message>
+        <source>anziehen</source>
+        <translation>attirer</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>désactivé</translation>
+    </message>
+    <message>
+        <source>automatischer Schwarz/Weißpunkt</source>
+        <translation>Point noir/blanc automatique</translation>
+    </message>
+    <message>
+        <source>automatischer lokaler Weißabgleich</source>
+        <translation>Balance des blancs locale automatique</translation>
+    </message>
+    <message>
+        <source>bleichen</source>
+        <translation>blanchir</translation>
+    </message>
+    <message>
+        <source>breit</source>
+        <translation>large</translation>
+    </message>
+    <message>
+        <source>chromatische Aberrationen korrigieren</source>
+        <translation>Corriger les aberrations chromatiques</translation>
+    </message>
+    <message>
+        <source>doppelt</source>
+        <translation>double</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>sombre</translation>
+    </message>
+    <message>
+        <source>dunkle Lichter</source>
+        <translation>Lumières sombres</translation>
+    </message>
+    <message>
+        <source>dunkle Mitteltöne</source>
+        <translation>Médiums sombres</translation>
+    </message>
+    <message>
+        <source>dunkler</source>
+        <translation>plus sombre</translation>
+    </message>
+    <message>
+        <source>eckig</source>
+        <translation>carré</translation>
+    </message>
+    <message>
+        <source>farbig</source>
+        <translation>coloré</translation>
+    </message>
+    <message>
+        <source>fein</source>
+        <translation>fin</translation>
+    </message>
+    <message>
+        <source>flach</source>
+        <translation>plat</translation>
+    </message>
+    <message>
+        <source>genau</source>
+        <translation>précis</translation>
+    </message>
+    <message>
+        <source>gerichtete Weichzeichnung</source>
+        <translation>Flou directionnel</translation>
+    </message>
+    <message>
+        <source>gewogene Farbkanäle</source>
+        <translation>Canaux de couleur pondérés</translation>
+    </message>
+    <message>
+        <source>gewogener Schwarz/Weißpunkt</source>
+        <translation>Point noir/blanc pondéré</translation>
+    </message>
+    <message>
+        <source>graue Tinte</source>
+        <translation>Encre grise</translation>
+    </message>
+    <message>
+        <source>grob</source>
+        <translation>grossier</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>halbiert</source>
+        <translation>moitié</translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation>dur</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>clair</translation>
+    </message>
+    <message>
+        <source>helle Lichter</source>
+        <translation>Lumières claires</translation>
+    </message>
+    <message>
+        <source>helle Mitteltöne</source>
+        <translation>Médiums clairs</translation>
+    </message>
+    <message>
+        <source>helle Schatten</source>
+        <translation>Ombres claires</translation>
+    </message>
+    <message>
+        <source>heller</source>
+        <translation>plus clair</translation>
+    </message>
+    <message>
+        <source>hin</source>
+        <translation>plus</translation>
+    </message>
+    <message>
+        <source>horizontal Amplitude</source>
+        <translation>Amplitude horizontale</translation>
+    </message>
+    <message>
+        <source>horizontal Frequenz</source>
+        <translation>Fréquence horizontale</translation>
+    </message>
+    <message>
+        <source>idx1</source>
+        <translation>idx1</translation>
+    </message>
+    <message>
+        <source>idx7</source>
+        <translation>idx7</translation>
+    </message>
+    <message>
+        <source>kalt</source>
+        <translation>froid</translation>
+    </message>
+    <message>
+        <source>kantenerhaltende Weichzeichnung</source>
+        <translation>Flou préservant les contours</translation>
+    </message>
+    <message>
+        <source>kurz</source>
+        <translation>courte</translation>
+    </message>
+    <message>
+        <source>künstlerischer Kantenverstärker</source>
+        <translation>Renforcement artistique des contours</translation>
+    </message>
+    <message>
+        <source>lang</source>
+        <translation>longue</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation>gauche</translation>
+    </message>
+    <message>
+        <source>links drehen</source>
+        <translation>vers la gauche</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>manueller RGB-Punkt</source>
+        <translation>Point RVB manuel</translation>
+    </message>
+    <message>
+        <source>manueller Schwarz/Weißpunkt</source>
+        <translation>Point noir/blanc manuel</translation>
+    </message>
+    <message>
+        <source>manueller Weißabgleich</source>
+        <translation>Balance des blancs manuelle</translation>
+    </message>
+    <message>
+        <source>mehr</source>
+        <translation>plus</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>oben</source>
+        <translation>haut</translation>
+    </message>
+    <message>
+        <source>original</source>
+        <translation>original</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <translation>droite</translation>
+    </message>
+    <message>
+        <source>rechts drehen</source>
+        <translation>vers la droite</translation>
+    </message>
+    <message>
+        <source>rund</source>
+        <translation>rond</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>schmal</source>
+        <translation>étroit</translation>
+    </message>
+    <message>
+        <source>schnell</source>
+        <translation>rapide</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>schwarz</source>
+        <translation>noir</translation>
+    </message>
+    <message>
+        <source>tief</source>
+        <translation>profond</translation>
+    </message>
+    <message>
+        <source>tiefe Schatten</source>
+        <translation>Ombres profondes</translation>
+    </message>
+    <message>
+        <source>unten</source>
+        <translation>bas</translation>
+    </message>
+    <message>
+        <source>vertikal Amplitude</source>
+        <translation>Amplitude verticale</translation>
+    </message>
+    <message>
+        <source>vertikal Frequenz</source>
+        <translation>Fréquence verticale</translation>
+    </message>
+    <message>
+        <source>viele</source>
+        <translation>beaucoup</translation>
+    </message>
+    <message>
+        <source>warm</source>
+        <translation>chaud</translation>
+    </message>
+    <message>
+        <source>weg</source>
+        <translation>moins</translation>
+    </message>
+    <message>
+        <source>weiß</source>
+        <translation>blanc</translation>
+    </message>
+    <message>
+        <source>wenige</source>
+        <translation>peu</translation>
+    </message>
+    <message>
+        <source>weniger</source>
+        <translation>moins</translation>
+    </message>
+    <message>
+        <source>zunehmend</source>
+        <translation>croissante</translation>
+    </message>
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Übergang zwischen scharfem und weichem Ergebnis.</source>
+        <translation>Transition entre un résultat net et un résultat doux.</translation>
+    </message>
+    <message>
+        <source>‰</source>
+        <translation>‰</translation>
     </message>
 </context>
 <context>

@@ -102,13 +102,15 @@ TEST_F(Timeline, TitlesCountEntriesAndSpace)
 {
     EXPECT_EQ(dock.windowTitle(), QStringLiteral("Timeline Window"));
     AddPoint(0);
-    EXPECT_TRUE(dock.windowTitle().startsWith(QStringLiteral("Timeline Window - 1 Undo-Eintrag")))
+    // No catalogue is installed here: the count shows with the plural's source text, which the
+    // catalogues word per language (ui_translations checks their forms).
+    EXPECT_TRUE(dock.windowTitle().startsWith(QStringLiteral("Timeline Window - 1 Undo-Eintrag(e)")))
         << dock.windowTitle().toStdString();
     // Three points using 0.52 GB between them (sparse files).
     AddPoint(1);
     const qint64 total = qint64(0.52 * 1073741824.0) + 1;
     AddPoint(2, total - 20);
-    EXPECT_EQ(dock.windowTitle(), QString::fromUtf8("Timeline Window - 3 Undo-Einträge - 0.52 GB (120.35 GB verfügbar)"));
+    EXPECT_EQ(dock.windowTitle().toStdString(), "Timeline Window - 3 Undo-Eintrag(e) - 0.52 GB (120.35 GB verfügbar)");
     EXPECT_FALSE(dock.m_vLoadButtons[0]->icon().isNull());
     EXPECT_FALSE(dock.m_vDeleteButtons[0]->icon().isNull());
     // The newest entry is the selected one.

@@ -284,7 +284,8 @@ void HDRTimelineDockWidget::SetTitle()
     const int count = static_cast<int>(m_vLabels.size());
     if (count > 0)
     {
-        title += QStringLiteral(" - %1 ").arg(count) + (count == 1 ? tr("Undo-Eintrag") : tr("Undo-Einträge"));
+        // The catalogues word the plural; the source reads right in German for any count.
+        title += QStringLiteral(" - ") + tr("%n Undo-Eintrag(e)", nullptr, count);
         const double used = GetUsedHDDMemoryInGB();
         if (used > 0.0)
             title += QStringLiteral(" - ") + QLocale().toString(used, 'f', 2) + tr(" GB") + QLatin1Char(' ');
