@@ -79,8 +79,8 @@ void BlendTask(TaskFuncParams params)
     const uint32_t k = s.uiK;
     const uint32_t j = 16384u - k;
     for (size_t i = s.uiBegin; i < s.uiEnd; ++i)
-        s.pResult[i] = static_cast<uint16_t>((static_cast<uint32_t>(s.pCopy[i]) * j +
-                                              static_cast<uint32_t>(s.pResult[i]) * k) >> 14);
+        s.pResult[i] = static_cast<uint16_t>(
+            (static_cast<uint32_t>(s.pCopy[i]) * j + static_cast<uint32_t>(s.pResult[i]) * k) >> 14);
 }
 
 void Blend(const uint16_t* copy, uint16_t* result, size_t samples, uint32_t k)
@@ -108,10 +108,10 @@ bool CExposureSeries::IsRAWAdjustDistortionActive(MP_RAWADJUST_DATA data)
     const auto off = [&](V::EValueFloat e, float by) { return std::fabs(Raw(data, e) - 0.5f) >= by; };
     if (off(V::eDISTORTION_LENS, 0.0001f) || off(V::eDISTORTION_ROTATE, 0.0001f))
         return true;
-    for (V::EValueFloat e : {V::eDISTORTION_VERTICAL, V::eDISTORTION_HORIZONTAL, V::eDISTORTION_ZOOM,
-                             V::eDISTORTION_ASPECT, V::eDISTORTION_SCROLLH, V::eDISTORTION_SCROLLV,
-                             V::eDISTORTION_TRAPEZH, V::eDISTORTION_TRAPEZV, V::eDISTORTION_STRETCHH,
-                             V::eDISTORTION_STRETCHV})
+    for (V::EValueFloat e :
+         {V::eDISTORTION_VERTICAL, V::eDISTORTION_HORIZONTAL, V::eDISTORTION_ZOOM, V::eDISTORTION_ASPECT,
+          V::eDISTORTION_SCROLLH, V::eDISTORTION_SCROLLV, V::eDISTORTION_TRAPEZH, V::eDISTORTION_TRAPEZV,
+          V::eDISTORTION_STRETCHH, V::eDISTORTION_STRETCHV})
     {
         if (off(e, 0.001f))
             return true;
@@ -210,11 +210,10 @@ void CExposureSeries::CalcRAWAdjustOnBuffer(MP_RAWADJUST_DATA data, unsigned wid
     std::memset(&P, 0, sizeof P);
     const int seriesW = static_cast<int>(m_uiWidth), seriesH = static_cast<int>(m_uiHeight);
     // A series without a size (a buffer developed on its own) counts as full size.
-    P.previewscalingfactor =
-        seriesW > 0 || seriesH > 0
-            ? MP_UI_GetPreviewScalingFactorFromResolution(seriesW, seriesH, static_cast<int>(width),
-                                                          static_cast<int>(height))
-            : 1.0f;
+    P.previewscalingfactor = seriesW > 0 || seriesH > 0
+                                 ? MP_UI_GetPreviewScalingFactorFromResolution(
+                                       seriesW, seriesH, static_cast<int>(width), static_cast<int>(height))
+                                 : 1.0f;
     MP_UI_GetLuminanzConvRGB(&P.lumr, &P.lumg, &P.lumb);
     P.kernel_exponent = MP_UI_GetKernelExponent();
     P.loopstep = MP_UI_GetLoopstep();
@@ -308,7 +307,8 @@ void CExposureSeries::CalcRAWAdjustOnBuffer(MP_RAWADJUST_DATA data, unsigned wid
     if (brilliance)
     {
         const float b = v(V::eEXPOSE_BRILLIANCE);
-        const float a = MP_UI_GetAverageLuminance(destination, static_cast<float>(width), static_cast<float>(height));
+        const float a =
+            MP_UI_GetAverageLuminance(destination, static_cast<float>(width), static_cast<float>(height));
         P.p[0][0] = std::pow(a, 1.5f) * b;
         // Without memory for the copy the kernel's result stays unblended.
         auto* copy = static_cast<uint16_t*>(std::malloc(samples * sizeof(uint16_t)));
@@ -356,7 +356,8 @@ void CExposureSeries::CalcRAWAdjustOnBuffer(MP_RAWADJUST_DATA data, unsigned wid
     {
         P.p[0][0] = 1.0f;
         P.p[1][0] = v(V::eDETAIL_CLARITY);
-        ZoneCurve(P, 2, v(V::eDETAIL_CLARITY_SHADOWS), v(V::eDETAIL_CLARITY_MIDTONES), v(V::eDETAIL_CLARITY_LIGHTS));
+        ZoneCurve(P, 2, v(V::eDETAIL_CLARITY_SHADOWS), v(V::eDETAIL_CLARITY_MIDTONES),
+                  v(V::eDETAIL_CLARITY_LIGHTS));
         run("MP_calcPixelLocalContrast", 845.1);
     }
     if (microDetail)
@@ -467,8 +468,9 @@ void CExposureSeries::CalcRAWAdjust(MP_RAWADJUST_DATA data)
                 const float pw = static_cast<float>(e->m_uiPreviewWidth);
                 const float ph = static_cast<float>(e->m_uiPreviewHeight);
                 MP_MT_zoomPreviewPicture(e->m_pusBuffer, e->m_pusPreviewBuffer, pw, ph, pw,
-                                         static_cast<float>(e->m_uiWidth), static_cast<float>(e->m_uiHeight), 0.0f,
-                                         0.0f, static_cast<float>(e->m_uiWidth), static_cast<float>(e->m_uiHeight));
+                                         static_cast<float>(e->m_uiWidth), static_cast<float>(e->m_uiHeight),
+                                         0.0f, 0.0f, static_cast<float>(e->m_uiWidth),
+                                         static_cast<float>(e->m_uiHeight));
             }
         }
         HostServices()->SetTitle(line);
@@ -507,11 +509,11 @@ void CExposureSeries::CalcRAWAdjustMinimumSize(unsigned width, unsigned height, 
 QString CExposureSeries::GetProfileName(bool sanitize) const
 {
     static const char* const makers[] = {
-        "Canon",  "Fujifilm", "Leica",  "Nikon",           "Olympus",        "Panasonic", "Pentax", "Ricoh",
-        "Samsung", "Sigma",   "Sony",   "Apple",           "Asus",           "BenQ",      "Casio",  "Epson",
-        "Hewlett Packard",    "HTC",    "JVC",             "Kodak",          "Konica",    "Kyocera",
-        "LG Electronics",     "Maxell", "Medion",          "Minolta",        "Motorola",  "Sanyo",
-        "Sony Ericsson",      "Toshiba"};
+        "Canon",         "Fujifilm",       "Leica",           "Nikon",  "Olympus", "Panasonic", "Pentax",
+        "Ricoh",         "Samsung",        "Sigma",           "Sony",   "Apple",   "Asus",      "BenQ",
+        "Casio",         "Epson",          "Hewlett Packard", "HTC",    "JVC",     "Kodak",     "Konica",
+        "Kyocera",       "LG Electronics", "Maxell",          "Medion", "Minolta", "Motorola",  "Sanyo",
+        "Sony Ericsson", "Toshiba"};
     const CExposure* master = nullptr;
     for (const CExposure* e : m_vecExposures)
     {

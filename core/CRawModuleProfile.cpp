@@ -48,7 +48,8 @@ bool CRawModuleProfile::Store() const
 
 QString CRawModuleProfile::GetDirName()
 {
-    return CAppPaths::FamilyFolder() + QLatin1Char('/') + QLatin1String(pcPROFILE_DIR_NAME) + QLatin1Char('/');
+    return CAppPaths::FamilyFolder() + QLatin1Char('/') + QLatin1String(pcPROFILE_DIR_NAME) +
+           QLatin1Char('/');
 }
 
 QString CRawModuleProfile::HashFilename(const QString& fileName)
@@ -69,9 +70,9 @@ void RawModuleReadProfiles(const SRawModuleData& defaults, CRawModuleProfileList
 {
     profiles->clear();
     const QDir dir(CRawModuleProfile::GetDirName());
-    const QStringList files =
-        dir.entryList(QStringList() << QStringLiteral("*") + QLatin1String(CRawModuleProfile::pcPROFILE_EXTENSION),
-                      QDir::Files, QDir::Unsorted);
+    const QStringList files = dir.entryList(
+        QStringList() << QStringLiteral("*") + QLatin1String(CRawModuleProfile::pcPROFILE_EXTENSION),
+        QDir::Files, QDir::Unsorted);
     for (const QString& file : files)
     {
         const QString path = dir.filePath(file);

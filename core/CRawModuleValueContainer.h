@@ -44,9 +44,9 @@ struct SRawModuleValueBoolDesc
 struct SRawModuleSliderDesc : SRawModuleValueFloatDesc
 {
     SRawModuleSliderDesc() = default;
-    SRawModuleSliderDesc(SRawModuleData::EValueFloat value, int group, int min, int max, int dflt, int spacing,
-                         const QString& label, const QString& left, const QString& right, const QString& unit,
-                         const QString& gradient, const QString& toolTip)
+    SRawModuleSliderDesc(SRawModuleData::EValueFloat value, int group, int min, int max, int dflt,
+                         int spacing, const QString& label, const QString& left, const QString& right,
+                         const QString& unit, const QString& gradient, const QString& toolTip)
         : SRawModuleValueFloatDesc(value, group, min, max, dflt), iSpacing(spacing), strGradient(gradient),
           strLabel(label), strLeft(left), strRight(right), strUnit(unit), strToolTip(toolTip)
     {
@@ -66,7 +66,8 @@ struct SRawModuleSpinBoxDesc : SRawModuleValueFloatDesc
     SRawModuleSpinBoxDesc() = default;
     SRawModuleSpinBoxDesc(SRawModuleData::EValueFloat value, int group, int min, int max, int dflt,
                           const QString& styleSheet, const QString& toolTip)
-        : SRawModuleValueFloatDesc(value, group, min, max, dflt), strStyleSheet(styleSheet), strToolTip(toolTip)
+        : SRawModuleValueFloatDesc(value, group, min, max, dflt), strStyleSheet(styleSheet),
+          strToolTip(toolTip)
     {
     }
 

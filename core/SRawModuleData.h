@@ -151,9 +151,3 @@ struct SRawModuleData
     // Name set, hash as expected and major version above 0; each failure writes one line.
     bool IsValid(const QString& expectedHash) const;
 };
-
-// The slot of float value e in the engine's record: e up to 62, e + 1 from 63.
-constexpr int RawAdjustSlotOf(int e)
-{
-    return e < 63 ? e : e + 1;
-}

@@ -85,9 +85,11 @@ TEST_F(RawChain, StagesByRecord)
         S names;
     } cases[] = {
         {With({{V::eDENOISE_SHARPEN, 0.5f}}), S{"MP_calcPixelHDLumSharpen"}},
-        {With({{V::eWHITEBALANCE_RED, 0.3f}, {V::eWHITEBALANCE_GREEN, 0.3f}, {V::eWHITEBALANCE_BLUE, 0.3f}}), S{}},
+        {With({{V::eWHITEBALANCE_RED, 0.3f}, {V::eWHITEBALANCE_GREEN, 0.3f}, {V::eWHITEBALANCE_BLUE, 0.3f}}),
+         S{}},
         {With({{V::eWHITEBALANCE_RED, 0.3f}}), S{"MP_calcPixelWhitebalance"}},
-        {[] {
+        {[]
+         {
              SRawModuleData d = Defaults();
              d.SetValue(V::eDISTORTION_AUTOFIT, false);
              return d;
@@ -147,7 +149,8 @@ TEST_F(RawChain, ProgressIsSpreadByCost)
     CCallRecorder recorder(false);
     SRawModuleData d = With({{V::eDENOISE_COLORCLOUDS, 0.3f}, {V::eDENOISE_BANDING, 0.3f}});
     testing::internal::CaptureStdout();
-    m_sSeries.CalcRAWAdjustOnBuffer(d.sData, kW, kH, m_vPicture.data(), m_vPicture.data(), 22, 0.25f, 0.25f, 4.0f);
+    m_sSeries.CalcRAWAdjustOnBuffer(d.sData, kW, kH, m_vPicture.data(), m_vPicture.data(), 22, 0.25f, 0.25f,
+                                    4.0f);
     testing::internal::GetCapturedStdout();
     calls = recorder.Calls();
     ASSERT_EQ(calls.size(), 2u);
@@ -255,7 +258,8 @@ TEST_F(RawChain, EngineStateIsRestored)
 TEST_F(RawChain, CancelledChainStillEndsAtOne)
 {
     MP_UI_SetIsCalculatingCancelRequest(1);
-    const std::vector<SCall> calls = Run(With({{V::eDENOISE_SHARPEN, 0.5f}, {V::eEXPOSE_CONTRAST, 0.7f}}), true);
+    const std::vector<SCall> calls =
+        Run(With({{V::eDENOISE_SHARPEN, 0.5f}, {V::eEXPOSE_CONTRAST, 0.7f}}), true);
     MP_UI_SetIsCalculatingCancelRequest(0);
     EXPECT_EQ(calls.size(), 2u);
     EXPECT_EQ(MP_UI_GetGlobalCalculationProgress(), 1.0f);
@@ -308,9 +312,9 @@ TEST_F(RawChain, BrillianceBlendsTheKernelResultInIntegers)
     // The kernel alone on the same cells, then the blend by k = int(sqrt(B) x 16384).
     std::vector<unsigned short> kernel = m_vPicture;
     MP_Params P = calls[0].sParams;
-    OpenCLManager::getInstance()->executeKernel("MP_calcPixelWeighedBW", kW, kH,
-                                                reinterpret_cast<float*>(kernel.data()),
-                                                reinterpret_cast<float*>(kernel.data()), 6, 6, &P, 5, 0.0f, 1.0f);
+    OpenCLManager::getInstance()->executeKernel(
+        "MP_calcPixelWeighedBW", kW, kH, reinterpret_cast<float*>(kernel.data()),
+        reinterpret_cast<float*>(kernel.data()), 6, 6, &P, 5, 0.0f, 1.0f);
     ASSERT_NE(kernel, m_vPicture);
     const uint32_t k = static_cast<uint32_t>(std::sqrt(b) * 16384.0f);
     for (size_t i = 0; i < m_vPicture.size(); ++i)
@@ -328,10 +332,10 @@ TEST(RawChainGeometry, DistortionActiveThresholds)
         float value;
         bool active;
     } cases[] = {
-        {V::eDISTORTION_LENS, 0.5002f, true},    {V::eDISTORTION_LENS, 0.50005f, false},
-        {V::eDISTORTION_ROTATE, 0.4998f, true},  {V::eDISTORTION_ZOOM, 0.5005f, false},
-        {V::eDISTORTION_ZOOM, 0.502f, true},     {V::eDISTORTION_STRETCHV, 0.49f, true},
-        {V::eDISTORTION_VIGNETTE, 0.0f, false},  {V::eDISTORTION_SCROLLV, 1.0f, true},
+        {V::eDISTORTION_LENS, 0.5002f, true},   {V::eDISTORTION_LENS, 0.50005f, false},
+        {V::eDISTORTION_ROTATE, 0.4998f, true}, {V::eDISTORTION_ZOOM, 0.5005f, false},
+        {V::eDISTORTION_ZOOM, 0.502f, true},    {V::eDISTORTION_STRETCHV, 0.49f, true},
+        {V::eDISTORTION_VIGNETTE, 0.0f, false}, {V::eDISTORTION_SCROLLV, 1.0f, true},
     };
     for (const auto& c : cases)
     {
@@ -349,8 +353,8 @@ TEST(RawChainGeometry, MinimumSize)
     const struct
     {
         unsigned w, h, ew, eh;
-    } cases[] = {{100, 80, 100, 80}, {600, 100, 600, 100}, {1600, 1600, 160, 160}, {6000, 4000, 180, 120},
-                 {160, 121, 160, 121}, {0, 0, 0, 0}};
+    } cases[] = {{100, 80, 100, 80},     {600, 100, 600, 100}, {1600, 1600, 160, 160},
+                 {6000, 4000, 180, 120}, {160, 121, 160, 121}, {0, 0, 0, 0}};
     for (const auto& c : cases)
     {
         unsigned w = 1, h = 1;

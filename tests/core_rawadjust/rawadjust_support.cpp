@@ -124,11 +124,13 @@ std::vector<unsigned short> TestPicture(unsigned w, unsigned h)
             const size_t i = (static_cast<size_t>(y) * w + x) * 3;
             const float fx = static_cast<float>(x) / static_cast<float>(w);
             const float fy = static_cast<float>(y) / static_cast<float>(h);
-            const float tex = 0.08f * std::sin(static_cast<float>(x * 7 + y * 3)) + 0.05f * std::cos(0.9f * y);
+            const float tex =
+                0.08f * std::sin(static_cast<float>(x * 7 + y * 3)) + 0.05f * std::cos(0.9f * y);
             const float r = 0.15f + 0.6f * fx + tex;
             const float g = 0.2f + 0.5f * fy + 0.5f * tex;
             const float b = 0.1f + 0.4f * (1.0f - fx) * fy + tex;
-            const auto q = [](float v) { return static_cast<unsigned short>(MP_clamp(v, 0.0f, 1.0f) * 65535.0f); };
+            const auto q = [](float v)
+            { return static_cast<unsigned short>(MP_clamp(v, 0.0f, 1.0f) * 65535.0f); };
             p[i] = q(r);
             p[i + 1] = q(g);
             p[i + 2] = q(b);

@@ -89,10 +89,17 @@ TEST(RawRecord, NamesAreTheEnumeratorsAndUnknownOutside)
     {
         int e;
         const char* name;
-    } cases[] = {{0, "eWHITEBALANCE_TEMPERATURE"}, {3, "eWHITEBALANCE_BLUE"},    {24, "eEXPOSE_DYN_BRIGHTNESS"},
-                 {46, "ePALETTE_CYAN"},            {56, "eDISTORTION_TRAPEZH"}, {59, "eDISTORTION_STRETCHH"},
-                 {62, "eDISTORTION_SCROLLV"},      {63, "eFX_FOG"},             {70, "eFX_ND_RIGHT"},
-                 {71, "___UNKNOWN___"},            {-1, "___UNKNOWN___"}};
+    } cases[] = {{0, "eWHITEBALANCE_TEMPERATURE"},
+                 {3, "eWHITEBALANCE_BLUE"},
+                 {24, "eEXPOSE_DYN_BRIGHTNESS"},
+                 {46, "ePALETTE_CYAN"},
+                 {56, "eDISTORTION_TRAPEZH"},
+                 {59, "eDISTORTION_STRETCHH"},
+                 {62, "eDISTORTION_SCROLLV"},
+                 {63, "eFX_FOG"},
+                 {70, "eFX_ND_RIGHT"},
+                 {71, "___UNKNOWN___"},
+                 {-1, "___UNKNOWN___"}};
     for (const auto& c : cases)
         EXPECT_EQ(V::GetValueName(static_cast<V::EValueFloat>(c.e)), QLatin1String(c.name)) << c.e;
     EXPECT_EQ(V::GetValueName(V::eDISTORTION_AUTOFIT), QStringLiteral("eDISTORTION_AUTOFIT"));
@@ -164,7 +171,8 @@ TEST(RawTables, CountsRowsAndEmptyDescriptionOutside)
     EXPECT_EQ(t.m_sSliders.Get(58).strRight, QStringLiteral("rechts "));
     EXPECT_EQ(t.m_sSliders.Get(2).strUnit, QString(QChar(0x2030)));
     EXPECT_EQ(t.m_sSliders.Get(49).strUnit, QStringLiteral("'"));
-    EXPECT_EQ(t.m_sSliders.Get(0).strToolTip, QStringLiteral("tooltip Raw Adjust Window Weißabgleich Temperatur"));
+    EXPECT_EQ(t.m_sSliders.Get(0).strToolTip,
+              QStringLiteral("tooltip Raw Adjust Window Weißabgleich Temperatur"));
     EXPECT_EQ(t.m_sCheckBoxes.Get(1).strLabel, QStringLiteral("360-Grad Panorama-Modus"));
     EXPECT_EQ(t.m_sSpinBoxes.Get(1).strStyleSheet,
               QStringLiteral("QSpinBox { border-style: solid; border-width: 2px; border-color: green; }"));
@@ -205,8 +213,9 @@ TEST(RawTables, TableGrowsPastItsInlineRowsKeepingThem)
 {
     CRawModuleDescContainer<SRawModuleSliderDesc> table;
     for (int i = 0; i < 257; ++i)
-        table.Add(SRawModuleSliderDesc(static_cast<V::EValueFloat>(i % 71), i % 10, -i, i, 0, i, QString::number(i),
-                                       QString(), QString(), QString(), QString(), QString()),
+        table.Add(SRawModuleSliderDesc(static_cast<V::EValueFloat>(i % 71), i % 10, -i, i, 0, i,
+                                       QString::number(i), QString(), QString(), QString(), QString(),
+                                       QString()),
                   false);
     ASSERT_EQ(table.GetNum(), 257);
     for (int i = 0; i < 257; ++i)

@@ -18,7 +18,10 @@ namespace
 class RawSettings : public CHomeFixture
 {
 protected:
-    QString File(const char* name = "p.prf") const { return m_dir.path() + QLatin1Char('/') + QLatin1String(name); }
+    QString File(const char* name = "p.prf") const
+    {
+        return m_dir.path() + QLatin1Char('/') + QLatin1String(name);
+    }
     void WriteText(const QString& path, const QByteArray& text) const
     {
         QFile f(path);
@@ -112,8 +115,15 @@ TEST_F(RawSettings, HandWrittenEntries)
         const char* text;
         float expected; // -1: the default
     } cases[] = {
-        {"0.25", 0.25f},   {"1.7", 1.0f},   {"-0.2", 0.0f},       {"abc", 0.0f}, {"nan", -1.0f},
-        {"inf", -1.0f},    {"-inf", -1.0f}, {"0.5e-1", 0.05f},    {"", 0.0f},
+        {"0.25", 0.25f},
+        {"1.7", 1.0f},
+        {"-0.2", 0.0f},
+        {"abc", 0.0f},
+        {"nan", -1.0f},
+        {"inf", -1.0f},
+        {"-inf", -1.0f},
+        {"0.5e-1", 0.05f},
+        {"", 0.0f},
         // The serialised float variant older profiles hold (type 135, big-endian bytes), and a NaN in it.
         {"@Variant(\\x00\\x00\\x00\\x87\\x3e\\x99\\x99\\x9a)", 0.3f},
         {"@Variant(\\x00\\x00\\x00\\x87\\x7f\\xc0\\x00\\x00)", -1.0f},

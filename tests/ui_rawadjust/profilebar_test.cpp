@@ -190,20 +190,23 @@ TEST_F(RawProfileBar, SaveAndResetAskOnlyWithTheOption)
     m_bAnswerYes = false;
     QTest::mouseClick(m_pBar->m_pSaveButton, Qt::LeftButton);
     ASSERT_EQ(m_lstBoxes.size(), 1);
-    EXPECT_EQ(m_lstBoxes[0], QStringLiteral("Einstellungen speichern: Sollen die Einstellungen gespeichert werden?"));
+    EXPECT_EQ(m_lstBoxes[0],
+              QStringLiteral("Einstellungen speichern: Sollen die Einstellungen gespeichert werden?"));
     EXPECT_EQ(ReadBack(file).GetValue(V::eEXPOSE_GAMMA), 0.5f);
     m_bAnswerYes = true;
     QTest::mouseClick(m_pBar->m_pSaveButton, Qt::LeftButton);
     EXPECT_EQ(ReadBack(file).GetValue(V::eEXPOSE_GAMMA), 0.7f);
-    EXPECT_EQ(m_pBar->m_vProfiles[m_pBar->FindProfile(m_sRecord.strName)].m_sData.GetValue(V::eEXPOSE_GAMMA), 0.7f);
+    EXPECT_EQ(m_pBar->m_vProfiles[m_pBar->FindProfile(m_sRecord.strName)].m_sData.GetValue(V::eEXPOSE_GAMMA),
+              0.7f);
     EXPECT_FALSE(m_pBar->m_pSaveButton->isEnabled());
 
     // Reset, asked and answered yes: the window takes the stored values back.
     m_sRecord.SetValue(V::eEXPOSE_GAMMA, 0.2f);
     m_pBar->UpdateControls();
     QTest::mouseClick(m_pBar->m_pResetButton, Qt::LeftButton);
-    EXPECT_EQ(m_lstBoxes.last(), QStringLiteral("Einstellungen zurücksetzen: Sollen die Einstellungen auf die "
-                                                "gespeicherten Werte zurückgesetzt werden?"));
+    EXPECT_EQ(m_lstBoxes.last(),
+              QStringLiteral("Einstellungen zurücksetzen: Sollen die Einstellungen auf die "
+                             "gespeicherten Werte zurückgesetzt werden?"));
     EXPECT_EQ(m_sRecord.GetValue(V::eEXPOSE_GAMMA), 0.7f);
 
     // With the questions off: closing saves a changed profile without asking.

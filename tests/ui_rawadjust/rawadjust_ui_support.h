@@ -47,7 +47,8 @@ protected:
     QString ProfileDir() const { return m_home.path() + QStringLiteral("/Halvero Series/Camera Profiles/"); }
     static bool Grab(QWidget* w, const char* name)
     {
-        return w->grab().save(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name));
+        return w->grab().save(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                              QLatin1String(name));
     }
     QTemporaryDir m_home;
     QString m_strPreviousHome;

@@ -33,7 +33,8 @@ TEST_F(RawWidgets, SliderSetUpAndKelvin)
     EXPECT_EQ(s->m_sValueDesc.iGroup, 0);
     EXPECT_EQ(s->m_sValueDesc.iMax, 14500);
     EXPECT_EQ(s->m_sValueDesc.iDefault, 5700);
-    EXPECT_EQ(s->toolTip(), QStringLiteral("<H3><p>tooltip Raw Adjust Window Weißabgleich Temperatur</p></H3><p></p>"));
+    EXPECT_EQ(s->toolTip(),
+              QStringLiteral("<H3><p>tooltip Raw Adjust Window Weißabgleich Temperatur</p></H3><p></p>"));
     QSignalSpy finished(s, &GUI::CSlider::SigControlFinished);
     s->SetValueFloat(0.348148f, true);
     EXPECT_EQ(s->GetValue(), 5700);

@@ -170,14 +170,16 @@ bool CRawModuleProfileControls::Confirm(const QString& title, const QString& tex
 void CRawModuleProfileControls::OnResetToProfile()
 {
     if (!Confirm(tr("Einstellungen zurücksetzen"),
-                 tr("Sollen die Einstellungen auf die gespeicherten Werte zurückgesetzt werden?"), "OnResetToProfile"))
+                 tr("Sollen die Einstellungen auf die gespeicherten Werte zurückgesetzt werden?"),
+                 "OnResetToProfile"))
         return;
     emit SigProfileDataSet(true, true);
 }
 
 void CRawModuleProfileControls::OnSaveProfile()
 {
-    if (!Confirm(tr("Einstellungen speichern"), tr("Sollen die Einstellungen gespeichert werden?"), "OnSaveProfile"))
+    if (!Confirm(tr("Einstellungen speichern"), tr("Sollen die Einstellungen gespeichert werden?"),
+                 "OnSaveProfile"))
         return;
     // A failed save keeps the window's values: taking the profile back would undo the user's edits.
     if (SaveProfile())

@@ -52,8 +52,9 @@ CRawModuleSpinBox* CRawModuleSpinBox::Create(QWidget* parent, const SRawModuleSp
     b->SetNeutralValue(desc.iDefault);
     b->SetModifiedColor(RawModuleControls::ModifiedColor());
     b->SetValue(desc.iMin, true);
-    b->SetStyleSheet(desc.strStyleSheet + QStringLiteral("QSpinBox::up-button { width: 0px; height: 0px; } "
-                                                         "QSpinBox::down-button { width: 0px; height: 0px; }"));
+    b->SetStyleSheet(desc.strStyleSheet +
+                     QStringLiteral("QSpinBox::up-button { width: 0px; height: 0px; } "
+                                    "QSpinBox::down-button { width: 0px; height: 0px; }"));
     b->setToolTip(RawModuleControls::ToolTip(desc.strToolTip));
     return b;
 }
@@ -98,7 +99,8 @@ CRawModuleGroup* CRawModuleGroup::Create(int group)
 
 CRawModuleGroupButton::CRawModuleGroupButton(QWidget* parent) : GUI::CPushButton(parent) {}
 
-CRawModuleGroupButton* CRawModuleGroupButton::Create(int group, const QString& iconName, const QString& toolTip)
+CRawModuleGroupButton* CRawModuleGroupButton::Create(int group, const QString& iconName,
+                                                     const QString& toolTip)
 {
     auto* b = new CRawModuleGroupButton(nullptr);
     b->setFixedSize(26, 26);
