@@ -5,7 +5,8 @@
 //     (convertTo CV_32F, cv::pow, back to CV_16U);
 //   - the hue-sector palette against cvtColor RGB -> HSV_FULL and back on CV_32FC3;
 //   - white balance against cv::transform with a 3 x 3 matrix on CV_16UC3;
-// and the colour stages of the RAW adjustment's chain in its order (no peer).
+// and the colour stages of the RAW adjustment's chain in its order (no peer);
+// and the whole RAW adjustment (CalcRAWAdjustOnBuffer) against its own kernel calls made bare.
 // Reported per run: ms per megapixel of both, the ratio (ours / OpenCV) and the 1-minute load
 // average. Targets on 8 cores: table filters at least 2 x faster than the power curve, the palette
 // within 2 x of the HSV round trip, white balance no slower than transform, 8 threads >= 5 x 1.
@@ -16,11 +17,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "CExposureSeries.h"
+#include "CPostProcessing.h"
+#include "CRawModuleValueContainer.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
 #include "kernels/MP_params.h"
@@ -272,3 +277,160 @@ HALVERO_COLOUR_BENCH(BM_ColorIntensity);
 HALVERO_COLOUR_BENCH(BM_ColorPalette);
 HALVERO_COLOUR_BENCH(BM_Whitebalance);
 HALVERO_COLOUR_BENCH(BM_RawColourStages);
+
+// The RAW adjustment chain over 1 and 24 MP with the default record (no stage runs: what the chain
+// costs on its own) and a typical one (noise, colour clouds, sharpening 0.3, clarity 0.2, aberration,
+// temperature, lens 0.55), at 1 and 8 threads and on PoCL's processor device (mode 2). Against it, as
+// the peer, the same kernel calls with the same cells made bare through the execution layer. Reported:
+// ms per megapixel of both, the ratio (chain / bare; target at most 1.05; 0 for the default record,
+// which calls no kernel), each stage's ms per megapixel (st<n>_<kernel>) and the 1-minute load average.
+namespace
+{
+struct SBareCall
+{
+    std::string strName;
+    MP_Params sParams;
+};
+std::vector<SBareCall> g_rawCalls;
+std::vector<std::chrono::steady_clock::time_point> g_rawStamps;
+
+bool RecordRawCall(const SPostProcessingCall& call)
+{
+    g_rawCalls.push_back({call.name, *call.params});
+    return true;
+}
+
+bool StampRawCall(const SPostProcessingCall&)
+{
+    g_rawStamps.push_back(std::chrono::steady_clock::now());
+    return true;
+}
+
+SRawModuleData RawRecord(bool typical)
+{
+    static const CRawModuleValueContainer tables(nullptr);
+    SRawModuleData d = RawModuleDefaultData(tables);
+    if (typical)
+    {
+        d.SetValue(SRawModuleData::eDENOISE_NOISE, 0.3f);
+        d.SetValue(SRawModuleData::eDENOISE_COLORCLOUDS, 0.4f);
+        d.SetValue(SRawModuleData::eDENOISE_SHARPEN, 0.3f);
+        d.SetValue(SRawModuleData::eDETAIL_CLARITY, 0.2f);
+        d.SetValue(SRawModuleData::eCOLOR_ABERRATION, 0.3f);
+        d.SetValue(SRawModuleData::eWHITEBALANCE_TEMPERATURE, 0.42f);
+        d.SetValue(SRawModuleData::eDISTORTION_LENS, 0.55f);
+    }
+    return d;
+}
+
+// range(0): 0 default, 1 typical record; range(1): megapixels; range(2): 1 or 8 threads, 0 PoCL.
+void BM_RawAdjustChain(benchmark::State& state)
+{
+    StartEngine();
+    const bool typical = state.range(0) != 0;
+    const int mp = static_cast<int>(state.range(1));
+    const int threads = static_cast<int>(state.range(2));
+    const unsigned w = mp == 1 ? 1224u : 6000u;
+    const unsigned h = mp == 1 ? 817u : 4000u;
+    const double mpx = static_cast<double>(w) * h / 1e6;
+    const int mode = MP_UI_GetCalcMode(), force = MP_UI_GetCalcForceMode();
+    // The chain runs without the kernel log; so does its peer.
+    const int kernelLog = MP_UI_GetShowExexcuteKernelOutput();
+    MP_UI_SetShowExexcuteKernelOutput(0);
+    if (threads == 0)
+    {
+        if (!OpenCLManager::getInstance()->setUpCpuDevice())
+        {
+            MP_UI_SetShowExexcuteKernelOutput(kernelLog);
+            state.SkipWithError("no OpenCL device");
+            return;
+        }
+        MP_UI_SetCalcMode(2);
+        MP_UI_SetCalcForceMode(2);
+        MP_UI_SetIdealThreadCount(8);
+    }
+    else
+    {
+        MP_UI_SetCalcMode(1);
+        MP_UI_SetCalcForceMode(1);
+        MP_UI_SetIdealThreadCount(threads);
+    }
+    std::vector<unsigned short> src(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = static_cast<unsigned short>((i * 2654435761u >> 7) & 0xFFFF) / 4 + 16000;
+    std::vector<unsigned short> buffer = src;
+    CExposureSeries series;
+    series.m_uiWidth = w;
+    series.m_uiHeight = h;
+    const SRawModuleData d = RawRecord(typical);
+    const auto chain = [&]
+    {
+        series.CalcRAWAdjustOnBuffer(d.sData, w, h, buffer.data(), buffer.data(), -1, 0.0f, 1.0f, 1.0f);
+    };
+    // The chain's calls, once, to make bare.
+    g_rawCalls.clear();
+    SetPostProcessingKernelHook(RecordRawCall);
+    chain();
+    SetPostProcessingKernelHook(nullptr);
+    const std::vector<SBareCall> calls = g_rawCalls;
+    const auto bare = [&]
+    {
+        for (const SBareCall& c : calls)
+        {
+            MP_Params P = c.sParams;
+            OpenCLManager::getInstance()->executeKernel(c.strName.c_str(), w, h,
+                                                        reinterpret_cast<float*>(buffer.data()),
+                                                        reinterpret_cast<float*>(buffer.data()), 6, 6, &P, -1,
+                                                        0.0f, 1.0f, true, true);
+        }
+    };
+    const auto round = [&](auto side)
+    {
+        buffer = src;
+        return bench::Timed(side);
+    };
+    bench::WarmUp([&] { return round(bare); }, 0.3);
+    bench::WarmUp([&] { return round(chain); }, 0.3);
+    std::vector<double> chainTimes, bareTimes;
+    std::vector<double> stages(calls.size(), 0.0);
+    for (auto _ : state)
+    {
+        buffer = src;
+        g_rawStamps.clear();
+        SetPostProcessingKernelHook(StampRawCall);
+        const auto t0 = std::chrono::steady_clock::now();
+        chain();
+        const auto t1 = std::chrono::steady_clock::now();
+        SetPostProcessingKernelHook(nullptr);
+        const double t = std::chrono::duration<double>(t1 - t0).count();
+        chainTimes.push_back(t);
+        state.SetIterationTime(t);
+        for (size_t i = 0; i < g_rawStamps.size() && i < stages.size(); ++i)
+        {
+            const auto end = i + 1 < g_rawStamps.size() ? g_rawStamps[i + 1] : t1;
+            stages[i] += std::chrono::duration<double>(end - g_rawStamps[i]).count();
+        }
+        bareTimes.push_back(round(bare));
+    }
+    const double chainMedian = bench::Median(chainTimes), bareMedian = bench::Median(bareTimes);
+    double load[1] = {0.0};
+    getloadavg(load, 1);
+    state.counters["ms_per_MP"] = chainMedian / mpx * 1e3;
+    state.counters["bare_ms_per_MP"] = bareMedian / mpx * 1e3;
+    // The default record runs no kernel: there is no peer to compare with.
+    state.counters["ratio"] = !calls.empty() && bareMedian > 0.0 ? chainMedian / bareMedian : 0.0;
+    for (size_t i = 0; i < stages.size(); ++i)
+        state.counters["st" + std::to_string(i) + "_" + calls[i].strName.substr(12)] =
+            stages[i] / static_cast<double>(state.iterations()) / mpx * 1e3;
+    state.counters["load1"] = load[0];
+    MP_UI_SetCalcMode(mode);
+    MP_UI_SetCalcForceMode(force);
+    MP_UI_SetShowExexcuteKernelOutput(kernelLog);
+}
+} // namespace
+
+BENCHMARK(BM_RawAdjustChain)
+    ->ArgsProduct({{0, 1}, {1, 24}, {1, 8, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);

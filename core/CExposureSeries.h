@@ -88,10 +88,23 @@ public:
     void Align(int iDetailFromPass, bool bScroll, bool bRotate, bool bZoom, bool bDetail, bool bMicroDetail,
                float fRadius, float fQuality, bool bCrop, int iInterpolation, bool bMultiPass,
                CExposure* pExposure, bool unused = false);
-    // Develops every non-synthetic exposure in place with the adjustment, then rebuilds the synthetic
-    // ones. Counts its calls; develops nothing until the RAW adjustment is built.
+    // RAW adjustment (CExposureSeries_rawadjust.cpp). Develops every non-synthetic exposure in place
+    // with the adjustment, then rebuilds the synthetic ones; counts its calls.
     void CalcRAWAdjust(MP_RAWADJUST_DATA data);
     int m_iRawAdjustCalls = 0;
+    // The chain of up to 25 kernel runs over width x height 16-bit RGB pixels from source into
+    // destination (which may be the same buffer). Holds the engine for its run; the global progress
+    // ends at 1, panorama mode and kernel log are restored. Nothing is computed for a null buffer.
+    void CalcRAWAdjustOnBuffer(MP_RAWADJUST_DATA data, unsigned width, unsigned height, unsigned short* source,
+                               unsigned short* destination, int category, float progressStart, float progressSpan,
+                               float progressDivisor);
+    // The smallest preview size: scaled by powers of 0.999 to the last size above 160 x 120.
+    static void CalcRAWAdjustMinimumSize(unsigned width, unsigned height, unsigned* minWidth, unsigned* minHeight);
+    // Whether the geometry stage is needed (vignette and auto-fit play no part).
+    static bool IsRAWAdjustDistortionActive(MP_RAWADJUST_DATA data);
+    // The camera name of the master exposure under which its profile is kept ("Unknown" without one);
+    // sanitised, it holds only letters, digits, blanks and "-+()_".
+    QString GetProfileName(bool sanitize) const;
     // Writes ghost areas into the manual weight maps of the non-master exposures.
     void CalcDeGhostWeights(float strength);
 

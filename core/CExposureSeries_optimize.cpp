@@ -172,9 +172,3 @@ void CExposureSeries::OptimizeLatitudeExpose()
     std::printf("%6.2f ms OptimizeLatitude Full\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
     MP_UI_SetShowExexcuteKernelOutput(1);
 }
-
-void CExposureSeries::CalcRAWAdjust(MP_RAWADJUST_DATA data)
-{
-    Q_UNUSED(data);
-    ++m_iRawAdjustCalls;
-}
