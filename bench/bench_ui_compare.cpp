@@ -96,7 +96,11 @@ void BM_CompareDockUpdate(benchmark::State& state)
     }
     Report(state, times, 16.0);
 }
-BENCHMARK(BM_CompareDockUpdate)->Args({312, 312})->Args({1600, 1000})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareDockUpdate)
+    ->Args({312, 312})
+    ->Args({1600, 1000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 template <typename T> T* Filled(size_t n, T v)
 {

@@ -103,7 +103,7 @@ TEST_F(CompareDock, FlipChangesAllFourIconsAndKeepsTheCheckedOne)
     {
         EXPECT_NE(dock.m_apOrientationButtons[i]->icon().cacheKey(), before[i]) << i;
         EXPECT_EQ(dock.m_apOrientationButtons[i]->icon().name(),
-                  QString::fromLatin1(i == 1 ? "CompareHorizontalFlipped"
+                  QString::fromLatin1(i == 1   ? "CompareHorizontalFlipped"
                                       : i == 0 ? "CompareVertikalFlipped"
                                       : i == 2 ? "CompareDiagonal1Flipped"
                                                : "CompareDiagonal2Flipped"));
@@ -192,8 +192,10 @@ TEST_F(CompareDock, SplitViewSidesByStageFlipAndGamma)
         bool (*right)(QRgb);
         bool leftGamma, rightGamma;
     } cases[] = {
-        {true, false, false, Reddish, Greenish, false, false},  {true, true, false, Reddish, Greenish, true, true},
-        {false, true, false, Greenish, Blueish, true, false},   {false, true, true, Blueish, Greenish, true, false},
+        {true, false, false, Reddish, Greenish, false, false},
+        {true, true, false, Reddish, Greenish, true, true},
+        {false, true, false, Greenish, Blueish, true, false},
+        {false, true, true, Blueish, Greenish, true, false},
         {true, false, true, Greenish, Reddish, false, false},
     };
     for (const Case& c : cases)
@@ -237,8 +239,8 @@ TEST_F(CompareDock, EachSideOnItsSideOfTheLineForEveryOrientation)
                 (first ? redSide : greenSide) += (first ? Reddish(c) : Greenish(c)) ? 1 : 0;
             }
         EXPECT_GT(checked, 100) << id;
-        EXPECT_EQ(redSide + greenSide, checked) << id << " line " << l.x1() << "," << l.y1() << " " << l.x2() << ","
-                                                << l.y2();
+        EXPECT_EQ(redSide + greenSide, checked)
+            << id << " line " << l.x1() << "," << l.y1() << " " << l.x2() << "," << l.y2();
         Grab(&dock, QStringLiteral("compare_dock_orientation%1").arg(id));
     }
 }

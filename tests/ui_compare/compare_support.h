@@ -48,7 +48,10 @@ public:
         *height = present ? m_iH : 0;
         return present ? const_cast<unsigned short*>(v.data()) : nullptr;
     }
-    unsigned short* GetActualMasterBuffer(int* w, int* h) const override { return Answer(m_master, true, w, h); }
+    unsigned short* GetActualMasterBuffer(int* w, int* h) const override
+    {
+        return Answer(m_master, true, w, h);
+    }
     unsigned short* GetActualHDRBuffer(int* w, int* h) const override { return Answer(m_hdr, true, w, h); }
     unsigned short* GetActualPPBuffer(int* w, int* h) const override
     {

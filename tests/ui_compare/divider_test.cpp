@@ -102,10 +102,14 @@ TEST(Divider, RailsMarginsAndTheSideOfPositionZero)
         }
     }
     // Exact for the straight ones: position 0 ten pixels from the left edge and the bottom edge.
-    EXPECT_EQ(Divider(D::eORIENTATION_VERTICAL, 0, 0, 101, 61, 0.0f).GetDividerPoints(), QLine(10, 0, 10, 60));
-    EXPECT_EQ(Divider(D::eORIENTATION_VERTICAL, 0, 0, 101, 61, 1.0f).GetDividerPoints(), QLine(90, 0, 90, 60));
-    EXPECT_EQ(Divider(D::eORIENTATION_HORIZONTAL, 0, 0, 101, 61, 0.0f).GetDividerPoints(), QLine(0, 50, 100, 50));
-    EXPECT_EQ(Divider(D::eORIENTATION_HORIZONTAL, 0, 0, 101, 61, 1.0f).GetDividerPoints(), QLine(0, 10, 100, 10));
+    EXPECT_EQ(Divider(D::eORIENTATION_VERTICAL, 0, 0, 101, 61, 0.0f).GetDividerPoints(),
+              QLine(10, 0, 10, 60));
+    EXPECT_EQ(Divider(D::eORIENTATION_VERTICAL, 0, 0, 101, 61, 1.0f).GetDividerPoints(),
+              QLine(90, 0, 90, 60));
+    EXPECT_EQ(Divider(D::eORIENTATION_HORIZONTAL, 0, 0, 101, 61, 0.0f).GetDividerPoints(),
+              QLine(0, 50, 100, 50));
+    EXPECT_EQ(Divider(D::eORIENTATION_HORIZONTAL, 0, 0, 101, 61, 1.0f).GetDividerPoints(),
+              QLine(0, 10, 100, 10));
 }
 
 TEST(Divider, ShortRailsKeepTheDividerCentred)

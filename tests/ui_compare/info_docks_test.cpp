@@ -24,7 +24,8 @@ namespace info_docks_test
 bool ExifTool(const QStringList& arguments)
 {
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/exiftool"), QStringList{QStringLiteral("-q"), QStringLiteral("-overwrite_original")} + arguments);
+    p.start(QStringLiteral("/usr/bin/exiftool"),
+            QStringList{QStringLiteral("-q"), QStringLiteral("-overwrite_original")} + arguments);
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 

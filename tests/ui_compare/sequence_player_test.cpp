@@ -124,7 +124,8 @@ TEST(SequenceParams, InitRangesResetAndDefaults)
     {
         int count;
         float min, max, def;
-    } cases[] = {{2, 0.2f, 5.0f, 0.8f}, {5, 0.4f, 10.0f, 2.0f}, {20, 1.0f, 40.0f, 8.0f}, {1000, 1.0f, 500.0f, 400.0f}};
+    } cases[] = {
+        {2, 0.2f, 5.0f, 0.8f}, {5, 0.4f, 10.0f, 2.0f}, {20, 1.0f, 40.0f, 8.0f}, {1000, 1.0f, 500.0f, 400.0f}};
     for (const Case& c : cases)
     {
         SPlayParam p;

@@ -70,7 +70,8 @@ TEST(StartedCompare, SplitViewAndExifRowsOfTheBracket)
     const QImage compare(grabs + QStringLiteral("/started.compare_window.png"));
     ASSERT_FALSE(compare.isNull()) << "the compare dock is shown";
     // The picture's halves: the master exposure left of the centred line, the merged image right.
-    const QRect area(compare.width() / 8, compare.height() / 4, compare.width() * 3 / 4, compare.height() / 2);
+    const QRect area(compare.width() / 8, compare.height() / 4, compare.width() * 3 / 4,
+                     compare.height() / 2);
     const QColor left = Mean(compare, QRect(area.left(), area.top(), area.width() / 2 - 8, area.height()));
     const QColor right =
         Mean(compare, QRect(area.center().x() + 8, area.top(), area.width() / 2 - 8, area.height()));

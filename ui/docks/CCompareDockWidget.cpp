@@ -37,7 +37,8 @@ const char* const kOrientationIcons[4][2] = {{"CompareVertikal", "CompareVertika
                                              {"CompareHorizontal", "CompareHorizontalFlipped"},
                                              {"CompareDiagonal1", "CompareDiagonal1Flipped"},
                                              {"CompareDiagonal2", "CompareDiagonal2Flipped"}};
-const char* const kModeIcons[3] = {"CompareLuminanceSelect1", "CompareLuminanceSelect2", "CompareLuminanceSelect3"};
+const char* const kModeIcons[3] = {"CompareLuminanceSelect1", "CompareLuminanceSelect2",
+                                   "CompareLuminanceSelect3"};
 } // namespace CCompareDockWidget_local
 
 using namespace CCompareDockWidget_local;
@@ -47,7 +48,8 @@ CCompareDockWidget::CCompareDockWidget(QWidget* parent, Qt::WindowFlags flags) :
     m_strTitle = tr("Compare Window");
     setWindowTitle(m_strTitle);
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                QDockWidget::DockWidgetFloatable);
     setContentsMargins(0, 0, 0, 0);
     SetFixedSize();
 

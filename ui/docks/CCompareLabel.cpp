@@ -122,7 +122,8 @@ QLine CCompareDivider::GetDividerPoints() const
         const QPointF start = mid - u * (rail / 2.0);
         double s = rail / 2.0;
         if (rail > threshold)
-            s = std::max(margin, std::min(static_cast<double>(m_Position.Get()) * rail, std::max(rail - margin, margin)));
+            s = std::max(margin, std::min(static_cast<double>(m_Position.Get()) * rail,
+                                          std::max(rail - margin, margin)));
         p = start + u * s;
     }
     const QPointF shift = p - mid;
@@ -280,7 +281,8 @@ void CCompareDivider::OnPaint(QPainter& painter)
     if (!IsAvailable())
         return;
     painter.save();
-    const int L = m_ImageFrame.Left(), T = m_ImageFrame.Top(), R = m_ImageFrame.Right(), B = m_ImageFrame.Bottom();
+    const int L = m_ImageFrame.Left(), T = m_ImageFrame.Top(), R = m_ImageFrame.Right(),
+              B = m_ImageFrame.Bottom();
     painter.setClipRect(QRect(QPoint(L, T), QPoint(R, B)), Qt::ReplaceClip);
     DrawDivider(painter);
     painter.setBrush(Qt::NoBrush);
@@ -374,9 +376,9 @@ void CCompareLabel::Update(unsigned mode, bool flip, const CLuminanceLabel* bar)
     m_pDivider->GetDividerPointsRel(p1, p2);
     const float t0 = bar ? bar->GetPosRel(0).Get() : 0.0f;
     const float t1 = bar ? bar->GetPosRel(1).Get() : 1.0f;
-    MP_UI_previewCompareViewLumMode(vw, vh, m_ViewBuffer.GetBuffer(), lw, lh, left, p1.X(), p1.Y(), p2.X(), p2.Y(),
-                                    t0, t1, right, GetLeftShowGamma() ? 1 : 0, GetRightShowGamma() ? 1 : 0,
-                                    flip ? 1 : 0, static_cast<int>(mode), 1);
+    MP_UI_previewCompareViewLumMode(vw, vh, m_ViewBuffer.GetBuffer(), lw, lh, left, p1.X(), p1.Y(), p2.X(),
+                                    p2.Y(), t0, t1, right, GetLeftShowGamma() ? 1 : 0,
+                                    GetRightShowGamma() ? 1 : 0, flip ? 1 : 0, static_cast<int>(mode), 1);
     QImage image(reinterpret_cast<uchar*>(m_ViewBuffer.GetBuffer()), vw, vh, 4 * vw, QImage::Format_ARGB32);
     HDRPixmapCreator creator(&image);
     setPixmap(creator.m_Pixmap);

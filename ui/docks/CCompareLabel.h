@@ -85,7 +85,10 @@ public:
     // previous picture and frame.
     void Update(unsigned mode, bool flip, const CLuminanceLabel* bar);
     bool IsCompareAvailable() const { return m_pDivider->IsAvailable(); }
-    void SetOrientation(CCompareDivider::EOrientation orientation) { m_pDivider->SetOrientation(orientation); }
+    void SetOrientation(CCompareDivider::EOrientation orientation)
+    {
+        m_pDivider->SetOrientation(orientation);
+    }
     void Reset() { m_pDivider->Reset(); }
     void GetDividerPointsRel(Helper::SRangedPointRel& p1, Helper::SRangedPointRel& p2) const
     {

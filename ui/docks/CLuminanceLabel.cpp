@@ -230,7 +230,8 @@ void CLuminanceLabel::Update(unsigned mode)
         return;
     m_BarBuffer.Allocate(static_cast<std::uint64_t>(gw) * static_cast<std::uint64_t>(gh));
     const float t0 = GetPosRel(0), t1 = GetPosRel(1);
-    if (MP_UI_previewCompareViewBarLumMode(gw, gh, m_BarBuffer.GetBuffer(), static_cast<int>(mode), 2, t0, t1) == 0)
+    if (MP_UI_previewCompareViewBarLumMode(gw, gh, m_BarBuffer.GetBuffer(), static_cast<int>(mode), 2, t0,
+                                           t1) == 0)
         return;
     QImage image(reinterpret_cast<uchar*>(m_BarBuffer.GetBuffer()), gw, gh, 4 * gw, QImage::Format_ARGB32);
     HDRPixmapCreator creator(&image);

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "CExposure.h"
@@ -26,7 +27,8 @@ using namespace HDRExifDockwidget_local;
 HDRExifDockwidget::HDRExifDockwidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
     : HDRDockWidget(title, parent, flags)
 {
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                QDockWidget::DockWidgetFloatable);
     setMinimumSize(iDOCK_WIDTH, iDOCK_WIDTH);
     setMaximumSize(kFree, kFree);
     m_pContentLayout->setContentsMargins(1, 1, 1, 1);
@@ -62,6 +64,8 @@ void HDRExifDockwidget::UpdateExif(CExposure* exposure)
         return;
     }
     setWindowTitle(m_sTitle + QStringLiteral(": ") + exposure->m_strFileName);
+    const SExifRecord previous = m_Exif;
+    const bool hadExif = m_bHasExif;
     m_Exif = exposure->GetExif();
     m_bHasExif = true;
     for (int s = 0; s < iSECTIONS; ++s)
@@ -70,7 +74,10 @@ void HDRExifDockwidget::UpdateExif(CExposure* exposure)
         if (m_Exif.first.contains(key))
         {
             m_apSections[s]->SetHeader(m_Exif.first.value(key));
-            m_apTextBrowsers[s]->setHtml(m_Exif.second.value(key));
+            // The result is shown again on every weight change: an unchanged table is not laid out anew.
+            const QString table = m_Exif.second.value(key);
+            if (!hadExif || previous.second.value(key) != table || m_apTextBrowsers[s]->document()->isEmpty())
+                m_apTextBrowsers[s]->setHtml(table);
             m_apSections[s]->show();
         }
         else

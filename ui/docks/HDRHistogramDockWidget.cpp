@@ -20,7 +20,8 @@ using namespace HDRHistogramDockWidget_local;
 HDRHistogramDockWidget::HDRHistogramDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
     : HDRDockWidget(title, parent, flags)
 {
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                QDockWidget::DockWidgetFloatable);
     m_pContentLayout->setSizeConstraint(QLayout::SetFixedSize);
     auto* row = new QHBoxLayout;
     m_pContentLayout->addLayout(row);
@@ -34,7 +35,8 @@ HDRHistogramDockWidget::HDRHistogramDockWidget(const QString& title, QWidget* pa
     } boxes[] = {
         {&m_pLuminanceCheckBox, tr("Luminanz"), true, nullptr, tr("tooltip Histogramm Luminanz")},
         {&m_pRedCheckBox, tr("R"), true, "QCheckBox { color: red; }", tr("tooltip Histogramm Rotanteil")},
-        {&m_pGreenCheckBox, tr("G"), true, "QCheckBox { color: green; }", tr("tooltip Histogramm Grünanteil")},
+        {&m_pGreenCheckBox, tr("G"), true, "QCheckBox { color: green; }",
+         tr("tooltip Histogramm Grünanteil")},
         {&m_pBlueCheckBox, tr("B"), true, "QCheckBox { color: blue; }", tr("tooltip Histogramm Blauanteil")},
         {&m_pCumulativeCheckBox, tr("kumulativ"), false, nullptr, tr("tooltip Histogramm kumulativ")},
     };

@@ -154,7 +154,8 @@ float SPlayParam::SpeedToPercent(float speed) const
 
 float SPlayParam::PercentToSpeed(float percent) const
 {
-    return Clamp(m_fSpeedMin + (m_fSpeedMax - m_fSpeedMin) * Clamp(percent, 0.0f, 1.0f), m_fSpeedMin, m_fSpeedMax);
+    return Clamp(m_fSpeedMin + (m_fSpeedMax - m_fSpeedMin) * Clamp(percent, 0.0f, 1.0f), m_fSpeedMin,
+                 m_fSpeedMax);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -264,8 +265,9 @@ bool CSequenceImageLabel::Update()
     if (!lock.ownsLock())
         return false;
     const SPlayParam& param = m_pPlayer->m_PlayParam;
-    if (MP_UI_previewSequenceBlend(W, H, imageA, autoA, manualA, imageB, metric.m_fBlendRel, param.m_fWeightBlendRel,
-                                   autoB, manualB, w, h, m_Buffer.GetBuffer(), 1, param.m_bImageBlend ? 1 : 0) != 0)
+    if (MP_UI_previewSequenceBlend(W, H, imageA, autoA, manualA, imageB, metric.m_fBlendRel,
+                                   param.m_fWeightBlendRel, autoB, manualB, w, h, m_Buffer.GetBuffer(), 1,
+                                   param.m_bImageBlend ? 1 : 0) != 0)
         return true;
     setPixmap(PixmapOf(m_Buffer, w, h));
     return true;
@@ -300,9 +302,9 @@ void CSequenceImageLabel::paintEvent(QPaintEvent*)
     DrawBorder(painter);
     if (m_Rect.width() > 0.0 && m_Rect.height() > 0.0)
     {
-        painter.drawPixmap(QRect(qRound(m_Rect.x()), qRound(m_Rect.y()), qRound(m_Rect.width()),
-                                 qRound(m_Rect.height())),
-                           pixmap());
+        painter.drawPixmap(
+            QRect(qRound(m_Rect.x()), qRound(m_Rect.y()), qRound(m_Rect.width()), qRound(m_Rect.height())),
+            pixmap());
         if (m_bShowFileName)
             DrawFileName(painter);
     }
@@ -342,7 +344,8 @@ void CSequenceImageLabel::DrawFileName(QPainter& painter)
 // ---------------------------------------------------------------------------------------------------
 // Film strip
 
-CSequenceTimelineLabel::CSequenceTimelineLabel(CSequencePlayer* player) : GUI::CBaseLabel(player), m_pPlayer(player)
+CSequenceTimelineLabel::CSequenceTimelineLabel(CSequencePlayer* player)
+    : GUI::CBaseLabel(player), m_pPlayer(player)
 {
     SetBorderSize(fBORDER_SIZE);
     Reset();
@@ -479,9 +482,9 @@ void CSequenceTimelineLabel::paintEvent(QPaintEvent*)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     DrawBorder(painter);
     if (m_Rect.width() > 0.0 && m_Rect.height() > 0.0)
-        painter.drawPixmap(QRect(qRound(m_Rect.x()), qRound(m_Rect.y()), qRound(m_Rect.width()),
-                                 qRound(m_Rect.height())),
-                           pixmap());
+        painter.drawPixmap(
+            QRect(qRound(m_Rect.x()), qRound(m_Rect.y()), qRound(m_Rect.width()), qRound(m_Rect.height())),
+            pixmap());
     DrawTimePos(painter);
     painter.end();
 }
@@ -642,10 +645,12 @@ void CSequencePlayer::CreateTimeline(QVBoxLayout* layout)
     m_pTimelineLabel->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
     layout->addWidget(m_pTimelineLabel);
     layout->addSpacing(GUI::AdjustHeight(17));
-    connect(this, &CSequencePlayer::SigUpdateTimeline, m_pTimelineLabel, &CSequenceTimelineLabel::OnUpdateTimeline);
+    connect(this, &CSequencePlayer::SigUpdateTimeline, m_pTimelineLabel,
+            &CSequenceTimelineLabel::OnUpdateTimeline);
     connect(m_pTimelineLabel, &CSequenceTimelineLabel::SigShowFileName, m_pImageLabel,
             &CSequenceImageLabel::OnShowFileName);
-    connect(m_pTimelineLabel, &CSequenceTimelineLabel::SigSequencePosRel, this, &CSequencePlayer::OnSequencePosRel);
+    connect(m_pTimelineLabel, &CSequenceTimelineLabel::SigSequencePosRel, this,
+            &CSequencePlayer::OnSequencePosRel);
 }
 
 void CSequencePlayer::CreatePageControls(QVBoxLayout* layout)
