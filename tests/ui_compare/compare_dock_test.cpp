@@ -403,3 +403,35 @@ TEST_F(CompareDock, RedrawWaitsForABusyEngineWithoutBlocking)
     EXPECT_EQ(dock.m_iRenderCount, renders + 1);
     EXPECT_FALSE(dock.m_pRetryTimer->isActive());
 }
+
+TEST_F(CompareDock, PressAndDragForEveryOrientation)
+{
+    for (int id = 0; id < 4; ++id)
+    {
+        SCOPED_TRACE(id);
+        QTest::mouseClick(dock.m_apOrientationButtons[id], Qt::LeftButton);
+        const QRect f = Frame();
+        // Off the centred line, a quarter of the frame towards the left (vertical), the top
+        // (horizontal), the top-left corner (diagonal 1) or the bottom-left one (diagonal 2).
+        const QPoint p(id == 1 ? f.center().x() : f.left() + f.width() / 4, id == 0 ? f.center().y()
+                                                                            : id == 3
+                                                                                ? f.bottom() - f.height() / 4
+                                                                                : f.top() + f.height() / 4);
+        ASSERT_FALSE(Divider()->IsHittingDivider(p));
+        QTest::mousePress(View(), Qt::LeftButton, {}, p);
+        EXPECT_TRUE(Divider()->m_bDragging);
+        EXPECT_LE(std::fabs(Divider()->GetDistance(p)), 2.0f) << "the line jumped under the pointer";
+        // Far beyond the frame the position reaches an end and the line keeps its margin.
+        const QPoint away = p + (p - f.center()) * 4;
+        QTest::mouseMove(View(), away);
+        const float pos = Divider()->m_Position.Get();
+        EXPECT_TRUE(pos == 0.0f || pos == 1.0f) << pos;
+        const QLineF base = Divider()->GetDividerBase();
+        const QPoint mid = ((base.p1() + base.p2()) / 2.0).toPoint();
+        const float margin = id >= 2 ? 20.0f : 10.0f;
+        EXPECT_NEAR(std::fabs(Divider()->GetDistance(mid)), Divider()->GetDividerRailLen() / 2 - margin,
+                    1.5f);
+        QTest::mouseRelease(View(), Qt::LeftButton, {}, away);
+        EXPECT_FALSE(Divider()->m_bDragging);
+    }
+}
