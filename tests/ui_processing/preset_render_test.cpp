@@ -12,6 +12,7 @@
 #include "app/CDialogAnswerer.h"
 #include "CGeometryPainter.h"
 #include "CPostProcessing.h"
+#include "docks/HDRExifDockwidget.h"
 #include "docks/HDRHistogramDockWidget.h"
 #include "kit/_QLabel.h"
 #include "docks/HDRPostProcessingDockWidget.h"
@@ -204,7 +205,12 @@ TEST_F(PresetRender, HistogramGoesToTheDockOrThePreview)
     EXPECT_NE(dock->m_pPictureLabel->pixmap().cacheKey(), docked);
     EXPECT_EQ(dock->m_pPictureLabel->pixmap().size(), dock->m_pPictureLabel->size());
     EXPECT_FALSE(w->showHistogramAct->icon().isNull());
+    // The EXIF dock names the shown exposure, and the master again with the result.
+    EXPECT_TRUE(w->m_pExifDock->windowTitle().endsWith(QStringLiteral(": ") + Exposure(1)->m_strFileName))
+        << w->m_pExifDock->windowTitle().toStdString();
     w->showResultImage();
+    EXPECT_TRUE(w->m_pExifDock->windowTitle().endsWith(QStringLiteral(": ") +
+                                                       w->m_pExposureSeries->m_pMaster->m_strFileName));
 
     // The large histogram in the preview, drawn again after a switch changed.
     w->showHistogram();
