@@ -98,6 +98,9 @@ TEST_F(ExifDock, GpsOnlyShowsItsSectionAlone)
     EXPECT_FALSE(dock.m_apSections[2]->IsOpened()) << "closed unless opened before";
     EXPECT_EQ(dock.windowTitle(), QStringLiteral("Exif-Informationen: gps.jpg"));
     EXPECT_EQ(dock.m_apSections[2]->height(), 50);
+    // Section 0 never sized: the dock may still be widened to the sections' width.
+    EXPECT_EQ(dock.maximumWidth(), 620);
+    EXPECT_GE(dock.width(), 312);
     compare_support::Grab(&dock, QStringLiteral("exif_gps_only"));
 }
 

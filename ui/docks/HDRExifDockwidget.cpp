@@ -126,7 +126,9 @@ void HDRExifDockwidget::resizeContent()
         section->setFixedWidth(iSECTION_WIDTH);
         sum += h;
     }
-    m_pContentWidget->setFixedWidth(m_apSections[0]->width() + 20);
+    // The sections' width: section 0 may not have been sized yet (a first file without main data),
+    // and its unsized width would leave the dock narrower than its minimum.
+    m_pContentWidget->setFixedWidth(iSECTION_WIDTH + 20);
     m_pContentWidget->setFixedHeight(sum + 50);
     setMaximumWidth(m_pContentWidget->width() + 20);
 }
