@@ -438,3 +438,12 @@ TEST_F(Player, BusyEngineDefersThePictureWithoutBlocking)
     EXPECT_NE(PictureKey(), key) << "the next tick renders";
     EXPECT_FALSE(player.m_bImagePending);
 }
+
+TEST_F(Player, ShownModallyEndsAcceptedByCloseAndControlledByTheWindow)
+{
+    QTimer::singleShot(50, &player, [this] { QTest::mouseClick(player.m_pCloseButton, Qt::LeftButton); });
+    EXPECT_EQ(player.Show(), GUI::CDialog::eACCEPTED);
+    EXPECT_FALSE(player.m_pTimer->isActive()) << "the timer stops when hidden";
+    QTimer::singleShot(50, &player, [this] { player.CloseControlled(); });
+    EXPECT_EQ(player.Show(), GUI::CDialog::eCONTROLLED_CLOSED);
+}
