@@ -404,10 +404,12 @@ void CExposure::ParseMetadata(FIBITMAP* bitmap, const char* title, FREE_IMAGE_MD
                 SetGPSData(QString(), QString(), value, QString());
             else if (key == QLatin1String("GPSLongitude"))
                 SetGPSData(QString(), QString(), QString(), value);
+            // The texts come from the file: escaped, a tag cannot add markup or rows to the table.
             if (d)
-                table += QString::fromLatin1(kRowWithDescription).arg(key, value, QString::fromUtf8(d));
+                table += QString::fromLatin1(kRowWithDescription)
+                             .arg(key.toHtmlEscaped(), value.toHtmlEscaped(), QString::fromUtf8(d).toHtmlEscaped());
             else
-                table += QString::fromLatin1(kRowPlain).arg(key, value);
+                table += QString::fromLatin1(kRowPlain).arg(key.toHtmlEscaped(), value.toHtmlEscaped());
         } while (FreeImage_FindNextMetadata(handle, &tag));
         table += QStringLiteral("</table>");
         FreeImage_FindCloseMetadata(handle);

@@ -80,13 +80,16 @@ void TestQuit(QWidget* mainWindow)
                 PrintLine(QStringLiteral("Window grab failed: ") + path);
         };
         save(shown, grabPath);
+        QString basePath = grabPath;
+        if (basePath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+            basePath.chop(4);
         if (shown != mainWindow)
-        {
-            QString mainPath = grabPath;
-            if (mainPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-                mainPath.chop(4);
-            save(mainWindow, mainPath + QStringLiteral(".main.png"));
-        }
+            save(mainWindow, basePath + QStringLiteral(".main.png"));
+        // Floating docks are windows of their own: each shown one is written beside it
+        // ("NAME.OBJECTNAME.png").
+        for (QDockWidget* dock : mainWindow->findChildren<QDockWidget*>())
+            if (dock->isFloating() && dock->isVisible() && !dock->objectName().isEmpty())
+                save(dock, basePath + QLatin1Char('.') + dock->objectName() + QStringLiteral(".png"));
     }
     QCoreApplication::exit(0);
 }

@@ -159,6 +159,9 @@ TEST(MetadataTest, ExifToolFixtureGivesValuesAndTables)
     EXPECT_TRUE(
         exif.second.value(FIMD_COMMENTS).contains(QStringLiteral("<TD width=\"200\">&nbsp;</TD></TR>")));
 
+    // Texts from the file are escaped in the table, the fields keep them as written.
+    EXPECT_TRUE(exif.second.value(FIMD_EXIF_MAIN).contains(QStringLiteral("Fixture &lt;b&gt;One&lt;/b&gt;")));
+
     // Read once: a changed file is not read again until a reload.
     ASSERT_TRUE(ExifTool({QStringLiteral("-Make=Other"), path}));
     e.GetExif();
@@ -311,4 +314,27 @@ TEST(MetadataTest, HeaderOnlyReadMatchesFullDecode)
     EXPECT_EQ(e.m_iISOSpeedRatings, 200);
     EXPECT_FLOAT_EQ(e.m_fExposureTime, 1.0f / 60.0f);
     EXPECT_TRUE(e.m_mapExifTitle.contains(FIMD_EXIF_EXIF));
+}
+
+// A tag holding markup shows as written and adds no row: only the table's own rows count.
+TEST(MetadataTest, MarkupInTagsIsEscapedAndAddsNoRows)
+{
+    ResetHost();
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.jpg"));
+    const QString marked = dir.filePath(QStringLiteral("marked.jpg"));
+    for (const QString& path : {plain, marked})
+        ASSERT_TRUE(WriteJpeg(path, 32, 24));
+    ASSERT_TRUE(ExifTool({QStringLiteral("-Artist=someone"), QStringLiteral("-Software=x"), plain}));
+    ASSERT_TRUE(ExifTool({QStringLiteral("-Artist=<b>x</b><tr>"), QStringLiteral("-Software=x"), marked}));
+    CExposure a, b;
+    a.SetFilePath(plain);
+    b.SetFilePath(marked);
+    const QString ta = a.GetExif().second.value(FIMD_EXIF_MAIN);
+    const QString tb = b.GetExif().second.value(FIMD_EXIF_MAIN);
+    EXPECT_TRUE(ta.contains(QStringLiteral("<TR><TD width=\"125\">Artist</TD><TD width=\"200\">someone</TD>")))
+        << ta.toStdString();
+    EXPECT_TRUE(tb.contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;&lt;tr&gt;"))) << tb.toStdString();
+    EXPECT_FALSE(tb.contains(QStringLiteral("<b>")));
+    EXPECT_EQ(tb.count(QStringLiteral("<tr>"), Qt::CaseInsensitive), ta.count(QStringLiteral("<tr>"), Qt::CaseInsensitive));
 }

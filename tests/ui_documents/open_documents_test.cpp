@@ -29,7 +29,8 @@
 #include "COptions.h"
 #include "CCropWindow.h"
 #include "HDRAboutWindow.h"
-#include "HDRExifDockwidget.h"
+#include "docks/HDRExifDockwidget.h"
+#include "kit/HDRCollapsible.h"
 #include "docks/HDRExposureDockWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "kit/HDRDockWidget.h"
@@ -469,7 +470,8 @@ TEST_F(Documents, LoadCountsTheSwitchedOnAfterLoadGroups)
 TEST_F(Documents, NewProjectResetsTheWindowToItsStartState)
 {
     // Without a document: tool windows close and a hidden interface comes back; the rest stays.
-    const int exifResets = w->m_pExifDock->m_iDefaultCategoriesCalls;
+    // An EXIF section the user opened stays open while there is no document to reset.
+    w->m_pExifDock->m_apSections[3]->Collapse(true);
     QWidget* const tools[] = {w->m_pCropWindow, w->m_pAboutWindow};
     for (QWidget* tool : tools)
         tool->show();
@@ -480,7 +482,7 @@ TEST_F(Documents, NewProjectResetsTheWindowToItsStartState)
     EXPECT_FALSE(w->IsFullscreen());
     for (QWidget* tool : tools)
         EXPECT_FALSE(tool->isVisible());
-    EXPECT_EQ(w->m_pExifDock->m_iDefaultCategoriesCalls, exifResets);
+    EXPECT_TRUE(w->m_pExifDock->m_apSections[3]->IsOpened());
 
     w->loadExposureLatitude(QStringList{Picture(QStringLiteral("a.png"), 100)});
     ASSERT_EQ(Images(), 1);
@@ -502,7 +504,7 @@ TEST_F(Documents, NewProjectResetsTheWindowToItsStartState)
     EXPECT_EQ(w->m_iChangeCount, 5);
     AnswerBoxesWith(QStringLiteral("Nein"));
 
-    const int forgets = w->m_pExifDock->m_iForgetExposureCalls;
+    EXPECT_TRUE(w->m_pExifDock->HasExif()) << "the loaded master is shown";
     const int timelineClears = w->m_pTimelineDock->m_iResetCalls;
     // The post-processing dock's category filter shows every category again.
     HDRPostProcessingDockWidget* post = w->m_pPostProcessingDockWidget;
@@ -534,7 +536,10 @@ TEST_F(Documents, NewProjectResetsTheWindowToItsStartState)
     EXPECT_TRUE(w->m_pInfoDockWidget->isHidden());
     EXPECT_TRUE(w->m_pExposureSeriesDock->isHidden());
     EXPECT_TRUE(w->m_pImagePreview->isHidden());
-    EXPECT_EQ(w->m_pExifDock->m_iForgetExposureCalls, forgets + 1);
+    // The EXIF dock dropped the old document's record and opened its default sections again.
+    EXPECT_FALSE(w->m_pExifDock->HasExif());
+    for (int s = 0; s < 8; ++s)
+        EXPECT_EQ(w->m_pExifDock->m_apSections[s]->IsOpened(), s < 2) << s;
     EXPECT_EQ(w->m_pTimelineDock->m_iResetCalls, timelineClears + 1);
     EXPECT_EQ(MP_UI_GetHeatmapMode(), 0);
     EXPECT_TRUE(w->toolBar->actions().contains(w->loadImageAct));

@@ -19,7 +19,7 @@
 #include "CExposureSeries.h"
 #include "COptions.h"
 #include "CRawModule.h"
-#include "CSequencePlayer.h"
+#include "windows/CSequencePlayer.h"
 #include "HDRAboutWindow.h"
 #include "HDRBatchWindow.h"
 #include "HDRBenchmarkWindow.h"

@@ -24,10 +24,10 @@
 #include "MP_calc.h"
 #include "mainwindow_support.h"
 
-#include "CCompareDockWidget.h"
-#include "HDRExifDockwidget.h"
+#include "docks/CCompareDockWidget.h"
+#include "docks/HDRExifDockwidget.h"
 #include "docks/HDRExposureDockWidget.h"
-#include "HDRHistogramDockWidget.h"
+#include "docks/HDRHistogramDockWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"

@@ -12,7 +12,9 @@
 #include "app/CDialogAnswerer.h"
 #include "CGeometryPainter.h"
 #include "CPostProcessing.h"
-#include "HDRHistogramDockWidget.h"
+#include "docks/HDRExifDockwidget.h"
+#include "docks/HDRHistogramDockWidget.h"
+#include "kit/_QLabel.h"
 #include "docks/HDRPostProcessingDockWidget.h"
 #include "docks/HDRPresetGroupBox.h"
 #include "docks/HDRPresetsDockWidget.h"
@@ -198,20 +200,25 @@ TEST_F(PresetRender, HistogramGoesToTheDockOrThePreview)
 {
     Load();
     HDRHistogramDockWidget* dock = w->m_pHistogramDock;
-    const int docked = dock->m_iSetPixmapCalls;
+    const qint64 docked = dock->m_pPictureLabel->pixmap().cacheKey();
     w->displayExposureWeightmap(Exposure(1));
-    EXPECT_EQ(dock->m_iSetPixmapCalls, docked + 1);
-    EXPECT_EQ(dock->m_Pixmap.size(), dock->m_pPictureLabel->size());
+    EXPECT_NE(dock->m_pPictureLabel->pixmap().cacheKey(), docked);
+    EXPECT_EQ(dock->m_pPictureLabel->pixmap().size(), dock->m_pPictureLabel->size());
     EXPECT_FALSE(w->showHistogramAct->icon().isNull());
+    // The EXIF dock names the shown exposure, and the master again with the result.
+    EXPECT_TRUE(w->m_pExifDock->windowTitle().endsWith(QStringLiteral(": ") + Exposure(1)->m_strFileName))
+        << w->m_pExifDock->windowTitle().toStdString();
     w->showResultImage();
+    EXPECT_TRUE(w->m_pExifDock->windowTitle().endsWith(QStringLiteral(": ") +
+                                                       w->m_pExposureSeries->m_pMaster->m_strFileName));
 
     // The large histogram in the preview, drawn again after a switch changed.
     w->showHistogram();
     EXPECT_TRUE(preview->GetIsHistogram());
     EXPECT_FALSE(preview->m_Pixmap.isNull());
     const QImage all = preview->m_Pixmap.toImage();
-    dock->m_pCheckBoxes[0]->setChecked(false);
-    dock->m_pCheckBoxes[1]->setChecked(false);
+    dock->m_pLuminanceCheckBox->setChecked(false);
+    dock->m_pRedCheckBox->setChecked(false);
     const int draws = preview->m_iSetPixmapCalls;
     w->updateHistogram();
     EXPECT_TRUE(preview->GetIsHistogram());

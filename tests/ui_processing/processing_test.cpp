@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "CCompareDockWidget.h"
+#include "docks/CCompareDockWidget.h"
 #include "CCropWindow.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
@@ -472,7 +472,9 @@ TEST_F(Processing, HostMembersFromAWorkerArriveOnTheGuiThread)
     Load();
     w->m_bFitToScreenPending = true;
     const int fits = preview->m_iFitCalls;
-    const int refreshes = w->m_pCompareDock->m_iRefreshCalls;
+    // Shown, the dock renders on every refresh.
+    w->m_pCompareDock->show();
+    const int refreshes = w->m_pCompareDock->m_iRenderCount;
     bool dockVisible = true;
     QThread* worker = QThread::create(
         [&]
@@ -491,7 +493,7 @@ TEST_F(Processing, HostMembersFromAWorkerArriveOnTheGuiThread)
     while (preview->m_iFitCalls == fits && t.elapsed() < 5000)
         QCoreApplication::processEvents();
     EXPECT_EQ(preview->m_iFitCalls, fits + 1);
-    EXPECT_EQ(w->m_pCompareDock->m_iRefreshCalls, refreshes + 1);
+    EXPECT_EQ(w->m_pCompareDock->m_iRenderCount, refreshes + 1);
 }
 
 // The de-ghosting optimiser on the street bracket in preview mode, started by its button: as in the

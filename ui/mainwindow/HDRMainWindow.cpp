@@ -21,21 +21,21 @@
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
 
-#include "CCompareDockWidget.h"
+#include "docks/CCompareDockWidget.h"
 #include "CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "CRawModule.h"
-#include "CSequencePlayer.h"
+#include "windows/CSequencePlayer.h"
 #include "CStencilPainter.h"
 #include "CTextureSelector.h"
 #include "HDRAboutWindow.h"
 #include "windows/HDRAlgorithmBrowser.h"
 #include "HDRBatchWindow.h"
 #include "HDRBenchmarkWindow.h"
-#include "HDRExifDockwidget.h"
+#include "docks/HDRExifDockwidget.h"
 #include "docks/HDRExposureDockWidget.h"
 #include "HDRGradientWindow.h"
-#include "HDRHistogramDockWidget.h"
+#include "docks/HDRHistogramDockWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"
@@ -283,6 +283,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
           {
               m_pCompareDock = new CCompareDockWidget(this, Qt::WindowFlags());
               m_pCompareDock->setObjectName(QStringLiteral("compare_window"));
+              m_pCompareDock->SetHost(this);
               m_pCompareDock->hide();
               connect(m_pCompareDock, &CCompareDockWidget::SigClosed, this,
                       &HDRMainWindow::OnCompareWindowClosed);

@@ -20,6 +20,7 @@
 #include <FreeImage.h>
 
 #include "CProjectFile.h"
+#include "docks/ICompareDockHost.h"
 #include "docks/IExposureDockHost.h"
 #include "docks/IMergeDockHost.h"
 #include "docks/IPostProcessingDockHost.h"
@@ -132,6 +133,7 @@ class HDRMainWindow : public QMainWindow,
                       public IPresetsDockHost,
                       public IPresetsRunHost,
                       public ITimelineDockHost,
+                      public ICompareDockHost,
                       public Theme::IThemeSource,
                       public IInfoDialogHost
 {
@@ -278,15 +280,17 @@ public:
     // of the selected exposure is already shown.
     void displayExposure(CExposure* e, bool colour);
     // The HDR stage is shown while the exposure dock is visible.
-    bool IsHDRStage() const;
+    bool IsHDRStage() const override;
+    // The compare dock's host: the options' HDR gamma of the display.
+    bool IsHDRGammaViewOn() const override;
 
     // What is on screen and which buffer is the result.
     void updateExposureDisplay(bool showSelected, bool redraw, bool updateRows);
     void showResultImage();
     void UpdateCompareWindow();
     void FitToScreenOnFirstCalculation();
-    unsigned short* GetActualMasterBuffer(int* width, int* height) const;
-    unsigned short* GetActualHDRBuffer(int* width, int* height) const;
+    unsigned short* GetActualMasterBuffer(int* width, int* height) const override;
+    unsigned short* GetActualHDRBuffer(int* width, int* height) const override;
     unsigned short* GetActualPPBuffer(int* width, int* height) const override;
     unsigned short* GetActualResultBuffer(int* width, int* height) const override;
     QPixmap GetResultImage() const;

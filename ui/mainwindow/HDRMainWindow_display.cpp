@@ -2,13 +2,14 @@
 // result buffers every consumer reads.
 #include "mainwindow/HDRMainWindow.h"
 #include <QAction>
+#include <QCheckBox>
 #include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSize>
 #include <QToolBar>
 #include <cstdio>
-#include "CCompareDockWidget.h"
+#include "docks/CCompareDockWidget.h"
 #include "CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "CTextureSelector.h"
@@ -18,13 +19,16 @@
 #include "CPostProcessing.h"
 #include "CPostProcessingRender.h"
 #include "docks/HDRExposureDockWidget.h"
-#include "HDRHistogramDockWidget.h"
+#include "docks/HDRExifDockwidget.h"
+#include "docks/HDRHistogramDockWidget.h"
+#include "kit/_QLabel.h"
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "docks/HDRPostProcessingDockWidget.h"
 #include "docks/HDRPresetGroupBox.h"
 #include "docks/HDRPresetTimerStopHelper.h"
 #include "docks/HDRPresetsDockWidget.h"
+#include "windows/HDROptionsWindow.h"
 #include "app/HDRProgressThread.h"
 #include "IHostServices.h"
 #include "settings/CDocumentSettings.h"
@@ -102,6 +106,8 @@ void HDRMainWindow::showResultImage()
         int hw = 0, hh = 0;
         HistogramLabelSize(&hw, &hh);
         updateHistogramDisplay(m_pExposureSeries, false, hw, hh, true);
+        if (m_pExifDock && m_pExposureSeries->m_pMaster)
+            m_pExifDock->UpdateExif(m_pExposureSeries->m_pMaster);
     }
     m_pSelectedExposure = nullptr;
     if (m_pExposureSeriesDock)
@@ -142,6 +148,8 @@ void HDRMainWindow::displayExposure(CExposure* e, bool colour)
             updateHistogramDisplay(e, false, hw, hh, true);
             m_pSelectedExposure = e;
             m_bShowExposureColour = colour;
+            if (m_pExifDock)
+                m_pExifDock->UpdateExif(e);
         }
     }
     if (m_pExposureSeries && m_pExposureSeriesDock)
@@ -158,6 +166,11 @@ void HDRMainWindow::UpdateCompareWindow()
         std::fputs("m_pCompareDock->Refresh()\n", stdout);
         std::fflush(stdout);
     }
+}
+
+bool HDRMainWindow::IsHDRGammaViewOn() const
+{
+    return m_pOptionsWindow && m_pOptionsWindow->IsHDRGammaViewOn();
 }
 
 void HDRMainWindow::FitToScreenOnFirstCalculation()
@@ -316,8 +329,12 @@ QPixmap HDRMainWindow::GetSourceImage() const
 void HDRMainWindow::HistogramFlags(bool (&flags)[5]) const
 {
     const bool defaults[5] = {true, true, true, true, false};
+    const HDRHistogramDockWidget* d = m_pHistogramDock;
+    const QCheckBox* boxes[5] = {d ? d->m_pLuminanceCheckBox : nullptr, d ? d->m_pRedCheckBox : nullptr,
+                                 d ? d->m_pGreenCheckBox : nullptr, d ? d->m_pBlueCheckBox : nullptr,
+                                 d ? d->m_pCumulativeCheckBox : nullptr};
     for (int i = 0; i < 5; ++i)
-        flags[i] = m_pHistogramDock ? m_pHistogramDock->m_pCheckBoxes[i]->isChecked() : defaults[i];
+        flags[i] = boxes[i] ? boxes[i]->isChecked() : defaults[i];
 }
 
 void HDRMainWindow::ShowHistograms(const QPixmap& large, const QPixmap& small, bool toDock)

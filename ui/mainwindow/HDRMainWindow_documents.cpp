@@ -21,16 +21,16 @@
 #include "CExposureSeries.h"
 #include "CImageLoader.h"
 #include "COptions.h"
-#include "CCompareDockWidget.h"
+#include "docks/CCompareDockWidget.h"
 #include "CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "CRawModule.h"
-#include "CSequencePlayer.h"
+#include "windows/CSequencePlayer.h"
 #include "CStencilPainter.h"
 #include "HDRAboutWindow.h"
 #include "windows/HDRAlgorithmBrowser.h"
 #include "kit/HDRDockWidget.h"
-#include "HDRExifDockwidget.h"
+#include "docks/HDRExifDockwidget.h"
 #include "docks/HDRPostProcessingDockWidget.h"
 #include "docks/HDRExposureDockWidget.h"
 #include "HDRGradientWindow.h"
@@ -424,7 +424,11 @@ bool HDRMainWindow::newProject()
         m_pExposureSeriesDock->ResetPresetToIndex(1);
 
     if (m_pExifDock)
-        m_pExifDock->SetDefaultCategories();
+        m_pExifDock->ShowDefaultCategories();
+    if (m_pCompareDock)
+        m_pCompareDock->Reset();
+    if (m_pSequencePlayer)
+        m_pSequencePlayer->Clear();
     for (CCropWindow* crop : {m_pCropWindow, m_pCropWindowES})
         if (crop)
             crop->Reset();

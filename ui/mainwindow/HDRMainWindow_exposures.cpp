@@ -8,7 +8,7 @@
 #include <QSize>
 #include <QToolBar>
 #include <cstdio>
-#include "CCompareDockWidget.h"
+#include "docks/CCompareDockWidget.h"
 #include "CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "CExposure.h"
@@ -17,7 +17,7 @@
 #include "CPostProcessing.h"
 #include "CPostProcessingRender.h"
 #include "docks/HDRExposureDockWidget.h"
-#include "HDRHistogramDockWidget.h"
+#include "docks/HDRHistogramDockWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "docks/HDRPostProcessingDockWidget.h"

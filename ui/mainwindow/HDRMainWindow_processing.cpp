@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-#include "CCompareDockWidget.h"
+#include "docks/CCompareDockWidget.h"
 #include "CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "CExposure.h"
@@ -21,7 +21,8 @@
 #include "CPostProcessingRender.h"
 #include "docks/HDRExposureDockWidget.h"
 #include "kit/HDRDockWidget.h"
-#include "HDRHistogramDockWidget.h"
+#include "docks/HDRExifDockwidget.h"
+#include "docks/HDRHistogramDockWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "docks/HDRPostProcessingDockWidget.h"
@@ -111,6 +112,12 @@ void HDRMainWindow::postLoad(bool asProject, bool postProcessingStage, bool)
         m_pPresetsDockWidget->setVisible(both);
     if (m_pPostProcessingDockWidget)
         m_pPostProcessingDockWidget->setVisible(both);
+    if (m_pExifDock && showExifAct)
+        m_pExifDock->setVisible(showExifAct->isChecked());
+    if (m_pHistogramDock && showHistogramAct)
+        m_pHistogramDock->setVisible(showHistogramAct->isChecked());
+    if (m_pExifDock && m_pExposureSeries && m_pExposureSeries->m_pMaster)
+        m_pExifDock->UpdateExif(m_pExposureSeries->m_pMaster);
     m_pCurrentPostProcessing = nullptr;
     if (m_pImagePreview)
     {
@@ -147,6 +154,8 @@ void HDRMainWindow::postProcessing()
 {
     ClearAllSelectedExposureDockStates();
     MP_UI_SetDisplayGammaHDRMode(0);
+    if (m_pExifDock && m_pExposureSeries && m_pExposureSeries->m_pMaster)
+        m_pExifDock->UpdateExif(m_pExposureSeries->m_pMaster);
     const int heatmap = MP_UI_GetHeatmapMode();
     if (m_pImagePreview)
     {
