@@ -9557,7 +9557,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelArtworkEnhance</source>
-        <translation type="unfinished"></translation>
+        <translation>Verstärkt Details gegenüber dem geglätteten Mittel der Umgebung so kräftig, dass ein gemalter, grafischer Eindruck entsteht. Für künstlerische HDR-Bilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBWcorrection</source>
@@ -9621,11 +9621,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorBalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschiebt die Farben zwischen Cyan und Rot, Magenta und Grün sowie Gelb und Blau. Für Farbstiche und warme oder kühle Stimmungen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorClouds</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernt fleckiges Farbrauschen, indem Farben in ruhigen Bereichen angeglichen werden. Für Farbwolken in Schatten und Flächen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorContrast</source>
@@ -9633,11 +9633,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorEnhance</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie der Kantenverstärker, wirkt aber nur auf einen wählbaren Farbton. Betont Strukturen etwa nur im Himmel oder im Laub.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorExchange</source>
-        <translation type="unfinished"></translation>
+        <translation>Mischt die Farbkanäle untereinander: Rot mit Grün, Rot mit Blau, Grün mit Blau. Für ungewöhnliche Farblooks und Falschfarben.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorFilter</source>
@@ -9645,7 +9645,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorGradation</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine eigene Gradationskurve für jeden Farbkanal. Für genaue Farbkorrekturen und Farblooks.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorIntensity</source>
@@ -9697,59 +9697,59 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseAverage</source>
-        <translation type="unfinished"></translation>
+        <translation>Mittelt jeden Bildpunkt mit seinen Nachbarn. Ein schneller, einfacher Rauschfilter für leicht verrauschte Bilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseBanding</source>
-        <translation type="unfinished"></translation>
+        <translation>Mildert Streifen und Bänder in Verläufen durch eine kantenschonende Farbmittelung. Für Himmel und weiche Übergänge.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseColor</source>
-        <translation type="unfinished"></translation>
+        <translation>Ersetzt die Farbe jedes Bildpunkts durch die kantenschonend gemittelte Farbe der Umgebung, bei gleicher Helligkeit. Entfernt Farbrauschen ohne Schärfeverlust.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseFlatten</source>
-        <translation type="unfinished"></translation>
+        <translation>Glättet Flächen, die in der Helligkeit ruhig sind, und lässt Strukturen stehen. Für Haut, Himmel und Wände.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseGapfill</source>
-        <translation type="unfinished"></translation>
+        <translation>Ersetzt Bildpunkte, die stärker als der Grenzwert von ihren Nachbarn abweichen, in mehreren Durchgängen. Entfernt heiße Pixel, Kratzer und Ausreißer.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseHD</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrauscht jeden Farbkanal, indem ähnliche Bildausschnitte der Umgebung gemittelt werden. Gründliche Entfernung von Farbrauschen bei erhaltenen Details.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseIterative</source>
-        <translation type="unfinished"></translation>
+        <translation>Wendet die Varianz- und Min-Max-Entrauschung mehrfach hintereinander an. Für stark verrauschte Bilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseLumHD</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrauscht die Helligkeit durch Mitteln ähnlicher Bildausschnitte der Umgebung. Entfernt Helligkeitsrauschen gründlich und hält Strukturen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseLumIterHD</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie Entrauschen Luminance (HD), in mehreren Durchgängen. Entfernt auch hartnäckiges Helligkeitsrauschen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseLumUHD</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie Entrauschen Luminance (HD), mit größerem Suchbereich. Für stark verrauschte Bilder, dafür langsamer.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseMinMax</source>
-        <translation type="unfinished"></translation>
+        <translation>Zieht einzelne zu helle oder zu dunkle Bildpunkte zum Mittel ihrer Nachbarn. Entfernt feines Körnchenrauschen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseRecover</source>
-        <translation type="unfinished"></translation>
+        <translation>Holt an stark strukturierten Stellen die Helligkeit vor dem Entrauschen zurück. Gibt Details wieder, die ein Rauschfilter verwischt hat.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseVariance</source>
-        <translation type="unfinished"></translation>
+        <translation>Mittelt nur dort, wo die Umgebung wenig schwankt, und schont Kanten. Ein ausgewogener Rauschfilter für die meisten Bilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDilate</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt helle Bereiche wachsen und dunkle schrumpfen. Entfernt kleine dunkle Flecken und verstärkt Lichter.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDirBlur</source>
@@ -9757,7 +9757,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDirSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Mindert Bewegungsunschärfe in der eingestellten Richtung. Für leicht verwackelte Aufnahmen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDissolve</source>
@@ -9765,11 +9765,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDitherFS</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduziert die Tonwerte mit Fehlerverteilung nach Floyd-Steinberg. Vermeidet sichtbare Stufen und gibt einen fein gerasterten Look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDoppler</source>
-        <translation type="unfinished"></translation>
+        <translation>Mittelt jeden Bildpunkt mit Nachbarn ähnlicher Helligkeit, wie ein Echo. Glättet weich und hält Kanten.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDynamicLuminance</source>
@@ -9777,11 +9777,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelEnhance</source>
-        <translation type="unfinished"></translation>
+        <translation>Verstärkt Helligkeitsunterschiede zu den Nachbarn, getrennt für grobe und feine Details. Gibt Strukturen und Kanten mehr Kraft.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelErode</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt dunkle Bereiche wachsen und helle schrumpfen. Entfernt kleine helle Flecken und verstärkt dunkle Linien.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFaultExposure</source>
@@ -9813,7 +9813,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelGammaColor</source>
-        <translation type="unfinished"></translation>
+        <translation>Ändert das Gamma jedes Farbkanals einzeln. Verschiebt die Farben der Mitteltöne, etwa gegen einen Farbstich.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGaussAura</source>
@@ -9833,11 +9833,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelGradientHDSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Schärft nur an Kanten, gesteuert vom Helligkeitsverlauf, und lässt Flächen ruhig. Schärft ohne das Rauschen anzuheben.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGradientSoften</source>
-        <translation type="unfinished"></translation>
+        <translation>Glättet nur flache Bereiche und lässt Kanten unberührt, gesteuert vom Helligkeitsverlauf. Entrauscht Flächen, ohne Konturen zu verwischen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGreyscale</source>
@@ -9845,11 +9845,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelHDLumSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Schärft die Helligkeit gegen das Mittel ähnlicher Bildausschnitte. Klare Details ohne Farbsäume.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHDSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Schärft jeden Farbkanal gegen das Mittel ähnlicher Bildausschnitte. Gründliches Nachschärfen ohne harte Säume.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHSL</source>
@@ -9953,7 +9953,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelManualRGBpoint</source>
-        <translation type="unfinished"></translation>
+        <translation>Setzt Schwarz- und Weißpunkt für Rot, Grün und Blau einzeln. Korrigiert Farbstiche in Schatten und Lichtern.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelMoon</source>
@@ -9965,7 +9965,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelNegative</source>
-        <translation type="unfinished"></translation>
+        <translation>Kehrt Helligkeit und Farben um. Für Negativeffekte oder als Schritt beim Umwandeln gescannter Negative.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelNeonLight</source>
@@ -10045,7 +10045,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRedEyes</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernt rote Augen, die der Blitz hervorruft. Am besten auf den Bereich der Augen beschränkt.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelReflection</source>
@@ -10057,7 +10057,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRemoveArtifacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Glättet flache Bereiche und verteilt die Reststufen mit feinem Dither. Entfernt Blockartefakte der JPEG-Kompression und Abrisse in Verläufen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRotate</source>
@@ -10069,7 +10069,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Schärft das Bild durch Anheben der Unterschiede zu den Nachbarpunkten. Für knackigere Details nach dem Verkleinern oder einer weichen Aufnahme.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSinCity</source>
@@ -10133,11 +10133,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureDouble</source>
-        <translation type="unfinished"></translation>
+        <translation>Blendet ein zweites Bild wie bei einer Doppelbelichtung über das Foto. Für traumartige, künstlerische Überlagerungen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureDust</source>
-        <translation type="unfinished"></translation>
+        <translation>Streut Staubkörner und Fussel über das Bild, in Dichte und Größe einstellbar. Für den Look alter Abzüge und Filme.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureFilmframe</source>
@@ -10145,15 +10145,15 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureFirework</source>
-        <translation type="unfinished"></translation>
+        <translation>Fügt ein Feuerwerk in Größe, Farbe und Lage einstellbar ins Bild ein. Für festliche Nachtaufnahmen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureGlow</source>
-        <translation type="unfinished"></translation>
+        <translation>Setzt einen gedrehten, skalierten Lichtschein an eine wählbare Stelle. Für leuchtende Akzente wie Sonnen oder Lampen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureLight</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt eine Lichtstruktur in wählbarem Farbton über das ganze Bild. Für Lichteinfall, Lichtflecken und stimmungsvolle Beleuchtung.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureLinen</source>
@@ -10169,31 +10169,31 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureProjection</source>
-        <translation type="unfinished"></translation>
+        <translation>Projiziert das Bild wie mit einem Beamer in einen Raum, mit einstellbarer Perspektive und Spiegelung. Für Inszenierungen und Präsentationsmotive.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructurePuzzle</source>
-        <translation type="unfinished"></translation>
+        <translation>Zerschneidet das Bild optisch in Puzzleteile mit beleuchteten Kanten. Für verspielte Collagen und Grußkarten.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureSpot</source>
-        <translation type="unfinished"></translation>
+        <translation>Fügt einen Scheinwerferkegel an einer wählbaren Stelle ein. Setzt ein Motiv dramatisch ins Licht.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureStone</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt eine Steinstruktur in einstellbarem Winkel und Lage über das Bild. Lässt es wie auf Fels oder Mauerwerk gemalt wirken.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureTone</source>
-        <translation type="unfinished"></translation>
+        <translation>Tönt das Bild mit einer gedrehten Farbstruktur, getrennt für Schatten und Lichter. Für farbige Stimmungen mit lebendiger Textur.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureVignette</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Vignette aus einer Struktur statt eines glatten Verlaufs, mit einstellbarer Rundung und Lage. Für unregelmäßige, künstlerische Ränder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureWave</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt eine Wellenstruktur mit einstellbarer Lichtquelle als Relief über das Bild. Wirkt wie ein Blick durch bewegtes Wasser oder geriffeltes Glas.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleButtercream</source>
@@ -10305,7 +10305,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelUHDLumSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie Schärfen Luminance (HD), mit größerem Suchbereich. Für besonders feines Nachschärfen, dafür langsamer.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelUnderWater</source>
@@ -10337,11 +10337,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelWeighedRGB</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestimmt Schwarz- und Weißpunkt jedes Farbkanals aus seiner gewichteten Verteilung. Gleicht Farbstiche selbsttätig aus.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWhitebalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Stellt eine gewählte Farbe neutral und korrigiert damit das ganze Bild. Entfernt Farbstiche durch Kunstlicht oder Schatten.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelYeartime</source>

@@ -9557,7 +9557,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelArtworkEnhance</source>
-        <translation type="unfinished"></translation>
+        <translation>Amplifies detail against the smoothed mean of the surroundings so strongly that a painted, graphic look results. For artistic HDR pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBWcorrection</source>
@@ -9621,11 +9621,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorBalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Shifts the colours between cyan and red, magenta and green, and yellow and blue. For colour casts and warm or cool moods.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorClouds</source>
-        <translation type="unfinished"></translation>
+        <translation>Removes blotchy colour noise by evening out colours in calm areas. For colour clouds in shadows and flat areas.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorContrast</source>
@@ -9633,11 +9633,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorEnhance</source>
-        <translation type="unfinished"></translation>
+        <translation>Like the edge enhancer, but acts only on a chosen hue. Stresses structure only in the sky or the foliage, for example.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorExchange</source>
-        <translation type="unfinished"></translation>
+        <translation>Mixes the colour channels with each other: red with green, red with blue, green with blue. For unusual colour looks and false colours.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorFilter</source>
@@ -9645,7 +9645,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorGradation</source>
-        <translation type="unfinished"></translation>
+        <translation>A tone curve of its own for each colour channel. For precise colour corrections and colour looks.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorIntensity</source>
@@ -9697,59 +9697,59 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseAverage</source>
-        <translation type="unfinished"></translation>
+        <translation>Averages each pixel with its neighbours. A fast, simple noise filter for slightly noisy pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseBanding</source>
-        <translation type="unfinished"></translation>
+        <translation>Softens stripes and bands in gradients with an edge-preserving colour average. For skies and soft transitions.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseColor</source>
-        <translation type="unfinished"></translation>
+        <translation>Replaces each pixel&apos;s colour with the edge-preserving mean colour of its surroundings at the same brightness. Removes colour noise without losing sharpness.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseFlatten</source>
-        <translation type="unfinished"></translation>
+        <translation>Smooths areas that are calm in brightness and leaves structures alone. For skin, sky and walls.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseGapfill</source>
-        <translation type="unfinished"></translation>
+        <translation>Replaces pixels that differ from their neighbours by more than the threshold, in several passes. Removes hot pixels, scratches and outliers.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseHD</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduces noise in each colour channel by averaging similar patches of the surroundings. Thorough removal of colour noise with detail kept.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseIterative</source>
-        <translation type="unfinished"></translation>
+        <translation>Applies the variance and min-max noise reduction several times in a row. For heavily noisy pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseLumHD</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduces brightness noise by averaging similar patches of the surroundings. Thoroughly removes luminance noise while keeping structures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseLumIterHD</source>
-        <translation type="unfinished"></translation>
+        <translation>Like luminance noise reduction (HD), in several passes. Removes stubborn luminance noise too.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseLumUHD</source>
-        <translation type="unfinished"></translation>
+        <translation>Like luminance noise reduction (HD) with a larger search area. For heavily noisy pictures, but slower.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseMinMax</source>
-        <translation type="unfinished"></translation>
+        <translation>Pulls single pixels that are too bright or too dark towards the mean of their neighbours. Removes fine speckle noise.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseRecover</source>
-        <translation type="unfinished"></translation>
+        <translation>Brings back the brightness from before noise reduction where the picture is strongly structured. Restores detail that a noise filter blurred.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseVariance</source>
-        <translation type="unfinished"></translation>
+        <translation>Averages only where the surroundings vary little and spares edges. A balanced noise filter for most pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDilate</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes bright areas grow and dark ones shrink. Removes small dark specks and strengthens highlights.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDirBlur</source>
@@ -9757,7 +9757,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDirSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduces motion blur in the set direction. For slightly shaken shots.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDissolve</source>
@@ -9765,11 +9765,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDitherFS</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduces the tone levels with Floyd-Steinberg error diffusion. Avoids visible steps and gives a finely screened look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDoppler</source>
-        <translation type="unfinished"></translation>
+        <translation>Averages each pixel with neighbours of similar brightness, like an echo. Smooths softly while keeping edges.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDynamicLuminance</source>
@@ -9777,11 +9777,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelEnhance</source>
-        <translation type="unfinished"></translation>
+        <translation>Amplifies brightness differences to the neighbours, separately for coarse and fine detail. Gives structures and edges more strength.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelErode</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes dark areas grow and bright ones shrink. Removes small bright specks and strengthens dark lines.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFaultExposure</source>
@@ -9813,7 +9813,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelGammaColor</source>
-        <translation type="unfinished"></translation>
+        <translation>Changes the gamma of each colour channel separately. Shifts the colours of the midtones, against a colour cast for example.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGaussAura</source>
@@ -9833,11 +9833,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelGradientHDSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Sharpens only at edges, steered by the brightness gradient, and keeps flat areas calm. Sharpens without raising noise.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGradientSoften</source>
-        <translation type="unfinished"></translation>
+        <translation>Smooths only flat areas and leaves edges untouched, steered by the brightness gradient. Reduces noise in flat areas without blurring contours.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGreyscale</source>
@@ -9845,11 +9845,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelHDLumSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Sharpens the brightness against the mean of similar patches. Clear detail without colour fringes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHDSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Sharpens each colour channel against the mean of similar patches. Thorough sharpening without hard halos.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHSL</source>
@@ -9953,7 +9953,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelManualRGBpoint</source>
-        <translation type="unfinished"></translation>
+        <translation>Sets the black and white points for red, green and blue separately. Corrects colour casts in shadows and highlights.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelMoon</source>
@@ -9965,7 +9965,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelNegative</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverts brightness and colours. For negative effects or as a step in converting scanned negatives.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelNeonLight</source>
@@ -10045,7 +10045,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRedEyes</source>
-        <translation type="unfinished"></translation>
+        <translation>Removes red eyes caused by the flash. Best restricted to the area of the eyes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelReflection</source>
@@ -10057,7 +10057,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRemoveArtifacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Smooths flat areas and spreads the remaining steps with fine dithering. Removes JPEG block artefacts and banding in gradients.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRotate</source>
@@ -10069,7 +10069,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Sharpens the picture by raising the differences to neighbouring pixels. For crisper detail after downsizing or a soft shot.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSinCity</source>
@@ -10133,11 +10133,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureDouble</source>
-        <translation type="unfinished"></translation>
+        <translation>Blends a second picture over the photo as in a double exposure. For dreamlike, artistic overlays.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureDust</source>
-        <translation type="unfinished"></translation>
+        <translation>Scatters dust specks and lint over the picture, with adjustable density and size. For the look of old prints and film.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureFilmframe</source>
@@ -10145,15 +10145,15 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureFirework</source>
-        <translation type="unfinished"></translation>
+        <translation>Adds a firework with adjustable size, colour and position to the picture. For festive night shots.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureGlow</source>
-        <translation type="unfinished"></translation>
+        <translation>Places a turned and scaled glow at a chosen spot. For glowing accents such as suns or lamps.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureLight</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays a light texture in a chosen hue over the whole picture. For incoming light, light patches and atmospheric lighting.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureLinen</source>
@@ -10169,31 +10169,31 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureProjection</source>
-        <translation type="unfinished"></translation>
+        <translation>Projects the picture into a room as if by a projector, with adjustable perspective and mirroring. For staged scenes and presentation motifs.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructurePuzzle</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuts the picture visually into jigsaw pieces with lit edges. For playful collages and greeting cards.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureSpot</source>
-        <translation type="unfinished"></translation>
+        <translation>Adds a spotlight at a chosen spot. Puts a subject dramatically in the light.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureStone</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays a stone texture at an adjustable angle and position over the picture. Makes it look painted on rock or masonry.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureTone</source>
-        <translation type="unfinished"></translation>
+        <translation>Tones the picture with a turned colour texture, separately for shadows and highlights. For coloured moods with a lively texture.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureVignette</source>
-        <translation type="unfinished"></translation>
+        <translation>A vignette made from a texture instead of a smooth gradient, with adjustable roundness and position. For irregular, artistic edges.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureWave</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays a wave texture lit from an adjustable light source over the picture as a relief. Looks like a view through moving water or ribbed glass.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleButtercream</source>
@@ -10305,7 +10305,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelUHDLumSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Like luminance sharpening (HD) with a larger search area. For especially fine sharpening, but slower.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelUnderWater</source>
@@ -10337,11 +10337,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelWeighedRGB</source>
-        <translation type="unfinished"></translation>
+        <translation>Finds the black and white points of each colour channel from its weighted distribution. Evens out colour casts automatically.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWhitebalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes a chosen colour neutral and corrects the whole picture by it. Removes colour casts from artificial light or shade.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelYeartime</source>

@@ -9557,7 +9557,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelArtworkEnhance</source>
-        <translation type="unfinished"></translation>
+        <translation>Amplifie les détails par rapport à la moyenne lissée du voisinage au point de donner un aspect peint et graphique. Pour des images HDR artistiques.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBWcorrection</source>
@@ -9621,11 +9621,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorBalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplace les couleurs entre cyan et rouge, magenta et vert, jaune et bleu. Pour les dominantes et les ambiances chaudes ou froides.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorClouds</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprime le bruit de couleur en taches en uniformisant les couleurs des zones calmes. Pour les nuages colorés des ombres et des aplats.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorContrast</source>
@@ -9633,11 +9633,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorEnhance</source>
-        <translation type="unfinished"></translation>
+        <translation>Comme le renforçateur de contours, mais n&apos;agit que sur une teinte choisie. Accentue la structure uniquement dans le ciel ou le feuillage, par exemple.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorExchange</source>
-        <translation type="unfinished"></translation>
+        <translation>Mélange les canaux de couleur entre eux : rouge et vert, rouge et bleu, vert et bleu. Pour des rendus inhabituels et des fausses couleurs.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorFilter</source>
@@ -9645,7 +9645,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorGradation</source>
-        <translation type="unfinished"></translation>
+        <translation>Une courbe de tonalité propre à chaque canal de couleur. Pour des corrections et des rendus de couleur précis.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorIntensity</source>
@@ -9697,59 +9697,59 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseAverage</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait la moyenne de chaque pixel avec ses voisins. Un filtre anti-bruit simple et rapide pour les images légèrement bruitées.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseBanding</source>
-        <translation type="unfinished"></translation>
+        <translation>Atténue rayures et bandes dans les dégradés par une moyenne des couleurs qui préserve les contours. Pour les ciels et les transitions douces.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseColor</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplace la couleur de chaque pixel par la couleur moyenne du voisinage, en préservant contours et luminosité. Supprime le bruit de couleur sans perte de netteté.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseFlatten</source>
-        <translation type="unfinished"></translation>
+        <translation>Lisse les surfaces calmes en luminosité et laisse les structures intactes. Pour la peau, le ciel et les murs.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseGapfill</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplace en plusieurs passes les pixels qui s&apos;écartent de leurs voisins au-delà du seuil. Supprime pixels chauds, rayures et valeurs aberrantes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseHD</source>
-        <translation type="unfinished"></translation>
+        <translation>Débruite chaque canal de couleur en moyennant des fragments semblables du voisinage. Élimine à fond le bruit de couleur en gardant les détails.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseIterative</source>
-        <translation type="unfinished"></translation>
+        <translation>Applique plusieurs fois de suite les débruitages par variance et min-max. Pour les images très bruitées.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseLumHD</source>
-        <translation type="unfinished"></translation>
+        <translation>Débruite la luminance en moyennant des fragments semblables du voisinage. Supprime à fond le bruit de luminance en gardant les structures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseLumIterHD</source>
-        <translation type="unfinished"></translation>
+        <translation>Comme le débruitage de luminance (HD), en plusieurs passes. Supprime aussi le bruit de luminance tenace.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseLumUHD</source>
-        <translation type="unfinished"></translation>
+        <translation>Comme le débruitage de luminance (HD), avec une zone de recherche plus grande. Pour les images très bruitées, mais plus lent.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseMinMax</source>
-        <translation type="unfinished"></translation>
+        <translation>Ramène vers la moyenne de leurs voisins les pixels isolés trop clairs ou trop sombres. Supprime le bruit fin en grains.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseRecover</source>
-        <translation type="unfinished"></translation>
+        <translation>Restitue la luminosité d&apos;avant le débruitage aux endroits très structurés. Rend les détails qu&apos;un filtre anti-bruit a estompés.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseVariance</source>
-        <translation type="unfinished"></translation>
+        <translation>Ne fait la moyenne que là où le voisinage varie peu et préserve les contours. Un filtre anti-bruit équilibré pour la plupart des images.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDilate</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait grandir les zones claires et rétrécir les zones sombres. Supprime les petites taches sombres et renforce les lumières.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDirBlur</source>
@@ -9757,7 +9757,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDirSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduit le flou de bougé dans la direction réglée. Pour les prises de vue légèrement bougées.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDissolve</source>
@@ -9765,11 +9765,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDitherFS</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduit les niveaux de tons par diffusion d&apos;erreur de Floyd-Steinberg. Évite les paliers visibles et donne un aspect finement tramé.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDoppler</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait la moyenne de chaque pixel avec des voisins de luminosité proche, comme un écho. Lisse en douceur en gardant les contours.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDynamicLuminance</source>
@@ -9777,11 +9777,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelEnhance</source>
-        <translation type="unfinished"></translation>
+        <translation>Amplifie les écarts de luminosité avec les voisins, séparément pour les gros et les fins détails. Donne plus de force aux structures et aux contours.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelErode</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait grandir les zones sombres et rétrécir les zones claires. Supprime les petites taches claires et renforce les traits sombres.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFaultExposure</source>
@@ -9813,7 +9813,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelGammaColor</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifie séparément le gamma de chaque canal de couleur. Déplace les couleurs des tons moyens, par exemple contre une dominante.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGaussAura</source>
@@ -9833,11 +9833,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelGradientHDSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>N&apos;accentue que les contours, guidé par le gradient de luminosité, et garde les aplats calmes. Renforce la netteté sans augmenter le bruit.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGradientSoften</source>
-        <translation type="unfinished"></translation>
+        <translation>Ne lisse que les zones planes et laisse les contours intacts, guidé par le gradient de luminosité. Débruite les aplats sans estomper les contours.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGreyscale</source>
@@ -9845,11 +9845,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelHDLumSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Accentue la luminance par rapport à la moyenne de fragments semblables. Des détails nets sans franges colorées.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHDSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Accentue chaque canal de couleur par rapport à la moyenne de fragments semblables. Accentuation poussée sans halos durs.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHSL</source>
@@ -9953,7 +9953,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelManualRGBpoint</source>
-        <translation type="unfinished"></translation>
+        <translation>Fixe séparément les points noir et blanc du rouge, du vert et du bleu. Corrige les dominantes dans les ombres et les hautes lumières.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelMoon</source>
@@ -9965,7 +9965,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelNegative</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverse luminosité et couleurs. Pour un effet négatif ou comme étape de conversion de négatifs numérisés.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelNeonLight</source>
@@ -10045,7 +10045,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRedEyes</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprime les yeux rouges causés par le flash. De préférence limité à la zone des yeux.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelReflection</source>
@@ -10057,7 +10057,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRemoveArtifacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Lisse les zones planes et répartit les paliers restants par un tramage fin. Supprime les blocs de compression JPEG et les cassures des dégradés.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRotate</source>
@@ -10069,7 +10069,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Accentue la netteté en renforçant les écarts avec les pixels voisins. Pour des détails plus nets après réduction ou sur une prise de vue douce.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSinCity</source>
@@ -10133,11 +10133,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureDouble</source>
-        <translation type="unfinished"></translation>
+        <translation>Superpose une seconde image à la photo comme dans une double exposition. Pour des superpositions oniriques et artistiques.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureDust</source>
-        <translation type="unfinished"></translation>
+        <translation>Parsème l&apos;image de poussières et de peluches, de densité et taille réglables. Pour l&apos;aspect des vieux tirages et films.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureFilmframe</source>
@@ -10145,15 +10145,15 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureFirework</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoute un feu d&apos;artifice de taille, couleur et position réglables. Pour des photos de nuit festives.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureGlow</source>
-        <translation type="unfinished"></translation>
+        <translation>Place une lueur tournée et mise à l&apos;échelle à l&apos;endroit choisi. Pour des accents lumineux comme un soleil ou une lampe.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureLight</source>
-        <translation type="unfinished"></translation>
+        <translation>Applique sur toute l&apos;image une texture lumineuse dans la teinte choisie. Pour des entrées de lumière, des taches lumineuses et un éclairage d&apos;ambiance.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureLinen</source>
@@ -10169,31 +10169,31 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureProjection</source>
-        <translation type="unfinished"></translation>
+        <translation>Projette l&apos;image dans une pièce comme avec un projecteur, avec perspective et effet miroir réglables. Pour des mises en scène et des visuels de présentation.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructurePuzzle</source>
-        <translation type="unfinished"></translation>
+        <translation>Découpe visuellement l&apos;image en pièces de puzzle aux bords éclairés. Pour des collages ludiques et des cartes de vœux.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureSpot</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoute un faisceau de projecteur à l&apos;endroit choisi. Met un sujet en lumière de façon dramatique.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureStone</source>
-        <translation type="unfinished"></translation>
+        <translation>Applique une texture de pierre selon un angle et une position réglables. Donne l&apos;aspect d&apos;une image peinte sur roche ou maçonnerie.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureTone</source>
-        <translation type="unfinished"></translation>
+        <translation>Colore l&apos;image avec une texture tournée, séparément pour les ombres et les hautes lumières. Pour des ambiances colorées à la texture vivante.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureVignette</source>
-        <translation type="unfinished"></translation>
+        <translation>Un vignetage tiré d&apos;une texture plutôt que d&apos;un dégradé lisse, avec arrondi et position réglables. Pour des bords irréguliers et artistiques.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureWave</source>
-        <translation type="unfinished"></translation>
+        <translation>Applique en relief une texture de vagues éclairée par une source réglable. Donne l&apos;impression de regarder à travers de l&apos;eau agitée ou du verre cannelé.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleButtercream</source>
@@ -10305,7 +10305,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelUHDLumSharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Comme l&apos;accentuation de luminance (HD), avec une zone de recherche plus grande. Pour une accentuation particulièrement fine, mais plus lente.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelUnderWater</source>
@@ -10337,11 +10337,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelWeighedRGB</source>
-        <translation type="unfinished"></translation>
+        <translation>Détermine les points noir et blanc de chaque canal d&apos;après sa répartition pondérée. Corrige automatiquement les dominantes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWhitebalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Rend neutre une couleur choisie et corrige toute l&apos;image en conséquence. Supprime les dominantes dues à la lumière artificielle ou à l&apos;ombre.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelYeartime</source>
