@@ -9529,7 +9529,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelAddFrame</source>
-        <translation type="unfinished"></translation>
+        <translation>Verkleinert das Motiv um ein Zentrum und füllt den Rand mit Schwarz. Schafft Platz für Rahmen und Beschriftungen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAddGrain</source>
@@ -9537,11 +9537,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelAddReflector</source>
-        <translation type="unfinished"></translation>
+        <translation>Beleuchtet das Bild wie mit einem Reflektor aus einer wählbaren Richtung und Farbe. Hellt Gesichter und Motive gezielt auf.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAdjustHSL</source>
-        <translation type="unfinished"></translation>
+        <translation>Ändert Farbton, Sättigung und Belichtung nur für einen gewählten Farbton mit Toleranz. Für die Korrektur einer einzelnen Farbe.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAdjustLuminance</source>
@@ -9553,7 +9553,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelAirbag</source>
-        <translation type="unfinished"></translation>
+        <translation>Wölbt das Bild um eine wählbare Stelle nach außen oder innen. Für Fischaugen- und Aufblaseffekte.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelArtworkEnhance</source>
@@ -9565,7 +9565,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelBalanceChroma</source>
-        <translation type="unfinished"></translation>
+        <translation>Zieht übermäßig starke Farbkanäle zurück und hält dabei die Helligkeit. Mildert grelle, übersättigte Farben.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBasicTools</source>
@@ -9581,11 +9581,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelBokehBlur</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet das Bild mit der Unschärfe eines lichtstarken Objektivs weich, mit geformten Lichtpunkten. Für ein weiches, professionelles Bokeh.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBokehLight</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt nur die Lichter zu geformten Bokeh-Scheiben werden. Für funkelnde Lichtpunkte, etwa bei Nachtaufnahmen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBorder</source>
@@ -9597,7 +9597,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelC64</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeigt das Bild in groben Zellen mit der 16-Farben-Palette alter Heimcomputer. Für Retro- und Pixel-Art-Effekte.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelCenterLight</source>
@@ -9609,11 +9609,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelChannelSmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet Rot, Grün und Blau unterschiedlich stark weich. Mildert Rauschen in einzelnen Kanälen, etwa im Blaukanal.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelChromaticAberration</source>
-        <translation type="unfinished"></translation>
+        <translation>Entgraut farbige Säume an Kanten, die vom Objektiv stammen. Entfernt violette und grüne Ränder an Kontrastkanten.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelChromaticMove</source>
@@ -9629,7 +9629,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorContrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Hebt den Kontrast jedes Farbkanals gegen seine Umgebung an. Gibt den Farben mehr Tiefe und Trennung.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorEnhance</source>
@@ -9641,7 +9641,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorFilter</source>
-        <translation type="unfinished"></translation>
+        <translation>Wirkt wie ein Farbfilter vor dem Objektiv, mit einstellbarer Stärke und Entfärbung. Für farbige Stimmungen und getönte Schwarz-Weiß-Bilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorGradation</source>
@@ -9649,19 +9649,19 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorIntensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Steigert die Leuchtkraft der Farben, schwache stärker als kräftige. Belebt matte Farben, ohne Hauttöne zu übertreiben.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorLightShadow</source>
-        <translation type="unfinished"></translation>
+        <translation>Färbt Lichter und Schatten getrennt ein. Für Split-Toning, etwa warme Lichter und kühle Schatten.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorMix</source>
-        <translation type="unfinished"></translation>
+        <translation>Mischt einen gewählten Farbton in das ganze Bild. Für Farbstimmungen wie warmes Abendlicht oder kühles Blau.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorPalette</source>
-        <translation type="unfinished"></translation>
+        <translation>Hebt oder senkt die Sättigung von acht Farben einzeln, von Rot bis Magenta. Für gezielte Farbkorrekturen einzelner Farbbereiche.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorPencilPaint</source>
@@ -9669,7 +9669,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorSmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet nur Bereiche eines gewählten Farbtons weich. Glättet etwa nur den Himmel oder Hauttöne.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorSolarize</source>
@@ -9677,11 +9677,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorTemperature</source>
-        <translation type="unfinished"></translation>
+        <translation>Macht das Bild wärmer oder kühler. Gleicht die Farbtemperatur des Lichts aus oder setzt eine Stimmung.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorTint</source>
-        <translation type="unfinished"></translation>
+        <translation>Bleicht das Bild zu Weiß hin aus, flacher und heller. Für einen verblassten, zarten Look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelComicPaint</source>
@@ -9693,7 +9693,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDaytime</source>
-        <translation type="unfinished"></translation>
+        <translation>Ändert Licht und Farbe so, als sei das Bild zu einer anderen Tageszeit aufgenommen. Vom Morgenrot bis zur Abendstimmung.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseAverage</source>
@@ -9753,7 +9753,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDirBlur</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet entlang der gezeichneten Richtung weich, mit einstellbarem Leuchten. Erzeugt den Eindruck von Bewegung und Geschwindigkeit.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDirSharpen</source>
@@ -9761,7 +9761,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDissolve</source>
-        <translation type="unfinished"></translation>
+        <translation>Verstreut die Bildpunkte zufällig um wenige Pixel. Lässt das Bild wie aufgelöst oder gesprenkelt wirken.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDitherFS</source>
@@ -9793,7 +9793,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFlags</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt eine Landesflagge über das Bild oder rechnet sie ein. Für Fan- und Reisebilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFlash</source>
@@ -9801,11 +9801,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFluidKirlian</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschmiert das Bild entlang seiner Konturen mit einer Drift nach oben. Lässt es wie verflüssigt oder zerfließend wirken.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFocus</source>
-        <translation type="unfinished"></translation>
+        <translation>Hält einen Bereich um das Zentrum scharf und zeichnet nach außen zunehmend weich. Lenkt den Blick auf das Motiv.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFotoMosaik</source>
@@ -9853,11 +9853,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelHSL</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschiebt Farbton, Sättigung und Belichtung des ganzen Bildes. Für grundlegende Farbkorrekturen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHWMotiv</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt ein Halloween-Motiv über das Bild oder rechnet es ein. Für Grußkarten und Feiertagsbilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHalftone</source>
@@ -9873,23 +9873,23 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelHorizon</source>
-        <translation type="unfinished"></translation>
+        <translation>Dreht das Bild in Bogenminuten und zoomt, bis der Horizont gerade ist. Für schief aufgenommene Landschaften und Meeresbilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHueExpose</source>
-        <translation type="unfinished"></translation>
+        <translation>Hellt sechs Farbbereiche einzeln auf oder ab. Dunkelt etwa einen blauen Himmel ab oder hellt grünes Laub auf.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHueShift</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschiebt den Farbton von sechs Farbbereichen einzeln. Macht etwa Laub gelber oder den Himmel türkiser.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelImageBloom</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt helle Bereiche weich leuchten, in der Farbtemperatur einstellbar. Für einen strahlenden, verträumten Look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelImageSmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet weich und lässt dabei Kanten scharf. Für glatte Haut und ruhige Flächen bei klaren Konturen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelInvSinCity</source>
@@ -9901,7 +9901,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelKirlian</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt von kontrastreichen Stellen Lichtstreifen entlang der Konturen ausgehen. Für eine leuchtende, energetische Aura.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLensCorrection</source>
@@ -9941,11 +9941,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelLocalWhitebalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Gleicht Farbstiche Bereich für Bereich selbsttätig aus. Für Szenen mit gemischtem Licht, etwa Tages- und Kunstlicht.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelMagnet</source>
-        <translation type="unfinished"></translation>
+        <translation>Zieht das Bild um ein Zentrum zusammen oder drückt es auseinander. Für verspielte Verzerrungen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelMandelbrot</source>
@@ -9961,7 +9961,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelMotiv</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt ein Fußballmotiv über das Bild oder rechnet es ein. Für Fan- und Sportbilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelNegative</source>
@@ -9969,7 +9969,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelNeonLight</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt Bereiche in der Nähe eines Farbtons wie Neonröhren leuchten, über einem abgedunkelten Bild. Für Nacht- und Großstadtlooks.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelOelbild</source>
@@ -9981,7 +9981,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelOriginalBlend</source>
-        <translation type="unfinished"></translation>
+        <translation>Blendet das unbearbeitete Bild wieder ein. Schwächt alle vorherigen Effekte gemeinsam ab.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelOrnament</source>
@@ -10001,7 +10001,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPerspective</source>
-        <translation type="unfinished"></translation>
+        <translation>Korrigiert stürzende Linien waagrecht und senkrecht. Richtet Gebäude und Architektur auf.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPlastics</source>
@@ -10017,7 +10017,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPolfilter</source>
-        <translation type="unfinished"></translation>
+        <translation>Ahmt einen Polarisationsfilter nach: sattere Farben, dunklerer Himmel, weniger Spiegelungen in den Lichtern. Für Landschaften.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPolygonize</source>
@@ -10037,7 +10037,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRadialBlur</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet kreisförmig um die Bildmitte weich. Erzeugt den Eindruck einer Drehbewegung.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRain</source>
@@ -10061,11 +10061,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRotate</source>
-        <translation type="unfinished"></translation>
+        <translation>Dreht, verdreht und zoomt das Bild um ein wählbares Zentrum. Für schräge Kompositionen und Wirbeleffekte.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSepia</source>
-        <translation type="unfinished"></translation>
+        <translation>Tönt das Bild in warmem Braun wie ein alter Abzug, im Farbton einstellbar. Für nostalgische Bilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSharpen</source>
@@ -10077,7 +10077,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSkySmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrauscht nur Bereiche in der Farbe des Himmels. Glättet einen körnigen Himmel und lässt das Motiv scharf.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSmoke</source>
@@ -10109,11 +10109,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftKirlian</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet entlang der Konturen des Bildes weich. Ergibt eine fließende, malerische Weichheit.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftRGBContrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Überlagert jeden Farbkanal mit seiner weichgezeichneten Fassung. Ergibt ein intensives Leuchten mit kräftigen Farben.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftRelief</source>
@@ -10281,7 +10281,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltColor</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein farbiger Verlauf über das Bild, wie ein Farbverlaufsfilter. Färbt etwa nur den Himmel.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltFog</source>
@@ -10297,7 +10297,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTrapez</source>
-        <translation type="unfinished"></translation>
+        <translation>Entzerrt trapezförmige Verzerrungen und streckt das Bild. Für schräg fotografierte Flächen wie Gemälde und Schilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTwirl</source>
@@ -10321,7 +10321,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelWarp</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet entlang von Strahlen zu einem Zentrum weich, mit Leuchten. Erzeugt einen Zoom- oder Sprung-in-den-Hyperraum-Effekt.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWaveDistort</source>
@@ -10345,7 +10345,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelYeartime</source>
-        <translation type="unfinished"></translation>
+        <translation>Ändert die Farben so, als sei das Bild zu einer anderen Jahreszeit aufgenommen. Für herbstliche oder winterliche Stimmungen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelautomaticbwpoint</source>

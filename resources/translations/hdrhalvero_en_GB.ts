@@ -9529,7 +9529,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelAddFrame</source>
-        <translation type="unfinished"></translation>
+        <translation>Shrinks the subject around a centre and fills the border with black. Makes room for frames and captions.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAddGrain</source>
@@ -9537,11 +9537,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelAddReflector</source>
-        <translation type="unfinished"></translation>
+        <translation>Lights the picture as with a reflector from a chosen direction and colour. Brightens faces and subjects selectively.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAdjustHSL</source>
-        <translation type="unfinished"></translation>
+        <translation>Changes hue, saturation and exposure only for a chosen hue, within a tolerance. For correcting a single colour.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAdjustLuminance</source>
@@ -9553,7 +9553,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelAirbag</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulges the picture outwards or inwards around a chosen spot. For fisheye and inflation effects.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelArtworkEnhance</source>
@@ -9565,7 +9565,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelBalanceChroma</source>
-        <translation type="unfinished"></translation>
+        <translation>Pulls back overly strong colour channels while keeping the brightness. Calms garish, oversaturated colours.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBasicTools</source>
@@ -9581,11 +9581,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelBokehBlur</source>
-        <translation type="unfinished"></translation>
+        <translation>Softens the picture with the blur of a fast lens, with shaped points of light. For a soft, professional bokeh.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBokehLight</source>
-        <translation type="unfinished"></translation>
+        <translation>Turns only the highlights into shaped bokeh discs. For sparkling points of light, in night shots for example.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBorder</source>
@@ -9597,7 +9597,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelC64</source>
-        <translation type="unfinished"></translation>
+        <translation>Shows the picture in coarse cells with the 16-colour palette of old home computers. For retro and pixel-art effects.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelCenterLight</source>
@@ -9609,11 +9609,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelChannelSmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Softens red, green and blue by different amounts. Reduces noise in single channels, such as the blue channel.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelChromaticAberration</source>
-        <translation type="unfinished"></translation>
+        <translation>Turns coloured fringes at edges caused by the lens grey. Removes purple and green fringes along high-contrast edges.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelChromaticMove</source>
@@ -9629,7 +9629,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorContrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Raises the contrast of each colour channel against its surroundings. Gives the colours more depth and separation.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorEnhance</source>
@@ -9641,7 +9641,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorFilter</source>
-        <translation type="unfinished"></translation>
+        <translation>Acts like a colour filter in front of the lens, with adjustable strength and desaturation. For coloured moods and toned black-and-white pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorGradation</source>
@@ -9649,19 +9649,19 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorIntensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Raises the vividness of colours, weak ones more than strong ones. Livens up dull colours without overdoing skin tones.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorLightShadow</source>
-        <translation type="unfinished"></translation>
+        <translation>Tints highlights and shadows separately. For split toning, such as warm highlights and cool shadows.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorMix</source>
-        <translation type="unfinished"></translation>
+        <translation>Mixes a chosen hue into the whole picture. For colour moods such as warm evening light or cool blue.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorPalette</source>
-        <translation type="unfinished"></translation>
+        <translation>Raises or lowers the saturation of eight colours separately, from red to magenta. For targeted corrections of single colour ranges.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorPencilPaint</source>
@@ -9669,7 +9669,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorSmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Softens only areas of a chosen hue. Smooths only the sky or skin tones, for example.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorSolarize</source>
@@ -9677,11 +9677,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorTemperature</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes the picture warmer or cooler. Compensates the colour temperature of the light or sets a mood.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorTint</source>
-        <translation type="unfinished"></translation>
+        <translation>Bleaches the picture towards white, flatter and lighter. For a faded, delicate look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelComicPaint</source>
@@ -9693,7 +9693,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDaytime</source>
-        <translation type="unfinished"></translation>
+        <translation>Changes light and colour as if the picture were taken at another time of day. From dawn to evening mood.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseAverage</source>
@@ -9753,7 +9753,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDirBlur</source>
-        <translation type="unfinished"></translation>
+        <translation>Blurs along the drawn direction, with adjustable glow. Gives the impression of movement and speed.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDirSharpen</source>
@@ -9761,7 +9761,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDissolve</source>
-        <translation type="unfinished"></translation>
+        <translation>Scatters the pixels randomly by a few pixels. Makes the picture look dissolved or speckled.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDitherFS</source>
@@ -9793,7 +9793,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFlags</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays a national flag over the picture or multiplies it in. For fan and travel pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFlash</source>
@@ -9801,11 +9801,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFluidKirlian</source>
-        <translation type="unfinished"></translation>
+        <translation>Smears the picture along its contours with an upward drift. Makes it look liquefied or melting.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFocus</source>
-        <translation type="unfinished"></translation>
+        <translation>Keeps an area around the centre sharp and softens more and more towards the outside. Draws the eye to the subject.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFotoMosaik</source>
@@ -9853,11 +9853,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelHSL</source>
-        <translation type="unfinished"></translation>
+        <translation>Shifts the hue, saturation and exposure of the whole picture. For basic colour corrections.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHWMotiv</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays a Halloween motif over the picture or multiplies it in. For greeting cards and holiday pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHalftone</source>
@@ -9873,23 +9873,23 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelHorizon</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotates the picture in minutes of arc and zooms until the horizon is level. For landscapes and seascapes taken askew.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHueExpose</source>
-        <translation type="unfinished"></translation>
+        <translation>Lightens or darkens six colour ranges separately. Darkens a blue sky or lightens green foliage, for example.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHueShift</source>
-        <translation type="unfinished"></translation>
+        <translation>Shifts the hue of six colour ranges separately. Makes foliage more yellow or the sky more turquoise, for example.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelImageBloom</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes bright areas glow softly, with adjustable colour temperature. For a radiant, dreamy look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelImageSmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Softens while keeping edges sharp. For smooth skin and calm areas with clear contours.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelInvSinCity</source>
@@ -9901,7 +9901,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelKirlian</source>
-        <translation type="unfinished"></translation>
+        <translation>Sends streaks of light along the contours from high-contrast spots. For a glowing, energetic aura.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLensCorrection</source>
@@ -9941,11 +9941,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelLocalWhitebalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Evens out colour casts area by area automatically. For scenes with mixed light, such as daylight and artificial light.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelMagnet</source>
-        <translation type="unfinished"></translation>
+        <translation>Pulls the picture together around a centre or pushes it apart. For playful distortions.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelMandelbrot</source>
@@ -9961,7 +9961,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelMotiv</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays a football motif over the picture or multiplies it in. For fan and sports pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelNegative</source>
@@ -9969,7 +9969,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelNeonLight</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes areas near a hue glow like neon tubes over a darkened picture. For night and city looks.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelOelbild</source>
@@ -9981,7 +9981,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelOriginalBlend</source>
-        <translation type="unfinished"></translation>
+        <translation>Blends the unprocessed picture back in. Weakens all earlier effects together.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelOrnament</source>
@@ -10001,7 +10001,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPerspective</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrects converging lines horizontally and vertically. Straightens buildings and architecture.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPlastics</source>
@@ -10017,7 +10017,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPolfilter</source>
-        <translation type="unfinished"></translation>
+        <translation>Imitates a polarising filter: richer colours, a darker sky, fewer reflections in the highlights. For landscapes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPolygonize</source>
@@ -10037,7 +10037,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRadialBlur</source>
-        <translation type="unfinished"></translation>
+        <translation>Blurs in circles around the centre of the picture. Gives the impression of a spinning movement.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRain</source>
@@ -10061,11 +10061,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRotate</source>
-        <translation type="unfinished"></translation>
+        <translation>Rotates, twists and zooms the picture around a chosen centre. For tilted compositions and swirl effects.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSepia</source>
-        <translation type="unfinished"></translation>
+        <translation>Tones the picture in warm brown like an old print, with adjustable hue. For nostalgic pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSharpen</source>
@@ -10077,7 +10077,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSkySmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduces noise only in areas of the sky&apos;s colour. Smooths a grainy sky and keeps the subject sharp.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSmoke</source>
@@ -10109,11 +10109,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftKirlian</source>
-        <translation type="unfinished"></translation>
+        <translation>Softens along the contours of the picture. Gives a flowing, painterly softness.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftRGBContrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Overlays each colour channel with its softened version. Gives an intense glow with strong colours.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftRelief</source>
@@ -10281,7 +10281,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltColor</source>
-        <translation type="unfinished"></translation>
+        <translation>A coloured gradient across the picture, like a graduated colour filter. Tints only the sky, for example.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltFog</source>
@@ -10297,7 +10297,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTrapez</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrects keystone distortion and stretches the picture. For surfaces photographed at an angle, such as paintings and signs.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTwirl</source>
@@ -10321,7 +10321,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelWarp</source>
-        <translation type="unfinished"></translation>
+        <translation>Blurs along rays towards a centre, with glow. Gives a zoom or warp-speed effect.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWaveDistort</source>
@@ -10345,7 +10345,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelYeartime</source>
-        <translation type="unfinished"></translation>
+        <translation>Changes the colours as if the picture were taken in another season. For autumnal or wintry moods.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelautomaticbwpoint</source>

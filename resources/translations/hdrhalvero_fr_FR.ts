@@ -9529,7 +9529,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelAddFrame</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduit le sujet autour d&apos;un centre et remplit le bord de noir. Fait de la place pour des cadres et des légendes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAddGrain</source>
@@ -9537,11 +9537,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelAddReflector</source>
-        <translation type="unfinished"></translation>
+        <translation>Éclaire l&apos;image comme avec un réflecteur, depuis une direction et dans une couleur choisies. Éclaircit de façon ciblée visages et sujets.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAdjustHSL</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifie teinte, saturation et exposition d&apos;une seule teinte choisie, avec une tolérance. Pour corriger une couleur précise.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAdjustLuminance</source>
@@ -9553,7 +9553,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelAirbag</source>
-        <translation type="unfinished"></translation>
+        <translation>Bombe l&apos;image vers l&apos;extérieur ou l&apos;intérieur autour d&apos;un point choisi. Pour des effets fisheye et de gonflement.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelArtworkEnhance</source>
@@ -9565,7 +9565,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelBalanceChroma</source>
-        <translation type="unfinished"></translation>
+        <translation>Modère les canaux de couleur trop forts en conservant la luminosité. Calme les couleurs criardes et sursaturées.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBasicTools</source>
@@ -9581,11 +9581,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelBokehBlur</source>
-        <translation type="unfinished"></translation>
+        <translation>Adoucit l&apos;image avec le flou d&apos;un objectif lumineux, aux points lumineux formés. Pour un bokeh doux et professionnel.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBokehLight</source>
-        <translation type="unfinished"></translation>
+        <translation>Transforme seulement les hautes lumières en disques de bokeh formés. Pour des points lumineux scintillants, par exemple de nuit.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBorder</source>
@@ -9597,7 +9597,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelC64</source>
-        <translation type="unfinished"></translation>
+        <translation>Affiche l&apos;image en cellules grossières avec la palette de 16 couleurs des anciens ordinateurs familiaux. Pour des effets rétro et pixel art.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelCenterLight</source>
@@ -9609,11 +9609,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelChannelSmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Adoucit le rouge, le vert et le bleu à des degrés différents. Réduit le bruit de certains canaux, comme le bleu.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelChromaticAberration</source>
-        <translation type="unfinished"></translation>
+        <translation>Neutralise les franges colorées aux contours dues à l&apos;objectif. Supprime les bords violets et verts le long des contours contrastés.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelChromaticMove</source>
@@ -9629,7 +9629,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorContrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Renforce le contraste de chaque canal de couleur par rapport à son voisinage. Donne aux couleurs plus de profondeur et de séparation.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorEnhance</source>
@@ -9641,7 +9641,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorFilter</source>
-        <translation type="unfinished"></translation>
+        <translation>Agit comme un filtre coloré devant l&apos;objectif, avec intensité et désaturation réglables. Pour des ambiances colorées et des noir et blanc virés.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorGradation</source>
@@ -9649,19 +9649,19 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorIntensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Augmente l&apos;éclat des couleurs, les faibles plus que les fortes. Ravive les couleurs ternes sans exagérer les tons chair.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorLightShadow</source>
-        <translation type="unfinished"></translation>
+        <translation>Colore séparément hautes lumières et ombres. Pour le virage partiel, par exemple lumières chaudes et ombres froides.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorMix</source>
-        <translation type="unfinished"></translation>
+        <translation>Mélange une teinte choisie à toute l&apos;image. Pour des ambiances colorées comme une lumière chaude du soir ou un bleu froid.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorPalette</source>
-        <translation type="unfinished"></translation>
+        <translation>Augmente ou réduit séparément la saturation de huit couleurs, du rouge au magenta. Pour des corrections ciblées de plages de couleur.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorPencilPaint</source>
@@ -9669,7 +9669,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorSmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>N&apos;adoucit que les zones d&apos;une teinte choisie. Lisse par exemple seulement le ciel ou les tons chair.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorSolarize</source>
@@ -9677,11 +9677,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorTemperature</source>
-        <translation type="unfinished"></translation>
+        <translation>Rend l&apos;image plus chaude ou plus froide. Compense la température de couleur de la lumière ou crée une ambiance.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorTint</source>
-        <translation type="unfinished"></translation>
+        <translation>Blanchit l&apos;image vers le blanc, plus douce et plus claire. Pour un aspect délavé et délicat.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelComicPaint</source>
@@ -9693,7 +9693,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDaytime</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifie lumière et couleurs comme si la photo avait été prise à un autre moment de la journée. De l&apos;aube à l&apos;ambiance du soir.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDeNoiseAverage</source>
@@ -9753,7 +9753,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDirBlur</source>
-        <translation type="unfinished"></translation>
+        <translation>Floute le long de la direction tracée, avec un rayonnement réglable. Donne l&apos;impression de mouvement et de vitesse.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDirSharpen</source>
@@ -9761,7 +9761,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelDissolve</source>
-        <translation type="unfinished"></translation>
+        <translation>Disperse aléatoirement les pixels de quelques points. Donne à l&apos;image un aspect dissous ou moucheté.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDitherFS</source>
@@ -9793,7 +9793,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFlags</source>
-        <translation type="unfinished"></translation>
+        <translation>Superpose un drapeau national à l&apos;image ou l&apos;y incruste. Pour des images de supporters et de voyage.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFlash</source>
@@ -9801,11 +9801,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFluidKirlian</source>
-        <translation type="unfinished"></translation>
+        <translation>Étale l&apos;image le long de ses contours avec une dérive vers le haut. Lui donne un aspect liquéfié ou fondant.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFocus</source>
-        <translation type="unfinished"></translation>
+        <translation>Garde nette une zone autour du centre et adoucit de plus en plus vers l&apos;extérieur. Attire le regard sur le sujet.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFotoMosaik</source>
@@ -9853,11 +9853,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelHSL</source>
-        <translation type="unfinished"></translation>
+        <translation>Décale teinte, saturation et exposition de toute l&apos;image. Pour les corrections de couleur de base.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHWMotiv</source>
-        <translation type="unfinished"></translation>
+        <translation>Superpose un motif d&apos;Halloween à l&apos;image ou l&apos;y incruste. Pour des cartes de vœux et des images de fête.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHalftone</source>
@@ -9873,23 +9873,23 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelHorizon</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait pivoter l&apos;image en minutes d&apos;arc et zoome jusqu&apos;à ce que l&apos;horizon soit droit. Pour les paysages et marines pris de travers.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHueExpose</source>
-        <translation type="unfinished"></translation>
+        <translation>Éclaircit ou assombrit séparément six plages de couleur. Assombrit par exemple un ciel bleu ou éclaircit un feuillage vert.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHueShift</source>
-        <translation type="unfinished"></translation>
+        <translation>Décale séparément la teinte de six plages de couleur. Rend par exemple le feuillage plus jaune ou le ciel plus turquoise.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelImageBloom</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait rayonner doucement les zones claires, avec une température de couleur réglable. Pour un aspect lumineux et rêveur.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelImageSmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Adoucit en gardant les contours nets. Pour une peau lisse et des surfaces calmes aux contours nets.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelInvSinCity</source>
@@ -9901,7 +9901,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelKirlian</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait partir des traînées de lumière le long des contours depuis les zones contrastées. Pour une aura lumineuse et énergique.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLensCorrection</source>
@@ -9941,11 +9941,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelLocalWhitebalance</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrige automatiquement les dominantes zone par zone. Pour les scènes à éclairage mixte, comme lumière du jour et lumière artificielle.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelMagnet</source>
-        <translation type="unfinished"></translation>
+        <translation>Contracte ou écarte l&apos;image autour d&apos;un centre. Pour des déformations ludiques.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelMandelbrot</source>
@@ -9961,7 +9961,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelMotiv</source>
-        <translation type="unfinished"></translation>
+        <translation>Superpose un motif de football à l&apos;image ou l&apos;y incruste. Pour des images de supporters et de sport.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelNegative</source>
@@ -9969,7 +9969,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelNeonLight</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait briller comme des néons les zones proches d&apos;une teinte, sur une image assombrie. Pour des ambiances de nuit et de ville.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelOelbild</source>
@@ -9981,7 +9981,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelOriginalBlend</source>
-        <translation type="unfinished"></translation>
+        <translation>Réintroduit l&apos;image non traitée par fondu. Atténue tous les effets précédents à la fois.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelOrnament</source>
@@ -10001,7 +10001,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPerspective</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrige les lignes fuyantes horizontalement et verticalement. Redresse bâtiments et architecture.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPlastics</source>
@@ -10017,7 +10017,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPolfilter</source>
-        <translation type="unfinished"></translation>
+        <translation>Imite un filtre polarisant : couleurs plus riches, ciel plus sombre, moins de reflets dans les hautes lumières. Pour les paysages.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPolygonize</source>
@@ -10037,7 +10037,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRadialBlur</source>
-        <translation type="unfinished"></translation>
+        <translation>Floute en cercles autour du centre de l&apos;image. Donne l&apos;impression d&apos;un mouvement de rotation.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRain</source>
@@ -10061,11 +10061,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRotate</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait pivoter, tordre et zoomer l&apos;image autour d&apos;un centre choisi. Pour des compositions inclinées et des effets de tourbillon.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSepia</source>
-        <translation type="unfinished"></translation>
+        <translation>Vire l&apos;image en brun chaud comme un vieux tirage, avec une teinte réglable. Pour des images nostalgiques.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSharpen</source>
@@ -10077,7 +10077,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSkySmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Ne débruite que les zones de la couleur du ciel. Lisse un ciel granuleux et garde le sujet net.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSmoke</source>
@@ -10109,11 +10109,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftKirlian</source>
-        <translation type="unfinished"></translation>
+        <translation>Adoucit le long des contours de l&apos;image. Donne une douceur fluide et picturale.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftRGBContrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Superpose à chaque canal de couleur sa version adoucie. Donne un rayonnement intense aux couleurs fortes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftRelief</source>
@@ -10281,7 +10281,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltColor</source>
-        <translation type="unfinished"></translation>
+        <translation>Un dégradé coloré sur l&apos;image, comme un filtre dégradé de couleur. Colore par exemple seulement le ciel.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltFog</source>
@@ -10297,7 +10297,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTrapez</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrige la déformation trapézoïdale et étire l&apos;image. Pour les surfaces photographiées de biais, comme tableaux et panneaux.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTwirl</source>
@@ -10321,7 +10321,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelWarp</source>
-        <translation type="unfinished"></translation>
+        <translation>Floute le long de rayons vers un centre, avec rayonnement. Donne un effet de zoom ou de saut en hyperespace.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWaveDistort</source>
@@ -10345,7 +10345,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelYeartime</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifie les couleurs comme si la photo avait été prise à une autre saison. Pour des ambiances automnales ou hivernales.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelautomaticbwpoint</source>
