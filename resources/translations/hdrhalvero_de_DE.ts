@@ -9549,7 +9549,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelAirBubbles</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt Luftblasen von einer wählbaren Stelle aufsteigen. Für Unterwasserbilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAirbag</source>
@@ -9589,11 +9589,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelBorder</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt einen einfarbigen Rahmen um das Bild, mit eckigen oder gerundeten Innenecken. Für Präsentation und Druck.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBubble</source>
-        <translation type="unfinished"></translation>
+        <translation>Bedeckt das Bild mit einem Raster schattierter Kugeln, größer in hellen Zellen. Für grafische Rastereffekte.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelC64</source>
@@ -9605,7 +9605,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelChalkPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet das Bild mit Kreide auf eine farbige Tafel. Für Tafelbilder und handgezeichnete Looks.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelChannelSmooth</source>
@@ -9617,7 +9617,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelChromaticMove</source>
-        <translation type="unfinished"></translation>
+        <translation>Skaliert Rot, Grün und Blau getrennt um die Bildmitte. Gleicht Farbsäume zum Bildrand hin aus oder erzeugt sie bewusst als Effekt.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorBalance</source>
@@ -9665,7 +9665,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorPencilPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Wandelt das Bild in eine Buntstiftzeichnung um. Für farbige, skizzenhafte Bilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorSmooth</source>
@@ -9673,7 +9673,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorSolarize</source>
-        <translation type="unfinished"></translation>
+        <translation>Faltet die Helligkeit zurück, sodass helle Bereiche sich teilweise umkehren; Farbton und Sättigung bleiben. Ahmt die Solarisation der Dunkelkammer nach.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorTemperature</source>
@@ -9685,11 +9685,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelComicPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Wandelt das Bild in einen Comic mit Konturlinien und flachen Farbstufen um. Für Cartoon- und Comiclooks.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelCubify</source>
-        <translation type="unfinished"></translation>
+        <translation>Setzt das Bild aus versetzten, schattierten Würfeln in seinen Farben zusammen. Für grafische 3D-Muster.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDaytime</source>
@@ -9785,11 +9785,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFaultExposure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ahmt Lichteinfall und Fehlbelichtung auf dem Film nach. Für den zufälligen Charme analoger Fotos.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFire</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt Flammen aus den kontrastreichen Strukturen des Bildes aufsteigen, mit Wind und Hitze einstellbar. Für feurige Effekte.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFlags</source>
@@ -9797,7 +9797,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFlash</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet einen verzweigten Blitz mit leuchtender Aura ins Bild. Für Gewitterstimmungen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFluidKirlian</source>
@@ -9809,7 +9809,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFotoMosaik</source>
-        <translation type="unfinished"></translation>
+        <translation>Setzt das Bild aus kleinen Ausschnitten seiner selbst zusammen. Für Mosaikbilder aus einem Foto.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGammaColor</source>
@@ -9817,15 +9817,15 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelGaussAura</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt eine weiche Unschärfe aufhellend über ein abgedunkeltes Bild und spreizt die Tonwerte. Für eine leuchtende, traumhafte Aura.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGaussSmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet das ganze Bild gleichmäßig weich. Für Hintergründe, Unschärfe und als Grundlage anderer Looks.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGlasStruct</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeigt das Bild wie durch eine strukturierte Glasscheibe, mit Lichtbrechung und Lichtquelle. Für Fenster- und Duschglas-Effekte.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGradationLagrange</source>
@@ -9865,7 +9865,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelHatching</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet das Bild aus vielen kurzen, schrägen Strichen in seinen Farben neu. Für einen Radierungs- oder Schraffurlook.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHistogramEqualize</source>
@@ -9893,11 +9893,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelInvSinCity</source>
-        <translation type="unfinished"></translation>
+        <translation>Setzt nur die Farben nahe einem gewählten Farbton in Grau und behält die übrigen. Die Umkehrung von Sin City.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelKaleidoskop</source>
-        <translation type="unfinished"></translation>
+        <translation>Spiegelt das Bild um ein Zentrum wie in einem Kaleidoskop. Für symmetrische Muster und Ornamente.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelKirlian</source>
@@ -9905,23 +9905,23 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelLensCorrection</source>
-        <translation type="unfinished"></translation>
+        <translation>Gleicht tonnen- und kissenförmige Verzeichnung des Objektivs aus. Macht gebogene Linien wieder gerade.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLensFlare</source>
-        <translation type="unfinished"></translation>
+        <translation>Fügt Linsenreflexe auf der Linie von einer Lichtquelle durch die Bildmitte ein. Für Gegenlicht- und Sonnenstimmungen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLensGlow</source>
-        <translation type="unfinished"></translation>
+        <translation>Fügt an einer Lichtquelle einen Lichtschein mit Strahlen ein. Für strahlende Sonnen und Lampen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLightBorder</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt einen Rahmen aus Licht mit Aura über das Bild, in Farbe und Form einstellbar. Für leuchtende, verträumte Ränder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLightPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt die Kanten des Bildes in ihren Farben leuchten. Wirkt wie mit Licht gezeichnet.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLightShadow</source>
@@ -9949,7 +9949,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelMandelbrot</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet die Mandelbrot-Menge als farbiges Fraktal ins Bild. Für abstrakte Hintergründe und Kunstwerke.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelManualRGBpoint</source>
@@ -9957,7 +9957,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelMoon</source>
-        <translation type="unfinished"></translation>
+        <translation>Fügt einen Mond in Größe, Phase und Lage einstellbar ein, mit Leuchten. Für Nacht- und Dämmerungsbilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelMotiv</source>
@@ -9973,11 +9973,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelOelbild</source>
-        <translation type="unfinished"></translation>
+        <translation>Zerlegt das Bild in Farbflächen und prägt sie als Relief mit Lichtquelle. Wirkt wie ein pastos gemaltes Ölbild.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelOilpaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Glättet das Bild zu Farbflecken und lässt die Kanten zwischen ihnen stehen. Für einen einfachen Gemäldelook.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelOriginalBlend</source>
@@ -9985,19 +9985,19 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelOrnament</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet ein spiegelsymmetrisches Ornament aus welligen Strahlen in einer Farbe über das Bild. Für Schmuckmotive und Karten.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPaintbrush</source>
-        <translation type="unfinished"></translation>
+        <translation>Malt das Bild in Schichten aus strukturierten Pinselstrichen neu, optional mit Relief. Für einen handgemalten Look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPainting</source>
-        <translation type="unfinished"></translation>
+        <translation>Zerlegt das Bild in Farbflächen, jede in ihrer mittleren Farbe. Wirkt wie mit breitem Pinsel gemalt.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPencilPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Wandelt das Bild in eine Bleistiftzeichnung aus grauen Linien um. Für skizzenhafte Porträts und Architektur.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPerspective</source>
@@ -10005,15 +10005,15 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPlastics</source>
-        <translation type="unfinished"></translation>
+        <translation>Prägt das Bild als Relief mit Glanzlichtern wie unter Folie. Für einen glänzenden, plastischen Look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPointilize</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt kräftige Farbflecken zu Flächen wachsen. Ergibt abstrakte, malerische Bilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPolarLight</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt einen Polarlicht-Vorhang entlang einer gewählten Linie in den Himmel. Für Nachtlandschaften.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPolfilter</source>
@@ -10021,19 +10021,19 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPolygonize</source>
-        <translation type="unfinished"></translation>
+        <translation>Zerlegt das Bild in Dreiecke und Vielecke entlang seiner Kanten, jedes einfarbig. Für einen modernen Low-Poly-Look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPopart</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiederholt das Bild in Kacheln, jede posterisiert in eigenem Farbton. Für Pop-Art-Porträts.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPosterize</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduziert die Helligkeit auf wenige Stufen. Ergibt einen plakativen, grafischen Look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPsycho</source>
-        <translation type="unfinished"></translation>
+        <translation>Dreht den Farbton mit der Helligkeit. Ergibt schrille, psychedelische Regenbogenfarben.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRadialBlur</source>
@@ -10041,7 +10041,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRain</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnet schräge Regenstreifen über das Bild. Für Regenstimmungen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRedEyes</source>
@@ -10049,11 +10049,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelReflection</source>
-        <translation type="unfinished"></translation>
+        <translation>Spiegelt das Bild unterhalb eines Horizonts wie auf einer Wasserfläche. Für Seen- und Uferstimmungen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRegenbogen</source>
-        <translation type="unfinished"></translation>
+        <translation>Fügt einen Regenbogen in Größe, Breite und Lage einstellbar ein. Für Landschaften nach dem Regen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRemoveArtifacts</source>
@@ -10073,7 +10073,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSinCity</source>
-        <translation type="unfinished"></translation>
+        <translation>Behält nur Farben nahe einem gewählten Farbton und setzt den Rest in kontrastreiches Grau. Für den Color-Key-Look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSkySmooth</source>
@@ -10081,15 +10081,15 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSmoke</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt Rauch aus den Strukturen des Bildes aufsteigen, mit Dichte, Wind und Wirbeln einstellbar. Für mystische Stimmungen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSnow</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt Schneeflocken über das Bild fallen, in Dichte und Größe einstellbar. Für Winterstimmungen.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSoapBubbles</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt schillernde Seifenblasen von einer wählbaren Stelle aufsteigen. Für verspielte, sommerliche Bilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftBorderlight</source>
@@ -10117,11 +10117,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftRelief</source>
-        <translation type="unfinished"></translation>
+        <translation>Prägt das Bild als weiches Relief, wahlweise farbig getönt. Für einen dezenten plastischen Effekt.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStars</source>
-        <translation type="unfinished"></translation>
+        <translation>Setzt einen Sternenhimmel über einen Horizont. Für Nachtbilder und Abendhimmel.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureCloth</source>
@@ -10141,7 +10141,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureFilmframe</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt einen Filmrahmen, etwa Kleinbild- oder Sofortbildrand, über das Bild. Für einen analogen Präsentationslook.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureFirework</source>
@@ -10197,47 +10197,47 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleButtercream</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotostil mit zarten, cremigen Pastelltönen. Für weiche, romantische Bilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleCross</source>
-        <translation type="unfinished"></translation>
+        <translation>Ahmt die Cross-Entwicklung des Films nach: verschobene Farben, harter Kontrast, Korn und Vignette. Für einen schrillen Retro-Look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleDragan</source>
-        <translation type="unfinished"></translation>
+        <translation>Porträtstil mit harten Details, entsättigten Farben und kräftigem Kontrast. Für markante Charaktergesichter.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleHighKey</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotostil mit hellem Grundton, weichen Schatten und gebleichten Farben. Für luftige, freundliche Porträts und Produktbilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleHolga</source>
-        <translation type="unfinished"></translation>
+        <translation>Ahmt eine einfache Kunststoffkamera nach: Unschärfe und Vignette zum Rand, Korn und verschobene Farben. Für einen verspielten Lo-Fi-Look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleIndianSummer</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotostil mit warmen, goldenen Herbstfarben und sanftem Leuchten. Für Landschaften im Herbst.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleInfrared</source>
-        <translation type="unfinished"></translation>
+        <translation>Ahmt Infrarotfilm nach: helles Laub, dunkler Himmel und Korn. Für surreale Landschaftsbilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleLithPrint</source>
-        <translation type="unfinished"></translation>
+        <translation>Ahmt einen Lith-Abzug nach: harte Schatten, weiche getönte Lichter und grobes Korn. Für ausdrucksstarke Schwarz-Weiß-Bilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleLomo</source>
-        <translation type="unfinished"></translation>
+        <translation>Ahmt eine Kleinbild-Spaßkamera nach: kräftige Farben, starke Vignette und Korn. Für spontane Schnappschüsse mit Charakter.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleLowKey</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotostil mit dunklem Grundton, tiefen Schatten und wenigen Lichtern. Für dramatische, geheimnisvolle Porträts und Stillleben.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleOrton</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt eine weichgezeichnete, helle Fassung über das scharfe Bild. Für den leuchtenden, verträumten Orton-Look in Landschaften.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTMconstgradlum</source>
@@ -10277,7 +10277,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelThemeMosaik</source>
-        <translation type="unfinished"></translation>
+        <translation>Setzt das Bild aus kleinen Fotos eines gewählten Themas zusammen. Für Themen-Mosaike und Poster.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltColor</source>
@@ -10285,7 +10285,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltFog</source>
-        <translation type="unfinished"></translation>
+        <translation>Legt ein Band aus strukturiertem Nebel entlang einer gewählten Linie. Für Dunst über Tälern, Wasser und Wäldern.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltGamma</source>
@@ -10293,7 +10293,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltShift</source>
-        <translation type="unfinished"></translation>
+        <translation>Lässt nur einen Streifen scharf und zeichnet nach außen zunehmend weich. Lässt Landschaften und Städte wie Miniaturmodelle wirken.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTrapez</source>
@@ -10301,7 +10301,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTwirl</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwirbelt das Bild um ein wählbares Zentrum. Für Strudel- und Traumeffekte.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelUHDLumSharpen</source>
@@ -10309,7 +10309,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelUnderWater</source>
-        <translation type="unfinished"></translation>
+        <translation>Schluckt Rot, Grün und Blau mit der Wassertiefe wie echtes Wasser. Lässt Bilder wie unter Wasser aufgenommen wirken.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelVeilingGlare</source>
@@ -10325,11 +10325,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelWaveDistort</source>
-        <translation type="unfinished"></translation>
+        <translation>Verzerrt das Bild mit waagrechten und senkrechten Wellen. Für Spiegelungen in Wasser und verspielte Effekte.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWaxPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Prägt das Bild als beleuchtetes Relief mit glänzender Oberfläche. Wirkt wie aus Wachs geformt.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWeighedBW</source>

@@ -9549,7 +9549,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelAirBubbles</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes air bubbles rise from a chosen spot. For underwater pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAirbag</source>
@@ -9589,11 +9589,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelBorder</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays a single-colour frame around the picture, with square or rounded inner corners. For presentation and print.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBubble</source>
-        <translation type="unfinished"></translation>
+        <translation>Covers the picture with a raster of shaded spheres, larger in bright cells. For graphic raster effects.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelC64</source>
@@ -9605,7 +9605,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelChalkPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Draws the picture in chalk on a coloured board. For blackboard pictures and hand-drawn looks.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelChannelSmooth</source>
@@ -9617,7 +9617,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelChromaticMove</source>
-        <translation type="unfinished"></translation>
+        <translation>Scales red, green and blue separately about the centre. Corrects colour fringes towards the edges or creates them on purpose as an effect.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorBalance</source>
@@ -9665,7 +9665,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorPencilPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Turns the picture into a coloured-pencil drawing. For colourful, sketch-like pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorSmooth</source>
@@ -9673,7 +9673,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorSolarize</source>
-        <translation type="unfinished"></translation>
+        <translation>Folds the brightness back so that bright areas partly reverse, keeping hue and saturation. Imitates darkroom solarisation.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorTemperature</source>
@@ -9685,11 +9685,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelComicPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Turns the picture into a comic with outlines and flat colour levels. For cartoon and comic looks.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelCubify</source>
-        <translation type="unfinished"></translation>
+        <translation>Builds the picture from staggered, shaded cubes in its colours. For graphic 3D patterns.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDaytime</source>
@@ -9785,11 +9785,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFaultExposure</source>
-        <translation type="unfinished"></translation>
+        <translation>Imitates light leaks and faulty exposure on film. For the chance charm of analogue photos.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFire</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes flames rise from the high-contrast structures of the picture, with adjustable wind and heat. For fiery effects.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFlags</source>
@@ -9797,7 +9797,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFlash</source>
-        <translation type="unfinished"></translation>
+        <translation>Draws a branching lightning bolt with a glowing aura into the picture. For thunderstorm moods.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFluidKirlian</source>
@@ -9809,7 +9809,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFotoMosaik</source>
-        <translation type="unfinished"></translation>
+        <translation>Builds the picture from small cut-outs of itself. For mosaic pictures from one photo.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGammaColor</source>
@@ -9817,15 +9817,15 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelGaussAura</source>
-        <translation type="unfinished"></translation>
+        <translation>Screens a soft blur over a darkened copy of the picture and stretches the tones. For a glowing, dreamy aura.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGaussSmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Softens the whole picture evenly. For backgrounds, blur and as a base for other looks.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGlasStruct</source>
-        <translation type="unfinished"></translation>
+        <translation>Shows the picture as if seen through a textured pane of glass, with refraction and a light source. For window and frosted-glass effects.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGradationLagrange</source>
@@ -9865,7 +9865,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelHatching</source>
-        <translation type="unfinished"></translation>
+        <translation>Redraws the picture from many short slanted strokes in its own colours. For an etching or hatching look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHistogramEqualize</source>
@@ -9893,11 +9893,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelInvSinCity</source>
-        <translation type="unfinished"></translation>
+        <translation>Turns only the colours near a chosen hue grey and keeps the others. The reverse of Sin City.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelKaleidoskop</source>
-        <translation type="unfinished"></translation>
+        <translation>Mirrors the picture around a centre as in a kaleidoscope. For symmetric patterns and ornaments.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelKirlian</source>
@@ -9905,23 +9905,23 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelLensCorrection</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrects barrel and pincushion distortion of the lens. Makes bent lines straight again.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLensFlare</source>
-        <translation type="unfinished"></translation>
+        <translation>Adds lens flare along the line from a light source through the centre. For backlit and sunny moods.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLensGlow</source>
-        <translation type="unfinished"></translation>
+        <translation>Adds a glow with rays at a light source. For radiant suns and lamps.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLightBorder</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays a frame of light with an aura over the picture, with adjustable colour and shape. For glowing, dreamy edges.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLightPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes the edges of the picture glow in their own colours. Looks drawn with light.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLightShadow</source>
@@ -9949,7 +9949,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelMandelbrot</source>
-        <translation type="unfinished"></translation>
+        <translation>Draws the Mandelbrot set as a coloured fractal into the picture. For abstract backgrounds and artwork.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelManualRGBpoint</source>
@@ -9957,7 +9957,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelMoon</source>
-        <translation type="unfinished"></translation>
+        <translation>Adds a moon with adjustable size, phase and position, with a glow. For night and twilight pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelMotiv</source>
@@ -9973,11 +9973,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelOelbild</source>
-        <translation type="unfinished"></translation>
+        <translation>Breaks the picture into patches of colour and embosses them as a lit relief. Looks like a thickly painted oil painting.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelOilpaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Smooths the picture into colour patches and keeps the edges between them. For a simple painting look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelOriginalBlend</source>
@@ -9985,19 +9985,19 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelOrnament</source>
-        <translation type="unfinished"></translation>
+        <translation>Draws a mirror-symmetric ornament of wavy rays in one colour over the picture. For decorative motifs and cards.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPaintbrush</source>
-        <translation type="unfinished"></translation>
+        <translation>Repaints the picture in layers of textured brush strokes, optionally with relief. For a hand-painted look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPainting</source>
-        <translation type="unfinished"></translation>
+        <translation>Breaks the picture into patches of colour, each in its mean colour. Looks painted with a broad brush.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPencilPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Turns the picture into a pencil drawing of grey lines. For sketch-like portraits and architecture.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPerspective</source>
@@ -10005,15 +10005,15 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPlastics</source>
-        <translation type="unfinished"></translation>
+        <translation>Embosses the picture as a relief with glossy highlights as if under film. For a shiny, sculpted look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPointilize</source>
-        <translation type="unfinished"></translation>
+        <translation>Lets strong colour spots grow into patches. Gives abstract, painterly pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPolarLight</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays an aurora curtain along a chosen line into the sky. For night landscapes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPolfilter</source>
@@ -10021,19 +10021,19 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPolygonize</source>
-        <translation type="unfinished"></translation>
+        <translation>Breaks the picture into triangles and polygons along its edges, each in one colour. For a modern low-poly look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPopart</source>
-        <translation type="unfinished"></translation>
+        <translation>Repeats the picture in tiles, each posterised in its own hue. For pop-art portraits.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPosterize</source>
-        <translation type="unfinished"></translation>
+        <translation>Reduces the brightness to a few levels. Gives a bold, graphic poster look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPsycho</source>
-        <translation type="unfinished"></translation>
+        <translation>Turns the hue with the brightness. Gives loud, psychedelic rainbow colours.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRadialBlur</source>
@@ -10041,7 +10041,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRain</source>
-        <translation type="unfinished"></translation>
+        <translation>Draws slanted rain streaks over the picture. For rainy moods.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRedEyes</source>
@@ -10049,11 +10049,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelReflection</source>
-        <translation type="unfinished"></translation>
+        <translation>Mirrors the picture below a horizon as on a water surface. For lake and shore moods.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRegenbogen</source>
-        <translation type="unfinished"></translation>
+        <translation>Adds a rainbow with adjustable size, width and position. For landscapes after the rain.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRemoveArtifacts</source>
@@ -10073,7 +10073,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSinCity</source>
-        <translation type="unfinished"></translation>
+        <translation>Keeps only colours near a chosen hue and turns the rest into contrasty grey. For the colour-key look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSkySmooth</source>
@@ -10081,15 +10081,15 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSmoke</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes smoke rise from the structures of the picture, with adjustable density, wind and swirls. For mystical moods.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSnow</source>
-        <translation type="unfinished"></translation>
+        <translation>Lets snowflakes fall over the picture, with adjustable density and size. For wintry moods.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSoapBubbles</source>
-        <translation type="unfinished"></translation>
+        <translation>Makes iridescent soap bubbles rise from a chosen spot. For playful, summery pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftBorderlight</source>
@@ -10117,11 +10117,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftRelief</source>
-        <translation type="unfinished"></translation>
+        <translation>Embosses the picture as a soft relief, optionally colour-toned. For a subtle three-dimensional effect.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStars</source>
-        <translation type="unfinished"></translation>
+        <translation>Places a starry sky above a horizon. For night pictures and evening skies.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureCloth</source>
@@ -10141,7 +10141,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureFilmframe</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays a film frame, such as a 35 mm or instant-photo border, over the picture. For an analogue presentation look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureFirework</source>
@@ -10197,47 +10197,47 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleButtercream</source>
-        <translation type="unfinished"></translation>
+        <translation>Photo style with delicate, creamy pastel tones. For soft, romantic pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleCross</source>
-        <translation type="unfinished"></translation>
+        <translation>Imitates cross-processed film: shifted colours, hard contrast, grain and vignette. For a loud retro look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleDragan</source>
-        <translation type="unfinished"></translation>
+        <translation>Portrait style with hard detail, desaturated colours and strong contrast. For striking character faces.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleHighKey</source>
-        <translation type="unfinished"></translation>
+        <translation>Photo style with a bright key, soft shadows and bleached colours. For airy, friendly portraits and product shots.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleHolga</source>
-        <translation type="unfinished"></translation>
+        <translation>Imitates a simple plastic camera: blur and vignette towards the edges, grain and shifted colours. For a playful lo-fi look.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleIndianSummer</source>
-        <translation type="unfinished"></translation>
+        <translation>Photo style with warm, golden autumn colours and a soft glow. For autumn landscapes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleInfrared</source>
-        <translation type="unfinished"></translation>
+        <translation>Imitates infrared film: bright foliage, a dark sky and grain. For surreal landscape pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleLithPrint</source>
-        <translation type="unfinished"></translation>
+        <translation>Imitates a lith print: hard shadows, soft toned highlights and coarse grain. For expressive black-and-white pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleLomo</source>
-        <translation type="unfinished"></translation>
+        <translation>Imitates a fun 35 mm camera: strong colours, a heavy vignette and grain. For spontaneous snapshots with character.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleLowKey</source>
-        <translation type="unfinished"></translation>
+        <translation>Photo style with a dark key, deep shadows and few highlights. For dramatic, mysterious portraits and still lifes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleOrton</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays a softened, bright version over the sharp picture. For the glowing, dreamy Orton look in landscapes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTMconstgradlum</source>
@@ -10277,7 +10277,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelThemeMosaik</source>
-        <translation type="unfinished"></translation>
+        <translation>Builds the picture from small photos of a chosen theme. For theme mosaics and posters.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltColor</source>
@@ -10285,7 +10285,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltFog</source>
-        <translation type="unfinished"></translation>
+        <translation>Lays a band of textured fog along a chosen line. For mist over valleys, water and forests.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltGamma</source>
@@ -10293,7 +10293,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltShift</source>
-        <translation type="unfinished"></translation>
+        <translation>Keeps only a strip sharp and softens more and more away from it. Makes landscapes and towns look like miniature models.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTrapez</source>
@@ -10301,7 +10301,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTwirl</source>
-        <translation type="unfinished"></translation>
+        <translation>Swirls the picture around a chosen centre. For whirlpool and dream effects.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelUHDLumSharpen</source>
@@ -10309,7 +10309,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelUnderWater</source>
-        <translation type="unfinished"></translation>
+        <translation>Absorbs red, then green and blue with water depth, as real water does. Makes pictures look as if taken underwater.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelVeilingGlare</source>
@@ -10325,11 +10325,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelWaveDistort</source>
-        <translation type="unfinished"></translation>
+        <translation>Distorts the picture with horizontal and vertical waves. For reflections in water and playful effects.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWaxPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Embosses the picture as a lit relief with a glossy surface. Looks moulded from wax.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWeighedBW</source>

@@ -9549,7 +9549,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelAirBubbles</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait s&apos;élever des bulles d&apos;air depuis un point choisi. Pour des images sous-marines.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAirbag</source>
@@ -9589,11 +9589,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelBorder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoute un cadre uni autour de l&apos;image, aux coins intérieurs droits ou arrondis. Pour la présentation et l&apos;impression.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelBubble</source>
-        <translation type="unfinished"></translation>
+        <translation>Couvre l&apos;image d&apos;une trame de sphères ombrées, plus grandes dans les cellules claires. Pour des effets de trame graphiques.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelC64</source>
@@ -9605,7 +9605,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelChalkPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Dessine l&apos;image à la craie sur un tableau coloré. Pour des images de tableau noir et des rendus dessinés.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelChannelSmooth</source>
@@ -9617,7 +9617,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelChromaticMove</source>
-        <translation type="unfinished"></translation>
+        <translation>Met à l&apos;échelle séparément le rouge, le vert et le bleu autour du centre. Corrige les franges colorées vers les bords ou les crée volontairement.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorBalance</source>
@@ -9665,7 +9665,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorPencilPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Transforme l&apos;image en dessin aux crayons de couleur. Pour des images colorées façon croquis.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorSmooth</source>
@@ -9673,7 +9673,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorSolarize</source>
-        <translation type="unfinished"></translation>
+        <translation>Replie la luminosité de sorte que les zones claires s&apos;inversent en partie, en gardant teinte et saturation. Imite la solarisation de la chambre noire.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorTemperature</source>
@@ -9685,11 +9685,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelComicPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Transforme l&apos;image en bande dessinée aux contours marqués et aux aplats de couleur. Pour des rendus cartoon et BD.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelCubify</source>
-        <translation type="unfinished"></translation>
+        <translation>Recompose l&apos;image en cubes décalés et ombrés dans ses couleurs. Pour des motifs graphiques en 3D.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelDaytime</source>
@@ -9785,11 +9785,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFaultExposure</source>
-        <translation type="unfinished"></translation>
+        <translation>Imite les fuites de lumière et les erreurs d&apos;exposition du film. Pour le charme fortuit de la photo argentique.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFire</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait monter des flammes des structures contrastées de l&apos;image, avec vent et chaleur réglables. Pour des effets enflammés.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFlags</source>
@@ -9797,7 +9797,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFlash</source>
-        <translation type="unfinished"></translation>
+        <translation>Dessine un éclair ramifié avec une aura lumineuse. Pour des ambiances d&apos;orage.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelFluidKirlian</source>
@@ -9809,7 +9809,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelFotoMosaik</source>
-        <translation type="unfinished"></translation>
+        <translation>Recompose l&apos;image à partir de petits extraits d&apos;elle-même. Pour des mosaïques tirées d&apos;une seule photo.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGammaColor</source>
@@ -9817,15 +9817,15 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelGaussAura</source>
-        <translation type="unfinished"></translation>
+        <translation>Superpose en mode écran un flou doux à une image assombrie et étire les tons. Pour une aura lumineuse et onirique.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGaussSmooth</source>
-        <translation type="unfinished"></translation>
+        <translation>Adoucit uniformément toute l&apos;image. Pour les arrière-plans, le flou et comme base d&apos;autres rendus.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGlasStruct</source>
-        <translation type="unfinished"></translation>
+        <translation>Montre l&apos;image comme à travers une vitre texturée, avec réfraction et source lumineuse. Pour des effets de vitre et de verre dépoli.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGradationLagrange</source>
@@ -9865,7 +9865,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelHatching</source>
-        <translation type="unfinished"></translation>
+        <translation>Redessine l&apos;image avec de nombreux traits courts et obliques dans ses couleurs. Pour un rendu de gravure ou de hachures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelHistogramEqualize</source>
@@ -9893,11 +9893,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelInvSinCity</source>
-        <translation type="unfinished"></translation>
+        <translation>Passe en gris seulement les couleurs proches d&apos;une teinte choisie et garde les autres. L&apos;inverse de Sin City.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelKaleidoskop</source>
-        <translation type="unfinished"></translation>
+        <translation>Reflète l&apos;image autour d&apos;un centre comme dans un kaléidoscope. Pour des motifs symétriques et des ornements.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelKirlian</source>
@@ -9905,23 +9905,23 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelLensCorrection</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrige la distorsion en barillet et en coussinet de l&apos;objectif. Redresse les lignes courbées.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLensFlare</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoute des reflets d&apos;objectif sur la ligne allant d&apos;une source lumineuse au centre. Pour des ambiances à contre-jour et ensoleillées.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLensGlow</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoute une lueur rayonnante à une source lumineuse. Pour des soleils et des lampes éclatants.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLightBorder</source>
-        <translation type="unfinished"></translation>
+        <translation>Applique un cadre de lumière avec aura, de couleur et forme réglables. Pour des bords lumineux et rêveurs.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLightPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait briller les contours de l&apos;image dans leurs propres couleurs. Donne l&apos;aspect d&apos;un dessin à la lumière.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelLightShadow</source>
@@ -9949,7 +9949,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelMandelbrot</source>
-        <translation type="unfinished"></translation>
+        <translation>Dessine l&apos;ensemble de Mandelbrot en fractale colorée. Pour des arrière-plans et œuvres abstraits.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelManualRGBpoint</source>
@@ -9957,7 +9957,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelMoon</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoute une lune de taille, phase et position réglables, avec un halo. Pour les images de nuit et de crépuscule.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelMotiv</source>
@@ -9973,11 +9973,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelOelbild</source>
-        <translation type="unfinished"></translation>
+        <translation>Décompose l&apos;image en aplats de couleur et les met en relief éclairé. Donne l&apos;aspect d&apos;une peinture à l&apos;huile en pleine pâte.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelOilpaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Lisse l&apos;image en taches de couleur en gardant les contours entre elles. Pour un rendu simple de peinture.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelOriginalBlend</source>
@@ -9985,19 +9985,19 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelOrnament</source>
-        <translation type="unfinished"></translation>
+        <translation>Dessine sur l&apos;image un ornement symétrique de rayons ondulés, d&apos;une seule couleur. Pour des motifs décoratifs et des cartes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPaintbrush</source>
-        <translation type="unfinished"></translation>
+        <translation>Repeint l&apos;image en couches de coups de pinceau texturés, avec relief en option. Pour un rendu peint à la main.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPainting</source>
-        <translation type="unfinished"></translation>
+        <translation>Décompose l&apos;image en aplats de couleur, chacun dans sa couleur moyenne. Donne l&apos;aspect d&apos;une peinture au pinceau large.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPencilPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Transforme l&apos;image en dessin au crayon de traits gris. Pour des portraits et de l&apos;architecture façon croquis.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPerspective</source>
@@ -10005,15 +10005,15 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPlastics</source>
-        <translation type="unfinished"></translation>
+        <translation>Met l&apos;image en relief avec des reflets brillants comme sous film plastique. Pour un rendu brillant et sculpté.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPointilize</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait grandir les taches de couleur vives en aplats. Donne des images abstraites et picturales.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPolarLight</source>
-        <translation type="unfinished"></translation>
+        <translation>Place un rideau d&apos;aurore polaire le long d&apos;une ligne choisie dans le ciel. Pour les paysages nocturnes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPolfilter</source>
@@ -10021,19 +10021,19 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPolygonize</source>
-        <translation type="unfinished"></translation>
+        <translation>Décompose l&apos;image en triangles et polygones le long de ses contours, chacun d&apos;une couleur. Pour un rendu moderne low poly.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPopart</source>
-        <translation type="unfinished"></translation>
+        <translation>Répète l&apos;image en vignettes, chacune postérisée dans sa propre teinte. Pour des portraits pop art.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPosterize</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduit la luminosité à quelques niveaux. Donne un rendu graphique d&apos;affiche.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPsycho</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait tourner la teinte avec la luminosité. Donne des couleurs arc-en-ciel criardes et psychédéliques.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRadialBlur</source>
@@ -10041,7 +10041,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelRain</source>
-        <translation type="unfinished"></translation>
+        <translation>Dessine des traînées de pluie obliques sur l&apos;image. Pour des ambiances pluvieuses.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRedEyes</source>
@@ -10049,11 +10049,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelReflection</source>
-        <translation type="unfinished"></translation>
+        <translation>Reflète l&apos;image sous un horizon comme sur un plan d&apos;eau. Pour des ambiances de lac et de rivage.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRegenbogen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoute un arc-en-ciel de taille, largeur et position réglables. Pour les paysages après la pluie.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelRemoveArtifacts</source>
@@ -10073,7 +10073,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSinCity</source>
-        <translation type="unfinished"></translation>
+        <translation>Ne garde que les couleurs proches d&apos;une teinte choisie et passe le reste en gris contrasté. Pour l&apos;effet couleur sélective.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSkySmooth</source>
@@ -10081,15 +10081,15 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSmoke</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait monter de la fumée des structures de l&apos;image, avec densité, vent et tourbillons réglables. Pour des ambiances mystiques.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSnow</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait tomber des flocons de neige sur l&apos;image, de densité et taille réglables. Pour des ambiances hivernales.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSoapBubbles</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait s&apos;élever des bulles de savon irisées depuis un point choisi. Pour des images ludiques et estivales.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftBorderlight</source>
@@ -10117,11 +10117,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelSoftRelief</source>
-        <translation type="unfinished"></translation>
+        <translation>Met l&apos;image en relief doux, éventuellement teinté. Pour un effet de volume discret.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStars</source>
-        <translation type="unfinished"></translation>
+        <translation>Place un ciel étoilé au-dessus d&apos;un horizon. Pour les images de nuit et les ciels du soir.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureCloth</source>
@@ -10141,7 +10141,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureFilmframe</source>
-        <translation type="unfinished"></translation>
+        <translation>Applique un cadre de film, comme un bord de pellicule 35 mm ou d&apos;instantané. Pour un rendu de présentation argentique.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStructureFirework</source>
@@ -10197,47 +10197,47 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleButtercream</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo aux tons pastel délicats et crémeux. Pour des images douces et romantiques.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleCross</source>
-        <translation type="unfinished"></translation>
+        <translation>Imite le traitement croisé du film : couleurs décalées, contraste dur, grain et vignetage. Pour un rendu rétro tapageur.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleDragan</source>
-        <translation type="unfinished"></translation>
+        <translation>Style de portrait aux détails durs, aux couleurs désaturées et au contraste fort. Pour des visages de caractère marquants.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleHighKey</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo à dominante claire, aux ombres douces et aux couleurs blanchies. Pour des portraits et photos de produits aérés et lumineux.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleHolga</source>
-        <translation type="unfinished"></translation>
+        <translation>Imite un appareil en plastique simple : flou et vignetage vers les bords, grain et couleurs décalées. Pour un rendu lo-fi ludique.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleIndianSummer</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo aux couleurs d&apos;automne chaudes et dorées, avec un léger rayonnement. Pour les paysages d&apos;automne.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleInfrared</source>
-        <translation type="unfinished"></translation>
+        <translation>Imite le film infrarouge : feuillage clair, ciel sombre et grain. Pour des paysages surréalistes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleLithPrint</source>
-        <translation type="unfinished"></translation>
+        <translation>Imite un tirage lith : ombres dures, hautes lumières douces et teintées, grain grossier. Pour des noir et blanc expressifs.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleLomo</source>
-        <translation type="unfinished"></translation>
+        <translation>Imite un appareil 35 mm ludique : couleurs vives, fort vignetage et grain. Pour des instantanés spontanés pleins de caractère.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleLowKey</source>
-        <translation type="unfinished"></translation>
+        <translation>Style photo à dominante sombre, aux ombres profondes et aux rares lumières. Pour des portraits et natures mortes dramatiques et mystérieux.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleOrton</source>
-        <translation type="unfinished"></translation>
+        <translation>Superpose une version adoucie et claire à l&apos;image nette. Pour l&apos;aspect Orton lumineux et rêveur des paysages.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTMconstgradlum</source>
@@ -10277,7 +10277,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelThemeMosaik</source>
-        <translation type="unfinished"></translation>
+        <translation>Recompose l&apos;image à partir de petites photos d&apos;un thème choisi. Pour des mosaïques thématiques et des affiches.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltColor</source>
@@ -10285,7 +10285,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltFog</source>
-        <translation type="unfinished"></translation>
+        <translation>Applique une bande de brouillard texturé le long d&apos;une ligne choisie. Pour de la brume sur les vallées, l&apos;eau et les forêts.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltGamma</source>
@@ -10293,7 +10293,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTiltShift</source>
-        <translation type="unfinished"></translation>
+        <translation>Ne garde nette qu&apos;une bande et adoucit de plus en plus en s&apos;en éloignant. Donne aux paysages et aux villes l&apos;aspect de maquettes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelTrapez</source>
@@ -10301,7 +10301,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTwirl</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait tourbillonner l&apos;image autour d&apos;un centre choisi. Pour des effets de tourbillon et de rêve.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelUHDLumSharpen</source>
@@ -10309,7 +10309,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelUnderWater</source>
-        <translation type="unfinished"></translation>
+        <translation>Absorbe le rouge, puis le vert et le bleu selon la profondeur, comme l&apos;eau réelle. Donne l&apos;impression d&apos;une photo prise sous l&apos;eau.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelVeilingGlare</source>
@@ -10325,11 +10325,11 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelWaveDistort</source>
-        <translation type="unfinished"></translation>
+        <translation>Déforme l&apos;image par des ondes horizontales et verticales. Pour des reflets dans l&apos;eau et des effets ludiques.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWaxPaint</source>
-        <translation type="unfinished"></translation>
+        <translation>Met l&apos;image en relief éclairé à surface brillante. Donne l&apos;aspect d&apos;un moulage en cire.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWeighedBW</source>
