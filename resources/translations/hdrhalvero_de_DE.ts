@@ -10221,7 +10221,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleInfrared</source>
-        <translation>Ahmt Infrarotfilm nach: helles Laub, dunkler Himmel und Korn. Für surreale Landschaftsbilder.</translation>
+        <translation>Ahmt Infrarotfilm nach: Farben durch einen Farbfilter weitgehend entzogen, dazu weiches Leuchten und Korn. Für surreale Landschaftsbilder.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleLithPrint</source>

@@ -10221,7 +10221,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleInfrared</source>
-        <translation>Imitates infrared film: bright foliage, a dark sky and grain. For surreal landscape pictures.</translation>
+        <translation>Imitates infrared film: colours largely taken away through a colour filter, with a soft glow and grain. For surreal landscape pictures.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleLithPrint</source>

@@ -10221,7 +10221,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleInfrared</source>
-        <translation>Imite le film infrarouge : feuillage clair, ciel sombre et grain. Pour des paysages surréalistes.</translation>
+        <translation>Imite le film infrarouge : couleurs en grande partie retirées par un filtre coloré, avec un léger rayonnement et du grain. Pour des paysages surréalistes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelStyleLithPrint</source>
