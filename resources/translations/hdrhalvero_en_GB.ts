@@ -9825,7 +9825,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelGlasStruct</source>
-        <translation>Shows the picture as if seen through a textured pane of glass, with refraction and a light source. For window and frosted-glass effects.</translation>
+        <translation>Shows the picture as if seen through a textured pane of glass, with refraction and a light source. For frosted-glass and shower-screen effects.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelGradationLagrange</source>
