@@ -9525,7 +9525,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTMfattal</source>
-        <translation>Tonemapping im Gradientenbereich: starke Helligkeitssprünge werden gedämpft, feine Kanten bleiben erhalten. Holt Zeichnung aus Lichtern und Schatten bei natürlicher Wirkung.</translation>
+        <translation>Lokales Tonemapping, das jeden Bildpunkt am Mittel seiner Umgebung misst und dort weniger verdichtet, wo die Umgebung stark schwankt. Holt Zeichnung aus Lichtern und Schatten und bewahrt Details.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAddFrame</source>
@@ -9601,7 +9601,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelCenterLight</source>
-        <translation>Hellt die Bildmitte auf und dunkelt die Ränder ab, in Form und Lage einstellbar. Setzt das Hauptmotiv ins Licht.</translation>
+        <translation>Macht Bildmitte und Ränder getrennt heller oder dunkler, in Form und Lage einstellbar. Setzt das Hauptmotiv ins Licht.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelChalkPaint</source>
@@ -9649,7 +9649,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorIntensity</source>
-        <translation>Steigert die Leuchtkraft der Farben, schwache stärker als kräftige. Belebt matte Farben, ohne Hauttöne zu übertreiben.</translation>
+        <translation>Hebt oder senkt die Sättigung mit einer Kurve, die die Summe der Farbkanäle erhält. Belebt matte Farben oder dämpft zu kräftige.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorLightShadow</source>
@@ -10017,7 +10017,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPolfilter</source>
-        <translation>Ahmt einen Polarisationsfilter nach: sattere Farben, dunklerer Himmel, weniger Spiegelungen in den Lichtern. Für Landschaften.</translation>
+        <translation>Ahmt einen Polarisationsfilter nach: mehr Klarheit und Kontrast, gedämpfte Lichter und eine einstellbare Lichtfarbe. Für Landschaften und Himmel.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPolygonize</source>
@@ -10317,7 +10317,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelVignette</source>
-        <translation>Dunkelt oder färbt die Bildränder ab. Lenkt den Blick zur Bildmitte.</translation>
+        <translation>Dunkelt die Bildränder ab oder hellt sie auf, auf Wunsch getönt. Lenkt den Blick zur Bildmitte.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWarp</source>

@@ -9525,7 +9525,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTMfattal</source>
-        <translation>Tone mapping in the gradient domain: strong jumps in brightness are damped while fine edges are kept. Brings out detail in highlights and shadows with a natural look.</translation>
+        <translation>Local tone mapping that measures each pixel against the mean of its surroundings and compresses less where the surroundings vary strongly. Brings out highlights and shadows while keeping detail.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAddFrame</source>
@@ -9601,7 +9601,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelCenterLight</source>
-        <translation>Brightens the centre and darkens the edges, with adjustable shape and position. Puts the main subject in the light.</translation>
+        <translation>Makes the centre and the edges lighter or darker separately, with adjustable shape and position. Puts the main subject in the light.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelChalkPaint</source>
@@ -9649,7 +9649,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorIntensity</source>
-        <translation>Raises the vividness of colours, weak ones more than strong ones. Livens up dull colours without overdoing skin tones.</translation>
+        <translation>Raises or lowers the saturation with a curve that keeps the sum of the colour channels. Livens up dull colours or tames overly strong ones.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorLightShadow</source>
@@ -10017,7 +10017,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPolfilter</source>
-        <translation>Imitates a polarising filter: richer colours, a darker sky, fewer reflections in the highlights. For landscapes.</translation>
+        <translation>Imitates a polarising filter: more clarity and contrast, subdued highlights and an adjustable light colour. For landscapes and skies.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPolygonize</source>
@@ -10317,7 +10317,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelVignette</source>
-        <translation>Darkens or tints the edges of the picture. Draws the eye to the centre.</translation>
+        <translation>Darkens or lightens the edges of the picture, tinted if wished. Draws the eye to the centre.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWarp</source>

@@ -9525,7 +9525,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelTMfattal</source>
-        <translation>Tone mapping dans le domaine des gradients : les forts sauts de luminosité sont atténués, les contours fins conservés. Fait ressortir les détails des hautes lumières et des ombres avec un rendu naturel.</translation>
+        <translation>Tone mapping local qui mesure chaque pixel par rapport à la moyenne de son voisinage et comprime moins là où le voisinage varie fortement. Fait ressortir hautes lumières et ombres en préservant les détails.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelAddFrame</source>
@@ -9601,7 +9601,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelCenterLight</source>
-        <translation>Éclaircit le centre et assombrit les bords, avec forme et position réglables. Met le sujet principal en lumière.</translation>
+        <translation>Éclaircit ou assombrit séparément le centre et les bords, avec forme et position réglables. Met le sujet principal en lumière.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelChalkPaint</source>
@@ -9649,7 +9649,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelColorIntensity</source>
-        <translation>Augmente l&apos;éclat des couleurs, les faibles plus que les fortes. Ravive les couleurs ternes sans exagérer les tons chair.</translation>
+        <translation>Augmente ou réduit la saturation par une courbe qui conserve la somme des canaux de couleur. Ravive les couleurs ternes ou modère les couleurs trop fortes.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelColorLightShadow</source>
@@ -10017,7 +10017,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelPolfilter</source>
-        <translation>Imite un filtre polarisant : couleurs plus riches, ciel plus sombre, moins de reflets dans les hautes lumières. Pour les paysages.</translation>
+        <translation>Imite un filtre polarisant : plus de clarté et de contraste, des hautes lumières atténuées et une couleur de lumière réglable. Pour les paysages et les ciels.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelPolygonize</source>
@@ -10317,7 +10317,7 @@
     </message>
     <message>
         <source>tooltip MP_calcPixelVignette</source>
-        <translation>Assombrit ou teinte les bords de l&apos;image. Attire le regard vers le centre.</translation>
+        <translation>Assombrit ou éclaircit les bords de l&apos;image, avec une teinte au choix. Attire le regard vers le centre.</translation>
     </message>
     <message>
         <source>tooltip MP_calcPixelWarp</source>
