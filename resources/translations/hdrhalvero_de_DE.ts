@@ -2982,6 +2982,34 @@
         <source>weich</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRabsdist</source>
+        <translation>Gewichtet nach dem Abstand der Helligkeit eines Bildpunkts von der gewünschten Helligkeit. Einfach und schnell, mit natürlichem Ergebnis.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRentropy</source>
+        <translation>Gewichtet jede Belichtung nach der Helligkeit ihrer Bildpunkte und bevorzugt gut belichtete Töne fern von Schwarz und Weiß. Ein ausgewogenes Verfahren für die meisten Szenen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRrgbabsdist</source>
+        <translation>Wie absolute Distanz, misst aber am hellsten Farbkanal statt an der Helligkeit, damit keine Farbe ausbrennt. Gedacht für gescannte Dias und Negative.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRrgrbgb</source>
+        <translation>Bevorzugt Bildpunkte mit kräftigen Farbunterschieden zwischen den Kanälen, gewichtet nach ihrer Helligkeit. Ergibt satte Farben, etwa bei Sonnenuntergängen und bunten Motiven.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRaverage</source>
+        <translation>Alle Belichtungen zählen gleich viel: das Ergebnis ist ihr schlichter Mittelwert. Ruhig und rauscharm, gut für Reihen mit wenig Kontrast.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRdetail</source>
+        <translation>Bevorzugt aus jeder Belichtung die Stellen mit den meisten Details in Helligkeit und Farbe. Ergibt ein besonders scharfes, detailreiches Bild.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRloglinear</source>
+        <translation>Beurteilt jeden Bildpunkt nach den logarithmischen Helligkeitsunterschieden zu seiner Umgebung. Hält Übergänge weich und eignet sich für Szenen mit sehr großem Kontrastumfang.</translation>
+    </message>
 </context>
 <context>
     <name>HDROptionsWindow</name>
@@ -9598,6 +9626,846 @@
     <message>
         <source>‰</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseMedian</source>
+        <translation>Ersetzt jeden Bildpunkt durch den Median seiner Nachbarn. Entfernt Salz-und-Pfeffer-Rauschen und einzelne Ausreißer, ohne Kanten zu verwischen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMfattal</source>
+        <translation>Lokales Tonemapping, das jeden Bildpunkt am Mittel seiner Umgebung misst und dort weniger verdichtet, wo die Umgebung stark schwankt. Holt Zeichnung aus Lichtern und Schatten und bewahrt Details.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAddFrame</source>
+        <translation>Verkleinert das Motiv um ein Zentrum und füllt den Rand mit Schwarz. Schafft Platz für Rahmen und Beschriftungen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAddGrain</source>
+        <translation>Fügt Filmkorn hinzu, in Stärke und Körnigkeit einstellbar. Für einen analogen Look oder um Banding zu überdecken.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAddReflector</source>
+        <translation>Beleuchtet das Bild wie mit einem Reflektor aus einer wählbaren Richtung und Farbe. Hellt Gesichter und Motive gezielt auf.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAdjustHSL</source>
+        <translation>Ändert Farbton, Sättigung und Belichtung nur für einen gewählten Farbton mit Toleranz. Für die Korrektur einer einzelnen Farbe.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAdjustLuminance</source>
+        <translation>Hellt acht Tonwertbereiche von tiefen Schatten bis hellen Lichtern einzeln auf oder ab. Für feine Korrekturen einzelner Helligkeitsstufen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAirBubbles</source>
+        <translation>Lässt Luftblasen von einer wählbaren Stelle aufsteigen. Für Unterwasserbilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAirbag</source>
+        <translation>Wölbt das Bild um eine wählbare Stelle nach außen oder innen. Für Fischaugen- und Aufblaseffekte.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelArtworkEnhance</source>
+        <translation>Verstärkt Details gegenüber dem geglätteten Mittel der Umgebung so kräftig, dass ein gemalter, grafischer Eindruck entsteht. Für künstlerische HDR-Bilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBWcorrection</source>
+        <translation>Korrigiert Weiß- und Schwarzanteile gezielt in den Farben Cyan, Magenta und Gelb. Für feine Farbstiche in Lichtern und Schatten.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBalanceChroma</source>
+        <translation>Zieht übermäßig starke Farbkanäle zurück und hält dabei die Helligkeit. Mildert grelle, übersättigte Farben.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBasicTools</source>
+        <translation>Die Grundregler Helligkeit, Kontrast und Gamma in einem Schritt. Für schnelle allgemeine Korrekturen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBlackWhite</source>
+        <translation>Setzt das Bild in reines Schwarz und Weiß um, gemessen an der Helligkeit der Umgebung. Für grafische Wirkungen und Strichbilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBleachBypass</source>
+        <translation>Ahmt die Bleichbadüberbrückung des Films nach: mehr Kontrast, weniger Farbe, silbrige Wirkung. Für einen harten, kühlen Kinolook.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBokehBlur</source>
+        <translation>Zeichnet das Bild mit der Unschärfe eines lichtstarken Objektivs weich, mit geformten Lichtpunkten. Für ein weiches, professionelles Bokeh.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBokehLight</source>
+        <translation>Lässt nur die Lichter zu geformten Bokeh-Scheiben werden. Für funkelnde Lichtpunkte, etwa bei Nachtaufnahmen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBorder</source>
+        <translation>Legt einen einfarbigen Rahmen um das Bild, mit eckigen oder gerundeten Innenecken. Für Präsentation und Druck.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBubble</source>
+        <translation>Bedeckt das Bild mit einem Raster schattierter Kugeln, größer in hellen Zellen. Für grafische Rastereffekte.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelC64</source>
+        <translation>Zeigt das Bild in groben Zellen mit der 16-Farben-Palette alter Heimcomputer. Für Retro- und Pixel-Art-Effekte.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelCenterLight</source>
+        <translation>Macht Bildmitte und Ränder getrennt heller oder dunkler, in Form und Lage einstellbar. Setzt das Hauptmotiv ins Licht.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelChalkPaint</source>
+        <translation>Zeichnet das Bild mit Kreide auf eine farbige Tafel. Für Tafelbilder und handgezeichnete Looks.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelChannelSmooth</source>
+        <translation>Zeichnet Rot, Grün und Blau unterschiedlich stark weich. Mildert Rauschen in einzelnen Kanälen, etwa im Blaukanal.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelChromaticAberration</source>
+        <translation>Entgraut farbige Säume an Kanten, die vom Objektiv stammen. Entfernt violette und grüne Ränder an Kontrastkanten.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelChromaticMove</source>
+        <translation>Skaliert Rot, Grün und Blau getrennt um die Bildmitte. Gleicht Farbsäume zum Bildrand hin aus oder erzeugt sie bewusst als Effekt.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorBalance</source>
+        <translation>Verschiebt die Farben zwischen Cyan und Rot, Magenta und Grün sowie Gelb und Blau. Für Farbstiche und warme oder kühle Stimmungen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorClouds</source>
+        <translation>Entfernt fleckiges Farbrauschen, indem Farben in ruhigen Bereichen angeglichen werden. Für Farbwolken in Schatten und Flächen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorContrast</source>
+        <translation>Hebt den Kontrast jedes Farbkanals gegen seine Umgebung an. Gibt den Farben mehr Tiefe und Trennung.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorEnhance</source>
+        <translation>Wie der Kantenverstärker, wirkt aber nur auf einen wählbaren Farbton. Betont Strukturen etwa nur im Himmel oder im Laub.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorExchange</source>
+        <translation>Mischt die Farbkanäle untereinander: Rot mit Grün, Rot mit Blau, Grün mit Blau. Für ungewöhnliche Farblooks und Falschfarben.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorFilter</source>
+        <translation>Wirkt wie ein Farbfilter vor dem Objektiv, mit einstellbarer Stärke und Entfärbung. Für farbige Stimmungen und getönte Schwarz-Weiß-Bilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorGradation</source>
+        <translation>Eine eigene Gradationskurve für jeden Farbkanal. Für genaue Farbkorrekturen und Farblooks.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorIntensity</source>
+        <translation>Hebt oder senkt die Sättigung mit einer Kurve, die die Summe der Farbkanäle erhält. Belebt matte Farben oder dämpft zu kräftige.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorLightShadow</source>
+        <translation>Färbt Lichter und Schatten getrennt ein. Für Split-Toning, etwa warme Lichter und kühle Schatten.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorMix</source>
+        <translation>Mischt einen gewählten Farbton in das ganze Bild. Für Farbstimmungen wie warmes Abendlicht oder kühles Blau.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorPalette</source>
+        <translation>Hebt oder senkt die Sättigung von acht Farben einzeln, von Rot bis Magenta. Für gezielte Farbkorrekturen einzelner Farbbereiche.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorPencilPaint</source>
+        <translation>Wandelt das Bild in eine Buntstiftzeichnung um. Für farbige, skizzenhafte Bilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorSmooth</source>
+        <translation>Zeichnet nur Bereiche eines gewählten Farbtons weich. Glättet etwa nur den Himmel oder Hauttöne.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorSolarize</source>
+        <translation>Faltet die Helligkeit zurück, sodass helle Bereiche sich teilweise umkehren; Farbton und Sättigung bleiben. Ahmt die Solarisation der Dunkelkammer nach.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorTemperature</source>
+        <translation>Macht das Bild wärmer oder kühler. Gleicht die Farbtemperatur des Lichts aus oder setzt eine Stimmung.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorTint</source>
+        <translation>Bleicht das Bild zu Weiß hin aus, flacher und heller. Für einen verblassten, zarten Look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelComicPaint</source>
+        <translation>Wandelt das Bild in einen Comic mit Konturlinien und flachen Farbstufen um. Für Cartoon- und Comiclooks.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelCubify</source>
+        <translation>Setzt das Bild aus versetzten, schattierten Würfeln in seinen Farben zusammen. Für grafische 3D-Muster.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDaytime</source>
+        <translation>Ändert Licht und Farbe so, als sei das Bild zu einer anderen Tageszeit aufgenommen. Vom Morgenrot bis zur Abendstimmung.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseAverage</source>
+        <translation>Mittelt jeden Bildpunkt mit seinen Nachbarn. Ein schneller, einfacher Rauschfilter für leicht verrauschte Bilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseBanding</source>
+        <translation>Mildert Streifen und Bänder in Verläufen durch eine kantenschonende Farbmittelung. Für Himmel und weiche Übergänge.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseColor</source>
+        <translation>Ersetzt die Farbe jedes Bildpunkts durch die kantenschonend gemittelte Farbe der Umgebung, bei gleicher Helligkeit. Entfernt Farbrauschen ohne Schärfeverlust.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseFlatten</source>
+        <translation>Glättet Flächen, die in der Helligkeit ruhig sind, und lässt Strukturen stehen. Für Haut, Himmel und Wände.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseGapfill</source>
+        <translation>Ersetzt Bildpunkte, die stärker als der Grenzwert von ihren Nachbarn abweichen, in mehreren Durchgängen. Entfernt heiße Pixel, Kratzer und Ausreißer.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseHD</source>
+        <translation>Entrauscht jeden Farbkanal, indem ähnliche Bildausschnitte der Umgebung gemittelt werden. Gründliche Entfernung von Farbrauschen bei erhaltenen Details.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseIterative</source>
+        <translation>Wendet die Varianz- und Min-Max-Entrauschung mehrfach hintereinander an. Für stark verrauschte Bilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseLumHD</source>
+        <translation>Entrauscht die Helligkeit durch Mitteln ähnlicher Bildausschnitte der Umgebung. Entfernt Helligkeitsrauschen gründlich und hält Strukturen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseLumIterHD</source>
+        <translation>Wie Entrauschen Luminance (HD), in mehreren Durchgängen. Entfernt auch hartnäckiges Helligkeitsrauschen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseLumUHD</source>
+        <translation>Wie Entrauschen Luminance (HD), mit größerem Suchbereich. Für stark verrauschte Bilder, dafür langsamer.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseMinMax</source>
+        <translation>Zieht einzelne zu helle oder zu dunkle Bildpunkte zum Mittel ihrer Nachbarn. Entfernt feines Körnchenrauschen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseRecover</source>
+        <translation>Holt an stark strukturierten Stellen die Helligkeit vor dem Entrauschen zurück. Gibt Details wieder, die ein Rauschfilter verwischt hat.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseVariance</source>
+        <translation>Mittelt nur dort, wo die Umgebung wenig schwankt, und schont Kanten. Ein ausgewogener Rauschfilter für die meisten Bilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDilate</source>
+        <translation>Lässt helle Bereiche wachsen und dunkle schrumpfen. Entfernt kleine dunkle Flecken und verstärkt Lichter.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDirBlur</source>
+        <translation>Zeichnet entlang der gezeichneten Richtung weich, mit einstellbarem Leuchten. Erzeugt den Eindruck von Bewegung und Geschwindigkeit.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDirSharpen</source>
+        <translation>Mindert Bewegungsunschärfe in der eingestellten Richtung. Für leicht verwackelte Aufnahmen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDissolve</source>
+        <translation>Verstreut die Bildpunkte zufällig um wenige Pixel. Lässt das Bild wie aufgelöst oder gesprenkelt wirken.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDitherFS</source>
+        <translation>Reduziert die Tonwerte mit Fehlerverteilung nach Floyd-Steinberg. Vermeidet sichtbare Stufen und gibt einen fein gerasterten Look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDoppler</source>
+        <translation>Mittelt jeden Bildpunkt mit Nachbarn ähnlicher Helligkeit, wie ein Echo. Glättet weich und hält Kanten.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDynamicLuminance</source>
+        <translation>Hebt dunkle Bereiche an und verdichtet helle, abhängig von der Bildhelligkeit. Holt Zeichnung aus Schatten und Lichtern zugleich.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelEnhance</source>
+        <translation>Verstärkt Helligkeitsunterschiede zu den Nachbarn, getrennt für grobe und feine Details. Gibt Strukturen und Kanten mehr Kraft.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelErode</source>
+        <translation>Lässt dunkle Bereiche wachsen und helle schrumpfen. Entfernt kleine helle Flecken und verstärkt dunkle Linien.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFaultExposure</source>
+        <translation>Ahmt Lichteinfall und Fehlbelichtung auf dem Film nach. Für den zufälligen Charme analoger Fotos.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFire</source>
+        <translation>Lässt Flammen aus den kontrastreichen Strukturen des Bildes aufsteigen, mit Wind und Hitze einstellbar. Für feurige Effekte.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFlags</source>
+        <translation>Legt eine Landesflagge über das Bild oder rechnet sie ein. Für Fan- und Reisebilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFlash</source>
+        <translation>Zeichnet einen verzweigten Blitz mit leuchtender Aura ins Bild. Für Gewitterstimmungen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFluidKirlian</source>
+        <translation>Verschmiert das Bild entlang seiner Konturen mit einer Drift nach oben. Lässt es wie verflüssigt oder zerfließend wirken.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFocus</source>
+        <translation>Hält einen Bereich um das Zentrum scharf und zeichnet nach außen zunehmend weich. Lenkt den Blick auf das Motiv.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFotoMosaik</source>
+        <translation>Setzt das Bild aus kleinen Ausschnitten seiner selbst zusammen. Für Mosaikbilder aus einem Foto.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGammaColor</source>
+        <translation>Ändert das Gamma jedes Farbkanals einzeln. Verschiebt die Farben der Mitteltöne, etwa gegen einen Farbstich.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGaussAura</source>
+        <translation>Legt eine weiche Unschärfe aufhellend über ein abgedunkeltes Bild und spreizt die Tonwerte. Für eine leuchtende, traumhafte Aura.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGaussSmooth</source>
+        <translation>Zeichnet das ganze Bild gleichmäßig weich. Für Hintergründe, Unschärfe und als Grundlage anderer Looks.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGlasStruct</source>
+        <translation>Zeigt das Bild wie durch eine strukturierte Glasscheibe, mit Lichtbrechung und Lichtquelle. Für Fenster- und Duschglas-Effekte.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGradationLagrange</source>
+        <translation>Frei formbare Gradationskurve durch Stützpunkte. Steuert Helligkeit und Kontrast jedes Tonwertbereichs genau.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGradientHDSharpen</source>
+        <translation>Schärft nur an Kanten, gesteuert vom Helligkeitsverlauf, und lässt Flächen ruhig. Schärft ohne das Rauschen anzuheben.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGradientSoften</source>
+        <translation>Glättet nur flache Bereiche und lässt Kanten unberührt, gesteuert vom Helligkeitsverlauf. Entrauscht Flächen, ohne Konturen zu verwischen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGreyscale</source>
+        <translation>Wandelt in Graustufen um und legt fest, wie hell jede Farbe dabei wird. Wie Farbfilter in der Schwarz-Weiß-Fotografie.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDLumSharpen</source>
+        <translation>Schärft die Helligkeit gegen das Mittel ähnlicher Bildausschnitte. Klare Details ohne Farbsäume.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDSharpen</source>
+        <translation>Schärft jeden Farbkanal gegen das Mittel ähnlicher Bildausschnitte. Gründliches Nachschärfen ohne harte Säume.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHSL</source>
+        <translation>Verschiebt Farbton, Sättigung und Belichtung des ganzen Bildes. Für grundlegende Farbkorrekturen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHWMotiv</source>
+        <translation>Legt ein Halloween-Motiv über das Bild oder rechnet es ein. Für Grußkarten und Feiertagsbilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHalftone</source>
+        <translation>Zerlegt das Bild in ein Punkteraster wie im Zeitungsdruck. Für grafische Retro-Effekte.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHatching</source>
+        <translation>Zeichnet das Bild aus vielen kurzen, schrägen Strichen in seinen Farben neu. Für einen Radierungs- oder Schraffurlook.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHistogramEqualize</source>
+        <translation>Verteilt die Helligkeiten gleichmäßiger über den Tonwertumfang. Steigert den Kontrast flauer Bilder kräftig.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHorizon</source>
+        <translation>Dreht das Bild in Bogenminuten und zoomt, bis der Horizont gerade ist. Für schief aufgenommene Landschaften und Meeresbilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHueExpose</source>
+        <translation>Hellt sechs Farbbereiche einzeln auf oder ab. Dunkelt etwa einen blauen Himmel ab oder hellt grünes Laub auf.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHueShift</source>
+        <translation>Verschiebt den Farbton von sechs Farbbereichen einzeln. Macht etwa Laub gelber oder den Himmel türkiser.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelImageBloom</source>
+        <translation>Lässt helle Bereiche weich leuchten, in der Farbtemperatur einstellbar. Für einen strahlenden, verträumten Look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelImageSmooth</source>
+        <translation>Zeichnet weich und lässt dabei Kanten scharf. Für glatte Haut und ruhige Flächen bei klaren Konturen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelInvSinCity</source>
+        <translation>Setzt nur die Farben nahe einem gewählten Farbton in Grau und behält die übrigen. Die Umkehrung von Sin City.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelKaleidoskop</source>
+        <translation>Spiegelt das Bild um ein Zentrum wie in einem Kaleidoskop. Für symmetrische Muster und Ornamente.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelKirlian</source>
+        <translation>Lässt von kontrastreichen Stellen Lichtstreifen entlang der Konturen ausgehen. Für eine leuchtende, energetische Aura.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLensCorrection</source>
+        <translation>Gleicht tonnen- und kissenförmige Verzeichnung des Objektivs aus. Macht gebogene Linien wieder gerade.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLensFlare</source>
+        <translation>Fügt Linsenreflexe auf der Linie von einer Lichtquelle durch die Bildmitte ein. Für Gegenlicht- und Sonnenstimmungen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLensGlow</source>
+        <translation>Fügt an einer Lichtquelle einen Lichtschein mit Strahlen ein. Für strahlende Sonnen und Lampen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLightBorder</source>
+        <translation>Legt einen Rahmen aus Licht mit Aura über das Bild, in Farbe und Form einstellbar. Für leuchtende, verträumte Ränder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLightPaint</source>
+        <translation>Lässt die Kanten des Bildes in ihren Farben leuchten. Wirkt wie mit Licht gezeichnet.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLightShadow</source>
+        <translation>Beschneidet und korrigiert Lichter und Schatten getrennt. Rettet ausgefressene Lichter und hellt zugelaufene Schatten auf.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLightTuner</source>
+        <translation>Liest die Helligkeit als Relief und beleuchtet es aus einer frei platzierten Richtung neu. Modelliert Formen und setzt Lichtakzente.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLocalContour</source>
+        <translation>Betont Konturen durch Anhebung der Helligkeitsunterschiede an Kanten. Macht Umrisse und Strukturen deutlicher.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLocalContrast</source>
+        <translation>Verstärkt den Kontrast zwischen jedem Bildpunkt und seiner Umgebung. Gibt flauen Bildern mehr Tiefe und Klarheit.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLocalWhitebalance</source>
+        <translation>Gleicht Farbstiche Bereich für Bereich selbsttätig aus. Für Szenen mit gemischtem Licht, etwa Tages- und Kunstlicht.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelMagnet</source>
+        <translation>Zieht das Bild um ein Zentrum zusammen oder drückt es auseinander. Für verspielte Verzerrungen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelMandelbrot</source>
+        <translation>Zeichnet die Mandelbrot-Menge als farbiges Fraktal ins Bild. Für abstrakte Hintergründe und Kunstwerke.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelManualRGBpoint</source>
+        <translation>Setzt Schwarz- und Weißpunkt für Rot, Grün und Blau einzeln. Korrigiert Farbstiche in Schatten und Lichtern.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelMoon</source>
+        <translation>Fügt einen Mond in Größe, Phase und Lage einstellbar ein, mit Leuchten. Für Nacht- und Dämmerungsbilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelMotiv</source>
+        <translation>Legt ein Fußballmotiv über das Bild oder rechnet es ein. Für Fan- und Sportbilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelNegative</source>
+        <translation>Kehrt Helligkeit und Farben um. Für Negativeffekte oder als Schritt beim Umwandeln gescannter Negative.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelNeonLight</source>
+        <translation>Lässt Bereiche in der Nähe eines Farbtons wie Neonröhren leuchten, über einem abgedunkelten Bild. Für Nacht- und Großstadtlooks.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelOelbild</source>
+        <translation>Zerlegt das Bild in Farbflächen und prägt sie als Relief mit Lichtquelle. Wirkt wie ein pastos gemaltes Ölbild.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelOilpaint</source>
+        <translation>Glättet das Bild zu Farbflecken und lässt die Kanten zwischen ihnen stehen. Für einen einfachen Gemäldelook.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelOriginalBlend</source>
+        <translation>Blendet das unbearbeitete Bild wieder ein. Schwächt alle vorherigen Effekte gemeinsam ab.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelOrnament</source>
+        <translation>Zeichnet ein spiegelsymmetrisches Ornament aus welligen Strahlen in einer Farbe über das Bild. Für Schmuckmotive und Karten.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPaintbrush</source>
+        <translation>Malt das Bild in Schichten aus strukturierten Pinselstrichen neu, optional mit Relief. Für einen handgemalten Look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPainting</source>
+        <translation>Zerlegt das Bild in Farbflächen, jede in ihrer mittleren Farbe. Wirkt wie mit breitem Pinsel gemalt.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPencilPaint</source>
+        <translation>Wandelt das Bild in eine Bleistiftzeichnung aus grauen Linien um. Für skizzenhafte Porträts und Architektur.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPerspective</source>
+        <translation>Korrigiert stürzende Linien waagrecht und senkrecht. Richtet Gebäude und Architektur auf.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPlastics</source>
+        <translation>Prägt das Bild als Relief mit Glanzlichtern wie unter Folie. Für einen glänzenden, plastischen Look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPointilize</source>
+        <translation>Lässt kräftige Farbflecken zu Flächen wachsen. Ergibt abstrakte, malerische Bilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPolarLight</source>
+        <translation>Legt einen Polarlicht-Vorhang entlang einer gewählten Linie in den Himmel. Für Nachtlandschaften.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPolfilter</source>
+        <translation>Ahmt einen Polarisationsfilter nach: mehr Klarheit und Kontrast, gedämpfte Lichter und eine einstellbare Lichtfarbe. Für Landschaften und Himmel.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPolygonize</source>
+        <translation>Zerlegt das Bild in Dreiecke und Vielecke entlang seiner Kanten, jedes einfarbig. Für einen modernen Low-Poly-Look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPopart</source>
+        <translation>Wiederholt das Bild in Kacheln, jede posterisiert in eigenem Farbton. Für Pop-Art-Porträts.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPosterize</source>
+        <translation>Reduziert die Helligkeit auf wenige Stufen. Ergibt einen plakativen, grafischen Look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPsycho</source>
+        <translation>Dreht den Farbton mit der Helligkeit. Ergibt schrille, psychedelische Regenbogenfarben.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRadialBlur</source>
+        <translation>Zeichnet kreisförmig um die Bildmitte weich. Erzeugt den Eindruck einer Drehbewegung.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRain</source>
+        <translation>Zeichnet schräge Regenstreifen über das Bild. Für Regenstimmungen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRedEyes</source>
+        <translation>Entfernt rote Augen, die der Blitz hervorruft. Am besten auf den Bereich der Augen beschränkt.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelReflection</source>
+        <translation>Spiegelt das Bild unterhalb eines Horizonts wie auf einer Wasserfläche. Für Seen- und Uferstimmungen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRegenbogen</source>
+        <translation>Fügt einen Regenbogen in Größe, Breite und Lage einstellbar ein. Für Landschaften nach dem Regen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRemoveArtifacts</source>
+        <translation>Glättet flache Bereiche und verteilt die Reststufen mit feinem Dither. Entfernt Blockartefakte der JPEG-Kompression und Abrisse in Verläufen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRotate</source>
+        <translation>Dreht, verdreht und zoomt das Bild um ein wählbares Zentrum. Für schräge Kompositionen und Wirbeleffekte.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSepia</source>
+        <translation>Tönt das Bild in warmem Braun wie ein alter Abzug, im Farbton einstellbar. Für nostalgische Bilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSharpen</source>
+        <translation>Schärft das Bild durch Anheben der Unterschiede zu den Nachbarpunkten. Für knackigere Details nach dem Verkleinern oder einer weichen Aufnahme.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSinCity</source>
+        <translation>Behält nur Farben nahe einem gewählten Farbton und setzt den Rest in kontrastreiches Grau. Für den Color-Key-Look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSkySmooth</source>
+        <translation>Entrauscht nur Bereiche in der Farbe des Himmels. Glättet einen körnigen Himmel und lässt das Motiv scharf.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSmoke</source>
+        <translation>Lässt Rauch aus den Strukturen des Bildes aufsteigen, mit Dichte, Wind und Wirbeln einstellbar. Für mystische Stimmungen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSnow</source>
+        <translation>Lässt Schneeflocken über das Bild fallen, in Dichte und Größe einstellbar. Für Winterstimmungen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoapBubbles</source>
+        <translation>Lässt schillernde Seifenblasen von einer wählbaren Stelle aufsteigen. Für verspielte, sommerliche Bilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftBorderlight</source>
+        <translation>Verteilt weiches Licht an den vier Bildrändern, jeder einzeln einstellbar. Hellt oder dunkelt Ränder sanft auf oder ab.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftContour</source>
+        <translation>Betont Konturen weich, gemessen an einer geglätteten Fassung des Bildes. Für sanft hervortretende Umrisse.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftContrast</source>
+        <translation>Hebt den Kontrast an, gemessen an einer weichgezeichneten Fassung des Bildes. Ergibt weichere Übergänge als der lokale Kontrast.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftDetail</source>
+        <translation>Hebt feine Details gegenüber einer weichgezeichneten Fassung des Bildes hervor. Für mehr Zeichnung ohne harte Kanten.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftKirlian</source>
+        <translation>Zeichnet entlang der Konturen des Bildes weich. Ergibt eine fließende, malerische Weichheit.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftRGBContrast</source>
+        <translation>Überlagert jeden Farbkanal mit seiner weichgezeichneten Fassung. Ergibt ein intensives Leuchten mit kräftigen Farben.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftRelief</source>
+        <translation>Prägt das Bild als weiches Relief, wahlweise farbig getönt. Für einen dezenten plastischen Effekt.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStars</source>
+        <translation>Setzt einen Sternenhimmel über einen Horizont. Für Nachtbilder und Abendhimmel.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureCloth</source>
+        <translation>Legt eine Stoffstruktur als Relief über das Bild. Lässt das Bild wie auf Gewebe gedruckt wirken.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureCrack</source>
+        <translation>Legt eine Struktur aus Rissen über das Bild. Für einen gealterten Look wie bei rissiger Farbe oder altem Putz.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureDouble</source>
+        <translation>Blendet ein zweites Bild wie bei einer Doppelbelichtung über das Foto. Für traumartige, künstlerische Überlagerungen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureDust</source>
+        <translation>Streut Staubkörner und Fussel über das Bild, in Dichte und Größe einstellbar. Für den Look alter Abzüge und Filme.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureFilmframe</source>
+        <translation>Legt einen Filmrahmen, etwa Kleinbild- oder Sofortbildrand, über das Bild. Für einen analogen Präsentationslook.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureFirework</source>
+        <translation>Fügt ein Feuerwerk in Größe, Farbe und Lage einstellbar ins Bild ein. Für festliche Nachtaufnahmen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureGlow</source>
+        <translation>Setzt einen gedrehten, skalierten Lichtschein an eine wählbare Stelle. Für leuchtende Akzente wie Sonnen oder Lampen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureLight</source>
+        <translation>Legt eine Lichtstruktur in wählbarem Farbton über das ganze Bild. Für Lichteinfall, Lichtflecken und stimmungsvolle Beleuchtung.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureLinen</source>
+        <translation>Legt eine Leinenstruktur über das Bild. Lässt es wie auf Leinwand gedruckt oder gemalt wirken.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureMetal</source>
+        <translation>Legt eine Metallstruktur mit einstellbarer Lichtquelle über das Bild. Lässt es wie auf Blech geprägt wirken.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructurePaper</source>
+        <translation>Legt eine getönte Papierstruktur über das Bild. Für den Eindruck eines Abzugs auf Büttenpapier.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureProjection</source>
+        <translation>Projiziert das Bild wie mit einem Beamer in einen Raum, mit einstellbarer Perspektive und Spiegelung. Für Inszenierungen und Präsentationsmotive.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructurePuzzle</source>
+        <translation>Zerschneidet das Bild optisch in Puzzleteile mit beleuchteten Kanten. Für verspielte Collagen und Grußkarten.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureSpot</source>
+        <translation>Fügt einen Scheinwerferkegel an einer wählbaren Stelle ein. Setzt ein Motiv dramatisch ins Licht.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureStone</source>
+        <translation>Legt eine Steinstruktur in einstellbarem Winkel und Lage über das Bild. Lässt es wie auf Fels oder Mauerwerk gemalt wirken.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureTone</source>
+        <translation>Tönt das Bild mit einer gedrehten Farbstruktur, getrennt für Schatten und Lichter. Für farbige Stimmungen mit lebendiger Textur.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureVignette</source>
+        <translation>Eine Vignette aus einer Struktur statt eines glatten Verlaufs, mit einstellbarer Rundung und Lage. Für unregelmäßige, künstlerische Ränder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureWave</source>
+        <translation>Legt eine Wellenstruktur mit einstellbarer Lichtquelle als Relief über das Bild. Wirkt wie ein Blick durch bewegtes Wasser oder geriffeltes Glas.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleButtercream</source>
+        <translation>Fotostil mit zarten, cremigen Pastelltönen. Für weiche, romantische Bilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleCross</source>
+        <translation>Ahmt die Cross-Entwicklung des Films nach: verschobene Farben, harter Kontrast, Korn und Vignette. Für einen schrillen Retro-Look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleDragan</source>
+        <translation>Porträtstil mit harten Details, entsättigten Farben und kräftigem Kontrast. Für markante Charaktergesichter.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleHighKey</source>
+        <translation>Fotostil mit hellem Grundton, weichen Schatten und gebleichten Farben. Für luftige, freundliche Porträts und Produktbilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleHolga</source>
+        <translation>Ahmt eine einfache Kunststoffkamera nach: Unschärfe und Vignette zum Rand, Korn und verschobene Farben. Für einen verspielten Lo-Fi-Look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleIndianSummer</source>
+        <translation>Fotostil mit warmen, goldenen Herbstfarben und sanftem Leuchten. Für Landschaften im Herbst.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleInfrared</source>
+        <translation>Ahmt Infrarotfilm nach: Farben durch einen Farbfilter weitgehend entzogen, dazu weiches Leuchten und Korn. Für surreale Landschaftsbilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleLithPrint</source>
+        <translation>Ahmt einen Lith-Abzug nach: harte Schatten, weiche getönte Lichter und grobes Korn. Für ausdrucksstarke Schwarz-Weiß-Bilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleLomo</source>
+        <translation>Ahmt eine Kleinbild-Spaßkamera nach: kräftige Farben, starke Vignette und Korn. Für spontane Schnappschüsse mit Charakter.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleLowKey</source>
+        <translation>Fotostil mit dunklem Grundton, tiefen Schatten und wenigen Lichtern. Für dramatische, geheimnisvolle Porträts und Stillleben.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleOrton</source>
+        <translation>Legt eine weichgezeichnete, helle Fassung über das scharfe Bild. Für den leuchtenden, verträumten Orton-Look in Landschaften.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMconstgradlum</source>
+        <translation>Lokales Tonemapping mit gleichmäßiger Gewichtung der Helligkeitsverläufe. Ergibt eine gleichmäßige Detailzeichnung über das ganze Bild.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMgradlum</source>
+        <translation>Lokales Tonemapping, das Helligkeitsverläufe der Umgebung einbezieht. Betont Kanten und Texturen, etwa bei Architektur und Landschaft.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMintense</source>
+        <translation>Lokales Tonemapping mit starker Anhebung der Unterschiede zur Umgebung. Für einen intensiven, dramatischen Look mit viel Struktur.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMlummeangrad</source>
+        <translation>Lokales Tonemapping aus dem Helligkeitsmittel der Umgebung und ihrem Verlauf. Hebt Konturen hervor und hält große Flächen ruhig.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMmeandiff</source>
+        <translation>Lokales Tonemapping, das Helligkeit und Farbe am Mittel der Umgebung ausrichtet. Ergibt den kräftigen, surrealen HDR-Look mit betonten Farben und Details.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMmeanexp</source>
+        <translation>Lokales Tonemapping, das die Helligkeit exponentiell zum Mittel der Umgebung abbildet. Hellt Schatten kräftig auf und bewahrt die Lichter.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMmeanlin</source>
+        <translation>Lokales Tonemapping aus dem Verhältnis jedes Bildpunkts zum Mittel seiner Umgebung. Ein klares, kontrastreiches Ergebnis.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMmeanlog</source>
+        <translation>Lokales Tonemapping, das jeden Bildpunkt am logarithmischen Mittelwert seiner Umgebung misst. Gleicht große Helligkeitsunterschiede natürlich aus.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMsigmoid</source>
+        <translation>Lokales Tonemapping mit einer S-förmigen Kurve um die Helligkeit der Umgebung. Verdichtet Lichter und Schatten sanft und wirkt ausgewogen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelThemeMosaik</source>
+        <translation>Setzt das Bild aus kleinen Fotos eines gewählten Themas zusammen. Für Themen-Mosaike und Poster.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTiltColor</source>
+        <translation>Ein farbiger Verlauf über das Bild, wie ein Farbverlaufsfilter. Färbt etwa nur den Himmel.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTiltFog</source>
+        <translation>Legt ein Band aus strukturiertem Nebel entlang einer gewählten Linie. Für Dunst über Tälern, Wasser und Wäldern.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTiltGamma</source>
+        <translation>Ein weicher Helligkeitsverlauf über das Bild, wie ein Grauverlaufsfilter. Dunkelt etwa einen hellen Himmel ab, ohne den Vordergrund zu ändern.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTiltShift</source>
+        <translation>Lässt nur einen Streifen scharf und zeichnet nach außen zunehmend weich. Lässt Landschaften und Städte wie Miniaturmodelle wirken.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTrapez</source>
+        <translation>Entzerrt trapezförmige Verzerrungen und streckt das Bild. Für schräg fotografierte Flächen wie Gemälde und Schilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTwirl</source>
+        <translation>Verwirbelt das Bild um ein wählbares Zentrum. Für Strudel- und Traumeffekte.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelUHDLumSharpen</source>
+        <translation>Wie Schärfen Luminance (HD), mit größerem Suchbereich. Für besonders feines Nachschärfen, dafür langsamer.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelUnderWater</source>
+        <translation>Schluckt Rot, Grün und Blau mit der Wassertiefe wie echtes Wasser. Lässt Bilder wie unter Wasser aufgenommen wirken.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelVeilingGlare</source>
+        <translation>Entfernt den Streulichtschleier, den helle Bereiche über das Bild legen. Stellt Kontrast und Farben in dunstigen oder gegenlichtigen Aufnahmen wieder her.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelVignette</source>
+        <translation>Dunkelt die Bildränder ab oder hellt sie auf, auf Wunsch getönt. Lenkt den Blick zur Bildmitte.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWarp</source>
+        <translation>Zeichnet entlang von Strahlen zu einem Zentrum weich, mit Leuchten. Erzeugt einen Zoom- oder Sprung-in-den-Hyperraum-Effekt.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWaveDistort</source>
+        <translation>Verzerrt das Bild mit waagrechten und senkrechten Wellen. Für Spiegelungen in Wasser und verspielte Effekte.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWaxPaint</source>
+        <translation>Prägt das Bild als beleuchtetes Relief mit glänzender Oberfläche. Wirkt wie aus Wachs geformt.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWeighedBW</source>
+        <translation>Bestimmt Schwarz- und Weißpunkt aus der gewichteten Verteilung der Helligkeiten. Einzelne Ausreißer zählen kaum, die Spreizung regelt die Stärke.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWeighedRGB</source>
+        <translation>Bestimmt Schwarz- und Weißpunkt jedes Farbkanals aus seiner gewichteten Verteilung. Gleicht Farbstiche selbsttätig aus.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWhitebalance</source>
+        <translation>Stellt eine gewählte Farbe neutral und korrigiert damit das ganze Bild. Entfernt Farbstiche durch Kunstlicht oder Schatten.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelYeartime</source>
+        <translation>Ändert die Farben so, als sei das Bild zu einer anderen Jahreszeit aufgenommen. Für herbstliche oder winterliche Stimmungen.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelautomaticbwpoint</source>
+        <translation>Setzt Schwarz- und Weißpunkt selbsttätig an die dunkelsten und hellsten Bildpunkte. Nutzt den vollen Tonwertumfang ohne Einstellung.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelmanualbwpoint</source>
+        <translation>Legt Schwarz- und Weißpunkt von Hand fest und spreizt die Tonwerte dazwischen. Für kräftigeren Kontrast oder bewusst flache Bilder.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelpercentbwpoint</source>
+        <translation>Verschiebt Schatten, Mitteltöne und Lichter anhand von Perzentilen des Histogramms. Gleicht die Tonwerte gezielt und schonend aus.</translation>
     </message>
 </context>
 <context>

@@ -2982,6 +2982,34 @@
         <source>weich</source>
         <translation>soft</translation>
     </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRabsdist</source>
+        <translation>Weights by how far a pixel&apos;s brightness lies from the preferred brightness. Simple and fast, with a natural result.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRentropy</source>
+        <translation>Weights each exposure by the brightness of its pixels, favouring well-exposed tones away from black and white. A balanced method for most scenes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRrgbabsdist</source>
+        <translation>Like absolute distance, but measured on the brightest colour channel instead of the brightness, so that no colour burns out. Meant for scanned slides and negatives.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRrgrbgb</source>
+        <translation>Favours pixels with strong differences between their colour channels, weighted by their brightness. Gives rich colours, for sunsets and colourful subjects.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRaverage</source>
+        <translation>Every exposure counts the same: the result is their plain average. Calm and low in noise, good for series with little contrast.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRdetail</source>
+        <translation>Takes from each exposure the places with the most detail in brightness and colour. Gives a particularly sharp, detailed picture.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRloglinear</source>
+        <translation>Judges each pixel by the logarithmic brightness differences to its surroundings. Keeps transitions smooth and suits scenes with a very wide contrast range.</translation>
+    </message>
 </context>
 <context>
     <name>HDROptionsWindow</name>
@@ -9598,6 +9626,846 @@
     <message>
         <source>‰</source>
         <translation>‰</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseMedian</source>
+        <translation>Replaces each pixel by the median of its neighbours. Removes salt-and-pepper noise and single outliers without blurring edges.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMfattal</source>
+        <translation>Local tone mapping that measures each pixel against the mean of its surroundings and compresses less where the surroundings vary strongly. Brings out highlights and shadows while keeping detail.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAddFrame</source>
+        <translation>Shrinks the subject around a centre and fills the border with black. Makes room for frames and captions.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAddGrain</source>
+        <translation>Adds film grain with adjustable strength and coarseness. For an analogue look or to hide banding.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAddReflector</source>
+        <translation>Lights the picture as with a reflector from a chosen direction and colour. Brightens faces and subjects selectively.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAdjustHSL</source>
+        <translation>Changes hue, saturation and exposure only for a chosen hue, within a tolerance. For correcting a single colour.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAdjustLuminance</source>
+        <translation>Lightens or darkens eight tonal ranges, from deep shadows to bright highlights, one by one. For fine corrections of single brightness levels.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAirBubbles</source>
+        <translation>Makes air bubbles rise from a chosen spot. For underwater pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAirbag</source>
+        <translation>Bulges the picture outwards or inwards around a chosen spot. For fisheye and inflation effects.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelArtworkEnhance</source>
+        <translation>Amplifies detail against the smoothed mean of the surroundings so strongly that a painted, graphic look results. For artistic HDR pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBWcorrection</source>
+        <translation>Corrects the white and black parts in cyan, magenta and yellow separately. For subtle colour casts in highlights and shadows.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBalanceChroma</source>
+        <translation>Pulls back overly strong colour channels while keeping the brightness. Calms garish, oversaturated colours.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBasicTools</source>
+        <translation>The basic controls brightness, contrast and gamma in one step. For quick general corrections.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBlackWhite</source>
+        <translation>Turns the picture into pure black and white, judged against the brightness of the surroundings. For graphic effects and line art.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBleachBypass</source>
+        <translation>Imitates film bleach bypass: more contrast, less colour, a silvery look. For a hard, cool cinema look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBokehBlur</source>
+        <translation>Softens the picture with the blur of a fast lens, with shaped points of light. For a soft, professional bokeh.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBokehLight</source>
+        <translation>Turns only the highlights into shaped bokeh discs. For sparkling points of light, in night shots for example.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBorder</source>
+        <translation>Lays a single-colour frame around the picture, with square or rounded inner corners. For presentation and print.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBubble</source>
+        <translation>Covers the picture with a raster of shaded spheres, larger in bright cells. For graphic raster effects.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelC64</source>
+        <translation>Shows the picture in coarse cells with the 16-colour palette of old home computers. For retro and pixel-art effects.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelCenterLight</source>
+        <translation>Makes the centre and the edges lighter or darker separately, with adjustable shape and position. Puts the main subject in the light.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelChalkPaint</source>
+        <translation>Draws the picture in chalk on a coloured board. For blackboard pictures and hand-drawn looks.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelChannelSmooth</source>
+        <translation>Softens red, green and blue by different amounts. Reduces noise in single channels, such as the blue channel.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelChromaticAberration</source>
+        <translation>Turns coloured fringes at edges caused by the lens grey. Removes purple and green fringes along high-contrast edges.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelChromaticMove</source>
+        <translation>Scales red, green and blue separately about the centre. Corrects colour fringes towards the edges or creates them on purpose as an effect.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorBalance</source>
+        <translation>Shifts the colours between cyan and red, magenta and green, and yellow and blue. For colour casts and warm or cool moods.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorClouds</source>
+        <translation>Removes blotchy colour noise by evening out colours in calm areas. For colour clouds in shadows and flat areas.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorContrast</source>
+        <translation>Raises the contrast of each colour channel against its surroundings. Gives the colours more depth and separation.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorEnhance</source>
+        <translation>Like the edge enhancer, but acts only on a chosen hue. Stresses structure only in the sky or the foliage, for example.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorExchange</source>
+        <translation>Mixes the colour channels with each other: red with green, red with blue, green with blue. For unusual colour looks and false colours.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorFilter</source>
+        <translation>Acts like a colour filter in front of the lens, with adjustable strength and desaturation. For coloured moods and toned black-and-white pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorGradation</source>
+        <translation>A tone curve of its own for each colour channel. For precise colour corrections and colour looks.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorIntensity</source>
+        <translation>Raises or lowers the saturation with a curve that keeps the sum of the colour channels. Livens up dull colours or tames overly strong ones.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorLightShadow</source>
+        <translation>Tints highlights and shadows separately. For split toning, such as warm highlights and cool shadows.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorMix</source>
+        <translation>Mixes a chosen hue into the whole picture. For colour moods such as warm evening light or cool blue.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorPalette</source>
+        <translation>Raises or lowers the saturation of eight colours separately, from red to magenta. For targeted corrections of single colour ranges.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorPencilPaint</source>
+        <translation>Turns the picture into a coloured-pencil drawing. For colourful, sketch-like pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorSmooth</source>
+        <translation>Softens only areas of a chosen hue. Smooths only the sky or skin tones, for example.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorSolarize</source>
+        <translation>Folds the brightness back so that bright areas partly reverse, keeping hue and saturation. Imitates darkroom solarisation.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorTemperature</source>
+        <translation>Makes the picture warmer or cooler. Compensates the colour temperature of the light or sets a mood.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorTint</source>
+        <translation>Bleaches the picture towards white, flatter and lighter. For a faded, delicate look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelComicPaint</source>
+        <translation>Turns the picture into a comic with outlines and flat colour levels. For cartoon and comic looks.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelCubify</source>
+        <translation>Builds the picture from staggered, shaded cubes in its colours. For graphic 3D patterns.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDaytime</source>
+        <translation>Changes light and colour as if the picture were taken at another time of day. From dawn to evening mood.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseAverage</source>
+        <translation>Averages each pixel with its neighbours. A fast, simple noise filter for slightly noisy pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseBanding</source>
+        <translation>Softens stripes and bands in gradients with an edge-preserving colour average. For skies and soft transitions.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseColor</source>
+        <translation>Replaces each pixel&apos;s colour with the edge-preserving mean colour of its surroundings at the same brightness. Removes colour noise without losing sharpness.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseFlatten</source>
+        <translation>Smooths areas that are calm in brightness and leaves structures alone. For skin, sky and walls.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseGapfill</source>
+        <translation>Replaces pixels that differ from their neighbours by more than the threshold, in several passes. Removes hot pixels, scratches and outliers.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseHD</source>
+        <translation>Reduces noise in each colour channel by averaging similar patches of the surroundings. Thorough removal of colour noise with detail kept.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseIterative</source>
+        <translation>Applies the variance and min-max noise reduction several times in a row. For heavily noisy pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseLumHD</source>
+        <translation>Reduces brightness noise by averaging similar patches of the surroundings. Thoroughly removes luminance noise while keeping structures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseLumIterHD</source>
+        <translation>Like luminance noise reduction (HD), in several passes. Removes stubborn luminance noise too.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseLumUHD</source>
+        <translation>Like luminance noise reduction (HD) with a larger search area. For heavily noisy pictures, but slower.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseMinMax</source>
+        <translation>Pulls single pixels that are too bright or too dark towards the mean of their neighbours. Removes fine speckle noise.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseRecover</source>
+        <translation>Brings back the brightness from before noise reduction where the picture is strongly structured. Restores detail that a noise filter blurred.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseVariance</source>
+        <translation>Averages only where the surroundings vary little and spares edges. A balanced noise filter for most pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDilate</source>
+        <translation>Makes bright areas grow and dark ones shrink. Removes small dark specks and strengthens highlights.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDirBlur</source>
+        <translation>Blurs along the drawn direction, with adjustable glow. Gives the impression of movement and speed.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDirSharpen</source>
+        <translation>Reduces motion blur in the set direction. For slightly shaken shots.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDissolve</source>
+        <translation>Scatters the pixels randomly by a few pixels. Makes the picture look dissolved or speckled.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDitherFS</source>
+        <translation>Reduces the tone levels with Floyd-Steinberg error diffusion. Avoids visible steps and gives a finely screened look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDoppler</source>
+        <translation>Averages each pixel with neighbours of similar brightness, like an echo. Smooths softly while keeping edges.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDynamicLuminance</source>
+        <translation>Raises dark areas and compresses bright ones, depending on the picture&apos;s brightness. Brings out detail in shadows and highlights at once.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelEnhance</source>
+        <translation>Amplifies brightness differences to the neighbours, separately for coarse and fine detail. Gives structures and edges more strength.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelErode</source>
+        <translation>Makes dark areas grow and bright ones shrink. Removes small bright specks and strengthens dark lines.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFaultExposure</source>
+        <translation>Imitates light leaks and faulty exposure on film. For the chance charm of analogue photos.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFire</source>
+        <translation>Makes flames rise from the high-contrast structures of the picture, with adjustable wind and heat. For fiery effects.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFlags</source>
+        <translation>Lays a national flag over the picture or multiplies it in. For fan and travel pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFlash</source>
+        <translation>Draws a branching lightning bolt with a glowing aura into the picture. For thunderstorm moods.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFluidKirlian</source>
+        <translation>Smears the picture along its contours with an upward drift. Makes it look liquefied or melting.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFocus</source>
+        <translation>Keeps an area around the centre sharp and softens more and more towards the outside. Draws the eye to the subject.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFotoMosaik</source>
+        <translation>Builds the picture from small cut-outs of itself. For mosaic pictures from one photo.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGammaColor</source>
+        <translation>Changes the gamma of each colour channel separately. Shifts the colours of the midtones, against a colour cast for example.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGaussAura</source>
+        <translation>Screens a soft blur over a darkened copy of the picture and stretches the tones. For a glowing, dreamy aura.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGaussSmooth</source>
+        <translation>Softens the whole picture evenly. For backgrounds, blur and as a base for other looks.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGlasStruct</source>
+        <translation>Shows the picture as if seen through a textured pane of glass, with refraction and a light source. For frosted-glass and shower-screen effects.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGradationLagrange</source>
+        <translation>Freely shaped tone curve through control points. Controls the brightness and contrast of each tonal range precisely.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGradientHDSharpen</source>
+        <translation>Sharpens only at edges, steered by the brightness gradient, and keeps flat areas calm. Sharpens without raising noise.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGradientSoften</source>
+        <translation>Smooths only flat areas and leaves edges untouched, steered by the brightness gradient. Reduces noise in flat areas without blurring contours.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGreyscale</source>
+        <translation>Converts to greyscale and sets how bright each colour becomes. Like colour filters in black-and-white photography.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDLumSharpen</source>
+        <translation>Sharpens the brightness against the mean of similar patches. Clear detail without colour fringes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDSharpen</source>
+        <translation>Sharpens each colour channel against the mean of similar patches. Thorough sharpening without hard halos.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHSL</source>
+        <translation>Shifts the hue, saturation and exposure of the whole picture. For basic colour corrections.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHWMotiv</source>
+        <translation>Lays a Halloween motif over the picture or multiplies it in. For greeting cards and holiday pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHalftone</source>
+        <translation>Breaks the picture into a dot screen as in newspaper printing. For graphic retro effects.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHatching</source>
+        <translation>Redraws the picture from many short slanted strokes in its own colours. For an etching or hatching look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHistogramEqualize</source>
+        <translation>Spreads the brightness values more evenly over the tonal range. Strongly raises the contrast of dull pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHorizon</source>
+        <translation>Rotates the picture in minutes of arc and zooms until the horizon is level. For landscapes and seascapes taken askew.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHueExpose</source>
+        <translation>Lightens or darkens six colour ranges separately. Darkens a blue sky or lightens green foliage, for example.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHueShift</source>
+        <translation>Shifts the hue of six colour ranges separately. Makes foliage more yellow or the sky more turquoise, for example.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelImageBloom</source>
+        <translation>Makes bright areas glow softly, with adjustable colour temperature. For a radiant, dreamy look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelImageSmooth</source>
+        <translation>Softens while keeping edges sharp. For smooth skin and calm areas with clear contours.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelInvSinCity</source>
+        <translation>Turns only the colours near a chosen hue grey and keeps the others. The reverse of Sin City.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelKaleidoskop</source>
+        <translation>Mirrors the picture around a centre as in a kaleidoscope. For symmetric patterns and ornaments.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelKirlian</source>
+        <translation>Sends streaks of light along the contours from high-contrast spots. For a glowing, energetic aura.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLensCorrection</source>
+        <translation>Corrects barrel and pincushion distortion of the lens. Makes bent lines straight again.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLensFlare</source>
+        <translation>Adds lens flare along the line from a light source through the centre. For backlit and sunny moods.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLensGlow</source>
+        <translation>Adds a glow with rays at a light source. For radiant suns and lamps.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLightBorder</source>
+        <translation>Lays a frame of light with an aura over the picture, with adjustable colour and shape. For glowing, dreamy edges.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLightPaint</source>
+        <translation>Makes the edges of the picture glow in their own colours. Looks drawn with light.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLightShadow</source>
+        <translation>Clips and corrects highlights and shadows separately. Recovers blown highlights and opens up blocked shadows.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLightTuner</source>
+        <translation>Reads the brightness as a relief and relights it from a freely placed direction. Models shapes and sets light accents.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLocalContour</source>
+        <translation>Stresses contours by raising the brightness differences at edges. Makes outlines and structures clearer.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLocalContrast</source>
+        <translation>Raises the contrast between each pixel and its surroundings. Gives dull pictures more depth and clarity.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLocalWhitebalance</source>
+        <translation>Evens out colour casts area by area automatically. For scenes with mixed light, such as daylight and artificial light.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelMagnet</source>
+        <translation>Pulls the picture together around a centre or pushes it apart. For playful distortions.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelMandelbrot</source>
+        <translation>Draws the Mandelbrot set as a coloured fractal into the picture. For abstract backgrounds and artwork.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelManualRGBpoint</source>
+        <translation>Sets the black and white points for red, green and blue separately. Corrects colour casts in shadows and highlights.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelMoon</source>
+        <translation>Adds a moon with adjustable size, phase and position, with a glow. For night and twilight pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelMotiv</source>
+        <translation>Lays a football motif over the picture or multiplies it in. For fan and sports pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelNegative</source>
+        <translation>Inverts brightness and colours. For negative effects or as a step in converting scanned negatives.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelNeonLight</source>
+        <translation>Makes areas near a hue glow like neon tubes over a darkened picture. For night and city looks.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelOelbild</source>
+        <translation>Breaks the picture into patches of colour and embosses them as a lit relief. Looks like a thickly painted oil painting.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelOilpaint</source>
+        <translation>Smooths the picture into colour patches and keeps the edges between them. For a simple painting look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelOriginalBlend</source>
+        <translation>Blends the unprocessed picture back in. Weakens all earlier effects together.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelOrnament</source>
+        <translation>Draws a mirror-symmetric ornament of wavy rays in one colour over the picture. For decorative motifs and cards.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPaintbrush</source>
+        <translation>Repaints the picture in layers of textured brush strokes, optionally with relief. For a hand-painted look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPainting</source>
+        <translation>Breaks the picture into patches of colour, each in its mean colour. Looks painted with a broad brush.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPencilPaint</source>
+        <translation>Turns the picture into a pencil drawing of grey lines. For sketch-like portraits and architecture.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPerspective</source>
+        <translation>Corrects converging lines horizontally and vertically. Straightens buildings and architecture.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPlastics</source>
+        <translation>Embosses the picture as a relief with glossy highlights as if under film. For a shiny, sculpted look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPointilize</source>
+        <translation>Lets strong colour spots grow into patches. Gives abstract, painterly pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPolarLight</source>
+        <translation>Lays an aurora curtain along a chosen line into the sky. For night landscapes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPolfilter</source>
+        <translation>Imitates a polarising filter: more clarity and contrast, subdued highlights and an adjustable light colour. For landscapes and skies.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPolygonize</source>
+        <translation>Breaks the picture into triangles and polygons along its edges, each in one colour. For a modern low-poly look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPopart</source>
+        <translation>Repeats the picture in tiles, each posterised in its own hue. For pop-art portraits.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPosterize</source>
+        <translation>Reduces the brightness to a few levels. Gives a bold, graphic poster look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPsycho</source>
+        <translation>Turns the hue with the brightness. Gives loud, psychedelic rainbow colours.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRadialBlur</source>
+        <translation>Blurs in circles around the centre of the picture. Gives the impression of a spinning movement.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRain</source>
+        <translation>Draws slanted rain streaks over the picture. For rainy moods.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRedEyes</source>
+        <translation>Removes red eyes caused by the flash. Best restricted to the area of the eyes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelReflection</source>
+        <translation>Mirrors the picture below a horizon as on a water surface. For lake and shore moods.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRegenbogen</source>
+        <translation>Adds a rainbow with adjustable size, width and position. For landscapes after the rain.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRemoveArtifacts</source>
+        <translation>Smooths flat areas and spreads the remaining steps with fine dithering. Removes JPEG block artefacts and banding in gradients.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRotate</source>
+        <translation>Rotates, twists and zooms the picture around a chosen centre. For tilted compositions and swirl effects.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSepia</source>
+        <translation>Tones the picture in warm brown like an old print, with adjustable hue. For nostalgic pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSharpen</source>
+        <translation>Sharpens the picture by raising the differences to neighbouring pixels. For crisper detail after downsizing or a soft shot.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSinCity</source>
+        <translation>Keeps only colours near a chosen hue and turns the rest into contrasty grey. For the colour-key look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSkySmooth</source>
+        <translation>Reduces noise only in areas of the sky&apos;s colour. Smooths a grainy sky and keeps the subject sharp.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSmoke</source>
+        <translation>Makes smoke rise from the structures of the picture, with adjustable density, wind and swirls. For mystical moods.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSnow</source>
+        <translation>Lets snowflakes fall over the picture, with adjustable density and size. For wintry moods.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoapBubbles</source>
+        <translation>Makes iridescent soap bubbles rise from a chosen spot. For playful, summery pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftBorderlight</source>
+        <translation>Spreads soft light along the four edges of the picture, each one adjustable. Gently lightens or darkens the edges.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftContour</source>
+        <translation>Stresses contours softly against a smoothed version of the picture. For gently standing-out outlines.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftContrast</source>
+        <translation>Raises the contrast against a softened version of the picture. Gives softer transitions than local contrast.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftDetail</source>
+        <translation>Brings out fine detail against a softened version of the picture. For more detail without hard edges.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftKirlian</source>
+        <translation>Softens along the contours of the picture. Gives a flowing, painterly softness.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftRGBContrast</source>
+        <translation>Overlays each colour channel with its softened version. Gives an intense glow with strong colours.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftRelief</source>
+        <translation>Embosses the picture as a soft relief, optionally colour-toned. For a subtle three-dimensional effect.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStars</source>
+        <translation>Places a starry sky above a horizon. For night pictures and evening skies.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureCloth</source>
+        <translation>Lays a fabric texture over the picture as a relief. Makes the picture look printed on cloth.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureCrack</source>
+        <translation>Lays a texture of cracks over the picture. For an aged look like cracked paint or old plaster.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureDouble</source>
+        <translation>Blends a second picture over the photo as in a double exposure. For dreamlike, artistic overlays.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureDust</source>
+        <translation>Scatters dust specks and lint over the picture, with adjustable density and size. For the look of old prints and film.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureFilmframe</source>
+        <translation>Lays a film frame, such as a 35 mm or instant-photo border, over the picture. For an analogue presentation look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureFirework</source>
+        <translation>Adds a firework with adjustable size, colour and position to the picture. For festive night shots.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureGlow</source>
+        <translation>Places a turned and scaled glow at a chosen spot. For glowing accents such as suns or lamps.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureLight</source>
+        <translation>Lays a light texture in a chosen hue over the whole picture. For incoming light, light patches and atmospheric lighting.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureLinen</source>
+        <translation>Lays a linen texture over the picture. Makes it look printed or painted on canvas.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureMetal</source>
+        <translation>Lays a metal texture with an adjustable light source over the picture. Makes it look embossed on sheet metal.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructurePaper</source>
+        <translation>Lays a tinted paper texture over the picture. For the impression of a print on handmade paper.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureProjection</source>
+        <translation>Projects the picture into a room as if by a projector, with adjustable perspective and mirroring. For staged scenes and presentation motifs.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructurePuzzle</source>
+        <translation>Cuts the picture visually into jigsaw pieces with lit edges. For playful collages and greeting cards.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureSpot</source>
+        <translation>Adds a spotlight at a chosen spot. Puts a subject dramatically in the light.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureStone</source>
+        <translation>Lays a stone texture at an adjustable angle and position over the picture. Makes it look painted on rock or masonry.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureTone</source>
+        <translation>Tones the picture with a turned colour texture, separately for shadows and highlights. For coloured moods with a lively texture.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureVignette</source>
+        <translation>A vignette made from a texture instead of a smooth gradient, with adjustable roundness and position. For irregular, artistic edges.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureWave</source>
+        <translation>Lays a wave texture lit from an adjustable light source over the picture as a relief. Looks like a view through moving water or ribbed glass.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleButtercream</source>
+        <translation>Photo style with delicate, creamy pastel tones. For soft, romantic pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleCross</source>
+        <translation>Imitates cross-processed film: shifted colours, hard contrast, grain and vignette. For a loud retro look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleDragan</source>
+        <translation>Portrait style with hard detail, desaturated colours and strong contrast. For striking character faces.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleHighKey</source>
+        <translation>Photo style with a bright key, soft shadows and bleached colours. For airy, friendly portraits and product shots.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleHolga</source>
+        <translation>Imitates a simple plastic camera: blur and vignette towards the edges, grain and shifted colours. For a playful lo-fi look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleIndianSummer</source>
+        <translation>Photo style with warm, golden autumn colours and a soft glow. For autumn landscapes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleInfrared</source>
+        <translation>Imitates infrared film: colours largely taken away through a colour filter, with a soft glow and grain. For surreal landscape pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleLithPrint</source>
+        <translation>Imitates a lith print: hard shadows, soft toned highlights and coarse grain. For expressive black-and-white pictures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleLomo</source>
+        <translation>Imitates a fun 35 mm camera: strong colours, a heavy vignette and grain. For spontaneous snapshots with character.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleLowKey</source>
+        <translation>Photo style with a dark key, deep shadows and few highlights. For dramatic, mysterious portraits and still lifes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleOrton</source>
+        <translation>Lays a softened, bright version over the sharp picture. For the glowing, dreamy Orton look in landscapes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMconstgradlum</source>
+        <translation>Local tone mapping that weights brightness gradients evenly. Gives even detail across the whole picture.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMgradlum</source>
+        <translation>Local tone mapping that takes the brightness gradients of the surroundings into account. Stresses edges and textures, for architecture and landscapes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMintense</source>
+        <translation>Local tone mapping that strongly raises the differences to the surroundings. For an intense, dramatic look with a lot of structure.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMlummeangrad</source>
+        <translation>Local tone mapping from the mean brightness of the surroundings and its gradient. Brings out contours and keeps large areas calm.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMmeandiff</source>
+        <translation>Local tone mapping that sets brightness and colour against the mean of the surroundings. Gives the bold, surreal HDR look with strong colours and detail.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMmeanexp</source>
+        <translation>Local tone mapping that maps brightness exponentially against the mean of the surroundings. Lifts shadows strongly while keeping the highlights.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMmeanlin</source>
+        <translation>Local tone mapping from the ratio of each pixel to the mean of its surroundings. A clear, contrasty result.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMmeanlog</source>
+        <translation>Local tone mapping that measures each pixel against the logarithmic mean of its surroundings. Evens out large differences in brightness naturally.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMsigmoid</source>
+        <translation>Local tone mapping with an S-shaped curve around the brightness of the surroundings. Compresses highlights and shadows gently for a balanced look.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelThemeMosaik</source>
+        <translation>Builds the picture from small photos of a chosen theme. For theme mosaics and posters.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTiltColor</source>
+        <translation>A coloured gradient across the picture, like a graduated colour filter. Tints only the sky, for example.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTiltFog</source>
+        <translation>Lays a band of textured fog along a chosen line. For mist over valleys, water and forests.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTiltGamma</source>
+        <translation>A soft brightness gradient across the picture, like a graduated neutral density filter. Darkens a bright sky, for example, without changing the foreground.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTiltShift</source>
+        <translation>Keeps only a strip sharp and softens more and more away from it. Makes landscapes and towns look like miniature models.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTrapez</source>
+        <translation>Corrects keystone distortion and stretches the picture. For surfaces photographed at an angle, such as paintings and signs.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTwirl</source>
+        <translation>Swirls the picture around a chosen centre. For whirlpool and dream effects.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelUHDLumSharpen</source>
+        <translation>Like luminance sharpening (HD) with a larger search area. For especially fine sharpening, but slower.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelUnderWater</source>
+        <translation>Absorbs red, then green and blue with water depth, as real water does. Makes pictures look as if taken underwater.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelVeilingGlare</source>
+        <translation>Removes the veil of stray light that bright areas lay over the picture. Restores contrast and colour in hazy or backlit shots.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelVignette</source>
+        <translation>Darkens or lightens the edges of the picture, tinted if wished. Draws the eye to the centre.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWarp</source>
+        <translation>Blurs along rays towards a centre, with glow. Gives a zoom or warp-speed effect.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWaveDistort</source>
+        <translation>Distorts the picture with horizontal and vertical waves. For reflections in water and playful effects.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWaxPaint</source>
+        <translation>Embosses the picture as a lit relief with a glossy surface. Looks moulded from wax.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWeighedBW</source>
+        <translation>Finds the black and white points from the weighted distribution of brightness. Single outliers hardly count; the spread sets the strength.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWeighedRGB</source>
+        <translation>Finds the black and white points of each colour channel from its weighted distribution. Evens out colour casts automatically.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWhitebalance</source>
+        <translation>Makes a chosen colour neutral and corrects the whole picture by it. Removes colour casts from artificial light or shade.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelYeartime</source>
+        <translation>Changes the colours as if the picture were taken in another season. For autumnal or wintry moods.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelautomaticbwpoint</source>
+        <translation>Places the black and white points automatically at the darkest and brightest pixels. Uses the full tonal range without any setting.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelmanualbwpoint</source>
+        <translation>Sets the black and white points by hand and stretches the tones between them. For stronger contrast or a deliberately flat picture.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelpercentbwpoint</source>
+        <translation>Moves shadows, midtones and highlights by percentiles of the histogram. Adjusts the tones in a targeted and gentle way.</translation>
     </message>
 </context>
 <context>

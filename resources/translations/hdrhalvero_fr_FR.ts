@@ -2982,6 +2982,34 @@
         <source>weich</source>
         <translation>doux</translation>
     </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRabsdist</source>
+        <translation>Pondère selon l&apos;écart entre la luminosité d&apos;un pixel et la luminosité visée. Simple et rapide, avec un résultat naturel.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRentropy</source>
+        <translation>Pondère chaque exposition selon la luminosité de ses pixels et privilégie les tons bien exposés, loin du noir et du blanc. Une méthode équilibrée pour la plupart des scènes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRrgbabsdist</source>
+        <translation>Comme la distance absolue, mais mesurée sur le canal de couleur le plus clair plutôt que sur la luminosité, pour qu&apos;aucune couleur ne sature. Prévu pour les diapositives et négatifs numérisés.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFastHDRrgrbgb</source>
+        <translation>Privilégie les pixels dont les canaux de couleur diffèrent nettement, pondérés selon leur luminosité. Donne des couleurs riches, pour les couchers de soleil et les sujets colorés.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRaverage</source>
+        <translation>Toutes les expositions comptent autant : le résultat est leur simple moyenne. Calme et peu bruité, adapté aux séries peu contrastées.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRdetail</source>
+        <translation>Retient de chaque exposition les zones les plus détaillées en luminosité et en couleur. Donne une image particulièrement nette et détaillée.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDRloglinear</source>
+        <translation>Juge chaque pixel d&apos;après les écarts logarithmiques de luminosité avec son voisinage. Garde des transitions douces et convient aux scènes très contrastées.</translation>
+    </message>
 </context>
 <context>
     <name>HDROptionsWindow</name>
@@ -9598,6 +9626,846 @@
     <message>
         <source>‰</source>
         <translation>‰</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseMedian</source>
+        <translation>Remplace chaque pixel par la médiane de ses voisins. Supprime le bruit poivre et sel et les pixels isolés sans estomper les contours.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMfattal</source>
+        <translation>Tone mapping local qui mesure chaque pixel par rapport à la moyenne de son voisinage et comprime moins là où le voisinage varie fortement. Fait ressortir hautes lumières et ombres en préservant les détails.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAddFrame</source>
+        <translation>Réduit le sujet autour d&apos;un centre et remplit le bord de noir. Fait de la place pour des cadres et des légendes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAddGrain</source>
+        <translation>Ajoute du grain de film, d&apos;intensité et de finesse réglables. Pour un rendu argentique ou pour masquer les effets de bandes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAddReflector</source>
+        <translation>Éclaire l&apos;image comme avec un réflecteur, depuis une direction et dans une couleur choisies. Éclaircit de façon ciblée visages et sujets.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAdjustHSL</source>
+        <translation>Modifie teinte, saturation et exposition d&apos;une seule teinte choisie, avec une tolérance. Pour corriger une couleur précise.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAdjustLuminance</source>
+        <translation>Éclaircit ou assombrit séparément huit plages de tons, des ombres profondes aux hautes lumières. Pour des corrections fines de niveaux de luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAirBubbles</source>
+        <translation>Fait s&apos;élever des bulles d&apos;air depuis un point choisi. Pour des images sous-marines.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelAirbag</source>
+        <translation>Bombe l&apos;image vers l&apos;extérieur ou l&apos;intérieur autour d&apos;un point choisi. Pour des effets fisheye et de gonflement.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelArtworkEnhance</source>
+        <translation>Amplifie les détails par rapport à la moyenne lissée du voisinage au point de donner un aspect peint et graphique. Pour des images HDR artistiques.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBWcorrection</source>
+        <translation>Corrige séparément les parts de blanc et de noir en cyan, magenta et jaune. Pour des dominantes subtiles dans les hautes lumières et les ombres.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBalanceChroma</source>
+        <translation>Modère les canaux de couleur trop forts en conservant la luminosité. Calme les couleurs criardes et sursaturées.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBasicTools</source>
+        <translation>Les réglages de base luminosité, contraste et gamma en une étape. Pour des corrections générales rapides.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBlackWhite</source>
+        <translation>Transforme l&apos;image en noir et blanc purs, selon la luminosité du voisinage. Pour des effets graphiques et des dessins au trait.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBleachBypass</source>
+        <translation>Imite le traitement sans blanchiment du film : plus de contraste, moins de couleur, un rendu argenté. Pour un aspect cinéma dur et froid.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBokehBlur</source>
+        <translation>Adoucit l&apos;image avec le flou d&apos;un objectif lumineux, aux points lumineux formés. Pour un bokeh doux et professionnel.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBokehLight</source>
+        <translation>Transforme seulement les hautes lumières en disques de bokeh formés. Pour des points lumineux scintillants, par exemple de nuit.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBorder</source>
+        <translation>Ajoute un cadre uni autour de l&apos;image, aux coins intérieurs droits ou arrondis. Pour la présentation et l&apos;impression.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelBubble</source>
+        <translation>Couvre l&apos;image d&apos;une trame de sphères ombrées, plus grandes dans les cellules claires. Pour des effets de trame graphiques.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelC64</source>
+        <translation>Affiche l&apos;image en cellules grossières avec la palette de 16 couleurs des anciens ordinateurs familiaux. Pour des effets rétro et pixel art.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelCenterLight</source>
+        <translation>Éclaircit ou assombrit séparément le centre et les bords, avec forme et position réglables. Met le sujet principal en lumière.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelChalkPaint</source>
+        <translation>Dessine l&apos;image à la craie sur un tableau coloré. Pour des images de tableau noir et des rendus dessinés.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelChannelSmooth</source>
+        <translation>Adoucit le rouge, le vert et le bleu à des degrés différents. Réduit le bruit de certains canaux, comme le bleu.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelChromaticAberration</source>
+        <translation>Neutralise les franges colorées aux contours dues à l&apos;objectif. Supprime les bords violets et verts le long des contours contrastés.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelChromaticMove</source>
+        <translation>Met à l&apos;échelle séparément le rouge, le vert et le bleu autour du centre. Corrige les franges colorées vers les bords ou les crée volontairement.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorBalance</source>
+        <translation>Déplace les couleurs entre cyan et rouge, magenta et vert, jaune et bleu. Pour les dominantes et les ambiances chaudes ou froides.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorClouds</source>
+        <translation>Supprime le bruit de couleur en taches en uniformisant les couleurs des zones calmes. Pour les nuages colorés des ombres et des aplats.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorContrast</source>
+        <translation>Renforce le contraste de chaque canal de couleur par rapport à son voisinage. Donne aux couleurs plus de profondeur et de séparation.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorEnhance</source>
+        <translation>Comme le renforçateur de contours, mais n&apos;agit que sur une teinte choisie. Accentue la structure uniquement dans le ciel ou le feuillage, par exemple.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorExchange</source>
+        <translation>Mélange les canaux de couleur entre eux : rouge et vert, rouge et bleu, vert et bleu. Pour des rendus inhabituels et des fausses couleurs.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorFilter</source>
+        <translation>Agit comme un filtre coloré devant l&apos;objectif, avec intensité et désaturation réglables. Pour des ambiances colorées et des noir et blanc virés.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorGradation</source>
+        <translation>Une courbe de tonalité propre à chaque canal de couleur. Pour des corrections et des rendus de couleur précis.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorIntensity</source>
+        <translation>Augmente ou réduit la saturation par une courbe qui conserve la somme des canaux de couleur. Ravive les couleurs ternes ou modère les couleurs trop fortes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorLightShadow</source>
+        <translation>Colore séparément hautes lumières et ombres. Pour le virage partiel, par exemple lumières chaudes et ombres froides.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorMix</source>
+        <translation>Mélange une teinte choisie à toute l&apos;image. Pour des ambiances colorées comme une lumière chaude du soir ou un bleu froid.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorPalette</source>
+        <translation>Augmente ou réduit séparément la saturation de huit couleurs, du rouge au magenta. Pour des corrections ciblées de plages de couleur.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorPencilPaint</source>
+        <translation>Transforme l&apos;image en dessin aux crayons de couleur. Pour des images colorées façon croquis.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorSmooth</source>
+        <translation>N&apos;adoucit que les zones d&apos;une teinte choisie. Lisse par exemple seulement le ciel ou les tons chair.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorSolarize</source>
+        <translation>Replie la luminosité de sorte que les zones claires s&apos;inversent en partie, en gardant teinte et saturation. Imite la solarisation de la chambre noire.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorTemperature</source>
+        <translation>Rend l&apos;image plus chaude ou plus froide. Compense la température de couleur de la lumière ou crée une ambiance.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelColorTint</source>
+        <translation>Blanchit l&apos;image vers le blanc, plus douce et plus claire. Pour un aspect délavé et délicat.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelComicPaint</source>
+        <translation>Transforme l&apos;image en bande dessinée aux contours marqués et aux aplats de couleur. Pour des rendus cartoon et BD.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelCubify</source>
+        <translation>Recompose l&apos;image en cubes décalés et ombrés dans ses couleurs. Pour des motifs graphiques en 3D.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDaytime</source>
+        <translation>Modifie lumière et couleurs comme si la photo avait été prise à un autre moment de la journée. De l&apos;aube à l&apos;ambiance du soir.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseAverage</source>
+        <translation>Fait la moyenne de chaque pixel avec ses voisins. Un filtre anti-bruit simple et rapide pour les images légèrement bruitées.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseBanding</source>
+        <translation>Atténue rayures et bandes dans les dégradés par une moyenne des couleurs qui préserve les contours. Pour les ciels et les transitions douces.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseColor</source>
+        <translation>Remplace la couleur de chaque pixel par la couleur moyenne du voisinage, en préservant contours et luminosité. Supprime le bruit de couleur sans perte de netteté.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseFlatten</source>
+        <translation>Lisse les surfaces calmes en luminosité et laisse les structures intactes. Pour la peau, le ciel et les murs.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseGapfill</source>
+        <translation>Remplace en plusieurs passes les pixels qui s&apos;écartent de leurs voisins au-delà du seuil. Supprime pixels chauds, rayures et valeurs aberrantes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseHD</source>
+        <translation>Débruite chaque canal de couleur en moyennant des fragments semblables du voisinage. Élimine à fond le bruit de couleur en gardant les détails.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseIterative</source>
+        <translation>Applique plusieurs fois de suite les débruitages par variance et min-max. Pour les images très bruitées.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseLumHD</source>
+        <translation>Débruite la luminance en moyennant des fragments semblables du voisinage. Supprime à fond le bruit de luminance en gardant les structures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseLumIterHD</source>
+        <translation>Comme le débruitage de luminance (HD), en plusieurs passes. Supprime aussi le bruit de luminance tenace.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseLumUHD</source>
+        <translation>Comme le débruitage de luminance (HD), avec une zone de recherche plus grande. Pour les images très bruitées, mais plus lent.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseMinMax</source>
+        <translation>Ramène vers la moyenne de leurs voisins les pixels isolés trop clairs ou trop sombres. Supprime le bruit fin en grains.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseRecover</source>
+        <translation>Restitue la luminosité d&apos;avant le débruitage aux endroits très structurés. Rend les détails qu&apos;un filtre anti-bruit a estompés.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDeNoiseVariance</source>
+        <translation>Ne fait la moyenne que là où le voisinage varie peu et préserve les contours. Un filtre anti-bruit équilibré pour la plupart des images.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDilate</source>
+        <translation>Fait grandir les zones claires et rétrécir les zones sombres. Supprime les petites taches sombres et renforce les lumières.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDirBlur</source>
+        <translation>Floute le long de la direction tracée, avec un rayonnement réglable. Donne l&apos;impression de mouvement et de vitesse.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDirSharpen</source>
+        <translation>Réduit le flou de bougé dans la direction réglée. Pour les prises de vue légèrement bougées.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDissolve</source>
+        <translation>Disperse aléatoirement les pixels de quelques points. Donne à l&apos;image un aspect dissous ou moucheté.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDitherFS</source>
+        <translation>Réduit les niveaux de tons par diffusion d&apos;erreur de Floyd-Steinberg. Évite les paliers visibles et donne un aspect finement tramé.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDoppler</source>
+        <translation>Fait la moyenne de chaque pixel avec des voisins de luminosité proche, comme un écho. Lisse en douceur en gardant les contours.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelDynamicLuminance</source>
+        <translation>Éclaircit les zones sombres et comprime les zones claires selon la luminosité de l&apos;image. Fait ressortir les détails des ombres et des hautes lumières à la fois.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelEnhance</source>
+        <translation>Amplifie les écarts de luminosité avec les voisins, séparément pour les gros et les fins détails. Donne plus de force aux structures et aux contours.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelErode</source>
+        <translation>Fait grandir les zones sombres et rétrécir les zones claires. Supprime les petites taches claires et renforce les traits sombres.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFaultExposure</source>
+        <translation>Imite les fuites de lumière et les erreurs d&apos;exposition du film. Pour le charme fortuit de la photo argentique.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFire</source>
+        <translation>Fait monter des flammes des structures contrastées de l&apos;image, avec vent et chaleur réglables. Pour des effets enflammés.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFlags</source>
+        <translation>Superpose un drapeau national à l&apos;image ou l&apos;y incruste. Pour des images de supporters et de voyage.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFlash</source>
+        <translation>Dessine un éclair ramifié avec une aura lumineuse. Pour des ambiances d&apos;orage.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFluidKirlian</source>
+        <translation>Étale l&apos;image le long de ses contours avec une dérive vers le haut. Lui donne un aspect liquéfié ou fondant.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFocus</source>
+        <translation>Garde nette une zone autour du centre et adoucit de plus en plus vers l&apos;extérieur. Attire le regard sur le sujet.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelFotoMosaik</source>
+        <translation>Recompose l&apos;image à partir de petits extraits d&apos;elle-même. Pour des mosaïques tirées d&apos;une seule photo.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGammaColor</source>
+        <translation>Modifie séparément le gamma de chaque canal de couleur. Déplace les couleurs des tons moyens, par exemple contre une dominante.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGaussAura</source>
+        <translation>Superpose en mode écran un flou doux à une image assombrie et étire les tons. Pour une aura lumineuse et onirique.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGaussSmooth</source>
+        <translation>Adoucit uniformément toute l&apos;image. Pour les arrière-plans, le flou et comme base d&apos;autres rendus.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGlasStruct</source>
+        <translation>Montre l&apos;image comme à travers une vitre texturée, avec réfraction et source lumineuse. Pour des effets de vitre et de verre dépoli.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGradationLagrange</source>
+        <translation>Courbe de tonalité libre définie par des points. Règle précisément luminosité et contraste de chaque plage de tons.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGradientHDSharpen</source>
+        <translation>N&apos;accentue que les contours, guidé par le gradient de luminosité, et garde les aplats calmes. Renforce la netteté sans augmenter le bruit.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGradientSoften</source>
+        <translation>Ne lisse que les zones planes et laisse les contours intacts, guidé par le gradient de luminosité. Débruite les aplats sans estomper les contours.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelGreyscale</source>
+        <translation>Convertit en niveaux de gris et règle la luminosité donnée à chaque couleur. Comme les filtres colorés en photographie noir et blanc.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDLumSharpen</source>
+        <translation>Accentue la luminance par rapport à la moyenne de fragments semblables. Des détails nets sans franges colorées.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHDSharpen</source>
+        <translation>Accentue chaque canal de couleur par rapport à la moyenne de fragments semblables. Accentuation poussée sans halos durs.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHSL</source>
+        <translation>Décale teinte, saturation et exposition de toute l&apos;image. Pour les corrections de couleur de base.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHWMotiv</source>
+        <translation>Superpose un motif d&apos;Halloween à l&apos;image ou l&apos;y incruste. Pour des cartes de vœux et des images de fête.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHalftone</source>
+        <translation>Décompose l&apos;image en trame de points comme dans l&apos;impression de journal. Pour des effets graphiques rétro.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHatching</source>
+        <translation>Redessine l&apos;image avec de nombreux traits courts et obliques dans ses couleurs. Pour un rendu de gravure ou de hachures.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHistogramEqualize</source>
+        <translation>Répartit les luminosités plus uniformément sur la gamme tonale. Augmente fortement le contraste des images ternes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHorizon</source>
+        <translation>Fait pivoter l&apos;image en minutes d&apos;arc et zoome jusqu&apos;à ce que l&apos;horizon soit droit. Pour les paysages et marines pris de travers.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHueExpose</source>
+        <translation>Éclaircit ou assombrit séparément six plages de couleur. Assombrit par exemple un ciel bleu ou éclaircit un feuillage vert.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelHueShift</source>
+        <translation>Décale séparément la teinte de six plages de couleur. Rend par exemple le feuillage plus jaune ou le ciel plus turquoise.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelImageBloom</source>
+        <translation>Fait rayonner doucement les zones claires, avec une température de couleur réglable. Pour un aspect lumineux et rêveur.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelImageSmooth</source>
+        <translation>Adoucit en gardant les contours nets. Pour une peau lisse et des surfaces calmes aux contours nets.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelInvSinCity</source>
+        <translation>Passe en gris seulement les couleurs proches d&apos;une teinte choisie et garde les autres. L&apos;inverse de Sin City.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelKaleidoskop</source>
+        <translation>Reflète l&apos;image autour d&apos;un centre comme dans un kaléidoscope. Pour des motifs symétriques et des ornements.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelKirlian</source>
+        <translation>Fait partir des traînées de lumière le long des contours depuis les zones contrastées. Pour une aura lumineuse et énergique.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLensCorrection</source>
+        <translation>Corrige la distorsion en barillet et en coussinet de l&apos;objectif. Redresse les lignes courbées.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLensFlare</source>
+        <translation>Ajoute des reflets d&apos;objectif sur la ligne allant d&apos;une source lumineuse au centre. Pour des ambiances à contre-jour et ensoleillées.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLensGlow</source>
+        <translation>Ajoute une lueur rayonnante à une source lumineuse. Pour des soleils et des lampes éclatants.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLightBorder</source>
+        <translation>Applique un cadre de lumière avec aura, de couleur et forme réglables. Pour des bords lumineux et rêveurs.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLightPaint</source>
+        <translation>Fait briller les contours de l&apos;image dans leurs propres couleurs. Donne l&apos;aspect d&apos;un dessin à la lumière.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLightShadow</source>
+        <translation>Écrête et corrige séparément hautes lumières et ombres. Récupère les hautes lumières brûlées et débouche les ombres.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLightTuner</source>
+        <translation>Lit la luminosité comme un relief et le rééclaire depuis une direction placée librement. Modèle les formes et pose des accents lumineux.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLocalContour</source>
+        <translation>Accentue les contours en renforçant les écarts de luminosité aux bords. Rend silhouettes et structures plus nettes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLocalContrast</source>
+        <translation>Renforce le contraste entre chaque pixel et son voisinage. Donne plus de profondeur et de clarté aux images ternes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelLocalWhitebalance</source>
+        <translation>Corrige automatiquement les dominantes zone par zone. Pour les scènes à éclairage mixte, comme lumière du jour et lumière artificielle.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelMagnet</source>
+        <translation>Contracte ou écarte l&apos;image autour d&apos;un centre. Pour des déformations ludiques.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelMandelbrot</source>
+        <translation>Dessine l&apos;ensemble de Mandelbrot en fractale colorée. Pour des arrière-plans et œuvres abstraits.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelManualRGBpoint</source>
+        <translation>Fixe séparément les points noir et blanc du rouge, du vert et du bleu. Corrige les dominantes dans les ombres et les hautes lumières.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelMoon</source>
+        <translation>Ajoute une lune de taille, phase et position réglables, avec un halo. Pour les images de nuit et de crépuscule.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelMotiv</source>
+        <translation>Superpose un motif de football à l&apos;image ou l&apos;y incruste. Pour des images de supporters et de sport.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelNegative</source>
+        <translation>Inverse luminosité et couleurs. Pour un effet négatif ou comme étape de conversion de négatifs numérisés.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelNeonLight</source>
+        <translation>Fait briller comme des néons les zones proches d&apos;une teinte, sur une image assombrie. Pour des ambiances de nuit et de ville.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelOelbild</source>
+        <translation>Décompose l&apos;image en aplats de couleur et les met en relief éclairé. Donne l&apos;aspect d&apos;une peinture à l&apos;huile en pleine pâte.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelOilpaint</source>
+        <translation>Lisse l&apos;image en taches de couleur en gardant les contours entre elles. Pour un rendu simple de peinture.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelOriginalBlend</source>
+        <translation>Réintroduit l&apos;image non traitée par fondu. Atténue tous les effets précédents à la fois.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelOrnament</source>
+        <translation>Dessine sur l&apos;image un ornement symétrique de rayons ondulés, d&apos;une seule couleur. Pour des motifs décoratifs et des cartes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPaintbrush</source>
+        <translation>Repeint l&apos;image en couches de coups de pinceau texturés, avec relief en option. Pour un rendu peint à la main.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPainting</source>
+        <translation>Décompose l&apos;image en aplats de couleur, chacun dans sa couleur moyenne. Donne l&apos;aspect d&apos;une peinture au pinceau large.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPencilPaint</source>
+        <translation>Transforme l&apos;image en dessin au crayon de traits gris. Pour des portraits et de l&apos;architecture façon croquis.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPerspective</source>
+        <translation>Corrige les lignes fuyantes horizontalement et verticalement. Redresse bâtiments et architecture.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPlastics</source>
+        <translation>Met l&apos;image en relief avec des reflets brillants comme sous film plastique. Pour un rendu brillant et sculpté.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPointilize</source>
+        <translation>Fait grandir les taches de couleur vives en aplats. Donne des images abstraites et picturales.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPolarLight</source>
+        <translation>Place un rideau d&apos;aurore polaire le long d&apos;une ligne choisie dans le ciel. Pour les paysages nocturnes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPolfilter</source>
+        <translation>Imite un filtre polarisant : plus de clarté et de contraste, des hautes lumières atténuées et une couleur de lumière réglable. Pour les paysages et les ciels.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPolygonize</source>
+        <translation>Décompose l&apos;image en triangles et polygones le long de ses contours, chacun d&apos;une couleur. Pour un rendu moderne low poly.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPopart</source>
+        <translation>Répète l&apos;image en vignettes, chacune postérisée dans sa propre teinte. Pour des portraits pop art.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPosterize</source>
+        <translation>Réduit la luminosité à quelques niveaux. Donne un rendu graphique d&apos;affiche.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelPsycho</source>
+        <translation>Fait tourner la teinte avec la luminosité. Donne des couleurs arc-en-ciel criardes et psychédéliques.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRadialBlur</source>
+        <translation>Floute en cercles autour du centre de l&apos;image. Donne l&apos;impression d&apos;un mouvement de rotation.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRain</source>
+        <translation>Dessine des traînées de pluie obliques sur l&apos;image. Pour des ambiances pluvieuses.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRedEyes</source>
+        <translation>Supprime les yeux rouges causés par le flash. De préférence limité à la zone des yeux.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelReflection</source>
+        <translation>Reflète l&apos;image sous un horizon comme sur un plan d&apos;eau. Pour des ambiances de lac et de rivage.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRegenbogen</source>
+        <translation>Ajoute un arc-en-ciel de taille, largeur et position réglables. Pour les paysages après la pluie.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRemoveArtifacts</source>
+        <translation>Lisse les zones planes et répartit les paliers restants par un tramage fin. Supprime les blocs de compression JPEG et les cassures des dégradés.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelRotate</source>
+        <translation>Fait pivoter, tordre et zoomer l&apos;image autour d&apos;un centre choisi. Pour des compositions inclinées et des effets de tourbillon.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSepia</source>
+        <translation>Vire l&apos;image en brun chaud comme un vieux tirage, avec une teinte réglable. Pour des images nostalgiques.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSharpen</source>
+        <translation>Accentue la netteté en renforçant les écarts avec les pixels voisins. Pour des détails plus nets après réduction ou sur une prise de vue douce.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSinCity</source>
+        <translation>Ne garde que les couleurs proches d&apos;une teinte choisie et passe le reste en gris contrasté. Pour l&apos;effet couleur sélective.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSkySmooth</source>
+        <translation>Ne débruite que les zones de la couleur du ciel. Lisse un ciel granuleux et garde le sujet net.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSmoke</source>
+        <translation>Fait monter de la fumée des structures de l&apos;image, avec densité, vent et tourbillons réglables. Pour des ambiances mystiques.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSnow</source>
+        <translation>Fait tomber des flocons de neige sur l&apos;image, de densité et taille réglables. Pour des ambiances hivernales.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoapBubbles</source>
+        <translation>Fait s&apos;élever des bulles de savon irisées depuis un point choisi. Pour des images ludiques et estivales.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftBorderlight</source>
+        <translation>Répartit une lumière douce le long des quatre bords de l&apos;image, chacun réglable. Éclaircit ou assombrit doucement les bords.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftContour</source>
+        <translation>Accentue doucement les contours par rapport à une version lissée de l&apos;image. Pour des silhouettes qui ressortent en douceur.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftContrast</source>
+        <translation>Renforce le contraste par rapport à une version adoucie de l&apos;image. Donne des transitions plus douces que le contraste local.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftDetail</source>
+        <translation>Fait ressortir les détails fins par rapport à une version adoucie de l&apos;image. Pour plus de détails sans contours durs.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftKirlian</source>
+        <translation>Adoucit le long des contours de l&apos;image. Donne une douceur fluide et picturale.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftRGBContrast</source>
+        <translation>Superpose à chaque canal de couleur sa version adoucie. Donne un rayonnement intense aux couleurs fortes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelSoftRelief</source>
+        <translation>Met l&apos;image en relief doux, éventuellement teinté. Pour un effet de volume discret.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStars</source>
+        <translation>Place un ciel étoilé au-dessus d&apos;un horizon. Pour les images de nuit et les ciels du soir.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureCloth</source>
+        <translation>Applique une texture de tissu en relief sur l&apos;image. Donne l&apos;impression d&apos;une image imprimée sur étoffe.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureCrack</source>
+        <translation>Applique une texture de craquelures sur l&apos;image. Pour un aspect vieilli comme une peinture craquelée ou un vieux crépi.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureDouble</source>
+        <translation>Superpose une seconde image à la photo comme dans une double exposition. Pour des superpositions oniriques et artistiques.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureDust</source>
+        <translation>Parsème l&apos;image de poussières et de peluches, de densité et taille réglables. Pour l&apos;aspect des vieux tirages et films.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureFilmframe</source>
+        <translation>Applique un cadre de film, comme un bord de pellicule 35 mm ou d&apos;instantané. Pour un rendu de présentation argentique.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureFirework</source>
+        <translation>Ajoute un feu d&apos;artifice de taille, couleur et position réglables. Pour des photos de nuit festives.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureGlow</source>
+        <translation>Place une lueur tournée et mise à l&apos;échelle à l&apos;endroit choisi. Pour des accents lumineux comme un soleil ou une lampe.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureLight</source>
+        <translation>Applique sur toute l&apos;image une texture lumineuse dans la teinte choisie. Pour des entrées de lumière, des taches lumineuses et un éclairage d&apos;ambiance.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureLinen</source>
+        <translation>Applique une texture de lin sur l&apos;image. Lui donne l&apos;aspect d&apos;une impression ou d&apos;une peinture sur toile.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureMetal</source>
+        <translation>Applique une texture de métal avec source lumineuse réglable. Donne l&apos;aspect d&apos;une image gravée sur tôle.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructurePaper</source>
+        <translation>Applique une texture de papier teinté sur l&apos;image. Pour l&apos;impression d&apos;un tirage sur papier artisanal.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureProjection</source>
+        <translation>Projette l&apos;image dans une pièce comme avec un projecteur, avec perspective et effet miroir réglables. Pour des mises en scène et des visuels de présentation.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructurePuzzle</source>
+        <translation>Découpe visuellement l&apos;image en pièces de puzzle aux bords éclairés. Pour des collages ludiques et des cartes de vœux.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureSpot</source>
+        <translation>Ajoute un faisceau de projecteur à l&apos;endroit choisi. Met un sujet en lumière de façon dramatique.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureStone</source>
+        <translation>Applique une texture de pierre selon un angle et une position réglables. Donne l&apos;aspect d&apos;une image peinte sur roche ou maçonnerie.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureTone</source>
+        <translation>Colore l&apos;image avec une texture tournée, séparément pour les ombres et les hautes lumières. Pour des ambiances colorées à la texture vivante.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureVignette</source>
+        <translation>Un vignetage tiré d&apos;une texture plutôt que d&apos;un dégradé lisse, avec arrondi et position réglables. Pour des bords irréguliers et artistiques.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStructureWave</source>
+        <translation>Applique en relief une texture de vagues éclairée par une source réglable. Donne l&apos;impression de regarder à travers de l&apos;eau agitée ou du verre cannelé.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleButtercream</source>
+        <translation>Style photo aux tons pastel délicats et crémeux. Pour des images douces et romantiques.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleCross</source>
+        <translation>Imite le traitement croisé du film : couleurs décalées, contraste dur, grain et vignetage. Pour un rendu rétro tapageur.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleDragan</source>
+        <translation>Style de portrait aux détails durs, aux couleurs désaturées et au contraste fort. Pour des visages de caractère marquants.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleHighKey</source>
+        <translation>Style photo à dominante claire, aux ombres douces et aux couleurs blanchies. Pour des portraits et photos de produits aérés et lumineux.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleHolga</source>
+        <translation>Imite un appareil en plastique simple : flou et vignetage vers les bords, grain et couleurs décalées. Pour un rendu lo-fi ludique.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleIndianSummer</source>
+        <translation>Style photo aux couleurs d&apos;automne chaudes et dorées, avec un léger rayonnement. Pour les paysages d&apos;automne.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleInfrared</source>
+        <translation>Imite le film infrarouge : couleurs en grande partie retirées par un filtre coloré, avec un léger rayonnement et du grain. Pour des paysages surréalistes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleLithPrint</source>
+        <translation>Imite un tirage lith : ombres dures, hautes lumières douces et teintées, grain grossier. Pour des noir et blanc expressifs.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleLomo</source>
+        <translation>Imite un appareil 35 mm ludique : couleurs vives, fort vignetage et grain. Pour des instantanés spontanés pleins de caractère.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleLowKey</source>
+        <translation>Style photo à dominante sombre, aux ombres profondes et aux rares lumières. Pour des portraits et natures mortes dramatiques et mystérieux.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelStyleOrton</source>
+        <translation>Superpose une version adoucie et claire à l&apos;image nette. Pour l&apos;aspect Orton lumineux et rêveur des paysages.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMconstgradlum</source>
+        <translation>Tone mapping local qui pondère uniformément les gradients de luminosité. Donne un rendu des détails régulier sur toute l&apos;image.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMgradlum</source>
+        <translation>Tone mapping local qui tient compte des gradients de luminosité du voisinage. Souligne contours et textures, pour l&apos;architecture et les paysages.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMintense</source>
+        <translation>Tone mapping local qui renforce fortement les écarts avec le voisinage. Pour un rendu intense et dramatique, riche en structure.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMlummeangrad</source>
+        <translation>Tone mapping local fondé sur la luminosité moyenne du voisinage et son gradient. Accentue les contours et garde les grandes surfaces calmes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMmeandiff</source>
+        <translation>Tone mapping local qui aligne luminosité et couleur sur la moyenne du voisinage. Donne l&apos;aspect HDR marqué et surréaliste, aux couleurs et détails accentués.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMmeanexp</source>
+        <translation>Tone mapping local qui transpose la luminosité de façon exponentielle par rapport à la moyenne du voisinage. Éclaircit nettement les ombres tout en préservant les hautes lumières.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMmeanlin</source>
+        <translation>Tone mapping local fondé sur le rapport entre chaque pixel et la moyenne de son voisinage. Un résultat net et contrasté.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMmeanlog</source>
+        <translation>Tone mapping local qui mesure chaque pixel par rapport à la moyenne logarithmique de son voisinage. Atténue naturellement les grands écarts de luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTMsigmoid</source>
+        <translation>Tone mapping local avec une courbe en S autour de la luminosité du voisinage. Comprime doucement hautes lumières et ombres pour un rendu équilibré.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelThemeMosaik</source>
+        <translation>Recompose l&apos;image à partir de petites photos d&apos;un thème choisi. Pour des mosaïques thématiques et des affiches.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTiltColor</source>
+        <translation>Un dégradé coloré sur l&apos;image, comme un filtre dégradé de couleur. Colore par exemple seulement le ciel.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTiltFog</source>
+        <translation>Applique une bande de brouillard texturé le long d&apos;une ligne choisie. Pour de la brume sur les vallées, l&apos;eau et les forêts.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTiltGamma</source>
+        <translation>Un dégradé de luminosité doux sur l&apos;image, comme un filtre gris dégradé. Assombrit par exemple un ciel clair sans modifier le premier plan.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTiltShift</source>
+        <translation>Ne garde nette qu&apos;une bande et adoucit de plus en plus en s&apos;en éloignant. Donne aux paysages et aux villes l&apos;aspect de maquettes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTrapez</source>
+        <translation>Corrige la déformation trapézoïdale et étire l&apos;image. Pour les surfaces photographiées de biais, comme tableaux et panneaux.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelTwirl</source>
+        <translation>Fait tourbillonner l&apos;image autour d&apos;un centre choisi. Pour des effets de tourbillon et de rêve.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelUHDLumSharpen</source>
+        <translation>Comme l&apos;accentuation de luminance (HD), avec une zone de recherche plus grande. Pour une accentuation particulièrement fine, mais plus lente.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelUnderWater</source>
+        <translation>Absorbe le rouge, puis le vert et le bleu selon la profondeur, comme l&apos;eau réelle. Donne l&apos;impression d&apos;une photo prise sous l&apos;eau.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelVeilingGlare</source>
+        <translation>Supprime le voile de lumière parasite que les zones claires posent sur l&apos;image. Rend contraste et couleurs aux prises de vue brumeuses ou à contre-jour.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelVignette</source>
+        <translation>Assombrit ou éclaircit les bords de l&apos;image, avec une teinte au choix. Attire le regard vers le centre.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWarp</source>
+        <translation>Floute le long de rayons vers un centre, avec rayonnement. Donne un effet de zoom ou de saut en hyperespace.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWaveDistort</source>
+        <translation>Déforme l&apos;image par des ondes horizontales et verticales. Pour des reflets dans l&apos;eau et des effets ludiques.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWaxPaint</source>
+        <translation>Met l&apos;image en relief éclairé à surface brillante. Donne l&apos;aspect d&apos;un moulage en cire.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWeighedBW</source>
+        <translation>Détermine les points noir et blanc d&apos;après la répartition pondérée des luminosités. Les pixels isolés comptent peu ; l&apos;étalement règle l&apos;intensité.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWeighedRGB</source>
+        <translation>Détermine les points noir et blanc de chaque canal d&apos;après sa répartition pondérée. Corrige automatiquement les dominantes.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelWhitebalance</source>
+        <translation>Rend neutre une couleur choisie et corrige toute l&apos;image en conséquence. Supprime les dominantes dues à la lumière artificielle ou à l&apos;ombre.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelYeartime</source>
+        <translation>Modifie les couleurs comme si la photo avait été prise à une autre saison. Pour des ambiances automnales ou hivernales.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelautomaticbwpoint</source>
+        <translation>Place automatiquement les points noir et blanc sur les pixels les plus sombres et les plus clairs. Exploite toute la gamme tonale sans réglage.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelmanualbwpoint</source>
+        <translation>Fixe à la main les points noir et blanc et étire les tons entre les deux. Pour plus de contraste ou une image volontairement douce.</translation>
+    </message>
+    <message>
+        <source>tooltip MP_calcPixelpercentbwpoint</source>
+        <translation>Déplace ombres, tons moyens et hautes lumières selon des centiles de l&apos;histogramme. Ajuste les tons de façon ciblée et douce.</translation>
     </message>
 </context>
 <context>

@@ -17,29 +17,15 @@
 
 #include <memory>
 
+#include "addon_host.h"
 #include "docks/HDRPostProcessingDockWidget.h"
 #include "docks/HDRTonemappingListWidget.h"
-#include "docks/IPostProcessingDockHost.h"
 #include "translations_support.h"
 
 using namespace Translations;
 
 namespace
 {
-// The add-on slot 0 holds the factory add-on; its description lies in the user's add-on folder.
-class CAddonHost : public QWidget, public IPostProcessingDockHost
-{
-public:
-    QString AddonGetXmlName(int slot) const override
-    {
-        return slot == 0 ? QStringLiteral("halvero_effects.xml") : QString();
-    }
-    bool AddonIsValid(int slot) const override { return slot == 0; }
-    QString PostProcessingUserDataFolder() const override { return m_sFolder; }
-
-    QString m_sFolder;
-};
-
 // German left on screen: a text with German letters, or the German source of a description text that
 // the locale's catalogue words differently (a word both languages share, such as "Radius", is fine).
 class CDescriptionGermanDetector
@@ -70,10 +56,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.isValid());
-        m_host.m_sFolder = m_home.path() + QLatin1Char('/');
-        ASSERT_TRUE(QDir().mkpath(m_host.m_sFolder + QStringLiteral("Addons/xml")));
-        ASSERT_TRUE(QFile::copy(SourceDir() + QStringLiteral("/resources/addons/halvero/xml/halvero_effects.xml"),
-                                m_host.m_sFolder + QStringLiteral("Addons/xml/halvero_effects.xml")));
+        ASSERT_TRUE(m_host.InstallFactoryAddon(m_home));
     }
     void TearDown() override
     {
