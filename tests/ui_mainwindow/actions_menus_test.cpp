@@ -328,14 +328,15 @@ TEST_F(MainWindowCommands, FiveMenusViewMenuLayoutAndAddonsNowhere)
     EXPECT_EQ(view[8], w->frameColorAct);
     EXPECT_TRUE(view[9]->isSeparator());
     EXPECT_EQ(view[10], w->restoreDefaultWindowStateAct);
-    EXPECT_EQ(w->styleMenu->title(), QStringLiteral("Styles..."));
-    EXPECT_EQ(w->styleMenu->icon().name(), QStringLiteral("StyleMenu"));
+    // The submenus name the stored theme (a fresh installation's free theme and font size 2).
+    EXPECT_EQ(w->styleMenu->title(), QStringLiteral("Styles... (StyleSheet free)"));
+    EXPECT_EQ(w->styleMenu->icon().name(), QStringLiteral("StyleSheetFree"));
     EXPECT_FALSE(w->styleMenu->icon().isNull());
     EXPECT_FALSE(w->fontSizeMenu->icon().isNull());
     EXPECT_FALSE(w->corvanaLogoButton->icon().isNull());
     EXPECT_FALSE(w->sendResultImageToMenu->actions().first()->icon().isNull());
     EXPECT_EQ(w->fontSizeMenu->title(), QStringLiteral("Fontsize..."));
-    EXPECT_EQ(w->fontSizeMenu->icon().name(), QStringLiteral("FontMenu"));
+    EXPECT_EQ(w->fontSizeMenu->icon().name(), QStringLiteral("FontSize2"));
     EXPECT_EQ(w->styleMenu->actions().first(), w->styleSheetFreeAct);
 
     // "Datei" with its separators.
