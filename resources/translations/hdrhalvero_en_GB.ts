@@ -416,7 +416,7 @@
     </message>
     <message>
         <source>LUMIVEX About copyright text &amp; links</source>
-        <translation>&lt;/H4&gt;&lt;p&gt;© 2026 Lumivex. All rights reserved.&lt;br&gt;Homepage: &lt;a href=&quot;CODE_HOMEPAGEURL&quot;&gt;CODE_HOMEPAGEURL&lt;/a&gt;&lt;/p&gt;</translation>
+        <translation>&lt;span&gt;© 2026 Lumivex&lt;/span&gt;&lt;/H4&gt;&lt;p&gt;All rights reserved.&lt;br&gt;&lt;a href=&quot;CODE_HOMEPAGEURL&quot;&gt;Lumivex Halvero homepage&lt;/a&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>About credits Liste</source>
