@@ -313,6 +313,11 @@ TEST_F(MainWindowConstruction, GermanStartPageNamesItsPicturesBesideTheProgramFo
     EXPECT_FALSE(page.contains(QStringLiteral("images\\")));
     EXPECT_FALSE(page.contains(QStringLiteral("CODE_HOMEPAGEURL")));
     EXPECT_TRUE(page.contains(QStringLiteral("Belichtungsreihe laden...")));
+    // The homepage address comes from the catalogue, for the start page and the about window alike.
+    EXPECT_EQ(w->m_sHomepageUrl, QStringLiteral("https://lumivex.example/halvero"));
+    EXPECT_TRUE(page.contains(QStringLiteral("href=\"https://lumivex.example/halvero\"")));
+    EXPECT_TRUE(w->m_pAboutWindow->m_pVersionBrowser->toHtml().contains(
+        QStringLiteral("href=\"https://lumivex.example/halvero\"")));
     EXPECT_EQ(w->m_sWelcomeText, page);
     EXPECT_EQ(w->m_pInfoDockWidgetStart->m_sText, page);
     EXPECT_EQ(w->m_pInfoDockWidget->m_sText, page);
