@@ -1,5 +1,5 @@
 // Draws the editor's own pictures: the 16 x 16 icons of the icon theme "silk" that the Silk set has no
-// picture for (the logo and the section arrows), the 32 x 32 cursor
+// picture for (the logo and the section arrows), the 64 x 64 gradient presets, the 32 x 32 cursor
 // pictures, each cursor drawn so that its hot spot lies on the pointing part, and the heat map's
 // scale. The output is committed under ui/resources/; run again after changing a drawing:
 //   halvero-draw-pictures ui/resources
@@ -10,6 +10,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
+#include <QConicalGradient>
 #include <QPolygonF>
 
 #include <cstdio>
@@ -148,6 +150,81 @@ void DrawToolCircle(QPainter& p, const QString& mark, bool stamp)
 }
 } // namespace
 
+// The gradient presets "Gradient01" .. "Gradient56", 64 x 64: seven shapes (rows of the chooser) in
+// eight colour pairs (its columns). Index i has the shape i / 8 and the colours i % 8.
+bool SaveGradients(const QString& folder)
+{
+    struct SPair
+    {
+        QRgb from;
+        QRgb to;
+    };
+    const SPair pairs[8] = {
+        {0xff000000, 0xffffffff}, {0xff1a2a6c, 0xfffdbb2d}, {0xff0b486b, 0xfff56217}, {0xff134e5e, 0xff71b280},
+        {0xff5f2c82, 0xff49a09d}, {0xff7b0000, 0xffff9a8b}, {0xff2c3e50, 0xff4ca1af}, {0xff3a1c71, 0xffffaf7b},
+    };
+    bool ok = true;
+    for (int i = 0; i < 56; ++i)
+    {
+        const int shape = i / 8;
+        const QColor from(pairs[i % 8].from);
+        const QColor to(pairs[i % 8].to);
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF area(0.5, 0.5, 63.0, 63.0);
+        QBrush brush;
+        switch (shape)
+        {
+        case 0: // left to right
+        case 1: // top to bottom
+        case 2: // diagonal
+        {
+            const QPointF end = shape == 0 ? QPointF(64, 0) : shape == 1 ? QPointF(0, 64) : QPointF(64, 64);
+            QLinearGradient g(QPointF(0, 0), end);
+            g.setColorAt(0.0, from);
+            g.setColorAt(1.0, to);
+            brush = QBrush(g);
+            break;
+        }
+        case 3: // from the middle outwards
+        {
+            QRadialGradient g(QPointF(32, 32), 45.0);
+            g.setColorAt(0.0, to);
+            g.setColorAt(1.0, from);
+            brush = QBrush(g);
+            break;
+        }
+        case 4: // a band across the middle
+        case 5: // a band down the middle
+        {
+            QLinearGradient g(QPointF(0, 0), shape == 4 ? QPointF(0, 64) : QPointF(64, 0));
+            g.setColorAt(0.0, from);
+            g.setColorAt(0.5, to);
+            g.setColorAt(1.0, from);
+            brush = QBrush(g);
+            break;
+        }
+        default: // around the middle
+        {
+            QConicalGradient g(QPointF(32, 32), 90.0);
+            g.setColorAt(0.0, from);
+            g.setColorAt(0.5, to);
+            g.setColorAt(1.0, from);
+            brush = QBrush(g);
+            break;
+        }
+        }
+        p.setPen(QPen(QColor(30, 30, 30), 1.0));
+        p.setBrush(brush);
+        p.drawRoundedRect(area, 4.0, 4.0);
+        p.end();
+        ok = image.save(folder + QStringLiteral("/Gradient%1.png").arg(i + 1, 2, 10, QLatin1Char('0'))) && ok;
+    }
+    return ok;
+}
+
 // The heat map's scale, 46 x 217 on a transparent ground: a vertical bar from red at the top through
 // yellow, green, cyan and blue to violet, ticks beside it and three light bulbs, large at the top,
 // middle-sized in the middle and small at the bottom.
@@ -198,8 +275,9 @@ int main(int argc, char** argv)
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
     const QString icons = root + QStringLiteral("/icons/silk/16x16");
+    const QString gradients = root + QStringLiteral("/icons/silk/64x64");
     const QString cursors = root + QStringLiteral("/cursor");
-    if (!QDir().mkpath(icons) || !QDir().mkpath(cursors))
+    if (!QDir().mkpath(icons) || !QDir().mkpath(gradients) || !QDir().mkpath(cursors))
     {
         std::fprintf(stderr, "cannot create the output folders under %s\n", argv[1]);
         return 1;
@@ -211,6 +289,8 @@ int main(int argc, char** argv)
     ok = SaveSectionArrow(icons, "CollapsableArrowDown", false, false) && ok;
     ok = SaveSectionArrow(icons, "CollapsableArrowUp_Changed", true, true) && ok;
     ok = SaveSectionArrow(icons, "CollapsableArrowDown_Changed", false, true) && ok;
+
+    ok = SaveGradients(gradients) && ok;
 
     ok = SaveCursor(cursors, "Cursor_Arrow", DrawArrow) && ok;
     // The pipette's tip is at the lower left pixel (0, 31).

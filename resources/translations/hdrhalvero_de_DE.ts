@@ -1290,8 +1290,40 @@
 <context>
     <name>HDRAboutWindow</name>
     <message>
-        <source>Über Lumivex Halvero</source>
+        <source>Über LUMIVEX Halvero</source>
+        <translation>Über Lumivex Halvero</translation>
+    </message>
+    <message>
+        <source>LUMIVEX About copyright text &amp; links</source>
+        <translation>&lt;span&gt;© 2026 Lumivex&lt;/span&gt;&lt;/H4&gt;&lt;p&gt;Alle Rechte vorbehalten.&lt;br&gt;&lt;a href=&quot;CODE_HOMEPAGEURL&quot;&gt;Homepage von Lumivex Halvero&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About credits Liste</source>
+        <translation>&lt;p&gt;Lumivex Halvero wird vom Lumivex-Team entwickelt.&lt;/p&gt;&lt;p&gt;Symbole: der Silk-Symbolsatz von Mark James (famfamfam.com), unter der Lizenz Creative Commons Namensnennung 2.5 (&lt;a href=&quot;https://creativecommons.org/licenses/by/2.5/&quot;&gt;Lizenz&lt;/a&gt;). Die Verlaufsvorgaben, das Logo, die Pfeile und die Mauszeiger sind eigene Zeichnungen.&lt;/p&gt;&lt;p&gt;Unser Dank gilt den Autorinnen und Autoren der unten genannten freien Bibliotheken, ohne die es dieses Programm nicht gäbe.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About License Liste</source>
+        <translation>&lt;p&gt;&lt;b&gt;Qt 6&lt;/b&gt; (libQt6Core, libQt6Gui, libQt6Widgets, libQt6Network, libQt6Concurrent, libQt6Xml): das Anwendungsgerüst der Oberfläche, genutzt unter der GNU Lesser General Public License Version 3 (LGPL 3). Die Bibliotheken sind dynamisch gebunden und können durch andere Builds derselben Version ersetzt werden. &lt;a href=&quot;https://www.gnu.org/licenses/lgpl-3.0.html&quot;&gt;Lizenztext&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;FreeImage&lt;/b&gt; (libfreeimage): Lesen und Schreiben der Bilddateien, genutzt unter der FreeImage Public License 1.0; FreeImage nutzt seinerseits libjpeg, libpng, LibRaw, OpenEXR, OpenJPEG, libwebp und JPEG XR unter deren eigenen Lizenzen. &lt;a href=&quot;https://freeimage.sourceforge.io/license.html&quot;&gt;Lizenztext&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;LibTIFF&lt;/b&gt; (libtiff): Metadaten von TIFF-Dateien, unter der freizügigen libtiff-Lizenz (BSD-artig). &lt;a href=&quot;https://libtiff.gitlab.io/libtiff/project/license.html&quot;&gt;Lizenztext&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;zlib&lt;/b&gt; (libz): Kompression der Projektpuffer, unter der zlib-Lizenz. &lt;a href=&quot;https://zlib.net/zlib_license.html&quot;&gt;Lizenztext&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;OpenCL ICD Loader&lt;/b&gt; (libOpenCL): Zugang zu den Grafikprozessoren, zur Laufzeit geladen, unter der BSD-2-Clause-Lizenz.&lt;/p&gt;&lt;p&gt;&lt;b&gt;libglvnd&lt;/b&gt; (libOpenGL, libGLX): die OpenGL-Verteilerbibliotheken, mit denen die Oberfläche zeichnet, unter einer MIT-artigen Lizenz.&lt;/p&gt;&lt;p&gt;Die C- und C++-Laufzeitbibliotheken des GNU-Systems (glibc, libstdc++) werden unter der LGPL 2.1 und der GPL 3 mit der GCC Runtime Library Exception genutzt.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About Groupbox Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>About Groupbox Credits</source>
+        <translation>Mitwirkende</translation>
+    </message>
+    <message>
+        <source>About Groupbox License</source>
+        <translation>Lizenzen</translation>
+    </message>
+    <message>
+        <source>OK</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About verlassen</source>
+        <translation>Fenster schließen</translation>
     </message>
 </context>
 <context>
@@ -1478,7 +1510,19 @@
 <context>
     <name>HDRGradientWindow</name>
     <message>
-        <source>Verlauf</source>
+        <source>Select a Gradient Preset</source>
+        <translation>Verlaufsvorgabe wählen</translation>
+    </message>
+    <message>
+        <source>Tooltip GradientButtonPreset auswählen</source>
+        <translation>Diesen Verlauf wählen und das Fenster schließen</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation type="unfinished">Schließen</translation>
+    </message>
+    <message>
+        <source>Fenster schließen</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2218,6 +2262,18 @@
     </message>
     <message>
         <source>Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei liegt als %2 bei.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HomepageURL LUMIVEX PRO</source>
+        <translation>https://lumivex.example/halvero</translation>
+    </message>
+    <message>
+        <source>Rahmenfarbe: Ambient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rahmenfarbe: Graukarte</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6051,8 +6107,52 @@
 <context>
     <name>HDRStyleSelectWindow</name>
     <message>
-        <source>Farbschema</source>
+        <source>Interface Stil anpassen</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stil anpassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>helles Design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rundes Design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip ColorSelectLabel</source>
+        <translation>Klicken oder ziehen Sie, um die Grundfarbe der Oberfläche zu wählen</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorLabel</source>
+        <translation>Die gewählte Grundfarbe</translation>
+    </message>
+    <message>
+        <source>Tooltip helles Design</source>
+        <translation>Helle statt dunkle Farben zur Auswahl anbieten</translation>
+    </message>
+    <message>
+        <source>Tooltip rundes Design</source>
+        <translation>Bedienelemente mit abgerundeten Ecken zeichnen</translation>
+    </message>
+    <message>
+        <source>tooltip Übernehmen</source>
+        <translation>Die gewählte Farbe und Form übernehmen</translation>
+    </message>
+    <message>
+        <source>tooltip Verwerfen</source>
+        <translation>Fenster schließen, ohne etwas zu ändern</translation>
     </message>
 </context>
 <context>
@@ -6109,6 +6209,22 @@
     <message>
         <source>Willkommen</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fenster immer anzeigen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Checkbox immer anzeigen</source>
+        <translation>Die Willkommensseite bei jedem Start zeigen</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation type="unfinished">Schließen</translation>
+    </message>
+    <message>
+        <source>Welcome verlassen</source>
+        <translation>Fenster schließen</translation>
     </message>
 </context>
 <context>

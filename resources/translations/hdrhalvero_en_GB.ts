@@ -1290,8 +1290,40 @@
 <context>
     <name>HDRAboutWindow</name>
     <message>
-        <source>Über Lumivex Halvero</source>
+        <source>Über LUMIVEX Halvero</source>
         <translation>About Lumivex Halvero</translation>
+    </message>
+    <message>
+        <source>LUMIVEX About copyright text &amp; links</source>
+        <translation>&lt;span&gt;© 2026 Lumivex&lt;/span&gt;&lt;/H4&gt;&lt;p&gt;All rights reserved.&lt;br&gt;&lt;a href=&quot;CODE_HOMEPAGEURL&quot;&gt;Lumivex Halvero homepage&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About credits Liste</source>
+        <translation>&lt;p&gt;Lumivex Halvero is made by the Lumivex team.&lt;/p&gt;&lt;p&gt;Icons: the Silk icon set by Mark James (famfamfam.com), under the Creative Commons Attribution 2.5 licence (&lt;a href=&quot;https://creativecommons.org/licenses/by/2.5/&quot;&gt;licence&lt;/a&gt;). The gradient presets, the logo, the arrows and the cursors are our own drawings.&lt;/p&gt;&lt;p&gt;Our thanks go to the authors of the free libraries listed below, without which this program would not exist.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About License Liste</source>
+        <translation>&lt;p&gt;&lt;b&gt;Qt 6&lt;/b&gt; (libQt6Core, libQt6Gui, libQt6Widgets, libQt6Network, libQt6Concurrent, libQt6Xml): the application framework of the interface, used under the GNU Lesser General Public License version 3 (LGPL 3). The libraries are linked dynamically and can be replaced by other builds of the same version. &lt;a href=&quot;https://www.gnu.org/licenses/lgpl-3.0.html&quot;&gt;Licence text&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;FreeImage&lt;/b&gt; (libfreeimage): reading and writing of the picture files, used under the FreeImage Public License 1.0; FreeImage in turn uses libjpeg, libpng, LibRaw, OpenEXR, OpenJPEG, libwebp and JPEG XR, each under its own licence. &lt;a href=&quot;https://freeimage.sourceforge.io/license.html&quot;&gt;Licence text&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;LibTIFF&lt;/b&gt; (libtiff): metadata of TIFF files, under the permissive libtiff licence (BSD-style). &lt;a href=&quot;https://libtiff.gitlab.io/libtiff/project/license.html&quot;&gt;Licence text&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;zlib&lt;/b&gt; (libz): compression of project buffers, under the zlib licence. &lt;a href=&quot;https://zlib.net/zlib_license.html&quot;&gt;Licence text&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;OpenCL ICD loader&lt;/b&gt; (libOpenCL): access to the graphics processors, loaded at run time, under the BSD 2-clause licence.&lt;/p&gt;&lt;p&gt;&lt;b&gt;libglvnd&lt;/b&gt; (libOpenGL, libGLX): the OpenGL dispatch libraries the toolkit draws with, under an MIT-style licence.&lt;/p&gt;&lt;p&gt;The C and C++ runtime libraries of the GNU system (glibc, libstdc++) are used under the LGPL 2.1 and the GPL 3 with the GCC Runtime Library Exception.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About Groupbox Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>About Groupbox Credits</source>
+        <translation>Credits</translation>
+    </message>
+    <message>
+        <source>About Groupbox License</source>
+        <translation>Licences</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>About verlassen</source>
+        <translation>Close the window</translation>
     </message>
 </context>
 <context>
@@ -1478,8 +1510,20 @@
 <context>
     <name>HDRGradientWindow</name>
     <message>
-        <source>Verlauf</source>
-        <translation>Gradient</translation>
+        <source>Select a Gradient Preset</source>
+        <translation>Select a Gradient Preset</translation>
+    </message>
+    <message>
+        <source>Tooltip GradientButtonPreset auswählen</source>
+        <translation>Choose this gradient and close the window</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Fenster schließen</source>
+        <translation>Close the window without choosing a gradient</translation>
     </message>
 </context>
 <context>
@@ -2219,6 +2263,18 @@
     <message>
         <source>Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei liegt als %2 bei.</source>
         <translation>The saved window layout was discarded (%1); the default layout is used and the file is kept as %2.</translation>
+    </message>
+    <message>
+        <source>HomepageURL LUMIVEX PRO</source>
+        <translation>https://lumivex.example/halvero</translation>
+    </message>
+    <message>
+        <source>Rahmenfarbe: Ambient</source>
+        <translation>Frame colour: ambient</translation>
+    </message>
+    <message>
+        <source>Rahmenfarbe: Graukarte</source>
+        <translation>Frame colour: grey card</translation>
     </message>
 </context>
 <context>
@@ -6051,8 +6107,52 @@
 <context>
     <name>HDRStyleSelectWindow</name>
     <message>
-        <source>Farbschema</source>
-        <translation>Colour Scheme</translation>
+        <source>Interface Stil anpassen</source>
+        <translation>Customise the interface style</translation>
+    </message>
+    <message>
+        <source>Stil anpassen</source>
+        <translation>Customise the style</translation>
+    </message>
+    <message>
+        <source>helles Design</source>
+        <translation>bright design</translation>
+    </message>
+    <message>
+        <source>rundes Design</source>
+        <translation>round design</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorSelectLabel</source>
+        <translation>Click or drag to choose the base colour of the interface</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorLabel</source>
+        <translation>The chosen base colour</translation>
+    </message>
+    <message>
+        <source>Tooltip helles Design</source>
+        <translation>Offer bright instead of dark colours</translation>
+    </message>
+    <message>
+        <source>Tooltip rundes Design</source>
+        <translation>Draw the controls with rounded corners</translation>
+    </message>
+    <message>
+        <source>tooltip Übernehmen</source>
+        <translation>Apply the chosen colour and shape</translation>
+    </message>
+    <message>
+        <source>tooltip Verwerfen</source>
+        <translation>Close the window without changing anything</translation>
     </message>
 </context>
 <context>
@@ -6109,6 +6209,22 @@
     <message>
         <source>Willkommen</source>
         <translation>Welcome</translation>
+    </message>
+    <message>
+        <source>Fenster immer anzeigen</source>
+        <translation>Always show this window</translation>
+    </message>
+    <message>
+        <source>tooltip Checkbox immer anzeigen</source>
+        <translation>Show the welcome page at every start</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Welcome verlassen</source>
+        <translation>Close the window</translation>
     </message>
 </context>
 <context>

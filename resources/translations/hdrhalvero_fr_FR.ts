@@ -1290,8 +1290,40 @@
 <context>
     <name>HDRAboutWindow</name>
     <message>
-        <source>Über Lumivex Halvero</source>
+        <source>Über LUMIVEX Halvero</source>
         <translation>À propos de Lumivex Halvero</translation>
+    </message>
+    <message>
+        <source>LUMIVEX About copyright text &amp; links</source>
+        <translation>&lt;span&gt;© 2026 Lumivex&lt;/span&gt;&lt;/H4&gt;&lt;p&gt;Tous droits réservés.&lt;br&gt;&lt;a href=&quot;CODE_HOMEPAGEURL&quot;&gt;Site web de Lumivex Halvero&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About credits Liste</source>
+        <translation>&lt;p&gt;Lumivex Halvero est réalisé par l’équipe Lumivex.&lt;/p&gt;&lt;p&gt;Icônes : le jeu d’icônes Silk de Mark James (famfamfam.com), sous la licence Creative Commons Attribution 2.5 (&lt;a href=&quot;https://creativecommons.org/licenses/by/2.5/&quot;&gt;licence&lt;/a&gt;). Les préréglages de dégradé, le logo, les flèches et les curseurs sont nos propres dessins.&lt;/p&gt;&lt;p&gt;Nos remerciements vont aux auteurs des bibliothèques libres citées ci-dessous, sans lesquelles ce programme n’existerait pas.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About License Liste</source>
+        <translation>&lt;p&gt;&lt;b&gt;Qt 6&lt;/b&gt; (libQt6Core, libQt6Gui, libQt6Widgets, libQt6Network, libQt6Concurrent, libQt6Xml) : le cadre applicatif de l’interface, utilisé sous la GNU Lesser General Public License version 3 (LGPL 3). Les bibliothèques sont liées dynamiquement et peuvent être remplacées par d’autres compilations de la même version. &lt;a href=&quot;https://www.gnu.org/licenses/lgpl-3.0.html&quot;&gt;Texte de la licence&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;FreeImage&lt;/b&gt; (libfreeimage) : lecture et écriture des fichiers d’image, utilisée sous la FreeImage Public License 1.0 ; FreeImage utilise à son tour libjpeg, libpng, LibRaw, OpenEXR, OpenJPEG, libwebp et JPEG XR, chacune sous sa propre licence. &lt;a href=&quot;https://freeimage.sourceforge.io/license.html&quot;&gt;Texte de la licence&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;LibTIFF&lt;/b&gt; (libtiff) : métadonnées des fichiers TIFF, sous la licence permissive libtiff (de type BSD). &lt;a href=&quot;https://libtiff.gitlab.io/libtiff/project/license.html&quot;&gt;Texte de la licence&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;zlib&lt;/b&gt; (libz) : compression des tampons de projet, sous la licence zlib. &lt;a href=&quot;https://zlib.net/zlib_license.html&quot;&gt;Texte de la licence&lt;/a&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;Chargeur ICD OpenCL&lt;/b&gt; (libOpenCL) : accès aux processeurs graphiques, chargé à l’exécution, sous la licence BSD à 2 clauses.&lt;/p&gt;&lt;p&gt;&lt;b&gt;libglvnd&lt;/b&gt; (libOpenGL, libGLX) : les bibliothèques de répartition OpenGL avec lesquelles l’interface dessine, sous une licence de type MIT.&lt;/p&gt;&lt;p&gt;Les bibliothèques d’exécution C et C++ du système GNU (glibc, libstdc++) sont utilisées sous la LGPL 2.1 et la GPL 3 avec la GCC Runtime Library Exception.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About Groupbox Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>About Groupbox Credits</source>
+        <translation>Remerciements</translation>
+    </message>
+    <message>
+        <source>About Groupbox License</source>
+        <translation>Licences</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>About verlassen</source>
+        <translation>Fermer la fenêtre</translation>
     </message>
 </context>
 <context>
@@ -1478,8 +1510,20 @@
 <context>
     <name>HDRGradientWindow</name>
     <message>
-        <source>Verlauf</source>
-        <translation>Dégradé</translation>
+        <source>Select a Gradient Preset</source>
+        <translation>Choisir un dégradé prédéfini</translation>
+    </message>
+    <message>
+        <source>Tooltip GradientButtonPreset auswählen</source>
+        <translation>Choisir ce dégradé et fermer la fenêtre</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Fenster schließen</source>
+        <translation>Fermer la fenêtre sans choisir de dégradé</translation>
     </message>
 </context>
 <context>
@@ -2219,6 +2263,18 @@
     <message>
         <source>Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei liegt als %2 bei.</source>
         <translation>La disposition enregistrée des fenêtres a été rejetée (%1) ; la disposition par défaut est utilisée et le fichier est conservé sous %2.</translation>
+    </message>
+    <message>
+        <source>HomepageURL LUMIVEX PRO</source>
+        <translation>https://lumivex.example/halvero</translation>
+    </message>
+    <message>
+        <source>Rahmenfarbe: Ambient</source>
+        <translation>Couleur du cadre : ambiante</translation>
+    </message>
+    <message>
+        <source>Rahmenfarbe: Graukarte</source>
+        <translation>Couleur du cadre : carte grise</translation>
     </message>
 </context>
 <context>
@@ -6051,8 +6107,52 @@
 <context>
     <name>HDRStyleSelectWindow</name>
     <message>
-        <source>Farbschema</source>
-        <translation>Jeu de couleurs</translation>
+        <source>Interface Stil anpassen</source>
+        <translation>Personnaliser le style de l’interface</translation>
+    </message>
+    <message>
+        <source>Stil anpassen</source>
+        <translation>Personnaliser le style</translation>
+    </message>
+    <message>
+        <source>helles Design</source>
+        <translation>design clair</translation>
+    </message>
+    <message>
+        <source>rundes Design</source>
+        <translation>design arrondi</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorSelectLabel</source>
+        <translation>Cliquez ou faites glisser pour choisir la couleur de base de l’interface</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorLabel</source>
+        <translation>La couleur de base choisie</translation>
+    </message>
+    <message>
+        <source>Tooltip helles Design</source>
+        <translation>Proposer des couleurs claires au lieu de sombres</translation>
+    </message>
+    <message>
+        <source>Tooltip rundes Design</source>
+        <translation>Dessiner les commandes avec des coins arrondis</translation>
+    </message>
+    <message>
+        <source>tooltip Übernehmen</source>
+        <translation>Appliquer la couleur et la forme choisies</translation>
+    </message>
+    <message>
+        <source>tooltip Verwerfen</source>
+        <translation>Fermer la fenêtre sans rien changer</translation>
     </message>
 </context>
 <context>
@@ -6109,6 +6209,22 @@
     <message>
         <source>Willkommen</source>
         <translation>Bienvenue</translation>
+    </message>
+    <message>
+        <source>Fenster immer anzeigen</source>
+        <translation>Toujours afficher cette fenêtre</translation>
+    </message>
+    <message>
+        <source>tooltip Checkbox immer anzeigen</source>
+        <translation>Afficher la page d’accueil à chaque démarrage</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Welcome verlassen</source>
+        <translation>Fermer la fenêtre</translation>
     </message>
 </context>
 <context>

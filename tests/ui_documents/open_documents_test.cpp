@@ -28,7 +28,7 @@
 #include "CExposureSeries.h"
 #include "COptions.h"
 #include "CCropWindow.h"
-#include "HDRAboutWindow.h"
+#include "windows/HDRAboutWindow.h"
 #include "docks/HDRExifDockwidget.h"
 #include "kit/HDRCollapsible.h"
 #include "docks/HDRExposureDockWidget.h"

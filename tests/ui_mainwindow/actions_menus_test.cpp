@@ -164,29 +164,29 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         {&HDRMainWindow::infoAddonAct, "Addon Informationen", "AddonInfo", false, false, true,
          "infoAddonClicked", "O"},
         {&HDRMainWindow::styleSheet1Act, "StyleSheet 1", "StyleSheet1", true, false, true,
-         "styleSheetActClicked", "S"},
+         nullptr, "S"},
         {&HDRMainWindow::styleSheet2Act, "StyleSheet 2", "StyleSheet2", true, false, true,
-         "styleSheetActClicked", "S"},
+         nullptr, "S"},
         {&HDRMainWindow::styleSheet3Act, "StyleSheet 3", "StyleSheet3", true, false, true,
-         "styleSheetActClicked", "S"},
+         nullptr, "S"},
         {&HDRMainWindow::styleSheet4Act, "StyleSheet 4", "StyleSheet4", true, false, true,
-         "styleSheetActClicked", "S"},
+         nullptr, "S"},
         {&HDRMainWindow::styleSheet5Act, "StyleSheet 5", "StyleSheet5", true, false, true,
-         "styleSheetActClicked", "S"},
+         nullptr, "S"},
         {&HDRMainWindow::styleSheet6Act, "StyleSheet 6", "StyleSheet6", true, false, true,
-         "styleSheetActClicked", "S"},
+         nullptr, "S"},
         {&HDRMainWindow::styleSheet7Act, "StyleSheet 7", "StyleSheet7", true, false, true,
-         "styleSheetActClicked", "S"},
-        {&HDRMainWindow::styleSheetFreeAct, "StyleSheet free", "StyleSheetFree", true, false, true,
-         "styleSheetActClicked", "S"},
-        {&HDRMainWindow::fontSize1Act, "Fontsize 1", "FontSize1", true, false, true, "styleSheetActClicked",
+         nullptr, "S"},
+        {&HDRMainWindow::styleSheetFreeAct, "StyleSheet free", "StyleSheetFree", true, true, true,
+         nullptr, "S"},
+        {&HDRMainWindow::fontSize1Act, "Fontsize 1", "FontSize1", true, false, true, nullptr,
          "F"},
-        {&HDRMainWindow::fontSize2Act, "Fontsize 2", "FontSize2", true, false, true, "styleSheetActClicked",
+        {&HDRMainWindow::fontSize2Act, "Fontsize 2", "FontSize2", true, true, true, nullptr,
          "F"},
-        {&HDRMainWindow::fontSize3Act, "Fontsize 3", "FontSize3", true, false, true, "styleSheetActClicked",
+        {&HDRMainWindow::fontSize3Act, "Fontsize 3", "FontSize3", true, false, true, nullptr,
          "F"},
-        // The factory layout turns the frame colour off.
-        {&HDRMainWindow::frameColorAct, "", "FrameColor", true, false, false, "frameColorClicked", "A"},
+        // The factory layout turns the frame colour off, which names the grey card.
+        {&HDRMainWindow::frameColorAct, "Rahmenfarbe: Graukarte", "FrameColor", true, false, false, nullptr, "A"},
     };
     // The document toolbar's places are read once with the document set in.
     w->setupToolBar(true);
@@ -215,7 +215,10 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
             places = places == QStringLiteral("-") ? QStringLiteral("N") : places + QLatin1Char('N');
         EXPECT_EQ(places, QLatin1String(row.pPlace));
 
-        // The slot: triggered (toggled for the frame colour) reaches exactly the named one.
+        // The slot: triggered reaches exactly the named one. The theme entries and the frame colour
+        // have handlers of their own (tests/ui_shell).
+        if (!row.pSlot)
+            continue;
         w->m_listHookCalls.clear();
         const bool wasEnabled = action->isEnabled();
         const bool wasChecked = action->isChecked();
@@ -325,14 +328,15 @@ TEST_F(MainWindowCommands, FiveMenusViewMenuLayoutAndAddonsNowhere)
     EXPECT_EQ(view[8], w->frameColorAct);
     EXPECT_TRUE(view[9]->isSeparator());
     EXPECT_EQ(view[10], w->restoreDefaultWindowStateAct);
-    EXPECT_EQ(w->styleMenu->title(), QStringLiteral("Styles..."));
-    EXPECT_EQ(w->styleMenu->icon().name(), QStringLiteral("StyleMenu"));
+    // The submenus name the stored theme (a fresh installation's free theme and font size 2).
+    EXPECT_EQ(w->styleMenu->title(), QStringLiteral("Styles... (StyleSheet free)"));
+    EXPECT_EQ(w->styleMenu->icon().name(), QStringLiteral("StyleSheetFree"));
     EXPECT_FALSE(w->styleMenu->icon().isNull());
     EXPECT_FALSE(w->fontSizeMenu->icon().isNull());
     EXPECT_FALSE(w->corvanaLogoButton->icon().isNull());
     EXPECT_FALSE(w->sendResultImageToMenu->actions().first()->icon().isNull());
     EXPECT_EQ(w->fontSizeMenu->title(), QStringLiteral("Fontsize..."));
-    EXPECT_EQ(w->fontSizeMenu->icon().name(), QStringLiteral("FontMenu"));
+    EXPECT_EQ(w->fontSizeMenu->icon().name(), QStringLiteral("FontSize2"));
     EXPECT_EQ(w->styleMenu->actions().first(), w->styleSheetFreeAct);
 
     // "Datei" with its separators.

@@ -1,6 +1,7 @@
 // The main window's construction: the rows in order with their object names, the timing lines in step
 // order, the information dock's pointer, the file filters and a first start without a per-user folder.
 #include <QAction>
+#include <QCheckBox>
 #include <QChildEvent>
 #include <QDockWidget>
 #include <QHash>
@@ -18,14 +19,14 @@
 #include "windows/CSequencePlayer.h"
 #include "CStencilPainter.h"
 #include "CTextureSelector.h"
-#include "HDRAboutWindow.h"
+#include "windows/HDRAboutWindow.h"
 #include "windows/HDRAlgorithmBrowser.h"
 #include "HDRBatchWindow.h"
 #include "HDRBenchmarkWindow.h"
 #include "kit/HDRDockWidget.h"
 #include "docks/HDRExifDockwidget.h"
 #include "docks/HDRExposureDockWidget.h"
-#include "HDRGradientWindow.h"
+#include "windows/HDRGradientWindow.h"
 #include "docks/HDRHistogramDockWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
@@ -39,11 +40,11 @@
 #include "mainwindow/HDRShortcutWindow.h"
 #include "windows/HDRStatisticWindow.h"
 #include "app/HDRStatistic.h"
-#include "HDRStyleSelectWindow.h"
+#include "windows/HDRStyleSelectWindow.h"
 #include "theme/HDRTheme.h"
 #include "theme/HDRThemeSettings.h"
 #include "docks/HDRTimelineDockWidget.h"
-#include "HDRWelcomeWindow.h"
+#include "windows/HDRWelcomeWindow.h"
 #include "opencl/openclmanager.h"
 
 using MainWindowConstruction = FreshHome;
@@ -145,8 +146,12 @@ TEST_F(MainWindowConstruction, RowsAreCreatedInOrderWithTheirObjectNames)
     }
     EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("loadImageAct")), w->loadImageAct);
     EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("sendResultImageToAct")), w->sendResultImageToAct);
-    EXPECT_EQ(w->m_pWelcomeWindow->m_sUserDataPath, UserFolder());
+    EXPECT_EQ(w->m_pWelcomeWindow->m_sIniPath, UserFolder());
     EXPECT_EQ(w->m_pWelcomeWindow->m_sText, w->m_sStartText);
+    EXPECT_TRUE(w->m_pWelcomeWindow->m_bShowCheckBox);
+    // A first start: no "welcome.ini", the page shown at every start, nothing written yet.
+    EXPECT_TRUE(w->m_pWelcomeWindow->m_pShowAlwaysCheckBox->isChecked());
+    EXPECT_FALSE(QFile::exists(UserFolder() + QStringLiteral("welcome.ini")));
 
     // The start state: every panel of a document hidden, the start page shown.
     for (QWidget* hidden :
@@ -308,6 +313,11 @@ TEST_F(MainWindowConstruction, GermanStartPageNamesItsPicturesBesideTheProgramFo
     EXPECT_FALSE(page.contains(QStringLiteral("images\\")));
     EXPECT_FALSE(page.contains(QStringLiteral("CODE_HOMEPAGEURL")));
     EXPECT_TRUE(page.contains(QStringLiteral("Belichtungsreihe laden...")));
+    // The homepage address comes from the catalogue, for the start page and the about window alike.
+    EXPECT_EQ(w->m_sHomepageUrl, QStringLiteral("https://lumivex.example/halvero"));
+    EXPECT_TRUE(page.contains(QStringLiteral("href=\"https://lumivex.example/halvero\"")));
+    EXPECT_TRUE(w->m_pAboutWindow->m_pVersionBrowser->toHtml().contains(
+        QStringLiteral("href=\"https://lumivex.example/halvero\"")));
     EXPECT_EQ(w->m_sWelcomeText, page);
     EXPECT_EQ(w->m_pInfoDockWidgetStart->m_sText, page);
     EXPECT_EQ(w->m_pInfoDockWidget->m_sText, page);

@@ -20,7 +20,7 @@
 #include "COptions.h"
 #include "CRawModule.h"
 #include "windows/CSequencePlayer.h"
-#include "HDRAboutWindow.h"
+#include "windows/HDRAboutWindow.h"
 #include "HDRBatchWindow.h"
 #include "HDRBenchmarkWindow.h"
 #include "preview/HDRImagePreview.h"

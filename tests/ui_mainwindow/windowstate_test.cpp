@@ -36,7 +36,7 @@
 #include "kit/HDRSlider.h"
 #include "app/HDRStatistic.h"
 #include "docks/HDRTimelineDockWidget.h"
-#include "HDRWelcomeWindow.h"
+#include "windows/HDRWelcomeWindow.h"
 
 namespace
 {
@@ -227,10 +227,16 @@ TEST_F(WindowState, TogglesDriveTheirPanelsAndCount)
 
     // The reset counts once per user request, none at start.
     EXPECT_EQ(statistic.m_values.value(QStringLiteral("m_iWindowsResetted")), 0);
-    const int welcomeResets = w->m_pWelcomeWindow->m_iResetCalls;
+    // The reset also gives the welcome page back to every start.
+    w->m_pWelcomeWindow->m_pShowAlwaysCheckBox->setChecked(false);
+    w->m_pWelcomeWindow->ShowAlwaysToSettings();
     w->restoreDefaultWindowStateAct->trigger();
     EXPECT_EQ(statistic.m_values.value(QStringLiteral("m_iWindowsResetted")), 1);
-    EXPECT_EQ(w->m_pWelcomeWindow->m_iResetCalls, welcomeResets + 1);
+    EXPECT_TRUE(w->m_pWelcomeWindow->m_pShowAlwaysCheckBox->isChecked());
+    EXPECT_EQ(QSettings(UserFolder() + QStringLiteral("welcome.ini"), QSettings::IniFormat)
+                  .value(QStringLiteral("ShowAlways"))
+                  .toString(),
+              QStringLiteral("true"));
     w->m_pHDRStatistic = nullptr;
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "theme/HDRTheme.h"
+
 #include <sys/stat.h>
 
 namespace
@@ -109,4 +111,44 @@ TEST_F(StartedProgram, TwoStartsAreCountedAndTheStatisticsActionShowsTheReport)
     EXPECT_LT(picture.width(), 700);
     EXPECT_GE(picture.height(), 634);
     EXPECT_LT(picture.height(), 760);
+}
+
+// Started with the third fixed theme stored, the about command shows the about window in that theme's
+// colours.
+TEST_F(StartedProgram, AboutCommandShowsTheAboutWindowInTheStoredTheme)
+{
+    QDir().mkpath(UserFile(QString()));
+    {
+        QSettings theme(UserFile(QStringLiteral("stylecode.ini")), QSettings::IniFormat);
+        theme.setValue(QStringLiteral("stylecode"), 2);
+        theme.setValue(QStringLiteral("stylecolor"), 0x676767);
+        theme.setValue(QStringLiteral("styleborder"), true);
+        theme.setValue(QStringLiteral("stylefontsize"), 1);
+    }
+    const QString grabFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_shell-grabs");
+    QDir().mkpath(grabFolder);
+    const QString grab = grabFolder + QStringLiteral("/started_about.png");
+    QFile::remove(grab);
+    const SRun run = Run({QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW=aboutAct"),
+                          QStringLiteral("HALVERO_TEST_GRAB_WINDOW=") + grab});
+    ASSERT_TRUE(run.bFinished);
+    ASSERT_EQ(run.iExitCode, 0) << run.err.constData();
+
+    // The about window: three panes 520 wide above the OK button, not the main window.
+    const QImage picture(grab);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.text(QStringLiteral("Title")).contains(QStringLiteral("Halvero")));
+    EXPECT_GE(picture.width(), 520);
+    EXPECT_LT(picture.width(), 620);
+    EXPECT_GE(picture.height(), 80 + 120 + 80 + 34);
+    EXPECT_LT(picture.height(), 600);
+    // Its ground is the third theme's background, which differs from the fresh installation's.
+    const QColor third(QLatin1Char('#') +
+                       Theme::ReplaceStyleSheetCodes(Theme::SThemeState{2, 0x676767, true, 1},
+                                                     QStringLiteral("STYLE_BACKGROUND")));
+    const QColor fresh(QLatin1Char('#') +
+                       Theme::ReplaceStyleSheetCodes(Theme::SThemeState{}, QStringLiteral("STYLE_BACKGROUND")));
+    ASSERT_TRUE(third.isValid());
+    ASSERT_NE(third, fresh);
+    EXPECT_EQ(picture.pixelColor(2, picture.height() - 3).rgb() & 0xFFFFFFu, third.rgb() & 0xFFFFFFu);
 }

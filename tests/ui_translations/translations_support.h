@@ -140,9 +140,10 @@ inline bool ReadsAsKey(const QString& anyText)
     static const QRegularExpression words(
         QStringLiteral("\\b(checkbox|combobox|groupbox|listbox|spinbox|slider|button|messagebox|window)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    // Names of products and formats written in camel case.
+    // Names of products, formats and libraries written in camel case.
     static const QRegularExpression names(
-        QStringLiteral("\\b(ProPhoto|ColorMatch|PackBits|OpenEXR|OpenCL)\\b"));
+        QStringLiteral("\\b(ProPhoto|ColorMatch|PackBits|OpenEXR|OpenCL|FreeImage|LibRaw|LibTIFF|OpenJPEG|"
+                       "libQt6[A-Za-z]+|libOpenCL|libOpenGL|libGLX)\\b"));
     QString text = PlainText(anyText);
     text.remove(names);
     return prefix.match(text).hasMatch() || forms.match(text).hasMatch() || words.match(text).hasMatch();

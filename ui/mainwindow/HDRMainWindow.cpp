@@ -28,13 +28,13 @@
 #include "windows/CSequencePlayer.h"
 #include "CStencilPainter.h"
 #include "CTextureSelector.h"
-#include "HDRAboutWindow.h"
+#include "windows/HDRAboutWindow.h"
 #include "windows/HDRAlgorithmBrowser.h"
 #include "HDRBatchWindow.h"
 #include "HDRBenchmarkWindow.h"
 #include "docks/HDRExifDockwidget.h"
 #include "docks/HDRExposureDockWidget.h"
-#include "HDRGradientWindow.h"
+#include "windows/HDRGradientWindow.h"
 #include "docks/HDRHistogramDockWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
@@ -47,9 +47,9 @@
 #include "HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
 #include "windows/HDRStatisticWindow.h"
-#include "HDRStyleSelectWindow.h"
+#include "windows/HDRStyleSelectWindow.h"
 #include "docks/HDRTimelineDockWidget.h"
-#include "HDRWelcomeWindow.h"
+#include "windows/HDRWelcomeWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -263,7 +263,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
 
     Timed("createRAWDevelopmentWindow",
           [this] { m_pRAWDevelopmentWindow = new HDRRAWDevelopmentWindow(this); });
-    Timed("createAboutWindow", [this] { m_pAboutWindow = new HDRAboutWindow(this); });
+    Timed("createAboutWindow", [this] { m_pAboutWindow = new HDRAboutWindow(this, m_sHomepageUrl); });
     Timed("createShortcutWindow",
           [this]
           {
@@ -807,11 +807,16 @@ void HDRMainWindow::CalcWebAnim(bool upload, int mode, int quality, int a, int b
 }
 
 void HDRMainWindow::LoadAllHalveroSeriesIniInformation() {}
-void HDRMainWindow::LoadAllLinkIniInformation() {}
+void HDRMainWindow::LoadAllLinkIniInformation()
+{
+    // The catalogues hold the addresses.
+    m_sHomepageUrl = tr("HomepageURL LUMIVEX PRO");
+}
 void HDRMainWindow::LoadSelectedHalveroVersionFromIni() {}
-void HDRMainWindow::setStyleCodeMenuActTextIcon() {}
-void HDRMainWindow::setStyleFontSizeMenuActTextIcon() {}
-void HDRMainWindow::setDefaultWelcomeTextWithBackground() {}
+void HDRMainWindow::setDefaultWelcomeTextWithBackground()
+{
+    NoteHook("setDefaultWelcomeTextWithBackground");
+}
 
 void HDRMainWindow::CreatePixmapThreadSafe(HDRPixmapCreator* creator)
 {

@@ -504,6 +504,8 @@ public:
     int m_iStyleColor = 0x5B5F63;
     bool m_bStyleBorder = true;
     int m_iStyleFontSize = 1;
+    // The refresh steps the last theme change ran, in their order (see styleSheetActClicked).
+    QStringList m_listStyleRefreshSteps;
 
     // State kept while the interface is hidden.
     QRect m_rectNormalGeometry;

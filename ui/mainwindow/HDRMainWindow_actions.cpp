@@ -447,11 +447,3 @@ void HDRMainWindow::updatePage()
 {
     NoteHook("updatePage");
 }
-void HDRMainWindow::styleSheetActClicked()
-{
-    NoteHook("styleSheetActClicked");
-}
-void HDRMainWindow::frameColorClicked(bool)
-{
-    NoteHook("frameColorClicked");
-}

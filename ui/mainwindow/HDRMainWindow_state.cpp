@@ -22,7 +22,7 @@
 #include "docks/CCompareDockWidget.h"
 #include "CRawModule.h"
 #include "windows/CSequencePlayer.h"
-#include "HDRAboutWindow.h"
+#include "windows/HDRAboutWindow.h"
 #include "windows/HDRPresetCombineWindow.h"
 #include "HDRBenchmarkWindow.h"
 #include "HDRPanoramaView.h"
@@ -41,7 +41,7 @@
 #include "docks/HDRPresetsDockWidget.h"
 #include "app/HDRStatistic.h"
 #include "docks/HDRTimelineDockWidget.h"
-#include "HDRWelcomeWindow.h"
+#include "windows/HDRWelcomeWindow.h"
 
 #include <QAction>
 #include <QApplication>
