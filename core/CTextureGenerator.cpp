@@ -1223,11 +1223,10 @@ void DrawRow(const Ctx& k, int y, uint16_t* row)
         return ReliefRow(k, y, row);
     }
 }
-} // namespace
-
-namespace TextureGenerator
-{
-void Draw(const STextureEntry& row, uint16_t* samples, int threads)
+// Draws the picture into `samples` (16-bit) or, when `reduced` is set, into its 8-bit form: each band
+// is then drawn into a band buffer of the drawing thread and reduced from there, so the picture's
+// memory is written once, at its final size.
+void DrawInto(const STextureEntry& row, uint16_t* samples, unsigned char* reduced, int threads)
 {
     Ctx k;
     k.e = &row;
@@ -1243,7 +1242,7 @@ void Draw(const STextureEntry& row, uint16_t* samples, int threads)
     k.c0 = Hue(Unit(k.seed, 5u, 0u), 0.3f + 0.6f * Unit(k.seed, 6u, 0u), 1.0f);
     k.c1 = Hue(Unit(k.seed, 7u, 0u), 0.3f + 0.6f * Unit(k.seed, 8u, 0u), 0.9f);
     k.c2 = Hue(Unit(k.seed, 9u, 0u), 0.5f, 0.8f);
-    if (k.w <= 0 || k.h <= 0 || !samples)
+    if (k.w <= 0 || k.h <= 0 || (!samples && !reduced))
         return;
     const size_t stride = static_cast<size_t>(k.w) * 3;
     const bool normalMap = k.family == Family::Metal || k.family == Family::Wave || k.family == Family::Puzzle;
@@ -1255,15 +1254,20 @@ void Draw(const STextureEntry& row, uint16_t* samples, int threads)
     auto work = [&]
     {
         std::vector<float> heights;
+        std::vector<uint16_t> bandSamples(reduced ? stride * static_cast<size_t>(band) : 0);
         for (int b = next.fetch_add(1); b < bands; b = next.fetch_add(1))
         {
             const int first = b * band, last = std::min(k.h, first + band);
-            uint16_t* out = samples + static_cast<size_t>(first) * stride;
+            uint16_t* const start = reduced ? bandSamples.data() : samples + static_cast<size_t>(first) * stride;
+            uint16_t* out = start;
             if (normalMap)
                 NormalMapRows(k, first, last, out, heights);
             else
                 for (int y = first; y < last; ++y, out += stride)
                     DrawRow(k, y, out);
+            if (reduced)
+                TextureGenerator::ReduceTo8(start, stride * static_cast<size_t>(last - first),
+                                            reduced + static_cast<size_t>(first) * stride);
         }
     };
     const int n = std::clamp(threads, 1, bands);
@@ -1274,6 +1278,19 @@ void Draw(const STextureEntry& row, uint16_t* samples, int threads)
     work();
     for (std::thread& th : pool)
         th.join();
+}
+} // namespace
+
+namespace TextureGenerator
+{
+void Draw(const STextureEntry& row, uint16_t* samples, int threads)
+{
+    DrawInto(row, samples, nullptr, threads);
+}
+
+void DrawReduced(const STextureEntry& row, unsigned char* samples, int threads)
+{
+    DrawInto(row, nullptr, samples, threads);
 }
 
 bool Generate(const std::string& fileName, std::vector<uint16_t>* samples, int* width, int* height, int threads)

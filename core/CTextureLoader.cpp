@@ -10,6 +10,7 @@
 #include "CTextureGenerator.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_system.h"
 
 namespace
 {
@@ -68,31 +69,49 @@ void LoadOne(const STextureEntry& row, const SFolders& folders)
         return;
     const uint64_t pixels = static_cast<uint64_t>(row.width) * static_cast<uint64_t>(row.height);
     const uint64_t bytes = pixels * 6u;
-    void* block = row.width > 0 && row.height > 0 ? std::calloc(pixels, 6u) : nullptr;
+    const QString name = QString::fromStdString(row.fileName);
+    const QString paths[2] = {folders.addonTextures + name, folders.programTextures + name};
+    const bool haveFile = QFile::exists(paths[0]) || QFile::exists(paths[1]);
+    const PictureSource source = g_source.load();
+    // Without a file the generator draws an 8-bit picture straight into a block of its final size: no
+    // 16-bit block to write and give back.
+    const bool drawReduced = !haveFile && row.eightBit && source == &GeneratorSource;
+    void* block = nullptr;
+    if (row.width > 0 && row.height > 0)
+    {
+        // Huge pages for a large block (advised before its pages are first written): far fewer faults
+        // while it is filled.
+        const size_t size = static_cast<size_t>(pixels) * (drawReduced ? 3u : 6u);
+        block = MP::AdviseHugePages(std::calloc(size, 1u), size);
+    }
     if (!block)
     {
         // No memory: the slot stays empty.
         MP_UI_FreeTextureData(slot);
         return;
     }
-    auto* samples = static_cast<uint16_t*>(block);
-    const QString name = QString::fromStdString(row.fileName);
-    const bool read = ReadFile(folders.addonTextures + name, static_cast<unsigned char*>(block), bytes) ||
-                      ReadFile(folders.programTextures + name, static_cast<unsigned char*>(block), bytes);
-    if (!read)
-    {
-        if (const PictureSource source = g_source.load())
-            source(row, samples);
-    }
     int itemSize = 6;
-    if (row.eightBit)
+    if (drawReduced)
     {
-        // Reduced in place (each output byte lands at or before the samples still to be read), then the
-        // block shrinks to the 8-bit size: no second block to fault in and fill.
-        TextureGenerator::ReduceTo8(samples, pixels * 3u, static_cast<unsigned char*>(block));
-        if (void* shrunk = std::realloc(block, pixels * 3u))
-            block = shrunk;
+        TextureGenerator::DrawReduced(row, static_cast<unsigned char*>(block), g_generatorThreads.load());
         itemSize = 3;
+    }
+    else
+    {
+        auto* samples = static_cast<uint16_t*>(block);
+        const bool read = ReadFile(paths[0], static_cast<unsigned char*>(block), bytes) ||
+                          ReadFile(paths[1], static_cast<unsigned char*>(block), bytes);
+        if (!read && source)
+            source(row, samples);
+        if (row.eightBit)
+        {
+            // Reduced in place (each output byte lands at or before the samples still to be read), then
+            // the block shrinks to the 8-bit size: no second block to fault in and fill.
+            TextureGenerator::ReduceTo8(samples, pixels * 3u, static_cast<unsigned char*>(block));
+            if (void* shrunk = std::realloc(block, pixels * 3u))
+                block = shrunk;
+            itemSize = 3;
+        }
     }
     MP::EngineLock lock;
     MP_UI_FreeTextureData(slot);
