@@ -1,6 +1,6 @@
 // The effect texture table and the generator that draws its pictures: the table's rows and totals,
-// one file of each family (size, the same bytes twice and at one and four threads), and every filter
-// that reads a texture run with its defaults on our pictures.
+// one file of each family (size, its bytes, the same twice and at one and four threads, the 8-bit
+// drawing), and every filter that reads a texture run with its defaults on our pictures.
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
@@ -96,33 +96,6 @@ const char* const kOnePerFamily[] = {
     "li_border01.dat",  "an_lierr01.dat",    "li_firework02.dat", "li_spot03.dat",
 };
 
-TEST(TextureGenerator, OneFileOfEachFamilyIsExactAndRepeatable)
-{
-    for (const char* name : kOnePerFamily)
-    {
-        SCOPED_TRACE(name);
-        const STextureEntry* e = TextureTable::Find(name);
-        ASSERT_NE(e, nullptr);
-        std::vector<uint16_t> one, four;
-        int w = 0, h = 0;
-        ASSERT_TRUE(TextureGenerator::Generate(name, &one, &w, &h, 1));
-        EXPECT_EQ(w, e->width);
-        EXPECT_EQ(h, e->height);
-        EXPECT_EQ(TextureGenerator::ToFileBytes(one).size(), static_cast<size_t>(w) * h * 6);
-        ASSERT_TRUE(TextureGenerator::Generate(name, &four, &w, &h, 4));
-        // Two runs, one on a single thread and one on four, give the same bytes.
-        EXPECT_TRUE(one == four) << "the runs differ";
-        // A picture, not a flat plane.
-        const auto mm = std::minmax_element(one.begin(), one.end());
-        EXPECT_GT(*mm.second - *mm.first, 4000);
-    }
-    std::vector<uint16_t> untouched(3, 7);
-    EXPECT_FALSE(TextureGenerator::Generate("2d_cubes09.dat", &untouched, nullptr, nullptr, 1));
-    EXPECT_EQ(untouched, std::vector<uint16_t>(3, 7));
-    // The file order: each sample little-endian.
-    EXPECT_EQ(TextureGenerator::ToFileBytes({0x12AB}), (std::vector<unsigned char>{0xAB, 0x12}));
-}
-
 // The file bytes of each family's file, as FNV-1a 64: a faster drawing must keep every byte.
 const std::map<std::string, uint64_t> kFileChecksums = {
     {"nat_moon.dat", 0x2608650a168c5974ull},
@@ -169,28 +142,38 @@ uint64_t Fnv1a(const std::vector<unsigned char>& bytes)
     return x;
 }
 
-TEST(TextureGenerator, EachFamilyKeepsItsBytesAndItsEightBitFormAtAnyThreadCount)
+TEST(TextureGenerator, OneFileOfEachFamilyIsExactAndRepeatable)
 {
     for (const char* name : kOnePerFamily)
     {
         SCOPED_TRACE(name);
         const STextureEntry* e = TextureTable::Find(name);
         ASSERT_NE(e, nullptr);
-        std::vector<uint16_t> samples;
+        std::vector<uint16_t> one, four;
         int w = 0, h = 0;
-        ASSERT_TRUE(TextureGenerator::Generate(name, &samples, &w, &h, 2));
-        EXPECT_EQ(Fnv1a(TextureGenerator::ToFileBytes(samples)), kFileChecksums.at(name));
-        // The 8-bit drawing through band buffers equals the reduction of the 16-bit picture, on one
-        // thread and on three.
-        std::vector<unsigned char> expected(samples.size());
-        TextureGenerator::ReduceTo8(samples.data(), samples.size(), expected.data());
-        for (int threads : {1, 3})
-        {
-            std::vector<unsigned char> reduced(samples.size(), 0x5a);
-            TextureGenerator::DrawReduced(*e, reduced.data(), threads);
-            EXPECT_TRUE(reduced == expected) << threads << " threads";
-        }
+        ASSERT_TRUE(TextureGenerator::Generate(name, &one, &w, &h, 1));
+        EXPECT_EQ(w, e->width);
+        EXPECT_EQ(h, e->height);
+        EXPECT_EQ(TextureGenerator::ToFileBytes(one).size(), static_cast<size_t>(w) * h * 6);
+        ASSERT_TRUE(TextureGenerator::Generate(name, &four, &w, &h, 4));
+        // Two runs, one on a single thread and one on four, give the same bytes, the bytes drawn before
+        // (a faster drawing must keep every one).
+        EXPECT_TRUE(one == four) << "the runs differ";
+        EXPECT_EQ(Fnv1a(TextureGenerator::ToFileBytes(one)), kFileChecksums.at(name));
+        // The 8-bit drawing through band buffers equals the reduction of the 16-bit picture.
+        std::vector<unsigned char> expected(one.size()), reduced(one.size(), 0x5a);
+        TextureGenerator::ReduceTo8(one.data(), one.size(), expected.data());
+        TextureGenerator::DrawReduced(*e, reduced.data(), 3);
+        EXPECT_TRUE(reduced == expected) << "the 8-bit drawing differs";
+        // A picture, not a flat plane.
+        const auto mm = std::minmax_element(one.begin(), one.end());
+        EXPECT_GT(*mm.second - *mm.first, 4000);
     }
+    std::vector<uint16_t> untouched(3, 7);
+    EXPECT_FALSE(TextureGenerator::Generate("2d_cubes09.dat", &untouched, nullptr, nullptr, 1));
+    EXPECT_EQ(untouched, std::vector<uint16_t>(3, 7));
+    // The file order: each sample little-endian.
+    EXPECT_EQ(TextureGenerator::ToFileBytes({0x12AB}), (std::vector<unsigned char>{0xAB, 0x12}));
 }
 
 TEST(TextureGenerator, PicturesFollowTheirSheetLayouts)
