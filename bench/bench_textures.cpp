@@ -6,7 +6,7 @@
 // 16-bit block and reduced where the row says, as a program that ships the files loads them. Both pay
 // the same slot memory; the ratio (generated / read) says what drawing costs beyond reading.
 //
-// Reports per thread count the median load time, the texture memory, the process's peak resident
+// Reports per thread count the median load time and the process's first one, the texture memory, the process's peak resident
 // memory the generated loads added (against the slots' total plus one 16-bit slot per thread), the
 // 1-minute load average and, in the peer's row, the file load's time and the ratios.
 // The program restarts itself once with huge pages for the C library's large blocks, as the editor
@@ -132,6 +132,9 @@ void BM_GeneratedTextureLoad(benchmark::State& state)
     SlotSizes(&slotsMB, &largest16MB);
     g_generated[threads] = bench::Median(times);
     state.counters["ms"] = bench::Median(times) * 1000.0;
+    // The first load of the process writes memory the process never had, as the editor's start does;
+    // the later ones get back pages the ones before them gave up.
+    state.counters["first_ms"] = times.empty() ? 0.0 : times.front() * 1000.0;
     state.counters["texture_MB"] = MP_UI_GetTextureMemory() / 1048576.0;
     // Peak memory of the loads so far beyond the program's own, against the slots' total plus one
     // 16-bit slot per thread.
