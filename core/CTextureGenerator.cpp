@@ -115,6 +115,151 @@ float Fbm(float u, float v, int nx, int ny, int octaves, uint32_t seed, float ga
     return sum / norm;
 }
 
+// ---- noise a whole row at a time ------------------------------------------------------------------
+// The same values as Noise and Fbm at the picture's own columns (u = (x + 0.5) / w), a row at a time.
+// Along a row only the column part changes: each column's lattice cell and fraction is worked out once
+// per width and cell count, and the two lattice rows around the row are interpolated along it once per
+// lattice row (kept per thread, so the rows of a band in the same lattice row reuse them). A sample then
+// costs one interpolation between the two, in the order Noise does it, so the values are the same bits.
+
+// Where each column falls among nx cells: the cell, the next one (wrapped) and the smoothed fraction.
+struct ColumnAxis
+{
+    int w = 0, nx = 0;
+    std::vector<int> i0, i1;
+    std::vector<float> f;
+};
+
+// The lattice rows iy and iy + 1 of one noise field, interpolated along the picture's columns.
+struct LatticeSpan
+{
+    uint32_t seed = 0;
+    int w = 0, nx = 0, ny = 0, iy = -1;
+    std::vector<float> top, bottom;
+};
+
+struct RowNoiseCache
+{
+    ColumnAxis axes[8];
+    unsigned nextAxis = 0;
+    LatticeSpan spans[32];
+    unsigned nextSpan = 0;
+    std::vector<float> lattice;  // two lattice rows while a span is built
+    std::vector<float> octave;   // one octave of a field
+    std::vector<float> fields[6]; // the per-row fields of the family functions
+};
+thread_local RowNoiseCache t_rows;
+
+// A row buffer of at least w values for the family functions (0 .. 5).
+float* Field(int i, int w)
+{
+    std::vector<float>& f = t_rows.fields[i];
+    if (f.size() < static_cast<size_t>(w))
+        f.resize(static_cast<size_t>(w));
+    return f.data();
+}
+
+const ColumnAxis& Columns(int w, int nx)
+{
+    for (const ColumnAxis& a : t_rows.axes)
+        if (a.w == w && a.nx == nx)
+            return a;
+    ColumnAxis& a = t_rows.axes[t_rows.nextAxis++ % 8u];
+    a.w = w;
+    a.nx = nx;
+    a.i0.resize(static_cast<size_t>(w));
+    a.i1.resize(static_cast<size_t>(w));
+    a.f.resize(static_cast<size_t>(w));
+    for (int c = 0; c < w; ++c)
+    {
+        // As Noise does it for u.
+        const float u = (static_cast<float>(c) + 0.5f) / static_cast<float>(w);
+        const float x = Fract(u) * static_cast<float>(nx);
+        const int ix = std::min(static_cast<int>(x), nx - 1);
+        a.f[c] = Smooth(x - static_cast<float>(ix));
+        a.i0[c] = ix;
+        a.i1[c] = ix + 1 == nx ? 0 : ix + 1;
+    }
+    return a;
+}
+
+const LatticeSpan& Span(uint32_t seed, int w, int nx, int ny, int iy, uint32_t y0, uint32_t y1)
+{
+    LatticeSpan* s = nullptr;
+    for (LatticeSpan& c : t_rows.spans)
+        if (c.seed == seed && c.w == w && c.nx == nx && c.ny == ny)
+        {
+            if (c.iy == iy)
+                return c;
+            s = &c;
+            break;
+        }
+    if (!s)
+        s = &t_rows.spans[t_rows.nextSpan++ % 32u];
+    s->seed = seed;
+    s->w = w;
+    s->nx = nx;
+    s->ny = ny;
+    s->iy = iy;
+    s->top.resize(static_cast<size_t>(w));
+    s->bottom.resize(static_cast<size_t>(w));
+    t_rows.lattice.resize(static_cast<size_t>(nx) * 2);
+    float* const l0 = t_rows.lattice.data();
+    float* const l1 = l0 + nx;
+    for (int i = 0; i < nx; ++i)
+    {
+        l0[i] = Unit(static_cast<uint32_t>(i), y0, seed);
+        l1[i] = Unit(static_cast<uint32_t>(i), y1, seed);
+    }
+    const ColumnAxis& a = Columns(w, nx);
+    const int* const i0 = a.i0.data();
+    const int* const i1 = a.i1.data();
+    const float* const f = a.f.data();
+    float* const top = s->top.data();
+    float* const bottom = s->bottom.data();
+    for (int c = 0; c < w; ++c)
+    {
+        const float ta = l0[i0[c]], tb = l0[i1[c]], ba = l1[i0[c]], bb = l1[i1[c]];
+        top[c] = ta + (tb - ta) * f[c];
+        bottom[c] = ba + (bb - ba) * f[c];
+    }
+    return *s;
+}
+
+// Noise(U(x), v, nx, ny, seed) for every column x of a picture w wide.
+void NoiseRow(int w, float v, int nx, int ny, uint32_t seed, float* out)
+{
+    const float y = Fract(v) * static_cast<float>(ny);
+    const int iy = std::min(static_cast<int>(y), ny - 1);
+    const float fy = Smooth(y - static_cast<float>(iy));
+    const uint32_t y0 = static_cast<uint32_t>(iy), y1 = iy + 1 == ny ? 0u : static_cast<uint32_t>(iy + 1);
+    const LatticeSpan& s = Span(seed, w, nx, ny, iy, y0, y1);
+    const float* const top = s.top.data();
+    const float* const bottom = s.bottom.data();
+    for (int c = 0; c < w; ++c)
+        out[c] = top[c] + (bottom[c] - top[c]) * fy;
+}
+
+// Fbm(U(x), v, ...) for every column x of a picture w wide.
+void FbmRow(int w, float v, int nx, int ny, int octaves, uint32_t seed, float* out, float gain = 0.5f)
+{
+    if (t_rows.octave.size() < static_cast<size_t>(w))
+        t_rows.octave.resize(static_cast<size_t>(w));
+    float* const n = t_rows.octave.data();
+    std::fill(out, out + w, 0.0f);
+    float amp = 1.0f, norm = 0.0f;
+    for (int o = 0; o < octaves; ++o)
+    {
+        NoiseRow(w, v, nx << o, ny << o, seed + static_cast<uint32_t>(o) * 7919u, n);
+        for (int c = 0; c < w; ++c)
+            out[c] += amp * n[c];
+        norm += amp;
+        amp *= gain;
+    }
+    for (int c = 0; c < w; ++c)
+        out[c] = out[c] / norm;
+}
+
 inline uint16_t Q(float v)
 {
     return static_cast<uint16_t>(std::clamp(v, 0.0f, 1.0f) * 65535.0f + 0.5f);
@@ -263,6 +408,46 @@ float Height(const Ctx& k, int x, int y)
     }
 }
 
+// Height(k, x, y) for every column x of row y.
+void HeightRow(const Ctx& k, int y, float* out)
+{
+    const int w = k.w;
+    const float v = V(k, (y % k.h + k.h) % k.h);
+    switch (k.family)
+    {
+    case Family::Metal:
+    {
+        float* const streak = Field(4, w);
+        float* const dent = Field(5, w);
+        FbmRow(w, v, 2, 96, 3, k.seed, streak);
+        FbmRow(w, v, 3, 3, 2, k.seed + 11u, dent);
+        for (int x = 0; x < w; ++x)
+            out[x] = 0.55f * streak[x] + 0.45f * dent[x];
+        return;
+    }
+    case Family::Wave:
+    {
+        const int fx = 2 + k.index, fy = 3 + (k.index * 2) % 5;
+        float* const wobbles = Field(4, w);
+        FbmRow(w, v, 2, 2, 2, k.seed, wobbles);
+        for (int x = 0; x < w; ++x)
+        {
+            const float u = U(k, x), wobble = wobbles[x];
+            out[x] = 0.5f + 0.25f * std::sin(2.0f * kPi * (fx * u + 2.0f * wobble)) +
+                     0.25f * std::sin(2.0f * kPi * (fy * v + static_cast<float>(fx) * 0.0f + wobble));
+        }
+        return;
+    }
+    case Family::Puzzle:
+        for (int x = 0; x < w; ++x)
+            out[x] = Height(k, x, y);
+        return;
+    default:
+        FbmRow(w, v, 4, 4, 4, k.seed, out);
+        return;
+    }
+}
+
 // A normal map of the height field: slopes in red (x) and blue (y) around the middle, height in green.
 // Draws rows [first, last) into `p` (row `first`'s start); `heights` holds three rows of the field, the
 // window sliding down so each height is computed once per band.
@@ -273,15 +458,11 @@ void NormalMapRows(const Ctx& k, int first, int last, uint16_t* p, std::vector<f
     float* above = heights.data();
     float* here = above + k.w;
     float* below = here + k.w;
-    for (int x = 0; x < k.w; ++x)
-    {
-        above[x] = Height(k, x, first - 1);
-        here[x] = Height(k, x, first);
-    }
+    HeightRow(k, first - 1, above);
+    HeightRow(k, first, here);
     for (int y = first; y < last; ++y)
     {
-        for (int x = 0; x < k.w; ++x)
-            below[x] = Height(k, x, y + 1);
+        HeightRow(k, y + 1, below);
         for (int x = 0; x < k.w; ++x, p += 3)
         {
             const float dx = here[x + 1 == k.w ? 0 : x + 1] - here[x == 0 ? k.w - 1 : x - 1];
@@ -298,50 +479,66 @@ void NormalMapRows(const Ctx& k, int first, int last, uint16_t* p, std::vector<f
 void ReliefRow(const Ctx& k, int y, uint16_t* p)
 {
     const float v = V(k, y);
-    for (int x = 0; x < k.w; ++x, p += 3)
+    const int w = k.w;
+    float* const f0 = Field(0, w);
+    float* const f1 = Field(1, w);
+    switch (k.family)
     {
-        const float u = U(k, x);
-        float g = 0.5f;
-        switch (k.family)
+    case Family::Glass:
+        FbmRow(w, v, 6, 6, 3, k.seed, f0, 0.4f);
+        for (int x = 0; x < w; ++x, p += 3)
+            Grey(p, 0.2f + 0.6f * f0[x]);
+        return;
+    case Family::Fabric:
+    case Family::Linen:
+    {
+        // Woven threads: over and under by checker, each thread rounded, with fibre noise.
+        const int threads = (k.family == Family::Fabric ? 24 : 48) + 8 * k.index;
+        const bool linen = k.family == Family::Linen;
+        NoiseRow(w, v, threads * 4, threads / 2, k.seed, f0);
+        if (linen)
+            FbmRow(w, v, threads / 4, 2, 2, k.seed + 3u, f1);
+        for (int x = 0; x < w; ++x, p += 3)
         {
-        case Family::Glass:
-            g = 0.2f + 0.6f * Fbm(u, v, 6, 6, 3, k.seed, 0.4f);
-            break;
-        case Family::Fabric:
-        case Family::Linen:
-        {
-            // Woven threads: over and under by checker, each thread rounded, with fibre noise.
-            const int threads = (k.family == Family::Fabric ? 24 : 48) + 8 * k.index;
+            const float u = U(k, x);
             const float tu = u * threads, tv = v * threads;
             const bool over = ((static_cast<int>(tu) + static_cast<int>(tv)) & 1) != 0;
             const float profile = std::sin(kPi * Fract(over ? tv : tu));
-            const float fibre = Noise(u, v, threads * 4, threads / 2, k.seed);
-            const float thick = k.family == Family::Linen ? Fbm(u, v, threads / 4, 2, 2, k.seed + 3u) : 0.5f;
-            g = 0.25f + 0.45f * profile * (0.7f + 0.6f * thick) + 0.2f * fibre;
-            break;
+            const float fibre = f0[x];
+            const float thick = linen ? f1[x] : 0.5f;
+            Grey(p, 0.25f + 0.45f * profile * (0.7f + 0.6f * thick) + 0.2f * fibre);
         }
-        case Family::Crack:
+        return;
+    }
+    case Family::Crack:
+        FbmRow(w, v, 3 + k.index % 3, 3 + k.index % 3, 4, k.seed, f0);
+        NoiseRow(w, v, 64, 64, k.seed + 5u, f1);
+        for (int x = 0; x < w; ++x, p += 3)
         {
-            const float n = Fbm(u, v, 3 + k.index % 3, 3 + k.index % 3, 4, k.seed);
-            const float crack = 1.0f - SmoothStep(0.0f, 0.035f, std::fabs(n - 0.5f));
-            g = 0.62f + 0.18f * Noise(u, v, 64, 64, k.seed + 5u) - 0.55f * crack;
-            break;
+            const float crack = 1.0f - SmoothStep(0.0f, 0.035f, std::fabs(f0[x] - 0.5f));
+            Grey(p, 0.62f + 0.18f * f1[x] - 0.55f * crack);
         }
-        case Family::Paper:
-            g = 0.3f + 0.45f * Fbm(u, v, 16, 16, 4, k.seed, 0.6f) + 0.1f * Noise(u, v, 128, 128, k.seed + 9u);
-            break;
-        case Family::Stone:
+        return;
+    case Family::Paper:
+        FbmRow(w, v, 16, 16, 4, k.seed, f0, 0.6f);
+        NoiseRow(w, v, 128, 128, k.seed + 9u, f1);
+        for (int x = 0; x < w; ++x, p += 3)
+            Grey(p, 0.3f + 0.45f * f0[x] + 0.1f * f1[x]);
+        return;
+    case Family::Stone:
+        FbmRow(w, v, 4, 4, 5, k.seed, f0, 0.55f);
+        FbmRow(w, v, 3, 3, 3, k.seed + 1u, f1);
+        for (int x = 0; x < w; ++x, p += 3)
         {
-            const float n = Fbm(u, v, 4, 4, 5, k.seed, 0.55f);
-            const float ridge = 1.0f - std::fabs(2.0f * Fbm(u, v, 3, 3, 3, k.seed + 1u) - 1.0f);
-            g = 0.15f + 0.6f * n + 0.25f * ridge * ridge;
-            break;
+            const float ridge = 1.0f - std::fabs(2.0f * f1[x] - 1.0f);
+            Grey(p, 0.15f + 0.6f * f0[x] + 0.25f * ridge * ridge);
         }
-        default:
-            g = Fbm(u, v, 4, 4, 4, k.seed);
-            break;
-        }
-        Grey(p, g);
+        return;
+    default:
+        FbmRow(w, v, 4, 4, 4, k.seed, f0);
+        for (int x = 0; x < w; ++x, p += 3)
+            Grey(p, f0[x]);
+        return;
     }
 }
 
@@ -547,11 +744,14 @@ void DustRow(const Ctx& k, int y, uint16_t* p)
 void LightRow(const Ctx& k, int y, uint16_t* p)
 {
     const float v = V(k, y);
+    float* const ns = Field(0, k.w);
+    float* const ms = Field(1, k.w);
+    FbmRow(k.w, v, 2, 2, 3, k.seed, ns);
+    FbmRow(k.w, v, 2, 2, 3, k.seed + 1u, ms);
     for (int x = 0; x < k.w; ++x, p += 3)
     {
-        const float u = U(k, x);
-        const float n = Fbm(u, v, 2, 2, 3, k.seed);
-        const float m = Fbm(u, v, 2, 2, 3, k.seed + 1u);
+        const float n = ns[x];
+        const float m = ms[x];
         const Colour c = Lerp(k.c0, k.c1, m);
         const float i = 0.15f + 0.85f * SmoothStep(0.3f, 0.75f, n);
         Put(p, c.r * i, c.g * i, c.b * i);
@@ -561,12 +761,15 @@ void LightRow(const Ctx& k, int y, uint16_t* p)
 void ToneRow(const Ctx& k, int y, uint16_t* p)
 {
     const float v = V(k, y);
+    float* const ts = Field(0, k.w);
+    float* const ls = Field(1, k.w);
+    FbmRow(k.w, v, 2, 2, 2, k.seed, ts);
+    NoiseRow(k.w, v, 8, 8, k.seed + 4u, ls);
     for (int x = 0; x < k.w; ++x, p += 3)
     {
-        const float u = U(k, x);
-        const float t = Fbm(u, v, 2, 2, 2, k.seed);
+        const float t = ts[x];
         const Colour c = Lerp(k.c0, k.c1, t);
-        const float l = 0.6f + 0.4f * Noise(u, v, 8, 8, k.seed + 4u);
+        const float l = 0.6f + 0.4f * ls[x];
         Put(p, c.r * l, c.g * l, c.b * l);
     }
 }
@@ -598,11 +801,24 @@ void VignetteRow(const Ctx& k, int y, uint16_t* p)
 void DoubleRow(const Ctx& k, int y, uint16_t* p)
 {
     const float v = V(k, y);
-    for (int x = 0; x < k.w; ++x, p += 3)
+    const int w = k.w;
+    float* const fars = Field(0, w);
+    float* const nears = Field(1, w);
+    float* const clouds = Field(2, w);
+    float* const hills = Field(3, w);
+    float* const fields = Field(4, w);
+    float* const ripples = Field(5, w);
+    FbmRow(w, 0.5f, 4, 1, 4, k.seed, fars);
+    FbmRow(w, 0.5f, 3, 1, 4, k.seed + 1u, nears);
+    FbmRow(w, v, 4, 4, 4, k.seed + 2u, clouds);
+    FbmRow(w, v, 16, 16, 3, k.seed + 3u, hills);
+    FbmRow(w, v, 24, 24, 3, k.seed + 4u, fields);
+    NoiseRow(w, v, 4, 64, k.seed + 5u, ripples);
+    for (int x = 0; x < w; ++x, p += 3)
     {
         const float u = U(k, x);
-        const float far = 0.5f + 0.12f * (Fbm(u, 0.5f, 4, 1, 4, k.seed) - 0.5f) * 2.0f - 0.06f * k.a;
-        const float near = 0.68f + 0.1f * (Fbm(u, 0.5f, 3, 1, 4, k.seed + 1u) - 0.5f) * 2.0f;
+        const float far = 0.5f + 0.12f * (fars[x] - 0.5f) * 2.0f - 0.06f * k.a;
+        const float near = 0.68f + 0.1f * (nears[x] - 0.5f) * 2.0f;
         Colour c;
         if (v < far)
         {
@@ -610,22 +826,22 @@ void DoubleRow(const Ctx& k, int y, uint16_t* p)
             const float dx = u - (0.3f + 0.4f * k.b), dy = v - 0.3f;
             const float sun = std::exp(-(dx * dx + dy * dy) / 0.004f);
             c = Lerp(c, Colour{1.0f, 0.95f, 0.8f}, std::min(1.0f, sun));
-            const float cloud = SmoothStep(0.55f, 0.8f, Fbm(u, v, 4, 4, 4, k.seed + 2u));
+            const float cloud = SmoothStep(0.55f, 0.8f, clouds[x]);
             c = Lerp(c, Colour{0.95f, 0.95f, 0.97f}, cloud * 0.7f);
         }
         else if (v < near)
         {
-            const float shade = 0.5f + 0.5f * Fbm(u, v, 16, 16, 3, k.seed + 3u);
+            const float shade = 0.5f + 0.5f * hills[x];
             c = {k.c2.r * 0.6f * shade, k.c2.g * 0.6f * shade, k.c2.b * 0.6f * shade};
         }
         else if (v < 0.8f)
         {
-            const float shade = 0.4f + 0.6f * Fbm(u, v, 24, 24, 3, k.seed + 4u);
+            const float shade = 0.4f + 0.6f * fields[x];
             c = {k.c2.r * 0.35f * shade, k.c2.g * 0.45f * shade, k.c2.b * 0.3f * shade};
         }
         else
         {
-            const float ripple = 0.8f + 0.2f * Noise(u, v, 4, 64, k.seed + 5u);
+            const float ripple = 0.8f + 0.2f * ripples[x];
             c = Lerp(k.c1, k.c0, (v - 0.8f) / 0.2f);
             c = {c.r * 0.7f * ripple, c.g * 0.75f * ripple, c.b * 0.85f * ripple};
         }
@@ -639,12 +855,16 @@ void FrameRow(const Ctx& k, int y, uint16_t* p)
 {
     const float v = V(k, y);
     const bool sideways = (k.index & 1) != 0;
+    float* const roughs = Field(0, k.w);
+    float* const grains = Field(1, k.w);
+    FbmRow(k.w, v, 32, 32, 3, k.seed, roughs);
+    NoiseRow(k.w, v, 64, 64, k.seed + 1u, grains);
     for (int x = 0; x < k.w; ++x, p += 3)
     {
         const float u = U(k, x);
         const float a = sideways ? v : u, b = sideways ? u : v; // a along the film
         const float margin = 0.1f + 0.03f * k.b;
-        const float rough = 0.012f * Fbm(u, v, 32, 32, 3, k.seed);
+        const float rough = 0.012f * roughs[x];
         const float inX = SmoothStep(0.03f + rough, 0.035f + rough, a) * SmoothStep(0.97f - rough, 0.965f - rough, a);
         const float inY = SmoothStep(margin + rough, margin + 0.005f + rough, b) *
                           SmoothStep(1.0f - margin - rough, 1.0f - margin - 0.005f - rough, b);
@@ -657,7 +877,7 @@ void FrameRow(const Ctx& k, int y, uint16_t* p)
             if (f > 0.3f && f < 0.7f)
                 g = 0.92f;
         }
-        const float base = 0.04f + 0.05f * Noise(u, v, 64, 64, k.seed + 1u);
+        const float base = 0.04f + 0.05f * grains[x];
         const float w = std::max(g, base);
         Put(p, w * (sideways ? 1.0f : 0.98f), w, w * (0.95f + 0.05f * k.c));
     }
@@ -668,6 +888,9 @@ void ObscuraRow(const Ctx& k, int y, uint16_t* p)
 {
     const float v = V(k, y);
     const int cols = 2 + k.index % 3, rows = 2 + (k.index / 2) % 3;
+    float* const leaves = Field(0, k.w);
+    if (k.index >= 3)
+        FbmRow(k.w, v, 6, 6, 4, k.seed, leaves);
     for (int x = 0; x < k.w; ++x, p += 3)
     {
         const float u = U(k, x);
@@ -679,7 +902,7 @@ void ObscuraRow(const Ctx& k, int y, uint16_t* p)
             const float bar = std::min(std::min(fx, 1.0f - fx) * cols, std::min(fy, 1.0f - fy) * rows);
             g = SmoothStep(0.015f, 0.03f, bar * 0.7f);
             if (k.index >= 3)
-                g *= 0.35f + 0.65f * SmoothStep(0.35f, 0.6f, Fbm(u, v, 6, 6, 4, k.seed));
+                g *= 0.35f + 0.65f * SmoothStep(0.35f, 0.6f, leaves[x]);
             g = 0.03f + 0.97f * g;
         }
         Put(p, g, g * 0.97f, g * 0.9f);
@@ -801,10 +1024,13 @@ void MotifRow(const Ctx& k, int y, uint16_t* p)
 void ChalkRow(const Ctx& k, int y, uint16_t* p)
 {
     const float v = V(k, y);
+    float* const fine = Field(0, k.w);
+    float* const coarse = Field(1, k.w);
+    FbmRow(k.w, v, 64, 64, 2, k.seed, fine);
+    NoiseRow(k.w, v, 8, 8, k.seed + 1u, coarse);
     for (int x = 0; x < k.w; ++x, p += 3)
     {
-        const float u = U(k, x);
-        const float g = 0.35f + 0.45f * Fbm(u, v, 64, 64, 2, k.seed) + 0.2f * Noise(u, v, 8, 8, k.seed + 1u);
+        const float g = 0.35f + 0.45f * fine[x] + 0.2f * coarse[x];
         Put(p, g, g * 0.98f, g * 0.95f);
     }
 }
@@ -812,10 +1038,11 @@ void ChalkRow(const Ctx& k, int y, uint16_t* p)
 void FogRow(const Ctx& k, int y, uint16_t* p)
 {
     const float v = V(k, y);
+    float* const fog = Field(0, k.w);
+    FbmRow(k.w, v, 2 + k.index % 3, 2 + k.index % 3, 5, k.seed, fog);
     for (int x = 0; x < k.w; ++x, p += 3)
     {
-        const float u = U(k, x);
-        const float g = SmoothStep(0.2f, 0.85f, Fbm(u, v, 2 + k.index % 3, 2 + k.index % 3, 5, k.seed));
+        const float g = SmoothStep(0.2f, 0.85f, fog[x]);
         Put(p, g * 0.96f, g * 0.98f, g);
     }
 }
@@ -859,11 +1086,22 @@ void ThemeRow(const Ctx& k, int y, uint16_t* p)
 void LightPictureRow(const Ctx& k, int y, uint16_t* p)
 {
     const float v = V(k, y);
+    float* const field = Field(0, k.w);
+    if (k.family == Family::Border)
+        FbmRow(k.w, v, 12, 12, 3, k.seed, field);
+    else if (k.family == Family::Fault)
+        FbmRow(k.w, v, 3, 3, 4, k.seed, field);
     for (int x = 0; x < k.w; ++x, p += 3)
     {
         const float u = U(k, x);
         const float dx = u - 0.5f, dy = v - 0.5f;
         const float r = std::sqrt(dx * dx + dy * dy);
+        if (k.family == Family::Glow && r >= 0.5f)
+        {
+            // Outside the glow's fade: black whatever the rays.
+            Put(p, 0.0f, 0.0f, 0.0f);
+            continue;
+        }
         float i = 0.0f;
         Colour c = k.c0;
         switch (k.family)
@@ -880,7 +1118,7 @@ void LightPictureRow(const Ctx& k, int y, uint16_t* p)
         case Family::Border:
         {
             const float d = std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v));
-            const float along = Fbm(u, v, 12, 12, 3, k.seed);
+            const float along = field[x];
             i = std::exp(-d / (0.03f + 0.03f * k.a)) * (0.5f + 0.5f * along);
             c = Lerp(k.c0, k.c1, along);
             break;
@@ -890,7 +1128,7 @@ void LightPictureRow(const Ctx& k, int y, uint16_t* p)
             // A leak from one side and a flare.
             const int side = k.index % 4;
             const float d = side == 0 ? u : side == 1 ? 1.0f - u : side == 2 ? v : 1.0f - v;
-            const float blob = Fbm(u, v, 3, 3, 4, k.seed);
+            const float blob = field[x];
             i = std::exp(-d / (0.12f + 0.15f * k.a)) * (0.4f + 0.9f * blob);
             c = Lerp(k.c0, Colour{1.0f, 0.85f, 0.3f}, SmoothStep(0.3f, 0.0f, d));
             break;
@@ -985,11 +1223,10 @@ void DrawRow(const Ctx& k, int y, uint16_t* row)
         return ReliefRow(k, y, row);
     }
 }
-} // namespace
-
-namespace TextureGenerator
-{
-void Draw(const STextureEntry& row, uint16_t* samples, int threads)
+// Draws the picture into `samples` (16-bit) or, when `reduced` is set, into its 8-bit form: each band
+// is then drawn into a band buffer of the drawing thread and reduced from there, so the picture's
+// memory is written once, at its final size.
+void DrawInto(const STextureEntry& row, uint16_t* samples, unsigned char* reduced, int threads)
 {
     Ctx k;
     k.e = &row;
@@ -1005,7 +1242,7 @@ void Draw(const STextureEntry& row, uint16_t* samples, int threads)
     k.c0 = Hue(Unit(k.seed, 5u, 0u), 0.3f + 0.6f * Unit(k.seed, 6u, 0u), 1.0f);
     k.c1 = Hue(Unit(k.seed, 7u, 0u), 0.3f + 0.6f * Unit(k.seed, 8u, 0u), 0.9f);
     k.c2 = Hue(Unit(k.seed, 9u, 0u), 0.5f, 0.8f);
-    if (k.w <= 0 || k.h <= 0 || !samples)
+    if (k.w <= 0 || k.h <= 0 || (!samples && !reduced))
         return;
     const size_t stride = static_cast<size_t>(k.w) * 3;
     const bool normalMap = k.family == Family::Metal || k.family == Family::Wave || k.family == Family::Puzzle;
@@ -1017,15 +1254,20 @@ void Draw(const STextureEntry& row, uint16_t* samples, int threads)
     auto work = [&]
     {
         std::vector<float> heights;
+        std::vector<uint16_t> bandSamples(reduced ? stride * static_cast<size_t>(band) : 0);
         for (int b = next.fetch_add(1); b < bands; b = next.fetch_add(1))
         {
             const int first = b * band, last = std::min(k.h, first + band);
-            uint16_t* out = samples + static_cast<size_t>(first) * stride;
+            uint16_t* const start = reduced ? bandSamples.data() : samples + static_cast<size_t>(first) * stride;
+            uint16_t* out = start;
             if (normalMap)
                 NormalMapRows(k, first, last, out, heights);
             else
                 for (int y = first; y < last; ++y, out += stride)
                     DrawRow(k, y, out);
+            if (reduced)
+                TextureGenerator::ReduceTo8(start, stride * static_cast<size_t>(last - first),
+                                            reduced + static_cast<size_t>(first) * stride);
         }
     };
     const int n = std::clamp(threads, 1, bands);
@@ -1036,6 +1278,19 @@ void Draw(const STextureEntry& row, uint16_t* samples, int threads)
     work();
     for (std::thread& th : pool)
         th.join();
+}
+} // namespace
+
+namespace TextureGenerator
+{
+void Draw(const STextureEntry& row, uint16_t* samples, int threads)
+{
+    DrawInto(row, samples, nullptr, threads);
+}
+
+void DrawReduced(const STextureEntry& row, unsigned char* samples, int threads)
+{
+    DrawInto(row, nullptr, samples, threads);
 }
 
 bool Generate(const std::string& fileName, std::vector<uint16_t>* samples, int* width, int* height, int threads)

@@ -14,8 +14,13 @@
 namespace TextureGenerator
 {
 // Draws the row's picture into `samples` (width x height x 3 values, allocated by the caller) with up
-// to `threads` threads (1 or less: the calling thread alone).
+// to `threads` threads (1 or less: the calling thread alone). The threads are the generator's own, not
+// the engine's task pool: the pool serves one driver at a time under the engine lock, and the start-up
+// load runs beside the user interface, whose engine work would then wait for whole pictures.
 void Draw(const STextureEntry& row, uint16_t* samples, int threads);
+// The same picture reduced to 8 bits (`ReduceTo8`), drawn into w x h x 3 bytes without a 16-bit copy
+// of the whole picture: the samples pass through a band buffer per thread.
+void DrawReduced(const STextureEntry& row, unsigned char* samples, int threads);
 
 // The picture of a named file of the table; false (and `samples` untouched) for a name the table does
 // not hold.

@@ -27,11 +27,14 @@ struct SFolders
 using PictureSource = void (*)(const STextureEntry& row, uint16_t* samples);
 void SetPictureSource(PictureSource source);
 PictureSource DefaultPictureSource();
-// Threads the default source draws one picture with (at least 1).
+// Threads the generator works with (at least 1): a load draws that many pictures at once, one thread
+// each; a row loaded alone is drawn with all of them.
 void SetGeneratorThreads(int threads);
 
-// Marks the group's own slots and loads every row of each switched-on group, in group order; stops
-// between rows once `cancel` is set. Returns false when cancelled.
+// Marks the group's own slots and loads every row of each switched-on group whose slot is needed at
+// its turn in group order; of the rows of one slot only the last (a later group's file wins the slot).
+// With the generator as the picture source the rows are drawn on the generator's threads at once,
+// else one after the other. Stops between rows once `cancel` is set. Returns false when cancelled.
 bool LoadAll(const bool groups[eTextureGroups], const SFolders& folders, const std::atomic<bool>* cancel = nullptr);
 // One row: nothing when its slot is not needed. The block is zero-filled first, so a short or missing
 // file never leaves undefined memory; at most w x h x 6 bytes of a file are read.

@@ -1,6 +1,8 @@
 // Importing add-on packages: the family, marker and version checks with their boxes, the copies and
 // the bookkeeping ini, and the faults the import guards against.
 #include "addons_support.h"
+#include "kit/GUIBaseWidgets.h"
+#include "windows/HDROptionsWindow.h"
 
 namespace addon_import_test
 {
@@ -167,5 +169,23 @@ TEST_F(AddonImport, TheCommandAsksForAPackage)
     EXPECT_EQ(m_window->m_slAddonsImported, QStringList{"fx.hvaddon"});
     // The running window's table is not touched.
     EXPECT_FALSE(m_window->AddonIsValid(0));
+}
+
+TEST_F(AddonImport, TheDialogStartsInThePresetsFolderOfTheOptionsElseTheRememberedOne)
+{
+    const QString remembered = m_home.path() + "/remembered", presets = m_home.path() + "/presets";
+    QDir().mkpath(remembered);
+    QDir().mkpath(presets);
+    m_window->pathToFolderSettings(remembered + "/shot.hdr", "lastDialogPath", true);
+    m_window->importAddonAct->trigger();
+    m_window->m_pOptionsWindow->m_pPathLineEdit[HDROptionsWindow::ePathPresets]->setText(presets);
+    m_fileAnswer = FullPackage(OwnKeys("Chosen"));
+    m_window->importAddonAct->trigger();
+    ASSERT_EQ(m_fileRequests.size(), 2);
+    EXPECT_EQ(m_fileRequests[0].section('|', 1, 1), remembered);
+    EXPECT_EQ(m_fileRequests[1].section('|', 1, 1), presets);
+    // The package's folder is not remembered.
+    EXPECT_EQ(m_window->pathfromFolderSettings("lastDialogPath"), remembered);
+    EXPECT_EQ(m_window->m_slAddonsImported, QStringList{"fx.hvaddon"});
 }
 } // namespace addon_import_test

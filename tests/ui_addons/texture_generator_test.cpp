@@ -1,6 +1,6 @@
 // The effect texture table and the generator that draws its pictures: the table's rows and totals,
-// one file of each family (size, the same bytes twice and at one and four threads), and every filter
-// that reads a texture run with its defaults on our pictures.
+// one file of each family (size, its bytes, the same twice and at one and four threads, the 8-bit
+// drawing), and every filter that reads a texture run with its defaults on our pictures.
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
@@ -96,6 +96,52 @@ const char* const kOnePerFamily[] = {
     "li_border01.dat",  "an_lierr01.dat",    "li_firework02.dat", "li_spot03.dat",
 };
 
+// The file bytes of each family's file, as FNV-1a 64: a faster drawing must keep every byte.
+const std::map<std::string, uint64_t> kFileChecksums = {
+    {"nat_moon.dat", 0x2608650a168c5974ull},
+    {"2d_structure.dat", 0xcf8a50007a8a5b7cull},
+    {"2d_cubes.dat", 0x3de988b3753fe50full},
+    {"2d_Fabric03.dat", 0xa5d64f0532f80c7full},
+    {"2d_crack01.dat", 0x402b9e23113666d3ull},
+    {"an_paper02.dat", 0xd5275823316ce100ull},
+    {"2d_metal01.dat", 0xc81099e7bd1a5327ull},
+    {"nat_snow.dat", 0x048e6cd9157052c9ull},
+    {"2d_puzzle1.dat", 0x5cf6599f800656e4ull},
+    {"2d_bubble1.dat", 0x3e45e0e2533dcb04ull},
+    {"2d_linen01.dat", 0xa1fb866fe05451bdull},
+    {"an_Staub01.dat", 0x6b6590f3a9d4df2bull},
+    {"an_Bokeh03.dat", 0xab739784b7a5de6aull},
+    {"li_bokeh05.dat", 0x26b4fe8d9829f705ull},
+    {"an_light01.dat", 0x08c28fa45a4b392aull},
+    {"an_tone01.dat", 0xcf9ed12853f01f83ull},
+    {"an_stone01.dat", 0x6348ee606d85131aull},
+    {"an_vignette01.dat", 0xd38382fd082710e1ull},
+    {"an_double01.dat", 0x42a67071f67d449bull},
+    {"an_frame02.dat", 0x0755ced88853eaa2ull},
+    {"an_obscura04.dat", 0xcc76c879428f70f2ull},
+    {"cd0_flag04.dat", 0x6828016ae7e1dcc5ull},
+    {"2d_wave01.dat", 0x49dd6cef7cf5e8dfull},
+    {"cd0_motiv_01.dat", 0x79ab2444dae0a4a5ull},
+    {"cd2_hwmotiv03.dat", 0xf8fe34b3030fce85ull},
+    {"2d_pbrush01.dat", 0x56a10ebba6ffcab2ull},
+    {"2d_chalk01.dat", 0x7ea863bb39f2ff9eull},
+    {"nat_fog01.dat", 0x61f85aab8dc41ce0ull},
+    {"2d_theme01.dat", 0x1a65011b4ba5bcfbull},
+    {"li_glow12.dat", 0x24512ad4eafd1485ull},
+    {"li_border01.dat", 0x9bc69bdb6a1a0b96ull},
+    {"an_lierr01.dat", 0x4b9df79014e50ae9ull},
+    {"li_firework02.dat", 0x7dd2d64665f2a69eull},
+    {"li_spot03.dat", 0x0c28e4865d2aa129ull},
+};
+
+uint64_t Fnv1a(const std::vector<unsigned char>& bytes)
+{
+    uint64_t x = 14695981039346656037ull;
+    for (unsigned char c : bytes)
+        x = (x ^ c) * 1099511628211ull;
+    return x;
+}
+
 TEST(TextureGenerator, OneFileOfEachFamilyIsExactAndRepeatable)
 {
     for (const char* name : kOnePerFamily)
@@ -110,8 +156,15 @@ TEST(TextureGenerator, OneFileOfEachFamilyIsExactAndRepeatable)
         EXPECT_EQ(h, e->height);
         EXPECT_EQ(TextureGenerator::ToFileBytes(one).size(), static_cast<size_t>(w) * h * 6);
         ASSERT_TRUE(TextureGenerator::Generate(name, &four, &w, &h, 4));
-        // Two runs, one on a single thread and one on four, give the same bytes.
+        // Two runs, one on a single thread and one on four, give the same bytes, the bytes drawn before
+        // (a faster drawing must keep every one).
         EXPECT_TRUE(one == four) << "the runs differ";
+        EXPECT_EQ(Fnv1a(TextureGenerator::ToFileBytes(one)), kFileChecksums.at(name));
+        // The 8-bit drawing through band buffers equals the reduction of the 16-bit picture.
+        std::vector<unsigned char> expected(one.size()), reduced(one.size(), 0x5a);
+        TextureGenerator::ReduceTo8(one.data(), one.size(), expected.data());
+        TextureGenerator::DrawReduced(*e, reduced.data(), 3);
+        EXPECT_TRUE(reduced == expected) << "the 8-bit drawing differs";
         // A picture, not a flat plane.
         const auto mm = std::minmax_element(one.begin(), one.end());
         EXPECT_GT(*mm.second - *mm.first, 4000);

@@ -240,7 +240,8 @@ void HDRMainWindow::importAddonClicked()
     CDialogAnswerer::SFileDialogRequest request;
     request.eKind = CDialogAnswerer::eOpenFile;
     request.sCaption = tr("Addon importieren");
-    request.sFolder = pathfromFolderSettings(QStringLiteral("lastDialogPath"));
+    // The remembered folder, or the options' presets folder when that is set; the choice is not remembered.
+    request.sFolder = PresetDialogFolder();
     const QString filter = QStringLiteral("Halvero Addon (*") + QLatin1String(kAddonExtension) + QStringLiteral(")");
     request.sFilter = filter;
     request.sSelectedFilter = filter;
