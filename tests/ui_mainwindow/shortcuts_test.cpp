@@ -186,12 +186,10 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     ASSERT_NE(w->m_pAlgorithmBrowser->m_apShortcuts[8], nullptr);
     EXPECT_EQ(w->m_pAlgorithmBrowser->m_apShortcuts[8]->parent(), w->m_pAlgorithmBrowser);
     EXPECT_EQ(w->m_pAlgorithmBrowser->m_apShortcuts[8]->key(), QKeySequence(Qt::CTRL | Qt::Key_4));
-    // The page lists the 17 menu keys, the 3 zoom keys and the browser's one, the first and the last
+    // The page lists the 17 menu keys and the 3 zoom keys (not the browser's), the first and the last
     // in page order.
     const QString page = w->m_pShortcutWindow->m_sText;
-    EXPECT_EQ(page.count(QStringLiteral("<font size=4><b>")), 21);
-    EXPECT_TRUE(page.endsWith(QStringLiteral("[HDRAlgorithmBrowser]select</font><br><font size=4><b>KEY_Ctrl 4</b>"
-                                             "</font></p></center>")));
+    EXPECT_EQ(page.count(QStringLiteral("<font size=4><b>")), 20);
     EXPECT_TRUE(page.contains(
         QStringLiteral("[Menu]newprojectact</font><br><font size=4><b>KEY_Ctrl KEY_Shift F1<")));
     EXPECT_TRUE(page.contains(QStringLiteral("[Other]zoomActualSize</font><br><font size=4><b>KEY_Ctrl 3<")));
@@ -225,9 +223,9 @@ TEST_F(MainWindowShortcuts, MissingFileGivesNoKeys)
     EXPECT_TRUE(w->exitAct->shortcut().isEmpty());
     EXPECT_EQ(w->zoomInShortcut, nullptr);
     EXPECT_EQ(w->zoomActualSizeShortcut, nullptr);
-    // A page of the title, the version line and the four headings only.
+    // A page of the title, the version line and the three headings only.
     const QString page = w->m_pShortcutWindow->m_sText;
-    EXPECT_EQ(page.count(QStringLiteral("<font size=6>")), 5);
+    EXPECT_EQ(page.count(QStringLiteral("<font size=6>")), 4);
     EXPECT_EQ(page.count(QStringLiteral("<font size=5>")), 1);
     EXPECT_TRUE(page.contains(QStringLiteral("V1.15.02593")));
 }
