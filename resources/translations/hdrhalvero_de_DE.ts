@@ -4919,46 +4919,6 @@
         <source>KEY_End</source>
         <translation>Ende</translation>
     </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]zoomIn</source>
-        <translation>Vergrößern</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]zoomOut</source>
-        <translation>Verkleinern</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]moveLeft</source>
-        <translation>Nach links verschieben</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]moveRight</source>
-        <translation>Nach rechts verschieben</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]moveUp</source>
-        <translation>Nach oben verschieben</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]moveDown</source>
-        <translation>Nach unten verschieben</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]toStart</source>
-        <translation>Zur Gesamtansicht</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]toCenter</source>
-        <translation>Zur Mitte</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]select</source>
-        <translation>Variante unter dem Mauszeiger wählen</translation>
-    </message>
-    <message>
-        <source>Category [HDRAlgorithmBrowser]</source>
-        <translation>Varianten-Browser</translation>
-    </message>
 </context>
 <context>
     <name>HDRSlider</name>

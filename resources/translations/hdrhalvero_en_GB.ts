@@ -4919,46 +4919,6 @@
         <source>KEY_End</source>
         <translation>End</translation>
     </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]zoomIn</source>
-        <translation>Zoom In</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]zoomOut</source>
-        <translation>Zoom Out</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]moveLeft</source>
-        <translation>Move left</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]moveRight</source>
-        <translation>Move right</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]moveUp</source>
-        <translation>Move up</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]moveDown</source>
-        <translation>Move down</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]toStart</source>
-        <translation>Back to the whole wall</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]toCenter</source>
-        <translation>To the centre</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]select</source>
-        <translation>Choose the variant under the pointer</translation>
-    </message>
-    <message>
-        <source>Category [HDRAlgorithmBrowser]</source>
-        <translation>Variants browser</translation>
-    </message>
 </context>
 <context>
     <name>HDRSlider</name>

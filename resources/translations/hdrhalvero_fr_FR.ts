@@ -4919,46 +4919,6 @@
         <source>KEY_End</source>
         <translation>Fin</translation>
     </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]zoomIn</source>
-        <translation>Zoom avant</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]zoomOut</source>
-        <translation>Zoom arrière</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]moveLeft</source>
-        <translation>Déplacer vers la gauche</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]moveRight</source>
-        <translation>Déplacer vers la droite</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]moveUp</source>
-        <translation>Déplacer vers le haut</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]moveDown</source>
-        <translation>Déplacer vers le bas</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]toStart</source>
-        <translation>Retour à la vue d&apos;ensemble</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]toCenter</source>
-        <translation>Vers le centre</translation>
-    </message>
-    <message>
-        <source>[HDRAlgorithmBrowser]select</source>
-        <translation>Choisir la variante sous le pointeur</translation>
-    </message>
-    <message>
-        <source>Category [HDRAlgorithmBrowser]</source>
-        <translation>Navigateur de variantes</translation>
-    </message>
 </context>
 <context>
     <name>HDRSlider</name>

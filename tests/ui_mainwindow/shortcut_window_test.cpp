@@ -86,52 +86,30 @@ TEST(ShortcutWindow, PageListsOnlyTheRecordedBindingsUnderEveryHeading)
          QString(),
          {{"Menu", "exitAct", 0}},
          kHeader + Heading("Category [Menu]") + Heading("Category [Other]") +
-             Heading("Category [RawModule]") + Heading("Category [HDRAlgorithmBrowser]")},
+             Heading("Category [RawModule]")},
         {"only exit",
          QStringLiteral("[Menu]\nexitAct=Ctrl+Q\n"),
          {{"Menu", "exitAct", 0}},
          kHeader + Heading("Category [Menu]") + Entry("[Menu]exitAct", "KEY_Ctrl Q") +
-             Heading("Category [Other]") + Heading("Category [RawModule]") +
-             Heading("Category [HDRAlgorithmBrowser]")},
+             Heading("Category [Other]") + Heading("Category [RawModule]")},
         {"two sequences of one name",
          QStringLiteral("[Menu]\nexitAct=Ctrl+Q\n"),
          {{"Menu", "exitAct", 0}, {"Menu", "exitAct", Qt::ShiftModifier}},
          kHeader + Heading("Category [Menu]") + Entry("[Menu]exitAct", "KEY_Ctrl Q, KEY_Ctrl KEY_Shift Q") +
-             Heading("Category [Other]") + Heading("Category [RawModule]") +
-             Heading("Category [HDRAlgorithmBrowser]")},
+             Heading("Category [Other]") + Heading("Category [RawModule]")},
         {"page order, lower-case new-project key, unlisted category left out",
          QStringLiteral("[Menu]\nnewProjectAct=Ctrl+N\nframeColorAct=F7\n"
                         "[RawModule]\nzoomOut=Ctrl+-\n[Other]\nzoomIn=Ctrl++\n"
-                        "[HDRAlgorithmBrowser]\nzoomIn=Qt::Key_Plus\n[PaintToolBar]\nzoomIn=Ctrl+P\n"),
+                        "[HDRAlgorithmBrowser]\nzoomIn=Qt::Key_Plus\n"),
          {{"RawModule", "zoomOut", 0},
           {"Menu", "frameColorAct", 0},
           {"Menu", "newProjectAct", 0},
-          {"PaintToolBar", "zoomIn", 0},
+          {"HDRAlgorithmBrowser", "zoomIn", 0},
           {"Other", "zoomIn", 0}},
          kHeader + Heading("Category [Menu]") + Entry("[Menu]newprojectact", "KEY_Ctrl N") +
              Entry("[Menu]frameColorAct", "F7") + Heading("Category [Other]") +
              Entry("[Other]zoomIn", "KEY_Ctrl +") + Heading("Category [RawModule]") +
-             Entry("[RawModule]zoomOut", "KEY_Ctrl -") + Heading("Category [HDRAlgorithmBrowser]")},
-        {"the variants browser's nine keys as shipped, in the page's order",
-         QStringLiteral("[HDRAlgorithmBrowser]\nzoomIn=Qt::Key_Plus\nzoomOut=Qt::Key_Minus\n"
-                        "moveLeft=Qt::Key_Left\nmoveRight=Qt::Key_Right\nmoveUp=Qt::Key_Up\n"
-                        "moveDown=Qt::Key_Down\ntoStart=Home\ntoCenter=Qt::Key_Space\nselect=Qt::Key_Enter\n"),
-         {{"HDRAlgorithmBrowser", "select", 0},
-          {"HDRAlgorithmBrowser", "toCenter", 0},
-          {"HDRAlgorithmBrowser", "toStart", 0},
-          {"HDRAlgorithmBrowser", "moveDown", 0},
-          {"HDRAlgorithmBrowser", "moveUp", 0},
-          {"HDRAlgorithmBrowser", "moveRight", 0},
-          {"HDRAlgorithmBrowser", "moveLeft", 0},
-          {"HDRAlgorithmBrowser", "zoomOut", 0},
-          {"HDRAlgorithmBrowser", "zoomIn", 0}},
-         kHeader + Heading("Category [Menu]") + Heading("Category [Other]") + Heading("Category [RawModule]") +
-             Heading("Category [HDRAlgorithmBrowser]") + Entry("[HDRAlgorithmBrowser]zoomIn", "+") +
-             Entry("[HDRAlgorithmBrowser]zoomOut", "-") + Entry("[HDRAlgorithmBrowser]moveLeft", "KEY_Left") +
-             Entry("[HDRAlgorithmBrowser]moveRight", "KEY_Right") + Entry("[HDRAlgorithmBrowser]moveUp", "KEY_Up") +
-             Entry("[HDRAlgorithmBrowser]moveDown", "KEY_Down") + Entry("[HDRAlgorithmBrowser]toStart", "KEY_Home") +
-             Entry("[HDRAlgorithmBrowser]toCenter", "KEY_Space") +
-             Entry("[HDRAlgorithmBrowser]select", "KEY_Enter")},
+             Entry("[RawModule]zoomOut", "KEY_Ctrl -")},
     };
     HDRShortcutWindow window(nullptr);
     for (const SCase& c : cases)

@@ -62,20 +62,8 @@ constexpr SListedName kRawModuleNames[] = {
     {"zoomIn", QT_TRANSLATE_NOOP("HDRShortcutWindow", "[RawModule]zoomIn")},
     {"zoomOut", QT_TRANSLATE_NOOP("HDRShortcutWindow", "[RawModule]zoomOut")},
 };
-constexpr SListedName kAlgorithmBrowserNames[] = {
-    {"zoomIn", QT_TRANSLATE_NOOP("HDRShortcutWindow", "[HDRAlgorithmBrowser]zoomIn")},
-    {"zoomOut", QT_TRANSLATE_NOOP("HDRShortcutWindow", "[HDRAlgorithmBrowser]zoomOut")},
-    {"moveLeft", QT_TRANSLATE_NOOP("HDRShortcutWindow", "[HDRAlgorithmBrowser]moveLeft")},
-    {"moveRight", QT_TRANSLATE_NOOP("HDRShortcutWindow", "[HDRAlgorithmBrowser]moveRight")},
-    {"moveUp", QT_TRANSLATE_NOOP("HDRShortcutWindow", "[HDRAlgorithmBrowser]moveUp")},
-    {"moveDown", QT_TRANSLATE_NOOP("HDRShortcutWindow", "[HDRAlgorithmBrowser]moveDown")},
-    {"toStart", QT_TRANSLATE_NOOP("HDRShortcutWindow", "[HDRAlgorithmBrowser]toStart")},
-    {"toCenter", QT_TRANSLATE_NOOP("HDRShortcutWindow", "[HDRAlgorithmBrowser]toCenter")},
-    {"select", QT_TRANSLATE_NOOP("HDRShortcutWindow", "[HDRAlgorithmBrowser]select")},
-};
 
-// The listed categories in page order; the variants browser's keys come last, as the browser is
-// only open for a while.
+// The listed categories in page order; the variants browser's keys are not listed.
 struct SListedCategory
 {
     const char* pName;
@@ -90,8 +78,6 @@ constexpr SListedCategory kCategories[] = {
      static_cast<int>(std::size(kOtherNames))},
     {"RawModule", QT_TRANSLATE_NOOP("HDRShortcutWindow", "Category [RawModule]"), kRawModuleNames,
      static_cast<int>(std::size(kRawModuleNames))},
-    {"HDRAlgorithmBrowser", QT_TRANSLATE_NOOP("HDRShortcutWindow", "Category [HDRAlgorithmBrowser]"),
-     kAlgorithmBrowserNames, static_cast<int>(std::size(kAlgorithmBrowserNames))},
 };
 
 QString Translated(const char* text)
