@@ -26,6 +26,7 @@
 #include "app/CGlobalState.h"
 #include "COptions.h"
 #include "app/HDRApplication.h"
+#include "docks/HDRPresetsDockWidget.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "app/HDRProgressThread.h"
 #include "app/HDRStartup.h"
@@ -56,10 +57,18 @@ QString TestGrabPath()
 
 // Ends a test run: writes the grab (the open modal window, else the main window) and leaves the loop.
 // With HALVERO_TEST_QUIT_AFTER_TEXTURES set, a texture load still running is waited for first, the
-// event loop going on meanwhile, so that its memory line is printed.
+// event loop going on meanwhile, so that its memory line is printed; a render under way always is.
 void TestQuit(QWidget* mainWindow)
 {
     if (qEnvironmentVariableIsSet("HALVERO_TEST_QUIT_AFTER_TEXTURES") && TextureLoader::IsLoading())
+    {
+        QTimer::singleShot(100, mainWindow, [mainWindow] { TestQuit(mainWindow); });
+        return;
+    }
+    // A render's progress window is no end state, nor a gallery still drawing its tiles: the grab
+    // waits until they are done.
+    if (qobject_cast<HDRProgressWindow*>(QApplication::activeModalWidget()) ||
+        (g_pHDRPresetsDockWidget && g_pHDRPresetsDockWidget->PreviewsPending()))
     {
         QTimer::singleShot(100, mainWindow, [mainWindow] { TestQuit(mainWindow); });
         return;

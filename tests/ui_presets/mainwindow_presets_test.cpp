@@ -1,11 +1,15 @@
 // The gallery inside the main window: connected by name to its render slots, reset by a new project.
 #include <QPixmap>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
 
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "CExposureSeries.h"
 #include "CPostProcessing.h"
 #include "docks/HDRPresetGroupBox.h"
 #include "docks/HDRPresetsDockWidget.h"
+#include "windows/HDRAlgorithmBrowser.h"
 
 namespace
 {
@@ -49,5 +53,106 @@ TEST_F(PresetsInMainWindow, NewProjectReloadsEveryPresetAndBlanksThePictures)
     EXPECT_FALSE(tile->m_pReloadButton->isEnabled());
     EXPECT_TRUE(tile->m_LabelPixmap.isNull());
     EXPECT_FALSE(dock->m_PreviewTimer.isActive());
+}
+
+// Three exposures of 160 x 106 from the sample writer, made once per test program.
+QStringList SmallBracket()
+{
+    static QTemporaryDir folder;
+    static QStringList files;
+    if (files.isEmpty())
+    {
+        QProcess p;
+        p.start(QStringLiteral(HALVERO_SAMPLE_EXE), {"--size", "160x106", folder.path()});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        for (const QString& f : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
+            files << folder.filePath(f);
+    }
+    return files;
+}
+
+TEST_F(PresetsInMainWindow, ANewProjectWhileTheVariantsBrowserIsOpenClosesItAndAppliesNothing)
+{
+    AnswerBoxesWith(QStringLiteral("Nein"));
+    HDRMainWindow* w = Build();
+    w->resize(1200, 900);
+    w->show();
+    w->loadExposureLatitude(SmallBracket(), true);
+    ASSERT_TRUE(w->m_pExposureSeries);
+    ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
+    // The gallery brought to the front leaves the HDR stage: the main image and the first tile drawn.
+    w->m_pPresetsDockWidget->show();
+    w->m_pPresetsDockWidget->raise();
+    QApplication::processEvents();
+    HDRPresetsDockWidget* dock = w->m_pPresetsDockWidget;
+    ASSERT_TRUE(dock->isVisible());
+    EXPECT_FALSE(w->IsHDRStage());
+    EXPECT_TRUE(w->m_pCurrentPostProcessing);
+    HDRPresetGroupBox* first = dock->GetSelectedPresetGroupBox();
+    ASSERT_TRUE(first);
+    // Without the add-on's catalogue few factory presets are valid: two user copies join them.
+    dock->copyPresetClicked(first, QStringLiteral("Kopie A"));
+    dock->copyPresetClicked(first, QStringLiteral("Kopie B"));
+    dock->LabelClicked(first);
+    dock->StopAllPreviews();
+    QVector<HDRPresetGroupBox*> shown;
+    for (HDRPresetGroupBox* tile : dock->m_vPresetGroupBoxes)
+        if (tile->m_bVisibleState && !tile->m_bInvalid)
+            shown << tile;
+    ASSERT_GE(shown.size(), 3);
+    ASSERT_EQ(dock->GetSelectedPresetGroupBox(), first);
+    ASSERT_NE(shown.last(), first);
+
+    HDRAlgorithmBrowser* browser = w->m_pAlgorithmBrowser;
+    ASSERT_TRUE(browser);
+    int picturesWhileOpen = 0;
+    bool openWhenCalled = false, newProjectDone = false;
+    // The renders before the browser opens let events through: the new project waits for the browser.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, w,
+                       [&]
+                       {
+                           if (!browser->isVisible())
+                               return;
+                           poll.stop();
+                           openWhenCalled = browser->isVisible();
+                           for (int k = 0; k < browser->m_iCount; ++k)
+                               picturesWhileOpen += browser->m_apBuffers[k] != nullptr;
+                           QTest::qWait(60);
+                           const QString folder =
+                               QCoreApplication::applicationDirPath() + QStringLiteral("/ui_presets-grabs");
+                           QDir().mkpath(folder);
+                           browser->grab().save(folder + QStringLiteral("/variants_before_new_project.png"));
+                           newProjectDone = w->newProject();
+                           // A browser left open would hold the test.
+                           if (browser->isVisible())
+                               browser->reject();
+                       });
+    poll.start();
+    dock->presetBrowserButtonClicked();
+    poll.stop();
+
+    EXPECT_TRUE(openWhenCalled);
+    EXPECT_TRUE(newProjectDone);
+    EXPECT_EQ(picturesWhileOpen, shown.size()) << "every variant had its picture";
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(browser->m_iResultIndex, -2);
+    // The browser keeps no picture of the run, which is freed.
+    for (int k = 0; k < HDRAlgorithmBrowser::kSlots; ++k)
+    {
+        ASSERT_EQ(browser->m_apBuffers[k], nullptr) << k;
+        ASSERT_EQ(browser->m_aiWidth[k], 0) << k;
+    }
+    EXPECT_FALSE(browser->m_pTimer);
+    // Nothing was applied afterwards: the last variant rendered stays marked, the one chosen before
+    // the run is not applied again, the previews are not restarted and the pictures are blank.
+    EXPECT_EQ(w->m_pExposureSeries, nullptr);
+    EXPECT_EQ(w->m_pCurrentPostProcessing, nullptr);
+    EXPECT_EQ(dock->GetSelectedPresetGroupBox(), shown.last());
+    EXPECT_FALSE(dock->m_PreviewTimer.isActive());
+    for (HDRPresetGroupBox* tile : dock->m_vPresetGroupBoxes)
+        EXPECT_TRUE(tile->m_LabelPixmap.isNull());
+    EXPECT_FALSE(dock->isVisible());
 }
 } // namespace

@@ -40,6 +40,7 @@ constexpr int kPreviewInterval = 20;
 constexpr int kStopWaitMs = 2000;
 constexpr int kCategoryButtonWidth = 140;
 const char* const kUserFilter = "lumivexpp_vu_*.ini";
+const char* const kFrameSheet = "QScrollArea { background-color: transparent; border: 0px solid #STYLE_MAINCOLOR-2; }";
 
 QString RichToolTip(const QString& text)
 {
@@ -95,8 +96,7 @@ HDRPresetsDockWidget::HDRPresetsDockWidget(const QString& title, QWidget* parent
     QScrollArea* frame = HDRDockWidget::m_pScrollArea;
     frame->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frame->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    frame->setStyleSheet(Theme::ResolveCurrent(
-        QStringLiteral("QScrollArea { background-color: transparent; border: 0px solid #STYLE_MAINCOLOR-2; }")));
+    frame->setStyleSheet(Theme::ResolveCurrent(QLatin1String(kFrameSheet)));
     setMinimumHeight(300);
 
     CreateTitleWidget();
@@ -370,6 +370,11 @@ void HDRPresetsDockWidget::ResetAllPresets()
 
 void HDRPresetsDockWidget::SetDynamicStyleSheets()
 {
+    // The frames are resolved for a theme when they are set, and a selection restyles only the marked
+    // labels: after a theme change every tile takes the new colours, marked or not.
+    HDRDockWidget::m_pScrollArea->setStyleSheet(Theme::ResolveCurrent(QLatin1String(kFrameSheet)));
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
+        tile->SetLabelHighlight(tile->IsLabelHighlighted());
 }
 
 // --- Filter --------------------------------------------------------------------------------------------
@@ -707,6 +712,16 @@ void HDRPresetsDockWidget::createOnePreview()
     };
     renderFirst(key, key.isEmpty());
     renderFirst(QString(), true);
+}
+
+bool HDRPresetsDockWidget::PreviewsPending() const
+{
+    if (!isVisible() || !g_pExposureSeries || !m_PreviewTimer.isActive())
+        return false;
+    for (const HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
+        if (!tile->m_bPreviewCalculated)
+            return true;
+    return false;
 }
 
 void HDRPresetsDockWidget::StopAllPreviews()

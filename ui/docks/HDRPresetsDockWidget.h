@@ -89,6 +89,8 @@ public:
     void StopAllPreviews();
     // Stops the timer and blanks every picture.
     void ClearAllPreviews();
+    // The shown gallery's timer is running and some tile still waits for its picture.
+    bool PreviewsPending() const;
     // Calls of the two schedule operations and of the grey-scale hand-over, which leave no other
     // trace on a gallery without tiles.
     int m_iStopAllPreviewsCalls = 0;

@@ -17,7 +17,8 @@ std::function<double()>& Source()
 double CKitClock::Now()
 {
     const auto& source = Source();
-    return source ? source() : MP_UI_GetActualTime();
+    // The engine's stamps count its clock's ticks; the difference from stamp 0 is in milliseconds.
+    return source ? source() : MP_UI_CalcTimeDifference(0.0);
 }
 
 void CKitClock::SetSource(std::function<double()> source) { Source() = std::move(source); }

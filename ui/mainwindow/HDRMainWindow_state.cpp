@@ -59,6 +59,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 
 #include "settings/SettingsFiles.h"
@@ -194,7 +195,22 @@ void HDRMainWindow::dockVisibilityChanged(bool visible)
     else if (from == m_pHDROperatorDock)
         updateDockWidgets(eDockHDROperator);
     else if (from == m_pPresetsDockWidget)
+    {
+        // The gallery brought to the front over a merged bracket leaves the HDR stage as a whole: the
+        // main image is tone-mapped and the tiles are drawn, not left blank or showing an earlier image.
+        // The renders wait until the dock's own showing is done.
+        const bool fromHDRStage = IsHDRStage() && !IProject::s_bLoading && m_pExposureSeries &&
+                                  !m_pExposureSeries->m_vecExposures.isEmpty();
         updateDockWidgets(eDockPresets);
+        if (fromHDRStage)
+            QTimer::singleShot(0, this,
+                               [this]
+                               {
+                                   if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible() &&
+                                       m_pExposureSeries && !m_pExposureSeries->m_vecExposures.isEmpty())
+                                       postProcessing();
+                               });
+    }
     else if (from == m_pPostProcessingDockWidget)
         updateDockWidgets(eDockPostProcessing);
 }
