@@ -31,8 +31,9 @@ std::vector<unsigned short> Unprocessed(const QImage& strip, int x0)
     return out;
 }
 
-void RunEachPhase(int mode)
+void RunEachPhase()
 {
+    const int force = MP_UI_GetCalcForceMode();
     const float quality = MP_UI_GetCalculationQuality();
     const float rate = MP_UI_GetKernelSampleRate();
     const float exponent = MP_UI_GetKernelExponent();
@@ -47,7 +48,6 @@ void RunEachPhase(int mode)
         EXPECT_NE(w.m_TestImage.copy(512 * (k - 1), 0, 512, 512), w.m_TestImage.copy(512 * k, 0, 512, 512)) << k;
     ASSERT_NE(w.m_pTimer, nullptr);
     w.m_pTimer->stop();
-    EXPECT_EQ(MP_UI_GetCalcMode(), mode);
 
     for (int k = 0; k < 6; ++k)
     {
@@ -72,7 +72,9 @@ void RunEachPhase(int mode)
     EXPECT_EQ(MP_UI_GetKernelSampleRate(), rate);
     EXPECT_EQ(MP_UI_GetKernelExponent(), exponent);
     EXPECT_EQ(MP_UI_GetAdaptiveLumPerPixelMode(), adaptive);
-    EXPECT_EQ(MP_UI_GetCalcMode(), mode);
+    // The dispatcher picks the device per call (the calculation mode is its choice); what it is forced
+    // to stays.
+    EXPECT_EQ(MP_UI_GetCalcForceMode(), force);
     EXPECT_EQ(MP_UI_GetShowExexcuteKernelOutput(), 1);
 }
 } // namespace
@@ -81,7 +83,7 @@ TEST_F(BenchmarkDevice, ProcessorRunsEveryPhase)
 {
     const int mode = MP_UI_GetCalcMode();
     MP_UI_SetCalcMode(1);
-    RunEachPhase(1);
+    RunEachPhase();
     MP_UI_SetCalcMode(mode);
 }
 
@@ -98,7 +100,7 @@ TEST_F(BenchmarkDevice, PoclDeviceRunsEveryPhase)
     const int force = MP_UI_GetCalcForceMode();
     MP_UI_SetCalcMode(2);
     MP_UI_SetCalcForceMode(2);
-    RunEachPhase(2);
+    RunEachPhase();
     MP_UI_SetCalcMode(mode);
     MP_UI_SetCalcForceMode(force);
 }

@@ -338,3 +338,13 @@ TEST_F(BenchmarkRun, PanelIsReadInsideThePicture)
     EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(200, 100, 50));
     EXPECT_EQ(shown.pixel(250, 0) & 0xffffff, 0u);
 }
+
+TEST(BenchmarkClock, RealClockCountsMilliseconds)
+{
+    GUI::CKitClock::SetSource({});
+    const double start = GUI::CKitClock::Now();
+    QTest::qSleep(50);
+    const double passed = GUI::CKitClock::Now() - start;
+    EXPECT_GE(passed, 49.0);
+    EXPECT_LT(passed, 5000.0);
+}

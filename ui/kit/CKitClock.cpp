@@ -17,7 +17,9 @@ std::function<double()>& Source()
 double CKitClock::Now()
 {
     const auto& source = Source();
-    return source ? source() : MP_UI_GetActualTime();
+    // The engine's time stamps count the steady clock's ticks; their difference from stamp 0 is the
+    // steady clock's time in milliseconds.
+    return source ? source() : MP_UI_CalcTimeDifference(0.0);
 }
 
 void CKitClock::SetSource(std::function<double()> source) { Source() = std::move(source); }
