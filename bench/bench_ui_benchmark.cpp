@@ -101,6 +101,7 @@ void BM_Phase(benchmark::State& state)
         MP_UI_SetKernelSampleRate(0.45f);
         MP_UI_SetKernelExponent(3.5f);
         MP_UI_SetAdaptiveLumPerPixelMode(0);
+        MP_UI_SetShowExexcuteKernelOutput(0);
         std::memcpy(w.m_pImageBuffer, panel.data(), panel.size() * sizeof(unsigned short));
         const double t0 = NowMs();
         for (const SCall& c : calls)

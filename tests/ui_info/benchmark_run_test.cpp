@@ -2,6 +2,7 @@
 // the boundaries, the panel's movement, the tick time, the engine settings around a tick, the engine
 // held by another thread, missing buffers and pictures.
 #include <QImage>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 
@@ -229,10 +230,12 @@ TEST_F(BenchmarkRun, TickTimeIsTheKernelsTimeAndSettingsComeBack)
     MP_UI_SetAdaptiveLumPerPixelMode(1);
     MP_UI_SetShowExexcuteKernelOutput(0);
 
-    // Three calls of 5/3 ms each in the tone-mapping phase; the page and the picture take no time of
-    // the tick.
+    // Three calls of 5/3 ms each in the tone-mapping phase, and 3 ms more while the page is built: the
+    // tick time is the kernels' 5 ms.
     rec.m_dPerCall = 5.0 / 3.0;
+    QObject::connect(w.m_pTextBrowser, &QTextBrowser::textChanged, [&rec] { rec.m_dNow += 3.0; });
     rec.TickAt(w, 100.0);
+    EXPECT_NEAR(rec.m_dNow - w.m_dStartTime, 108.0, 1e-6);
     ASSERT_EQ(rec.m_calls.size(), 3u);
     EXPECT_NEAR(w.m_fPhaseTime[0], 5.0f, 1e-4f);
     EXPECT_EQ(w.m_fPhaseTicks[0], 1.0f);
