@@ -1,8 +1,10 @@
 // Draws the editor's own pictures: the 16 x 16 icons of the icon theme "silk" that the Silk set has no
 // picture for (the logo and the section arrows), the 64 x 64 gradient presets, the 32 x 32 cursor
-// pictures, each cursor drawn so that its hot spot lies on the pointing part, and the heat map's
-// scale. The output is committed under ui/resources/; run again after changing a drawing:
+// pictures, each cursor drawn so that its hot spot lies on the pointing part, the heat map's scale,
+// and the benchmark's pictures (its test strip of five street views, its gauge dial and the rating
+// stars). The output is committed under ui/resources/; run again after changing a drawing:
 //   halvero-draw-pictures ui/resources
+#include <QConicalGradient>
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -16,6 +18,8 @@
 
 #include <cstdio>
 #include <functional>
+
+#include "sample_scene.h"
 
 namespace
 {
@@ -264,6 +268,120 @@ bool SaveHeatMapScale(const QString& folder)
     return image.save(folder + QStringLiteral("/HeatMapSkala.png"));
 }
 
+// The benchmark's test strip, 2560 x 512: five 512 x 512 views of the sample street scene, each from
+// another place and exposure, so that every phase of the run works on a picture of its own.
+bool SaveBenchmarkStrip(const QString& folder)
+{
+    struct SView
+    {
+        float x0;   // left edge in the scene, in image heights
+        float zoom; // scene heights per panel
+        float y0;   // top edge in the scene
+        float ev;   // exposure
+    };
+    const SView views[5] = {{3.35f, 1.0f, 0.0f, 0.0f},
+                            {0.2f, 0.8f, 0.12f, 0.7f},
+                            {1.4f, 0.55f, 0.3f, 1.0f},
+                            {2.3f, 1.0f, 0.0f, -0.6f},
+                            {4.2f, 0.7f, 0.25f, 0.4f}};
+    QImage image(2560, 512, QImage::Format_RGB32);
+    const auto response = [](float v, float gain)
+    { return static_cast<int>(std::pow(std::min(1.0f, std::max(0.0f, v * gain)), 1.0f / 2.2f) * 255.0f + 0.5f); };
+    for (int k = 0; k < 5; ++k)
+    {
+        const SView& v = views[k];
+        const float gain = 0.35f * std::exp2(v.ev);
+        for (int y = 0; y < 512; ++y)
+        {
+            QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y)) + 512 * k;
+            for (int x = 0; x < 512; ++x)
+            {
+                SampleScene::SRgb sum = {0, 0, 0};
+                for (int j = 0; j < 4; ++j)
+                {
+                    const float px = (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(j & 1)) / 512.0f;
+                    const float py = (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(j >> 1)) / 512.0f;
+                    const SampleScene::SRgb c = SampleScene::Scene(v.x0 + px * v.zoom, v.y0 + py * v.zoom, 5.0f);
+                    sum.r += c.r;
+                    sum.g += c.g;
+                    sum.b += c.b;
+                }
+                line[x] = qRgb(response(sum.r * 0.25f, gain), response(sum.g * 0.25f, gain),
+                               response(sum.b * 0.25f, gain));
+            }
+        }
+    }
+    return image.save(folder + QStringLiteral("/Benchmark1.png"));
+}
+
+// The benchmark's gauge, 63 x 63 on a transparent ground: a dark dial with a scale from -120 to +120
+// degrees (0 straight up), coloured red through yellow to green, with a tick every 20 degrees.
+bool SaveTacho(const QString& folder)
+{
+    QImage image(63, 63, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF centre(31.5, 31.5);
+    p.setPen(QPen(QColor(200, 200, 200), 1.5));
+    p.setBrush(QColor(24, 24, 28, 215));
+    p.drawEllipse(centre, 30.0, 30.0);
+    // Qt's angles run counter-clockwise from three o'clock: -120 .. +120 from the top is 210 .. -30.
+    QConicalGradient scale(centre, 90.0);
+    scale.setColorAt(0.0, QColor(255, 255, 0));
+    scale.setColorAt(1.0 / 3.0, QColor(255, 0, 0));
+    scale.setColorAt(2.0 / 3.0, QColor(0, 255, 0));
+    scale.setColorAt(1.0, QColor(255, 255, 0));
+    p.setPen(QPen(QBrush(scale), 4.0, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(centre.x() - 25.0, centre.y() - 25.0, 50.0, 50.0), -30 * 16, 240 * 16);
+    p.setPen(QPen(QColor(235, 235, 235), 1.2, Qt::SolidLine, Qt::RoundCap));
+    for (int a = -120; a <= 120; a += 20)
+    {
+        const double r = a * 3.14159265358979 / 180.0;
+        const QPointF dir(std::sin(r), -std::cos(r));
+        const double inner = a % 60 == 0 ? 17.0 : 19.5;
+        p.drawLine(centre + dir * inner, centre + dir * 22.5);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 60, 60));
+    p.drawEllipse(centre, 3.0, 3.0);
+    p.end();
+    return image.save(folder + QStringLiteral("/Tacho.png"));
+}
+
+// The rating stars, 16 x 16: a five-pointed star filled gold from the left by the given quarters, the
+// rest grey ("Star000" to "Star100").
+bool SaveStar(const QString& folder, int quarters)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i)
+    {
+        const double r = (i % 2 == 0) ? 7.6 : 3.2;
+        const double a = (-90.0 + 36.0 * i) * 3.14159265358979 / 180.0;
+        star << QPointF(8.0 + r * std::cos(a), 8.4 + r * std::sin(a));
+    }
+    QPainterPath path;
+    path.addPolygon(star);
+    path.closeSubpath();
+    p.fillPath(path, QColor(150, 150, 150));
+    // The quarters are measured across the star's body, where most of its area lies.
+    const double filled = quarters == 0 ? 0.0 : quarters == 4 ? 16.0 : 3.5 + 9.0 * quarters / 4.0;
+    p.save();
+    p.setClipRect(QRectF(0.0, 0.0, filled, 16.0));
+    p.fillPath(path, QColor(250, 196, 30));
+    p.restore();
+    p.setPen(QPen(QColor(90, 70, 20), 0.9));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.end();
+    return image.save(folder + QStringLiteral("/Star%1.png").arg(quarters * 25, 3, 10, QLatin1Char('0')));
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -371,6 +489,10 @@ int main(int argc, char** argv)
          ok;
     const QString images = root + QStringLiteral("/images");
     ok = QDir().mkpath(images) && SaveHeatMapScale(images) && ok;
+    ok = SaveBenchmarkStrip(images) && ok;
+    ok = SaveTacho(images) && ok;
+    for (int quarters = 0; quarters <= 4; ++quarters)
+        ok = SaveStar(images, quarters) && ok;
     if (!ok)
     {
         std::fprintf(stderr, "some pictures could not be written\n");

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="de_DE">
 <context>
+    <name>Benchmark</name>
+    <message>
+        <source>Tonemapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Geometrie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details extrahieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtöne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skizze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Benchmark</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CCompareDockWidget</name>
     <message>
         <source>Compare Window</source>
@@ -1374,8 +1401,24 @@
 <context>
     <name>HDRBenchmarkWindow</name>
     <message>
-        <source>Benchmark</source>
+        <source>Benchmark Window Title</source>
+        <translation>Benchmark</translation>
+    </message>
+    <message>
+        <source>Benchmark Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>tooltip BenchnarkWindow verlassen</source>
+        <translation>Benchmark beenden und das Fenster schließen</translation>
+    </message>
+    <message>
+        <source>Ihr Ergebnis</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marks</source>
+        <translation>Punkte</translation>
     </message>
 </context>
 <context>
@@ -5852,8 +5895,44 @@
 <context>
     <name>HDRRawformatWindow</name>
     <message>
-        <source>Rawformat Window</source>
-        <translation>Unterstützte RAW-Formate</translation>
+        <source>Rawformat Window Title</source>
+        <translation>Unterstützte Kameras</translation>
+    </message>
+    <message>
+        <source>Hersteller:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip Hersteller wählen</source>
+        <translation>Nur die Kameras dieses Herstellers anzeigen</translation>
+    </message>
+    <message>
+        <source>alle Hersteller</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>im Browser öffnen</source>
+        <translation type="unfinished">im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Tooltip Rawformat im Browser öffnen</source>
+        <translation>Die Liste der unterstützten Kameras im Webbrowser öffnen</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation type="unfinished">Schließen</translation>
+    </message>
+    <message>
+        <source>Rawformat Window verlassen</source>
+        <translation>Das Fenster der unterstützten Kameras schließen</translation>
+    </message>
+    <message>
+        <source>Rawformat Title</source>
+        <translation>Unterstützte RAW-Kameras</translation>
+    </message>
+    <message>
+        <source>Suchfilter</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -11018,6 +11097,10 @@
     <message>
         <source>Mikrodetails nachträglich ausgerichtet</source>
         <translation>Mikrodetails nachträglich ausgerichtet</translation>
+    </message>
+    <message>
+        <source>Megapixel/Sekunde</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+#include "windows/HDRRawformatWindow.h"
+
 namespace Translations
 {
 // The three shipped languages.
@@ -144,8 +146,23 @@ inline bool ReadsAsKey(const QString& anyText)
     static const QRegularExpression names(
         QStringLiteral("\\b(ProPhoto|ColorMatch|PackBits|OpenEXR|OpenCL|FreeImage|LibRaw|LibTIFF|OpenJPEG|"
                        "libQt6[A-Za-z]+|libOpenCL|libOpenGL|libGLX)\\b"));
+    // The supported cameras' makers and models are names as their makers write them (PowerShot,
+    // AgfaPhoto): the words of the camera table are no keys.
+    static const QSet<QString> cameraWords = []
+    {
+        QSet<QString> words;
+        for (const QString& entry : HDRRawformatWindow::SupportedCameras())
+            for (const QString& word : entry.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                words.insert(word);
+        return words;
+    }();
     QString text = PlainText(anyText);
     text.remove(names);
+    QStringList kept;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (!cameraWords.contains(word))
+            kept << word;
+    text = kept.join(QLatin1Char(' '));
     return prefix.match(text).hasMatch() || forms.match(text).hasMatch() || words.match(text).hasMatch();
 }
 

@@ -17,7 +17,8 @@ std::function<double()>& Source()
 double CKitClock::Now()
 {
     const auto& source = Source();
-    // The engine's stamps count its clock's ticks; the difference from stamp 0 is in milliseconds.
+    // The engine's time stamps count the steady clock's ticks; their difference from stamp 0 is the
+    // steady clock's time in milliseconds.
     return source ? source() : MP_UI_CalcTimeDifference(0.0);
 }
 

@@ -31,7 +31,7 @@
 #include "windows/HDRAboutWindow.h"
 #include "windows/HDRAlgorithmBrowser.h"
 #include "HDRBatchWindow.h"
-#include "HDRBenchmarkWindow.h"
+#include "windows/HDRBenchmarkWindow.h"
 #include "docks/HDRExifDockwidget.h"
 #include "docks/HDRExposureDockWidget.h"
 #include "windows/HDRGradientWindow.h"
@@ -44,7 +44,7 @@
 #include "windows/HDRPresetCombineWindow.h"
 #include "docks/HDRPresetsDockWidget.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
-#include "HDRRawformatWindow.h"
+#include "windows/HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
 #include "windows/HDRStatisticWindow.h"
 #include "windows/HDRStyleSelectWindow.h"
@@ -305,7 +305,12 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pStatisticWindow = new HDRStatisticWindow(this, [this] { return m_pHDRStatistic; });
               m_pStatisticWindow->setObjectName(QStringLiteral("statistic_window"));
           });
-    Timed("createBenchmarkWindow", [this] { m_pBenchmarkWindow = new HDRBenchmarkWindow(this); });
+    Timed("createBenchmarkWindow",
+          [this]
+          {
+              m_pBenchmarkWindow = new HDRBenchmarkWindow(this);
+              m_pBenchmarkWindow->SetSystemTexts(m_sOsText, m_sOpenCLText);
+          });
     Timed("createCropWindow",
           [this]
           {

@@ -42,7 +42,7 @@
 #include "docks/HDRPresetsDockWidget.h"
 #include "app/HDRProgressThread.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
-#include "HDRRawformatWindow.h"
+#include "windows/HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
 #include "app/HDRStatistic.h"
 #include "docks/HDRTimelineDockWidget.h"
