@@ -7,7 +7,8 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 
-#include "CRawModule.h"
+#include "windows/CRawModule.h"
+#include "windows/CRawModuleImage.h"
 #include "mainwindow/CShortcutHelper.h"
 #include "windows/HDRAlgorithmBrowser.h"
 #include "preview/HDRImagePreview.h"
@@ -148,6 +149,7 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     for (int i = 0; i < 17; ++i)
         text += QStringLiteral("%1=Ctrl+Shift+F%2\n").arg(QLatin1String(names[i])).arg(i + 1);
     text += QStringLiteral("[Other]\nzoomIn=Ctrl+1\nzoomOut=Ctrl+2\nzoomActualSize=Ctrl+3\n");
+    text += QStringLiteral("[RawModule]\nzoomIn=Ctrl+5\nzoomOut=Ctrl+6\n");
     text += QStringLiteral("[HDRAlgorithmBrowser]\nselect=Ctrl+4\n");
     HDRMainWindow::SetShortcutFile(WriteIni(dir, text));
     HDRMainWindow* w = Build();
@@ -179,7 +181,12 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     EXPECT_EQ(w->zoomActualSizeShortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_3));
     EXPECT_EQ(w->zoomInShortcut->parent(), w);
     EXPECT_EQ(w->m_pShortcutHelper, nullptr);
-    EXPECT_EQ(w->m_pRawModule->m_iCreateShortcutsCalls, 1);
+    // The RAW adjustment window's preview holds its two keys of the "RawModule" category.
+    QStringList rawKeys;
+    for (const QShortcut* s : w->m_pRawModule->m_pImage->findChildren<QShortcut*>())
+        rawKeys << s->key().toString();
+    rawKeys.sort();
+    EXPECT_EQ(rawKeys, QStringList({QStringLiteral("Ctrl+5"), QStringLiteral("Ctrl+6")}));
     // The browser registers its own keys while the registry exists: only the one bound here.
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(w->m_pAlgorithmBrowser->m_apShortcuts[i], nullptr) << i;

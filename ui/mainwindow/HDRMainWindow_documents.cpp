@@ -24,7 +24,7 @@
 #include "CCompareDockWidget.h"
 #include "CCropWindow.h"
 #include "CGeometryPainter.h"
-#include "CRawModule.h"
+#include "windows/CRawModule.h"
 #include "CSequencePlayer.h"
 #include "CStencilPainter.h"
 #include "HDRAboutWindow.h"
