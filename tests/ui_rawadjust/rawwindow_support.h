@@ -82,6 +82,10 @@ protected:
     {
         CHomeFixture::SetUp();
         Hold(false);
+        {
+            std::lock_guard<std::mutex> lock(Gate().mutex);
+            Gate().names.clear();
+        }
         SetPostProcessingKernelHook(&KernelHook);
         m_pOptions = std::make_unique<HDROptionsWindow>(nullptr);
         SetSafetyQuestions(false);

@@ -46,6 +46,7 @@ TEST_F(RawWindow, AssemblyFixedSizeFlagsColumnsAndTeardown)
     EXPECT_EQ(w->minimumSize(), expected);
     EXPECT_EQ(w->maximumSize(), expected);
     const Qt::WindowFlags f = w->windowFlags();
+    EXPECT_EQ(static_cast<unsigned>(f), 0x0A001103u);
     EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(f & Qt::WindowTitleHint);
     EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
@@ -165,8 +166,7 @@ TEST_F(RawWindow, ApplyHandsTheRecordOnAndClosingLeavesTheSeries)
         {
             grabbed = Grab(win, "raw_window_first_run.png");
             // The camera's profile was created at this first showing and selected.
-            EXPECT_TRUE(QFile::exists(ProfileDir() + QStringLiteral("Testcam TC-1.prf")) ||
-                        !QDir(ProfileDir()).entryList(QDir::Files).isEmpty());
+            EXPECT_TRUE(QFile::exists(ProfileDir() + QStringLiteral("Testcam TC-1 - ISO 200.prf")));
             EXPECT_EQ(win->m_sData.strName, win->m_pProfileControls->GetCurrentProfileData()->strName);
             // Close by its button: nothing applied.
             QTest::mouseClick(win->m_pCloseButton, Qt::LeftButton);

@@ -52,8 +52,11 @@ CRawModule::CRawModule(QWidget* parent) : GUI::CDialog(parent)
     m_bControlsDisabled = false;
     m_pAbortReceiver = nullptr;
     setWindowTitle(tr("Raw Adjust Window"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    // A title and a close button only: Qt would add the system-menu hint on its own.
+    const Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                                  Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    overrideWindowFlags(flags);
     setWindowModality(Qt::WindowModal);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedSize(m_iWidth, m_iHeight);

@@ -612,7 +612,8 @@ void CRawModuleImage::mouseDoubleClickEvent(QMouseEvent* event)
         }
         emit SigUpdate(4);
     }
-    CRawModuleLabel::mouseDoubleClickEvent(event);
+    // Not handed to the base: it would take the second press of the pair for the start of a pan.
+    event->accept();
 }
 
 void CRawModuleImage::wheelEvent(QWheelEvent* event)
