@@ -193,10 +193,11 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     ASSERT_NE(w->m_pAlgorithmBrowser->m_apShortcuts[8], nullptr);
     EXPECT_EQ(w->m_pAlgorithmBrowser->m_apShortcuts[8]->parent(), w->m_pAlgorithmBrowser);
     EXPECT_EQ(w->m_pAlgorithmBrowser->m_apShortcuts[8]->key(), QKeySequence(Qt::CTRL | Qt::Key_4));
-    // The page lists the 17 menu keys and the 3 zoom keys (not the browser's), the first and the last
-    // in page order.
+    // The page lists the 17 menu keys, the 3 zoom keys and the RAW adjustment window's 2 (not the
+    // browser's), the first and the last in page order.
     const QString page = w->m_pShortcutWindow->m_sText;
-    EXPECT_EQ(page.count(QStringLiteral("<font size=4><b>")), 20);
+    EXPECT_EQ(page.count(QStringLiteral("<font size=4><b>")), 22);
+    EXPECT_TRUE(page.contains(QStringLiteral("[RawModule]zoomOut</font><br><font size=4><b>KEY_Ctrl 6<")));
     EXPECT_TRUE(page.contains(
         QStringLiteral("[Menu]newprojectact</font><br><font size=4><b>KEY_Ctrl KEY_Shift F1<")));
     EXPECT_TRUE(page.contains(QStringLiteral("[Other]zoomActualSize</font><br><font size=4><b>KEY_Ctrl 3<")));

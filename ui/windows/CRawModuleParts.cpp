@@ -423,6 +423,7 @@ CRawModuleOptions::CRawModuleOptions(QWidget* parent) : GUI::CSectionFrame(paren
     m_pPreviewModeButton = new QPushButton(this);
     m_pPreviewModeButton->setFixedSize(30, 30);
     m_pPreviewModeButton->setCheckable(true);
+    m_pPreviewModeButton->setIcon(QIcon::fromTheme(QStringLiteral("RAWPreviewMode_off"), QIcon()));
     m_pPreviewModeButton->setToolTip(RawModuleControls::ToolTip(tr("tooltip Raw Adjust Window Preview Mode")));
     connect(m_pPreviewModeButton, &QPushButton::toggled, this, &CRawModuleOptions::OnPreviewModeEnable);
     layout->addWidget(m_pPreviewModeButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
