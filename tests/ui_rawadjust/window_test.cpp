@@ -343,3 +343,17 @@ TEST_F(RawWindow, AnExposureWithoutPreviewBufferIsNotCalculated)
     m_vExposures[0]->m_pusPreviewBuffer = kept;
 }
 } // namespace
+
+namespace
+{
+TEST_F(RawWindow, NoSelectedExposureShowsNothingAndWaitsForNothing)
+{
+    MakeSeries(2, 0);
+    CRawModule* w = Window();
+    w->m_pImage->setPixmap(QPixmap(20, 20));
+    w->m_pImage->Update(true, 0xFFFFFFFFu, w->m_sData);
+    EXPECT_FALSE(w->m_pImage->NeedsCalc());
+    EXPECT_EQ(CRawModuleLabel::g_pCalcThread, nullptr);
+    EXPECT_TRUE(w->m_pImage->pixmap().isNull());
+}
+} // namespace

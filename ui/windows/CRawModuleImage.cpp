@@ -333,6 +333,16 @@ void CRawModuleImage::Exit()
 
 void CRawModuleImage::Update(bool calc, unsigned int idx, const SRawModuleData& data)
 {
+    CExposureSeries* series = g_pExposureSeries;
+    if (!series || idx >= static_cast<unsigned>(series->m_vecExposures.size()))
+    {
+        // No exposure selected: nothing to show, and nothing to wait for.
+        SetNeedsCalc(false);
+        if (!pixmap().isNull())
+            setPixmap(QPixmap());
+        update();
+        return;
+    }
     if (calc)
         SetNeedsCalc(true);
     else if (!NeedsCalc())
