@@ -1,7 +1,8 @@
 // The RAW adjustment window's round trip: from a control's release to the shown pixmap, on a 1 MP
 // preview and on one thumbnail, against the bare adjustment chain on the same buffer with the same
 // record. The window may add at most 10 % plus one event-loop turn. Reported per run: ms of both,
-// the ratio (window / bare) and the 1-minute load average.
+// the ratio (window / bare) and the 1-minute load average; and the GUI-thread pieces of one refresh
+// (update, showing the result, painting, the histogram) on their own.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -109,8 +110,10 @@ bool Busy(CRawModule* w)
 
 void WaitIdle(CRawModule* w)
 {
+    // Sleeps between events as the window's own loop does (a spinning loop would take a core from
+    // the chain's workers).
     while (Busy(w))
-        QApplication::processEvents(QEventLoop::AllEvents, 1);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Runs body inside the window's modal showing.
@@ -200,4 +203,36 @@ void BM_OneThumbnail(benchmark::State& state)
     state.counters["load"] = LoadAverage();
 }
 BENCHMARK(BM_OneThumbnail)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+void BM_GuiPieces(benchmark::State& state)
+{
+    SFixture f;
+    double upd = 0, show = 0, paint = 0, conv = 0;
+    InsideShow(f,
+               [&](CRawModule* w)
+               {
+                   w->m_pExposureSeries->hide();
+                   for (auto _ : state)
+                   {
+                       QElapsedTimer t;
+                       t.start();
+                       w->Update(4);
+                       upd += t.nsecsElapsed() / 1e6;
+                       t.restart();
+                       w->m_pImage->ShowCalcImage();
+                       show += t.nsecsElapsed() / 1e6;
+                       t.restart();
+                       w->m_pImage->repaint();
+                       paint += t.nsecsElapsed() / 1e6;
+                       t.restart();
+                       w->m_pTopControls->UpdateHistogramm(SRawModuleImageParam(g_pExposureSeries->m_vecExposures[0]->m_pusPreviewBuffer, QSize(SFixture::kW, SFixture::kH)));
+                       conv += t.nsecsElapsed() / 1e6;
+                   }
+               });
+    const double n = static_cast<double>(state.iterations());
+    state.counters["update"] = upd / n;
+    state.counters["show"] = show / n;
+    state.counters["paint"] = paint / n;
+    state.counters["hist"] = conv / n;
+}
+BENCHMARK(BM_GuiPieces)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 } // namespace

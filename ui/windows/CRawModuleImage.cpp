@@ -25,7 +25,6 @@
 #include "windows/CRawModuleParts.h"
 
 CRawModuleCalcThread* CRawModuleLabel::g_pCalcThread = nullptr;
-Helper::CGrowingBuffer<unsigned int> CRawModuleLabel::g_uiBitmapBuffer;
 Helper::CGrowingBuffer<unsigned short> CRawModuleImage::g_usImageBuffer;
 
 CRawModuleCalcThread::CRawModuleCalcThread(QObject* parent, const SRawModuleCalcThreadParam& param)
@@ -184,11 +183,14 @@ void CRawModuleLabel::ShowImageBuffer(const SRawModuleImageParam& param)
         return;
     const int w = param.sizeImage.width();
     const int h = param.sizeImage.height();
-    g_uiBitmapBuffer.Allocate(static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h));
-    MP_UI_ConvertRGB48toARGB8888(w, h, param.pusImage, g_uiBitmapBuffer.GetBuffer());
-    const QImage image(reinterpret_cast<const uchar*>(g_uiBitmapBuffer.GetBuffer()), w, h, w * 4,
-                       QImage::Format_ARGB32);
-    setPixmap(QPixmap::fromImage(image));
+    // The pixels are converted straight into the picture the pixmap takes over: every pixel is
+    // opaque, so as RGB32 it needs no premultiplying copy, and a shared scratch buffer would be
+    // aliased by the pixmap (its next use would change a shown picture).
+    QImage image(w, h, QImage::Format_RGB32);
+    if (image.isNull() || image.bytesPerLine() != w * 4)
+        return;
+    MP_UI_ConvertRGB48toARGB8888(w, h, param.pusImage, reinterpret_cast<uint32_t*>(image.bits()));
+    setPixmap(QPixmap::fromImage(std::move(image)));
     SpecialUpdate(param);
 }
 

@@ -82,9 +82,8 @@ public:
     virtual Helper::CGrowingBuffer<unsigned short>* GetCalcBuffer() = 0;
     virtual void SpecialUpdate(const SRawModuleImageParam& param) = 0;
 
-    // The one running calculation and the previews' shared 32-bit pixels.
+    // The one running calculation.
     static CRawModuleCalcThread* g_pCalcThread;
-    static Helper::CGrowingBuffer<unsigned int> g_uiBitmapBuffer;
     // Waits for a running calculation and deletes it (the window going away mid-run).
     static void WaitForCalcThread();
 

@@ -363,7 +363,8 @@ void CRawModuleHistogramm::ShowBuffer()
     const int w = m_sizeHistogramm.width();
     const int h = m_sizeHistogramm.height();
     const QImage image(reinterpret_cast<const uchar*>(m_uiBuffer.GetBuffer()), w, h, w * 4, QImage::Format_ARGB32);
-    setPixmap(QPixmap::fromImage(image));
+    // A copy of its own: the buffer is drawn into again at the next refresh.
+    setPixmap(QPixmap::fromImage(image.copy()));
 }
 
 void CRawModuleHistogramm::Init()
