@@ -153,9 +153,10 @@ void BM_ControlReleaseToPreview(benchmark::State& state)
                        WaitIdle(w);
                        windowMs += static_cast<double>(t.nsecsElapsed()) / 1e6;
                        t.restart();
-                       g_pExposureSeries->CalcRAWAdjustOnBuffer(w->m_sData.sData, SFixture::kW, SFixture::kH,
-                                                                g_pExposureSeries->m_vecExposures[0]->m_pusPreviewBuffer,
-                                                                target.data(), -1, 0.0f, 1.0f, 1.0f);
+                       g_pExposureSeries->CalcRAWAdjustOnBuffer(
+                           w->m_sData.sData, SFixture::kW, SFixture::kH,
+                           g_pExposureSeries->m_vecExposures[0]->m_pusPreviewBuffer, target.data(), -1, 0.0f,
+                           1.0f, 1.0f);
                        bareMs += static_cast<double>(t.nsecsElapsed()) / 1e6;
                    }
                });
@@ -224,7 +225,9 @@ void BM_GuiPieces(benchmark::State& state)
                        w->m_pImage->repaint();
                        paint += t.nsecsElapsed() / 1e6;
                        t.restart();
-                       w->m_pTopControls->UpdateHistogramm(SRawModuleImageParam(g_pExposureSeries->m_vecExposures[0]->m_pusPreviewBuffer, QSize(SFixture::kW, SFixture::kH)));
+                       w->m_pTopControls->UpdateHistogramm(
+                           SRawModuleImageParam(g_pExposureSeries->m_vecExposures[0]->m_pusPreviewBuffer,
+                                                QSize(SFixture::kW, SFixture::kH)));
                        conv += t.nsecsElapsed() / 1e6;
                    }
                });

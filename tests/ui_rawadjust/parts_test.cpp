@@ -56,7 +56,9 @@ TEST_F(RawPanel, GroupsMarksSelectionAndGaps)
             }
             // Gaps above the groups.
             for (CRawModuleGroup* g : panel->m_aGroups)
-                EXPECT_EQ(panel->GroupSpacer(g->m_iGroup)->height(), g->m_iGroup == 0 ? 0 : g->m_iGroup == 9 ? 16 : 6)
+                EXPECT_EQ(panel->GroupSpacer(g->m_iGroup)->height(), g->m_iGroup == 0   ? 0
+                                                                     : g->m_iGroup == 9 ? 16
+                                                                                        : 6)
                     << g->m_iGroup;
 
             // A profile that changes only the contrast opens its group alone.
@@ -129,7 +131,8 @@ TEST_F(RawPanel, GridFollowsTheDistortionGroup)
             testing::internal::CaptureStdout();
             QTest::mouseClick(distortion->m_pHeader, Qt::LeftButton);
             win->m_pImage->repaint();
-            EXPECT_NE(testing::internal::GetCapturedStdout().find("CRawModuleControls::OnCollapseGroup -> Redraw grid.\n"),
+            EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                          "CRawModuleControls::OnCollapseGroup -> Redraw grid.\n"),
                       std::string::npos);
             EXPECT_TRUE(win->m_pImage->GridDrawn());
             EXPECT_TRUE(Grab(win->m_pImage, "raw_window_grid.png"));
@@ -172,8 +175,9 @@ TEST_F(RawPanel, PipetteColourGroupResetAndUnchangedRelease)
                       std::string::npos)
                 << out;
             const SRawModuleData& d = panel->DefaultData();
-            for (SRawModuleData::EValueFloat e : {SRawModuleData::eWHITEBALANCE_TEMPERATURE, boxes.Get(0).eValue,
-                                                   boxes.Get(1).eValue, boxes.Get(2).eValue})
+            for (SRawModuleData::EValueFloat e :
+                 {SRawModuleData::eWHITEBALANCE_TEMPERATURE, boxes.Get(0).eValue, boxes.Get(1).eValue,
+                  boxes.Get(2).eValue})
                 EXPECT_FLOAT_EQ(win->m_sData.GetValue(e), d.GetValue(e)) << e;
             WaitIdle(win);
 
@@ -268,8 +272,9 @@ TEST_F(RawPreview, WheelDoubleClickRightButtonAndPipette)
             QTest::mouseDClick(image, Qt::LeftButton, Qt::NoModifier, centre);
             const QSize pm = image->pixmap().size();
             const QSizeF view = image->fSafeContentsRect().size();
-            EXPECT_FLOAT_EQ(image->ZoomFactor(), std::max(1.0f, std::max(static_cast<float>(pm.width() / view.width()),
-                                                                         static_cast<float>(pm.height() / view.height()))));
+            EXPECT_FLOAT_EQ(image->ZoomFactor(),
+                            std::max(1.0f, std::max(static_cast<float>(pm.width() / view.width()),
+                                                    static_cast<float>(pm.height() / view.height()))));
             image->SetZoomFactor(2.0f);
             QTest::mouseDClick(image, Qt::LeftButton, Qt::NoModifier, centre);
             EXPECT_FLOAT_EQ(image->ZoomFactor(), 1.0f);
@@ -289,7 +294,8 @@ using RawStrip = CWindowFixture;
 TEST_F(RawStrip, EntriesMasterFrameClickAndOptions)
 {
     MakeSeries(3, 2);
-    m_vExposures[1]->m_strFileName = QStringLiteral("a_really_long_exposure_file_name_of_the_street_bracket_0001.tif");
+    m_vExposures[1]->m_strFileName =
+        QStringLiteral("a_really_long_exposure_file_name_of_the_street_bracket_0001.tif");
     RunShow(
         [&](CRawModule* win)
         {
@@ -315,12 +321,13 @@ TEST_F(RawStrip, EntriesMasterFrameClickAndOptions)
             {
                 const QImage img = strip->Exposure(idx)->m_pLabel->grab().toImage();
                 bool ok = false;
-                const QColor select =
-                    QColor::fromRgb(Theme::ResolveCurrent(QStringLiteral("STYLE_SELECTCOLOR")).toUInt(&ok, 16));
+                const QColor select = QColor::fromRgb(
+                    Theme::ResolveCurrent(QStringLiteral("STYLE_SELECTCOLOR")).toUInt(&ok, 16));
                 const QRect cr = strip->Exposure(idx)->m_pLabel->contentsRect();
                 const int y = cr.center().y();
                 return ok && QColor(img.pixel(cr.left(), y)) == QColor(0x2E, 0x2E, 0x2E) &&
-                       QColor(img.pixel(cr.left() + 1, y)) == select && QColor(img.pixel(cr.left() + 2, y)) == select &&
+                       QColor(img.pixel(cr.left() + 1, y)) == select &&
+                       QColor(img.pixel(cr.left() + 2, y)) == select &&
                        QColor(img.pixel(cr.left() + 3, y)) == QColor(0x2E, 0x2E, 0x2E);
             };
             EXPECT_TRUE(frameAt(0));

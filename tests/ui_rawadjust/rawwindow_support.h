@@ -206,8 +206,9 @@ protected:
         while (t.elapsed() < ms)
         {
             QApplication::processEvents(QEventLoop::AllEvents, 10);
-            const bool busy = CRawModuleLabel::g_pCalcThread || w->m_pImage->NeedsCalc() ||
-                              (w->m_pExposureSeries->isVisible() && w->m_pExposureSeries->GetNumNeedsCalc() > 0);
+            const bool busy =
+                CRawModuleLabel::g_pCalcThread || w->m_pImage->NeedsCalc() ||
+                (w->m_pExposureSeries->isVisible() && w->m_pExposureSeries->GetNumNeedsCalc() > 0);
             if (!busy)
                 return true;
         }

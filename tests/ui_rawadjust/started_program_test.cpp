@@ -37,12 +37,13 @@ TEST(RawWindowStarted, OpensFromItsActionWithThePhotoInThePreview)
     ASSERT_TRUE(editor.waitForFinished(300000));
     const QString out = QString::fromLocal8Bit(editor.readAllStandardOutput());
     EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("CRawModule::Show() -> Float values: 62/71\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("CRawModule::Show() -> Float values: 62/71\n")))
+        << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("CRawModule::Show() -> Bool values: 2/2\n")));
     EXPECT_TRUE(out.contains(QStringLiteral("CRawModule::Show() -> Groups: 9/10\n")));
     // The camera had no profile: it got one with the neutral record.
-    const QStringList profiles =
-        QDir(home.path() + QStringLiteral("/Halvero Series/Camera Profiles")).entryList({QStringLiteral("*.prf")});
+    const QStringList profiles = QDir(home.path() + QStringLiteral("/Halvero Series/Camera Profiles"))
+                                     .entryList({QStringLiteral("*.prf")});
     ASSERT_EQ(profiles.size(), 1);
     EXPECT_TRUE(profiles[0].startsWith(QStringLiteral("Testcam"))) << profiles[0].toStdString();
     // The grab is the RAW window (the open modal one) with a photograph in it.

@@ -156,7 +156,8 @@ TEST_F(RawWindow, ApplyHandsTheRecordOnAndClosingLeavesTheSeries)
     CRawModule* w = Window();
     std::vector<QByteArray> blocks;
     QObject::connect(w, &CRawModule::SigApply,
-                     [&](MP_RAWADJUST_DATA d) { blocks.emplace_back(reinterpret_cast<const char*>(&d), sizeof d); });
+                     [&](MP_RAWADJUST_DATA d)
+                     { blocks.emplace_back(reinterpret_cast<const char*>(&d), sizeof d); });
     static_assert(sizeof(MP_RAWADJUST_DATA) == 292, "the value block");
 
     testing::internal::CaptureStdout();
@@ -224,7 +225,8 @@ TEST_F(RawWindow, ResetToDefaultsWithAndWithoutTheQuestion)
             testing::internal::CaptureStdout();
             QTest::mouseClick(win->m_pResetButton, Qt::LeftButton);
             const std::string out = testing::internal::GetCapturedStdout();
-            EXPECT_NE(out.find("CRawModule::OnResetToDefaults() -> Security query suppressed.\n"), std::string::npos);
+            EXPECT_NE(out.find("CRawModule::OnResetToDefaults() -> Security query suppressed.\n"),
+                      std::string::npos);
             EXPECT_TRUE(win->m_sData.AreSettingsEqual(win->m_pControls->DefaultData()));
             WaitIdle(win);
             EXPECT_FALSE(win->m_pResetButton->isEnabled());
@@ -254,7 +256,9 @@ TEST_F(RawWindow, ClosingAsksBeforeStoringUnappliedValuesWhateverTheOption)
         CRawModule* w = Window();
         const int index = w->m_pProfileControls->FindProfile(w->m_sData.strName);
         ASSERT_GE(index, 0);
-        EXPECT_NE(w->m_pProfileControls->m_vProfiles[index].m_sData.GetValue(SRawModuleData::eEXPOSE_CONTRAST), 0.7f);
+        EXPECT_NE(
+            w->m_pProfileControls->m_vProfiles[index].m_sData.GetValue(SRawModuleData::eEXPOSE_CONTRAST),
+            0.7f);
     }
 }
 

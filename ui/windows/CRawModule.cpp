@@ -78,7 +78,8 @@ CRawModule::CRawModule(QWidget* parent) : GUI::CDialog(parent)
     m_pProfileControls = new CRawModuleProfileControls(this);
     m_pProfileControls->SetRecordAccessor([this] { return &m_sData; });
     middle->addWidget(m_pProfileControls, 0);
-    connect(m_pProfileControls, &CRawModuleProfileControls::SigProfileDataSet, this, &CRawModule::OnProfileDataSet);
+    connect(m_pProfileControls, &CRawModuleProfileControls::SigProfileDataSet, this,
+            &CRawModule::OnProfileDataSet);
 
     m_pImage = new CRawModuleImage(this);
     middle->addWidget(m_pImage, 0);
@@ -104,7 +105,8 @@ CRawModule::CRawModule(QWidget* parent) : GUI::CDialog(parent)
     connect(m_pControls, &CRawModuleControls::SigPipette, m_pImage, &CRawModuleImage::OnPipette);
     connect(m_pImage, &CRawModuleImage::SigSetColor, m_pControls, &CRawModuleControls::OnSetColor);
     connect(m_pImage, &CRawModuleImage::SigPipette, m_pControls, &CRawModuleControls::OnPipette);
-    connect(m_pSelector, &CRawModuleSelector::SigGroupSelected, m_pControls, &CRawModuleControls::OnGroupSelected);
+    connect(m_pSelector, &CRawModuleSelector::SigGroupSelected, m_pControls,
+            &CRawModuleControls::OnGroupSelected);
 
     auto* bottom = new QHBoxLayout();
     GUI::AdjustLayout(bottom);
@@ -131,8 +133,7 @@ void CRawModule::CreatePageControls(QBoxLayout* layout)
 {
     m_pResetButton = new QPushButton(tr("Unbearbeitet"), this);
     m_pResetButton->setFixedSize(212, 34);
-    m_pResetButton->setToolTip(
-        RawModuleControls::ToolTip(tr("tooltip Raw Adjust Window Reset To Defaults")));
+    m_pResetButton->setToolTip(RawModuleControls::ToolTip(tr("tooltip Raw Adjust Window Reset To Defaults")));
     connect(m_pResetButton, &QPushButton::clicked, this, &CRawModule::OnResetToDefaults);
     layout->addWidget(m_pResetButton, 0, Qt::AlignLeft);
     m_pApplyButton = new QPushButton(tr("Anwenden"), this);
@@ -152,11 +153,12 @@ void CRawModule::Show()
     CExposureSeries* series = g_pExposureSeries;
     if (!series || series->m_vecExposures.isEmpty())
         return;
-    std::printf("CRawModule::Show() -> Float values: %d/%d\n", CRawModuleValueContainer::sDBG_GetNumberOfUsedFloatValues(),
-                SRawModuleData::kNumFloatValues);
-    std::printf("CRawModule::Show() -> Bool values: %d/%d\n", CRawModuleValueContainer::sDBG_GetNumberOfUsedBoolValues(),
-                SRawModuleData::kNumBoolValues);
-    std::printf("CRawModule::Show() -> Groups: %d/%d\n", CRawModuleValueContainer::sDBG_GetNumberOfUsedGroups(), 10);
+    std::printf("CRawModule::Show() -> Float values: %d/%d\n",
+                CRawModuleValueContainer::sDBG_GetNumberOfUsedFloatValues(), SRawModuleData::kNumFloatValues);
+    std::printf("CRawModule::Show() -> Bool values: %d/%d\n",
+                CRawModuleValueContainer::sDBG_GetNumberOfUsedBoolValues(), SRawModuleData::kNumBoolValues);
+    std::printf("CRawModule::Show() -> Groups: %d/%d\n",
+                CRawModuleValueContainer::sDBG_GetNumberOfUsedGroups(), 10);
     std::fflush(stdout);
     m_pOptions->Init();
     m_pControls->Init();

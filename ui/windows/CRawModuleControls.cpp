@@ -383,9 +383,10 @@ void CRawModuleControls::OnGroupDefaults(int group)
         return;
     if (RawModuleSafetyQuestionsOn())
     {
-        HDRMessageBox box(this, QMessageBox::Question, tr("Bereich zurücksetzen"),
-                          tr("Sollen die Einstellungen von diesem Bereich auf Standardwerte zurückgesetzt werden?"),
-                          tr("Ja"), tr("Nein"));
+        HDRMessageBox box(
+            this, QMessageBox::Question, tr("Bereich zurücksetzen"),
+            tr("Sollen die Einstellungen von diesem Bereich auf Standardwerte zurückgesetzt werden?"),
+            tr("Ja"), tr("Nein"));
         CDialogAnswerer::ExecMessageBox(&box);
         if (!box.YesClicked())
             return;
@@ -401,7 +402,8 @@ void CRawModuleControls::OnGroupDefaults(int group)
     const CRawModuleValueContainer& tables = *g_pRawModule->m_pValueContainer;
     for (int i = 0; i < tables.m_sSliders.GetNum(); ++i)
         if (tables.m_sSliders.Get(i).iGroup == group)
-            record->SetValue(tables.m_sSliders.Get(i).eValue, m_sDefaultData.GetValue(tables.m_sSliders.Get(i).eValue));
+            record->SetValue(tables.m_sSliders.Get(i).eValue,
+                             m_sDefaultData.GetValue(tables.m_sSliders.Get(i).eValue));
     for (int i = 0; i < tables.m_sSpinBoxes.GetNum(); ++i)
         if (tables.m_sSpinBoxes.Get(i).iGroup == group)
             record->SetValue(tables.m_sSpinBoxes.Get(i).eValue,

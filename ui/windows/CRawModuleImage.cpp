@@ -37,12 +37,14 @@ void CRawModuleCalcThread::run()
     CExposureSeries* series = g_pExposureSeries;
     if (!series || !m_sParam.IsValid() || m_sParam.sSource.sizeImage != m_sParam.sTarget.sizeImage)
         return;
-    series->CalcRAWAdjustOnBuffer(m_sParam.sData.sData, static_cast<unsigned>(m_sParam.sSource.sizeImage.width()),
+    series->CalcRAWAdjustOnBuffer(m_sParam.sData.sData,
+                                  static_cast<unsigned>(m_sParam.sSource.sizeImage.width()),
                                   static_cast<unsigned>(m_sParam.sSource.sizeImage.height()),
                                   m_sParam.sSource.pusImage, m_sParam.sTarget.pusImage, -1, 0.0f, 1.0f, 1.0f);
 }
 
-CRawModuleLabel::CRawModuleLabel(QWidget* parent, bool thumbnail) : GUI::CBaseLabel(parent), m_bThumbnail(thumbnail)
+CRawModuleLabel::CRawModuleLabel(QWidget* parent, bool thumbnail)
+    : GUI::CBaseLabel(parent), m_bThumbnail(thumbnail)
 {
     Init();
     m_pDelayTimer = new QTimer(this);
@@ -100,8 +102,10 @@ void CRawModuleLabel::StartCalc(unsigned int idx, const SRawModuleData& data)
     Helper::CGrowingBuffer<unsigned short>* buffer = GetCalcBuffer();
     SRawModuleImageParam source;
     SRawModuleImageParam target;
-    const bool previewMode = !g_pRawModule || !g_pRawModule->m_pOptions || g_pRawModule->m_pOptions->m_bPreviewMode;
-    unsigned short* image = (m_bThumbnail || previewMode) ? exposure->m_pusPreviewBuffer : exposure->m_pusBuffer;
+    const bool previewMode =
+        !g_pRawModule || !g_pRawModule->m_pOptions || g_pRawModule->m_pOptions->m_bPreviewMode;
+    unsigned short* image =
+        (m_bThumbnail || previewMode) ? exposure->m_pusPreviewBuffer : exposure->m_pusBuffer;
     const unsigned iw = (m_bThumbnail || previewMode) ? exposure->m_uiPreviewWidth : exposure->m_uiWidth;
     const unsigned ih = (m_bThumbnail || previewMode) ? exposure->m_uiPreviewHeight : exposure->m_uiHeight;
     if (!image || iw == 0 || ih == 0)
@@ -132,8 +136,8 @@ void CRawModuleLabel::StartCalc(unsigned int idx, const SRawModuleData& data)
             }
             buffer->Allocate(static_cast<std::uint64_t>(w) * h * 3);
             MP_MT_zoomPreviewPicture(image, buffer->GetBuffer(), static_cast<float>(w), static_cast<float>(h),
-                                     static_cast<float>(w), static_cast<float>(iw), static_cast<float>(ih), 0.0f,
-                                     0.0f, static_cast<float>(iw), static_cast<float>(ih));
+                                     static_cast<float>(w), static_cast<float>(iw), static_cast<float>(ih),
+                                     0.0f, 0.0f, static_cast<float>(iw), static_cast<float>(ih));
         }
         source = SRawModuleImageParam(buffer->GetBuffer(), QSize(static_cast<int>(w), static_cast<int>(h)));
         target = source;
@@ -504,8 +508,8 @@ void CRawModuleImage::paintEvent(QPaintEvent*)
             p.fillRect(view, BackgroundColor());
             if (!pixmap().isNull())
             {
-                const bool smooth =
-                    !g_pRawModule || !g_pRawModule->m_pOptions || g_pRawModule->m_pOptions->m_bSmoothTransform;
+                const bool smooth = !g_pRawModule || !g_pRawModule->m_pOptions ||
+                                    g_pRawModule->m_pOptions->m_bSmoothTransform;
                 p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
                 p.setClipRect(view);
                 p.drawPixmap(m_rectImage, pixmap(), QRectF(pixmap().rect()));

@@ -91,7 +91,8 @@ void CRawModuleExposureLabel::DrawSelectedFrame(QPainter& painter) const
 
 // ---- one entry ----
 
-CRawModuleExposure::CRawModuleExposure(CRawModuleExposureSeries* series) : QGroupBox(nullptr), m_pExposureSeries(series)
+CRawModuleExposure::CRawModuleExposure(CRawModuleExposureSeries* series)
+    : QGroupBox(nullptr), m_pExposureSeries(series)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
@@ -162,7 +163,8 @@ CRawModuleExposureSeries::CRawModuleExposureSeries(QWidget* parent) : QScrollAre
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::MinimumExpanding);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CRawModuleExposureSeries::OnSliderValueChanged);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &CRawModuleExposureSeries::OnSliderValueChanged);
     auto* inner = new QWidget(this);
     m_pLayout = new QVBoxLayout(inner);
     GUI::AdjustLayout(m_pLayout);
@@ -305,10 +307,10 @@ CRawModuleSelector::CRawModuleSelector(QWidget* parent) : GUI::CSectionFrame(par
     m_pButtonGroup = new QButtonGroup(this);
     m_pButtonGroup->setExclusive(true);
     connect(m_pButtonGroup, &QButtonGroup::idPressed, this, &CRawModuleSelector::OnSelection);
-    static const char* const kIcons[11] = {"Raw_Cat00_All",          "Raw_Cat01_WhiteBalance", "Raw_Cat02_DeNoise",
-                                           "Raw_Cat03_ColorBalance", "Raw_Cat04_Luminance",    "Raw_Cat05_Detail",
-                                           "Raw_Cat06_Color",        "Raw_Cat07_Palette",      "Raw_Cat08_Verzeichnung",
-                                           "Raw_Cat10_FX",           "Raw_Cat09_General"};
+    static const char* const kIcons[11] = {
+        "Raw_Cat00_All",          "Raw_Cat01_WhiteBalance", "Raw_Cat02_DeNoise", "Raw_Cat03_ColorBalance",
+        "Raw_Cat04_Luminance",    "Raw_Cat05_Detail",       "Raw_Cat06_Color",   "Raw_Cat07_Palette",
+        "Raw_Cat08_Verzeichnung", "Raw_Cat10_FX",           "Raw_Cat09_General"};
     for (int pos = 0; pos < 11; ++pos)
     {
         const int group = pos - 1;
@@ -353,7 +355,8 @@ void CRawModuleSelector::Update()
 
 // ---- histogram ----
 
-CRawModuleHistogramm::CRawModuleHistogramm(const QSize& size, QWidget* parent) : QLabel(parent), m_sizeHistogramm(size)
+CRawModuleHistogramm::CRawModuleHistogramm(const QSize& size, QWidget* parent)
+    : QLabel(parent), m_sizeHistogramm(size)
 {
     setFixedSize(size);
 }
@@ -362,7 +365,8 @@ void CRawModuleHistogramm::ShowBuffer()
 {
     const int w = m_sizeHistogramm.width();
     const int h = m_sizeHistogramm.height();
-    const QImage image(reinterpret_cast<const uchar*>(m_uiBuffer.GetBuffer()), w, h, w * 4, QImage::Format_ARGB32);
+    const QImage image(reinterpret_cast<const uchar*>(m_uiBuffer.GetBuffer()), w, h, w * 4,
+                       QImage::Format_ARGB32);
     // A copy of its own: the buffer is drawn into again at the next refresh.
     setPixmap(QPixmap::fromImage(image.copy()));
 }
@@ -425,7 +429,8 @@ CRawModuleOptions::CRawModuleOptions(QWidget* parent) : GUI::CSectionFrame(paren
     m_pPreviewModeButton->setFixedSize(30, 30);
     m_pPreviewModeButton->setCheckable(true);
     m_pPreviewModeButton->setIcon(QIcon::fromTheme(QStringLiteral("RAWPreviewMode_off"), QIcon()));
-    m_pPreviewModeButton->setToolTip(RawModuleControls::ToolTip(tr("tooltip Raw Adjust Window Preview Mode")));
+    m_pPreviewModeButton->setToolTip(
+        RawModuleControls::ToolTip(tr("tooltip Raw Adjust Window Preview Mode")));
     connect(m_pPreviewModeButton, &QPushButton::toggled, this, &CRawModuleOptions::OnPreviewModeEnable);
     layout->addWidget(m_pPreviewModeButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
     layout->addSpacing(4);
@@ -435,7 +440,8 @@ CRawModuleOptions::CRawModuleOptions(QWidget* parent) : GUI::CSectionFrame(paren
     m_pSmoothTransformButton->setIcon(QIcon::fromTheme(QStringLiteral("RAWDisplayQuality"), QIcon()));
     m_pSmoothTransformButton->setToolTip(
         RawModuleControls::ToolTip(tr("tooltip Raw Adjust Window Smooth Transform")));
-    connect(m_pSmoothTransformButton, &QPushButton::toggled, this, &CRawModuleOptions::OnSmoothTransformEnable);
+    connect(m_pSmoothTransformButton, &QPushButton::toggled, this,
+            &CRawModuleOptions::OnSmoothTransformEnable);
     layout->addWidget(m_pSmoothTransformButton, 0, Qt::AlignLeft | Qt::AlignVCenter);
     layout->addSpacing(6);
     m_pZoomSlider = new GUI::CSlider(this, tr("Zoom"), tr("-"), tr("+"));
