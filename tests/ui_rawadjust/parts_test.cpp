@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -370,6 +371,43 @@ TEST_F(RawStrip, OneExposureHidesTheStrip)
             EXPECT_EQ(win->m_pExposureSeries->GetNumExposures(), 1);
             EXPECT_FALSE(win->m_pExposureSeries->isVisible());
             EXPECT_FALSE(win->m_pImage->pixmap().isNull());
+            win->done(QDialog::Rejected);
+        });
+}
+} // namespace
+
+namespace
+{
+TEST_F(RawStrip, OnlyVisibleThumbnailsCalculateAndAScrollStartsTheNext)
+{
+    MakeSeries(8, 0);
+    RunShow(
+        [&](CRawModule* win)
+        {
+            CRawModuleExposureSeries* strip = win->m_pExposureSeries;
+            ASSERT_EQ(strip->GetNumExposures(), 8);
+            // Let every waiting, visible thumbnail have its turn.
+            WaitFor([&] { return !CRawModuleLabel::g_pCalcThread && !win->m_pImage->NeedsCalc(); });
+            QApplication::processEvents();
+            int firstWaiting = -1;
+            for (int i = 0; i < 8; ++i)
+            {
+                CRawModuleExposureLabel* label = strip->Exposure(i)->m_pLabel;
+                const bool visible = !label->visibleRegion().isEmpty();
+                SCOPED_TRACE(i);
+                // Visible ones are done, hidden ones wait; the done ones come first (strip order).
+                EXPECT_EQ(label->NeedsCalc(), !visible);
+                if (label->NeedsCalc() && firstWaiting < 0)
+                    firstWaiting = i;
+                if (firstWaiting >= 0)
+                    EXPECT_TRUE(label->NeedsCalc());
+            }
+            ASSERT_GT(firstWaiting, 0) << "the strip shows every entry: nothing to scroll to";
+            // Scrolling to the end starts the waiting ones that came into view.
+            strip->verticalScrollBar()->setValue(strip->verticalScrollBar()->maximum());
+            EXPECT_TRUE(WaitFor([&] { return !strip->Exposure(7)->NeedsCalc(); }));
+            EXPECT_FALSE(strip->Exposure(7)->m_pLabel->pixmap().isNull());
+            EXPECT_TRUE(WaitIdle(win));
             win->done(QDialog::Rejected);
         });
 }

@@ -206,9 +206,14 @@ protected:
         while (t.elapsed() < ms)
         {
             QApplication::processEvents(QEventLoop::AllEvents, 10);
-            const bool busy =
-                CRawModuleLabel::g_pCalcThread || w->m_pImage->NeedsCalc() ||
-                (w->m_pExposureSeries->isVisible() && w->m_pExposureSeries->GetNumNeedsCalc() > 0);
+            bool busy = CRawModuleLabel::g_pCalcThread || w->m_pImage->NeedsCalc();
+            // Thumbnails out of view wait for a scroll.
+            for (int i = 0; w->m_pExposureSeries->isVisible() && i < w->m_pExposureSeries->GetNumExposures();
+                 ++i)
+            {
+                const CRawModuleExposureLabel* label = w->m_pExposureSeries->Exposure(i)->m_pLabel;
+                busy = busy || (label->NeedsCalc() && !label->visibleRegion().isEmpty());
+            }
             if (!busy)
                 return true;
         }
