@@ -15,7 +15,7 @@
 #include "docks/CCompareDockWidget.h"
 #include "CCropWindow.h"
 #include "CGeometryPainter.h"
-#include "CRawModule.h"
+#include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
 #include "CStencilPainter.h"
 #include "CTextureSelector.h"

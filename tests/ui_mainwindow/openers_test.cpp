@@ -18,7 +18,7 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
-#include "CRawModule.h"
+#include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
 #include "windows/HDRAboutWindow.h"
 #include "HDRBatchWindow.h"

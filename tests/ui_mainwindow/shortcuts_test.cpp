@@ -7,7 +7,8 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 
-#include "CRawModule.h"
+#include "windows/CRawModule.h"
+#include "windows/CRawModuleImage.h"
 #include "mainwindow/CShortcutHelper.h"
 #include "windows/HDRAlgorithmBrowser.h"
 #include "preview/HDRImagePreview.h"
@@ -148,6 +149,7 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     for (int i = 0; i < 17; ++i)
         text += QStringLiteral("%1=Ctrl+Shift+F%2\n").arg(QLatin1String(names[i])).arg(i + 1);
     text += QStringLiteral("[Other]\nzoomIn=Ctrl+1\nzoomOut=Ctrl+2\nzoomActualSize=Ctrl+3\n");
+    text += QStringLiteral("[RawModule]\nzoomIn=Ctrl+5\nzoomOut=Ctrl+6\n");
     text += QStringLiteral("[HDRAlgorithmBrowser]\nselect=Ctrl+4\n");
     HDRMainWindow::SetShortcutFile(WriteIni(dir, text));
     HDRMainWindow* w = Build();
@@ -179,17 +181,23 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     EXPECT_EQ(w->zoomActualSizeShortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_3));
     EXPECT_EQ(w->zoomInShortcut->parent(), w);
     EXPECT_EQ(w->m_pShortcutHelper, nullptr);
-    EXPECT_EQ(w->m_pRawModule->m_iCreateShortcutsCalls, 1);
+    // The RAW adjustment window's preview holds its two keys of the "RawModule" category.
+    QStringList rawKeys;
+    for (const QShortcut* s : w->m_pRawModule->m_pImage->findChildren<QShortcut*>())
+        rawKeys << s->key().toString();
+    rawKeys.sort();
+    EXPECT_EQ(rawKeys, QStringList({QStringLiteral("Ctrl+5"), QStringLiteral("Ctrl+6")}));
     // The browser registers its own keys while the registry exists: only the one bound here.
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(w->m_pAlgorithmBrowser->m_apShortcuts[i], nullptr) << i;
     ASSERT_NE(w->m_pAlgorithmBrowser->m_apShortcuts[8], nullptr);
     EXPECT_EQ(w->m_pAlgorithmBrowser->m_apShortcuts[8]->parent(), w->m_pAlgorithmBrowser);
     EXPECT_EQ(w->m_pAlgorithmBrowser->m_apShortcuts[8]->key(), QKeySequence(Qt::CTRL | Qt::Key_4));
-    // The page lists the 17 menu keys and the 3 zoom keys (not the browser's), the first and the last
-    // in page order.
+    // The page lists the 17 menu keys, the 3 zoom keys and the RAW adjustment window's 2 (not the
+    // browser's), the first and the last in page order.
     const QString page = w->m_pShortcutWindow->m_sText;
-    EXPECT_EQ(page.count(QStringLiteral("<font size=4><b>")), 20);
+    EXPECT_EQ(page.count(QStringLiteral("<font size=4><b>")), 22);
+    EXPECT_TRUE(page.contains(QStringLiteral("[RawModule]zoomOut</font><br><font size=4><b>KEY_Ctrl 6<")));
     EXPECT_TRUE(page.contains(
         QStringLiteral("[Menu]newprojectact</font><br><font size=4><b>KEY_Ctrl KEY_Shift F1<")));
     EXPECT_TRUE(page.contains(QStringLiteral("[Other]zoomActualSize</font><br><font size=4><b>KEY_Ctrl 3<")));

@@ -24,7 +24,7 @@
 #include "docks/CCompareDockWidget.h"
 #include "CCropWindow.h"
 #include "CGeometryPainter.h"
-#include "CRawModule.h"
+#include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
 #include "CStencilPainter.h"
 #include "CTextureSelector.h"
@@ -297,7 +297,12 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, this,
                       &HDRMainWindow::OnTimelineWindowClosed);
           });
-    Timed("createRAWModule", [this] { m_pRawModule = new CRawModule(this); });
+    Timed("createRAWModule",
+          [this]
+          {
+              m_pRawModule = new CRawModule(this);
+              connect(m_pRawModule, &CRawModule::SigApply, this, &HDRMainWindow::UpdateRAWAdjust);
+          });
     Timed("createTextureSelector", [this] { m_pTextureSelector = new CTextureSelector(this); });
     Timed("createStatisticWindow",
           [this]

@@ -20,7 +20,7 @@
 #include "runtime/MP_enginelock.h"
 
 #include "docks/CCompareDockWidget.h"
-#include "CRawModule.h"
+#include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
 #include "windows/HDRAboutWindow.h"
 #include "windows/HDRPresetCombineWindow.h"
@@ -904,7 +904,11 @@ void HDRMainWindow::rawModule()
         MP_ClearBuffer();
     }
     PausePresetPreviews();
-    RunModal(m_pRawModule, true);
+    // The window's own Show prepares its parts and hands an applied record to UpdateRAWAdjust.
+    if (ModalRunnerSlot() || !m_pRawModule)
+        RunModal(m_pRawModule, true);
+    else
+        m_pRawModule->Show();
     ResumePresetPreviews();
 }
 

@@ -220,3 +220,15 @@ void CRawModuleProfileControls::SaveProfileQuestion()
         return;
     SaveProfile();
 }
+
+void CRawModuleProfileControls::SaveProfileQuestionAlways()
+{
+    const SRawModuleData* record = Record();
+    if (!m_sProfile.IsSet() || !record || record->AreSettingsEqual(m_sProfile.m_sData))
+        return;
+    HDRMessageBox box(this, QMessageBox::Question, tr("Profil speichern"),
+                      tr("Soll das Profil gespeichert werden?"), tr("Ja"), tr("Nein"));
+    CDialogAnswerer::ExecMessageBox(&box);
+    if (box.YesClicked())
+        SaveProfile();
+}

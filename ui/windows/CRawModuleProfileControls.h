@@ -39,6 +39,9 @@ public:
     // On accepting or closing the window: saves a changed selected profile, asking first while the
     // safety questions are on.
     void SaveProfileQuestion();
+    // On closing without applying: the same question, asked whatever the safety option says, so
+    // that unapplied values never overwrite the profile unasked.
+    void SaveProfileQuestionAlways();
     static QString HashFilename(const QString& fileName) { return CRawModuleProfile::HashFilename(fileName); }
 
     CRawModuleProfile m_sProfile;

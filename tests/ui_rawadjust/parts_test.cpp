@@ -1,0 +1,414 @@
+// The parts of the RAW adjustment window inside a shown window: the controls panel (groups, marks,
+// selection, grid, pipette colour, group reset), the preview (zoom, indicator, mouse) and the strip
+// with the selector and the view options.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "CRawModuleValueContainer.h"
+#include "rawwindow_support.h"
+#include "theme/HDRTheme.h"
+#include "windows/CRawModuleWidgets.h"
+
+using namespace RawWindowTest;
+
+namespace
+{
+int GroupOf(SRawModuleData::EValueFloat e)
+{
+    return RawAdjustUiTest::SliderOf(e).iGroup;
+}
+
+TEST(RawPreviewZoom, MaximumAndStrengthArePureFunctions)
+{
+    EXPECT_FLOAT_EQ(RawModuleZoom::FactorMax(QSizeF(1200, 800), QSizeF(6000, 4000)), 50.0f);
+    EXPECT_NEAR(RawModuleZoom::FromStrengthRel(0.5f, 50.0f), 7.07f, 0.01f);
+    EXPECT_NEAR(RawModuleZoom::StrengthRel(RawModuleZoom::FromStrengthRel(0.3f, 50.0f), 50.0f), 0.3f, 1e-4f);
+    // A small picture still allows 1; nothing for an empty view or pixmap.
+    EXPECT_FLOAT_EQ(RawModuleZoom::FactorMax(QSizeF(1200, 800), QSizeF(60, 40)), 1.0f);
+    EXPECT_FLOAT_EQ(RawModuleZoom::FactorMax(QSizeF(0, 800), QSizeF(60, 40)), 0.0f);
+    EXPECT_FLOAT_EQ(RawModuleZoom::FactorMax(QSizeF(100, 80), QSizeF()), 0.0f);
+    EXPECT_FLOAT_EQ(RawModuleZoom::StrengthRel(1.0f, 1.0f), 0.0f);
+}
+
+using RawPanel = CWindowFixture;
+
+TEST_F(RawPanel, GroupsMarksSelectionAndGaps)
+{
+    MakeSeries(1, 0);
+    RunShow(
+        [&](CRawModule* win)
+        {
+            CRawModuleControls* panel = win->m_pControls;
+            ASSERT_EQ(panel->m_aGroups.size(), 9);
+            // A default record: every group closed, unmarked, its default button off.
+            for (CRawModuleGroup* g : panel->m_aGroups)
+            {
+                SCOPED_TRACE(g->m_iGroup);
+                EXPECT_FALSE(g->IsOpened());
+                EXPECT_FALSE(g->m_bModified);
+                EXPECT_FALSE(panel->GroupDefaultButton(g->m_iGroup)->isEnabled());
+            }
+            // Gaps above the groups.
+            for (CRawModuleGroup* g : panel->m_aGroups)
+                EXPECT_EQ(panel->GroupSpacer(g->m_iGroup)->height(), g->m_iGroup == 0   ? 0
+                                                                     : g->m_iGroup == 9 ? 16
+                                                                                        : 6)
+                    << g->m_iGroup;
+
+            // A profile that changes only the contrast opens its group alone.
+            const int exposure = GroupOf(SRawModuleData::eEXPOSE_CONTRAST);
+            EXPECT_EQ(CRawModuleValueContainer::sGetGroupName(exposure), QStringLiteral("Belichtung"));
+            SRawModuleData profile = panel->DefaultData();
+            profile.SetValue(SRawModuleData::eEXPOSE_CONTRAST, 0.9f);
+            win->m_pProfileControls->m_sProfile.m_sData = profile;
+            emit win->m_pProfileControls->SigProfileDataSet(true, true);
+            WaitIdle(win);
+            for (CRawModuleGroup* g : panel->m_aGroups)
+            {
+                SCOPED_TRACE(g->m_iGroup);
+                EXPECT_EQ(g->IsOpened(), g->m_iGroup == exposure);
+                EXPECT_EQ(g->m_bModified, g->m_iGroup == exposure);
+                EXPECT_EQ(panel->GroupDefaultButton(g->m_iGroup)->isEnabled(), g->m_iGroup == exposure);
+            }
+            // The selector frames that group's button only, never "all".
+            for (CRawModuleGroupButton* b : win->m_pSelector->m_aButtons)
+                EXPECT_EQ(!b->styleSheet().isEmpty(), b->m_iGroup == exposure) << b->m_iGroup;
+
+            // "Verzeichnung" alone: the others and every gap hidden, it open without arrow.
+            QTest::mousePress(win->m_pSelector->Button(7), Qt::LeftButton);
+            QTest::mouseRelease(win->m_pSelector->Button(7), Qt::LeftButton);
+            WaitIdle(win);
+            for (CRawModuleGroup* g : panel->m_aGroups)
+            {
+                SCOPED_TRACE(g->m_iGroup);
+                EXPECT_EQ(g->isVisible(), g->m_iGroup == 7);
+                EXPECT_FALSE(panel->GroupSpacer(g->m_iGroup)->isVisible());
+            }
+            EXPECT_FALSE(panel->Group(7)->m_bCollapseEnabled);
+            EXPECT_FALSE(panel->Group(7)->m_pArrowLabel->isVisible());
+            // All groups again: collapsing back, exactly the modified group open.
+            QTest::mousePress(win->m_pSelector->Button(-1), Qt::LeftButton);
+            QTest::mouseRelease(win->m_pSelector->Button(-1), Qt::LeftButton);
+            WaitIdle(win);
+            for (CRawModuleGroup* g : panel->m_aGroups)
+            {
+                SCOPED_TRACE(g->m_iGroup);
+                EXPECT_TRUE(g->isVisible());
+                EXPECT_TRUE(g->m_bCollapseEnabled);
+                EXPECT_EQ(g->IsOpened(), g->m_iGroup == exposure);
+            }
+            win->done(QDialog::Rejected);
+        });
+}
+
+TEST_F(RawPanel, GridFollowsTheDistortionGroup)
+{
+    MakeSeries(1, 0);
+    RunShow(
+        [&](CRawModule* win)
+        {
+            CRawModuleControls* panel = win->m_pControls;
+            CRawModuleGroup* distortion = panel->Group(7);
+            ASSERT_NE(distortion, nullptr);
+            // Grid off: opening and closing print nothing.
+            testing::internal::CaptureStdout();
+            QTest::mouseClick(distortion->m_pHeader, Qt::LeftButton);
+            QTest::mouseClick(distortion->m_pHeader, Qt::LeftButton);
+            EXPECT_EQ(testing::internal::GetCapturedStdout().find("Redraw grid"), std::string::npos);
+            // Grid on while the group is closed: not drawn.
+            panel->OnGridEnable(true);
+            WaitIdle(win);
+            win->m_pImage->repaint();
+            EXPECT_FALSE(panel->IsGridEnabled());
+            EXPECT_FALSE(win->m_pImage->GridDrawn());
+            // Opening the group prints the redraw line and draws the grid; closing takes it away.
+            testing::internal::CaptureStdout();
+            QTest::mouseClick(distortion->m_pHeader, Qt::LeftButton);
+            win->m_pImage->repaint();
+            EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                          "CRawModuleControls::OnCollapseGroup -> Redraw grid.\n"),
+                      std::string::npos);
+            EXPECT_TRUE(win->m_pImage->GridDrawn());
+            EXPECT_TRUE(Grab(win->m_pImage, "raw_window_grid.png"));
+            testing::internal::CaptureStdout();
+            QTest::mouseClick(distortion->m_pHeader, Qt::LeftButton);
+            win->m_pImage->repaint();
+            EXPECT_NE(testing::internal::GetCapturedStdout().find("Redraw grid"), std::string::npos);
+            EXPECT_FALSE(win->m_pImage->GridDrawn());
+            win->done(QDialog::Rejected);
+        });
+}
+
+TEST_F(RawPanel, PipetteColourGroupResetAndUnchangedRelease)
+{
+    MakeSeries(1, 0);
+    RunShow(
+        [&](CRawModule* win)
+        {
+            CRawModuleControls* panel = win->m_pControls;
+            panel->Group(0)->Collapse(true);
+            const CRawModuleSpinBoxDescContainer& boxes = win->m_pValueContainer->m_sSpinBoxes;
+            emit win->m_pImage->SigSetColor(QColor(255, 128, 0));
+            WaitIdle(win);
+            EXPECT_FLOAT_EQ(win->m_sData.GetValue(boxes.Get(0).eValue), 1.0f);
+            EXPECT_NEAR(win->m_sData.GetValue(boxes.Get(1).eValue), 0.50196f, 1e-5f);
+            EXPECT_FLOAT_EQ(win->m_sData.GetValue(boxes.Get(2).eValue), 0.0f);
+            ASSERT_EQ(panel->m_aSpinBoxes.size(), 3);
+            EXPECT_EQ(panel->m_aSpinBoxes[0]->GetValue(), 255);
+            EXPECT_EQ(panel->m_aSpinBoxes[1]->GetValue(), 128);
+            EXPECT_EQ(panel->m_aSpinBoxes[2]->GetValue(), 0);
+            EXPECT_TRUE(panel->m_pResetColorButton->isEnabled());
+
+            // The white-balance group back to its defaults, question off.
+            win->m_sData.SetValue(SRawModuleData::eWHITEBALANCE_TEMPERATURE, 0.9f);
+            testing::internal::CaptureStdout();
+            QTest::mouseClick(panel->GroupDefaultButton(0), Qt::LeftButton);
+            const std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_NE(out.find("CRawModuleControls::OnGroupDefaults: 0\n"
+                               "CRawModuleControls::OnGroupDefaults() -> Security query suppressed.\n"),
+                      std::string::npos)
+                << out;
+            const SRawModuleData& d = panel->DefaultData();
+            for (SRawModuleData::EValueFloat e :
+                 {SRawModuleData::eWHITEBALANCE_TEMPERATURE, boxes.Get(0).eValue, boxes.Get(1).eValue,
+                  boxes.Get(2).eValue})
+                EXPECT_FLOAT_EQ(win->m_sData.GetValue(e), d.GetValue(e)) << e;
+            WaitIdle(win);
+
+            // A slider that finishes where it stood sends nothing.
+            QSignalSpy updates(panel, &CRawModuleControls::SigUpdate);
+            emit panel->m_aSliders[0]->SigControlFinished();
+            EXPECT_EQ(updates.count(), 0);
+            // A moved one sends 7.
+            panel->m_aSliders[0]->SetValueFloat(0.33f, true);
+            emit panel->m_aSliders[0]->SigControlFinished();
+            ASSERT_EQ(updates.count(), 1);
+            EXPECT_EQ(updates[0][0].toUInt(), 7u);
+            WaitIdle(win);
+            win->done(QDialog::Rejected);
+        });
+}
+
+using RawPreview = CWindowFixture;
+
+TEST_F(RawPreview, IndicatorOnlyForLongCalculations)
+{
+    MakeSeries(1, 0);
+    RunShow(
+        [&](CRawModule* win)
+        {
+            // A quick calculation never shows the indicator.
+            bool shown = false;
+            win->m_sData.SetValue(SRawModuleData::eEXPOSE_CONTRAST, 0.6f);
+            win->Update(1);
+            while (win->m_pImage->NeedsCalc())
+            {
+                shown = shown || win->m_pImage->IsShowingProgress();
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            }
+            EXPECT_FALSE(shown);
+            // A held one shows the dots after 500 ms.
+            Hold(true);
+            win->m_sData.SetValue(SRawModuleData::eEXPOSE_CONTRAST, 0.65f);
+            win->Update(1);
+            EXPECT_TRUE(WaitFor([&] { return win->m_pImage->IsShowingProgress(); }, 3000));
+            EXPECT_TRUE(win->m_pImage->IsCalculating());
+            EXPECT_TRUE(Grab(win->m_pImage, "raw_window_progress.png"));
+            Hold(false);
+            EXPECT_TRUE(WaitIdle(win));
+            EXPECT_FALSE(win->m_pImage->IsShowingProgress());
+            win->done(QDialog::Rejected);
+        });
+}
+
+TEST_F(RawPreview, WheelDoubleClickRightButtonAndPipette)
+{
+    MakeSeries(1, 0);
+    RunShow(
+        [&](CRawModule* win)
+        {
+            CRawModuleImage* image = win->m_pImage;
+            image->repaint();
+            const QRectF r = image->ImageRect();
+            ASSERT_TRUE(r.isValid());
+            const QPoint centre = r.center().toPoint();
+            // Delta 0 zooms in; the wheel does nothing in pipette mode.
+            image->OnWheel(0);
+            EXPECT_NEAR(image->ZoomFactor(), 1.1f, 1e-5f);
+            image->SetZoomFactor(1.0f);
+            emit win->m_pControls->SigPipette(true);
+            ASSERT_EQ(image->Mode(), 2);
+            QWheelEvent wheel(QPointF(centre), image->mapToGlobal(QPointF(centre)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(image, &wheel);
+            EXPECT_FLOAT_EQ(image->ZoomFactor(), 1.0f);
+
+            // A pipette click on the image picks the colour there and leaves pipette mode.
+            QSignalSpy colours(image, &CRawModuleImage::SigSetColor);
+            QTest::mouseClick(image, Qt::LeftButton, Qt::NoModifier, centre);
+            ASSERT_EQ(colours.count(), 1);
+            EXPECT_EQ(image->Mode(), 0);
+            EXPECT_FALSE(win->m_pControls->m_pPipetteButton->isChecked());
+            // The picked colour is developed; then input is free again.
+            EXPECT_TRUE(WaitIdle(win));
+            EXPECT_FALSE(win->ControlsDisabled());
+            // A press elsewhere leaves pipette mode without a colour.
+            QTest::mouseClick(win->m_pControls->m_pPipetteButton, Qt::LeftButton);
+            ASSERT_EQ(image->Mode(), 2);
+            QTest::mousePress(win->m_pApplyButton, Qt::LeftButton);
+            QTest::mouseRelease(win->m_pApplyButton, Qt::LeftButton);
+            EXPECT_EQ(image->Mode(), 0);
+            EXPECT_EQ(colours.count(), 1);
+            EXPECT_FALSE(win->ControlsDisabled());
+            EXPECT_TRUE(win->isVisible());
+
+            // Double-click at zoom 1: 100 % around the pointer; again: fitted.
+            QTest::mouseDClick(image, Qt::LeftButton, Qt::NoModifier, centre);
+            const QSize pm = image->pixmap().size();
+            const QSizeF view = image->fSafeContentsRect().size();
+            EXPECT_FLOAT_EQ(image->ZoomFactor(),
+                            std::max(1.0f, std::max(static_cast<float>(pm.width() / view.width()),
+                                                    static_cast<float>(pm.height() / view.height()))));
+            image->SetZoomFactor(2.0f);
+            QTest::mouseDClick(image, Qt::LeftButton, Qt::NoModifier, centre);
+            EXPECT_FLOAT_EQ(image->ZoomFactor(), 1.0f);
+
+            // The right button shows the source while held.
+            EXPECT_EQ(image->Mode(), 0);
+            QTest::mousePress(image, Qt::RightButton, Qt::NoModifier, centre);
+            EXPECT_EQ(image->ShownImage(), 1);
+            QTest::mouseRelease(image, Qt::RightButton, Qt::NoModifier, centre);
+            EXPECT_EQ(image->ShownImage(), 2);
+            win->done(QDialog::Rejected);
+        });
+}
+
+using RawStrip = CWindowFixture;
+
+TEST_F(RawStrip, EntriesMasterFrameClickAndOptions)
+{
+    MakeSeries(3, 2);
+    m_vExposures[1]->m_strFileName =
+        QStringLiteral("a_really_long_exposure_file_name_of_the_street_bracket_0001.tif");
+    RunShow(
+        [&](CRawModule* win)
+        {
+            CRawModuleExposureSeries* strip = win->m_pExposureSeries;
+            ASSERT_EQ(strip->GetNumExposures(), 3);
+            EXPECT_TRUE(strip->isVisible());
+            EXPECT_TRUE(strip->Exposure(0)->m_pMasterLabel->isVisible());
+            EXPECT_FALSE(strip->Exposure(1)->m_pMasterLabel->isVisible());
+            EXPECT_EQ(strip->GetSelectedExposureIdx(), 0);
+            // Every visible thumbnail was calculated, in strip order, at the reduced size.
+            unsigned mw = 0;
+            unsigned mh = 0;
+            CExposureSeries::CalcRAWAdjustMinimumSize(200, 150, &mw, &mh);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_FALSE(strip->Exposure(i)->m_pLabel->pixmap().isNull()) << i;
+            EXPECT_EQ(strip->Exposure(2)->m_pLabel->pixmap().size(), QSize(int(mw), int(mh)));
+            // The long name is cut in the middle, whole in the tooltip.
+            EXPECT_TRUE(strip->Exposure(1)->title().contains(QStringLiteral("...")));
+            EXPECT_TRUE(strip->Exposure(1)->toolTip().contains(m_vExposures[1]->m_strFileName));
+
+            // The selection frame by pixels: insets 1 and 2 in the selection colour, 0 and 3 dark.
+            const auto frameAt = [&](int idx)
+            {
+                const QImage img = strip->Exposure(idx)->m_pLabel->grab().toImage();
+                bool ok = false;
+                const QColor select = QColor::fromRgb(
+                    Theme::ResolveCurrent(QStringLiteral("STYLE_SELECTCOLOR")).toUInt(&ok, 16));
+                const QRect cr = strip->Exposure(idx)->m_pLabel->contentsRect();
+                const int y = cr.center().y();
+                return ok && QColor(img.pixel(cr.left(), y)) == QColor(0x2E, 0x2E, 0x2E) &&
+                       QColor(img.pixel(cr.left() + 1, y)) == select &&
+                       QColor(img.pixel(cr.left() + 2, y)) == select &&
+                       QColor(img.pixel(cr.left() + 3, y)) == QColor(0x2E, 0x2E, 0x2E);
+            };
+            EXPECT_TRUE(frameAt(0));
+            EXPECT_FALSE(frameAt(1));
+
+            // A click moves the frame and recalculates the preview alone.
+            const qint64 thumb0 = strip->Exposure(0)->m_pLabel->pixmap().cacheKey();
+            QTest::mouseClick(strip->Exposure(1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            EXPECT_EQ(strip->GetSelectedExposureIdx(), 1);
+            EXPECT_TRUE(WaitIdle(win));
+            EXPECT_EQ(win->m_pImage->CalcIdx(), 1);
+            EXPECT_EQ(strip->Exposure(0)->m_pLabel->pixmap().cacheKey(), thumb0);
+            EXPECT_TRUE(frameAt(1));
+            EXPECT_FALSE(frameAt(0));
+            EXPECT_TRUE(Grab(win, "raw_window_strip.png"));
+
+            // Preview mode off: the full-size picture at 100 % around the centre; on: fitted.
+            QTest::mouseClick(win->m_pOptions->m_pPreviewModeButton, Qt::LeftButton);
+            EXPECT_FALSE(win->m_pOptions->m_bPreviewMode);
+            EXPECT_TRUE(WaitIdle(win));
+            EXPECT_EQ(win->m_pImage->pixmap().size(), QSize(400, 300));
+            const QSizeF view = win->m_pImage->fSafeContentsRect().size();
+            EXPECT_FLOAT_EQ(win->m_pImage->ZoomFactor(),
+                            std::max(1.0f, std::max(float(400 / view.width()), float(300 / view.height()))));
+            EXPECT_EQ(win->m_pImage->Center(), QPointF(0.5, 0.5));
+            QTest::mouseClick(win->m_pOptions->m_pPreviewModeButton, Qt::LeftButton);
+            EXPECT_TRUE(WaitIdle(win));
+            EXPECT_EQ(win->m_pImage->pixmap().size(), QSize(200, 150));
+            EXPECT_FLOAT_EQ(win->m_pImage->ZoomFactor(), 1.0f);
+            win->done(QDialog::Rejected);
+        });
+}
+
+TEST_F(RawStrip, OneExposureHidesTheStrip)
+{
+    MakeSeries(1, 0);
+    RunShow(
+        [&](CRawModule* win)
+        {
+            EXPECT_EQ(win->m_pExposureSeries->GetNumExposures(), 1);
+            EXPECT_FALSE(win->m_pExposureSeries->isVisible());
+            EXPECT_FALSE(win->m_pImage->pixmap().isNull());
+            win->done(QDialog::Rejected);
+        });
+}
+} // namespace
+
+namespace
+{
+TEST_F(RawStrip, OnlyVisibleThumbnailsCalculateAndAScrollStartsTheNext)
+{
+    MakeSeries(8, 0);
+    RunShow(
+        [&](CRawModule* win)
+        {
+            CRawModuleExposureSeries* strip = win->m_pExposureSeries;
+            ASSERT_EQ(strip->GetNumExposures(), 8);
+            // Let every waiting, visible thumbnail have its turn.
+            WaitFor([&] { return !CRawModuleLabel::g_pCalcThread && !win->m_pImage->NeedsCalc(); });
+            QApplication::processEvents();
+            int firstWaiting = -1;
+            for (int i = 0; i < 8; ++i)
+            {
+                CRawModuleExposureLabel* label = strip->Exposure(i)->m_pLabel;
+                const bool visible = !label->visibleRegion().isEmpty();
+                SCOPED_TRACE(i);
+                // Visible ones are done, hidden ones wait; the done ones come first (strip order).
+                EXPECT_EQ(label->NeedsCalc(), !visible);
+                if (label->NeedsCalc() && firstWaiting < 0)
+                    firstWaiting = i;
+                if (firstWaiting >= 0)
+                    EXPECT_TRUE(label->NeedsCalc());
+            }
+            ASSERT_GT(firstWaiting, 0) << "the strip shows every entry: nothing to scroll to";
+            // Scrolling to the end starts the waiting ones that came into view.
+            strip->verticalScrollBar()->setValue(strip->verticalScrollBar()->maximum());
+            EXPECT_TRUE(WaitFor([&] { return !strip->Exposure(7)->NeedsCalc(); }));
+            EXPECT_FALSE(strip->Exposure(7)->m_pLabel->pixmap().isNull());
+            EXPECT_TRUE(WaitIdle(win));
+            win->done(QDialog::Rejected);
+        });
+}
+} // namespace

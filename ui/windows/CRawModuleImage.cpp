@@ -1,0 +1,671 @@
+#include "windows/CRawModuleImage.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "MP_calc.h"
+#include "kit/GUIDrawHelpers.h"
+#include "kit/HDRCursor.h"
+#include "kit/Helper.h"
+#include "runtime/MP_enginelock.h"
+#include "sampling/MP_zoom.h"
+#include "windows/CRawModule.h"
+#include "windows/CRawModuleControls.h"
+#include "windows/CRawModuleParts.h"
+
+CRawModuleCalcThread* CRawModuleLabel::g_pCalcThread = nullptr;
+Helper::CGrowingBuffer<unsigned short> CRawModuleImage::g_usImageBuffer;
+
+CRawModuleCalcThread::CRawModuleCalcThread(QObject* parent, const SRawModuleCalcThreadParam& param)
+    : QThread(parent), m_sParam(param)
+{
+}
+
+void CRawModuleCalcThread::run()
+{
+    CExposureSeries* series = g_pExposureSeries;
+    if (!series || !m_sParam.IsValid() || m_sParam.sSource.sizeImage != m_sParam.sTarget.sizeImage)
+        return;
+    series->CalcRAWAdjustOnBuffer(m_sParam.sData.sData,
+                                  static_cast<unsigned>(m_sParam.sSource.sizeImage.width()),
+                                  static_cast<unsigned>(m_sParam.sSource.sizeImage.height()),
+                                  m_sParam.sSource.pusImage, m_sParam.sTarget.pusImage, -1, 0.0f, 1.0f, 1.0f);
+}
+
+CRawModuleLabel::CRawModuleLabel(QWidget* parent, bool thumbnail)
+    : GUI::CBaseLabel(parent), m_bThumbnail(thumbnail)
+{
+    Init();
+    m_pDelayTimer = new QTimer(this);
+    m_pDelayTimer->setSingleShot(true);
+    m_pDelayTimer->setInterval(500);
+    m_pProgressTimer = new QTimer(this);
+    m_pProgressTimer->setSingleShot(true);
+    m_pProgressTimer->setInterval(100);
+    connect(m_pProgressTimer, &QTimer::timeout, this, &CRawModuleLabel::OnProgressTimeout);
+}
+
+void CRawModuleLabel::Init()
+{
+    m_bNeedsCalc = false;
+    m_bCalculating = false;
+    m_bShowProgress = false;
+    m_iCalcIdx = -1;
+    m_iProgressStep = 0;
+    m_iShownImage = 0;
+    m_sSourceParam.Clr();
+    m_sCalcParam.Clr();
+}
+
+void CRawModuleLabel::SetNeedsCalc(bool needs)
+{
+    m_bNeedsCalc = needs;
+    m_bShowProgress = false;
+    if (needs)
+    {
+        m_iProgressStep = 0;
+        m_pDelayTimer->start();
+        m_pProgressTimer->start();
+    }
+}
+
+void CRawModuleLabel::WaitForCalcThread()
+{
+    if (!g_pCalcThread)
+        return;
+    g_pCalcThread->wait();
+    delete g_pCalcThread;
+    g_pCalcThread = nullptr;
+}
+
+void CRawModuleLabel::StartCalc(unsigned int idx, const SRawModuleData& data)
+{
+    if (g_pCalcThread)
+        return;
+    CExposureSeries* series = g_pExposureSeries;
+    if (!series || idx >= static_cast<unsigned>(series->m_vecExposures.size()))
+        return;
+    CExposure* exposure = series->m_vecExposures[static_cast<int>(idx)];
+    if (!exposure)
+        return;
+    Helper::CGrowingBuffer<unsigned short>* buffer = GetCalcBuffer();
+    SRawModuleImageParam source;
+    SRawModuleImageParam target;
+    const bool previewMode =
+        !g_pRawModule || !g_pRawModule->m_pOptions || g_pRawModule->m_pOptions->m_bPreviewMode;
+    unsigned short* image =
+        (m_bThumbnail || previewMode) ? exposure->m_pusPreviewBuffer : exposure->m_pusBuffer;
+    const unsigned iw = (m_bThumbnail || previewMode) ? exposure->m_uiPreviewWidth : exposure->m_uiWidth;
+    const unsigned ih = (m_bThumbnail || previewMode) ? exposure->m_uiPreviewHeight : exposure->m_uiHeight;
+    if (!image || iw == 0 || ih == 0)
+    {
+        // Nothing to develop: show nothing rather than an earlier exposure's result.
+        m_sSourceParam.Clr();
+        m_sCalcParam.Clr();
+        SetNeedsCalc(false);
+        m_iShownImage = 0;
+        setPixmap(QPixmap());
+        update();
+        return;
+    }
+    if (m_bThumbnail)
+    {
+        unsigned w = 0;
+        unsigned h = 0;
+        CExposureSeries::CalcRAWAdjustMinimumSize(iw, ih, &w, &h);
+        if (w == 0 || h == 0)
+            return;
+        {
+            MP::EngineTryLock lock;
+            if (!lock.ownsLock())
+            {
+                // The engine is busy elsewhere: try again on a later turn of the event loop.
+                QTimer::singleShot(50, this, [this] { emit SigUpdate(0); });
+                return;
+            }
+            buffer->Allocate(static_cast<std::uint64_t>(w) * h * 3);
+            MP_MT_zoomPreviewPicture(image, buffer->GetBuffer(), static_cast<float>(w), static_cast<float>(h),
+                                     static_cast<float>(w), static_cast<float>(iw), static_cast<float>(ih),
+                                     0.0f, 0.0f, static_cast<float>(iw), static_cast<float>(ih));
+        }
+        source = SRawModuleImageParam(buffer->GetBuffer(), QSize(static_cast<int>(w), static_cast<int>(h)));
+        target = source;
+    }
+    else
+    {
+        buffer->Allocate(static_cast<std::uint64_t>(iw) * ih * 3);
+        source = SRawModuleImageParam(image, QSize(static_cast<int>(iw), static_cast<int>(ih)));
+        target = SRawModuleImageParam(buffer->GetBuffer(), source.sizeImage);
+    }
+    m_sSourceParam = source;
+    m_sCalcParam = target;
+    StartCalcThread(SRawModuleCalcThreadParam(source, target, data));
+    m_iCalcIdx = static_cast<int>(idx);
+}
+
+void CRawModuleLabel::StartCalcThread(const SRawModuleCalcThreadParam& param)
+{
+    if (g_pCalcThread || !g_pRawModule || !g_pRawModule->DisableControls(nullptr))
+        return;
+    m_bCalculating = true;
+    MP_UI_ResetGlobalCalculationProgress();
+    g_pCalcThread = new CRawModuleCalcThread(this, param);
+    connect(g_pCalcThread, &QThread::finished, this, &CRawModuleLabel::OnCalcFinished, Qt::QueuedConnection);
+    g_pCalcThread->start(QThread::InheritPriority);
+}
+
+void CRawModuleLabel::OnCalcFinished()
+{
+    if (g_pCalcThread)
+    {
+        g_pCalcThread->wait();
+        delete g_pCalcThread;
+        g_pCalcThread = nullptr;
+    }
+    SetNeedsCalc(false);
+    m_bCalculating = false;
+    ShowCalcImage();
+    if (g_pRawModule)
+        g_pRawModule->EnableControls();
+    emit SigUpdate(4);
+}
+
+void CRawModuleLabel::ShowImageBuffer(const SRawModuleImageParam& param)
+{
+    if (!param.IsValid())
+        return;
+    const int w = param.sizeImage.width();
+    const int h = param.sizeImage.height();
+    // The pixels are converted straight into the picture the pixmap takes over: every pixel is
+    // opaque, so as RGB32 it needs no premultiplying copy, and a shared scratch buffer would be
+    // aliased by the pixmap (its next use would change a shown picture).
+    QImage image(w, h, QImage::Format_RGB32);
+    if (image.isNull() || image.bytesPerLine() != w * 4)
+        return;
+    MP_UI_ConvertRGB48toARGB8888(w, h, param.pusImage, reinterpret_cast<uint32_t*>(image.bits()));
+    setPixmap(QPixmap::fromImage(std::move(image)));
+    SpecialUpdate(param);
+}
+
+void CRawModuleLabel::ShowCalcImage()
+{
+    if (m_bNeedsCalc || m_bCalculating)
+        return;
+    ShowImageBuffer(m_sCalcParam);
+    m_iShownImage = 2;
+}
+
+void CRawModuleLabel::ShowSourceImage()
+{
+    ShowImageBuffer(m_sSourceParam);
+    m_iShownImage = 1;
+}
+
+void CRawModuleLabel::OnProgressTimeout()
+{
+    if (!m_bNeedsCalc)
+        return;
+    if (!m_pDelayTimer->isActive())
+    {
+        m_bShowProgress = true;
+        m_iProgressStep = Helper::MathLoop(m_iProgressStep - 1, 0, 15);
+    }
+    m_pProgressTimer->start();
+    repaint();
+}
+
+void CRawModuleLabel::paintEvent(QPaintEvent* event)
+{
+    GUI::CBaseLabel::paintEvent(event);
+    QPainter painter(this);
+    DrawProgress(painter);
+}
+
+void CRawModuleLabel::DrawProgress(QPainter& painter) const
+{
+    if (!m_bShowProgress)
+        return;
+    const int R = m_bThumbnail ? 24 : 40;
+    const int r = m_bThumbnail ? 3 : 5;
+    const QRect cr = contentsRect();
+    const double w = cr.width();
+    const double h = cr.height();
+    if (0.5 * std::min(w, h) < R + r)
+        return;
+    const QPointF c(cr.x() + 0.5 * w, cr.y() + 0.5 * h);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QColor(0x50, 0x50, 0x50));
+    for (int i = 0; i < 16; ++i)
+    {
+        const double a = i * 22.5 * M_PI / 180.0;
+        const QPointF p(c.x() + R * std::cos(a), c.y() - R * std::sin(a));
+        painter.setBrush(i == m_iProgressStep ? Qt::white : Qt::black);
+        painter.drawEllipse(p, r, r);
+    }
+    if (!m_bThumbnail && m_bCalculating && R > 10)
+    {
+        const int a = R - 10;
+        const QPoint centre((cr.left() + cr.right()) / 2, (cr.top() + cr.bottom()) / 2);
+        const QRect outer(centre.x() - a, centre.y() - a, 2 * a + 2, 2 * a + 2);
+        const QRect inner = outer.adjusted(6, 6, -6, -6);
+        QPainterPath ring;
+        ring.addRect(outer);
+        QPainterPath hole;
+        hole.addEllipse(inner);
+        painter.setClipPath(ring.subtracted(hole));
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(outer);
+        const int d = static_cast<int>(MP_UI_GetGlobalCalculationProgress() * 360.0f);
+        if (d > 1)
+        {
+            painter.setPen(Qt::white);
+            painter.setBrush(Qt::white);
+            painter.drawPie(outer, 90 * 16, -d * 16);
+        }
+        painter.setClipping(false);
+        painter.setPen(QPen(QColor(0x50, 0x50, 0x50), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(outer);
+        painter.drawEllipse(inner);
+    }
+    painter.restore();
+}
+
+namespace RawModuleZoom
+{
+float FactorMax(const QSizeF& view, const QSizeF& pixmap)
+{
+    if (view.width() <= 0 || view.height() <= 0 || pixmap.width() <= 0 || pixmap.height() <= 0)
+        return 0.0f;
+    return Helper::MathMax(static_cast<float>(10.0 * pixmap.width() / view.width()),
+                           static_cast<float>(10.0 * pixmap.height() / view.height()), 1.0f);
+}
+
+float StrengthRel(float zoom, float max)
+{
+    const float l = Helper::MathLogB(1.1f, max);
+    return Helper::MathPos(0.0f, l, Helper::MathLogB(1.1f, zoom));
+}
+
+float FromStrengthRel(float rel, float max)
+{
+    const float l = Helper::MathLogB(1.1f, max);
+    return std::pow(1.1f, Helper::MathLerp<float>(0.0f, l, rel));
+}
+} // namespace RawModuleZoom
+
+CRawModuleImage::CRawModuleImage(QWidget* parent) : CRawModuleLabel(parent, false)
+{
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    SetBorderSize(3.0f);
+    Init();
+}
+
+void CRawModuleImage::Init()
+{
+    Exit();
+    CRawModuleLabel::Init();
+    m_iMode = 0;
+    m_bOnImage = false;
+    m_bResetZoom = false;
+    m_bGridDrawn = false;
+    m_fZoom = 1.0f;
+    m_ptCenter = QPointF(0.5, 0.5);
+    m_dRatioX = 1.0;
+    m_dRatioY = 1.0;
+    m_ptLast = QPointF();
+    m_rectImage = QRectF();
+}
+
+void CRawModuleImage::Exit()
+{
+    m_imgBuffer = QImage();
+    setPixmap(QPixmap());
+}
+
+void CRawModuleImage::Update(bool calc, unsigned int idx, const SRawModuleData& data)
+{
+    CExposureSeries* series = g_pExposureSeries;
+    if (!series || idx >= static_cast<unsigned>(series->m_vecExposures.size()))
+    {
+        // No exposure selected: nothing to show, and nothing to wait for.
+        SetNeedsCalc(false);
+        if (!pixmap().isNull())
+            setPixmap(QPixmap());
+        update();
+        return;
+    }
+    if (calc)
+        SetNeedsCalc(true);
+    else if (!NeedsCalc())
+        update();
+    if (NeedsCalc())
+    {
+        StartCalc(idx, data);
+    }
+    else if (m_iMode == 2)
+    {
+        QApplication::changeOverrideCursor(m_bOnImage ? HDRCursor::Pipette : QCursor(Qt::ForbiddenCursor));
+    }
+}
+
+void CRawModuleImage::SpecialUpdate(const SRawModuleImageParam& param)
+{
+    if (g_pRawModule && g_pRawModule->m_pTopControls)
+        g_pRawModule->m_pTopControls->UpdateHistogramm(param);
+    if (m_bResetZoom)
+    {
+        const bool previewMode =
+            !g_pRawModule || !g_pRawModule->m_pOptions || g_pRawModule->m_pOptions->m_bPreviewMode;
+        if (previewMode)
+            SetZoomFactor(1.0f);
+        else
+            SetZoom(QPointF(0.5, 0.5), 1.0f);
+        m_bResetZoom = false;
+    }
+}
+
+QSizeF CRawModuleImage::ViewSize() const
+{
+    return fSafeContentsRect().size();
+}
+
+QSizeF CRawModuleImage::PixmapSize() const
+{
+    return QSizeF(pixmap().size());
+}
+
+float CRawModuleImage::GetZoomFactorMax() const
+{
+    return RawModuleZoom::FactorMax(ViewSize(), PixmapSize());
+}
+
+void CRawModuleImage::SetZoomFactor(float zoom)
+{
+    const float max = GetZoomFactorMax();
+    if (max <= 0.0f)
+        return;
+    m_fZoom = std::clamp(zoom, 1.0f, max);
+}
+
+void CRawModuleImage::SetZoom(const QPointF& centre, float scale)
+{
+    const QSizeF v = ViewSize();
+    const QSizeF p = PixmapSize();
+    if (v.width() <= 0 || v.height() <= 0 || p.width() <= 0 || p.height() <= 0)
+        return;
+    SetZoomFactor(std::max(static_cast<float>(p.width() / v.width()) * scale,
+                           static_cast<float>(p.height() / v.height()) * scale));
+    m_ptCenter = centre;
+}
+
+void CRawModuleImage::Zoom(float factor)
+{
+    SetZoomFactor(factor * m_fZoom);
+}
+
+float CRawModuleImage::GetZoomStrengthRel() const
+{
+    return RawModuleZoom::StrengthRel(m_fZoom, GetZoomFactorMax());
+}
+
+void CRawModuleImage::SetZoomStrengthRel(float rel)
+{
+    if (GetZoomFactorMax() <= 0.0f)
+        return;
+    SetZoomFactor(RawModuleZoom::FromStrengthRel(rel, GetZoomFactorMax()));
+}
+
+void CRawModuleImage::OnWheel(int delta)
+{
+    if (m_iMode != 0)
+        return;
+    Zoom(delta >= 0 ? 1.1f : 0.9090909f);
+    emit SigUpdate(4);
+}
+
+QPointF CRawModuleImage::GetImagePosRel(const QPoint& pos) const
+{
+    const QSizeF v = ViewSize();
+    if (v.width() <= 0 || v.height() <= 0 || m_rectImage.width() <= 0 || m_rectImage.height() <= 0)
+        return QPointF(-1, -1);
+    const QPointF rel = MousePosToRel(pos);
+    const double cw = v.width() + 2.0 * 3.0;
+    const double ch = v.height() + 2.0 * 3.0;
+    return QPointF((rel.x() * cw - m_rectImage.left()) / m_rectImage.width(),
+                   (rel.y() * ch - m_rectImage.top()) / m_rectImage.height());
+}
+
+void CRawModuleImage::CalcParam()
+{
+    m_rectImage = QRectF();
+    const QRectF view = fSafeContentsRect();
+    const QSizeF p = PixmapSize();
+    if (view.width() <= 0 || view.height() <= 0 || p.width() <= 0 || p.height() <= 0 || m_fZoom <= 0)
+        return;
+    const double W = view.width();
+    const double H = view.height();
+    const QSizeF fitted = Helper::MathAdjustAspect(view.size(), p);
+    m_dRatioX = W / fitted.width();
+    m_dRatioY = H / fitted.height();
+    const float rw = m_fZoom * static_cast<float>(fitted.width());
+    const float rh = m_fZoom * static_cast<float>(fitted.height());
+    auto axis = [](float room, float size, float zoomed, qreal* centre)
+    {
+        const float a = room - 0.5f * size;
+        const float b = 0.5f * size;
+        float lo = 0.5f;
+        float hi = 0.5f;
+        if (room < 0)
+        {
+            lo = Helper::MathPos(a, b, room);
+            hi = Helper::MathPos(a, b, 0.0f);
+        }
+        (void)zoomed;
+        *centre = std::clamp(static_cast<float>(*centre), lo, hi);
+        return Helper::MathLerp<float>(a, b, 1.0f - static_cast<float>(*centre));
+    };
+    qreal cx = m_ptCenter.x();
+    qreal cy = m_ptCenter.y();
+    const float ox = axis(static_cast<float>(W) - rw, static_cast<float>(W), rw, &cx);
+    const float oy = axis(static_cast<float>(H) - rh, static_cast<float>(H), rh, &cy);
+    m_ptCenter = QPointF(cx, cy);
+    m_rectImage = QRectF(view.x() + ox, view.y() + oy, rw, rh);
+}
+
+void CRawModuleImage::paintEvent(QPaintEvent*)
+{
+    CalcParam();
+    const QRect cr = contentsRect();
+    if (m_imgBuffer.isNull() || m_imgBuffer.size() != cr.size())
+    {
+        m_imgBuffer = QImage(cr.size(), QImage::Format_RGB32);
+        m_imgBuffer.fill(BackgroundColor());
+    }
+    {
+        QPainter p(&m_imgBuffer);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.translate(-cr.topLeft());
+        DrawBorder(p);
+        m_bGridDrawn = false;
+        const QRectF view = fSafeContentsRect();
+        if (!NeedsCalc() && view.width() > 0 && view.height() > 0)
+        {
+            p.fillRect(view, BackgroundColor());
+            if (!pixmap().isNull())
+            {
+                const bool smooth = !g_pRawModule || !g_pRawModule->m_pOptions ||
+                                    g_pRawModule->m_pOptions->m_bSmoothTransform;
+                p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+                p.setClipRect(view);
+                p.drawPixmap(m_rectImage, pixmap(), QRectF(pixmap().rect()));
+            }
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.setOpacity(0.5);
+            DrawGrid(p);
+        }
+    }
+    QPainter painter(this);
+    painter.drawImage(cr.topLeft(), m_imgBuffer);
+    DrawProgress(painter);
+}
+
+void CRawModuleImage::DrawGrid(QPainter& painter)
+{
+    if (!g_pRawModule || !g_pRawModule->m_pControls || !g_pRawModule->m_pControls->IsGridEnabled())
+        return;
+    const QRect cr = contentsRect();
+    const int c = std::min(cr.width(), cr.height());
+    const float t = Helper::MathLerp<float>(0.15f, 1.0f, g_pRawModule->m_pControls->m_fGridSize);
+    const int g = std::max(1, Helper::MathLerp<int>(std::max(c / 60, 3), std::max(c / 5, 3), t * t));
+    painter.setPen(QPen(Qt::white, 1));
+    const QPoint centre = cr.center();
+    for (int y = centre.y() - g / 2; y >= cr.top(); y -= g)
+        GUI::DrawShadowedLine(painter, QLine(cr.left(), y, cr.right(), y), 1);
+    for (int y = centre.y() + g / 2; y <= cr.bottom(); y += g)
+        GUI::DrawShadowedLine(painter, QLine(cr.left(), y, cr.right(), y), 1);
+    for (int x = centre.x() - g / 2; x >= cr.left(); x -= g)
+        GUI::DrawShadowedLine(painter, QLine(x, cr.top(), x, cr.bottom()), 1);
+    for (int x = centre.x() + g / 2; x <= cr.right(); x += g)
+        GUI::DrawShadowedLine(painter, QLine(x, cr.top(), x, cr.bottom()), 1);
+    m_bGridDrawn = true;
+}
+
+bool CRawModuleImage::PickColor(QColor& colour, const QPointF& p) const
+{
+    colour = QColor(0, 0, 0);
+    const QPixmap pm = pixmap();
+    if (pm.isNull() || pm.width() < 1 || pm.height() < 1)
+        return false;
+    const int px = std::clamp(Helper::MathRound(static_cast<float>(pm.width() * p.x())), 0, pm.width() - 1);
+    const int py = std::clamp(Helper::MathRound(static_cast<float>(pm.height() * p.y())), 0, pm.height() - 1);
+    const QImage one = pm.copy(px, py, 1, 1).toImage();
+    if (one.width() != 1 || one.height() != 1)
+        return false;
+    colour = QColor::fromRgb(one.pixel(0, 0));
+    return true;
+}
+
+void CRawModuleImage::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF p = GetImagePosRel(event->pos());
+    if (event->button() == Qt::LeftButton && IsOnImage(p))
+    {
+        if (m_iMode == 0)
+        {
+            m_ptLast = MousePosToRel(event->pos());
+            m_iMode = 1;
+        }
+        else if (m_iMode == 2)
+        {
+            QColor colour;
+            if (PickColor(colour, p))
+            {
+                emit SigPipette(false);
+                emit SigSetColor(colour);
+            }
+        }
+    }
+    else if (event->button() == Qt::RightButton && m_iMode == 0)
+    {
+        ShowSourceImage();
+    }
+    emit SigUpdate(4);
+    CRawModuleLabel::mousePressEvent(event);
+}
+
+void CRawModuleImage::mouseMoveEvent(QMouseEvent* event)
+{
+    m_bOnImage = IsOnImage(GetImagePosRel(event->pos()));
+    if (m_iMode == 1 && m_fZoom > 0)
+    {
+        const QPointF q = MousePosToRel(event->pos());
+        m_ptCenter.ry() -= (q.y() - m_ptLast.y()) * m_dRatioY / m_fZoom;
+        m_ptCenter.rx() -= (q.x() - m_ptLast.x()) * m_dRatioX / m_fZoom;
+        m_ptLast = q;
+    }
+    emit SigUpdate(0);
+    CRawModuleLabel::mouseMoveEvent(event);
+}
+
+void CRawModuleImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton && m_iShownImage != 2)
+        ShowCalcImage();
+    m_iMode = m_iMode == 2 ? 2 : 0;
+    m_ptLast = QPointF();
+    emit SigUpdate(4);
+    CRawModuleLabel::mouseReleaseEvent(event);
+}
+
+void CRawModuleImage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+    {
+        const QPointF p = GetImagePosRel(event->pos());
+        if (Helper::MathIsEqualFlt(m_fZoom, 1.0f))
+        {
+            if (IsOnImage(p))
+                SetZoom(p, 1.0f);
+        }
+        else
+        {
+            SetZoomFactor(1.0f);
+        }
+        emit SigUpdate(4);
+    }
+    // Not handed to the base: it would take the second press of the pair for the start of a pan.
+    event->accept();
+}
+
+void CRawModuleImage::wheelEvent(QWheelEvent* event)
+{
+    OnWheel(event->angleDelta().y());
+    CRawModuleLabel::wheelEvent(event);
+}
+
+void CRawModuleImage::leaveEvent(QEvent* event)
+{
+    m_bOnImage = false;
+    emit SigUpdate(0);
+    CRawModuleLabel::leaveEvent(event);
+}
+
+void CRawModuleImage::OnPipette(bool on)
+{
+    if (on)
+    {
+        if (m_iMode != 0 || !g_pRawModule || !g_pRawModule->DisableControls(this))
+            return;
+        m_iMode = 2;
+    }
+    else
+    {
+        if (m_iMode != 2)
+            return;
+        if (g_pRawModule)
+            g_pRawModule->EnableControls();
+        if (QWidget* w = QApplication::widgetAt(QCursor::pos()))
+            w->repaint();
+        m_iMode = 0;
+    }
+}
+
+void CRawModuleImage::OnAbort()
+{
+    emit SigPipette(false);
+}
