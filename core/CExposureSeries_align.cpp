@@ -21,7 +21,7 @@
 
 namespace
 {
-constexpr int kCategory = 6;
+constexpr int kAlignCategory = 6;
 constexpr int kMaxWorkBuffers = 32;
 constexpr int kMinCropSide = 500;
 constexpr int kMaxCropSteps = 1000;
@@ -108,9 +108,9 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
     IHostServices* host = HostServices();
     float progress = 0.0f;
     auto post = [&](const QString& text, int level, float value)
-    { host->AddMessage(kCategory, text, level, value); };
+    { host->AddMessage(kAlignCategory, text, level, value); };
 
-    host->OpenCategory(kCategory, false);
+    host->OpenCategory(kAlignCategory, false);
     host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bildausrichtung"));
     MP_UI_SetAlignQualityValues(static_cast<unsigned>(DocumentSettings()->RawDev().iAlignQuality));
     MP_UI_SetShowExexcuteKernelOutput(0);
@@ -312,7 +312,7 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
             improvement[s] = count > 0 ? gained / static_cast<float>(count) : 0.0f;
             std::printf("%11.4f ms %s Gesamt\n", MP_UI_CalcTimeDifference(t0), stage.timing);
             progress += passStep;
-            host->AddProgress(kCategory, progress);
+            host->AddProgress(kAlignCategory, progress);
         }
 
         if (MP_align_skip_on_no_change)
@@ -361,7 +361,7 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
             previewHeight = static_cast<int>(m_uiPreviewHeight);
             std::printf("New size: %d/%d - %d/%d\n", width, height, previewWidth, previewHeight);
             progress += cropStep;
-            host->AddProgress(kCategory, progress);
+            host->AddProgress(kAlignCategory, progress);
             std::printf("%11.4f ms Alignment Rescale\n", MP_UI_CalcTimeDifference(t0));
         }
 
@@ -419,6 +419,6 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
 
     std::free(referenceBitmap);
     std::free(scratchBitmap);
-    host->AddProgress(kCategory, 1.0f);
+    host->AddProgress(kAlignCategory, 1.0f);
     MP_UI_SetShowExexcuteKernelOutput(1);
 }

@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr int kCategory = 8;
+constexpr int kDeghostCategory = 8;
 
 // The strength arrives from the batch and main windows as well as from rawdev.ini: a value outside
 // 0..1 would give a negative or oversized blur, a non-finite one takes the slider's default.
@@ -63,9 +63,9 @@ void CExposureSeries::CalcDeGhostWeights(float strength)
 {
     strength = ClampStrength(strength);
     IHostServices* host = HostServices();
-    host->OpenCategory(kCategory, false);
+    host->OpenCategory(kDeghostCategory, false);
     host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Geisterbildkorrektur"));
-    host->AddMessage(kCategory, tr("Ermittle Geisterbilder"), 0, 0.0f);
+    host->AddMessage(kDeghostCategory, tr("Ermittle Geisterbilder"), 0, 0.0f);
 
     {
         // Another driver may be using the scratch buffer; the blur jobs take the lock themselves later.
@@ -85,7 +85,7 @@ void CExposureSeries::CalcDeGhostWeights(float strength)
         new (std::nothrow) uint8_t[static_cast<size_t>(m_uiPreviewWidth) * m_uiPreviewHeight]);
     if (!reference)
     {
-        host->AddProgress(kCategory, 1.0f);
+        host->AddProgress(kDeghostCategory, 1.0f);
         return;
     }
 
@@ -113,7 +113,7 @@ void CExposureSeries::CalcDeGhostWeights(float strength)
                 MP_convertToDeGhostMTB(ref->m_pusPreviewBuffer, reference.get(), pw, ph, nullptr, nullptr);
         }
         std::printf("%11.4f ms Reference MTB\n", MP_UI_CalcTimeDifference(t0));
-        host->AddProgress(kCategory, 0.2f);
+        host->AddProgress(kDeghostCategory, 0.2f);
     }
 
     {
@@ -148,10 +148,10 @@ void CExposureSeries::CalcDeGhostWeights(float strength)
         std::printf("%11.4f ms CalcDeGhostWeights()\n", MP_UI_CalcTimeDifference(t0));
     }
 
-    host->AddMessage(kCategory, tr("Glätte Geisterbildbereiche"), 0, 0.7f);
+    host->AddMessage(kDeghostCategory, tr("Glätte Geisterbildbereiche"), 0, 0.7f);
     const float f = strength * -0.48f + 0.5f;
     BlurMaps(m_vecExposures, results, false, width, height, f, "CalcDeGhostBlur()-Fullsize");
     BlurMaps(m_vecExposures, results, true, pw, ph, f, "CalcDeGhostBlur()-Preview");
 
-    host->AddProgress(kCategory, 1.0f);
+    host->AddProgress(kDeghostCategory, 1.0f);
 }

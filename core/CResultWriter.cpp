@@ -39,7 +39,7 @@
 
 namespace
 {
-constexpr int kCategory = 4;
+constexpr int kWriterCategory = 4;
 
 enum EDepth
 {
@@ -79,13 +79,13 @@ QString Tr(const char* text)
 
 void PostRowMessage(const QString& path, CResultWriter::ERow row)
 {
-    HostServices()->AddMessage(kCategory, path + QLatin1Char(' ') + Tr(kRows[row].message), 0, 0.5f);
+    HostServices()->AddMessage(kWriterCategory, path + QLatin1Char(' ') + Tr(kRows[row].message), 0, 0.5f);
 }
 
 void PostOutOfMemory()
 {
     HostServices()->AddMessage(
-        kCategory,
+        kWriterCategory,
         QCoreApplication::translate("HDRMainWindow", "Nicht genug Arbeitsspeicher zum Speichern verfügbar."),
         2, 1.0f);
 }
@@ -93,7 +93,7 @@ void PostOutOfMemory()
 void PostFileError(const QString& path)
 {
     HostServices()->AddMessage(
-        kCategory,
+        kWriterCategory,
         QCoreApplication::translate("HDRMainWindow", "Dateifehler:") + QLatin1Char(' ') + path +
             QLatin1Char(' ') + QCoreApplication::translate("HDRMainWindow", "konnte nicht erstellt werden"),
         2, -1.0f);
@@ -102,7 +102,7 @@ void PostFileError(const QString& path)
 void PostSuccess()
 {
     HostServices()->AddMessage(
-        kCategory, QCoreApplication::translate("HDRMainWindow", "Speichern erfolgreich"), 0, 1.0f);
+        kWriterCategory, QCoreApplication::translate("HDRMainWindow", "Speichern erfolgreich"), 0, 1.0f);
 }
 
 // Targets that never carry metadata.
@@ -751,7 +751,7 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
                                    static_cast<tmsize_t>(chunk[i].size())) >= 0;
         const int rowsDone = std::min(height, static_cast<int>((first + chunk.size()) * l.rowsPerStrip));
         for (; nextProgressRow < rowsDone; nextProgressRow += step)
-            HostServices()->AddProgress(kCategory, static_cast<float>(nextProgressRow) /
+            HostServices()->AddProgress(kWriterCategory, static_cast<float>(nextProgressRow) /
                                                        static_cast<float>(height) * 0.5f);
         std::lock_guard<std::mutex> lock(mutex);
         written = c + 1;
@@ -842,7 +842,7 @@ bool FuseExposures(FIBITMAP* bitmap, int width, int height)
     if (!reference)
         reference = active[active.size() / 2];
     data.masterpicture = preview ? reference->m_pusPreviewBuffer : reference->m_pusBuffer;
-    return MP_UI_calcHDRfusionIntegralf32toFiBitmap(&data, 0, h, kCategory) == 0;
+    return MP_UI_calcHDRfusionIntegralf32toFiBitmap(&data, 0, h, kWriterCategory) == 0;
 }
 
 // Runs fn(first, last) over [begin, end) split into contiguous parts on plain threads (the engine's
@@ -912,7 +912,7 @@ void FillIntegerRows(FIBITMAP* bitmap, const unsigned short* buffer, int width, 
                     const long long rows = last;
                     for (int y = 0; y < height; y += step)
                     {
-                        HostServices()->AddProgress(kCategory,
+                        HostServices()->AddProgress(kWriterCategory,
                                                     static_cast<float>(y) / static_cast<float>(height) * 0.5f);
                         fill(static_cast<int>(rows * y / height),
                              static_cast<int>(rows * std::min(height, y + step) / height));

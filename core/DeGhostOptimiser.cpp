@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr int kCategory = 9;
+constexpr int kOptimiserCategory = 9;
 // Two measurements per scene kind, the start of the bisection and its seven steps.
 constexpr float kMaxMeasurements = 2 * kDeGhostSceneKinds + 1 + 7;
 
@@ -36,10 +36,10 @@ float DeGhostIntensityPosition(float x)
 SRawDevSettings OptimiseDeGhost(const SRawDevSettings& start, IDeGhostSteps& steps)
 {
     IHostServices* host = HostServices();
-    host->OpenCategory(kCategory, true);
+    host->OpenCategory(kOptimiserCategory, true);
     host->SetTitle(
         QCoreApplication::translate("ProgressWindowTitle", "Automatische Geisterbild-Optimierung"));
-    host->AddMessage(kCategory,
+    host->AddMessage(kOptimiserCategory,
                      QCoreApplication::translate("ProgressWindowTitle", "Suche Szenentyp und Intensität"), 0,
                      0.0f);
 
@@ -49,7 +49,7 @@ SRawDevSettings OptimiseDeGhost(const SRawDevSettings& start, IDeGhostSteps& ste
     const auto measure = [&]
     {
         const float l = steps.MeanLuminance();
-        host->AddProgress(kCategory, static_cast<float>(++measured) / kMaxMeasurements);
+        host->AddProgress(kOptimiserCategory, static_cast<float>(++measured) / kMaxMeasurements);
         return l;
     };
     const auto setIntensity = [&](float x)
@@ -124,7 +124,7 @@ SRawDevSettings OptimiseDeGhost(const SRawDevSettings& start, IDeGhostSteps& ste
         c = measure();
     }
     log(k);
-    host->AddProgress(kCategory, 1.0f);
+    host->AddProgress(kOptimiserCategory, 1.0f);
     return raw;
 }
 

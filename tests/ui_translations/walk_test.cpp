@@ -192,7 +192,11 @@ TEST_F(LanguageWalk, GermanWindowsShowNoKeysAndTheirButtonTextsFit)
             CollectTexts(window, shown);
             for (const SShownText& t : shown)
             {
-                if (ReadsAsKey(t.text))
+                // The main window's title names the open bracket by its path, whose folder names (a
+                // clone in a temporary folder) are not the program's texts.
+                QString text = t.text;
+                text.remove(QStringLiteral(HALVERO_SHARED_DATA_DIR));
+                if (ReadsAsKey(text))
                     keys << Line(t);
                 german += detector.IsGerman(t.text) ? 1 : 0;
             }

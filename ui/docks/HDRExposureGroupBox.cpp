@@ -22,7 +22,7 @@
 
 namespace
 {
-QString RichTip(const QString& text)
+QString GroupBoxRichTip(const QString& text)
 {
     return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
 }
@@ -51,9 +51,9 @@ HDRExposureGroupBox::HDRExposureGroupBox(QWidget* parent) : QGroupBox(parent)
     pictures->setContentsMargins(0, 1, 0, 1);
     pictures->setSpacing(2);
     m_pImageLabel = new HDRExposureLabel(this);
-    m_pImageLabel->setToolTip(RichTip(tr("tooltip Belichtungsreihenbild")));
+    m_pImageLabel->setToolTip(GroupBoxRichTip(tr("tooltip Belichtungsreihenbild")));
     m_pWeightmapLabel = new HDRExposureLabel(this);
-    m_pWeightmapLabel->setToolTip(RichTip(tr("tooltip Gewichtungsbild")));
+    m_pWeightmapLabel->setToolTip(GroupBoxRichTip(tr("tooltip Gewichtungsbild")));
     connect(m_pImageLabel, &HDRExposureLabel::clicked, this, &HDRExposureGroupBox::labelClicked);
     connect(m_pWeightmapLabel, &HDRExposureLabel::clicked, this, &HDRExposureGroupBox::labelClicked);
     pictures->addWidget(m_pImageLabel);
@@ -65,21 +65,21 @@ HDRExposureGroupBox::HDRExposureGroupBox(QWidget* parent) : QGroupBox(parent)
     m_pMasterButton = new QPushButton(this);
     m_pMasterButton->setIcon(QIcon::fromTheme(QStringLiteral("ExposureSetMaster")));
     m_pMasterButton->setMaximumSize(18, 18);
-    m_pMasterButton->setToolTip(RichTip(tr("Tooltip Als Master setzen")));
+    m_pMasterButton->setToolTip(GroupBoxRichTip(tr("Tooltip Als Master setzen")));
     connect(m_pMasterButton, &QPushButton::clicked, this, &HDRExposureGroupBox::setMasterClicked);
     buttons->addWidget(m_pMasterButton, 0, Qt::AlignLeft);
     buttons->addSpacing(4);
     m_pMasterLabel = new QLabel(tr("Master"), this);
     buttons->addWidget(m_pMasterLabel);
     m_pSyntheticCheckBox = new QCheckBox(tr("Synthetisch"), this);
-    m_pSyntheticCheckBox->setToolTip(RichTip(tr("tooltip Synthetisch checkbox")));
+    m_pSyntheticCheckBox->setToolTip(GroupBoxRichTip(tr("tooltip Synthetisch checkbox")));
     connect(m_pSyntheticCheckBox, &QCheckBox::clicked, this, &HDRExposureGroupBox::syntheticClicked);
     buttons->addWidget(m_pSyntheticCheckBox);
     buttons->addStretch();
     m_pDeleteButton = new QPushButton(this);
     m_pDeleteButton->setIcon(QIcon::fromTheme(QStringLiteral("ExposureDelete")));
     m_pDeleteButton->setMaximumSize(18, 18);
-    m_pDeleteButton->setToolTip(RichTip(tr("Bild entfernen")));
+    m_pDeleteButton->setToolTip(GroupBoxRichTip(tr("Bild entfernen")));
     connect(m_pDeleteButton, &QPushButton::clicked, this, &HDRExposureGroupBox::deleteClicked);
     buttons->addWidget(m_pDeleteButton, 0, Qt::AlignRight);
     layout->addLayout(buttons);
@@ -87,7 +87,7 @@ HDRExposureGroupBox::HDRExposureGroupBox(QWidget* parent) : QGroupBox(parent)
     m_pWeightSlider =
         new HDRSlider(this, tr("Globales Gewicht"), tr("schwach"), tr("stark"), QStringLiteral("%"), 0, 100,
                       5, 1, false, QStringLiteral("stop:0 #3f3f3f, stop:1 #bfbfbf"), false);
-    m_pWeightSlider->setToolTip(RichTip(tr("tooltip Global weight slider")));
+    m_pWeightSlider->setToolTip(GroupBoxRichTip(tr("tooltip Global weight slider")));
     connect(m_pWeightSlider, &HDRSlider::valueUpdated, this, &HDRExposureGroupBox::sliderWeightValueChanged);
     m_pWeightSlider->SetCenterValueInt(50);
     layout->addWidget(m_pWeightSlider);
@@ -95,7 +95,7 @@ HDRExposureGroupBox::HDRExposureGroupBox(QWidget* parent) : QGroupBox(parent)
     m_pExposureValueSlider =
         new HDRSlider(this, tr("Belichtungswert"), tr("dunkel"), tr("hell"), QStringLiteral("%"), -100, 100,
                       10, 1, false, QStringLiteral("stop:0 #0f0f0f, stop:1 #efefef"), false);
-    m_pExposureValueSlider->setToolTip(RichTip(tr("tooltip EV slider")));
+    m_pExposureValueSlider->setToolTip(GroupBoxRichTip(tr("tooltip EV slider")));
     m_pExposureValueSlider->SetCenterValueInt(0);
     connect(m_pExposureValueSlider, &HDRSlider::valueUpdated, this,
             &HDRExposureGroupBox::sliderSynExposureValueChanged);

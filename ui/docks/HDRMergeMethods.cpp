@@ -12,12 +12,12 @@
 
 namespace
 {
-const char* const kDescriptionContext = "HDROperators.xml";
+const char* const kMethodsDescriptionContext = "HDROperators.xml";
 
 QString TrDescription(const QString& key)
 {
     const QByteArray bytes = key.toUtf8();
-    return QCoreApplication::translate(kDescriptionContext, bytes.constData());
+    return QCoreApplication::translate(kMethodsDescriptionContext, bytes.constData());
 }
 
 int IntAttribute(const QDomElement& e, const char* name)

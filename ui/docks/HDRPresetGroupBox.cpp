@@ -19,7 +19,7 @@ namespace
 {
 const char* const kDialogSheet = "QPushButton{min-width:80px; min-height: 25px}";
 
-QString RichToolTip(const QString& text)
+QString TileRichToolTip(const QString& text)
 {
     return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
 }
@@ -64,7 +64,7 @@ HDRPresetGroupBox::HDRPresetGroupBox(QWidget* parent) : QGroupBox(parent), m_pPo
         auto* button = new QPushButton(this);
         button->setIcon(QIcon::fromTheme(QLatin1String(icon), QIcon()));
         button->setMaximumSize(18, 18);
-        button->setToolTip(RichToolTip(tooltip));
+        button->setToolTip(TileRichToolTip(tooltip));
         connect(button, &QPushButton::clicked, this, slot);
         column->addWidget(button);
         return button;

@@ -143,7 +143,7 @@ QByteArray Page(const SPage& page)
 
 namespace
 {
-const char* const kBoxSheet = "QPushButton{min-width:50px; min-height: 20px}";
+const char* const kHtmlBoxSheet = "QPushButton{min-width:50px; min-height: 20px}";
 
 bool SafetyQuestionsOn()
 {
@@ -167,7 +167,7 @@ void HDRPresetsDockWidget::galleryButtonClicked()
     {
         HDRMessageBox box(this, QMessageBox::Question, tr("Vorschaumodus?"),
                           tr("Soll die Gallerie in der Vorschaugröße erzeugt werden?"), tr("Ja"), tr("Nein"));
-        box.setStyleSheet(QLatin1String(kBoxSheet));
+        box.setStyleSheet(QLatin1String(kHtmlBoxSheet));
         CDialogAnswerer::ExecMessageBox(&box);
         if (box.YesClicked() && !options->m_bPreviewMode)
             run->TogglePreviewModeButton();
@@ -267,7 +267,7 @@ void HDRPresetsDockWidget::galleryButtonClicked()
             MP_UI_SetShowPreviewGenerationMode(0);
             HDRMessageBox box(this, QMessageBox::Question, tr("Berechnung abbrechen?"),
                               tr("Soll die Berechnung der Galerie wirklich abgebrochen werden?"), tr("Ja"), tr("Nein"));
-            box.setStyleSheet(QLatin1String(kBoxSheet));
+            box.setStyleSheet(QLatin1String(kHtmlBoxSheet));
             CDialogAnswerer::ExecMessageBox(&box);
             if (box.YesClicked())
                 break;

@@ -20,9 +20,9 @@
 
 namespace
 {
-const char* const kBoxSheet = "QPushButton{min-width:50px; min-height: 20px}";
+const char* const kVariantBoxSheet = "QPushButton{min-width:50px; min-height: 20px}";
 
-bool SafetyQuestionsOn()
+bool VariantSafetyQuestionsOn()
 {
     if (g_pOptionsWindow)
         return g_pOptionsWindow->IsSafetyQuestionOn();
@@ -66,17 +66,17 @@ void HDRPresetsDockWidget::presetBrowserButtonClicked()
     {
         HDRMessageBox box(this, QMessageBox::Information, tr("Leere Auswahl"),
                           tr("Aktuell sind keine Voreinstellungen ausgewählt"), QString(), tr("Ok"));
-        box.setStyleSheet(QLatin1String(kBoxSheet));
+        box.setStyleSheet(QLatin1String(kVariantBoxSheet));
         CDialogAnswerer::ExecMessageBox(&box);
         return;
     }
-    if (SafetyQuestionsOn() && n > 100)
+    if (VariantSafetyQuestionsOn() && n > 100)
     {
         HDRMessageBox box(this, QMessageBox::Question, tr("Viele Bilder zur Berechnung"),
                           tr("Aktuell sind sehr viele Voreinstellungen für den Browser aktiv. Wollen Sie diese "
                              "wirklich berechnen lassen?"),
                           tr("Ja"), tr("Nein"));
-        box.setStyleSheet(QLatin1String(kBoxSheet));
+        box.setStyleSheet(QLatin1String(kVariantBoxSheet));
         CDialogAnswerer::ExecMessageBox(&box);
         if (!box.YesClicked())
             return;

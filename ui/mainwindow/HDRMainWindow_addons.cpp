@@ -20,7 +20,7 @@ namespace
 constexpr int kProgramVersionValue = kVersionMajor * 10000000 + kVersionMinor * 100000 + kVersionBuild;
 // Bookkeeping inis claiming more entries than this count as broken.
 constexpr int kMaxBookkeepingEntries = 65536;
-const char* const kBoxStyle = "QPushButton{min-width:50px; min-height: 20px}";
+const char* const kAddonsBoxStyle = "QPushButton{min-width:50px; min-height: 20px}";
 
 void PrintLine(const QString& line)
 {
@@ -206,7 +206,7 @@ void HDRMainWindow::AddonImport(QString path)
     auto box = [this](QMessageBox::Icon icon, const QString& title, const QString& text)
     {
         HDRMessageBox b(this, icon, title, text, QString(), tr("Ok"));
-        b.setStyleSheet(QLatin1String(kBoxStyle));
+        b.setStyleSheet(QLatin1String(kAddonsBoxStyle));
         CDialogAnswerer::ExecMessageBox(&b);
     };
     if (addon.iFamily != kVersionFamily || addon.iHash != kAddonMarker || !IsPlainFileName(addon.strPPXml))
@@ -429,7 +429,7 @@ void HDRMainWindow::infoAddonClicked()
     HDRMessageBox box(this, QMessageBox::Information, tr("Addon Information"), AddonInformationText(), QString(),
                       tr("Ok"));
     box.setObjectName(QStringLiteral("addonInformationBox"));
-    box.setStyleSheet(QLatin1String(kBoxStyle));
+    box.setStyleSheet(QLatin1String(kAddonsBoxStyle));
     CDialogAnswerer::ExecMessageBox(&box);
 }
 
@@ -445,7 +445,7 @@ void HDRMainWindow::removeAddonClicked()
     {
         HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
                           tr("Es konnten keine importierten Addons gefunden werden."), QString(), tr("Ok"));
-        box.setStyleSheet(QLatin1String(kBoxStyle));
+        box.setStyleSheet(QLatin1String(kAddonsBoxStyle));
         CDialogAnswerer::ExecMessageBox(&box);
         return;
     }
@@ -466,7 +466,7 @@ void HDRMainWindow::removeAddonClicked()
         HDRMessageBox ask(this, QMessageBox::Question, tr("Addon entfernen"),
                           name + QStringLiteral("\r\n\r\n") + tr("Wollen Sie das Addon wirklich entfernen?"), tr("Ja"),
                           tr("Nein"));
-        ask.setStyleSheet(QLatin1String(kBoxStyle));
+        ask.setStyleSheet(QLatin1String(kAddonsBoxStyle));
         CDialogAnswerer::ExecMessageBox(&ask);
         if (!ask.YesClicked())
             return;
@@ -505,7 +505,7 @@ void HDRMainWindow::removeAddonClicked()
                            tr("NEUSTART erforderlich:") + QStringLiteral("\r\n\r\n") +
                            tr("Diese Erweiterung wird mit dem nächsten Start der Hauptanwendung wirksam."),
                        QString(), tr("Ok"));
-    done.setStyleSheet(QLatin1String(kBoxStyle));
+    done.setStyleSheet(QLatin1String(kAddonsBoxStyle));
     CDialogAnswerer::ExecMessageBox(&done);
     m_slAddonsRemoved.removeAll(name);
     m_slAddonsRemoved << name;

@@ -33,7 +33,7 @@ namespace HDRMainWindow_project
 {
 constexpr int kThumbWidth = 160;
 constexpr int kThumbHeight = 120;
-const QString kDialogPathKey = QStringLiteral("lastDialogPath");
+const QString kProjectDialogPathKey = QStringLiteral("lastDialogPath");
 
 QString& ExampleFolderSlot()
 {
@@ -88,7 +88,7 @@ bool HDRMainWindow::SafetyQuestions() const
 QString HDRMainWindow::ProjectDialogFolder() const
 {
     const QString option = ProjectFolderOption(m_pOptionsWindow);
-    return option.isEmpty() ? pathfromFolderSettings(kDialogPathKey) : option;
+    return option.isEmpty() ? pathfromFolderSettings(kProjectDialogPathKey) : option;
 }
 
 // --- Saving ----------------------------------------------------------------------------------------
@@ -134,7 +134,7 @@ bool HDRMainWindow::SaveProjectAsWrote()
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return false;
     if (ProjectFolderOption(m_pOptionsWindow).isEmpty())
-        pathToFolderSettings(chosen.first(), kDialogPathKey, true);
+        pathToFolderSettings(chosen.first(), kProjectDialogPathKey, true);
     m_strProjectPath = CProjectFile::WithExtension(chosen.first());
     CountDocumentUsage("m_iProjectsSaved");
     return saveProjectFile();
@@ -233,7 +233,7 @@ bool HDRMainWindow::OpenProjectAt(QString path)
         const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
         const bool picked = !chosen.isEmpty() && !chosen.first().isEmpty();
         if (picked && ProjectFolderOption(m_pOptionsWindow).isEmpty())
-            pathToFolderSettings(chosen.first(), kDialogPathKey, true);
+            pathToFolderSettings(chosen.first(), kProjectDialogPathKey, true);
         CountDocumentUsage("m_iProjectsLoaded");
         if (!picked)
             return false;

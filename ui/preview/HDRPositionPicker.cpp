@@ -28,7 +28,7 @@
 
 namespace
 {
-QString ToolTip(const QString& text)
+QString PickerToolTip(const QString& text)
 {
     return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
 }
@@ -193,10 +193,10 @@ HDRPositionPicker::HDRPositionPicker(EMode mode, const QString& name, QWidget* p
     m_pPipetteButton->setObjectName(QStringLiteral("m_pPipetteButton"));
     m_pPositionButton->setObjectName(QStringLiteral("m_pPositionButton"));
     m_pPipetteButton->setIcon(QIcon::fromTheme(QStringLiteral("Pipette")));
-    m_pPipetteButton->setToolTip(ToolTip(tr("Pipette")));
+    m_pPipetteButton->setToolTip(PickerToolTip(tr("Pipette")));
     connect(m_pPipetteButton, &QPushButton::clicked, this, &HDRPositionPicker::pipetteButtonClicked);
     m_pPositionButton->setIcon(QIcon::fromTheme(QStringLiteral("PositionPicker")));
-    m_pPositionButton->setToolTip(ToolTip(tr("tooltip Position Picker Position Pick Button")));
+    m_pPositionButton->setToolTip(PickerToolTip(tr("tooltip Position Picker Position Pick Button")));
     connect(m_pPositionButton, &QPushButton::clicked, this, &HDRPositionPicker::OnPositionButtonClicked);
     for (int i = 0; i < 3; ++i)
     {

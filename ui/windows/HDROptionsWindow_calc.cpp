@@ -19,7 +19,7 @@
 
 namespace
 {
-QVBoxLayout* NewPageLayout(QWidget* page)
+QVBoxLayout* NewCalcPageLayout(QWidget* page)
 {
     page->setFixedWidth(798);
     auto* layout = new QVBoxLayout(page);
@@ -74,7 +74,7 @@ void HDROptionsWindow::BuildCalcPage()
 {
     m_pCalcPage = new QWidget();
     m_pCalcPage->setObjectName(QStringLiteral("properties_calc"));
-    NewPageLayout(m_pCalcPage);
+    NewCalcPageLayout(m_pCalcPage);
     const auto slider = [this](QWidget* parent, const char* name, const char* left, const char* right,
                                const QString& unit, int minimum, int maximum, int step, const char* stops,
                                int centre, const char* tip)
@@ -356,7 +356,7 @@ void HDROptionsWindow::BuildFileFormatPage()
 {
     m_pFileFormatPage = new QWidget();
     m_pFileFormatPage->setObjectName(QStringLiteral("properties_fileformat"));
-    NewPageLayout(m_pFileFormatPage);
+    NewCalcPageLayout(m_pFileFormatPage);
 
     QGroupBox* jpeg = NewGroup(m_pFileFormatPage, tr("Jpeg"));
     QHBoxLayout* row = NewRow(GroupColumn(jpeg));
@@ -424,7 +424,7 @@ void HDROptionsWindow::BuildAutomaticsPage()
 {
     m_pAutomaticsPage = new QWidget();
     m_pAutomaticsPage->setObjectName(QStringLiteral("properties_automatics"));
-    NewPageLayout(m_pAutomaticsPage);
+    NewCalcPageLayout(m_pAutomaticsPage);
 
     QGroupBox* first = NewGroup(m_pAutomaticsPage, tr("Primäre Anzeige"));
     QHBoxLayout* row = NewRow(GroupColumn(first));

@@ -27,7 +27,7 @@
 
 namespace
 {
-QString ToolTip(const QString& text)
+QString CombineToolTip(const QString& text)
 {
     return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
 }
@@ -104,12 +104,12 @@ HDRPresetCombineWindow::HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWi
         connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &HDRPresetCombineWindow::presetSelected);
     }
-    m_pPresetComboBoxA->setToolTip(ToolTip(tr("PostProcessing Preset A")));
-    m_pPresetComboBoxB->setToolTip(ToolTip(tr("PostProcessing Preset B")));
+    m_pPresetComboBoxA->setToolTip(CombineToolTip(tr("PostProcessing Preset A")));
+    m_pPresetComboBoxB->setToolTip(CombineToolTip(tr("PostProcessing Preset B")));
 
-    m_pPresetGroupBoxA->setToolTip(ToolTip(tr("tooltip Preset Groupbox A")));
-    m_pPresetGroupBoxB->setToolTip(ToolTip(tr("tooltip Preset Groupbox B")));
-    m_pResultGroupBox->setToolTip(ToolTip(tr("tooltip Preset Groupbox Result")));
+    m_pPresetGroupBoxA->setToolTip(CombineToolTip(tr("tooltip Preset Groupbox A")));
+    m_pPresetGroupBoxB->setToolTip(CombineToolTip(tr("tooltip Preset Groupbox B")));
+    m_pResultGroupBox->setToolTip(CombineToolTip(tr("tooltip Preset Groupbox Result")));
     for (HDRPresetGroupBox* tile : {m_pPresetGroupBoxA, m_pPresetGroupBoxB, m_pResultGroupBox})
     {
         // Plain pictures: never marked, no buttons, no signal taken.
@@ -135,8 +135,8 @@ HDRPresetCombineWindow::HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWi
         button->setFixedSize(106, 34);
         buttons->addWidget(button);
     }
-    m_pConfirmButton->setToolTip(ToolTip(tr("Kombinieren ausführen")));
-    m_pCancelButton->setToolTip(ToolTip(tr("Kombinieren abbrechen")));
+    m_pConfirmButton->setToolTip(CombineToolTip(tr("Kombinieren ausführen")));
+    m_pCancelButton->setToolTip(CombineToolTip(tr("Kombinieren abbrechen")));
     connect(m_pConfirmButton, &QPushButton::clicked, this, &HDRPresetCombineWindow::confirmClicked);
     connect(m_pCancelButton, &QPushButton::clicked, this, &HDRPresetCombineWindow::cancelClicked);
     m_pConfirmButton->setFocus();

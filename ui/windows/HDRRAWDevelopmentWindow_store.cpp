@@ -32,7 +32,7 @@
 
 namespace
 {
-void AssertGuiThread()
+void AssertStoreOnGuiThread()
 {
     Q_ASSERT(!QCoreApplication::instance() ||
              QThread::currentThread() == QCoreApplication::instance()->thread());
@@ -73,7 +73,7 @@ QString HDRRAWDevelopmentWindow::SettingsFilePath()
 
 void HDRRAWDevelopmentWindow::FromSettings()
 {
-    AssertGuiThread();
+    AssertStoreOnGuiThread();
     const QString path = SettingsFilePath();
     if (QFile::exists(path))
     {
@@ -149,7 +149,7 @@ void HDRRAWDevelopmentWindow::FromSettings()
 
 void HDRRAWDevelopmentWindow::ToSettings()
 {
-    AssertGuiThread();
+    AssertStoreOnGuiThread();
     CAppPaths::MakeUserDataFolder();
     QSettings s(SettingsFilePath(), QSettings::IniFormat);
     auto b = [&s](const char* key, const QAbstractButton* w)

@@ -1,0 +1,2 @@
+// The file of the targets that make the test programs' precompiled headers (tests/CMakeLists.txt);
+// it compiles to nothing.
