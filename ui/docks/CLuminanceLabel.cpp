@@ -21,7 +21,7 @@ float ClampLow(float x, float lo, float hi)
     return x < lo ? lo : std::min(x, hi);
 }
 
-QColor LineColor(int variant)
+QColor LuminanceLineColor(int variant)
 {
     return QColor(static_cast<QRgb>(MP_UI_GetLineColor(variant)));
 }
@@ -109,8 +109,8 @@ void CLuminanceHandle::OnPaint(QPainter& painter)
 void CLuminanceHandle::DrawGrip(QPainter& painter, const QPoint& p)
 {
     painter.save();
-    painter.setPen(QPen(QBrush(LineColor(m_bMouseOver ? 1 : 0)), 1, Qt::SolidLine));
-    painter.setBrush(QBrush(LineColor(m_bMouseOver ? 2 : 1)));
+    painter.setPen(QPen(QBrush(LuminanceLineColor(m_bMouseOver ? 1 : 0)), 1, Qt::SolidLine));
+    painter.setBrush(QBrush(LuminanceLineColor(m_bMouseOver ? 2 : 1)));
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QPoint a = p, b(p.x() - 4, p.y() + 8), c(p.x() + 4, p.y() + 8);
     QPolygon triangle;
@@ -326,7 +326,7 @@ void CLuminanceLabel::paintEvent(QPaintEvent*)
         const int high = GetPos(fDEFAULT_HIGH);
         painter.drawLine(high, g.top(), high, g.bottom());
     }
-    painter.setPen(QPen(AdjustColor(LineColor(1)), 1));
+    painter.setPen(QPen(AdjustColor(LuminanceLineColor(1)), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(QPoint(g.left(), g.top()), QPoint(g.right() - 1, g.bottom() - 1)));
     if (isEnabled())

@@ -9,7 +9,7 @@
 
 namespace HDRHistogramDockWidget_local
 {
-QString ToolTip(const QString& text)
+QString HistogramToolTip(const QString& text)
 {
     return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
 }
@@ -45,7 +45,7 @@ HDRHistogramDockWidget::HDRHistogramDockWidget(const QString& title, QWidget* pa
         auto* box = new QCheckBox(b.text, m_pContentWidget);
         if (b.sheet)
             box->setStyleSheet(QString::fromLatin1(b.sheet));
-        box->setToolTip(ToolTip(b.toolTip));
+        box->setToolTip(HistogramToolTip(b.toolTip));
         box->setChecked(b.checked);
         connect(box, &QCheckBox::toggled, this, &HDRHistogramDockWidget::checkBoxToggled);
         row->addWidget(box);

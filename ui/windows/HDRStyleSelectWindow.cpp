@@ -16,7 +16,7 @@
 
 namespace
 {
-QString Tooltip(const QString& text)
+QString StyleTooltip(const QString& text)
 {
     return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
 }
@@ -101,12 +101,12 @@ HDRStyleSelectWindow::HDRStyleSelectWindow(QWidget* parent) : HDRInfoDialog(pare
     connect(m_pConfirmButton, &QPushButton::clicked, this, &HDRStyleSelectWindow::confirmClicked);
     connect(m_pDiscardButton, &QPushButton::clicked, this, &HDRStyleSelectWindow::discardClicked);
 
-    m_pColorSelectLabel->setToolTip(Tooltip(tr("Tooltip ColorSelectLabel")));
-    m_pColorLabel->setToolTip(Tooltip(tr("Tooltip ColorLabel")));
-    m_pBrightCheckBox->setToolTip(Tooltip(tr("Tooltip helles Design")));
-    m_pBorderCheckBox->setToolTip(Tooltip(tr("Tooltip rundes Design")));
-    m_pConfirmButton->setToolTip(Tooltip(tr("tooltip Übernehmen")));
-    m_pDiscardButton->setToolTip(Tooltip(tr("tooltip Verwerfen")));
+    m_pColorSelectLabel->setToolTip(StyleTooltip(tr("Tooltip ColorSelectLabel")));
+    m_pColorLabel->setToolTip(StyleTooltip(tr("Tooltip ColorLabel")));
+    m_pBrightCheckBox->setToolTip(StyleTooltip(tr("Tooltip helles Design")));
+    m_pBorderCheckBox->setToolTip(StyleTooltip(tr("Tooltip rundes Design")));
+    m_pConfirmButton->setToolTip(StyleTooltip(tr("tooltip Übernehmen")));
+    m_pDiscardButton->setToolTip(StyleTooltip(tr("tooltip Verwerfen")));
 }
 
 void HDRStyleSelectWindow::SetData(int color, bool border)

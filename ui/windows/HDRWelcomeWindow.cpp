@@ -14,7 +14,7 @@ namespace
 {
 const char kShowAlwaysKey[] = "ShowAlways";
 
-QString Tooltip(const QString& text)
+QString WelcomeTooltip(const QString& text)
 {
     return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
 }
@@ -48,7 +48,7 @@ HDRWelcomeWindow::HDRWelcomeWindow(const QString& text, const QString& iniPath, 
     column->insertLayout(-1, row);
     m_pShowAlwaysCheckBox = new QCheckBox(tr("Fenster immer anzeigen"), this);
     row->addWidget(m_pShowAlwaysCheckBox);
-    m_pShowAlwaysCheckBox->setToolTip(Tooltip(tr("tooltip Checkbox immer anzeigen")));
+    m_pShowAlwaysCheckBox->setToolTip(WelcomeTooltip(tr("tooltip Checkbox immer anzeigen")));
     ShowAlwaysFromSettings();
     connect(m_pShowAlwaysCheckBox, &QCheckBox::clicked, this, &HDRWelcomeWindow::showAlwaysClicked);
     if (!m_bShowCheckBox)
@@ -57,7 +57,7 @@ HDRWelcomeWindow::HDRWelcomeWindow(const QString& text, const QString& iniPath, 
     m_pCloseButton = new QPushButton(tr("Schließen"), this);
     row->addWidget(m_pCloseButton, 0, Qt::AlignRight | Qt::AlignBottom);
     m_pCloseButton->setFixedSize(106, 34);
-    m_pCloseButton->setToolTip(Tooltip(tr("Welcome verlassen")));
+    m_pCloseButton->setToolTip(WelcomeTooltip(tr("Welcome verlassen")));
     connect(m_pCloseButton, &QPushButton::clicked, this, &HDRWelcomeWindow::confirmClicked);
 }
 
