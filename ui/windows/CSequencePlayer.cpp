@@ -72,6 +72,16 @@ bool HasPicture(const QLabel* label)
     const QPixmap p = label->pixmap();
     return GUI::IsPixmapValid(&p);
 }
+
+// Draws the label's picture into its placement; false when the placement is empty.
+bool DrawPictureInto(QPainter& painter, const QLabel* label, const QRectF& rect)
+{
+    if (rect.width() <= 0.0 || rect.height() <= 0.0)
+        return false;
+    painter.drawPixmap(QRect(qRound(rect.x()), qRound(rect.y()), qRound(rect.width()), qRound(rect.height())),
+                       label->pixmap());
+    return true;
+}
 } // namespace CSequencePlayer_local
 
 using namespace CSequencePlayer_local;
@@ -300,14 +310,8 @@ void CSequenceImageLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     DrawBorder(painter);
-    if (m_Rect.width() > 0.0 && m_Rect.height() > 0.0)
-    {
-        painter.drawPixmap(
-            QRect(qRound(m_Rect.x()), qRound(m_Rect.y()), qRound(m_Rect.width()), qRound(m_Rect.height())),
-            pixmap());
-        if (m_bShowFileName)
-            DrawFileName(painter);
-    }
+    if (DrawPictureInto(painter, this, m_Rect) && m_bShowFileName)
+        DrawFileName(painter);
     painter.end();
 }
 
@@ -481,10 +485,7 @@ void CSequenceTimelineLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     DrawBorder(painter);
-    if (m_Rect.width() > 0.0 && m_Rect.height() > 0.0)
-        painter.drawPixmap(
-            QRect(qRound(m_Rect.x()), qRound(m_Rect.y()), qRound(m_Rect.width()), qRound(m_Rect.height())),
-            pixmap());
+    DrawPictureInto(painter, this, m_Rect);
     DrawTimePos(painter);
     painter.end();
 }
