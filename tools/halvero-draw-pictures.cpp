@@ -2,8 +2,9 @@
 // picture for (the logo and the section arrows), the 64 x 64 gradient presets, the 32 x 32 cursor
 // pictures, each cursor drawn so that its hot spot lies on the pointing part, the heat map's scale,
 // and the benchmark's pictures (its test strip of five street views, its gauge dial and the rating
-// stars). The output is committed under ui/resources/; run again after changing a drawing:
-//   halvero-draw-pictures ui/resources
+// stars), and the start page's picture among the factory images. The output is committed under
+// ui/resources/ and resources/images/; run again after changing a drawing:
+//   halvero-draw-pictures ui/resources resources/images
 #include <QConicalGradient>
 #include <QDir>
 #include <QFont>
@@ -54,6 +55,57 @@ bool SaveIcon(const QString& folder, const SIcon& icon)
     p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(icon.pGlyph));
     p.end();
     return image.save(folder + QLatin1Char('/') + QLatin1String(icon.pName) + QStringLiteral(".png"));
+}
+
+// The logo with news waiting: the logo tile with an orange dot in its upper right corner.
+bool SaveNewsIcon(const QString& folder)
+{
+    QImage image(folder + QStringLiteral("/Corvana.png"));
+    if (image.isNull())
+        return false;
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(0xff8a3d00), 1.0));
+    p.setBrush(QColor(0xffff9a1f));
+    p.drawEllipse(QPointF(12.0, 4.0), 3.5, 3.5);
+    p.end();
+    return image.save(folder + QStringLiteral("/CorvanaNews.png"));
+}
+
+// The start page's picture, shown on the theme's background colour: three overlapping frames of an
+// exposure bracket, dark to bright, over the product's name, all on a transparent ground.
+bool SaveStartBackground(const QString& folder)
+{
+    QImage image(420, 280, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const QColor fills[3] = {QColor(40, 52, 72, 200), QColor(150, 96, 52, 200), QColor(235, 196, 128, 210)};
+    for (int i = 0; i < 3; ++i)
+    {
+        const QRectF frame(70.0 + i * 60.0, 28.0 + i * 22.0, 160.0, 110.0);
+        QLinearGradient ground(frame.topLeft(), frame.bottomLeft());
+        ground.setColorAt(0.0, fills[i].lighter(125));
+        ground.setColorAt(1.0, fills[i]);
+        p.setPen(QPen(QColor(255, 255, 255, 150), 2.0));
+        p.setBrush(ground);
+        p.drawRoundedRect(frame, 8.0, 8.0);
+    }
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(30);
+    p.setFont(font);
+    p.setPen(QColor(235, 235, 235, 220));
+    p.drawText(QRectF(0, 196, 420, 40), Qt::AlignCenter, QStringLiteral("Lumivex Halvero"));
+    font.setBold(false);
+    font.setPixelSize(15);
+    p.setFont(font);
+    p.setPen(QColor(215, 215, 215, 190));
+    p.drawText(QRectF(0, 236, 420, 26), Qt::AlignCenter, QStringLiteral("HDR Pro"));
+    p.end();
+    return image.save(folder + QStringLiteral("/lumivexbackpro.png"));
 }
 
 // The arrows of a collapsible section's header: a plain triangle pointing up (open) or down (closed),
@@ -386,9 +438,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::fprintf(stderr, "usage: halvero-draw-pictures <resources folder>\n");
+        std::fprintf(stderr, "usage: halvero-draw-pictures <resources folder> [<factory images folder>]\n");
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
@@ -403,6 +455,13 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const SIcon& icon : kIcons)
         ok = SaveIcon(icons, icon) && ok;
+    ok = SaveNewsIcon(icons) && ok;
+    // The factory images beside the program folder (resources/images).
+    if (argc == 3)
+    {
+        const QString images = QString::fromLocal8Bit(argv[2]);
+        ok = QDir().mkpath(images) && SaveStartBackground(images) && ok;
+    }
     ok = SaveSectionArrow(icons, "CollapsableArrowUp", true, false) && ok;
     ok = SaveSectionArrow(icons, "CollapsableArrowDown", false, false) && ok;
     ok = SaveSectionArrow(icons, "CollapsableArrowUp_Changed", true, true) && ok;

@@ -2459,6 +2459,36 @@
         <source>Rahmenfarbe: Graukarte</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>UpdatepageURL LUMIVEX PRO</source>
+        <translation>https://lumivex.example/halvero/update</translation>
+    </message>
+    <message>
+        <source>Eine neue Version ist verfügbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zum Download bitte den Link anklicken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update-Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neuigkeiten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Homepage URL</source>
+        <extracomment>The homepage&apos;s web address; &quot;CODE_HOMEPAGEURL&quot; stands for the homepage template. A text that is no http or https address opens nothing.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UpdatePage URL</source>
+        <extracomment>The update page&apos;s web address; &quot;CODE_UPDATEPAGEURL&quot; stands for the update page template. A text that is no http or https address opens nothing.</extracomment>
+        <translation>(keine Adresse)</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>

@@ -390,7 +390,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
 
     OfferRecoveryProject(message);
 
-    // The versions download comes with the update check; its place is here, after the start message.
+    StartVersionDownload();
 
     // Qt 6 keeps C strings as UTF-8 itself. Last: the window sees every event of the program first.
     qApp->installEventFilter(this);
@@ -568,15 +568,14 @@ void HDRMainWindow::receiveMessage(const QString& message)
 
 void HDRMainWindow::createStartScreen()
 {
-    m_sStartText = tr("Lumivex Halvero Start");
-    // The start page names its pictures as the installation lays them out beside the program folder.
-    m_sStartText.replace(QStringLiteral("startup.png"),
-                         QStringLiteral("lumivex") + QStringLiteral("startuppro.png"));
-    m_sStartText.replace(QStringLiteral("<img src=\"images\\"), QStringLiteral("<img src=\"../images/"));
-    m_sStartText.replace(QStringLiteral("CODE_HOMEPAGEURL"), m_sHomepageUrl);
-    // The welcome page's download comes with the update check.
-    m_sWelcomeText = m_sStartText;
+    m_sWelcomeText = tr("Lumivex Halvero Start");
+    // The welcome page names its pictures as the installation lays them out beside the program folder.
+    m_sWelcomeText.replace(QStringLiteral("startup.png"),
+                           QStringLiteral("lumivex") + QStringLiteral("startuppro.png"));
+    m_sWelcomeText.replace(QStringLiteral("<img src=\"images\\"), QStringLiteral("<img src=\"../images/"));
+    m_sWelcomeText.replace(QStringLiteral("CODE_HOMEPAGEURL"), m_sHomepageUrl);
     m_pWelcomeWindow = new HDRWelcomeWindow(m_sWelcomeText, m_sUserDataPath, true, this);
+    StartWelcomeDownload();
     setDefaultWelcomeTextWithBackground();
 }
 
@@ -816,17 +815,6 @@ void HDRMainWindow::CalcWebAnim(bool upload, int mode, int quality, int a, int b
     std::fflush(stdout);
 }
 
-void HDRMainWindow::LoadAllHalveroSeriesIniInformation() {}
-void HDRMainWindow::LoadAllLinkIniInformation()
-{
-    // The catalogues hold the addresses.
-    m_sHomepageUrl = tr("HomepageURL LUMIVEX PRO");
-}
-void HDRMainWindow::LoadSelectedHalveroVersionFromIni() {}
-void HDRMainWindow::setDefaultWelcomeTextWithBackground()
-{
-    NoteHook("setDefaultWelcomeTextWithBackground");
-}
 
 void HDRMainWindow::CreatePixmapThreadSafe(HDRPixmapCreator* creator)
 {
@@ -854,14 +842,6 @@ void HDRMainWindow::CreatePixmapThreadSafeSlot()
     if (creator && creator->m_pImage && !m_bPixmapCreated.load())
         creator->m_Pixmap = QPixmap::fromImage(*creator->m_pImage);
     m_bPixmapCreated = true;
-}
-void HDRMainWindow::getDownloadedWelcomeText()
-{
-    NoteHook("getDownloadedWelcomeText");
-}
-void HDRMainWindow::getDownloadedVersionText()
-{
-    NoteHook("getDownloadedVersionText");
 }
 
 void HDRMainWindow::StyleCodeToFolderSettings(int styleCode, int color, bool round, int fontSizeIndex)

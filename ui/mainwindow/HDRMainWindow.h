@@ -443,6 +443,9 @@ public:
     QString m_sCaptionSuffix;
     QString m_sHomepageUrl;
     QString m_sUpdatePageUrl;
+    // The publisher's server ("updateserver" of the link ini, an http or https address without a
+    // trailing "/"); empty: no update check, news or welcome-page download.
+    QString m_sUpdateServer;
 
     CExposureSeries* m_pExposureSeries = nullptr;
     CPostProcessing* m_pCurrentPostProcessing = nullptr;
@@ -582,6 +585,9 @@ public:
     bool m_bRawDevelopmentAccepted = false;
     // Makes the creator's pixmap on the GUI thread; a worker waits for it.
     void CreatePixmapThreadSafe(HDRPixmapCreator* creator);
+
+    // Rebuilds the start page (m_sStartText): the start picture on the theme's background colour.
+    void setDefaultWelcomeTextWithBackground();
 
     // Every message interpreted and every project path asked for, in order.
     QStringList m_listInterpretedMessages;
@@ -793,9 +799,18 @@ private:
     bool AddonIsKnown(int index) const;
     QString AddonDisplayName() const;
     void LoadSelectedHalveroVersionFromIni();
+    void SaveSelectedHalveroVersionToIni();
+    // The two downloads from the publisher's server; without a server each logs and requests nothing.
+    void StartWelcomeDownload();
+    void StartVersionDownload();
+    // The product title of the versions file: program name and edition name, as in the window title.
+    static QString FamilyProductTitle();
+    // An information box with one "Ok" button whose links go to the address opener (web addresses
+    // only).
+    void ShowFamilyNotice(const QString& title, const QString& text, const QString& objectName,
+                          Qt::TextFormat format);
     void setStyleCodeMenuActTextIcon();
     void setStyleFontSizeMenuActTextIcon();
-    void setDefaultWelcomeTextWithBackground();
     void createShortcuts();
     void setShortcut(QAction* action, const QString& name);
     void restoreDefaultWindowState();

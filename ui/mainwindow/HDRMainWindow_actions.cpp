@@ -38,6 +38,7 @@ void HDRMainWindow::createActions()
     };
 
     corvanaLogoButton = new QPushButton(SilkIcon("Corvana"), QString(), this);
+    corvanaLogoButton->setObjectName(QStringLiteral("corvanaLogoButton"));
     corvanaLogoButton->setCheckable(false);
     corvanaLogoButton->setEnabled(true);
     corvanaLogoButton->setFixedSize(68, 32);
@@ -379,10 +380,6 @@ void HDRMainWindow::setupToolBar(bool hasDocument)
 }
 
 // Slots of later stages: they note their call until built.
-void HDRMainWindow::corvanaLogo()
-{
-    NoteHook("corvanaLogo");
-}
 void HDRMainWindow::printResultImage()
 {
     NoteHook("printResultImage");
@@ -390,10 +387,6 @@ void HDRMainWindow::printResultImage()
 void HDRMainWindow::sendResultImageToHalvero()
 {
     NoteHook("sendResultImageToHalvero");
-}
-void HDRMainWindow::SelectedHalveroComboBoxChanged(int)
-{
-    NoteHook("SelectedHalveroComboBoxChanged");
 }
 void HDRMainWindow::sendResultImageTo()
 {
@@ -438,12 +431,4 @@ void HDRMainWindow::editExposureLatitude()
     m_pCurrentPostProcessing = nullptr;
     updateDockWidgets(eDockExposureSeries);
     UpdateCompareWindow();
-}
-void HDRMainWindow::homepage()
-{
-    NoteHook("homepage");
-}
-void HDRMainWindow::updatePage()
-{
-    NoteHook("updatePage");
 }

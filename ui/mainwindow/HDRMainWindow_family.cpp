@@ -1,0 +1,332 @@
+// The main window's family and link information, the start page on the theme's background, and what
+// comes from the publisher's server: the update check, the news behind the logo button and the welcome
+// page's fingerprint. Everything downloaded is outside input: it is used only when the download
+// succeeded and its form checks out, and it never names a local file or a command.
+#include "mainwindow/HDRMainWindow.h"
+
+#include "CAppPaths.h"
+#include "COptions.h"
+#include "MP_calc.h"
+#include "app/CDialogAnswerer.h"
+#include "app/CUrlOpener.h"
+#include "app/FileDownloader.h"
+#include "app/HDRVersion.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/HDRMessageBox.h"
+#include "mainwindow/HDRFamilyInfo.h"
+#include "windows/HDRWelcomeWindow.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSettings>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace
+{
+// Results older than this, counted from the end of the window's initialisation, are not taken.
+constexpr double kFamilyLateReplyMs = 2000.0;
+
+void FamilyLog(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QString FamilyLocale()
+{
+    return COptions::getInstance()->m_sLocale;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Sibling programs and the send-to selector
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::LoadAllHalveroSeriesIniInformation()
+{
+    m_slHalveroApplications.clear();
+    m_slHalveroApplicationIds.clear();
+    const QVector<FamilyInfo::SVersionIni> siblings =
+        FamilyInfo::OrderSiblings(FamilyInfo::ReadVersionInis(CAppPaths::FamilyFolder()));
+    for (const FamilyInfo::SVersionIni& sibling : siblings)
+    {
+        m_slHalveroApplications << sibling.sDisplayName;
+        m_slHalveroApplicationIds << sibling.sApplication;
+    }
+    const QString rule(61, QLatin1Char('_'));
+    FamilyLog(rule);
+    FamilyLog(QStringLiteral("Looking for installed Halvero products"));
+    for (const QString& name : m_slHalveroApplications)
+        FamilyLog(name);
+    FamilyLog(rule);
+}
+
+void HDRMainWindow::LoadSelectedHalveroVersionFromIni()
+{
+    if (!selectedHalveroComboBox)
+        return;
+    const QString file = m_sUserDataPath + QStringLiteral("selectedexternal.ini");
+    if (!QFile::exists(file))
+        return;
+    const QVariant selected = QSettings(file, QSettings::IniFormat).value(QStringLiteral("Selected"));
+    if (!selected.isValid())
+        return;
+    const QString name = selected.toString();
+    // The last equal entry wins.
+    for (int i = 0; i < selectedHalveroComboBox->count(); ++i)
+        if (selectedHalveroComboBox->itemText(i) == name)
+            selectedHalveroComboBox->setCurrentIndex(i);
+}
+
+void HDRMainWindow::SaveSelectedHalveroVersionToIni()
+{
+    if (!selectedHalveroComboBox || m_slHalveroApplications.isEmpty())
+        return;
+    const int index = selectedHalveroComboBox->currentIndex();
+    if (index < 0 || index >= m_slHalveroApplications.size())
+        return;
+    if (!CAppPaths::MakeUserDataFolder())
+        return;
+    QSettings file(m_sUserDataPath + QStringLiteral("selectedexternal.ini"), QSettings::IniFormat);
+    file.setValue(QStringLiteral("Selected"), m_slHalveroApplications.at(index));
+    file.sync();
+}
+
+void HDRMainWindow::SelectedHalveroComboBoxChanged(int)
+{
+    NoteHook("SelectedHalveroComboBoxChanged");
+    SaveSelectedHalveroVersionToIni();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Link settings
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::LoadAllLinkIniInformation()
+{
+    m_sCaptionSuffix.clear();
+    m_sUpdateServer.clear();
+    const QString linkIni = CAppPaths::InstallationFolder() + QStringLiteral("/settings/link_lumivex.ini");
+    if (QFile::exists(linkIni))
+    {
+        QSettings settings(linkIni, QSettings::IniFormat);
+        const QString caption = settings.value(QStringLiteral("captiontext")).toString();
+        if (!caption.isEmpty())
+            m_sCaptionSuffix = QStringLiteral(" - ") + caption;
+        QString server = settings.value(QStringLiteral("updateserver")).toString().trimmed();
+        while (server.endsWith(QLatin1Char('/')))
+            server.chop(1);
+        // Only a web server is asked; anything else leaves the check off.
+        if (FamilyInfo::IsWebAddress(server))
+            m_sUpdateServer = server;
+    }
+    // The catalogues hold the addresses.
+    m_sHomepageUrl = tr("HomepageURL LUMIVEX PRO");
+    m_sUpdatePageUrl = tr("UpdatepageURL LUMIVEX PRO");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Start page
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::setDefaultWelcomeTextWithBackground()
+{
+    NoteHook("setDefaultWelcomeTextWithBackground");
+    const QString colour =
+        QStringLiteral("%1").arg(static_cast<uint>(MP_UI_GetBackgroundColor()) & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
+    m_sStartText = QStringLiteral("<html><body style=\"background-color:#") + colour +
+                   QStringLiteral("\"><center><p align=\"center\"><img src=\"images\\") + QStringLiteral("lumivex") +
+                   QStringLiteral("back") + QStringLiteral("pro") +
+                   QStringLiteral(".png\"></p></center></body></html>");
+    m_sStartText.replace(QStringLiteral("<img src=\"images\\"), QStringLiteral("<img src=\"../images/"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Downloads from the publisher's server
+// ---------------------------------------------------------------------------------------------------
+
+QString HDRMainWindow::FamilyProductTitle()
+{
+    return QCoreApplication::translate("Program", "VERSION_NAME LUMIVEX") + QLatin1Char(' ') +
+           QCoreApplication::translate("Program", "EDITION_NAME_FULL");
+}
+
+void HDRMainWindow::StartWelcomeDownload()
+{
+    if (m_sUpdateServer.isEmpty())
+    {
+        FamilyLog(QStringLiteral("Update check off: no web address in \"updateserver\""));
+        return;
+    }
+    const QUrl url(m_sUpdateServer + QStringLiteral("/halvero/int/welcome_") + QStringLiteral("lumivex") +
+                   QLatin1Char('_') + FamilyLocale() + QStringLiteral(".html"));
+    m_pWelcomeDownloader = new FileDownloader(url, this);
+    m_pWelcomeDownloader->setObjectName(QStringLiteral("m_pWelcomeDownloader"));
+    connect(m_pWelcomeDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedWelcomeText);
+}
+
+void HDRMainWindow::StartVersionDownload()
+{
+    if (m_sUpdateServer.isEmpty())
+        return;
+    const QUrl url(m_sUpdateServer + QStringLiteral("/halvero/int/") + QStringLiteral("versions.ini"));
+    FamilyLog(QStringLiteral("Starting Download: ") + url.toString());
+    m_pVersionDownloader = new FileDownloader(url, this);
+    m_pVersionDownloader->setObjectName(QStringLiteral("m_pVersionDownloader"));
+    connect(m_pVersionDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedVersionText);
+}
+
+void HDRMainWindow::getDownloadedWelcomeText()
+{
+    NoteHook("getDownloadedWelcomeText");
+    if (!m_pWelcomeDownloader)
+        return;
+    const bool showAlways = m_pWelcomeWindow && m_pWelcomeWindow->m_pShowAlwaysCheckBox &&
+                            m_pWelcomeWindow->m_pShowAlwaysCheckBox->isChecked();
+    if (!showAlways && MP_UI_CalcTimeDifference(m_dInitDoneTime) > kFamilyLateReplyMs)
+    {
+        FamilyLog(QStringLiteral("Welcome Window skipped (2000ms elapsed)"));
+        return;
+    }
+    // A failed download tells nothing about the page: the last fingerprint stays.
+    if (!m_pWelcomeDownloader->succeeded())
+    {
+        FamilyLog(QStringLiteral("Welcome page not downloaded: fingerprint kept"));
+        return;
+    }
+    const QString hash = FamilyInfo::WelcomeHash(FamilyInfo::TextBeforeZero(m_pWelcomeDownloader->downloadedData()));
+    if (!CAppPaths::MakeUserDataFolder())
+        return;
+    QSettings welcome(m_sUserDataPath + QStringLiteral("welcome.ini"), QSettings::IniFormat);
+    if (!showAlways && welcome.value(QStringLiteral("Hash")).toString() == hash)
+    {
+        FamilyLog(QStringLiteral("Welcome Window skipped (hash identical)"));
+        return;
+    }
+    welcome.setValue(QStringLiteral("Hash"), hash);
+    welcome.sync();
+}
+
+void HDRMainWindow::getDownloadedVersionText()
+{
+    NoteHook("getDownloadedVersionText");
+    if (!m_pVersionDownloader)
+        return;
+    const QString productTitle = FamilyProductTitle();
+    const QString copyFile = m_sUserDataPath + QStringLiteral("versiondownload.ini");
+    if (MP_UI_CalcTimeDifference(m_dInitDoneTime) > kFamilyLateReplyMs)
+        FamilyLog(QStringLiteral("VersionText skipped (2000ms elapsed)"));
+    else if (!m_pVersionDownloader->succeeded())
+        FamilyLog(QStringLiteral("VersionText not used: the download failed"));
+    else
+    {
+        const QString text = FamilyInfo::TextBeforeZero(m_pVersionDownloader->downloadedData());
+        if (!FamilyInfo::IsWellFormedVersionsText(text, productTitle))
+            FamilyLog(QStringLiteral("VersionText not used: no versions file"));
+        else if (CAppPaths::MakeUserDataFolder())
+        {
+            FamilyLog(QStringLiteral("Writing File: ") + copyFile);
+            // The copy is replaced whole or not at all.
+            QSaveFile copy(copyFile);
+            if (!copy.open(QIODevice::WriteOnly) || copy.write((text + QLatin1Char('\n')).toUtf8()) < 0 ||
+                !copy.commit())
+                FamilyLog(QStringLiteral("Cannot write ") + copyFile);
+        }
+    }
+
+    m_sUpdateMessage.clear();
+    m_sNewsText.clear();
+    const FamilyInfo::SOffer offer = FamilyInfo::ReadOffer(copyFile, productTitle, FamilyLocale());
+    const qint64 offered = offer.bValid ? offer.Number() : 0;
+    FamilyLog(QLatin1Char('|') + productTitle + QStringLiteral("| act: ") +
+              QString::number(FamilyInfo::kInstalledVersionNumber) + QStringLiteral(" - dwn: ") +
+              QString::number(offered));
+    if (offer.bValid && offered > FamilyInfo::kInstalledVersionNumber)
+        m_sUpdateMessage = FamilyInfo::UpdateMessageHtml(productTitle, offer, tr("Eine neue Version ist verfügbar"),
+                                                         tr("Zum Download bitte den Link anklicken"));
+    if (offer.bValid)
+        m_sNewsText = offer.sNews;
+    if (!m_sUpdateMessage.isEmpty())
+        ShowFamilyNotice(tr("Update-Information"), m_sUpdateMessage, QStringLiteral("updateInformationBox"),
+                         Qt::RichText);
+    if (corvanaLogoButton)
+        corvanaLogoButton->setIcon(QIcon::fromTheme(m_sNewsText.isEmpty() ? QStringLiteral("Corvana")
+                                                                          : QStringLiteral("CorvanaNews")));
+}
+
+void HDRMainWindow::ShowFamilyNotice(const QString& title, const QString& text, const QString& objectName,
+                                     Qt::TextFormat format)
+{
+    HDRMessageBox box(this, QMessageBox::Information, title, QString(), QString(), tr("Ok"));
+    box.setObjectName(objectName);
+    box.setTextFormat(format);
+    box.setText(text);
+    box.setStyleSheet(
+        QStringLiteral("QMessageBox { background-color: #5f5f5f; } QPushButton {min-width:90px; min-height: 25px}"));
+    // Links go through the address opener, which takes web addresses only; the box itself opens none.
+    box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+    for (QLabel* label : box.findChildren<QLabel*>())
+    {
+        label->setOpenExternalLinks(false);
+        connect(label, &QLabel::linkActivated, &box,
+                [](const QString& link)
+                {
+                    if (!CUrlOpener::OpenWebLink(QUrl(link)))
+                        FamilyLog(QStringLiteral("Link not opened (no web address): ") + link);
+                });
+    }
+    CDialogAnswerer::ExecMessageBox(&box);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Publisher logo, homepage and update page
+// ---------------------------------------------------------------------------------------------------
+
+void HDRMainWindow::corvanaLogo()
+{
+    NoteHook("corvanaLogo");
+    if (!m_sNewsText.isEmpty())
+    {
+        ShowFamilyNotice(tr("Neuigkeiten"), m_sNewsText, QStringLiteral("newsBox"), Qt::AutoText);
+        return;
+    }
+    // The publisher's site is the homepage.
+    if (FamilyInfo::IsWebAddress(m_sHomepageUrl))
+        CUrlOpener::Open(QUrl(m_sHomepageUrl));
+    else
+        FamilyLog(QStringLiteral("Publisher site not opened: no web address"));
+}
+
+void HDRMainWindow::homepage()
+{
+    NoteHook("homepage");
+    CountUsage("m_iHomepageOpened");
+    //: The homepage's web address; "CODE_HOMEPAGEURL" stands for the homepage template. A text that is
+    //: no http or https address opens nothing.
+    QString address = tr("Homepage URL");
+    address.replace(QStringLiteral("CODE_HOMEPAGEURL"), m_sHomepageUrl);
+    if (FamilyInfo::IsWebAddress(address))
+        CUrlOpener::Open(QUrl(address));
+    else
+        FamilyLog(QStringLiteral("Homepage not opened: no web address"));
+}
+
+void HDRMainWindow::updatePage()
+{
+    NoteHook("updatePage");
+    CountUsage("m_iUpdatepageOpened");
+    //: The update page's web address; "CODE_UPDATEPAGEURL" stands for the update page template. A text
+    //: that is no http or https address opens nothing.
+    QString address = tr("UpdatePage URL");
+    address.replace(QStringLiteral("CODE_UPDATEPAGEURL"), m_sUpdatePageUrl);
+    if (FamilyInfo::IsWebAddress(address))
+        CUrlOpener::Open(QUrl(address));
+    else
+        FamilyLog(QStringLiteral("Update page not opened: no web address"));
+}
