@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -110,8 +111,15 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
 {
     if (at >= names.size())
         return;
-    QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
     const QString name = names.at(at).trimmed();
+    // "@Wait<ms>" lets that many milliseconds pass before the next one.
+    if (name.startsWith(QLatin1String("@Wait")))
+    {
+        QTimer::singleShot(std::max(0, name.mid(5).toInt()), window,
+                           [window, names, at] { TestTriggerFrom(window, names, at + 1); });
+        return;
+    }
+    QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
     // "@Escape" leaves the open modal window as the Escape key does; "@Caption" clicks its button
     // of that caption. Without a modal window both do nothing.
     if (name.startsWith(QLatin1Char('@')))

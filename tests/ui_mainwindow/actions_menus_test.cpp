@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "app/CDialogAnswerer.h"
+#include "app/CUrlOpener.h"
 #include "kit/GUIBaseWidgets.h"
 #include "preview/HDRImagePreview.h"
 #include "mainwindow_support.h"
@@ -29,12 +30,20 @@ protected:
         HDRMainWindow::SetExampleFolder(s_home->path() + QStringLiteral("/no-examples"));
         // The add-on commands report through boxes: answered unseen.
         CDialogAnswerer::SetBoxAnswerer([](QMessageBox*) { return 0; });
+        // Addresses are recorded, never handed to the desktop.
+        CUrlOpener::SetOpener(
+            [](const QUrl& url)
+            {
+                s_opened << url.toString();
+                return true;
+            });
     }
     static void TearDownTestSuite()
     {
         HDRMainWindow::SetModalRunner(nullptr);
         CDialogAnswerer::SetFileAnswerer(nullptr);
         CDialogAnswerer::SetBoxAnswerer(nullptr);
+        CUrlOpener::SetOpener(nullptr);
         HDRMainWindow::SetExampleFolder(QString());
         delete s_window;
         s_window = nullptr;
@@ -45,7 +54,20 @@ protected:
     static QTemporaryDir* s_home;
     static QString s_previousHome;
     static HDRMainWindow* s_window;
+    static QStringList s_opened;
+
+    // Clicks the logo button without news: the homepage address opens through the address opener.
+    static void ExpectLogoOpensTheHomepage()
+    {
+        const QString homepage = s_window->m_sHomepageUrl;
+        s_window->m_sHomepageUrl = QStringLiteral("https://home.test/halvero");
+        s_opened.clear();
+        s_window->corvanaLogoButton->click();
+        EXPECT_EQ(s_opened, QStringList{QStringLiteral("https://home.test/halvero")});
+        s_window->m_sHomepageUrl = homepage;
+    }
 };
+QStringList MainWindowCommands::s_opened;
 QTemporaryDir* MainWindowCommands::s_home = nullptr;
 QString MainWindowCommands::s_previousHome;
 HDRMainWindow* MainWindowCommands::s_window = nullptr;
@@ -257,9 +279,7 @@ TEST_F(MainWindowCommands, LogoButtonSendToBoxAndExternalEditorMenu)
     EXPECT_FALSE(w->corvanaLogoButton->isCheckable());
     EXPECT_TRUE(w->corvanaLogoButton->text().isEmpty());
     EXPECT_EQ(w->corvanaLogoButton->icon().name(), QStringLiteral("Corvana"));
-    w->m_listHookCalls.clear();
-    w->corvanaLogoButton->click();
-    EXPECT_EQ(w->m_listHookCalls, QStringList{QStringLiteral("corvanaLogo")});
+    ExpectLogoOpensTheHomepage();
 
     // No sibling installed: the box is empty, without parent, and construction did not call its slot.
     EXPECT_EQ(w->selectedHalveroComboBox->count(), 0);
@@ -393,8 +413,6 @@ TEST_F(MainWindowCommands, ToolbarsAndTheirTwoSets)
     EXPECT_TRUE(w->corvanaLogoButton->isVisible());
     EXPECT_TRUE(w->toolBar->actions().first()->isEnabled());
     EXPECT_EQ(w->toolBar->actions().size(), 4);
-    w->m_listHookCalls.clear();
-    w->corvanaLogoButton->click();
-    EXPECT_EQ(w->m_listHookCalls, QStringList{QStringLiteral("corvanaLogo")});
+    ExpectLogoOpensTheHomepage();
     w->hide();
 }

@@ -147,7 +147,10 @@ TEST_F(MainWindowConstruction, RowsAreCreatedInOrderWithTheirObjectNames)
     EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("loadImageAct")), w->loadImageAct);
     EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("sendResultImageToAct")), w->sendResultImageToAct);
     EXPECT_EQ(w->m_pWelcomeWindow->m_sIniPath, UserFolder());
-    EXPECT_EQ(w->m_pWelcomeWindow->m_sText, w->m_sStartText);
+    EXPECT_EQ(w->m_pWelcomeWindow->m_sText, w->m_sWelcomeText);
+    // The start page is the picture on the theme's background, not the welcome page.
+    EXPECT_NE(w->m_sWelcomeText, w->m_sStartText);
+    EXPECT_TRUE(w->m_sStartText.contains(QStringLiteral("../images/lumivexbackpro.png")));
     EXPECT_TRUE(w->m_pWelcomeWindow->m_bShowCheckBox);
     // A first start: no "welcome.ini", the page shown at every start, nothing written yet.
     EXPECT_TRUE(w->m_pWelcomeWindow->m_pShowAlwaysCheckBox->isChecked());
@@ -308,7 +311,7 @@ TEST_F(MainWindowConstruction, GermanStartPageNamesItsPicturesBesideTheProgramFo
     QCoreApplication::installTranslator(&german);
     HDRMainWindow* w = Build();
     QCoreApplication::removeTranslator(&german);
-    const QString page = w->m_sStartText;
+    const QString page = w->m_sWelcomeText;
     EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"../images/lumivexstartuppro.png\"")));
     EXPECT_FALSE(page.contains(QStringLiteral("images\\")));
     EXPECT_FALSE(page.contains(QStringLiteral("CODE_HOMEPAGEURL")));
@@ -318,9 +321,9 @@ TEST_F(MainWindowConstruction, GermanStartPageNamesItsPicturesBesideTheProgramFo
     EXPECT_TRUE(page.contains(QStringLiteral("href=\"https://lumivex.example/halvero\"")));
     EXPECT_TRUE(w->m_pAboutWindow->m_pVersionBrowser->toHtml().contains(
         QStringLiteral("href=\"https://lumivex.example/halvero\"")));
-    EXPECT_EQ(w->m_sWelcomeText, page);
-    EXPECT_EQ(w->m_pInfoDockWidgetStart->m_sText, page);
-    EXPECT_EQ(w->m_pInfoDockWidget->m_sText, page);
+    EXPECT_EQ(w->m_pWelcomeWindow->m_sText, page);
+    EXPECT_EQ(w->m_pInfoDockWidgetStart->m_sText, w->m_sStartText);
+    EXPECT_EQ(w->m_pInfoDockWidget->m_sText, w->m_sStartText);
     // The send-to box was filled before its slot was connected: construction never chose.
     EXPECT_FALSE(w->m_listHookCalls.contains(QStringLiteral("SelectedHalveroComboBoxChanged")));
 }

@@ -168,7 +168,10 @@ void HDRMainWindow::StartWelcomeDownload()
                    QLatin1Char('_') + FamilyLocale() + QStringLiteral(".html"));
     m_pWelcomeDownloader = new FileDownloader(url, this);
     m_pWelcomeDownloader->setObjectName(QStringLiteral("m_pWelcomeDownloader"));
-    connect(m_pWelcomeDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedWelcomeText);
+    // Queued: the reply is handled after the network layer has left its signal, so that a box shown
+    // here cannot delete the reply under it.
+    connect(m_pWelcomeDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedWelcomeText,
+            Qt::QueuedConnection);
 }
 
 void HDRMainWindow::StartVersionDownload()
@@ -179,7 +182,8 @@ void HDRMainWindow::StartVersionDownload()
     FamilyLog(QStringLiteral("Starting Download: ") + url.toString());
     m_pVersionDownloader = new FileDownloader(url, this);
     m_pVersionDownloader->setObjectName(QStringLiteral("m_pVersionDownloader"));
-    connect(m_pVersionDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedVersionText);
+    connect(m_pVersionDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedVersionText,
+            Qt::QueuedConnection);
 }
 
 void HDRMainWindow::getDownloadedWelcomeText()
