@@ -40,7 +40,7 @@ QVector<SVersionIni> ReadVersionInis(const QString& folder)
 {
     QVector<SVersionIni> inis;
     const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.ini")}, QDir::Files | QDir::Readable, QDir::Name);
+        QDir(folder).entryInfoList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
     for (const QFileInfo& file : files)
     {
         QSettings settings(file.filePath(), QSettings::IniFormat);
