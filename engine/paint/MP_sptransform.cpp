@@ -116,6 +116,37 @@ void SPTransformRows(const SSPTransformJob& j, int y0, int y1)
     }
 }
 
+void MP_task_SPClearBuffer(TaskFuncParams tp)
+{
+    // Rows of 64 Ki samples: slice y covers samples [y << 16, (y + 1) << 16) up to the count.
+    uint16_t* dst = static_cast<uint16_t*>(tp.ptr_a);
+    const uint64_t count = *static_cast<const uint64_t*>(tp.ptr_b);
+    const uint64_t first = static_cast<uint64_t>(tp.y_start) << 16;
+    const uint64_t last = std::min<uint64_t>(static_cast<uint64_t>(tp.y_end) << 16, count);
+    if (last > first)
+        std::memset(dst + first, 0, static_cast<size_t>(last - first) * sizeof(uint16_t));
+}
+
+// Submits rows [0, rows) in one slice per pool thread and waits. Not through the cancelling
+// submission: a pending cancel request must not leave part of a buffer unwritten.
+void SPTransformRunSlices(TaskFunc task, TaskFuncParams& tp, int rows)
+{
+    const int n = std::max(1, std::min(MP_UI_GetIdealThreadCount(), rows));
+    int start = 0;
+    for (int i = 1; i <= n; ++i)
+    {
+        const int end = static_cast<int>(static_cast<long long>(rows) * i / n);
+        if (end > start)
+        {
+            tp.y_start = start;
+            tp.y_end = end;
+            CKernelThreads::AddTask(task, tp);
+            start = end;
+        }
+    }
+    CKernelThreads::WaitTasks();
+}
+
 void MP_task_SPTransformBuffer(TaskFuncParams tp)
 {
     const SSPTransformJob& j = *static_cast<const SSPTransformJob*>(tp.ptr_a);
@@ -157,21 +188,18 @@ int MP_UI_SPTransformBuffer(int task, const uint16_t* src, int srcWidth, int src
     SSPTransformJob job{task, src, srcWidth, srcHeight, channels, dst, dstWidth, dstHeight, left, top};
     TaskFuncParams tp;
     tp.ptr_a = &job;
-    // Submitted to the pool directly: a pending cancel request must not leave part of the buffer
-    // unwritten.
-    const int n = std::max(1, std::min(MP_UI_GetIdealThreadCount(), dstHeight));
-    int start = 0;
-    for (int i = 1; i <= n; ++i)
-    {
-        const int end = static_cast<int>(static_cast<long long>(dstHeight) * i / n);
-        if (end > start)
-        {
-            tp.y_start = start;
-            tp.y_end = end;
-            CKernelThreads::AddTask(MP_task_SPTransformBuffer, tp);
-            start = end;
-        }
-    }
-    CKernelThreads::WaitTasks();
+    SPTransformRunSlices(MP_task_SPTransformBuffer, tp, dstHeight);
     return 0;
+}
+
+void MP_UI_SPClearBuffer(uint16_t* dst, uint64_t count)
+{
+    if (!dst || count == 0)
+        return;
+    MP::EngineLock lock;
+    TaskFuncParams tp;
+    tp.ptr_a = dst;
+    tp.ptr_b = &count;
+    const uint64_t rows = (count + 0xFFFF) >> 16;
+    SPTransformRunSlices(MP_task_SPClearBuffer, tp, static_cast<int>(std::min<uint64_t>(rows, 0x7FFFFFFF)));
 }

@@ -23,3 +23,6 @@ int MP_UI_SPTransformBuffer(int task, const uint16_t* src, int srcWidth, int src
 
 // Whether the sizes fit the task (the test MP_UI_SPTransformBuffer makes before it writes).
 bool MP_SPTransformFits(int task, int srcWidth, int srcHeight, int dstWidth, int dstHeight, int left, int top);
+
+// Sets count samples to 0 on the task pool (a blank buffer kept at its size).
+void MP_UI_SPClearBuffer(uint16_t* dst, uint64_t count);

@@ -288,6 +288,55 @@ TEST_F(SePaContainers, FileBatchSetUp)
     EXPECT_EQ(io.RequestCount(), 3);
 }
 
+
+TEST_F(SePaContainers, CreationLinesOnlyWhenBuffersAreMade)
+{
+    ::testing::internal::CaptureStdout();
+    m_Images.tCreateImages(Helper::CSize(8, 8));
+    const std::string first = ::testing::internal::GetCapturedStdout();
+    ::testing::internal::CaptureStdout();
+    m_Images.tCreateImages(Helper::CSize(8, 8));
+    const std::string second = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(first.find("CSePa_BufferContainer::SetCreated() -> 4 Buffer created (8/8 = "), std::string::npos) << first;
+    EXPECT_EQ(second.find("Buffer created"), std::string::npos) << second;
+    ::testing::internal::CaptureStdout();
+    m_Images.DestroyImages();
+    m_Images.DestroyImages();
+    const std::string destroyed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(destroyed.find("CommitDestroy() -> 4 Buffer destroyed"), std::string::npos) << destroyed;
+    EXPECT_EQ(destroyed.find("Buffer destroyed"), destroyed.rfind("Buffer destroyed"));
+}
+
+// With fewer kinds enabled, only their masks exist and only their groups are stored.
+TEST(SePaContainerKinds, OnlyEnabledKindsAreCreatedTurnedAndStored)
+{
+    D::sInstallSubTypeLists({D::eBLUR}, {}, {D::eTEXTURE_2, D::eTEXTURE_5});
+    {
+        CSePa_MaskContainer masks(nullptr);
+        CSePa_ImageContainer images(nullptr);
+        masks.tCreateMasks(Helper::CSize(4, 3));
+        EXPECT_EQ(masks.GetBufferCount(), 3u + 3u);
+        EXPECT_THROW(masks.tCreateMasks(Helper::CSize(0, 3)), Helper::CExceptionInvalidParameter);
+        masks.tCreateMasks(Helper::CSize(4, 3));
+        images.tCreateImages(Helper::CSize(4, 3));
+        EXPECT_TRUE(images.IsCreated());
+        EXPECT_EQ(images.GetBufferCount(), 0u);
+        EXPECT_TRUE(masks.AccessMask(D(D::eTEXTURE, 1u))->IsValid());
+        EXPECT_TRUE(masks.AccessMask(D(D::eSTANDARD, D::eBLUR))->IsValid());
+        EXPECT_FALSE(masks.AccessMask(D(D::eSTANDARD, D::eSHARPEN))->IsValid());
+        EXPECT_FALSE(masks.AccessMask(D(D::eTEXTURE, 2u))->IsValid());
+        masks.tRotateRight();
+        EXPECT_EQ(masks.AccessMask(D(D::eTEXTURE, 1u))->GetSize(), Helper::CSize(3, 4));
+        QTemporaryDir dir;
+        QSettings s(dir.filePath("p.ini"), QSettings::IniFormat);
+        masks.tSave(s, dir.path());
+        s.sync();
+        EXPECT_EQ(s.childGroups(), QStringList({"Mask_Standard_07", "Mask_Texture_00", "Mask_Texture_01",
+                                                "Type_Standard_07", "Type_Texture_00", "Type_Texture_01"}));
+    }
+    D::sRestoreSubTypeLists();
+}
+
 // ---- project files ------------------------------------------------------------------------------
 
 class SePaContainerFiles : public SePaContainers

@@ -242,6 +242,14 @@ public:
             work.Create(size);
             return;
         }
+        if (!transformed && buffer.GetCapacity() == need)
+        {
+            // A blank buffer of exactly the new size: its block is cleared in place rather than
+            // given back and taken again.
+            buffer.Create(size);
+            MP_UI_SPClearBuffer(buffer.Data(), need);
+            return;
+        }
         buffer.Destroy();
         buffer.Create(size);
         if (transformed && buffer.IsValid() && buffer.GetCapacity() >= need && work.GetCapacity() >= need)

@@ -490,9 +490,11 @@ void CSePa_MaskContainer::GenerateSelectedMaskImage(const SSePa_Brush& brush)
         return;
     const int w = mask->Width();
     const int h = mask->Height();
+    // The conversion gives each channel colour x weight / 256 under the weight as alpha: a
+    // premultiplied pixel, drawn as such so that a soft edge keeps the mask's colour.
     ConvertMask(*mask, 0, 0, w, h, m_SelectedMaskBuffer, w, h);
     m_SelectedMaskImage = QImage(reinterpret_cast<uchar*>(m_SelectedMaskBuffer.GetBuffer()), w, h, w * 4,
-                                 QImage::Format_ARGB32);
+                                 QImage::Format_ARGB32_Premultiplied);
     m_bSelectedMaskImageValid = true;
 }
 
@@ -506,7 +508,7 @@ void CSePa_MaskContainer::GenerateOverlayMaskImage()
     const int h = m_pOverlay->Height();
     ConvertMask(*m_pOverlay, 0, 0, w, h, m_OverlayMaskBuffer, w, h);
     m_OverlayMaskImage = QImage(reinterpret_cast<uchar*>(m_OverlayMaskBuffer.GetBuffer()), w, h, w * 4,
-                                QImage::Format_ARGB32);
+                                QImage::Format_ARGB32_Premultiplied);
     m_bOverlayMaskImageValid = true;
 }
 
