@@ -265,7 +265,7 @@ TEST_F(SePaMaskImages, FailedSaveKeepsTheOldFile)
 
 // ---- a save killed at any moment --------------------------------------------------------------------
 
-constexpr int kKillSide = 96;
+constexpr int kKillSide = 256;
 const char* const kKillMarker = "@@mask-saving@@";
 
 // Started by the kill test: saves two masks in turn over the file until it is killed.
@@ -320,7 +320,7 @@ TEST_F(SePaMaskImages, SaveKilledAtAnyMomentLeavesAWholeFile)
             ASSERT_GT(n, 0) << "the saver ended early";
             seen.append(buffer, static_cast<size_t>(n));
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 120000));
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 500000));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -335,8 +335,9 @@ TEST_F(SePaMaskImages, SaveKilledAtAnyMomentLeavesAWholeFile)
             ADD_FAILURE() << "run " << run << ": the file is neither mask";
     }
     EXPECT_EQ(sawOld + sawNew, 20);
-    // Temporaries of killed saves may stay beside the target; never in its place.
-    std::printf("killed saves: %d old, %d new\n", sawOld, sawNew);
+    // Temporaries of saves killed while writing stay beside the target, never in its place.
+    const int interrupted = static_cast<int>(QDir(m_dir.path()).entryList({".killed.png.part*"}, QDir::Files | QDir::Hidden).size());
+    std::printf("killed saves: %d old, %d new, %d killed while writing\n", sawOld, sawNew, interrupted);
 }
 
 // The main window's functions: the open dialog's folders and its memory, a cancelled save dialog.

@@ -88,6 +88,26 @@ public:
     {
         return static_cast<std::uint64_t>(Width()) * static_cast<std::uint64_t>(Height()) * kSamples;
     }
+    // The scratch form of Create for a task's destination, which the task writes in full before
+    // anything reads it: a new block is not zero-filled, so pages a task never writes are never
+    // touched. Size rules and failures as Create.
+    void CreateScratch(const Helper::CSize& size)
+    {
+        if (size.width() < 1 || size.height() < 1)
+            throw Helper::CExceptionInvalidParameter();
+        const std::uint64_t count = static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height()) *
+                                    static_cast<std::uint64_t>(kSamples);
+        if (count > 0xFFFFFFFFull)
+            throw Helper::CExceptionInvalidParameter();
+        if (!this->m_pBuffer || this->m_uiSize < count)
+        {
+            this->Destroy();
+            this->m_pBuffer = new unsigned short[static_cast<size_t>(count)];
+            this->m_uiSize = static_cast<std::uint32_t>(count);
+        }
+        this->m_iWidth = size.width();
+        this->m_iHeight = size.height();
+    }
     // Exchanges blocks and sizes with another buffer of the same kind; the records stay.
     void SwapBlock(CSePa_Buffer& other)
     {
@@ -239,7 +259,7 @@ public:
             // The work block holds exactly the result: it becomes the buffer's block, and the
             // buffer's old block serves as the next work block.
             buffer.SwapBlock(work);
-            work.Create(size);
+            work.CreateScratch(size);
             return;
         }
         if (!transformed && buffer.GetCapacity() == need)
@@ -359,7 +379,7 @@ private:
     }
     void RunTask(ETask task, const Helper::CRect& rect, const Helper::CSize& result)
     {
-        m_WorkBuffer.Create(result);
+        m_WorkBuffer.CreateScratch(result);
         m_WorkBuffer.GetParam()->Reset();
         try
         {

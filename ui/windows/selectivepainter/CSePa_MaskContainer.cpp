@@ -588,9 +588,17 @@ void CSePa_MaskContainer::tPerformTask(ETask task, const Helper::CRect& rect, CS
     {
         if (!own->IsValid())
             continue;
-        own->Destroy();
         if (work.Width() < 1 || work.Height() < 1)
             throw Helper::CExceptionInvalidParameter();
+        const std::uint64_t need = static_cast<std::uint64_t>(work.Width()) * static_cast<std::uint64_t>(work.Height());
+        if (own->GetCapacity() == need)
+        {
+            // Dropped, not transformed: a block of the right size is cleared where it is.
+            own->Create(work.GetSize());
+            MP_UI_SPClearBuffer(own->Data(), need);
+            continue;
+        }
+        own->Destroy();
         own->Create(work.GetSize());
     }
     ForEachEnabledKind([&](const SMaskContainerKind& k, unsigned, CSePa_MaskBuffer* mask, SSePa_MaskParam* param) {
