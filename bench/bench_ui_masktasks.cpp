@@ -26,7 +26,8 @@ using D = CSePa_MaskDescription;
 
 void StartEngine()
 {
-    static const bool started = [] {
+    static const bool started = []
+    {
         MP_UI_Init("", 1);
         return true;
     }();
@@ -63,7 +64,8 @@ void BM_OccupiedMaskRotateRight(benchmark::State& state)
     cv::Mat src(kH, kW, CV_16UC1), dst;
     std::memcpy(src.data, mask.Data(), static_cast<size_t>(kW) * kH * 2);
     // Each round turns the mask once; its size alternates, and so does the work buffer's.
-    auto ours = [&] {
+    auto ours = [&]
+    {
         work.Create(Helper::CSize(mask.Height(), mask.Width()));
         return bench::Timed([&] { masks.Task(CSePa_MaskContainer::eROTATE_RIGHT, work, mask); });
     };
@@ -78,17 +80,21 @@ void BM_BlankMaskRecreation(benchmark::State& state)
     CSePa_MaskBuffer mask(SSePa_ParamBase::eNONE, 0), work(SSePa_ParamBase::eNONE, 1);
     mask.Create(Helper::CSize(kW, kH));
     work.Create(Helper::CSize(kH, kW));
-    auto ours = [&] {
+    auto ours = [&]
+    {
         work.Create(Helper::CSize(mask.Height(), mask.Width()));
         return bench::Timed([&] { masks.Task(CSePa_MaskContainer::eROTATE_RIGHT, work, mask); });
     };
     // The peer: what any re-creation costs at least, a fresh zero-filled block of the mask's size.
-    auto peer = [&] {
-        return bench::Timed([&] {
-            std::unique_ptr<unsigned short[]> block(new unsigned short[static_cast<size_t>(kW) * kH]);
-            std::memset(block.get(), 0, static_cast<size_t>(kW) * kH * 2);
-            benchmark::DoNotOptimize(block.get());
-        });
+    auto peer = [&]
+    {
+        return bench::Timed(
+            [&]
+            {
+                std::unique_ptr<unsigned short[]> block(new unsigned short[static_cast<size_t>(kW) * kH]);
+                std::memset(block.get(), 0, static_cast<size_t>(kW) * kH * 2);
+                benchmark::DoNotOptimize(block.get());
+            });
     };
     bench::OursThenPeer(state, kMP, ours, peer);
 }
@@ -107,20 +113,26 @@ void BM_ContainersRotateRight(benchmark::State& state)
     images.AccessCompositeImage(1)->SetOccupied(true);
     cv::Mat src(kH, kW, CV_16UC1, masks.AccessMask(D(D::eSTANDARD, 0u))->Data()), dst;
     cv::Mat copy = src.clone();
-    auto ours = [&] {
-        return bench::Timed([&] {
-            masks.tRotateRight();
-            images.tRotateRight();
-        });
+    auto ours = [&]
+    {
+        return bench::Timed(
+            [&]
+            {
+                masks.tRotateRight();
+                images.tRotateRight();
+            });
     };
     // Four mask turns and one picture turn of OpenCV: what the occupied buffers need at the least.
     cv::Mat rgb(kH, kW, CV_16UC3, cv::Scalar(1, 2, 3)), rgbOut;
-    auto peer = [&] {
-        return bench::Timed([&] {
-            for (int i = 0; i < 4; ++i)
-                cv::rotate(copy, dst, cv::ROTATE_90_CLOCKWISE);
-            cv::rotate(rgb, rgbOut, cv::ROTATE_90_CLOCKWISE);
-        });
+    auto peer = [&]
+    {
+        return bench::Timed(
+            [&]
+            {
+                for (int i = 0; i < 4; ++i)
+                    cv::rotate(copy, dst, cv::ROTATE_90_CLOCKWISE);
+                cv::rotate(rgb, rgbOut, cv::ROTATE_90_CLOCKWISE);
+            });
     };
     bench::OursThenPeer(state, kMP, ours, peer);
     state.counters["masks"] = 35;

@@ -26,8 +26,7 @@ struct SSPTransformJob
 // Square tiles for the turns: the reads of one tile's column walk stay within a few cache lines.
 constexpr int kSPTransformTile = 64;
 
-template <int N>
-inline void SPTransformCopyPixel(uint16_t* d, const uint16_t* s)
+template <int N> inline void SPTransformCopyPixel(uint16_t* d, const uint16_t* s)
 {
     for (int c = 0; c < N; ++c)
         d[c] = s[c];
@@ -35,8 +34,7 @@ inline void SPTransformCopyPixel(uint16_t* d, const uint16_t* s)
 
 // Destination rows [y0, y1) of a turn: destination pixel (dx, dy) takes source pixel
 // (x, y) = rotate-left ? (W - 1 - dy, dx) : (dy, H - 1 - dx).
-template <int N>
-void SPTransformTurnRows(const SSPTransformJob& j, int y0, int y1, bool right)
+template <int N> void SPTransformTurnRows(const SSPTransformJob& j, int y0, int y1, bool right)
 {
     const size_t srcStride = static_cast<size_t>(j.srcWidth) * N;
     const size_t dstStride = static_cast<size_t>(j.dstWidth) * N;
@@ -70,8 +68,7 @@ void SPTransformTurnRows(const SSPTransformJob& j, int y0, int y1, bool right)
     }
 }
 
-template <int N>
-void SPTransformMirrorRows(const SSPTransformJob& j, int y0, int y1)
+template <int N> void SPTransformMirrorRows(const SSPTransformJob& j, int y0, int y1)
 {
     const size_t stride = static_cast<size_t>(j.srcWidth) * N;
     for (int y = y0; y < y1; ++y)
@@ -88,16 +85,18 @@ void SPTransformCopyRows(const SSPTransformJob& j, int y0, int y1)
     const size_t rowBytes = static_cast<size_t>(j.dstWidth) * j.channels * sizeof(uint16_t);
     const size_t srcStride = static_cast<size_t>(j.srcWidth) * j.channels;
     const size_t dstStride = static_cast<size_t>(j.dstWidth) * j.channels;
+    // Only the crop reads its rectangle; a flip takes whole rows.
+    const bool flip = j.task == MP_SP_FLIP;
+    const size_t left = flip ? 0 : static_cast<size_t>(j.left) * j.channels;
     for (int y = y0; y < y1; ++y)
     {
-        const int sy = j.task == MP_SP_FLIP ? j.srcHeight - 1 - y : y + j.top;
-        std::memcpy(j.dst + static_cast<size_t>(y) * dstStride,
-                    j.src + static_cast<size_t>(sy) * srcStride + static_cast<size_t>(j.left) * j.channels, rowBytes);
+        const int sy = flip ? j.srcHeight - 1 - y : y + j.top;
+        std::memcpy(j.dst + static_cast<size_t>(y) * dstStride, j.src + static_cast<size_t>(sy) * srcStride + left,
+                    rowBytes);
     }
 }
 
-template <int N>
-void SPTransformRows(const SSPTransformJob& j, int y0, int y1)
+template <int N> void SPTransformRows(const SSPTransformJob& j, int y0, int y1)
 {
     switch (j.task)
     {

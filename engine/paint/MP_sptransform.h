@@ -8,10 +8,10 @@
 enum MP_SP_TRANSFORM
 {
     MP_SP_CROP = 0,
-    MP_SP_MIRROR = 1,       // left and right exchanged
-    MP_SP_FLIP = 2,         // top and bottom exchanged
-    MP_SP_ROTATE_LEFT = 3,  // 90 degrees counter-clockwise
-    MP_SP_ROTATE_RIGHT = 4  // 90 degrees clockwise
+    MP_SP_MIRROR = 1,      // left and right exchanged
+    MP_SP_FLIP = 2,        // top and bottom exchanged
+    MP_SP_ROTATE_LEFT = 3, // 90 degrees counter-clockwise
+    MP_SP_ROTATE_RIGHT = 4 // 90 degrees clockwise
 };
 
 // src is srcWidth x srcHeight, dst dstWidth x dstHeight (rows without gaps, `channels` samples a pixel,
@@ -22,7 +22,8 @@ int MP_UI_SPTransformBuffer(int task, const uint16_t* src, int srcWidth, int src
                             uint16_t* dst, int dstWidth, int dstHeight, int left, int top);
 
 // Whether the sizes fit the task (the test MP_UI_SPTransformBuffer makes before it writes).
-bool MP_SPTransformFits(int task, int srcWidth, int srcHeight, int dstWidth, int dstHeight, int left, int top);
+bool MP_SPTransformFits(int task, int srcWidth, int srcHeight, int dstWidth, int dstHeight, int left,
+                        int top);
 
 // Sets count samples to 0 on the task pool (a blank buffer kept at its size).
 void MP_UI_SPClearBuffer(uint16_t* dst, uint64_t count);

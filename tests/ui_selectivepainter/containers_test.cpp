@@ -206,8 +206,8 @@ TEST_F(SePaContainers, BlocklessAndUncreatedStayAsTheyAre)
     blockless.SetOccupied(true);
     CSePa_MaskBuffer work(SSePa_ParamBase::eNONE, 0xFFFFFFFFu);
     work.Create(Helper::CSize(5, 3));
-    m_Masks.CSePa_BufferContainer<CSePa_MaskBuffer>::tPerformTask(CSePa_MaskContainer::eROTATE_RIGHT, Helper::CRect(),
-                                                                  work, blockless);
+    m_Masks.CSePa_BufferContainer<CSePa_MaskBuffer>::tPerformTask(CSePa_MaskContainer::eROTATE_RIGHT,
+                                                                  Helper::CRect(), work, blockless);
     EXPECT_EQ(blockless.GetBuffer(), nullptr);
     EXPECT_EQ(blockless.GetSize(), Helper::CSize(0, 0));
 }
@@ -233,7 +233,8 @@ TEST_F(SePaContainers, RotationClearsClipboardUndoOverlayAndTurnsCompositeSizes)
     EXPECT_FALSE(m_Masks.IsClipboardAvailable());
     EXPECT_FALSE(m_Masks.CopyUndoToSelectedMask());
     EXPECT_FALSE(m_Masks.CopyClipboardToSelectedMask());
-    for (CSePa_MaskBuffer* own : {m_Masks.AccessClipboardMask(), m_Masks.AccessUndoMask(), m_Masks.AccessOverlayMask()})
+    for (CSePa_MaskBuffer* own :
+         {m_Masks.AccessClipboardMask(), m_Masks.AccessUndoMask(), m_Masks.AccessOverlayMask()})
     {
         EXPECT_EQ(own->GetSize(), Helper::CSize(4, 6));
         EXPECT_TRUE(IsBlank(*own));
@@ -288,7 +289,6 @@ TEST_F(SePaContainers, FileBatchSetUp)
     EXPECT_EQ(io.RequestCount(), 3);
 }
 
-
 TEST_F(SePaContainers, CreationLinesOnlyWhenBuffersAreMade)
 {
     ::testing::internal::CaptureStdout();
@@ -297,7 +297,9 @@ TEST_F(SePaContainers, CreationLinesOnlyWhenBuffersAreMade)
     ::testing::internal::CaptureStdout();
     m_Images.tCreateImages(Helper::CSize(8, 8));
     const std::string second = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(first.find("CSePa_BufferContainer::SetCreated() -> 4 Buffer created (8/8 = "), std::string::npos) << first;
+    EXPECT_NE(first.find("CSePa_BufferContainer::SetCreated() -> 4 Buffer created (8/8 = "),
+              std::string::npos)
+        << first;
     EXPECT_EQ(second.find("Buffer created"), std::string::npos) << second;
     ::testing::internal::CaptureStdout();
     m_Images.DestroyImages();
@@ -367,8 +369,9 @@ TEST_F(SePaContainerFiles, SizesOfFilesWithoutCompression)
     EXPECT_EQ(s.value("CompositeImageResolution").toSize(), QSize(640, 480));
     EXPECT_EQ(s.value("MaskResolution").toSize(), QSize(640, 480));
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(s.value(QStringLiteral("Image_Composite_%1/bOccupied").arg(i, 2, 10, QLatin1Char('0'))).toBool(),
-                  i == 2);
+        EXPECT_EQ(
+            s.value(QStringLiteral("Image_Composite_%1/bOccupied").arg(i, 2, 10, QLatin1Char('0'))).toBool(),
+            i == 2);
     // Per enabled kind the parameter group and the flag group.
     const QStringList groups = s.childGroups();
     EXPECT_EQ(groups.size(), 4 + 2 * 32);
@@ -514,7 +517,9 @@ TEST_F(SePaContainerFiles, DamagedFilesAreRefusedWithTheirName)
         const char* name;
         bool present;
         QByteArray bytes;
-    } cases[] = {{"missing", false, {}}, {"short", true, good.left(399)}, {"long", true, good + "z"},
+    } cases[] = {{"missing", false, {}},
+                 {"short", true, good.left(399)},
+                 {"long", true, good + "z"},
                  {"prefix 0x7FFFFFFF", true, liar}};
     for (const auto& c : cases)
     {

@@ -25,7 +25,8 @@ TEST(SePaMaskKinds, ProgramListsHoldAllThirtyTwoMasksInIndexOrder)
     for (unsigned i = 0; i < 4; ++i)
     {
         EXPECT_EQ(D::sSubType(D::eCOMPOSITE, i), static_cast<D::ESubType>(D::eCOMPOSITE_1 + i));
-        EXPECT_EQ(D::sSubTypeIdx(D::eCOMPOSITE, static_cast<D::ESubType>(D::eCOMPOSITE_1 + i)), static_cast<int>(i));
+        EXPECT_EQ(D::sSubTypeIdx(D::eCOMPOSITE, static_cast<D::ESubType>(D::eCOMPOSITE_1 + i)),
+                  static_cast<int>(i));
         EXPECT_TRUE(D(D::eCOMPOSITE, i).IsValid());
     }
     for (unsigned i = 0; i < 16; ++i)
@@ -72,9 +73,9 @@ protected:
 
 TEST_F(SePaMaskKindLists, FifthCompositeEntryIsListedButNeverEnabled)
 {
-    D::sInstallSubTypeLists({D::eORIGINAL_BLEND, D::eBLUR},
-                            {D::eCOMPOSITE_1, D::eCOMPOSITE_2, D::eCOMPOSITE_3, D::eCOMPOSITE_4, D::eTEXTURE_9},
-                            {D::eTEXTURE_1});
+    D::sInstallSubTypeLists(
+        {D::eORIGINAL_BLEND, D::eBLUR},
+        {D::eCOMPOSITE_1, D::eCOMPOSITE_2, D::eCOMPOSITE_3, D::eCOMPOSITE_4, D::eTEXTURE_9}, {D::eTEXTURE_1});
     EXPECT_EQ(D::sSubType(D::eCOMPOSITE, 4), D::eTEXTURE_9);
     EXPECT_FALSE(D::sIsEnabled(D::eCOMPOSITE, 4u));
     D d;
@@ -107,12 +108,16 @@ protected:
 
 TEST(SePaParams, GroupNames)
 {
-    EXPECT_EQ(SSePa_ParamBase(SSePa_ParamBase::eTYPE_STANDARD, 3).GroupName("Type", "Standard"), "Type_Standard_03");
-    EXPECT_EQ(SSePa_ParamBase(SSePa_ParamBase::eMASK_TEXTURE, 15).GroupName("Mask", "Texture"), "Mask_Texture_15");
+    EXPECT_EQ(SSePa_ParamBase(SSePa_ParamBase::eTYPE_STANDARD, 3).GroupName("Type", "Standard"),
+              "Type_Standard_03");
+    EXPECT_EQ(SSePa_ParamBase(SSePa_ParamBase::eMASK_TEXTURE, 15).GroupName("Mask", "Texture"),
+              "Mask_Texture_15");
     EXPECT_EQ(SSePa_ParamBase(SSePa_ParamBase::eIMAGE_COMPOSITE, 3).GroupName("Image", "Composite"),
               "Image_Composite_03");
-    EXPECT_EQ(SSePa_ParamBase(SSePa_ParamBase::eTYPE_STANDARD, 0xFFFFFFFFu).GroupName("Type", "Standard"), "FALLBACK");
-    EXPECT_EQ(SSePa_ParamBase(SSePa_ParamBase::eTYPE_STANDARD, 123).GroupName("Type", "Standard"), "Type_Standard_123");
+    EXPECT_EQ(SSePa_ParamBase(SSePa_ParamBase::eTYPE_STANDARD, 0xFFFFFFFFu).GroupName("Type", "Standard"),
+              "FALLBACK");
+    EXPECT_EQ(SSePa_ParamBase(SSePa_ParamBase::eTYPE_STANDARD, 123).GroupName("Type", "Standard"),
+              "Type_Standard_123");
 }
 
 TEST_F(SePaParamsFile, RecordsWriteExactlyTheirKeys)
@@ -131,23 +136,24 @@ TEST_F(SePaParamsFile, RecordsWriteExactlyTheirKeys)
         ASSERT_EQ(s.status(), QSettings::NoError);
     }
     QSettings s(Path(), QSettings::IniFormat);
-    EXPECT_EQ(s.childGroups(), QStringList({"Mask_Texture_15", "Type_Composite_01", "Type_Standard_03",
-                                            "Type_Texture_15"}));
+    EXPECT_EQ(s.childGroups(),
+              QStringList({"Mask_Texture_15", "Type_Composite_01", "Type_Standard_03", "Type_Texture_15"}));
     EXPECT_TRUE(s.childKeys().isEmpty());
     s.beginGroup("Type_Standard_03");
     EXPECT_EQ(s.childKeys(), QStringList({"bActive", "fIntensityRel"}));
     s.endGroup();
     s.beginGroup("Type_Composite_01");
     EXPECT_EQ(s.childKeys().size(), 12);
-    for (const char* k : {"strCOM_ImagePath", "bCOM_Tiling", "bCOM_AutoAspect", "iCOM_OriginalWidth",
-                          "iCOM_OriginalHeight", "fCOM_ZoomRel", "fCOM_ScrollHRel", "fCOM_ScrollVRel",
-                          "fCOM_LuminanceRel", "fCOM_AspectRel"})
+    for (const char* k :
+         {"strCOM_ImagePath", "bCOM_Tiling", "bCOM_AutoAspect", "iCOM_OriginalWidth", "iCOM_OriginalHeight",
+          "fCOM_ZoomRel", "fCOM_ScrollHRel", "fCOM_ScrollVRel", "fCOM_LuminanceRel", "fCOM_AspectRel"})
         EXPECT_TRUE(s.contains(k)) << k;
     s.endGroup();
     s.beginGroup("Type_Texture_15");
     EXPECT_EQ(s.childKeys().size(), 10);
-    for (const char* k : {"iTXT_TextureIdx", "fTXT_ScaleRel", "fTXT_SpecularityRel", "fTXT_LuminanceRel",
-                          "fTXT_ImageStructureRel", "fTXT_DistortHRel", "fTXT_DistortVRel", "fTXT_ColorSourceRel"})
+    for (const char* k :
+         {"iTXT_TextureIdx", "fTXT_ScaleRel", "fTXT_SpecularityRel", "fTXT_LuminanceRel",
+          "fTXT_ImageStructureRel", "fTXT_DistortHRel", "fTXT_DistortVRel", "fTXT_ColorSourceRel"})
         EXPECT_TRUE(s.contains(k)) << k;
     s.endGroup();
     s.beginGroup("Mask_Texture_15");
@@ -292,8 +298,13 @@ TEST(SePaPaintParam, BrushSizesAndRecord)
     {
         float reference;
         int largest;
-    } cases[] = {{0.5f, 512}, {0.001f, 2}, {3.0f, 1024}, {-1.0f, 2}, {std::numeric_limits<float>::quiet_NaN(), 2},
-                 {std::numeric_limits<float>::infinity(), 1024}, {0.25f, 256}};
+    } cases[] = {{0.5f, 512},
+                 {0.001f, 2},
+                 {3.0f, 1024},
+                 {-1.0f, 2},
+                 {std::numeric_limits<float>::quiet_NaN(), 2},
+                 {std::numeric_limits<float>::infinity(), 1024},
+                 {0.25f, 256}};
     for (const auto& c : cases)
     {
         p.Init(c.reference);

@@ -183,14 +183,16 @@ TEST(SePaMaskRendering, RenderingAfterARotationStaysInsideItsBuffers)
     ASSERT_TRUE(masks.UtilizeSelectedMask(Brush(0, 299, 1024)));
     masks.UtilizeOverlayMask();
     EXPECT_EQ(masks.GetOverlayMaskImage().size(), QSize(200, 300));
-    masks.tCrop([] {
-        Helper::CRect r;
-        r.setLeft(10);
-        r.setTop(10);
-        r.setRight(50);
-        r.setBottom(40);
-        return r;
-    }());
+    masks.tCrop(
+        []
+        {
+            Helper::CRect r;
+            r.setLeft(10);
+            r.setTop(10);
+            r.setRight(50);
+            r.setBottom(40);
+            return r;
+        }());
     masks.UtilizeSelectedMask(Brush(39, 29, 8));
     masks.RefreshSelectedMaskImage();
     EXPECT_EQ(masks.GetSelectedMaskImage().size(), QSize(40, 30));
@@ -219,7 +221,8 @@ TEST(SePaMaskRendering, MaskAndOverlayOverAPicture)
             const int dx = x - 110, dy = y - 100;
             const int d2 = dx * dx + dy * dy;
             m[y * w + x] = d2 < 80 * 80 ? static_cast<unsigned short>(65535 - d2 * 65535 / (80 * 80)) : 0;
-            o[y * w + x] = (x > 200 && x < 290 && y > 40 && y < 160) ? static_cast<unsigned short>(x * 200) : 0;
+            o[y * w + x] =
+                (x > 200 && x < 290 && y > 40 && y < 160) ? static_cast<unsigned short>(x * 200) : 0;
         }
     masks.RefreshSelectedMaskImage();
     masks.UtilizeOverlayMask();

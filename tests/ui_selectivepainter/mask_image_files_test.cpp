@@ -45,7 +45,8 @@ std::vector<unsigned short> Blocks(int w, int h)
     std::vector<unsigned short> v(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            v[static_cast<size_t>(y) * w + x] = static_cast<unsigned short>(((x / 16) * 37 + (y / 16) * 91) % 256 * 256 + 200);
+            v[static_cast<size_t>(y) * w + x] =
+                static_cast<unsigned short>(((x / 16) * 37 + (y / 16) * 91) % 256 * 256 + 200);
     return v;
 }
 
@@ -74,10 +75,12 @@ class SePaMaskImages : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CDialogAnswerer::SetBoxAnswerer([this](QMessageBox* box) {
-            m_boxes << box->text();
-            return 0;
-        });
+        CDialogAnswerer::SetBoxAnswerer(
+            [this](QMessageBox* box)
+            {
+                m_boxes << box->text();
+                return 0;
+            });
     }
     void TearDown() override
     {
@@ -336,7 +339,8 @@ TEST_F(SePaMaskImages, SaveKilledAtAnyMomentLeavesAWholeFile)
     }
     EXPECT_EQ(sawOld + sawNew, 20);
     // Temporaries of saves killed while writing stay beside the target, never in its place.
-    const int interrupted = static_cast<int>(QDir(m_dir.path()).entryList({".killed.png.part*"}, QDir::Files | QDir::Hidden).size());
+    const int interrupted = static_cast<int>(
+        QDir(m_dir.path()).entryList({".killed.png.part*"}, QDir::Files | QDir::Hidden).size());
     std::printf("killed saves: %d old, %d new, %d killed while writing\n", sawOld, sawNew, interrupted);
 }
 
@@ -350,11 +354,13 @@ TEST_F(SePaMainWindowMasks, DialogsThroughTheMainWindow)
     HDRMainWindow* window = Build();
     QStringList folders, captions;
     QString answer;
-    CDialogAnswerer::SetFileAnswerer([&](const CDialogAnswerer::SFileDialogRequest& r) {
-        folders << r.sFolder;
-        captions << r.sCaption;
-        return answer.isEmpty() ? QStringList() : QStringList{answer};
-    });
+    CDialogAnswerer::SetFileAnswerer(
+        [&](const CDialogAnswerer::SFileDialogRequest& r)
+        {
+            folders << r.sFolder;
+            captions << r.sCaption;
+            return answer.isEmpty() ? QStringList() : QStringList{answer};
+        });
     EXPECT_TRUE(window->ImageFileDialog().isEmpty());
     EXPECT_EQ(folders.last(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     QTemporaryDir chosen;

@@ -74,7 +74,9 @@ public:
     static constexpr int kSamples = SSePa_BufferSamples<T_IMAGEBUFFER>::value;
     static constexpr int kBytesPerPixel = kSamples * 2;
 
-    CSePa_Buffer(SSePa_ParamBase::EType type, unsigned index) : m_pParam(new SSePa_BufferParam(type, index)) {}
+    CSePa_Buffer(SSePa_ParamBase::EType type, unsigned index) : m_pParam(new SSePa_BufferParam(type, index))
+    {
+    }
     ~CSePa_Buffer() override { delete m_pParam; }
 
     SSePa_BufferParam* GetParam() const { return m_pParam; }
@@ -95,7 +97,8 @@ public:
     {
         if (size.width() < 1 || size.height() < 1)
             throw Helper::CExceptionInvalidParameter();
-        const std::uint64_t count = static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height()) *
+        const std::uint64_t count = static_cast<std::uint64_t>(size.width()) *
+                                    static_cast<std::uint64_t>(size.height()) *
                                     static_cast<std::uint64_t>(kSamples);
         if (count > 0xFFFFFFFFull)
             throw Helper::CExceptionInvalidParameter();
@@ -121,7 +124,8 @@ private:
     SSePa_BufferParam* m_pParam;
 };
 
-namespace Helper {
+namespace Helper
+{
 
 // A batch of buffer files over the selective painter's buffers.
 template <class T_BUFFER> class CImageBufferIO : public CImageBufferIOBase
@@ -146,8 +150,8 @@ public:
     int RequestCount() const
     {
         const qsizetype n = m_listFiles.size();
-        const bool same = m_listBuffers.size() == n && m_listWidths.size() == n && m_listHeights.size() == n &&
-                          m_listBytesPerPixel.size() == n;
+        const bool same = m_listBuffers.size() == n && m_listWidths.size() == n &&
+                          m_listHeights.size() == n && m_listBytesPerPixel.size() == n;
         return same ? static_cast<int>(n) : -1;
     }
 
@@ -211,9 +215,10 @@ public:
     bool IsBufferValid(const T_BUFFER& buffer, const Helper::CSize& size) const
     {
         const bool valid = buffer.Width() == size.width() && buffer.Height() == size.height();
-        std::printf("CSePa_BufferContainer< T_BUFFER >::IsBufferValid() -> Buffer size ( %d / %d ) - Requested size: "
-                    "( %d / %d ) -> %s\n",
-                    buffer.Width(), buffer.Height(), size.width(), size.height(), valid ? "Valid" : "Invalid");
+        std::printf(
+            "CSePa_BufferContainer< T_BUFFER >::IsBufferValid() -> Buffer size ( %d / %d ) - Requested size: "
+            "( %d / %d ) -> %s\n",
+            buffer.Width(), buffer.Height(), size.width(), size.height(), valid ? "Valid" : "Invalid");
         std::fflush(stdout);
         return valid;
     }
@@ -226,7 +231,9 @@ public:
         {
             std::printf("CSePa_BufferContainer::SetCreated() -> %llu Buffer created (%d/%d = %s).\n",
                         static_cast<unsigned long long>(m_ulBufferCount), size.width(), size.height(),
-                        GUI::CreateMemorySizeString(static_cast<unsigned long>(m_ulMemorySize)).toLocal8Bit().constData());
+                        GUI::CreateMemorySizeString(static_cast<unsigned long>(m_ulMemorySize))
+                            .toLocal8Bit()
+                            .constData());
             std::fflush(stdout);
         }
     }
@@ -239,21 +246,23 @@ public:
         bool transformed = false;
         if (buffer.IsOccupied())
         {
-            std::printf("CSePa_BufferContainer< T_BUFFER >::tPerformTask() -> Buffer is occupied -> Performing task.\n");
+            std::printf("CSePa_BufferContainer< T_BUFFER >::tPerformTask() -> Buffer is occupied -> "
+                        "Performing task.\n");
             std::fflush(stdout);
             if (buffer.IsValid() && work.IsValid() &&
-                MP_SPTransformFits(task, buffer.Width(), buffer.Height(), work.Width(), work.Height(), rect.left(),
-                                   rect.top()))
+                MP_SPTransformFits(task, buffer.Width(), buffer.Height(), work.Width(), work.Height(),
+                                   rect.left(), rect.top()))
                 transformed = MP_UI_SPTransformBuffer(task, buffer.Data(), buffer.Width(), buffer.Height(),
-                                                      T_BUFFER::kSamples, work.Data(), work.Width(), work.Height(),
-                                                      rect.left(), rect.top()) == 0;
+                                                      T_BUFFER::kSamples, work.Data(), work.Width(),
+                                                      work.Height(), rect.left(), rect.top()) == 0;
         }
         if (!buffer.IsValid())
             return;
         const Helper::CSize size = work.GetSize();
         if (size.width() < 1 || size.height() < 1)
             throw Helper::CExceptionInvalidParameter();
-        const std::uint64_t need = static_cast<std::uint64_t>(size.width()) * size.height() * T_BUFFER::kSamples;
+        const std::uint64_t need =
+            static_cast<std::uint64_t>(size.width()) * size.height() * T_BUFFER::kSamples;
         if (transformed && work.GetCapacity() == need)
         {
             // The work block holds exactly the result: it becomes the buffer's block, and the
@@ -342,7 +351,9 @@ protected:
             return;
         std::printf("CSePa_BufferContainer< T_BUFFER >::CommitDestroy() -> %llu Buffer destroyed (%s).\n",
                     static_cast<unsigned long long>(m_ulBufferCount),
-                    GUI::CreateMemorySizeString(static_cast<unsigned long>(m_ulMemorySize)).toLocal8Bit().constData());
+                    GUI::CreateMemorySizeString(static_cast<unsigned long>(m_ulMemorySize))
+                        .toLocal8Bit()
+                        .constData());
         std::fflush(stdout);
     }
     // A buffer made at the size (zero-filled when its block is new), its record reset and counted.
@@ -368,13 +379,14 @@ private:
     // failing it would otherwise lose its content.
     void CheckTask(ETask task, const Helper::CRect& rect, const Helper::CSize& result)
     {
-        if (!MP_SPTransformFits(task, m_Size.width(), m_Size.height(), result.width(), result.height(), rect.left(),
-                                rect.top()))
+        if (!MP_SPTransformFits(task, m_Size.width(), m_Size.height(), result.width(), result.height(),
+                                rect.left(), rect.top()))
             throw Helper::CExceptionInvalidParameter();
         QVarLengthArray<T_BUFFER*, 64> list;
         CollectTaskBuffers(list);
         for (T_BUFFER* b : list)
-            if (b && b->IsOccupied() && b->IsValid() && (b->Width() != m_Size.width() || b->Height() != m_Size.height()))
+            if (b && b->IsOccupied() && b->IsValid() &&
+                (b->Width() != m_Size.width() || b->Height() != m_Size.height()))
                 throw Helper::CExceptionInvalidParameter();
     }
     void RunTask(ETask task, const Helper::CRect& rect, const Helper::CSize& result)

@@ -195,7 +195,8 @@ void CSePa_ImageContainer::tLoad(QSettings& settings, const QString& folder)
             SSePa_BufferParam flag(SSePa_ParamBase::eIMAGE_COMPOSITE, i);
             flag.Load(settings);
             if (flag.bOccupied)
-                SePa_CheckBufferFile(FilePath(folder, ID_COMPOSITE_IMAGE, i), size, CSePa_ImageBuffer::kBytesPerPixel);
+                SePa_CheckBufferFile(FilePath(folder, ID_COMPOSITE_IMAGE, i), size,
+                                     CSePa_ImageBuffer::kBytesPerPixel);
         }
     }
     DestroyImages();

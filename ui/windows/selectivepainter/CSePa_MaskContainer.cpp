@@ -102,7 +102,8 @@ void CSePa_MaskContainer::CreateStructures()
 
 void CSePa_MaskContainer::DestroyStructures()
 {
-    auto drop = [](auto*& p) {
+    auto drop = [](auto*& p)
+    {
         delete p;
         p = nullptr;
     };
@@ -183,9 +184,8 @@ void CSePa_MaskContainer::tCreateMasks(const Helper::CSize& size)
         bool fits = IsBufferValid(*m_pClipboard, size) && IsBufferValid(*m_pUndo, size) &&
                     IsBufferValid(*m_pOverlay, size);
         if (fits)
-            ForEachEnabledKind([&](const SMaskContainerKind&, unsigned, CSePa_MaskBuffer* mask, SSePa_MaskParam*) {
-                fits = fits && IsBufferValid(*mask, size);
-            });
+            ForEachEnabledKind([&](const SMaskContainerKind&, unsigned, CSePa_MaskBuffer* mask,
+                                   SSePa_MaskParam*) { fits = fits && IsBufferValid(*mask, size); });
         if (!fits)
             DestroyMasks();
         if (m_bCreated)
@@ -195,9 +195,8 @@ void CSePa_MaskContainer::tCreateMasks(const Helper::CSize& size)
     CreateBuffer(*m_pClipboard, size);
     CreateBuffer(*m_pUndo, size);
     CreateBuffer(*m_pOverlay, size);
-    ForEachEnabledKind([&](const SMaskContainerKind&, unsigned, CSePa_MaskBuffer* mask, SSePa_MaskParam*) {
-        CreateBuffer(*mask, size);
-    });
+    ForEachEnabledKind([&](const SMaskContainerKind&, unsigned, CSePa_MaskBuffer* mask, SSePa_MaskParam*)
+                       { CreateBuffer(*mask, size); });
     SetCreated(size);
 }
 
@@ -433,7 +432,8 @@ void CSePa_MaskContainer::FitDisplayBuffers()
 {
     if (!m_bInitialised || m_Size.width() < 1 || m_Size.height() < 1)
         return;
-    const auto fit = [&](Helper::CARGB32Buffer& buffer, QImage& image, bool& valid) {
+    const auto fit = [&](Helper::CARGB32Buffer& buffer, QImage& image, bool& valid)
+    {
         if (buffer.GetSize() == m_Size && buffer.IsValid())
             return;
         // The picture points into the buffer: it goes before the buffer may move.
@@ -449,8 +449,8 @@ void CSePa_MaskContainer::ConvertMask(const CSePa_MaskBuffer& mask, int x0, int 
                                       Helper::CARGB32Buffer& dst, int dstPitch, int dstHeight) const
 {
     const QColor c = MaskColour();
-    MP_MT_ConvertGrey16toARGB8888(mask.Width(), mask.Height(), x0, y0, x1, y1, 1.0f, dstPitch, dstHeight, mask.Data(),
-                                  dst.GetBuffer(), 1, c.red(), c.green(), c.blue());
+    MP_MT_ConvertGrey16toARGB8888(mask.Width(), mask.Height(), x0, y0, x1, y1, 1.0f, dstPitch, dstHeight,
+                                  mask.Data(), dst.GetBuffer(), 1, c.red(), c.green(), c.blue());
 }
 
 void CSePa_MaskContainer::GenerateSelectedMaskImage(const SSePa_Brush& brush)
@@ -481,8 +481,8 @@ void CSePa_MaskContainer::GenerateSelectedMaskImage(const SSePa_Brush& brush)
         unsigned* dst = m_SelectedMaskBuffer.GetBuffer();
         const int pitch = m_SelectedMaskBuffer.GetSize().width();
         for (int row = 0; row < h; ++row)
-            std::memcpy(dst + static_cast<size_t>(top + row) * pitch + left, src + static_cast<size_t>(row) * w,
-                        static_cast<size_t>(w) * sizeof(unsigned));
+            std::memcpy(dst + static_cast<size_t>(top + row) * pitch + left,
+                        src + static_cast<size_t>(row) * w, static_cast<size_t>(w) * sizeof(unsigned));
         return;
     }
     m_bSelectedMaskImageValid = false;
@@ -553,15 +553,16 @@ bool CSePa_MaskContainer::LoadToSelectedMask()
     const QString path = m_pFileHost->ImageFileDialog();
     if (path.isEmpty())
         return false;
-    const int result = m_pFileHost->LoadImageToGrey16Buffer(path, mask->Width(), mask->Height(), mask->Data());
+    const int result =
+        m_pFileHost->LoadImageToGrey16Buffer(path, mask->Width(), mask->Height(), mask->Data());
     if (result == 0)
     {
         mask->SetOccupied(true);
         GetSelectedMaskParam()->bActive = true;
         RefreshSelectedMaskImage();
     }
-    std::printf("CSePa_MaskContainer::LoadToSelectedMask() -> Resolution: %d/%d    Result: %s\n", mask->Width(),
-                mask->Height(), MaskContainerResultName(result));
+    std::printf("CSePa_MaskContainer::LoadToSelectedMask() -> Resolution: %d/%d    Result: %s\n",
+                mask->Width(), mask->Height(), MaskContainerResultName(result));
     std::fflush(stdout);
     return result == 0;
 }
@@ -573,7 +574,8 @@ void CSePa_MaskContainer::SaveSelectedMask() const
     const CSePa_MaskBuffer* mask = AccessSelectedMask();
     if (!mask->IsValid() || !m_pFileHost)
         return;
-    std::printf("CSePa_MaskContainer::SaveSelectedMask() -> Resolution: %d/%d\n", mask->Width(), mask->Height());
+    std::printf("CSePa_MaskContainer::SaveSelectedMask() -> Resolution: %d/%d\n", mask->Width(),
+                mask->Height());
     std::fflush(stdout);
     m_pFileHost->SaveGrey16BufferToImage(mask->Width(), mask->Height(), mask->Data());
 }
@@ -590,7 +592,8 @@ void CSePa_MaskContainer::tPerformTask(ETask task, const Helper::CRect& rect, CS
             continue;
         if (work.Width() < 1 || work.Height() < 1)
             throw Helper::CExceptionInvalidParameter();
-        const std::uint64_t need = static_cast<std::uint64_t>(work.Width()) * static_cast<std::uint64_t>(work.Height());
+        const std::uint64_t need =
+            static_cast<std::uint64_t>(work.Width()) * static_cast<std::uint64_t>(work.Height());
         if (own->GetCapacity() == need)
         {
             // Dropped, not transformed: a block of the right size is cleared where it is.
@@ -601,18 +604,19 @@ void CSePa_MaskContainer::tPerformTask(ETask task, const Helper::CRect& rect, CS
         own->Destroy();
         own->Create(work.GetSize());
     }
-    ForEachEnabledKind([&](const SMaskContainerKind& k, unsigned, CSePa_MaskBuffer* mask, SSePa_MaskParam* param) {
-        CSePa_BufferContainer<CSePa_MaskBuffer>::tPerformTask(task, rect, work, *mask);
-        if (k.type == MaskDesc::eCOMPOSITE && (task == eROTATE_LEFT || task == eROTATE_RIGHT))
-            std::swap(param->iCOM_OriginalWidth, param->iCOM_OriginalHeight);
-    });
+    ForEachEnabledKind(
+        [&](const SMaskContainerKind& k, unsigned, CSePa_MaskBuffer* mask, SSePa_MaskParam* param)
+        {
+            CSePa_BufferContainer<CSePa_MaskBuffer>::tPerformTask(task, rect, work, *mask);
+            if (k.type == MaskDesc::eCOMPOSITE && (task == eROTATE_LEFT || task == eROTATE_RIGHT))
+                std::swap(param->iCOM_OriginalWidth, param->iCOM_OriginalHeight);
+        });
 }
 
 void CSePa_MaskContainer::CollectTaskBuffers(QVarLengthArray<CSePa_MaskBuffer*, 64>& list)
 {
-    ForEachEnabledKind([&](const SMaskContainerKind&, unsigned, CSePa_MaskBuffer* mask, SSePa_MaskParam*) {
-        list.append(mask);
-    });
+    ForEachEnabledKind([&](const SMaskContainerKind&, unsigned, CSePa_MaskBuffer* mask, SSePa_MaskParam*)
+                       { list.append(mask); });
 }
 
 void CSePa_MaskContainer::tPerformCrop(const Helper::CRect& rect, CSePa_MaskBuffer& work)
@@ -665,12 +669,14 @@ void CSePa_MaskContainer::tSave(QSettings& settings, const QString& folder) cons
     self->m_IO.ClrIOBuffer();
     self->m_IO.ClrIOParam();
     settings.setValue(ID_RESOLUTION, QSize(m_Size));
-    ForEachEnabledKind([&](const SMaskContainerKind& k, unsigned i, CSePa_MaskBuffer* mask, SSePa_MaskParam* param) {
-        param->Save(settings);
-        mask->GetParam()->Save(settings);
-        if (mask->IsOccupied())
-            self->m_IO.AddIOParam(FilePath(folder, *k.id, i), mask);
-    });
+    ForEachEnabledKind(
+        [&](const SMaskContainerKind& k, unsigned i, CSePa_MaskBuffer* mask, SSePa_MaskParam* param)
+        {
+            param->Save(settings);
+            mask->GetParam()->Save(settings);
+            if (mask->IsOccupied())
+                self->m_IO.AddIOParam(FilePath(folder, *k.id, i), mask);
+        });
     if (self->m_IO.IOParamCount() > 0)
     {
         self->m_IO.tSetUpIOBuffer();
@@ -687,12 +693,14 @@ void CSePa_MaskContainer::tLoad(QSettings& settings, const QString& folder)
         // Everything the load will read is checked first: a refused project leaves the masks as they
         // were.
         SePa_CheckStoredSize(size);
-        ForEachEnabledKind([&](const SMaskContainerKind& k, unsigned i, CSePa_MaskBuffer*, SSePa_MaskParam*) {
-            SSePa_BufferParam flag(k.maskKind, i);
-            flag.Load(settings);
-            if (flag.bOccupied)
-                SePa_CheckBufferFile(FilePath(folder, *k.id, i), size, CSePa_MaskBuffer::kBytesPerPixel);
-        });
+        ForEachEnabledKind(
+            [&](const SMaskContainerKind& k, unsigned i, CSePa_MaskBuffer*, SSePa_MaskParam*)
+            {
+                SSePa_BufferParam flag(k.maskKind, i);
+                flag.Load(settings);
+                if (flag.bOccupied)
+                    SePa_CheckBufferFile(FilePath(folder, *k.id, i), size, CSePa_MaskBuffer::kBytesPerPixel);
+            });
     }
     DestroyMasks();
     if (size.width() < 1 || size.height() < 1)
@@ -705,12 +713,14 @@ void CSePa_MaskContainer::tLoad(QSettings& settings, const QString& folder)
         throw CSePa_ExceptionMasksNotAvailable();
     m_IO.ClrIOBuffer();
     m_IO.ClrIOParam();
-    ForEachEnabledKind([&](const SMaskContainerKind& k, unsigned i, CSePa_MaskBuffer* mask, SSePa_MaskParam* param) {
-        param->Load(settings);
-        mask->GetParam()->Load(settings);
-        if (mask->IsOccupied())
-            m_IO.AddIOParam(FilePath(folder, *k.id, i), mask);
-    });
+    ForEachEnabledKind(
+        [&](const SMaskContainerKind& k, unsigned i, CSePa_MaskBuffer* mask, SSePa_MaskParam* param)
+        {
+            param->Load(settings);
+            mask->GetParam()->Load(settings);
+            if (mask->IsOccupied())
+                m_IO.AddIOParam(FilePath(folder, *k.id, i), mask);
+        });
     if (m_IO.IOParamCount() > 0)
     {
         m_IO.tSetUpIOBuffer();

@@ -138,8 +138,10 @@ void CSePa_MaskDescription::sInitEnable()
         return;
     sInitSubTypes();
     sm_vEnabled.clear();
-    const auto head = [](const std::vector<ESubType>& list, size_t most) {
-        sm_vEnabled.insert(sm_vEnabled.end(), list.begin(), list.begin() + static_cast<long>(std::min(list.size(), most)));
+    const auto head = [](const std::vector<ESubType>& list, size_t most)
+    {
+        sm_vEnabled.insert(sm_vEnabled.end(), list.begin(),
+                           list.begin() + static_cast<long>(std::min(list.size(), most)));
     };
     head(sm_vSubTypeStandard, kMaskDescStandardCount);
     head(sm_vSubTypeComposite, kMaskDescCompositeCount);

@@ -87,7 +87,8 @@ public:
 
     // Tests only: installs other sub-type lists (and rebuilds the enabled list from them);
     // sRestoreSubTypeLists brings back the lists the program runs with.
-    static void sInstallSubTypeLists(const std::vector<ESubType>& standard, const std::vector<ESubType>& composite,
+    static void sInstallSubTypeLists(const std::vector<ESubType>& standard,
+                                     const std::vector<ESubType>& composite,
                                      const std::vector<ESubType>& texture);
     static void sRestoreSubTypeLists();
 

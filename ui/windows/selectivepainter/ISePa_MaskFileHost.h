@@ -12,7 +12,8 @@ public:
     // The chosen image file; empty when cancelled.
     virtual QString ImageFileDialog() = 0;
     // 0 done, -1 not loaded (the buffer unchanged), -2 null buffer, -7 size below 1, -8 empty path.
-    virtual int LoadImageToGrey16Buffer(const QString& path, int width, int height, unsigned short* buffer) = 0;
+    virtual int LoadImageToGrey16Buffer(const QString& path, int width, int height,
+                                        unsigned short* buffer) = 0;
     // Asks for the file and writes the mask as a grey picture; nothing when cancelled.
     virtual void SaveGrey16BufferToImage(int width, int height, unsigned short* mask) = 0;
 };

@@ -24,8 +24,8 @@ void SSePa_Brush::Set(const Helper::CPoint& viewPos, const Helper::CPoint& image
 
 bool SSePa_Brush::IsValid() const
 {
-    return bValid && iSize > 0 && fSizeRel > 0.0f && ViewPos.x() >= 0 && ViewPos.y() >= 0 && ImagePos.x() >= 0 &&
-           ImagePos.y() >= 0 && !Preview.isNull();
+    return bValid && iSize > 0 && fSizeRel > 0.0f && ViewPos.x() >= 0 && ViewPos.y() >= 0 &&
+           ImagePos.x() >= 0 && ImagePos.y() >= 0 && !Preview.isNull();
 }
 
 void SSePa_Data::Reset()

@@ -155,8 +155,14 @@ const float SSePa_MaskParam::fTXT_COLOR_SOURCE_MIN = 0.0f;
 const float SSePa_MaskParam::fTXT_COLOR_SOURCE_MAX = 1.0f;
 const float SSePa_MaskParam::fTXT_COLOR_SOURCE_DEF = 0.5f;
 
-float SSePa_MaskParam::sDefaultIntensityRel() { return SePaParamRel(fINTENSITY_MIN, fINTENSITY_MAX, fINTENSITY_DEF); }
-float SSePa_MaskParam::sCOM_DefaultZoomRel() { return SePaParamRel(fCOM_ZOOM_MIN, fCOM_ZOOM_MAX, fCOM_ZOOM_DEF); }
+float SSePa_MaskParam::sDefaultIntensityRel()
+{
+    return SePaParamRel(fINTENSITY_MIN, fINTENSITY_MAX, fINTENSITY_DEF);
+}
+float SSePa_MaskParam::sCOM_DefaultZoomRel()
+{
+    return SePaParamRel(fCOM_ZOOM_MIN, fCOM_ZOOM_MAX, fCOM_ZOOM_DEF);
+}
 float SSePa_MaskParam::sCOM_DefaultScrollHRel()
 {
     return SePaParamRel(fCOM_SCROLL_H_MIN, fCOM_SCROLL_H_MAX, fCOM_SCROLL_H_DEF);
@@ -173,7 +179,10 @@ float SSePa_MaskParam::sCOM_DefaultAspectRel()
 {
     return SePaParamRel(fCOM_ASPECT_MIN, fCOM_ASPECT_MAX, fCOM_ASPECT_DEF);
 }
-float SSePa_MaskParam::sTXT_DefaultScaleRel() { return SePaParamRel(fTXT_SCALE_MIN, fTXT_SCALE_MAX, fTXT_SCALE_DEF); }
+float SSePa_MaskParam::sTXT_DefaultScaleRel()
+{
+    return SePaParamRel(fTXT_SCALE_MIN, fTXT_SCALE_MAX, fTXT_SCALE_DEF);
+}
 float SSePa_MaskParam::sTXT_DefaultSpecularityRel()
 {
     return SePaParamRel(fTXT_SPECULARITY_MIN, fTXT_SPECULARITY_MAX, fTXT_SPECULARITY_DEF);
@@ -199,8 +208,14 @@ float SSePa_MaskParam::sTXT_DefaultColorSourceRel()
     return SePaParamRel(fTXT_COLOR_SOURCE_MIN, fTXT_COLOR_SOURCE_MAX, fTXT_COLOR_SOURCE_DEF);
 }
 
-float SSePa_MaskParam::Intensity() const { return SePaParamAbs(fINTENSITY_MIN, fINTENSITY_MAX, fIntensityRel); }
-float SSePa_MaskParam::COM_Zoom() const { return SePaParamAbs(fCOM_ZOOM_MIN, fCOM_ZOOM_MAX, fCOM_ZoomRel); }
+float SSePa_MaskParam::Intensity() const
+{
+    return SePaParamAbs(fINTENSITY_MIN, fINTENSITY_MAX, fIntensityRel);
+}
+float SSePa_MaskParam::COM_Zoom() const
+{
+    return SePaParamAbs(fCOM_ZOOM_MIN, fCOM_ZOOM_MAX, fCOM_ZoomRel);
+}
 float SSePa_MaskParam::COM_ScrollH() const
 {
     return SePaParamAbs(fCOM_SCROLL_H_MIN, fCOM_SCROLL_H_MAX, fCOM_ScrollHRel);
@@ -213,8 +228,14 @@ float SSePa_MaskParam::COM_Luminance() const
 {
     return SePaParamAbs(fCOM_LUMINANCE_MIN, fCOM_LUMINANCE_MAX, fCOM_LuminanceRel);
 }
-float SSePa_MaskParam::COM_Aspect() const { return SePaParamAbs(fCOM_ASPECT_MIN, fCOM_ASPECT_MAX, fCOM_AspectRel); }
-float SSePa_MaskParam::TXT_Scale() const { return SePaParamAbs(fTXT_SCALE_MIN, fTXT_SCALE_MAX, fTXT_ScaleRel); }
+float SSePa_MaskParam::COM_Aspect() const
+{
+    return SePaParamAbs(fCOM_ASPECT_MIN, fCOM_ASPECT_MAX, fCOM_AspectRel);
+}
+float SSePa_MaskParam::TXT_Scale() const
+{
+    return SePaParamAbs(fTXT_SCALE_MIN, fTXT_SCALE_MAX, fTXT_ScaleRel);
+}
 float SSePa_MaskParam::TXT_Specularity() const
 {
     return SePaParamAbs(fTXT_SPECULARITY_MIN, fTXT_SPECULARITY_MAX, fTXT_SpecularityRel);
@@ -271,10 +292,12 @@ void SSePa_MaskParam::SetParamDefaults()
 
 bool SSePa_MaskParam::AreParamModified(const SSePa_MaskParam& o) const
 {
-    return SePaParamDiffers(fCOM_ZoomRel, o.fCOM_ZoomRel) || SePaParamDiffers(fCOM_ScrollHRel, o.fCOM_ScrollHRel) ||
+    return SePaParamDiffers(fCOM_ZoomRel, o.fCOM_ZoomRel) ||
+           SePaParamDiffers(fCOM_ScrollHRel, o.fCOM_ScrollHRel) ||
            SePaParamDiffers(fCOM_ScrollVRel, o.fCOM_ScrollVRel) ||
            SePaParamDiffers(fCOM_LuminanceRel, o.fCOM_LuminanceRel) ||
-           SePaParamDiffers(fCOM_AspectRel, o.fCOM_AspectRel) || SePaParamDiffers(fTXT_ScaleRel, o.fTXT_ScaleRel) ||
+           SePaParamDiffers(fCOM_AspectRel, o.fCOM_AspectRel) ||
+           SePaParamDiffers(fTXT_ScaleRel, o.fTXT_ScaleRel) ||
            SePaParamDiffers(fTXT_SpecularityRel, o.fTXT_SpecularityRel) ||
            SePaParamDiffers(fTXT_LuminanceRel, o.fTXT_LuminanceRel) ||
            SePaParamDiffers(fTXT_ImageStructureRel, o.fTXT_ImageStructureRel) ||
@@ -337,7 +360,8 @@ void SSePa_MaskParam::Load(QSettings& settings)
         bCOM_Tiling = settings.value(QStringLiteral("bCOM_Tiling"), bCOM_Tiling).toBool();
         bCOM_AutoAspect = settings.value(QStringLiteral("bCOM_AutoAspect"), bCOM_AutoAspect).toBool();
         iCOM_OriginalWidth = settings.value(QStringLiteral("iCOM_OriginalWidth"), iCOM_OriginalWidth).toInt();
-        iCOM_OriginalHeight = settings.value(QStringLiteral("iCOM_OriginalHeight"), iCOM_OriginalHeight).toInt();
+        iCOM_OriginalHeight =
+            settings.value(QStringLiteral("iCOM_OriginalHeight"), iCOM_OriginalHeight).toInt();
         SePaParamReadFloat(settings, "fCOM_ZoomRel", &fCOM_ZoomRel);
         SePaParamReadFloat(settings, "fCOM_ScrollHRel", &fCOM_ScrollHRel);
         SePaParamReadFloat(settings, "fCOM_ScrollVRel", &fCOM_ScrollVRel);
@@ -377,16 +401,32 @@ void CSePa_PaintParam::Reset()
     m_fToleranceRel = 0.5f;
 }
 
-void CSePa_PaintParam::SetBrushSizeRel(float v) { m_fBrushSizeRel = Helper::MathClamp(v, 0.0f, 1.0f); }
-void CSePa_PaintParam::SetOpacityRel(float v) { m_fOpacityRel = Helper::MathClamp(v, 0.0f, 1.0f); }
-void CSePa_PaintParam::SetEdgeDetectRel(float v) { m_fEdgeDetectRel = Helper::MathClamp(v, 0.0f, 1.0f); }
-void CSePa_PaintParam::SetSoftnessRel(float v) { m_fSoftnessRel = Helper::MathClamp(v, 0.0f, 1.0f); }
-void CSePa_PaintParam::SetToleranceRel(float v) { m_fToleranceRel = Helper::MathClamp(v, 0.0f, 1.0f); }
+void CSePa_PaintParam::SetBrushSizeRel(float v)
+{
+    m_fBrushSizeRel = Helper::MathClamp(v, 0.0f, 1.0f);
+}
+void CSePa_PaintParam::SetOpacityRel(float v)
+{
+    m_fOpacityRel = Helper::MathClamp(v, 0.0f, 1.0f);
+}
+void CSePa_PaintParam::SetEdgeDetectRel(float v)
+{
+    m_fEdgeDetectRel = Helper::MathClamp(v, 0.0f, 1.0f);
+}
+void CSePa_PaintParam::SetSoftnessRel(float v)
+{
+    m_fSoftnessRel = Helper::MathClamp(v, 0.0f, 1.0f);
+}
+void CSePa_PaintParam::SetToleranceRel(float v)
+{
+    m_fToleranceRel = Helper::MathClamp(v, 0.0f, 1.0f);
+}
 
 void CSePa_PaintParam::Init(float reference)
 {
     // Clamped in float first, so that a huge or non-finite reference cannot overflow the rounding.
-    const float scaled = std::isnan(reference) ? 0.0f : Helper::MathClamp(reference * 1024.0f, -1.0f, 2048.0f);
+    const float scaled =
+        std::isnan(reference) ? 0.0f : Helper::MathClamp(reference * 1024.0f, -1.0f, 2048.0f);
     m_iBrushSizeMax = Helper::MathClamp(Helper::MathRound(scaled), 2, 1024);
     std::printf("CSePa_BrushParam::Init() -> Brush size: %d - %d\n", m_iBrushSizeMin, m_iBrushSizeMax);
     std::fflush(stdout);

@@ -26,7 +26,8 @@ QString SePaMaskImageFolderOf(const QString& path)
 
 void SePaMaskImageBox(QWidget* parent, const QString& text)
 {
-    HDRMessageBox box(parent, QMessageBox::Warning, QCoreApplication::translate("CSePa_MaskContainer", "Maske laden"), text, QString(),
+    HDRMessageBox box(parent, QMessageBox::Warning,
+                      QCoreApplication::translate("CSePa_MaskContainer", "Maske laden"), text, QString(),
                       QCoreApplication::translate("CSePa_MaskContainer", "Ok"));
     CDialogAnswerer::ExecMessageBox(&box);
 }
@@ -70,17 +71,23 @@ int LoadGrey16(QWidget* boxParent, const QString& path, int width, int height, u
         fif = FreeImage_GetFIFFromFilename(name.constData());
     if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif))
     {
-        SePaMaskImageBox(boxParent, QCoreApplication::translate("CSePa_MaskContainer", "Die Datei %1 ist kein lesbares Bild.").arg(QFileInfo(path).fileName()));
+        SePaMaskImageBox(boxParent, QCoreApplication::translate("CSePa_MaskContainer",
+                                                                "Die Datei %1 ist kein lesbares Bild.")
+                                        .arg(QFileInfo(path).fileName()));
         return -1;
     }
     // A mask fits one picture size: the header's size is compared before anything is decoded.
     const ImageGuard::SHeaderCheck header = ImageGuard::CheckImageFile(path, fif);
-    const auto wrongSize = [&](unsigned w, unsigned h) {
-        SePaMaskImageBox(boxParent, QCoreApplication::translate("CSePa_MaskContainer", "Das Bild hat %1 x %2 Pixel, die Maske %3 x %4 Pixel. Es kann nur ein Bild in der Größe der Maske geladen werden.")
-                                        .arg(w)
-                                        .arg(h)
-                                        .arg(width)
-                                        .arg(height));
+    const auto wrongSize = [&](unsigned w, unsigned h)
+    {
+        SePaMaskImageBox(
+            boxParent, QCoreApplication::translate("CSePa_MaskContainer",
+                                                   "Das Bild hat %1 x %2 Pixel, die Maske %3 x %4 Pixel. Es "
+                                                   "kann nur ein Bild in der Größe der Maske geladen werden.")
+                           .arg(w)
+                           .arg(h)
+                           .arg(width)
+                           .arg(height));
         return -1;
     };
     if (header.uiWidth != 0 && header.uiHeight != 0 &&
@@ -89,7 +96,9 @@ int LoadGrey16(QWidget* boxParent, const QString& path, int width, int height, u
     if (!header.bAllowed)
     {
         SePaMaskImageBox(boxParent, header.strReason.isEmpty()
-                                        ? QCoreApplication::translate("CSePa_MaskContainer", "Die Datei %1 ist kein lesbares Bild.").arg(QFileInfo(path).fileName())
+                                        ? QCoreApplication::translate("CSePa_MaskContainer",
+                                                                      "Die Datei %1 ist kein lesbares Bild.")
+                                              .arg(QFileInfo(path).fileName())
                                         : header.strReason);
         return -1;
     }
@@ -98,7 +107,9 @@ int LoadGrey16(QWidget* boxParent, const QString& path, int width, int height, u
     if (!bitmap)
     {
         SePaMaskImageBox(boxParent, reason.isEmpty()
-                                        ? QCoreApplication::translate("CSePa_MaskContainer", "Die Datei %1 ist kein lesbares Bild.").arg(QFileInfo(path).fileName())
+                                        ? QCoreApplication::translate("CSePa_MaskContainer",
+                                                                      "Die Datei %1 ist kein lesbares Bild.")
+                                              .arg(QFileInfo(path).fileName())
                                         : reason);
         return -1;
     }
