@@ -64,6 +64,8 @@ public:
     void SetSelectedMaskParam(const SSePa_MaskParam& param) { SetParam(m_SelectedMask, param); }
     bool IsMaskSelected() const { return m_bInitialised && m_SelectedMask.IsValid(); }
     CSePa_MaskDescription GetSelectedMask() const { return m_SelectedMask; }
+    // The pictures share the container's pixel buffers: a copy shows the current rendering and is
+    // good until the masks change size, Exit or the container's end.
     QImage GetSelectedMaskImage() const;
     QImage GetOverlayMaskImage() const;
 
