@@ -268,6 +268,52 @@ bool ReplaceWith(const QByteArray& temporary, const QByteArray& target)
     return ok;
 }
 
+// The library's writers do not look at what their writes return: a short write (a full disk, a file
+// size limit) is recorded here, and the save counts as failed.
+struct SCheckedFile
+{
+    FILE* file = nullptr;
+    bool failed = false;
+};
+
+unsigned DLL_CALLCONV CheckedRead(void* buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<SCheckedFile*>(handle)->file));
+}
+
+unsigned DLL_CALLCONV CheckedWrite(void* buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    SCheckedFile* f = static_cast<SCheckedFile*>(handle);
+    const size_t n = std::fwrite(buffer, size, count, f->file);
+    if (n != count)
+        f->failed = true;
+    return static_cast<unsigned>(n);
+}
+
+int DLL_CALLCONV CheckedSeek(fi_handle handle, long offset, int origin)
+{
+    return std::fseek(static_cast<SCheckedFile*>(handle)->file, offset, origin);
+}
+
+long DLL_CALLCONV CheckedTell(fi_handle handle)
+{
+    return std::ftell(static_cast<SCheckedFile*>(handle)->file);
+}
+
+// Writes the bitmap into the file; false when any write, the flush or the close failed.
+bool SaveChecked(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QByteArray& path, int flags)
+{
+    SCheckedFile f;
+    f.file = std::fopen(path.constData(), "w+b");
+    if (!f.file)
+        return false;
+    FreeImageIO io{CheckedRead, CheckedWrite, CheckedSeek, CheckedTell};
+    bool ok = FreeImage_SaveToHandle(fif, bitmap, &io, &f, flags) != 0;
+    ok = ok && std::fflush(f.file) == 0 && !std::ferror(f.file) && !f.failed;
+    ok = std::fclose(f.file) == 0 && ok;
+    return ok;
+}
+
 // Saves through a temporary beside the target and renames it over the target on success.
 bool SaveReplacing(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QString& diskPath, int flags, bool tiffIptc)
 {
@@ -275,7 +321,7 @@ bool SaveReplacing(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QString& diskP
     const QByteArray temporary = ReserveTemporary(target);
     if (temporary.isEmpty())
         return false;
-    bool ok = FreeImage_Save(fif, bitmap, temporary.constData(), flags) != 0;
+    bool ok = SaveChecked(fif, bitmap, temporary, flags);
     if (ok && tiffIptc)
         ok = RewriteTiffIptc(temporary, bitmap);
     if (ok)

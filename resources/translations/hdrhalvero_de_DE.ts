@@ -1378,6 +1378,25 @@
     </message>
 </context>
 <context>
+    <name>CSePa_MaskContainer</name>
+    <message>
+        <source>Maske laden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist kein lesbares Bild.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Bild hat %1 x %2 Pixel, die Maske %3 x %4 Pixel. Es kann nur ein Bild in der Größe der Maske geladen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CSequencePlayer</name>
     <message>
         <source>Sequence Player</source>
@@ -2488,6 +2507,14 @@
         <source>UpdatePage URL</source>
         <extracomment>The update page&apos;s web address; &quot;CODE_UPDATEPAGEURL&quot; stands for the update page template. A text that is no http or https address opens nothing.</extracomment>
         <translation>(keine Adresse)</translation>
+    </message>
+    <message>
+        <source>Maske speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske wird gespeichert</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -11030,6 +11057,10 @@
     </message>
     <message>
         <source>Suche Szenentyp und Intensität</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bild einladen</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1378,6 +1378,25 @@
     </message>
 </context>
 <context>
+    <name>CSePa_MaskContainer</name>
+    <message>
+        <source>Maske laden</source>
+        <translation>Load mask</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist kein lesbares Bild.</source>
+        <translation>The file %1 is not a readable image.</translation>
+    </message>
+    <message>
+        <source>Das Bild hat %1 x %2 Pixel, die Maske %3 x %4 Pixel. Es kann nur ein Bild in der Größe der Maske geladen werden.</source>
+        <translation>The image has %1 x %2 pixels, the mask %3 x %4 pixels. Only an image of the mask&apos;s size can be loaded.</translation>
+    </message>
+</context>
+<context>
     <name>CSequencePlayer</name>
     <message>
         <source>Sequence Player</source>
@@ -2488,6 +2507,14 @@
         <source>UpdatePage URL</source>
         <extracomment>The update page&apos;s web address; &quot;CODE_UPDATEPAGEURL&quot; stands for the update page template. A text that is no http or https address opens nothing.</extracomment>
         <translation>(no address)</translation>
+    </message>
+    <message>
+        <source>Maske speichern</source>
+        <translation>Save mask</translation>
+    </message>
+    <message>
+        <source>Maske wird gespeichert</source>
+        <translation>Saving mask</translation>
     </message>
 </context>
 <context>
@@ -11031,6 +11058,10 @@
     <message>
         <source>Suche Szenentyp und Intensität</source>
         <translation>Searching scene type and intensity</translation>
+    </message>
+    <message>
+        <source>Bild einladen</source>
+        <translation>Load image</translation>
     </message>
 </context>
 <context>

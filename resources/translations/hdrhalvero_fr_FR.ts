@@ -1378,6 +1378,25 @@
     </message>
 </context>
 <context>
+    <name>CSePa_MaskContainer</name>
+    <message>
+        <source>Maske laden</source>
+        <translation>Charger le masque</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist kein lesbares Bild.</source>
+        <translation>Le fichier %1 n&apos;est pas une image lisible.</translation>
+    </message>
+    <message>
+        <source>Das Bild hat %1 x %2 Pixel, die Maske %3 x %4 Pixel. Es kann nur ein Bild in der Größe der Maske geladen werden.</source>
+        <translation>L&apos;image fait %1 x %2 pixels, le masque %3 x %4 pixels. Seule une image de la taille du masque peut être chargée.</translation>
+    </message>
+</context>
+<context>
     <name>CSequencePlayer</name>
     <message>
         <source>Sequence Player</source>
@@ -2488,6 +2507,14 @@
         <source>UpdatePage URL</source>
         <extracomment>The update page&apos;s web address; &quot;CODE_UPDATEPAGEURL&quot; stands for the update page template. A text that is no http or https address opens nothing.</extracomment>
         <translation>(aucune adresse)</translation>
+    </message>
+    <message>
+        <source>Maske speichern</source>
+        <translation>Enregistrer le masque</translation>
+    </message>
+    <message>
+        <source>Maske wird gespeichert</source>
+        <translation>Enregistrement du masque</translation>
     </message>
 </context>
 <context>
@@ -11031,6 +11058,10 @@
     <message>
         <source>Suche Szenentyp und Intensität</source>
         <translation>Recherche du type de scène et de l&apos;intensité</translation>
+    </message>
+    <message>
+        <source>Bild einladen</source>
+        <translation>Charger une image</translation>
     </message>
 </context>
 <context>

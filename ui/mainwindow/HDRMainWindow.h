@@ -29,6 +29,7 @@
 #include "docks/ITimelineDockHost.h"
 #include "kit/HDRInfoDialog.h"
 #include "theme/HDRTheme.h"
+#include "windows/selectivepainter/ISePa_MaskFileHost.h"
 
 class CEditorHostServices;
 class CExposure;
@@ -135,7 +136,8 @@ class HDRMainWindow : public QMainWindow,
                       public ITimelineDockHost,
                       public ICompareDockHost,
                       public Theme::IThemeSource,
-                      public IInfoDialogHost
+                      public IInfoDialogHost,
+                      public ISePa_MaskFileHost
 {
     Q_OBJECT
 
@@ -318,6 +320,11 @@ public:
     static void add_tags(FIBITMAP* bitmap);
     // Asks for a name and writes the bracket's depth map as a grey picture.
     void SaveDepthMap();
+    // Masks of the selective painter as image files: the open dialog ("Bild einladen"), a picture of
+    // the mask's size loaded as grey mask, and a mask saved as grey picture after the save dialog.
+    QString ImageFileDialog() override;
+    int LoadImageToGrey16Buffer(const QString& path, int width, int height, unsigned short* buffer) override;
+    void SaveGrey16BufferToImage(int width, int height, unsigned short* mask) override;
 
     // --- Merge dock host: DeGhostFull, DeGhostHDROnly, DeGhostErase, GetActualHDRBuffer, SaveDepthMap
     // and exit serve it as they stand; the rest of it follows. -----------------------------------------

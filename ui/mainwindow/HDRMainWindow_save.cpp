@@ -21,6 +21,7 @@
 #include "preview/HDRImagePreview.h"
 #include "kit/HDRMessageBox.h"
 #include "windows/HDROptionsWindow.h"
+#include "windows/selectivepainter/SePa_MaskImageFiles.h"
 #include "app/HDRProgressThread.h"
 #include "theme/HDRThemeSettings.h"
 #include "MP_calc.h"
@@ -302,6 +303,79 @@ void HDRMainWindow::SaveDepthMap()
         // Without a depth map the writer reports the file error.
         SaveImageFile(path, grey, 100, false, width, height, name, nullptr);
     delete[] grey;
+    HDRProgressThread::AddMessage(4, 1.0f);
+    progress.Quit();
+}
+
+// --- Masks of the selective painter ----------------------------------------------------------------
+
+QString HDRMainWindow::ImageFileDialog()
+{
+    const QString single = m_pOptionsWindow ? m_pOptionsWindow->GetPath(HDROptionsWindow::ePathSingle) : QString();
+    CDialogAnswerer::SFileDialogRequest request;
+    request.eKind = CDialogAnswerer::eOpenFile;
+    request.sCaption = QCoreApplication::translate("ProgressWindowTitle", "Bild einladen");
+    request.sFolder =
+        SePaMaskImage::OpenDialogFolder(m_strSourcePath, single, pathfromFolderSettings(QLatin1String(kLastDialogPath)));
+    request.sFilter = m_sOpenFileFilter;
+    const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return QString();
+    if (single.isEmpty())
+        pathToFolderSettings(chosen.first(), QLatin1String(kLastDialogPath), true);
+    return chosen.first();
+}
+
+int HDRMainWindow::LoadImageToGrey16Buffer(const QString& path, int width, int height, unsigned short* buffer)
+{
+    if (!buffer)
+        return -2;
+    if (width < 1 || height < 1)
+        return -7;
+    if (path.isEmpty())
+        return -8;
+    HDRProgressThread progress(1, 0);
+    HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild einladen"));
+    const int result = SePaMaskImage::LoadGrey16(this, path, width, height, buffer);
+    progress.Quit();
+    return result;
+}
+
+void HDRMainWindow::SaveGrey16BufferToImage(int width, int height, unsigned short* mask)
+{
+    const QString results = ResultsFolder(m_pOptionsWindow);
+    const QString folder = SePaMaskImage::SaveDialogFolder(m_strSourcePath, results,
+                                                           pathfromFolderSettings(QLatin1String(kLastDialogPath)));
+    QString name = m_pExposureSeries ? m_pExposureSeries->GetMergedFilename(100) : QString();
+    if (name.isEmpty())
+        name = tr("MyImage");
+    QString chosenFilter;
+    CDialogAnswerer::SFileDialogRequest request;
+    request.eKind = CDialogAnswerer::eSaveFile;
+    request.sCaption = tr("Maske speichern");
+    request.sFolder = folder + QLatin1Char('/') + name + QStringLiteral("_mask");
+    request.sFilter =
+        QStringLiteral("TIF 8-Bit (*.tif);;Jpeg 8-Bit (*.jpg);;TIFF 16-Bit (*.tiff);;PNG 16-Bit (*.png)");
+    request.sSelectedFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
+    request.pChosenFilter = &chosenFilter;
+    const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
+    QString path = chosen.first();
+    if (results.isEmpty())
+        pathToFolderSettings(path, QLatin1String(kLastDialogPath), true);
+    if (CResultWriter::FindRow(path) == CResultWriter::eRowNone)
+        path += FirstExtension(chosenFilter.isEmpty() ? request.sSelectedFilter : chosenFilter);
+
+    HDRProgressThread progress(1, 0);
+    HDRProgressThread::OpenCategory(4, false);
+    HDRProgressThread::AddMessage(4, tr("Maske wird gespeichert"), 0);
+    HDRProgressThread::SetTitle(tr("Maske speichern"));
+    HDRProgressThread::AddMessage(4, 0.0f);
+    bool memoryShort = false;
+    // The writer reports a file it could not write; the old file stays then.
+    if (!SePaMaskImage::SaveGrey16(path, width, height, mask, &memoryShort) && memoryShort)
+        HDRProgressThread::AddMessage(4, tr("Nicht genug RAM zum Speichern verfügbar."), 2);
     HDRProgressThread::AddMessage(4, 1.0f);
     progress.Quit();
 }

@@ -1,0 +1,226 @@
+#include "windows/selectivepainter/CSePa_ImageContainer.h"
+
+#include <QSettings>
+
+#include <cstdio>
+
+#include "windows/selectivepainter/CSePa_MaskDescription.h"
+
+const QString CSePa_ImageContainer::ID_COMPOSITE_RESOLUTION = QStringLiteral("CompositeImageResolution");
+const QString CSePa_ImageContainer::ID_COMPOSITE_IMAGE = QStringLiteral("CompositeImage");
+
+namespace
+{
+void ImageContainerLine(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+bool ImageContainerEnabled(unsigned i)
+{
+    return CSePa_MaskDescription::sIsEnabled(CSePa_MaskDescription::eCOMPOSITE, i);
+}
+} // namespace
+
+CSePa_ImageContainer::CSePa_ImageContainer(CSelectivePainter* painter, QObject* parent)
+    : QObject(parent), CSePa_BufferContainer<CSePa_ImageBuffer>(painter)
+{
+    CreateStructures();
+    Reset();
+}
+
+CSePa_ImageContainer::~CSePa_ImageContainer()
+{
+    DestroyImages();
+    DestroyStructures();
+}
+
+void CSePa_ImageContainer::CreateStructures()
+{
+    m_apImage[kImages] = new CSePa_ImageBuffer(SSePa_ParamBase::eNONE, 0xFFFFFFFFu);
+    for (unsigned i = 0; i < kImages; ++i)
+        m_apImage[i] = new CSePa_ImageBuffer(SSePa_ParamBase::eIMAGE_COMPOSITE, i);
+}
+
+void CSePa_ImageContainer::DestroyStructures()
+{
+    for (CSePa_ImageBuffer*& image : m_apImage)
+    {
+        delete image;
+        image = nullptr;
+    }
+}
+
+void CSePa_ImageContainer::tCreateImages(const Helper::CSize& size)
+{
+    if (m_bCreated)
+    {
+        for (unsigned i = 0; i < kImages; ++i)
+            if (ImageContainerEnabled(i) && !IsBufferValid(*m_apImage[i], size))
+            {
+                DestroyImages();
+                break;
+            }
+        if (m_bCreated)
+            return;
+    }
+    BeginCreate();
+    for (unsigned i = 0; i < kImages; ++i)
+        if (ImageContainerEnabled(i))
+            CreateBuffer(*m_apImage[i], size);
+    SetCreated(size);
+}
+
+void CSePa_ImageContainer::DestroyImages()
+{
+    BeginDestroy();
+    for (unsigned i = 0; i < kImages; ++i)
+        DestroyBuffer(*m_apImage[i]);
+    CommitDestroy();
+}
+
+CSePa_ImageBuffer* CSePa_ImageContainer::AccessCompositeImage(unsigned index)
+{
+    if (m_bCreated && index < kImages)
+        return m_apImage[index];
+    CSePa_ImageBuffer* spare = m_apImage[kImages];
+    spare->Destroy();
+    spare->GetParam()->Reset();
+    return spare;
+}
+
+void CSePa_ImageContainer::tInit()
+{
+    Exit();
+    Reset();
+    if (!m_bCreated)
+        throw CSePa_ExceptionImagesNotAvailable();
+    if (m_Size.width() < 1 || m_Size.height() < 1)
+        throw Helper::CExceptionInvalidParameter();
+    m_bInitialised = true;
+}
+
+void CSePa_ImageContainer::tPerformTask(ETask task, const Helper::CRect& rect, CSePa_ImageBuffer& work)
+{
+    for (unsigned i = 0; i < kImages; ++i)
+        if (ImageContainerEnabled(i))
+            CSePa_BufferContainer<CSePa_ImageBuffer>::tPerformTask(task, rect, work, *m_apImage[i]);
+}
+
+void CSePa_ImageContainer::CollectTaskBuffers(QVarLengthArray<CSePa_ImageBuffer*, 64>& list)
+{
+    for (unsigned i = 0; i < kImages; ++i)
+        if (ImageContainerEnabled(i))
+            list.append(m_apImage[i]);
+}
+
+void CSePa_ImageContainer::tPerformCrop(const Helper::CRect& rect, CSePa_ImageBuffer& work)
+{
+    ImageContainerLine("CSePa_ImageContainer::tPerformCrop()");
+    tPerformTask(eCROP, rect, work);
+}
+
+void CSePa_ImageContainer::tPerformMirror(CSePa_ImageBuffer& work)
+{
+    ImageContainerLine("CSePa_ImageContainer::tPerformMirror()");
+    tPerformTask(eMIRROR, Helper::CRect(), work);
+}
+
+void CSePa_ImageContainer::tPerformFlip(CSePa_ImageBuffer& work)
+{
+    ImageContainerLine("CSePa_ImageContainer::tPerformFlip()");
+    tPerformTask(eFLIP, Helper::CRect(), work);
+}
+
+void CSePa_ImageContainer::tPerformRotateLeft(CSePa_ImageBuffer& work)
+{
+    ImageContainerLine("CSePa_ImageContainer::tPerformRotateLeft()");
+    tPerformTask(eROTATE_LEFT, Helper::CRect(), work);
+}
+
+void CSePa_ImageContainer::tPerformRotateRight(CSePa_ImageBuffer& work)
+{
+    ImageContainerLine("CSePa_ImageContainer::tPerformRotateRight()");
+    tPerformTask(eROTATE_RIGHT, Helper::CRect(), work);
+}
+
+QString CSePa_ImageContainer::FilePath(const QString& folder, const QString& id, unsigned index) const
+{
+    return QStringLiteral("%1/%2%3.dat").arg(folder, id).arg(index, 2, 10, QLatin1Char('0'));
+}
+
+void CSePa_ImageContainer::tSave(QSettings& settings, const QString& folder) const
+{
+    ImageContainerLine("CSePa_ImageContainer::Save()");
+    if (!m_bCreated)
+    {
+        ImageContainerLine("CSePa_ImageContainer::Save() -> There is nothing to save...");
+        return;
+    }
+    // The batch is scratch of the save; the container's content does not change.
+    auto* self = const_cast<CSePa_ImageContainer*>(this);
+    self->m_IO.ClrIOBuffer();
+    self->m_IO.ClrIOParam();
+    settings.setValue(ID_COMPOSITE_RESOLUTION, QSize(m_Size));
+    for (unsigned i = 0; i < kImages; ++i)
+    {
+        if (!ImageContainerEnabled(i))
+            continue;
+        m_apImage[i]->GetParam()->Save(settings);
+        if (m_apImage[i]->IsOccupied())
+            self->m_IO.AddIOParam(FilePath(folder, ID_COMPOSITE_IMAGE, i), m_apImage[i]);
+    }
+    if (self->m_IO.IOParamCount() > 0)
+    {
+        self->m_IO.tSetUpIOBuffer();
+        self->m_IO.tSaveIOBuffer();
+    }
+}
+
+void CSePa_ImageContainer::tLoad(QSettings& settings, const QString& folder)
+{
+    ImageContainerLine("CSePa_ImageContainer::tLoad()");
+    const QSize stored = settings.value(ID_COMPOSITE_RESOLUTION, QSize(0, 0)).toSize();
+    const Helper::CSize size(stored);
+    if (size.width() >= 1 && size.height() >= 1)
+    {
+        // Everything the load will read is checked first: a refused project leaves the images as
+        // they were.
+        SePa_CheckStoredSize(size);
+        for (unsigned i = 0; i < kImages; ++i)
+        {
+            if (!ImageContainerEnabled(i))
+                continue;
+            SSePa_BufferParam flag(SSePa_ParamBase::eIMAGE_COMPOSITE, i);
+            flag.Load(settings);
+            if (flag.bOccupied)
+                SePa_CheckBufferFile(FilePath(folder, ID_COMPOSITE_IMAGE, i), size,
+                                     CSePa_ImageBuffer::kBytesPerPixel);
+        }
+    }
+    DestroyImages();
+    if (size.width() < 1 || size.height() < 1)
+    {
+        ImageContainerLine("CSePa_ImageContainer::tLoad() -> There is nothing to load...");
+        return;
+    }
+    tCreateImages(size);
+    if (!m_bCreated)
+        throw CSePa_ExceptionImagesNotAvailable();
+    m_IO.ClrIOBuffer();
+    m_IO.ClrIOParam();
+    for (unsigned i = 0; i < kImages; ++i)
+    {
+        if (!ImageContainerEnabled(i))
+            continue;
+        m_apImage[i]->GetParam()->Load(settings);
+        if (m_apImage[i]->IsOccupied())
+            m_IO.AddIOParam(FilePath(folder, ID_COMPOSITE_IMAGE, i), m_apImage[i]);
+    }
+    if (m_IO.IOParamCount() > 0)
+    {
+        m_IO.tSetUpIOBuffer();
+        m_IO.tLoadIOBuffer();
+    }
+}

@@ -1,0 +1,729 @@
+#include "windows/selectivepainter/CSePa_MaskContainer.h"
+
+#include <QSettings>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "sampling/MP_zoom.h"
+#include "windows/selectivepainter/ISePa_MaskFileHost.h"
+
+const QString CSePa_MaskContainer::ID_RESOLUTION = QStringLiteral("MaskResolution");
+const QString CSePa_MaskContainer::ID_STANDARD_MASK = QStringLiteral("StandardMask");
+const QString CSePa_MaskContainer::ID_COMPOSITE_MASK = QStringLiteral("CompositeMask");
+const QString CSePa_MaskContainer::ID_TEXTURE_MASK = QStringLiteral("TextureMask");
+
+namespace
+{
+using MaskDesc = CSePa_MaskDescription;
+
+void MaskContainerLine(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+const char* MaskContainerResultName(int result)
+{
+    switch (result)
+    {
+    case 0:
+        return "MP_SUCCESS";
+    case -1:
+        return "MP_OUTOFMEMORY";
+    case -2:
+        return "MP_ZEROPOINTER";
+    case -7:
+        return "MP_NORESOLUTION";
+    case -8:
+        return "MP_NOPATH";
+    default:
+        return "___UNKNOWN___";
+    }
+}
+
+// What each mask type is stored as: the buffer record's kind, the parameters' kind and the file
+// identifier.
+struct SMaskContainerKind
+{
+    MaskDesc::EType type;
+    int count;
+    SSePa_ParamBase::EType maskKind;
+    SSePa_ParamBase::EType paramKind;
+    const QString* id;
+};
+
+const SMaskContainerKind kMaskContainerKinds[3] = {
+    {MaskDesc::eSTANDARD, CSePa_MaskContainer::kStandard, SSePa_ParamBase::eMASK_STANDARD,
+     SSePa_ParamBase::eTYPE_STANDARD, &CSePa_MaskContainer::ID_STANDARD_MASK},
+    {MaskDesc::eCOMPOSITE, CSePa_MaskContainer::kComposite, SSePa_ParamBase::eMASK_COMPOSITE,
+     SSePa_ParamBase::eTYPE_COMPOSITE, &CSePa_MaskContainer::ID_COMPOSITE_MASK},
+    {MaskDesc::eTEXTURE, CSePa_MaskContainer::kTexture, SSePa_ParamBase::eMASK_TEXTURE,
+     SSePa_ParamBase::eTYPE_TEXTURE, &CSePa_MaskContainer::ID_TEXTURE_MASK}};
+} // namespace
+
+CSePa_MaskContainer::CSePa_MaskContainer(CSelectivePainter* painter, QObject* parent)
+    : QObject(parent), CSePa_BufferContainer<CSePa_MaskBuffer>(painter), m_pSelectivePainter(painter)
+{
+    CreateStructures();
+    Reset();
+}
+
+CSePa_MaskContainer::~CSePa_MaskContainer()
+{
+    DestroyMasks();
+    DestroyStructures();
+}
+
+void CSePa_MaskContainer::CreateStructures()
+{
+    m_pSpareMask = new CSePa_MaskBuffer(SSePa_ParamBase::eNONE, 0xFFFFFFFFu);
+    m_pSpareParam = new SSePa_MaskParam(SSePa_ParamBase::eNONE, 0xFFFFFFFFu);
+    m_pClipboard = new CSePa_MaskBuffer(SSePa_ParamBase::eNONE, 0xFFFFFFFFu);
+    m_pUndo = new CSePa_MaskBuffer(SSePa_ParamBase::eNONE, 0xFFFFFFFFu);
+    m_pOverlay = new CSePa_MaskBuffer(SSePa_ParamBase::eNONE, 0xFFFFFFFFu);
+    for (unsigned i = 0; i < kStandard; ++i)
+    {
+        m_apStandardMask[i] = new CSePa_MaskBuffer(SSePa_ParamBase::eMASK_STANDARD, i);
+        m_apStandardParam[i] = new SSePa_MaskParam(SSePa_ParamBase::eTYPE_STANDARD, i);
+    }
+    for (unsigned i = 0; i < kComposite; ++i)
+    {
+        m_apCompositeMask[i] = new CSePa_MaskBuffer(SSePa_ParamBase::eMASK_COMPOSITE, i);
+        m_apCompositeParam[i] = new SSePa_MaskParam(SSePa_ParamBase::eTYPE_COMPOSITE, i);
+    }
+    for (unsigned i = 0; i < kTexture; ++i)
+    {
+        m_apTextureMask[i] = new CSePa_MaskBuffer(SSePa_ParamBase::eMASK_TEXTURE, i);
+        m_apTextureParam[i] = new SSePa_MaskParam(SSePa_ParamBase::eTYPE_TEXTURE, i);
+    }
+}
+
+void CSePa_MaskContainer::DestroyStructures()
+{
+    auto drop = [](auto*& p)
+    {
+        delete p;
+        p = nullptr;
+    };
+    drop(m_pSpareMask);
+    drop(m_pSpareParam);
+    drop(m_pClipboard);
+    drop(m_pUndo);
+    drop(m_pOverlay);
+    for (auto*& p : m_apStandardMask)
+        drop(p);
+    for (auto*& p : m_apCompositeMask)
+        drop(p);
+    for (auto*& p : m_apTextureMask)
+        drop(p);
+    for (auto*& p : m_apStandardParam)
+        drop(p);
+    for (auto*& p : m_apCompositeParam)
+        drop(p);
+    for (auto*& p : m_apTextureParam)
+        drop(p);
+}
+
+// f(kind table entry, index, mask, parameters) for every enabled kind: standard, composite, texture.
+template <typename F> void CSePa_MaskContainer::ForEachEnabledKind(F&& f) const
+{
+    for (const SMaskContainerKind& k : kMaskContainerKinds)
+        for (int i = 0; i < k.count; ++i)
+        {
+            if (!MaskDesc::sIsEnabled(k.type, static_cast<unsigned>(i)))
+                continue;
+            const MaskDesc kind(k.type, static_cast<unsigned>(i));
+            f(k, static_cast<unsigned>(i), KindMask(kind), KindParam(kind));
+        }
+}
+
+CSePa_MaskBuffer* CSePa_MaskContainer::KindMask(const CSePa_MaskDescription& kind) const
+{
+    if (!kind.IsValid())
+        return nullptr;
+    const int i = kind.SubTypeIdx();
+    switch (kind.Type())
+    {
+    case MaskDesc::eSTANDARD:
+        return i >= 0 && i < kStandard ? m_apStandardMask[i] : nullptr;
+    case MaskDesc::eCOMPOSITE:
+        return i >= 0 && i < kComposite ? m_apCompositeMask[i] : nullptr;
+    case MaskDesc::eTEXTURE:
+        return i >= 0 && i < kTexture ? m_apTextureMask[i] : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+SSePa_MaskParam* CSePa_MaskContainer::KindParam(const CSePa_MaskDescription& kind) const
+{
+    if (!kind.IsValid())
+        return nullptr;
+    const int i = kind.SubTypeIdx();
+    switch (kind.Type())
+    {
+    case MaskDesc::eSTANDARD:
+        return i >= 0 && i < kStandard ? m_apStandardParam[i] : nullptr;
+    case MaskDesc::eCOMPOSITE:
+        return i >= 0 && i < kComposite ? m_apCompositeParam[i] : nullptr;
+    case MaskDesc::eTEXTURE:
+        return i >= 0 && i < kTexture ? m_apTextureParam[i] : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+// ---- life cycle ---------------------------------------------------------------------------------------
+
+void CSePa_MaskContainer::tCreateMasks(const Helper::CSize& size)
+{
+    if (m_bCreated)
+    {
+        bool fits = IsBufferValid(*m_pClipboard, size) && IsBufferValid(*m_pUndo, size) &&
+                    IsBufferValid(*m_pOverlay, size);
+        if (fits)
+            ForEachEnabledKind([&](const SMaskContainerKind&, unsigned, CSePa_MaskBuffer* mask,
+                                   SSePa_MaskParam*) { fits = fits && IsBufferValid(*mask, size); });
+        if (!fits)
+            DestroyMasks();
+        if (m_bCreated)
+            return;
+    }
+    BeginCreate();
+    CreateBuffer(*m_pClipboard, size);
+    CreateBuffer(*m_pUndo, size);
+    CreateBuffer(*m_pOverlay, size);
+    ForEachEnabledKind([&](const SMaskContainerKind&, unsigned, CSePa_MaskBuffer* mask, SSePa_MaskParam*)
+                       { CreateBuffer(*mask, size); });
+    SetCreated(size);
+}
+
+void CSePa_MaskContainer::DestroyMasks()
+{
+    BeginDestroy();
+    DestroyBuffer(*m_pClipboard);
+    DestroyBuffer(*m_pUndo);
+    DestroyBuffer(*m_pOverlay);
+    for (int i = 0; i < kStandard; ++i)
+    {
+        DestroyBuffer(*m_apStandardMask[i]);
+        m_apStandardParam[i]->Reset();
+    }
+    for (int i = 0; i < kComposite; ++i)
+    {
+        DestroyBuffer(*m_apCompositeMask[i]);
+        m_apCompositeParam[i]->Reset();
+    }
+    for (int i = 0; i < kTexture; ++i)
+    {
+        DestroyBuffer(*m_apTextureMask[i]);
+        m_apTextureParam[i]->Reset();
+    }
+    CommitDestroy();
+}
+
+void CSePa_MaskContainer::tInit()
+{
+    Exit();
+    Reset();
+    if (!m_bCreated)
+        throw CSePa_ExceptionMasksNotAvailable();
+    if (m_Size.width() < 1 || m_Size.height() < 1)
+        throw Helper::CExceptionInvalidParameter();
+    m_SelectedMaskBuffer.Create(m_Size);
+    m_OverlayMaskBuffer.Create(m_Size);
+    m_bInitialised = true;
+}
+
+void CSePa_MaskContainer::Exit()
+{
+    m_SelectedMaskImage = QImage();
+    m_OverlayMaskImage = QImage();
+    m_SelectedMaskBuffer.Destroy();
+    m_OverlayMaskBuffer.Destroy();
+    m_BrushAreaBuffer.Destroy();
+    m_bInitialised = false;
+}
+
+void CSePa_MaskContainer::Reset()
+{
+    m_bInitialised = false;
+    m_bSelectedMaskImageValid = false;
+    m_bOverlayMaskImageValid = false;
+    m_SelectedMask.Reset();
+    m_ClipboardMask.Reset();
+    m_UndoMask.Reset();
+}
+
+// ---- access -------------------------------------------------------------------------------------------
+
+CSePa_MaskBuffer* CSePa_MaskContainer::AccessMask(const CSePa_MaskDescription& kind)
+{
+    CSePa_MaskBuffer* mask = m_bCreated ? KindMask(kind) : nullptr;
+    if (mask)
+        return mask;
+    m_pSpareMask->Destroy();
+    m_pSpareMask->GetParam()->Reset();
+    return m_pSpareMask;
+}
+
+const CSePa_MaskBuffer* CSePa_MaskContainer::AccessMask(const CSePa_MaskDescription& kind) const
+{
+    return const_cast<CSePa_MaskContainer*>(this)->AccessMask(kind);
+}
+
+SSePa_MaskParam* CSePa_MaskContainer::GetParam(const CSePa_MaskDescription& kind)
+{
+    SSePa_MaskParam* param = m_bCreated ? KindParam(kind) : nullptr;
+    if (param)
+        return param;
+    m_pSpareParam->Reset();
+    return m_pSpareParam;
+}
+
+const SSePa_MaskParam* CSePa_MaskContainer::GetParam(const CSePa_MaskDescription& kind) const
+{
+    return const_cast<CSePa_MaskContainer*>(this)->GetParam(kind);
+}
+
+void CSePa_MaskContainer::SetParam(const CSePa_MaskDescription& kind, const SSePa_MaskParam& param)
+{
+    if (!m_bInitialised)
+        return;
+    if (SSePa_MaskParam* target = KindParam(kind))
+        *target = param;
+}
+
+QImage CSePa_MaskContainer::GetSelectedMaskImage() const
+{
+    return IsMaskSelected() && m_bSelectedMaskImageValid ? m_SelectedMaskImage : m_EmptyImage;
+}
+
+QImage CSePa_MaskContainer::GetOverlayMaskImage() const
+{
+    return m_bOverlayMaskImageValid ? m_OverlayMaskImage : m_EmptyImage;
+}
+
+// ---- editing ------------------------------------------------------------------------------------------
+
+bool CSePa_MaskContainer::SameCapacity(const CSePa_MaskBuffer& a, const CSePa_MaskBuffer& b)
+{
+    return a.IsValid() && b.IsValid() && a.GetCapacity() == b.GetCapacity();
+}
+
+void CSePa_MaskContainer::CopySelectedMaskToUndo()
+{
+    if (!IsMaskSelected())
+        return;
+    const CSePa_MaskBuffer* selected = AccessSelectedMask();
+    if (!SameCapacity(*selected, *m_pUndo))
+        return;
+    std::memcpy(m_pUndo->Data(), selected->Data(), static_cast<size_t>(selected->GetCapacity()) * 2);
+    m_UndoMask = m_SelectedMask;
+}
+
+bool CSePa_MaskContainer::IsUndoAvailable() const
+{
+    return IsMaskSelected() && m_UndoMask.IsValid() && m_UndoMask == m_SelectedMask;
+}
+
+bool CSePa_MaskContainer::CopyUndoToSelectedMask()
+{
+    if (!IsMaskSelected() || !IsUndoAvailable())
+        return false;
+    CSePa_MaskBuffer* selected = AccessSelectedMask();
+    if (!SameCapacity(*selected, *m_pUndo))
+        return false;
+    std::memcpy(selected->Data(), m_pUndo->Data(), static_cast<size_t>(selected->GetCapacity()) * 2);
+    selected->SetOccupied(true);
+    ClearUndo();
+    RefreshSelectedMaskImage();
+    return true;
+}
+
+void CSePa_MaskContainer::CopySelectedMaskToClipboard()
+{
+    if (!IsMaskSelected())
+        return;
+    const CSePa_MaskBuffer* selected = AccessSelectedMask();
+    if (!SameCapacity(*selected, *m_pClipboard))
+        return;
+    std::memcpy(m_pClipboard->Data(), selected->Data(), static_cast<size_t>(selected->GetCapacity()) * 2);
+    m_ClipboardMask = m_SelectedMask;
+}
+
+bool CSePa_MaskContainer::IsClipboardAvailable() const
+{
+    return IsMaskSelected() && m_ClipboardMask.IsValid();
+}
+
+bool CSePa_MaskContainer::CopyClipboardToSelectedMask()
+{
+    if (!IsClipboardAvailable())
+        return false;
+    CSePa_MaskBuffer* selected = AccessSelectedMask();
+    if (!SameCapacity(*selected, *m_pClipboard))
+        return false;
+    std::memcpy(selected->Data(), m_pClipboard->Data(), static_cast<size_t>(selected->GetCapacity()) * 2);
+    selected->SetOccupied(true);
+    GetSelectedMaskParam()->bActive = true;
+    RefreshSelectedMaskImage();
+    return true;
+}
+
+bool CSePa_MaskContainer::ClearSelectedMask()
+{
+    if (!IsMaskSelected())
+        return false;
+    CSePa_MaskBuffer* selected = AccessSelectedMask();
+    if (!selected->IsValid())
+        return false;
+    selected->SetOccupied(false);
+    std::memset(selected->Data(), 0, static_cast<size_t>(selected->GetCapacity()) * 2);
+    RefreshSelectedMaskImage();
+    return true;
+}
+
+bool CSePa_MaskContainer::InvertSelectedMask()
+{
+    if (!IsMaskSelected())
+        return false;
+    CSePa_MaskBuffer* selected = AccessSelectedMask();
+    if (!selected->IsValid())
+        return false;
+    selected->SetOccupied(true);
+    unsigned short* p = selected->Data();
+    const std::uint32_t n = selected->GetCapacity();
+    for (std::uint32_t i = 0; i < n; ++i)
+        p[i] = static_cast<unsigned short>(65535u - p[i]);
+    RefreshSelectedMaskImage();
+    return true;
+}
+
+bool CSePa_MaskContainer::UtilizeSelectedMask(const SSePa_Brush& brush)
+{
+    if (!IsMaskSelected())
+        return false;
+    CSePa_MaskBuffer* selected = AccessSelectedMask();
+    if (!selected->IsValid())
+        return false;
+    selected->SetOccupied(true);
+    GetSelectedMaskParam()->bActive = true;
+    GenerateSelectedMaskImage(brush);
+    return true;
+}
+
+// ---- rendering ----------------------------------------------------------------------------------------
+
+QColor CSePa_MaskContainer::MaskColour() const
+{
+    if (m_fnMaskColour)
+    {
+        const QColor c = m_fnMaskColour();
+        if (c.isValid())
+            return c;
+    }
+    return QColor(Qt::white);
+}
+
+void CSePa_MaskContainer::FitDisplayBuffers()
+{
+    if (!m_bInitialised || m_Size.width() < 1 || m_Size.height() < 1)
+        return;
+    const auto fit = [&](Helper::CARGB32Buffer& buffer, QImage& image, bool& valid)
+    {
+        if (buffer.GetSize() == m_Size && buffer.IsValid())
+            return;
+        // The picture points into the buffer: it goes before the buffer may move.
+        image = QImage();
+        valid = false;
+        buffer.Create(m_Size);
+    };
+    fit(m_SelectedMaskBuffer, m_SelectedMaskImage, m_bSelectedMaskImageValid);
+    fit(m_OverlayMaskBuffer, m_OverlayMaskImage, m_bOverlayMaskImageValid);
+}
+
+void CSePa_MaskContainer::ConvertMask(const CSePa_MaskBuffer& mask, int x0, int y0, int x1, int y1,
+                                      Helper::CARGB32Buffer& dst, int dstPitch, int dstHeight) const
+{
+    const QColor c = MaskColour();
+    MP_MT_ConvertGrey16toARGB8888(mask.Width(), mask.Height(), x0, y0, x1, y1, 1.0f, dstPitch, dstHeight,
+                                  mask.Data(), dst.GetBuffer(), 1, c.red(), c.green(), c.blue());
+}
+
+void CSePa_MaskContainer::GenerateSelectedMaskImage(const SSePa_Brush& brush)
+{
+    if (!m_bInitialised)
+        return;
+    FitDisplayBuffers();
+    const CSePa_MaskBuffer* mask = AccessSelectedMask();
+    if (m_bSelectedMaskImageValid && brush.IsValid())
+    {
+        if (!mask->IsValid())
+            return;
+        const int s = brush.iSize;
+        const int c = Helper::MathRound(static_cast<float>(s) * 0.5f);
+        const int x = brush.ImagePos.x();
+        const int y = brush.ImagePos.y();
+        const int left = std::max(x - c - 2, 0);
+        const int top = std::max(y - c - 2, 0);
+        const int right = std::min(x - c + s + 1, mask->Width() - 1);
+        const int bottom = std::min(y - c + s + 1, mask->Height() - 1);
+        if (right < left || bottom < top)
+            return;
+        const int w = right - left + 1;
+        const int h = bottom - top + 1;
+        m_BrushAreaBuffer.Create(Helper::CSize(w, h));
+        ConvertMask(*mask, left, top, right + 1, bottom + 1, m_BrushAreaBuffer, w, h);
+        const unsigned* src = m_BrushAreaBuffer.GetBuffer();
+        unsigned* dst = m_SelectedMaskBuffer.GetBuffer();
+        const int pitch = m_SelectedMaskBuffer.GetSize().width();
+        for (int row = 0; row < h; ++row)
+            std::memcpy(dst + static_cast<size_t>(top + row) * pitch + left,
+                        src + static_cast<size_t>(row) * w, static_cast<size_t>(w) * sizeof(unsigned));
+        return;
+    }
+    m_bSelectedMaskImageValid = false;
+    if (!m_SelectedMask.IsValid() || !mask->IsValid())
+        return;
+    const int w = mask->Width();
+    const int h = mask->Height();
+    // The conversion gives each channel colour x weight / 256 under the weight as alpha: a
+    // premultiplied pixel, drawn as such so that a soft edge keeps the mask's colour.
+    ConvertMask(*mask, 0, 0, w, h, m_SelectedMaskBuffer, w, h);
+    m_SelectedMaskImage = QImage(reinterpret_cast<uchar*>(m_SelectedMaskBuffer.GetBuffer()), w, h, w * 4,
+                                 QImage::Format_ARGB32_Premultiplied);
+    m_bSelectedMaskImageValid = true;
+}
+
+void CSePa_MaskContainer::GenerateOverlayMaskImage()
+{
+    m_bOverlayMaskImageValid = false;
+    if (!m_bInitialised || !m_pOverlay->IsValid())
+        return;
+    FitDisplayBuffers();
+    const int w = m_pOverlay->Width();
+    const int h = m_pOverlay->Height();
+    ConvertMask(*m_pOverlay, 0, 0, w, h, m_OverlayMaskBuffer, w, h);
+    m_OverlayMaskImage = QImage(reinterpret_cast<uchar*>(m_OverlayMaskBuffer.GetBuffer()), w, h, w * 4,
+                                QImage::Format_ARGB32_Premultiplied);
+    m_bOverlayMaskImageValid = true;
+}
+
+void CSePa_MaskContainer::UtilizeOverlayMask()
+{
+    if (!m_pOverlay->IsValid())
+        return;
+    m_pOverlay->SetOccupied(true);
+    GenerateOverlayMaskImage();
+}
+
+void CSePa_MaskContainer::ClearOverlayMask()
+{
+    if (!m_pOverlay->IsValid() || !m_pOverlay->IsOccupied())
+        return;
+    m_pOverlay->SetOccupied(false);
+    std::memset(m_pOverlay->Data(), 0, static_cast<size_t>(m_pOverlay->GetCapacity()) * 2);
+    GenerateOverlayMaskImage();
+    MaskContainerLine("CSePa_MaskContainer::ClearOverlayMask() -> Done.");
+}
+
+void CSePa_MaskContainer::OnSelectMask(const CSePa_MaskDescription& rMask)
+{
+    if (!m_bInitialised)
+        return;
+    m_SelectedMask = rMask;
+    RefreshSelectedMaskImage();
+    if (m_fnRecalculate)
+        m_fnRecalculate();
+    emit SigUpdate(1);
+}
+
+// ---- mask files of the user ---------------------------------------------------------------------------
+
+bool CSePa_MaskContainer::LoadToSelectedMask()
+{
+    if (!IsMaskSelected())
+        return false;
+    CSePa_MaskBuffer* mask = AccessSelectedMask();
+    if (!mask->IsValid() || !m_pFileHost)
+        return false;
+    const QString path = m_pFileHost->ImageFileDialog();
+    if (path.isEmpty())
+        return false;
+    const int result =
+        m_pFileHost->LoadImageToGrey16Buffer(path, mask->Width(), mask->Height(), mask->Data());
+    if (result == 0)
+    {
+        mask->SetOccupied(true);
+        GetSelectedMaskParam()->bActive = true;
+        RefreshSelectedMaskImage();
+    }
+    std::printf("CSePa_MaskContainer::LoadToSelectedMask() -> Resolution: %d/%d    Result: %s\n",
+                mask->Width(), mask->Height(), MaskContainerResultName(result));
+    std::fflush(stdout);
+    return result == 0;
+}
+
+void CSePa_MaskContainer::SaveSelectedMask() const
+{
+    if (!IsMaskSelected())
+        return;
+    const CSePa_MaskBuffer* mask = AccessSelectedMask();
+    if (!mask->IsValid() || !m_pFileHost)
+        return;
+    std::printf("CSePa_MaskContainer::SaveSelectedMask() -> Resolution: %d/%d\n", mask->Width(),
+                mask->Height());
+    std::fflush(stdout);
+    m_pFileHost->SaveGrey16BufferToImage(mask->Width(), mask->Height(), mask->Data());
+}
+
+// ---- tasks --------------------------------------------------------------------------------------------
+
+void CSePa_MaskContainer::tPerformTask(ETask task, const Helper::CRect& rect, CSePa_MaskBuffer& work)
+{
+    ClearUndo();
+    m_ClipboardMask.Reset();
+    for (CSePa_MaskBuffer* own : {m_pClipboard, m_pUndo, m_pOverlay})
+    {
+        if (!own->IsValid())
+            continue;
+        if (work.Width() < 1 || work.Height() < 1)
+            throw Helper::CExceptionInvalidParameter();
+        const std::uint64_t need =
+            static_cast<std::uint64_t>(work.Width()) * static_cast<std::uint64_t>(work.Height());
+        if (own->GetCapacity() == need)
+        {
+            // Dropped, not transformed: a block of the right size is cleared where it is.
+            own->Create(work.GetSize());
+            MP_UI_SPClearBuffer(own->Data(), need);
+            continue;
+        }
+        own->Destroy();
+        own->Create(work.GetSize());
+    }
+    ForEachEnabledKind(
+        [&](const SMaskContainerKind& k, unsigned, CSePa_MaskBuffer* mask, SSePa_MaskParam* param)
+        {
+            CSePa_BufferContainer<CSePa_MaskBuffer>::tPerformTask(task, rect, work, *mask);
+            if (k.type == MaskDesc::eCOMPOSITE && (task == eROTATE_LEFT || task == eROTATE_RIGHT))
+                std::swap(param->iCOM_OriginalWidth, param->iCOM_OriginalHeight);
+        });
+}
+
+void CSePa_MaskContainer::CollectTaskBuffers(QVarLengthArray<CSePa_MaskBuffer*, 64>& list)
+{
+    ForEachEnabledKind([&](const SMaskContainerKind&, unsigned, CSePa_MaskBuffer* mask, SSePa_MaskParam*)
+                       { list.append(mask); });
+}
+
+void CSePa_MaskContainer::tPerformCrop(const Helper::CRect& rect, CSePa_MaskBuffer& work)
+{
+    MaskContainerLine("CSePa_MaskContainer::tPerformCrop()");
+    tPerformTask(eCROP, rect, work);
+}
+
+void CSePa_MaskContainer::tPerformMirror(CSePa_MaskBuffer& work)
+{
+    MaskContainerLine("CSePa_MaskContainer::tPerformMirror()");
+    tPerformTask(eMIRROR, Helper::CRect(), work);
+}
+
+void CSePa_MaskContainer::tPerformFlip(CSePa_MaskBuffer& work)
+{
+    MaskContainerLine("CSePa_MaskContainer::tPerformFlip()");
+    tPerformTask(eFLIP, Helper::CRect(), work);
+}
+
+void CSePa_MaskContainer::tPerformRotateLeft(CSePa_MaskBuffer& work)
+{
+    MaskContainerLine("CSePa_MaskContainer::tPerformRotateLeft()");
+    tPerformTask(eROTATE_LEFT, Helper::CRect(), work);
+}
+
+void CSePa_MaskContainer::tPerformRotateRight(CSePa_MaskBuffer& work)
+{
+    MaskContainerLine("CSePa_MaskContainer::tPerformRotateRight()");
+    tPerformTask(eROTATE_RIGHT, Helper::CRect(), work);
+}
+
+// ---- project ------------------------------------------------------------------------------------------
+
+QString CSePa_MaskContainer::FilePath(const QString& folder, const QString& id, unsigned index) const
+{
+    return QStringLiteral("%1/%2%3.dat").arg(folder, id).arg(index, 2, 10, QLatin1Char('0'));
+}
+
+void CSePa_MaskContainer::tSave(QSettings& settings, const QString& folder) const
+{
+    MaskContainerLine("CSePa_MaskContainer::Save()");
+    if (!m_bCreated)
+    {
+        MaskContainerLine("CSePa_MaskContainer::Save() -> There is nothing to save...");
+        return;
+    }
+    // The batch is scratch of the save; the masks do not change.
+    auto* self = const_cast<CSePa_MaskContainer*>(this);
+    self->m_IO.ClrIOBuffer();
+    self->m_IO.ClrIOParam();
+    settings.setValue(ID_RESOLUTION, QSize(m_Size));
+    ForEachEnabledKind(
+        [&](const SMaskContainerKind& k, unsigned i, CSePa_MaskBuffer* mask, SSePa_MaskParam* param)
+        {
+            param->Save(settings);
+            mask->GetParam()->Save(settings);
+            if (mask->IsOccupied())
+                self->m_IO.AddIOParam(FilePath(folder, *k.id, i), mask);
+        });
+    if (self->m_IO.IOParamCount() > 0)
+    {
+        self->m_IO.tSetUpIOBuffer();
+        self->m_IO.tSaveIOBuffer();
+    }
+}
+
+void CSePa_MaskContainer::tLoad(QSettings& settings, const QString& folder)
+{
+    MaskContainerLine("CSePa_MaskContainer::tLoad()");
+    const Helper::CSize size(settings.value(ID_RESOLUTION, QSize(0, 0)).toSize());
+    if (size.width() >= 1 && size.height() >= 1)
+    {
+        // Everything the load will read is checked first: a refused project leaves the masks as they
+        // were.
+        SePa_CheckStoredSize(size);
+        ForEachEnabledKind(
+            [&](const SMaskContainerKind& k, unsigned i, CSePa_MaskBuffer*, SSePa_MaskParam*)
+            {
+                SSePa_BufferParam flag(k.maskKind, i);
+                flag.Load(settings);
+                if (flag.bOccupied)
+                    SePa_CheckBufferFile(FilePath(folder, *k.id, i), size, CSePa_MaskBuffer::kBytesPerPixel);
+            });
+    }
+    DestroyMasks();
+    if (size.width() < 1 || size.height() < 1)
+    {
+        MaskContainerLine("CSePa_MaskContainer::tLoad() -> There is nothing to load...");
+        return;
+    }
+    tCreateMasks(size);
+    if (!m_bCreated)
+        throw CSePa_ExceptionMasksNotAvailable();
+    m_IO.ClrIOBuffer();
+    m_IO.ClrIOParam();
+    ForEachEnabledKind(
+        [&](const SMaskContainerKind& k, unsigned i, CSePa_MaskBuffer* mask, SSePa_MaskParam* param)
+        {
+            param->Load(settings);
+            mask->GetParam()->Load(settings);
+            if (mask->IsOccupied())
+                m_IO.AddIOParam(FilePath(folder, *k.id, i), mask);
+        });
+    if (m_IO.IOParamCount() > 0)
+    {
+        m_IO.tSetUpIOBuffer();
+        m_IO.tLoadIOBuffer();
+    }
+}
