@@ -1,24 +1,36 @@
-// The RAW adjustment window's round trip: from a control's release to the shown pixmap, on a 1 MP
+// The RAW adjustment window's round trip: from a control's release to the painted pixmap, on a 1 MP
 // preview and on one thumbnail, against the bare adjustment chain on the same buffer with the same
-// record. The window may add at most 10 % plus one event-loop turn. Reported per run: ms of both,
-// the ratio (window / bare) and the 1-minute load average; and the GUI-thread pieces of one refresh
-// (update, showing the result, painting, the histogram) on their own.
+// record, with 1 and 8 engine threads. The window may add at most 10 % plus one event-loop turn.
+// Reported per run (medians of the iterations): ms of both, the ratio (window / bare), the event-loop turn (a
+// queued call from a sleeping thread to the GUI thread), the budget (1.1 x bare + turn), the window's excess
+// over it (negative: within) and the 1-minute load average; and the GUI-thread pieces of one refresh (update,
+// showing the result, painting, the histogram) on their own.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <stdlib.h>
 
+#include "CAppPaths.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "MP_calc.h"
+#include "sampling/MP_zoom.h"
 #include "windows/CRawModule.h"
 #include "windows/CRawModuleControls.h"
 #include "windows/CRawModuleImage.h"
@@ -34,9 +46,20 @@ QApplication& App()
     static char* argv[] = {name, nullptr};
     static QApplication* app = []
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A full-HD screen: the window and its preview at the size most users see.
+        static QTemporaryDir screens;
+        const QString config = screens.path() + QStringLiteral("/screens.json");
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(R"({"screens": [{"name": "hd", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
         auto* a = new QApplication(argc, argv);
         MP_UI_Init("", 8);
+        // The camera profile the window writes goes to a folder of the bench's own.
+        static QTemporaryDir home;
+        CAppPaths::SetHomeFolder(home.path());
         return a;
     }();
     return *app;
@@ -116,6 +139,111 @@ void WaitIdle(CRawModule* w)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// Notes the pixmap each paint of a label showed.
+class CPaintCounter : public QObject
+{
+public:
+    explicit CPaintCounter(QLabel* w) : m_pLabel(w) { w->installEventFilter(this); }
+    ~CPaintCounter() override { m_pLabel->removeEventFilter(this); }
+    bool PaintedCurrent() const { return m_iPaintedKey == m_pLabel->pixmap().cacheKey(); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_pLabel && e->type() == QEvent::Paint)
+            m_iPaintedKey = m_pLabel->pixmap().cacheKey();
+        return false;
+    }
+
+private:
+    QLabel* m_pLabel;
+    qint64 m_iPaintedKey = 0;
+};
+
+// Until the calculation has ended and the label has painted the pixmap it shows now.
+void WaitPainted(CRawModule* w, const CPaintCounter& paints)
+{
+    WaitIdle(w);
+    while (!paints.PaintedCurrent())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// One turn of the event loop as the window's calculation meets it: a sleeping thread is woken, posts
+// a queued call to the GUI thread and the loop, asleep meanwhile, runs it. Median of 15, in ms.
+double EventLoopTurnMs()
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool go = false;
+    bool quit = false;
+    std::chrono::steady_clock::time_point posted;
+    bool arrived = false;
+    QObject receiver;
+    std::thread poster(
+        [&]
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            for (;;)
+            {
+                cv.wait(lock, [&] { return go || quit; });
+                if (quit)
+                    return;
+                go = false;
+                posted = std::chrono::steady_clock::now();
+                QMetaObject::invokeMethod(
+                    &receiver, [&] { arrived = true; }, Qt::QueuedConnection);
+            }
+        });
+    std::vector<double> turns;
+    for (int i = 0; i < 15; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        arrived = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            go = true;
+        }
+        cv.notify_one();
+        while (!arrived)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        std::lock_guard<std::mutex> lock(mutex);
+        turns.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - posted).count());
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        quit = true;
+    }
+    cv.notify_one();
+    poster.join();
+    std::sort(turns.begin(), turns.end());
+    return turns[turns.size() / 2];
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Medians: on a shared machine a few runs meet a descheduled thread, which says nothing of the window.
+void Report(benchmark::State& state, const std::vector<double>& window, const std::vector<double>& bare)
+{
+    const double turn = EventLoopTurnMs();
+    const double w = Median(window);
+    const double b = Median(bare);
+    state.counters["threads"] = static_cast<double>(MP_UI_GetIdealThreadCount());
+    state.counters["window_ms"] = w;
+    state.counters["bare_ms"] = b;
+    state.counters["ratio"] = b > 0 ? w / b : 0.0;
+    state.counters["turn_ms"] = turn;
+    state.counters["budget_ms"] = 1.1 * b + turn;
+    state.counters["excess_ms"] = w - (1.1 * b + turn);
+    state.counters["load"] = LoadAverage();
+}
+
 // Runs body inside the window's modal showing.
 void InsideShow(SFixture& f, const std::function<void(CRawModule*)>& body)
 {
@@ -133,13 +261,15 @@ void InsideShow(SFixture& f, const std::function<void(CRawModule*)>& body)
 void BM_ControlReleaseToPreview(benchmark::State& state)
 {
     SFixture f;
-    double windowMs = 0.0;
-    double bareMs = 0.0;
+    MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
+    std::vector<double> windowMs;
+    std::vector<double> bareMs;
     InsideShow(f,
                [&](CRawModule* w)
                {
                    // The preview only: the strip's thumbnails stay out of the measurement.
                    w->m_pExposureSeries->hide();
+                   CPaintCounter paints(w->m_pImage);
                    CRawModuleSlider* slider = w->m_pControls->m_aSliders[0];
                    std::vector<unsigned short> target(static_cast<size_t>(SFixture::kW) * SFixture::kH * 3);
                    float v = 0.2f;
@@ -147,36 +277,44 @@ void BM_ControlReleaseToPreview(benchmark::State& state)
                    {
                        v = v > 0.8f ? 0.2f : v + 0.05f;
                        slider->SetValueFloat(v, true);
+                       // A pause as between two moves of the user's hand: the threads are asleep.
+                       std::this_thread::sleep_for(std::chrono::milliseconds(5));
                        QElapsedTimer t;
                        t.start();
                        emit slider->SigControlFinished();
-                       WaitIdle(w);
-                       windowMs += static_cast<double>(t.nsecsElapsed()) / 1e6;
+                       WaitPainted(w, paints);
+                       windowMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+                       std::this_thread::sleep_for(std::chrono::milliseconds(5));
                        t.restart();
                        g_pExposureSeries->CalcRAWAdjustOnBuffer(
                            w->m_sData.sData, SFixture::kW, SFixture::kH,
                            g_pExposureSeries->m_vecExposures[0]->m_pusPreviewBuffer, target.data(), -1, 0.0f,
                            1.0f, 1.0f);
-                       bareMs += static_cast<double>(t.nsecsElapsed()) / 1e6;
+                       bareMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
                    }
                });
-    const double n = static_cast<double>(state.iterations());
-    state.counters["window_ms"] = windowMs / n;
-    state.counters["bare_ms"] = bareMs / n;
-    state.counters["ratio"] = bareMs > 0 ? windowMs / bareMs : 0.0;
-    state.counters["load"] = LoadAverage();
+    Report(state, windowMs, bareMs);
+    MP_UI_SetIdealThreadCount(8);
 }
-BENCHMARK(BM_ControlReleaseToPreview)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_ControlReleaseToPreview)
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime();
 
 void BM_OneThumbnail(benchmark::State& state)
 {
     SFixture f;
-    double windowMs = 0.0;
-    double bareMs = 0.0;
+    MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
+    std::vector<double> windowMs;
+    std::vector<double> bareMs;
+    std::vector<double> reduceMs;
     InsideShow(f,
                [&](CRawModule* w)
                {
                    CRawModuleExposureLabel* thumb = w->m_pExposureSeries->Exposure(1)->m_pLabel;
+                   CPaintCounter paints(thumb);
                    unsigned tw = 0;
                    unsigned th = 0;
                    CExposureSeries::CalcRAWAdjustMinimumSize(SFixture::kW, SFixture::kH, &tw, &th);
@@ -186,24 +324,34 @@ void BM_OneThumbnail(benchmark::State& state)
                    {
                        v = v > 0.8f ? 0.2f : v + 0.05f;
                        w->m_sData.SetValue(SRawModuleData::eEXPOSE_CONTRAST, v);
+                       std::this_thread::sleep_for(std::chrono::milliseconds(5));
                        QElapsedTimer t;
                        t.start();
                        thumb->Update(true, w->m_sData);
-                       WaitIdle(w);
-                       windowMs += static_cast<double>(t.nsecsElapsed()) / 1e6;
+                       WaitPainted(w, paints);
+                       windowMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+                       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                       t.restart();
+                       // The reduction the thumbnail starts with, reported on its own; the bare side is
+                       // the chain in place on the reduced buffer.
+                       MP_MT_zoomPreviewPicture(
+                           g_pExposureSeries->m_vecExposures[1]->m_pusPreviewBuffer, buffer.data(),
+                           static_cast<float>(tw), static_cast<float>(th), static_cast<float>(tw),
+                           static_cast<float>(SFixture::kW), static_cast<float>(SFixture::kH), 0.0f, 0.0f,
+                           static_cast<float>(SFixture::kW), static_cast<float>(SFixture::kH));
+                       reduceMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
                        t.restart();
                        g_pExposureSeries->CalcRAWAdjustOnBuffer(w->m_sData.sData, tw, th, buffer.data(),
                                                                 buffer.data(), -1, 0.0f, 1.0f, 1.0f);
-                       bareMs += static_cast<double>(t.nsecsElapsed()) / 1e6;
+                       bareMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
                    }
                });
-    const double n = static_cast<double>(state.iterations());
-    state.counters["window_ms"] = windowMs / n;
-    state.counters["bare_ms"] = bareMs / n;
-    state.counters["ratio"] = bareMs > 0 ? windowMs / bareMs : 0.0;
-    state.counters["load"] = LoadAverage();
+    Report(state, windowMs, bareMs);
+    state.counters["reduce_ms"] = Median(reduceMs);
+    MP_UI_SetIdealThreadCount(8);
 }
-BENCHMARK(BM_OneThumbnail)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_OneThumbnail)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+
 void BM_GuiPieces(benchmark::State& state)
 {
     SFixture f;

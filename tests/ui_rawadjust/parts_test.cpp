@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "CRawModuleValueContainer.h"
+#include "MP_calc.h"
 #include "rawwindow_support.h"
 #include "theme/HDRTheme.h"
 #include "windows/CRawModuleWidgets.h"
@@ -249,6 +250,17 @@ TEST_F(RawPreview, WheelDoubleClickRightButtonAndPipette)
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(image, &wheel);
             EXPECT_FLOAT_EQ(image->ZoomFactor(), 1.0f);
+            // Nor while panning (the left button held on the picture).
+            emit win->m_pImage->SigPipette(false);
+            ASSERT_EQ(image->Mode(), 0);
+            QTest::mousePress(image, Qt::LeftButton, Qt::NoModifier, centre);
+            ASSERT_EQ(image->Mode(), 1);
+            QApplication::sendEvent(image, &wheel);
+            EXPECT_FLOAT_EQ(image->ZoomFactor(), 1.0f);
+            QTest::mouseRelease(image, Qt::LeftButton, Qt::NoModifier, centre);
+            EXPECT_EQ(image->Mode(), 0);
+            emit win->m_pControls->SigPipette(true);
+            ASSERT_EQ(image->Mode(), 2);
 
             // A pipette click on the image picks the colour there and leaves pipette mode.
             QSignalSpy colours(image, &CRawModuleImage::SigSetColor);
@@ -408,6 +420,180 @@ TEST_F(RawStrip, OnlyVisibleThumbnailsCalculateAndAScrollStartsTheNext)
             EXPECT_TRUE(WaitFor([&] { return !strip->Exposure(7)->NeedsCalc(); }));
             EXPECT_FALSE(strip->Exposure(7)->m_pLabel->pixmap().isNull());
             EXPECT_TRUE(WaitIdle(win));
+            win->done(QDialog::Rejected);
+        });
+}
+} // namespace
+
+namespace
+{
+// The indicator's lit dot, read back from a grab: white at its centre while its neighbour is black.
+// R is the radius of the dots' circle around the contents' centre.
+bool LitDotDrawn(CRawModuleLabel* label, double R)
+{
+    const QImage img = label->grab().toImage();
+    const QRect cr = label->contentsRect();
+    const QPointF c(cr.x() + 0.5 * cr.width(), cr.y() + 0.5 * cr.height());
+    const auto at = [&](int i)
+    {
+        const double a = i * 22.5 * M_PI / 180.0;
+        const QPoint p(static_cast<int>(std::floor(c.x() + R * std::cos(a))),
+                       static_cast<int>(std::floor(c.y() - R * std::sin(a))));
+        return img.rect().contains(p) ? QColor(img.pixel(p)) : QColor();
+    };
+    const int step = label->ProgressStep();
+    return at(step) == QColor(Qt::white) && at((step + 1) % 16) == QColor(Qt::black);
+}
+
+// A pixel of the preview's ring (radius 28 around the ring's centre), the angle counted
+// counter-clockwise from the right.
+QColor RingPixel(CRawModuleImage* image, double degrees)
+{
+    const QImage img = image->grab().toImage();
+    const QRect cr = image->contentsRect();
+    const QPointF c((cr.left() + cr.right()) / 2 + 1, (cr.top() + cr.bottom()) / 2 + 1);
+    const double a = degrees * M_PI / 180.0;
+    return QColor(img.pixel(QPointF(c.x() + 28 * std::cos(a), c.y() - 28 * std::sin(a)).toPoint()));
+}
+
+TEST_F(RawPreview, RingFollowsTheProgressAndSmallViewsShowNoIndicator)
+{
+    MakeSeries(3, 0);
+    RunShow(
+        [&](CRawModule* win)
+        {
+            CRawModuleImage* image = win->m_pImage;
+            CRawModuleExposureLabel* thumb = win->m_pExposureSeries->Exposure(1)->m_pLabel;
+            // The preview is held in its calculation; the thumbnails wait behind it.
+            Hold(true);
+            win->m_sData.SetValue(SRawModuleData::eEXPOSE_CONTRAST, 0.7f);
+            win->Update(3);
+            ASSERT_TRUE(WaitFor(HeldInKernel));
+            ASSERT_TRUE(
+                WaitFor([&] { return image->IsShowingProgress() && thumb->IsShowingProgress(); }, 3000));
+            EXPECT_TRUE(image->IsCalculating());
+            EXPECT_TRUE(thumb->NeedsCalc());
+            EXPECT_FALSE(thumb->IsCalculating());
+            EXPECT_TRUE(LitDotDrawn(image, 40));
+            EXPECT_TRUE(LitDotDrawn(thumb, 24));
+
+            // The ring's white arc grows clockwise from the top with the engine's progress.
+            MP_UI_SetGlobalCalculationProgress(0.25f);
+            EXPECT_EQ(RingPixel(image, 45), QColor(Qt::white));
+            EXPECT_EQ(RingPixel(image, 225), QColor(Qt::black));
+            EXPECT_EQ(RingPixel(image, 135), QColor(Qt::black));
+            MP_UI_SetGlobalCalculationProgress(0.75f);
+            EXPECT_EQ(RingPixel(image, 45), QColor(Qt::white));
+            EXPECT_EQ(RingPixel(image, 225), QColor(Qt::white));
+            EXPECT_EQ(RingPixel(image, 135), QColor(Qt::black));
+            EXPECT_TRUE(Grab(image, "raw_window_ring.png"));
+            // A waiting thumbnail has the dots only: where its ring would lie the picture shows.
+            {
+                const QImage img = thumb->grab().toImage();
+                const QRect cr = thumb->contentsRect();
+                const QPoint p((cr.left() + cr.right()) / 2 + 1 + 8, (cr.top() + cr.bottom()) / 2 + 1 - 8);
+                EXPECT_NE(QColor(img.pixel(p)), QColor(Qt::white));
+                EXPECT_NE(QColor(img.pixel(p)), QColor(Qt::black));
+            }
+
+            // Views whose shorter side is below 2 (R + r) show none: 90 px for the preview, 54 for a
+            // thumbnail.
+            const struct
+            {
+                CRawModuleLabel* label;
+                int side;
+                double R;
+                bool shown;
+            } sizes[] = {
+                {image, 89, 40, false}, {image, 90, 40, true}, {thumb, 53, 24, false}, {thumb, 54, 24, true}};
+            for (const auto& s : sizes)
+            {
+                SCOPED_TRACE(s.side);
+                const QSize kept = s.label->size();
+                s.label->setFixedSize(s.side, 200);
+                ASSERT_EQ(s.label->contentsRect().width(), s.side);
+                EXPECT_EQ(LitDotDrawn(s.label, s.R), s.shown);
+                s.label->setMinimumSize(0, 0);
+                s.label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                s.label->setFixedSize(kept);
+            }
+            thumb->setFixedSize(160, 120);
+            image->setMinimumSize(0, 0);
+            image->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            Hold(false);
+            EXPECT_TRUE(WaitIdle(win));
+            win->done(QDialog::Rejected);
+        });
+}
+
+TEST_F(RawStrip, LongNamesAreCutInTheMiddleToTheEntrysWidth)
+{
+    MakeSeries(3, 0);
+    const QString name = QStringLiteral("a_really_long_exposure_file_name_of_the_street_bracket_0001.tif");
+    m_vExposures[1]->m_strFileName = name;
+    RunShow(
+        [&](CRawModule* win)
+        {
+            CRawModuleExposure* entry = win->m_pExposureSeries->Exposure(1);
+            const auto check = [&](const QString& title)
+            {
+                // It fits the entry, keeps both ends and is cut in the middle.
+                EXPECT_LE(QFontMetrics(entry->font()).horizontalAdvance(title), entry->width());
+                const int cut = title.indexOf(QStringLiteral("..."));
+                ASSERT_GT(cut, 0) << title.toStdString();
+                EXPECT_TRUE(name.startsWith(title.left(cut))) << title.toStdString();
+                EXPECT_TRUE(name.endsWith(title.mid(cut + 3))) << title.toStdString();
+                EXPECT_FALSE(title.mid(cut + 3).isEmpty());
+            };
+            const QString narrow = entry->title();
+            check(narrow);
+            EXPECT_TRUE(entry->toolTip().contains(name));
+            // A short name stays whole.
+            EXPECT_EQ(win->m_pExposureSeries->Exposure(0)->title(), m_vExposures[0]->m_strFileName);
+            // A wider entry shows more of the name.
+            entry->resize(entry->width() + 120, entry->height());
+            const QString wide = entry->title();
+            check(wide);
+            EXPECT_GT(wide.length(), narrow.length());
+            win->done(QDialog::Rejected);
+        });
+}
+} // namespace
+
+namespace
+{
+TEST_F(RawPreview, HistogramFollowsTheShownPictureAfterIt)
+{
+    MakeSeries(1, 0);
+    CRawModuleHistogramm empty(QSize(356, 142), nullptr);
+    empty.Init();
+    const QImage emptyPicture = empty.pixmap().toImage();
+    ASSERT_FALSE(emptyPicture.isNull());
+    RunShow(
+        [&](CRawModule* win)
+        {
+            CRawModuleHistogramm* histogram = win->m_pTopControls->m_pHistogramm;
+            EXPECT_TRUE(WaitFor([&] { return histogram->pixmap().toImage() != emptyPicture; }));
+            // A new result: the picture is shown at once, its histogram on the next turn of the loop.
+            histogram->setPixmap(empty.pixmap());
+            win->m_pImage->ShowImageBuffer(
+                SRawModuleImageParam(m_vExposures[0]->m_pusPreviewBuffer, QSize(200, 150)));
+            EXPECT_EQ(histogram->pixmap().toImage(), emptyPicture);
+            EXPECT_TRUE(WaitFor([&] { return histogram->pixmap().toImage() != emptyPicture; }));
+            // A calculation started before the histogram's turn: it waits for the next picture and
+            // never reads the buffer the calculation may have moved.
+            histogram->setPixmap(empty.pixmap());
+            win->m_pImage->ShowImageBuffer(
+                SRawModuleImageParam(m_vExposures[0]->m_pusPreviewBuffer, QSize(200, 150)));
+            Hold(true);
+            win->m_sData.SetValue(SRawModuleData::eEXPOSE_CONTRAST, 0.7f);
+            win->m_pImage->Update(true, 0, win->m_sData);
+            ASSERT_TRUE(WaitFor(HeldInKernel));
+            QApplication::processEvents();
+            EXPECT_EQ(histogram->pixmap().toImage(), emptyPicture);
+            Hold(false);
+            EXPECT_TRUE(WaitIdle(win));
+            EXPECT_TRUE(WaitFor([&] { return histogram->pixmap().toImage() != emptyPicture; }));
             win->done(QDialog::Rejected);
         });
 }

@@ -167,7 +167,9 @@ protected:
     void RunShow(const std::function<void(CRawModule*)>& step)
     {
         CRawModule* w = Window();
-        QTimer::singleShot(0, w,
+        // A timer of its own, not a queued call: the step waits in nested event loops, and queued
+        // calls posted meanwhile (a calculation's end) must not queue behind the one running.
+        QTimer::singleShot(1, Qt::PreciseTimer, w,
                            [this, w, step]
                            {
                                WaitIdle(w);

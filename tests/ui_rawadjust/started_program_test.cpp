@@ -1,6 +1,7 @@
 // The started editor with the street bracket opens the RAW adjustment window from its action: the
 // count lines, the camera's new profile file and the window with the photograph in its preview.
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -23,7 +24,15 @@ TEST(RawWindowStarted, OpensFromItsActionWithThePhotoInThePreview)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A 1280 x 800 screen: the smallest common laptop screen, on which the whole window must show.
+    const QString screens = home.path() + QStringLiteral("/screens.json");
+    {
+        QFile file(screens);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1280, "height": 800,
+                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens);
     env.insert(QStringLiteral("OCL_ICD_VENDORS"), runtime.path());
     env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("6000"));
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
@@ -50,6 +59,7 @@ TEST(RawWindowStarted, OpensFromItsActionWithThePhotoInThePreview)
     const QImage picture(grab);
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.text(QStringLiteral("Title")).isEmpty(), false);
+    EXPECT_EQ(picture.size(), QSize(1152, 720));
     QSet<QRgb> colours;
     for (int y = 0; y < picture.height(); y += 2)
         for (int x = 0; x < picture.width(); x += 2)

@@ -361,3 +361,77 @@ TEST_F(RawWindow, NoSelectedExposureShowsNothingAndWaitsForNothing)
     EXPECT_TRUE(w->m_pImage->pixmap().isNull());
 }
 } // namespace
+
+namespace
+{
+TEST_F(RawWindow, ShowInitialisesThePartsInOrderEachTime)
+{
+    MakeSeries(1, 0);
+    const QStringList order = {QStringLiteral("options"),  QStringLiteral("controls"),
+                               QStringLiteral("selector"), QStringLiteral("preview"),
+                               QStringLiteral("strip"),    QStringLiteral("histogram"),
+                               QStringLiteral("profiles")};
+    for (int showing = 0; showing < 2; ++showing)
+    {
+        SCOPED_TRACE(showing);
+        QStringList atFirstRun;
+        RunShow(
+            [&](CRawModule* win)
+            {
+                atFirstRun = win->m_lstInitTrace;
+                win->done(QDialog::Rejected);
+            });
+        // Each part once, in its order, before the dialog ran; nothing re-initialised a part meanwhile.
+        EXPECT_EQ(atFirstRun, order);
+        EXPECT_EQ(Window()->m_lstInitTrace, order);
+    }
+}
+
+// The window's parts on small laptop screens: every part and page button stays inside the window,
+// whatever the size of the preview's picture, and the growing parts keep a usable size.
+TEST_F(RawWindow, EveryPartFitsOnSmallScreens)
+{
+    MakeSeries(4, 0);
+    const QSize screens[] = {{1280, 800}, {1366, 768}};
+    RunShow(
+        [&](CRawModule* win)
+        {
+            // A picture the size of a camera's preview.
+            QPixmap large(1600, 1200);
+            large.fill(Qt::darkCyan);
+            win->m_pImage->setPixmap(large);
+            for (const QSize& screen : screens)
+            {
+                SCOPED_TRACE(screen.width());
+                const QSize size = CRawModule::FixedSizeFor(QRect(QPoint(0, 0), screen));
+                win->setFixedSize(size);
+                QApplication::processEvents();
+                ASSERT_EQ(win->size(), size);
+                QWidget* parts[] = {win->m_pExposureSeries, win->m_pProfileControls, win->m_pImage,
+                                    win->m_pOptions,        win->m_pTopControls,     win->m_pSelector,
+                                    win->m_pControls,       win->m_pResetButton,     win->m_pApplyButton,
+                                    win->m_pCloseButton};
+                for (QWidget* part : parts)
+                {
+                    const QRect r(part->mapTo(win, QPoint(0, 0)), part->size());
+                    EXPECT_TRUE(win->rect().contains(r))
+                        << part->metaObject()->className() << " at " << r.x() << "," << r.y() << " "
+                        << r.width() << "x" << r.height();
+                }
+                // The panel and the preview take what is left, and it is enough to work with.
+                EXPECT_GE(win->m_pControls->height(), 150);
+                EXPECT_GE(win->m_pImage->width(), 200);
+                EXPECT_GE(win->m_pImage->height(), 200);
+                EXPECT_GE(win->m_pExposureSeries->height(), 150);
+                // Columns side by side, none over another.
+                EXPECT_LE(win->m_pExposureSeries->mapTo(win, QPoint(win->m_pExposureSeries->width(), 0)).x(),
+                          win->m_pImage->mapTo(win, QPoint(0, 0)).x());
+                EXPECT_LE(win->m_pImage->mapTo(win, QPoint(win->m_pImage->width(), 0)).x(),
+                          win->m_pControls->mapTo(win, QPoint(0, 0)).x());
+                if (screen == QSize(1280, 800))
+                    EXPECT_TRUE(Grab(win, "raw_window_1280x800.png"));
+            }
+            win->done(QDialog::Rejected);
+        });
+}
+} // namespace

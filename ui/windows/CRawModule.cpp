@@ -32,6 +32,12 @@ bool RawModuleSafetyQuestionsOn()
     return HDROptionsWindow::CurrentValues().bSafetyQuestions;
 }
 
+void RawModuleControls::NoteInit(const char* part)
+{
+    if (g_pRawModule)
+        g_pRawModule->m_lstInitTrace << QLatin1String(part);
+}
+
 QSize CRawModule::FixedSizeFor(const QRect& screen)
 {
     const int w = screen.right() - screen.left() + 1;
@@ -160,6 +166,7 @@ void CRawModule::Show()
     std::printf("CRawModule::Show() -> Groups: %d/%d\n",
                 CRawModuleValueContainer::sDBG_GetNumberOfUsedGroups(), 10);
     std::fflush(stdout);
+    m_lstInitTrace.clear();
     m_pOptions->Init();
     m_pControls->Init();
     m_pSelector->Init();

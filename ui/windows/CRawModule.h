@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 
 #include "SRawModuleData.h"
 #include "kit/GUIOpacityWidgets.h"
@@ -62,6 +63,8 @@ public:
     QPushButton* m_pCloseButton = nullptr;
     QObject* m_pAbortReceiver = nullptr;
     SRawModuleData m_sData;
+    // The parts initialised by the last Show, in their order.
+    QStringList m_lstInitTrace;
 
 signals:
     void SigAbort();

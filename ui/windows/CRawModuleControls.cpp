@@ -255,6 +255,7 @@ void CRawModuleControls::CreateGroupDefaultButtons()
 
 void CRawModuleControls::Init()
 {
+    RawModuleControls::NoteInit("controls");
     m_bOpenModifiedGroups = false;
     m_bGroupSelectionChanged = true;
     m_iSelectedGroup = -1;
@@ -495,22 +496,25 @@ void CRawModuleControls::EnableGroup()
 
 void CRawModuleControls::MarkModifiedGroups()
 {
-    for (CRawModuleGroup* g : m_aGroups)
-        g->SetModified(false);
-    auto mark = [this](int group)
+    // Each marker is set once to its new state: clearing them all first would switch the arrow of
+    // every modified group off and on again, and repaint it, at each refresh.
+    QVarLengthArray<int, 16> modified;
+    auto note = [&modified](int group)
     {
-        if (CRawModuleGroup* g = Group(group))
-            g->SetModified(true);
+        if (!modified.contains(group))
+            modified.append(group);
     };
     for (CRawModuleSlider* s : m_aSliders)
         if (!s->HasNeutralValue())
-            mark(s->m_sValueDesc.iGroup);
+            note(s->m_sValueDesc.iGroup);
     for (CRawModuleSpinBox* b : m_aSpinBoxes)
         if (!b->HasNeutralValue())
-            mark(b->m_sValueDesc.iGroup);
+            note(b->m_sValueDesc.iGroup);
     for (CRawModuleCheckBox* c : m_aCheckBoxes)
         if (!c->HasNeutralValue())
-            mark(c->m_sValueDesc.iGroup);
+            note(c->m_sValueDesc.iGroup);
+    for (CRawModuleGroup* g : m_aGroups)
+        g->SetModified(modified.contains(g->m_iGroup));
 }
 
 void CRawModuleControls::OpenModifiedGroups()

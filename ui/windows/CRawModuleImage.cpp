@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRegion>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -23,24 +24,75 @@
 #include "windows/CRawModule.h"
 #include "windows/CRawModuleControls.h"
 #include "windows/CRawModuleParts.h"
+#include "windows/CRawModuleWidgets.h"
 
 CRawModuleCalcThread* CRawModuleLabel::g_pCalcThread = nullptr;
 Helper::CGrowingBuffer<unsigned short> CRawModuleImage::g_usImageBuffer;
 
-CRawModuleCalcThread::CRawModuleCalcThread(QObject* parent, const SRawModuleCalcThreadParam& param)
-    : QThread(parent), m_sParam(param)
+CRawModuleCalcThread* CRawModuleLabel::s_pWorker = nullptr;
+
+CRawModuleCalcThread::CRawModuleCalcThread(QObject* parent) : QThread(parent)
 {
+    setObjectName(QStringLiteral("CRawModuleCalcThread"));
+}
+
+CRawModuleCalcThread::~CRawModuleCalcThread()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bQuit = true;
+    }
+    m_cvJob.notify_all();
+    wait();
+}
+
+void CRawModuleCalcThread::Calculate(const SRawModuleCalcThreadParam& param)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pJob = std::make_unique<SRawModuleCalcThreadParam>(param);
+        m_bBusy = true;
+    }
+    m_cvJob.notify_one();
+}
+
+void CRawModuleCalcThread::WaitForCalculation()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cvIdle.wait(lock, [this] { return !m_bBusy; });
 }
 
 void CRawModuleCalcThread::run()
 {
+    for (;;)
+    {
+        std::unique_ptr<SRawModuleCalcThreadParam> job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cvJob.wait(lock, [this] { return m_bQuit || m_pJob; });
+            if (!m_pJob)
+                return;
+            job = std::move(m_pJob);
+        }
+        Develop(*job);
+        job.reset();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bBusy = false;
+        }
+        m_cvIdle.notify_all();
+        emit SigFinished();
+    }
+}
+
+void CRawModuleCalcThread::Develop(const SRawModuleCalcThreadParam& param)
+{
     CExposureSeries* series = g_pExposureSeries;
-    if (!series || !m_sParam.IsValid() || m_sParam.sSource.sizeImage != m_sParam.sTarget.sizeImage)
+    if (!series || !param.IsValid() || param.sSource.sizeImage != param.sTarget.sizeImage)
         return;
-    series->CalcRAWAdjustOnBuffer(m_sParam.sData.sData,
-                                  static_cast<unsigned>(m_sParam.sSource.sizeImage.width()),
-                                  static_cast<unsigned>(m_sParam.sSource.sizeImage.height()),
-                                  m_sParam.sSource.pusImage, m_sParam.sTarget.pusImage, -1, 0.0f, 1.0f, 1.0f);
+    series->CalcRAWAdjustOnBuffer(param.sData.sData, static_cast<unsigned>(param.sSource.sizeImage.width()),
+                                  static_cast<unsigned>(param.sSource.sizeImage.height()),
+                                  param.sSource.pusImage, param.sTarget.pusImage, -1, 0.0f, 1.0f, 1.0f);
 }
 
 CRawModuleLabel::CRawModuleLabel(QWidget* parent, bool thumbnail)
@@ -54,6 +106,33 @@ CRawModuleLabel::CRawModuleLabel(QWidget* parent, bool thumbnail)
     m_pProgressTimer->setSingleShot(true);
     m_pProgressTimer->setInterval(100);
     connect(m_pProgressTimer, &QTimer::timeout, this, &CRawModuleLabel::OnProgressTimeout);
+}
+
+CRawModuleLabel::~CRawModuleLabel()
+{
+    // A label going while its calculation runs: the thread must not report to it afterwards.
+    if (m_bCalculating && s_pWorker)
+    {
+        s_pWorker->WaitForCalculation();
+        disconnect(s_pWorker, nullptr, this, nullptr);
+        g_pCalcThread = nullptr;
+    }
+}
+
+CRawModuleCalcThread* CRawModuleLabel::Worker()
+{
+    if (!s_pWorker)
+    {
+        s_pWorker = new CRawModuleCalcThread(nullptr);
+        s_pWorker->start(QThread::InheritPriority);
+    }
+    return s_pWorker;
+}
+
+void CRawModuleLabel::ReleasePictures()
+{
+    m_aPictures[0] = QImage();
+    m_aPictures[1] = QImage();
 }
 
 void CRawModuleLabel::Init()
@@ -82,10 +161,11 @@ void CRawModuleLabel::SetNeedsCalc(bool needs)
 
 void CRawModuleLabel::WaitForCalcThread()
 {
-    if (!g_pCalcThread)
+    if (!s_pWorker)
         return;
-    g_pCalcThread->wait();
-    delete g_pCalcThread;
+    s_pWorker->WaitForCalculation();
+    delete s_pWorker; // ends the thread
+    s_pWorker = nullptr;
     g_pCalcThread = nullptr;
 }
 
@@ -160,17 +240,17 @@ void CRawModuleLabel::StartCalcThread(const SRawModuleCalcThreadParam& param)
         return;
     m_bCalculating = true;
     MP_UI_ResetGlobalCalculationProgress();
-    g_pCalcThread = new CRawModuleCalcThread(this, param);
-    connect(g_pCalcThread, &QThread::finished, this, &CRawModuleLabel::OnCalcFinished, Qt::QueuedConnection);
-    g_pCalcThread->start(QThread::InheritPriority);
+    g_pCalcThread = Worker();
+    connect(g_pCalcThread, &CRawModuleCalcThread::SigFinished, this, &CRawModuleLabel::OnCalcFinished,
+            Qt::QueuedConnection);
+    g_pCalcThread->Calculate(param);
 }
 
 void CRawModuleLabel::OnCalcFinished()
 {
     if (g_pCalcThread)
     {
-        g_pCalcThread->wait();
-        delete g_pCalcThread;
+        disconnect(g_pCalcThread, &CRawModuleCalcThread::SigFinished, this, &CRawModuleLabel::OnCalcFinished);
         g_pCalcThread = nullptr;
     }
     SetNeedsCalc(false);
@@ -187,14 +267,22 @@ void CRawModuleLabel::ShowImageBuffer(const SRawModuleImageParam& param)
         return;
     const int w = param.sizeImage.width();
     const int h = param.sizeImage.height();
-    // The pixels are converted straight into the picture the pixmap takes over: every pixel is
-    // opaque, so as RGB32 it needs no premultiplying copy, and a shared scratch buffer would be
-    // aliased by the pixmap (its next use would change a shown picture).
-    QImage image(w, h, QImage::Format_RGB32);
-    if (image.isNull() || image.bytesPerLine() != w * 4)
+    // The pixels go into a picture of the label's own that the pixmap then shares (every pixel is
+    // opaque: as RGB32 it needs no premultiplied copy). The picture written is one nothing else holds;
+    // the other may still be shown.
+    QImage* picture = nullptr;
+    for (QImage& candidate : m_aPictures)
+        if (candidate.size() == param.sizeImage && candidate.isDetached())
+            picture = &candidate;
+    if (!picture)
+    {
+        picture = m_aPictures[0].isDetached() || m_aPictures[0].isNull() ? &m_aPictures[0] : &m_aPictures[1];
+        *picture = QImage(w, h, QImage::Format_RGB32);
+    }
+    if (picture->isNull() || picture->bytesPerLine() != w * 4)
         return;
-    MP_UI_ConvertRGB48toARGB8888(w, h, param.pusImage, reinterpret_cast<uint32_t*>(image.bits()));
-    setPixmap(QPixmap::fromImage(std::move(image)));
+    MP_UI_ConvertRGB48toARGB8888(w, h, param.pusImage, reinterpret_cast<uint32_t*>(picture->bits()));
+    setPixmap(QPixmap::fromImage(*picture));
     SpecialUpdate(param);
 }
 
@@ -309,6 +397,8 @@ float FromStrengthRel(float rel, float max)
 
 CRawModuleImage::CRawModuleImage(QWidget* parent) : CRawModuleLabel(parent, false)
 {
+    // The paint covers the whole label: the window's background beneath it is not drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     SetBorderSize(3.0f);
@@ -317,6 +407,7 @@ CRawModuleImage::CRawModuleImage(QWidget* parent) : CRawModuleLabel(parent, fals
 
 void CRawModuleImage::Init()
 {
+    RawModuleControls::NoteInit("preview");
     Exit();
     CRawModuleLabel::Init();
     m_iMode = 0;
@@ -334,7 +425,10 @@ void CRawModuleImage::Init()
 void CRawModuleImage::Exit()
 {
     m_imgBuffer = QImage();
+    m_bBufferCurrent = false;
     setPixmap(QPixmap());
+    ReleasePictures();
+    m_sHistogramParam.Clr();
 }
 
 void CRawModuleImage::Update(bool calc, unsigned int idx, const SRawModuleData& data)
@@ -355,6 +449,8 @@ void CRawModuleImage::Update(bool calc, unsigned int idx, const SRawModuleData& 
         update();
     if (NeedsCalc())
     {
+        // The calculation may grow (and so move) the buffer a queued histogram would read.
+        m_sHistogramParam.Clr();
         StartCalc(idx, data);
     }
     else if (m_iMode == 2)
@@ -365,8 +461,15 @@ void CRawModuleImage::Update(bool calc, unsigned int idx, const SRawModuleData& 
 
 void CRawModuleImage::SpecialUpdate(const SRawModuleImageParam& param)
 {
-    if (g_pRawModule && g_pRawModule->m_pTopControls)
-        g_pRawModule->m_pTopControls->UpdateHistogramm(param);
+    // The picture reaches the screen first; the histogram follows on the next turn of the event
+    // loop (it reads the buffer under the engine's lock, so a calculation started meanwhile makes
+    // it wait for the next picture).
+    m_sHistogramParam = param;
+    if (!m_bHistogramPending)
+    {
+        m_bHistogramPending = true;
+        QTimer::singleShot(0, this, &CRawModuleImage::OnHistogram);
+    }
     if (m_bResetZoom)
     {
         const bool previewMode =
@@ -377,6 +480,13 @@ void CRawModuleImage::SpecialUpdate(const SRawModuleImageParam& param)
             SetZoom(QPointF(0.5, 0.5), 1.0f);
         m_bResetZoom = false;
     }
+}
+
+void CRawModuleImage::OnHistogram()
+{
+    m_bHistogramPending = false;
+    if (m_sHistogramParam.IsValid() && g_pRawModule && g_pRawModule->m_pTopControls)
+        g_pRawModule->m_pTopControls->UpdateHistogramm(m_sHistogramParam);
 }
 
 QSizeF CRawModuleImage::ViewSize() const
@@ -495,21 +605,41 @@ void CRawModuleImage::paintEvent(QPaintEvent*)
     {
         m_imgBuffer = QImage(cr.size(), QImage::Format_RGB32);
         m_imgBuffer.fill(BackgroundColor());
+        m_bBufferCurrent = false;
     }
+    const QRectF view = fSafeContentsRect();
+    const bool smooth =
+        !g_pRawModule || !g_pRawModule->m_pOptions || g_pRawModule->m_pOptions->m_bSmoothTransform;
+    const CRawModuleControls* controls = g_pRawModule ? g_pRawModule->m_pControls : nullptr;
+    // What the back buffer shows: a paint that would draw the same again (a refresh of the window,
+    // the pointer moving over the preview) only puts the buffer on the screen.
+    const SRenderState state{pixmap().cacheKey(),
+                             m_rectImage,
+                             view,
+                             smooth,
+                             controls && controls->IsGridEnabled(),
+                             controls ? controls->m_fGridSize : 0.0f,
+                             BackgroundColor().rgba()};
+    const bool drawImage = !NeedsCalc() && view.width() > 0 && view.height() > 0;
+    if (!drawImage || !m_bBufferCurrent || !(state == m_sRenderState))
     {
         QPainter p(&m_imgBuffer);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.translate(-cr.topLeft());
         DrawBorder(p);
         m_bGridDrawn = false;
-        const QRectF view = fSafeContentsRect();
-        if (!NeedsCalc() && view.width() > 0 && view.height() > 0)
+        // While a calculation is wanted the buffer keeps the previous picture.
+        m_bBufferCurrent = false;
+        if (drawImage)
         {
-            p.fillRect(view, BackgroundColor());
+            // Only the part of the view the picture leaves free needs the background.
+            QRegion free(view.toAlignedRect());
+            if (!pixmap().isNull())
+                free -= m_rectImage.toRect().adjusted(1, 1, -1, -1);
+            for (const QRect& r : free)
+                p.fillRect(r, BackgroundColor());
             if (!pixmap().isNull())
             {
-                const bool smooth = !g_pRawModule || !g_pRawModule->m_pOptions ||
-                                    g_pRawModule->m_pOptions->m_bSmoothTransform;
                 p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
                 p.setClipRect(view);
                 p.drawPixmap(m_rectImage, pixmap(), QRectF(pixmap().rect()));
@@ -517,9 +647,17 @@ void CRawModuleImage::paintEvent(QPaintEvent*)
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             p.setOpacity(0.5);
             DrawGrid(p);
+            m_sRenderState = state;
+            m_bBufferCurrent = true;
         }
     }
     QPainter painter(this);
+    if (cr != rect())
+    {
+        const QRegion margins = QRegion(rect()) - QRegion(cr);
+        for (const QRect& r : margins)
+            painter.fillRect(r, BackgroundColor());
+    }
     painter.drawImage(cr.topLeft(), m_imgBuffer);
     DrawProgress(painter);
 }

@@ -11,6 +11,10 @@
 #include <QSize>
 #include <QThread>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 #include "SRawModuleData.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HelperBuffers.h"
@@ -47,17 +51,38 @@ struct SRawModuleCalcThreadParam
     SRawModuleData sData;
 };
 
+// The window's calculation thread: started once and kept, it sleeps until a preview hands it a
+// calculation, runs the adjustment chain and signals the end. A thread started for every
+// calculation waits for the scheduler before it runs (milliseconds on a busy machine); a sleeping
+// one is woken at once.
 class CRawModuleCalcThread : public QThread
 {
     Q_OBJECT
 public:
-    CRawModuleCalcThread(QObject* parent, const SRawModuleCalcThreadParam& param);
+    explicit CRawModuleCalcThread(QObject* parent);
+    ~CRawModuleCalcThread() override;
+
+    // Hands one calculation over; the thread must be idle.
+    void Calculate(const SRawModuleCalcThreadParam& param);
+    // Blocks until the calculation handed over has ended.
+    void WaitForCalculation();
+
+signals:
+    // A calculation has ended (emitted on this thread).
+    void SigFinished();
 
 protected:
     void run() override;
 
 private:
-    SRawModuleCalcThreadParam m_sParam;
+    static void Develop(const SRawModuleCalcThreadParam& param);
+
+    std::mutex m_mutex;
+    std::condition_variable m_cvJob;
+    std::condition_variable m_cvIdle;
+    std::unique_ptr<SRawModuleCalcThreadParam> m_pJob;
+    bool m_bBusy = false;
+    bool m_bQuit = false;
 };
 
 class CRawModuleLabel : public GUI::CBaseLabel
@@ -65,12 +90,14 @@ class CRawModuleLabel : public GUI::CBaseLabel
     Q_OBJECT
 public:
     CRawModuleLabel(QWidget* parent, bool thumbnail);
+    ~CRawModuleLabel() override;
 
     void Init();
     bool NeedsCalc() const { return m_bNeedsCalc; }
     void SetNeedsCalc(bool needs);
     bool IsCalculating() const { return m_bCalculating; }
     bool IsShowingProgress() const { return m_bShowProgress; }
+    int ProgressStep() const { return m_iProgressStep; }
     int ShownImage() const { return m_iShownImage; }
     int CalcIdx() const { return m_iCalcIdx; }
     void StartCalc(unsigned int idx, const SRawModuleData& data);
@@ -82,9 +109,9 @@ public:
     virtual Helper::CGrowingBuffer<unsigned short>* GetCalcBuffer() = 0;
     virtual void SpecialUpdate(const SRawModuleImageParam& param) = 0;
 
-    // The one running calculation.
+    // The thread while it calculates; null when no calculation runs.
     static CRawModuleCalcThread* g_pCalcThread;
-    // Waits for a running calculation and deletes it (the window going away mid-run).
+    // Waits for a running calculation, then ends the calculation thread (the window going away).
     static void WaitForCalcThread();
 
 signals:
@@ -98,6 +125,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // The dots (and on the preview the ring) over the contents while a calculation is awaited.
     void DrawProgress(QPainter& painter) const;
+    // Lets go of the pictures kept for the pixmaps.
+    void ReleasePictures();
 
     bool m_bThumbnail;
     bool m_bNeedsCalc = false;
@@ -110,6 +139,13 @@ protected:
     SRawModuleImageParam m_sCalcParam;
     QTimer* m_pDelayTimer = nullptr;
     QTimer* m_pProgressTimer = nullptr;
+
+private:
+    static CRawModuleCalcThread* Worker();
+    static CRawModuleCalcThread* s_pWorker;
+    // Two pictures the results are converted into: the pixmap shares one while the next result
+    // goes into the other, so a refresh neither allocates nor touches fresh pages.
+    QImage m_aPictures[2];
 };
 
 namespace RawModuleZoom
@@ -147,6 +183,11 @@ public:
     bool ResetZoomPending() const { return m_bResetZoom; }
     QRectF ImageRect() const { return m_rectImage; }
 
+    // The preview shows its picture scaled to whatever room it gets: its size never follows the
+    // picture's (a label would ask for the picture's size and push the other columns out).
+    QSize sizeHint() const override { return QSize(240, 180); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
     static bool IsOnImage(const QPointF& p) { return p.x() >= 0 && p.x() < 1 && p.y() >= 0 && p.y() < 1; }
     QPointF GetImagePosRel(const QPoint& pos) const;
     bool PickColor(QColor& colour, const QPointF& p) const;
@@ -165,6 +206,8 @@ public slots:
     void OnPipette(bool on);
     void OnResetZoom() { m_bResetZoom = true; }
     void OnAbort();
+    // The histogram of the picture shown last (a turn of the event loop after it was shown).
+    void OnHistogram();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -191,4 +234,26 @@ private:
     QPointF m_ptLast;
     QRectF m_rectImage;
     QImage m_imgBuffer;
+    // What the back buffer was last drawn from.
+    struct SRenderState
+    {
+        qint64 iPixmapKey = 0;
+        QRectF rectImage;
+        QRectF rectView;
+        bool bSmooth = false;
+        bool bGrid = false;
+        float fGridSize = 0.0f;
+        QRgb uiBackground = 0;
+        bool operator==(const SRenderState& o) const
+        {
+            return iPixmapKey == o.iPixmapKey && rectImage == o.rectImage && rectView == o.rectView &&
+                   bSmooth == o.bSmooth && bGrid == o.bGrid && fGridSize == o.fGridSize &&
+                   uiBackground == o.uiBackground;
+        }
+    };
+    SRenderState m_sRenderState;
+    bool m_bBufferCurrent = false;
+    // The picture the histogram is to show, and whether its turn is already queued.
+    SRawModuleImageParam m_sHistogramParam;
+    bool m_bHistogramPending = false;
 };

@@ -176,6 +176,7 @@ CRawModuleExposureSeries::CRawModuleExposureSeries(QWidget* parent) : QScrollAre
 
 void CRawModuleExposureSeries::Init()
 {
+    RawModuleControls::NoteInit("strip");
     Exit();
     CExposureSeries* series = g_pExposureSeries;
     int master = -1;
@@ -341,6 +342,7 @@ CRawModuleGroupButton* CRawModuleSelector::Button(int group) const
 
 void CRawModuleSelector::Init()
 {
+    RawModuleControls::NoteInit("selector");
     if (CRawModuleGroupButton* b = Button(-1))
         b->setChecked(true);
     OnSelection(-1);
@@ -400,6 +402,12 @@ void CRawModuleHistogramm::Update(const SRawModuleImageParam& param)
         ShowBuffer();
 }
 
+void CRawModuleTopControls::Init()
+{
+    RawModuleControls::NoteInit("histogram");
+    m_pHistogramm->Init();
+}
+
 CRawModuleTopControls::CRawModuleTopControls(QWidget* parent) : GUI::CSectionFrame(parent)
 {
     setFixedWidth(380);
@@ -429,6 +437,7 @@ CRawModuleOptions::CRawModuleOptions(QWidget* parent) : GUI::CSectionFrame(paren
     m_pPreviewModeButton->setFixedSize(30, 30);
     m_pPreviewModeButton->setCheckable(true);
     m_pPreviewModeButton->setIcon(QIcon::fromTheme(QStringLiteral("RAWPreviewMode_off"), QIcon()));
+    m_pPreviewModeButton->setProperty("iconName", QStringLiteral("RAWPreviewMode_off"));
     m_pPreviewModeButton->setToolTip(
         RawModuleControls::ToolTip(tr("tooltip Raw Adjust Window Preview Mode")));
     connect(m_pPreviewModeButton, &QPushButton::toggled, this, &CRawModuleOptions::OnPreviewModeEnable);
@@ -458,6 +467,7 @@ CRawModuleOptions::CRawModuleOptions(QWidget* parent) : GUI::CSectionFrame(paren
 
 void CRawModuleOptions::Init()
 {
+    RawModuleControls::NoteInit("options");
     m_bPreviewMode = true;
     m_bSmoothTransform = true;
 }
@@ -470,8 +480,14 @@ void CRawModuleOptions::UpdateControls()
         m_pPreviewModeButton->setChecked(m_bPreviewMode);
         m_pSmoothTransformButton->setChecked(m_bSmoothTransform);
     }
-    m_pPreviewModeButton->setIcon(QIcon::fromTheme(
-        m_bPreviewMode ? QStringLiteral("RAWPreviewMode") : QStringLiteral("RAWPreviewMode_off"), QIcon()));
+    // The icon is looked up and set only when the mode changed (each setting repaints the button).
+    const QString icon =
+        m_bPreviewMode ? QStringLiteral("RAWPreviewMode") : QStringLiteral("RAWPreviewMode_off");
+    if (m_pPreviewModeButton->property("iconName").toString() != icon)
+    {
+        m_pPreviewModeButton->setIcon(QIcon::fromTheme(icon, QIcon()));
+        m_pPreviewModeButton->setProperty("iconName", icon);
+    }
     if (g_pRawModule && g_pRawModule->m_pImage)
         m_pZoomSlider->SetValueFloat(g_pRawModule->m_pImage->GetZoomStrengthRel(), true);
 }

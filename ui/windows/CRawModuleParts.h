@@ -30,7 +30,11 @@ class CRawModuleExposureLabel : public CRawModuleLabel
 public:
     explicit CRawModuleExposureLabel(CRawModuleExposure* exposure);
 
-    void Exit() { setPixmap(QPixmap()); }
+    void Exit()
+    {
+        setPixmap(QPixmap());
+        ReleasePictures();
+    }
     void Update(bool calc, const SRawModuleData& data);
     Helper::CGrowingBuffer<unsigned short>* GetCalcBuffer() override { return &g_usImageBuffer; }
     void SpecialUpdate(const SRawModuleImageParam&) override {}
@@ -159,7 +163,7 @@ class CRawModuleTopControls : public GUI::CSectionFrame
 public:
     explicit CRawModuleTopControls(QWidget* parent);
 
-    void Init() { m_pHistogramm->Init(); }
+    void Init();
     void Update() {}
     void UpdateHistogramm(const SRawModuleImageParam& param) { m_pHistogramm->Update(param); }
 

@@ -85,6 +85,7 @@ SRawModuleData* CRawModuleProfileControls::Record() const
 
 void CRawModuleProfileControls::Init()
 {
+    RawModuleControls::NoteInit("profiles");
     m_sProfile.Clr();
     m_iAutoProfileIdx = -1;
     const CExposureSeries* series = m_pSeries ? m_pSeries : g_pExposureSeries;

@@ -96,4 +96,6 @@ namespace RawModuleControls
 QColor ModifiedColor();
 // "<H3><p>" + text + "</p></H3><p></p>".
 QString ToolTip(const QString& text);
+// A part of the window notes that it was initialised (the window keeps the order of the last Show).
+void NoteInit(const char* part);
 } // namespace RawModuleControls
