@@ -22,7 +22,7 @@
 #include "opencl/openclmanager.h"
 
 #include "docks/CCompareDockWidget.h"
-#include "CCropWindow.h"
+#include "windows/CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
@@ -319,8 +319,10 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     Timed("createCropWindow",
           [this]
           {
-              m_pCropWindow = new CCropWindow(this, CCropWindow::eImage);
-              m_pCropWindowES = new CCropWindow(this, CCropWindow::eExposureSeries);
+              m_pCropWindow = new CCropWindow(this, CCropWindow::eMODE_IMAGE);
+              m_pCropWindowES = new CCropWindow(this, CCropWindow::eMODE_SERIES);
+              m_pCropWindow->SetHost(this);
+              m_pCropWindowES->SetHost(this);
           });
     Timed("createBatchWindow",
           [this] { m_pBatchWindow = new HDRBatchWindow(this, m_pHDROperatorDock, m_pPresetsDockWidget); });

@@ -28,6 +28,7 @@
 #include "docks/IPresetsRunHost.h"
 #include "docks/ITimelineDockHost.h"
 #include "kit/HDRInfoDialog.h"
+#include "windows/ICropWindowHost.h"
 #include "theme/HDRTheme.h"
 
 class CEditorHostServices;
@@ -135,7 +136,8 @@ class HDRMainWindow : public QMainWindow,
                       public ITimelineDockHost,
                       public ICompareDockHost,
                       public Theme::IThemeSource,
-                      public IInfoDialogHost
+                      public IInfoDialogHost,
+                      public ICropWindowHost
 {
     Q_OBJECT
 

@@ -22,7 +22,7 @@
 #include "CImageLoader.h"
 #include "COptions.h"
 #include "docks/CCompareDockWidget.h"
-#include "CCropWindow.h"
+#include "windows/CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
