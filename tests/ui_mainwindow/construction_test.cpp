@@ -31,7 +31,7 @@
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"
-#include "HDRPanoramaView.h"
+#include "windows/HDRPanoramaView.h"
 #include "docks/HDRPostProcessingDockWidget.h"
 #include "windows/HDRPresetCombineWindow.h"
 #include "docks/HDRPresetsDockWidget.h"

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "windows/CCropLabel.h"
-#include "windows/ICropWindowHost.h"
+#include "windows/IResultImageHost.h"
 
 namespace tools_support
 {
 // A 16-bit RGB result image with a gradient, so that the preview shows its letterbox.
-class CFlatResultHost : public ICropWindowHost
+class CFlatResultHost : public IResultImageHost
 {
 public:
     explicit CFlatResultHost(int w = 300, int h = 200) { SetSize(w, h); }

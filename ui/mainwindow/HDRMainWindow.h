@@ -28,7 +28,7 @@
 #include "docks/IPresetsRunHost.h"
 #include "docks/ITimelineDockHost.h"
 #include "kit/HDRInfoDialog.h"
-#include "windows/ICropWindowHost.h"
+#include "windows/IResultImageHost.h"
 #include "theme/HDRTheme.h"
 
 class CEditorHostServices;
@@ -137,7 +137,7 @@ class HDRMainWindow : public QMainWindow,
                       public ICompareDockHost,
                       public Theme::IThemeSource,
                       public IInfoDialogHost,
-                      public ICropWindowHost
+                      public IResultImageHost
 {
     Q_OBJECT
 

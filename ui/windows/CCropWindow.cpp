@@ -23,7 +23,7 @@
 #include "kit/GUIDrawHelpers.h"
 #include "views/MP_views.h"
 #include "windows/CCropLabel.h"
-#include "windows/ICropWindowHost.h"
+#include "windows/IResultImageHost.h"
 
 namespace
 {

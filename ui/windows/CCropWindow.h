@@ -20,7 +20,7 @@ class QPushButton;
 class QShowEvent;
 class QVBoxLayout;
 class CCropLabel;
-class ICropWindowHost;
+class IResultImageHost;
 
 namespace GUI {
 class CComboBox;
@@ -40,7 +40,7 @@ public:
     CCropWindow(QWidget* parent, EMode mode);
     ~CCropWindow() override;
 
-    void SetHost(const ICropWindowHost* host) { m_pHost = host; }
+    void SetHost(const IResultImageHost* host) { m_pHost = host; }
     SCropResult Show();
     void Reset();
     const SCropData& GetCropData() const { return m_sCropData; }
@@ -113,5 +113,5 @@ private:
     void UpdateDialogControls();
     void ResetTopControls();
 
-    const ICropWindowHost* m_pHost = nullptr;
+    const IResultImageHost* m_pHost = nullptr;
 };
