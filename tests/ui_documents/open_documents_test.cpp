@@ -27,7 +27,7 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
-#include "CCropWindow.h"
+#include "windows/CCropWindow.h"
 #include "windows/HDRAboutWindow.h"
 #include "docks/HDRExifDockwidget.h"
 #include "kit/HDRCollapsible.h"

@@ -13,7 +13,7 @@
 #include "mainwindow_support.h"
 
 #include "docks/CCompareDockWidget.h"
-#include "CCropWindow.h"
+#include "windows/CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
@@ -31,7 +31,7 @@
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"
-#include "HDRPanoramaView.h"
+#include "windows/HDRPanoramaView.h"
 #include "docks/HDRPostProcessingDockWidget.h"
 #include "windows/HDRPresetCombineWindow.h"
 #include "docks/HDRPresetsDockWidget.h"
@@ -106,8 +106,8 @@ TEST_F(MainWindowConstruction, RowsAreCreatedInOrderWithTheirObjectNames)
         EXPECT_GT(at, previous) << name.toStdString();
         previous = at;
     }
-    EXPECT_EQ(w->m_pCropWindow->m_eMode, CCropWindow::eImage);
-    EXPECT_EQ(w->m_pCropWindowES->m_eMode, CCropWindow::eExposureSeries);
+    EXPECT_EQ(w->m_pCropWindow->m_eMode, CCropWindow::eMODE_IMAGE);
+    EXPECT_EQ(w->m_pCropWindowES->m_eMode, CCropWindow::eMODE_SERIES);
     EXPECT_EQ(w->m_pBatchWindow->m_pMergeDock, w->m_pHDROperatorDock);
     EXPECT_EQ(w->m_pBatchWindow->m_pPresetsDock, w->m_pPresetsDockWidget);
     EXPECT_EQ(w->m_pPresetCombineWindow->m_pPresetsDock, w->m_pPresetsDockWidget);

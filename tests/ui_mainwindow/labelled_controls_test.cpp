@@ -20,6 +20,7 @@
 #include "kit/HDRDockWidget.h"
 #include "mainwindow_support.h"
 #include "windows/HDROptionsWindow.h"
+#include "windows/HDRPanoramaView.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
 
 namespace
@@ -257,7 +258,10 @@ TEST_F(LabelledControls, TheStartPageLeavesNoStripOnceABracketOpens)
     EXPECT_FALSE(w->m_pInfoDockWidget->isVisible());
     w->showInfoAct->trigger();
     EXPECT_TRUE(w->m_pInfoDockWidget->isVisible());
-    // A new project brings the start page back.
+    // A new project brings the start page back and turns the panorama viewer to its start.
+    w->m_pPanoramaView->m_fYaw = 2.0f;
+    w->m_pPanoramaView->m_fZoom = 4.0f;
+    w->m_pPanoramaView->m_bForceUpdate = false;
     const int ask = MP_UI_GetAskForSaveProjectMode();
     MP_UI_SetAskForSaveProjectMode(0);
     const bool reset = w->newProject();
@@ -266,4 +270,7 @@ TEST_F(LabelledControls, TheStartPageLeavesNoStripOnceABracketOpens)
     EXPECT_TRUE(w->m_pInfoDockWidgetStart->isVisible());
     EXPECT_FALSE(w->m_pInfoDockWidget->isVisible());
     EXPECT_FALSE(w->showInfoAct->isEnabled());
+    EXPECT_EQ(w->m_pPanoramaView->m_fYaw, -1.57f);
+    EXPECT_EQ(w->m_pPanoramaView->m_fZoom, 1.3f);
+    EXPECT_TRUE(w->m_pPanoramaView->m_bForceUpdate);
 }

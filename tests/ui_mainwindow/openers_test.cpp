@@ -25,7 +25,7 @@
 #include "windows/HDRBenchmarkWindow.h"
 #include "preview/HDRImagePreview.h"
 #include "windows/HDROptionsWindow.h"
-#include "HDRPanoramaView.h"
+#include "windows/HDRPanoramaView.h"
 #include "windows/HDRPresetCombineWindow.h"
 #include "docks/HDRPresetsDockWidget.h"
 #include "presets_support.h"

@@ -1,6 +1,9 @@
 // The crop of the series, synthetic exposures, the RAW adjustment and the usage counters of the
 // geometry and alignment commands.
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -10,10 +13,11 @@
 #include <limits>
 #include <vector>
 
-#include "CCropWindow.h"
+#include "windows/CCropLabel.h"
+#include "windows/CCropWindow.h"
 #include "IHostServices.h"
 #include "settings/CDocumentSettings.h"
-#include "mainwindow/SCropData.h"
+#include "kit/SCropData.h"
 #include "processing_support.h"
 
 namespace
@@ -101,20 +105,42 @@ TEST_F(SeriesCommands, AcceptedCropCutsTheSeriesWithOneWarningAndMergesOnce)
     ASSERT_EQ(s->m_uiWidth, 1024u);
     const unsigned H = s->m_uiHeight;
     const int merges = Merges();
-    const int resets = w->m_pCropWindowES->m_iResetCalls;
+    CCropWindow* crop = w->m_pCropWindowES;
 
-    // Cancelled: nothing runs.
+    // Cancelled in the shown window: nothing runs.
+    bool shown = false;
+    QTimer::singleShot(0, crop, [&] {
+        shown = crop->isVisible() && !crop->m_pLabel->pixmap().isNull();
+        QTest::mouseClick(crop->m_pRejectButton, Qt::LeftButton);
+    });
     w->OnImageCrop();
-    EXPECT_EQ(w->m_pCropWindowES->m_iShowCalls, 1);
+    EXPECT_TRUE(shown) << "the series crop window over the merged bracket";
     EXPECT_EQ(s->m_uiWidth, 1024u);
     EXPECT_EQ(Merges(), merges);
     EXPECT_TRUE(m_boxTexts.isEmpty());
 
-    // 256 .. 512 is widened to 500 px.
-    SCropResult accepted;
-    accepted.bInvalid = false;
-    accepted.sData.rcSelection.Set(0.25f, 0.0f, 0.5f, 1.0f);
-    w->m_pCropWindowES->m_NextResult = accepted;
+    // The left edge dragged to a quarter, the right one to the middle of the image: 256 .. 512 is
+    // widened to 500 px.
+    QTimer::singleShot(0, crop, [&] {
+        CCropLabel* label = crop->m_pLabel;
+        CCropSelection* sel = label->m_pSelection;
+        const auto drag = [label](const QPoint& from, const QPoint& to) {
+            // The hover move straight to the label: QTest would only move the cursor.
+            QMouseEvent hover(QEvent::MouseMove, QPointF(from), QPointF(label->mapToGlobal(from)), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(label, &hover);
+            QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, from);
+            QTest::mouseMove(label, to);
+            QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, to);
+        };
+        const int left = sel->m_Frame.Left(), width = sel->m_Frame.Width();
+        const QPoint l = sel->m_pHandles[6]->GetPos();
+        drag(l, QPoint(left + width / 4, l.y()));
+        const QPoint r = sel->m_pHandles[7]->GetPos();
+        drag(r, QPoint(left + width / 2, r.y()));
+        QTest::mouseClick(crop->m_pApplyButton, Qt::LeftButton);
+    });
+    UnsettleCropWindow(w->m_pCropWindow);
     w->OnImageCrop();
     EXPECT_EQ(s->m_uiWidth, 500u);
     EXPECT_EQ(s->m_uiHeight, H);
@@ -123,12 +149,13 @@ TEST_F(SeriesCommands, AcceptedCropCutsTheSeriesWithOneWarningAndMergesOnce)
     EXPECT_EQ(Merges(), merges + 1);
     ASSERT_EQ(m_boxTexts.size(), 1);
     EXPECT_TRUE(m_boxTexts[0].contains(QStringLiteral("Mindestgröße")));
-    EXPECT_EQ(w->m_pCropWindowES->m_iResetCalls, resets + 1) << "the crop frame is forgotten";
+    EXPECT_TRUE(CropWindowIsReset(w->m_pCropWindow)) << "the crop frames are forgotten";
+    EXPECT_FALSE(crop->m_pLabel->HasSelection());
     EXPECT_EQ(m_statistic.m_counts.value(QStringLiteral("m_iOriginalImageCropOpened")), 2);
 
     // The whole image: no warning, the series stays.
-    accepted.sData.rcSelection.Set(0.0f, 0.0f, 1.0f, 1.0f);
-    w->CropExposureSeriesFromCropData(&accepted.sData);
+    SCropData whole;
+    w->CropExposureSeriesFromCropData(&whole);
     EXPECT_EQ(s->m_uiWidth, 500u);
     EXPECT_EQ(m_boxTexts.size(), 1);
 }
@@ -251,7 +278,7 @@ TEST_F(SeriesCommands, WithoutASeriesTheCommandsReturnAtOnce)
         EXPECT_EQ(preview->m_iSetPixmapCalls, draws) << name;
         EXPECT_EQ(preview->m_iRefreshButtonCalls, refreshes) << name;
     }
-    EXPECT_EQ(w->m_pCropWindowES->m_iShowCalls, 0);
+    EXPECT_EQ(w->m_pCropWindowES->m_iRenderCount, 0) << "the crop window is not shown";
     EXPECT_TRUE(m_statistic.m_counts.isEmpty());
 }
 } // namespace

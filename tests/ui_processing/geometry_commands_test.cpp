@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "CCropWindow.h"
+#include "windows/CCropWindow.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
@@ -14,6 +14,7 @@
 #include "preview/HDRImagePreview.h"
 #include "docks/HDRPresetsDockWidget.h"
 #include "presets_support.h"
+#include "processing_support.h"
 #include "IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
@@ -119,11 +120,12 @@ TEST_F(GeometryCommands, AlignmentPassTakesTheSlidersMappedAndOnePass)
     const int previews = schedule.m_iRestarts;
     CPostProcessing preset;
     w->m_pCurrentPostProcessing = &preset;
+    UnsettleCropWindow(w->m_pCropWindowES);
     w->alignDetailClicked();
     // The former preset is let go; the gallery applies its selected tile again.
     ASSERT_TRUE(w->m_pPresetsDockWidget->GetSelectedPresetGroupBox());
     EXPECT_EQ(w->m_pCurrentPostProcessing, w->m_pPresetsDockWidget->GetSelectedPresetGroupBox()->m_pPostProcessing);
     EXPECT_EQ(schedule.m_iRestarts, previews + 1);
-    EXPECT_GE(w->m_pCropWindowES->m_iResetCalls, 1);
+    EXPECT_TRUE(CropWindowIsReset(w->m_pCropWindowES));
 }
 } // namespace

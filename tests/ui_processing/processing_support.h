@@ -17,6 +17,7 @@
 #include "app/HDRProgressThread.h"
 #include "app/HDRStatistic.h"
 #include "MP_calc.h"
+#include "windows/CCropWindow.h"
 
 class RecordingStatistic : public HDRStatistic
 {
@@ -24,6 +25,20 @@ public:
     void HandleValue(const QString& name, int value) override { m_counts[name] += value; }
     QMap<QString, int> m_counts;
 };
+
+// Puts a crop window out of its defaults (a caption and a preset), so that a reset shows.
+inline void UnsettleCropWindow(CCropWindow* crop)
+{
+    crop->m_pSubTitleEdit->setText(QStringLiteral("caption"));
+    crop->m_pAspectCombo->setCurrentIndex(3);
+}
+
+// The window is back at its defaults: no caption, the free entry, no locked aspect.
+inline bool CropWindowIsReset(const CCropWindow* crop)
+{
+    return crop->m_pSubTitleEdit->text().isEmpty() && crop->m_pAspectCombo->currentIndex() == 0 &&
+           crop->GetCropData().fAspect < 0.0f && crop->GetCropData().strText.isEmpty();
+}
 
 class LoadedWindow : public FreshHome
 {

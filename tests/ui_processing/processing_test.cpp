@@ -17,7 +17,7 @@
 
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "docks/CCompareDockWidget.h"
-#include "CCropWindow.h"
+#include "windows/CCropWindow.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
@@ -318,10 +318,12 @@ TEST_F(Processing, DeGhostAndGeometryMergeOnceEach)
     const int before = Merges();
     w->DeGhostFull();
     EXPECT_EQ(Merges(), before + 1);
+    UnsettleCropWindow(w->m_pCropWindow);
+    UnsettleCropWindow(w->m_pCropWindowES);
     w->geometryClicked();
     EXPECT_EQ(Merges(), before + 2);
-    EXPECT_EQ(w->m_pCropWindow->m_iResetCalls, 1);
-    EXPECT_EQ(w->m_pCropWindowES->m_iResetCalls, 1);
+    EXPECT_TRUE(CropWindowIsReset(w->m_pCropWindow));
+    EXPECT_TRUE(CropWindowIsReset(w->m_pCropWindowES));
 }
 
 TEST_F(Processing, GeometryInThePostProcessingStageReappliesTheSelection)

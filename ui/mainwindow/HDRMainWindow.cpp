@@ -22,7 +22,7 @@
 #include "opencl/openclmanager.h"
 
 #include "docks/CCompareDockWidget.h"
-#include "CCropWindow.h"
+#include "windows/CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
@@ -39,7 +39,7 @@
 #include "preview/HDRImagePreview.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"
-#include "HDRPanoramaView.h"
+#include "windows/HDRPanoramaView.h"
 #include "docks/HDRPostProcessingDockWidget.h"
 #include "windows/HDRPresetCombineWindow.h"
 #include "docks/HDRPresetsDockWidget.h"
@@ -273,7 +273,12 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     Timed("createRawformatWindow", [this] { m_pRawformatWindow = new HDRRawformatWindow(this); });
     Timed("createGradientWindow", [this] { m_pGradientWindow = new HDRGradientWindow(this); });
     Timed("createStyleSelectWindow", [this] { m_pStyleSelectWindow = new HDRStyleSelectWindow(this); });
-    Timed("createPanoramaWindow", [this] { m_pPanoramaView = new HDRPanoramaView(this); });
+    Timed("createPanoramaWindow",
+          [this]
+          {
+              m_pPanoramaView = new HDRPanoramaView(this);
+              m_pPanoramaView->SetHost(this);
+          });
     Timed("createAlgorithmBrowserWindow", [this] { m_pAlgorithmBrowser = new HDRAlgorithmBrowser(this); });
     Timed("createGeometyPainterWindow", [this] { m_pGeometryPainter = new CGeometryPainter(this); });
     Timed("createStencilPainterWindow", [this] { m_pStencilPainter = new CStencilPainter(this); });
@@ -319,8 +324,10 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     Timed("createCropWindow",
           [this]
           {
-              m_pCropWindow = new CCropWindow(this, CCropWindow::eImage);
-              m_pCropWindowES = new CCropWindow(this, CCropWindow::eExposureSeries);
+              m_pCropWindow = new CCropWindow(this, CCropWindow::eMODE_IMAGE);
+              m_pCropWindowES = new CCropWindow(this, CCropWindow::eMODE_SERIES);
+              m_pCropWindow->SetHost(this);
+              m_pCropWindowES->SetHost(this);
           });
     Timed("createBatchWindow",
           [this] { m_pBatchWindow = new HDRBatchWindow(this, m_pHDROperatorDock, m_pPresetsDockWidget); });

@@ -28,6 +28,7 @@
 #include "docks/IPresetsRunHost.h"
 #include "docks/ITimelineDockHost.h"
 #include "kit/HDRInfoDialog.h"
+#include "windows/IResultImageHost.h"
 #include "theme/HDRTheme.h"
 #include "windows/selectivepainter/ISePa_MaskFileHost.h"
 
@@ -137,7 +138,8 @@ class HDRMainWindow : public QMainWindow,
                       public ICompareDockHost,
                       public Theme::IThemeSource,
                       public IInfoDialogHost,
-                      public ISePa_MaskFileHost
+                      public ISePa_MaskFileHost,
+                      public IResultImageHost
 {
     Q_OBJECT
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CCropWindow.h"
+#include "windows/CCropWindow.h"
 #include "app/CDialogAnswerer.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
@@ -18,7 +18,7 @@
 #include "IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
-#include "mainwindow/SCropData.h"
+#include "kit/SCropData.h"
 
 namespace
 {

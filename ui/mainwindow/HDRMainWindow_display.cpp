@@ -10,7 +10,7 @@
 #include <QToolBar>
 #include <cstdio>
 #include "docks/CCompareDockWidget.h"
-#include "CCropWindow.h"
+#include "windows/CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "CTextureSelector.h"
 #include "CExposure.h"

@@ -22,7 +22,7 @@
 #include "CImageLoader.h"
 #include "COptions.h"
 #include "docks/CCompareDockWidget.h"
-#include "CCropWindow.h"
+#include "windows/CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
@@ -38,7 +38,7 @@
 #include "kit/HDRMessageBox.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "windows/HDROptionsWindow.h"
-#include "HDRPanoramaView.h"
+#include "windows/HDRPanoramaView.h"
 #include "docks/HDRPresetsDockWidget.h"
 #include "app/HDRProgressThread.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
@@ -337,6 +337,8 @@ bool HDRMainWindow::newProject()
              m_pOptionsWindow, m_pAlgorithmBrowser, m_pRawModule, m_pSequencePlayer, m_pCropWindow,
              m_pCropWindowES, m_pStencilPainter, m_pGeometryPainter})
         closeControlled(window);
+    if (m_pPanoramaView)
+        m_pPanoramaView->resetClicked();
     if (showFullscreenAct && showFullscreenAct->isChecked())
         showFullscreenAct->trigger();
 

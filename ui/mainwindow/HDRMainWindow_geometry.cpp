@@ -9,7 +9,7 @@
 #include <QToolBar>
 #include <cstdio>
 #include "docks/CCompareDockWidget.h"
-#include "CCropWindow.h"
+#include "windows/CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"

@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "docks/CCompareDockWidget.h"
-#include "CCropWindow.h"
+#include "windows/CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"

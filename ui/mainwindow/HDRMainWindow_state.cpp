@@ -25,7 +25,7 @@
 #include "windows/HDRAboutWindow.h"
 #include "windows/HDRPresetCombineWindow.h"
 #include "windows/HDRBenchmarkWindow.h"
-#include "HDRPanoramaView.h"
+#include "windows/HDRPanoramaView.h"
 #include "windows/HDRRawformatWindow.h"
 #include "windows/HDRStatisticWindow.h"
 #include "windows/HDRAlgorithmBrowser.h"

@@ -100,6 +100,7 @@ HDRImagePreview::HDRImagePreview(QWidget* parent, QToolBar* toolBar, QToolBar* s
     m_pPlaceholderAction = bar->addWidget(placeholder);
 
     QPushButton* crop = MakeButton("ImageCrop", QT_TR_NOOP("Belichtungsreihe zuschneiden"), false);
+    crop->setObjectName(QStringLiteral("image_crop_button"));
     m_listAdditionalActions << bar->addWidget(crop);
     bar->addSeparator();
     m_pMirrorButton = MakeButton("Mirror", QT_TR_NOOP("horizontal spiegeln"), false);

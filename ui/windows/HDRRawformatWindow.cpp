@@ -20,7 +20,7 @@
 
 namespace
 {
-QString Tooltip(const QString& text)
+QString RawformatTooltip(const QString& text)
 {
     return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
 }
@@ -29,7 +29,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const QString& tip
 {
     auto* button = new QPushButton(text, parent);
     button->setFixedSize(156, 34);
-    button->setToolTip(Tooltip(tip));
+    button->setToolTip(RawformatTooltip(tip));
     return button;
 }
 } // namespace
@@ -59,7 +59,7 @@ HDRRawformatWindow::HDRRawformatWindow(QWidget* parent) : HDRInfoDialog(parent)
     selectorRow->addWidget(m_pProducerLabel);
     m_pProducerComboBox = new GUI::CComboBox(this);
     m_pProducerComboBox->setFixedWidth(200);
-    m_pProducerComboBox->setToolTip(Tooltip(tr("Tooltip Hersteller wählen")));
+    m_pProducerComboBox->setToolTip(RawformatTooltip(tr("Tooltip Hersteller wählen")));
     m_pProducerComboBox->addItem(tr("alle Hersteller"));
     m_pProducerComboBox->insertSeparator(1);
     for (const QString& producer : m_slProducers)

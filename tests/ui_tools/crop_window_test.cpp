@@ -1,0 +1,250 @@
+// The crop window in both modes over a flat result host: construction, preset and value controls,
+// the apply button, reset, showing again, accepting and the controlled close, with real mouse and
+// key events; the windows' pictures are saved.
+#include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "kit/GUIBaseWidgets.h"
+#include "tools_support.h"
+#include "windows/CCropWindow.h"
+
+namespace crop_window_test
+{
+using namespace tools_support;
+
+class CropWindowTest : public ::testing::Test
+{
+protected:
+    void Open(CCropWindow::EMode mode)
+    {
+        window = std::make_unique<CCropWindow>(nullptr, mode);
+        window->SetHost(&host);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->Update(1);
+    }
+    CCropLabel* Label() const { return window->m_pLabel; }
+    CCropSelection* Sel() const { return window->m_pLabel->m_pSelection; }
+    void Drag(const QPoint& from, const QPoint& to)
+    {
+        Hover(Label(), from);
+        QTest::mousePress(Label(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(Label(), to);
+        QTest::mouseRelease(Label(), Qt::LeftButton, Qt::NoModifier, to);
+    }
+    // Drags the left handle a quarter of the frame to the right.
+    void ShrinkFromTheLeft()
+    {
+        const QPoint h = Sel()->m_pHandles[6]->GetPos();
+        Drag(h, h + QPoint(Sel()->m_Frame.Width() / 4, 0));
+    }
+    void EnterValue(int index, const QString& text)
+    {
+        QDoubleSpinBox* box = window->m_pAspectValue[index];
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    int ComboIndexOf(int id) const
+    {
+        for (int i = 0; i < window->m_pAspectCombo->count(); ++i)
+        {
+            const QVariant v = window->m_pAspectCombo->itemData(i);
+            if (v.isValid() && static_cast<int>(v.value<CAspectRatio::ERatios>()) == id)
+                return i;
+        }
+        return -1;
+    }
+
+    CProgramIcons icons;
+    CFlatResultHost host{480, 320};
+    std::unique_ptr<CCropWindow> window;
+};
+} // namespace crop_window_test
+
+using namespace crop_window_test;
+
+TEST_F(CropWindowTest, BuiltAtEightyPercentOfTheScreenInBothModes)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (CCropWindow::EMode mode : {CCropWindow::eMODE_IMAGE, CCropWindow::eMODE_SERIES})
+    {
+        Open(mode);
+        EXPECT_EQ(window->size(), QSize(int(screen.width() * 0.8), int(screen.height() * 0.8)));
+        EXPECT_EQ(window->objectName(),
+                  mode == CCropWindow::eMODE_SERIES ? QStringLiteral("crop_window_es") : QStringLiteral("crop_window"));
+        EXPECT_EQ(window->m_pTextPanel->isVisible(), mode == CCropWindow::eMODE_IMAGE);
+        EXPECT_EQ(window->m_pApplyButton != nullptr, mode == CCropWindow::eMODE_SERIES);
+        EXPECT_EQ(window->windowFlags() & 0x0A001103, Qt::WindowFlags(0x0A001103));
+        EXPECT_TRUE(window->m_pHelperButtons[0]->isChecked());
+        EXPECT_TRUE(window->m_pSizeButtons[1]->isChecked());
+        EXPECT_TRUE(window->m_pPositionButtons[0]->isChecked());
+        EXPECT_FALSE(window->m_pHelperButtons[0]->icon().isNull()) << "icons from the program's theme";
+        EXPECT_FALSE(window->m_pAspectResetButton->icon().isNull());
+        EXPECT_TRUE(window->m_pHelperButtons[1]->toolTip().startsWith(QStringLiteral("<H3><p>")));
+        EXPECT_GT(window->m_iRenderCount, 0);
+        EXPECT_FALSE(Label()->pixmap().isNull());
+        // The preview shows the gradient inside the frame and the background outside it.
+        Grab(window.get(), mode == CCropWindow::eMODE_SERIES ? QStringLiteral("crop_window_series")
+                                                              : QStringLiteral("crop_window_image"));
+    }
+}
+
+TEST_F(CropWindowTest, FreeEntryShowsDashesAndPresetsLockTheSelection)
+{
+    Open(CCropWindow::eMODE_SERIES);
+    for (QDoubleSpinBox* box : window->m_pAspectValue)
+    {
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_EQ(box->text(), QStringLiteral("----"));
+    }
+    EXPECT_FALSE(window->m_pAspectColon->isEnabled());
+    EXPECT_TRUE(window->m_pAspectCombo->isEnabled());
+    EXPECT_FALSE(window->m_pFlipXButton->isEnabled());
+
+    // A square preset: at once the largest centred square.
+    window->m_pAspectCombo->setCurrentIndex(ComboIndexOf(27));
+    EXPECT_EQ(window->GetCropData().fAspect, 1.0f);
+    const auto& s = Sel()->m_Selection;
+    EXPECT_EQ(s.Width(), s.Height());
+    EXPECT_EQ(s.Height(), Sel()->m_Frame.Height());
+    EXPECT_TRUE(window->m_pAspectValue[0]->isEnabled());
+    EXPECT_EQ(window->m_pAspectValue[0]->value(), 28.0);
+    EXPECT_FALSE(window->m_pAspectResetButton->isEnabled()) << "the default selection";
+    Grab(window.get(), QStringLiteral("crop_window_square_preset"));
+}
+
+TEST_F(CropWindowTest, EditedValuesMoveToTheFreeEntryWithinTheRatioBounds)
+{
+    Open(CCropWindow::eMODE_SERIES);
+    window->m_pAspectCombo->setCurrentIndex(ComboIndexOf(2));
+    const int selectedCalls = window->m_iAspectSelectedCalls;
+    EnterValue(1, QStringLiteral("2"));
+    EnterValue(0, QStringLiteral("3"));
+    EXPECT_EQ(window->m_pAspectValue[0]->value(), 3.0);
+    EXPECT_EQ(window->m_pAspectValue[1]->value(), 2.0) << "B inside its bounds stays";
+    EXPECT_EQ(window->GetCropData().fAspect, 1.5f);
+    EXPECT_EQ(window->m_pAspectCombo->currentIndex(), 1) << "the free A:B entry";
+    EXPECT_EQ(window->m_iAspectSelectedCalls, selectedCalls) << "moved there silently";
+    EXPECT_EQ(window->m_AspectRatio.GetId(), 2) << "the preset id stays";
+
+    // A far beyond the bounds: B follows to A / maximum ratio, rounded to 2 decimals.
+    const float hi = Sel()->m_fMaxRatio;
+    EnterValue(0, QStringLiteral("999"));
+    EXPECT_NEAR(window->m_pAspectValue[1]->value(), Helper::MathRound(999.0f / hi, 2), 1e-4);
+    EXPECT_NEAR(window->GetCropData().fAspect, hi, 0.05);
+}
+
+TEST_F(CropWindowTest, ApplyOnlyForARealSelectionAndOffAfterADoubleClick)
+{
+    Open(CCropWindow::eMODE_SERIES);
+    EXPECT_FALSE(window->m_pApplyButton->isEnabled());
+    ShrinkFromTheLeft();
+    EXPECT_TRUE(Label()->HasSelection());
+    EXPECT_TRUE(window->m_pApplyButton->isEnabled());
+    EXPECT_TRUE(window->m_pAspectResetButton->isEnabled());
+    Grab(window.get(), QStringLiteral("crop_window_selection"));
+    const QRect f = QRect(Sel()->m_Frame);
+    QTest::mouseDClick(Label(), Qt::LeftButton, Qt::NoModifier, f.center() + QPoint(f.width() / 8, 0));
+    EXPECT_FALSE(Label()->HasSelection());
+    EXPECT_FALSE(window->m_pApplyButton->isEnabled());
+}
+
+TEST_F(CropWindowTest, ResetClearsTheCaptionAndChecksBottomAndMedium)
+{
+    Open(CCropWindow::eMODE_IMAGE);
+    QTest::keyClicks(window->m_pSubTitleEdit, QStringLiteral("Hafen"));
+    QTest::mouseClick(window->m_pSizeButtons[2], Qt::LeftButton);
+    QTest::mouseClick(window->m_pPositionButtons[1], Qt::LeftButton);
+    QTest::mouseClick(window->m_pBackgroundButton, Qt::LeftButton);
+    QTest::mouseClick(window->m_pHelperButtons[3], Qt::LeftButton);
+    QTest::mouseClick(window->m_pFlipXButton, Qt::LeftButton);
+    const SCropData& d = window->GetCropData();
+    EXPECT_EQ(d.strText, QStringLiteral("Hafen"));
+    EXPECT_EQ(d.uiTextSize, 2u);
+    EXPECT_FALSE(d.bTextBottom);
+    EXPECT_TRUE(d.bTextBackground);
+    EXPECT_EQ(d.iHelper, 2);
+    EXPECT_TRUE(d.bHelperFlipX);
+    EXPECT_TRUE(window->m_pFlipXButton->isEnabled());
+    ShrinkFromTheLeft();
+    Grab(window.get(), QStringLiteral("crop_window_caption_spiral"));
+
+    QTest::mouseClick(window->m_pResetButton, Qt::LeftButton);
+    EXPECT_TRUE(window->m_pSubTitleEdit->text().isEmpty());
+    EXPECT_TRUE(d.strText.isEmpty());
+    EXPECT_TRUE(window->m_pSizeButtons[1]->isChecked());
+    EXPECT_TRUE(window->m_pPositionButtons[0]->isChecked());
+    EXPECT_FALSE(window->m_pBackgroundButton->isChecked());
+    EXPECT_TRUE(window->m_pHelperButtons[0]->isChecked());
+    EXPECT_FALSE(window->m_pFlipXButton->isChecked());
+    EXPECT_EQ(d.iHelper, 0);
+    EXPECT_FALSE(d.bHelperFlipX);
+    EXPECT_FALSE(Label()->HasSelection());
+}
+
+TEST_F(CropWindowTest, ShowReturnsTheSelectionAndCaptionOnlyWhenAccepted)
+{
+    window = std::make_unique<CCropWindow>(nullptr, CCropWindow::eMODE_IMAGE);
+    window->SetHost(&host);
+    // Accepted with a selection and a caption.
+    QTimer::singleShot(0, window.get(), [this] {
+        ShrinkFromTheLeft();
+        QTest::keyClicks(window->m_pSubTitleEdit, QStringLiteral("Mole"));
+        window->m_pAspectCombo->setCurrentIndex(1);
+        ShrinkFromTheLeft();
+        QTest::mouseClick(window->m_pAcceptButton, Qt::LeftButton);
+    });
+    SCropResult r = window->Show();
+    EXPECT_FALSE(r.bInvalid);
+    EXPECT_TRUE(r.sData.bCrop);
+    EXPECT_EQ(r.sData.strText, QStringLiteral("Mole"));
+    EXPECT_EQ(r.sData.fAspect, 1.0f);
+    EXPECT_GT(r.sData.rcSelection.Left(), 0.0f);
+    EXPECT_EQ(r.sData.iHelper, 0) << "guides stay in the window";
+    const Helper::SRangedRectRel kept = Label()->GetSelectionRel();
+    EXPECT_TRUE(Label()->pixmap().isNull()) << "hiding frees the preview";
+
+    // Shown again: the same selection; rejected: invalid.
+    QTimer::singleShot(0, window.get(), [this, kept] {
+        const Helper::SRangedRectRel now = Label()->GetSelectionRel();
+        EXPECT_EQ(now.Left(), kept.Left());
+        EXPECT_EQ(now.Right(), kept.Right());
+        QTest::mouseClick(window->m_pRejectButton, Qt::LeftButton);
+    });
+    EXPECT_TRUE(window->Show().bInvalid);
+
+    // Accepted without a selection: valid, no crop, the caption still applies.
+    window->Reset();
+    QTimer::singleShot(0, window.get(), [this] {
+        QTest::keyClicks(window->m_pSubTitleEdit, QStringLiteral("Kai"));
+        QTest::mouseClick(window->m_pAcceptButton, Qt::LeftButton);
+    });
+    r = window->Show();
+    EXPECT_FALSE(r.bInvalid);
+    EXPECT_FALSE(r.sData.bCrop);
+    EXPECT_EQ(r.sData.strText, QStringLiteral("Kai"));
+
+    // A controlled close is no answer.
+    QTimer::singleShot(0, window.get(), [this] { window->CloseControlled(); });
+    EXPECT_TRUE(window->Show().bInvalid);
+}
+
+TEST_F(CropWindowTest, WithoutAResultNothingRendersButTheControlsFollow)
+{
+    host.m_bPresent = false;
+    Open(CCropWindow::eMODE_SERIES);
+    EXPECT_EQ(window->m_iRenderCount, 0);
+    EXPECT_TRUE(Label()->pixmap().isNull());
+    EXPECT_FALSE(window->m_pAspectCombo->isEnabled()) << "no frame, no aspect";
+    QTest::mouseClick(window->m_pHelperButtons[2], Qt::LeftButton);
+    EXPECT_EQ(window->GetCropData().fHelperRatio, 0.33333334f);
+    Grab(window.get(), QStringLiteral("crop_window_no_result"));
+}
