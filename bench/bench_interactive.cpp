@@ -11,7 +11,7 @@
 // arguments, and its timing lines give the start-up time, the window's show after the splash and the
 // preview's first paint with the merged picture. With --threads N the process may use N processors
 // (its affinity). The peer is luminance-hdr-cli merging the same bracket at full size (its whole
-// run), set against our start minus the splash wait.
+// run, on the same processors), set against our start minus the splash wait.
 //
 // The engine starts as the program starts it, with the processor threads the bench may use (or N;
 // with 1 the series' jobs run one at a time as well).
@@ -237,7 +237,9 @@ bool EnsureBracket(const SCase& c, QStringList* files)
 }
 
 // The peer's whole run over the bracket scaled to the preview size; -1 when it is not installed.
-double PeerRunMs(const QStringList& files, int frames, QSize size, const QString& scratch)
+// With `cpus` it runs on those processors only.
+double PeerRunMs(const QStringList& files, int frames, QSize size, const QString& scratch,
+                 const QString& cpus = QString())
 {
     const QString peer = QStandardPaths::findExecutable(QStringLiteral("luminance-hdr-cli"));
     if (peer.isEmpty())
@@ -263,9 +265,13 @@ double PeerRunMs(const QStringList& files, int frames, QSize size, const QString
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         const double t0 = NowMs();
-        p.start(peer, QStringList{QStringLiteral("-e"), evs.join(QLatin1Char(',')), QStringLiteral("-s"),
-                                  QDir(scratch).filePath(QStringLiteral("peer.exr"))} +
-                          scaled);
+        const QStringList arguments = QStringList{QStringLiteral("-e"), evs.join(QLatin1Char(',')),
+                                                  QStringLiteral("-s"), QDir(scratch).filePath(QStringLiteral("peer.exr"))} +
+                                      scaled;
+        if (cpus.isEmpty())
+            p.start(peer, arguments);
+        else
+            p.start(QStringLiteral("taskset"), QStringList{QStringLiteral("-c"), cpus, peer} + arguments);
         if (!p.waitForFinished(600000) || p.exitCode() != 0)
         {
             std::printf("  peer run failed: %s\n", p.readAll().constData());
@@ -548,7 +554,7 @@ void RunStart(const SCase& c, int rounds, int threads)
     Print("merged picture after the splash closed", afterSplash);
     QTemporaryDir scratch;
     QImage first(files.first());
-    const double peer = PeerRunMs(files, c.frames, first.size(), scratch.path());
+    const double peer = PeerRunMs(files, c.frames, first.size(), scratch.path(), cpus);
     if (peer < 0.0)
         std::printf("  peer: luminance-hdr-cli not installed (or failed); no peer figure\n");
     else
