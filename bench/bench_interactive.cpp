@@ -4,6 +4,14 @@
 // the median and the worst are printed with the load average before and after.
 //
 //   bench_interactive [--case 6x3|6x7|24x3]... [--rounds N] [--threads N] [--timing]
+//   bench_interactive --start [--case ...] [--rounds N] [--threads N]
+//
+// --start times the program's own start instead: the editor is started as a process with a fresh
+// home folder (the factory add-on installed at that start, as on a new machine) and the bracket as
+// arguments, and its timing lines give the start-up time, the window's show after the splash and the
+// preview's first paint with the merged picture. With --threads N the process may use N processors
+// (its affinity). The peer is luminance-hdr-cli merging the same bracket at full size (its whole
+// run, on the same processors), set against our start minus the splash wait.
 //
 // The engine starts as the program starts it, with the processor threads the bench may use (or N;
 // with 1 the series' jobs run one at a time as well).
@@ -19,9 +27,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -29,6 +39,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -225,7 +237,9 @@ bool EnsureBracket(const SCase& c, QStringList* files)
 }
 
 // The peer's whole run over the bracket scaled to the preview size; -1 when it is not installed.
-double PeerRunMs(const QStringList& files, int frames, QSize size, const QString& scratch)
+// With `cpus` it runs on those processors only.
+double PeerRunMs(const QStringList& files, int frames, QSize size, const QString& scratch,
+                 const QString& cpus = QString())
 {
     const QString peer = QStandardPaths::findExecutable(QStringLiteral("luminance-hdr-cli"));
     if (peer.isEmpty())
@@ -239,7 +253,11 @@ double PeerRunMs(const QStringList& files, int frames, QSize size, const QString
         if (image.isNull() || !image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(out, "JPG", 95))
             return -1.0;
         scaled << out;
-        evs << QString::number(frames == 7 ? i - 3 : 2 * (i - 1));
+        // The sample files name their exposure ("sample_ev-2.jpg"); they list in name order, not by it.
+        const QString ev = QFileInfo(files[i]).completeBaseName().section(QStringLiteral("_ev"), 1);
+        bool named = false;
+        const int value = ev.toInt(&named);
+        evs << QString::number(named ? value : (frames == 7 ? i - 3 : 2 * (i - 1)));
     }
     SStats runs;
     for (int round = 0; round < 3; ++round)
@@ -247,9 +265,13 @@ double PeerRunMs(const QStringList& files, int frames, QSize size, const QString
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         const double t0 = NowMs();
-        p.start(peer, QStringList{QStringLiteral("-e"), evs.join(QLatin1Char(',')), QStringLiteral("-s"),
-                                  QDir(scratch).filePath(QStringLiteral("peer.exr"))} +
-                          scaled);
+        const QStringList arguments = QStringList{QStringLiteral("-e"), evs.join(QLatin1Char(',')),
+                                                  QStringLiteral("-s"), QDir(scratch).filePath(QStringLiteral("peer.exr"))} +
+                                      scaled;
+        if (cpus.isEmpty())
+            p.start(peer, arguments);
+        else
+            p.start(QStringLiteral("taskset"), QStringList{QStringLiteral("-c"), cpus, peer} + arguments);
         if (!p.waitForFinished(600000) || p.exitCode() != 0)
         {
             std::printf("  peer run failed: %s\n", p.readAll().constData());
@@ -441,6 +463,107 @@ void RunCase(const SCase& c, int rounds)
     std::fflush(stdout);
     // The window goes without closing: closing would ask whether to save the changed document.
 }
+// A timing line's milliseconds ("<ms> ms - <step>"), -1 when the output has none.
+double StartLineMs(const QByteArray& out, const char* step)
+{
+    const QByteArray tail = QByteArray(" ms - ") + step + '\n';
+    const qsizetype at = out.indexOf(tail);
+    if (at < 0)
+        return -1.0;
+    qsizetype begin = out.lastIndexOf('\n', at);
+    begin = begin < 0 ? 0 : begin + 1;
+    return out.mid(begin, at - begin).trimmed().toDouble();
+}
+
+double StartupTimeMs(const QByteArray& out)
+{
+    const qsizetype at = out.indexOf("Startup-Time: ");
+    if (at < 0)
+        return -1.0;
+    const qsizetype end = out.indexOf(" ms", at);
+    return out.mid(at + 14, end - at - 14).toDouble();
+}
+
+// The processors the bench may use, the first `threads` of them for the started program.
+QString ProcessorList(int threads)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0)
+        return QString();
+    QStringList cpus;
+    for (int c = 0; c < CPU_SETSIZE && cpus.size() < threads; ++c)
+        if (CPU_ISSET(c, &set))
+            cpus << QString::number(c);
+    return cpus.join(QLatin1Char(','));
+}
+
+void RunStart(const SCase& c, int rounds, int threads)
+{
+    QStringList files;
+    if (!EnsureBracket(c, &files))
+    {
+        std::printf("%s: cannot write the bracket\n", c.name);
+        return;
+    }
+    const QString cpus = ProcessorList(threads);
+    std::printf("\n=== start with %s: %d x %d, %d frames; processors %s; load average %s ===\n", c.name, c.width,
+                c.height, c.frames, qPrintable(cpus), qPrintable(LoadAverage()));
+    std::fflush(stdout);
+    SStats startup, init, shown, picture, afterSplash, withoutWait;
+    for (int r = 0; r < rounds; ++r)
+    {
+        QTemporaryDir home;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("1500"));
+        env.remove(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("taskset"), QStringList{QStringLiteral("-c"), cpus, QStringLiteral(HALVERO_EDITOR_EXE)} +
+                                               files);
+        if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        {
+            std::printf("  the editor failed: %s\n", p.readAll().right(2000).constData());
+            return;
+        }
+        const QByteArray out = p.readAll();
+        QFile log(home.path() + QStringLiteral("/Lumivex Halvero Pro/startup.log"));
+        const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+        const double s = StartupTimeMs(out);
+        const double w = StartLineMs(out, "Window shown");
+        const double pic = StartLineMs(out, "Picture shown");
+        if (s < 0.0 || w < 0.0 || pic < 0.0)
+        {
+            std::printf("  timing lines missing:\n%s\n", out.right(2000).constData());
+            return;
+        }
+        startup.Add(s);
+        init.Add(StartLineMs(logged, "MainWindow Init"));
+        shown.Add(w);
+        picture.Add(pic);
+        afterSplash.Add(pic - w);
+        withoutWait.Add(pic - 2500.0);
+    }
+    Print("Startup-Time (construction and bracket)", startup);
+    Print("MainWindow Init (without the bracket)", init);
+    Print("window shown, from the start", shown);
+    Print("merged picture shown, from the start", picture);
+    Print("merged picture after the splash closed", afterSplash);
+    QTemporaryDir scratch;
+    QImage first(files.first());
+    const double peer = PeerRunMs(files, c.frames, first.size(), scratch.path(), cpus);
+    if (peer < 0.0)
+        std::printf("  peer: luminance-hdr-cli not installed (or failed); no peer figure\n");
+    else
+        std::printf("  peer: luminance-hdr-cli whole run at full size %.1f ms; start to picture without the "
+                    "2.5 s splash wait ours/peer = %.3f\n",
+                    peer, withoutWait.Median() / peer);
+    std::printf("  load average after: %s\n", qPrintable(LoadAverage()));
+    std::fflush(stdout);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -454,6 +577,7 @@ int main(int argc, char** argv)
     int threads = QThread::idealThreadCount();
     QStringList only;
     g_timing = QCoreApplication::arguments().contains(QStringLiteral("--timing"));
+    const bool start = QCoreApplication::arguments().contains(QStringLiteral("--start"));
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); ++i)
     {
@@ -463,6 +587,15 @@ int main(int argc, char** argv)
             only << args[++i];
         else if (args[i] == QLatin1String("--threads"))
             threads = std::max(1, args[++i].toInt());
+    }
+    if (start)
+    {
+        std::printf("bench_interactive --start: load average %s at start\n", qPrintable(LoadAverage()));
+        for (const SCase& c : kCases)
+            if (only.isEmpty() ? c.frames == 7 : only.contains(QLatin1String(c.name)))
+                RunStart(c, rounds, threads);
+        CAppPaths::SetHomeFolder(QString());
+        return 0;
     }
     MP_UI_Init("", threads);
     if (threads == 1)

@@ -29,6 +29,8 @@
 #include "app/HDRApplication.h"
 #include "docks/HDRPresetsDockWidget.h"
 #include "mainwindow/HDRMainWindow.h"
+#include "preview/HDRImagePreview.h"
+#include "preview/HDRPreviewLabel.h"
 #include "app/HDRProgressThread.h"
 #include "app/HDRStartup.h"
 #include "app/HDRVersion.h"
@@ -103,6 +105,37 @@ void TestQuit(QWidget* mainWindow)
     }
     QCoreApplication::exit(0);
 }
+
+// The start's last two timing lines, counted from the process start: the window on show, and, when
+// the start opened pictures, the preview's first paint with one of them.
+void StartTimingLine(double t0, const char* step)
+{
+    std::printf("%d ms - %s\n", static_cast<int>(MP_UI_CalcTimeDifference(t0)), step);
+    std::fflush(stdout);
+}
+
+class CFirstPictureWatch : public QObject
+{
+public:
+    CFirstPictureWatch(HDRImagePreview* preview, double t0) : QObject(preview), m_pPreview(preview), m_dStart(t0) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_pPreview->m_Pixmap.isNull())
+        {
+            // After this paint's own work: the line tells when the picture was on the screen.
+            watched->removeEventFilter(this);
+            const double start = m_dStart;
+            QTimer::singleShot(0, m_pPreview, [start] { StartTimingLine(start, "Picture shown"); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    HDRImagePreview* m_pPreview;
+    double m_dStart;
+};
 
 // Tests name objects of the window (comma-separated) that are used in turn once it shows, as a user
 // would: an action is triggered, a dock raised, a button clicked. Each next one is queued before the
@@ -258,10 +291,15 @@ int RunEditor(int argc, char** argv)
     QSplashScreen* splashScreen = splash.get();
     HDRMainWindow* mainWindow = window.get();
     QTimer::singleShot(2500, splashScreen, [splashScreen] { splashScreen->close(); });
+    const bool opensPictures = !HDRMainWindow::SplitMessage(startMessage).isEmpty();
     QTimer::singleShot(2500, mainWindow,
-                       [mainWindow]
+                       [mainWindow, t0, opensPictures]
                        {
+                           if (opensPictures && mainWindow->m_pImagePreview)
+                               mainWindow->m_pImagePreview->m_pPreviewLabel->installEventFilter(
+                                   new CFirstPictureWatch(mainWindow->m_pImagePreview, t0));
                            mainWindow->show();
+                           StartTimingLine(t0, "Window shown");
                            const int quitDelay = TestQuitDelay();
                            if (quitDelay >= 0)
                                QTimer::singleShot(quitDelay, mainWindow, [mainWindow] { TestQuit(mainWindow); });

@@ -337,6 +337,57 @@ TEST_F(Documents, SingleImageDialogKeepsTheDocumentUntilAFileIsChosenAndRemember
     EXPECT_EQ(Images(), 2);
 }
 
+TEST_F(Documents, TheOptionsDefaultFoldersStartTheOpenDialogsAndAreNotRemembered)
+{
+    QTemporaryDir series;
+    QTemporaryDir singles;
+    ASSERT_TRUE(series.isValid() && singles.isValid());
+    const QString memoryFile = UserFolder() + QStringLiteral("lastsaveformat.ini");
+    const QString picture = Picture(QStringLiteral("a.png"), 90);
+    struct SCase
+    {
+        QAction* action;
+        HDROptionsWindow::EPaths kind;
+        QString folder;
+    };
+    const SCase cases[] = {{w->loadExposureLatitudeAct, HDROptionsWindow::ePathSeries, series.path()},
+                           {w->loadImageAct, HDROptionsWindow::ePathSingle, singles.path()}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.folder.toStdString());
+        QFile::remove(memoryFile);
+        // Only the kind's own row counts: the other rows name other folders.
+        for (int kind = 0; kind < HDROptionsWindow::ePathCount; ++kind)
+            w->m_pOptionsWindow->m_pPathLineEdit[kind]->setText(kind == c.kind ? c.folder
+                                                                               : m_files.path() + QStringLiteral("/x"));
+        m_requests.clear();
+        Choose(QStringList{picture});
+        c.action->trigger();
+        ASSERT_EQ(m_requests.size(), 1);
+        EXPECT_EQ(m_requests[0].sFolder, c.folder);
+        EXPECT_GE(Images(), 1);
+        EXPECT_FALSE(QSettings(memoryFile, QSettings::IniFormat).contains(QStringLiteral("lastDialogPath")))
+            << "a default folder of the options wins: the chosen one is not remembered";
+
+        // A row naming no folder gives the current folder; an empty row gives the remembered one back.
+        w->m_pOptionsWindow->m_pPathLineEdit[c.kind]->setText(m_files.path() + QStringLiteral("/gone"));
+        Choose(QStringList());
+        c.action->trigger();
+        ASSERT_EQ(m_requests.size(), 2);
+        EXPECT_EQ(m_requests[1].sFolder, QDir::current().absolutePath());
+        w->m_pOptionsWindow->m_pPathLineEdit[c.kind]->clear();
+        Choose(QStringList{picture});
+        c.action->trigger();
+        ASSERT_EQ(m_requests.size(), 3);
+        EXPECT_EQ(m_requests[2].sFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+        EXPECT_EQ(QDir(QSettings(memoryFile, QSettings::IniFormat).value(QStringLiteral("lastDialogPath")).toString())
+                      .absolutePath(),
+                  QDir(m_files.path()).absolutePath());
+    }
+    for (int kind = 0; kind < HDROptionsWindow::ePathCount; ++kind)
+        w->m_pOptionsWindow->m_pPathLineEdit[kind]->clear();
+}
+
 TEST_F(Documents, AnsweringNoToTheSaveQuestionLosesNothingUntilNewImagesLoad)
 {
     // A changed document, the save question on: the menu's open commands.

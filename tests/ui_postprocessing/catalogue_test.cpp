@@ -104,7 +104,12 @@ protected:
         return ::testing::internal::GetCapturedStdout();
     }
 
-    QWidget* Page(int i) const { return m_dock->m_pParameterStackedWidget->widget(i); }
+    // Page i as it comes on show, with its widgets.
+    QWidget* Page(int i) const
+    {
+        m_dock->BuildParameterPage(i);
+        return m_dock->m_pParameterStackedWidget->widget(i);
+    }
 
     QTemporaryDir m_home;
     FakeHost m_host;

@@ -226,6 +226,78 @@ TEST_F(DockStack, ASliderWithoutItsParameterWritesNothing)
 
 // A stored kernel that differs from a catalogue kernel only in letter case binds to that operator's page
 // and edits it; a kernel the catalogue lacks keeps its row name and shows no page.
+TEST_F(DockStack, PagesGetTheirWidgetsWhenFirstNeededAsTheyWouldHaveHadThemFromTheStart)
+{
+    // Two add-on operators besides the built-in ones: the probe, and one with a geometry.
+    const QString geometry = QStringLiteral("<geometry visible=\"1\" version=\"0\" tooltip=\"g\" name=\"Form\"/>");
+    AddAddon(0, Doc(ProbeOperator() + Op(QStringLiteral("MP_calcPixelShape"), QStringLiteral("Formen"),
+                                         QStringLiteral("geometry"), Slider(QStringLiteral("Maß"), 100) + geometry)));
+    for (int slot = 0; slot < 1024; ++slot)
+        MP_UI_SetTextureNeeded(slot, 0);
+    Build();
+    EnterExpertMode();
+    Show();
+    constexpr int kShape = 3;
+    ASSERT_EQ(m_dock->m_pParameterStackedWidget->count(), 4);
+    // At start only the page on top has widgets; the others have their titles. The texture slots of
+    // a page without widgets are needed all the same.
+    EXPECT_EQ(m_dock->m_pParameterStackedWidget->currentIndex(), kFattal);
+    EXPECT_FALSE(m_dock->m_aParameterSets.Built(kFattal).m_aSliders.isEmpty());
+    for (int page : {kMedian, kProbe, kShape})
+    {
+        EXPECT_TRUE(m_dock->m_aParameterSets.Built(page).m_aSliders.isEmpty()) << page;
+        EXPECT_TRUE(m_dock->m_pParameterStackedWidget->widget(page)->findChildren<QWidget*>().isEmpty()) << page;
+    }
+    EXPECT_EQ(static_cast<QGroupBox*>(m_dock->m_pParameterStackedWidget->widget(kShape))->title(),
+              QStringLiteral("Formen"));
+    for (int slot = 0; slot <= 20; ++slot)
+        EXPECT_EQ(MP_UI_GetTextureNeeded(slot), 1) << slot;
+    EXPECT_EQ(MP_UI_GetTextureNeeded(21), 0);
+
+    // A geometry copied before a page has widgets: its paste button comes enabled.
+    m_stack.SetDisplayName(QStringLiteral("Spät"));
+    AddOperator(m_stack, kFattal, {{0, {0.3f}}});
+    AddProbe(m_stack, 0.7f);
+    const std::vector<float> before(m_stack.m_vOperators[1].vParameters[0].pfValues,
+                                    m_stack.m_vOperators[1].vParameters[0].pfValues + 4);
+    m_dock->SetCurrentPostProcessing(&m_stack);
+    Set(kFattal).m_aGeometryCopyButtons[0]->click();
+    EXPECT_TRUE(Set(kFattal).m_aGeometryPasteButtons[0]->isEnabled());
+
+    // Binding made the probe's page (the last row is selected on the way) without an edit: nothing
+    // rendered, the stack's values as they were, the stored value on the slider.
+    EXPECT_FALSE(m_dock->m_aParameterSets.Built(kProbe).m_aSliders.isEmpty());
+    EXPECT_EQ(m_renders, 0);
+    EXPECT_FALSE(m_stack.m_bChanged);
+    EXPECT_EQ(std::vector<float>(m_stack.m_vOperators[1].vParameters[0].pfValues,
+                                 m_stack.m_vOperators[1].vParameters[0].pfValues + 4),
+              before);
+    EXPECT_EQ(Set(kProbe).m_aSliders[0]->GetValueInt(), 7000);
+    EXPECT_EQ(Set(kProbe).m_aSplinePickers[0]->GetPostProcessing(), &m_stack);
+    EXPECT_TRUE(m_dock->m_aParameterSets.Built(kShape).m_aSliders.isEmpty());
+
+    // Brought on top while the stack shows: at once with its widgets on show, bound to the stack,
+    // the paste button enabled.
+    m_dock->m_pParameterStackedWidget->setCurrentIndex(kShape);
+    const auto& shape = m_dock->m_aParameterSets.Built(kShape);
+    ASSERT_EQ(shape.m_aSliders.size(), 1);
+    EXPECT_TRUE(shape.m_aSliders[0]->isVisible());
+    EXPECT_EQ(shape.m_aSliders[0]->parentWidget(), m_dock->m_pParameterStackedWidget->widget(kShape));
+    ASSERT_EQ(shape.m_aGeometryPickers.size(), 1);
+    EXPECT_EQ(shape.m_aGeometryPickers[0]->GetPostProcessing(), &m_stack);
+    EXPECT_TRUE(shape.m_aGeometryPasteButtons[0]->isEnabled());
+    EXPECT_EQ(m_renders, 0);
+
+    // Asked for once more: the same widgets.
+    EXPECT_EQ(Set(kShape).m_aSliders[0], shape.m_aSliders[0]);
+    m_dock->BuildAllParameterPages();
+    EXPECT_FALSE(m_dock->m_aParameterSets.Built(kMedian).m_aSliders.isEmpty());
+    EXPECT_EQ(m_dock->m_pParameterStackedWidget->widget(kShape)->findChildren<HDRSlider*>().size(), 1);
+    m_dock->m_pCurrentPostProcessing = nullptr;
+    for (int slot = 0; slot < 1024; ++slot)
+        MP_UI_SetTextureNeeded(slot, 0);
+}
+
 TEST_F(DockStack, StoredKernelsAreFoundWithoutRegardToCase)
 {
     BuildExpert();

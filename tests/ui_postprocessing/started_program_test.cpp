@@ -77,6 +77,20 @@ TEST(StartedProgram, TheRaisedPostProcessingDockShowsItsFinishingMode)
     EXPECT_EQ(with.out.count(" ms - AddEffectsToStackedWidget\n"), 1) << with.out.constData();
     EXPECT_EQ(with.out.count(" ms - Addons AddEffectsToStackedWidget\n"), 1);
     EXPECT_EQ(with.out.indexOf("ERROR in "), -1);
+    // The start's last timing lines: the window on show after the splash, then the merged picture's
+    // first paint, each counted from the process start.
+    const auto lineMs = [](const QByteArray& out, const char* step)
+    {
+        const qsizetype at = out.indexOf(QByteArray(" ms - ") + step + '\n');
+        if (at < 0)
+            return -1;
+        const qsizetype begin = out.lastIndexOf('\n', at) + 1;
+        return out.mid(begin, at - begin).toInt();
+    };
+    const int shownMs = lineMs(without.out, "Window shown");
+    const int pictureMs = lineMs(without.out, "Picture shown");
+    EXPECT_GE(shownMs, 2500) << without.out.constData();
+    EXPECT_GE(pictureMs, shownMs) << without.out.constData();
 
     const QImage before(plain), after(raised);
     ASSERT_FALSE(before.isNull());

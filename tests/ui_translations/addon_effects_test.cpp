@@ -98,6 +98,7 @@ TEST_P(AddonEffectTexts, TheDockShowsTheFactoryEffectsInTheLanguage)
     for (int i = 0; i < list->count(); ++i)
         AddText(shown, QStringLiteral("effect list row %1").arg(i), list->item(i)->text());
     QStackedWidget* pages = m_dock->m_pParameterStackedWidget;
+    m_dock->BuildAllParameterPages();
     for (int i = 0; i < pages->count(); ++i)
     {
         std::vector<SShownText> page;

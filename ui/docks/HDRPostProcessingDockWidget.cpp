@@ -272,10 +272,12 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
     if (m_bCatalogueComplete.load(std::memory_order_acquire))
         return;
     const QDomNodeList operators = doc.elementsByTagName(QStringLiteral("operator"));
-    auto* smallFontOnShow = new CStyleSheetOnFirstShow(QStringLiteral("font: 10px;"), this);
     // Records and widget sets are large: room for the whole document at once instead of growing.
     m_vOperators.reserve(m_vOperators.size() + operators.count());
-    m_aParameterSets.reserve(m_aParameterSets.size() + operators.count());
+    m_aParameterSets.m_aSets.reserve(m_aParameterSets.m_aSets.size() + operators.count());
+    m_vPendingPageElements.reserve(m_vPendingPageElements.size() + operators.count());
+    // The pages' widgets are made from the document's elements later: the document stays.
+    m_lPageDescriptions.append(doc);
     // A type none of the seven names keeps the category of the operator accepted before it.
     int category = 1;
     for (int n = 0; n < operators.count(); ++n)
@@ -320,6 +322,22 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
         record.bPano = Flag(op, "pano");
         m_vOperators.append(std::move(record));
 
+        // The texture slots a texture slider can reach are needed from the start: the load of the
+        // texture table follows the catalogue, whether or not the page has its widgets yet.
+        for (const QDomElement& e : Elements(op, "slider"))
+        {
+            if (!Flag(e, "hastexture"))
+                continue;
+            // Only the engine's slots, whatever range the description gives.
+            const int from = std::max(Int(e, "min"), 0);
+            const int to = std::min(Int(e, "max"), 1023);
+            for (int slot = from; slot <= to; ++slot)
+                MP_UI_SetTextureNeeded(slot, 1);
+        }
+
+        // The page itself, titled; its widgets come with BuildParameterPage.
+        m_vPendingPageElements.append(op);
+        m_aParameterSets.m_aSets.append(SParameterSet());
         auto* page = new QGroupBox(this);
         m_pParameterStackedWidget->addWidget(page);
         auto* layout = new QVBoxLayout(page);
@@ -328,6 +346,41 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
         layout->setContentsMargins(9, 0, 10, 11);
         layout->addSpacing(5);
         page->setTitle(name);
+    }
+}
+
+const HDRPostProcessingDockWidget::SParameterSet&
+HDRPostProcessingDockWidget::CParameterSets::operator[](int i) const
+{
+    m_pOwner->BuildParameterPage(i);
+    return m_aSets[i];
+}
+
+void HDRPostProcessingDockWidget::BuildAllParameterPages()
+{
+    for (int idx = 0; idx < m_vPendingPageElements.size(); ++idx)
+        BuildParameterPage(idx);
+}
+
+void HDRPostProcessingDockWidget::BuildParameterPage(int idx)
+{
+    if (idx < 0 || idx >= m_vPendingPageElements.size() || m_vPendingPageElements[idx].isNull() ||
+        idx >= m_pParameterStackedWidget->count())
+        return;
+    const QDomElement op = m_vPendingPageElements[idx];
+    m_vPendingPageElements[idx] = QDomElement();
+    auto* page = static_cast<QGroupBox*>(m_pParameterStackedWidget->widget(idx));
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    if (!m_pSmallFontOnShow)
+        m_pSmallFontOnShow = new CStyleSheetOnFirstShow(QStringLiteral("font: 10px;"), this);
+    QObject* smallFontOnShow = m_pSmallFontOnShow;
+    // Made while the page is on show, the widgets would show one event-loop turn late: made hidden.
+    const bool shown = page->isVisible();
+    if (shown)
+        page->hide();
+    const bool wasBuilding = m_bBuildingParameterPage;
+    m_bBuildingParameterPage = true;
+    {
         SParameterSet set;
 
         for (const QDomElement& e : Elements(op, "combo"))
@@ -438,11 +491,6 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
             layout->addLayout(row);
             if (texture)
             {
-                // Only the engine's slots, whatever range the description gives.
-                const int from = std::max(minimum, 0);
-                const int to = std::min(maximum, 1023);
-                for (int slot = from; slot <= to; ++slot)
-                    MP_UI_SetTextureNeeded(slot, 1);
                 auto* button = new QPushButton(page);
                 button->setToolTip(ToolTip(DockTr(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip SliderButton Texture Select"))));
                 button->setIcon(QIcon::fromTheme(QStringLiteral("TextureSelect")));
@@ -551,7 +599,21 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
             layout->addWidget(label);
         }
         layout->addSpacing(15);
-        m_aParameterSets.append(std::move(set));
+        // What the dock did to every page before this one had widgets.
+        for (QPushButton* paste : set.m_aGeometryPasteButtons)
+            paste->setEnabled(m_bGeometryCopied);
+        if (m_bPickersBound)
+            for (auto* group : {&set.m_aPositionPickers, &set.m_aLinePickers, &set.m_aSplinePickers,
+                                &set.m_aGeometryPickers})
+                for (HDRPositionPicker* picker : *group)
+                {
+                    picker->UpdateExposureSeries();
+                    picker->SetPostProcessing(m_pCurrentPostProcessing);
+                }
+        m_aParameterSets.m_aSets[idx] = std::move(set);
     }
+    m_bBuildingParameterPage = wasBuilding;
+    if (shown)
+        page->show();
 }
 

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <QColor>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QList>
 #include <QListWidgetItem>
 #include <QMap>
@@ -27,7 +29,6 @@
 #include "settings/CDocumentSettings.h"
 
 class QCheckBox;
-class QDomDocument;
 class QDoubleSpinBox;
 class QGroupBox;
 class QHBoxLayout;
@@ -76,6 +77,26 @@ public:
         QVarLengthArray<QPushButton*, 256> m_aGeometryDeleteButtons;
     };
 
+    // The widget sets of the catalogue's pages, indexed like the catalogue. The catalogue lists every
+    // operator from the start; a page gets its widgets the first time its set is asked for or the page
+    // comes on show, so that an operator's widgets cost nothing until it is used.
+    class CParameterSets
+    {
+    public:
+        explicit CParameterSets(HDRPostProcessingDockWidget* owner) : m_pOwner(owner) {}
+        int size() const { return static_cast<int>(m_aSets.size()); }
+        bool isEmpty() const { return m_aSets.isEmpty(); }
+        // Set i, its page's widgets made first where they are not yet.
+        const SParameterSet& operator[](int i) const;
+        // Set i as it stands: empty while its page has no widgets yet.
+        const SParameterSet& Built(int i) const { return m_aSets[i]; }
+
+    private:
+        friend class HDRPostProcessingDockWidget;
+        HDRPostProcessingDockWidget* m_pOwner;
+        QVarLengthArray<SParameterSet, 256> m_aSets;
+    };
+
     // Background colours of the catalogue items by category (the last one: no category).
     static const QColor s_PPOperatorColors[8];
     // The category names in index order.
@@ -98,6 +119,10 @@ public:
 
     // Turns the accepted operators of one description into catalogue entries and parameter pages.
     void AddToStackedWidgetFromDoc(QDomDocument doc);
+    // Makes the widgets of catalogue page idx if it has none yet.
+    void BuildParameterPage(int idx);
+    // Makes the widgets of every page (for callers that walk all pages' widgets).
+    void BuildAllParameterPages();
 
     // Whether the catalogue knows the kernel, letter case ignored. Any thread: the list is complete
     // once the constructor returns and never changes afterwards.
@@ -318,7 +343,7 @@ public:
     QVector<SOperator> m_vOperators;
     QVarLengthArray<bool, 256> m_abActiveStates;
     QStackedWidget* m_pParameterStackedWidget = nullptr;
-    QVarLengthArray<SParameterSet, 256> m_aParameterSets;
+    CParameterSets m_aParameterSets{this};
     float m_afGeometryBuffer[256] = {};
     CPostProcessing* m_pCurrentPostProcessing = nullptr;
     QStringList m_KernelList, m_TypeList;
@@ -467,4 +492,16 @@ private:
     IPostProcessingDockHost* m_pHost = nullptr;
     // Set once the constructor has read every description: the kernel list is then read-only.
     std::atomic<bool> m_bCatalogueComplete{false};
+    // Per catalogue page, the description element its widgets are still to be made from (null once
+    // made), and the descriptions those elements belong to.
+    QVector<QDomElement> m_vPendingPageElements;
+    QList<QDomDocument> m_lPageDescriptions;
+    // Gives the pages' blend boxes their small font when they first show.
+    QObject* m_pSmallFontOnShow = nullptr;
+    // While a page's widgets are made, their start values are no edits.
+    bool m_bBuildingParameterPage = false;
+    // A geometry was copied: the paste buttons of every page, also of pages made later, are enabled.
+    bool m_bGeometryCopied = false;
+    // A stack was bound: pages made later get its pickers' binding as well.
+    bool m_bPickersBound = false;
 };

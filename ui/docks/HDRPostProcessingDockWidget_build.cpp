@@ -96,6 +96,10 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     AddAddonDescriptions();
     TimingLine(stamp, "Addons AddEffectsToStackedWidget");
     m_bCatalogueComplete.store(true, std::memory_order_release);
+    // The page on top has its widgets; any other gets them when it comes on top.
+    BuildParameterPage(m_pParameterStackedWidget->currentIndex());
+    connect(m_pParameterStackedWidget, &QStackedWidget::currentChanged, this,
+            &HDRPostProcessingDockWidget::BuildParameterPage);
 
     AddEffectsToListWidgets();
     TimingLine(stamp, "AddEffectsToListWidgets");

@@ -226,9 +226,11 @@ void HDRPostProcessingDockWidget::SetCurrentPostProcessing(CPostProcessing* pres
             row->setCheckState(Qt::Unchecked);
         }
     }
-    for (const SParameterSet& set : m_aParameterSets)
+    // Pages without widgets yet are bound when they get them.
+    m_bPickersBound = true;
+    for (int i = 0; i < m_aParameterSets.size(); ++i)
         for (int kind : {ePosition, eLine, eCurve, eGeometry})
-            for (HDRPositionPicker* picker : *PickerGroup(set, kind))
+            for (HDRPositionPicker* picker : *PickerGroup(m_aParameterSets.Built(i), kind))
             {
                 picker->UpdateExposureSeries();
                 picker->SetPostProcessing(preset);
@@ -271,6 +273,7 @@ void HDRPostProcessingDockWidget::selectOperator(int row)
         const int idx = FindOperatorListItemIdxByRow(static_cast<unsigned>(row));
         if (idx >= 0 && idx < m_pParameterStackedWidget->count())
         {
+            BuildParameterPage(idx);
             m_pParameterStackedWidget->setCurrentIndex(idx);
             if (m_pExpertModeButton->isChecked())
                 m_pParameterStackedWidget->show();
@@ -331,7 +334,7 @@ void HDRPostProcessingDockWidget::opactiySpinBoxValueChanged()
 
 void HDRPostProcessingDockWidget::parameterValueChanged()
 {
-    if (!m_pCurrentPostProcessing || m_pChosenFilterListWidget->count() == 0)
+    if (m_bBuildingParameterPage || !m_pCurrentPostProcessing || m_pChosenFilterListWidget->count() == 0)
         return;
     const int row = m_pChosenFilterListWidget->currentRow();
     if (row < 0 || row >= m_pCurrentPostProcessing->m_vOperators.size())
@@ -624,8 +627,10 @@ void HDRPostProcessingDockWidget::geometryButtonPressed()
         break;
     }
     case eCopy:
-        for (const SParameterSet& any : m_aParameterSets)
-            for (QPushButton* paste : any.m_aGeometryPasteButtons)
+        // Pages without widgets yet enable theirs when they get them.
+        m_bGeometryCopied = true;
+        for (int i = 0; i < m_aParameterSets.size(); ++i)
+            for (QPushButton* paste : m_aParameterSets.Built(i).m_aGeometryPasteButtons)
                 paste->setEnabled(true);
         for (unsigned i = 0; i < 32; ++i)
         {

@@ -55,12 +55,12 @@ constexpr int kMaxBracketImages = 33;
 const QString kDialogPathKey = QStringLiteral("lastDialogPath");
 const QString kBoxStyle = QStringLiteral("QPushButton{min-width:50px; min-height: 20px}");
 
-// The options' default folders: 1 brackets, 2 single images. None are set until the options keep them.
+// The options' default folder of a kind (1 brackets, 2 single images); empty when none is set.
 QString OptionsFolder(HDROptionsWindow* options, int index)
 {
-    Q_UNUSED(options);
-    Q_UNUSED(index);
-    return QString();
+    if (!options || index < 0 || index >= HDROptionsWindow::ePathCount)
+        return QString();
+    return options->GetPath(static_cast<HDROptionsWindow::EPaths>(index));
 }
 } // namespace
 

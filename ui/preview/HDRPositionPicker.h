@@ -96,6 +96,7 @@ public:
     void UpdateDisplay();
     void UpdateExposureSeries();
     void SetPostProcessing(CPostProcessing* pp) { m_pPostProcessing = pp; }
+    CPostProcessing* GetPostProcessing() const { return m_pPostProcessing; }
     void ForceValueUpdate() { emit valueUpdated(); }
 
     void GetGeometry(float* type, float* v1, float* v2, float* v3, float* v4, float* v5, float* v6, float* v7,
