@@ -35,7 +35,7 @@ CExposureSeries* BatchCalcLoadFull(const QVector<SExposure>& files, const SMerge
 {
     CExposureSeries* series = new CExposureSeries(CExposureSeries::SDetached{});
     ApplyMerge(*series, merge);
-    BatchCalcPost(BatchCalcTr("HDR Berechnung") + QStringLiteral(": ") + title, 0);
+    BatchCalcPost(BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "HDR Berechnung")) + QStringLiteral(": ") + title, 0);
     QVector<SExposure> entries;
     for (const SExposure& file : files)
     {
@@ -60,7 +60,7 @@ CExposureSeries* BatchCalcLoadFull(const QVector<SExposure>& files, const SMerge
     }
     if (series->m_vecExposures.isEmpty() || !missing.isEmpty())
     {
-        QString text = BatchCalcTr("Belichtungsreihe konnte nicht geladen werden.");
+        QString text = BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Belichtungsreihe konnte nicht geladen werden."));
         if (!missing.isEmpty() && !series->m_vecExposures.isEmpty())
             text = missing + QStringLiteral(": ") + text;
         BatchCalcPost(text, 1);
@@ -146,7 +146,7 @@ SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& m
     const QSize size(static_cast<int>(series->m_uiWidth), static_cast<int>(series->m_uiHeight));
     if (!series->m_pusBuffer || size.isEmpty())
     {
-        result.strFailure = BatchCalcTr("Belichtungsreihe konnte nicht geladen werden.");
+        result.strFailure = BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Belichtungsreihe konnte nicht geladen werden."));
         BatchCalcPost(result.strFailure, 1);
         delete series;
         return result;
@@ -164,7 +164,7 @@ SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& m
             e->m_psManualWeightMap = nullptr;
         }
     }
-    BatchCalcPost(BatchCalcTr("Post Processing") + QStringLiteral(": ") + title, 0);
+    BatchCalcPost(BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Post Processing")) + QStringLiteral(": ") + title, 0);
     if (preset)
     {
         CPostProcessingRender::SRequest request;
@@ -195,7 +195,7 @@ SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& m
     if (!result.bOk)
     {
         result.pixels.clear();
-        result.strFailure = BatchCalcTr("Zu wenig Arbeitsspeicher");
+        result.strFailure = BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Zu wenig Arbeitsspeicher"));
         BatchCalcPost(result.strFailure, 2);
     }
     else
@@ -216,7 +216,7 @@ FIBITMAP* Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSetting
     if (!bitmap)
     {
         if (failure)
-            *failure = BatchCalcTr("Zu wenig Arbeitsspeicher");
+            *failure = BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Zu wenig Arbeitsspeicher"));
         delete series;
         return nullptr;
     }
@@ -247,7 +247,7 @@ FIBITMAP* Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSetting
     if (active.isEmpty())
     {
         if (failure)
-            *failure = BatchCalcTr("Belichtungsreihe konnte nicht geladen werden.");
+            *failure = BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Belichtungsreihe konnte nicht geladen werden."));
         FreeImage_Unload(bitmap);
         delete series;
         return nullptr;
@@ -256,7 +256,7 @@ FIBITMAP* Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSetting
     if (MP_UI_calcHDRfusionIntegralf32toFiBitmap(&data, 0, h, 4) != 0)
     {
         if (failure)
-            *failure = BatchCalcTr("Zu wenig Arbeitsspeicher");
+            *failure = BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Zu wenig Arbeitsspeicher"));
         FreeImage_Unload(bitmap);
         bitmap = nullptr;
     }

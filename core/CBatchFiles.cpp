@@ -124,7 +124,7 @@ FIBITMAP* DecodeForBatch(const QString& path, QString* reason)
     const ImageGuard::SHeaderCheck check = ImageGuard::CheckImageFile(path, fif);
     if (!check.bAllowed)
         return refuse(check.strReason);
-    const QString tooSmall = BatchFilesTr("Das Bild ist kleiner als 500 x 500 Pixel.");
+    const QString tooSmall = BatchFilesTr(QT_TRANSLATE_NOOP("BatchFiles", "Das Bild ist kleiner als 500 x 500 Pixel."));
     if (check.uiWidth != 0 && (check.uiWidth < kMinSide || check.uiHeight < kMinSide))
         return refuse(tooSmall);
     InstallDecoderMessagesOnce();

@@ -13,6 +13,7 @@
 #include "IHostServices.h"
 #include "IProject.h"
 #include "MP_calc.h"
+#include "bad_image_fixtures.h"
 
 namespace batch_series_test
 {
@@ -92,6 +93,19 @@ TEST(BatchSeries, FullSizeCalculationsWithoutTheirFilesLeaveThePreviewModeOn)
         BatchCalc::CPreviewModeScope off(false);
         EXPECT_FALSE(COptions::getInstance()->m_bPreviewMode.load());
     }
+    EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode.load());
+
+    // One of three gone since the scan: no result, and the message names it.
+    for (const SExposure& e : gone)
+    {
+        QFile f(e.strFilePath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(BadImages::ValidJpeg(640, 512));
+    }
+    QFile::remove(gone[1].strFilePath);
+    const BatchCalc::SResult partly = BatchCalc::CalculateResult(gone, merge, nullptr, QStringLiteral("a_b_c"));
+    EXPECT_FALSE(partly.bOk);
+    EXPECT_TRUE(partly.strFailure.startsWith(QStringLiteral("b.jpg: "))) << partly.strFailure.toStdString();
     EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode.load());
     EXPECT_EQ(g_pExposureSeries, nullptr);
     MP_UI_Release();
