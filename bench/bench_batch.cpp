@@ -37,6 +37,7 @@
 #include "CExposureSeries.h"
 #include "COptions.h"
 #include "MP_calc.h"
+#include "sampling/MP_zoom.h"
 
 extern char** environ;
 
