@@ -282,6 +282,9 @@ bool CExposureBatch::CreateBuffer()
         else
             Zero(m_psManualWeightMap, m_uiWidth, m_uiHeight, 1);
     }
+    // The full-size manual map is new or cleared: a merge may read the shared zero block for it.
+    if (!preview)
+        m_bManualMapZero = true;
     return true;
 }
 
@@ -296,6 +299,8 @@ void CExposureBatch::ClearBuffer()
     {
         Zero(m_pusWeightMap, m_uiWidth, m_uiHeight, 1);
         Zero(m_psManualWeightMap, m_uiWidth, m_uiHeight, 1);
+        if (m_psManualWeightMap)
+            m_bManualMapZero = true;
     }
     IExposure::ClearBuffer();
 }

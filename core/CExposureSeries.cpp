@@ -62,6 +62,12 @@ CExposureSeries::CExposureSeries()
     g_pExposureSeries = this;
 }
 
+CExposureSeries::CExposureSeries(SDetached) : IProject(false), m_bDetached(true)
+{
+    m_vecExposures.reserve(kMaxExposures);
+    std::memset(m_fParameters, 0, sizeof(m_fParameters));
+}
+
 CExposureSeries::~CExposureSeries()
 {
     for (CExposure* e : m_vecExposures)
@@ -72,7 +78,9 @@ CExposureSeries::~CExposureSeries()
     m_pDepthMap = nullptr;
     std::free(m_pDummyBuffer);
     m_pDummyBuffer = nullptr;
-    g_pExposureSeries = nullptr;
+    // Another series may be the current one meanwhile: only this one's own entry is cleared.
+    if (g_pExposureSeries == this)
+        g_pExposureSeries = nullptr;
 }
 
 void CExposureSeries::RememberState()

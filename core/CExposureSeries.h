@@ -46,8 +46,15 @@ public:
         float m_fParameters[10][256];
     };
 
+    // The document's series: it becomes the current series and takes a project slot.
     CExposureSeries();
+    // A series of its own (the batch window's rows): neither the current series nor in a project.
+    struct SDetached
+    {
+    };
+    explicit CExposureSeries(SDetached);
     ~CExposureSeries() override;
+    bool IsDetached() const { return m_bDetached; }
 
     void SaveProject(QSettings& settings, const QString& dataFolder) const override;
     void LoadProject(QSettings& settings, const QString& dataFolder) override;
@@ -195,6 +202,7 @@ public:
     static std::function<void(float)> sm_deGhostForTesting;
 
 private:
+    bool m_bDetached = false;
     void Remerge();
     int Turn(int type, const char* name, bool swapSizes);
 };

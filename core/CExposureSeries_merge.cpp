@@ -127,13 +127,19 @@ bool CExposureSeries::HDR(bool force, bool)
     MP_UI_SetIntegralHDRFusionMetric(std::min(6, std::max(0, settings->merge.iFusionMetricIndex)));
 
     // The document changed: saving enabled, change counter, timeline unselected above 2, title.
-    host->NotifyChanged();
+    // A batch row's series is no document: the main window hears nothing of it, and its previews
+    // keep the batch's size.
+    if (!m_bDetached)
+        host->NotifyChanged();
     QElapsedTimer total;
     total.start();
     host->OpenCategory(3, false);
     host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "HDR Erzeugung"));
-    RecalcPreviewSeries();
-    host->FitToScreenOnFirstCalculation();
+    if (!m_bDetached)
+    {
+        RecalcPreviewSeries();
+        host->FitToScreenOnFirstCalculation();
+    }
     MP_Pre_calcPixelMWtable(settings->rawDev.fDeGhostBlend);
 
     const bool entryPreview = COptions::getInstance()->m_bPreviewMode;

@@ -402,8 +402,9 @@ bool CExposureBatch::ConvertToExposure(FIBITMAP*& bitmap, float previewLuminance
         return false;
     }
     ReExposeRAWPrv(previewLuminance);
-    // The preview is built in both modes: the batch window measures it either way.
-    MP_UI_zoomPreviewPicture(m_pusBuffer, m_pusPreviewBuffer, static_cast<float>(m_uiPreviewWidth),
+    // The preview is built in both modes: the batch window measures it either way. On every core: the
+    // same preview, row for row, as the one-thread form.
+    MP_MT_zoomPreviewPicture(m_pusBuffer, m_pusPreviewBuffer, static_cast<float>(m_uiPreviewWidth),
                              static_cast<float>(m_uiPreviewHeight), static_cast<float>(m_uiPreviewWidth),
                              static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight), 0.0f, 0.0f,
                              static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight));

@@ -71,6 +71,11 @@ void InstallFreeImageMessageHandler(FreeImage_OutputMessageFunction handler)
     FreeImage_SetOutputMessage(handler ? handler : NoteDecoderMessage);
 }
 
+void InstallDecoderMessagesOnce()
+{
+    InstallDecoderMessages();
+}
+
 FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage, QString* failure)
 {
     if (previewLuminance)

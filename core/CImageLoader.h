@@ -24,6 +24,8 @@ FREE_IMAGE_FORMAT ReadableImageFormat(const QString& path);
 // program that installs its own handler with InstallFreeImageMessageHandler hands every message on.
 void DLL_CALLCONV NoteDecoderMessage(FREE_IMAGE_FORMAT fif, const char* message);
 void InstallFreeImageMessageHandler(FreeImage_OutputMessageFunction handler);
+// Installs the loader's check as FreeImage's message handler unless a handler was installed already.
+void InstallDecoderMessagesOnce();
 
 class CLoadThread : public QThread
 {

@@ -890,8 +890,12 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
         MP_UI_SetIsCalculatingCancelRequest(0);
         // Escape pressed before this run is no request to end it.
         MP_UI_SetKeyPressedMode(0);
-        host->FitToScreenOnFirstCalculation();
-        host->NotifyChanged();
+        // A batch row's series is no document: the main window hears nothing of it.
+        if (!m_pAccordingExposureSeries || !m_pAccordingExposureSeries->IsDetached())
+        {
+            host->FitToScreenOnFirstCalculation();
+            host->NotifyChanged();
+        }
     }
     SetProcessData();
 

@@ -6,6 +6,8 @@
 #include "CTextureLoader.h"
 #include "runtime/MP_enginelock.h"
 
+#include <new>
+
 CPostProcessingRender::SResult CPostProcessingRender::Render(CPostProcessing& stack, const SRequest& request)
 {
     SResult result;
@@ -23,12 +25,27 @@ CPostProcessingRender::SResult CPostProcessingRender::Render(CPostProcessing& st
     const unsigned int fullHeight =
         series ? series->m_uiHeight : static_cast<unsigned int>(request.sourceSize.height());
     stack.Process(fullWidth, fullHeight, request.bPreview);
-    result.bOk = true;
-    result.image = stack.CreatePixmap(request.bSampleBorder, request.bPreview);
-
     unsigned short* buffer =
         request.bPreview ? CPostProcessing::GetPreviewBuffer() : CPostProcessing::GetBuffer();
     const QSize size = request.bPreview ? CPostProcessing::GetPreviewBufferSize() : CPostProcessing::GetBufferSize();
+    if (request.pCopy)
+    {
+        const size_t samples = static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()) * 3;
+        try
+        {
+            request.pCopy->assign(buffer, buffer + samples);
+        }
+        catch (const std::bad_alloc&)
+        {
+            request.pCopy->clear();
+            return result;
+        }
+    }
+    result.bOk = true;
+    result.size = size;
+    if (request.bPicture)
+        result.image = stack.CreatePixmap(request.bSampleBorder, request.bPreview);
+
     for (const SHistogram& h : request.histograms)
         result.histograms.append(IExposure::CreateHistogram(
             buffer, static_cast<unsigned int>(size.width()), static_cast<unsigned int>(size.height()),

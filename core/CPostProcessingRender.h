@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QVector>
 
+#include <vector>
+
 class CExposureSeries;
 class CPostProcessing;
 
@@ -38,7 +40,11 @@ public:
         // feeds the kernels that read one. Without a series the source's size counts.
         CExposureSeries* pSeries = nullptr;
         bool bSampleBorder = true; // the picture's border colour becomes the view's background
+        bool bPicture = true;      // false: no picture is made (a caller that wants the samples only)
         QVector<SHistogram> histograms;
+        // When set, the result's samples are copied here before the lock is left: a buffer of the
+        // caller's own that no later render overwrites (a batch row's result).
+        std::vector<unsigned short>* pCopy = nullptr;
     };
 
     struct SResult
@@ -46,6 +52,7 @@ public:
         bool bOk = false; // false: no memory for the result buffer (the former picture stays)
         QImage image;
         QVector<QImage> histograms; // in the order asked for
+        QSize size;                 // the result's size
     };
 
     // Renders the stack as asked. Any thread.

@@ -5,8 +5,12 @@ bool IProject::s_bLoading = false;
 bool IProject::s_bSaving = false;
 bool IProject::s_bIncomplete = false;
 
-IProject::IProject()
+IProject::IProject() : IProject(true) {}
+
+IProject::IProject(bool enter)
 {
+    if (!enter)
+        return;
     for (IProject*& slot : s_ppPtr)
     {
         if (!slot)

@@ -10,6 +10,8 @@ class IProject
 public:
     IProject();
     virtual ~IProject();
+    // A participant that stays out of the slots (enter false): it is saved and loaded by no project.
+    explicit IProject(bool enter);
     IProject(const IProject&) = delete;
     IProject& operator=(const IProject&) = delete;
 

@@ -5,7 +5,7 @@
 // runs from -3 to +3 EV in whole steps (1/500 .. 1/8 s).
 //
 // Usage: halvero-sample [--size WxH] [--tiff] [--frames 3|7] [--shift DX,DY] [--turn DEG] [--zoom PERCENT]
-//        FOLDER
+//        [--name PREFIX] FOLDER
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -41,6 +42,8 @@ const char* const kUsage =
     "  --shift DX,DY      move the +2 EV frame by DX, DY pixels\n"
     "  --turn DEG         turn the +2 EV frame by DEG degrees about the centre\n"
     "  --zoom PERCENT     enlarge the +2 EV frame by PERCENT %\n"
+    "  --name PREFIX      file names PREFIX_ev-2 ... instead of sample_ev-2 ... (letters, digits, _ -),\n"
+    "                     so that several brackets can share a folder\n"
     "  -h, --help         this text\n";
 
 struct SFrame
@@ -61,6 +64,7 @@ struct SSettings
     bool bSeven = false;
     float fShiftX = 0.0f, fShiftY = 0.0f, fTurn = 0.0f, fZoom = 0.0f;
     QString strFolder;
+    QString strName = QStringLiteral("sample");
 };
 
 // Linear radiance of every pixel (2 x 2 samples), the frame moved as the settings say.
@@ -261,7 +265,7 @@ int ParseArguments(const QStringList& args, SSettings* s)
             continue;
         }
         if (a != QLatin1String("--size") && a != QLatin1String("--shift") && a != QLatin1String("--turn") &&
-            a != QLatin1String("--zoom") && a != QLatin1String("--frames"))
+            a != QLatin1String("--zoom") && a != QLatin1String("--frames") && a != QLatin1String("--name"))
             return Fail("unknown option %s (see --help)", a);
         if (i + 1 >= args.size())
             return Fail("%s needs a value", a);
@@ -282,6 +286,14 @@ int ParseArguments(const QStringList& args, SSettings* s)
             if (p.size() != 2 || !ParseFloat(p[0], -1000, 1000, &s->fShiftX) ||
                 !ParseFloat(p[1], -1000, 1000, &s->fShiftY))
                 return Fail("--shift takes DX,DY in pixels (-1000..1000), not %s", v);
+        }
+        else if (a == QLatin1String("--name"))
+        {
+            // A plain name: letters, digits, "_" and "-", so that the files stay in the folder.
+            static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+            if (!plain.match(v).hasMatch())
+                return Fail("--name takes 1..64 letters, digits, '_' or '-', not %s", v);
+            s->strName = v;
         }
         else if (a == QLatin1String("--frames"))
         {
@@ -327,7 +339,7 @@ int main(int argc, char** argv)
             return Fail("out of memory for %s", QString::fromLatin1(f.suffix));
         const QByteArray dateTime = QByteArray("2026:06:21 12:00:0") + QByteArray::number(second++);
         const QString path =
-            QDir(s.strFolder).filePath(QStringLiteral("sample_%1.%2").arg(QLatin1String(f.suffix),
+            QDir(s.strFolder).filePath(QStringLiteral("%1_%2.%3").arg(s.strName, QLatin1String(f.suffix),
                                                                           s.bTiff ? QStringLiteral("tif")
                                                                                   : QStringLiteral("jpg")));
         const QByteArray name = QFile::encodeName(path);

@@ -10,6 +10,8 @@
 #include <QDockWidget>
 #include <QDir>
 #include <QColor>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
@@ -28,6 +30,7 @@
 #include "COptions.h"
 #include "app/HDRApplication.h"
 #include "docks/HDRPresetsDockWidget.h"
+#include "windows/HDRBatchWindow.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "preview/HDRImagePreview.h"
 #include "preview/HDRPreviewLabel.h"
@@ -68,10 +71,11 @@ void TestQuit(QWidget* mainWindow)
         QTimer::singleShot(100, mainWindow, [mainWindow] { TestQuit(mainWindow); });
         return;
     }
-    // A render's progress window is no end state, nor a gallery still drawing its tiles: the grab
-    // waits until they are done.
+    // A render's progress window is no end state, nor a gallery still drawing its tiles or a batch scan
+    // still loading: the grab waits until they are done.
+    const HDRBatchWindow* batch = qobject_cast<HDRBatchWindow*>(QApplication::activeModalWidget());
     if (qobject_cast<HDRProgressWindow*>(QApplication::activeModalWidget()) ||
-        (g_pHDRPresetsDockWidget && g_pHDRPresetsDockWidget->PreviewsPending()))
+        (g_pHDRPresetsDockWidget && g_pHDRPresetsDockWidget->PreviewsPending()) || (batch && batch->m_bLoading))
     {
         QTimer::singleShot(100, mainWindow, [mainWindow] { TestQuit(mainWindow); });
         return;
@@ -173,6 +177,32 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
                 button->click();
                 return;
             }
+        return;
+    }
+    // "objectName=text": the text typed into that line edit, or the entry of that text chosen in that
+    // combo box.
+    const int equals = name.indexOf(QLatin1Char('='));
+    if (equals > 0)
+    {
+        const QString objectName = name.left(equals), text = name.mid(equals + 1);
+        QObject* target = window->findChild<QObject*>(objectName);
+        if (QLineEdit* edit = qobject_cast<QLineEdit*>(target))
+        {
+            edit->setFocus();
+            edit->clear();
+            edit->insert(text);
+            emit edit->editingFinished();
+        }
+        else if (QComboBox* combo = qobject_cast<QComboBox*>(target))
+        {
+            const int index = combo->findText(text);
+            if (index < 0)
+                PrintLine(QStringLiteral("Test trigger entry not found: ") + name);
+            else
+                combo->setCurrentIndex(index);
+        }
+        else
+            PrintLine(QStringLiteral("Test trigger not found: ") + name);
         return;
     }
     QObject* object = window->findChild<QObject*>(name);

@@ -457,3 +457,27 @@ TEST(ExposureConvert, BatchRefusesSmallBitmaps)
     EXPECT_FALSE(e.Prepare(b, -1.0f));
     FreeImage_Unload(b);
 }
+
+TEST(ExposureConvert, BatchPreviewIsTheOneThreadZoomAndItsFullSizeZeroMapIsShared)
+{
+    ResetHost();
+    COptions::getInstance()->m_bPreviewMode = false;
+    FIBITMAP* b = MakeRGB24(1203, 777,
+                            [](unsigned x, unsigned y, unsigned c)
+                            { return static_cast<unsigned char>((x * 7 + y * 3 + c * 40) ^ (x * y)); });
+    CExposureBatch e;
+    ASSERT_TRUE(e.Load(QStringLiteral("z.jpg"), b));
+    ASSERT_TRUE(e.Prepare(b, -1.0f));
+    const float pw = static_cast<float>(e.m_uiPreviewWidth), ph = static_cast<float>(e.m_uiPreviewHeight);
+    std::vector<unsigned short> preview(static_cast<size_t>(e.m_uiPreviewWidth) * e.m_uiPreviewHeight * 3);
+    MP_UI_zoomPreviewPicture(e.m_pusBuffer, preview.data(), pw, ph, pw, 1203.0f, 777.0f, 0, 0, 1203, 777);
+    EXPECT_EQ(0, std::memcmp(preview.data(), e.m_pusPreviewBuffer, preview.size() * 2));
+    // A full-size merge reads the shared zero block for the batch exposure's cleared manual map.
+    EXPECT_TRUE(e.m_bManualMapZero);
+    CSharedZeroManualMap zeros;
+    short* map = zeros.For(&e);
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map, e.m_psManualWeightMap);
+    FreeImage_Unload(b);
+    ResetHost();
+}

@@ -31,7 +31,7 @@ protected:
 };
 } // namespace
 
-TEST_F(Series, ConstructionSetsGlobalAndDestructionOfAnyClearsIt)
+TEST_F(Series, ConstructionSetsGlobalAndOnlyTheCurrentOnesDestructionClearsIt)
 {
     EXPECT_EQ(g_pExposureSeries, &s);
     EXPECT_TRUE(s.m_bFirstLoad);
@@ -44,9 +44,10 @@ TEST_F(Series, ConstructionSetsGlobalAndDestructionOfAnyClearsIt)
     EXPECT_EQ(g_pExposureSeries, nullptr);
     auto* second = new CExposureSeries();
     CExposureSeries* third = new CExposureSeries();
-    delete second; // the earlier one
-    EXPECT_EQ(g_pExposureSeries, nullptr);
+    delete second; // the earlier one: the current series stays
+    EXPECT_EQ(g_pExposureSeries, third);
     delete third;
+    EXPECT_EQ(g_pExposureSeries, nullptr);
 }
 
 TEST_F(Series, SnapshotDetectsEveryMergeInput)

@@ -130,7 +130,11 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         {&HDRMainWindow::loadExposureLatitudeAct, "Belichtungsreihe laden...", "loadExposureLatitude", false,
          false, true, "loadExposureLatitude", "DN"},
         {&HDRMainWindow::exposureSeriesBrowseAct, "Belichtungsreihen-Browser...", "batchbrowser", false,
-         false, true, "exposureSeriesBrowse", "-"},
+         false, true, "exposureSeriesBrowse", "D"},
+        {&HDRMainWindow::batchProcessingAct, "Stapelverarbeitung...", "batch", false, false, true,
+         "batchProcessing", "D"},
+        {&HDRMainWindow::batchProcessingHDR32Act, "32-Bit Stapelverarbeitung...", "batch", false, false, true,
+         "batchProcessingHDR32", "D"},
         {&HDRMainWindow::saveResultImageAct, "Ergebnisbild speichern...", "saveResultImage", false, false,
          false, "saveResultImage", "DT"},
         {&HDRMainWindow::printResultImageAct, "Ergebnisbild drucken...", "ErgebnisbildDrucken", false, false,
@@ -251,6 +255,9 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         // The bracket browser handed nothing back: a new, empty project follows.
         if (action == w->exposureSeriesBrowseAct)
             expectedHooks << QStringLiteral("newProject");
+        // The batch runs ask for the RAW development settings first.
+        if (action == w->batchProcessingAct || action == w->batchProcessingHDR32Act)
+            expectedHooks << QStringLiteral("rawDevelopment") << QStringLiteral("newProject");
         EXPECT_EQ(w->m_listHookCalls, expectedHooks);
         // Undo what the slot did to the window, so that the next rows start from the same state.
         if (action == w->showFullscreenAct)
@@ -361,11 +368,16 @@ TEST_F(MainWindowCommands, FiveMenusViewMenuLayoutAndAddonsNowhere)
 
     // "Datei" with its separators.
     const QList<QAction*> file = w->fileMenu->actions();
-    ASSERT_EQ(file.size(), 9);
+    ASSERT_EQ(file.size(), 12);
     EXPECT_TRUE(file[1]->isSeparator());
-    EXPECT_TRUE(file[4]->isSeparator());
+    // The batch runs and the browser follow "Belichtungsreihe laden...".
+    EXPECT_EQ(file[3], w->loadExposureLatitudeAct);
+    EXPECT_EQ(file[4], w->batchProcessingAct);
+    EXPECT_EQ(file[5], w->batchProcessingHDR32Act);
+    EXPECT_EQ(file[6], w->exposureSeriesBrowseAct);
     EXPECT_TRUE(file[7]->isSeparator());
-    EXPECT_EQ(file[8], w->exitAct);
+    EXPECT_TRUE(file[10]->isSeparator());
+    EXPECT_EQ(file[11], w->exitAct);
 
     // The add-on menu is built but attached to nothing.
     EXPECT_EQ(w->addonMenu->title(), QStringLiteral("Addons"));

@@ -21,7 +21,7 @@
 #include "CTextureSelector.h"
 #include "windows/HDRAboutWindow.h"
 #include "windows/HDRAlgorithmBrowser.h"
-#include "HDRBatchWindow.h"
+#include "windows/HDRBatchWindow.h"
 #include "windows/HDRBenchmarkWindow.h"
 #include "kit/HDRDockWidget.h"
 #include "docks/HDRExifDockwidget.h"
@@ -108,7 +108,7 @@ TEST_F(MainWindowConstruction, RowsAreCreatedInOrderWithTheirObjectNames)
     }
     EXPECT_EQ(w->m_pCropWindow->m_eMode, CCropWindow::eMODE_IMAGE);
     EXPECT_EQ(w->m_pCropWindowES->m_eMode, CCropWindow::eMODE_SERIES);
-    EXPECT_EQ(w->m_pBatchWindow->m_pMergeDock, w->m_pHDROperatorDock);
+    EXPECT_EQ(w->m_pBatchWindow->m_pOperatorDock, w->m_pHDROperatorDock);
     EXPECT_EQ(w->m_pBatchWindow->m_pPresetsDock, w->m_pPresetsDockWidget);
     EXPECT_EQ(w->m_pPresetCombineWindow->m_pPresetsDock, w->m_pPresetsDockWidget);
     EXPECT_EQ(w->centralWidget(), w->m_pImagePreview);

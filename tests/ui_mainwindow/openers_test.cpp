@@ -21,7 +21,7 @@
 #include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
 #include "windows/HDRAboutWindow.h"
-#include "HDRBatchWindow.h"
+#include "windows/HDRBatchWindow.h"
 #include "windows/HDRBenchmarkWindow.h"
 #include "preview/HDRImagePreview.h"
 #include "windows/HDROptionsWindow.h"

@@ -20,6 +20,11 @@ void HDRInfoDialog::SetHost(IInfoDialogHost* host)
     g_pInfoDialogHost = host;
 }
 
+bool HDRInfoDialog::HostInfoSwitch(bool* checked)
+{
+    return g_pInfoDialogHost && g_pInfoDialogHost->InfoSwitch(checked);
+}
+
 HDRInfoDialog::HDRInfoDialog(QWidget* parent) : QDialog(parent, Qt::WindowFlags())
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

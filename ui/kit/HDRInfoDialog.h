@@ -38,6 +38,8 @@ class HDRInfoDialog : public QDialog
     Q_OBJECT
 public:
     static void SetHost(IInfoDialogHost* host);
+    // The host's "show information" switch: false without a host; else its state in checked.
+    static bool HostInfoSwitch(bool* checked);
 
     explicit HDRInfoDialog(QWidget* parent = nullptr);
 

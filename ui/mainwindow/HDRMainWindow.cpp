@@ -30,7 +30,7 @@
 #include "CTextureSelector.h"
 #include "windows/HDRAboutWindow.h"
 #include "windows/HDRAlgorithmBrowser.h"
-#include "HDRBatchWindow.h"
+#include "windows/HDRBatchWindow.h"
 #include "windows/HDRBenchmarkWindow.h"
 #include "docks/HDRExifDockwidget.h"
 #include "docks/HDRExposureDockWidget.h"

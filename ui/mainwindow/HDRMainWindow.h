@@ -378,6 +378,8 @@ public:
     QAction* loadImageAct = nullptr;
     QAction* loadExposureLatitudeAct = nullptr;
     QAction* exposureSeriesBrowseAct = nullptr;
+    QAction* batchProcessingAct = nullptr;
+    QAction* batchProcessingHDR32Act = nullptr;
     QAction* saveResultImageAct = nullptr;
     QAction* printResultImageAct = nullptr;
     QAction* sendResultImageToHalveroAct = nullptr;
@@ -632,6 +634,8 @@ public slots:
     bool copyDir(const QString& source, const QString& destination, bool override);
     bool removeDir(const QString& dirName);
     void exposureSeriesBrowse();
+    void batchProcessing();
+    void batchProcessingHDR32();
     void saveResultImage();
     void saveResultImage(const QString& FilePath);
     // An empty path asks for one. bSendTo: saving for another program (its own question, nothing
@@ -789,6 +793,9 @@ private:
     void ResumePresetPreviews();
     // viaShow: the window's own Show() runs it (the kit's dialogs), else exec().
     void RunModal(QDialog* window, bool viaShow = false);
+    // Runs the batch window in a window and HDR mode, after the RAW development dialog when asked, and
+    // opens what it hands back.
+    void RunBatchWindow(int windowMode, int hdrMode, const char* usageKey, bool rawDevelopmentFirst);
     void createActions();
     void createMenus();
     void createToolBar();

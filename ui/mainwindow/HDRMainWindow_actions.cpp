@@ -60,6 +60,8 @@ void HDRMainWindow::createActions()
                                    qOverload<>(&HDRMainWindow::loadExposureLatitude));
     exposureSeriesBrowseAct =
         make("batchbrowser", tr("Belichtungsreihen-Browser..."), &HDRMainWindow::exposureSeriesBrowse);
+    batchProcessingAct = make("batch", tr("Stapelverarbeitung..."), &HDRMainWindow::batchProcessing);
+    batchProcessingHDR32Act = make("batch", tr("32-Bit Stapelverarbeitung..."), &HDRMainWindow::batchProcessingHDR32);
     saveResultImageAct =
         make("saveResultImage", tr("Ergebnisbild speichern..."), qOverload<>(&HDRMainWindow::saveResultImage));
     saveResultImageAct->setEnabled(false);
@@ -212,6 +214,8 @@ void HDRMainWindow::createActions()
         {loadImageAct, "loadImageAct"},
         {loadExposureLatitudeAct, "loadExposureLatitudeAct"},
         {exposureSeriesBrowseAct, "exposureSeriesBrowseAct"},
+        {batchProcessingAct, "batchProcessingAct"},
+        {batchProcessingHDR32Act, "batchProcessingHDR32Act"},
         {saveResultImageAct, "saveResultImageAct"},
         {printResultImageAct, "printResultImageAct"},
         {sendResultImageToHalveroAct, "sendResultImageToHalveroAct"},
@@ -268,6 +272,9 @@ void HDRMainWindow::createMenus()
     fileMenu->addSeparator();
     fileMenu->addAction(loadImageAct);
     fileMenu->addAction(loadExposureLatitudeAct);
+    fileMenu->addAction(batchProcessingAct);
+    fileMenu->addAction(batchProcessingHDR32Act);
+    fileMenu->addAction(exposureSeriesBrowseAct);
     fileMenu->addSeparator();
     fileMenu->addAction(saveResultImageAct);
     fileMenu->addAction(sendResultImageToAct);

@@ -29,7 +29,7 @@
 #include "windows/HDRRawformatWindow.h"
 #include "windows/HDRStatisticWindow.h"
 #include "windows/HDRAlgorithmBrowser.h"
-#include "HDRBatchWindow.h"
+#include "windows/HDRBatchWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
 #include "docks/HDRExifDockwidget.h"
 #include "docks/HDRExposureDockWidget.h"
@@ -952,6 +952,23 @@ void HDRMainWindow::presetCombineClicked()
 void HDRMainWindow::exposureSeriesBrowse()
 {
     NoteHook("exposureSeriesBrowse");
+    RunBatchWindow(1, 0, "m_iImageBrowserOpened", false);
+}
+
+void HDRMainWindow::batchProcessing()
+{
+    NoteHook("batchProcessing");
+    RunBatchWindow(0, 0, "m_iBatchProcessingOpened", true);
+}
+
+void HDRMainWindow::batchProcessingHDR32()
+{
+    NoteHook("batchProcessingHDR32");
+    RunBatchWindow(0, 1, "m_iBatchProcessingOpened", true);
+}
+
+void HDRMainWindow::RunBatchWindow(int windowMode, int hdrMode, const char* usageKey, bool rawDevelopmentFirst)
+{
     if (m_pExposureSeries)
     {
         newProject();
@@ -959,11 +976,14 @@ void HDRMainWindow::exposureSeriesBrowse()
         if (m_pExposureSeries)
             return;
     }
-    CountUsage("m_iImageBrowserOpened");
+    CountUsage(usageKey);
     if (!m_pBatchWindow)
         return;
-    m_pBatchWindow->setWindowMode(1);
-    m_pBatchWindow->setHDRMode(0);
+    // The batch loads its RAW files with the development settings chosen first.
+    if (rawDevelopmentFirst)
+        rawDevelopment();
+    m_pBatchWindow->setWindowMode(windowMode);
+    m_pBatchWindow->setHDRMode(hdrMode);
     RunModal(m_pBatchWindow);
     {
         // The scratch buffer is shared: never freed beneath another thread's running operation.

@@ -1,0 +1,76 @@
+// The calculations of a batch row, without a window: the merge of its series with merge settings
+// taken once, its preview through the render path, and, for a run, the full-size tone-mapped result
+// in a buffer of its own or the full-size 32-bit result. Inputs come as records (merge settings, the
+// preset to apply, the file paths); no widget is read.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QVector>
+
+#include <vector>
+
+#include <FreeImage.h>
+
+#include "CExposureSeries.h"
+#include "settings/SMergeSettings.h"
+
+class CPostProcessing;
+
+namespace BatchCalc
+{
+// Progress category of a run's messages.
+constexpr int kRunCategory = 11;
+
+// Holds the options' preview-mode flag at a value for its life and puts the former value back on
+// every way out.
+class CPreviewModeScope
+{
+public:
+    explicit CPreviewModeScope(bool on);
+    ~CPreviewModeScope();
+    CPreviewModeScope(const CPreviewModeScope&) = delete;
+    CPreviewModeScope& operator=(const CPreviewModeScope&) = delete;
+
+private:
+    bool m_bFormer;
+};
+
+// The series takes the kernel name and the parameter block of the settings.
+void ApplyMerge(CExposureSeries& series, const SMergeSettings& merge);
+// ApplyMerge, then the series merges its active exposures in the current mode.
+void Merge(CExposureSeries& series, const SMergeSettings& merge);
+
+// The picture of a series' merged result in the current mode through the preset, or of the merged
+// result itself without a preset. Null when the series has no result.
+QImage RenderPicture(CExposureSeries& series, CPostProcessing* preset);
+
+// The slot of the 32-bit fusion's reference among n active exposures: the master's slot (>= 0), else
+// the last one darker than 0.5, else the middle one (n / 2).
+int ReferenceSlot(const QVector<float>& luminances, int masterSlot);
+
+struct SResult
+{
+    bool bOk = false;
+    // The warning or error posted when there is no result.
+    QString strFailure;
+    std::vector<unsigned short> pixels; // 16-bit RGB, size
+    QSize size;
+    // The master's file: the metadata source of the saved result.
+    QString strMasterPath;
+};
+
+// The full-size tone-mapped result of a run: a new series of the row's own (detached) loads the files
+// at full size and merges them; the exposures' full-size buffers are freed after the merge; the preset
+// (null: the merge is the result) renders through the render path into the result's own buffer.
+// Messages go to category 11 under the row's title.
+SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& merge, CPostProcessing* preset,
+                        const QString& title);
+
+// The full-size 32-bit merge of a run as a float RGB bitmap the caller unloads; null with *failure
+// (optional) when the files do not load or the bitmap cannot be had. *size (optional): its size;
+// *masterPath (optional): the master's file.
+FIBITMAP* Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSettings& merge, const QString& title,
+                            QString* failure = nullptr, QSize* size = nullptr, QString* masterPath = nullptr);
+} // namespace BatchCalc

@@ -1,0 +1,187 @@
+// The batch window's file logic: the output formats, the folder scan's order and choice, decoding a
+// file from outside for a row, result names that stay in their folder and a save that never loses the
+// file it replaces.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "CBatchFiles.h"
+#include "bad_image_fixtures.h"
+
+namespace batch_files_test
+{
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray Jpeg(unsigned w, unsigned h)
+{
+    return BadImages::ValidJpeg(w, h);
+}
+
+QStringList Names(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& p : paths)
+        names << p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
+    return names;
+}
+
+TEST(BatchFiles, OutputFormatsOfBothModes)
+{
+    const auto texts = [](int mode)
+    {
+        QStringList list;
+        for (const BatchFiles::SOutputFormat& f : BatchFiles::OutputFormats(mode))
+            list << QString::fromLatin1(f.pText) + QStringLiteral(" | ") + QString::fromLatin1(f.pExtension);
+        return list;
+    };
+    EXPECT_EQ(texts(0), (QStringList{"TIF 8-Bit (*.tif) | .tif", "Jpeg 8-Bit (*.jpg) | .jpg",
+                                     "TIFF 16-Bit (*.tiff) | .tiff", "PNG 16-Bit (*.png) | .png",
+                                     "Jpeg 16-Bit (*.jp2) | .jp2", "Radiance RGBE (*.hdr) | .hdr",
+                                     "Open EXR (*.exr) | .exr", "TIFF 32-Bit (*.tif32) | .tif32",
+                                     "Portable Floatmap 32-Bit (*.pfm) | .pfm"}));
+    const QStringList hdr{"Radiance RGBE (*.hdr) | .hdr", "Open EXR (*.exr) | .exr",
+                          "TIFF 32-Bit (*.tif32) | .tif32", "Portable Floatmap 32-Bit (*.pfm) | .pfm"};
+    EXPECT_EQ(texts(1), hdr);
+    EXPECT_EQ(texts(-3), hdr);
+    EXPECT_EQ(BatchFiles::ImageExtensions().size(), 47);
+}
+
+TEST(BatchFiles, ScanOrdersDescendingWithoutCaseAndKeepsImageFilesOnly)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    for (const char* name : {"B.JPG", "a.jpg", "c.Tif", "photo.JPEG", "x.tif32", "photo.jpe", "notes.txt", "README"})
+        Write(root + QLatin1Char('/') + QLatin1String(name), "x");
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("x.jpg")));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("sub")));
+    Write(root + QStringLiteral("/sub/d.png"), "x");
+    Write(root + QStringLiteral("/x.jpg/inner.jpg"), "x");
+
+    EXPECT_EQ(Names(BatchFiles::ScanFolder(root, false)),
+              (QStringList{"x.tif32", "photo.JPEG", "c.Tif", "B.JPG", "a.jpg"}));
+    // Sub-folders: their files join, sorted by the whole path; a folder with an image name is none.
+    const QStringList deep = BatchFiles::ScanFolder(root, true);
+    EXPECT_EQ(Names(deep), (QStringList{"x.tif32", "inner.jpg", "d.png", "photo.JPEG", "c.Tif", "B.JPG", "a.jpg"}));
+    for (const QString& p : deep)
+        EXPECT_TRUE(p.startsWith(QDir(root).absolutePath())) << p.toStdString();
+    // The filter looks at the file name only, in any case.
+    EXPECT_EQ(Names(BatchFiles::ScanFolder(root, true, QStringLiteral("PHOTO"))), (QStringList{"photo.JPEG"}));
+    // Relative or missing folders give nothing.
+    EXPECT_TRUE(BatchFiles::ScanFolder(QStringLiteral("relative/folder"), false).isEmpty());
+    EXPECT_TRUE(BatchFiles::ScanFolder(root + QStringLiteral("/missing"), true).isEmpty());
+    EXPECT_TRUE(BatchFiles::caseInsensitiveGreaterThan(QStringLiteral("b"), QStringLiteral("A")));
+    EXPECT_FALSE(BatchFiles::caseInsensitiveGreaterThan(QStringLiteral("A"), QStringLiteral("a")));
+}
+
+TEST(BatchFiles, DecodingRefusesBadFilesWithAReasonAndLoadsGoodOnes)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    struct SCase
+    {
+        const char* pName;
+        QByteArray bytes;
+        bool bLoads;
+    };
+    QByteArray cut = Jpeg(640, 512);
+    cut.truncate(cut.size() / 2);
+    const SCase cases[] = {
+        {"good.jpg", Jpeg(640, 512), true},
+        {"Straße_ev+0.jpg", Jpeg(600, 500), true},
+        {"cut.jpg", cut, false},
+        {"text.jpg", QByteArray("this is no picture at all\n"), false},
+        {"empty.tif", QByteArray(), false},
+        // Ten gigapixels declared over a few bytes: refused from the header, nothing allocated.
+        {"huge.tif", BadImages::TiffStrip(100000, 100000, 8, 1, QByteArray(64, '\x10'), 64), false},
+        {"small.jpg", Jpeg(400, 300), false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        const QString path = root + QString::fromUtf8(c.pName);
+        Write(path, c.bytes);
+        QString reason;
+        FIBITMAP* bitmap = BatchFiles::DecodeForBatch(path, &reason);
+        EXPECT_EQ(bitmap != nullptr, c.bLoads);
+        EXPECT_EQ(reason.isEmpty(), c.bLoads) << reason.toStdString();
+        if (bitmap)
+        {
+            EXPECT_GE(FreeImage_GetWidth(bitmap), 500u);
+            FreeImage_Unload(bitmap);
+        }
+    }
+}
+
+TEST(BatchFiles, ResultNamesStayInTheirFolder)
+{
+    struct SCase
+    {
+        const char* pTitle;
+        const char* pStem;
+    };
+    const SCase cases[] = {{"street_jpg", "street_jpg"}, {"../../etc/passwd", "_._.._etc_passwd"},
+                           {"a\\b/c", "a_b_c"},           {".hidden", "_hidden"},
+                           {"..", "_."},                  {"", "_"},
+                           {"tab\there", "tab_here"}};
+    QTemporaryDir dir;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pTitle);
+        EXPECT_EQ(BatchFiles::SafeFileStem(QString::fromUtf8(c.pTitle)), QString::fromUtf8(c.pStem));
+        const QString path = BatchFiles::TargetPath(dir.path(), QString::fromUtf8(c.pTitle), QStringLiteral(".jpg"), true);
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(dir.path()).absolutePath());
+    }
+    // The written name and the first free one.
+    EXPECT_EQ(BatchFiles::TargetPath(dir.path(), QStringLiteral("r"), QStringLiteral(".tif32"), false),
+              dir.path() + QStringLiteral("/r.tif"));
+    Write(dir.path() + QStringLiteral("/r.tif"), "x");
+    Write(dir.path() + QStringLiteral("/r_0.tif"), "x");
+    EXPECT_EQ(BatchFiles::TargetPath(dir.path(), QStringLiteral("r"), QStringLiteral(".tif32"), true),
+              dir.path() + QStringLiteral("/r_1.tif"));
+    EXPECT_EQ(BatchFiles::TargetPath(dir.path(), QStringLiteral("r"), QStringLiteral(".tif32"), false),
+              dir.path() + QStringLiteral("/r.tif"));
+}
+
+TEST(BatchFiles, AFailedSaveLeavesTheFormerFileAndNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/result.exr");
+    Write(path, "former");
+    QString seen;
+    const auto writer = [&seen](bool ok, const QByteArray& bytes)
+    {
+        return [&seen, ok, bytes](const QString& temporary)
+        {
+            seen = temporary;
+            QFile f(temporary);
+            if (!f.open(QIODevice::WriteOnly))
+                return false;
+            f.write(bytes);
+            return ok;
+        };
+    };
+    // The writer fails half way (something written), then writes nothing but reports success.
+    EXPECT_FALSE(BatchFiles::WriteReplacing(path, writer(false, "half")));
+    EXPECT_TRUE(seen.endsWith(QStringLiteral(".exr"))) << seen.toStdString();
+    EXPECT_EQ(QFileInfo(seen).absolutePath(), dir.path());
+    EXPECT_FALSE(BatchFiles::WriteReplacing(path, writer(true, QByteArray())));
+    QFile former(path);
+    ASSERT_TRUE(former.open(QIODevice::ReadOnly));
+    EXPECT_EQ(former.readAll(), QByteArray("former"));
+    former.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"result.exr"});
+    // Success replaces it.
+    EXPECT_TRUE(BatchFiles::WriteReplacing(path, writer(true, "new")));
+    ASSERT_TRUE(former.open(QIODevice::ReadOnly));
+    EXPECT_EQ(former.readAll(), QByteArray("new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"result.exr"});
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOther);
+}
+} // namespace batch_files_test

@@ -1,0 +1,181 @@
+// Shared pieces of the batch window's tests: one main window for the whole program (the batch window
+// is its child and needs its docks), brackets made once by the sample generator at 640 x 512, and
+// helpers that show the window, wait for a scan and copy files into folders of a test's own.
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+#include "MP_calc.h"
+#include "docks/HDROperatorDockWidget.h"
+#include "docks/HDRPostProcessingDockWidget.h"
+#include "docks/HDRPresetGroupBox.h"
+#include "kit/GUIBaseWidgets.h"
+#include "mainwindow/HDRMainWindow.h"
+#include "windows/HDRBatchExposureWidget.h"
+#include "windows/HDRBatchWindow.h"
+
+// Readable texts in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace BatchTest
+{
+// The brackets "a", "b" and "c" (each "NAME_ev-2.jpg", "NAME_ev+0.jpg", "NAME_ev+2.jpg", 640 x 512), made
+// once per program.
+inline const QString& SampleFolder()
+{
+    static QTemporaryDir* dir = nullptr;
+    static QString path;
+    if (!dir)
+    {
+        dir = new QTemporaryDir;
+        path = dir->path();
+        for (const char* name : {"a", "b", "c"})
+        {
+            QProcess sample;
+            sample.start(QStringLiteral(HALVERO_SAMPLE_EXE),
+                         {QStringLiteral("--size"), QStringLiteral("640x512"), QStringLiteral("--name"),
+                          QString::fromLatin1(name), path});
+            sample.waitForFinished(120000);
+            EXPECT_EQ(sample.exitCode(), 0) << sample.readAllStandardError().constData();
+        }
+    }
+    return path;
+}
+
+inline QString Sample(const char* bracket, const char* ev)
+{
+    return SampleFolder() + QStringLiteral("/%1_%2.jpg").arg(QLatin1String(bracket), QLatin1String(ev));
+}
+
+// The three frames of a bracket in the generator's names.
+inline QStringList Bracket(const char* bracket)
+{
+    return {Sample(bracket, "ev-2"), Sample(bracket, "ev+0"), Sample(bracket, "ev+2")};
+}
+
+inline void CopyInto(const QString& folder, const QString& from, const QString& name)
+{
+    QDir().mkpath(folder);
+    QFile::remove(folder + QLatin1Char('/') + name);
+    ASSERT_TRUE(QFile::copy(from, folder + QLatin1Char('/') + name)) << name.toStdString();
+}
+
+inline void WriteInto(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    QDir().mkpath(folder);
+    QFile f(folder + QLatin1Char('/') + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class BatchWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        SampleFolder();
+        ::testing::internal::CaptureStdout();
+        s_pMain = new HDRMainWindow(-1, QString(), QStringLiteral("Linux (x64 Client)"));
+        ::testing::internal::GetCapturedStdout();
+        s_pMain->resize(1000, 800);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pMain;
+        s_pMain = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        HDRBatchWindow::s_uiNumExposuresPerSeries = 0;
+    }
+    void TearDown() override
+    {
+        if (B()->isVisible())
+            B()->close();
+        // Rows a test made without a scan go too.
+        B()->clearBatchExposures();
+        QCoreApplication::processEvents();
+    }
+
+    static HDRMainWindow* Main() { return s_pMain; }
+    static HDRBatchWindow* B() { return s_pMain->m_pBatchWindow; }
+
+    void Show(int windowMode, int hdrMode)
+    {
+        B()->setWindowMode(windowMode);
+        B()->setHDRMode(hdrMode);
+        B()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(B()));
+    }
+
+    // Puts a folder into the source field, as a user pasting it does.
+    void TypeSource(const QString& text)
+    {
+        // Pasted over the whole field: one change of the text.
+        B()->m_pSourceLineEdit->setFocus();
+        B()->m_pSourceLineEdit->selectAll();
+        B()->m_pSourceLineEdit->insert(text);
+    }
+
+    // Chooses a grouping in the combo box by its text.
+    void ChooseMatchMode(const QString& text)
+    {
+        const int index = B()->m_pMatchModeComboBox->findText(text);
+        ASSERT_GE(index, 0);
+        B()->m_pMatchModeComboBox->setCurrentIndex(index);
+    }
+
+    // Waits until the scan and its previews are over.
+    static bool WaitForScan(int ms = 120000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (B()->m_bLoading && timer.elapsed() < ms)
+            QTest::qWait(20);
+        QCoreApplication::processEvents();
+        return !B()->m_bLoading;
+    }
+
+    static int Rows()
+    {
+        int n = 0;
+        for (HDRBatchExposureWidget* row : B()->m_BatchExposures)
+            n += row ? 1 : 0;
+        return n;
+    }
+
+    QString Folder(const QString& name) const
+    {
+        const QString path = m_dir.path() + QLatin1Char('/') + name;
+        QDir().mkpath(path);
+        return path;
+    }
+
+    // Writes a grab of the widget beside the test program (looked at by eye).
+    static void Grab(QWidget* widget, const QString& name)
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_batch-grabs");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
+    QTemporaryDir m_dir;
+    static inline HDRMainWindow* s_pMain = nullptr;
+};
+} // namespace BatchTest

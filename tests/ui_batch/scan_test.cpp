@@ -1,0 +1,203 @@
+// The folder scan through the window: load order, waves, re-scans and their absence, empty folders,
+// a stop in the middle of a wave, and files from outside that are refused and reported.
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "CExposureSeries.h"
+#include "IProject.h"
+#include "batch_support.h"
+#include "bad_image_fixtures.h"
+#include "kit/GUIBaseWidgets.h"
+
+namespace scan_test
+{
+using namespace BatchTest;
+
+class BatchScan : public BatchWindowTest
+{
+};
+
+QStringList ThreadNames(const HDRBatchWindow* window)
+{
+    QStringList names;
+    for (const HDRBatchLoadThread* t : window->m_LoadThreads)
+        names << t->m_strFilePath.mid(t->m_strFilePath.lastIndexOf(QLatin1Char('/')) + 1);
+    return names;
+}
+
+TEST_F(BatchScan, FilesLoadInDescendingOrderWithoutCaseAndOneRowEachUntilGrouped)
+{
+    const QString folder = Folder(QStringLiteral("order"));
+    CopyInto(folder, Sample("a", "ev-2"), QStringLiteral("B.JPG"));
+    CopyInto(folder, Sample("a", "ev+0"), QStringLiteral("a.jpg"));
+    CopyInto(folder, Sample("a", "ev+2"), QStringLiteral("c.Tif"));
+    Show(0, 0);
+    TypeSource(folder);
+    ASSERT_TRUE(WaitForScan());
+    EXPECT_EQ(ThreadNames(B()), (QStringList{"c.Tif", "B.JPG", "a.jpg"}));
+    ASSERT_EQ(Rows(), 3);
+    // Rows are created in load order; automatic titles end with the file's extension.
+    EXPECT_TRUE(B()->m_BatchExposures[0]->title().endsWith(QStringLiteral("_Tif")));
+    EXPECT_TRUE(B()->m_BatchExposures[2]->title().endsWith(QStringLiteral("_jpg")));
+    EXPECT_EQ(B()->m_pSeriesGroupBox->title(), QStringLiteral("Belichtungsreihen: 3"));
+    EXPECT_EQ(B()->m_pStatusLabel->text(), QStringLiteral("Belichtungsreihen anpassen oder Berechnung starten"));
+    EXPECT_EQ(B()->m_pProgressBar->value(), 100);
+    for (const HDRBatchExposureWidget* row : B()->m_BatchExposures)
+    {
+        EXPECT_TRUE(row->m_bReady);
+        EXPECT_FALSE(row->m_pPreviewLabel->pixmap().isNull());
+    }
+}
+
+TEST_F(BatchScan, FixedGroupsLoadInWavesOfTheirSizeAndReScansFollowTheSourceField)
+{
+    const QString seven = Folder(QStringLiteral("seven"));
+    int n = 0;
+    for (const char* bracket : {"a", "b", "c"})
+        for (const QString& file : Bracket(bracket))
+            if (n < 7)
+                CopyInto(seven, file, QStringLiteral("f%1.jpg").arg(n++));
+    Show(0, 0);
+    ChooseMatchMode(QStringLiteral("3-Bilder Gruppierung"));
+    TypeSource(seven);
+    ASSERT_TRUE(WaitForScan());
+    EXPECT_EQ(B()->m_vecWaves, (QVector<int>{3, 3, 1}));
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_EQ(B()->m_BatchExposures[0]->NumImages(), 3);
+    EXPECT_EQ(B()->m_BatchExposures[2]->NumImages(), 1);
+    // Fixed groups carry no extension in their titles.
+    EXPECT_FALSE(B()->m_BatchExposures[0]->title().endsWith(QStringLiteral("_jpg")));
+    const auto rows = B()->m_BatchExposures;
+
+    // The same folder again: no re-scan; editing the target: nothing.
+    B()->pathChanged(seven);
+    QTest::keyClicks(B()->m_pTargetLineEdit, QStringLiteral("/tmp/x"));
+    EXPECT_EQ(B()->m_vecWaves, (QVector<int>{3, 3, 1}));
+    EXPECT_EQ(B()->m_BatchExposures, rows);
+
+    // A second folder: its images join, the first folder's rows stay.
+    const QString second = Folder(QStringLiteral("second"));
+    CopyInto(second, Sample("c", "ev+2"), QStringLiteral("z.jpg"));
+    TypeSource(second);
+    ASSERT_TRUE(WaitForScan());
+    EXPECT_EQ(B()->m_BatchExposures[0], rows[0]);
+    EXPECT_EQ(B()->m_BatchExposures[2]->NumImages(), 2);
+
+    // A relative path: rows cleared, the prompt.
+    TypeSource(QStringLiteral("relative/folder"));
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(B()->m_pStatusLabel->text(), QStringLiteral("Bitte gültigen Quell & Zielordner wählen..."));
+
+    // An empty folder.
+    TypeSource(Folder(QStringLiteral("empty")));
+    EXPECT_EQ(B()->m_pStatusLabel->text(), QStringLiteral("Der Quellordner enthält keine Bilddateien."));
+    EXPECT_FALSE(B()->m_pProgressBar->isEnabled());
+    EXPECT_EQ(Rows(), 0);
+}
+
+TEST_F(BatchScan, AFolderGivenWhileTheGroupingsScanShowsItsStatusIsScannedOnce)
+{
+    const QString folder = Folder(QStringLiteral("nested"));
+    for (const QString& file : Bracket("b"))
+        CopyInto(folder, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    Show(1, 0);
+    // The folder arrives while the scan started by the grouping lets the status show.
+    QTimer::singleShot(0, B(), [this, folder] { TypeSource(folder); });
+    ChooseMatchMode(QStringLiteral("3-Bilder Gruppierung"));
+    ASSERT_TRUE(WaitForScan());
+    EXPECT_EQ(B()->m_LoadThreads.size(), 3);
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(B()->m_BatchExposures[0]->NumImages(), 3);
+}
+
+TEST_F(BatchScan, AStopInTheMiddleOfAWaveWaitsAndNoRowGainsAnImage)
+{
+    const QString folder = Folder(QStringLiteral("stop"));
+    int n = 0;
+    for (const char* bracket : {"a", "b"})
+        for (const QString& file : Bracket(bracket))
+            CopyInto(folder, file, QStringLiteral("s%1.jpg").arg(n++));
+    Show(0, 0);
+    TypeSource(folder);
+    ASSERT_TRUE(B()->m_bLoading);
+    B()->stopImageLoading();
+    EXPECT_TRUE(B()->m_LoadThreads.isEmpty());
+    EXPECT_FALSE(B()->m_bLoading);
+    QTest::qWait(300);
+    EXPECT_EQ(Rows(), 0);
+}
+
+TEST_F(BatchScan, RefusedFilesAreReportedAndKeepTheirPlaceInFixedGroups)
+{
+    const QString folder = Folder(QStringLiteral("bad"));
+    const QStringList a = Bracket("a"), b = Bracket("b");
+    CopyInto(folder, a[0], QStringLiteral("a1.jpg"));
+    CopyInto(folder, a[1], QStringLiteral("a2.jpg"));
+    CopyInto(folder, a[2], QStringLiteral("a3.jpg"));
+    CopyInto(folder, b[0], QStringLiteral("b1.jpg"));
+    CopyInto(folder, b[1], QStringLiteral("b2.jpg"));
+    CopyInto(folder, b[2], QStringLiteral("b3.jpg"));
+    CopyInto(folder, b[1], QStringLiteral("Straße_ev+0.jpg"));
+    QFile cutSource(a[1]);
+    ASSERT_TRUE(cutSource.open(QIODevice::ReadOnly));
+    const QByteArray whole = cutSource.readAll();
+    WriteInto(folder, QStringLiteral("cut.jpg"), whole.left(whole.size() / 2));
+    WriteInto(folder, QStringLiteral("notes.jpg"), "no picture in here\n");
+    WriteInto(folder, QStringLiteral("empty.tif"), QByteArray());
+    WriteInto(folder, QStringLiteral("huge.tif"), BadImages::TiffStrip(100000, 100000, 8, 1, QByteArray(64, 'x'), 64));
+    WriteInto(folder, QStringLiteral("small.jpg"), BadImages::ValidJpeg(400, 300));
+    Show(0, 0);
+    TypeSource(folder);
+    ASSERT_TRUE(WaitForScan());
+    EXPECT_EQ(Rows(), 7);
+    EXPECT_EQ(B()->m_listRefused.size(), 5);
+    EXPECT_TRUE(B()->m_pStatusLabel->text().contains(QStringLiteral("5")));
+    const QString tip = B()->m_pStatusLabel->toolTip();
+    for (const char* name : {"cut.jpg", "notes.jpg", "empty.tif", "huge.tif", "small.jpg"})
+        EXPECT_TRUE(tip.contains(QLatin1String(name))) << name;
+    for (const QString& line : B()->m_listRefused)
+        EXPECT_GT(line.size(), line.indexOf(QStringLiteral(": ")) + 2) << line.toStdString();
+    Grab(B(), QStringLiteral("batch_refused"));
+
+    // Three per series: "c" sorts first, its broken third keeps its place; the b group stays whole.
+    const QString grouped = Folder(QStringLiteral("grouped"));
+    CopyInto(grouped, b[0], QStringLiteral("c_ev-2.jpg"));
+    CopyInto(grouped, b[1], QStringLiteral("c_ev+0.jpg"));
+    WriteInto(grouped, QStringLiteral("c_bad.jpg"), whole.left(whole.size() / 3));
+    CopyInto(grouped, a[0], QStringLiteral("b_ev-2.jpg"));
+    CopyInto(grouped, a[1], QStringLiteral("b_ev+2.jpg"));
+    CopyInto(grouped, a[2], QStringLiteral("b_ev+0.jpg"));
+    ChooseMatchMode(QStringLiteral("3-Bilder Gruppierung"));
+    TypeSource(grouped);
+    ASSERT_TRUE(WaitForScan());
+    ASSERT_EQ(Rows(), 2);
+    EXPECT_EQ(B()->m_BatchExposures[0]->NumImages(), 2);
+    EXPECT_FALSE(B()->m_BatchExposures[0]->isChecked());
+    EXPECT_EQ(B()->m_BatchExposures[1]->NumImages(), 3);
+    EXPECT_TRUE(B()->m_BatchExposures[1]->isChecked());
+}
+
+TEST_F(BatchScan, RowsLeaveTheDocumentsSeriesAndProjectSlotsAlone)
+{
+    auto* document = new CExposureSeries;
+    int taken = 0;
+    for (IProject* p : IProject::s_ppPtr)
+        taken += p ? 1 : 0;
+    const QString folder = Folder(QStringLiteral("doc"));
+    for (const QString& file : Bracket("c"))
+        CopyInto(folder, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    Show(0, 0);
+    TypeSource(folder);
+    ASSERT_TRUE(WaitForScan());
+    EXPECT_EQ(Rows(), 3);
+    EXPECT_EQ(g_pExposureSeries, document);
+    int now = 0;
+    for (IProject* p : IProject::s_ppPtr)
+        now += p ? 1 : 0;
+    EXPECT_EQ(now, taken);
+    B()->close();
+    EXPECT_EQ(g_pExposureSeries, document);
+    delete document;
+}
+} // namespace scan_test

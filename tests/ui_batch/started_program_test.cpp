@@ -1,0 +1,67 @@
+// The built editor, started in a fresh home: the browser opened from its menu action, three-image
+// groups chosen and a folder of three brackets typed in; the grab is the browser with three rows and
+// their previews.
+#include <QDir>
+#include <QImage>
+#include <QSet>
+
+#include "../ui_app/editor_process.h"
+#include "batch_support.h"
+
+namespace started_program_test
+{
+class StartedBrowser : public EditorProcessTest
+{
+};
+
+// Distinct colours in a rectangle of the picture.
+int Colours(const QImage& image, const QRect& r)
+{
+    QSet<QRgb> colours;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
+TEST_F(StartedBrowser, TheBrowserShowsThreeRowsWithTheirPreviews)
+{
+    const QString brackets = m_home.path() + QStringLiteral("/brackets");
+    for (const char* name : {"a", "b", "c"})
+        for (const QString& file : BatchTest::Bracket(name))
+            BatchTest::CopyInto(brackets, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_batch-grabs");
+    QDir().mkpath(folder);
+    const QString grab = folder + QStringLiteral("/started_browser.png");
+    QFile::remove(grab);
+    QProcessEnvironment env = Environment(3000);
+    env.insert(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"),
+               QStringLiteral("exposureSeriesBrowseAct,m_pMatchModeComboBox=3-Bilder Gruppierung,m_pSourceLineEdit=") +
+                   brackets);
+    env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
+    env.insert(QStringLiteral("OCL_ICD_VENDORS"), m_runtime.path());
+    const SRun run = Run({}, env);
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out.indexOf("Test trigger not found"), -1) << run.out.constData();
+    EXPECT_EQ(run.out.indexOf("Test trigger entry not found"), -1) << run.out.constData();
+    const QImage picture(grab);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.text(QStringLiteral("Title")), QStringLiteral("Stapelverarbeitung"));
+    // Three rows, each with a preview of many colours; the preview column sits right of the
+    // thumbnails.
+    const QImage main(grab.left(grab.size() - 4) + QStringLiteral(".main.png"));
+    EXPECT_FALSE(main.isNull());
+    int previews = 0;
+    for (int y = 0; y + 60 < picture.height(); y += 4)
+    {
+        const QRect strip(600, y, 200, 4);
+        if (strip.right() < picture.width() && Colours(picture, strip) > 150)
+        {
+            ++previews;
+            y += 70;
+        }
+    }
+    EXPECT_EQ(previews, 3) << grab.toStdString();
+}
+} // namespace started_program_test

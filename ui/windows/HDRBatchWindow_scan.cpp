@@ -1,0 +1,502 @@
+// The batch window's scan and rows: the folder scan, the load threads in waves, the take-over of
+// each loaded image into a row, the list of rows and the rows' previews.
+#include "windows/HDRBatchWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <QEventLoop>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "CBatchFiles.h"
+#include "CExposure.h"
+#include "COptions.h"
+#include "kit/GUIBaseWidgets.h"
+#include "windows/HDRBatchExposureWidget.h"
+
+HDRBatchLoadThread::~HDRBatchLoadThread()
+{
+    wait();
+    UnloadBitmap();
+}
+
+void HDRBatchLoadThread::UnloadBitmap()
+{
+    if (m_pBitmap)
+        FreeImage_Unload(m_pBitmap);
+    m_pBitmap = nullptr;
+}
+
+void HDRBatchLoadThread::run()
+{
+    m_pBitmap = BatchFiles::DecodeForBatch(m_strFilePath, &m_strRefusal);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Scan and load
+
+void HDRBatchWindow::pathChanged(const QString&)
+{
+    const QString text = m_pSourceLineEdit->text();
+    const QFileInfo info(text);
+    if (!text.isEmpty() && !info.isRelative() && info.isDir())
+    {
+        if (text != m_strSourcePath)
+        {
+            m_strSourcePath = text;
+            startImageLoading();
+        }
+        return;
+    }
+    stopImageLoading();
+    stopPreviewCalculation();
+    m_strSourcePath.clear();
+    clearBatchExposures();
+    m_listRefused.clear();
+    m_pStatusLabel->setToolTip(QString());
+    SetStatus(tr("Bitte gültigen Quell & Zielordner wählen..."));
+}
+
+void HDRBatchWindow::recursiveClicked()
+{
+    stopImageLoading();
+    stopPreviewCalculation();
+    clearBatchExposures();
+    startImageLoading();
+}
+
+void HDRBatchWindow::matchModeSelected(int)
+{
+    s_uiNumExposuresPerSeries = m_pMatchModeComboBox->currentData().toUInt();
+    stopImageLoading();
+    stopPreviewCalculation();
+    clearBatchExposures();
+    startImageLoading();
+}
+
+void HDRBatchWindow::extensionSelected(int)
+{
+    recursiveClicked();
+}
+
+void HDRBatchWindow::reloadClicked()
+{
+    recursiveClicked();
+}
+
+void HDRBatchWindow::filterTextChanged()
+{
+    // The window has no filter field: the filter stays empty.
+    const QString text = m_pFilterLineEdit ? m_pFilterLineEdit->text() : QString();
+    if (text == m_strFilter)
+        return;
+    m_strFilter = text;
+    recursiveClicked();
+}
+
+void HDRBatchWindow::resetFilterClicked()
+{
+    if (m_pFilterLineEdit)
+        m_pFilterLineEdit->clear();
+    filterTextChanged();
+}
+
+void HDRBatchWindow::stopClicked()
+{
+    stopImageLoading();
+    for (HDRBatchExposureWidget* row : m_BatchExposures)
+        if (row)
+            row->m_bReady = true;
+    startPreviewCalculation(-1, -1, true);
+}
+
+void HDRBatchWindow::startImageLoading()
+{
+    stopImageLoading();
+    m_listRefused.clear();
+    m_pStatusLabel->setToolTip(QString());
+    SetStatus(tr("Der Quellordner wird nach Dateien durchsucht."));
+    repaint();
+    // The status shows before the scan blocks. Events handled meanwhile may start a scan of their own
+    // (a changed folder or grouping): that one is the scan, this one ends here.
+    const unsigned scan = ++m_uiScan;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (scan != m_uiScan)
+        return;
+    std::printf("LoadPath: %s\n", m_strSourcePath.toUtf8().constData());
+    std::fflush(stdout);
+    const QStringList paths =
+        m_strSourcePath.isEmpty() ? QStringList()
+                                  : BatchFiles::ScanFolder(m_strSourcePath, m_pRecursiveCheckBox->isChecked(), m_strFilter);
+    if (paths.isEmpty())
+    {
+        SetStatus(tr("Der Quellordner enthält keine Bilddateien."));
+        return;
+    }
+    s_uiNumExposureSeries = 0;
+    // The rows merge as they fill: with the merge dock's settings of this moment.
+    TakePreviewInputs();
+    for (const QString& path : paths)
+    {
+        auto* thread = new HDRBatchLoadThread(path);
+        connect(thread, &QThread::finished, this, &HDRBatchWindow::loadThreadFinished);
+        m_LoadThreads.append(thread);
+    }
+    SetStatus(tr("Order wird nach Belichtungsreihen durchsucht..."));
+    m_bLoading = startLoadThreads();
+    if (m_bLoading)
+    {
+        m_pProgressBar->setValue(0);
+        m_pProgressBar->setEnabled(true);
+    }
+}
+
+bool HDRBatchWindow::startLoadThreads()
+{
+    QMutexLocker lock(&m_Mutex);
+    const unsigned perSeries = m_pMatchModeComboBox->currentData().toUInt();
+    const int limit = perSeries != 0 ? static_cast<int>(perSeries) : std::max(1, QThread::idealThreadCount());
+    int started = 0;
+    for (HDRBatchLoadThread* thread : m_LoadThreads)
+    {
+        if (started >= limit)
+            break;
+        if (thread->isRunning() || thread->isFinished())
+            continue;
+        thread->start(QThread::IdlePriority);
+        ++started;
+    }
+    m_uiNumRunningLoads += static_cast<unsigned>(started);
+    if (started > 0)
+        m_vecWaves.append(started);
+    return started > 0;
+}
+
+void HDRBatchWindow::stopImageLoading()
+{
+    {
+        QMutexLocker lock(&m_Mutex);
+        for (HDRBatchLoadThread* thread : m_LoadThreads)
+        {
+            // No finished() of a stopped scan reaches the window; a running load is waited for, never
+            // killed, and what it decoded is unloaded.
+            thread->blockSignals(true);
+            thread->wait();
+            thread->UnloadBitmap();
+            delete thread;
+        }
+        m_LoadThreads.clear();
+        m_vecWaves.clear();
+        m_iNextTakeOver = 0;
+        m_uiNumLoaded = 0;
+        m_uiNumRunningLoads = 0;
+        m_bLoading = false;
+    }
+    m_pProgressBar->setValue(0);
+    m_pProgressBar->setEnabled(false);
+}
+
+void HDRBatchWindow::loadThreadFinished()
+{
+    QMutexLocker lock(&m_Mutex);
+    if (!m_bLoading)
+        return;
+    // Results are taken over in file order, whichever thread of a wave ends first, so that the rows
+    // come out the same on every run.
+    while (m_iNextTakeOver < m_LoadThreads.size() && m_LoadThreads[m_iNextTakeOver]->isFinished())
+    {
+        HDRBatchLoadThread* thread = m_LoadThreads[m_iNextTakeOver++];
+        TakeOver(thread);
+        if (m_uiNumRunningLoads > 0)
+            --m_uiNumRunningLoads;
+    }
+    if (m_uiNumRunningLoads > 0)
+        return;
+    if (startLoadThreads())
+        return;
+    // The scan is done.
+    if (s_uiNumExposuresPerSeries == 0)
+        refreshBatchExposures();
+    m_pProgressBar->setValue(static_cast<int>(static_cast<float>(m_pProgressBar->maximum()) * 0.8f));
+    m_bLoading = false;
+    for (HDRBatchExposureWidget* row : m_BatchExposures)
+        if (row)
+            row->m_bReady = true;
+    if (!m_listRefused.isEmpty())
+    {
+        QString tip = QStringLiteral("<H3><p>") + tr("Nicht geladene Dateien:") + QStringLiteral("</p></H3>");
+        for (const QString& line : m_listRefused)
+            tip += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
+        m_pStatusLabel->setToolTip(tip);
+    }
+    startPreviewCalculation(-1, -1, true);
+}
+
+void HDRBatchWindow::TakeOver(HDRBatchLoadThread* thread)
+{
+    FIBITMAP* bitmap = thread->m_pBitmap;
+    CExposureBatch* exposure = new CExposureBatch;
+    if (!bitmap || !exposure->Load(thread->m_strFilePath, bitmap) ||
+        !exposure->Prepare(bitmap, thread->m_fReExposeTarget))
+    {
+        delete exposure;
+        QString reason = thread->m_strRefusal;
+        if (reason.isEmpty())
+            reason = bitmap ? tr("Das Bild konnte nicht vorbereitet werden.") : tr("Datei konnte nicht geladen werden.");
+        m_listRefused.append(CExposure::ExtractFileName(thread->m_strFilePath) + QStringLiteral(": ") + reason);
+        // A refused file keeps its place in fixed groups, so that the groups after it stay whole.
+        if (s_uiNumExposuresPerSeries != 0)
+            GroupExposure(nullptr, nullptr);
+    }
+    else
+        GroupExposure(exposure, bitmap);
+    for (int i = m_BatchExposures.size() - 1; i >= 0; --i)
+        if (m_BatchExposures[i] && m_BatchExposures[i]->m_pExposureSeries)
+            m_BatchExposures[i]->m_pExposureSeries->RemoveFullSizeBuffer();
+    thread->UnloadBitmap();
+    ++m_uiNumLoaded;
+    const float part = static_cast<float>(m_uiNumLoaded) / static_cast<float>(m_LoadThreads.size());
+    m_pProgressBar->setValue(static_cast<int>(static_cast<float>(m_pProgressBar->maximum()) * 0.8f * part));
+}
+
+void HDRBatchWindow::GroupExposure(CExposureBatch* exposure, FIBITMAP* bitmap)
+{
+    const unsigned n = s_uiNumExposuresPerSeries;
+    if (n == 0)
+    {
+        // Automatic grouping comes with the congruence test; until then every image is a row.
+        if (exposure)
+            addBatchExposureSeries(exposure);
+        return;
+    }
+    // Fixed groups of n: the newest row of the bitmap's size that holds fewer than n. A refused file
+    // (no exposure) still takes its place, so that the groups after it stay whole.
+    const unsigned w = exposure ? FreeImage_GetWidth(bitmap) : 0, h = exposure ? FreeImage_GetHeight(bitmap) : 0;
+    for (int i = m_BatchExposures.size() - 1; i >= 0; --i)
+    {
+        HDRBatchExposureWidget* row = m_BatchExposures[i];
+        if (!row || !row->m_pExposureSeries)
+            continue;
+        const int taken = row->NumImages() + row->m_iRefusedPlaces;
+        if (taken >= static_cast<int>(n))
+            continue;
+        if (!exposure)
+        {
+            ++row->m_iRefusedPlaces;
+            row->setChecked(false);
+            return;
+        }
+        if (row->NumImages() == 0 || (row->m_pExposureSeries->m_uiWidth == w && row->m_pExposureSeries->m_uiHeight == h))
+        {
+            if (!appendToBatchExposureSeries(i, exposure))
+                delete exposure;
+            return;
+        }
+    }
+    if (!exposure)
+    {
+        // The first file of a group was refused: a row waits for the group's other images.
+        HDRBatchExposureWidget* row = addBatchExposureSeries(nullptr);
+        row->m_iRefusedPlaces = 1;
+        row->setChecked(false);
+        return;
+    }
+    addBatchExposureSeries(exposure);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The rows
+
+void HDRBatchWindow::UpdateSeriesTitle(int count)
+{
+    m_pSeriesGroupBox->setTitle(m_strSeriesTitle + QStringLiteral(": %1").arg(count));
+}
+
+HDRBatchExposureWidget* HDRBatchWindow::addBatchExposureSeries(CExposureBatch* exposure)
+{
+    auto* row = new HDRBatchExposureWidget(m_iWindowMode, &m_PreviewInputs, m_pSeriesContainer);
+    m_pSeriesLayout->addWidget(row);
+    m_BatchExposures.append(row);
+    ++s_uiNumExposureSeries;
+    if (exposure && !appendToBatchExposureSeries(m_BatchExposures.size() - 1, exposure))
+        delete exposure;
+    // Shown at once: several rows may come in one take-over, before the event loop would show them.
+    row->show();
+    m_pSeriesContainer->adjustSize();
+    UpdateSeriesTitle(getNumVisibleBatchExposures());
+    connect(row, &HDRBatchExposureWidget::openSeriesAsProject, this, &HDRBatchWindow::contextMenuOpenSeriesAsProject);
+    connect(row, &HDRBatchExposureWidget::removeSeries, this, &HDRBatchWindow::contextMenuRemoveSeries);
+    clearPreviewLabel();
+    return row;
+}
+
+bool HDRBatchWindow::appendToBatchExposureSeries(int index, CExposureBatch* exposure)
+{
+    if (index < 0 || index >= m_BatchExposures.size() || !m_BatchExposures[index])
+        return false;
+    return m_BatchExposures[index]->AddExposureBatch(exposure);
+}
+
+void HDRBatchWindow::clearBatchExposures()
+{
+    m_bCancelRequested = false;
+    for (int i = m_BatchExposures.size() - 1; i >= 0; --i)
+    {
+        if (HDRBatchExposureWidget* row = m_BatchExposures[i])
+        {
+            m_pSeriesLayout->removeWidget(row);
+            delete row;
+        }
+    }
+    m_BatchExposures.clear();
+    m_pSeriesGroupBox->setTitle(m_strSeriesTitle);
+    s_pCurrentlyCutBatchExposure = nullptr;
+    s_pCurrentlyCutExposureLabel = nullptr;
+    clearPreviewLabel();
+    m_pAllActiveButton->setEnabled(false);
+    m_pAllInactiveButton->setEnabled(false);
+    m_pRemoveOnePicButton->setEnabled(false);
+}
+
+void HDRBatchWindow::refreshBatchExposures()
+{
+    for (HDRBatchExposureWidget* row : m_BatchExposures)
+        if (row && row->m_pExposureSeries)
+            row->RefreshExposureSeries(true);
+}
+
+int HDRBatchWindow::getNumVisibleBatchExposures() const
+{
+    int n = 0;
+    for (HDRBatchExposureWidget* row : m_BatchExposures)
+        n += row && row->isVisibleTo(m_pSeriesContainer) ? 1 : 0;
+    return n;
+}
+
+int HDRBatchWindow::RowIndexOf(QObject* row) const
+{
+    for (int i = 0; i < m_BatchExposures.size(); ++i)
+        if (m_BatchExposures[i] && m_BatchExposures[i] == row)
+            return i;
+    return -1;
+}
+
+void HDRBatchWindow::disableBatchExposure(quint32 index)
+{
+    if (index >= static_cast<quint32>(m_BatchExposures.size()) || !m_BatchExposures[static_cast<int>(index)])
+        return;
+    HDRBatchExposureWidget* row = m_BatchExposures[static_cast<int>(index)];
+    if (row == s_pCurrentlyCutBatchExposure)
+    {
+        s_pCurrentlyCutBatchExposure = nullptr;
+        s_pCurrentlyCutExposureLabel = nullptr;
+    }
+    clearPreviewLabel();
+    row->setChecked(false);
+    row->hide();
+    row->DeleteExposureSeries();
+    UpdateSeriesTitle(getNumVisibleBatchExposures());
+}
+
+void HDRBatchWindow::removeBatchExposure(quint32 index)
+{
+    if (index >= static_cast<quint32>(m_BatchExposures.size()) || !m_BatchExposures[static_cast<int>(index)])
+        return;
+    HDRBatchExposureWidget* row = m_BatchExposures[static_cast<int>(index)];
+    if (row == s_pCurrentlyCutBatchExposure)
+    {
+        s_pCurrentlyCutBatchExposure = nullptr;
+        s_pCurrentlyCutExposureLabel = nullptr;
+    }
+    if (s_pCurrentExposureLabel && row->isAncestorOf(s_pCurrentExposureLabel))
+        clearPreviewLabel();
+    m_pSeriesLayout->removeWidget(row);
+    delete row;
+    m_BatchExposures[static_cast<int>(index)] = nullptr;
+    UpdateSeriesTitle(getNumVisibleBatchExposures());
+}
+
+void HDRBatchWindow::contextMenuOpenSeriesAsProject()
+{
+    const int at = RowIndexOf(sender());
+    if (at >= 0)
+    {
+        m_BatchExposures[at]->RememberFilePaths();
+        m_SeriesToOpen = m_BatchExposures[at]->m_FilePaths;
+    }
+    QTimer::singleShot(5, this, [this] { close(); });
+}
+
+void HDRBatchWindow::contextMenuRemoveSeries()
+{
+    const int at = RowIndexOf(sender());
+    if (at >= 0)
+        disableBatchExposure(static_cast<quint32>(at));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Previews
+
+void HDRBatchWindow::startPreviewCalculation(int index1, int index2, bool recalcHDR)
+{
+    if (m_bLoading)
+        return;
+    m_bPreviewRecalcHDR = recalcHDR;
+    if (m_BatchExposures.isEmpty())
+    {
+        if (!m_strSourcePath.isEmpty())
+            SetStatus(tr("Der Quellordner enthält keine Bilddateien."));
+        m_pProgressBar->setValue(0);
+        m_bPreviewsDone = true;
+        m_pStartButton->setText(tr("Starten"));
+        m_pStartButton->setEnabled(true);
+        return;
+    }
+    m_pAllActiveButton->setEnabled(true);
+    m_pAllInactiveButton->setEnabled(true);
+    m_pRemoveOnePicButton->setEnabled(true);
+    stopPreviewCalculation();
+    m_iPreviewIndex1 = index1;
+    m_iPreviewIndex2 = index2;
+    SetStatus(tr("Previews der gefundenen Belichtungsreihen werden erzeugt..."));
+    // One row after the other in the GUI thread; the paced previews thread comes with the run.
+    TakePreviewInputs();
+    const int rows = m_BatchExposures.size();
+    for (int i = 0; i < rows; ++i)
+    {
+        HDRBatchExposureWidget* row = i < m_BatchExposures.size() ? m_BatchExposures[i] : nullptr;
+        if (row && ((m_iPreviewIndex1 < 0 && m_iPreviewIndex2 < 0) || i == m_iPreviewIndex1 || i == m_iPreviewIndex2))
+            row->CalculatePreview(m_bPreviewRecalcHDR);
+        const float max = static_cast<float>(m_pProgressBar->maximum());
+        m_pProgressBar->setValue(static_cast<int>(max * 0.8f + max * (1.0f - 0.8f) * static_cast<float>(i + 1) /
+                                                                    static_cast<float>(rows)));
+    }
+    m_pProgressBar->setValue(m_pProgressBar->maximum());
+    m_iPreviewIndex1 = m_iPreviewIndex2 = -1;
+    SetStatus(m_iWindowMode == 0 ? tr("Belichtungsreihen anpassen oder Berechnung starten")
+                                 : tr("Bildersuche abgeschlossen"));
+    if (!m_listRefused.isEmpty())
+        SetStatus(m_pStatusLabel->text() + QStringLiteral(" ") +
+                  tr("(nicht geladen: %1)").arg(m_listRefused.size()));
+    QMutexLocker lock(&m_Mutex);
+    m_bPreviewsDone = true;
+}
+
+void HDRBatchWindow::stopPreviewCalculation()
+{
+    m_bPreviewsDone = false;
+    m_iPreviewIndex1 = -1;
+    m_iPreviewIndex2 = -1;
+}
