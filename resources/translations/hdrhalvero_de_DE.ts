@@ -3072,6 +3072,7 @@
     </message>
     <message>
         <source>Maske wird gespeichert</source>
+        <translation></translation>
     </message>
     <message>
         <source>Stapelverarbeitung...</source>
