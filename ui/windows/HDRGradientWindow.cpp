@@ -7,7 +7,7 @@
 
 namespace
 {
-QString Tooltip(const QString& text)
+QString GradientTooltip(const QString& text)
 {
     return QStringLiteral("<H3><p>") + text + QStringLiteral("</p></H3><p></p>");
 }
@@ -22,7 +22,7 @@ HDRGradientWindow::HDRGradientWindow(QWidget* parent) : HDRInfoDialog(parent)
     m_pMainLayout->insertLayout(-1, column);
     column->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-    const QString tooltip = Tooltip(tr("Tooltip GradientButtonPreset auswählen"));
+    const QString tooltip = GradientTooltip(tr("Tooltip GradientButtonPreset auswählen"));
     QHBoxLayout* row = nullptr;
     m_apGradientButtons.reserve(kGradientCount);
     for (int i = 0; i < kGradientCount; ++i)
@@ -48,7 +48,7 @@ HDRGradientWindow::HDRGradientWindow(QWidget* parent) : HDRInfoDialog(parent)
     m_pCloseButton = new QPushButton(tr("Schließen"), this);
     buttons->addWidget(m_pCloseButton, 0, Qt::AlignRight | Qt::AlignBottom);
     m_pCloseButton->setFixedSize(136, 34);
-    m_pCloseButton->setToolTip(Tooltip(tr("Fenster schließen")));
+    m_pCloseButton->setToolTip(GradientTooltip(tr("Fenster schließen")));
     connect(m_pCloseButton, &QPushButton::clicked, this, &HDRGradientWindow::confirmClicked);
 }
 
