@@ -26,7 +26,7 @@
 #include "CGeometryPainter.h"
 #include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
-#include "CStencilPainter.h"
+#include "windows/CStencilPainter.h"
 #include "CTextureSelector.h"
 #include "windows/HDRAboutWindow.h"
 #include "windows/HDRAlgorithmBrowser.h"
