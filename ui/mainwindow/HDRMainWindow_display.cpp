@@ -13,6 +13,7 @@
 #include "CCropWindow.h"
 #include "CGeometryPainter.h"
 #include "CTextureSelector.h"
+#include "windows/CStencilPainter.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
@@ -239,6 +240,11 @@ int HDRMainWindow::ShowTextureSelector(const HDRSlider* slider)
     if (m_pTextureSelector)
         return m_pTextureSelector->Show(slider);
     return slider ? slider->GetValueInt() : -1;
+}
+
+bool HDRMainWindow::ShowStencilPainter(const unsigned short* buffer, unsigned width, unsigned height)
+{
+    return m_pStencilPainter && m_pStencilPainter->Show(buffer, width, height);
 }
 
 void HDRMainWindow::MergeAgainForPanoramaMode()
