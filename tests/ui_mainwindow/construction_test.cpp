@@ -18,7 +18,7 @@
 #include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
 #include "windows/CStencilPainter.h"
-#include "CTextureSelector.h"
+#include "windows/CTextureSelector.h"
 #include "windows/HDRAboutWindow.h"
 #include "windows/HDRAlgorithmBrowser.h"
 #include "HDRBatchWindow.h"
