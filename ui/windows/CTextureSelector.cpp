@@ -85,7 +85,10 @@ void CTextureSelector::CreateGrid(QVBoxLayout* layout)
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column)
         {
+            // Cells show only once Show() has textures for them.
             auto* button = new QPushButton(this);
+            button->hide();
+            button->setEnabled(false);
             grid->addWidget(button, row, column);
             m_pButtonGroup->addButton(button, -1);
             m_apButtons[row][column] = button;
