@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QImage>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
@@ -96,9 +98,18 @@ CStencilPainter::CStencilPainter(QWidget* parent) : GUI::CDialog(parent)
     m_pStencilLabel = new CStencilLabel(this);
     left->addWidget(m_pStencilLabel);
     main->addLayout(left, 1);
-    auto* right = new QVBoxLayout();
+    // The controls' column scrolls when the window is too low for it (small screens) rather than
+    // letting its groups overlap.
+    auto* column = new QWidget(this);
+    auto* right = new QVBoxLayout(column);
+    right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(4);
-    main->addLayout(right);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(column);
+    main->addWidget(scroll);
 
     // Overview, zoom, variation view and the two view switches.
     QVBoxLayout* layout = nullptr;
@@ -192,6 +203,8 @@ CStencilPainter::CStencilPainter(QWidget* parent) : GUI::CDialog(parent)
     m_pFinishButton->setToolTip(StencilPainterToolTip(QT_TR_NOOP("tooltip Stencil Window Finish")));
     layout->addWidget(m_pFinishButton);
     right->addWidget(page);
+
+    scroll->setFixedWidth(column->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
 
     connect(m_pStencilLabel, &CStencilLabel::SigUpdate, this, &CStencilPainter::OnUpdate);
     connect(m_pStencilLabel, &CStencilLabel::SigSetNewStencil, this, &CStencilPainter::OnSetNewStencil,
