@@ -104,6 +104,7 @@ public:
 
     void Reset();
     EType Type() const { return m_eType; }
+    const CStencil& Owner() const { return *m_pOwner; }
     QPointF PosRel() const;
     void SetPosRel(const QPointF& p);
     QPointF Pos() const;

@@ -411,11 +411,8 @@ void CStencilLabel::PaintElement(QPainter& painter, const CStencilElement& eleme
     }
     for (int start : {-11, 34, 79, 124, 169, 214, 259, 304})
         GUI::DrawShadowedArc(painter, centre, r, start, 22, 2);
-    const CStencil* owner = nullptr;
-    for (unsigned i = 0; i < kStencilSlots && !owner; ++i)
-        if (&Slot(i).Source() == &element)
-            owner = &Slot(i);
-    if (owner && !owner->GetData().bBestMatch)
+    // A source the user placed (or whose search failed) is crossed.
+    if (!element.Owner().GetData().bBestMatch)
         for (const QPointF dir : {QPointF(1, 1), QPointF(1, -1), QPointF(-1, 1), QPointF(-1, -1)})
         {
             const QPointF v = dir * element.Radius();
