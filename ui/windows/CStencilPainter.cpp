@@ -280,16 +280,26 @@ bool CStencilPainter::CreateResources(unsigned w, unsigned h)
     FreeResources();
     if (w == 0 || h == 0)
         return false;
+    if (w > 0x7FFFFFFFu / 4 || h > 0x7FFFFFFFu)
+        return false;
     try
     {
-        const std::uint64_t pixels = static_cast<std::uint64_t>(w) * h;
-        m_WorkBuffer.Allocate(pixels * 3);
-        m_DisplayBuffer.Allocate(pixels);
+        m_WorkBuffer.Allocate(static_cast<std::uint64_t>(w) * h * 3);
     }
     catch (const Helper::CExceptionInvalidParameter&)
     {
         FreeResources();
         return false;
+    }
+    // One display image per view, 32 bits a pixel, lines without gaps.
+    for (QImage& display : m_aDisplay)
+    {
+        display = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+        if (display.isNull() || display.bytesPerLine() != static_cast<qsizetype>(4) * w)
+        {
+            FreeResources();
+            return false;
+        }
     }
     for (auto& creator : m_pPixmapCreator)
         creator = std::make_unique<HDRPixmapCreator>();
@@ -300,16 +310,16 @@ void CStencilPainter::FreeResources()
 {
     for (auto& creator : m_pPixmapCreator)
         creator.reset();
-    for (auto& image : m_pImage)
-        image.reset();
+    for (QImage& display : m_aDisplay)
+        display = QImage();
     m_WorkBuffer.Destroy();
-    m_DisplayBuffer.Destroy();
     m_pRetryTimer->stop();
 }
 
 bool CStencilPainter::AreResourcesValid() const
 {
-    return m_WorkBuffer.GetBuffer() && m_DisplayBuffer.GetBuffer() && m_pPixmapCreator[0] && m_pPixmapCreator[1];
+    return m_WorkBuffer.GetBuffer() && !m_aDisplay[0].isNull() && !m_aDisplay[1].isNull() && m_pPixmapCreator[0] &&
+           m_pPixmapCreator[1];
 }
 
 bool CStencilPainter::RebuildPixmap(unsigned k)
@@ -328,12 +338,12 @@ bool CStencilPainter::RebuildPixmap(unsigned k)
         if (m_bVariationEnabled)
             MP_UI_StencilCalcVariationToBuffer(w, h, work, work, m_fVariationIntensity);
     }
-    MP_UI_ConvertRGB48toARGB8888(w, h, work, m_DisplayBuffer.GetBuffer());
-    m_pImage[k] = std::make_unique<QImage>(reinterpret_cast<uchar*>(m_DisplayBuffer.GetBuffer()), w, h, 4 * w,
-                                           QImage::Format_ARGB32);
-    m_pPixmapCreator[k]->Create(m_pImage[k].get());
-    // The display buffer is used for the next image: the pixmap keeps its own copy.
-    m_pImage[k].reset();
+    // The pixmap shares its display image's pixels: it lets go of them first, so that the image is
+    // written in place (every pixel opaque, as RGB32 no premultiplying pass) and shared again.
+    m_pPixmapCreator[k]->m_Pixmap = QPixmap();
+    QImage& display = m_aDisplay[k];
+    MP_UI_ConvertRGB48toARGB8888(w, h, work, reinterpret_cast<std::uint32_t*>(display.bits()));
+    m_pPixmapCreator[k]->Create(&display);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // Clear().
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -18,7 +19,6 @@
 class CStencilLabel;
 class CStencilPainterRadarLabel;
 class HDRSlider;
-class QImage;
 class QTimer;
 
 namespace GUI
@@ -127,9 +127,9 @@ private:
     bool m_bShowSources = false;
     SStencilImage m_sImage;
     SStencilData m_sTemplate;
-    Helper::CGrowingBuffer<unsigned int> m_DisplayBuffer;
     Helper::CGrowingBuffer<unsigned short> m_WorkBuffer;
+    // The two views' images (retouched, untouched), each shared with its pixmap.
+    QImage m_aDisplay[2];
     std::unique_ptr<HDRPixmapCreator> m_pPixmapCreator[2];
-    std::unique_ptr<QImage> m_pImage[2];
     QTimer* m_pRetryTimer = nullptr;
 };
