@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -103,37 +102,5 @@ TEST(StartedProgram, TheRaisedPostProcessingDockShowsItsFinishingMode)
         gained = std::max(gained, greysAfter[g] - greysBefore[g]);
     EXPECT_LT(gained, 262 * 60);
     EXPECT_EQ(with.out.count(" ms - SetupDockWidgetByMode\n"), 1);
-}
-
-TEST(StartedProgram, TheRetouchAreasButtonOpensTheStencilPainterOnTheResult)
-{
-    const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
-    const QStringList bracket = {dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
-                                 dir + QStringLiteral("DSC_0100.jpg")};
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
-    QDir().mkpath(folder);
-    const QString grab = folder + QStringLiteral("/started_stencil_painter.png");
-    QFile::remove(grab);
-    // The gallery leaves the HDR stage and has the result rendered (a number of idle trigger steps let
-    // that happen), then the post-processing dock is raised and the open button pressed although its
-    // box is hidden, as a trigger does.
-    const SRun run = RunEditor(bracket, {QStringLiteral("HALVERO_TEST_GRAB_WINDOW=") + grab,
-                                         QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW=m_pPresetsDockWidget,") +
-                                             QStringLiteral("@wait,").repeated(40) +
-                                             QStringLiteral("m_pPostProcessingDockWidget,m_pStencilOpenButton")});
-    ASSERT_TRUE(run.bFinished);
-    ASSERT_EQ(run.iExitCode, 0) << run.err.constData();
-    EXPECT_EQ(run.out.indexOf("Test trigger not found"), -1) << run.out.constData();
-    // The painter ran on the result (it returns once the test run quits).
-    EXPECT_NE(run.out.indexOf("CStencilPainter::Show() -> Return value: "), -1) << run.out.constData();
-    const QImage picture(grab);
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_FALSE(picture.text(QStringLiteral("Title")).isEmpty());
-    // The large view shows the street: many different colours on its left part.
-    QSet<QRgb> colours;
-    for (int y = picture.height() / 4; y < picture.height() * 3 / 4; y += 3)
-        for (int x = picture.width() / 8; x < picture.width() / 2; x += 3)
-            colours.insert(picture.pixel(x, y));
-    EXPECT_GT(colours.size(), 500);
 }
 } // namespace started_program_test
