@@ -1673,15 +1673,111 @@
 <context>
     <name>CStencilPainter</name>
     <message>
-        <source>Schablone</source>
+        <source>Stencil Painter</source>
+        <translation>Stempelretusche</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Stencil Window Zoom</source>
+        <translation>Vergrößerung der großen Ansicht. Ein Doppelklick auf freie Bildfläche zeigt das ganze Bild.</translation>
+    </message>
+    <message>
+        <source>tooltip Stencil Window Show Variation</source>
+        <translation>Variationsansicht: macht Staub, Flecken und Kratzer deutlich sichtbar.</translation>
+    </message>
+    <message>
+        <source>tooltip Stencil Window Variation Intensity</source>
+        <translation>Stärke der Variationsansicht.</translation>
+    </message>
+    <message>
+        <source>tooltip Stencil Window Stencil Active</source>
+        <translation>Korrekturen in der großen Ansicht an- oder ausschalten.</translation>
+    </message>
+    <message>
+        <source>tooltip Stencil Window Show Sources</source>
+        <translation>Quellbereiche aller Korrekturen anzeigen.</translation>
+    </message>
+    <message>
+        <source>tooltip Stencil Window Recalc All</source>
+        <translation>Die automatischen Quellbereiche aller Korrekturen neu suchen.</translation>
+    </message>
+    <message>
+        <source>tooltip Stencil Window Delete All</source>
+        <translation>Alle Korrekturen löschen.</translation>
+    </message>
+    <message>
+        <source>tooltip Stencil Window New Stencil</source>
+        <translation>Neue Korrektur: danach auf die Stelle im Bild klicken, die korrigiert werden soll.</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Stencil Window New Stencil Size</source>
+        <translation>Größe neuer Korrekturen.</translation>
+    </message>
+    <message>
+        <source>Selektierter Bereich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Stencil Window Stencil Size</source>
+        <translation>Größe der ausgewählten Korrektur; ihr Quellbereich wird danach neu gesucht.</translation>
+    </message>
+    <message>
+        <source>tooltip Stencil Window Best Match</source>
+        <translation>Den Quellbereich der ausgewählten Korrektur wieder automatisch suchen.</translation>
+    </message>
+    <message>
+        <source>tooltip Stencil Window Delete</source>
+        <translation>Die ausgewählte Korrektur löschen.</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Stencil Window Finish</source>
+        <translation>Das Fenster schließen; die Korrekturen bleiben für das nächste Öffnen erhalten.</translation>
+    </message>
+    <message>
+        <source>Korrektureinheiten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alle Korrekturen löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sollen alle Korrekturen wirklich gelöscht werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Korrektur löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soll die ausgewählte Korrektur wirklich gelöscht werden?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>CTextureSelector</name>
     <message>
-        <source>Texturen</source>
-        <translation type="unfinished"></translation>
+        <source>Texture Selector</source>
+        <translation>Texturauswahl</translation>
     </message>
 </context>
 <context>
@@ -5751,6 +5847,22 @@
     <message>
         <source>Für einen guten Vergleich der Voreinstellungen des Optimierungs-Assistenten sollten die Tonwert- sowie die Klarheitsoptimierung aktiv sein. Wollen Sie diese Optimierungen aktivieren?</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Kratzer &amp; Sensorfehler</source>
+        <translation>Kratzer und Sensorflecken mit Korrekturstempeln entfernen.</translation>
+    </message>
+    <message>
+        <source>Korrekturfenster Öffnen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Korrekturfenster Öffnen</source>
+        <translation>Das Korrekturfenster mit dem aktuellen Ergebnis öffnen.</translation>
+    </message>
+    <message>
+        <source>tooltip Stencil an/aus</source>
+        <translation>Korrekturen an- oder ausschalten.</translation>
     </message>
 </context>
 <context>
@@ -11659,6 +11771,9 @@
     </message>
     <message>
         <source>Bild einladen</source>
+    </message>
+    <message>
+        <source>Neuberechnung</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

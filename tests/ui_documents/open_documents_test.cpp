@@ -28,6 +28,8 @@
 #include "CExposureSeries.h"
 #include "COptions.h"
 #include "windows/CCropWindow.h"
+#include "windows/CStencilPainter.h"
+#include "windows/CStencilView.h"
 #include "windows/HDRAboutWindow.h"
 #include "docks/HDRExifDockwidget.h"
 #include "kit/HDRCollapsible.h"
@@ -561,8 +563,13 @@ TEST_F(Documents, NewProjectResetsTheWindowToItsStartState)
     HDRPostProcessingDockWidget* post = w->m_pPostProcessingDockWidget;
     post->m_pFilterNoneButton->click();
     post->m_pFilterPanoramaButton->setChecked(true);
+    // The stencil painter's set and view switches go with the document.
+    w->m_pStencilPainter->m_pStencilLabel->SetStencilData(0, SStencilData());
+    w->m_pStencilPainter->SetVariationEnabled(true);
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(w->newProject());
+    EXPECT_EQ(w->m_pStencilPainter->GetNumStencils(), 0u);
+    EXPECT_FALSE(w->m_pStencilPainter->IsVariationEnabled());
     for (QPushButton* category : {post->m_pFilterEnhanceButton, post->m_pFilterGeometryButton,
                                   post->m_pFilterExposureButton, post->m_pFilterColorizeButton,
                                   post->m_pFilterSmoothButton, post->m_pFilterArtisticButton})

@@ -86,6 +86,21 @@ public:
     }
     void SendToImportApplication() override { ++sends; }
     void exit() override { exitAskMode << MP_UI_GetAskForSaveProjectMode(); }
+    // The retouch area's requests: undo points, usage counts, the result it takes and the painter run.
+    void SetUndo() override { ++undoPoints; }
+    void CountToolUsage(const char* key) override { usage << QString::fromLatin1(key); }
+    unsigned short* GetActualPPBuffer(int* width, int* height) const override
+    {
+        *width = ppWidth;
+        *height = ppHeight;
+        return ppBuffer;
+    }
+    bool ShowStencilPainter(const unsigned short* buffer, unsigned width, unsigned height) override
+    {
+        painterRuns << QList<quint64>{quint64(buffer != nullptr), width, height,
+                                      quint64(MP_UI_GetPPStencilCopyMode())};
+        return painterAnswer;
+    }
 
     QMap<int, QString> names;
     int forcedMerges = 0, handOvers = 0;
@@ -101,6 +116,13 @@ public:
     // The ask-to-save setting seen by each exit.
     QList<int> exitAskMode;
     QString editorHeader;
+    int undoPoints = 0;
+    QStringList usage;
+    unsigned short* ppBuffer = nullptr;
+    int ppWidth = 0, ppHeight = 0;
+    // Per painter run: buffer given, width, height, stencil copy mode at the time.
+    QList<QList<quint64>> painterRuns;
+    bool painterAnswer = true;
     mutable HDRPostProcessingDockWidget* globalDuringBuild = nullptr;
 };
 

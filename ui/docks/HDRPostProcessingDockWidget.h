@@ -328,6 +328,8 @@ public:
     HDRSlider* m_pColorTonesSaturationSlider = nullptr;
     HDRSlider* m_pColorTonesAngleSlider = nullptr;
     QGroupBox* m_pStencilGroupBox = nullptr;
+    QPushButton* m_pStencilOpenButton = nullptr;
+    QPushButton* m_pStencilViewButton = nullptr;
     QGroupBox* m_pWebAnimGroupBox = nullptr;
     QPushButton* m_pExportLRButton = nullptr;
     QPushButton* m_pExportPSButton = nullptr;
@@ -418,6 +420,8 @@ public slots:
     void exportPSButtonClicked();
     void exportPSEButtonClicked();
     void exportCancelButtonClicked();
+    void stencilOpenButtonClicked();
+    void stencilActiveButtonClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -435,6 +439,8 @@ private:
     void InitializeOptimizerArea();
     void InitializeColorTones();
     void InitializeStencilPainter();
+    // Stencil copy mode := the view switch's state; returns that state.
+    bool SetStencilActiveModefromButton();
     void InitializeWebAnimArea();
     void InitializeFilterStack(QWidget* parent);
     // After a look change: gallery stopped, both change flags of the current stack set, the current

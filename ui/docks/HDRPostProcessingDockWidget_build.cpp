@@ -26,19 +26,6 @@
 
 using namespace PostProcessingDockParts;
 
-namespace
-{
-// A look panel: a titled group box of the dock's width, appended to the content layout.
-QGroupBox* Panel(QWidget* parent, QVBoxLayout* content, const QString& title)
-{
-    auto* box = new QGroupBox(title, parent);
-    box->setMaximumWidth(285);
-    new QVBoxLayout(box);
-    content->addWidget(box);
-    return box;
-}
-} // namespace
-
 HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, QWidget* parent,
                                                          Qt::WindowFlags flags)
     : HDRDockWidget(title, parent, flags)
@@ -214,11 +201,6 @@ void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget*)
     connect(m_pPostProcessListWidget, &HDRTonemappingListWidget::contextItemAdd, this,
             &HDRPostProcessingDockWidget::addNewOperator);
     m_pPostProcessCollapsible->hide();
-}
-
-void HDRPostProcessingDockWidget::InitializeStencilPainter()
-{
-    m_pStencilGroupBox = Panel(this, m_pContentLayout, Tr("Kratzer/Sensorverunreinigungen"));
 }
 
 void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget*)

@@ -20,3 +20,12 @@ unsigned short* IPostProcessingDockHost::GetActualResultBuffer(int* width, int* 
         *height = 0;
     return nullptr;
 }
+
+unsigned short* IPostProcessingDockHost::GetActualPPBuffer(int* width, int* height) const
+{
+    if (width)
+        *width = 0;
+    if (height)
+        *height = 0;
+    return nullptr;
+}

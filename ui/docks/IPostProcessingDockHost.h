@@ -50,4 +50,12 @@ public:
     virtual void SendToImportApplication() {}
     // Closes the main window without the save question.
     virtual void exit() {}
+    // Saves an undo point of the current state.
+    virtual void SetUndo() {}
+    // Counts one use of a tool in the usage statistic, when there is one.
+    virtual void CountToolUsage(const char*) {}
+    // The current post-processing result (16-bit RGB) and its size; null when there is none.
+    virtual unsigned short* GetActualPPBuffer(int* width, int* height) const;
+    // Runs the stencil painter on the image; false when it did not run or the program closed it.
+    virtual bool ShowStencilPainter(const unsigned short*, unsigned, unsigned) { return false; }
 };

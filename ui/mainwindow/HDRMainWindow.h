@@ -339,6 +339,11 @@ public:
     // the panorama mode changes. ------------------------------------------------------------------------
     bool ShowGeometryEditor(HDRPositionPicker* picker, const QString& header) override;
     int ShowTextureSelector(const HDRSlider* slider) override;
+    // The retouch area: an undo point (a noted hook until undo points are built), the usage count and
+    // the stencil painter on the result.
+    void SetUndo() override { setUndo(); }
+    void CountToolUsage(const char* key) override { CountUsage(key); }
+    bool ShowStencilPainter(const unsigned short* buffer, unsigned width, unsigned height) override;
     void MergeAgainForPanoramaMode() override;
     void UpdateHDRForcedFromPostProcessing() override { UpdateHDRForced(false); }
     void HandOverMethodToSeries() override;

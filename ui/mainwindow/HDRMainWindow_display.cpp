@@ -12,7 +12,9 @@
 #include "docks/CCompareDockWidget.h"
 #include "windows/CCropWindow.h"
 #include "CGeometryPainter.h"
-#include "CTextureSelector.h"
+#include "kit/HDRSlider.h"
+#include "windows/CTextureSelector.h"
+#include "windows/CStencilPainter.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
@@ -239,6 +241,11 @@ int HDRMainWindow::ShowTextureSelector(const HDRSlider* slider)
     if (m_pTextureSelector)
         return m_pTextureSelector->Show(slider);
     return slider ? slider->GetValueInt() : -1;
+}
+
+bool HDRMainWindow::ShowStencilPainter(const unsigned short* buffer, unsigned width, unsigned height)
+{
+    return m_pStencilPainter && m_pStencilPainter->Show(buffer, width, height);
 }
 
 void HDRMainWindow::MergeAgainForPanoramaMode()

@@ -26,7 +26,7 @@
 #include "CGeometryPainter.h"
 #include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
-#include "CStencilPainter.h"
+#include "windows/CStencilPainter.h"
 #include "windows/HDRAboutWindow.h"
 #include "windows/HDRAlgorithmBrowser.h"
 #include "kit/HDRDockWidget.h"
@@ -431,6 +431,8 @@ bool HDRMainWindow::newProject()
         m_pCompareDock->Reset();
     if (m_pSequencePlayer)
         m_pSequencePlayer->Clear();
+    if (m_pStencilPainter)
+        m_pStencilPainter->Clear();
     for (CCropWindow* crop : {m_pCropWindow, m_pCropWindowES})
         if (crop)
             crop->Reset();

@@ -703,6 +703,12 @@ bool HDROptionsWindow::IsSafetyQuestionOn() const
     return m_pAutoSafeBoxCheckBox->isChecked();
 }
 
+bool HDROptionsWindow::IsAutoUndoStencilOn() const
+{
+    AssertGuiThread();
+    return m_pAutoUndoStencilCheckBox->isChecked();
+}
+
 void HDROptionsWindow::SetLuminanceRGBBySliderValues()
 {
     // Any thread: the weights come from the published copy, never from the sliders.

@@ -97,6 +97,8 @@ public:
     double GetUndoSafetyGB() const;
     bool IsResetHDRAlgorithmOn() const;
     bool IsSafetyQuestionOn() const;
+    // "automatischen Undo-Punkt vor der Sensorfehlerkorrektur".
+    bool IsAutoUndoStencilOn() const;
 
     // Luminance weights: the sliders' fractions to the engine (any thread, from the published copy).
     void SetLuminanceRGBBySliderValues();

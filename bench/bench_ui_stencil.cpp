@@ -1,0 +1,112 @@
+// The stencil painter's rebuild of the retouched image on a 24-megapixel result with 200 stencils and
+// the variation view on, as the window runs it after a stencil is let go (copy, stencils, variation,
+// conversion, pixmap), against the same engine calls timed alone. Argument: threads. Reports both
+// medians, their ratio (window / direct, which should stay within 1.15) and the 1-minute load average;
+// compare the 1- and 8-thread rows for the speed-up (target at least 5 x).
+#include <QApplication>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "MP_calc.h"
+#include "bench_rounds.h"
+#include "hdr/MP_stencil.h"
+#include "sampling/MP_zoom.h"
+#include "windows/CStencilPainter.h"
+#include "windows/CStencilView.h"
+
+namespace
+{
+constexpr int kStencilBenchW = 6000, kStencilBenchH = 4000;
+
+QApplication& StencilBenchApp()
+{
+    static int argc = 1;
+    static char name[] = "bench_ui_stencil";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    static bool engine = false;
+    if (!engine)
+    {
+        MP_UI_Init("", 8);
+        engine = true;
+    }
+    return *app;
+}
+
+void BM_StencilRebuild(benchmark::State& state)
+{
+    StencilBenchApp();
+    MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
+    const size_t pixels = static_cast<size_t>(kStencilBenchW) * kStencilBenchH;
+    std::vector<unsigned short> image(pixels * 3);
+    std::uint32_t seed = 7;
+    for (unsigned short& v : image)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<unsigned short>(20000 + (seed >> 20));
+    }
+
+    CStencilPainter painter(nullptr);
+    CStencilLabel* view = painter.m_pStencilLabel;
+    for (unsigned i = 0; i < kStencilSlots; ++i)
+    {
+        SStencilData d;
+        d.bBestMatch = false;
+        d.fRadiusRel = 0.009f + 0.0002f * static_cast<float>(i % 200);
+        d.fDstPosRel = QPointF(0.05 + 0.9 * ((i * 37) % 200) / 200.0, 0.05 + 0.9 * ((i * 91) % 200) / 200.0);
+        d.fSrcPosRel = QPointF(0.1 + 0.8 * ((i * 53) % 200) / 200.0, 0.1 + 0.8 * ((i * 17) % 200) / 200.0);
+        view->SetStencilData(i, d);
+    }
+    painter.SetVariationEnabled(true);
+
+    std::vector<unsigned short> work(pixels * 3);
+    std::vector<std::uint32_t> display(pixels);
+    const SStencilRawData raw = view->GetStencilRawData();
+    const auto direct = [&]
+    {
+        std::memcpy(work.data(), image.data(), work.size() * sizeof(unsigned short));
+        MP_UI_StencilCopyAll(static_cast<int>(raw.uiNumStencils), raw.fDstPosX, raw.fDstPosY, raw.fRadiusRel,
+                             raw.fSrcPosX, raw.fSrcPosY, kStencilBenchW, kStencilBenchH, work.data(), image.data());
+        MP_UI_StencilCalcVariationToBuffer(kStencilBenchW, kStencilBenchH, work.data(), work.data(), 0.5f);
+        MP_UI_ConvertRGB48toARGB8888(kStencilBenchW, kStencilBenchH, work.data(), display.data());
+    };
+    const auto window = [&]
+    {
+        painter.OnCreatePixmap();
+        benchmark::DoNotOptimize(painter.GetPixmap(0));
+    };
+
+    std::vector<double> windowS, directS;
+    QTimer::singleShot(0, &painter,
+                       [&]
+                       {
+                           bench::WarmUp(window, 0.5);
+                           bench::WarmUp(direct, 0.5);
+                           for (auto _ : state)
+                           {
+                               windowS.push_back(bench::Timed(window));
+                               directS.push_back(bench::Timed(direct));
+                           }
+                           painter.accept();
+                       });
+    painter.Show(image.data(), kStencilBenchW, kStencilBenchH);
+
+    const double wm = bench::Median(windowS) * 1000.0, dm = bench::Median(directS) * 1000.0;
+    double load[1] = {0.0};
+    getloadavg(load, 1);
+    state.counters["window_ms"] = wm;
+    state.counters["direct_ms"] = dm;
+    state.counters["ratio"] = dm > 0.0 ? wm / dm : 0.0;
+    state.counters["load1"] = load[0];
+}
+} // namespace
+
+BENCHMARK(BM_StencilRebuild)->Arg(1)->Arg(8)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
