@@ -11771,6 +11771,7 @@
     </message>
     <message>
         <source>Bild einladen</source>
+        <translation></translation>
     </message>
     <message>
         <source>Neuberechnung</source>
