@@ -12,6 +12,7 @@
 #include "MP_calc.h"
 #include "hdr/MP_estimate.h"
 #include "load/MP_stage.h"
+#include "runtime/MP_enginelock.h"
 #include "views/MP_stats.h"
 
 namespace
@@ -28,12 +29,10 @@ struct SEngineSwitches
 {
     int iForce = MP_UI_GetCalcForceMode();
     int iLog = MP_UI_GetShowExexcuteKernelOutput();
-    int iPanorama = MP_UI_GetPanoramaMode();
     ~SEngineSwitches()
     {
         MP_UI_SetCalcForceMode(iForce);
         MP_UI_SetShowExexcuteKernelOutput(iLog);
-        MP_UI_SetPanoramaMode(iPanorama);
     }
 };
 } // namespace
@@ -142,11 +141,11 @@ void CExposure::DevelopRAW(float previewLuminance)
     if (raw.bDenoiseGroup && raw.bDenoiseHotPixel)
     {
         note("Hotpixel werden entfernt");
-        MP_UI_SetPanoramaMode(1);
         P.p[0][0] = 1.0f;
         std::memcpy(P.p[1], kFlatMask, sizeof(kFlatMask));
+        // Joined edges for this call only: the panorama setting other threads read stays as it is.
+        MP::PanoramaScope joined(true);
         RunExposureKernel("MP_calcPixelDeNoiseMedian", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer, &P);
-        MP_UI_SetPanoramaMode(saved.iPanorama);
     }
 
     P.p[1][0] = 0.0f;
@@ -203,8 +202,7 @@ void CExposure::DevelopRAW(float previewLuminance)
                           &P);
     else if (mask > 0)
     {
-        MP_UI_SetPanoramaMode(1);
+        MP::PanoramaScope joined(true);
         RunExposureKernel("MP_calcPixelCombinedPrePass", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer, &P);
-        MP_UI_SetPanoramaMode(saved.iPanorama);
     }
 }

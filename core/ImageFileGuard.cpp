@@ -1,12 +1,14 @@
 #include "ImageFileGuard.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QRegularExpression>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -191,6 +193,7 @@ QString CheckJpeg(CFileBytes& file, SHeaderCheck* check, SDeclared* d)
     if (!file.Read(0, 2, &b) || U8(b, 0) != 0xFF || U8(b, 1) != 0xD8)
         return Damaged();
     int64_t at = 2;
+    bool sawFrame = false, arithmetic = false, sawHuffmanTables = false;
     for (int segments = 0; segments < 4096; ++segments)
     {
         // Stray bytes before a marker are skipped as the decoder does (it only warns about them);
@@ -214,8 +217,16 @@ QString CheckJpeg(CFileBytes& file, SHeaderCheck* check, SDeclared* d)
         at += 2;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
             continue; // markers without a length
-        if (marker == 0xD9 || marker == 0xDA)
+        if (marker == 0xD9 || (marker == 0xDA && !sawFrame))
             return Damaged(); // image data or its end before a frame header
+        if (marker == 0xDA)
+        {
+            // Arithmetic coding announced over Huffman-coded data: the decoder reads noise.
+            if (arithmetic && sawHuffmanTables)
+                return QCoreApplication::translate("ImageGuard",
+                                                   "Die Kodierung im Dateikopf passt nicht zu den Bilddaten");
+            return QString();
+        }
         if (!file.Read(at, 2, &b))
             return Damaged();
         const int64_t length = U16(b, 0, true);
@@ -223,8 +234,14 @@ QString CheckJpeg(CFileBytes& file, SHeaderCheck* check, SDeclared* d)
             return Damaged();
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (marker == 0xC4)
+            sawHuffmanTables = true;
+        if (frame && sawFrame)
+            return Damaged(); // a second frame header
         if (frame)
         {
+            sawFrame = true;
+            arithmetic = marker >= 0xC9;
             if (length < 8 || !file.Read(at + 2, 6, &b))
                 return Damaged();
             d->height = U16(b, 1, true);
@@ -233,7 +250,6 @@ QString CheckJpeg(CFileBytes& file, SHeaderCheck* check, SDeclared* d)
             if (components < 1 || components > 4)
                 return Damaged();
             d->bytes = d->width * d->height * components;
-            return QString();
         }
         if (marker == 0xE1 && length >= 8)
         {
@@ -272,7 +288,7 @@ QString CheckTiff(CFileBytes& file, SDeclared* d)
         !file.Read(static_cast<int64_t>(ifd) + countSize, static_cast<int64_t>(n) * entrySize, &entries))
         return Damaged();
     uint64_t width = 0, height = 0, bps = 1, spp = 1, compression = 1, tileWidth = 0, tileLength = 0;
-    uint64_t rowsPerStrip = 0xffffffffu, planar = 1, offsets = 0;
+    uint64_t rowsPerStrip = 0xffffffffu, planar = 1, offsets = 0, sampleFormat = 1;
     for (uint64_t i = 0; i < n; ++i)
     {
         const int e = static_cast<int>(i) * entrySize;
@@ -332,12 +348,19 @@ QString CheckTiff(CFileBytes& file, SDeclared* d)
         case 284:
             planar = value;
             break;
+        case 339:
+            sampleFormat = value;
+            break;
         default:
             break;
         }
     }
     if (bps < 1 || bps > 64 || spp < 1 || spp > 64)
         return Damaged();
+    // Floating-point samples come in 16, 24, 32 or 64 bits.
+    if (sampleFormat == 3 && bps != 16 && bps != 24 && bps != 32 && bps != 64)
+        return QCoreApplication::translate("ImageGuard",
+                                           "Die Farbtiefe im Dateikopf passt nicht zum Zahlenformat");
     d->width = width;
     d->height = height;
     const uint64_t bitsPerPixel = bps * spp;
@@ -573,7 +596,7 @@ QString CheckExr(CFileBytes& file, SDeclared* d)
 // ---------------------------------------------------------------------------------------------------
 // The small formats: PNG, BMP, TGA, PCX, GIF, PNM and PFM.
 
-QString CheckPng(CFileBytes& file, SDeclared* d)
+QString CheckPng(CFileBytes& file, SHeaderCheck* check, SDeclared* d)
 {
     QByteArray b;
     if (!file.Read(0, 33, &b) || b.mid(12, 4) != "IHDR")
@@ -586,7 +609,101 @@ QString CheckPng(CFileBytes& file, SDeclared* d)
     if (channels == 0 || depth < 1 || depth > 16)
         return Damaged();
     d->bytes = d->height * ((d->width * channels * depth + 7) / 8 + 1);
+    if (type == 3)
+    {
+        // The palette comes before the first data chunk.
+        int64_t at = 8;
+        QByteArray c;
+        for (int chunks = 0; chunks < 4096 && file.Read(at, 8, &c); ++chunks)
+        {
+            const int64_t length = U32(c, 0, true);
+            if (c.mid(4, 4) == "PLTE")
+            {
+                if (length % 3 != 0 || length < 3 || length > 768)
+                    return Damaged();
+                check->uiPaletteEntries = static_cast<unsigned>(length / 3);
+                break;
+            }
+            if (c.mid(4, 4) == "IDAT" || c.mid(4, 4) == "IEND")
+                break;
+            at += 12 + length;
+        }
+        if (check->uiPaletteEntries == 0)
+            return Damaged();
+    }
     return QString();
+}
+
+// RLE-compressed BMP data (RLE8 or RLE4): no run may leave its row or the picture.
+bool BmpRunsInside(CFileBytes& file, uint64_t offset, uint64_t width, uint64_t height, bool rle4)
+{
+    QByteArray data;
+    const int64_t size = file.Size();
+    if (static_cast<int64_t>(offset) >= size ||
+        !file.Read(static_cast<int64_t>(offset), size - offset, &data))
+        return false;
+    const int n = data.size();
+    uint64_t x = 0, y = 0;
+    int at = 0;
+    while (at + 1 < n)
+    {
+        const uint64_t count = U8(data, at), value = U8(data, at + 1);
+        at += 2;
+        if (count > 0)
+        {
+            if (y >= height || x + count > width)
+                return false;
+            x += count;
+            continue;
+        }
+        if (value == 0) // end of the row
+        {
+            x = 0;
+            ++y;
+        }
+        else if (value == 1) // end of the picture
+            return true;
+        else if (value == 2) // a jump
+        {
+            if (at + 1 >= n)
+                return false;
+            x += U8(data, at);
+            y += U8(data, at + 1);
+            at += 2;
+            if (x > width || y > height)
+                return false;
+        }
+        else // literal pixels, padded to a whole word
+        {
+            if (y >= height || x + value > width)
+                return false;
+            x += value;
+            const int bytes = static_cast<int>(rle4 ? (value + 1) / 2 : value);
+            at += (bytes + 1) / 2 * 2;
+        }
+    }
+    return at <= n; // a stream without its end marker stops at the end of the file
+}
+
+// RLE-compressed TGA data: the packets may run on into the next row but not past the picture.
+bool TgaRunsInside(CFileBytes& file, uint64_t start, uint64_t pixels, uint64_t pixelBytes)
+{
+    QByteArray data;
+    const int64_t size = file.Size();
+    if (static_cast<int64_t>(start) >= size || !file.Read(static_cast<int64_t>(start), size - start, &data))
+        return false;
+    const uint64_t n = static_cast<uint64_t>(data.size());
+    uint64_t done = 0, at = 0;
+    while (done < pixels && at < n)
+    {
+        const uint64_t head = U8(data, static_cast<int>(at));
+        const uint64_t count = (head & 0x7f) + 1;
+        if (done + count > pixels)
+            return false;
+        done += count;
+        at += 1 + ((head & 0x80) ? pixelBytes : count * pixelBytes);
+    }
+    return true;
 }
 
 QString CheckBmp(CFileBytes& file, SDeclared* d)
@@ -617,6 +734,12 @@ QString CheckBmp(CFileBytes& file, SDeclared* d)
     }
     if (bpp < 1 || bpp > 64)
         return Damaged();
+    if ((compression == 1 && bpp == 8) || (compression == 2 && bpp == 4))
+    {
+        if (!BmpRunsInside(file, offset, d->width, d->height, compression == 2))
+            return QCoreApplication::translate(
+                "ImageGuard", "Die komprimierten Bilddaten laufen über die Bildzeile hinaus");
+    }
     const uint64_t stride = (d->width * bpp + 31) / 32 * 4;
     d->uncompressed = compression == 0 || compression == 3 || compression == 6;
     // The last row need not carry its padding.
@@ -641,6 +764,10 @@ QString CheckTga(CFileBytes& file, SDeclared* d)
     const uint64_t start = 18 + idLength + (U8(b, 1) ? mapLength * ((mapDepth + 7) / 8) : 0);
     d->bytes = d->width * d->height * ((depth + 7) / 8);
     d->uncompressed = type >= 1 && type <= 3;
+    if (type >= 9 && type <= 11 && d->width > 0 && d->height > 0 &&
+        !TgaRunsInside(file, start, d->width * d->height, (depth + 7) / 8))
+        return QCoreApplication::translate("ImageGuard",
+                                           "Die komprimierten Bilddaten laufen über die Bildzeile hinaus");
     d->available =
         start < static_cast<uint64_t>(file.Size()) ? static_cast<uint64_t>(file.Size()) - start : 0;
     return QString();
@@ -718,6 +845,14 @@ QString CheckNetpbm(CFileBytes& file, SDeclared* d)
     if (!okW || !okH)
         return QCoreApplication::translate("ImageGuard", "Die Bildgröße im Dateikopf ist ungültig");
     uint64_t maxValue = 1;
+    if (pfm)
+    {
+        // The scale's sign gives the byte order; zero or no number is no scale.
+        bool ok = false;
+        const double scale = values[2].toDouble(&ok);
+        if (!ok || !std::isfinite(scale) || scale == 0.0)
+            return Damaged();
+    }
     if (fields == 3 && !pfm)
     {
         bool ok = false;
@@ -771,7 +906,7 @@ SHeaderCheck CheckImageFile(const QString& path, FREE_IMAGE_FORMAT fif)
         reason = CheckExr(file, &d);
         break;
     case FIF_PNG:
-        reason = CheckPng(file, &d);
+        reason = CheckPng(file, &check, &d);
         break;
     case FIF_BMP:
         reason = CheckBmp(file, &d);
@@ -821,6 +956,27 @@ namespace
 {
 // The current decode of this thread: whether a decoder message said data is missing.
 thread_local bool t_bFatalMessage = false;
+
+// Whether every pixel of a palette picture (1, 2, 4 or 8 bits) names one of `entries` colours.
+bool PaletteIndicesInside(FIBITMAP* bitmap, unsigned entries)
+{
+    const unsigned bpp = FreeImage_GetBPP(bitmap);
+    if (FreeImage_GetImageType(bitmap) != FIT_BITMAP || bpp > 8 || entries >= (1u << bpp))
+        return true;
+    const unsigned w = FreeImage_GetWidth(bitmap), h = FreeImage_GetHeight(bitmap);
+    const unsigned mask = (1u << bpp) - 1u, perByte = 8u / bpp;
+    for (unsigned y = 0; y < h; ++y)
+    {
+        const BYTE* row = FreeImage_GetScanLine(bitmap, static_cast<int>(y));
+        for (unsigned x = 0; x < w; ++x)
+        {
+            const unsigned shift = 8u - bpp * (x % perByte + 1u);
+            if (((row[x / perByte] >> shift) & mask) >= entries)
+                return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 bool IsFatalDecoderMessage(const char* message)
@@ -921,11 +1077,19 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
              !(w == check.uiWidth && h == check.uiHeight) &&
              !(fif == FIF_JPEG && w == check.uiHeight && h == check.uiWidth))
         why = QCoreApplication::translate("ImageGuard", "Die Bildgröße passt nicht zum Dateikopf");
+    else if (!headerOnly && check.uiPaletteEntries > 0 &&
+             !PaletteIndicesInside(bitmap, check.uiPaletteEntries))
+        why = QCoreApplication::translate("ImageGuard",
+                                          "Die Bilddaten verweisen auf Farben außerhalb der Palette");
     if (!why.isEmpty())
     {
         FreeImage_Unload(bitmap);
         return refuse(why);
     }
+    // Legal, but rarely what was meant.
+    if (w == 1 || h == 1)
+        qWarning().noquote()
+            << QStringLiteral("%1: the picture is only %2 x %3 pixels").arg(path).arg(w).arg(h);
     return bitmap;
 }
 

@@ -28,6 +28,8 @@ struct SHeaderCheck
     // The size the header declares; 0 when the format's header is not read here.
     unsigned uiWidth = 0;
     unsigned uiHeight = 0;
+    // A PNG's palette: the entries its PLTE chunk holds (0 for any other kind of picture).
+    unsigned uiPaletteEntries = 0;
     // Byte ranges [first, second) to leave out when decoding: EXIF blocks whose entries or offsets
     // leave their segment (the decoder's reader would walk past them).
     QVector<QPair<qint64, qint64>> vecDropRanges;

@@ -446,16 +446,23 @@ QString MasterPath(const CExposureSeries& series)
 int RunRoad(const SOptions& o, CRoadHost* host)
 {
     const double total = MP_UI_GetActualTime();
-    // The preset first: one that names an effect this build does not run fails before the merge.
+    // The preset first: operators this build does not run are skipped (the reader names each one);
+    // a preset left without any fails before the merge.
     CPostProcessing preset;
     if (!o.strPreset.isEmpty())
     {
         preset.SetSettingsPath(o.strPreset);
-        if (!preset.FromSettings())
-            return Fail("the preset %s names an effect this build does not run", o.strPreset);
+        const bool whole = preset.FromSettings();
         // Empty, binary, UTF-16 files and texts without operator sections all read as an empty stack.
         if (preset.m_vOperators.isEmpty())
             return Fail("no post-processing operators in %s", o.strPreset);
+        if (!whole)
+            host->AddMessage(5,
+                             QStringLiteral("the preset %1 names operators this build does not run; "
+                                            "the other %2 run without them")
+                                 .arg(o.strPreset)
+                                 .arg(preset.m_vOperators.size()),
+                             1, -1.0f);
     }
     CExposureSeries series;
     series.m_strKernelName = o.strMethod;

@@ -7310,6 +7310,22 @@
         <source>Die Bildgröße passt nicht zum Dateikopf</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Die Kodierung im Dateikopf passt nicht zu den Bilddaten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Farbtiefe im Dateikopf passt nicht zum Zahlenformat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die komprimierten Bilddaten laufen über die Bildzeile hinaus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Bilddaten verweisen auf Farben außerhalb der Palette</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PPOperators.xml</name>

@@ -7310,6 +7310,22 @@
         <source>Die Bildgröße passt nicht zum Dateikopf</source>
         <translation>The image size does not match the file header</translation>
     </message>
+    <message>
+        <source>Die Kodierung im Dateikopf passt nicht zu den Bilddaten</source>
+        <translation>The coding named in the file header does not match the image data</translation>
+    </message>
+    <message>
+        <source>Die Farbtiefe im Dateikopf passt nicht zum Zahlenformat</source>
+        <translation>The bit depth in the file header does not match the number format</translation>
+    </message>
+    <message>
+        <source>Die komprimierten Bilddaten laufen über die Bildzeile hinaus</source>
+        <translation>The compressed image data runs past the image row</translation>
+    </message>
+    <message>
+        <source>Die Bilddaten verweisen auf Farben außerhalb der Palette</source>
+        <translation>The image data refers to colours outside the palette</translation>
+    </message>
 </context>
 <context>
     <name>PPOperators.xml</name>

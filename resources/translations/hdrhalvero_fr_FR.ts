@@ -7310,6 +7310,22 @@
         <source>Die Bildgröße passt nicht zum Dateikopf</source>
         <translation>La taille de l&apos;image ne correspond pas à l&apos;en-tête du fichier</translation>
     </message>
+    <message>
+        <source>Die Kodierung im Dateikopf passt nicht zu den Bilddaten</source>
+        <translation>Le codage indiqué dans l&apos;en-tête ne correspond pas aux données de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Die Farbtiefe im Dateikopf passt nicht zum Zahlenformat</source>
+        <translation>La profondeur de couleur de l&apos;en-tête ne correspond pas au format numérique</translation>
+    </message>
+    <message>
+        <source>Die komprimierten Bilddaten laufen über die Bildzeile hinaus</source>
+        <translation>Les données compressées de l&apos;image dépassent la ligne de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Die Bilddaten verweisen auf Farben außerhalb der Palette</source>
+        <translation>Les données de l&apos;image renvoient à des couleurs hors de la palette</translation>
+    </message>
 </context>
 <context>
     <name>PPOperators.xml</name>

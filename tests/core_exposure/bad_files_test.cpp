@@ -271,3 +271,162 @@ TEST(BadFilesTest, FileNameBytesSurviveTheRoundTrip)
     EXPECT_EQ(FreeImage_GetWidth(b), 4u);
     FreeImage_Unload(b);
 }
+
+namespace
+{
+// An 8-bit BMP of w x h with a grey palette; compression 1 is RLE8.
+QByteArray PaletteBmp(int32_t w, int32_t h, uint32_t compression, const QByteArray& data)
+{
+    QByteArray b("BM");
+    const uint64_t offset = 54 + 1024;
+    BadImages::PutLE(b, offset + static_cast<uint64_t>(data.size()), 4);
+    BadImages::PutLE(b, 0, 4);
+    BadImages::PutLE(b, offset, 4);
+    BadImages::PutLE(b, 40, 4);
+    BadImages::PutLE(b, static_cast<uint32_t>(w), 4);
+    BadImages::PutLE(b, static_cast<uint32_t>(h), 4);
+    BadImages::PutLE(b, 1, 2);
+    BadImages::PutLE(b, 8, 2);
+    BadImages::PutLE(b, compression, 4);
+    BadImages::PutLE(b, static_cast<uint64_t>(data.size()), 4);
+    BadImages::PutLE(b, 2835, 4);
+    BadImages::PutLE(b, 2835, 4);
+    BadImages::PutLE(b, 256, 4);
+    BadImages::PutLE(b, 0, 4);
+    for (int i = 0; i < 256; ++i)
+        BadImages::PutLE(b, static_cast<uint64_t>(i) * 0x010101u, 4);
+    return b + data;
+}
+
+// A 24-bit RLE TGA (type 10) of w x h over the given packets.
+QByteArray RleTga(unsigned w, unsigned h, const QByteArray& packets)
+{
+    QByteArray t = BadImages::Tga(w, h, packets);
+    t[2] = 10;
+    return t;
+}
+
+// A 2 x 2 palette PNG with `entries` colours whose second row names colour `index`.
+QByteArray PalettePng(int entries, uint8_t index)
+{
+    QByteArray p("\x89PNG\r\n\x1a\n", 8);
+    QByteArray ihdr;
+    BadImages::PutBE(ihdr, 2, 4);
+    BadImages::PutBE(ihdr, 2, 4);
+    ihdr += QByteArray("\x08\x03\x00\x00\x00", 5);
+    p += BadImages::PngChunk("IHDR", ihdr);
+    QByteArray palette;
+    for (int i = 0; i < entries; ++i)
+        palette += QByteArray(3, static_cast<char>(40 * i));
+    p += BadImages::PngChunk("PLTE", palette);
+    QByteArray rows("\x00\x00\x01\x00", 4);
+    rows += '\0';
+    rows += static_cast<char>(index);
+    rows += '\0';
+    p += BadImages::PngChunk("IDAT", qCompress(rows).mid(4));
+    p += BadImages::PngChunk("IEND", QByteArray());
+    return p;
+}
+
+// A 4 x 4 grey TIFF whose samples are floats of `bits` bits.
+QByteArray FloatTiff(uint16_t bits)
+{
+    const int n = 10;
+    const uint32_t dataAt = BadImages::TiffDataAt(n);
+    const uint32_t bytes = 16u * bits / 8u;
+    return BadImages::Tiff({{256, 4, 1, 4},
+                            {257, 4, 1, 4},
+                            {258, 3, 1, bits},
+                            {259, 3, 1, 1},
+                            {262, 3, 1, 1},
+                            {273, 4, 1, dataAt},
+                            {277, 3, 1, 1},
+                            {278, 4, 1, 4},
+                            {279, 4, 1, bytes},
+                            {339, 3, 1, 3}},
+                           QByteArray(static_cast<int>(bytes), '\0'));
+}
+
+QByteArray ArithmeticOverHuffmanJpeg()
+{
+    QByteArray j = BadImages::ValidJpeg();
+    j[BadImages::FindMarker(j, 0xc0) + 1] = static_cast<char>(0xc9);
+    return j;
+}
+
+QStringList g_warnings;
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(text);
+}
+
+QByteArray EncodedPattern(unsigned w, unsigned h, FREE_IMAGE_FORMAT fif)
+{
+    FIBITMAP* b = BadImages::Pattern(w, h);
+    const QByteArray out = BadImages::Encode(b, fif, 0);
+    FreeImage_Unload(b);
+    return out;
+}
+} // namespace
+
+// Files that decode to a picture although their data is plainly broken are refused with the reason;
+// their sound twins and pictures that are merely odd (one pixel) load.
+TEST(BadFilesTest, DataTheDecoderWouldTakeIsJudged)
+{
+    ResetHost();
+    struct SCase
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* reason; // a fragment of the reason; null: the file loads
+    };
+    const QByteArray rleRows("\x04\x07\x00\x00\x02\x09\x00\x02\x02\x00\x00\x01", 12);
+    const SCase cases[] = {
+        {"rle-overrun.bmp", PaletteBmp(4, 2, 1, QByteArray("\x0a\x07\x00\x00\x04\x09\x00\x01", 8)),
+         "über die Bildzeile"},
+        {"rle-literal-overrun.bmp",
+         PaletteBmp(4, 2, 1, QByteArray("\x00\x06\x01\x02\x03\x04\x05\x06\x00\x01", 10)),
+         "über die Bildzeile"},
+        {"rle-rows-past-the-end.bmp", PaletteBmp(4, 1, 1, QByteArray("\x04\x07\x00\x00\x04\x09\x00\x01", 8)),
+         "über die Bildzeile"},
+        {"rle.bmp", PaletteBmp(4, 2, 1, rleRows), nullptr},
+        {"rle-overrun.tga", RleTga(4, 2, QByteArray("\x8f\x10\x20\x30", 4)), "über die Bildzeile"},
+        {"rle.tga", RleTga(4, 2, QByteArray("\x85\x10\x20\x30\x01\x01\x02\x03\x04\x05\x06", 11)), nullptr},
+        {"arithmetic-over-huffman.jpg", ArithmeticOverHuffmanJpeg(), "Kodierung"},
+        {"palette-index.png", PalettePng(2, 5), "Palette"},
+        {"palette.png", PalettePng(2, 1), nullptr},
+        {"scale-zero.pfm", QByteArray("PF\n2 2\n0\n") + QByteArray(48, '\0'), "Dateikopf ist beschädigt"},
+        {"scale.pfm", QByteArray("PF\n2 2\n-1.0\n") + QByteArray(48, '\0'), nullptr},
+        {"float8.tif", FloatTiff(8), "Zahlenformat"},
+        {"float32.tif", FloatTiff(32), nullptr},
+        {"one-pixel.png", EncodedPattern(1, 1, FIF_PNG), nullptr},
+        {"one-row.bmp", EncodedPattern(7, 1, FIF_BMP), nullptr},
+    };
+    QTemporaryDir dir;
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        ASSERT_TRUE(BadImages::Write(path, c.bytes));
+        QString failure;
+        FIBITMAP* b = LoadImageToFiBitmap(path, nullptr, nullptr, &failure);
+        if (c.reason)
+        {
+            EXPECT_EQ(b, nullptr);
+            EXPECT_TRUE(failure.contains(QString::fromUtf8(c.reason))) << failure.toStdString();
+        }
+        else
+            EXPECT_NE(b, nullptr) << failure.toStdString();
+        if (b)
+            FreeImage_Unload(b);
+    }
+    qInstallMessageHandler(previous);
+    // The odd but legal pictures are named in the log, the others are not.
+    EXPECT_EQ(g_warnings.size(), 2) << g_warnings.join(QLatin1Char('\n')).toStdString();
+    for (const QString& w : g_warnings)
+        EXPECT_TRUE(w.contains(QStringLiteral("one-")) && w.contains(QStringLiteral(" x 1 pixels")))
+            << w.toStdString();
+}

@@ -13,6 +13,7 @@
 #include "IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 
 namespace ExposureTest
 {
@@ -31,7 +32,8 @@ bool Record(const char* name, unsigned width, unsigned height, const MP_Params* 
     r.height = height;
     std::memcpy(&r.params, params, sizeof(MP_Params));
     r.forceMode = MP_UI_GetCalcForceMode();
-    r.panorama = MP_UI_GetPanoramaMode();
+    r.panorama = MP::KernelPanorama() ? 1 : 0;
+    r.panoramaSetting = MP_UI_GetPanoramaMode();
     r.log = MP_UI_GetShowExexcuteKernelOutput();
     g_runs.push_back(r);
     return g_run;

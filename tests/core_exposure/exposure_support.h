@@ -23,7 +23,9 @@ struct SRun
     unsigned height = 0;
     MP_Params params;
     int forceMode = 0;
+    // Joined edges as the kernel sees them, and the engine's panorama setting other threads read.
     int panorama = 0;
+    int panoramaSetting = 0;
     int log = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "MP_calc.h"
 #include "hdr/MP_estimate.h"
 #include "load/MP_stage.h"
+#include "runtime/MP_enginelock.h"
 #include "views/MP_stats.h"
 #include "exposure_support.h"
 
@@ -215,6 +216,7 @@ TEST(RawDevTest, ParameterBlocks)
         }
         EXPECT_EQ(runs[0].params.p[0][0], expected);
         EXPECT_EQ(runs[0].panorama, 1);
+        EXPECT_EQ(runs[0].panoramaSetting, 0) << "joined for the call only";
     }
     {
         SRawDevSettings s;
@@ -225,6 +227,7 @@ TEST(RawDevTest, ParameterBlocks)
         EXPECT_EQ(runs[0].params.p[0][0], 1.0f);
         EXPECT_TRUE(RowIs(runs[0].params.p[1], kFlat, 12));
         EXPECT_EQ(runs[0].panorama, 1);
+        EXPECT_EQ(runs[0].panoramaSetting, 0) << "joined for the call only";
         // The combined pass gets its own rows; row 1 becomes the dark-area switch.
         EXPECT_EQ(runs[1].params.p[1][0], 0.0f);
     }
@@ -419,5 +422,33 @@ TEST(RawDevTest, ConversionDevelopsThenBuildsThePreviewUnlessAlignmentRebuildsIt
         const std::vector<unsigned short> preview(e.m_pusPreviewBuffer, e.m_pusPreviewBuffer + n);
         EXPECT_EQ(preview == std::vector<unsigned short>(n, 0), align);
     }
+    ResetHost();
+}
+
+// The passes that join the left and right edges run for real with the engine's setting left off.
+TEST(RawDevTest, JoinedEdgePassesRunWithTheSettingLeftAlone)
+{
+    ResetHost();
+    MP_UI_SetPanoramaMode(0);
+    CExposure e;
+    Grey(e, 16, 8, 10000);
+    SRawDevSettings s;
+    s.bWhiteBalanceGroup = true;
+    s.bDenoiseGroup = s.bDenoiseHotPixel = true;
+    s.iDenoiseQuality = 0;
+    DocumentSettings()->SetRawDev(s);
+    CKernelRecorder rec(true);
+    e.DevelopRAW(-1.0f);
+    const std::vector<SRun> runs = rec.runs();
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(runs[0].name, kMedian);
+    for (const SRun& r : runs)
+        if (r.name == kMedian || r.name == kCombined)
+        {
+            EXPECT_EQ(r.panorama, 1) << r.name;
+            EXPECT_EQ(r.panoramaSetting, 0) << r.name;
+        }
+    EXPECT_EQ(MP_UI_GetPanoramaMode(), 0);
+    EXPECT_FALSE(MP::KernelPanorama());
     ResetHost();
 }

@@ -1,5 +1,5 @@
 // halvero-road --preset: the preset runs over the merged street bracket and changes the written
-// result; a preset naming an effect the engine does not run fails with the "Missing Effect" line.
+// result; an effect the engine does not run is skipped with the "Missing Effect" line and a warning.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -47,7 +47,7 @@ QString WritePreset(const QTemporaryDir& dir, const char* name, const char* kern
 }
 } // namespace
 
-TEST(RoadPreset, PresetChangesTheResultAndUnknownEffectsFail)
+TEST(RoadPreset, PresetChangesTheResultAndUnknownEffectsAreSkipped)
 {
     ASSERT_TRUE(QFile::exists(Street("DSC_0094"))) << Street("DSC_0094").toStdString();
     QTemporaryDir dir;
@@ -68,12 +68,52 @@ TEST(RoadPreset, PresetChangesTheResultAndUnknownEffectsFail)
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));
     EXPECT_NE(a.readAll(), b.readAll());
 
-    const QString bad = WritePreset(dir, "bad.ini", "MP_calcPixelNoSuchEffect");
+    // An unknown operator among known ones is skipped with a warning: the others run as if it were
+    // not there.
+    const QString mixed = WritePreset(dir, "mixed.ini", "MP_calcPixelNoSuchEffect");
+    const QString mixedOut = dir.filePath(QStringLiteral("mixed.tiff"));
+    ASSERT_EQ(
+        RunRoad(QStringList{QStringLiteral("--preset"), mixed, QStringLiteral("-o"), mixedOut} + files, &out),
+        0)
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Missing Effect: MP_calcPixelNoSuchEffect")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("warning: ")) &&
+                out.contains(QStringLiteral("the other 1 run without them")))
+        << out.toStdString();
+    const QString firstOnly = dir.filePath(QStringLiteral("first.ini"));
+    {
+        QFile in(mixed);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray text = in.readAll();
+        QFile f(firstOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.left(text.indexOf("[Operator_000001]")));
+    }
+    const QString firstOut = dir.filePath(QStringLiteral("first.tiff"));
+    ASSERT_EQ(
+        RunRoad(QStringList{QStringLiteral("--preset"), firstOnly, QStringLiteral("-o"), firstOut} + files,
+                &out),
+        0)
+        << out.toStdString();
+    QFile m(mixedOut);
+    QFile fo(firstOut);
+    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(fo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(m.readAll(), fo.readAll());
+
+    // Only unknown operators: nothing to run.
+    const QString bad = dir.filePath(QStringLiteral("bad.ini"));
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            "[General]\nDisplayName=T\n[Operator_000000]\nKernel=MP_calcPixelNoSuchEffect\nbActive=true\n");
+    }
     const QString badOut = dir.filePath(QStringLiteral("bad.tiff"));
     EXPECT_NE(
         RunRoad(QStringList{QStringLiteral("--preset"), bad, QStringLiteral("-o"), badOut} + files, &out), 0);
-    EXPECT_TRUE(out.contains(QStringLiteral("Missing Effect: MP_calcPixelNoSuchEffect")))
-        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("no post-processing operators in ") + bad)) << out.toStdString();
     EXPECT_FALSE(QFile::exists(badOut));
     EXPECT_NE(
         RunRoad(QStringList{QStringLiteral("--preset"), dir.filePath(QStringLiteral("absent.ini"))} + files,

@@ -11,8 +11,9 @@ protected:
         PresetsFixture::SetUp();
         ASSERT_TRUE(m_outside.isValid());
     }
-    // A candidate file: the five identity keys as given (an empty value leaves the key out).
-    QString Candidate(const QString& name, const QMap<QString, QVariant>& values)
+    // A candidate file: the five identity keys as given (an empty value leaves the key out) and one
+    // operator unless told otherwise.
+    QString Candidate(const QString& name, const QMap<QString, QVariant>& values, bool withOperator = true)
     {
         const QString path = m_outside.path() + QLatin1Char('/') + name;
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -20,6 +21,8 @@ protected:
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             if (it.value().isValid())
                 settings.setValue(it.key(), it.value());
+        if (withOperator)
+            settings.setValue(QStringLiteral("Operator_000000/Kernel"), QStringLiteral("Contrast"));
         settings.sync();
         return path;
     }
@@ -133,9 +136,51 @@ TEST_F(Import, OneFileTwiceThenTheReportInItsOrder)
     EXPECT_TRUE(m_boxes.isEmpty());
 }
 
+// Files without an operator the catalogue runs are not imported; the report and the message line
+// say so, naming the file.
+TEST_F(Import, NoOperatorsNoImport)
+{
+    Factory(QStringLiteral("a"), QStringLiteral("Factory"), QStringLiteral("natural"));
+    Build();
+    Show();
+    const QString keysOnly = Candidate(QStringLiteral("keys-only.ini"), Keys(), false);
+    const QString unknown = Candidate(QStringLiteral("unknown.ini"), Keys(), false);
+    {
+        QSettings settings(unknown, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Operator_000000/Kernel"), QStringLiteral("NoSuchEffect"));
+    }
+    const QString garbage = m_outside.path() + QStringLiteral("/garbage.ini");
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xff\xd8\xff\xe0\0\x10JFIF\0\x01garbage\0\0", 21));
+    }
+    CHeadlessHostServices& host = m_catalogue;
+    host.Clear();
+    ChooseFiles({keysOnly, unknown, garbage});
+    m_dock->importButtonClicked();
+    EXPECT_EQ(m_dock->m_vPresetGroupBoxes.size(), 1) << "the factory preset only";
+    EXPECT_FALSE(QFile::exists(UserFile(0)));
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes.first(),
+              QStringLiteral("Preset Import Messagetitle: <font color=\"#bf5f5f\">Fehlerhafte Presets:") +
+                  QStringLiteral("<br/> - Keine Nachbearbeitungsoperatoren in ") + keysOnly +
+                  QStringLiteral("<br/> - Keine Nachbearbeitungsoperatoren in ") + unknown +
+                  QStringLiteral("<br/> - Keine Nachbearbeitungsoperatoren in ") + garbage +
+                  QStringLiteral("</font>"));
+    QStringList lines;
+    for (const SProgressPost& p : host.Posts())
+        if (p.eKind == SProgressPost::Message && p.iLevel == 2)
+            lines << p.strText;
+    EXPECT_EQ(lines, (QStringList{CPostProcessing::NoOperatorsText(keysOnly),
+                                  CPostProcessing::NoOperatorsText(unknown),
+                                  CPostProcessing::NoOperatorsText(garbage)}));
+}
+
 TEST_F(Import, ExportedUserPresetIsPresentFactoryPresetComesBackAsUser)
 {
-    Factory(QStringLiteral("a"), QStringLiteral("Abend"), QStringLiteral("natural"), 1234);
+    // The factory preset carries an operator: its exported copy is a preset that imports.
+    Factory(QStringLiteral("a"), QStringLiteral("Abend"), QStringLiteral("natural"), 1234, {QStringLiteral("Contrast")});
     User(0, QStringLiteral("Mine"), 5000);
     Build();
     Show();

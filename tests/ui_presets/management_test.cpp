@@ -209,7 +209,7 @@ TEST_F(Management, CopiesAndImportsKeepDistinctStampsThroughAProject)
     Copy(Tile(0), QStringLiteral("Copy B"));
     QTemporaryDir outside;
     WriteTestPreset(outside.path() + QStringLiteral("/foreign.ini"), QStringLiteral("Foreign"),
-                    QStringLiteral("user"), 5000);
+                    QStringLiteral("user"), 5000, {QStringLiteral("Contrast")});
     CDialogAnswerer::SetFileAnswerer([&](const CDialogAnswerer::SFileDialogRequest&)
                                      { return QStringList{outside.path() + QStringLiteral("/foreign.ini")}; });
     m_dock->importButtonClicked();

@@ -16,6 +16,7 @@
 
 #include "CAppPaths.h"
 #include "CPostProcessing.h"
+#include "IHostServices.h"
 #include "app/CDialogAnswerer.h"
 #include "docks/HDRPresetGroupBox.h"
 #include "kit/HDRMessageBox.h"
@@ -374,8 +375,22 @@ void HDRPresetsDockWidget::importButtonClicked()
     for (QString& path : files)
     {
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const QString name = FileNameOf(path);
-        const int code = CheckSettingsImportable(path);
+        QString name = FileNameOf(path);
+        int code = CheckSettingsImportable(path);
+        // A file that holds no operator the catalogue runs (an empty or damaged file, another
+        // program's settings) is no preset, whatever keys it carries.
+        if (code == 0 || (code >= 1 && code <= 3))
+        {
+            CPostProcessing candidate;
+            candidate.SetSettingsPath(path);
+            candidate.FromSettings();
+            if (candidate.m_vOperators.isEmpty())
+            {
+                code = 7;
+                name = CPostProcessing::NoOperatorsText(path);
+                HostServices()->AddMessage(5, name, 2, -1.0f);
+            }
+        }
         int list = 0;
         switch (code)
         {
