@@ -41,8 +41,10 @@ SChild StartSaver(const QString& project, int killAt)
 {
     const QByteArray self = QFile::symLinkTarget("/proc/self/exe").toLocal8Bit();
     std::vector<QByteArray> env;
+    // The saver runs its one test whatever shard of the program this test runs in.
     for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
+        if (qstrncmp(*e, "GTEST_TOTAL_SHARDS=", 19) != 0 && qstrncmp(*e, "GTEST_SHARD_INDEX=", 18) != 0)
+            env.emplace_back(*e);
     env.push_back("HALVERO_KILL_PROJECT=" + project.toLocal8Bit());
     env.push_back("HALVERO_KILL_AT=" + QByteArray::number(killAt));
     std::vector<char*> envp;

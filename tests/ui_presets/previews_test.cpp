@@ -182,8 +182,10 @@ TEST_F(Previews, HiddenGalleryOrNoSeriesDrawsNothing)
     const QList<int> drawn = Drawn();
     Tick(); // not shown
     EXPECT_EQ(Drawn(), drawn);
-    Show();
+    // The series goes before the gallery shows: showing runs the event loop, where the running
+    // preview timer fires too once showing takes longer than its interval (on a loaded machine).
     SetSeries(false);
+    Show();
     Tick();
     EXPECT_EQ(Drawn(), drawn);
     EXPECT_EQ(m_dock->m_iPreviewsInProgress, 0);
