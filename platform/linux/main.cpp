@@ -264,6 +264,8 @@ void TestTrigger(QWidget* window)
     if (names.isEmpty())
         return;
     const QStringList list = names.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // The end of the run waits for a result step from the start, whatever the steps before it take.
+    g_bTestWaitingForResult = list.contains(QLatin1String("@WaitResult"));
     QTimer::singleShot(0, window, [window, list] { TestTriggerFrom(window, list, 0); });
 }
 } // namespace
