@@ -61,6 +61,23 @@ QString TestGrabPath()
     return qEnvironmentVariable("HALVERO_TEST_GRAB_WINDOW");
 }
 
+// Set from a "@WaitResult" trigger step until the last step has run: the run's end waits for them.
+bool g_bTestWaitingForResult = false;
+
+// Whether the post-processing result is on the screen: the HDR stage left, a current post-processing
+// whose render has finished into the shared buffer at the series' size, and no render's progress
+// window open.
+bool TestResultRendered(QWidget* window)
+{
+    const HDRMainWindow* mainWindow = qobject_cast<HDRMainWindow*>(window);
+    if (!mainWindow || mainWindow->IsHDRStage() || !mainWindow->m_pCurrentPostProcessing ||
+        qobject_cast<HDRProgressWindow*>(QApplication::activeModalWidget()))
+        return false;
+    int width = 0, height = 0;
+    return mainWindow->GetActualPPBuffer(&width, &height) && width > 0 && height > 0 &&
+           mainWindow->GetActualResultBuffer(&width, &height) && width > 0 && height > 0;
+}
+
 // Ends a test run: writes the grab (the open modal window, else the main window) and leaves the loop.
 // With HALVERO_TEST_QUIT_AFTER_TEXTURES set, a texture load still running is waited for first, the
 // event loop going on meanwhile, so that its memory line is printed; a render under way always is.
@@ -74,7 +91,7 @@ void TestQuit(QWidget* mainWindow)
     // A render's progress window is no end state, nor a gallery still drawing its tiles or a batch scan
     // still loading: the grab waits until they are done.
     const HDRBatchWindow* batch = qobject_cast<HDRBatchWindow*>(QApplication::activeModalWidget());
-    if (qobject_cast<HDRProgressWindow*>(QApplication::activeModalWidget()) ||
+    if (g_bTestWaitingForResult || qobject_cast<HDRProgressWindow*>(QApplication::activeModalWidget()) ||
         (g_pHDRPresetsDockWidget && g_pHDRPresetsDockWidget->PreviewsPending()) || (batch && batch->m_bLoading))
     {
         QTimer::singleShot(100, mainWindow, [mainWindow] { TestQuit(mainWindow); });
@@ -147,8 +164,30 @@ private:
 void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
 {
     if (at >= names.size())
+    {
+        g_bTestWaitingForResult = false;
         return;
+    }
     const QString name = names.at(at).trimmed();
+    // "@WaitResult" holds the next step until the post-processing result has been rendered, and the
+    // run's end until the steps after it have run (looked at every 100 ms; after two minutes without
+    // a result the steps go on after a line saying so).
+    if (name == QLatin1String("@WaitResult"))
+    {
+        static int polls = 0;
+        g_bTestWaitingForResult = true;
+        const bool rendered = TestResultRendered(window);
+        if (!rendered && ++polls < 1200)
+        {
+            QTimer::singleShot(100, window, [window, names, at] { TestTriggerFrom(window, names, at); });
+            return;
+        }
+        polls = 0;
+        if (!rendered)
+            PrintLine(QStringLiteral("Test trigger @WaitResult: no post-processing result"));
+        QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
+        return;
+    }
     // "@Wait<ms>" lets that many milliseconds pass before the next one.
     if (name.startsWith(QLatin1String("@Wait")))
     {
@@ -225,6 +264,8 @@ void TestTrigger(QWidget* window)
     if (names.isEmpty())
         return;
     const QStringList list = names.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // The end of the run waits for a result step from the start, whatever the steps before it take.
+    g_bTestWaitingForResult = list.contains(QLatin1String("@WaitResult"));
     QTimer::singleShot(0, window, [window, list] { TestTriggerFrom(window, list, 0); });
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -116,5 +117,41 @@ TEST(StartedProgram, TheRaisedPostProcessingDockShowsItsFinishingMode)
         gained = std::max(gained, greysAfter[g] - greysBefore[g]);
     EXPECT_LT(gained, 262 * 60);
     EXPECT_EQ(with.out.count(" ms - SetupDockWidgetByMode\n"), 1);
+}
+
+TEST(StartedProgram, TheRetouchAreasButtonOpensTheStencilPainterOnTheResult)
+{
+    const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
+    const QStringList bracket = {dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
+                                 dir + QStringLiteral("DSC_0100.jpg")};
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
+    QDir().mkpath(folder);
+    const QString grab = folder + QStringLiteral("/started_stencil_painter.png");
+    const QString beneath = folder + QStringLiteral("/started_stencil_painter.main.png");
+    QFile::remove(grab);
+    QFile::remove(beneath);
+    // The gallery leaves the HDR stage; once its result has been rendered the post-processing dock is
+    // raised and the open button pressed although its box is hidden, as a trigger does.
+    const SRun run = RunEditor(bracket, {QStringLiteral("HALVERO_TEST_GRAB_WINDOW=") + grab,
+                                         QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW=m_pPresetsDockWidget,"
+                                                        "@WaitResult,m_pPostProcessingDockWidget,"
+                                                        "m_pStencilOpenButton")});
+    ASSERT_TRUE(run.bFinished);
+    ASSERT_EQ(run.iExitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out.indexOf("Test trigger not found"), -1) << run.out.constData();
+    EXPECT_EQ(run.out.indexOf("no post-processing result"), -1) << run.out.constData();
+    // The painter ran on the result (it returns once the test run quits) and was the window grabbed: the
+    // main window beneath it is written beside it.
+    EXPECT_NE(run.out.indexOf("CStencilPainter::Show() -> Return value: "), -1) << run.out.constData();
+    const QImage picture(grab);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_FALSE(picture.text(QStringLiteral("Title")).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(beneath));
+    // The large view shows the street: many different colours on its left part.
+    QSet<QRgb> colours;
+    for (int y = picture.height() / 4; y < picture.height() * 3 / 4; y += 3)
+        for (int x = picture.width() / 8; x < picture.width() / 2; x += 3)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 500);
 }
 } // namespace started_program_test
