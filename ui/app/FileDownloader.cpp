@@ -1,14 +1,39 @@
 #include "app/FileDownloader.h"
 
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 int FileDownloader::sm_iTransferTimeoutMs = 10000;
 
+QNetworkAccessManager* FileDownloader::SharedManager()
+{
+    // The application's thread keeps its manager as a child of the application, so it goes before
+    // the application does; any other thread owns its own until it ends.
+    static thread_local QPointer<QNetworkAccessManager> manager;
+    static thread_local std::unique_ptr<QNetworkAccessManager> owned;
+    if (!manager)
+    {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread())
+            manager = new QNetworkAccessManager(app);
+        else
+        {
+            owned = std::make_unique<QNetworkAccessManager>();
+            manager = owned.get();
+        }
+    }
+    return manager;
+}
+
 FileDownloader::FileDownloader(const QUrl& url, QObject* parent) : QObject(parent)
 {
-    connect(&m_WebCtrl, &QNetworkAccessManager::finished, this, &FileDownloader::fileDownloaded);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
     {
@@ -16,11 +41,23 @@ FileDownloader::FileDownloader(const QUrl& url, QObject* parent) : QObject(paren
         QTimer::singleShot(0, this, [this] { finish(false); });
         return;
     }
+    const int timeoutMs = sm_iTransferTimeoutMs;
+    QTimer::singleShot(0, this, [this, url, timeoutMs] { start(url, timeoutMs); });
+}
+
+void FileDownloader::start(const QUrl& url, int transferTimeoutMs)
+{
+    if (m_bFinished)
+        return;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(sm_iTransferTimeoutMs);
-    m_pReply = m_WebCtrl.get(request);
+    // The shared manager carries no cookies from one download to the next.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setTransferTimeout(transferTimeoutMs);
+    m_pReply = SharedManager()->get(request);
     QNetworkReply* reply = m_pReply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { fileDownloaded(reply); });
     // A body announced or arriving beyond the limit ends the request early.
     connect(reply, &QNetworkReply::metaDataChanged, this,
             [this, reply]
@@ -37,13 +74,15 @@ FileDownloader::FileDownloader(const QUrl& url, QObject* parent) : QObject(paren
 
 FileDownloader::~FileDownloader()
 {
-    // No signal of a request that ends with this object.
+    // No signal of a request that ends with this object; the reply belongs to the shared manager and
+    // is let go with it.
     m_bFinished = true;
-    disconnect(&m_WebCtrl, nullptr, this, nullptr);
     if (m_pReply)
     {
-        disconnect(m_pReply, nullptr, this, nullptr);
-        m_pReply->abort();
+        QNetworkReply* reply = m_pReply;
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
     }
 }
 

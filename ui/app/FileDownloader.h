@@ -1,14 +1,16 @@
 // One HTTP(S) GET in the background of the thread that creates it; downloaded() announces its end
 // exactly once, whatever the outcome. Redirects are not followed, a body over kMaxBytes is dropped
-// and a transfer that stalls for the transfer timeout ends the request.
+// and a transfer that stalls for the transfer timeout ends the request. The request is issued from
+// the event loop, through one network manager per thread that all downloaders share, so creating or
+// destroying a downloader never starts or joins a network thread.
 #pragma once
 
 #include <QByteArray>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 
+class QNetworkAccessManager;
 class QNetworkReply;
 
 class FileDownloader : public QObject
@@ -20,8 +22,8 @@ public:
     // Milliseconds without any transfer after which a request ends (10 s; tests set it shorter).
     static int sm_iTransferTimeoutMs;
 
-    // Issues the request at once; a URL that is no http or https one issues none and still ends with
-    // downloaded(), from the event loop.
+    // Issues the request once the event loop runs (with the transfer timeout in force now); a URL
+    // that is no http or https one issues none and still ends with downloaded(), from the event loop.
     FileDownloader(const QUrl& url, QObject* parent = nullptr);
     ~FileDownloader() override;
 
@@ -33,14 +35,14 @@ public:
 signals:
     void downloaded();
 
-private slots:
-    void fileDownloaded(QNetworkReply* pReply);
-
 private:
+    // The network manager of the calling thread, made on first use.
+    static QNetworkAccessManager* SharedManager();
+    void start(const QUrl& url, int transferTimeoutMs);
+    void fileDownloaded(QNetworkReply* pReply);
     void readSome();
     void finish(bool success);
 
-    QNetworkAccessManager m_WebCtrl;
     QByteArray m_DownloadedData;
 
     QPointer<QNetworkReply> m_pReply;
