@@ -3168,7 +3168,7 @@
     </message>
     <message>
         <source>Maske wird gespeichert</source>
-        <translation></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Stapelverarbeitung...</source>
@@ -11787,7 +11787,7 @@
     </message>
     <message>
         <source>Bild einladen</source>
-        <translation></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Neuberechnung</source>
