@@ -49,7 +49,8 @@ TEST_F(AddonStart, CleanupDeletesUnclaimedFilesAndEmptyFolders)
     EXPECT_TRUE(HasLine(" Removing: " + Addons() + "settings/stray.ini"));
     EXPECT_TRUE(HasLine(" Removing: " + Addons() + "textures/moved.dat"));
     EXPECT_TRUE(HasLine("Removing unused Addon directories..."));
-    EXPECT_EQ(m_lines.count(QString(61, '_')), 2);
+    // The clean-up and the add-on list each end with a rule (the family listing before them has its own).
+    EXPECT_EQ(m_lines.mid(m_lines.indexOf("Removing unused Addon files...")).count(QString(61, '_')), 2);
     EXPECT_FALSE(QFile::exists(Addons() + "textures/stray.dat"));
     EXPECT_FALSE(QFile::exists(Addons() + "textures/moved.dat"));
     EXPECT_TRUE(QFile::exists(Addons() + "xml/stray.xml"));

@@ -134,7 +134,8 @@ TEST(StartMessage, OnePathPerArgumentMadeAbsolute)
 
 TEST_F(FreshFolders, LogTakesBothStreamsAndFreeImageStaysOnTheConsole)
 {
-    // A small JPEG cut in half: the decoder complains and the loader must refuse it.
+    // A small JPEG whose compressed data is cut in half (its headers whole, so that the file gets past
+    // the header check to the decoder): the decoder complains and the loader must refuse it.
     const QString jpeg = m_home.path() + QStringLiteral("/cut.jpg");
     {
         FIBITMAP* bitmap = FreeImage_Allocate(64, 48, 24);
@@ -144,9 +145,14 @@ TEST_F(FreshFolders, LogTakesBothStreamsAndFreeImageStaysOnTheConsole)
         BYTE* data = nullptr;
         DWORD size = 0;
         FreeImage_AcquireMemory(memory, &data, &size);
+        const QByteArray whole(reinterpret_cast<const char*>(data), int(size));
+        const int scan = whole.indexOf("\xFF\xDA");
+        ASSERT_GT(scan, 0);
+        const int data0 = scan + 2 + (uchar(whole[scan + 2]) << 8 | uchar(whole[scan + 3]));
+        ASSERT_LT(data0 + 2, whole.size());
         QFile file(jpeg);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(data), size / 2);
+        file.write(whole.left(data0 + (whole.size() - data0) / 2));
         FreeImage_CloseMemory(memory);
         FreeImage_Unload(bitmap);
     }
