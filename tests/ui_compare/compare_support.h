@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "window_grab_support.h"
 #include "docks/ICompareDockHost.h"
 
 namespace compare_support
@@ -72,25 +73,12 @@ public:
     mutable int m_iFetches = 0;
 };
 
-inline void UseProgramIcons()
-{
-    if (!QIcon::themeSearchPaths().contains(QStringLiteral(":/icons")))
-        QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral(":/icons"));
-    QIcon::setThemeName(QStringLiteral("silk"));
-}
-
-// A member placed before the windows of a fixture: the theme is set before they fetch their icons.
-struct CProgramIcons
-{
-    CProgramIcons() { UseProgramIcons(); }
-};
+using window_grab_support::CProgramIcons;
+using window_grab_support::UseProgramIcons;
 
 // Saves the widget's picture under the test binary's folder.
 inline void Grab(QWidget* w, const QString& name)
 {
-    QCoreApplication::processEvents();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_compare-grabs");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    window_grab_support::GrabInto(QStringLiteral("ui_compare-grabs"), w, name);
 }
 } // namespace compare_support

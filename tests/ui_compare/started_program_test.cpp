@@ -1,16 +1,14 @@
 // The built editor started on the street bracket with the compare and EXIF docks checked in its
 // window memory: the compare dock shows the split view, the EXIF dock the master's metadata.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include "../ui_app/editor_process.h"
 
 namespace started_compare_test
 {
@@ -33,15 +31,12 @@ QColor Mean(const QImage& image, const QRect& r)
 
 using namespace started_compare_test;
 
-TEST(StartedCompare, SplitViewAndExifRowsOfTheBracket)
+using StartedCompare = EditorProcessTest;
+
+TEST_F(StartedCompare, SplitViewAndExifRowsOfTheBracket)
 {
-    QTemporaryDir home, runtime;
-    ASSERT_TRUE(home.isValid() && runtime.isValid());
-    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-    const QString user = home.path() + QStringLiteral("/Lumivex Halvero Pro");
-    QDir().mkpath(user);
     {
-        QSettings ini(user + QStringLiteral("/window.ini"), QSettings::IniFormat);
+        QSettings ini(UserFile(QStringLiteral("window.ini")), QSettings::IniFormat);
         ini.setValue(QStringLiteral("exifact/checked"), true);
         ini.setValue(QStringLiteral("comparewindowact/checked"), true);
     }
@@ -50,22 +45,15 @@ TEST(StartedCompare, SplitViewAndExifRowsOfTheBracket)
     const QString path = grabs + QStringLiteral("/started.png");
     for (const char* name : {"started.png", "started.compare_window.png", "started.m_pExifDock.png"})
         QFile::remove(grabs + QLatin1Char('/') + QString::fromLatin1(name));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("300"));
+    QProcessEnvironment env = Environment(300);
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), path);
-    env.insert(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("1"));
-    env.insert(QStringLiteral("OCL_ICD_VENDORS"), runtime.path());
+    env.insert(QStringLiteral("OCL_ICD_VENDORS"), m_runtime.path());
     const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
-    QProcess editor;
-    editor.setProcessEnvironment(env);
-    editor.start(QStringLiteral(HALVERO_EDITOR_EXE),
-                 {dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
-                  dir + QStringLiteral("DSC_0100.jpg")});
-    ASSERT_TRUE(editor.waitForFinished(600000));
-    ASSERT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().toStdString();
+    const SRun run = Run({dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
+                          dir + QStringLiteral("DSC_0100.jpg")},
+                         env);
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     const QImage compare(grabs + QStringLiteral("/started.compare_window.png"));
     ASSERT_FALSE(compare.isNull()) << "the compare dock is shown";

@@ -7,49 +7,37 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QSettings>
 #include <QSet>
-#include <QTemporaryDir>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include "../ui_app/editor_process.h"
 
-TEST(StartedCrop, CropButtonOpensTheSeriesCropWindowOverTheMergedBracket)
+using StartedCrop = EditorProcessTest;
+
+TEST_F(StartedCrop, CropButtonOpensTheSeriesCropWindowOverTheMergedBracket)
 {
-    QTemporaryDir home, runtime;
-    ASSERT_TRUE(home.isValid() && runtime.isValid());
-    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
     const QString grabs = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_tools-grabs");
     QDir().mkpath(grabs);
     const QString path = grabs + QStringLiteral("/started_crop.png");
     QFile::remove(path);
     {
-        QSettings layout(home.path() + QStringLiteral("/Lumivex Halvero Pro/window.ini"), QSettings::IniFormat);
+        QSettings layout(UserFile(QStringLiteral("window.ini")), QSettings::IniFormat);
         layout.setValue(QStringLiteral("imagepreview/additional/checked"), true);
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("1500"));
+    QProcessEnvironment env = Environment(1500);
     env.insert(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"), QStringLiteral("image_crop_button"));
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), path);
-    env.insert(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("1"));
-    env.insert(QStringLiteral("OCL_ICD_VENDORS"), runtime.path());
+    env.insert(QStringLiteral("OCL_ICD_VENDORS"), m_runtime.path());
     const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
-    QProcess editor;
-    editor.setProcessEnvironment(env);
-    editor.start(QStringLiteral(HALVERO_EDITOR_EXE),
-                 {dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
-                  dir + QStringLiteral("DSC_0100.jpg")});
-    ASSERT_TRUE(editor.waitForFinished(600000));
-    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().toStdString();
-    const QString out = QString::fromLocal8Bit(editor.readAllStandardOutput());
-    EXPECT_TRUE(out.contains(QStringLiteral("CCropWindow::Show() -> 71 Aspect presets found.")));
+    const SRun run = Run({dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
+                          dir + QStringLiteral("DSC_0100.jpg")},
+                         env);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QString::fromLocal8Bit(run.out).contains(
+        QStringLiteral("CCropWindow::Show() -> 71 Aspect presets found.")));
 
     const QImage picture(path);
     ASSERT_FALSE(picture.isNull()) << "a window was grabbed";

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "window_grab_support.h"
 #include "windows/CCropLabel.h"
 #include "windows/IResultImageHost.h"
 
@@ -52,26 +53,13 @@ public:
     mutable int m_iFetches = 0;
 };
 
-inline void UseProgramIcons()
-{
-    if (!QIcon::themeSearchPaths().contains(QStringLiteral(":/icons")))
-        QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral(":/icons"));
-    QIcon::setThemeName(QStringLiteral("silk"));
-}
-
-// A member placed before the windows of a fixture: the theme is set before they fetch their icons.
-struct CProgramIcons
-{
-    CProgramIcons() { UseProgramIcons(); }
-};
+using window_grab_support::CProgramIcons;
+using window_grab_support::UseProgramIcons;
 
 // Saves the widget's picture under the test binary's folder.
 inline void Grab(QWidget* w, const QString& name)
 {
-    QCoreApplication::processEvents();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_tools-grabs");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    window_grab_support::GrabInto(QStringLiteral("ui_tools-grabs"), w, name);
 }
 
 // A mouse move without a pressed button, delivered to the widget at once (QTest moves the cursor for

@@ -83,6 +83,32 @@ QString PathForChosenFilter(const QString& path, const QString& filter)
             return path.left(path.size() - extensions[i].size()) + extensions.first();
     return path;
 }
+
+// The save dialog of a grey picture (depth map, mask): 8- and 16-bit rows, 16-bit TIFF preselected,
+// starting at `start`. Returns the chosen path, with the chosen row's extension added to a name the
+// writer knows no row for, or an empty string when nothing was chosen. Without a results folder in
+// the options, the chosen folder is remembered for the next dialog.
+QString AskGreyPictureSavePath(QWidget* parent, const QString& caption, const QString& start, bool remember)
+{
+    QString chosenFilter;
+    CDialogAnswerer::SFileDialogRequest request;
+    request.eKind = CDialogAnswerer::eSaveFile;
+    request.sCaption = caption;
+    request.sFolder = start;
+    request.sFilter =
+        QStringLiteral("TIF 8-Bit (*.tif);;Jpeg 8-Bit (*.jpg);;TIFF 16-Bit (*.tiff);;PNG 16-Bit (*.png)");
+    request.sSelectedFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
+    request.pChosenFilter = &chosenFilter;
+    const QStringList chosen = CDialogAnswerer::RunFileDialog(parent, request);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return QString();
+    QString path = chosen.first();
+    if (remember)
+        ThemeSettings::pathToFolderSettings(path, QLatin1String(kLastDialogPath), true);
+    if (CResultWriter::FindRow(path) == CResultWriter::eRowNone)
+        path += FirstExtension(chosenFilter.isEmpty() ? request.sSelectedFilter : chosenFilter);
+    return path;
+}
 } // namespace
 
 bool HDRMainWindow::SaveImageFile(const QString& path, unsigned short* buffer, int quality,
@@ -258,23 +284,11 @@ void HDRMainWindow::SaveDepthMap()
     QString name = m_pExposureSeries->GetMergedFilename(100);
     if (name.isEmpty())
         name = tr("MyImage");
-    QString chosenFilter;
-    CDialogAnswerer::SFileDialogRequest request;
-    request.eKind = CDialogAnswerer::eSaveFile;
-    request.sCaption = tr("Tiefenkarte speichern");
-    request.sFolder = folder + QLatin1Char('/') + name + QStringLiteral("_depthmap");
-    request.sFilter =
-        QStringLiteral("TIF 8-Bit (*.tif);;Jpeg 8-Bit (*.jpg);;TIFF 16-Bit (*.tiff);;PNG 16-Bit (*.png)");
-    request.sSelectedFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
-    request.pChosenFilter = &chosenFilter;
-    const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
-    if (chosen.isEmpty() || chosen.first().isEmpty())
+    const QString path = AskGreyPictureSavePath(this, tr("Tiefenkarte speichern"),
+                                                folder + QLatin1Char('/') + name + QStringLiteral("_depthmap"),
+                                                results.isEmpty());
+    if (path.isEmpty())
         return;
-    QString path = chosen.first();
-    if (results.isEmpty())
-        pathToFolderSettings(path, QLatin1String(kLastDialogPath), true);
-    if (CResultWriter::FindRow(path) == CResultWriter::eRowNone)
-        path += FirstExtension(chosenFilter.isEmpty() ? request.sSelectedFilter : chosenFilter);
 
     HDRProgressThread progress(1, 0);
     HDRProgressThread::OpenCategory(4, false);
@@ -349,23 +363,11 @@ void HDRMainWindow::SaveGrey16BufferToImage(int width, int height, unsigned shor
     QString name = m_pExposureSeries ? m_pExposureSeries->GetMergedFilename(100) : QString();
     if (name.isEmpty())
         name = tr("MyImage");
-    QString chosenFilter;
-    CDialogAnswerer::SFileDialogRequest request;
-    request.eKind = CDialogAnswerer::eSaveFile;
-    request.sCaption = tr("Maske speichern");
-    request.sFolder = folder + QLatin1Char('/') + name + QStringLiteral("_mask");
-    request.sFilter =
-        QStringLiteral("TIF 8-Bit (*.tif);;Jpeg 8-Bit (*.jpg);;TIFF 16-Bit (*.tiff);;PNG 16-Bit (*.png)");
-    request.sSelectedFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
-    request.pChosenFilter = &chosenFilter;
-    const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
-    if (chosen.isEmpty() || chosen.first().isEmpty())
+    const QString path = AskGreyPictureSavePath(this, tr("Maske speichern"),
+                                                folder + QLatin1Char('/') + name + QStringLiteral("_mask"),
+                                                results.isEmpty());
+    if (path.isEmpty())
         return;
-    QString path = chosen.first();
-    if (results.isEmpty())
-        pathToFolderSettings(path, QLatin1String(kLastDialogPath), true);
-    if (CResultWriter::FindRow(path) == CResultWriter::eRowNone)
-        path += FirstExtension(chosenFilter.isEmpty() ? request.sSelectedFilter : chosenFilter);
 
     HDRProgressThread progress(1, 0);
     HDRProgressThread::OpenCategory(4, false);

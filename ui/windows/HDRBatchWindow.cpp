@@ -577,33 +577,20 @@ void HDRBatchWindow::TakePreviewInputs()
 
 void HDRBatchWindow::selectSource()
 {
-    QString folder = m_pSourceLineEdit->text();
-    const QString fromOptions =
-        g_pOptionsWindow ? g_pOptionsWindow->GetPath(HDROptionsWindow::ePathSeries) : QString();
-    if (folder.isEmpty())
-    {
-        folder = ThemeSettings::pathfromFolderSettings(QStringLiteral("lastDialogPath"));
-        if (!fromOptions.isEmpty())
-            folder = fromOptions;
-    }
-    CDialogAnswerer::SFileDialogRequest request;
-    request.eKind = CDialogAnswerer::eFolder;
-    request.sCaption = tr("Quellpfad auswählen");
-    request.sFolder = folder;
-    const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
-    if (chosen.isEmpty() || chosen.first().isEmpty())
-        return;
-    if (fromOptions.isEmpty())
-        ThemeSettings::pathToFolderSettings(chosen.first(), QStringLiteral("lastDialogPath"), false);
-    m_pSourceLineEdit->setText(QString());
-    m_pSourceLineEdit->setText(chosen.first());
+    ChooseFolderInto(m_pSourceLineEdit, tr("Quellpfad auswählen"), HDROptionsWindow::ePathSeries);
 }
 
 void HDRBatchWindow::selectTarget()
 {
-    QString folder = m_pTargetLineEdit->text();
+    ChooseFolderInto(m_pTargetLineEdit, tr("Zielpfad auswählen"), HDROptionsWindow::ePathResults);
+}
+
+void HDRBatchWindow::ChooseFolderInto(GUI::QLineEditExt* edit, const QString& caption, int optionsPathKind)
+{
+    QString folder = edit->text();
     const QString fromOptions =
-        g_pOptionsWindow ? g_pOptionsWindow->GetPath(HDROptionsWindow::ePathResults) : QString();
+        g_pOptionsWindow ? g_pOptionsWindow->GetPath(static_cast<HDROptionsWindow::EPaths>(optionsPathKind))
+                         : QString();
     if (folder.isEmpty())
     {
         folder = ThemeSettings::pathfromFolderSettings(QStringLiteral("lastDialogPath"));
@@ -612,15 +599,15 @@ void HDRBatchWindow::selectTarget()
     }
     CDialogAnswerer::SFileDialogRequest request;
     request.eKind = CDialogAnswerer::eFolder;
-    request.sCaption = tr("Zielpfad auswählen");
+    request.sCaption = caption;
     request.sFolder = folder;
     const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
     if (fromOptions.isEmpty())
         ThemeSettings::pathToFolderSettings(chosen.first(), QStringLiteral("lastDialogPath"), false);
-    m_pTargetLineEdit->setText(QString());
-    m_pTargetLineEdit->setText(chosen.first());
+    edit->setText(QString());
+    edit->setText(chosen.first());
 }
 
 void HDRBatchWindow::rawDevelopmentClosed()

@@ -239,6 +239,9 @@ private:
     // Puts back what show changed (engine settings, structure type, batch flag), once per showing.
     void RestoreShowState();
     void SetStatus(const QString& text);
+    // The folder dialog behind a path field: it starts at the field's folder, else at the options'
+    // folder of that kind (HDROptionsWindow::EPaths) or the last dialog's; the choice replaces the text.
+    void ChooseFolderInto(GUI::QLineEditExt* edit, const QString& caption, int optionsPathKind);
     int RowIndexOf(QObject* row) const;
     // Takes one load's result over into a row, or notes why the file was refused.
     void TakeOver(HDRBatchLoadThread* thread);

@@ -61,6 +61,27 @@ const SMaskContainerKind kMaskContainerKinds[3] = {
      SSePa_ParamBase::eTYPE_COMPOSITE, &CSePa_MaskContainer::ID_COMPOSITE_MASK},
     {MaskDesc::eTEXTURE, CSePa_MaskContainer::kTexture, SSePa_ParamBase::eMASK_TEXTURE,
      SSePa_ParamBase::eTYPE_TEXTURE, &CSePa_MaskContainer::ID_TEXTURE_MASK}};
+
+// A kind's entry in the container's three per-type tables; null for an invalid kind or index.
+template <class T, int Standard, int Composite, int Texture>
+T* MaskContainerKindEntry(const CSePa_MaskDescription& kind, T* const (&standard)[Standard],
+                          T* const (&composite)[Composite], T* const (&texture)[Texture])
+{
+    if (!kind.IsValid())
+        return nullptr;
+    const int i = kind.SubTypeIdx();
+    switch (kind.Type())
+    {
+    case MaskDesc::eSTANDARD:
+        return i >= 0 && i < Standard ? standard[i] : nullptr;
+    case MaskDesc::eCOMPOSITE:
+        return i >= 0 && i < Composite ? composite[i] : nullptr;
+    case MaskDesc::eTEXTURE:
+        return i >= 0 && i < Texture ? texture[i] : nullptr;
+    default:
+        return nullptr;
+    }
+}
 } // namespace
 
 CSePa_MaskContainer::CSePa_MaskContainer(CSelectivePainter* painter, QObject* parent)
@@ -141,38 +162,12 @@ template <typename F> void CSePa_MaskContainer::ForEachEnabledKind(F&& f) const
 
 CSePa_MaskBuffer* CSePa_MaskContainer::KindMask(const CSePa_MaskDescription& kind) const
 {
-    if (!kind.IsValid())
-        return nullptr;
-    const int i = kind.SubTypeIdx();
-    switch (kind.Type())
-    {
-    case MaskDesc::eSTANDARD:
-        return i >= 0 && i < kStandard ? m_apStandardMask[i] : nullptr;
-    case MaskDesc::eCOMPOSITE:
-        return i >= 0 && i < kComposite ? m_apCompositeMask[i] : nullptr;
-    case MaskDesc::eTEXTURE:
-        return i >= 0 && i < kTexture ? m_apTextureMask[i] : nullptr;
-    default:
-        return nullptr;
-    }
+    return MaskContainerKindEntry(kind, m_apStandardMask, m_apCompositeMask, m_apTextureMask);
 }
 
 SSePa_MaskParam* CSePa_MaskContainer::KindParam(const CSePa_MaskDescription& kind) const
 {
-    if (!kind.IsValid())
-        return nullptr;
-    const int i = kind.SubTypeIdx();
-    switch (kind.Type())
-    {
-    case MaskDesc::eSTANDARD:
-        return i >= 0 && i < kStandard ? m_apStandardParam[i] : nullptr;
-    case MaskDesc::eCOMPOSITE:
-        return i >= 0 && i < kComposite ? m_apCompositeParam[i] : nullptr;
-    case MaskDesc::eTEXTURE:
-        return i >= 0 && i < kTexture ? m_apTextureParam[i] : nullptr;
-    default:
-        return nullptr;
-    }
+    return MaskContainerKindEntry(kind, m_apStandardParam, m_apCompositeParam, m_apTextureParam);
 }
 
 // ---- life cycle ---------------------------------------------------------------------------------------
