@@ -303,9 +303,12 @@ QImage CSePa_MaskContainer::GetOverlayMaskImage() const
 
 // ---- editing ------------------------------------------------------------------------------------------
 
-bool CSePa_MaskContainer::SameCapacity(const CSePa_MaskBuffer& a, const CSePa_MaskBuffer& b)
+bool CSePa_MaskContainer::CopyMaskData(CSePa_MaskBuffer& to, const CSePa_MaskBuffer& from)
 {
-    return a.IsValid() && b.IsValid() && a.GetCapacity() == b.GetCapacity();
+    if (!to.IsValid() || !from.IsValid() || to.GetCapacity() != from.GetCapacity())
+        return false;
+    std::memcpy(to.Data(), from.Data(), static_cast<size_t>(from.GetCapacity()) * 2);
+    return true;
 }
 
 void CSePa_MaskContainer::CopySelectedMaskToUndo()
@@ -313,9 +316,8 @@ void CSePa_MaskContainer::CopySelectedMaskToUndo()
     if (!IsMaskSelected())
         return;
     const CSePa_MaskBuffer* selected = AccessSelectedMask();
-    if (!SameCapacity(*selected, *m_pUndo))
+    if (!CopyMaskData(*m_pUndo, *selected))
         return;
-    std::memcpy(m_pUndo->Data(), selected->Data(), static_cast<size_t>(selected->GetCapacity()) * 2);
     m_UndoMask = m_SelectedMask;
 }
 
@@ -329,9 +331,8 @@ bool CSePa_MaskContainer::CopyUndoToSelectedMask()
     if (!IsMaskSelected() || !IsUndoAvailable())
         return false;
     CSePa_MaskBuffer* selected = AccessSelectedMask();
-    if (!SameCapacity(*selected, *m_pUndo))
+    if (!CopyMaskData(*selected, *m_pUndo))
         return false;
-    std::memcpy(selected->Data(), m_pUndo->Data(), static_cast<size_t>(selected->GetCapacity()) * 2);
     selected->SetOccupied(true);
     ClearUndo();
     RefreshSelectedMaskImage();
@@ -343,9 +344,8 @@ void CSePa_MaskContainer::CopySelectedMaskToClipboard()
     if (!IsMaskSelected())
         return;
     const CSePa_MaskBuffer* selected = AccessSelectedMask();
-    if (!SameCapacity(*selected, *m_pClipboard))
+    if (!CopyMaskData(*m_pClipboard, *selected))
         return;
-    std::memcpy(m_pClipboard->Data(), selected->Data(), static_cast<size_t>(selected->GetCapacity()) * 2);
     m_ClipboardMask = m_SelectedMask;
 }
 
@@ -359,9 +359,8 @@ bool CSePa_MaskContainer::CopyClipboardToSelectedMask()
     if (!IsClipboardAvailable())
         return false;
     CSePa_MaskBuffer* selected = AccessSelectedMask();
-    if (!SameCapacity(*selected, *m_pClipboard))
+    if (!CopyMaskData(*selected, *m_pClipboard))
         return false;
-    std::memcpy(selected->Data(), m_pClipboard->Data(), static_cast<size_t>(selected->GetCapacity()) * 2);
     selected->SetOccupied(true);
     GetSelectedMaskParam()->bActive = true;
     RefreshSelectedMaskImage();

@@ -119,7 +119,8 @@ private:
     void ConvertMask(const CSePa_MaskBuffer& mask, int x0, int y0, int x1, int y1, Helper::CARGB32Buffer& dst,
                      int dstPitch, int dstHeight) const;
     QColor MaskColour() const;
-    static bool SameCapacity(const CSePa_MaskBuffer& a, const CSePa_MaskBuffer& b);
+    // Copies one mask buffer into another of the same capacity; false, and nothing copied, otherwise.
+    static bool CopyMaskData(CSePa_MaskBuffer& to, const CSePa_MaskBuffer& from);
     template <typename F> void ForEachEnabledKind(F&& f) const;
 
     CSelectivePainter* m_pSelectivePainter = nullptr;
