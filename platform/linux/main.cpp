@@ -63,6 +63,9 @@ QString TestGrabPath()
 
 // Set from a "@WaitResult" trigger step until the last step has run: the run's end waits for them.
 bool g_bTestWaitingForResult = false;
+// Trigger steps whose button press has not returned yet (a press that opens a modal window returns
+// when the window closes).
+int g_iTestStepsActing = 0;
 
 // Whether the post-processing result is on the screen: the HDR stage left, a current post-processing
 // whose render has finished into the shared buffer at the series' size, and no render's progress
@@ -165,6 +168,14 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
 {
     if (at >= names.size())
     {
+        // A step still inside its action (one that opens a modal window may render first) holds the end
+        // until its window is up or the action has returned.
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (g_iTestStepsActing > 0 && (!modal || qobject_cast<const HDRProgressWindow*>(modal)))
+        {
+            QTimer::singleShot(100, window, [window, names, at] { TestTriggerFrom(window, names, at); });
+            return;
+        }
         g_bTestWaitingForResult = false;
         return;
     }
@@ -253,7 +264,11 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
         dock->raise();
     }
     else if (QAbstractButton* button = qobject_cast<QAbstractButton*>(object))
+    {
+        ++g_iTestStepsActing;
         button->click();
+        --g_iTestStepsActing;
+    }
     else
         PrintLine(QStringLiteral("Test trigger not found: ") + name);
 }
