@@ -128,10 +128,14 @@ TEST_F(RawSettings, HandWrittenEntries)
         {"@Variant(\\x00\\x00\\x00\\x87\\x3e\\x99\\x99\\x9a)", 0.3f},
         {"@Variant(\\x00\\x00\\x00\\x87\\x7f\\xc0\\x00\\x00)", -1.0f},
     };
+    int n = 0;
     for (const auto& c : cases)
     {
-        WriteText(File(), QByteArray("[Param]\neEXPOSE_SHADOWS=") + c.text + "\n");
-        const QSettings s(File(), QSettings::IniFormat);
+        // A file of its own per case: Qt's settings cache would take a rewrite of the same size within
+        // the same moment for the file it read before.
+        const QString file = File(QByteArray("p" + QByteArray::number(n++) + ".prf").constData());
+        WriteText(file, QByteArray("[Param]\neEXPOSE_SHADOWS=") + c.text + "\n");
+        const QSettings s(file, QSettings::IniFormat);
         SRawModuleData d;
         testing::internal::CaptureStdout();
         d.ReadFromSettings(V::eEXPOSE_SHADOWS, s, Defaults());
