@@ -72,7 +72,7 @@ void BM_StencilRebuild(benchmark::State& state)
     const SStencilRawData raw = view->GetStencilRawData();
     const auto direct = [&]
     {
-        std::memcpy(work.data(), image.data(), work.size() * sizeof(unsigned short));
+        MP_UI_CopyRGB48(kStencilBenchW, kStencilBenchH, image.data(), work.data());
         MP_UI_StencilCopyAll(static_cast<int>(raw.uiNumStencils), raw.fDstPosX, raw.fDstPosY, raw.fRadiusRel,
                              raw.fSrcPosX, raw.fSrcPosY, kStencilBenchW, kStencilBenchH, work.data(), image.data());
         MP_UI_StencilCalcVariationToBuffer(kStencilBenchW, kStencilBenchH, work.data(), work.data(), 0.5f);

@@ -60,13 +60,24 @@ inline int TruncClamped(float v)
 }
 } // namespace
 
-int MP_UI_StencilCopy(int width, int height, uint16_t* dst, const uint16_t* src, float dstX, float dstY, float radius,
-                      float srcX, float srcY)
+namespace
 {
-    if (!dst || !src)
-        return -2;
-    if (width < 1 || height < 1)
-        return 0;
+// Stencil i of a copy-all run, or one stencil of a single copy.
+struct StencilCopyJob
+{
+    int count;
+    const float *dstX, *dstY, *radius, *srcX, *srcY;
+    int width, height;
+    uint16_t* dst;
+    const uint16_t* src;
+};
+StencilCopyJob StencilCopyAllParams;
+
+// Blends one stencil's disc, only its destination rows in [rowLo, rowHi). Every pixel is written from
+// the source image and its own earlier value, so row bands are independent of each other.
+void StencilCopyRows(int width, int height, uint16_t* dst, const uint16_t* src, float dstX, float dstY, float radius,
+                     float srcX, float srcY, int rowLo, int rowHi)
+{
     const float R = static_cast<float>(std::min(width, height)) * radius;
     const int r = TruncClamped(R);
     float g = 999999.9f, f = 1.0000001e-6f;
@@ -80,6 +91,8 @@ int MP_UI_StencilCopy(int width, int height, uint16_t* dst, const uint16_t* src,
     int x0, x1, y0, y1;
     ClipRange(r, dcx, scx, width, &x0, &x1);
     ClipRange(r, dcy, scy, height, &y0, &y1);
+    y0 = std::max(y0, rowLo - dcy);
+    y1 = std::min(y1, rowHi - 1 - dcy);
     for (int dy = y0; dy <= y1; ++dy)
         for (int dx = x0; dx <= x1; ++dx)
         {
@@ -93,19 +106,57 @@ int MP_UI_StencilCopy(int width, int height, uint16_t* dst, const uint16_t* src,
             for (int c = 0; c < 3; ++c)
                 d[c] = static_cast<uint16_t>((d[c] * (4096 - b) + s[c] * b) >> 12);
         }
+}
+
+bool StencilUsable(const StencilCopyJob& j, int i)
+{
+    return Inside01(j.dstX[i]) && Inside01(j.dstY[i]) && Inside01(j.srcX[i]) && Inside01(j.srcY[i]) &&
+           std::isfinite(j.radius[i]);
+}
+
+void MP_task_StencilCopyAllRows(TaskFuncParams tp)
+{
+    const StencilCopyJob& j = *static_cast<const StencilCopyJob*>(tp.vars);
+    for (int i = 0; i < j.count; ++i)
+        if (StencilUsable(j, i))
+            StencilCopyRows(j.width, j.height, j.dst, j.src, j.dstX[i], j.dstY[i], j.radius[i], j.srcX[i], j.srcY[i],
+                            tp.y_start, tp.y_end);
+}
+} // namespace
+
+int MP_UI_StencilCopy(int width, int height, uint16_t* dst, const uint16_t* src, float dstX, float dstY, float radius,
+                      float srcX, float srcY)
+{
+    if (!dst || !src)
+        return -2;
+    if (width < 1 || height < 1)
+        return 0;
+    StencilCopyRows(width, height, dst, src, dstX, dstY, radius, srcX, srcY, 0, height);
     return 0;
 }
 
 void MP_UI_StencilCopyAll(int count, const float* dstX, const float* dstY, const float* radius, const float* srcX,
                           const float* srcY, int width, int height, uint16_t* dst, const uint16_t* src)
 {
-    if (!dstX || !dstY || !radius || !srcX || !srcY || !dst || !src || count <= 0)
+    if (!dstX || !dstY || !radius || !srcX || !srcY || !dst || !src || count <= 0 || width < 1 || height < 1)
         return;
     count = std::min(count, MP_STENCIL_MAX);
-    for (int i = 0; i < count; ++i)
-        if (Inside01(dstX[i]) && Inside01(dstY[i]) && Inside01(srcX[i]) && Inside01(srcY[i]) &&
-            std::isfinite(radius[i]))
-            MP_UI_StencilCopy(width, height, dst, src, dstX[i], dstY[i], radius[i], srcX[i], srcY[i]);
+    const StencilCopyJob job{count, dstX, dstY, radius, srcX, srcY, width, height, dst, src};
+    const size_t bytes = static_cast<size_t>(width) * height * 3 * sizeof(uint16_t);
+    const char *d0 = reinterpret_cast<const char*>(dst), *s0 = reinterpret_cast<const char*>(src);
+    if (d0 < s0 + bytes && s0 < d0 + bytes)
+    {
+        // Copying within one image: later stencils read what earlier ones wrote anywhere in it.
+        for (int i = 0; i < count; ++i)
+            if (StencilUsable(job, i))
+                StencilCopyRows(width, height, dst, src, dstX[i], dstY[i], radius[i], srcX[i], srcY[i], 0, height);
+        return;
+    }
+    MP::EngineLock lock;
+    StencilCopyAllParams = job;
+    TaskFuncParams tp;
+    tp.vars = &StencilCopyAllParams;
+    MP::RunRowSlices(MP_task_StencilCopyAllRows, tp, height);
 }
 
 int MP_StencilSetForbidden(int width, int height, uint8_t* mask, float x, float y, float radius)

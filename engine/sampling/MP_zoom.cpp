@@ -579,6 +579,31 @@ void MP_task_ConvertRGB48toARGB8888(TaskFuncParams tp)
     }
 }
 
+namespace
+{
+void MP_task_CopyRGB48(TaskFuncParams tp)
+{
+    const ZoomVars& v = *static_cast<const ZoomVars*>(tp.vars);
+    const size_t row = static_cast<size_t>(v.width) * 3;
+    std::memcpy(v.dst + static_cast<size_t>(tp.y_start) * row, v.src + static_cast<size_t>(tp.y_start) * row,
+                static_cast<size_t>(tp.y_end - tp.y_start) * row * sizeof(uint16_t));
+}
+} // namespace
+
+void MP_UI_CopyRGB48(int width, int height, const uint16_t* src, uint16_t* dst)
+{
+    if (!src || !dst || width < 1 || height < 1 || src == dst)
+        return;
+    MP::EngineLock lock;
+    TaskParamsV.width = width;
+    TaskParamsV.height = height;
+    TaskParamsV.src = src;
+    TaskParamsV.dst = dst;
+    TaskParams.vars = &TaskParamsV;
+    TaskParams.y_start = 0;
+    MP::RunRowSlices(MP_task_CopyRGB48, TaskParams, height);
+}
+
 void MP_UI_ConvertRGB48toARGB8888(int width, int height, const uint16_t* src, uint32_t* dst)
 {
     if (!src || !dst || width < 1 || height < 1)

@@ -9,6 +9,7 @@
 
 #include "MP_calc.h"
 #include "hdr/MP_stencil.h"
+#include "sampling/MP_zoom.h"
 
 namespace stencil_test
 {
@@ -151,6 +152,45 @@ TEST_F(Stencil, CopyAllSkipsBadRecordsAndClampsTheCount)
     EXPECT_EQ(*Px(dst, w, 15, 6), src[(6 * w + 11) * 3]);
     EXPECT_EQ(*Px(dst, w, 2, 6), before[(6 * w + 2) * 3]); // its source column -2 lies outside
     MP_UI_StencilCopyAll(4, nullptr, dy.data(), r.data(), sx.data(), sy.data(), w, h, dst.data(), src.data());
+}
+
+// The pool splits the copies into row bands; overlapping discs still blend in stencil order, the same as
+// one stencil after another over the whole image, and a copy within one image keeps reading what the
+// earlier stencils wrote.
+TEST_F(Stencil, CopyAllInBandsEqualsStencilsOneAfterAnother)
+{
+    const int w = 97, h = 131;
+    const Image src = Noise(w, h, 11);
+    std::vector<float> dx, dy, r, sx, sy;
+    for (int i = 0; i < 60; ++i)
+    {
+        dx.push_back(0.05f + 0.015f * static_cast<float>(i % 60));
+        dy.push_back(0.02f + 0.016f * static_cast<float>((i * 7) % 60));
+        r.push_back(0.05f + 0.004f * static_cast<float>(i % 13));
+        sx.push_back(0.9f - 0.013f * static_cast<float>(i % 60));
+        sy.push_back(0.1f + 0.013f * static_cast<float>((i * 11) % 60));
+    }
+    const int n = static_cast<int>(dx.size());
+    for (int threads : {1, 3, 8})
+    {
+        MP_UI_SetIdealThreadCount(threads);
+        Image dst = Noise(w, h, 12), expected = dst;
+        MP_UI_StencilCopyAll(n, dx.data(), dy.data(), r.data(), sx.data(), sy.data(), w, h, dst.data(), src.data());
+        for (int i = 0; i < n; ++i)
+            MP_UI_StencilCopy(w, h, expected.data(), src.data(), dx[i], dy[i], r[i], sx[i], sy[i]);
+        EXPECT_EQ(dst, expected) << threads << " threads";
+
+        Image inPlace = src, chained = src;
+        MP_UI_StencilCopyAll(n, dx.data(), dy.data(), r.data(), sx.data(), sy.data(), w, h, inPlace.data(),
+                             inPlace.data());
+        for (int i = 0; i < n; ++i)
+            MP_UI_StencilCopy(w, h, chained.data(), chained.data(), dx[i], dy[i], r[i], sx[i], sy[i]);
+        EXPECT_EQ(inPlace, chained) << threads << " threads";
+
+        Image copy(src.size(), 0);
+        MP_UI_CopyRGB48(w, h, src.data(), copy.data());
+        EXPECT_EQ(copy, src) << threads << " threads";
+    }
 }
 
 TEST_F(Stencil, ForbiddenDiscIsClippedToTheImage)

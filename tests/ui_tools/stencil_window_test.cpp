@@ -386,6 +386,10 @@ TEST_F(StencilPainter, RecalculationAndDeleteQuestions)
 {
     std::vector<std::pair<quint32, quint32>> started;
     HDRProgressThread::sm_startedForTesting = [&](quint32 c, quint32 d) { started.emplace_back(c, d); };
+    std::vector<quint32> categories;
+    QStringList titles;
+    HDRProgressThread::sm_categoryOpenedForTesting = [&](quint32 c) { categories.push_back(c); };
+    HDRProgressThread::sm_titleForTesting = [&](const QString& t) { titles << t; };
     RunShow(
         [&](CStencilPainter* p)
         {
@@ -406,6 +410,8 @@ TEST_F(StencilPainter, RecalculationAndDeleteQuestions)
             const std::string log = testing::internal::GetCapturedStdout();
             ASSERT_EQ(started.size(), 1u);
             EXPECT_EQ(started[0], std::make_pair(1u, 0u));
+            EXPECT_EQ(categories, std::vector<quint32>{19u});
+            EXPECT_EQ(titles, QStringList{QStringLiteral("Neuberechnung")});
             EXPECT_GE(v->m_iSearches, searches + 2);
             EXPECT_NE(log.find("OnRecalcAll: "), std::string::npos);
 
@@ -436,6 +442,8 @@ TEST_F(StencilPainter, RecalculationAndDeleteQuestions)
             p->accept();
         });
     HDRProgressThread::sm_startedForTesting = nullptr;
+    HDRProgressThread::sm_categoryOpenedForTesting = nullptr;
+    HDRProgressThread::sm_titleForTesting = nullptr;
 }
 
 TEST_F(StencilPainter, OverviewFollowsAndMovesTheView)

@@ -261,6 +261,8 @@ HDRProgressThread::HDRProgressThread(quint32 categoryCount, quint32 showDelayMs)
 }
 
 std::function<void(quint32, quint32)> HDRProgressThread::sm_startedForTesting;
+std::function<void(quint32)> HDRProgressThread::sm_categoryOpenedForTesting;
+std::function<void(const QString&)> HDRProgressThread::sm_titleForTesting;
 
 void HDRProgressThread::Init(quint32 categoryCount, quint32 showDelayMs)
 {
@@ -429,6 +431,8 @@ void HDRProgressThread::OpenCategory(quint32 id, bool close)
     HDRProgressThread* p = EnterReport();
     if (!p)
         return;
+    if (sm_categoryOpenedForTesting)
+        sm_categoryOpenedForTesting(id);
     {
         std::lock_guard<std::mutex> lock(p->m_CategoryMutex);
         if (!p->m_bCategoriesClosed)
@@ -509,6 +513,8 @@ void HDRProgressThread::SetTitle(const QString& suffix)
     HDRProgressThread* p = EnterReport();
     if (!p)
         return;
+    if (sm_titleForTesting)
+        sm_titleForTesting(suffix);
     emit p->updateWindowTitle(suffix);
     emit p->repaintWindow();
     p->LeaveReport();

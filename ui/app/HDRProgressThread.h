@@ -100,6 +100,9 @@ public:
 
     // Tests: told the category count and show delay of every service started while set.
     static std::function<void(quint32 categoryCount, quint32 showDelayMs)> sm_startedForTesting;
+    // Tests: told every category opened and every title set while a service runs.
+    static std::function<void(quint32 category)> sm_categoryOpenedForTesting;
+    static std::function<void(const QString& title)> sm_titleForTesting;
 
     HDRProgressWindow* m_pWindow = nullptr;
 

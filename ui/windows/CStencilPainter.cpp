@@ -326,7 +326,7 @@ bool CStencilPainter::RebuildPixmap(unsigned k)
 {
     const int w = static_cast<int>(m_sImage.uiWidth), h = static_cast<int>(m_sImage.uiHeight);
     unsigned short* work = m_WorkBuffer.GetBuffer();
-    std::memcpy(work, m_sImage.pusBuffer, static_cast<size_t>(w) * h * 3 * sizeof(unsigned short));
+    MP_UI_CopyRGB48(w, h, m_sImage.pusBuffer, work);
     if (k == 0)
     {
         if (m_bStencilsEnabled)
