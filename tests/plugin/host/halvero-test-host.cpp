@@ -1,6 +1,8 @@
 // Exports a generated document through the export module, as a host would:
-//   halvero-test-host MODULE WIDTH HEIGHT rgb|grey DEPTH [FILE-NAME]
+//   halvero-test-host MODULE WIDTH HEIGHT rgb|grey DEPTH [FILE-NAME [--raw RAW-FILE]]
 // Prints the result code and the wall time of the export in seconds; exits 0 when the result is 0.
+// With --raw, the document's samples (planes side by side, the host's byte order) are written to
+// RAW-FILE first, for a peer program to convert the same samples.
 #include "TestHost.h"
 
 #include <chrono>
@@ -48,6 +50,19 @@ int main(int argc, char** argv)
                 const double t = (static_cast<double>(x + y * (p + 1)) / (document.width + 2.0 * document.height));
                 document.Set(x, y, p, document.depth == 32 ? t * top : static_cast<double>(static_cast<int>(t * top)));
             }
+    if (argc > 8 && std::strcmp(argv[7], "--raw") == 0)
+    {
+        FILE* raw = std::fopen(argv[8], "wb");
+        const bool written = raw && std::fwrite(document.pixels.data(), 1, document.pixels.size(), raw) ==
+                                        document.pixels.size();
+        if (raw)
+            std::fclose(raw);
+        if (!written)
+        {
+            std::fprintf(stderr, "cannot write %s\n", argv[8]);
+            return 2;
+        }
+    }
     host.SetDocument(document);
     const auto start = std::chrono::steady_clock::now();
     const int16_t result = host.RunExport();
