@@ -48,8 +48,12 @@ SLaunchRecord LaunchReadRecord(const std::string& text)
 TEST_F(PluginLaunch, EditorGetsExactlyItsProgramAndThePath)
 {
     const std::string handOver = m_sRoot + "/two  blanks\ta \"quote\"/data.lif";
-    const int inherited = ::open("/dev/null", O_RDONLY); // no close-on-exec
-    ASSERT_GE(inherited, 3);
+    // A descriptor above 2 without close-on-exec, whatever the test was started with.
+    const int opened = ::open("/dev/null", O_RDONLY);
+    const int inherited = ::fcntl(opened, F_DUPFD, 10);
+    ::close(opened);
+    ASSERT_GE(inherited, 10);
+    ASSERT_EQ(::fcntl(inherited, F_GETFD) & FD_CLOEXEC, 0);
     EXPECT_EQ(StartEditor(handOver), 0);
     ::close(inherited);
 
@@ -62,7 +66,10 @@ TEST_F(PluginLaunch, EditorGetsExactlyItsProgramAndThePath)
     const SLaunchRecord record = LaunchReadRecord(PluginTest::ReadAll(m_sStubLog));
     EXPECT_EQ(record.arguments,
               (std::vector<std::string>{std::string(HALVERO_STUB_EDITOR_DIR) + "/lumivex-halvero", handOver}));
-    EXPECT_EQ(record.descriptors, (std::vector<int>{0, 1, 2}));
+    // Standard input, output and error as the host had them, nothing else.
+    ASSERT_FALSE(record.descriptors.empty());
+    for (const int fd : record.descriptors)
+        EXPECT_LE(fd, 2);
 }
 
 TEST_F(PluginLaunch, OnlyARegularExecutableIsStarted)
