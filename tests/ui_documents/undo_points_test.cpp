@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "../support/window_grab_support.h"
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "CExposure.h"
@@ -26,6 +28,7 @@
 #include "docks/HDRTimelineDockWidget.h"
 #include "kit/GUIBaseWidgets.h"
 #include "windows/HDROptionsWindow.h"
+#include "app/HDRProgressThread.h"
 
 namespace undo_points_test
 {
@@ -53,6 +56,33 @@ QByteArray UndoReadAll(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Clicks "continue" of every progress window that waits for the user (a reported save error).
+class CUndoContinue
+{
+public:
+    CUndoContinue() : m_state(std::make_shared<bool>(false)) { Arm(m_state); }
+    ~CUndoContinue() { *m_state = true; }
+
+private:
+    static void Arm(std::shared_ptr<bool> stop)
+    {
+        QMetaObject::invokeMethod(
+            qApp,
+            [stop] {
+                if (*stop)
+                    return;
+                HDRProgressThread* service = HDRProgressThread::Instance();
+                if (service && service->m_pWindow && service->m_pWindow->m_pContinueButton->isVisible())
+                    QTest::mouseClick(service->m_pWindow->m_pContinueButton, Qt::LeftButton);
+                else
+                    QThread::msleep(2);
+                Arm(stop);
+            },
+            Qt::QueuedConnection);
+    }
+    std::shared_ptr<bool> m_state;
+};
 
 class UndoPoints : public FreshHome
 {
@@ -200,6 +230,19 @@ TEST_F(UndoPoints, SetElevenPointsWithTheirFilesIconsAndTimeline)
 TEST_F(UndoPoints, GetUndoOfOnePointOpensItAndDeletesIt)
 {
     LoadBracket();
+    // A point whose commit fails is no point: the level stays, no entry, nothing to take back.
+    {
+        CUndoContinue answer;
+        const QString blocker = CProjectCommit::Temporary(CProjectCommit::JournalPath(Point(0) + "/undo.lumivexProject"));
+        QDir().mkpath(blocker + "/x");
+        Click(w->setUndoAct);
+        QDir(blocker).removeRecursively();
+    }
+    EXPECT_EQ(w->m_iUndoLevel, -1);
+    EXPECT_FALSE(w->getUndoAct->isEnabled());
+    EXPECT_EQ(IconName(), QStringLiteral("UndoLaden"));
+    EXPECT_TRUE(w->m_pTimelineDock->m_vLabels.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Point(0) + "/undo.lumivexProject"));
     Change(11);
     Click(w->setUndoAct);
     ASSERT_EQ(w->m_iUndoLevel, 0);
