@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "../support/window_grab_support.h"
 #include "../ui_mainwindow/mainwindow_support.h"
@@ -330,6 +332,16 @@ TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)
     EXPECT_EQ(w->m_iUndoLevel, 1);
     EXPECT_TRUE(QFileInfo::exists(Point(1)));
 
+    // Asked again: "Nein" deletes nothing and starts no progress window.
+    std::vector<std::pair<quint32, quint32>> started;
+    HDRProgressThread::sm_startedForTesting = [&started](quint32 count, quint32 delay) { started.emplace_back(count, delay); };
+    m_boxTexts.clear();
+    w->AutoDeleteTimeline(true);
+    EXPECT_EQ(m_boxTexts.size(), 1);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(w->m_iUndoLevel, 1);
+    HDRProgressThread::sm_startedForTesting = nullptr;
+
     // Without the safety option the deletion runs at once.
     w->m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
     m_boxTexts.clear();
@@ -353,9 +365,13 @@ TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)
     Click(w->setUndoAct); // "Nein": two points stay
     ASSERT_EQ(w->m_iUndoLevel, 1);
     m_boxTexts.clear();
+    HDRProgressThread::sm_startedForTesting = [&started](quint32 count, quint32 delay) { started.emplace_back(count, delay); };
     w->AutoDeleteTimeline(false);
+    HDRProgressThread::sm_startedForTesting = nullptr;
     EXPECT_TRUE(m_boxTexts.isEmpty());
     EXPECT_EQ(w->m_iUndoLevel, 0);
+    // One progress service of one category, shown at once.
+    EXPECT_EQ(started, (std::vector<std::pair<quint32, quint32>>{{1u, 0u}}));
 }
 
 // The RAW window's option sets temp0 before the window shows.
