@@ -482,6 +482,8 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
                 return ESave::Incomplete;
             commit.StageFile(timeline);
         }
+        if (request.fnStageMore && !request.fnStageMore(commit))
+            return ESave::Incomplete;
         settings.sync();
         if (settings.status() != QSettings::NoError || !QFileInfo::exists(temp))
         {

@@ -112,6 +112,10 @@ public:
         bool bSaveTimeline = false;
         int iUndoLevel = -1;
         QString strUndoFolder;
+        // Further files of the project's folder that belong to the same save: called after the
+        // participants, it writes them as temporaries and stages them on the commit; false makes the
+        // save incomplete (nothing is replaced).
+        std::function<bool(CProjectCommit& commit)> fnStageMore;
     };
     enum class ESave
     {

@@ -1,8 +1,9 @@
 // Draws the editor's own pictures: the 16 x 16 icons of the icon theme "silk" that the Silk set has no
 // picture for (the logo and the section arrows), the 64 x 64 gradient presets, the 32 x 32 cursor
 // pictures, each cursor drawn so that its hot spot lies on the pointing part, the heat map's scale,
-// and the benchmark's pictures (its test strip of five street views, its gauge dial and the rating
-// stars), and the start page's picture among the factory images. The output is committed under
+// the undo level icons (the Silk set's undo arrow beside a count meter), the benchmark's pictures
+// (its test strip of five street views, its gauge dial and the rating stars), and the start page's
+// picture among the factory images. The output is committed under
 // ui/resources/ and resources/images/; run again after changing a drawing:
 //   halvero-draw-pictures ui/resources resources/images
 #include <QConicalGradient>
@@ -127,6 +128,32 @@ bool SaveSectionArrow(const QString& folder, const char* name, bool up, bool cha
     p.drawPolygon(triangle);
     p.end();
     return image.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+// The icons of "Undopunkt holen" by the number of undo points: the Silk set's undo arrow, made smaller,
+// beside a meter of ten dots in two columns, filled from the bottom for 1 .. 10 points; for more than
+// ten every dot is filled red.
+bool SaveUndoCountIcon(const QString& folder, const QString& silkFolder, int count, bool more)
+{
+    const QImage arrow(silkFolder + QStringLiteral("/arrow_undo.png"));
+    if (arrow.isNull())
+        return false;
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QRect(0, 2, 11, 11), arrow);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor filled = more ? QColor(0xd0, 0x30, 0x20) : QColor(0xe0, 0x8a, 0x2a);
+    for (int i = 0; i < 10; ++i)
+    {
+        // Dot i: column i % 2, row from the bottom i / 2.
+        const QRect dot(11 + (i % 2) * 3, 13 - (i / 2) * 3, 2, 2);
+        p.fillRect(dot, i < count ? filled : QColor(0x9a, 0x9f, 0xa4, 150));
+    }
+    p.end();
+    const QString name = more ? QStringLiteral("UndoLaden10p") : QString::asprintf("UndoLaden%02d", count);
+    return image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // Cursors: black outline around a white body, so they show on light and dark images alike.
@@ -462,6 +489,12 @@ int main(int argc, char** argv)
         const QString images = QString::fromLocal8Bit(argv[2]);
         ok = QDir().mkpath(images) && SaveStartBackground(images) && ok;
     }
+    // The Silk set's pictures (Debian package famfamfam-silk), or HALVERO_SILK_DIR.
+    const QString silk = qEnvironmentVariableIsSet("HALVERO_SILK_DIR") ? qEnvironmentVariable("HALVERO_SILK_DIR")
+                                                                         : QStringLiteral("/usr/share/icons/silk/16x16");
+    for (int count = 1; count <= 10; ++count)
+        ok = SaveUndoCountIcon(icons, silk, count, false) && ok;
+    ok = SaveUndoCountIcon(icons, silk, 10, true) && ok;
     ok = SaveSectionArrow(icons, "CollapsableArrowUp", true, false) && ok;
     ok = SaveSectionArrow(icons, "CollapsableArrowDown", false, false) && ok;
     ok = SaveSectionArrow(icons, "CollapsableArrowUp_Changed", true, true) && ok;

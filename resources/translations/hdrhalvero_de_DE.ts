@@ -3178,6 +3178,14 @@
         <source>32-Bit Stapelverarbeitung...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Undo-Speicherplatz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Es steht nur noch wenig Speicher für weitere Undo-Punkte zur Verfügung. Wollen Sie die Undo-Punkte automatisch bereinigen lassen?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -11791,6 +11799,10 @@
     </message>
     <message>
         <source>Neuberechnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo-Daten bereinigen</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3178,6 +3178,14 @@
         <source>32-Bit Stapelverarbeitung...</source>
         <translation>Traitement par lots 32 bits...</translation>
     </message>
+    <message>
+        <source>Undo-Speicherplatz</source>
+        <translation>Espace pour les points d&apos;annulation</translation>
+    </message>
+    <message>
+        <source>Es steht nur noch wenig Speicher für weitere Undo-Punkte zur Verfügung. Wollen Sie die Undo-Punkte automatisch bereinigen lassen?</source>
+        <translation>Il reste peu d&apos;espace pour d&apos;autres points d&apos;annulation. Voulez-vous que les points d&apos;annulation soient nettoyés automatiquement ?</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -11792,6 +11800,10 @@
     <message>
         <source>Neuberechnung</source>
         <translation>Recalcul</translation>
+    </message>
+    <message>
+        <source>Undo-Daten bereinigen</source>
+        <translation>Nettoyage des données d&apos;annulation</translation>
     </message>
 </context>
 <context>

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -18,6 +21,7 @@
 #include <unistd.h>
 
 #include "CProjectFile.h"
+#include "CUndoPoint.h"
 #include "MP_calc.h"
 #include "project_support.h"
 
@@ -37,7 +41,7 @@ struct SChild
 };
 
 // Starts this program as the saver of the project; killAt > 0 kills it before that file operation.
-SChild StartSaver(const QString& project, int killAt)
+SChild StartSaver(const QString& project, int killAt, const char* saver = "ProjectKill.DISABLED_Saver")
 {
     const QByteArray self = QFile::symLinkTarget("/proc/self/exe").toLocal8Bit();
     std::vector<QByteArray> env;
@@ -51,7 +55,7 @@ SChild StartSaver(const QString& project, int killAt)
     for (QByteArray& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    QByteArray a0 = self, a1("--gtest_filter=ProjectKill.DISABLED_Saver"), a2("--gtest_also_run_disabled_tests");
+    QByteArray a0 = self, a1("--gtest_filter=" + QByteArray(saver)), a2("--gtest_also_run_disabled_tests");
     char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
     int fds[2];
     if (pipe(fds) != 0)
@@ -218,4 +222,132 @@ TEST(ProjectKill, SaveKilledAtAnyMomentLeavesTheOldOrTheNewProject)
         Finish(child);
         ASSERT_NE(found(), eBroken) << "run " << run;
     }
+}
+
+namespace project_kill_test
+{
+// The result picture an undo point of the seed is made from.
+CUndoPoint::SPictures UndoPictures(int seed)
+{
+    std::vector<unsigned short> result(size_t(kWidth) * kHeight * 3);
+    for (size_t i = 0; i < result.size(); ++i)
+        result[i] = static_cast<unsigned short>((i * 131u + unsigned(seed) * 977u) & 0xffffu);
+    return CUndoPoint::MakePictures(result.data(), int(kWidth), int(kHeight), 64, 48, 0x202020,
+                                    QStringLiteral("point %1").arg(seed));
+}
+
+QMap<QString, QByteArray> TreeBytes(const QString& root)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+        const QString f = it.next();
+        m.insert(f.mid(root.size()), ProjectTest::ReadAll(f));
+    }
+    return m;
+}
+} // namespace project_kill_test
+
+// The program the undo point kill test starts: point 2 of the seed kNewSeed.
+TEST(ProjectKill, DISABLED_UndoSaver)
+{
+    const QString folder = qEnvironmentVariable("HALVERO_KILL_PROJECT");
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    const int killAt = qEnvironmentVariableIntValue("HALVERO_KILL_AT");
+    MP_UI_SetBufferCompressionMode(1);
+    auto s = MakeSeries(kExposures, kNewSeed, kWidth, kHeight);
+    const CUndoPoint::SPictures pictures = UndoPictures(kNewSeed);
+    std::atomic<int> operations{0};
+    if (killAt > 0)
+        CProjectCommit::sm_fileOperationHook = [&operations, killAt] {
+            if (++operations == killAt)
+                std::raise(SIGKILL);
+        };
+    std::printf("%s\n", kMarker);
+    std::fflush(stdout);
+    const CProjectFile::ESave result = CUndoPoint::Save(folder, {}, pictures);
+    CProjectCommit::sm_fileOperationHook = nullptr;
+    ASSERT_EQ(result, CProjectFile::ESave::Saved);
+}
+
+// Undo point 2 written over an older temp2 and killed before its k-th file operation: temp0 and temp1
+// stay byte for byte, temp2 opens as the older or the new point, and its thumbnail, preview and time
+// stamp belong to that same point.
+TEST(ProjectKill, UndoPointKilledAtAnyMomentIsTheOldOrTheNewPoint)
+{
+    QTemporaryDir dir;
+    MP_UI_SetBufferCompressionMode(1);
+    const QString pristine = dir.filePath("pristine"), work = dir.filePath("work");
+    SData data[3];
+    for (int n = 0; n < 3; ++n)
+    {
+        auto s = MakeSeries(kExposures, kOldSeed + n, kWidth, kHeight);
+        ASSERT_EQ(CUndoPoint::Save(CUndoPoint::Folder(pristine, n), {}, UndoPictures(kOldSeed + n)),
+                  CProjectFile::ESave::Saved);
+        data[n] = DataOf(*s);
+    }
+    const QString scratch = dir.filePath("scratch");
+    SData newData;
+    {
+        auto s = MakeSeries(kExposures, kNewSeed, kWidth, kHeight);
+        ASSERT_EQ(CUndoPoint::Save(CUndoPoint::Folder(scratch, 2), {}, UndoPictures(kNewSeed)), CProjectFile::ESave::Saved);
+        newData = DataOf(*s);
+    }
+    auto pictureFiles = [](const QString& folder) {
+        return QList<QByteArray>{ReadAll(CUndoPoint::ThumbnailPath(folder)), ReadAll(CUndoPoint::PreviewPath(folder)),
+                                 QSettings(CUndoPoint::StampPath(folder), QSettings::IniFormat).value("datetime").toByteArray()};
+    };
+    const QList<QByteArray> oldPictures = pictureFiles(CUndoPoint::Folder(pristine, 2));
+    const QList<QByteArray> newPictures = pictureFiles(CUndoPoint::Folder(scratch, 2));
+    ASSERT_EQ(oldPictures[0].size(), 115200);
+    ASSERT_NE(oldPictures[0], newPictures[0]);
+    const QMap<QString, QByteArray> first = TreeBytes(CUndoPoint::Folder(pristine, 0)),
+                                    second = TreeBytes(CUndoPoint::Folder(pristine, 1));
+    const QString point = CUndoPoint::Folder(work, 2);
+
+    auto found = [&]() -> EFound {
+        if (TreeBytes(CUndoPoint::Folder(work, 0)) != first || TreeBytes(CUndoPoint::Folder(work, 1)) != second)
+            return eBroken;
+        if (!CUndoPoint::Recover(point))
+            return eBroken;
+        const QString project = CUndoPoint::ProjectPath(point);
+        if (CProjectFile::Check(project).eResult != CProjectFile::ECheck::Ok)
+            return eBroken;
+        CExposureSeries* loaded = nullptr;
+        const bool complete = CProjectFile::Load(project, &loaded);
+        const SData d = DataOf(*loaded);
+        delete loaded;
+        const QStringList rest = QDir(point).entryList({"*.part*", "*.commit", "*.old", ".undo*"},
+                                                       QDir::AllEntries | QDir::Hidden) +
+                                 QDir(point + "/undo.lumivexdata").entryList({"*.part", "*.old"}, QDir::AllEntries);
+        if (!complete || !rest.isEmpty())
+            return eBroken;
+        const QList<QByteArray> pictures = pictureFiles(point);
+        if (d == data[2] && pictures == oldPictures)
+            return eOld;
+        if (d == newData && pictures == newPictures)
+            return eNew;
+        return eBroken;
+    };
+
+    int olds = 0, news = 0, k = 1;
+    bool completed = false;
+    for (; k < 200 && !completed; ++k)
+    {
+        QDir(work).removeRecursively();
+        ASSERT_TRUE(CopyTree(pristine, work));
+        SChild child = StartSaver(point, k, "ProjectKill.DISABLED_UndoSaver");
+        ASSERT_GT(child.pid, 0);
+        completed = Finish(child);
+        const EFound f = found();
+        ASSERT_NE(f, eBroken) << "killed before file operation " << k;
+        EXPECT_TRUE(!completed || f == eNew) << k;
+        (f == eOld ? olds : news) += 1;
+    }
+    EXPECT_TRUE(completed);
+    std::printf("undo point kill test: %d runs, %d old, %d new\n", k - 1, olds, news);
+    EXPECT_GT(olds, 5);
+    EXPECT_GE(news, 2);
 }

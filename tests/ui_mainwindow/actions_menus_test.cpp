@@ -258,6 +258,9 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         // The batch runs ask for the RAW development settings first.
         if (action == w->batchProcessingAct || action == w->batchProcessingHDR32Act)
             expectedHooks << QStringLiteral("rawDevelopment") << QStringLiteral("newProject");
+        // A new undo point is followed by the automatic deletion within the options' limits.
+        if (action == w->setUndoAct)
+            expectedHooks << QStringLiteral("AutoDeleteTimeline");
         EXPECT_EQ(w->m_listHookCalls, expectedHooks);
         // Undo what the slot did to the window, so that the next rows start from the same state.
         if (action == w->showFullscreenAct)

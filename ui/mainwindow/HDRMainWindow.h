@@ -248,14 +248,28 @@ public:
     // The undo level; any negative value is -1 (no undo point).
     void setUndoLevel(int level);
     // The timeline's host: the undo point folders of the per-user data folder, the level and the
-    // change counter; storing and restoring points are counted until the undo points are built.
+    // change counter, storing and restoring points.
     QString UndoPointFolder(int n) const override;
     bool RemoveFolder(const QString& path) override { return removeDir(path); }
     int UndoLevel() const override { return m_iUndoLevel; }
     void SetUndoLevel(int level) override { setUndoLevel(level); }
     int ChangeCount() const override { return m_iChangeCount; }
-    void SaveUndoPoint() override { NoteHook("SaveUndo"); }
-    void RestoreUndoPoint(int n) override;
+    void SaveUndoPoint() override { SaveUndo(); }
+    void RestoreUndoPoint(int n) override { RestoreTimeline(n); }
+    // --- Undo points (HDRMainWindow_undo.cpp) -------------------------------------------------
+    // Writes the document as undo point m_iUndoLevel + 1 and adds its timeline entry.
+    void SaveUndo();
+    // Saves the document to the current project path (the undo project's while SaveUndo runs).
+    bool saveProjectUndo();
+    // Opens undo point n as the document, keeping the user's project path; false when the point
+    // was refused or did not open.
+    bool RestoreTimeline(int n);
+    // Opens the newest undo point and deletes it once it opened.
+    void TakeBackNewestUndoPoint();
+    // The preview size of undo points: a third of the primary screen's width, at 4 : 3.
+    void GetTimeLineImageSize(int* width, int* height) const;
+    // While set, the project save stages these further files in its commit (an undo point's pictures).
+    std::function<bool(CProjectCommit& commit)> m_fnStageWithProject;
     bool SafetyQuestions() const override;
     // Writes the project at m_strProjectPath with its data folder; true when it was written.
     bool saveProjectFile();

@@ -414,10 +414,13 @@ void HDRMainWindow::sendResultImageToNo3()
 void HDRMainWindow::setUndo()
 {
     NoteHook("setUndo");
+    SaveUndo();
+    AutoDeleteTimeline(true);
 }
 void HDRMainWindow::getUndo()
 {
     NoteHook("getUndo");
+    TakeBackNewestUndoPoint();
 }
 void HDRMainWindow::editExposureLatitude()
 {

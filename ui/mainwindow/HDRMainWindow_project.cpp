@@ -65,19 +65,9 @@ QString HDRMainWindow::ExampleProjectPath(int number)
     return folder + QString::number(number) + CProjectFile::Extension();
 }
 
-void HDRMainWindow::setUndoLevel(int level)
-{
-    m_iUndoLevel = level < 0 ? -1 : level;
-}
-
 QString HDRMainWindow::UndoPointFolder(int n) const
 {
     return m_sUserDataPath + QString::asprintf("temp%d", n);
-}
-
-void HDRMainWindow::RestoreUndoPoint(int n)
-{
-    m_listHookCalls.append(QStringLiteral("RestoreTimeline: %1").arg(n));
 }
 
 bool HDRMainWindow::SafetyQuestions() const
@@ -174,6 +164,7 @@ bool HDRMainWindow::saveProjectFile()
     request.bSaveTimeline = MP_UI_GetSaveTimeLineMode() != 0;
     request.iUndoLevel = m_iUndoLevel;
     request.strUndoFolder = m_sUserDataPath;
+    request.fnStageMore = m_fnStageWithProject;
     QString failed;
     const CProjectFile::ESave result = CProjectFile::Save(m_strProjectPath, request, &failed);
     switch (result)

@@ -912,12 +912,6 @@ void HDRMainWindow::rawModule()
     ResumePresetPreviews();
 }
 
-void HDRMainWindow::AutoDeleteTimeline(bool)
-{
-    // The undo points come with the documents; until then there is nothing to trim.
-    NoteHook("AutoDeleteTimeline");
-}
-
 void HDRMainWindow::properties()
 {
     NoteHook("properties");

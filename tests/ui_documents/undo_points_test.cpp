@@ -1,0 +1,391 @@
+// Undo points through the main window: "Undopunkt setzen" and "Undopunkt holen", the timeline's load
+// button, the automatic deletion within the options' limits and the RAW window's automatic point,
+// offscreen with real clicks and the boxes answered.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "../support/window_grab_support.h"
+#include "../ui_mainwindow/mainwindow_support.h"
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "CProjectFile.h"
+#include "IHostServices.h"
+#include "MP_calc.h"
+#include "docks/HDRExposureLabel.h"
+#include "docks/HDRTimelineDockWidget.h"
+#include "kit/GUIBaseWidgets.h"
+#include "windows/HDROptionsWindow.h"
+#include "app/HDRProgressThread.h"
+
+namespace undo_points_test
+{
+struct SUndoData
+{
+    std::vector<std::vector<unsigned short>> images;
+    std::vector<std::vector<short>> maps;
+    bool operator==(const SUndoData& o) const { return images == o.images && maps == o.maps; }
+};
+
+SUndoData UndoDataOf(const CExposureSeries* s)
+{
+    SUndoData d;
+    for (const CExposure* e : s->m_vecExposures)
+    {
+        const size_t n = size_t(e->m_uiWidth) * e->m_uiHeight;
+        d.images.emplace_back(e->m_pusBuffer, e->m_pusBuffer + n * 3);
+        d.maps.emplace_back(e->m_psManualWeightMap, e->m_psManualWeightMap + n);
+    }
+    return d;
+}
+
+QByteArray UndoReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Clicks "continue" of every progress window that waits for the user (a reported save error).
+class CUndoContinue
+{
+public:
+    CUndoContinue() : m_state(std::make_shared<bool>(false)) { Arm(m_state); }
+    ~CUndoContinue() { *m_state = true; }
+
+private:
+    static void Arm(std::shared_ptr<bool> stop)
+    {
+        QMetaObject::invokeMethod(
+            qApp,
+            [stop] {
+                if (*stop)
+                    return;
+                HDRProgressThread* service = HDRProgressThread::Instance();
+                if (service && service->m_pWindow && service->m_pWindow->m_pContinueButton->isVisible())
+                    QTest::mouseClick(service->m_pWindow->m_pContinueButton, Qt::LeftButton);
+                else
+                    QThread::msleep(2);
+                Arm(stop);
+            },
+            Qt::QueuedConnection);
+    }
+    std::shared_ptr<bool> m_state;
+};
+
+class UndoPoints : public FreshHome
+{
+protected:
+    void SetUp() override
+    {
+        FreshHome::SetUp();
+        ASSERT_TRUE(m_files.isValid());
+        QDir().mkpath(UserFolder());
+        m_previewSize = MP_UI_GetPreviewSize();
+        MP_UI_SetPreviewSize(0.1f);
+        // Plenty of room on the disk unless a test says otherwise.
+        HDRTimelineDockWidget::SetDiskQuery([this](const char*, double* total, double* free) {
+            *total = 2000.0;
+            *free = m_dFreeGB;
+        });
+        w = Build();
+        w->m_pHDRStatistic = nullptr;
+        w->resize(1000, 760);
+        w->show();
+        // "beliebig", questions on.
+        w->m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(5);
+        AnswerBoxesWith(QStringLiteral("Ok"));
+    }
+    void TearDown() override
+    {
+        HDRTimelineDockWidget::SetDiskQuery(nullptr);
+        HDRMainWindow::SetModalRunner(nullptr);
+        FreshHome::TearDown();
+        MP_UI_SetPreviewSize(m_previewSize);
+        MP_UI_SetBufferCompressionMode(0);
+        MP_UI_SetSaveTimeLineMode(0);
+        static_cast<CHeadlessHostServices*>(HostServices())->Clear();
+    }
+    // A bracket of three exposures 320 x 213 from the sample writer, made once per test program.
+    static QStringList Bracket()
+    {
+        static QTemporaryDir folder;
+        static QStringList files;
+        if (files.isEmpty())
+        {
+            QProcess p;
+            p.start(QStringLiteral(HALVERO_SAMPLE_EXE), {"--size", "320x213", folder.path()});
+            EXPECT_TRUE(p.waitForFinished(60000));
+            for (const QString& f : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
+                files << folder.filePath(f);
+        }
+        return files;
+    }
+    void LoadBracket()
+    {
+        w->loadExposureLatitude(Bracket(), true);
+        ASSERT_NE(w->m_pExposureSeries, nullptr);
+        ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
+    }
+    QString Point(int n) const { return UserFolder() + QString::asprintf("temp%d", n); }
+    // Clicks the tool bar button of the action, or triggers it when no button shows it.
+    void Click(QAction* action)
+    {
+        for (QToolButton* b : w->findChildren<QToolButton*>())
+            if (b->defaultAction() == action && b->isVisible())
+            {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        action->trigger();
+    }
+    // Marks the document as changed: one manual weight of the first exposure.
+    void Change(short value)
+    {
+        w->m_pExposureSeries->m_vecExposures[0]->m_psManualWeightMap[7] = value;
+    }
+    QString IconName() const { return w->getUndoAct->icon().name(); }
+
+    QTemporaryDir m_files;
+    HDRMainWindow* w = nullptr;
+    float m_previewSize = 0.0f;
+    double m_dFreeGB = 1000.0;
+};
+} // namespace undo_points_test
+
+using namespace undo_points_test;
+
+TEST_F(UndoPoints, SetElevenPointsWithTheirFilesIconsAndTimeline)
+{
+    window_grab_support::UseProgramIcons();
+    LoadBracket();
+    // The user's project, a pending change and the user's three switches.
+    w->m_strProjectPath = m_files.filePath("Work.lumivexProject");
+    w->saveProjectAct->setEnabled(true);
+    MP_UI_SetSaveTimeLineMode(1);
+    MP_UI_SetBufferCompressionMode(0);
+    MP_UI_SetUseMultithreadingMode(0);
+    w->timelineAct->trigger();
+    EXPECT_EQ(w->m_iUndoLevel, -1);
+    EXPECT_EQ(IconName(), QStringLiteral("UndoLaden"));
+    EXPECT_FALSE(w->getUndoAct->isEnabled());
+    const QMap<int, QString> icons{{0, "UndoLaden01"}, {1, "UndoLaden02"}, {8, "UndoLaden09"}, {9, "UndoLaden10"}, {10, "UndoLaden10p"}};
+    for (int n = 0; n <= 10; ++n)
+    {
+        Change(short(n + 1));
+        w->m_iChangeCount = 5;
+        Click(w->setUndoAct);
+        EXPECT_EQ(w->m_iUndoLevel, n);
+        if (icons.contains(n))
+            EXPECT_EQ(IconName(), icons[n]) << n;
+        EXPECT_TRUE(w->getUndoAct->isEnabled());
+    }
+    EXPECT_TRUE(m_boxTexts.isEmpty()) << m_boxTexts.join('\n').toStdString();
+    EXPECT_EQ(w->m_iChangeCount, 2);
+    EXPECT_EQ(w->m_strProjectPath, m_files.filePath("Work.lumivexProject"));
+    EXPECT_FALSE(QFile::exists(w->m_strProjectPath)) << "the user's project is not written";
+    EXPECT_TRUE(w->saveProjectAct->isEnabled());
+    EXPECT_EQ(MP_UI_GetSaveTimeLineMode(), 1);
+    EXPECT_EQ(MP_UI_GetBufferCompressionMode(), 0);
+    EXPECT_EQ(MP_UI_GetUseMultithreadingMode(), 0);
+    MP_UI_SetUseMultithreadingMode(1);
+    EXPECT_FALSE(w->m_bIsActualProjectUndo);
+
+    for (int n = 0; n <= 10; ++n)
+    {
+        SCOPED_TRACE(n);
+        const QString folder = Point(n);
+        EXPECT_TRUE(QSettings(folder + "/undo.lumivexProject", QSettings::IniFormat).value("IsActualProjectUndo").toBool());
+        EXPECT_TRUE(QFileInfo(folder + "/undo.lumivexdata").isDir());
+        // The undo project carries no copies of the other points.
+        EXPECT_FALSE(QFileInfo::exists(folder + "/undo.lumivexdata/temp0"));
+        EXPECT_FALSE(QFileInfo::exists(folder + "/undo.lumivexdata/timeline.ini"));
+        const QImage preview(folder + "/undo.png");
+        EXPECT_EQ(preview.size(), QSize(266, 199)) << "a third of the 800-pixel screen, at 4 : 3";
+        EXPECT_EQ(QFileInfo(folder + "/undo.dat").size(), 115200);
+        EXPECT_FALSE(QSettings(folder + "/datetime.ini", QSettings::IniFormat).value("datetime").toString().isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(Point(11)));
+    // Each point holds its own document.
+    EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), 11);
+    EXPECT_EQ(w->m_pTimelineDock->m_iLastIndex, 10);
+    EXPECT_TRUE(w->m_pTimelineDock->m_vLabels[10]->m_bChecked);
+    EXPECT_EQ(w->m_pTimelineDock->m_vGroupBoxes[10]->title(),
+              QSettings(Point(10) + "/datetime.ini", QSettings::IniFormat).value("datetime").toString());
+    window_grab_support::GrabInto(QStringLiteral("ui_documents"), w, QStringLiteral("undo_points_window"));
+    window_grab_support::GrabInto(QStringLiteral("ui_documents"), w->m_pTimelineDock, QStringLiteral("undo_points_timeline"));
+}
+
+TEST_F(UndoPoints, GetUndoOfOnePointOpensItAndDeletesIt)
+{
+    LoadBracket();
+    // A point whose commit fails is no point: the level stays, no entry, nothing to take back.
+    {
+        CUndoContinue answer;
+        const QString blocker = CProjectCommit::Temporary(CProjectCommit::JournalPath(Point(0) + "/undo.lumivexProject"));
+        QDir().mkpath(blocker + "/x");
+        Click(w->setUndoAct);
+        QDir(blocker).removeRecursively();
+    }
+    EXPECT_EQ(w->m_iUndoLevel, -1);
+    EXPECT_FALSE(w->getUndoAct->isEnabled());
+    EXPECT_EQ(IconName(), QStringLiteral("UndoLaden"));
+    EXPECT_TRUE(w->m_pTimelineDock->m_vLabels.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Point(0) + "/undo.lumivexProject"));
+    Change(11);
+    Click(w->setUndoAct);
+    ASSERT_EQ(w->m_iUndoLevel, 0);
+    // The buffers as stored (the save's transform is applied to them in place).
+    const SUndoData saved = UndoDataOf(w->m_pExposureSeries);
+    Change(22);
+    CExposureSeries* before = w->m_pExposureSeries;
+    Click(w->getUndoAct);
+    ASSERT_NE(w->m_pExposureSeries, nullptr);
+    EXPECT_NE(w->m_pExposureSeries, before);
+    EXPECT_TRUE(UndoDataOf(w->m_pExposureSeries) == saved);
+    EXPECT_FALSE(QFileInfo::exists(Point(0)));
+    EXPECT_EQ(w->m_iUndoLevel, -1);
+    EXPECT_FALSE(w->getUndoAct->isEnabled());
+    EXPECT_EQ(IconName(), QStringLiteral("UndoLaden"));
+    EXPECT_TRUE(w->m_pTimelineDock->m_vLabels.isEmpty());
+    EXPECT_TRUE(w->m_strProjectPath.isEmpty());
+}
+
+// The timeline's load button opens point 1 of three and keeps all entries; "Projekt speichern" then
+// writes the user's project, not the point. A damaged point is refused and nothing is deleted.
+TEST_F(UndoPoints, LoadButtonRestoresAPointAndSavingWritesTheUsersProject)
+{
+    LoadBracket();
+    const QString work = m_files.filePath("Work.lumivexProject");
+    w->m_strProjectPath = work;
+    SUndoData points[3];
+    for (int n = 0; n < 3; ++n)
+    {
+        Change(short(100 + n));
+        Click(w->setUndoAct);
+        points[n] = UndoDataOf(w->m_pExposureSeries);
+    }
+    Change(555);
+    w->saveProjectAct->setEnabled(false);
+    const QByteArray pointFile = UndoReadAll(Point(1) + "/undo.lumivexProject");
+    // The change counter is 2 right after a point: the button sets no further point.
+    QTest::mouseClick(w->m_pTimelineDock->m_vLoadButtons[1], Qt::LeftButton);
+    ASSERT_NE(w->m_pExposureSeries, nullptr);
+    EXPECT_TRUE(UndoDataOf(w->m_pExposureSeries) == points[1]);
+    EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), 3);
+    EXPECT_EQ(w->m_pTimelineDock->m_iLastIndex, 2);
+    EXPECT_EQ(w->m_iUndoLevel, 2);
+    EXPECT_TRUE(w->m_pTimelineDock->m_vLabels[1]->m_bChecked);
+    EXPECT_FALSE(w->m_pTimelineDock->m_vLabels[2]->m_bChecked);
+    EXPECT_TRUE(w->getUndoAct->isEnabled());
+    EXPECT_FALSE(w->m_bIsActualProjectUndo);
+    EXPECT_EQ(w->m_strProjectPath, work);
+    EXPECT_FALSE(QFileInfo::exists(Point(3)));
+    w->saveProjectAct->setEnabled(true);
+    w->saveProjectAct->trigger();
+    EXPECT_TRUE(QFile::exists(work));
+    EXPECT_FALSE(QSettings(work, QSettings::IniFormat).value("IsActualProjectUndo").toBool());
+    EXPECT_EQ(UndoReadAll(Point(1) + "/undo.lumivexProject"), pointFile);
+
+    // A damaged newest point: a warning, the document stays, nothing is deleted.
+    QFile::remove(Point(2) + "/undo.lumivexdata/CMap0001.dat");
+    CExposureSeries* open = w->m_pExposureSeries;
+    m_boxTexts.clear();
+    Click(w->getUndoAct);
+    ASSERT_EQ(m_boxTexts.size(), 1);
+    EXPECT_TRUE(m_boxTexts[0].startsWith(QStringLiteral("Projektdateien unvollständig."))) << m_boxTexts[0].toStdString();
+    EXPECT_EQ(w->m_pExposureSeries, open);
+    EXPECT_TRUE(QFileInfo::exists(Point(2) + "/undo.lumivexProject"));
+    EXPECT_EQ(w->m_iUndoLevel, 2);
+    EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), 3);
+    EXPECT_FALSE(w->m_pTimelineDock->m_bLoadingUndo);
+    EXPECT_EQ(w->m_strProjectPath, work);
+}
+
+// With "1" as the maximum the newest point is kept as temp0; the question comes only when asking is
+// allowed and the safety option is on, and "Nein" deletes nothing.
+TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)
+{
+    LoadBracket();
+    w->m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(0);
+    w->m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
+    AnswerBoxesWith(QStringLiteral("Nein"));
+    Change(1);
+    Click(w->setUndoAct);
+    Change(2);
+    Click(w->setUndoAct);
+    EXPECT_EQ(m_boxTexts.size(), 1) << "a single point is never deleted, so the first asks nothing";
+    EXPECT_TRUE(m_boxTexts.value(0).startsWith(QStringLiteral("Es steht nur noch wenig Speicher")));
+    EXPECT_EQ(w->m_iUndoLevel, 1);
+    EXPECT_TRUE(QFileInfo::exists(Point(1)));
+
+    // Asked again: "Nein" deletes nothing and starts no progress window.
+    std::vector<std::pair<quint32, quint32>> started;
+    HDRProgressThread::sm_startedForTesting = [&started](quint32 count, quint32 delay) { started.emplace_back(count, delay); };
+    m_boxTexts.clear();
+    w->AutoDeleteTimeline(true);
+    EXPECT_EQ(m_boxTexts.size(), 1);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(w->m_iUndoLevel, 1);
+    HDRProgressThread::sm_startedForTesting = nullptr;
+
+    // Without the safety option the deletion runs at once.
+    w->m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
+    m_boxTexts.clear();
+    Change(3);
+    Click(w->setUndoAct);
+    const SUndoData newest = UndoDataOf(w->m_pExposureSeries);
+    EXPECT_TRUE(m_boxTexts.isEmpty());
+    EXPECT_EQ(w->m_iUndoLevel, 0);
+    EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(Point(0)));
+    EXPECT_FALSE(QFileInfo::exists(Point(1)));
+    EXPECT_FALSE(QFileInfo::exists(Point(2)));
+    CExposureSeries* loaded = nullptr;
+    ASSERT_TRUE(CProjectFile::Load(Point(0) + "/undo.lumivexProject", &loaded));
+    EXPECT_TRUE(UndoDataOf(loaded) == newest);
+    delete loaded;
+
+    // Asked with the safety option on, but called without asking (the options' path): no question.
+    w->m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
+    Change(4);
+    Click(w->setUndoAct); // "Nein": two points stay
+    ASSERT_EQ(w->m_iUndoLevel, 1);
+    m_boxTexts.clear();
+    HDRProgressThread::sm_startedForTesting = [&started](quint32 count, quint32 delay) { started.emplace_back(count, delay); };
+    w->AutoDeleteTimeline(false);
+    HDRProgressThread::sm_startedForTesting = nullptr;
+    EXPECT_TRUE(m_boxTexts.isEmpty());
+    EXPECT_EQ(w->m_iUndoLevel, 0);
+    // One progress service of one category, shown at once.
+    EXPECT_EQ(started, (std::vector<std::pair<quint32, quint32>>{{1u, 0u}}));
+}
+
+// The RAW window's option sets temp0 before the window shows.
+TEST_F(UndoPoints, RawWindowOptionSetsThePointBeforeTheWindow)
+{
+    LoadBracket();
+    for (bool undo : {false, true})
+    {
+        SCOPED_TRACE(undo);
+        w->m_pOptionsWindow->m_pAutoUndoBeforeRawCheckBox->setChecked(undo);
+        bool pointWhenShown = false;
+        HDRMainWindow::SetModalRunner([&](QDialog*) { pointWhenShown = QFileInfo::exists(Point(0) + "/undo.dat"); });
+        w->rawModule();
+        EXPECT_EQ(pointWhenShown, undo);
+        EXPECT_EQ(w->m_iUndoLevel, undo ? 0 : -1);
+    }
+}

@@ -1,0 +1,224 @@
+// The main window's undo points: setting a point (the project, its preview, thumbnail and time stamp
+// in one commit), taking the newest back, opening any point, the level's action and icon, and the
+// automatic deletion within the options' limits.
+#include "mainwindow/HDRMainWindow.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+#include "app/CDialogAnswerer.h"
+#include "app/HDRProgressThread.h"
+#include "docks/HDRTimelineDockWidget.h"
+#include "kit/HDRMessageBox.h"
+#include "windows/HDROptionsWindow.h"
+#include "CUndoPoint.h"
+#include "MP_calc.h"
+
+namespace HDRMainWindow_undo
+{
+// The counts of the options' "maximale Undo-Stufen" ("1", "5", "10", "20", "50", "beliebig").
+constexpr int kUndoMaxCounts[] = {1, 5, 10, 20, 50, 134217727};
+
+int UndoMaxCount(const HDROptionsWindow* options)
+{
+    const int index = options ? options->GetUndoMaxAmountIndex() : 5;
+    constexpr int rows = static_cast<int>(sizeof(kUndoMaxCounts) / sizeof(kUndoMaxCounts[0]));
+    return kUndoMaxCounts[index >= 0 && index < rows ? index : rows - 1];
+}
+
+double UndoMinFreeGB(const HDROptionsWindow* options)
+{
+    return options ? options->GetUndoSafetyGB() : 0.0;
+}
+
+// The icon of "Undopunkt holen" tells how many points there are.
+QString UndoLevelIconName(int level)
+{
+    if (level < 0)
+        return QStringLiteral("UndoLaden");
+    if (level >= 10)
+        return QStringLiteral("UndoLaden10p");
+    return QString::asprintf("UndoLaden%02d", level + 1);
+}
+} // namespace HDRMainWindow_undo
+
+using namespace HDRMainWindow_undo;
+
+void HDRMainWindow::setUndoLevel(int level)
+{
+    m_iUndoLevel = level < 0 ? -1 : level;
+    if (!getUndoAct)
+        return;
+    getUndoAct->setEnabled(m_iUndoLevel >= 0);
+    getUndoAct->setIcon(QIcon::fromTheme(UndoLevelIconName(m_iUndoLevel)));
+}
+
+void HDRMainWindow::GetTimeLineImageSize(int* width, int* height) const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    *width = screen ? screen->geometry().width() / 3 : 0;
+    *height = *width * 3 / 4;
+}
+
+bool HDRMainWindow::saveProjectUndo()
+{
+    if (m_strProjectPath.isEmpty())
+        return SaveProjectAsWrote();
+    return saveProjectFile();
+}
+
+void HDRMainWindow::SaveUndo()
+{
+    // Without a document there is nothing to come back to.
+    if (!m_pExposureSeries)
+        return;
+    const QString projectPath = m_strProjectPath;
+    const bool saveEnabled = saveProjectAct && saveProjectAct->isEnabled();
+    // The point carries no copies of the other points.
+    const int saveTimeline = MP_UI_GetSaveTimeLineMode();
+    MP_UI_SetSaveTimeLineMode(0);
+
+    const int previousLevel = m_iUndoLevel;
+    setUndoLevel(m_iUndoLevel + 1);
+    const int n = m_iUndoLevel;
+    m_iChangeCount = 2;
+    m_bIsActualProjectUndo = true;
+    const QString folder = CUndoPoint::Folder(m_sUserDataPath, n);
+    m_strProjectPath = CUndoPoint::ProjectPath(folder);
+
+    // The preview, thumbnail and time stamp are made first: they go into the project's commit.
+    int width = 0, height = 0, tw = 0, th = 0;
+    const unsigned short* result = GetActualResultBuffer(&width, &height);
+    GetTimeLineImageSize(&tw, &th);
+    const CUndoPoint::SPictures pictures = CUndoPoint::MakePictures(
+        result, width, height, tw, th, MP_UI_GetBackgroundColor(), CUndoPoint::StampText(QDateTime::currentDateTime()));
+
+    const int compression = MP_UI_GetBufferCompressionMode();
+    const int multithreading = MP_UI_GetUseMultithreadingMode();
+    MP_UI_SetBufferCompressionMode(1);
+    MP_UI_SetUseMultithreadingMode(1);
+    m_fnStageWithProject = [&folder, &pictures](CProjectCommit& commit) {
+        return CUndoPoint::StagePictures(commit, folder, pictures);
+    };
+    const bool saved = saveProjectUndo();
+    m_fnStageWithProject = nullptr;
+    MP_UI_SetBufferCompressionMode(compression);
+    MP_UI_SetUseMultithreadingMode(multithreading);
+
+    if (saved)
+    {
+        if (getUndoAct)
+            getUndoAct->setEnabled(true);
+        if (pictures.bValid && m_pTimelineDock)
+            m_pTimelineDock->AddItem(pictures.vecThumbnail.data(), CUndoPoint::kThumbWidth, CUndoPoint::kThumbHeight,
+                                     n, pictures.strStamp, true);
+    }
+    else
+    {
+        // Nothing was replaced: the folder holds an older point (or none), which is no point of
+        // this document.
+        setUndoLevel(previousLevel);
+    }
+    if (saveProjectAct)
+        saveProjectAct->setEnabled(saveEnabled);
+    CountUsage("m_iUndoSaved");
+
+    m_bIsActualProjectUndo = false;
+    MP_UI_SetSaveTimeLineMode(saveTimeline);
+    m_strProjectPath = projectPath;
+    updateWindowTitle();
+}
+
+bool HDRMainWindow::RestoreTimeline(int n)
+{
+    const QString projectPath = m_strProjectPath;
+    const bool example = m_bExampleProject;
+    const bool saveEnabled = saveProjectAct && saveProjectAct->isEnabled();
+    const QString folder = CUndoPoint::Folder(m_sUserDataPath, n);
+    const QString path = CUndoPoint::ProjectPath(folder);
+
+    // The point is checked before anything of the open document is given up.
+    CUndoPoint::Recover(folder);
+    const CProjectFile::SCheck check = CProjectFile::Check(path);
+    if (check.eResult != CProjectFile::ECheck::Ok)
+    {
+        if (m_pTimelineDock)
+            m_pTimelineDock->m_bLoadingUndo = false;
+        ShowProjectRefusal(check);
+        return false;
+    }
+
+    const int ask = MP_UI_GetAskForSaveProjectMode();
+    const int compression = MP_UI_GetBufferCompressionMode();
+    MP_UI_SetAskForSaveProjectMode(0);
+    MP_UI_SetBufferCompressionMode(1);
+    const int level = m_iUndoLevel;
+    const int lastIndex = m_pTimelineDock ? m_pTimelineDock->m_iLastIndex : -1;
+
+    // newProject resets the timeline, which keeps its entries while its loading flag is set.
+    newProject();
+    const bool opened = OpenProjectAt(path);
+
+    if (m_pTimelineDock)
+    {
+        m_pTimelineDock->m_iLastIndex = lastIndex;
+        m_pTimelineDock->m_bLoadingUndo = false;
+    }
+    m_iUndoLevel = level;
+    MP_UI_SetBufferCompressionMode(compression);
+    MP_UI_SetAskForSaveProjectMode(ask);
+    if (getUndoAct)
+        getUndoAct->setEnabled(true);
+    if (saveProjectAct)
+        saveProjectAct->setEnabled(saveEnabled);
+    CountUsage("m_iUndoLoaded");
+
+    // The document keeps the user's project file (and its example mark), never the undo project.
+    m_strProjectPath = projectPath;
+    m_bExampleProject = example;
+    updateWindowTitle();
+    if (m_pTimelineDock)
+        m_pTimelineDock->SetTitle();
+    return opened;
+}
+
+void HDRMainWindow::TakeBackNewestUndoPoint()
+{
+    if (m_iUndoLevel < 0 || !m_pTimelineDock)
+        return;
+    const int level = m_iUndoLevel;
+    m_pTimelineDock->m_bLoadingUndo = true;
+    // Only a point that opened is deleted.
+    if (RestoreTimeline(level))
+        m_pTimelineDock->DeleteItem(level);
+}
+
+void HDRMainWindow::AutoDeleteTimeline(bool ask)
+{
+    NoteHook("AutoDeleteTimeline");
+    if (!m_pTimelineDock)
+        return;
+    const int amount = m_pTimelineDock->GetAutoDeleteAmount(UndoMaxCount(m_pOptionsWindow), UndoMinFreeGB(m_pOptionsWindow));
+    if (amount < 1)
+        return;
+    if (ask && SafetyQuestions())
+    {
+        HDRMessageBox box(this, QMessageBox::Question, tr("Undo-Speicherplatz"),
+                          tr("Es steht nur noch wenig Speicher für weitere Undo-Punkte zur Verfügung. Wollen Sie die "
+                             "Undo-Punkte automatisch bereinigen lassen?"),
+                          tr("Ja"), tr("Nein"));
+        box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+        box.SetYesIsStandardButton();
+        CDialogAnswerer::ExecMessageBox(&box);
+        if (!box.YesClicked())
+            return;
+    }
+    HDRProgressThread progress(1, 0);
+    HDRProgressThread::OpenCategory(17, false);
+    HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Undo-Daten bereinigen"));
+    m_pTimelineDock->AutoDeleteCheck(UndoMaxCount(m_pOptionsWindow), UndoMinFreeGB(m_pOptionsWindow), amount);
+}
