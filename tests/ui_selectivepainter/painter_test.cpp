@@ -224,6 +224,34 @@ TEST_F(SePaPainter, StartRefusesMissingOrUnequalPictures)
     EXPECT_EQ(Painter()->GetMode(), P::eNONE);
 }
 
+// A mask of another size than the picture (the picture changed under the masks) is not picked into:
+// the engine would read the picture at the mask's size.
+TEST_F(SePaPainter, PickRefusesAMaskOfAnotherSizeAndExitDropsTheBrush)
+{
+    std::vector<unsigned short> small = EdgePicture(kW / 2, kH / 2, kEdge / 2);
+    Window()->HandInImages(Helper::SImageMetric(small.data(), Helper::CSize(kW / 2, kH / 2)),
+                           Helper::SImageMetric(small.data(), Helper::CSize(kW / 2, kH / 2)));
+    Painter()->SetActive(P::ePICK);
+    Param()->SetToleranceRel(0.3f);
+    Painter()->Pick(Helper::CPoint(10, 10), true);
+    CSePa_MaskBuffer* overlay = Masks()->AccessOverlayMask();
+    EXPECT_EQ(*std::max_element(overlay->Data(), overlay->Data() + overlay->SampleCount()), 0);
+    Painter()->BeginPickBlock();
+    Painter()->Pick(Helper::CPoint(10, 10), false);
+    EXPECT_EQ(*std::max_element(Mask()->Data(), Mask()->Data() + Mask()->SampleCount()), 0);
+
+    // The brush preview shares the painter's brush picture, which Exit frees: the brush goes too.
+    Window()->HandInImages(Helper::SImageMetric(m_Source.data(), Helper::CSize(kW, kH)),
+                           Helper::SImageMetric(m_HDR.data(), Helper::CSize(kW, kH)));
+    SetBrushSize(20);
+    Painter()->SetActive(P::eADD);
+    Painter()->GenerateBrush(Helper::CPoint(5, 5), Helper::CPoint(20, 20));
+    ASSERT_TRUE(Painter()->GetBrush().IsValid());
+    Painter()->Exit();
+    EXPECT_FALSE(Painter()->GetBrush().IsValid());
+    EXPECT_FALSE(Painter()->GetDestImage().IsValid());
+}
+
 TEST_F(SePaPainter, AddClipNeverPassesItsLevel)
 {
     SetBrushSize(30);

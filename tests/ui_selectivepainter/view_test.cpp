@@ -88,6 +88,20 @@ TEST_F(SePaView, ASmallPictureIs1To1WhenFitted)
     EXPECT_FLOAT_EQ(View()->GetZoomFactor(), 1.0f);
 }
 
+// Without a picture there is no zoom range: the view stays fitted, and fits the picture that comes.
+TEST_F(SePaView, ZoomBeforeAPictureKeepsTheViewFitted)
+{
+    View()->Init();
+    ShowViewAlone(1000, 800);
+    View()->Init();
+    EXPECT_FLOAT_EQ(View()->GetZoomFactorMax(), 0.0f);
+    View()->SetZoomParam(QPointF(0.5, 0.5), 3.0f);
+    EXPECT_FLOAT_EQ(View()->GetZoomFactor(), 1.0f);
+    EXPECT_EQ(View()->GetImagePos(Helper::CPoint(10, 10)), Helper::CPoint(-1, -1));
+    Window()->Update(1);
+    EXPECT_EQ(View()->GetPaintingRect(), QRect(0, 25, 1000, 750));
+}
+
 TEST_F(SePaView, ZoomingOutFromTheRightEdgeLeavesNoEmptyMargin)
 {
     ShowViewAlone(1000, 800);
