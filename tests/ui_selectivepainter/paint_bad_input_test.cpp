@@ -53,8 +53,9 @@ TEST_F(SePaPaintBadInput, StrokesOffEveryEdgeWithTheLargestBrush)
                             v->GetPartialRepaintRegion().isEmpty());
             }
             // Released far outside the window.
-            const QPoint outside = v->mapFrom(Window(), QPoint(-400, -400)) +
-                                   QPoint(e.dx > 0 ? Window()->width() + 800 : 0, e.dy > 0 ? Window()->height() + 800 : 0);
+            const QPoint outside =
+                v->mapFrom(Window(), QPoint(-400, -400)) +
+                QPoint(e.dx > 0 ? Window()->width() + 800 : 0, e.dy > 0 ? Window()->height() + 800 : 0);
             QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, outside);
             EXPECT_EQ(Painter()->GetOpenBlock(), P::eBLOCK_NONE) << scale << " " << e.cx << "," << e.cy;
             Leave(v);

@@ -30,7 +30,8 @@ TEST_F(SePaPainter, StampSpacingFollowsTheBrushSize)
         int size;
         int distance;
     };
-    const SCase cases[] = {{2, 1}, {3, 1}, {5, 1}, {7, 1}, {8, 2}, {12, 3}, {19, 4}, {20, 5}, {64, 5}, {1024, 5}};
+    const SCase cases[] = {{2, 1},  {3, 1},  {5, 1},  {7, 1},  {8, 2},
+                           {12, 3}, {19, 4}, {20, 5}, {64, 5}, {1024, 5}};
     for (const SCase& c : cases)
     {
         SetBrushSize(c.size);
@@ -68,7 +69,8 @@ TEST_F(SePaPainter, OneClickOnAnActiveMaskRendersTheBrushSquareOnly)
     QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, at);
     const std::string out = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(CountLines(out, "CSePa_Painter::EndDrawBlock() -> 1 Brush(es) has/have been committed."), 1) << out;
+    EXPECT_EQ(CountLines(out, "CSePa_Painter::EndDrawBlock() -> 1 Brush(es) has/have been committed."), 1)
+        << out;
     EXPECT_EQ(CountLines(out, "CSePa_Painter::CalcResult() -> Brush area only: Yes"), 1) << out;
     EXPECT_EQ(CountLines(out, "CSePa_Painter::CalcResult() -> Calculation: MP_SUCCESS"), 1) << out;
     EXPECT_EQ(Painter()->GetOpenBlock(), P::eBLOCK_NONE);
@@ -95,7 +97,9 @@ TEST_F(SePaPainter, OneClickOnAnActiveMaskRendersTheBrushSquareOnly)
                     ++changedInside;
             }
             if (std::abs(x - 100) > 21 || std::abs(y - 150) > 21)
+            {
                 ASSERT_EQ(MaskAt(x, y), 0) << x << "," << y;
+            }
         }
     EXPECT_GT(changedInside, 100);
 }

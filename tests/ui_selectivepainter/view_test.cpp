@@ -217,7 +217,8 @@ TEST_F(SePaView, AMoveRepaintsOnlyTheBrushSquares)
     ASSERT_EQ(flags.count(), 2);
     EXPECT_EQ(flags.at(1).at(0).toUInt(), 20u);
     // Squares of (20 + 40) x 2.5 = 150 pixels around each brush position, grown by 2.
-    const QRect expected = QRect(300 - 75, 300 - 75, 150, 150).adjusted(-2, -2, 2, 2)
+    const QRect expected = QRect(300 - 75, 300 - 75, 150, 150)
+                               .adjusted(-2, -2, 2, 2)
                                .united(QRect(340 - 75, 320 - 75, 150, 150).adjusted(-2, -2, 2, 2));
     ASSERT_FALSE(recorder.rects.isEmpty());
     EXPECT_EQ(recorder.rects.last(), expected);
@@ -297,12 +298,14 @@ TEST_F(SePaView, WindowPictures)
         Move(v, a + (b - a) * i / 20, Qt::LeftButton);
     QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, b);
     Move(v, b + QPoint(0, 40));
-    window_grab_support::GrabInto(QStringLiteral("selectivepainter"), Window(), QStringLiteral("after_stroke"));
+    window_grab_support::GrabInto(QStringLiteral("selectivepainter"), Window(),
+                                  QStringLiteral("after_stroke"));
 
     Painter()->SetActive(P::ePICK);
     Param()->SetToleranceRel(0.2f);
     Move(v, r.topLeft() + QPoint(r.width() * 3 / 4, r.height() / 5));
-    window_grab_support::GrabInto(QStringLiteral("selectivepainter"), Window(), QStringLiteral("pick_overlay"));
+    window_grab_support::GrabInto(QStringLiteral("selectivepainter"), Window(),
+                                  QStringLiteral("pick_overlay"));
 
     Painter()->SetActive(P::eADD);
     v->SetZoomParam(QPointF(0.5, 0.5), v->SizeToZoomFactor(4.0f));

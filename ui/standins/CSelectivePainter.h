@@ -39,8 +39,8 @@ public:
         m_iWidth = static_cast<int>(static_cast<float>(geometry.width()) * 0.9f);
         m_iHeight = static_cast<int>(static_cast<float>(geometry.height()) * 0.9f);
         setObjectName(QStringLiteral("selective_painter_window"));
-        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                       Qt::WindowCloseButtonHint);
+        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
         setWindowModality(Qt::WindowModal);
         setFixedSize(m_iWidth, m_iHeight);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -128,9 +128,9 @@ public:
             m_pPainter->tInit();
             m_pImage->Init();
             const Helper::SImageMetric source = GetSourceImage();
-            m_PaintParam.Init(source.IsValid()
-                                  ? MP_UI_MatchSPBrushSizeToReferenceSize(source.size.width(), source.size.height(), 1.0f)
-                                  : 0.5f);
+            m_PaintParam.Init(source.IsValid() ? MP_UI_MatchSPBrushSizeToReferenceSize(
+                                                     source.size.width(), source.size.height(), 1.0f)
+                                               : 0.5f);
             return true;
         }
         catch (const std::exception& e)
@@ -155,7 +155,8 @@ public:
         if (started)
             result = GUI::CDialog::Show();
         Exit();
-        std::printf("CSelectivePainter::Show() -> Return value: %d\n", result != GUI::CDialog::eCONTROLLED_CLOSED ? 1 : 0);
+        std::printf("CSelectivePainter::Show() -> Return value: %d\n",
+                    result != GUI::CDialog::eCONTROLLED_CLOSED ? 1 : 0);
         std::fflush(stdout);
         return started && result != GUI::CDialog::eCONTROLLED_CLOSED;
     }

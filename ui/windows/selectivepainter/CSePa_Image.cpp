@@ -244,8 +244,10 @@ void CSePa_Image::CalcParam()
     const float cy = Helper::MathClamp(static_cast<float>(m_fPntZoomCenterRel.y()), cylo, cyhi);
     m_fPntZoomCenterRel = QPointF(cx, cy);
 
-    const int dx = Helper::MathClamp(xlo + Helper::MathRound(static_cast<float>(xhi - xlo) * (1.0f - cx)), xlo, xhi);
-    const int dy = Helper::MathClamp(ylo + Helper::MathRound(static_cast<float>(yhi - ylo) * (1.0f - cy)), ylo, yhi);
+    const int dx =
+        Helper::MathClamp(xlo + Helper::MathRound(static_cast<float>(xhi - xlo) * (1.0f - cx)), xlo, xhi);
+    const int dy =
+        Helper::MathClamp(ylo + Helper::MathRound(static_cast<float>(yhi - ylo) * (1.0f - cy)), ylo, yhi);
     rect.translate(dx, dy);
     if (PaintViewIsEmpty(rect))
         return;
@@ -265,7 +267,9 @@ void CSePa_Image::CalcParam()
         visBottom = s.bottom() - 2 * my;
 
     m_PaintingRect = rect;
-    m_fDisplayScale = (static_cast<float>(zw) / static_cast<float>(iw) + static_cast<float>(zh) / static_cast<float>(ih)) / 2.0f;
+    m_fDisplayScale =
+        (static_cast<float>(zw) / static_cast<float>(iw) + static_cast<float>(zh) / static_cast<float>(ih)) /
+        2.0f;
     m_fRectZoomAeraRel = Helper::CRectF(zx, zy, static_cast<double>(visRight - s.left() + 1) / zw,
                                         static_cast<double>(visBottom - s.top() + 1) / zh);
 }
@@ -284,7 +288,8 @@ void CSePa_Image::UpdateImage()
     m_Image = QImage();
     m_ViewBuffer.Create(image.size);
     MP_UI_ConvertRGB48toARGB8888(w, h, image.buffer, m_ViewBuffer.GetBuffer());
-    m_Image = QImage(reinterpret_cast<const uchar*>(m_ViewBuffer.GetBuffer()), w, h, w * 4, QImage::Format_RGB32);
+    m_Image =
+        QImage(reinterpret_cast<const uchar*>(m_ViewBuffer.GetBuffer()), w, h, w * 4, QImage::Format_RGB32);
     CalcParam();
 }
 
@@ -360,25 +365,28 @@ QPointF CSePa_Image::GetImagePosRel(const Helper::CPoint& viewPos) const
     const QRect& p = m_PaintingRect;
     if (viewPos.x() < 0 || viewPos.y() < 0 || PaintViewIsEmpty(p) || PaintViewIsEmpty(c))
         return QPointF(-1.0, -1.0);
-    const float rx = Helper::MathClamp(static_cast<float>(viewPos.x()) / static_cast<float>(c.width()), 0.0f, 1.0f);
-    const float ry = Helper::MathClamp(static_cast<float>(viewPos.y()) / static_cast<float>(c.height()), 0.0f, 1.0f);
-    const int px = Helper::MathClamp(-p.left() + Helper::MathRound(static_cast<float>(c.width() - 1) * rx), -p.left(),
-                                     c.width() - 1 - p.left());
-    const int py = Helper::MathClamp(-p.top() + Helper::MathRound(static_cast<float>(c.height() - 1) * ry), -p.top(),
-                                     c.height() - 1 - p.top());
+    const float rx =
+        Helper::MathClamp(static_cast<float>(viewPos.x()) / static_cast<float>(c.width()), 0.0f, 1.0f);
+    const float ry =
+        Helper::MathClamp(static_cast<float>(viewPos.y()) / static_cast<float>(c.height()), 0.0f, 1.0f);
+    const int px = Helper::MathClamp(-p.left() + Helper::MathRound(static_cast<float>(c.width() - 1) * rx),
+                                     -p.left(), c.width() - 1 - p.left());
+    const int py = Helper::MathClamp(-p.top() + Helper::MathRound(static_cast<float>(c.height() - 1) * ry),
+                                     -p.top(), c.height() - 1 - p.top());
     return QPointF(static_cast<double>(px) / p.width(), static_cast<double>(py) / p.height());
 }
 
 Helper::CPoint CSePa_Image::GetImagePos(const Helper::CPoint& viewPos) const
 {
-    if (viewPos.x() < 0 || viewPos.y() < 0 || m_Image.isNull() || m_Image.width() < 1 || m_Image.height() < 1 ||
-        PaintViewIsEmpty(m_PaintingRect))
+    if (viewPos.x() < 0 || viewPos.y() < 0 || m_Image.isNull() || m_Image.width() < 1 ||
+        m_Image.height() < 1 || PaintViewIsEmpty(m_PaintingRect))
         return Helper::CPoint(-1, -1);
     const QPointF rel = GetImagePosRel(viewPos);
     const int w = m_Image.width();
     const int h = m_Image.height();
-    return Helper::CPoint(Helper::MathClamp(Helper::MathRound(static_cast<float>(w) * static_cast<float>(rel.x())), 0, w - 1),
-                          Helper::MathClamp(Helper::MathRound(static_cast<float>(h) * static_cast<float>(rel.y())), 0, h - 1));
+    return Helper::CPoint(
+        Helper::MathClamp(Helper::MathRound(static_cast<float>(w) * static_cast<float>(rel.x())), 0, w - 1),
+        Helper::MathClamp(Helper::MathRound(static_cast<float>(h) * static_cast<float>(rel.y())), 0, h - 1));
 }
 
 bool CSePa_Image::IsOnImage(const QPointF& rel) const
@@ -563,7 +571,8 @@ void CSePa_Image::RestoreCursor()
 void CSePa_Image::UpdateCursor()
 {
     const CSePa_Painter* painter = m_pSelectivePainter->m_pPainter;
-    if ((painter->IsPickMode() || painter->IsFillMode()) && iPaintingRect().contains(mapFromGlobal(QCursor::pos())))
+    if ((painter->IsPickMode() || painter->IsFillMode()) &&
+        iPaintingRect().contains(mapFromGlobal(QCursor::pos())))
     {
         SetCursor(painter->IsPickMode() ? HDRCursor::Pipette : HDRCursor::Fill);
         return;
@@ -607,7 +616,8 @@ void CSePa_Image::DrawImage(QPainter& painter)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setOpacity(1.0);
     painter.setClipRect(s, Qt::ReplaceClip);
-    const QRectF target(m_PaintingRect.left(), m_PaintingRect.top(), m_PaintingRect.width(), m_PaintingRect.height());
+    const QRectF target(m_PaintingRect.left(), m_PaintingRect.top(), m_PaintingRect.width(),
+                        m_PaintingRect.height());
     if (!m_Image.isNull())
         painter.drawImage(target, m_Image);
     const CSePa_MaskContainer* masks = m_pSelectivePainter->m_pMaskContainer;

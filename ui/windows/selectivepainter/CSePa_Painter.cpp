@@ -114,8 +114,9 @@ void CSePa_Painter::GenerateBrush(const Helper::CPoint& viewPos, const Helper::C
     {
         // The brush global is read right after it is made: no other engine user may come between.
         MP::EngineLock lock;
-        MP_UI_CalcSPBrush(sp.iBrushMode, imagePos.x(), imagePos.y(), source.size.width(), source.size.height(),
-                          source.buffer, sp.fBrushSizeRel, sp.fOpacity, sp.fEdgeDetect, sp.fSoftness);
+        MP_UI_CalcSPBrush(sp.iBrushMode, imagePos.x(), imagePos.y(), source.size.width(),
+                          source.size.height(), source.buffer, sp.fBrushSizeRel, sp.fOpacity, sp.fEdgeDetect,
+                          sp.fSoftness);
         MP_MT_ConvertGrey16toARGB8888(kPainterBrushSide, kPainterBrushSide, 0, 0, kPainterBrushSide,
                                       kPainterBrushSide, 0.25f, kPainterBrushSide, kPainterBrushSide,
                                       MP_UI_GetSPBrushPointer(), m_BrushImage.GetBuffer(), 1, colour.red(),
