@@ -71,6 +71,9 @@ protected:
                                      record.texts << m.sText;
                                  record.overall.push_back(overall);
                                  // The window has taken the same message in already.
+                                 if (B()->m_pProgressThread && B()->m_pProgressThread->m_pWindow &&
+                                     m.sText.startsWith(QStringLiteral("1/")))
+                                     Grab(B()->m_pProgressThread->m_pWindow, QStringLiteral("run-progress-after-row-1"));
                                  if (B()->m_pProgressThread && B()->m_pProgressThread->m_pWindow)
                                      record.maxBar = std::max(record.maxBar,
                                                               B()->m_pProgressThread->m_pWindow->m_pProgressBar->value());

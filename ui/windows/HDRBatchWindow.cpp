@@ -167,6 +167,8 @@ HDRBatchWindow::HDRBatchWindow(QWidget* parent, HDROperatorDockWidget* operatorD
     row->addWidget(m_pResortOnlyCheckBox);
     connect(m_pResortOnlyCheckBox, &QCheckBox::clicked, this, &HDRBatchWindow::resortOnlyClicked);
     m_pResortRows = new QWidget(this);
+    m_pResortRows->setObjectName(QStringLiteral("m_pResortRows"));
+    m_pResortRows->setStyleSheet(QStringLiteral("#m_pResortRows { background: transparent; }"));
     auto* resort = new QVBoxLayout(m_pResortRows);
     resort->setContentsMargins(0, 0, 0, 0);
     resort->setSpacing(0);

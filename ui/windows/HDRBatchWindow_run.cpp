@@ -63,7 +63,8 @@ void HDRBatchWindow::startClicked()
 {
     if (m_pProcessThread)
         return;
-    if (m_strSourcePath.isEmpty() || getNumVisibleBatchExposures() == 0)
+    // A scan under way may still bring rows: the start then waits for it instead of asking again.
+    if (m_strSourcePath.isEmpty() || (getNumVisibleBatchExposures() == 0 && !m_bLoading))
     {
         selectSource();
         if (m_strSourcePath.isEmpty())

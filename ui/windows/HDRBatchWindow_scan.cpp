@@ -134,6 +134,8 @@ void HDRBatchWindow::startImageLoading()
     // The status shows before the scan blocks. Events handled meanwhile may start a scan of their own
     // (a changed folder or grouping): that one is the scan, this one ends here.
     const unsigned scan = ++m_uiScan;
+    // The scan counts as running from here: a start pressed meanwhile waits for it.
+    m_bLoading = true;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (scan != m_uiScan)
         return;
@@ -144,7 +146,11 @@ void HDRBatchWindow::startImageLoading()
                                   : BatchFiles::ScanFolder(m_strSourcePath, m_pRecursiveCheckBox->isChecked(), m_strFilter);
     if (paths.isEmpty())
     {
+        m_bLoading = false;
         SetStatus(tr("Der Quellordner enthält keine Bilddateien."));
+        // A start that waited for this scan goes on with the rows there are, or ends.
+        if (m_bStartRequested)
+            startPreviewCalculation(-1, -1, true);
         return;
     }
     s_uiNumExposureSeries = 0;
@@ -604,6 +610,8 @@ void HDRBatchWindow::startPreviewCalculation(int index1, int index2, bool recalc
         m_pProgressBar->setValue(0);
         QMutexLocker lock(&m_Mutex);
         m_bPreviewsDone = true;
+        // A start that waited for a scan which found nothing is over.
+        m_bStartRequested = false;
         m_pStartButton->setText(tr("Starten"));
         m_pStartButton->setEnabled(true);
         return;
