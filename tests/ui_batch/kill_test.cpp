@@ -102,4 +102,44 @@ TEST(BatchRunKilled, EveryResultNameIsAbsentOrACompleteImage)
         KillRunCheck(target, &results);
     }
 }
+
+// The run's file of a bracket equals the road's with the same preset, sample for sample.
+TEST(BatchRunKilled, ARunsResultIsTheRoadsSampleForSample)
+{
+    SampleFolder();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString preset = QStringLiteral(HALVERO_FACTORY_SETTINGS_DIR "/lumivexpp_v3_01_natural_balanced.ini");
+    const QStringList files = Bracket("c");
+    QProcess road;
+    road.start(QStringLiteral(HALVERO_ROAD_EXE),
+               QStringList{QStringLiteral("--preset"), preset, QStringLiteral("-o"), dir.path() + QStringLiteral("/road.png")} + files);
+    ASSERT_TRUE(road.waitForFinished(300000));
+    ASSERT_EQ(road.exitCode(), 0) << road.readAllStandardError().constData();
+    QProcess run;
+    run.start(QStringLiteral(HALVERO_BATCH_EXE), QStringList{QStringLiteral("--target"), dir.path(), QStringLiteral("--format"),
+                                                             QStringLiteral(".png"), QStringLiteral("--preset"), preset,
+                                                             QStringLiteral("--row"), QStringLiteral("c")} + files);
+    ASSERT_TRUE(run.waitForFinished(300000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().constData();
+    FIBITMAP* a = FreeImage_Load(FIF_PNG, QFile::encodeName(dir.path() + QStringLiteral("/road.png")).constData(), 0);
+    FIBITMAP* b = FreeImage_Load(FIF_PNG, QFile::encodeName(dir.path() + QStringLiteral("/c.png")).constData(), 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(FreeImage_GetImageType(b), FIT_RGB16);
+    ASSERT_EQ(FreeImage_GetWidth(a), FreeImage_GetWidth(b));
+    ASSERT_EQ(FreeImage_GetHeight(a), FreeImage_GetHeight(b));
+    size_t differing = 0;
+    const unsigned w = FreeImage_GetWidth(a), h = FreeImage_GetHeight(a);
+    for (unsigned y = 0; y < h; ++y)
+    {
+        const auto* la = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(a, static_cast<int>(y)));
+        const auto* lb = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(b, static_cast<int>(y)));
+        for (unsigned x = 0; x < w; ++x)
+            differing += la[x].red != lb[x].red || la[x].green != lb[x].green || la[x].blue != lb[x].blue;
+    }
+    FreeImage_Unload(a);
+    FreeImage_Unload(b);
+    EXPECT_EQ(differing, 0u);
+}
 } // namespace kill_test
