@@ -73,6 +73,22 @@ CExposureSeries* BatchCalcLoadFull(const QVector<SExposure>& files, const SMerge
 }
 } // namespace
 
+float StageShare(EStage stage)
+{
+    switch (stage)
+    {
+    case eStageLoad:
+        return 0.0f;
+    case eStageMerge:
+        return 0.35f;
+    case eStagePostProcessing:
+        return 0.5f;
+    case eStageSave:
+        return 0.8f;
+    }
+    return 0.0f;
+}
+
 CPreviewModeScope::CPreviewModeScope(bool on) : m_bFormer(COptions::getInstance()->m_bPreviewMode)
 {
     COptions::getInstance()->m_bPreviewMode = on;
@@ -134,15 +150,37 @@ int ReferenceSlot(const QVector<float>& luminances, int masterSlot)
 }
 
 SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& merge, CPostProcessing* preset,
-                        const QString& title)
+                        const QString& title, const SHooks* hooks)
 {
+    const SHooks none;
+    const SHooks& h = hooks ? *hooks : none;
     SResult result;
     CPreviewModeScope fullSize(false);
+    h.Stage(eStageLoad);
+    if (h.Cancelled())
+    {
+        result.bCancelled = true;
+        return result;
+    }
     CExposureSeries* series = BatchCalcLoadFull(files, merge, title, &result.strFailure);
     if (!series)
+    {
+        result.bCancelled = h.Cancelled();
         return result;
+    }
+    // The load ends with the merge; what follows the merge is its own stage.
+    h.Stage(eStageMerge);
+    if (h.Cancelled())
+    {
+        result.bCancelled = true;
+        delete series;
+        return result;
+    }
     if (series->m_pMaster)
+    {
         result.strMasterPath = series->m_pMaster->m_strFilePath;
+        result.iDpi = series->m_pMaster->m_iDestDPIValue;
+    }
     const QSize size(static_cast<int>(series->m_uiWidth), static_cast<int>(series->m_uiHeight));
     if (!series->m_pusBuffer || size.isEmpty())
     {
@@ -163,6 +201,13 @@ SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& m
             std::free(e->m_psManualWeightMap);
             e->m_psManualWeightMap = nullptr;
         }
+    }
+    h.Stage(eStagePostProcessing);
+    if (h.Cancelled())
+    {
+        result.bCancelled = true;
+        delete series;
+        return result;
     }
     BatchCalcPost(BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Post Processing")) + QStringLiteral(": ") + title, 0);
     if (preset)
@@ -192,7 +237,13 @@ SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& m
             result.bOk = false;
         }
     }
-    if (!result.bOk)
+    if (h.Cancelled())
+    {
+        result.bOk = false;
+        result.bCancelled = true;
+        result.pixels.clear();
+    }
+    else if (!result.bOk)
     {
         result.pixels.clear();
         result.strFailure = BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Zu wenig Arbeitsspeicher"));
@@ -205,12 +256,23 @@ SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& m
 }
 
 FIBITMAP* Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSettings& merge, const QString& title,
-                            QString* failure, QSize* size, QString* masterPath)
+                            QString* failure, QSize* size, QString* masterPath, const SHooks* hooks)
 {
+    const SHooks none;
+    const SHooks& hk = hooks ? *hooks : none;
     CPreviewModeScope fullSize(false);
+    hk.Stage(eStageLoad);
+    if (hk.Cancelled())
+        return nullptr;
     CExposureSeries* series = BatchCalcLoadFull(files, merge, title, failure);
     if (!series)
         return nullptr;
+    hk.Stage(eStageMerge);
+    if (hk.Cancelled())
+    {
+        delete series;
+        return nullptr;
+    }
     const int w = static_cast<int>(series->m_uiWidth), h = static_cast<int>(series->m_uiHeight);
     FIBITMAP* bitmap = w > 0 && h > 0 ? FreeImage_AllocateT(FIT_RGBF, w, h) : nullptr;
     if (!bitmap)
@@ -253,9 +315,11 @@ FIBITMAP* Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSetting
         return nullptr;
     }
     data.masterpicture = active[ReferenceSlot(luminances, masterSlot)]->m_pusBuffer;
-    if (MP_UI_calcHDRfusionIntegralf32toFiBitmap(&data, 0, h, 4) != 0)
+    // The 32-bit fusion is this mode's post-processing.
+    hk.Stage(eStagePostProcessing);
+    if (hk.Cancelled() || MP_UI_calcHDRfusionIntegralf32toFiBitmap(&data, 0, h, 4) != 0 || hk.Cancelled())
     {
-        if (failure)
+        if (failure && !hk.Cancelled())
             *failure = BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Zu wenig Arbeitsspeicher"));
         FreeImage_Unload(bitmap);
         bitmap = nullptr;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <vector>
 
 #include <FreeImage.h>
@@ -50,6 +51,31 @@ QImage RenderPicture(CExposureSeries& series, CPostProcessing* preset);
 // the last one darker than 0.5, else the middle one (n / 2).
 int ReferenceSlot(const QVector<float>& luminances, int masterSlot);
 
+// The steps of a row's full-size calculation, and the share of the row done when each begins.
+enum EStage
+{
+    eStageLoad,
+    eStageMerge,
+    eStagePostProcessing,
+    eStageSave
+};
+float StageShare(EStage stage);
+
+// What a full-size calculation tells and asks its caller on its way. Both may be empty.
+struct SHooks
+{
+    // Called when a stage begins (and with eStageSave and 1 when the row's file is written).
+    std::function<void(EStage stage, float share)> stage;
+    // True: stop, the row gives no result.
+    std::function<bool()> cancelled;
+    bool Cancelled() const { return cancelled && cancelled(); }
+    void Stage(EStage s) const
+    {
+        if (stage)
+            stage(s, StageShare(s));
+    }
+};
+
 struct SResult
 {
     bool bOk = false;
@@ -59,6 +85,10 @@ struct SResult
     QSize size;
     // The master's file: the metadata source of the saved result.
     QString strMasterPath;
+    // The master's output resolution, stored with the saved result (0: none known).
+    int iDpi = 0;
+    // Stopped by the hooks' cancel: no result and no message.
+    bool bCancelled = false;
 };
 
 // The full-size tone-mapped result of a run: a new series of the row's own (detached) loads the files
@@ -66,11 +96,13 @@ struct SResult
 // (null: the merge is the result) renders through the render path into the result's own buffer.
 // Messages go to category 11 under the row's title.
 SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& merge, CPostProcessing* preset,
-                        const QString& title);
+                        const QString& title, const SHooks* hooks = nullptr);
 
 // The full-size 32-bit merge of a run as a float RGB bitmap the caller unloads; null with *failure
 // (optional) when the files do not load or the bitmap cannot be had. *size (optional): its size;
 // *masterPath (optional): the master's file.
+// With hooks, a cancel gives null and *failure empty.
 FIBITMAP* Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSettings& merge, const QString& title,
-                            QString* failure = nullptr, QSize* size = nullptr, QString* masterPath = nullptr);
+                            QString* failure = nullptr, QSize* size = nullptr, QString* masterPath = nullptr,
+                            const SHooks* hooks = nullptr);
 } // namespace BatchCalc

@@ -1148,14 +1148,16 @@ void CResultWriter::add_tags(FIBITMAP* bitmap)
 
 namespace
 {
-// The metadata of the source (the master) on the picture to save: its tags, the master's output
-// resolution (300 dpi without a master) and the two program tags.
-void TakeSourceMetadata(FIBITMAP* picture, FIBITMAP* source)
+// The metadata of the source (the master) on the picture to save: its tags, the given resolution, else
+// the current master's output resolution (300 dpi without a master), and the two program tags.
+void TakeSourceMetadata(FIBITMAP* picture, FIBITMAP* source, int dpi)
 {
     FreeImage_CloneMetadata(picture, source);
     CResultWriter::SetFreeImageDpi(picture, 300);
     CExposureSeries* series = g_pExposureSeries;
-    if (series && series->m_pMaster)
+    if (dpi > 0)
+        CResultWriter::SetFreeImageDpi(picture, dpi);
+    else if (series && series->m_pMaster)
         CResultWriter::SetFreeImageDpi(picture, series->m_pMaster->m_iDestDPIValue);
     CResultWriter::add_tags(picture);
 }
@@ -1163,7 +1165,7 @@ void TakeSourceMetadata(FIBITMAP* picture, FIBITMAP* source)
 
 bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, int quality,
                                   bool fromExposures, int width, int height, const QString& metadataSource,
-                                  const SCropData* crop)
+                                  const SCropData* crop, int resolutionDpi)
 {
     Q_UNUSED(crop);
     const QString target = path;
@@ -1195,7 +1197,7 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
             return false;
         }
         if (source)
-            TakeSourceMetadata(header, source);
+            TakeSourceMetadata(header, source, resolutionDpi);
         const int flags = TiffFlags(DocumentSettings()->FileFormat().iTiffCompressionIndex);
         const bool ok = SaveIntegerTiffReplacing(DiskPath(target, row), buffer, width, height, eightBit,
                                                  flags, header, [&] { PostRowMessage(target, row); });
@@ -1239,7 +1241,7 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
     {
         PostRowMessage(target, row);
         if (source)
-            TakeSourceMetadata(bitmap, source);
+            TakeSourceMetadata(bitmap, source, resolutionDpi);
         const SFileFormatOptions options = DocumentSettings()->FileFormat();
         int flags = 0;
         switch (row)

@@ -19,7 +19,21 @@ bool Same(const SFileFormatOptions& a, const SFileFormatOptions& b)
            a.bJpegProgressive == b.bJpegProgressive && a.iTiffCompressionIndex == b.iTiffCompressionIndex &&
            a.iPngCompressionIndex == b.iPngCompressionIndex && a.bPngInterlaced == b.bPngInterlaced;
 }
+// The copy pinned for this thread, if any.
+thread_local const CDocumentSettings::Snapshot* t_pPinnedDocumentSettings = nullptr;
 } // namespace
+
+CPinnedDocumentSettings::CPinnedDocumentSettings(CDocumentSettings::Snapshot copy)
+    : m_copy(std::move(copy)), m_pFormer(t_pPinnedDocumentSettings)
+{
+    if (m_copy)
+        t_pPinnedDocumentSettings = &m_copy;
+}
+
+CPinnedDocumentSettings::~CPinnedDocumentSettings()
+{
+    t_pPinnedDocumentSettings = m_pFormer;
+}
 
 CDocumentSettings::CDocumentSettings(QObject* parent)
     : QObject(parent), m_current(std::make_shared<const SDocumentSettings>())
@@ -28,6 +42,8 @@ CDocumentSettings::CDocumentSettings(QObject* parent)
 
 CDocumentSettings::Snapshot CDocumentSettings::Get() const
 {
+    if (t_pPinnedDocumentSettings)
+        return *t_pPinnedDocumentSettings;
     const std::lock_guard<std::mutex> lock(m_mutex);
     return m_current;
 }
@@ -38,7 +54,12 @@ void CDocumentSettings::Write(int part, F change)
     int parts = 0;
     {
         const std::lock_guard<std::mutex> writer(m_writeMutex);
-        auto next = std::make_shared<SDocumentSettings>(*Get());
+        Snapshot stored;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            stored = m_current;
+        }
+        auto next = std::make_shared<SDocumentSettings>(*stored);
         parts = change(*next) ? part : 0;
         if (!parts)
             return;

@@ -80,5 +80,21 @@ private:
     std::mutex m_writeMutex; // one writer at a time: a write is copy, change, swap
 };
 
+// Holds a copy of the settings for the calling thread: while it lives, every Get() on that thread
+// (and so every reader of the model there) sees the copy, whatever the windows write meanwhile.
+// Scopes nest; a scope ends on the thread that began it.
+class CPinnedDocumentSettings
+{
+public:
+    explicit CPinnedDocumentSettings(CDocumentSettings::Snapshot copy);
+    ~CPinnedDocumentSettings();
+    CPinnedDocumentSettings(const CPinnedDocumentSettings&) = delete;
+    CPinnedDocumentSettings& operator=(const CPinnedDocumentSettings&) = delete;
+
+private:
+    CDocumentSettings::Snapshot m_copy;
+    const CDocumentSettings::Snapshot* m_pFormer;
+};
+
 // The application's document settings: the one record the windows write and the model reads.
 CDocumentSettings* DocumentSettings();

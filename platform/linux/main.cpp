@@ -92,10 +92,12 @@ void TestQuit(QWidget* mainWindow)
         return;
     }
     // A render's progress window is no end state, nor a gallery still drawing its tiles or a batch scan
-    // still loading: the grab waits until they are done.
+    // still loading, previewing or running: the grab waits until they are done.
     const HDRBatchWindow* batch = qobject_cast<HDRBatchWindow*>(QApplication::activeModalWidget());
+    const bool batchBusy = batch && (batch->m_bLoading || (batch->m_pPreviewsThread && !batch->m_bPreviewsDone) ||
+                                     batch->m_bStartRequested || batch->m_pProcessThread || batch->m_pProgressThread);
     if (g_bTestWaitingForResult || qobject_cast<HDRProgressWindow*>(QApplication::activeModalWidget()) ||
-        (g_pHDRPresetsDockWidget && g_pHDRPresetsDockWidget->PreviewsPending()) || (batch && batch->m_bLoading))
+        (g_pHDRPresetsDockWidget && g_pHDRPresetsDockWidget->PreviewsPending()) || batchBusy)
     {
         QTimer::singleShot(100, mainWindow, [mainWindow] { TestQuit(mainWindow); });
         return;

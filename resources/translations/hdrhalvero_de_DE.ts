@@ -2217,6 +2217,58 @@
         <source>(nicht geladen: %1)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Warnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch Dateisortierung wurde aktiviert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>starte...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Progress Stapelverarbeitung starten</source>
+        <translation>Stapelverarbeitung wird gestartet</translation>
+    </message>
+    <message>
+        <source>Wird abgebrochen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minuten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sekunden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sekunde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abgeschlossen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>geschätze Restzeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speichere</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>
@@ -11810,6 +11862,9 @@
     </message>
     <message>
         <source>Undo-Daten bereinigen</source>
+    </message>
+    <message>
+        <source>Stapelverarbeitung</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "CBatchFiles.h"
+#include "CBatchRun.h"
 #include "bad_image_fixtures.h"
 
 namespace batch_files_test
@@ -185,3 +186,29 @@ TEST(BatchFiles, AFailedSaveLeavesTheFormerFileAndNoTemporaryFile)
     EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOther);
 }
 } // namespace batch_files_test
+
+TEST(BatchRunTexts, RemainingTimeAndTheOverallShare)
+{
+    struct SCase
+    {
+        double seconds;
+        const char* text;
+    };
+    const SCase cases[] = {{61.5, "1 Minute 1 Sekunde"},
+                           {125.0, "2 Minuten 5 Sekunden"},
+                           {120.0, "2 Minuten "},
+                           {59.0, "59 Sekunden"},
+                           {0.9, ""},
+                           {0.0, ""}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(BatchRun::RemainingTimeText(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
+    EXPECT_EQ(BatchRun::DoneText(1, 3, 125.0), QStringLiteral("1/3 abgeschlossen - geschätze Restzeit: 2 Minuten 5 Sekunden"));
+    EXPECT_EQ(BatchRun::DoneText(3, 3, 0.0), QStringLiteral("3/3 abgeschlossen"));
+    // Row i of n (walked downwards) meets 1 - i / n at its end and moves with its own share between.
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(BatchRun::OverallProgress(i, 4, 1.0f), 1.0f - static_cast<float>(i) / 4.0f);
+        EXPECT_FLOAT_EQ(BatchRun::OverallProgress(i, 4, 0.0f), 1.0f - static_cast<float>(i + 1) / 4.0f);
+        EXPECT_LT(BatchRun::OverallProgress(i, 4, 0.3f), BatchRun::OverallProgress(i, 4, 0.6f));
+    }
+}

@@ -143,3 +143,37 @@ TEST_F(DocumentSettingsTest, WorkersNeverSeeAMixOfTwoWrites)
     EXPECT_EQ(torn.load(), 0);
     EXPECT_GT(reads.load(), 0);
 }
+
+// A pinned copy: the thread that pinned it reads the copy whatever is written meanwhile, other
+// threads and writers see the stored record, and the copy goes with its scope.
+TEST_F(DocumentSettingsTest, APinnedCopyIsWhatItsThreadReads)
+{
+    DocumentSettings()->Set(Uniform(1));
+    std::atomic<int> seenInside{-1}, seenAfter{-1};
+    std::atomic<bool> pinned{false}, written{false};
+    std::thread worker(
+        [&]
+        {
+            {
+                const CPinnedDocumentSettings pin(DocumentSettings()->Get());
+                pinned = true;
+                while (!written)
+                    std::this_thread::yield();
+                seenInside = DocumentSettings()->Get()->merge.iFusionIndex;
+                // A write from the pinned thread changes the stored record, not the copy.
+                DocumentSettings()->SetImportApplication(QStringLiteral("3"));
+                EXPECT_EQ(DocumentSettings()->ImportApplication(), QStringLiteral("1"));
+            }
+            seenAfter = DocumentSettings()->Get()->merge.iFusionIndex;
+        });
+    while (!pinned)
+        std::this_thread::yield();
+    DocumentSettings()->Set(Uniform(2));
+    EXPECT_EQ(DocumentSettings()->Get()->merge.iFusionIndex, 2);
+    written = true;
+    worker.join();
+    EXPECT_EQ(seenInside.load(), 1);
+    EXPECT_EQ(seenAfter.load(), 2);
+    EXPECT_EQ(DocumentSettings()->ImportApplication(), QStringLiteral("3"));
+    EXPECT_EQ(DocumentSettings()->Get()->merge.iFusionIndex, 2);
+}

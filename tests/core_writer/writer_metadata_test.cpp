@@ -109,3 +109,19 @@ TEST_F(CMetadataTest, FormatsWithoutMetadataAndMissingSources)
             EXPECT_EQ(p.iLevel, 0) << p.strText.toStdString();
     }
 }
+
+// A batch result carries the resolution of the series it was made from, not the document's.
+TEST_F(CMetadataTest, AGivenResolutionWinsOverTheDocumentsMaster)
+{
+    ASSERT_EQ(m_series.m_pMaster->m_iDestDPIValue, 94);
+    for (const char* name : {"r.jpg", "r.tif"})
+        ASSERT_TRUE(CResultWriter::SaveImageFile(Path(name), m_image.data(), 100, false, kWidth, kHeight, Master(),
+                                                 nullptr, 240))
+            << name;
+    EXPECT_EQ(Exif(Path("r.jpg"), QStringLiteral("JFIF:XResolution")), QStringLiteral("240"));
+    EXPECT_EQ(Exif(Path("r.tif"), QStringLiteral("IFD0:XResolution"), true).toDouble(), 240.0);
+    // Without a document series and without a given one: 300.
+    g_pExposureSeries = nullptr;
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("n.jpg"), m_image.data(), 100, false, kWidth, kHeight, Master()));
+    EXPECT_EQ(Exif(Path("n.jpg"), QStringLiteral("JFIF:XResolution")), QStringLiteral("300"));
+}

@@ -146,10 +146,11 @@ protected:
     {
         QElapsedTimer timer;
         timer.start();
-        while (B()->m_bLoading && timer.elapsed() < ms)
+        const auto busy = [] { return B()->m_bLoading || (B()->m_pPreviewsThread && !B()->m_bPreviewsDone); };
+        while (busy() && timer.elapsed() < ms)
             QTest::qWait(20);
         QCoreApplication::processEvents();
-        return !B()->m_bLoading;
+        return !busy();
     }
 
     static int Rows()

@@ -154,7 +154,8 @@ TEST_F(BatchRows, HoverShowsTheThumbnailsPictureAndLeavingShrinksTheLabel)
     Show(0, 0);
     TypeSource(folder);
     ASSERT_TRUE(WaitForScan());
-    ASSERT_EQ(Rows(), 3);
+    // Automatic grouping: the bracket is one row.
+    ASSERT_EQ(Rows(), 1);
     HDRBatchExposureWidget* row = B()->m_BatchExposures[0];
     HDRExposureLabel* thumbnail = row->m_ExposureLabels[0];
     QTest::mouseMove(thumbnail, thumbnail->rect().center());

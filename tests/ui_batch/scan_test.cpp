@@ -150,7 +150,8 @@ TEST_F(BatchScan, RefusedFilesAreReportedAndKeepTheirPlaceInFixedGroups)
     Show(0, 0);
     TypeSource(folder);
     ASSERT_TRUE(WaitForScan());
-    EXPECT_EQ(Rows(), 7);
+    // The seven good frames are one scene of one size: automatic grouping puts them in one row.
+    EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(B()->m_listRefused.size(), 5);
     EXPECT_TRUE(B()->m_pStatusLabel->text().contains(QStringLiteral("5")));
     const QString tip = B()->m_pStatusLabel->toolTip();
@@ -190,7 +191,8 @@ TEST_F(BatchScan, RowsLeaveTheDocumentsSeriesAndProjectSlotsAlone)
     Show(0, 0);
     TypeSource(folder);
     ASSERT_TRUE(WaitForScan());
-    EXPECT_EQ(Rows(), 3);
+    // Automatic grouping finds the one bracket.
+    EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(g_pExposureSeries, document);
     int now = 0;
     for (IProject* p : IProject::s_ppPtr)

@@ -64,4 +64,37 @@ TEST_F(StartedBrowser, TheBrowserShowsThreeRowsWithTheirPreviews)
     }
     EXPECT_EQ(previews, 3) << grab.toStdString();
 }
+
+// The batch run from the menu: the RAW development window's continue, a folder of three brackets, an
+// empty target and "Starten" pressed while the scan runs; the run starts after the previews and the
+// grab is the window back at its defaults.
+TEST_F(StartedBrowser, TheBatchRunWritesThreeResultsAndTheWindowEndsReset)
+{
+    const QString brackets = m_home.path() + QStringLiteral("/brackets");
+    for (const char* name : {"a", "b", "c"})
+        for (const QString& file : BatchTest::Bracket(name))
+            BatchTest::CopyInto(brackets, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    const QString target = m_home.path() + QStringLiteral("/results");
+    QDir().mkpath(target);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_batch-grabs");
+    QDir().mkpath(folder);
+    const QString grab = folder + QStringLiteral("/started_batch_run.png");
+    QFile::remove(grab);
+    QProcessEnvironment env = Environment(3000);
+    env.insert(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"),
+               QStringLiteral("batchProcessingAct,m_pContinueButton,m_pMatchModeComboBox=3-Bilder Gruppierung,"
+                              "m_pTargetLineEdit=") +
+                   target + QStringLiteral(",m_pSourceLineEdit=") + brackets + QStringLiteral(",m_pStartButton"));
+    env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
+    env.insert(QStringLiteral("OCL_ICD_VENDORS"), m_runtime.path());
+    const SRun run = Run({}, env);
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out.indexOf("Test trigger not found"), -1) << run.out.constData();
+    EXPECT_EQ(run.out.indexOf("Test trigger entry not found"), -1) << run.out.constData();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 3) << QDir(target).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    const QImage picture(grab);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.text(QStringLiteral("Title")), QStringLiteral("Stapelverarbeitung"));
+}
 } // namespace started_program_test

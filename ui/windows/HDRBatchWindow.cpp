@@ -29,12 +29,16 @@
 #include "docks/HDRPresetsDockWidget.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRDockWidget.h"
+#include "kit/HDRMessageBox.h"
 #include "settings/CDocumentSettings.h"
 #include "theme/HDRTheme.h"
 #include "theme/HDRThemeSettings.h"
 #include "windows/HDRBatchExposureWidget.h"
 #include "windows/HDROptionsWindow.h"
 #include "windows/HDRRAWDevelopmentWindow.h"
+#include "CBatchRun.h"
+#include "app/HDRProgressThread.h"
+#include "docks/HDRPresetTimerStopHelper.h"
 
 QLabel* HDRBatchWindow::s_pPreviewLabel = nullptr;
 HDRExposureLabel* HDRBatchWindow::s_pCurrentExposureLabel = nullptr;
@@ -159,15 +163,18 @@ HDRBatchWindow::HDRBatchWindow(QWidget* parent, HDROperatorDockWidget* operatorD
     row = Row(output, this, QString());
     m_pResortOnlyCheckBox = new QCheckBox(tr("Dateien auf Festplatte umsortieren"), this);
     m_pResortOnlyCheckBox->setToolTip(ToolTip(tr("tooltip Dateien auf Festplatte umsortieren")));
-    m_pResortOnlyCheckBox->hide();
+    m_pResortOnlyCheckBox->setObjectName(QStringLiteral("m_pResortOnlyCheckBox"));
     row->addWidget(m_pResortOnlyCheckBox);
     connect(m_pResortOnlyCheckBox, &QCheckBox::clicked, this, &HDRBatchWindow::resortOnlyClicked);
     m_pResortRows = new QWidget(this);
+    m_pResortRows->setObjectName(QStringLiteral("m_pResortRows"));
+    m_pResortRows->setStyleSheet(QStringLiteral("#m_pResortRows { background: transparent; }"));
     auto* resort = new QVBoxLayout(m_pResortRows);
     resort->setContentsMargins(0, 0, 0, 0);
     resort->setSpacing(0);
     row = Row(resort, m_pResortRows, tr("Namensmaske:"), &m_pResortMaskLabel);
     m_pResortMaskLineEdit = new GUI::QLineEditExt(m_pResortRows);
+    m_pResortMaskLineEdit->setObjectName(QStringLiteral("m_pResortMaskLineEdit"));
     m_pResortMaskLineEdit->setFixedWidth(200);
     m_pResortMaskLineEdit->setToolTip(ToolTip(tr("tooltip Namensmaske LineEdit")));
     row->addWidget(m_pResortMaskLineEdit);
@@ -182,12 +189,19 @@ HDRBatchWindow::HDRBatchWindow(QWidget* parent, HDROperatorDockWidget* operatorD
     m_pResortMaskDefaultButton->setFixedSize(18, 18);
     m_pResortMaskDefaultButton->setToolTip(ToolTip(tr("Tooltip RenameMask Default Button")));
     row->addWidget(m_pResortMaskDefaultButton);
+    m_pResortMaskResetButton->setObjectName(QStringLiteral("m_pResortMaskResetButton"));
+    m_pResortMaskDefaultButton->setObjectName(QStringLiteral("m_pResortMaskDefaultButton"));
+    connect(m_pResortMaskLineEdit, &QLineEdit::textChanged, this, &HDRBatchWindow::resortMaskLineEditTextChanged);
+    connect(m_pResortMaskResetButton, &QPushButton::clicked, this, &HDRBatchWindow::resortMaskResetButtonClicked);
+    connect(m_pResortMaskDefaultButton, &QPushButton::clicked, this, &HDRBatchWindow::resortMaskDefaultButtonClicked);
     row = Row(resort, m_pResortRows, QString());
     m_pDeleteOriginalsCheckBox = new QCheckBox(tr("Originaldateien löschen"), m_pResortRows);
+    m_pDeleteOriginalsCheckBox->setObjectName(QStringLiteral("m_pDeleteOriginalsCheckBox"));
     m_pDeleteOriginalsCheckBox->setToolTip(ToolTip(tr("tooltip Originaldateien löschen")));
     row->addWidget(m_pDeleteOriginalsCheckBox);
     row = Row(resort, m_pResortRows, QString());
     m_pSubfolderPerSeriesCheckBox = new QCheckBox(tr("Unterverzeichnis pro Sequenz anlegen"), m_pResortRows);
+    m_pSubfolderPerSeriesCheckBox->setObjectName(QStringLiteral("m_pSubfolderPerSeriesCheckBox"));
     m_pSubfolderPerSeriesCheckBox->setToolTip(ToolTip(tr("tooltip Unterverzeichnis anlegen")));
     m_pSubfolderPerSeriesCheckBox->setChecked(true);
     row->addWidget(m_pSubfolderPerSeriesCheckBox);
@@ -337,6 +351,17 @@ HDRBatchWindow::HDRBatchWindow(QWidget* parent, HDROperatorDockWidget* operatorD
 
 HDRBatchWindow::~HDRBatchWindow()
 {
+    if (m_pProcessThread)
+    {
+        m_bCancelRequested = true;
+        MP_UI_SetIsCalculatingCancelRequest(1);
+        m_pProcessThread->wait();
+        delete m_pProcessThread;
+        m_pProcessThread = nullptr;
+        MP_UI_SetIsCalculatingCancelRequest(0);
+    }
+    delete m_pProgressThread;
+    m_pProgressThread = nullptr;
     stopImageLoading();
     stopPreviewCalculation();
     if (s_pPreviewLabel && s_pPreviewLabel->parent() == this)
@@ -377,6 +402,9 @@ void HDRBatchWindow::setHDRMode(int mode)
 {
     m_iHDRMode = mode;
     m_pPanoramaCheckBox->setVisible(mode == 0);
+    m_pResortOnlyCheckBox->setVisible(mode == 0);
+    if (mode != 0)
+        m_pResortOnlyCheckBox->setChecked(false);
     SetResortOptionsVisible();
 }
 
@@ -669,17 +697,16 @@ void HDRBatchWindow::optimizerModeClicked()
 
 void HDRBatchWindow::resortOnlyClicked()
 {
+    if (m_pResortOnlyCheckBox->isChecked())
+    {
+        HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"), tr("Batch Dateisortierung wurde aktiviert."),
+                          QString(), tr("Ok"));
+        CDialogAnswerer::ExecMessageBox(&box);
+    }
     SetResortOptionsVisible();
 }
 
 void HDRBatchWindow::cancelClicked()
 {
     close();
-}
-
-void HDRBatchWindow::startClicked()
-{
-    // The run itself comes with the processing thread; until then a start only marks the request.
-    QMutexLocker lock(&m_Mutex);
-    m_bStartRequested = true;
 }

@@ -14,9 +14,12 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 #include <FreeImage.h>
 
+#include "CBatchCalculation.h"
 #include "CExposureSeries.h"
 #include "kit/HDRInfoDialog.h"
 #include "settings/SMergeSettings.h"
@@ -26,6 +29,13 @@ class CPostProcessing;
 class HDRBatchExposureWidget;
 class HDRExposureLabel;
 class HDROperatorDockWidget;
+class HDRPresetTimerStopHelper;
+class HDRProgressThread;
+class HDRBatchWindow;
+namespace BatchRun
+{
+struct SJob;
+}
 class HDRPresetsDockWidget;
 class QCheckBox;
 class QGroupBox;
@@ -56,6 +66,40 @@ public:
     // Why the file was refused, in the user's words; empty when it loaded.
     QString m_strRefusal;
     float m_fReExposeTarget = -1.0f;
+
+protected:
+    void run() override;
+};
+
+// Paces the previews: posts one request per row to the GUI thread, which computes them in order.
+class HDRBatchPreviewsThread : public QThread
+{
+    Q_OBJECT
+public:
+    explicit HDRBatchPreviewsThread(unsigned int uiNumPreviews) : m_uiNumPreviews(uiNumPreviews) {}
+
+    unsigned int m_uiNumPreviews;
+    std::atomic<bool> m_bStop{false};
+
+signals:
+    void calculatePreview(quint32 uiPreviewIdx);
+
+protected:
+    void run() override;
+};
+
+// The run: works from the job the window filled before it started (never from its widgets), and
+// reports by queued signals and the progress service.
+class HDRBatchProcessThread : public QThread
+{
+    Q_OBJECT
+public:
+    explicit HDRBatchProcessThread(HDRBatchWindow* window) : m_pBatchWindow(window) {}
+
+    HDRBatchWindow* m_pBatchWindow;
+
+signals:
+    void removeBatchExposure(quint32 exp);
 
 protected:
     void run() override;
@@ -101,10 +145,42 @@ public:
     // Places one prepared exposure into a row (automatic: a row of its own until the grouping is
     // built; fixed groups of N: the newest row of its size with room, else a new one).
     void GroupExposure(CExposureBatch* exposure, FIBITMAP* bitmap);
+    // The automatic placement of a frame of average luminance L among the rows (0 .. rows - 1, by
+    // creation): the row chosen, kSeriesRowNew or kSeriesRowDropped. match(i) is the row's congruence
+    // with the frame, negative for a row that is not asked (no series, full).
+    static constexpr int kSeriesRowNew = -1;
+    static constexpr int kSeriesRowDropped = -2;
+    static int ChooseSeriesRow(float luminance, int rows, const std::function<float(int row)>& match);
 
     // Previews of the rows; both indexes -1 = every row.
     void startPreviewCalculation(int index1, int index2, bool recalcHDR);
     void stopPreviewCalculation();
+
+    // The run: its job (filled on the GUI thread from the rows and controls), the progress service
+    // and the worker.
+    void startBatchProcess();
+    // The copy run of the resort mode, in the GUI thread.
+    void ResortFiles();
+    // The run's job from the window as it stands (rows' remembered files, titles, checks).
+    std::unique_ptr<BatchRun::SJob> MakeRunJob();
+    std::unique_ptr<BatchRun::SJob> m_pRunJob;
+    HDRBatchProcessThread* m_pProcessThread = nullptr;
+    HDRProgressThread* m_pProgressThread = nullptr;
+    std::unique_ptr<HDRPresetTimerStopHelper> m_pRunTimerStop;
+    // Tests: told on the worker when a row's stage begins.
+    std::function<void(int row, BatchCalc::EStage stage)> m_fnRunStageForTesting;
+    // Counts rounds of previews; requests of an earlier round are ignored.
+    unsigned m_uiPreviewRound = 0;
+    HDRBatchPreviewsThread* m_pPreviewsThread = nullptr;
+    // Preview requests handled (observed by tests).
+    int m_iPreviewRequests = 0;
+
+    // The resort mask as names: runs of n "#" print the series number, then the image number, then 0,
+    // with at least n digits; without runs "_###_##" is added, with one run "_##". The source's
+    // extension (its whole name when it has none) follows.
+    static QString ResortName(const QString& mask, int series, int image, const QString& sourceFileName);
+    // The mask with every character outside the allowed set replaced by "_".
+    static QString CleanResortMask(const QString& text);
     // The inputs of the next previews, taken from the docks (merge settings, the chosen preset tile
     // when its index is valid and its preset loaded).
     void TakePreviewInputs();
@@ -150,7 +226,7 @@ public:
     QVarLengthArray<HDRBatchExposureWidget*, 256> m_BatchExposures;
     QLabel* m_pStatusLabel = nullptr;
     QProgressBar* m_pProgressBar = nullptr;
-    bool m_bCancelRequested = false;
+    std::atomic<bool> m_bCancelRequested{false};
     QPushButton* m_pDefaultButton = nullptr;
     QCheckBox* m_pResortOnlyCheckBox = nullptr;
     QLabel* m_pResortMaskLabel = nullptr;
@@ -229,6 +305,17 @@ public slots:
     void resortOnlyClicked();
     void contextMenuOpenSeriesAsProject();
     void contextMenuRemoveSeries();
+    void contextCreateNewSeries(HDRExposureLabel* label);
+    void contextMenuCutExposure(HDRExposureLabel* label);
+    void contextMenuPasteExposure();
+    void contextMenuRemoveExposure(HDRExposureLabel* label);
+    void calculatePreview(quint32 index);
+    void previewsThreadFinished();
+    void progressCancelRequested();
+    void batchProcessFinished();
+    void resortMaskLineEditTextChanged();
+    void resortMaskResetButtonClicked();
+    void resortMaskDefaultButtonClicked();
     void done(int r) override;
 
 protected:

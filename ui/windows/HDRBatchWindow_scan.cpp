@@ -18,12 +18,14 @@
 #include <QEventLoop>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "CBatchFiles.h"
 #include "CExposure.h"
 #include "COptions.h"
 #include "kit/GUIBaseWidgets.h"
+#include "views/MP_stats.h"
 #include "windows/HDRBatchExposureWidget.h"
 
 HDRBatchLoadThread::~HDRBatchLoadThread()
@@ -132,6 +134,8 @@ void HDRBatchWindow::startImageLoading()
     // The status shows before the scan blocks. Events handled meanwhile may start a scan of their own
     // (a changed folder or grouping): that one is the scan, this one ends here.
     const unsigned scan = ++m_uiScan;
+    // The scan counts as running from here: a start pressed meanwhile waits for it.
+    m_bLoading = true;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (scan != m_uiScan)
         return;
@@ -142,7 +146,11 @@ void HDRBatchWindow::startImageLoading()
                                   : BatchFiles::ScanFolder(m_strSourcePath, m_pRecursiveCheckBox->isChecked(), m_strFilter);
     if (paths.isEmpty())
     {
+        m_bLoading = false;
         SetStatus(tr("Der Quellordner enthält keine Bilddateien."));
+        // A start that waited for this scan goes on with the rows there are, or ends.
+        if (m_bStartRequested)
+            startPreviewCalculation(-1, -1, true);
         return;
     }
     s_uiNumExposureSeries = 0;
@@ -276,9 +284,29 @@ void HDRBatchWindow::GroupExposure(CExposureBatch* exposure, FIBITMAP* bitmap)
     const unsigned n = s_uiNumExposuresPerSeries;
     if (n == 0)
     {
-        // Automatic grouping comes with the congruence test; until then every image is a row.
-        if (exposure)
+        if (!exposure)
+            return;
+        exposure->SetDateTime(bitmap);
+        const float luminance = exposure->m_pusPreviewBuffer
+                                    ? MP_UI_GetAverageLuminanceFull(exposure->m_pusPreviewBuffer,
+                                                                    static_cast<float>(exposure->m_uiPreviewWidth),
+                                                                    static_cast<float>(exposure->m_uiPreviewHeight))
+                                    : std::nanf("");
+        const int chosen = ChooseSeriesRow(luminance, m_BatchExposures.size(),
+                                           [this, exposure](int i)
+                                           {
+                                               HDRBatchExposureWidget* row = m_BatchExposures[i];
+                                               if (!row || !row->m_pExposureSeries ||
+                                                   row->NumImages() > CExposureSeries::kMaxExposures - 1)
+                                                   return -1.0f;
+                                               return row->CalculateMatch(exposure);
+                                           });
+        if (chosen == kSeriesRowDropped)
+            delete exposure;
+        else if (chosen == kSeriesRowNew)
             addBatchExposureSeries(exposure);
+        else if (!appendToBatchExposureSeries(chosen, exposure))
+            delete exposure;
         return;
     }
     // Fixed groups of n: the newest row of the bitmap's size that holds fewer than n. A refused file
@@ -316,6 +344,34 @@ void HDRBatchWindow::GroupExposure(CExposureBatch* exposure, FIBITMAP* bitmap)
     addBatchExposureSeries(exposure);
 }
 
+int HDRBatchWindow::ChooseSeriesRow(float luminance, int rows, const std::function<float(int row)>& match)
+{
+    // Nearly black and nearly white frames join no series.
+    if (std::isnan(luminance) || luminance < 0.01f || luminance >= 0.95f)
+        return kSeriesRowDropped;
+    // Frames near the ends of the range need less congruence to join.
+    float best = 0.5f;
+    if (luminance >= 0.8f)
+        best = 0.5f - (luminance - 0.8f);
+    else if (luminance <= 0.2f)
+        best = 0.5f - (0.2f - luminance);
+    int chosen = kSeriesRowNew;
+    for (int i = rows - 1; i >= 0; --i)
+    {
+        const float m = match(i);
+        if (m < 0.0f || std::isnan(m))
+            continue;
+        if (m >= 0.99f)
+            return i;
+        if (m > best)
+        {
+            best = m;
+            chosen = i;
+        }
+    }
+    return chosen;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The rows
 
@@ -338,6 +394,10 @@ HDRBatchExposureWidget* HDRBatchWindow::addBatchExposureSeries(CExposureBatch* e
     UpdateSeriesTitle(getNumVisibleBatchExposures());
     connect(row, &HDRBatchExposureWidget::openSeriesAsProject, this, &HDRBatchWindow::contextMenuOpenSeriesAsProject);
     connect(row, &HDRBatchExposureWidget::removeSeries, this, &HDRBatchWindow::contextMenuRemoveSeries);
+    connect(row, &HDRBatchExposureWidget::createNewSeries, this, &HDRBatchWindow::contextCreateNewSeries);
+    connect(row, &HDRBatchExposureWidget::cutExposure, this, &HDRBatchWindow::contextMenuCutExposure);
+    connect(row, &HDRBatchExposureWidget::pasteExposure, this, &HDRBatchWindow::contextMenuPasteExposure);
+    connect(row, &HDRBatchExposureWidget::removeExposure, this, &HDRBatchWindow::contextMenuRemoveExposure);
     clearPreviewLabel();
     return row;
 }
@@ -446,6 +506,96 @@ void HDRBatchWindow::contextMenuRemoveSeries()
         disableBatchExposure(static_cast<quint32>(at));
 }
 
+void HDRBatchWindow::contextMenuCutExposure(HDRExposureLabel* label)
+{
+    const int at = RowIndexOf(sender());
+    if (at < 0 || !label)
+        return;
+    if (s_pCurrentlyCutExposureLabel)
+        s_pCurrentlyCutExposureLabel->setEnabled(true);
+    label->setEnabled(false);
+    s_pCurrentlyCutBatchExposure = m_BatchExposures[at];
+    s_pCurrentlyCutExposureLabel = label;
+}
+
+void HDRBatchWindow::contextMenuPasteExposure()
+{
+    const int at = RowIndexOf(sender());
+    if (at < 0)
+        return;
+    HDRBatchExposureWidget* target = m_BatchExposures[at];
+    HDRBatchExposureWidget* cutRow = s_pCurrentlyCutBatchExposure;
+    HDRExposureLabel* cutLabel = s_pCurrentlyCutExposureLabel;
+    const int from = RowIndexOf(cutRow);
+    s_pCurrentlyCutBatchExposure = nullptr;
+    s_pCurrentlyCutExposureLabel = nullptr;
+    if (from < 0 || !cutLabel || cutRow == target)
+        return;
+    cutLabel->setEnabled(true);
+    // The same rules as the menu's: a row of the same size with room.
+    if (!target->m_pExposureSeries || !cutRow->m_pExposureSeries ||
+        target->NumImages() >= CExposureSeries::kMaxExposures ||
+        target->m_pExposureSeries->m_uiWidth != cutRow->m_pExposureSeries->m_uiWidth ||
+        target->m_pExposureSeries->m_uiHeight != cutRow->m_pExposureSeries->m_uiHeight)
+        return;
+    CExposure* exposure = cutRow->RemoveExposureBatch(cutLabel, false);
+    if (exposure)
+    {
+        if (!target->AddExposureBatch(static_cast<CExposureBatch*>(exposure)))
+            delete exposure;
+        target->RefreshExposureSeries(true);
+    }
+    if (cutRow->NumImages() > 0)
+        cutRow->RefreshExposureSeries(true);
+    else
+        disableBatchExposure(static_cast<quint32>(from));
+    startPreviewCalculation(from, at, true);
+}
+
+void HDRBatchWindow::contextCreateNewSeries(HDRExposureLabel* label)
+{
+    const int at = RowIndexOf(sender());
+    if (at < 0 || !label)
+        return;
+    HDRBatchExposureWidget* row = m_BatchExposures[at];
+    label->setEnabled(true);
+    if (label == s_pCurrentlyCutExposureLabel)
+    {
+        s_pCurrentlyCutBatchExposure = nullptr;
+        s_pCurrentlyCutExposureLabel = nullptr;
+    }
+    CExposure* exposure = row->RemoveExposureBatch(label, false);
+    if (!exposure)
+        return;
+    row->RefreshExposureSeries(true);
+    HDRBatchExposureWidget* added = addBatchExposureSeries(static_cast<CExposureBatch*>(exposure));
+    added->m_bReady = true;
+    m_pSeriesScrollArea->verticalScrollBar()->setValue(0);
+    startPreviewCalculation(m_BatchExposures.size() - 1, -1, true);
+}
+
+void HDRBatchWindow::contextMenuRemoveExposure(HDRExposureLabel* label)
+{
+    const int at = RowIndexOf(sender());
+    if (at < 0 || !label)
+        return;
+    HDRBatchExposureWidget* row = m_BatchExposures[at];
+    if (row == s_pCurrentlyCutBatchExposure && label == s_pCurrentlyCutExposureLabel)
+    {
+        s_pCurrentlyCutBatchExposure = nullptr;
+        s_pCurrentlyCutExposureLabel = nullptr;
+        label->setEnabled(true);
+    }
+    row->RemoveExposureBatch(label, true);
+    if (row->NumImages() == 0)
+    {
+        disableBatchExposure(static_cast<quint32>(at));
+        return;
+    }
+    row->RefreshExposureSeries(true);
+    startPreviewCalculation(at, -1, true);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Previews
 
@@ -456,10 +606,12 @@ void HDRBatchWindow::startPreviewCalculation(int index1, int index2, bool recalc
     m_bPreviewRecalcHDR = recalcHDR;
     if (m_BatchExposures.isEmpty())
     {
-        if (!m_strSourcePath.isEmpty())
-            SetStatus(tr("Der Quellordner enthält keine Bilddateien."));
+        SetStatus(tr("Der Quellordner enthält keine Bilddateien."));
         m_pProgressBar->setValue(0);
+        QMutexLocker lock(&m_Mutex);
         m_bPreviewsDone = true;
+        // A start that waited for a scan which found nothing is over.
+        m_bStartRequested = false;
         m_pStartButton->setText(tr("Starten"));
         m_pStartButton->setEnabled(true);
         return;
@@ -471,32 +623,69 @@ void HDRBatchWindow::startPreviewCalculation(int index1, int index2, bool recalc
     m_iPreviewIndex1 = index1;
     m_iPreviewIndex2 = index2;
     SetStatus(tr("Previews der gefundenen Belichtungsreihen werden erzeugt..."));
-    // One row after the other in the GUI thread; the paced previews thread comes with the run.
+    // The merge settings and the preset of this round, taken once.
     TakePreviewInputs();
+    const unsigned round = ++m_uiPreviewRound;
+    m_pPreviewsThread = new HDRBatchPreviewsThread(static_cast<unsigned>(m_BatchExposures.size()));
+    // Requests of a stopped round may still be queued: only the current round's are handled.
+    connect(m_pPreviewsThread, &HDRBatchPreviewsThread::calculatePreview, this,
+            [this, round](quint32 i)
+            {
+                if (round == m_uiPreviewRound)
+                    calculatePreview(i);
+            });
+    connect(m_pPreviewsThread, &QThread::finished, this,
+            [this, round]
+            {
+                if (round == m_uiPreviewRound)
+                    previewsThreadFinished();
+            });
+    m_pPreviewsThread->start(QThread::IdlePriority);
+}
+
+void HDRBatchWindow::calculatePreview(quint32 index)
+{
     const int rows = m_BatchExposures.size();
-    for (int i = 0; i < rows; ++i)
-    {
-        HDRBatchExposureWidget* row = i < m_BatchExposures.size() ? m_BatchExposures[i] : nullptr;
-        if (row && ((m_iPreviewIndex1 < 0 && m_iPreviewIndex2 < 0) || i == m_iPreviewIndex1 || i == m_iPreviewIndex2))
-            row->CalculatePreview(m_bPreviewRecalcHDR);
-        const float max = static_cast<float>(m_pProgressBar->maximum());
-        m_pProgressBar->setValue(static_cast<int>(max * 0.8f + max * (1.0f - 0.8f) * static_cast<float>(i + 1) /
-                                                                    static_cast<float>(rows)));
-    }
+    if (index >= static_cast<quint32>(rows))
+        return;
+    const int i = static_cast<int>(index);
+    HDRBatchExposureWidget* row = m_BatchExposures[i];
+    if (!row)
+        return;
+    ++m_iPreviewRequests;
+    if ((m_iPreviewIndex1 < 0 && m_iPreviewIndex2 < 0) || i == m_iPreviewIndex1 || i == m_iPreviewIndex2)
+        row->CalculatePreview(m_bPreviewRecalcHDR);
+    const float max = static_cast<float>(m_pProgressBar->maximum());
+    m_pProgressBar->setValue(static_cast<int>(max * 0.8f + max * (1.0f - 0.8f) * static_cast<float>(i + 1) /
+                                                                static_cast<float>(rows)));
+}
+
+void HDRBatchWindow::previewsThreadFinished()
+{
     m_pProgressBar->setValue(m_pProgressBar->maximum());
     m_iPreviewIndex1 = m_iPreviewIndex2 = -1;
     SetStatus(m_iWindowMode == 0 ? tr("Belichtungsreihen anpassen oder Berechnung starten")
                                  : tr("Bildersuche abgeschlossen"));
     if (!m_listRefused.isEmpty())
-        SetStatus(m_pStatusLabel->text() + QStringLiteral(" ") +
-                  tr("(nicht geladen: %1)").arg(m_listRefused.size()));
+        SetStatus(m_pStatusLabel->text() + QStringLiteral(" ") + tr("(nicht geladen: %1)").arg(m_listRefused.size()));
     QMutexLocker lock(&m_Mutex);
     m_bPreviewsDone = true;
+    if (m_bStartRequested && !m_pProcessThread && !m_pProgressThread)
+        startBatchProcess();
 }
 
 void HDRBatchWindow::stopPreviewCalculation()
 {
     m_bPreviewsDone = false;
+    if (m_pPreviewsThread)
+    {
+        m_pPreviewsThread->m_bStop = true;
+        m_pPreviewsThread->wait();
+        delete m_pPreviewsThread;
+        m_pPreviewsThread = nullptr;
+    }
+    // Whatever the stopped round still had queued is ignored.
+    ++m_uiPreviewRound;
     m_iPreviewIndex1 = -1;
     m_iPreviewIndex2 = -1;
 }

@@ -563,6 +563,7 @@ void HDRRAWDevelopmentWindow::BuildButtonRow(QVBoxLayout* content)
     m_pShowAgainCheckBox->setToolTip(Tip("Tooltip Fenster immer anzeigen"));
     row->addWidget(m_pShowAgainCheckBox, 0, Qt::AlignHCenter | Qt::AlignVCenter | Qt::AlignBottom);
     m_pContinueButton = new QPushButton(this);
+    m_pContinueButton->setObjectName(QStringLiteral("m_pContinueButton"));
     m_pContinueButton->setIcon(QIcon::fromTheme(QStringLiteral("Continue"), QIcon()));
     m_pContinueButton->setFixedSize(34, 34);
     m_pContinueButton->setToolTip(Tip("RAW Bestätigen"));

@@ -1,0 +1,265 @@
+// Automatic grouping's decision and its rows, the rows' menu edits (cut and paste, a new row, removing
+// an image), and the paced previews.
+#include <QAction>
+#include <QMenu>
+#include <QProgressBar>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
+#include <vector>
+
+#include "CExposure.h"
+#include "batch_support.h"
+
+namespace grouping_test
+{
+using namespace BatchTest;
+
+class BatchGrouping : public BatchWindowTest
+{
+protected:
+    // Opens a row's menu with a right click on a thumbnail and clicks the entry of that text.
+    static void MenuPick(HDRBatchExposureWidget* row, int thumbnail, const QString& entry)
+    {
+        bool picked = false;
+        QTimer::singleShot(50, [&]
+                           {
+                               auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                               ASSERT_NE(menu, nullptr);
+                               for (QAction* a : menu->actions())
+                                   if (a->text() == entry && a->isEnabled())
+                                   {
+                                       QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                                       picked = true;
+                                       return;
+                                   }
+                               menu->close();
+                           });
+        QWidget* target = row->m_ExposureLabels[thumbnail];
+        QWidget* top = target->window();
+        QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, target->mapTo(top, target->rect().center()));
+        QTest::qWait(100);
+        EXPECT_TRUE(picked) << entry.toStdString();
+    }
+    static bool MenuOffers(HDRBatchExposureWidget* row, const QString& entry)
+    {
+        bool offered = false;
+        QTimer::singleShot(50, [&]
+                           {
+                               auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                               ASSERT_NE(menu, nullptr);
+                               for (QAction* a : menu->actions())
+                                   offered = offered || (a->text() == entry && a->isEnabled());
+                               menu->close();
+                           });
+        QWidget* target = row->m_ExposureLabels[0];
+        QWidget* top = target->window();
+        QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, target->mapTo(top, target->rect().center()));
+        QTest::qWait(100);
+        return offered;
+    }
+    void ScanInto(const QString& folder, const QString& mode)
+    {
+        ChooseMatchMode(mode);
+        TypeSource(folder);
+        ASSERT_TRUE(WaitForScan());
+    }
+    void CopyBrackets(const QString& folder, std::initializer_list<const char*> brackets)
+    {
+        for (const char* b : brackets)
+            for (const QString& file : Bracket(b))
+                CopyInto(folder, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    }
+};
+
+TEST(BatchGroupingDecision, LuminanceThresholdAndTheRowsMatchesDecide)
+{
+    const float nan = std::nanf("");
+    struct SCase
+    {
+        const char* name;
+        float luminance;
+        std::vector<float> matches; // by creation; negative: not offered
+        int expected;
+        std::vector<int> asked; // rows asked, in order
+    };
+    const int fresh = HDRBatchWindow::kSeriesRowNew, dropped = HDRBatchWindow::kSeriesRowDropped;
+    const SCase cases[] = {
+        {"nearly black", 0.005f, {0.9f}, dropped, {}},
+        {"nearly white", 0.97f, {0.9f}, dropped, {}},
+        {"no luminance", nan, {0.9f}, dropped, {}},
+        {"bright frame joins at 0.41", 0.9f, {0.41f}, 0, {0}},
+        {"but not at 0.39", 0.9f, {0.39f}, fresh, {0}},
+        {"mid frame needs more than 0.5", 0.5f, {0.5f}, fresh, {0}},
+        {"and joins above", 0.5f, {0.51f}, 0, {0}},
+        {"dark frame joins at 0.41", 0.1f, {0.41f}, 0, {0}},
+        {"equal matches: the later-created row", 0.5f, {0.7f, 0.7f}, 1, {1, 0}},
+        {"the best match", 0.5f, {0.9f, 0.6f}, 0, {1, 0}},
+        {"0.99 ends the walk", 0.5f, {0.95f, 0.99f, 0.6f}, 1, {2, 1}},
+        {"a full row is not offered", 0.5f, {-1.0f}, fresh, {0}},
+        {"no rows", 0.5f, {}, fresh, {}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<int> asked;
+        const int chosen = HDRBatchWindow::ChooseSeriesRow(c.luminance, static_cast<int>(c.matches.size()),
+                                                           [&](int i)
+                                                           {
+                                                               asked.push_back(i);
+                                                               return c.matches[static_cast<size_t>(i)];
+                                                           });
+        EXPECT_EQ(chosen, c.expected);
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
+TEST_F(BatchGrouping, AutomaticGroupingFindsTheBracketsOfAMixedFolder)
+{
+    // Three brackets, each of its own size, in one folder.
+    const QString folder = Folder(QStringLiteral("mixed"));
+    const char* sizes[] = {"640x512", "660x520", "680x530"};
+    const char* names[] = {"p", "q", "r"};
+    for (int i = 0; i < 3; ++i)
+    {
+        QProcess sample;
+        sample.start(QStringLiteral(HALVERO_SAMPLE_EXE), {QStringLiteral("--size"), QLatin1String(sizes[i]),
+                                                          QStringLiteral("--name"), QLatin1String(names[i]), folder});
+        ASSERT_TRUE(sample.waitForFinished(120000));
+        ASSERT_EQ(sample.exitCode(), 0);
+    }
+    Show(0, 0);
+    ScanInto(folder, QStringLiteral("Automatische Zuordnung"));
+    ASSERT_EQ(Rows(), 3);
+    QStringList automatic;
+    for (HDRBatchExposureWidget* row : B()->m_BatchExposures)
+    {
+        EXPECT_EQ(row->NumImages(), 3);
+        EXPECT_TRUE(row->title().endsWith(QStringLiteral("_jpg"))) << row->title().toStdString();
+        automatic << row->title().chopped(4);
+    }
+    EXPECT_EQ(B()->m_pSeriesGroupBox->title(), QStringLiteral("Belichtungsreihen: 3"));
+    ScanInto(folder, QStringLiteral("3-Bilder Gruppierung"));
+    QStringList fixed;
+    for (HDRBatchExposureWidget* row : B()->m_BatchExposures)
+        fixed << row->title();
+    EXPECT_EQ(fixed, automatic);
+}
+
+TEST_F(BatchGrouping, MenuEditsMoveOnlyWhatTheyNameAndRecomputeOnlyTheirRows)
+{
+    const QString folder = Folder(QStringLiteral("edits"));
+    CopyBrackets(folder, {"a", "b", "c"});
+    Show(0, 0);
+    ScanInto(folder, QStringLiteral("3-Bilder Gruppierung"));
+    ASSERT_EQ(Rows(), 3);
+    HDRBatchExposureWidget* r0 = B()->m_BatchExposures[0];
+    HDRBatchExposureWidget* r1 = B()->m_BatchExposures[1];
+    HDRBatchExposureWidget* r2 = B()->m_BatchExposures[2];
+
+    // A second cut re-enables the first; only the second moves.
+    MenuPick(r0, 0, QStringLiteral("Bild ausschneiden"));
+    HDRExposureLabel* first = r0->m_ExposureLabels[0];
+    EXPECT_FALSE(first->isEnabled());
+    MenuPick(r0, 1, QStringLiteral("Bild ausschneiden"));
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentlyCutExposureLabel, r0->m_ExposureLabels[1]);
+    const QString moved = r0->m_pExposureSeries->m_vecExposures[1]->m_strFilePath;
+    MenuPick(r1, 0, QStringLiteral("Bild einfügen"));
+    ASSERT_TRUE(WaitForScan());
+    EXPECT_EQ(r0->NumImages(), 2);
+    EXPECT_EQ(r1->NumImages(), 4);
+    bool found = false;
+    for (const CExposure* e : r1->m_pExposureSeries->m_vecExposures)
+        found = found || e->m_strFilePath == moved;
+    EXPECT_TRUE(found);
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentlyCutBatchExposure, nullptr);
+
+    // Moving an image into a new row recomputes only that row's preview.
+    const qint64 keep0 = r0->m_pPreviewLabel->pixmap().cacheKey();
+    const qint64 keep2 = r2->m_pPreviewLabel->pixmap().cacheKey();
+    const int requests = B()->m_iPreviewRequests;
+    MenuPick(r1, 0, QStringLiteral("Bild in neue Reihe verschieben"));
+    ASSERT_TRUE(WaitForScan());
+    ASSERT_EQ(B()->m_BatchExposures.size(), 4);
+    HDRBatchExposureWidget* added = B()->m_BatchExposures[3];
+    EXPECT_EQ(added->NumImages(), 1);
+    EXPECT_TRUE(added->m_bReady);
+    EXPECT_FALSE(added->m_pPreviewLabel->pixmap().isNull());
+    EXPECT_EQ(r1->NumImages(), 3);
+    EXPECT_EQ(r0->m_pPreviewLabel->pixmap().cacheKey(), keep0);
+    EXPECT_EQ(r2->m_pPreviewLabel->pixmap().cacheKey(), keep2);
+    EXPECT_EQ(B()->m_iPreviewRequests - requests, 4);
+    EXPECT_EQ(B()->m_pSeriesGroupBox->title(), QStringLiteral("Belichtungsreihen: 4"));
+
+    // No paste into a row of another size: the new row (one image, same size) takes it, a full-size
+    // mismatch does not. Here: cut from the new row, the paste is offered in r2 (same size).
+    MenuPick(added, 0, QStringLiteral("Bild ausschneiden"));
+    EXPECT_TRUE(MenuOffers(r2, QStringLiteral("Bild einfügen")));
+    r2->m_pExposureSeries->m_uiWidth += 2;
+    EXPECT_FALSE(MenuOffers(r2, QStringLiteral("Bild einfügen")));
+    r2->m_pExposureSeries->m_uiWidth -= 2;
+
+    // Removing a row's last image hides the row and lowers the count.
+    MenuPick(added, 0, QStringLiteral("Bild entfernen"));
+    EXPECT_FALSE(added->isVisible());
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentlyCutBatchExposure, nullptr);
+    EXPECT_EQ(B()->m_pSeriesGroupBox->title(), QStringLiteral("Belichtungsreihen: 3"));
+}
+
+TEST_F(BatchGrouping, PreviewsArePacedOneRequestPerRowAndFillTheLastFifthOfTheBar)
+{
+    const QString folder = Folder(QStringLiteral("four"));
+    for (const QString& file : Bracket("a"))
+        CopyInto(folder, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    CopyInto(folder, Sample("b", "ev+0"), QStringLiteral("b_ev+0.jpg"));
+    Show(0, 0);
+    ChooseMatchMode(QStringLiteral("Einzelbilder"));
+    const int before = B()->m_iPreviewRequests;
+    TypeSource(folder);
+    QElapsedTimer timer;
+    timer.start();
+    while (B()->m_bLoading && timer.elapsed() < 120000)
+        QTest::qWait(5);
+    // Starting previews during a scan does nothing; here the scan is over and the round is running.
+    ASSERT_EQ(Rows(), 4);
+    std::vector<int> bar;
+    while (!B()->m_bPreviewsDone && timer.elapsed() < 120000)
+    {
+        bar.push_back(B()->m_pProgressBar->value());
+        if (bar.size() == 1)
+            Grab(B(), QStringLiteral("previews-running"));
+        QTest::qWait(1);
+    }
+    EXPECT_EQ(B()->m_iPreviewRequests - before, 4);
+    ASSERT_FALSE(bar.empty());
+    EXPECT_GE(bar.front(), 80);
+    EXPECT_EQ(B()->m_pProgressBar->value(), 100);
+    EXPECT_EQ(B()->m_pStatusLabel->text(), QStringLiteral("Belichtungsreihen anpassen oder Berechnung starten"));
+
+    // During a scan a start of previews is ignored.
+    B()->m_bLoading = true;
+    const int requests = B()->m_iPreviewRequests;
+    B()->startPreviewCalculation(-1, -1, true);
+    QTest::qWait(50);
+    EXPECT_EQ(B()->m_iPreviewRequests, requests);
+    B()->m_bLoading = false;
+
+    // No rows: the text and done at once.
+    B()->clearBatchExposures();
+    B()->startPreviewCalculation(-1, -1, true);
+    EXPECT_TRUE(B()->m_bPreviewsDone);
+    EXPECT_EQ(B()->m_pStatusLabel->text(), QStringLiteral("Der Quellordner enthält keine Bilddateien."));
+
+    // The browser's last text.
+    B()->close();
+    Show(1, 0);
+    ChooseMatchMode(QStringLiteral("Einzelbilder"));
+    TypeSource(folder);
+    ASSERT_TRUE(WaitForScan());
+    EXPECT_EQ(B()->m_pStatusLabel->text(), QStringLiteral("Bildersuche abgeschlossen"));
+    B()->setWindowMode(0);
+}
+} // namespace grouping_test

@@ -1,0 +1,395 @@
+// The unattended run: one press of "Starten" writes every checked row at full size under a free name,
+// the last row first, with progress per row and overall, and ends with the window at its defaults; a
+// cancel stops inside the row in hand and writes nothing for it; a row whose file went bad after the
+// scan is skipped with a warning; the run works from its own copies of the settings.
+#include <QDirIterator>
+#include <QMutex>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSemaphore>
+
+#include <atomic>
+#include <vector>
+
+#include "CBatchRun.h"
+#include "CResultWriter.h"
+#include "app/CDialogAnswerer.h"
+#include "app/HDRProgressThread.h"
+#include "batch_support.h"
+#include "docks/HDRPresetTimerStopHelper.h"
+#include "settings/CDocumentSettings.h"
+
+namespace run_test
+{
+using namespace BatchTest;
+
+class BatchRunWindow : public BatchWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        B()->m_fnRunStageForTesting = nullptr;
+        CDialogAnswerer::SetFileAnswerer(nullptr);
+        CDialogAnswerer::SetBoxAnswerer(nullptr);
+        BatchWindowTest::TearDown();
+    }
+
+    // A source folder with the named brackets, scanned in groups of three.
+    void ScanBrackets(const QString& source, std::initializer_list<const char*> brackets)
+    {
+        for (const char* b : brackets)
+            for (const QString& file : Bracket(b))
+                CopyInto(source, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+        ChooseMatchMode(QStringLiteral("3-Bilder Gruppierung"));
+        TypeSource(source);
+        ASSERT_TRUE(WaitForScan());
+    }
+
+    void ChooseFormat(const QString& extension)
+    {
+        const int index = B()->m_pFormatComboBox->findData(extension);
+        ASSERT_GE(index, 0);
+        B()->m_pFormatComboBox->setCurrentIndex(index);
+    }
+
+    // Presses "Starten" and records the run's messages until it has ended.
+    struct SRecord
+    {
+        QStringList texts;
+        std::vector<float> overall;
+        int maxBar = 0;
+    };
+    SRecord RunToEnd(int ms = 300000)
+    {
+        SRecord record;
+        QTest::mouseClick(B()->m_pStartButton, Qt::LeftButton);
+        if (B()->m_pProgressThread)
+            QObject::connect(B()->m_pProgressThread, &HDRProgressThread::sendMessage, B(),
+                             [&record](SMessage m, f32 overall)
+                             {
+                                 if (!m.sText.isEmpty())
+                                     record.texts << m.sText;
+                                 record.overall.push_back(overall);
+                                 // The window has taken the same message in already.
+                                 if (B()->m_pProgressThread && B()->m_pProgressThread->m_pWindow &&
+                                     m.sText.startsWith(QStringLiteral("1/")))
+                                     Grab(B()->m_pProgressThread->m_pWindow, QStringLiteral("run-progress-after-row-1"));
+                                 if (B()->m_pProgressThread && B()->m_pProgressThread->m_pWindow)
+                                     record.maxBar = std::max(record.maxBar,
+                                                              B()->m_pProgressThread->m_pWindow->m_pProgressBar->value());
+                             });
+        QElapsedTimer timer;
+        timer.start();
+        while ((B()->m_pProcessThread || B()->m_pProgressThread) && timer.elapsed() < ms)
+        {
+            if (B()->m_pProgressThread && B()->m_pProgressThread->m_pWindow)
+            {
+                HDRProgressWindow* w = B()->m_pProgressThread->m_pWindow;
+                record.maxBar = std::max(record.maxBar, w->m_pProgressBar->value());
+                // An error waits for the user's continue.
+                if (w->m_pContinueButton && w->m_pContinueButton->isVisible())
+                    QTest::mouseClick(w->m_pContinueButton, Qt::LeftButton);
+            }
+            QTest::qWait(10);
+        }
+        EXPECT_EQ(B()->m_pProcessThread, nullptr);
+        return record;
+    }
+
+    static QStringList FilesIn(const QString& folder)
+    {
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        return names;
+    }
+
+    static QString Titles(int i) { return B()->m_BatchExposures[i]->title(); }
+};
+
+TEST_F(BatchRunWindow, OneStartWritesEveryRowLastFirstUnderFreeNamesAndEndsAtTheDefaults)
+{
+    Show(0, 0);
+    const QString target = Folder(QStringLiteral("out"));
+    ScanBrackets(Folder(QStringLiteral("src")), {"a", "b", "c"});
+    ASSERT_EQ(Rows(), 3);
+    ChooseFormat(QStringLiteral(".tiff"));
+    B()->m_pTargetLineEdit->setText(target);
+    const QString title0 = Titles(0), title1 = Titles(1), title2 = Titles(2);
+    // A file of the first row's name stands in the folder already, and its first free name too.
+    WriteInto(target, title0 + QStringLiteral(".tiff"), "older");
+    WriteInto(target, title0 + QStringLiteral("_0.tiff"), "older too");
+    std::vector<int> order;
+    std::vector<float> shares;
+    std::atomic<unsigned> timersHeld{0};
+    QMutex lock;
+    B()->m_fnRunStageForTesting = [&](int row, BatchCalc::EStage stage)
+    {
+        QMutexLocker l(&lock);
+        if (stage == BatchCalc::eStageLoad)
+            order.push_back(row);
+        shares.push_back(BatchCalc::StageShare(stage));
+        timersHeld = HDRPresetTimerStopHelper::m_uiRefCnt;
+    };
+    const SRecord record = RunToEnd();
+
+    EXPECT_EQ(order, (std::vector<int>{2, 1, 0}));
+    // Each row's own share runs from 0 on.
+    EXPECT_EQ(shares, (std::vector<float>{0.0f, 0.35f, 0.5f, 0.8f, 0.0f, 0.35f, 0.5f, 0.8f, 0.0f, 0.35f, 0.5f, 0.8f}));
+    EXPECT_GE(timersHeld.load(), 1u);
+    EXPECT_EQ(HDRPresetTimerStopHelper::m_uiRefCnt, 0u);
+    // "k/3 abgeschlossen" in order; the overall share never goes back and ends full.
+    QStringList done;
+    for (const QString& t : record.texts)
+        if (t.contains(QStringLiteral("abgeschlossen")))
+            done << t.left(4);
+    EXPECT_EQ(done, (QStringList{QStringLiteral("1/3 "), QStringLiteral("2/3 "), QStringLiteral("3/3 ")}));
+    ASSERT_FALSE(record.overall.empty());
+    for (size_t i = 1; i < record.overall.size(); ++i)
+        EXPECT_GE(record.overall[i], record.overall[i - 1]) << i;
+    EXPECT_FLOAT_EQ(record.overall.back(), 1.0f);
+    EXPECT_EQ(record.maxBar, 100);
+
+    QStringList expected{title0 + QStringLiteral(".tiff"), title0 + QStringLiteral("_0.tiff"),
+                         title0 + QStringLiteral("_1.tiff"), title1 + QStringLiteral(".tiff"),
+                         title2 + QStringLiteral(".tiff")};
+    expected.sort();
+    EXPECT_EQ(FilesIn(target), expected);
+    QFile older(target + QLatin1Char('/') + title0 + QStringLiteral(".tiff"));
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("older"));
+    for (const QString& name : {title0 + QStringLiteral("_1.tiff"), title1 + QStringLiteral(".tiff")})
+    {
+        FIBITMAP* image = FreeImage_Load(FIF_TIFF, QFile::encodeName(target + QLatin1Char('/') + name).constData(), 0);
+        ASSERT_NE(image, nullptr) << name.toStdString();
+        EXPECT_EQ(FreeImage_GetImageType(image), FIT_RGB16);
+        EXPECT_EQ(FreeImage_GetWidth(image), 640u);
+        EXPECT_EQ(FreeImage_GetHeight(image), 512u);
+        FreeImage_Unload(image);
+    }
+    // The window is back at its defaults; the engine's cancel request is clear.
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(B()->m_pSourceLineEdit->text().isEmpty());
+    EXPECT_EQ(B()->m_pStartButton->text(), QStringLiteral("Starten"));
+    EXPECT_TRUE(B()->m_pStartButton->isEnabled());
+    EXPECT_FALSE(B()->m_bStartRequested);
+    EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 0);
+}
+
+TEST_F(BatchRunWindow, InTheFloatModeATif32IsWrittenAsTifUnderAFreeName)
+{
+    Show(0, 1);
+    const QString target = Folder(QStringLiteral("out32"));
+    ScanBrackets(Folder(QStringLiteral("src32")), {"b"});
+    ASSERT_EQ(Rows(), 1);
+    ChooseFormat(QStringLiteral(".tif32"));
+    B()->m_pTargetLineEdit->setText(target);
+    const QString title = Titles(0);
+    WriteInto(target, title + QStringLiteral(".tif"), "older");
+    RunToEnd();
+    EXPECT_EQ(FilesIn(target), (QStringList{title + QStringLiteral(".tif"), title + QStringLiteral("_0.tif")}));
+    FIBITMAP* image =
+        FreeImage_Load(FIF_TIFF, QFile::encodeName(target + QLatin1Char('/') + title + QStringLiteral("_0.tif")).constData(), 0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(FreeImage_GetImageType(image), FIT_RGBF);
+    FreeImage_Unload(image);
+}
+
+// Where the run is cancelled, by a click on the progress window's stop button: the rows finished
+// before keep their files, the row in hand writes nothing and no temporary is left.
+TEST_F(BatchRunWindow, ACancelInsideARowWritesNothingForItAndTheNextRunIsComplete)
+{
+    struct SCase
+    {
+        const char* name;
+        int row;
+        BatchCalc::EStage stage;
+        int filesBefore;
+    };
+    const SCase cases[] = {
+        {"before the first row", 1, BatchCalc::eStageLoad, 0},
+        {"at the second row's load", 0, BatchCalc::eStageLoad, 1},
+        {"at its merge", 0, BatchCalc::eStageMerge, 1},
+        {"at its post-processing", 0, BatchCalc::eStagePostProcessing, 1},
+        {"at its save", 0, BatchCalc::eStageSave, 1},
+    };
+    Show(0, 0);
+    ChooseFormat(QStringLiteral(".jpg"));
+    int n = 0;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString target = Folder(QStringLiteral("cancel%1").arg(n));
+        ScanBrackets(Folder(QStringLiteral("csrc%1").arg(n++)), {"a", "b"});
+        ASSERT_EQ(Rows(), 2);
+        ChooseFormat(QStringLiteral(".jpg"));
+        B()->m_pTargetLineEdit->setText(target);
+        std::atomic<bool> reached{false};
+        QSemaphore go;
+        B()->m_fnRunStageForTesting = [&](int row, BatchCalc::EStage stage)
+        {
+            if (row == c.row && stage == c.stage)
+            {
+                reached = true;
+                go.acquire();
+            }
+        };
+        QTest::mouseClick(B()->m_pStartButton, Qt::LeftButton);
+        ASSERT_NE(B()->m_pProgressThread, nullptr);
+        QElapsedTimer timer;
+        timer.start();
+        while (!reached && timer.elapsed() < 120000)
+            QTest::qWait(10);
+        ASSERT_TRUE(reached);
+        QPushButton* stop = B()->m_pProgressThread->m_pWindow->m_pCancelButton;
+        ASSERT_NE(stop, nullptr);
+        QTest::mouseClick(stop, Qt::LeftButton);
+        EXPECT_TRUE(B()->m_bCancelRequested.load());
+        EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 1);
+        go.release();
+        while (B()->m_pProcessThread && timer.elapsed() < 120000)
+            QTest::qWait(10);
+        ASSERT_EQ(B()->m_pProcessThread, nullptr);
+        EXPECT_EQ(FilesIn(target).size(), c.filesBefore) << FilesIn(target).join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 0);
+        EXPECT_EQ(Rows(), 0);
+        B()->m_fnRunStageForTesting = nullptr;
+    }
+    // The next run is complete.
+    const QString target = Folder(QStringLiteral("after"));
+    ScanBrackets(Folder(QStringLiteral("asrc")), {"a", "b"});
+    ChooseFormat(QStringLiteral(".jpg"));
+    B()->m_pTargetLineEdit->setText(target);
+    RunToEnd();
+    EXPECT_EQ(FilesIn(target).size(), 2);
+}
+
+TEST_F(BatchRunWindow, ARowWhoseFileWentBadAfterTheScanIsSkippedWithAWarningAndTheOthersAreWritten)
+{
+    Show(0, 0);
+    const QString source = Folder(QStringLiteral("bad"));
+    const QString target = Folder(QStringLiteral("badout"));
+    ScanBrackets(source, {"a", "b", "c"});
+    ASSERT_EQ(Rows(), 3);
+    ChooseFormat(QStringLiteral(".jpg"));
+    B()->m_pTargetLineEdit->setText(target);
+    const QString title0 = Titles(0), title2 = Titles(2);
+    // The middle row's first file is cut off.
+    B()->m_BatchExposures[1]->RememberFilePaths();
+    const QString cut = B()->m_BatchExposures[1]->m_FilePaths.first().strFilePath;
+    {
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(f.size() / 3));
+    }
+    const SRecord record = RunToEnd();
+    QStringList expected{title0 + QStringLiteral(".jpg"), title2 + QStringLiteral(".jpg")};
+    expected.sort();
+    EXPECT_EQ(FilesIn(target), expected);
+    bool named = false;
+    for (const QString& t : record.texts)
+        named = named || (t.contains(CExposure::ExtractFileName(cut)) && t.contains(QStringLiteral("nicht geladen")));
+    EXPECT_TRUE(named) << record.texts.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(BatchRunWindow, TheRunReadsItsOwnCopiesWhateverIsEditedMeanwhile)
+{
+    Show(0, 0);
+    const QString target = Folder(QStringLiteral("copies"));
+    ScanBrackets(Folder(QStringLiteral("copysrc")), {"a", "b"});
+    ChooseFormat(QStringLiteral(".png"));
+    B()->m_pTargetLineEdit->setText(target);
+    const SRawDevSettings before = DocumentSettings()->RawDev();
+    SRawDevSettings halved = before;
+    halved.dScalePercent = 50.0;
+    bool edited = false;
+    B()->m_fnRunStageForTesting = [&](int row, BatchCalc::EStage stage)
+    {
+        if (row == 0 && stage == BatchCalc::eStageLoad && !edited)
+        {
+            edited = true;
+            QMetaObject::invokeMethod(
+                B(),
+                [&]
+                {
+                    DocumentSettings()->SetRawDev(halved);
+                    B()->m_pFormatComboBox->setCurrentIndex(B()->m_pFormatComboBox->findData(QStringLiteral(".jpg")));
+                    B()->m_pTargetLineEdit->setText(QStringLiteral("/nonexistent"));
+                },
+                Qt::BlockingQueuedConnection);
+        }
+    };
+    RunToEnd();
+    EXPECT_TRUE(edited);
+    const QStringList files = FilesIn(target);
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& name : files)
+    {
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".png")));
+        FIBITMAP* image = FreeImage_Load(FIF_PNG, QFile::encodeName(target + QLatin1Char('/') + name).constData(), 0);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(FreeImage_GetWidth(image), 640u);
+        FreeImage_Unload(image);
+    }
+    DocumentSettings()->SetRawDev(before);
+}
+
+TEST_F(BatchRunWindow, StartWithoutFoldersAsksForThemAndACancelledDialogStartsNothing)
+{
+    Show(0, 0);
+    QStringList asked;
+    CDialogAnswerer::SetFileAnswerer(
+        [&](const CDialogAnswerer::SFileDialogRequest& r)
+        {
+            asked << r.sCaption;
+            return QStringList();
+        });
+    QTest::mouseClick(B()->m_pStartButton, Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Quellpfad auswählen")});
+    EXPECT_EQ(B()->m_pProgressThread, nullptr);
+    // With rows and a relative target: the target dialog, then nothing.
+    ScanBrackets(Folder(QStringLiteral("asksrc")), {"a"});
+    B()->m_pTargetLineEdit->setText(QStringLiteral("relative/folder"));
+    asked.clear();
+    QTest::mouseClick(B()->m_pStartButton, Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Zielpfad auswählen")});
+    EXPECT_EQ(B()->m_pProgressThread, nullptr);
+    EXPECT_FALSE(B()->m_bStartRequested);
+    EXPECT_EQ(Rows(), 1);
+}
+
+TEST_F(BatchRunWindow, StartDuringThePreviewsWaitsAndRunsOnceAfterTheLastOne)
+{
+    Show(0, 0);
+    const QString target = Folder(QStringLiteral("waits"));
+    ScanBrackets(Folder(QStringLiteral("waitsrc")), {"a", "b"});
+    ChooseFormat(QStringLiteral(".jpg"));
+    B()->m_pTargetLineEdit->setText(target);
+    // A new preset starts a round of previews; the click comes before any request is handled.
+    B()->startPreviewCalculation(-1, -1, true);
+    ASSERT_FALSE(B()->m_bPreviewsDone);
+    const int before = B()->m_iPreviewRequests;
+    QTest::mouseClick(B()->m_pStartButton, Qt::LeftButton);
+    EXPECT_EQ(B()->m_pStartButton->text(), QStringLiteral("starte..."));
+    EXPECT_FALSE(B()->m_pStartButton->isEnabled());
+    EXPECT_EQ(B()->m_pProgressThread, nullptr);
+    Grab(B(), QStringLiteral("run-waiting-for-previews"));
+    int starts = 0;
+    QElapsedTimer timer;
+    timer.start();
+    HDRProgressThread* seen = nullptr;
+    while (timer.elapsed() < 300000 && (starts == 0 || B()->m_pProcessThread))
+    {
+        if (B()->m_pProgressThread && B()->m_pProgressThread != seen)
+        {
+            seen = B()->m_pProgressThread;
+            ++starts;
+            EXPECT_EQ(B()->m_iPreviewRequests - before, 2);
+            if (seen->m_pWindow)
+                Grab(seen->m_pWindow, QStringLiteral("run-progress"));
+        }
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(FilesIn(target).size(), 2);
+}
+} // namespace run_test
