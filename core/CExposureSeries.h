@@ -91,6 +91,8 @@ public:
     // After-load steps chosen in the RAW development settings.
     void AlignAndOptimizeFromDialog(CExposure* exposure, bool unused);
     void OptimizeLatitudeExpose();
+    // Its run, inside the quiet scope OptimizeLatitudeExpose opens.
+    void OptimizeLatitudeExposeQuietly();
     // Brings the exposures into register with the master. The last argument is unused.
     void Align(int iDetailFromPass, bool bScroll, bool bRotate, bool bZoom, bool bDetail, bool bMicroDetail,
                float fRadius, float fQuality, bool bCrop, int iInterpolation, bool bMultiPass,

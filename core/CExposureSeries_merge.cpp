@@ -69,7 +69,7 @@ std::atomic<double> g_lastPassStart{0.0};
 class CTimingLines
 {
 public:
-    CTimingLines() : m_bOn(MP_UI_GetShowExexcuteKernelOutput() != 0) {}
+    CTimingLines() : m_bOn(MP::KernelOutput() != 0) {}
     bool On() const { return m_bOn; }
     const QString& Last() const { return m_strLast; }
 

@@ -85,7 +85,17 @@ void CExposureSeries::AlignAndOptimizeFromDialog(CExposure* exposure, bool unuse
 
 void CExposureSeries::OptimizeLatitudeExpose()
 {
-    MP_UI_SetShowExexcuteKernelOutput(0);
+    // The run is quiet on its own, without switching the log off for other threads; the switch is
+    // turned on when it ends.
+    {
+        MP::KernelOutputScope quiet;
+        OptimizeLatitudeExposeQuietly();
+    }
+    MP_UI_SetShowExexcuteKernelOutput(1);
+}
+
+void CExposureSeries::OptimizeLatitudeExposeQuietly()
+{
     QElapsedTimer timer;
     timer.start();
     IHostServices* host = HostServices();
@@ -170,5 +180,4 @@ void CExposureSeries::OptimizeLatitudeExpose()
 
     host->AddMessage(7, tr("Belichtungsreihen Optimierung abgeschlossen"), 0, 1.0f);
     std::printf("%6.2f ms OptimizeLatitude Full\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    MP_UI_SetShowExexcuteKernelOutput(1);
 }

@@ -130,13 +130,13 @@ void CExposureSeries::CalcRAWAdjustOnBuffer(MP_RAWADJUST_DATA data, unsigned wid
     if (!source || !destination)
         return;
     const double startTime = MP_UI_GetActualTime();
-    const int kernelLog = MP_UI_GetShowExexcuteKernelOutput();
-    MP_UI_SetShowExexcuteKernelOutput(0);
+    // The chain is quiet and takes the development's panorama choice for its own run only.
+    const MP::KernelOutputScope quiet;
     const size_t samples = static_cast<size_t>(width) * height * 3;
     if (source != destination && samples > 0)
         std::memmove(destination, source, samples * sizeof(unsigned short));
-    const int panorama = MP_UI_GetPanoramaMode();
-    MP_UI_SetPanoramaMode(data.iPanoramaMode != 0 ? 1 : 0);
+    const MP::PanoramaScope edges(data.iPanoramaMode != 0 ? MP::EPanoramaEdges::Joined
+                                                         : MP::EPanoramaEdges::Apart);
 
     const auto v = [&](V::EValueFloat e) { return Raw(data, e); };
     const float quality = v(V::eDENOISE_QUALITY);
@@ -429,18 +429,14 @@ void CExposureSeries::CalcRAWAdjustOnBuffer(MP_RAWADJUST_DATA data, unsigned wid
     }
 
     MP_UI_SetGlobalCalculationProgress(1.0f);
-    MP_UI_SetShowExexcuteKernelOutput(kernelLog);
     std::printf("CalcRAWAdjustOnBuffer: %d ms\n", static_cast<int>(MP_UI_CalcTimeDifference(startTime)));
     std::fflush(stdout);
-    MP_UI_SetPanoramaMode(panorama);
 }
 
 void CExposureSeries::CalcRAWAdjust(MP_RAWADJUST_DATA data)
 {
     ++m_iRawAdjustCalls;
-    MP::EngineLock lock;
-    const int kernelLog = MP_UI_GetShowExexcuteKernelOutput();
-    MP_UI_SetShowExexcuteKernelOutput(0);
+    const MP::KernelOutputScope quiet;
     int n = 0;
     for (const CExposure* e : m_vecExposures)
         n += e->m_bSynthetic ? 0 : 1;
@@ -481,7 +477,6 @@ void CExposureSeries::CalcRAWAdjust(MP_RAWADJUST_DATA data)
         ++developed;
     }
     UpdateSynthetics();
-    MP_UI_SetShowExexcuteKernelOutput(kernelLog);
 }
 
 void CExposureSeries::CalcRAWAdjustMinimumSize(unsigned width, unsigned height, unsigned* minWidth,

@@ -9,6 +9,7 @@
 #include "MP_calc.h"
 #include "views/MP_stats.h"
 #include "views/MP_views.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -83,7 +84,7 @@ QImage IExposure::CreateHistogram(unsigned short* buffer, unsigned int width, un
     MP_UI_calcHistogram(buffer, reinterpret_cast<uint32_t*>(sm_pbRGBA), static_cast<int>(w),
                         static_cast<int>(width), static_cast<int>(height), static_cast<int>(w),
                         static_cast<int>(h), luminance, red, green, blue, cumulative, 1);
-    if (MP_UI_GetShowExexcuteKernelOutput())
+    if (MP::KernelOutput())
     {
         std::printf("%11.4f ms MP_UI_calcHistogram\n", MP_UI_CalcTimeDifference(t0));
         std::fflush(stdout);

@@ -535,7 +535,7 @@ bool CPostProcessing::InitBuffer(unsigned short* source, const QSize& sourceSize
                              static_cast<float>(w), static_cast<float>(sourceSize.width()),
                              static_cast<float>(sourceSize.height()), 0.0f, 0.0f,
                              static_cast<float>(sourceSize.width()), static_cast<float>(sourceSize.height()));
-    if (MP_UI_GetShowExexcuteKernelOutput() == 1)
+    if (MP::KernelOutput() == 1)
     {
         std::printf("CPostProcessing::InitBuffer - PreScale: %f\n", MP_UI_CalcTimeDifference(t0));
         std::fflush(stdout);
@@ -878,7 +878,7 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
     MP::EngineLock lock;
     IHostServices* host = HostServices();
     const bool full = !preview;
-    const int timing = MP_UI_GetShowExexcuteKernelOutput();
+    const int timing = MP::KernelOutput();
     const bool log = full && timing != 0 && MP_UI_GetAnimMode() != 1;
 
     MP_UI_SetPOIAllowMode(full ? 1 : 0);
@@ -899,14 +899,14 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
     }
     SetProcessData();
 
-    const int panorama = MP_UI_GetPanoramaMode();
     uint16_t* buffer = preview ? _s_pusPreviewBuffer : _s_pusBuffer;
     const QSize size = preview ? _s_PreviewSize : _s_Size;
     const int w = size.width();
     const int h = size.height();
     const bool haveImage = buffer && w > 0 && h > 0;
-    if (w < 500 || h < 500)
-        MP_UI_SetPanoramaMode(0);
+    // A picture under 500 pixels is no panorama: its edges stay apart for this run, while the
+    // setting other threads read keeps its value.
+    const MP::PanoramaScope edges(w < 500 || h < 500 ? MP::EPanoramaEdges::Apart : MP::EPanoramaEdges::Setting);
     const double t0 = MP_UI_GetActualTime();
 
     uint16_t* copy = nullptr;
@@ -1035,7 +1035,6 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
     std::free(copy);
     if (full)
         m_bChanged = false;
-    MP_UI_SetPanoramaMode(panorama);
     LogLine(log, "END");
     const double elapsed = MP_UI_CalcTimeDifference(t0);
     if (timing == 1)

@@ -11,6 +11,7 @@
 #include "MP_calc.h"
 #include "settings/CDocumentSettings.h"
 #include "views/MP_stats.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -20,7 +21,7 @@ constexpr float kMaxMeasurements = 2 * kDeGhostSceneKinds + 1 + 7;
 
 bool LogOn()
 {
-    return MP_UI_GetShowExexcuteKernelOutput() != 0;
+    return MP::KernelOutput() != 0;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 
+#include "CImageLoader.h"
 #include "MP_calc.h"
 
 namespace ImageGuard
@@ -634,14 +635,33 @@ QString CheckPng(CFileBytes& file, SHeaderCheck* check, SDeclared* d)
     return QString();
 }
 
-// RLE-compressed BMP data (RLE8 or RLE4): no run may leave its row or the picture.
-bool BmpRunsInside(CFileBytes& file, uint64_t offset, uint64_t width, uint64_t height, bool rle4)
+// What a run-length stream does with its picture.
+enum class EGuardRuns
+{
+    Fit,       // every run inside the picture, and the picture covered or ended on purpose
+    Overrun,   // a run leaves its row or the picture
+    EndsShort, // the file ends before the picture does
+};
+
+QString GuardRunsReason(EGuardRuns runs)
+{
+    if (runs == EGuardRuns::Overrun)
+        return QCoreApplication::translate("ImageGuard",
+                                           "Die komprimierten Bilddaten laufen über die Bildzeile hinaus");
+    if (runs == EGuardRuns::EndsShort)
+        return QCoreApplication::translate("ImageGuard", "Die Datei ist unvollständig");
+    return QString();
+}
+
+// RLE-compressed BMP data (RLE8 or RLE4): no run may leave its row or the picture, and a stream
+// without its end marker must reach the picture's last pixel.
+EGuardRuns BmpRuns(CFileBytes& file, uint64_t offset, uint64_t width, uint64_t height, bool rle4)
 {
     QByteArray data;
     const int64_t size = file.Size();
     if (static_cast<int64_t>(offset) >= size ||
         !file.Read(static_cast<int64_t>(offset), size - offset, &data))
-        return false;
+        return EGuardRuns::EndsShort;
     const int n = data.size();
     uint64_t x = 0, y = 0;
     int at = 0;
@@ -652,7 +672,7 @@ bool BmpRunsInside(CFileBytes& file, uint64_t offset, uint64_t width, uint64_t h
         if (count > 0)
         {
             if (y >= height || x + count > width)
-                return false;
+                return EGuardRuns::Overrun;
             x += count;
             continue;
         }
@@ -661,37 +681,41 @@ bool BmpRunsInside(CFileBytes& file, uint64_t offset, uint64_t width, uint64_t h
             x = 0;
             ++y;
         }
-        else if (value == 1) // end of the picture
-            return true;
+        else if (value == 1) // end of the picture: what is left stays unset, as the format allows
+            return EGuardRuns::Fit;
         else if (value == 2) // a jump
         {
             if (at + 1 >= n)
-                return false;
+                return EGuardRuns::EndsShort;
             x += U8(data, at);
             y += U8(data, at + 1);
             at += 2;
             if (x > width || y > height)
-                return false;
+                return EGuardRuns::Overrun;
         }
         else // literal pixels, padded to a whole word
         {
             if (y >= height || x + value > width)
-                return false;
+                return EGuardRuns::Overrun;
             x += value;
             const int bytes = static_cast<int>(rle4 ? (value + 1) / 2 : value);
             at += (bytes + 1) / 2 * 2;
         }
     }
-    return at <= n; // a stream without its end marker stops at the end of the file
+    // A stream without its end marker must have filled the picture before the file ends.
+    if (at > n)
+        return EGuardRuns::EndsShort;
+    return y >= height || (y + 1 == height && x >= width) ? EGuardRuns::Fit : EGuardRuns::EndsShort;
 }
 
-// RLE-compressed TGA data: the packets may run on into the next row but not past the picture.
-bool TgaRunsInside(CFileBytes& file, uint64_t start, uint64_t pixels, uint64_t pixelBytes)
+// RLE-compressed TGA data: the packets may run on into the next row but not past the picture, and
+// they must fill it before the file ends.
+EGuardRuns TgaRuns(CFileBytes& file, uint64_t start, uint64_t pixels, uint64_t pixelBytes)
 {
     QByteArray data;
     const int64_t size = file.Size();
     if (static_cast<int64_t>(start) >= size || !file.Read(static_cast<int64_t>(start), size - start, &data))
-        return false;
+        return EGuardRuns::EndsShort;
     const uint64_t n = static_cast<uint64_t>(data.size());
     uint64_t done = 0, at = 0;
     while (done < pixels && at < n)
@@ -699,11 +723,41 @@ bool TgaRunsInside(CFileBytes& file, uint64_t start, uint64_t pixels, uint64_t p
         const uint64_t head = U8(data, static_cast<int>(at));
         const uint64_t count = (head & 0x7f) + 1;
         if (done + count > pixels)
-            return false;
+            return EGuardRuns::Overrun;
         done += count;
         at += 1 + ((head & 0x80) ? pixelBytes : count * pixelBytes);
     }
-    return true;
+    return done < pixels || at > n ? EGuardRuns::EndsShort : EGuardRuns::Fit;
+}
+
+// RLE-compressed PCX data: the runs must give every plane of every row before the file ends (runs
+// may cross rows, which older writers do).
+EGuardRuns PcxRuns(CFileBytes& file, uint64_t needed)
+{
+    QByteArray data;
+    const int64_t size = file.Size();
+    if (size <= 128 || !file.Read(128, size - 128, &data))
+        return EGuardRuns::EndsShort;
+    const int n = data.size();
+    uint64_t done = 0;
+    int at = 0;
+    while (done < needed && at < n)
+    {
+        const uint32_t c = U8(data, at);
+        if ((c & 0xC0) == 0xC0)
+        {
+            if (at + 1 >= n)
+                return EGuardRuns::EndsShort;
+            done += c & 0x3F;
+            at += 2;
+        }
+        else
+        {
+            ++done;
+            ++at;
+        }
+    }
+    return done < needed ? EGuardRuns::EndsShort : EGuardRuns::Fit;
 }
 
 QString CheckBmp(CFileBytes& file, SDeclared* d)
@@ -736,9 +790,9 @@ QString CheckBmp(CFileBytes& file, SDeclared* d)
         return Damaged();
     if ((compression == 1 && bpp == 8) || (compression == 2 && bpp == 4))
     {
-        if (!BmpRunsInside(file, offset, d->width, d->height, compression == 2))
-            return QCoreApplication::translate(
-                "ImageGuard", "Die komprimierten Bilddaten laufen über die Bildzeile hinaus");
+        const QString runs = GuardRunsReason(BmpRuns(file, offset, d->width, d->height, compression == 2));
+        if (!runs.isEmpty())
+            return runs;
     }
     const uint64_t stride = (d->width * bpp + 31) / 32 * 4;
     d->uncompressed = compression == 0 || compression == 3 || compression == 6;
@@ -764,10 +818,12 @@ QString CheckTga(CFileBytes& file, SDeclared* d)
     const uint64_t start = 18 + idLength + (U8(b, 1) ? mapLength * ((mapDepth + 7) / 8) : 0);
     d->bytes = d->width * d->height * ((depth + 7) / 8);
     d->uncompressed = type >= 1 && type <= 3;
-    if (type >= 9 && type <= 11 && d->width > 0 && d->height > 0 &&
-        !TgaRunsInside(file, start, d->width * d->height, (depth + 7) / 8))
-        return QCoreApplication::translate("ImageGuard",
-                                           "Die komprimierten Bilddaten laufen über die Bildzeile hinaus");
+    if (type >= 9 && type <= 11 && d->width > 0 && d->height > 0)
+    {
+        const QString runs = GuardRunsReason(TgaRuns(file, start, d->width * d->height, (depth + 7) / 8));
+        if (!runs.isEmpty())
+            return runs;
+    }
     d->available =
         start < static_cast<uint64_t>(file.Size()) ? static_cast<uint64_t>(file.Size()) - start : 0;
     return QString();
@@ -790,6 +846,10 @@ QString CheckPcx(CFileBytes& file, SDeclared* d)
     d->bytes = d->height * planes * lineBytes;
     d->uncompressed = U8(b, 2) == 0;
     d->available = static_cast<uint64_t>(file.Size()) - 128;
+    // Runs are counted only for a picture of a size the judge lets through.
+    if (U8(b, 2) == 1 && d->width * d->height <= kMaxPixels &&
+        d->bytes <= kMaxExpansion * static_cast<uint64_t>(file.Size()))
+        return GuardRunsReason(PcxRuns(file, d->bytes));
     return QString();
 }
 
@@ -801,6 +861,109 @@ QString CheckGif(CFileBytes& file, SDeclared* d)
     d->width = U16(b, 6, false);
     d->height = U16(b, 8, false);
     d->bytes = d->width * d->height;
+    return QString();
+}
+
+// WebP: the RIFF container and the size its first picture chunk gives.
+QString CheckWebp(CFileBytes& file, SDeclared* d)
+{
+    QByteArray b;
+    if (!file.Read(0, 12, &b) || !b.startsWith("RIFF") || b.mid(8, 4) != "WEBP")
+        return Damaged();
+    const uint64_t riff = U32(b, 4, false);
+    if (riff < 4 || riff + 8 > static_cast<uint64_t>(file.Size()))
+        return QCoreApplication::translate("ImageGuard", "Die Datei ist unvollständig");
+    QByteArray c;
+    if (!file.Read(12, 8, &c))
+        return Damaged();
+    const QByteArray tag = c.left(4);
+    const uint64_t length = U32(c, 4, false);
+    if (20 + length > riff + 8)
+        return QCoreApplication::translate("ImageGuard", "Die Datei ist unvollständig");
+    if (tag == "VP8L")
+    {
+        // A signature byte, then 14 bits each of width and height less one.
+        if (length < 5 || !file.Read(20, 5, &b) || U8(b, 0) != 0x2f)
+            return Damaged();
+        const uint32_t bits = U32(b, 1, false);
+        d->width = (bits & 0x3fff) + 1;
+        d->height = ((bits >> 14) & 0x3fff) + 1;
+    }
+    else if (tag == "VP8 ")
+    {
+        // A three-byte frame tag, the start code, then 14 bits each of width and height.
+        if (length < 10 || !file.Read(20, 10, &b) || U8(b, 3) != 0x9d || U8(b, 4) != 0x01 || U8(b, 5) != 0x2a)
+            return Damaged();
+        d->width = U16(b, 6, false) & 0x3fff;
+        d->height = U16(b, 8, false) & 0x3fff;
+    }
+    else if (tag == "VP8X")
+    {
+        // Flags, then 24 bits each of the canvas' width and height less one.
+        if (length < 10 || !file.Read(20, 10, &b))
+            return Damaged();
+        d->width = (U32(b, 4, false) & 0xffffff) + 1;
+        d->height = (U32(b, 7, false) & 0xffffff) + 1;
+    }
+    else
+        return Damaged();
+    d->bytes = d->width * d->height * 4;
+    return QString();
+}
+
+// JPEG 2000: the codestream's size marker (in a JP2 file, the codestream box's).
+QString CheckJ2k(CFileBytes& file, SHeaderCheck* check, SDeclared* d)
+{
+    QByteArray b;
+    if (!file.Read(0, 12, &b))
+        return Damaged();
+    int64_t at = 0;
+    if (U32(b, 0, true) == 12 && b.mid(4, 4) == "jP  ")
+    {
+        // The boxes of a JP2 file: length, type, and for length 1 a 64-bit length after the type.
+        int64_t box = 0;
+        for (int boxes = 0;; ++boxes)
+        {
+            if (boxes > 1024 || !file.Read(box, 8, &b))
+                return Damaged();
+            uint64_t length = U32(b, 0, true);
+            int64_t header = 8;
+            if (length == 1)
+            {
+                QByteArray l;
+                if (!file.Read(box + 8, 8, &l))
+                    return Damaged();
+                length = U64(l, 0, true);
+                header = 16;
+            }
+            else if (length == 0)
+                length = static_cast<uint64_t>(file.Size() - box);
+            if (b.mid(4, 4) == "jp2c")
+            {
+                at = box + header;
+                break;
+            }
+            if (length < static_cast<uint64_t>(header) || length > static_cast<uint64_t>(file.Size() - box))
+                return Damaged();
+            box += static_cast<int64_t>(length);
+        }
+    }
+    // SOC, SIZ and its fields up to the channel count, then three bytes for each channel.
+    if (!file.Read(at, 42, &b) || U16(b, 0, true) != 0xff4f || U16(b, 2, true) != 0xff51)
+        return Damaged();
+    const uint64_t xsiz = U32(b, 8, true), ysiz = U32(b, 12, true);
+    const uint64_t xosiz = U32(b, 16, true), yosiz = U32(b, 20, true);
+    const uint64_t components = U16(b, 40, true);
+    if (components < 1 || components > 16384 || !file.Read(at + 42, 3, &b))
+        return Damaged();
+    // The picture is the first channel's, sampled at its own spacing.
+    const uint64_t dx = U8(b, 1), dy = U8(b, 2);
+    if (dx < 1 || dy < 1 || xosiz >= xsiz || yosiz >= ysiz)
+        return QCoreApplication::translate("ImageGuard", "Die Bildgröße im Dateikopf ist ungültig");
+    d->width = (xsiz + dx - 1) / dx - (xosiz + dx - 1) / dx;
+    d->height = (ysiz + dy - 1) / dy - (yosiz + dy - 1) / dy;
+    d->bytes = d->width * d->height * std::min<uint64_t>(components, 4);
+    check->uiComponents = static_cast<unsigned>(components);
     return QString();
 }
 
@@ -920,6 +1083,13 @@ SHeaderCheck CheckImageFile(const QString& path, FREE_IMAGE_FORMAT fif)
     case FIF_GIF:
         reason = CheckGif(file, &d);
         break;
+    case FIF_WEBP:
+        reason = CheckWebp(file, &d);
+        break;
+    case FIF_J2K:
+    case FIF_JP2:
+        reason = CheckJ2k(file, &check, &d);
+        break;
     case FIF_PBM:
     case FIF_PBMRAW:
     case FIF_PGM:
@@ -954,8 +1124,10 @@ SHeaderCheck CheckImageFile(const QString& path, FREE_IMAGE_FORMAT fif)
 
 namespace
 {
-// The current decode of this thread: whether a decoder message said data is missing.
+// The current decode of this thread: whether a decoder message said data is missing, and how many
+// messages the decoder gave.
 thread_local bool t_bFatalMessage = false;
+thread_local int t_iDecoderMessages = 0;
 
 // Whether every pixel of a palette picture (1, 2, 4 or 8 bits) names one of `entries` colours.
 bool PaletteIndicesInside(FIBITMAP* bitmap, unsigned entries)
@@ -984,9 +1156,16 @@ bool IsFatalDecoderMessage(const char* message)
     if (!message)
         return false;
     // Data missing or undecodable; notices such as "N extraneous bytes before marker" are harmless.
-    static constexpr const char* kFatal[] = {"premature end", "unsupported marker",
-                                             "bad huffman",   "instead of rst",
-                                             "parsing error", "image may be incomplete"};
+    static constexpr const char* kFatal[] = {"premature end",
+                                             "unsupported marker",
+                                             "bad huffman",
+                                             "instead of rst",
+                                             "parsing error",
+                                             "image may be incomplete",
+                                             // JPEG 2000: a codestream that stops before its end,
+                                             // a file box and its codestream that disagree.
+                                             "does not end with eoc",
+                                             "despite jp2 bpc"};
     const QByteArray text = QByteArray(message).toLower();
     for (const char* f : kFatal)
         if (text.contains(f))
@@ -996,6 +1175,7 @@ bool IsFatalDecoderMessage(const char* message)
 
 void NoteDecoderMessage(FREE_IMAGE_FORMAT, const char* message)
 {
+    ++t_iDecoderMessages;
     if (IsFatalDecoderMessage(message))
         t_bFatalMessage = true;
 }
@@ -1033,7 +1213,11 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
             return refuse(why);
     }
 
+    const bool headerOnly = (flags & FIF_LOAD_NOPIXELS) != 0;
+    // The decoder's messages reach NoteDecoderMessage on every road that decodes.
+    InstallDecoderMessagesOnce();
     t_bFatalMessage = false;
+    t_iDecoderMessages = 0;
     FIBITMAP* bitmap = nullptr;
     if (check.vecDropRanges.isEmpty())
         bitmap = FreeImage_Load(fif, EncodeFileName(path).constData(), flags);
@@ -1058,11 +1242,11 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
         }
     }
     const bool fatal = t_bFatalMessage;
+    const int messages = t_iDecoderMessages;
     t_bFatalMessage = false;
     if (!bitmap)
         return refuse(QCoreApplication::translate("ImageGuard",
                                                   "Die Datei ist beschädigt oder kann nicht gelesen werden"));
-    const bool headerOnly = (flags & FIF_LOAD_NOPIXELS) != 0;
     const unsigned w = FreeImage_GetWidth(bitmap), h = FreeImage_GetHeight(bitmap);
     QString why;
     if (fatal)
@@ -1081,6 +1265,17 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
              !PaletteIndicesInside(bitmap, check.uiPaletteEntries))
         why = QCoreApplication::translate("ImageGuard",
                                           "Die Bilddaten verweisen auf Farben außerhalb der Palette");
+    // A JPEG 2000 codestream with colour channels the library could not put together comes back
+    // as the grey of its first channel.
+    else if (!headerOnly && check.uiComponents >= 3 &&
+             (FreeImage_GetColorType(bitmap) == FIC_MINISBLACK || FreeImage_GetColorType(bitmap) == FIC_MINISWHITE))
+        why = QCoreApplication::translate("ImageGuard", "Die Farbkanäle passen nicht zum Dateikopf");
+    // What the image library took without a word, read once more where its decoder can say more.
+    // libjpeg hands the library its first warning, so a JPEG decoded without any message had none.
+    if (why.isEmpty() && !headerOnly && fif == FIF_JPEG && messages > 0)
+        why = JudgeJpegData(path);
+    if (why.isEmpty() && !headerOnly && fif == FIF_WEBP)
+        why = JudgeWebpData(path);
     if (!why.isEmpty())
     {
         FreeImage_Unload(bitmap);

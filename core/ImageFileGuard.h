@@ -30,6 +30,8 @@ struct SHeaderCheck
     unsigned uiHeight = 0;
     // A PNG's palette: the entries its PLTE chunk holds (0 for any other kind of picture).
     unsigned uiPaletteEntries = 0;
+    // The channels a JPEG 2000 codestream declares (0 for any other kind of picture).
+    unsigned uiComponents = 0;
     // Byte ranges [first, second) to leave out when decoding: EXIF blocks whose entries or offsets
     // leave their segment (the decoder's reader would walk past them).
     QVector<QPair<qint64, qint64>> vecDropRanges;
@@ -43,6 +45,14 @@ SHeaderCheck CheckImageFile(const QString& path, FREE_IMAGE_FORMAT fif);
 // metadata only. *damagedExif (optional) tells whether an EXIF block was left out.
 FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags, QString* reason = nullptr,
                           bool* damagedExif = nullptr);
+
+// The compressed data of a JPEG read once more by the decoder, hearing every one of its warnings (the
+// image library passes on only the first): the reason when the data did not decode as it was
+// written (a bad code, a marker inside the data, data left over after the picture), else empty.
+QString JudgeJpegData(const QString& path);
+// The same for a lossless WebP: its picture must take all of its compressed data. Data left over
+// after the last pixel means the decoder lost its place (a flipped bit) and read other pixels.
+QString JudgeWebpData(const QString& path);
 
 // The decoder's messages: called from FreeImage's message hook. A message that says data is missing
 // or undecodable marks the calling thread's current decode as failed.

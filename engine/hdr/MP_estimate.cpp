@@ -32,7 +32,7 @@ const int kMask7[49] = {0,  0, 1,  -2, 1,  0,  0,  0,  1,  -2, 4,  -2, 1,  0, 1,
 
 bool LogOn()
 {
-    return MP_UI_GetShowExexcuteKernelOutput() != 0 && MP_UI_GetAnimMode() != 1;
+    return MP::KernelOutput() != 0 && MP_UI_GetAnimMode() != 1;
 }
 
 inline int32_t ChannelSum(const uint16_t* p)

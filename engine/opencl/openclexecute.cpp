@@ -267,7 +267,7 @@ int OpenCLManager::executeKernel(const char* name, unsigned width, unsigned heig
                               progressStart, progressDelta, uploadSource);
     }
 
-    if (MP_UI_GetShowExexcuteKernelOutput())
+    if (MP::KernelOutput())
     {
         int mode = MP_UI_GetCalcMode();
         if (mode < 0 || mode > 3)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -134,7 +135,9 @@ bool OpenCLManager::checkKernelSpeed(const char* name, int width, int height, fl
                                      int srcPixelBytes, int dstPixelBytes, MP_Params* params, bool uploadSource,
                                      bool readBack, double extraCpuMs)
 {
-    MP_UI_SetShowExexcuteKernelOutput(0);
+    // The two timed runs print no log lines of their own; other threads' switch stays as it is.
+    std::optional<MP::KernelOutputScope> quiet;
+    quiet.emplace();
     MP_UI_SetCalcForceMode(1);
     MP_UI_SetTime();
     executeKernel(name, static_cast<unsigned>(width), static_cast<unsigned>(height), src, dst,
@@ -152,6 +155,7 @@ bool OpenCLManager::checkKernelSpeed(const char* name, int width, int height, fl
         Line("%s --> CPU: %g vs GPU: %g", name, tCpu, tDev);
     else
         Line("%s --> GPU: %g vs CPU: %g", name, tDev, tCpu);
+    quiet.reset();
     MP_UI_SetShowExexcuteKernelOutput(1);
     return cpu;
 }

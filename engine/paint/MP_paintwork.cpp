@@ -7,6 +7,7 @@
 
 #include "MP_calc.h"
 #include "paint/MP_paintdata.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -76,12 +77,12 @@ void* Scratch(uint64_t bytes)
 
 bool Verbose()
 {
-    return MP_UI_GetShowExexcuteKernelOutput() != 0;
+    return MP::KernelOutput() != 0;
 }
 
 bool VerboseExactly1()
 {
-    return MP_UI_GetShowExexcuteKernelOutput() == 1;
+    return MP::KernelOutput() == 1;
 }
 } // namespace paint
 } // namespace MP

@@ -40,25 +40,56 @@ private:
     std::unique_lock<std::recursive_mutex> m_lock;
 };
 
-// Joined left and right image edges for the engine operations a caller runs inside the scope, without
-// touching the engine's panorama setting that other threads read. The scope holds the engine lock, so
-// no other thread's operation can run while it is open; kernels ask KernelPanorama() instead of the
-// setting. Scopes nest.
+// How the operations inside a PanoramaScope treat the left and right image edges: as the engine's
+// panorama setting says, joined, or apart (a picture too small to be a panorama).
+enum class EPanoramaEdges
+{
+    Setting,
+    Joined,
+    Apart,
+};
+
+// Joined or apart left and right image edges for the engine operations a caller runs inside the
+// scope, without touching the engine's panorama setting that other threads read. The scope holds the
+// engine lock, so no other thread's operation can run while it is open; kernels ask KernelPanorama()
+// instead of the setting. Scopes nest: an inner scope's Joined or Apart wins, Setting (and `false`)
+// keeps what the enclosing scope asked for.
 class PanoramaScope
 {
 public:
     explicit PanoramaScope(bool joined);
+    explicit PanoramaScope(EPanoramaEdges edges);
     ~PanoramaScope();
     PanoramaScope(const PanoramaScope&) = delete;
     PanoramaScope& operator=(const PanoramaScope&) = delete;
 
 private:
     EngineLock m_lock;
+    int m_saved;
+};
+
+// True while an open PanoramaScope asks for joined edges, or while none asks for either and the
+// engine's panorama setting is on.
+bool KernelPanorama();
+
+// The same for the engine's log switch: inside a quiet scope the operations the caller runs print no
+// log or timing lines, while the switch other threads read stays as it is. Holds the engine lock.
+class KernelOutputScope
+{
+public:
+    KernelOutputScope();
+    ~KernelOutputScope();
+    KernelOutputScope(const KernelOutputScope&) = delete;
+    KernelOutputScope& operator=(const KernelOutputScope&) = delete;
+
+private:
+    EngineLock m_lock;
     bool m_saved;
 };
 
-// True while the engine's panorama setting is on or an open PanoramaScope asks for joined edges.
-bool KernelPanorama();
+// The log switch as the running operation sees it: 0 inside a quiet KernelOutputScope, else the
+// engine's switch (MP_UI_GetShowExexcuteKernelOutput).
+int KernelOutput();
 
 // Test probe: the buffer and table routines above call it with their own name while they hold the
 // lock, so a test can check from a second thread that the lock is really held. Null outside tests.

@@ -7393,6 +7393,14 @@
         <source>Die Bilddaten verweisen auf Farben außerhalb der Palette</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Die Farbkanäle passen nicht zum Dateikopf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die komprimierten Bilddaten sind beschädigt</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PPOperators.xml</name>

@@ -7393,6 +7393,14 @@
         <source>Die Bilddaten verweisen auf Farben außerhalb der Palette</source>
         <translation>The image data refers to colours outside the palette</translation>
     </message>
+    <message>
+        <source>Die Farbkanäle passen nicht zum Dateikopf</source>
+        <translation>The colour channels do not match the file header</translation>
+    </message>
+    <message>
+        <source>Die komprimierten Bilddaten sind beschädigt</source>
+        <translation>The compressed image data is damaged</translation>
+    </message>
 </context>
 <context>
     <name>PPOperators.xml</name>

@@ -7393,6 +7393,14 @@
         <source>Die Bilddaten verweisen auf Farben außerhalb der Palette</source>
         <translation>Les données de l&apos;image renvoient à des couleurs hors de la palette</translation>
     </message>
+    <message>
+        <source>Die Farbkanäle passen nicht zum Dateikopf</source>
+        <translation>Les canaux de couleur ne correspondent pas à l’en-tête du fichier</translation>
+    </message>
+    <message>
+        <source>Die komprimierten Bilddaten sind beschädigt</source>
+        <translation>Les données d’image compressées sont endommagées</translation>
+    </message>
 </context>
 <context>
     <name>PPOperators.xml</name>

@@ -192,7 +192,9 @@ TEST(BadFilesTest, JpegWarningsJudged)
     for (const char* message :
          {"Corrupt JPEG data: premature end of data segment", "Premature end of JPEG file",
           "Unsupported marker type 0x05", "Corrupt JPEG data: bad Huffman code",
-          "Warning: parsing error. Image may be incomplete or contain invalid data !"})
+          "Warning: parsing error. Image may be incomplete or contain invalid data !",
+          "Warning: Stream does not end with EOC",
+          "Warning: Despite JP2 BPC!=255, precision and/or sgnd values for comp[1] is different than comp[0]:"})
         EXPECT_TRUE(ImageGuard::IsFatalDecoderMessage(message)) << message;
     for (const char* message : {"Corrupt JPEG data: 3 extraneous bytes before marker 0xc0",
                                 "Warning: unknown JFIF revision number 1.03"})
@@ -361,12 +363,89 @@ void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
         g_warnings.append(text);
 }
 
-QByteArray EncodedPattern(unsigned w, unsigned h, FREE_IMAGE_FORMAT fif)
+QByteArray EncodedPattern(unsigned w, unsigned h, FREE_IMAGE_FORMAT fif, int flags = 0)
 {
     FIBITMAP* b = BadImages::Pattern(w, h);
-    const QByteArray out = BadImages::Encode(b, fif, 0);
+    const QByteArray out = BadImages::Encode(b, fif, flags);
     FreeImage_Unload(b);
     return out;
+}
+
+uint32_t LE32(const QByteArray& b, int at)
+{
+    return static_cast<uint8_t>(b[at]) | (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24);
+}
+
+void SetLE32(QByteArray& b, int at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+// One bit of the first byte of the compressed data flipped: the decoder loses its place among the
+// codes and ends the picture before the data ends. Its only warning is "extraneous bytes before
+// marker 0xd9"; with stray bytes in the header that warning is the second and the library drops it.
+QByteArray BitFlippedJpeg(bool strayBytesFirst)
+{
+    QByteArray j = BadImages::ValidJpeg();
+    const int sos = BadImages::FindMarker(j, 0xda);
+    const int data = sos + 2 + ((static_cast<uint8_t>(j[sos + 2]) << 8) | static_cast<uint8_t>(j[sos + 3]));
+    j[data] = static_cast<char>(j[data] ^ 0x40);
+    if (strayBytesFirst)
+        j.insert(BadImages::FindMarker(j, 0xc0), QByteArray("abc"));
+    return j;
+}
+
+QByteArray LosslessWebp()
+{
+    return EncodedPattern(64, 48, FIF_WEBP, WEBP_LOSSLESS);
+}
+
+// Sixteen bytes more in the lossless chunk than its picture takes, the chunk and RIFF sizes grown to
+// hold them: what a decoder that lost its place leaves behind.
+QByteArray WebpWithDataLeftOver()
+{
+    QByteArray w = LosslessWebp();
+    const uint32_t length = LE32(w, 16);
+    w.insert(static_cast<int>(20 + length), QByteArray(16, '\x5a'));
+    SetLE32(w, 16, length + 16);
+    SetLE32(w, 4, LE32(w, 4) + 16);
+    return w;
+}
+
+// A flipped bit inside the lossless data (byte 901 of the 1756 the library writes for the pattern)
+// that makes the decoder finish the picture early.
+QByteArray BitFlippedWebp()
+{
+    QByteArray w = LosslessWebp();
+    if (w.size() > 901)
+        w[901] = static_cast<char>(w[901] ^ 0x20);
+    return w;
+}
+
+// A JPEG 2000 file whose end-of-codestream marker has a flipped bit.
+QByteArray J2kWithoutEnd(FREE_IMAGE_FORMAT fif)
+{
+    QByteArray j = EncodedPattern(64, 48, fif);
+    j[j.size() - 1] = static_cast<char>(j[j.size() - 1] ^ 0x01);
+    return j;
+}
+
+// A JPEG 2000 codestream whose second channel's precision has a flipped bit: the library loads the
+// first channel alone, as grey.
+QByteArray J2kWithUnevenChannels()
+{
+    QByteArray j = EncodedPattern(64, 48, FIF_J2K);
+    j[45] = static_cast<char>(j[45] ^ 0x08);
+    return j;
+}
+
+// An RLE PCX of 4 x 2 pixels in three planes (24 bytes) whose runs give `bytes` of them.
+QByteArray RlePcx(int bytes)
+{
+    return BadImages::Pcx(3, 1, QByteArray(1, static_cast<char>(0xC0 | bytes)) + QByteArray(1, '\x10'));
 }
 } // namespace
 
@@ -402,6 +481,24 @@ TEST(BadFilesTest, DataTheDecoderWouldTakeIsJudged)
         {"float32.tif", FloatTiff(32), nullptr},
         {"one-pixel.png", EncodedPattern(1, 1, FIF_PNG), nullptr},
         {"one-row.bmp", EncodedPattern(7, 1, FIF_BMP), nullptr},
+        // Flipped bits the decoders notice only after their first warning or not at all.
+        {"bit-flipped.jpg", BitFlippedJpeg(false), "komprimierten Bilddaten sind beschädigt"},
+        {"bit-flipped-after-stray-bytes.jpg", BitFlippedJpeg(true), "komprimierten Bilddaten sind beschädigt"},
+        {"stray-bytes.jpg", BadImages::JpegWithStrayBytes(), nullptr},
+        {"left-over.webp", WebpWithDataLeftOver(), "komprimierten Bilddaten sind beschädigt"},
+        {"bit-flipped.webp", BitFlippedWebp(), "komprimierten Bilddaten sind beschädigt"},
+        {"lossless.webp", LosslessWebp(), nullptr},
+        {"no-end.j2k", J2kWithoutEnd(FIF_J2K), "beschädigt oder unvollständig"},
+        {"no-end.jp2", J2kWithoutEnd(FIF_JP2), "beschädigt oder unvollständig"},
+        {"uneven-channels.j2k", J2kWithUnevenChannels(), "Farbkanäle"},
+        {"sound.j2k", EncodedPattern(64, 48, FIF_J2K), nullptr},
+        {"sound.jp2", EncodedPattern(64, 48, FIF_JP2), nullptr},
+        // Run-length streams that end before the picture does.
+        {"rle-short.bmp", PaletteBmp(4, 2, 1, QByteArray("\x04\x07\x00\x00", 4)), "unvollständig"},
+        {"rle-short.tga", RleTga(4, 2, QByteArray("\x83\x10\x20\x30", 4)), "unvollständig"},
+        {"rle-cut-packet.tga", RleTga(4, 1, QByteArray("\x03\x01\x02\x03\x04\x05\x06", 7)), "unvollständig"},
+        {"rle-short.pcx", RlePcx(8), "unvollständig"},
+        {"rle.pcx", RlePcx(24), nullptr},
     };
     QTemporaryDir dir;
     g_warnings.clear();
@@ -424,6 +521,7 @@ TEST(BadFilesTest, DataTheDecoderWouldTakeIsJudged)
             FreeImage_Unload(b);
     }
     qInstallMessageHandler(previous);
+    EXPECT_EQ(LosslessWebp().size(), 1756) << "the flipped WebP bit was chosen for this stream";
     // The odd but legal pictures are named in the log, the others are not.
     EXPECT_EQ(g_warnings.size(), 2) << g_warnings.join(QLatin1Char('\n')).toStdString();
     for (const QString& w : g_warnings)

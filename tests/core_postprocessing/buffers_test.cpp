@@ -2,6 +2,7 @@
 // cancel, the copy for blending kernels, and real kernels over a small image.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -66,7 +67,9 @@ TEST(PostProcessingRun, EngineModesAroundAFullSizeRun)
         calls = rec.calls();
     }
     ASSERT_EQ(calls.size(), 1u);
+    // Under 500 pixels the edges stay apart for the run; the setting is never switched.
     EXPECT_EQ(calls[0].panorama, 0);
+    EXPECT_EQ(calls[0].panoramaSetting, 1);
     EXPECT_EQ(calls[0].poi, 1);
     EXPECT_EQ(calls[0].calculating, 1);
     EXPECT_EQ(MP_UI_GetPanoramaMode(), 1);
@@ -101,6 +104,60 @@ TEST(PostProcessingRun, EngineModesAroundAFullSizeRun)
         if (s.first == QStringLiteral("m_iHighestPPCalcTime"))
             ++statistics;
     EXPECT_EQ(statistics, 2);
+}
+
+// A picture under 500 pixels on either side runs with its edges apart, one of 500 and more as the
+// setting says; meanwhile another thread reading the setting sees it unchanged in every one of a
+// thousand runs (the run used to switch the setting off and back).
+TEST(PostProcessingRun, SmallPicturesKeepTheirEdgesApartWithoutTouchingTheSetting)
+{
+    CHostScope scope;
+    CPostProcessing pp;
+    AddOperator(pp, "MP_calcPixelSharpen", {0.4f});
+    struct SCase
+    {
+        int w, h, setting, seen;
+    };
+    for (const SCase& c : {SCase{499, 20, 1, 0}, SCase{20, 600, 1, 0}, SCase{500, 500, 1, 1}, SCase{500, 500, 0, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", setting " << c.setting);
+        MP_UI_SetPanoramaMode(c.setting);
+        InitGradientBuffer(c.w, c.h, false);
+        CCallRecorder rec;
+        pp.Process(static_cast<unsigned>(c.w), static_cast<unsigned>(c.h), false);
+        ASSERT_EQ(rec.calls().size(), 1u);
+        EXPECT_EQ(rec.calls()[0].panorama, c.seen);
+        EXPECT_EQ(rec.calls()[0].panoramaSetting, c.setting);
+        EXPECT_EQ(MP_UI_GetPanoramaMode(), c.setting);
+    }
+
+    MP_UI_SetPanoramaMode(1);
+    InitGradientBuffer(499, 20, false);
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0}, switchedOff{0};
+    std::thread reader(
+        [&]
+        {
+            while (!done.load())
+            {
+                if (MP_UI_GetPanoramaMode() != 1)
+                    ++switchedOff;
+                ++reads;
+            }
+        });
+    int apart = 0;
+    {
+        CCallRecorder rec;
+        for (int round = 0; round < 1000; ++round)
+            pp.Process(499, 20, false);
+        for (const SCall& c : rec.calls())
+            apart += c.panorama == 0 ? 1 : 0;
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(apart, 1000);
+    EXPECT_EQ(switchedOff.load(), 0) << "of " << reads.load() << " reads";
+    MP_UI_SetPanoramaMode(0);
 }
 
 TEST(PostProcessingRun, NoActiveOperatorStillRunsTheFilmType)

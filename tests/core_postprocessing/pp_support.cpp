@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 
 namespace PPTest
 {
@@ -37,7 +38,9 @@ bool Record(const SPostProcessingCall& call)
     c.depthW = call.params->depthmapwidth;
     c.depthH = call.params->depthmapheight;
     c.depthSet = call.params->depthmap != nullptr;
-    c.panorama = MP_UI_GetPanoramaMode();
+    c.panorama = MP::KernelPanorama() ? 1 : 0;
+    c.panoramaSetting = MP_UI_GetPanoramaMode();
+    c.log = MP::KernelOutput();
     c.poi = MP_UI_GetPOIAllowMode();
     c.calculating = MP_UI_GetIsCalculatingMode();
     c.adaptive = MP_UI_GetAdaptiveLumPerPixelMode();

@@ -31,7 +31,9 @@ struct SCall
     int depthW = 0;
     int depthH = 0;
     bool depthSet = false;
-    int panorama = 0;
+    int panorama = 0;        // joined edges as the kernels see them
+    int panoramaSetting = 0; // the engine's setting that other threads read
+    int log = 0;             // the log switch as the kernels see it
     int poi = 0;
     int calculating = 0;
     int adaptive = 0;

@@ -246,7 +246,20 @@ TEST_F(RawChain, EngineStateIsRestored)
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].iPanorama, 1);
     EXPECT_EQ(calls[0].iKernelLog, 0);
+    // The chain's choices are its own: the settings other threads read are never switched.
+    EXPECT_EQ(calls[0].iPanoramaSetting, 0);
+    EXPECT_EQ(calls[0].iKernelLogSetting, 1);
     EXPECT_EQ(MP_UI_GetPanoramaMode(), 0);
+    // A development without the panorama choice keeps the edges apart even when the setting joins
+    // them.
+    MP_UI_SetPanoramaMode(1);
+    d.SetValue(V::ePANORAMA_MODE, false);
+    const std::vector<SCall> apart = Run(d);
+    ASSERT_EQ(apart.size(), 1u);
+    EXPECT_EQ(apart[0].iPanorama, 0);
+    EXPECT_EQ(apart[0].iPanoramaSetting, 1);
+    EXPECT_EQ(MP_UI_GetPanoramaMode(), 1);
+    MP_UI_SetPanoramaMode(0);
     EXPECT_EQ(MP_UI_GetShowExexcuteKernelOutput(), 1);
     MP_UI_SetShowExexcuteKernelOutput(0);
     // Null buffers: nothing computed, the progress reset.

@@ -7,6 +7,7 @@
 
 #include "CAppPaths.h"
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 
 namespace RawAdjustTest
 {
@@ -35,8 +36,10 @@ bool Record(const SPostProcessingCall& call)
     c.fSpan = call.span;
     c.uiWidth = call.width;
     c.uiHeight = call.height;
-    c.iPanorama = MP_UI_GetPanoramaMode();
-    c.iKernelLog = MP_UI_GetShowExexcuteKernelOutput();
+    c.iPanorama = MP::KernelPanorama() ? 1 : 0;
+    c.iKernelLog = MP::KernelOutput();
+    c.iPanoramaSetting = MP_UI_GetPanoramaMode();
+    c.iKernelLogSetting = MP_UI_GetShowExexcuteKernelOutput();
     std::lock_guard<std::mutex> lock(g_mutex);
     g_calls.push_back(c);
     return g_run;

@@ -53,8 +53,10 @@ struct SCall
     float fSpan;
     unsigned uiWidth;
     unsigned uiHeight;
-    int iPanorama;
-    int iKernelLog;
+    int iPanorama;         // joined edges as the kernels see them
+    int iKernelLog;        // the log switch as the kernels see it
+    int iPanoramaSetting;  // the engine's settings, which other threads read
+    int iKernelLogSetting;
 };
 
 // Records every call of the chain while alive; with run false the kernels are skipped.

@@ -5,6 +5,9 @@
 
 #include <QMutex>
 
+#include <atomic>
+#include <thread>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,6 +17,7 @@
 #include "IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 #include "views/MP_stats.h"
 #include "series_support.h"
 
@@ -506,4 +510,46 @@ TEST_F(AfterLoad, WithoutTestHooksTheRealStepsRunInOrder)
             titles << p.strText;
     }
     EXPECT_EQ(titles, QStringList({"Bildausrichtung", "Belichtungsoptimierung", "Geisterbildkorrektur"}));
+}
+
+// The optimisation is quiet for its own jobs only: in a thousand runs another thread reading the log
+// switch never finds it off (it used to be switched off and on around the run), the jobs never find
+// it on, and it is on after the run, as before.
+TEST_F(AfterLoad, OptimisationIsQuietWithoutSwitchingTheLogOffForOtherThreads)
+{
+    Add(0.2f);
+    Add(0.45f);
+    Add(0.7f);
+    std::atomic<int> jobs{0}, loudJobs{0};
+    CAlignmentThread::sm_testHook = [&](CAlignmentThread* t)
+    {
+        if (t->m_eType != eOPTIMIZE_EXPOSURE)
+            return;
+        ++jobs;
+        if (MP::KernelOutput() != 0)
+            ++loudJobs;
+    };
+    MP_UI_SetShowExexcuteKernelOutput(1);
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0}, switchedOff{0};
+    std::thread reader(
+        [&]
+        {
+            while (!done.load())
+            {
+                if (MP_UI_GetShowExexcuteKernelOutput() != 1)
+                    ++switchedOff;
+                ++reads;
+            }
+        });
+    testing::internal::CaptureStdout();
+    for (int round = 0; round < 1000; ++round)
+        s.OptimizeLatitudeExpose();
+    testing::internal::GetCapturedStdout();
+    done = true;
+    reader.join();
+    EXPECT_GE(jobs.load(), 1000);
+    EXPECT_EQ(loudJobs.load(), 0);
+    EXPECT_EQ(switchedOff.load(), 0) << "of " << reads.load() << " reads";
+    EXPECT_EQ(MP_UI_GetShowExexcuteKernelOutput(), 1);
 }

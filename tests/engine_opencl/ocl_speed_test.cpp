@@ -1,9 +1,11 @@
 // The kernel speed table: the decision, the start counter in kernel.ini under a temporary home
 // directory, and a real measurement on PoCL's CPU device.
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QDir>
@@ -284,3 +286,45 @@ TEST_F(KernelSpeed, StartUpStepMeasuresOnPoclAndStoresTheTable)
     StoredFlagDecidesWhereTheKernelRunsAndDeviceStillMatches();
 }
 
+
+// The timed runs print no log lines of their own, yet in a thousand checks another thread reading the
+// log switch never finds it off (it used to be switched off and on around each check); the switch is
+// on afterwards.
+TEST_F(KernelSpeed, TimedRunsAreQuietWithoutSwitchingTheLogOffForOtherThreads)
+{
+    ASSERT_TRUE(ocltest::DeviceReady());
+    OpenCLManager* m = OpenCLManager::getInstance();
+    constexpr int kSide = 16;
+    std::vector<unsigned short> src(kSide * kSide * 3, 20000), dst(src.size(), 0);
+    MP_Params params;
+    std::memset(&params, 0, sizeof(params));
+    params.p[0][0] = 0.4f;
+    params.previewscalingfactor = 1.0f;
+    MP_UI_SetShowExexcuteKernelOutput(1);
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0}, switchedOff{0};
+    std::thread reader(
+        [&]
+        {
+            while (!done.load())
+            {
+                if (MP_UI_GetShowExexcuteKernelOutput() != 1)
+                    ++switchedOff;
+                ++reads;
+            }
+        });
+    const std::string log = Captured(
+        [&]
+        {
+            for (int round = 0; round < 1000; ++round)
+                m->checkKernelSpeed("MP_calcPixelColorIntensity", kSide, kSide,
+                                    reinterpret_cast<float*>(src.data()), reinterpret_cast<float*>(dst.data()), 6,
+                                    6, &params, true, true, 0.0);
+        });
+    done = true;
+    reader.join();
+    EXPECT_EQ(switchedOff.load(), 0) << "of " << reads.load() << " reads";
+    EXPECT_EQ(ocltest::CountOccurrences(log, "MP_calcPixelColorIntensity --> "), 1000);
+    EXPECT_EQ(log.find(" ms MP_calcPixelColorIntensity/"), std::string::npos);
+    EXPECT_EQ(MP_UI_GetShowExexcuteKernelOutput(), 1);
+}

@@ -392,7 +392,7 @@ TEST_F(RawWindow, ShowInitialisesThePartsInOrderEachTime)
 TEST_F(RawWindow, EveryPartFitsOnSmallScreens)
 {
     MakeSeries(4, 0);
-    const QSize screens[] = {{1280, 800}, {1366, 768}};
+    const QSize screens[] = {{1280, 800}, {1366, 768}, {1024, 768}};
     RunShow(
         [&](CRawModule* win)
         {
@@ -418,6 +418,28 @@ TEST_F(RawWindow, EveryPartFitsOnSmallScreens)
                         << part->metaObject()->className() << " at " << r.x() << "," << r.y() << " "
                         << r.width() << "x" << r.height();
                 }
+                // Inside the selector and the profile bar every button is whole, and none covers another.
+                for (QWidget* bar : {static_cast<QWidget*>(win->m_pSelector),
+                                     static_cast<QWidget*>(win->m_pProfileControls)})
+                {
+                    const QList<QWidget*> children = bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+                    for (int i = 0; i < children.size(); ++i)
+                    {
+                        const QRect r = children[i]->geometry();
+                        EXPECT_TRUE(bar->rect().contains(r))
+                            << children[i]->metaObject()->className() << " in " << bar->metaObject()->className()
+                            << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+                        // Not squeezed below the width it asks for (a fixed one, or what its text needs).
+                        const int asked = children[i]->minimumWidth() > 0 ? children[i]->minimumWidth()
+                                                                          : children[i]->minimumSizeHint().width();
+                        EXPECT_GE(r.width(), asked) << children[i]->metaObject()->className();
+                        for (int k = i + 1; k < children.size(); ++k)
+                            EXPECT_FALSE(r.intersects(children[k]->geometry()))
+                                << children[i]->metaObject()->className() << " " << i << " and " << k;
+                    }
+                }
+                // The profile bar keeps its usual row where it fits and narrows only on the smallest screen.
+                EXPECT_EQ(win->m_pProfileControls->IsCompact(), screen.width() < 1280);
                 // The panel and the preview take what is left, and it is enough to work with.
                 EXPECT_GE(win->m_pControls->height(), 150);
                 EXPECT_GE(win->m_pImage->width(), 200);
@@ -428,9 +450,16 @@ TEST_F(RawWindow, EveryPartFitsOnSmallScreens)
                           win->m_pImage->mapTo(win, QPoint(0, 0)).x());
                 EXPECT_LE(win->m_pImage->mapTo(win, QPoint(win->m_pImage->width(), 0)).x(),
                           win->m_pControls->mapTo(win, QPoint(0, 0)).x());
-                if (screen == QSize(1280, 800))
-                    EXPECT_TRUE(Grab(win, "raw_window_1280x800.png"));
+                const QString grab =
+                    QStringLiteral("raw_window_%1x%2.png").arg(screen.width()).arg(screen.height());
+                EXPECT_TRUE(Grab(win, grab.toLatin1().constData()));
             }
+            // Back on a larger screen the box returns to the buttons' row.
+            win->setFixedSize(CRawModule::FixedSizeFor(QRect(0, 0, 1280, 800)));
+            QApplication::processEvents();
+            EXPECT_FALSE(win->m_pProfileControls->IsCompact());
+            EXPECT_EQ(win->m_pProfileControls->m_pProfileBox->geometry().center().y(),
+                      win->m_pProfileControls->m_pResetButton->geometry().center().y());
             win->done(QDialog::Rejected);
         });
 }

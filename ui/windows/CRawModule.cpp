@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -69,6 +70,7 @@ CRawModule::CRawModule(QWidget* parent) : GUI::CDialog(parent)
 
     auto* mainLayout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout();
+    m_pColumns = row;
     mainLayout->addLayout(row, 0);
     auto* left = new QVBoxLayout();
     auto* middle = new QVBoxLayout();
@@ -133,6 +135,23 @@ CRawModule::~CRawModule()
     m_pExposureSeries = nullptr;
     if (g_pRawModule == this)
         g_pRawModule = nullptr;
+}
+
+void CRawModule::resizeEvent(QResizeEvent* event)
+{
+    GUI::CDialog::resizeEvent(event);
+    FitMiddleColumn(event->size().width());
+}
+
+void CRawModule::FitMiddleColumn(int width)
+{
+    if (!m_pColumns || !m_pProfileControls)
+        return;
+    // The side columns keep their fixed widths; the middle one has what is left.
+    const QMargins margins = layout()->contentsMargins();
+    const int middle = width - margins.left() - margins.right() - m_pExposureSeries->minimumWidth() -
+                       m_pControls->minimumWidth() - 2 * m_pColumns->spacing();
+    m_pProfileControls->FitToWidth(middle);
 }
 
 void CRawModule::CreatePageControls(QBoxLayout* layout)

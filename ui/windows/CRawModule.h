@@ -18,6 +18,7 @@ class CRawModuleOptions;
 class CRawModuleProfileControls;
 class CRawModuleSelector;
 class CRawModuleTopControls;
+class QHBoxLayout;
 class CRawModuleValueContainer;
 class CShortcutHelper;
 class QBoxLayout;
@@ -83,7 +84,12 @@ public slots:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreatePageControls(QBoxLayout* layout);
+    // Narrows the profile bar when the middle column of a window this wide can't hold its usual row
+    // (a 1024 x 768 screen).
+    void FitMiddleColumn(int width);
+    QHBoxLayout* m_pColumns = nullptr;
 };

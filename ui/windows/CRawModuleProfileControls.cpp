@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,6 +45,11 @@ CRawModuleProfileControls::CRawModuleProfileControls(QWidget* parent) : GUI::CSe
     auto* row = new QHBoxLayout();
     GUI::AdjustLayout(row);
     outer->addLayout(row);
+    m_pRow = row;
+    // The profile box's own row on a narrow window (empty otherwise).
+    m_pBoxRow = new QHBoxLayout();
+    m_pBoxRow->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(m_pBoxRow);
     row->addStretch();
     m_pCountLabel = new QLabel(tr("Profile (%1):").arg(0), this);
     row->addWidget(m_pCountLabel);
@@ -62,12 +68,44 @@ CRawModuleProfileControls::CRawModuleProfileControls(QWidget* parent) : GUI::CSe
     m_pSaveButton = MakeButton(this, "Save", tr("tooltip Raw Adjust Window Save Profile"));
     connect(m_pSaveButton, &QPushButton::clicked, this, &CRawModuleProfileControls::OnSaveProfile);
     row->addWidget(m_pSaveButton);
-    row->addSpacing(GUI::AdjustWidth(52));
+    m_pAutoGap = new QSpacerItem(GUI::AdjustWidth(52), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row->addSpacerItem(m_pAutoGap);
     m_pAutoButton = MakeButton(this, "AutoProfile", tr("tooltip Raw Adjust Window Set Auto Profile"));
     connect(m_pAutoButton, &QPushButton::clicked, this, &CRawModuleProfileControls::OnSetAutoProfile);
     row->addWidget(m_pAutoButton);
     row->addStretch();
     UpdateControls();
+}
+
+void CRawModuleProfileControls::SetCompact(bool compact)
+{
+    if (compact == m_bCompact)
+        return;
+    m_bCompact = compact;
+    m_pAutoGap->changeSize(GUI::AdjustWidth(compact ? 13 : 52), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (compact)
+    {
+        m_pRow->removeWidget(m_pProfileBox);
+        // As wide as its row allows; a long name is cut at the end, the list shows it whole.
+        m_pProfileBox->setMinimumContentsLength(8);
+        m_pProfileBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_pBoxRow->addWidget(m_pProfileBox);
+    }
+    else
+    {
+        m_pBoxRow->removeWidget(m_pProfileBox);
+        m_pProfileBox->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+        m_pRow->insertWidget(m_pRow->indexOf(m_pResetButton) + 1, m_pProfileBox);
+    }
+    layout()->invalidate();
+    updateGeometry();
+}
+
+void CRawModuleProfileControls::FitToWidth(int width)
+{
+    SetCompact(false);
+    if (minimumSizeHint().width() > width)
+        SetCompact(true);
 }
 
 SRawModuleData CRawModuleProfileControls::DefaultData() const

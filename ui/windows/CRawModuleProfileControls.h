@@ -11,8 +11,10 @@
 #include "kit/GUIBaseWidgets.h"
 
 class CExposureSeries;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 
 class CRawModuleProfileControls : public GUI::CSectionFrame
 {
@@ -43,6 +45,10 @@ public:
     // that unapplied values never overwrite the profile unasked.
     void SaveProfileQuestionAlways();
     static QString HashFilename(const QString& fileName) { return CRawModuleProfile::HashFilename(fileName); }
+    // Fits the bar into `width` pixels: when its usual row is wider, the profile box moves to a row
+    // of its own below the label and the buttons, and the gap before the auto button narrows.
+    void FitToWidth(int width);
+    bool IsCompact() const { return m_bCompact; }
 
     CRawModuleProfile m_sProfile;
     CRawModuleProfileList m_vProfiles;
@@ -69,6 +75,12 @@ private:
     SRawModuleData DefaultData() const;
     SRawModuleData* Record() const;
 
+    void SetCompact(bool compact);
+
     RecordAccessor m_fnRecord;
     CExposureSeries* m_pSeries = nullptr;
+    QHBoxLayout* m_pRow = nullptr;
+    QHBoxLayout* m_pBoxRow = nullptr;
+    QSpacerItem* m_pAutoGap = nullptr;
+    bool m_bCompact = false;
 };
