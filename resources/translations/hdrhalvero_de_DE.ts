@@ -11870,6 +11870,7 @@
     </message>
     <message>
         <source>Undo-Daten bereinigen</source>
+        <translation></translation>
     </message>
     <message>
         <source>Stapelverarbeitung</source>
