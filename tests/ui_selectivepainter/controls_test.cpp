@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -68,24 +69,16 @@ protected:
         Paint()->setObjectName(QStringLiteral("paint"));
     }
 
-    // The picture goes in as the post-processing result; the window starts on it and the mask
-    // container selects a mask.
+    // The picture goes in as the post-processing result (the merged picture as well); the window
+    // starts on it and the mask container selects a mask.
     void Start(bool selectMask = true)
     {
-        W()->HandInImages(Helper::SImageMetric(m_Picture.data(), Helper::CSize(kW, kH)), Helper::SImageMetric());
-        W()->m_pMaskContainer->tCreateMasks(Helper::CSize(kW, kH));
-        W()->m_pMaskContainer->tInit();
-        Paint()->Init();
+        const Helper::SImageMetric picture(m_Picture.data(), Helper::CSize(kW, kH));
+        W()->HandInImages(picture, picture);
+        ASSERT_TRUE(W()->Init());
         if (selectMask)
             W()->m_pMaskContainer->OnSelectMask(D(D::eSTANDARD, D::eBLUR));
-        Refresh();
-    }
-
-    // The window's update with flags 0, as every strip's signal makes it.
-    void Refresh()
-    {
-        Paint()->Update();
-        Display()->Update(0);
+        W()->Update(0);
     }
 
     // Shown and active, so that the window's keys reach their shortcuts.
@@ -99,15 +92,7 @@ protected:
     void InstallShortcuts(const QString& path)
     {
         CShortcutHelper shortcuts(path);
-        shortcuts.SetCategory(QStringLiteral("SelectivePainter"));
-        Display()->CreateShortcuts(&shortcuts);
-        Paint()->CreateShortcuts(&shortcuts);
-    }
-
-    void ConnectUpdates()
-    {
-        QObject::connect(Paint(), &CSePa_PaintControls::SigUpdate, W(), [this](quint32) { Refresh(); });
-        QObject::connect(Display(), &CSePa_MaskDisplayControls::SigUpdate, W(), [this](quint32) { Refresh(); });
+        W()->CreateShortcuts(&shortcuts);
     }
 
     CSelectivePainter* W() const { return m_pWindow.get(); }
@@ -181,7 +166,6 @@ TEST_F(SePaControls, WithoutMaskTheModesAreLockedAndTheCapsulesStillFollow)
 TEST_F(SePaControls, ModeButtonsSetThePainterAndAClickOnTheCheckedOneStops)
 {
     Start();
-    ConnectUpdates();
     ShowActive();
     QSignalSpy updates(Paint(), &CSePa_PaintControls::SigUpdate);
     const struct
@@ -258,7 +242,6 @@ TEST_F(SePaControls, SmoothAndPickHaveNoButtonButKeepTheirModes)
 TEST_F(SePaControls, BrushAndPickButtonsSetTheParameters)
 {
     Start();
-    ConnectUpdates();
     ShowActive();
     QSignalSpy updates(Paint(), &CSePa_PaintControls::SigUpdate);
     QTest::mouseClick(Paint()->PaintModeButton(0), Qt::LeftButton);
@@ -388,7 +371,6 @@ TEST_F(SePaControls, DisplayStartsHalfWhiteWithTheGreyGroove)
 TEST_F(SePaControls, OpacityKeysOverrideAndReturn)
 {
     Start();
-    ConnectUpdates();
     InstallShortcuts(FactoryShortcuts());
     ShowActive();
     QSignalSpy updates(Display(), &CSePa_MaskDisplayControls::SigUpdate);
@@ -427,7 +409,6 @@ TEST_F(SePaControls, OpacityKeysOverrideAndReturn)
 
 TEST_F(SePaControls, DraggingTheOpacitySendsEveryStep)
 {
-    ConnectUpdates();
     // The theme's handle, which the program's style sheet gives every slider.
     W()->setStyleSheet(QStringLiteral("QSlider::handle:horizontal { width: 11px; margin-top: -5px; margin-bottom: -5px; }"));
     ShowActive();
@@ -474,7 +455,6 @@ TEST_F(SePaControls, DraggingTheOpacitySendsEveryStep)
 TEST_F(SePaControls, EveryFactoryKeyClicksOrStepsItsControl)
 {
     Start();
-    ConnectUpdates();
     InstallShortcuts(FactoryShortcuts());
     ShowActive();
     CShortcutHelper factory(FactoryShortcuts());
@@ -554,7 +534,6 @@ TEST_F(SePaControls, EveryFactoryKeyClicksOrStepsItsControl)
 TEST_F(SePaControls, BrokenShortcutFilesGiveNoKeyOrOne)
 {
     Start();
-    ConnectUpdates();
     struct SCase
     {
         const char* pName;
@@ -578,8 +557,7 @@ TEST_F(SePaControls, BrokenShortcutFilesGiveNoKeyOrOne)
         SCOPED_TRACE(c.pName);
         m_pWindow = std::make_unique<CSelectivePainter>(nullptr);
         Start();
-        ConnectUpdates();
-        QTemporaryDir dir;
+            QTemporaryDir dir;
         const QString path = WriteShortcuts(dir, QString::fromLatin1(c.pText));
         InstallShortcuts(path);
         ShowActive();
@@ -604,8 +582,58 @@ TEST_F(SePaControls, BrokenShortcutFilesGiveNoKeyOrOne)
     }
 }
 
+// ---- the stand-in window -------------------------------------------------------------------------------
+
+TEST_F(SePaControls, TheWindowHoldsTheStripsAroundTheViewAndReadsThem)
+{
+    Start();
+    InstallShortcuts(FactoryShortcuts());
+    // The test screen is 800 pixels wide; the window gets the size it has on a common one.
+    W()->setFixedSize(1400, 760);
+    ShowActive();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W()));
+    // The paint strip above the view, the display strip beside it.
+    const QRect paint = Paint()->geometry();
+    const QRect view = W()->m_pImage->geometry();
+    const QRect display = Display()->geometry();
+    EXPECT_LE(paint.bottom(), view.top());
+    EXPECT_GE(display.left(), view.right());
+    EXPECT_EQ(Display()->width(), 250);
+
+    // A stroke in add mode over the hard edge, with the brush's values from the paint strip.
+    QTest::mouseClick(Paint()->PaintModeButton(0), Qt::LeftButton);
+    ASSERT_EQ(Painter()->GetMode(), M::eADD);
+    EXPECT_EQ(W()->GetPaintParam(), Paint()->GetPaintParam());
+    QWidget* v = W()->m_pImage;
+    const QPoint from = v->rect().center() - QPoint(v->width() / 6, 0);
+    const QPoint to = v->rect().center() + QPoint(v->width() / 6, 0);
+    QTest::mouseMove(v, from);
+    QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 8; ++i)
+        QTest::mouseMove(v, from + (to - from) * i / 8);
+    QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, to);
+    const CSePa_MaskBuffer* mask = W()->m_pMaskContainer->AccessSelectedMask();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_GT(*std::max_element(mask->Data(), mask->Data() + mask->SampleCount()), 0);
+    window_grab_support::GrabInto(kGrabFolder, W(), QStringLiteral("window_after_stroke"));
+
+    // The view draws the mask with the display strip's opacity; its key reaches it through the window.
+    EXPECT_FLOAT_EQ(W()->GetMaskOpacity(), 0.5f);
+    QTest::keyClick(W(), Qt::Key_M, Qt::ShiftModifier);
+    EXPECT_FLOAT_EQ(W()->GetMaskOpacity(), 1.0f);
+    EXPECT_EQ(W()->GetMaskColor(), QColor(Qt::white));
+    window_grab_support::GrabInto(kGrabFolder, W(), QStringLiteral("window_mask_opaque"));
+
+    // Clearing the window clears both strips.
+    Paint()->SizeSlider()->SetValue(80, false);
+    W()->Clear();
+    EXPECT_FLOAT_EQ(W()->GetMaskOpacity(), 0.5f);
+    EXPECT_FLOAT_EQ(Paint()->GetPaintParam()->GetBrushSizeRel(), 0.5f);
+}
+
 TEST_F(SePaControls, NoShortcutTableMakesNoKeys)
 {
+    W()->CreateShortcuts(nullptr);
     Paint()->CreateShortcuts(nullptr);
     Display()->CreateShortcuts(nullptr);
     EXPECT_TRUE(Paint()->findChildren<QShortcut*>().isEmpty());

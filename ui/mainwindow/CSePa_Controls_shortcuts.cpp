@@ -1,12 +1,24 @@
-// The selective painter's paint and mask display keys: they come from the shortcut registry, which
-// lives with the main window. The window has set the registry's category "SelectivePainter".
+// The selective painter's keys: they come from the shortcut registry, which lives with the main
+// window, in its category "SelectivePainter".
 #include <QShortcut>
+
+#include "CSelectivePainter.h"
 
 #include "kit/GUIBaseWidgets.h"
 #include "kit/GUISlider.h"
 #include "mainwindow/CShortcutHelper.h"
 #include "windows/selectivepainter/CSePa_MaskDisplayControls.h"
 #include "windows/selectivepainter/CSePa_PaintControls.h"
+
+void CSelectivePainter::CreateShortcuts(CShortcutHelper* pShortcuts)
+{
+    if (!pShortcuts)
+        return;
+    pShortcuts->SetCategory(QStringLiteral("SelectivePainter"));
+    m_pMaskDisplayControls->CreateShortcuts(pShortcuts);
+    m_pImage->CreateShortcuts(pShortcuts);
+    m_pPaintControls->CreateShortcuts(pShortcuts);
+}
 
 void CSePa_PaintControls::CreateShortcuts(CShortcutHelper* pShortcuts)
 {

@@ -48,6 +48,8 @@ public:
     void EnableControls();
     void Clear();
     const CSePa_PaintParam* GetPaintParam() const { return &m_PaintParam; }
+    // The parameters to change without the sliders (the window's tests); the next Update shows them.
+    CSePa_PaintParam* AccessPaintParam() { return &m_PaintParam; }
     void CreateShortcuts(CShortcutHelper* pShortcuts);
 
     // The strip's parts, for the window's tests.
