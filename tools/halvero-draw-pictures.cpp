@@ -320,7 +320,8 @@ bool SaveSePaIcons(const QString& folder)
                       [](QPainter& p)
                       {
                           QConicalGradient wheel(QPointF(8.0, 8.0), 90.0);
-                          const QColor hues[] = {Qt::red, Qt::yellow, Qt::green, Qt::cyan, Qt::blue, Qt::magenta};
+                          const QColor hues[] = {Qt::red,  Qt::yellow, Qt::green,
+                                                 Qt::cyan, Qt::blue,   Qt::magenta};
                           for (int i = 0; i < 6; ++i)
                               wheel.setColorAt(i / 6.0, hues[i]);
                           wheel.setColorAt(1.0, Qt::red);

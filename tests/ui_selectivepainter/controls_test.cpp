@@ -124,7 +124,7 @@ TEST_F(SePaControls, EachModeShowsItsControls)
         int iEdgeAndSoftness;
     };
     const SCase cases[] = {
-        {M::eNONE, -1, -1, -1, -1}, {M::eADD, 0, 0, 0, 0},        {M::eADD_CLIP, 0, 0, 0, 0},
+        {M::eNONE, -1, -1, -1, -1}, {M::eADD, 0, 0, 0, 0},           {M::eADD_CLIP, 0, 0, 0, 0},
         {M::eSUBTRACT, 0, 0, 0, 0}, {M::eSUBTRACT_CLIP, 0, 0, 0, 0}, {M::eSMOOTH, 0, 0, 0, 0},
         {M::ePICK, 1, 1, -1, -1},   {M::eFILL, -1, -1, 0, -1},
     };
@@ -173,7 +173,11 @@ TEST_F(SePaControls, ModeButtonsSetThePainterAndAClickOnTheCheckedOneStops)
         int iId;
         M::EMode eMode;
         quint32 uiFlags;
-    } rows[] = {{0, M::eADD, 4}, {1, M::eADD_CLIP, 4}, {2, M::eSUBTRACT, 4}, {3, M::eSUBTRACT_CLIP, 4}, {6, M::eFILL, 0}};
+    } rows[] = {{0, M::eADD, 4},
+                {1, M::eADD_CLIP, 4},
+                {2, M::eSUBTRACT, 4},
+                {3, M::eSUBTRACT_CLIP, 4},
+                {6, M::eFILL, 0}};
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.iId);
@@ -197,10 +201,9 @@ TEST_F(SePaControls, ModeButtonsSetThePainterAndAClickOnTheCheckedOneStops)
     EXPECT_EQ(updates.at(0).at(0).toUInt(), 0u);
     for (int id : {0, 1, 2, 3, 6})
         EXPECT_FALSE(Paint()->PaintModeButton(id)->isChecked());
-    for (QStackedWidget* capsule :
-         std::initializer_list<QStackedWidget*>{Paint()->ModeCapsule(0), Paint()->ModeCapsule(1),
-                                                Paint()->SizeToleranceCapsule(), Paint()->OpacityCapsule(),
-                                                Paint()->EdgeDetectCapsule(), Paint()->SoftnessCapsule()})
+    for (QStackedWidget* capsule : std::initializer_list<QStackedWidget*>{
+             Paint()->ModeCapsule(0), Paint()->ModeCapsule(1), Paint()->SizeToleranceCapsule(),
+             Paint()->OpacityCapsule(), Paint()->EdgeDetectCapsule(), Paint()->SoftnessCapsule()})
         EXPECT_EQ(Shown(capsule), -1);
 
     // Stopping from outside: none checked, no mode.
@@ -232,7 +235,8 @@ TEST_F(SePaControls, SmoothAndPickHaveNoButtonButKeepTheirModes)
 
     // Keys stored for them give nothing.
     QTemporaryDir dir;
-    InstallShortcuts(WriteShortcuts(dir, QStringLiteral("[SelectivePainter]\npaintModeSmooth=K\npaintModePick=L\n")));
+    InstallShortcuts(
+        WriteShortcuts(dir, QStringLiteral("[SelectivePainter]\npaintModeSmooth=K\npaintModePick=L\n")));
     ShowActive();
     QTest::keyClick(W(), Qt::Key_K);
     QTest::keyClick(W(), Qt::Key_L);
@@ -274,8 +278,9 @@ TEST_F(SePaControls, BrushAndPickButtonsSetTheParameters)
 
 TEST_F(SePaControls, SpacingsFollowTheWindowWidth)
 {
-    for (const auto& c : {std::make_pair(1000, std::make_pair(0, 10)), std::make_pair(1499, std::make_pair(0, 10)),
-                          std::make_pair(1500, std::make_pair(30, 20)), std::make_pair(1728, std::make_pair(30, 20))})
+    for (const auto& c :
+         {std::make_pair(1000, std::make_pair(0, 10)), std::make_pair(1499, std::make_pair(0, 10)),
+          std::make_pair(1500, std::make_pair(30, 20)), std::make_pair(1728, std::make_pair(30, 20))})
     {
         W()->m_iWidth = c.first;
         CSePa_PaintControls strip(W());
@@ -316,10 +321,11 @@ TEST_F(SePaControls, SlidersSendTheirValueOutsideADrawModeToo)
     {
         GUI::CSlider* pSlider;
         std::function<float()> get;
-    } rows[] = {{Paint()->ToleranceSlider(), [this] { return Paint()->GetPaintParam()->GetToleranceRel(); }},
-                {Paint()->OpacitySlider(), [this] { return Paint()->GetPaintParam()->GetOpacityRel(); }},
-                {Paint()->EdgeDetectSlider(), [this] { return Paint()->GetPaintParam()->GetEdgeDetectRel(); }},
-                {Paint()->SoftnessSlider(), [this] { return Paint()->GetPaintParam()->GetSoftnessRel(); }}};
+    } rows[] = {
+        {Paint()->ToleranceSlider(), [this] { return Paint()->GetPaintParam()->GetToleranceRel(); }},
+        {Paint()->OpacitySlider(), [this] { return Paint()->GetPaintParam()->GetOpacityRel(); }},
+        {Paint()->EdgeDetectSlider(), [this] { return Paint()->GetPaintParam()->GetEdgeDetectRel(); }},
+        {Paint()->SoftnessSlider(), [this] { return Paint()->GetPaintParam()->GetSoftnessRel(); }}};
     for (const auto& row : rows)
     {
         updates.clear();
@@ -410,7 +416,8 @@ TEST_F(SePaControls, OpacityKeysOverrideAndReturn)
 TEST_F(SePaControls, DraggingTheOpacitySendsEveryStep)
 {
     // The theme's handle, which the program's style sheet gives every slider.
-    W()->setStyleSheet(QStringLiteral("QSlider::handle:horizontal { width: 11px; margin-top: -5px; margin-bottom: -5px; }"));
+    W()->setStyleSheet(
+        QStringLiteral("QSlider::handle:horizontal { width: 11px; margin-top: -5px; margin-bottom: -5px; }"));
     ShowActive();
     Display()->Update(0);
     GUI::COpacitySlider* bar = Display()->OpacitySlider()->Bar();
@@ -429,7 +436,8 @@ TEST_F(SePaControls, DraggingTheOpacitySendsEveryStep)
     const QPoint handle((left + right) / 2, y);
     auto send = [bar](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
-        QMouseEvent event(type, QPointF(pos), QPointF(bar->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+        QMouseEvent event(type, QPointF(pos), QPointF(bar->mapToGlobal(pos)), button, buttons,
+                          Qt::NoModifier);
         QApplication::sendEvent(bar, &event);
     };
     send(QEvent::MouseButtonPress, handle, Qt::LeftButton, Qt::LeftButton);
@@ -471,9 +479,10 @@ TEST_F(SePaControls, EveryFactoryKeyClicksOrStepsItsControl)
         const char* pName;
         M::EMode eMode;
     };
-    for (const SModeKey& k : {SModeKey{"paintModeAddClip", M::eADD_CLIP}, SModeKey{"paintModeSubtract", M::eSUBTRACT},
-                              SModeKey{"paintModeSubtractClip", M::eSUBTRACT_CLIP}, SModeKey{"paintModeFill", M::eFILL},
-                              SModeKey{"paintModeAdd", M::eADD}})
+    for (const SModeKey& k :
+         {SModeKey{"paintModeAddClip", M::eADD_CLIP}, SModeKey{"paintModeSubtract", M::eSUBTRACT},
+          SModeKey{"paintModeSubtractClip", M::eSUBTRACT_CLIP}, SModeKey{"paintModeFill", M::eFILL},
+          SModeKey{"paintModeAdd", M::eADD}})
     {
         press(k.pName);
         EXPECT_EQ(Painter()->GetMode(), k.eMode) << k.pName;
@@ -489,15 +498,16 @@ TEST_F(SePaControls, EveryFactoryKeyClicksOrStepsItsControl)
         GUI::CSlider* pSlider;
         int iStep;
     };
-    for (const SStepKey& k :
-         {SStepKey{"brushSizePlusA", Paint()->SizeSlider(), 5}, SStepKey{"brushSizePlusB", Paint()->SizeSlider(), 5},
-          SStepKey{"brushSizeMinusA", Paint()->SizeSlider(), -5}, SStepKey{"brushSizeMinusB", Paint()->SizeSlider(), -5},
-          SStepKey{"brushOpacityPlus", Paint()->OpacitySlider(), 5},
-          SStepKey{"brushOpacityMinus", Paint()->OpacitySlider(), -5},
-          SStepKey{"brushEdgeDetectPlus", Paint()->EdgeDetectSlider(), 5},
-          SStepKey{"brushEdgeDetectMinus", Paint()->EdgeDetectSlider(), -5},
-          SStepKey{"brushSoftnessPlus", Paint()->SoftnessSlider(), 5},
-          SStepKey{"brushSoftnessMinus", Paint()->SoftnessSlider(), -5}})
+    for (const SStepKey& k : {SStepKey{"brushSizePlusA", Paint()->SizeSlider(), 5},
+                              SStepKey{"brushSizePlusB", Paint()->SizeSlider(), 5},
+                              SStepKey{"brushSizeMinusA", Paint()->SizeSlider(), -5},
+                              SStepKey{"brushSizeMinusB", Paint()->SizeSlider(), -5},
+                              SStepKey{"brushOpacityPlus", Paint()->OpacitySlider(), 5},
+                              SStepKey{"brushOpacityMinus", Paint()->OpacitySlider(), -5},
+                              SStepKey{"brushEdgeDetectPlus", Paint()->EdgeDetectSlider(), 5},
+                              SStepKey{"brushEdgeDetectMinus", Paint()->EdgeDetectSlider(), -5},
+                              SStepKey{"brushSoftnessPlus", Paint()->SoftnessSlider(), 5},
+                              SStepKey{"brushSoftnessMinus", Paint()->SoftnessSlider(), -5}})
     {
         const int before = k.pSlider->GetValue();
         press(k.pName);
@@ -512,13 +522,27 @@ TEST_F(SePaControls, EveryFactoryKeyClicksOrStepsItsControl)
     // The group names a key for each of the strips' and the view's names, and no two share one.
     QSettings ini(FactoryShortcuts(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("SelectivePainter"));
-    const QStringList names = {
-        "paintModeAdd",        "paintModeAddClip",     "paintModeSubtract", "paintModeSubtractClip",
-        "paintModeFill",       "brushModeFill",        "brushModeRaycast",  "brushSizePlusA",
-        "brushSizePlusB",      "brushSizeMinusA",      "brushSizeMinusB",   "brushOpacityPlus",
-        "brushOpacityMinus",   "brushEdgeDetectPlus",  "brushEdgeDetectMinus", "brushSoftnessPlus",
-        "brushSoftnessMinus",  "toggleMaskOpacity",    "zoomIn",            "zoomOut",
-        "zoom1To1"};
+    const QStringList names = {"paintModeAdd",
+                               "paintModeAddClip",
+                               "paintModeSubtract",
+                               "paintModeSubtractClip",
+                               "paintModeFill",
+                               "brushModeFill",
+                               "brushModeRaycast",
+                               "brushSizePlusA",
+                               "brushSizePlusB",
+                               "brushSizeMinusA",
+                               "brushSizeMinusB",
+                               "brushOpacityPlus",
+                               "brushOpacityMinus",
+                               "brushEdgeDetectPlus",
+                               "brushEdgeDetectMinus",
+                               "brushSoftnessPlus",
+                               "brushSoftnessMinus",
+                               "toggleMaskOpacity",
+                               "zoomIn",
+                               "zoomOut",
+                               "zoom1To1"};
     EXPECT_EQ(ini.childKeys().size(), names.size());
     QList<QKeySequence> sequences;
     for (const QString& name : names)
@@ -528,7 +552,8 @@ TEST_F(SePaControls, EveryFactoryKeyClicksOrStepsItsControl)
         EXPECT_FALSE(sequences.contains(s)) << name.toStdString();
         sequences.append(s);
     }
-    EXPECT_FALSE(sequences.contains(factory.GetShortcut(QStringLiteral("toggleMaskOpacity"), Qt::ShiftModifier)));
+    EXPECT_FALSE(
+        sequences.contains(factory.GetShortcut(QStringLiteral("toggleMaskOpacity"), Qt::ShiftModifier)));
 }
 
 TEST_F(SePaControls, BrokenShortcutFilesGiveNoKeyOrOne)
@@ -544,20 +569,22 @@ TEST_F(SePaControls, BrokenShortcutFilesGiveNoKeyOrOne)
     const SCase cases[] = {
         {"empty file", "", Qt::Key_A, false},
         {"empty value", "[SelectivePainter]\npaintModeAdd=\n", Qt::Key_A, false},
-        {"unknown key", "[SelectivePainter]\npaintModeAdd=Qt::Key_Nonsense\ntoggleMaskOpacity=Qt::Key_Nonsense\n",
-         Qt::Key_A, false},
+        {"unknown key",
+         "[SelectivePainter]\npaintModeAdd=Qt::Key_Nonsense\ntoggleMaskOpacity=Qt::Key_Nonsense\n", Qt::Key_A,
+         false},
         {"garbage", "[SelectivePainter]\npaintModeAdd=\"Ctrl+Nonsense+\"\n", Qt::Key_A, false},
         {"doubled key", "[SelectivePainter]\npaintModeAdd=B\npaintModeAdd=A\n", Qt::Key_A, true},
-        {"another group only", "[Other]\npaintModeAdd=A\n[RawModule]\ntoggleMaskOpacity=M\n", Qt::Key_A, false},
-        {"doubled group", "[SelectivePainter]\npaintModeAdd=X\n[SelectivePainter]\npaintModeAdd=A\n", Qt::Key_A,
-         true},
+        {"another group only", "[Other]\npaintModeAdd=A\n[RawModule]\ntoggleMaskOpacity=M\n", Qt::Key_A,
+         false},
+        {"doubled group", "[SelectivePainter]\npaintModeAdd=X\n[SelectivePainter]\npaintModeAdd=A\n",
+         Qt::Key_A, true},
     };
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.pName);
         m_pWindow = std::make_unique<CSelectivePainter>(nullptr);
         Start();
-            QTemporaryDir dir;
+        QTemporaryDir dir;
         const QString path = WriteShortcuts(dir, QString::fromLatin1(c.pText));
         InstallShortcuts(path);
         ShowActive();

@@ -39,19 +39,24 @@ void CSePa_PaintControls::CreateShortcuts(CShortcutHelper* pShortcuts)
     static const char* const brushModeNames[2] = {"brushModeFill", "brushModeRaycast"};
     for (int i = 0; i < 2; ++i)
         if (QShortcut* s = pShortcuts->CreateShortcut(this, QLatin1String(brushModeNames[i]), 0))
-            connect(s, &QShortcut::activated, m_apBrushModeButtons[static_cast<size_t>(i)], &QAbstractButton::click);
+            connect(s, &QShortcut::activated, m_apBrushModeButtons[static_cast<size_t>(i)],
+                    &QAbstractButton::click);
 
     const struct
     {
         const char* pName;
         GUI::CSlider* pSlider;
         bool bPlus;
-    } steps[] = {{"brushSizePlusA", m_pSizeSlider, true},        {"brushSizePlusB", m_pSizeSlider, true},
-                 {"brushSizeMinusA", m_pSizeSlider, false},      {"brushSizeMinusB", m_pSizeSlider, false},
-                 {"brushOpacityPlus", m_pOpacitySlider, true},   {"brushOpacityMinus", m_pOpacitySlider, false},
+    } steps[] = {{"brushSizePlusA", m_pSizeSlider, true},
+                 {"brushSizePlusB", m_pSizeSlider, true},
+                 {"brushSizeMinusA", m_pSizeSlider, false},
+                 {"brushSizeMinusB", m_pSizeSlider, false},
+                 {"brushOpacityPlus", m_pOpacitySlider, true},
+                 {"brushOpacityMinus", m_pOpacitySlider, false},
                  {"brushEdgeDetectPlus", m_pEdgeDetectSlider, true},
                  {"brushEdgeDetectMinus", m_pEdgeDetectSlider, false},
-                 {"brushSoftnessPlus", m_pSoftnessSlider, true}, {"brushSoftnessMinus", m_pSoftnessSlider, false}};
+                 {"brushSoftnessPlus", m_pSoftnessSlider, true},
+                 {"brushSoftnessMinus", m_pSoftnessSlider, false}};
     for (const auto& step : steps)
     {
         QShortcut* s = pShortcuts->CreateShortcut(this, QLatin1String(step.pName), 0);

@@ -70,7 +70,8 @@ public:
         connect(m_pPainter, &CSePa_Painter::SigUpdate, this, &CSelectivePainter::OnUpdate);
         connect(m_pPaintControls, &CSePa_PaintControls::SigUpdate, this, &CSelectivePainter::OnUpdate);
         connect(m_pImage, &CSePa_Image::SigUpdate, this, &CSelectivePainter::OnUpdate);
-        connect(m_pMaskDisplayControls, &CSePa_MaskDisplayControls::SigUpdate, this, &CSelectivePainter::OnUpdate);
+        connect(m_pMaskDisplayControls, &CSePa_MaskDisplayControls::SigUpdate, this,
+                &CSelectivePainter::OnUpdate);
         Clear();
     }
 
@@ -124,7 +125,10 @@ public:
     QColor GetMaskColor() const { return m_pMaskDisplayControls->GetMaskColor(); }
     float GetMaskOpacity() const { return m_pMaskDisplayControls->GetMaskOpacity(); }
     // Moves the opacity slider as the user would (for tests).
-    void SetMaskOpacity(float opacity) { m_pMaskDisplayControls->OpacitySlider()->SetValueFloat(opacity, false); }
+    void SetMaskOpacity(float opacity)
+    {
+        m_pMaskDisplayControls->OpacitySlider()->SetValueFloat(opacity, false);
+    }
     const CSePa_PaintParam* GetPaintParam() const { return m_pPaintControls->GetPaintParam(); }
     CSePa_PaintParam* AccessPaintParam() { return m_pPaintControls->AccessPaintParam(); }
 

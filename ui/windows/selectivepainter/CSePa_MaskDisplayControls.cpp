@@ -30,7 +30,8 @@ CSePa_MaskDisplayControls::CSePa_MaskDisplayControls(CSelectivePainter* pSelecti
     m_pMaskOpacitySlider->SetResetValueFloat(0.5f);
     m_pMaskOpacitySlider->SetSmoothUpdate(true);
     layout->addWidget(m_pMaskOpacitySlider, 0, Qt::AlignHCenter);
-    connect(m_pMaskOpacitySlider, &GUI::CSlider::SigValueChanged, this, &CSePa_MaskDisplayControls::OnMaskOpacity);
+    connect(m_pMaskOpacitySlider, &GUI::CSlider::SigValueChanged, this,
+            &CSePa_MaskDisplayControls::OnMaskOpacity);
 
     Clear();
     SetMaskOpacitySliderStyle();
@@ -77,7 +78,8 @@ void CSePa_MaskDisplayControls::SetMaskOpacitySliderStyle()
 {
     const QColor colour = GetMaskColor();
     QString stops = QStringLiteral("stop:0 #3f3f3f, stop:1 #ColorEnd");
-    stops.replace(QStringLiteral("ColorEnd"), Theme::RGBToHexString(colour.red(), colour.green(), colour.blue(), 0.75f));
+    stops.replace(QStringLiteral("ColorEnd"),
+                  Theme::RGBToHexString(colour.red(), colour.green(), colour.blue(), 0.75f));
     m_pMaskOpacitySlider->SetStyleSheet(stops);
 }
 

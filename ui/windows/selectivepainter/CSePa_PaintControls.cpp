@@ -28,7 +28,8 @@ struct SPaintModeRow
 };
 
 const SPaintModeRow kPaintModeRows[CSePa_PaintControls::eBUTTON_COUNT] = {
-    {true, "SP_paint_add", QT_TRANSLATE_NOOP("CSePa_PaintControls", "tooltip Selective Painter Window Paint Mode Add"),
+    {true, "SP_paint_add",
+     QT_TRANSLATE_NOOP("CSePa_PaintControls", "tooltip Selective Painter Window Paint Mode Add"),
      CSePa_Painter::eADD, 4},
     {true, "SP_paint_add_clip",
      QT_TRANSLATE_NOOP("CSePa_PaintControls", "tooltip Selective Painter Window Paint Mode Add Clip"),
@@ -41,7 +42,8 @@ const SPaintModeRow kPaintModeRows[CSePa_PaintControls::eBUTTON_COUNT] = {
      CSePa_Painter::eSUBTRACT_CLIP, 4},
     {false, "SP_paint_smooth", nullptr, CSePa_Painter::eSMOOTH, 4},
     {false, "SP_create_mask", nullptr, CSePa_Painter::ePICK, 8},
-    {true, "SP_fill_mask", QT_TRANSLATE_NOOP("CSePa_PaintControls", "tooltip Selective Painter Window Paint Mode Fill"),
+    {true, "SP_fill_mask",
+     QT_TRANSLATE_NOOP("CSePa_PaintControls", "tooltip Selective Painter Window Paint Mode Fill"),
      CSePa_Painter::eFILL, 0},
 };
 
@@ -88,8 +90,7 @@ CSePa_PaintControls::CSePa_PaintControls(CSelectivePainter* pSelectivePainter)
         const SPaintModeRow& row = kPaintModeRows[id];
         if (!row.bCreated)
             continue;
-        GUI::CPushButton* button =
-            PaintControlsButton(this, row.pIcon, tr(row.pToolTip));
+        GUI::CPushButton* button = PaintControlsButton(this, row.pIcon, tr(row.pToolTip));
         m_apPaintModeButtons[static_cast<size_t>(id)] = button;
         paintModes->addWidget(button);
         m_pPaintModeGroup->AddButton(button, id);
@@ -146,13 +147,14 @@ CSePa_PaintControls::CSePa_PaintControls(CSelectivePainter* pSelectivePainter)
     m_pOpacitySlider = CreateSlider(tr("Opacity"), tr("tooltip Selective Painter Window Brush Opacity"));
     m_pOpacityCapsule->AddObject(m_pOpacitySlider);
     m_pEdgeDetectCapsule = new GUI::CSliderHideCapsule(this);
-    m_pEdgeDetectSlider = CreateSlider(tr("Edgedetect"), tr("tooltip Selective Painter Window Brush Edgedetect"));
+    m_pEdgeDetectSlider =
+        CreateSlider(tr("Edgedetect"), tr("tooltip Selective Painter Window Brush Edgedetect"));
     m_pEdgeDetectCapsule->AddObject(m_pEdgeDetectSlider);
     m_pSoftnessCapsule = new GUI::CSliderHideCapsule(this);
     m_pSoftnessSlider = CreateSlider(tr("Softness"), tr("tooltip Selective Painter Window Brush Softness"));
     m_pSoftnessCapsule->AddObject(m_pSoftnessSlider);
-    GUI::CSliderHideCapsule* const capsules[4] = {m_pSizeToleranceCapsule, m_pOpacityCapsule, m_pEdgeDetectCapsule,
-                                                  m_pSoftnessCapsule};
+    GUI::CSliderHideCapsule* const capsules[4] = {m_pSizeToleranceCapsule, m_pOpacityCapsule,
+                                                  m_pEdgeDetectCapsule, m_pSoftnessCapsule};
     for (int i = 0; i < 4; ++i)
     {
         if (i > 0)
@@ -195,7 +197,8 @@ void CSePa_PaintControls::Init()
     const Helper::SImageMetric source =
         m_pSelectivePainter ? m_pSelectivePainter->GetSourceImage() : Helper::SImageMetric();
     if (source.IsValid())
-        m_PaintParam.Init(MP_UI_MatchSPBrushSizeToReferenceSize(source.size.width(), source.size.height(), 1.0f));
+        m_PaintParam.Init(
+            MP_UI_MatchSPBrushSizeToReferenceSize(source.size.width(), source.size.height(), 1.0f));
     else
         m_PaintParam.Init(0.5f);
 

@@ -56,7 +56,10 @@ public:
     GUI::CPushButton* PaintModeButton(int iId) const;
     GUI::CPushButton* BrushModeButton(int i) const { return m_apBrushModeButtons.at(static_cast<size_t>(i)); }
     GUI::CPushButton* PickModeButton(int i) const { return m_apPickModeButtons.at(static_cast<size_t>(i)); }
-    GUI::CPushButtonHideCapsule* ModeCapsule(int i) const { return m_apModeCapsules.at(static_cast<size_t>(i)); }
+    GUI::CPushButtonHideCapsule* ModeCapsule(int i) const
+    {
+        return m_apModeCapsules.at(static_cast<size_t>(i));
+    }
     GUI::CSliderHideCapsule* SizeToleranceCapsule() const { return m_pSizeToleranceCapsule; }
     GUI::CSliderHideCapsule* OpacityCapsule() const { return m_pOpacityCapsule; }
     GUI::CSliderHideCapsule* EdgeDetectCapsule() const { return m_pEdgeDetectCapsule; }
