@@ -563,21 +563,22 @@ TEST_F(SePaControls, BrokenShortcutFilesGiveNoKeyOrOne)
     {
         const char* pName;
         const char* pText;
-        Qt::Key eKey;
-        bool bWorks; // the key switches to add mode
+        bool bWorks;    // A switches to add mode
+        int iShortcuts; // made on the paint strip
     };
     const SCase cases[] = {
-        {"empty file", "", Qt::Key_A, false},
-        {"empty value", "[SelectivePainter]\npaintModeAdd=\n", Qt::Key_A, false},
+        {"empty file", "", false, 0},
+        {"empty value", "[SelectivePainter]\npaintModeAdd=\n", false, 0},
         {"unknown key",
-         "[SelectivePainter]\npaintModeAdd=Qt::Key_Nonsense\ntoggleMaskOpacity=Qt::Key_Nonsense\n", Qt::Key_A,
-         false},
-        {"garbage", "[SelectivePainter]\npaintModeAdd=\"Ctrl+Nonsense+\"\n", Qt::Key_A, false},
-        {"doubled key", "[SelectivePainter]\npaintModeAdd=B\npaintModeAdd=A\n", Qt::Key_A, true},
-        {"another group only", "[Other]\npaintModeAdd=A\n[RawModule]\ntoggleMaskOpacity=M\n", Qt::Key_A,
-         false},
-        {"doubled group", "[SelectivePainter]\npaintModeAdd=X\n[SelectivePainter]\npaintModeAdd=A\n",
-         Qt::Key_A, true},
+         "[SelectivePainter]\npaintModeAdd=Qt::Key_Nonsense\ntoggleMaskOpacity=Qt::Key_Nonsense\n", false, 0},
+        // Qt reads what it can of it: one key, not A.
+        {"garbage", "[SelectivePainter]\npaintModeAdd=\"Ctrl+Nonsense+\"\n", false, 1},
+        {"doubled key", "[SelectivePainter]\npaintModeAdd=B\npaintModeAdd=A\n", true, 1},
+        {"another group only", "[Other]\npaintModeAdd=A\n[RawModule]\ntoggleMaskOpacity=M\n", false, 0},
+        {"doubled group", "[SelectivePainter]\npaintModeAdd=X\n[SelectivePainter]\npaintModeAdd=A\n", true,
+         1},
+        // Two names on one key: Qt calls the key ambiguous and neither answers.
+        {"one key for two names", "[SelectivePainter]\npaintModeAdd=A\npaintModeFill=A\n", false, 2},
     };
     for (const SCase& c : cases)
     {
@@ -585,27 +586,18 @@ TEST_F(SePaControls, BrokenShortcutFilesGiveNoKeyOrOne)
         m_pWindow = std::make_unique<CSelectivePainter>(nullptr);
         Start();
         QTemporaryDir dir;
-        const QString path = WriteShortcuts(dir, QString::fromLatin1(c.pText));
-        InstallShortcuts(path);
+        InstallShortcuts(WriteShortcuts(dir, QString::fromLatin1(c.pText)));
         ShowActive();
-        QTest::keyClick(W(), c.eKey);
+        QTest::keyClick(W(), Qt::Key_A);
         QTest::keyClick(W(), Qt::Key_M);
         QTest::keyClick(W(), Qt::Key_M, Qt::ShiftModifier);
-        // Whatever a file holds, no mask opacity key of another group and no stray key works.
+        // No mask opacity key of another group and no stray key works.
         EXPECT_FLOAT_EQ(Display()->GetMaskOpacity(), 0.5f);
-        if (c.bWorks)
-        {
-            // One shortcut at most answers, so one press switches the mode.
-            EXPECT_EQ(Painter()->GetMode(), M::eADD);
-        }
-        else
-        {
-            EXPECT_EQ(Painter()->GetMode(), M::eNONE);
-        }
-        // Nothing but the strips' own shortcuts was made.
-        EXPECT_LE(Paint()->findChildren<QShortcut*>().size(), 1);
-        EXPECT_TRUE(Display()->findChildren<QShortcut*>().isEmpty() ||
-                    !Display()->findChildren<QShortcut*>().first()->key().isEmpty());
+        EXPECT_EQ(Painter()->GetMode(), c.bWorks ? M::eADD : M::eNONE);
+        EXPECT_EQ(Paint()->findChildren<QShortcut*>().size(), c.iShortcuts);
+        // An unknown key with Shift leaves a modifier-only sequence, which no key press matches.
+        for (const QShortcut* shortcut : Display()->findChildren<QShortcut*>())
+            EXPECT_EQ(shortcut->key(), QKeySequence(Qt::ShiftModifier));
     }
 }
 
