@@ -1,10 +1,10 @@
 // Draws the editor's own pictures: the 16 x 16 icons of the icon theme "silk" that the Silk set has no
-// picture for (the logo and the section arrows), the 64 x 64 gradient presets, the 32 x 32 cursor
-// pictures, each cursor drawn so that its hot spot lies on the pointing part, the heat map's scale,
-// the undo level icons (the Silk set's undo arrow beside a count meter), the benchmark's pictures
-// (its test strip of five street views, its gauge dial and the rating stars), and the start page's
-// picture among the factory images. The output is committed under
-// ui/resources/ and resources/images/; run again after changing a drawing:
+// picture for (the logo, the section arrows and the selective painter's modes), the 64 x 64 gradient
+// presets, the 32 x 32 cursor pictures, each cursor drawn so that its hot spot lies on the pointing part,
+// the heat map's scale, the undo level icons (the Silk set's undo arrow beside a count meter), the
+// benchmark's pictures (its test strip of five street views, its gauge dial and the rating stars), and
+// the start page's picture among the factory images. The output is committed under ui/resources/ and
+// resources/images/; run again after changing a drawing:
 //   halvero-draw-pictures ui/resources resources/images
 #include <QConicalGradient>
 #include <QDir>
@@ -18,6 +18,7 @@
 #include <QConicalGradient>
 #include <QPolygonF>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -230,6 +231,144 @@ void DrawToolCircle(QPainter& p, const QString& mark, bool stamp)
     p.setPen(QPen(Qt::black, 1.0));
     p.setBrush(Qt::white);
     p.drawPath(Polygon({{0.5, 0.5}, {0.5, 9}, {3, 6.5}, {5.5, 10}, {7, 9}, {5, 5.5}, {8.5, 5.5}}));
+}
+
+// The selective painter's pictures: a brush over a round sign (green plus to add, red minus to
+// subtract) and, for the clipped modes, a level bar the paint stops at, above the plus or below the
+// minus; a tilted bucket for the fill; a soft disc (fill brush), a disc sending out rays (ray-cast
+// brush), a colour wheel (pick by colour) and a dark to light disc (pick by luminance).
+void DrawSePaBrush(QPainter& p)
+{
+    p.setPen(QPen(QColor(0x6b, 0x45, 0x20), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(13.5, 1.5), QPointF(8.5, 6.5));
+    p.setPen(QPen(QColor(0x8c, 0x90, 0x96), 2.6, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(8.8, 6.2), QPointF(7.0, 8.0));
+    QPainterPath tip;
+    tip.moveTo(7.8, 7.2);
+    tip.cubicTo(5.5, 6.5, 3.0, 8.5, 1.5, 11.5);
+    tip.cubicTo(4.5, 11.0, 6.8, 10.0, 7.8, 7.2);
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 0.8));
+    p.setBrush(QColor(0x3a, 0x7b, 0xd5));
+    p.drawPath(tip);
+}
+
+void DrawSePaSign(QPainter& p, bool plus, int bar)
+{
+    const QColor colour = plus ? QColor(0x2e, 0xa0, 0x3a) : QColor(0xd0, 0x32, 0x2a);
+    p.setPen(QPen(colour.darker(150), 0.8));
+    p.setBrush(colour);
+    p.drawEllipse(QPointF(11.5, 11.5), 4.0, 4.0);
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(9.3, 11.5), QPointF(13.7, 11.5));
+    if (plus)
+        p.drawLine(QPointF(11.5, 9.3), QPointF(11.5, 13.7));
+    if (bar != 0)
+    {
+        // The level: a dark bar across the sign's top (up to) or bottom (down to).
+        const double y = bar < 0 ? 6.2 : 15.3;
+        p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.4, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(7.0, y), QPointF(16.0, y));
+    }
+}
+
+bool SaveSePaIcon(const QString& folder, const char* name, const std::function<void(QPainter&)>& draw)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    draw(p);
+    p.end();
+    return image.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+bool SaveSePaIcons(const QString& folder)
+{
+    bool ok = true;
+    const struct
+    {
+        const char* pName;
+        bool bPlus;
+        int iBar;
+    } modes[] = {{"SP_paint_add", true, 0},
+                 {"SP_paint_add_clip", true, -1},
+                 {"SP_paint_sub", false, 0},
+                 {"SP_paint_sub_clip", false, 1}};
+    for (const auto& mode : modes)
+        ok = SaveSePaIcon(folder, mode.pName,
+                          [&mode](QPainter& p)
+                          {
+                              DrawSePaBrush(p);
+                              DrawSePaSign(p, mode.bPlus, mode.iBar);
+                          }) &&
+             ok;
+    ok = SaveSePaIcon(folder, "SP_fill_mask",
+                      [](QPainter& p)
+                      {
+                          p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.0));
+                          p.setBrush(QColor(0xd8, 0xdc, 0xe0));
+                          p.drawPolygon(QPolygonF({{5.5, 4.0}, {12.5, 1.5}, {15.0, 8.5}, {8.0, 11.0}}));
+                          p.setBrush(QColor(0x3a, 0x7b, 0xd5));
+                          QPainterPath drop;
+                          drop.moveTo(4.0, 15.0);
+                          drop.cubicTo(0.5, 12.0, 2.0, 8.0, 5.5, 5.5);
+                          drop.cubicTo(7.0, 9.0, 7.0, 12.5, 4.0, 15.0);
+                          p.drawPath(drop);
+                      }) &&
+         ok;
+    ok = SaveSePaIcon(folder, "SP_mode_fill",
+                      [](QPainter& p)
+                      {
+                          QRadialGradient soft(QPointF(8.0, 8.0), 7.0);
+                          soft.setColorAt(0.0, QColor(0x3a, 0x7b, 0xd5));
+                          soft.setColorAt(0.6, QColor(0x3a, 0x7b, 0xd5));
+                          soft.setColorAt(1.0, QColor(0x3a, 0x7b, 0xd5, 0));
+                          p.setPen(Qt::NoPen);
+                          p.setBrush(soft);
+                          p.drawEllipse(QPointF(8.0, 8.0), 7.0, 7.0);
+                      }) &&
+         ok;
+    ok = SaveSePaIcon(folder, "SP_mode_raycast",
+                      [](QPainter& p)
+                      {
+                          p.setPen(QPen(QColor(0x3a, 0x7b, 0xd5), 1.2, Qt::SolidLine, Qt::RoundCap));
+                          for (int i = 0; i < 8; ++i)
+                          {
+                              const double a = i * 3.14159265358979 / 4.0;
+                              p.drawLine(QPointF(8.0 + 3.8 * std::cos(a), 8.0 + 3.8 * std::sin(a)),
+                                         QPointF(8.0 + 7.0 * std::cos(a), 8.0 + 7.0 * std::sin(a)));
+                          }
+                          p.setPen(QPen(QColor(0x1f, 0x4f, 0x94), 0.8));
+                          p.setBrush(QColor(0x3a, 0x7b, 0xd5));
+                          p.drawEllipse(QPointF(8.0, 8.0), 2.6, 2.6);
+                      }) &&
+         ok;
+    ok = SaveSePaIcon(folder, "SP_create_fromcolor",
+                      [](QPainter& p)
+                      {
+                          QConicalGradient wheel(QPointF(8.0, 8.0), 90.0);
+                          const QColor hues[] = {Qt::red,  Qt::yellow, Qt::green,
+                                                 Qt::cyan, Qt::blue,   Qt::magenta};
+                          for (int i = 0; i < 6; ++i)
+                              wheel.setColorAt(i / 6.0, hues[i]);
+                          wheel.setColorAt(1.0, Qt::red);
+                          p.setPen(QPen(QColor(0x30, 0x30, 0x30), 0.8));
+                          p.setBrush(wheel);
+                          p.drawEllipse(QPointF(8.0, 8.0), 7.0, 7.0);
+                      }) &&
+         ok;
+    ok = SaveSePaIcon(folder, "SP_create_fromluminance",
+                      [](QPainter& p)
+                      {
+                          QLinearGradient grey(QPointF(1.0, 8.0), QPointF(15.0, 8.0));
+                          grey.setColorAt(0.0, Qt::black);
+                          grey.setColorAt(1.0, Qt::white);
+                          p.setPen(QPen(QColor(0x30, 0x30, 0x30), 0.8));
+                          p.setBrush(grey);
+                          p.drawEllipse(QPointF(8.0, 8.0), 7.0, 7.0);
+                      }) &&
+         ok;
+    return ok;
 }
 } // namespace
 
@@ -499,6 +638,7 @@ int main(int argc, char** argv)
     ok = SaveSectionArrow(icons, "CollapsableArrowDown", false, false) && ok;
     ok = SaveSectionArrow(icons, "CollapsableArrowUp_Changed", true, true) && ok;
     ok = SaveSectionArrow(icons, "CollapsableArrowDown_Changed", false, true) && ok;
+    ok = SaveSePaIcons(icons) && ok;
 
     ok = SaveGradients(gradients) && ok;
 

@@ -1,5 +1,6 @@
 // Stand-in for the selective painter window until it is built: a dialog holding the mask and image
-// containers, the painter and the painting view, which reach each other through it. It takes its
+// containers, the painter, the paint controls above the painting view and the mask display controls
+// beside it, which reach each other through it. It takes its
 // pictures from the main window's current results (a test may hand its own in), relays the parts'
 // update flags and runs the painter on the selected mask. Nothing in the editor opens it yet.
 #pragma once
@@ -16,14 +17,19 @@
 #include <cstdio>
 #include <exception>
 
+class CShortcutHelper;
+
 #include "StandinContent.h"
 #include "app/CDialogAnswerer.h"
 #include "kit/GUIOpacityWidgets.h"
+#include "kit/GUISlider.h"
 #include "paint/MP_paint.h"
 #include "windows/selectivepainter/CSePa_Image.h"
 #include "windows/selectivepainter/CSePa_ImageContainer.h"
 #include "windows/selectivepainter/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/CSePa_MaskDescription.h"
+#include "windows/selectivepainter/CSePa_MaskDisplayControls.h"
+#include "windows/selectivepainter/CSePa_PaintControls.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
 #include "windows/selectivepainter/SSePa_Param.h"
 
@@ -51,7 +57,9 @@ public:
         m_pMaskContainer = new CSePa_MaskContainer(this);
         m_pImageContainer = new CSePa_ImageContainer(this);
         m_pPainter = new CSePa_Painter(this);
+        m_pPaintControls = new CSePa_PaintControls(this);
         m_pImage = new CSePa_Image(this);
+        m_pMaskDisplayControls = new CSePa_MaskDisplayControls(this);
         BuildLayout();
 
         // The mask pictures take the display colour; a newly selected mask is rendered whole.
@@ -60,15 +68,22 @@ public:
 
         connect(m_pMaskContainer, &CSePa_MaskContainer::SigUpdate, this, &CSelectivePainter::OnUpdate);
         connect(m_pPainter, &CSePa_Painter::SigUpdate, this, &CSelectivePainter::OnUpdate);
+        connect(m_pPaintControls, &CSePa_PaintControls::SigUpdate, this, &CSelectivePainter::OnUpdate);
         connect(m_pImage, &CSePa_Image::SigUpdate, this, &CSelectivePainter::OnUpdate);
+        connect(m_pMaskDisplayControls, &CSePa_MaskDisplayControls::SigUpdate, this,
+                &CSelectivePainter::OnUpdate);
         Clear();
     }
 
     ~CSelectivePainter() override
     {
         Clear();
+        delete m_pMaskDisplayControls;
+        m_pMaskDisplayControls = nullptr;
         delete m_pImage;
         m_pImage = nullptr;
+        delete m_pPaintControls;
+        m_pPaintControls = nullptr;
         delete m_pPainter;
         m_pPainter = nullptr;
         delete m_pImageContainer;
@@ -104,13 +119,27 @@ public:
     SSePa_Data* GetData() const { return m_pPainter->GetData(); }
 
     // ---- display and paint settings -------------------------------------------------------------------
-    // Until the mask display controls and the paint controls come, the window keeps their values.
+    // The mask display controls keep the mask's colour and opacity, the paint controls the paint
+    // parameters.
 
-    QColor GetMaskColor() const { return QColor(Qt::white); }
-    float GetMaskOpacity() const { return m_fMaskOpacity; }
-    void SetMaskOpacity(float opacity) { m_fMaskOpacity = opacity; }
-    const CSePa_PaintParam* GetPaintParam() const { return &m_PaintParam; }
-    CSePa_PaintParam* AccessPaintParam() { return &m_PaintParam; }
+    QColor GetMaskColor() const { return m_pMaskDisplayControls->GetMaskColor(); }
+    float GetMaskOpacity() const { return m_pMaskDisplayControls->GetMaskOpacity(); }
+    // Moves the opacity slider as the user would (for tests).
+    void SetMaskOpacity(float opacity)
+    {
+        m_pMaskDisplayControls->OpacitySlider()->SetValueFloat(opacity, false);
+    }
+    const CSePa_PaintParam* GetPaintParam() const { return m_pPaintControls->GetPaintParam(); }
+    CSePa_PaintParam* AccessPaintParam() { return m_pPaintControls->AccessPaintParam(); }
+
+    // Whether the central area shows the painting view; the window's texture selector switches it,
+    // here it always does.
+    bool IsImageActive() const { return m_bImageAreaShown; }
+    bool m_bImageAreaShown = true;
+
+    // Installs the keys of the shortcut table's group "SelectivePainter": the mask display controls',
+    // the painting view's and the paint controls'; nothing without a table.
+    void CreateShortcuts(CShortcutHelper* pShortcuts);
 
     // ---- life cycle -------------------------------------------------------------------------------------
 
@@ -127,10 +156,7 @@ public:
             m_pImageContainer->tInit();
             m_pPainter->tInit();
             m_pImage->Init();
-            const Helper::SImageMetric source = GetSourceImage();
-            m_PaintParam.Init(source.IsValid() ? MP_UI_MatchSPBrushSizeToReferenceSize(
-                                                     source.size.width(), source.size.height(), 1.0f)
-                                               : 0.5f);
+            m_pPaintControls->Init();
             return true;
         }
         catch (const std::exception& e)
@@ -165,8 +191,8 @@ public:
     {
         std::printf("CSelectivePainter::Clear()\n");
         std::fflush(stdout);
-        m_fMaskOpacity = 0.5f;
-        m_PaintParam.Reset();
+        m_pMaskDisplayControls->Clear();
+        m_pPaintControls->Clear();
         m_pPainter->ResetData();
         m_pMaskContainer->DestroyMasks();
         m_pImageContainer->DestroyImages();
@@ -175,7 +201,12 @@ public:
     // Passes the update flags to the parts, in the window's order: the central area (the view), the
     // overview, the mask display controls, then the paint controls, the mask controls and the bottom
     // panel (the last three refresh whatever the flags).
-    void Update(unsigned flags) { m_pImage->Update(flags); }
+    void Update(unsigned flags)
+    {
+        m_pImage->Update(flags);
+        m_pMaskDisplayControls->Update(flags);
+        m_pPaintControls->Update();
+    }
 
     void ProcessException(const std::exception& e, bool clear)
     {
@@ -193,7 +224,9 @@ public:
     CSePa_MaskContainer* m_pMaskContainer = nullptr;
     CSePa_ImageContainer* m_pImageContainer = nullptr;
     CSePa_Painter* m_pPainter = nullptr;
+    CSePa_PaintControls* m_pPaintControls = nullptr;
     CSePa_Image* m_pImage = nullptr;
+    CSePa_MaskDisplayControls* m_pMaskDisplayControls = nullptr;
 
 public slots:
     void OnUpdate(quint32 uiUpdateFlags) { Update(uiUpdateFlags); }
@@ -217,7 +250,10 @@ private:
         m_pRightColumn = new QVBoxLayout();
         layout->addLayout(m_pLeftColumn);
         layout->addLayout(m_pRightColumn);
+        m_pLeftColumn->addWidget(m_pPaintControls, 0);
         m_pLeftColumn->addWidget(m_pImage, 0);
+        m_pRightColumn->addWidget(m_pMaskDisplayControls, 0);
+        m_pRightColumn->addStretch(1);
     }
 
     template <typename Getter> static Helper::SImageMetric MainWindowImage(Getter getter)
@@ -236,6 +272,4 @@ private:
     bool m_bHandedIn = false;
     Helper::SImageMetric m_HandedSource;
     Helper::SImageMetric m_HandedHDR;
-    float m_fMaskOpacity = 0.5f;
-    CSePa_PaintParam m_PaintParam;
 };

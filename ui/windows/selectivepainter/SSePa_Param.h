@@ -150,6 +150,15 @@ public:
     void SetToleranceRel(float v);
     void EnableRayCast(bool on) { m_bRayCast = on; }
     void EnablePickLuminance(bool on) { m_bPickLuminance = on; }
+    bool IsRayCast() const { return m_bRayCast; }
+    bool IsPickLuminance() const { return m_bPickLuminance; }
+
+    // The stored relative values 0 .. 1, as the paint controls' sliders show them.
+    float GetBrushSizeRel() const { return m_fBrushSizeRel; }
+    float GetOpacityRel() const { return m_fOpacityRel; }
+    float GetEdgeDetectRel() const { return m_fEdgeDetectRel; }
+    float GetSoftnessRel() const { return m_fSoftnessRel; }
+    float GetToleranceRel() const { return m_fToleranceRel; }
 
     // The largest brush from the reference (a share of the 1024-pixel brush buffer).
     void Init(float reference);
