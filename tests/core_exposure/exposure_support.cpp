@@ -14,6 +14,7 @@
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
+#include "sanitizer/asan_options.h"
 
 namespace ExposureTest
 {
@@ -132,5 +133,5 @@ void ResetHost()
 // as the plain allocator does, instead of ending the run.
 extern "C" const char* __asan_default_options()
 {
-    return "allocator_may_return_null=1";
+    return HALVERO_ASAN_DEFAULT_OPTIONS ":allocator_may_return_null=1";
 }

@@ -8,6 +8,7 @@
 #include "IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
+#include "sanitizer/asan_options.h"
 
 namespace SeriesTest
 {
@@ -101,5 +102,5 @@ void ResetHost()
 // Impossible sizes are tested: the sanitizer hands back null for them as the plain allocator does.
 extern "C" const char* __asan_default_options()
 {
-    return "allocator_may_return_null=1";
+    return HALVERO_ASAN_DEFAULT_OPTIONS ":allocator_may_return_null=1";
 }

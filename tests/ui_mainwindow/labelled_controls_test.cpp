@@ -160,12 +160,13 @@ protected:
     }
     void LoadBracket()
     {
-        const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
+        const QStringList files = SampleBracket();
+        ASSERT_EQ(files.size(), 3);
         QVector<SExposure> entries;
-        for (const char* n : {"DSC_0092", "DSC_0094", "DSC_0096"})
+        for (const QString& file : files)
         {
             SExposure e;
-            e.strFilePath = dir + QLatin1String(n) + QStringLiteral(".jpg");
+            e.strFilePath = file;
             entries << e;
         }
         ASSERT_TRUE(w->prepareExposureSeries());

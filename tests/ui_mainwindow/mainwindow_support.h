@@ -1,11 +1,12 @@
 // Shared pieces of the main-window tests: a fresh home per test, a window built with a start message,
-// standard output captured around the construction, and an answerer for message boxes.
+// standard output captured around the construction, an answerer for message boxes and a small bracket.
 #pragma once
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,6 +18,27 @@
 #include "CAppPaths.h"
 #include "app/CDialogAnswerer.h"
 #include "mainwindow/HDRMainWindow.h"
+
+// A bracket of three exposures 160 x 106 (-2, 0 and +2 EV, with their EXIF exposure times) from the
+// sample writer, made once per test program: the window's controls and commands behave the same for
+// any bracket, and a small one loads and merges in a fraction of the time. (For the programs that
+// build the sample writer.)
+#ifdef HALVERO_SAMPLE_EXE
+inline QStringList SampleBracket()
+{
+    static QTemporaryDir folder;
+    static QStringList files;
+    if (files.isEmpty())
+    {
+        QProcess p;
+        p.start(QStringLiteral(HALVERO_SAMPLE_EXE), {"--size", "160x106", folder.path()});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        for (const QString& f : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
+            files << folder.filePath(f);
+    }
+    return files;
+}
+#endif
 
 class FreshHome : public ::testing::Test
 {

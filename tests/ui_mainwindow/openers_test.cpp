@@ -217,14 +217,16 @@ protected:
         COptions::getInstance()->m_bPreviewMode = m_previewMode;
         COptions::getInstance()->m_bRealTimeMode = m_realTime;
     }
-    static QVector<SExposure> Bracket(std::initializer_list<const char*> names)
+    // Exposures of the program's small sample bracket, by index (0: -2 EV, 1: 0 EV, 2: +2 EV).
+    static QVector<SExposure> Bracket(std::initializer_list<int> indices)
     {
+        const QStringList files = SampleBracket();
+        EXPECT_EQ(files.size(), 3);
         QVector<SExposure> entries;
-        for (const char* n : names)
+        for (const int i : indices)
         {
             SExposure e;
-            e.strFilePath = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/") +
-                            QLatin1String(n) + QStringLiteral(".jpg");
+            e.strFilePath = files.value(i);
             entries << e;
         }
         return entries;
@@ -247,10 +249,10 @@ TEST_F(BracketOpeners, BracketBrowserOpensPreparedExposuresFilesOrAnEmptyDocumen
         int iExposures; // images loaded from files; 0: no series afterwards
     };
     QStringList twoFiles;
-    for (const SExposure& e : Bracket({"DSC_0092", "DSC_0100"}))
+    for (const SExposure& e : Bracket({0, 2}))
         twoFiles << e.strFilePath;
     const SCase cases[] = {
-        {"prepared exposures win over files", Bracket({"DSC_0092", "DSC_0096", "DSC_0100"}), twoFiles, 3},
+        {"prepared exposures win over files", Bracket({0, 1, 2}), twoFiles, 3},
         {"files", {}, twoFiles, 2},
         {"nothing chosen", {}, {}, 0},
         {"nothing loadable", {}, {m_home.path() + QStringLiteral("/missing.jpg")}, 0},
@@ -341,7 +343,7 @@ TEST_F(BracketOpeners, BracketBrowserOpensPreparedExposuresFilesOrAnEmptyDocumen
 
 TEST_F(BracketOpeners, AppliedOptionsMergeAgainThenRefreshTheirStage)
 {
-    QVector<SExposure> bracket = Bracket({"DSC_0092", "DSC_0096", "DSC_0100"});
+    QVector<SExposure> bracket = Bracket({0, 1, 2});
     ASSERT_TRUE(w->prepareExposureSeries());
     w->m_pExposureSeries->AddSeries(bracket);
     w->postLoad(false, false, false);

@@ -92,15 +92,22 @@ protected:
         COptions::getInstance()->m_bRealTimeMode = m_realTime;
     }
 
-    // The bracket as the loaders open it.
-    void Load()
+    // A bracket as the loaders open it: the program's small sample bracket (160 x 106), or the street
+    // bracket (1024 x 680) where a test needs an image above the preview size or the optimiser's
+    // recorded values for it.
+    void Load(bool street = false)
     {
         const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
+        QStringList files = SampleBracket();
+        if (street)
+            files = QStringList{dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
+                                dir + QStringLiteral("DSC_0100.jpg")};
+        ASSERT_EQ(files.size(), 3);
         QVector<SExposure> entries;
-        for (const char* n : {"DSC_0092", "DSC_0096", "DSC_0100"})
+        for (const QString& file : files)
         {
             SExposure e;
-            e.strFilePath = dir + QLatin1String(n) + QStringLiteral(".jpg");
+            e.strFilePath = file;
             ASSERT_TRUE(QFile::exists(e.strFilePath));
             entries << e;
         }
@@ -146,7 +153,7 @@ TEST_F(Processing, LoadShowsTheMergedPictureInTheHdrStageFittedOnce)
 TEST_F(Processing, ShowDelayBySeriesSize)
 {
     EXPECT_EQ(w->getProgressThreadDelay(), 0u) << "no series";
-    Load();
+    Load(true);
     const CExposureSeries* s = w->m_pExposureSeries;
     ASSERT_LE(float(s->m_uiPreviewWidth) * float(s->m_uiPreviewHeight) / 1e6f, 0.1f);
     ASSERT_GT(float(s->m_uiWidth) * float(s->m_uiHeight) / 1e6f, 0.1f);
@@ -503,7 +510,7 @@ TEST_F(Processing, HostMembersFromAWorkerArriveOnTheGuiThread)
 // a tenth, the last one stays and the bisection runs its seven steps, here to 20 of 200.
 TEST_F(Processing, DeGhostOptimiserOnTheStreetBracketSettlesOnItsRecordedValues)
 {
-    Load();
+    Load(true);
     HDROperatorDockWidget* dock = w->m_pHDROperatorDock;
     ASSERT_TRUE(dock);
     // De-ghosting on (its controls are disabled while it is off), the local method off.
