@@ -709,7 +709,12 @@ bool CGeometryLabel::Update()
         return false;
     const int vw = w - 2 * kGeometryCanvasMargin, vh = h - 2 * kGeometryCanvasMargin;
     float rl = 0.0f, rt = 0.0f, rr = 1.0f, rb = 1.0f;
+    // The engine answers in view pixels; the frame is mapped from the relative rectangle.
     MP_UI_previewGeometryViewCalcValues(vw, vh, iw, ih, &rl, &rt, &rr, &rb);
+    rl /= static_cast<float>(vw);
+    rr /= static_cast<float>(vw);
+    rt /= static_cast<float>(vh);
+    rb /= static_cast<float>(vh);
     const auto mapX = [vw](float v) {
         return std::clamp(Helper::MathRound(v * static_cast<float>(vw - 1)), 0, vw - 1) + kGeometryCanvasMargin;
     };
