@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/CDialogAnswerer.h"
-#include "CGeometryPainter.h"
+#include "windows/CGeometryPainter.h"
 #include "CPostProcessing.h"
 #include "docks/HDRExifDockwidget.h"
 #include "docks/HDRHistogramDockWidget.h"
@@ -193,7 +193,7 @@ TEST_F(PresetRender, DockEditRendersInRealTimeModeElseAsksForARefresh)
     EXPECT_FALSE(p->m_bChanged) << "cleared by the full-size run";
     w->updateCurrentPostProcessing();
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
-    EXPECT_EQ(w->m_pGeometryPainter->m_iRefreshCalls, 0) << "the painter is hidden";
+    EXPECT_EQ(w->m_pGeometryPainter->m_pGeometryLabel->m_iRenders, 0) << "the painter is hidden";
 }
 
 TEST_F(PresetRender, HistogramGoesToTheDockOrThePreview)

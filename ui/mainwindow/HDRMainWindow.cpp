@@ -23,7 +23,7 @@
 
 #include "docks/CCompareDockWidget.h"
 #include "windows/CCropWindow.h"
-#include "CGeometryPainter.h"
+#include "windows/CGeometryPainter.h"
 #include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
 #include "windows/CStencilPainter.h"
@@ -280,7 +280,10 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pPanoramaView->SetHost(this);
           });
     Timed("createAlgorithmBrowserWindow", [this] { m_pAlgorithmBrowser = new HDRAlgorithmBrowser(this); });
-    Timed("createGeometyPainterWindow", [this] { m_pGeometryPainter = new CGeometryPainter(this); });
+    Timed("createGeometyPainterWindow", [this] {
+        m_pGeometryPainter = new CGeometryPainter(this);
+        m_pGeometryPainter->SetHost(this);
+    });
     Timed("createStencilPainterWindow", [this] { m_pStencilPainter = new CStencilPainter(this); });
     Timed("createSequencePlayerWindow", [this] { m_pSequencePlayer = new CSequencePlayer(this); });
     Timed("createCompareDock",

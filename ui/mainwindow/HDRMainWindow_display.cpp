@@ -11,7 +11,7 @@
 #include <cstdio>
 #include "docks/CCompareDockWidget.h"
 #include "windows/CCropWindow.h"
-#include "CGeometryPainter.h"
+#include "windows/CGeometryPainter.h"
 #include "kit/HDRSlider.h"
 #include "windows/CTextureSelector.h"
 #include "windows/CStencilPainter.h"

@@ -23,7 +23,7 @@
 #include "COptions.h"
 #include "docks/CCompareDockWidget.h"
 #include "windows/CCropWindow.h"
-#include "CGeometryPainter.h"
+#include "windows/CGeometryPainter.h"
 #include "windows/CRawModule.h"
 #include "windows/CSequencePlayer.h"
 #include "windows/CStencilPainter.h"

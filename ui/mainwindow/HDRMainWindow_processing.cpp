@@ -13,7 +13,7 @@
 
 #include "docks/CCompareDockWidget.h"
 #include "windows/CCropWindow.h"
-#include "CGeometryPainter.h"
+#include "windows/CGeometryPainter.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
