@@ -12100,7 +12100,7 @@
     </message>
     <message>
         <source>Undo-Daten bereinigen</source>
-        <translation></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Stapelverarbeitung</source>
