@@ -2,8 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace
 {
@@ -62,4 +68,35 @@ void CAppPaths::SetInstallationFolder(const QString& folder)
 bool CAppPaths::MakeUserDataFolder()
 {
     return QDir().mkpath(UserDataFolder());
+}
+
+bool CAppPaths::IsPrivateFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (name.isEmpty() || ::lstat(name.constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+bool CAppPaths::MakePrivateFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty() || (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST))
+        return false;
+    return IsPrivateFolder(path);
+}
+
+QString CAppPaths::PluginImportFolder()
+{
+    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty() && IsPrivateFolder(runtime))
+        return runtime + QStringLiteral("/lumivexhalveroimport");
+    return QDir::tempPath() + QStringLiteral("/lumivexhalveroimport-") + QString::number(::getuid());
+}
+
+QString CAppPaths::ExportFolder()
+{
+    return QDir::tempPath() + QStringLiteral("/LumivexHalveroExport-") + QString::number(::getuid()) +
+           QLatin1Char('/');
 }
