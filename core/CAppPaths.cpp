@@ -1,10 +1,14 @@
 #include "CAppPaths.h"
 
+#include "plugin/HalveroImportFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <string>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -73,10 +77,7 @@ bool CAppPaths::MakeUserDataFolder()
 bool CAppPaths::IsPrivateFolder(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat st;
-    if (name.isEmpty() || ::lstat(name.constData(), &st) != 0)
-        return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+    return HalveroImport::IsPrivateFolder(std::string(name.constData(), static_cast<size_t>(name.size())), ::getuid());
 }
 
 bool CAppPaths::MakePrivateFolder(const QString& path)
@@ -89,10 +90,9 @@ bool CAppPaths::MakePrivateFolder(const QString& path)
 
 QString CAppPaths::PluginImportFolder()
 {
-    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
-    if (!runtime.isEmpty() && IsPrivateFolder(runtime))
-        return runtime + QStringLiteral("/lumivexhalveroimport");
-    return QDir::tempPath() + QStringLiteral("/lumivexhalveroimport-") + QString::number(::getuid());
+    // The plug-in's own rule, so both sides always name the same folder.
+    const std::string folder = HalveroImport::ImportFolderPath(::getuid());
+    return QFile::decodeName(QByteArray(folder.data(), static_cast<int>(folder.size())));
 }
 
 QString CAppPaths::ExportFolder()

@@ -34,8 +34,9 @@ public:
     static bool MakePrivateFolder(const QString& path);
 
     // The folder the host export plug-in writes its hand-over file and images into, and the only
-    // folder a write-back result may go to: "$XDG_RUNTIME_DIR/lumivexhalveroimport" when the runtime
-    // folder is private, else "$TMPDIR/lumivexhalveroimport-<uid>". No trailing "/"; not created here.
+    // folder a write-back result may go to, by the plug-in's rule (plugin/HalveroImportFolder.h):
+    // "$XDG_RUNTIME_DIR/lumivexhalveroimport" when the runtime folder is private, else
+    // "$TMPDIR/lumivexhalveroimport-<uid>". No trailing "/"; not created here.
     static QString PluginImportFolder();
     // The folder results sent to other programs are saved in: the temporary folder +
     // "/LumivexHalveroExport-<uid>/" (with the trailing "/"); not created here.
