@@ -100,31 +100,47 @@ CHandOverFile::SContent CHandOverFile::Parse(const QByteArray& bytes)
         if (!reader.isStartElement())
             continue;
         const QString name = reader.name().toString();
-        if (name == QLatin1String("SourceApplication"))
-            content.strSourceApplication = HandOverValue(reader);
-        else if (name == QLatin1String("ImageCount"))
-            content.iImageCount = HandOverValue(reader).toInt();
-        else if (name == QLatin1String("ImportPath"))
-            content.strImportPath = HandOverValue(reader);
-        else if (name == QLatin1String("ExportPath"))
-            content.strExportPath = HandOverValue(reader);
-        else if (name == QLatin1String("PluginType"))
-            content.strPluginType = HandOverValue(reader);
-        else if (name == QLatin1String("ExportImage"))
-            content.strExportImage = HandOverValue(reader);
-        else if (name == QLatin1String("SourcePath"))
-        {
-            sourcePath = HandOverValue(reader);
-            sourcePathSeen = true;
-        }
-        else if (ImageIndex(name, content.iImageCount) >= 0)
-        {
-            const QString value = HandOverValue(reader);
-            content.listImageNames << value;
-            content.listImages << content.strImportPath + QLatin1Char('/') + value;
-        }
+        static const QStringList known = {QStringLiteral("SourceApplication"), QStringLiteral("ImageCount"),
+                                          QStringLiteral("ImportPath"),        QStringLiteral("ExportPath"),
+                                          QStringLiteral("PluginType"),        QStringLiteral("ExportImage"),
+                                          QStringLiteral("SourcePath")};
+        const int field = known.indexOf(name);
+        const bool image = field < 0 && ImageIndex(name, content.iImageCount) >= 0;
+        if (field < 0 && !image)
+            continue;
+        const QString value = HandOverValue(reader);
+        // An element whose end is broken counts as not read.
         if (reader.hasError())
             break;
+        switch (field)
+        {
+        case 0:
+            content.strSourceApplication = value;
+            break;
+        case 1:
+            content.iImageCount = value.toInt();
+            break;
+        case 2:
+            content.strImportPath = value;
+            break;
+        case 3:
+            content.strExportPath = value;
+            break;
+        case 4:
+            content.strPluginType = value;
+            break;
+        case 5:
+            content.strExportImage = value;
+            break;
+        case 6:
+            sourcePath = value;
+            sourcePathSeen = true;
+            break;
+        default:
+            content.listImageNames << value;
+            content.listImages << content.strImportPath + QLatin1Char('/') + value;
+            break;
+        }
     }
     // A document that simply stops is no well-formed XML either.
     content.bInvalidToken = reader.hasError();

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <FreeImage.h>
 
 #include <sys/stat.h>
@@ -36,6 +38,34 @@
 
 namespace
 {
+// Clicks "continue" of every progress window that waits for the user (a failed save waits so).
+class MessageAutoContinue
+{
+public:
+    MessageAutoContinue() : m_stop(std::make_shared<bool>(false)) { Arm(m_stop); }
+    ~MessageAutoContinue() { *m_stop = true; }
+
+private:
+    static void Arm(std::shared_ptr<bool> stop)
+    {
+        QMetaObject::invokeMethod(
+            qApp,
+            [stop]
+            {
+                if (*stop)
+                    return;
+                HDRProgressThread* service = HDRProgressThread::Instance();
+                if (service && service->m_pWindow && service->m_pWindow->m_pContinueButton->isVisible())
+                    QTest::mouseClick(service->m_pWindow->m_pContinueButton, Qt::LeftButton);
+                else
+                    QThread::msleep(2);
+                Arm(stop);
+            },
+            Qt::QueuedConnection);
+    }
+    std::shared_ptr<bool> m_stop;
+};
+
 class MessageDocs : public FreshHome
 {
 protected:
@@ -58,6 +88,8 @@ protected:
         w->m_pHDRStatistic = nullptr;
         w->resize(900, 700);
         w->show();
+        // Sends go to the export folder unless a test asks for the source's folder.
+        w->m_pOptionsWindow->m_pUseOriginalPathCheckBox->setChecked(false);
         AnswerBoxesWith(QStringLiteral("Ok"));
         CDialogAnswerer::SetBoxAnswerer(
             [this](QMessageBox* box)
@@ -72,6 +104,7 @@ protected:
     }
     void TearDown() override
     {
+        m_continue.reset();
         CDialogAnswerer::SetFileAnswerer(nullptr);
         HDRMainWindow::SetModalRunner(nullptr);
         MP_UI_SetAskForSaveProjectMode(0);
@@ -170,6 +203,7 @@ protected:
     bool m_previewMode = false;
     HDRMainWindow* w = nullptr;
     QStringList m_boxTitles;
+    std::unique_ptr<MessageAutoContinue> m_continue = std::make_unique<MessageAutoContinue>();
 };
 } // namespace
 
@@ -546,8 +580,9 @@ TEST_F(MessageDocs, AnExportFolderThatIsNotPrivateIsLeftAlone)
     const QString elsewhere = m_files.path() + QStringLiteral("/elsewhere");
     for (int kind = 0; kind < 2; ++kind)
     {
-        QDir(folder).removeRecursively();
+        // A link goes first: removing a linked folder's contents would reach its target.
         QFile::remove(folder);
+        QDir(folder).removeRecursively();
         QDir().mkpath(elsewhere);
         QFile old(elsewhere + QStringLiteral("/old.tif"));
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
