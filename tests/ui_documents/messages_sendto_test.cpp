@@ -641,8 +641,9 @@ TEST_F(MessageDocs, AWriteBackOverwritesTheHostsFileAndEndsOnlyAfterASuccessfulS
     EXPECT_EQ(QDir(in).entryList({QStringLiteral("result*")}, QDir::Files), QStringList{QStringLiteral("result.tif")});
     FIBITMAP* back = FreeImage_Load(FIF_TIFF, QFile::encodeName(result).constData(), 0);
     ASSERT_TRUE(back);
-    EXPECT_EQ(FreeImage_GetWidth(back), 24u);
-    EXPECT_EQ(FreeImage_GetHeight(back), 16u);
+    // The result at the series' full size.
+    EXPECT_EQ(FreeImage_GetWidth(back), w->m_pExposureSeries->m_uiWidth);
+    EXPECT_EQ(FreeImage_GetHeight(back), w->m_pExposureSeries->m_uiHeight);
     FreeImage_Unload(back);
 
     // A write that fails leaves the editor open.
