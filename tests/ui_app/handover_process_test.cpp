@@ -44,8 +44,10 @@ TEST_F(HandOverProcess, AWriteBackHandOverEndsWithTheResultInTheImportFolder)
     const SRun run = Run({lif}, env);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
-    EXPECT_TRUE(run.out.contains("Open .lif File: " + lif.toUtf8())) << run.out.constData();
-    EXPECT_TRUE(run.out.contains("Set ImportApplication: Photoshop")) << run.out.constData();
+    // The start message is read while the start-up log is written.
+    const QStringList log = LogLines();
+    EXPECT_TRUE(log.contains(QStringLiteral("Open .lif File: ") + lif)) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Set ImportApplication: Photoshop")));
     EXPECT_FALSE(run.out.contains("Test trigger not found")) << run.out.constData();
     // No question on the way out, and the whole run well before its own end.
     EXPECT_FALSE(run.out.contains("Projekt speichern")) << run.out.constData();
@@ -54,7 +56,8 @@ TEST_F(HandOverProcess, AWriteBackHandOverEndsWithTheResultInTheImportFolder)
     const QString result = import + QStringLiteral("/result.tif");
     FIBITMAP* picture = FreeImage_Load(FIF_TIFF, QFile::encodeName(result).constData(), 0);
     ASSERT_TRUE(picture) << run.out.constData();
-    EXPECT_EQ(FreeImage_GetWidth(picture), 320u);
-    EXPECT_EQ(FreeImage_GetHeight(picture), 213u);
+    // The bracket's 320 x 213 pictures, enlarged by the loader to its minimum height of 500 pixels.
+    EXPECT_EQ(FreeImage_GetHeight(picture), 500u);
+    EXPECT_NEAR(FreeImage_GetWidth(picture), 500.0 * 320.0 / 213.0, 1.0);
     FreeImage_Unload(picture);
 }
