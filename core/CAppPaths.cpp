@@ -1,9 +1,19 @@
 #include "CAppPaths.h"
 
+#include "plugin/HalveroImportFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <string>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace
 {
@@ -62,4 +72,31 @@ void CAppPaths::SetInstallationFolder(const QString& folder)
 bool CAppPaths::MakeUserDataFolder()
 {
     return QDir().mkpath(UserDataFolder());
+}
+
+bool CAppPaths::IsPrivateFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return HalveroImport::IsPrivateFolder(std::string(name.constData(), static_cast<size_t>(name.size())), ::getuid());
+}
+
+bool CAppPaths::MakePrivateFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty() || (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST))
+        return false;
+    return IsPrivateFolder(path);
+}
+
+QString CAppPaths::PluginImportFolder()
+{
+    // The plug-in's own rule, so both sides always name the same folder.
+    const std::string folder = HalveroImport::ImportFolderPath(::getuid());
+    return QFile::decodeName(QByteArray(folder.data(), static_cast<int>(folder.size())));
+}
+
+QString CAppPaths::ExportFolder()
+{
+    return QDir::tempPath() + QStringLiteral("/LumivexHalveroExport-") + QString::number(::getuid()) +
+           QLatin1Char('/');
 }

@@ -25,4 +25,20 @@ public:
 
     // Creates the per-user data folder when it is missing; false when it cannot be made.
     static bool MakeUserDataFolder();
+
+    // The folder exists, is no link, belongs to this user and nobody else may enter it (no group or
+    // other permission bits).
+    static bool IsPrivateFolder(const QString& path);
+    // Creates the folder with mode 0700 when it is missing; true when it is then private. An
+    // existing folder is never changed: a link, a foreign or an open folder gives false.
+    static bool MakePrivateFolder(const QString& path);
+
+    // The folder the host export plug-in writes its hand-over file and images into, and the only
+    // folder a write-back result may go to, by the plug-in's rule (plugin/HalveroImportFolder.h):
+    // "$XDG_RUNTIME_DIR/lumivexhalveroimport" when the runtime folder is private, else
+    // "$TMPDIR/lumivexhalveroimport-<uid>". No trailing "/"; not created here.
+    static QString PluginImportFolder();
+    // The folder results sent to other programs are saved in: the temporary folder +
+    // "/LumivexHalveroExport-<uid>/" (with the trailing "/"); not created here.
+    static QString ExportFolder();
 };

@@ -3346,30 +3346,6 @@
         </translation>
     </message>
     <message>
-        <source>%1: andere Bildgröße (%2 × %3 Pixel)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1: kein lesbares Bild</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Diese Bilder passen nicht zur geöffneten Belichtungsreihe (%1 × %2 Pixel) und wurden ihr nicht hinzugefügt:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sollen die übergebenen Bilder als neue Belichtungsreihe geöffnet werden?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bilder nicht hinzugefügt</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Als neue Belichtungsreihe öffnen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Lumivex Halvero</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3473,6 +3449,69 @@
     </message>
     <message>
         <source>Es steht nur noch wenig Speicher für weitere Undo-Punkte zur Verfügung. Wollen Sie die Undo-Punkte automatisch bereinigen lassen?</source>
+    </message>
+    <message>
+        <source>Ladevorgang abgelehnt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Während einer Berechnung können keine neue Bilddaten geladen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sie ist keine gewöhnliche Datei.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sie gehört einem anderen Benutzer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sie ist größer als 1 MiB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sie kann nicht gelesen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Übergabedatei abgelehnt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Übergabedatei „%1“ wurde nicht geladen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilder nicht geladen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diese Bilder der Übergabedatei liegen nicht in ihrem Importordner und werden nicht geladen:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rückgabeziel abgelehnt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Ergebnis kann nicht nach „%1“ zurückgeschrieben werden: Rückgaben gehen nur als Bilddatei in den Importordner des Plug-ins. Das Ergebnis wird stattdessen an ein externes Programm gesendet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>App konnte nicht gestartet werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export nicht möglich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beispielprojekte können nicht exportiert werden.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

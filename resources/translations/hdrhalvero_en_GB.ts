@@ -3346,30 +3346,6 @@
         </translation>
     </message>
     <message>
-        <source>%1: andere Bildgröße (%2 × %3 Pixel)</source>
-        <translation>%1: different image size (%2 × %3 pixels)</translation>
-    </message>
-    <message>
-        <source>%1: kein lesbares Bild</source>
-        <translation>%1: not a readable image</translation>
-    </message>
-    <message>
-        <source>Diese Bilder passen nicht zur geöffneten Belichtungsreihe (%1 × %2 Pixel) und wurden ihr nicht hinzugefügt:</source>
-        <translation>These images do not match the open bracket (%1 × %2 pixels) and were not added to it:</translation>
-    </message>
-    <message>
-        <source>Sollen die übergebenen Bilder als neue Belichtungsreihe geöffnet werden?</source>
-        <translation>Open the images passed as a new bracket?</translation>
-    </message>
-    <message>
-        <source>Bilder nicht hinzugefügt</source>
-        <translation>Images not added</translation>
-    </message>
-    <message>
-        <source>Als neue Belichtungsreihe öffnen</source>
-        <translation>Open as new bracket</translation>
-    </message>
-    <message>
         <source>Lumivex Halvero</source>
         <translation>Lumivex Halvero</translation>
     </message>
@@ -3474,6 +3450,70 @@
     <message>
         <source>Es steht nur noch wenig Speicher für weitere Undo-Punkte zur Verfügung. Wollen Sie die Undo-Punkte automatisch bereinigen lassen?</source>
         <translation>Little storage space is left for further undo points. Do you want the undo points to be cleaned up automatically?</translation>
+    </message>
+    <message>
+        <source>Ladevorgang abgelehnt</source>
+        <translation>Loading refused</translation>
+    </message>
+    <message>
+        <source>Während einer Berechnung können keine neue Bilddaten geladen werden.</source>
+        <translation>No new image data can be loaded during a calculation.</translation>
+    </message>
+    <message>
+        <source>Sie ist keine gewöhnliche Datei.</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Sie gehört einem anderen Benutzer.</source>
+        <translation>It belongs to another user.</translation>
+    </message>
+    <message>
+        <source>Sie ist größer als 1 MiB.</source>
+        <translation>It is larger than 1 MiB.</translation>
+    </message>
+    <message>
+        <source>Sie kann nicht gelesen werden.</source>
+        <translation>It cannot be read.</translation>
+    </message>
+    <message>
+        <source>Übergabedatei abgelehnt</source>
+        <translation>Hand-over file refused</translation>
+    </message>
+    <message>
+        <source>Die Übergabedatei „%1“ wurde nicht geladen.</source>
+        <translation>The hand-over file “%1” was not loaded.</translation>
+    </message>
+    <message>
+        <source>Bilder nicht geladen</source>
+        <translation>Images not loaded</translation>
+    </message>
+    <message>
+        <source>Diese Bilder der Übergabedatei liegen nicht in ihrem Importordner und werden nicht geladen:</source>
+        <translation>These images of the hand-over file are not inside its import folder and are not loaded:</translation>
+    </message>
+    <message>
+        <source>Rückgabeziel abgelehnt</source>
+        <translation>Return target refused</translation>
+    </message>
+    <message>
+        <source>Das Ergebnis kann nicht nach „%1“ zurückgeschrieben werden: Rückgaben gehen nur als Bilddatei in den Importordner des Plug-ins. Das Ergebnis wird stattdessen an ein externes Programm gesendet.</source>
+        <translation>The result cannot be written back to “%1”: results are returned only as an image file in the plug-in’s import folder. The result is sent to an external program instead.</translation>
+    </message>
+    <message>
+        <source>Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.</source>
+        <translation>The export folder “%1” is not a private folder of this user (a link, or open to others). Nothing is saved or deleted in it.</translation>
+    </message>
+    <message>
+        <source>App konnte nicht gestartet werden.</source>
+        <translation>The application could not be started.</translation>
+    </message>
+    <message>
+        <source>Export nicht möglich</source>
+        <translation>Export not possible</translation>
+    </message>
+    <message>
+        <source>Beispielprojekte können nicht exportiert werden.</source>
+        <translation>Example projects cannot be exported.</translation>
     </message>
 </context>
 <context>

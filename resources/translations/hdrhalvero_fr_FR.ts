@@ -3346,30 +3346,6 @@
         </translation>
     </message>
     <message>
-        <source>%1: andere Bildgröße (%2 × %3 Pixel)</source>
-        <translation>%1 : autre taille d&apos;image (%2 × %3 pixels)</translation>
-    </message>
-    <message>
-        <source>%1: kein lesbares Bild</source>
-        <translation>%1 : image illisible</translation>
-    </message>
-    <message>
-        <source>Diese Bilder passen nicht zur geöffneten Belichtungsreihe (%1 × %2 Pixel) und wurden ihr nicht hinzugefügt:</source>
-        <translation>Ces images ne correspondent pas à la série d&apos;expositions ouverte (%1 × %2 pixels) et n&apos;y ont pas été ajoutées :</translation>
-    </message>
-    <message>
-        <source>Sollen die übergebenen Bilder als neue Belichtungsreihe geöffnet werden?</source>
-        <translation>Ouvrir les images transmises comme nouvelle série d&apos;expositions ?</translation>
-    </message>
-    <message>
-        <source>Bilder nicht hinzugefügt</source>
-        <translation>Images non ajoutées</translation>
-    </message>
-    <message>
-        <source>Als neue Belichtungsreihe öffnen</source>
-        <translation>Ouvrir comme nouvelle série</translation>
-    </message>
-    <message>
         <source>Lumivex Halvero</source>
         <translation>Lumivex Halvero</translation>
     </message>
@@ -3474,6 +3450,70 @@
     <message>
         <source>Es steht nur noch wenig Speicher für weitere Undo-Punkte zur Verfügung. Wollen Sie die Undo-Punkte automatisch bereinigen lassen?</source>
         <translation>Il reste peu d&apos;espace pour d&apos;autres points d&apos;annulation. Voulez-vous que les points d&apos;annulation soient nettoyés automatiquement ?</translation>
+    </message>
+    <message>
+        <source>Ladevorgang abgelehnt</source>
+        <translation>Chargement refusé</translation>
+    </message>
+    <message>
+        <source>Während einer Berechnung können keine neue Bilddaten geladen werden.</source>
+        <translation>Aucune nouvelle image ne peut être chargée pendant un calcul.</translation>
+    </message>
+    <message>
+        <source>Sie ist keine gewöhnliche Datei.</source>
+        <translation>Ce n’est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>Sie gehört einem anderen Benutzer.</source>
+        <translation>Il appartient à un autre utilisateur.</translation>
+    </message>
+    <message>
+        <source>Sie ist größer als 1 MiB.</source>
+        <translation>Il dépasse 1 Mio.</translation>
+    </message>
+    <message>
+        <source>Sie kann nicht gelesen werden.</source>
+        <translation>Il ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>Übergabedatei abgelehnt</source>
+        <translation>Fichier de transfert refusé</translation>
+    </message>
+    <message>
+        <source>Die Übergabedatei „%1“ wurde nicht geladen.</source>
+        <translation>Le fichier de transfert « %1 » n’a pas été chargé.</translation>
+    </message>
+    <message>
+        <source>Bilder nicht geladen</source>
+        <translation>Images non chargées</translation>
+    </message>
+    <message>
+        <source>Diese Bilder der Übergabedatei liegen nicht in ihrem Importordner und werden nicht geladen:</source>
+        <translation>Ces images du fichier de transfert ne se trouvent pas dans son dossier d’importation et ne sont pas chargées :</translation>
+    </message>
+    <message>
+        <source>Rückgabeziel abgelehnt</source>
+        <translation>Destination de retour refusée</translation>
+    </message>
+    <message>
+        <source>Das Ergebnis kann nicht nach „%1“ zurückgeschrieben werden: Rückgaben gehen nur als Bilddatei in den Importordner des Plug-ins. Das Ergebnis wird stattdessen an ein externes Programm gesendet.</source>
+        <translation>Le résultat ne peut pas être réécrit dans « %1 » : les retours ne se font que sous forme de fichier image dans le dossier d’importation du module. Le résultat est envoyé à un programme externe à la place.</translation>
+    </message>
+    <message>
+        <source>Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.</source>
+        <translation>Le dossier d’exportation « %1 » n’est pas un dossier privé de cet utilisateur (un lien, ou ouvert à d’autres). Rien n’y est enregistré ni supprimé.</translation>
+    </message>
+    <message>
+        <source>App konnte nicht gestartet werden.</source>
+        <translation>L’application n’a pas pu être lancée.</translation>
+    </message>
+    <message>
+        <source>Export nicht möglich</source>
+        <translation>Exportation impossible</translation>
+    </message>
+    <message>
+        <source>Beispielprojekte können nicht exportiert werden.</source>
+        <translation>Les projets d’exemple ne peuvent pas être exportés.</translation>
     </message>
 </context>
 <context>

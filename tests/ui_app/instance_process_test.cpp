@@ -38,12 +38,12 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
     waiting.start();
     while (!QFileInfo::exists(socket) && waiting.elapsed() < 60000)
         QThread::msleep(5);
-    const SRun early = Run({QStringLiteral("/early/one.jpg")}, Environment());
+    const SRun early = Run({QStringLiteral("/early/one.txt")}, Environment());
     EXPECT_EQ(early.exitCode, 0) << early.err.constData();
     ASSERT_TRUE(WaitForOutput(&first, &output, "Startup-Time:", 60000)) << output.constData();
     {
         // A loaded machine can deliver the early message well after the window is up.
-        const QByteArray line("InterpretReceivedMessage: /early/one.jpg\n");
+        const QByteArray line("Command Line Load:/early/one.txt\n");
         QByteArray both;
         QElapsedTimer settle;
         settle.start();
@@ -59,16 +59,16 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
     }
 
     QTemporaryDir work;
-    const QString umlauts = QString::fromUtf8("/tmp/Fotos mit Ümläuten/Straße im Licht.jpg");
-    const SRun second = Run({umlauts, QStringLiteral("relativ mit blank.tif")}, Environment(), work.path());
+    const QString umlauts = QString::fromUtf8("/tmp/Fotos mit Ümläuten/Straße im Licht.txt");
+    const SRun second = Run({umlauts, QStringLiteral("relativ mit blank.txt")}, Environment(), work.path());
     ASSERT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0) << second.err.constData();
     EXPECT_FALSE(second.out.contains("Shutdown:"));
     EXPECT_TRUE(InOrder(Lines(second.out), {QStringLiteral("Programm-ID: LUMIVEX_HALVERO_1_3_CD679EE8"),
                                             QStringLiteral("Application already running: terminating"),
                                             QStringLiteral("SendMessage: *")}));
-    const QString relative = work.path() + QStringLiteral("/relativ mit blank.tif");
-    EXPECT_TRUE(WaitForOutput(&first, &output, ("InterpretReceivedMessage: " + relative).toUtf8(), 20000))
+    const QString relative = work.path() + QStringLiteral("/relativ mit blank.txt");
+    EXPECT_TRUE(WaitForOutput(&first, &output, ("Command Line Load:" + umlauts + " " + relative).toUtf8(), 20000))
         << output.constData();
 
     const SRun empty = Run({}, Environment());
@@ -77,21 +77,21 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
 
     // Two starts at nearly the same moment: both messages arrive.
     QProcess quickA, quickB;
-    Start(&quickA, {QStringLiteral("/q/one.jpg")}, Environment());
-    Start(&quickB, {QStringLiteral("/q/two.jpg")}, Environment());
+    Start(&quickA, {QStringLiteral("/q/one.txt")}, Environment());
+    Start(&quickB, {QStringLiteral("/q/two.txt")}, Environment());
     ASSERT_TRUE(quickA.waitForFinished(600000));
     ASSERT_TRUE(quickB.waitForFinished(600000));
     EXPECT_EQ(quickA.exitCode(), 0) << quickA.readAllStandardError().constData();
     EXPECT_EQ(quickB.exitCode(), 0) << quickB.readAllStandardError().constData();
-    EXPECT_TRUE(WaitForOutput(&first, &output, "InterpretReceivedMessage: /q/one.jpg\n", 20000))
+    EXPECT_TRUE(WaitForOutput(&first, &output, "Command Line Load:/q/one.txt\n", 20000))
         << output.constData();
-    EXPECT_TRUE(WaitForOutput(&first, &output, "InterpretReceivedMessage: /q/two.jpg\n", 20000))
+    EXPECT_TRUE(WaitForOutput(&first, &output, "Command Line Load:/q/two.txt\n", 20000))
         << output.constData();
 
     const QStringList lines = Lines(output);
     EXPECT_TRUE(InOrder(lines, {QStringLiteral("Message received: ") + umlauts + QLatin1Char(' ') + relative,
-                                QStringLiteral("InterpretReceivedMessage: ") + umlauts,
-                                QStringLiteral("InterpretReceivedMessage: ") + relative,
+                                QStringLiteral("Command Line Load:") + umlauts + QLatin1Char(' ') + relative,
+                                QStringLiteral("InterpretReceivedMessage: *"),
                                 QStringLiteral("Message received: ")}));
 
     // The later starts left the running instance's start-up log as it was.

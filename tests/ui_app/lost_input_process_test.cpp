@@ -1,5 +1,5 @@
 // The started program loses nothing it was given: a cancelled open keeps the bracket, and images of a
-// later start that do not fit the open bracket are named and offered as a new one.
+// later start replace the open bracket only after the save question.
 #include <QImage>
 
 #include "editor_process.h"
@@ -44,7 +44,7 @@ TEST_F(LostInput, AnsweringNoAndCancellingTheOpenDialogKeepsTheBracket)
         << picture.text(QStringLiteral("Title")).toStdString();
 }
 
-TEST_F(LostInput, ALaterStartWithImagesOfAnotherSizeIsToldAndOfferedANewBracket)
+TEST_F(LostInput, ALaterStartWithImagesAsksBeforeTheOpenBracketGoes)
 {
     QProcess first;
     first.setProcessChannelMode(QProcess::SeparateChannels);
@@ -55,7 +55,7 @@ TEST_F(LostInput, ALaterStartWithImagesOfAnotherSizeIsToldAndOfferedANewBracket)
     QByteArray output;
     ASSERT_TRUE(ReadUntil(&first, &output, "Startup-Time:", 300000)) << output.constData();
 
-    // Upright pictures do not fit the open landscape bracket.
+    // Upright pictures of another size than the open landscape bracket.
     QTemporaryDir files;
     const QString upright = files.path() + QStringLiteral("/upright.png");
     QImage image(400, 600, QImage::Format_RGB32);
@@ -65,12 +65,12 @@ TEST_F(LostInput, ALaterStartWithImagesOfAnotherSizeIsToldAndOfferedANewBracket)
     EXPECT_EQ(second.exitCode, 0) << second.err.constData();
     EXPECT_TRUE(second.out.contains("Application already running: terminating"));
 
-    EXPECT_TRUE(ReadUntil(&first, &output, ("Image not added to the open bracket: " + upright).toUtf8(), 120000))
+    EXPECT_TRUE(ReadUntil(&first, &output, ("Message received: " + upright).toUtf8(), 120000))
         << output.constData();
     ASSERT_TRUE(first.waitForFinished(300000));
     EXPECT_EQ(first.exitCode(), 0);
     // The question was on screen when the program ended.
     const QImage picture(grab);
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.text(QStringLiteral("Title")), QStringLiteral("Bilder nicht hinzugefügt"));
+    EXPECT_EQ(picture.text(QStringLiteral("Title")), QStringLiteral("Projekt speichern"));
 }

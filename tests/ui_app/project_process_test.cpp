@@ -73,6 +73,6 @@ TEST_F(EditorProcessTest, ASavedProjectAsArgumentOpensMergedAndNamesItsFile)
     const auto centre = [](const QImage& p) { return p.copy(p.width() / 2 - 80, p.height() / 2 - 40, 160, 80); };
     EXPECT_GT(DistinctColours(centre(opened)), 1000);
     EXPECT_GT(DistinctColours(centre(opened)), DistinctColours(centre(empty)) + 500);
-    EXPECT_TRUE(LogLines().contains(QStringLiteral("InterpretReceivedMessage: ") + project))
+    EXPECT_TRUE(LogLines().contains(QStringLiteral("OpenProject: ") + project))
         << LogLines().join(QLatin1Char('\n')).toStdString();
 }

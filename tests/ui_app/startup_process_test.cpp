@@ -205,12 +205,13 @@ TEST_F(EditorProcessTest, ImageArgumentsReachTheWindowWholeAndInOrder)
     const QStringList log = LogLines();
     EXPECT_TRUE(
         InOrder(log, {QStringLiteral("Argc: 4 Argv: *"),
-                      QStringLiteral("InterpretReceivedMessage: ") + folder + QLatin1Char('/') + images[0],
-                      QStringLiteral("InterpretReceivedMessage: ") + folder + QLatin1Char('/') + images[1],
-                      QStringLiteral("InterpretReceivedMessage: ") + folder + QLatin1Char('/') + images[2],
+                      QStringLiteral("Command Line Load:") + folder + QLatin1Char('/') + images[0] + QLatin1Char(' ') +
+                          folder + QLatin1Char('/') + images[1] + QLatin1Char(' ') + folder + QLatin1Char('/') +
+                          images[2],
+                      QStringLiteral("InterpretReceivedMessage: *"),
                       QStringLiteral("Starting...")}));
     int interpreted = 0;
     for (const QString& line : log)
-        interpreted += line.startsWith(QStringLiteral("InterpretReceivedMessage")) ? 1 : 0;
-    EXPECT_EQ(interpreted, 3);
+        interpreted += line.startsWith(QStringLiteral("InterpretReceivedMessage: ")) ? 1 : 0;
+    EXPECT_EQ(interpreted, 1);
 }

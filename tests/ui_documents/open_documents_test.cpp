@@ -424,12 +424,14 @@ TEST_F(Documents, AnsweringNoToTheSaveQuestionLosesNothingUntilNewImagesLoad)
     EXPECT_EQ(Images(), 2);
 }
 
-TEST_F(Documents, ImagesOfAnotherSizeFromALaterStartAreNamedAndOfferedAsANewBracket)
+TEST_F(Documents, ALaterStartsImagesOpenAsANewDocumentAfterTheSaveQuestion)
 {
     const QString open = Picture(QStringLiteral("open.png"), 90);
     w->loadImage(open, true);
     ASSERT_EQ(Images(), 1);
-    // Upright pictures do not fit the open landscape bracket.
+    w->NotifyDocumentChanged();
+    ASSERT_TRUE(w->saveProjectAct->isEnabled());
+    // Upright pictures of another size than the open bracket.
     QStringList upright;
     for (const char* name : {"up1.png", "up2.png"})
     {
@@ -440,34 +442,25 @@ TEST_F(Documents, ImagesOfAnotherSizeFromALaterStartAreNamedAndOfferedAsANewBrac
     }
     const QString message = upright.join(QChar(0));
 
-    // "Nein": the open bracket stays as it was, and the box named both files and why.
-    AnswerBoxesWith(QStringLiteral("Nein"));
+    // Unsaved work is asked for first: "Abbrechen" keeps the open bracket as it was.
+    MP_UI_SetAskForSaveProjectMode(1);
+    AnswerBoxesWith(QStringLiteral("Abbrechen"));
     CExposureSeries* before = w->m_pExposureSeries;
     w->receiveMessage(message);
     EXPECT_EQ(w->m_pExposureSeries, before);
     EXPECT_EQ(Images(), 1);
     ASSERT_EQ(m_boxTexts.size(), 1);
-    for (const char* name : {"up1.png: andere Bildgröße (16 × 24 Pixel)", "up2.png: andere Bildgröße (16 × 24 Pixel)"})
-        EXPECT_TRUE(m_boxTexts[0].contains(QString::fromUtf8(name))) << m_boxTexts[0].toStdString();
+    EXPECT_EQ(m_boxTexts[0], QStringLiteral("Das aktuelle Projekt wurde verändert. Wollen Sie es vorher speichern?"));
+    EXPECT_EQ(MP_UI_GetAskForSaveProjectMode(), 1);
 
-    // The offer taken: the two open as a bracket of their own.
+    // "Nein": the two open as the new document.
     m_boxTexts.clear();
-    AnswerBoxesWith(QStringLiteral("Als neue Belichtungsreihe öffnen"));
+    AnswerBoxesWith(QStringLiteral("Nein"));
     w->receiveMessage(message);
     EXPECT_EQ(m_boxTexts.size(), 1);
     ASSERT_EQ(Images(), 2);
     for (const CExposure* e : w->m_pExposureSeries->m_vecExposures)
         EXPECT_NE(e->m_strFilePath, open);
-
-    // Pictures that fit are added without a word.
-    m_boxTexts.clear();
-    QImage image(16, 24, QImage::Format_RGB32);
-    image.fill(qRgb(40, 40, 40));
-    const QString fits = m_files.path() + QStringLiteral("/fits.png");
-    ASSERT_TRUE(image.save(fits));
-    w->receiveMessage(fits);
-    EXPECT_TRUE(m_boxTexts.isEmpty()) << m_boxTexts.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(Images(), 3);
 }
 
 TEST_F(Documents, DropsByKind)

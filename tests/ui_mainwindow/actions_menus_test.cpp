@@ -10,6 +10,7 @@
 #include "app/CUrlOpener.h"
 #include "kit/GUIBaseWidgets.h"
 #include "preview/HDRImagePreview.h"
+#include "windows/HDROptionsWindow.h"
 #include "mainwindow_support.h"
 
 class MainWindowCommands : public ::testing::Test
@@ -317,7 +318,10 @@ TEST_F(MainWindowCommands, LogoButtonSendToBoxAndExternalEditorMenu)
         EXPECT_EQ(editors[i]->icon().name(), QStringLiteral("sendResultImageTo_menu"));
         w->m_listHookCalls.clear();
         editors[i]->trigger();
-        EXPECT_EQ(w->m_listHookCalls, QStringList{QStringLiteral("sendResultImageToNo%1").arg(i + 1)});
+        // Each makes its entry the options' selected one, then sends (nothing without a document).
+        EXPECT_EQ(w->m_listHookCalls, (QStringList{QStringLiteral("sendResultImageToNo%1").arg(i + 1),
+                                                   QStringLiteral("sendResultImageTo")}));
+        EXPECT_EQ(w->m_pOptionsWindow->GetExternalIndex(), static_cast<unsigned>(i));
     }
     w->m_listHookCalls.clear();
 }

@@ -44,7 +44,8 @@ protected:
 TEST_F(RecoveryProject, StartMessageMeansNoQuestionAndFilesKept)
 {
     AnswerBoxesWith(QStringLiteral("Nein"));
-    const QString image = m_home.path() + QStringLiteral("/a.jpg");
+    // A path the message names but that opens nothing (no image extension): no check pass waits.
+    const QString image = m_home.path() + QStringLiteral("/a.txt");
     HDRMainWindow* w = Build(image);
     EXPECT_TRUE(m_boxTexts.isEmpty());
     EXPECT_TRUE(FilesKept());

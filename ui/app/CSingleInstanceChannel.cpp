@@ -1,14 +1,14 @@
 #include "app/CSingleInstanceChannel.h"
 
+#include "CAppPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QtEndian>
 
-#include <cerrno>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -16,15 +16,6 @@ namespace
 {
 const int kConnectTimeoutMs = 2000;
 const int kSendTimeoutMs = 5000;
-
-// The folder exists, is no link, belongs to this user and nobody else may enter it.
-bool IsPrivateFolder(const QByteArray& path)
-{
-    struct stat st;
-    if (path.isEmpty() || ::lstat(path.constData(), &st) != 0)
-        return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
-}
 
 bool PeerIsThisUser(qintptr descriptor)
 {
@@ -39,14 +30,11 @@ bool PeerIsThisUser(qintptr descriptor)
 
 QString CSingleInstanceChannel::SocketFolder()
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (IsPrivateFolder(runtime))
-        return QFile::decodeName(runtime);
-    const QByteArray fallback =
-        QFile::encodeName(QDir::tempPath()) + "/lumivex-halvero-" + QByteArray::number(::getuid());
-    if (::mkdir(fallback.constData(), 0700) != 0 && errno != EEXIST)
-        return QString();
-    return IsPrivateFolder(fallback) ? QFile::decodeName(fallback) : QString();
+    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty() && CAppPaths::IsPrivateFolder(runtime))
+        return runtime;
+    const QString fallback = QDir::tempPath() + QStringLiteral("/lumivex-halvero-") + QString::number(::getuid());
+    return CAppPaths::MakePrivateFolder(fallback) ? fallback : QString();
 }
 
 CSingleInstanceChannel::CSingleInstanceChannel(const QString& key, QObject* parent) : QObject(parent)

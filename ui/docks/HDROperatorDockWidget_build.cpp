@@ -344,6 +344,11 @@ void HDROperatorDockWidget::InitializeExportArea()
     }
     for (const SButton& b : buttons)
         (*b.member)->hide();
+    // Named for the started program's test steps, which press a button by its object name.
+    m_pExportLRButton->setObjectName(QStringLiteral("m_pExportLRButton"));
+    m_pExportPSButton->setObjectName(QStringLiteral("m_pExportPSButton"));
+    m_pExportPSEButton->setObjectName(QStringLiteral("m_pExportPSEButton"));
+    m_pExportCancelButton->setObjectName(QStringLiteral("m_pExportCancelButton"));
 }
 
 void HDROperatorDockWidget::UpdateHDRSigmoidLabel()

@@ -457,111 +457,13 @@ QStringList HDRMainWindow::SplitMessage(const QString& message, bool* rawDevelop
     return rest.split(QChar(0), Qt::SkipEmptyParts);
 }
 
-void HDRMainWindow::InterpretReceivedMessage(const QString& message)
+bool HDRMainWindow::OpenMessageProject(const QString& path)
 {
-    m_listInterpretedMessages.append(message);
-    bool raw = false;
-    const QStringList paths = SplitMessage(message, &raw);
-    QVector<SExposure> bracket;
-    for (const QString& path : paths)
-    {
-        // The images of one message open as one bracket; names that are no file are skipped.
-        if (!path.endsWith(kProjectSuffix, Qt::CaseInsensitive) && QFileInfo(path).isFile())
-        {
-            SExposure entry;
-            entry.strFilePath = path;
-            bracket << entry;
-        }
-        std::printf("InterpretReceivedMessage%s: %s\n", raw ? " (rawdevelopment)" : "",
-                    path.toUtf8().constData());
-        if (path.endsWith(kProjectSuffix, Qt::CaseInsensitive))
-        {
-            const ProjectOpener& opener = ProjectOpenerSlot();
-            m_bLastProjectOpened = opener ? opener(path) : OpenProjectAt(path);
-        }
-    }
-    std::fflush(stdout);
-    if (bracket.isEmpty())
-        return;
-    const bool wasOpen = m_pExposureSeries && !m_pExposureSeries->m_vecExposures.isEmpty();
-    const QSize openSize =
-        wasOpen ? QSize(static_cast<int>(m_pExposureSeries->m_uiWidth), static_cast<int>(m_pExposureSeries->m_uiHeight))
-                : QSize();
-    if (!prepareExposureSeries())
-        return;
-    m_pExposureSeries->AddSeries(bracket);
-    // Images the open bracket did not take (another size, or no readable picture) are named to the
-    // user, who may open them as a bracket of their own instead.
-    QStringList refused;
-    QStringList all;
-    for (const SExposure& entry : bracket)
-    {
-        all << entry.strFilePath;
-        bool taken = false;
-        for (const CExposure* exposure : m_pExposureSeries->m_vecExposures)
-            taken = taken || exposure->m_strFilePath == entry.strFilePath;
-        if (!taken)
-            refused << entry.strFilePath;
-    }
-    if (m_pExposureSeries->m_vecExposures.isEmpty())
-    {
-        if (g_pExposureSeries == m_pExposureSeries)
-            g_pExposureSeries = nullptr;
-        WaitForDeGhostSearch();
-        delete m_pExposureSeries;
-        m_pExposureSeries = nullptr;
-        m_pSelectedExposure = nullptr;
-    }
-    else if (refused.size() < bracket.size())
-        postLoad(false, false, false);
-    if (wasOpen && !refused.isEmpty() && OfferRefusedAsNewBracket(refused, openSize))
-        loadExposureLatitude(all, true);
-}
-
-bool HDRMainWindow::OfferRefusedAsNewBracket(const QStringList& refused, const QSize& openSize)
-{
-    QStringList lines;
-    for (const QString& path : refused)
-    {
-        const QSize size = ImageFileSize(path);
-        const QString name = QFileInfo(path).fileName();
-        lines << (size.isValid()
-                      ? tr("%1: andere Bildgröße (%2 × %3 Pixel)").arg(name).arg(size.width()).arg(size.height())
-                      : tr("%1: kein lesbares Bild").arg(name));
-        std::printf("Image not added to the open bracket: %s\n", path.toUtf8().constData());
-    }
-    std::fflush(stdout);
-    const QString text =
-        tr("Diese Bilder passen nicht zur geöffneten Belichtungsreihe (%1 × %2 Pixel) und wurden ihr nicht "
-           "hinzugefügt:")
-            .arg(openSize.width())
-            .arg(openSize.height()) +
-        QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
-        tr("Sollen die übergebenen Bilder als neue Belichtungsreihe geöffnet werden?");
-    HDRMessageBox box(this, QMessageBox::Question, tr("Bilder nicht hinzugefügt"), text,
-                      tr("Als neue Belichtungsreihe öffnen"), tr("Nein"));
-    box.setObjectName(QStringLiteral("refusedImagesBox"));
-    box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
-    CDialogAnswerer::ExecMessageBox(&box);
-    return box.YesClicked();
-}
-
-QSize HDRMainWindow::ImageFileSize(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(name.constData(), 0);
-    if (format == FIF_UNKNOWN)
-        format = FreeImage_GetFIFFromFilename(name.constData());
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format))
-        return QSize();
-    const int flags = format == FIF_RAW ? RAW_PREVIEW : 0;
-    FIBITMAP* header = FreeImage_Load(format, name.constData(),
-                                      FreeImage_FIFSupportsNoPixels(format) ? flags | FIF_LOAD_NOPIXELS : flags);
-    if (!header)
-        return QSize();
-    const QSize size(static_cast<int>(FreeImage_GetWidth(header)), static_cast<int>(FreeImage_GetHeight(header)));
-    FreeImage_Unload(header);
-    return size;
+    // As openProject(path) does, keeping whether it opened.
+    const ProjectOpener& opener = ProjectOpenerSlot();
+    m_listHookCalls.append(QStringLiteral("openProject: ") + path);
+    m_bLastProjectOpened = opener ? opener(path) : OpenProjectAt(path);
+    return m_bLastProjectOpened;
 }
 
 void HDRMainWindow::receiveMessage(const QString& message)
@@ -706,15 +608,6 @@ QString HDRMainWindow::ImportApplication() const
 {
     QMutexLocker lock(&m_hostValuesMutex);
     return m_strImportApplication;
-}
-
-void HDRMainWindow::SetImportApplication(const QString& application)
-{
-    {
-        QMutexLocker lock(&m_hostValuesMutex);
-        m_strImportApplication = application;
-    }
-    DocumentSettings()->SetImportApplication(application);
 }
 
 void HDRMainWindow::SetShowInfoActChecked(bool checked)

@@ -149,8 +149,8 @@ public:
     HDRMainWindow(int openCLStatus, const QString& message, const QString& operatingSystem);
     ~HDRMainWindow() override;
 
-    // Opens what a start message names. Until documents open here it writes one line per path on
-    // standard output; a project file goes to the project opener when one is installed.
+    // Opens what a start message names: a project or a hand-over file as its only path, else one
+    // image or a bracket of the paths with an image extension. Refused while a calculation runs.
     virtual void InterpretReceivedMessage(const QString& message);
     // Saves the current project to the path; true when it was written (false without a document,
     // over an example, or when the save failed).
@@ -166,11 +166,8 @@ public:
 
     // The paths of a start message in order, without the "-rawdevelopment " prefix.
     static QStringList SplitMessage(const QString& message, bool* rawDevelopment = nullptr);
-    // Names the images of a start message that the open bracket did not take and asks whether they
-    // open as a new bracket; true on yes.
-    virtual bool OfferRefusedAsNewBracket(const QStringList& refused, const QSize& openSize);
-    // Width and height of a picture file from its header; invalid when it is no readable picture.
-    static QSize ImageFileSize(const QString& path);
+    // The extensions a start message's image paths are recognised by, lower case, in their order.
+    static const QStringList& MessageImageExtensions();
     // Start folder of the save dialogs: the remembered one, else the bracket's folder, else the
     // pictures folder.
     QString SaveDialogFolder(const QString& remembered) const;
@@ -344,8 +341,9 @@ public:
 
     // --- Merge dock host: DeGhostFull, DeGhostHDROnly, DeGhostErase, GetActualHDRBuffer, SaveDepthMap
     // and exit serve it as they stand; the rest of it follows. -----------------------------------------
-    // Sending the result back to the hand-over's host is not built yet: noted only.
-    void SendToImportApplication() override { NoteHook("SendToImportApplication"); }
+    // Sends the result back to the hand-over's host through its numbered external program entry
+    // (Photoshop 2, Lightroom 3, Photoshop Elements 4), at full resolution; other hosts: nothing.
+    void SendToImportApplication() override;
     void TogglePreviewModeButton() override;
     bool IsPreviewModeButtonVisible() const override;
     QString PostProcessingUserDataFolder() const override { return m_sUserDataPath; }
@@ -382,8 +380,18 @@ public:
     // Values the series model reads from any thread.
     int SaveMode() const;
     QString ImportApplication() const;
-    // The application that handed the images over; written into the document settings as well.
-    void SetImportApplication(const QString& application);
+    // The application that handed the images over; written into the document settings as well. Both
+    // docks show that host's send-back button and, for the plug-in type "FILTER", their cancel button.
+    void SetImportApplication(const QString& application, const QString& pluginType = QString());
+    // Saves the result under a generated name (the export folder, beside the source image, or for a
+    // write-back the host's file) and starts the program with it; a write-back ends the editor.
+    // format: the extension, the pseudo extension ".tif32" included.
+    void saveResultImageAndSendTo(const QString& ExternalEditor, bool useOriginalPath, const QString& format);
+    // Starts the program with the files as its arguments, without a shell; a failure is told.
+    // Tests install a starter that records instead.
+    virtual bool startExternalProgram(const QString& program, const QStringList& arguments);
+    // The hand-over file of the host export plug-in: checked, read and opened (message step).
+    void OpenHandOverFile(const QString& path);
 
     // --- Command objects, in declaration order -------------------------------------------------
     QPushButton* corvanaLogoButton = nullptr;
@@ -627,6 +635,8 @@ public:
     int m_iTitleUpdates = 0;
     // Whether the last project file named by a message opened.
     bool m_bLastProjectOpened = false;
+    // Opens a project named by a message through the project opener; true when it opened.
+    bool OpenMessageProject(const QString& path);
 
 signals:
     void CreatePixmapThreadSafeSignal();
@@ -667,6 +677,7 @@ public slots:
     void sendResultImageToNo1();
     void sendResultImageToNo2();
     void sendResultImageToNo3();
+    void sendResultImageToNo4();
     void setUndo();
     void getUndo();
     void OnTimelineWindowAct();

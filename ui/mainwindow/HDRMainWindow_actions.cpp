@@ -395,22 +395,6 @@ void HDRMainWindow::sendResultImageToHalvero()
 {
     NoteHook("sendResultImageToHalvero");
 }
-void HDRMainWindow::sendResultImageTo()
-{
-    NoteHook("sendResultImageTo");
-}
-void HDRMainWindow::sendResultImageToNo1()
-{
-    NoteHook("sendResultImageToNo1");
-}
-void HDRMainWindow::sendResultImageToNo2()
-{
-    NoteHook("sendResultImageToNo2");
-}
-void HDRMainWindow::sendResultImageToNo3()
-{
-    NoteHook("sendResultImageToNo3");
-}
 void HDRMainWindow::setUndo()
 {
     NoteHook("setUndo");

@@ -3,6 +3,7 @@
 #include "mainwindow/HDRMainWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "docks/HDRPresetGroupBox.h"
 #include "docks/HDRPresetTimerStopHelper.h"
 #include "docks/HDRPresetsDockWidget.h"
+#include "windows/HDRRAWDevelopmentWindow.h"
 #include "app/HDRProgressThread.h"
 #include "IHostServices.h"
 #include "settings/CDocumentSettings.h"
@@ -83,7 +85,15 @@ bool HDRMainWindow::prepareExposureSeries()
     bool result = true;
     if (!m_pExposureSeries)
     {
-        // The RAW development dialog on load comes with the RAW windows; until then the series is made.
+        // RAW development on load shows its dialog before the series is made, when the dialog asks
+        // to be shown every time; cancelling it ends the load (the caller starts a new document).
+        if (MP_UI_GetRawDevOnLoadMode() == 1 && m_pRAWDevelopmentWindow &&
+            m_pRAWDevelopmentWindow->m_pShowAgainCheckBox &&
+            m_pRAWDevelopmentWindow->m_pShowAgainCheckBox->isChecked())
+        {
+            rawDevelopment();
+            result = m_bRawDevelopmentAccepted;
+        }
         if (m_pHDROperatorDock)
             m_pHDROperatorDock->SetDeGhostValuesFromRAWDevelopment();
         m_pExposureSeries = new CExposureSeries();

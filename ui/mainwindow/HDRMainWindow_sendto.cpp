@@ -1,0 +1,265 @@
+// Sending the result to other programs: to an external editor of the options, back to the host that
+// handed the images over, or written back into the host's file before the editor ends.
+#include "mainwindow/HDRMainWindow.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QProcess>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "CAppPaths.h"
+#include "CExposure.h"
+#include "CExposureSeries.h"
+#include "COptions.h"
+#include "MP_calc.h"
+#include "app/CDialogAnswerer.h"
+#include "kit/HDRMessageBox.h"
+#include "windows/HDROptionsWindow.h"
+
+namespace
+{
+const QString kSendToFilter = QStringLiteral("FILTER");
+
+void SendToLine(const QString& text)
+{
+    std::printf("%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Earlier sends' TIFF and JPEG family files go; only plain files (a link is no file of ours).
+void SendToCleanExportFolder(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.ti*"), QStringLiteral("*.jp*")}, QDir::Files | QDir::NoSymLinks | QDir::Hidden,
+                      QDir::Name);
+    for (const QString& name : names)
+    {
+        const QString path = dir.filePath(name);
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        SendToLine(QStringLiteral("Remove File: ") + path);
+        QFile::remove(path);
+    }
+}
+} // namespace
+
+void HDRMainWindow::saveResultImageAndSendTo(const QString& ExternalEditor, bool useOriginalPath,
+                                             const QString& format)
+{
+    QString pluginType;
+    QString sourcePath;
+    QString exportPath;
+    QString exportImage;
+    {
+        QMutexLocker lock(&m_hostValuesMutex);
+        pluginType = m_strPluginType;
+        sourcePath = m_strSourcePath;
+        exportPath = m_strExportPath;
+        exportImage = m_strExportImage;
+    }
+    const bool writeBack = pluginType == kSendToFilter;
+
+    QString name = m_pExposureSeries ? m_pExposureSeries->GetMergedFilename(100) : QString();
+    if (name.isEmpty())
+        name = tr("MyImage");
+    QString folder = CAppPaths::ExportFolder();
+    QString extension = format;
+
+    if (!useOriginalPath)
+    {
+        // The export folder is this user's alone: in a shared temporary folder another user could
+        // have made it (or a link in its place) to read the results or have files of theirs deleted.
+        if (!CAppPaths::MakePrivateFolder(QDir::cleanPath(folder)))
+        {
+            SendToLine(QStringLiteral("Export folder refused: ") + folder);
+            HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
+                              tr("Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung "
+                                 "oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.")
+                                  .arg(QDir::toNativeSeparators(folder)),
+                              QString(), tr("Ok"));
+            box.setObjectName(QStringLiteral("exportFolderRefusedBox"));
+            box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+            CDialogAnswerer::ExecMessageBox(&box);
+            return;
+        }
+        SendToCleanExportFolder(folder);
+    }
+    else
+    {
+        folder = sourcePath;
+        if (folder.isEmpty() && m_pExposureSeries && m_pExposureSeries->m_pMaster)
+            folder = m_pExposureSeries->m_pMaster->m_strFilePath;
+        folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        folder = folder.left(folder.lastIndexOf(QLatin1Char('/')) + 1);
+        SendToLine(QStringLiteral("MasterPath: ") + folder);
+        const QString prefix = m_pOptionsWindow ? m_pOptionsWindow->GetExportPrefix() : QString();
+        const QString suffix = m_pOptionsWindow ? m_pOptionsWindow->GetExportSuffix() : QString();
+        if (!prefix.isEmpty())
+            name = prefix + QLatin1Char('_') + name;
+        if (!suffix.isEmpty())
+            name = name + QLatin1Char('_') + suffix;
+        SendToLine(QStringLiteral("MasterName: ") + name);
+    }
+
+    if (writeBack)
+    {
+        folder = QString(exportPath + QLatin1Char('\\')).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const int dot = exportImage.lastIndexOf(QLatin1Char('.'));
+        name = dot < 0 ? exportImage : exportImage.left(dot);
+        extension = dot < 0 ? QString() : exportImage.mid(dot);
+    }
+
+    // One check: a second send in the same second overwrites the stamped file.
+    QString path = folder + name + extension;
+    const QString onDisk = QString(path).replace(QLatin1String(".tif32"), QLatin1String(".tif"));
+    if (QFileInfo::exists(onDisk) && !writeBack)
+        path = folder + name + QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_hhmmss")) + extension;
+
+    // The receiving program (or the waiting host) gets a file only once it was written.
+    bool saved = false;
+    if (!writeBack || !exportPath.isEmpty())
+        saved = saveResultImage(path, true);
+    path.replace(QLatin1String(".tif32"), QLatin1String(".tif"));
+    if (!saved)
+    {
+        SendToLine(QStringLiteral("Send stopped, the result was not saved: ") + path);
+        return;
+    }
+    const QStringList arguments{QDir::toNativeSeparators(path)};
+    const QString program = QDir::toNativeSeparators(ExternalEditor);
+    CountDocumentUsage("m_iImagesExported");
+    if (writeBack)
+    {
+        MP_UI_SetAskForSaveProjectMode(0);
+        exit();
+        return;
+    }
+    startExternalProgram(program, arguments);
+}
+
+bool HDRMainWindow::startExternalProgram(const QString& program, const QStringList& arguments)
+{
+    // Started directly, never through a shell: names reach the program as they are.
+    SendToLine(QStringLiteral("Start program: ") + program + QLatin1Char(' ') +
+               arguments.join(QLatin1Char(' ')));
+    if (!program.isEmpty() && QProcess::startDetached(program, arguments))
+        return true;
+    HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
+                      program + QStringLiteral(": ") + tr("App konnte nicht gestartet werden."), QString(),
+                      tr("Ok"));
+    box.setObjectName(QStringLiteral("programNotStartedBox"));
+    box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+    CDialogAnswerer::ExecMessageBox(&box);
+    return false;
+}
+
+void HDRMainWindow::sendResultImageTo()
+{
+    NoteHook("sendResultImageTo");
+    if (m_bExampleProject)
+    {
+        HDRMessageBox box(this, QMessageBox::Information, tr("Export nicht möglich"),
+                          tr("Beispielprojekte können nicht exportiert werden."), QString(), tr("Ok"));
+        box.setObjectName(QStringLiteral("exampleExportBox"));
+        box.setStyleSheet(QStringLiteral("QPushButton {min-width:60px; min-height: 25px}"));
+        CDialogAnswerer::ExecMessageBox(&box);
+        return;
+    }
+    // Nothing to send without a result.
+    if (!m_pOptionsWindow || !m_pExposureSeries || !m_pExposureSeries->m_pMaster)
+        return;
+    QString pluginType;
+    {
+        QMutexLocker lock(&m_hostValuesMutex);
+        pluginType = m_strPluginType;
+    }
+    const auto entry = static_cast<HDROptionsWindow::EExternals>(m_pOptionsWindow->GetExternalIndex());
+    QString program = m_pOptionsWindow->GetExternal(entry);
+    if (program.isEmpty() && pluginType != kSendToFilter)
+    {
+        // No program yet: the options' chooser for that entry, stored at once.
+        m_pOptionsWindow->selectExternalClicked();
+        m_pOptionsWindow->applyClicked();
+        program = m_pOptionsWindow->GetExternal(entry);
+        if (program.isEmpty())
+            return;
+    }
+    QString extension;
+    switch (m_pOptionsWindow->GetExportFormatIndex())
+    {
+    case 0:
+        extension = QStringLiteral(".tif32");
+        break;
+    case 1:
+        extension = QStringLiteral(".exr");
+        break;
+    case 2:
+        extension = QStringLiteral(".hdr");
+        break;
+    default:
+        extension = QStringLiteral(".tiff");
+        break;
+    }
+    saveResultImageAndSendTo(program, m_pOptionsWindow->IsUseOriginalPath(), extension);
+}
+
+void HDRMainWindow::sendResultImageToNo1()
+{
+    NoteHook("sendResultImageToNo1");
+    if (m_pOptionsWindow)
+        m_pOptionsWindow->SetExternalCheckboxByIndex(0);
+    sendResultImageTo();
+}
+
+void HDRMainWindow::sendResultImageToNo2()
+{
+    NoteHook("sendResultImageToNo2");
+    if (m_pOptionsWindow)
+        m_pOptionsWindow->SetExternalCheckboxByIndex(1);
+    sendResultImageTo();
+}
+
+void HDRMainWindow::sendResultImageToNo3()
+{
+    NoteHook("sendResultImageToNo3");
+    if (m_pOptionsWindow)
+        m_pOptionsWindow->SetExternalCheckboxByIndex(2);
+    sendResultImageTo();
+}
+
+void HDRMainWindow::sendResultImageToNo4()
+{
+    NoteHook("sendResultImageToNo4");
+    if (m_pOptionsWindow)
+        m_pOptionsWindow->SetExternalCheckboxByIndex(3);
+    sendResultImageTo();
+}
+
+void HDRMainWindow::SendToImportApplication()
+{
+    NoteHook("SendToImportApplication");
+    const QString host = ImportApplication();
+    void (HDRMainWindow::*send)() = nullptr;
+    if (host == QLatin1String("Photoshop"))
+        send = &HDRMainWindow::sendResultImageToNo2;
+    else if (host == QLatin1String("Lightroom"))
+        send = &HDRMainWindow::sendResultImageToNo3;
+    else if (host == QLatin1String("Photoshop Elements"))
+        send = &HDRMainWindow::sendResultImageToNo4;
+    if (!send)
+        return;
+    // The host gets the full-resolution result: preview mode is left for the send and comes back.
+    const bool preview = COptions::getInstance()->m_bPreviewMode;
+    if (preview)
+        TogglePreviewModeButton();
+    (this->*send)();
+    if (COptions::getInstance()->m_bPreviewMode != preview)
+        TogglePreviewModeButton();
+}
