@@ -3449,6 +3449,7 @@
     </message>
     <message>
         <source>Es steht nur noch wenig Speicher für weitere Undo-Punkte zur Verfügung. Wollen Sie die Undo-Punkte automatisch bereinigen lassen?</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Ladevorgang abgelehnt</source>
