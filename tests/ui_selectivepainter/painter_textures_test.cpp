@@ -45,8 +45,10 @@ double PainterTexLineDiff(const unsigned char* t, int w, int h, int a, int b, bo
     const int n = columns ? h : w;
     for (int i = 0; i < n; ++i)
     {
-        const unsigned char* p = columns ? t + (static_cast<size_t>(i) * w + a) * 3 : t + (static_cast<size_t>(a) * w + i) * 3;
-        const unsigned char* q = columns ? t + (static_cast<size_t>(i) * w + b) * 3 : t + (static_cast<size_t>(b) * w + i) * 3;
+        const unsigned char* p =
+            columns ? t + (static_cast<size_t>(i) * w + a) * 3 : t + (static_cast<size_t>(a) * w + i) * 3;
+        const unsigned char* q =
+            columns ? t + (static_cast<size_t>(i) * w + b) * 3 : t + (static_cast<size_t>(b) * w + i) * 3;
         for (int c = 0; c < 3; ++c)
             sum += std::abs(p[c] - q[c]);
     }
@@ -123,7 +125,8 @@ TEST_F(SePaPainterTextures, EachIsGeneratedEightBitSeamlessAndFreeOfMagenta)
     }
     // Not one picture 64 times: the means spread.
     ASSERT_EQ(means.size(), 64u);
-    EXPECT_GT(*std::max_element(means.begin(), means.end()) - *std::min_element(means.begin(), means.end()), 30.0);
+    EXPECT_GT(*std::max_element(means.begin(), means.end()) - *std::min_element(means.begin(), means.end()),
+              30.0);
 }
 
 TEST_F(SePaPainterTextures, TheSelectorShowsAllSixtyFour)

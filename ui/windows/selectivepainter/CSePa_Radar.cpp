@@ -73,7 +73,7 @@ void CSePa_Radar::CalcParam()
 QPoint CSePa_Radar::iMapToImageAera(const QPointF& rel) const
 {
     const QRect& r = m_ImageRect;
-    if (!r.isValid() || (r.width() <= 1 && r.height() <= 1))
+    if (!r.isValid() || r.width() <= 1 || r.height() <= 1)
         return QPoint(0, 0);
     return QPoint(r.left() + Helper::MathRound(static_cast<float>((r.right() - r.left()) * rel.x())),
                   r.top() + Helper::MathRound(static_cast<float>((r.bottom() - r.top()) * rel.y())));
@@ -97,8 +97,8 @@ QPointF CSePa_Radar::GetImagePosRel(const Helper::CPoint& pos) const
     const float ry = std::clamp(static_cast<float>(pos.y()) / static_cast<float>(ch), 0.0f, 1.0f);
     const int px = std::clamp(-r.left() + Helper::MathRound(static_cast<float>(cw - 1) * rx), -r.left(),
                               cw - 1 - r.left());
-    const int py = std::clamp(-r.top() + Helper::MathRound(static_cast<float>(ch - 1) * ry), -r.top(),
-                              ch - 1 - r.top());
+    const int py =
+        std::clamp(-r.top() + Helper::MathRound(static_cast<float>(ch - 1) * ry), -r.top(), ch - 1 - r.top());
     return QPointF(static_cast<double>(px) / r.width(), static_cast<double>(py) / r.height());
 }
 

@@ -144,8 +144,8 @@ void CSePa_Thumbnail::SetCheckerboard()
         {
             if (((i + j) & 1) == 0)
                 continue;
-            painter.fillRect(QRectF(j * cell, i * cell, cell + (j == 7 ? 1.0 : 0.0), cell + (i == 7 ? 1.0 : 0.0)),
-                             light);
+            painter.fillRect(
+                QRectF(j * cell, i * cell, cell + (j == 7 ? 1.0 : 0.0), cell + (i == 7 ? 1.0 : 0.0)), light);
         }
     painter.end();
     HDRPixmapCreator creator(&image);
@@ -171,7 +171,8 @@ void CSePa_Thumbnail::SetTexture()
     const int w = s.width();
     const int h = s.height();
     QImage image(w, h, QImage::Format_ARGB32);
-    if (MP_UI_previewTextureView(w, h, reinterpret_cast<std::uint32_t*>(image.bits()), m_IconParam.iTextureIdx) != 1)
+    if (MP_UI_previewTextureView(w, h, reinterpret_cast<std::uint32_t*>(image.bits()),
+                                 m_IconParam.iTextureIdx) != 1)
         return;
     if (m_IconParam.bSelected)
     {
