@@ -302,7 +302,7 @@ enum class Family
 {
     Moon, Glass, Cubes, Fabric, Crack, Paper, Metal, Snow, Puzzle, Bubble, Linen, Dust, Bokeh, Light,
     Tone, Stone, Vignette, Double, Frame, Obscura, Flag, Wave, Motif, Brush, Chalk, Fog, Theme, Glow,
-    Border, Fault, Firework, Spot
+    Border, Fault, Firework, Spot, Painter
 };
 
 Family FamilyOf(const STextureEntry& e)
@@ -325,6 +325,7 @@ Family FamilyOf(const STextureEntry& e)
         {"2d_chalk", Family::Chalk},      {"nat_fog", Family::Fog},        {"2d_theme", Family::Theme},
         {"li_glow", Family::Glow},        {"li_border", Family::Border},   {"an_lierr", Family::Fault},
         {"li_lierr", Family::Fault},      {"li_firework", Family::Firework}, {"li_spot", Family::Spot},
+        {"sp_texture", Family::Painter},
     };
     for (const Prefix& p : prefixes)
         if (e.fileName.compare(0, std::strlen(p.stem), p.stem) == 0)
@@ -1173,6 +1174,53 @@ void LightPictureRow(const Ctx& k, int y, uint16_t* p)
     }
 }
 
+// The selective painter's own textures: coloured surfaces the painter lays into painted areas, wrapped
+// around at every edge, so every pattern is periodic over the picture (lattice noise with whole cell
+// counts, waves with whole frequencies). Four patterns by the file's seed: clouds, ripples, woven
+// threads and blotches, each in two colours of the seed. Every channel stays inside 3 % .. 97 %, so no
+// texel is pure magenta (the preview's mark for "no texture").
+void PainterTextureRow(const Ctx& k, int y, uint16_t* p)
+{
+    const float v = V(k, y);
+    const int w = k.w;
+    float* const f0 = Field(0, w);
+    float* const f1 = Field(1, w);
+    const int pattern = static_cast<int>(k.seed % 4u);
+    const int cells = 2 + static_cast<int>(k.a * 6.0f);
+    FbmRow(w, v, cells, cells, 4, k.seed, f0, 0.55f);
+    NoiseRow(w, v, 64, 64, k.seed + 17u, f1);
+    const int fx = 2 + static_cast<int>(k.b * 10.0f), fy = 1 + static_cast<int>(k.c * 10.0f);
+    const int threads = 16 + 8 * static_cast<int>(k.d * 6.0f);
+    for (int x = 0; x < w; ++x, p += 3)
+    {
+        const float u = U(k, x);
+        float t = f0[x];
+        switch (pattern)
+        {
+        case 1: // ripples bent by the noise
+            t = 0.5f + 0.5f * std::sin(2.0f * kPi * (fx * u + fy * v + 1.5f * f0[x]));
+            break;
+        case 2: // threads over and under
+        {
+            const float tu = u * threads, tv = v * threads;
+            const bool over = ((static_cast<int>(tu) + static_cast<int>(tv)) & 1) != 0;
+            t = 0.3f + 0.5f * std::sin(kPi * Fract(over ? tv : tu)) + 0.2f * f0[x];
+            break;
+        }
+        case 3: // blotches
+            t = SmoothStep(0.42f, 0.58f, f0[x]);
+            break;
+        default:
+            break;
+        }
+        t = std::clamp(t, 0.0f, 1.0f);
+        const Colour c = Lerp(k.c0, k.c1, t);
+        const float shade = 0.75f + 0.25f * f1[x];
+        Put(p, std::clamp(c.r * shade, 0.03f, 0.97f), std::clamp(c.g * shade, 0.03f, 0.97f),
+            std::clamp(c.b * shade, 0.03f, 0.97f));
+    }
+}
+
 void DrawRow(const Ctx& k, int y, uint16_t* row)
 {
     switch (k.family)
@@ -1219,6 +1267,8 @@ void DrawRow(const Ctx& k, int y, uint16_t* row)
     case Family::Firework:
     case Family::Spot:
         return LightPictureRow(k, y, row);
+    case Family::Painter:
+        return PainterTextureRow(k, y, row);
     default:
         return ReliefRow(k, y, row);
     }

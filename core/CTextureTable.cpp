@@ -106,8 +106,41 @@ const std::vector<STextureEntry>& Rows()
     return rows;
 }
 
+const std::vector<STextureEntry>& PainterRows()
+{
+    static const std::vector<STextureEntry> rows = []
+    {
+        std::vector<STextureEntry> r;
+        for (int i = 0; i < 64; ++i)
+        {
+            char name[32];
+            std::snprintf(name, sizeof name, "sp_texture%02d.dat", i + 1);
+            STextureEntry e;
+            e.group = eTextures2d;
+            e.slot = 800 + i;
+            e.fileName = name;
+            e.width = e.height = i < 32 ? 512 : 256;
+            e.itemSize = 6;
+            e.kind = 1;
+            e.halve = false;
+            e.eightBit = true;
+            e.index = i;
+            r.push_back(e);
+        }
+        return r;
+    }();
+    return rows;
+}
+
 const STextureEntry* Find(const std::string& fileName)
 {
+    if (fileName.compare(0, 10, "sp_texture") == 0)
+    {
+        for (const STextureEntry& e : PainterRows())
+            if (e.fileName == fileName)
+                return &e;
+        return nullptr;
+    }
     static const std::unordered_map<std::string, size_t> byName = []
     {
         std::unordered_map<std::string, size_t> m;

@@ -35,7 +35,11 @@ namespace TextureTable
 {
 // The 455 rows, grouped and in slot order within each group.
 const std::vector<STextureEntry>& Rows();
-// The row of a file name; null when the table has none.
+// The selective painter's own 64 textures for slots 800 to 863, "sp_texture01.dat" to "sp_texture64.dat":
+// 800..831 at 512 x 512, 832..863 at 256 x 256, kind 1, reduced to 8 bits. They belong to no add-on
+// group (their group field is unused): the painter loads them itself, one at a time.
+const std::vector<STextureEntry>& PainterRows();
+// The row of a file name (the table's or the painter's); null when neither has it.
 const STextureEntry* Find(const std::string& fileName);
 // The add-on key of a group ("textures_2d" ...).
 const char* GroupKey(ETextureGroup group);
