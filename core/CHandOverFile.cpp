@@ -15,10 +15,16 @@
 
 namespace
 {
-QString HandOverValue(QXmlStreamReader& reader)
+QString HandOverValue(QXmlStreamReader& reader, bool path)
 {
-    // Entities the text still holds after the XML reader are decoded, runs of blanks folded.
-    return QTextDocumentFragment::fromHtml(reader.readElementText()).toPlainText();
+    const QString text = reader.readElementText();
+    // A path or file name is taken as the XML text stands: a folder named with two blanks or with
+    // "&amp;" in its name must stay that folder.
+    if (path)
+        return text;
+    // Other values: entities the text still holds after the XML reader are decoded, runs of blanks
+    // folded.
+    return QTextDocumentFragment::fromHtml(text).toPlainText();
 }
 
 // The real path of a file or folder (links followed); for a missing file its real folder and name,
@@ -68,6 +74,21 @@ CHandOverFile::EFileState CHandOverFile::ReadFile(const QString& path, QByteArra
     return eFileOk;
 }
 
+bool CHandOverFile::LiesInFolder(const QString& file, const QString& folder)
+{
+    const QString real = QFileInfo(file).canonicalFilePath();
+    const QString realFolder = QDir(folder).canonicalPath();
+    return !real.isEmpty() && !realFolder.isEmpty() && QFileInfo(real).path() == realFolder;
+}
+
+bool CHandOverFile::IsSameFolder(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return false;
+    const QString one = QDir(first).canonicalPath();
+    return !one.isEmpty() && one == QDir(second).canonicalPath();
+}
+
 int CHandOverFile::ImageIndex(const QString& elementName, int count)
 {
     static const QString prefix = QStringLiteral("Image");
@@ -108,7 +129,9 @@ CHandOverFile::SContent CHandOverFile::Parse(const QByteArray& bytes)
         const bool image = field < 0 && ImageIndex(name, content.iImageCount) >= 0;
         if (field < 0 && !image)
             continue;
-        const QString value = HandOverValue(reader);
+        // ImportPath, ExportPath, ExportImage, SourcePath and the image names are paths.
+        const bool path = image || field == 2 || field == 3 || field == 5 || field == 6;
+        const QString value = HandOverValue(reader, path);
         // An element whose end is broken counts as not read.
         if (reader.hasError())
             break;

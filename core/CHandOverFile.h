@@ -1,7 +1,8 @@
 // The hand-over file (".lif") of the host export plug-in: a small XML text naming the host, the images
 // the plug-in wrote into its import folder and, for a write-back ("FILTER"), the file the host waits
-// for. Elements are found by name at any depth; each value is decoded as rich text (entities decoded,
-// runs of white space folded into one blank).
+// for. Elements are found by name at any depth. Paths and file names (ImportPath, ExportPath,
+// ExportImage, SourcePath, the images) are taken as their XML text stands; the other values are decoded
+// as rich text (entities decoded, runs of white space folded into one blank).
 #pragma once
 
 #include <QByteArray>
@@ -54,6 +55,11 @@ public:
     // folder importFolder itself (the same folder, not a link to it) and ExportImage a plain file
     // name with an extension the result writer handles.
     static bool IsWriteBackAllowed(const SContent& content, const QString& importFolder);
+    // Whether the file lies directly in folder, both with links followed (a link in the folder that
+    // points out does not).
+    static bool LiesInFolder(const QString& file, const QString& folder);
+    // Whether both name the same existing folder, links followed.
+    static bool IsSameFolder(const QString& first, const QString& second);
     // "Image%04d" with 0 <= index < count: the index, else -1.
     static int ImageIndex(const QString& elementName, int count);
 };

@@ -1,6 +1,8 @@
 #include "CImageLoader.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSet>
 
@@ -9,6 +11,7 @@
 #include <mutex>
 #include <cstdlib>
 
+#include "CAppPaths.h"
 #include "CExposure.h"
 #include "ExposureKernels.h"
 #include "IHostServices.h"
@@ -76,6 +79,14 @@ void InstallDecoderMessagesOnce()
     InstallDecoderMessages();
 }
 
+bool IsPluginImportImage(const QString& path)
+{
+    // The file's real folder (links followed) is the plug-in's import folder itself.
+    const QString folder = QFileInfo(path).absoluteDir().canonicalPath();
+    const QString import = QDir(CAppPaths::PluginImportFolder()).canonicalPath();
+    return !folder.isEmpty() && folder == import;
+}
+
 FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage, QString* failure)
 {
     if (previewLuminance)
@@ -114,8 +125,9 @@ FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool
     else
         bitmap = ImageGuard::DecodeImageFile(path, fif, 0, failure);
     // FreeImage 3.18 stores the rows of a PFM in file order, but PFM files hold their bottom row
-    // first: turned here, so the picture stands upright like every other format.
-    if (bitmap && fif == FIF_PFM)
+    // first: turned here, so the picture stands upright like every other format. The host export
+    // plug-in writes its PFM files top row first into its import folder: those keep the file's order.
+    if (bitmap && fif == FIF_PFM && !IsPluginImportImage(path))
         FreeImage_FlipVertical(bitmap);
     return bitmap;
 }

@@ -18,6 +18,9 @@
 // (optional) the reason in the user's words.
 FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage = nullptr,
                               QString* failure = nullptr);
+// Whether the file lies directly in the host export plug-in's import folder (links followed): its PFM
+// files hold their top row first, unlike ordinary PFM files.
+bool IsPluginImportImage(const QString& path);
 // The readable FreeImage format of a file, FIF_UNKNOWN when none.
 FREE_IMAGE_FORMAT ReadableImageFormat(const QString& path);
 // The loader's check of FreeImage's messages (a JPEG that ends early counts as undecodable). A

@@ -3472,6 +3472,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Sie liegt nicht im Importordner des Plug-ins.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Sie kann nicht gelesen werden.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -3472,6 +3472,10 @@
         <translation>It is larger than 1 MiB.</translation>
     </message>
     <message>
+        <source>Sie liegt nicht im Importordner des Plug-ins.</source>
+        <translation>It is not in the plug-in’s import folder.</translation>
+    </message>
+    <message>
         <source>Sie kann nicht gelesen werden.</source>
         <translation>It cannot be read.</translation>
     </message>

@@ -3472,6 +3472,10 @@
         <translation>Il dépasse 1 Mio.</translation>
     </message>
     <message>
+        <source>Sie liegt nicht im Importordner des Plug-ins.</source>
+        <translation>Il ne se trouve pas dans le dossier d’importation du module.</translation>
+    </message>
+    <message>
         <source>Sie kann nicht gelesen werden.</source>
         <translation>Il ne peut pas être lu.</translation>
     </message>

@@ -11,6 +11,7 @@
 
 #include "CAppPaths.h"
 #include "CHandOverFile.h"
+#include "CImageLoader.h"
 
 namespace
 {
@@ -78,7 +79,7 @@ TEST(HandOverParse, ValuesAreDecodedAndTheSourcePathGetsItsSlash)
     const CHandOverFile::SContent content = CHandOverFile::Parse(
         "<Lif><SourceApplication>Photo&amp;shop   CC&#x20;&#x20;2</SourceApplication>"
         "<PluginType>FILTER</PluginType><ExportPath>/out/dir</ExportPath>"
-        "<ExportImage>r&amp;eacute;sult.tif</ExportImage><SourcePath>/home/u/Bilder</SourcePath></Lif>");
+        "<ExportImage>r\xC3\xA9sult.tif</ExportImage><SourcePath>/home/u/Bilder</SourcePath></Lif>");
     EXPECT_EQ(content.strSourceApplication, QStringLiteral("Photo&shop CC 2"));
     EXPECT_EQ(content.strPluginType, QStringLiteral("FILTER"));
     EXPECT_EQ(content.strExportPath, QStringLiteral("/out/dir"));
@@ -89,6 +90,26 @@ TEST(HandOverParse, ValuesAreDecodedAndTheSourcePathGetsItsSlash)
     EXPECT_EQ(CHandOverFile::Parse("<Lif><SourcePath>NA</SourcePath></Lif>").strSourcePath, QString());
     EXPECT_EQ(CHandOverFile::Parse("<Lif><SourcePath></SourcePath></Lif>").strSourcePath, QStringLiteral("/"));
     EXPECT_EQ(CHandOverFile::Parse("<Lif></Lif>").strSourcePath, QString());
+}
+
+TEST(HandOverParse, PathsAndFileNamesKeepTheirBlanksAndTheirText)
+{
+    // A runtime folder named with two blanks and "&": every path keeps its text as the XML gives it,
+    // while a host name is still folded.
+    const CHandOverFile::SContent content = CHandOverFile::Parse(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Lif><SourceApplication>Photo  shop</SourceApplication>"
+        "<ImportPath>/run/a  b &amp; c/lumivexhalveroimport</ImportPath>"
+        "<ExportPath>/run/a  b &amp; c/lumivexhalveroimport</ExportPath>"
+        "<ExportImage>my  result &amp;amp;.tif</ExportImage><SourcePath>/home/u/x  y</SourcePath>"
+        "<Image0000>two  blanks\t&lt;x&gt;.ppm</Image0000></Lif>");
+    const QString folder = QStringLiteral("/run/a  b & c/lumivexhalveroimport");
+    EXPECT_EQ(content.strSourceApplication, QStringLiteral("Photo shop"));
+    EXPECT_EQ(content.strImportPath, folder);
+    EXPECT_EQ(content.strExportPath, folder);
+    EXPECT_EQ(content.strExportImage, QStringLiteral("my  result &amp;.tif"));
+    EXPECT_EQ(content.strSourcePath, QStringLiteral("/home/u/x  y/"));
+    EXPECT_EQ(content.listImageNames, QStringList{QStringLiteral("two  blanks\t<x>.ppm")});
+    EXPECT_EQ(content.listImages, QStringList{folder + QStringLiteral("/two  blanks\t<x>.ppm")});
 }
 
 TEST(HandOverParse, ABrokenFileKeepsWhatCameBeforeTheFault)
@@ -255,4 +276,49 @@ TEST(AppPaths, PrivateFoldersAndTheFoldersOfTheHandOver)
         qputenv("XDG_RUNTIME_DIR", runtime);
     EXPECT_EQ(CAppPaths::ExportFolder(), QDir::tempPath() + QStringLiteral("/LumivexHalveroExport-") + uid +
                                              QLatin1Char('/'));
+}
+
+TEST(HandOverFile, ThePlugInsPfmKeepsItsTopRowAndAnOrdinaryPfmIsTurned)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const bool runtimeSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString import = CAppPaths::PluginImportFolder();
+    ASSERT_TRUE(import.startsWith(runtime.path())) << import.toStdString();
+    ASSERT_TRUE(CAppPaths::MakePrivateFolder(import));
+
+    // 1 x 2, grey, little-endian: the first row in the file 0.25, the second 0.75.
+    QByteArray pfm = "PF\n1 2\n-1.0\n";
+    for (const float v : {0.25f, 0.25f, 0.25f, 0.75f, 0.75f, 0.75f})
+        pfm.append(reinterpret_cast<const char*>(&v), sizeof v);
+    const QString plugIn = import + QStringLiteral("/Unknown.pfm");
+    const QString ordinary = runtime.filePath(QStringLiteral("Unknown.pfm"));
+    const QString linked = runtime.filePath(QStringLiteral("link"));
+    HandOverWrite(plugIn, pfm);
+    HandOverWrite(ordinary, pfm);
+    ASSERT_TRUE(QFile::link(import, linked));
+
+    // FreeImage's last scan line is the picture's top row.
+    const auto topRow = [](const QString& path) {
+        FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+        if (!bitmap)
+            return -1.0f;
+        const float top = reinterpret_cast<const float*>(FreeImage_GetScanLine(bitmap, 1))[0];
+        FreeImage_Unload(bitmap);
+        return top;
+    };
+    EXPECT_TRUE(IsPluginImportImage(plugIn));
+    EXPECT_TRUE(IsPluginImportImage(linked + QStringLiteral("/Unknown.pfm")));
+    EXPECT_FALSE(IsPluginImportImage(ordinary));
+    EXPECT_FALSE(IsPluginImportImage(import));
+    EXPECT_EQ(topRow(plugIn), 0.25f);
+    EXPECT_EQ(topRow(ordinary), 0.75f);
+
+    if (runtimeSet)
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }

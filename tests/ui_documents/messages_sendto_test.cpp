@@ -405,6 +405,63 @@ TEST_F(MessageDocs, AWriteBackTargetOutsideTheImportFolderIsToldAndSentAsAnExpor
     }
 }
 
+TEST_F(MessageDocs, HandOverContentFromOutsideTheImportFolderIsRefusedAndNothingLoads)
+{
+    const QString in = CAppPaths::PluginImportFolder();
+    Picture(QStringLiteral("run/lumivexhalveroimport/c.png"), 60);
+    const QString away = Picture(QStringLiteral("away/c.png"), 200);
+    Picture(QStringLiteral("run/x.png"), 200);
+    ASSERT_TRUE(QFile::link(away, in + QStringLiteral("/out.png")));
+    const auto xml = [](const QString& import, const QByteArray& image) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Lif><SourceApplication>Photoshop</SourceApplication>"
+               "<ImportPath>" + import.toUtf8() + "</ImportPath><Image0000>" + image + "</Image0000></Lif>";
+    };
+    // A hand-over file elsewhere, and a link in the import folder to it.
+    const QString elsewhere = m_files.path() + QStringLiteral("/away/data.lif");
+    {
+        QFile file(elsewhere);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml(in, "c.png"));
+    }
+    const QString linkedLif = in + QStringLiteral("/linked.lif");
+    ASSERT_TRUE(QFile::link(elsewhere, linkedLif));
+
+    struct Case
+    {
+        const char* what;
+        QString lif;
+        QString title;
+        QString named;
+    };
+    const Case cases[] = {
+        {"a hand-over file outside the import folder", elsewhere, QStringLiteral("Übergabedatei abgelehnt"), elsewhere},
+        {"a link in the folder to one outside", linkedLif, QStringLiteral("Übergabedatei abgelehnt"), linkedLif},
+        {"an image one step up", HandOver(xml(in, "../x.png"), QStringLiteral("up.lif")),
+         QStringLiteral("Bilder nicht geladen"), in + QStringLiteral("/../x.png")},
+        {"another ImportPath", HandOver(xml(m_files.path() + QStringLiteral("/away"), "c.png"), QStringLiteral("other.lif")),
+         QStringLiteral("Bilder nicht geladen"), away},
+        {"a link in the folder pointing out", HandOver(xml(in, "out.png"), QStringLiteral("out.lif")),
+         QStringLiteral("Bilder nicht geladen"), in + QStringLiteral("/out.png")},
+    };
+    for (const Case& c : cases)
+    {
+        m_boxTexts.clear();
+        m_boxTitles.clear();
+        w->receiveMessage(c.lif);
+        EXPECT_EQ(Images(), -1) << c.what;
+        ASSERT_EQ(m_boxTitles, QStringList{c.title}) << c.what;
+        EXPECT_TRUE(m_boxTexts[0].contains(c.named)) << c.what << ": " << m_boxTexts[0].toStdString();
+        EXPECT_EQ(w->ImportApplication(), QString()) << c.what;
+    }
+
+    // The same file inside the folder loads.
+    m_boxTexts.clear();
+    m_boxTitles.clear();
+    w->receiveMessage(HandOver(xml(in, "c.png")));
+    EXPECT_EQ(Images(), 1);
+    EXPECT_TRUE(m_boxTitles.isEmpty()) << m_boxTexts.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(MessageDocs, AnotherUsersHandOverIsRefused)
 {
     if (::getuid() != 0)

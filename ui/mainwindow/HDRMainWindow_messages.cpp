@@ -177,14 +177,21 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
 void HDRMainWindow::OpenHandOverFile(const QString& path)
 {
     QByteArray bytes;
+    const QString importFolder = CAppPaths::PluginImportFolder();
     const CHandOverFile::EFileState state = CHandOverFile::ReadFile(path, &bytes);
-    if (state != CHandOverFile::eFileOk)
+    // Hand-over content comes only from the plug-in's private import folder: a hand-over file
+    // elsewhere (or a link there pointing out) could name any file of the user.
+    const bool elsewhere = state == CHandOverFile::eFileOk && !CHandOverFile::LiesInFolder(path, importFolder);
+    if (state != CHandOverFile::eFileOk || elsewhere)
     {
         // Only the user's own plain file of the plug-in's size is read: anything else could hand
         // another user's choice of files and write-back target to this editor.
         QString reason;
-        switch (state)
+        switch (elsewhere ? CHandOverFile::eFileOk : state)
         {
+        case CHandOverFile::eFileOk:
+            reason = tr("Sie liegt nicht im Importordner des Plug-ins.");
+            break;
         case CHandOverFile::eFileNotRegular:
             reason = tr("Sie ist keine gewöhnliche Datei.");
             break;
@@ -212,7 +219,17 @@ void HDRMainWindow::OpenHandOverFile(const QString& path)
     CHandOverFile::SContent content = CHandOverFile::Parse(bytes);
     if (content.bInvalidToken)
         MessageLine(QStringLiteral("Invalid token found"));
-    const QStringList outside = CHandOverFile::RemoveImagesOutsideImportPath(&content);
+    const int named = static_cast<int>(content.listImages.size());
+    QStringList outside;
+    if (CHandOverFile::IsSameFolder(content.strImportPath, importFolder))
+        outside = CHandOverFile::RemoveImagesOutsideImportPath(&content);
+    else
+    {
+        // Another ImportPath: none of its images lies in the import folder.
+        outside = content.listImages;
+        content.listImages.clear();
+        content.listImageNames.clear();
+    }
     MessageLine(QStringLiteral("SourceApplication: ") + content.strSourceApplication);
     MessageLine(QStringLiteral("ImageCount: ") + QString::number(content.iImageCount));
     MessageLine(QStringLiteral("ImportPath: ") + content.strImportPath);
@@ -237,12 +254,15 @@ void HDRMainWindow::OpenHandOverFile(const QString& path)
         box.setObjectName(QStringLiteral("handOverImagesBox"));
         box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
         CDialogAnswerer::ExecMessageBox(&box);
+        // Every image it named was refused: nothing is loaded, not even the empty bracket dialog.
+        if (content.listImages.isEmpty() && outside.size() == named)
+            return;
     }
 
     // A write-back goes only into the plug-in's own private folder, as a plain name the result writer
     // knows; any other target is sent as an export instead, and nothing is written there.
     if (content.strPluginType == QLatin1String("FILTER") &&
-        !CHandOverFile::IsWriteBackAllowed(content, CAppPaths::PluginImportFolder()))
+        !CHandOverFile::IsWriteBackAllowed(content, importFolder))
     {
         MessageLine(QStringLiteral("Write-back target refused: ") + content.strExportPath + QLatin1Char('/') +
                     content.strExportImage);

@@ -1,8 +1,10 @@
 // Exports a generated document through the export module, as a host would:
-//   halvero-test-host MODULE WIDTH HEIGHT rgb|grey DEPTH [FILE-NAME [--raw RAW-FILE]]
+//   halvero-test-host MODULE WIDTH HEIGHT rgb|grey DEPTH [FILE-NAME [--raw RAW-FILE | --bands]]
 // Prints the result code and the wall time of the export in seconds; exits 0 when the result is 0.
 // With --raw, the document's samples (planes side by side, the host's byte order) are written to
-// RAW-FILE first, for a peer program to convert the same samples.
+// RAW-FILE first, for a peer program to convert the same samples. With --bands the document is flat
+// bands instead of the gradient: RGB red above blue; grey white (1.0 in 32 bit), black and a quarter
+// grey, in thirds from the top.
 #include "TestHost.h"
 
 #include <chrono>
@@ -50,6 +52,23 @@ int main(int argc, char** argv)
                 const double t = (static_cast<double>(x + y * (p + 1)) / (document.width + 2.0 * document.height));
                 document.Set(x, y, p, document.depth == 32 ? t * top : static_cast<double>(static_cast<int>(t * top)));
             }
+    if (argc > 7 && std::strcmp(argv[7], "--bands") == 0)
+    {
+        const double full = document.depth == 32 ? 1.0 : top;
+        for (int32_t y = 0; y < document.height; ++y)
+            for (int32_t x = 0; x < document.width; ++x)
+                for (int p = 0; p < document.planes; ++p)
+                {
+                    double value = 0.0;
+                    if (!grey)
+                        value = (y < document.height / 2 ? p == 0 : p == 2) ? full : 0.0;
+                    else if (y < document.height / 3)
+                        value = full;
+                    else if (y >= 2 * document.height / 3)
+                        value = document.depth == 32 ? 0.25 : static_cast<double>(static_cast<int>(full / 4));
+                    document.Set(x, y, p, value);
+                }
+    }
     if (argc > 8 && std::strcmp(argv[7], "--raw") == 0)
     {
         FILE* raw = std::fopen(argv[8], "wb");
