@@ -122,16 +122,16 @@ const QString kNote =
 TEST(FileOpen, BeforeTheWindowTheLastIsKeptAfterItGoesToTheWindow)
 {
     App()->m_sMessage.clear();
-    SendFileOpen(QStringLiteral("/tmp/first.jpg"));
-    SendFileOpen(QStringLiteral("/tmp/second.jpg"));
-    EXPECT_EQ(App()->m_sMessage, QStringLiteral("/tmp/second.jpg"));
+    SendFileOpen(QStringLiteral("/tmp/first.txt"));
+    SendFileOpen(QStringLiteral("/tmp/second.txt"));
+    EXPECT_EQ(App()->m_sMessage, QStringLiteral("/tmp/second.txt"));
 
     HDRMainWindow window(-1, App()->m_sMessage, QString());
     ASSERT_EQ(g_pHDRMainWindow, &window);
-    SendFileOpen(QStringLiteral("/tmp/third.jpg"));
+    SendFileOpen(QStringLiteral("/tmp/third.txt"));
     EXPECT_EQ(window.m_listInterpretedMessages,
-              QStringList({QStringLiteral("/tmp/second.jpg"), QStringLiteral("/tmp/third.jpg")}));
-    EXPECT_EQ(App()->m_sMessage, QStringLiteral("/tmp/second.jpg"));
+              QStringList({QStringLiteral("/tmp/second.txt"), QStringLiteral("/tmp/third.txt")}));
+    EXPECT_EQ(App()->m_sMessage, QStringLiteral("/tmp/second.txt"));
     App()->m_sMessage.clear();
 }
 
