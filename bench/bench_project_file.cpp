@@ -15,6 +15,7 @@
 #include "CExposureSeries.h"
 #include "CProjectFile.h"
 #include "MP_calc.h"
+#include "bench_series.h"
 
 namespace bench_project_file
 {
@@ -29,39 +30,8 @@ struct SFixture
         MP_UI_Init("", QThread::idealThreadCount());
         project = dir.filePath("Bench.lumivexProject");
         series.reset(new CExposureSeries());
-        for (int i = 0; i < kCount; ++i)
-        {
-            CExposure* e = new CExposure();
-            e->m_uiWidth = kWidth;
-            e->m_uiHeight = kHeight;
-            e->m_uiPreviewWidth = kWidth / 8;
-            e->m_uiPreviewHeight = kHeight / 8;
-            e->CreateBuffer();
-            // A smooth picture with sensor-like noise in the low bits.
-            unsigned seed = 777u + unsigned(i);
-            for (unsigned y = 0; y < kHeight; ++y)
-            {
-                unsigned short* row = e->m_pusBuffer + size_t(y) * kWidth * 3;
-                for (unsigned x = 0; x < kWidth; ++x)
-                {
-                    seed = seed * 1664525u + 1013904223u;
-                    const unsigned base = (x * 9 + y * 5) * unsigned(i + 1);
-                    for (unsigned c = 0; c < 3; ++c)
-                        row[x * 3 + c] =
-                            static_cast<unsigned short>((base + c * 4000 + ((seed >> (8 + c * 3)) & 63)) & 0xFFFF);
-                }
-            }
-            e->m_fAvgLuminance = 0.1f * float(i + 1);
-            series->AddExposure(e);
-        }
-        series->SetMaster(series->m_vecExposures[kCount / 2]);
-        for (int i = 0; i < kCount; ++i)
-        {
-            const QString path = dir.filePath(QStringLiteral("raw%1.dat").arg(i));
-            CExposureSeries::WriteDataBuffer(reinterpret_cast<const char*>(series->m_vecExposures[i]->m_pusBuffer),
-                                             qint64(kWidth) * kHeight * 6, path, false);
-            rawFiles += QStringLiteral(" '") + path + QStringLiteral("'");
-        }
+        bench::FillSeries(*series, kWidth, kHeight, kCount, 777u);
+        rawFiles = bench::WriteRawBuffers(*series, dir);
     }
     QTemporaryDir dir;
     QString project;

@@ -68,4 +68,32 @@ template <class Ours, class Peer> void OursThenPeer(benchmark::State& state, dou
     state.counters["ratio"] = peerMedian > 0.0 ? oursMedian / peerMedian : 0.0;
     state.counters["load1"] = load[0];
 }
+
+// A window's way and the engine's calls alone, each warmed up first, then timed in turns: one round of
+// each per state iteration, their seconds appended to windowS and directS.
+template <class Window, class Direct>
+void WindowAndDirectRounds(benchmark::State& state, Window window, Direct direct, std::vector<double>& windowS,
+                           std::vector<double>& directS)
+{
+    WarmUp(window, 0.5);
+    WarmUp(direct, 0.5);
+    for (auto _ : state)
+    {
+        windowS.push_back(Timed(window));
+        directS.push_back(Timed(direct));
+    }
+}
+
+// Reports the median ms of both, their ratio (window / direct) and the 1-minute load average.
+inline void ReportWindowAndDirect(benchmark::State& state, const std::vector<double>& windowS,
+                                  const std::vector<double>& directS)
+{
+    const double wm = Median(windowS) * 1000.0, dm = Median(directS) * 1000.0;
+    double load[1] = {0.0};
+    getloadavg(load, 1);
+    state.counters["window_ms"] = wm;
+    state.counters["direct_ms"] = dm;
+    state.counters["ratio"] = dm > 0.0 ? wm / dm : 0.0;
+    state.counters["load1"] = load[0];
+}
 } // namespace bench

@@ -18,6 +18,7 @@
 #include "CPostProcessing.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
+#include "bench_ui_app.h"
 #include "kernels/MP_params.h"
 #include "kit/CKitClock.h"
 #include "opencl/openclmanager.h"
@@ -25,23 +26,6 @@
 
 namespace
 {
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_ui_benchmark";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    static bool engine = false;
-    if (!engine)
-    {
-        MP_UI_Init("", 8);
-        engine = true;
-    }
-    return *app;
-}
-
 double NowMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -65,7 +49,7 @@ bool Record(const SPostProcessingCall& call)
 
 void BM_Phase(benchmark::State& state)
 {
-    App();
+    bench::UiApp("bench_ui_benchmark");
     const int phase = static_cast<int>(state.range(0));
     const int mode = static_cast<int>(state.range(1));
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(2)));

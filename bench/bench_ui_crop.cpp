@@ -15,6 +15,7 @@
 
 #include "MP_calc.h"
 #include "bench_rounds.h"
+#include "bench_ui_app.h"
 #include "views/MP_views.h"
 #include "windows/CCropLabel.h"
 #include "windows/CCropWindow.h"
@@ -24,56 +25,12 @@ namespace
 {
 constexpr int kCropBenchW = 6000, kCropBenchH = 4000;
 
-QApplication& CropBenchApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_ui_crop";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    static bool engine = false;
-    if (!engine)
-    {
-        MP_UI_Init("", 8);
-        engine = true;
-    }
-    return *app;
-}
-
-class CCropBenchHost : public IResultImageHost
-{
-public:
-    explicit CCropBenchHost(std::vector<unsigned short>* image) : m_pImage(image) {}
-    unsigned short* GetActualResultBuffer(int* width, int* height) const override
-    {
-        *width = kCropBenchW;
-        *height = kCropBenchH;
-        return m_pImage->data();
-    }
-
-private:
-    std::vector<unsigned short>* m_pImage;
-};
-
-void CropBenchMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent ev(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &ev);
-}
-
 void BM_CropPreviewMove(benchmark::State& state)
 {
-    CropBenchApp();
+    bench::UiApp("bench_ui_crop");
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
-    std::vector<unsigned short> image(static_cast<size_t>(kCropBenchW) * kCropBenchH * 3);
-    std::uint32_t seed = 5;
-    for (unsigned short& v : image)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        v = static_cast<unsigned short>(20000 + (seed >> 20));
-    }
-    CCropBenchHost host(&image);
+    std::vector<unsigned short> image = bench::NoiseImage(kCropBenchW, kCropBenchH, 5);
+    bench::CBenchResultHost host(&image, kCropBenchW, kCropBenchH);
     CCropWindow window(nullptr, CCropWindow::eMODE_SERIES);
     window.SetHost(&host);
     window.m_iWidth = 1536;
@@ -87,7 +44,7 @@ void BM_CropPreviewMove(benchmark::State& state)
     const auto windowSide = [&]
     {
         const QPoint at = grab + QPoint(40 + (step++ % 40), 0);
-        CropBenchMouse(label, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        bench::SendMouse(label, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
     };
     const auto direct = [&]
     {
@@ -107,17 +64,11 @@ void BM_CropPreviewMove(benchmark::State& state)
                        {
                            window.Update(1);
                            grab = label->m_pSelection->m_pHandles[6]->GetPos();
-                           CropBenchMouse(label, QEvent::MouseMove, grab, Qt::NoButton, Qt::NoButton);
-                           CropBenchMouse(label, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+                           bench::SendMouse(label, QEvent::MouseMove, grab, Qt::NoButton, Qt::NoButton);
+                           bench::SendMouse(label, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
                            rendersBefore = window.m_iRenderCount;
-                           bench::WarmUp(windowSide, 0.5);
-                           bench::WarmUp(direct, 0.5);
-                           for (auto _ : state)
-                           {
-                               windowS.push_back(bench::Timed(windowSide));
-                               directS.push_back(bench::Timed(direct));
-                           }
-                           CropBenchMouse(label, QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
+                           bench::WindowAndDirectRounds(state, windowSide, direct, windowS, directS);
+                           bench::SendMouse(label, QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
                            window.close();
                        });
     window.show();
@@ -126,13 +77,7 @@ void BM_CropPreviewMove(benchmark::State& state)
     if (window.m_iRenderCount <= rendersBefore)
         state.SkipWithError("the preview did not render on a handle move");
 
-    const double wm = bench::Median(windowS) * 1000.0, dm = bench::Median(directS) * 1000.0;
-    double load[1] = {0.0};
-    getloadavg(load, 1);
-    state.counters["window_ms"] = wm;
-    state.counters["direct_ms"] = dm;
-    state.counters["ratio"] = dm > 0.0 ? wm / dm : 0.0;
-    state.counters["load1"] = load[0];
+    bench::ReportWindowAndDirect(state, windowS, directS);
 }
 } // namespace
 

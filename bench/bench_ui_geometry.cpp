@@ -14,6 +14,7 @@
 
 #include "MP_calc.h"
 #include "bench_rounds.h"
+#include "bench_ui_app.h"
 #include "kit/SGeometryData.h"
 #include "views/MP_views.h"
 #include "windows/CGeometryPainter.h"
@@ -23,50 +24,12 @@ namespace
 {
 constexpr int kGeometryBenchW = 6000, kGeometryBenchH = 4000;
 
-QApplication& GeometryBenchApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_ui_geometry";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    static bool engine = false;
-    if (!engine)
-    {
-        MP_UI_Init("", 8);
-        engine = true;
-    }
-    return *app;
-}
-
-class CGeometryBenchHost : public IResultImageHost
-{
-public:
-    explicit CGeometryBenchHost(std::vector<unsigned short>* image) : m_pImage(image) {}
-    unsigned short* GetActualResultBuffer(int* width, int* height) const override
-    {
-        *width = kGeometryBenchW;
-        *height = kGeometryBenchH;
-        return m_pImage->data();
-    }
-
-private:
-    std::vector<unsigned short>* m_pImage;
-};
-
 void BM_GeometryCanvasMove(benchmark::State& state)
 {
-    GeometryBenchApp();
+    bench::UiApp("bench_ui_geometry");
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
-    std::vector<unsigned short> image(static_cast<size_t>(kGeometryBenchW) * kGeometryBenchH * 3);
-    std::uint32_t seed = 11;
-    for (unsigned short& v : image)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        v = static_cast<unsigned short>(20000 + (seed >> 20));
-    }
-    CGeometryBenchHost host(&image);
+    std::vector<unsigned short> image = bench::NoiseImage(kGeometryBenchW, kGeometryBenchH, 11);
+    bench::CBenchResultHost host(&image, kGeometryBenchW, kGeometryBenchH);
     CGeometryPainter painter(nullptr);
     painter.SetHost(&host);
     painter.m_iWidth = 1536;
@@ -81,9 +44,7 @@ void BM_GeometryCanvasMove(benchmark::State& state)
     const auto window = [&]
     {
         const QPoint at = canvas->GetImageFrame().center() + QPoint((step++ % 40) - 20, 0);
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(canvas->mapToGlobal(at)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(canvas, &move);
+        bench::SendMouse(canvas, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     };
     const auto direct = [&]
     {
@@ -99,13 +60,7 @@ void BM_GeometryCanvasMove(benchmark::State& state)
                        {
                            painter.Update();
                            rendersBefore = canvas->m_iRenders;
-                           bench::WarmUp(window, 0.5);
-                           bench::WarmUp(direct, 0.5);
-                           for (auto _ : state)
-                           {
-                               windowS.push_back(bench::Timed(window));
-                               directS.push_back(bench::Timed(direct));
-                           }
+                           bench::WindowAndDirectRounds(state, window, direct, windowS, directS);
                            painter.accept();
                        });
     painter.show();
@@ -114,13 +69,7 @@ void BM_GeometryCanvasMove(benchmark::State& state)
     if (canvas->m_iRenders <= rendersBefore)
         state.SkipWithError("the canvas did not render on a mouse move");
 
-    const double wm = bench::Median(windowS) * 1000.0, dm = bench::Median(directS) * 1000.0;
-    double load[1] = {0.0};
-    getloadavg(load, 1);
-    state.counters["window_ms"] = wm;
-    state.counters["direct_ms"] = dm;
-    state.counters["ratio"] = dm > 0.0 ? wm / dm : 0.0;
-    state.counters["load1"] = load[0];
+    bench::ReportWindowAndDirect(state, windowS, directS);
 }
 } // namespace
 

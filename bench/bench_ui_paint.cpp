@@ -21,27 +21,11 @@
 #include "CSelectivePainter.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
+#include "bench_ui_app.h"
 
 namespace
 {
 constexpr int kPaintBenchW = 6000, kPaintBenchH = 4000;
-
-QApplication& PaintBenchApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_ui_paint";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    static bool engine = false;
-    if (!engine)
-    {
-        MP_UI_Init("", 8);
-        engine = true;
-    }
-    return *app;
-}
 
 // Sky over ground with a horizon and a few blocks: edges for the brush to stop at.
 std::vector<unsigned short> PaintBenchPicture()
@@ -61,31 +45,24 @@ std::vector<unsigned short> PaintBenchPicture()
     return p;
 }
 
-void PaintBenchMouse(QWidget* w, QEvent::Type type, const QPoint& pos, Qt::MouseButton button,
-                     Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 void PaintBenchMove(QWidget* w, const QPoint& pos, Qt::MouseButtons buttons)
 {
-    PaintBenchMouse(w, QEvent::MouseMove, pos, Qt::NoButton, buttons);
+    bench::SendMouse(w, QEvent::MouseMove, pos, Qt::NoButton, buttons);
 }
 
 void PaintBenchPress(QWidget* w, const QPoint& pos)
 {
-    PaintBenchMouse(w, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
+    bench::SendMouse(w, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
 }
 
 void PaintBenchRelease(QWidget* w, const QPoint& pos)
 {
-    PaintBenchMouse(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton);
+    bench::SendMouse(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton);
 }
 
 void BM_PaintDab(benchmark::State& state)
 {
-    PaintBenchApp();
+    bench::UiApp("bench_ui_paint");
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
     std::vector<unsigned short> picture = PaintBenchPicture();
     const Helper::SImageMetric image(picture.data(), Helper::CSize(kPaintBenchW, kPaintBenchH));

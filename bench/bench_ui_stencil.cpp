@@ -15,6 +15,7 @@
 
 #include "MP_calc.h"
 #include "bench_rounds.h"
+#include "bench_ui_app.h"
 #include "hdr/MP_stencil.h"
 #include "sampling/MP_zoom.h"
 #include "windows/CStencilPainter.h"
@@ -24,35 +25,12 @@ namespace
 {
 constexpr int kStencilBenchW = 6000, kStencilBenchH = 4000;
 
-QApplication& StencilBenchApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_ui_stencil";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    static bool engine = false;
-    if (!engine)
-    {
-        MP_UI_Init("", 8);
-        engine = true;
-    }
-    return *app;
-}
-
 void BM_StencilRebuild(benchmark::State& state)
 {
-    StencilBenchApp();
+    bench::UiApp("bench_ui_stencil");
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
     const size_t pixels = static_cast<size_t>(kStencilBenchW) * kStencilBenchH;
-    std::vector<unsigned short> image(pixels * 3);
-    std::uint32_t seed = 7;
-    for (unsigned short& v : image)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        v = static_cast<unsigned short>(20000 + (seed >> 20));
-    }
+    std::vector<unsigned short> image = bench::NoiseImage(kStencilBenchW, kStencilBenchH, 7);
 
     CStencilPainter painter(nullptr);
     CStencilLabel* view = painter.m_pStencilLabel;
@@ -88,24 +66,12 @@ void BM_StencilRebuild(benchmark::State& state)
     QTimer::singleShot(0, &painter,
                        [&]
                        {
-                           bench::WarmUp(window, 0.5);
-                           bench::WarmUp(direct, 0.5);
-                           for (auto _ : state)
-                           {
-                               windowS.push_back(bench::Timed(window));
-                               directS.push_back(bench::Timed(direct));
-                           }
+                           bench::WindowAndDirectRounds(state, window, direct, windowS, directS);
                            painter.accept();
                        });
     painter.Show(image.data(), kStencilBenchW, kStencilBenchH);
 
-    const double wm = bench::Median(windowS) * 1000.0, dm = bench::Median(directS) * 1000.0;
-    double load[1] = {0.0};
-    getloadavg(load, 1);
-    state.counters["window_ms"] = wm;
-    state.counters["direct_ms"] = dm;
-    state.counters["ratio"] = dm > 0.0 ? wm / dm : 0.0;
-    state.counters["load1"] = load[0];
+    bench::ReportWindowAndDirect(state, windowS, directS);
 }
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "CProjectFile.h"
 #include "CUndoPoint.h"
 #include "MP_calc.h"
+#include "bench_series.h"
 
 namespace bench_undo_point
 {
@@ -35,31 +36,7 @@ struct SFixture
         MP_UI_Init("", QThread::idealThreadCount());
         project = dir.filePath("Bench.lumivexProject");
         series.reset(new CExposureSeries());
-        for (int i = 0; i < kCount; ++i)
-        {
-            CExposure* e = new CExposure();
-            e->m_uiWidth = kWidth;
-            e->m_uiHeight = kHeight;
-            e->m_uiPreviewWidth = kWidth / 8;
-            e->m_uiPreviewHeight = kHeight / 8;
-            e->CreateBuffer();
-            unsigned seed = 555u + unsigned(i);
-            for (unsigned y = 0; y < kHeight; ++y)
-            {
-                unsigned short* row = e->m_pusBuffer + size_t(y) * kWidth * 3;
-                for (unsigned x = 0; x < kWidth; ++x)
-                {
-                    seed = seed * 1664525u + 1013904223u;
-                    const unsigned base = (x * 9 + y * 5) * unsigned(i + 1);
-                    for (unsigned c = 0; c < 3; ++c)
-                        row[x * 3 + c] =
-                            static_cast<unsigned short>((base + c * 4000 + ((seed >> (8 + c * 3)) & 63)) & 0xFFFF);
-                }
-            }
-            e->m_fAvgLuminance = 0.1f * float(i + 1);
-            series->AddExposure(e);
-        }
-        series->SetMaster(series->m_vecExposures[kCount / 2]);
+        bench::FillSeries(*series, kWidth, kHeight, kCount, 555u);
         result = series->m_vecExposures[kCount / 2]->m_pusBuffer;
         // The same pixels for convert, as a 16-bit PPM (big-endian samples).
         ppm = dir.filePath("result.ppm");

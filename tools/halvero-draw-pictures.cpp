@@ -198,15 +198,21 @@ void DrawHand(QPainter& p, bool closed)
     p.drawPath(path.simplified());
 }
 
-bool SaveCursor(const QString& folder, const char* name, const std::function<void(QPainter&)>& draw)
+// A square picture of side x side on a transparent ground, drawn antialiased, saved as <name>.png.
+bool SaveDrawn(const QString& folder, const char* name, int side, const std::function<void(QPainter&)>& draw)
 {
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     draw(p);
     p.end();
     return image.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+bool SaveCursor(const QString& folder, const char* name, const std::function<void(QPainter&)>& draw)
+{
+    return SaveDrawn(folder, name, 32, draw);
 }
 
 // A round tool outline (brush size) with an arrow at the hot spot (0, 0) and a mark in the middle.
@@ -273,13 +279,7 @@ void DrawSePaSign(QPainter& p, bool plus, int bar)
 
 bool SaveSePaIcon(const QString& folder, const char* name, const std::function<void(QPainter&)>& draw)
 {
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    draw(p);
-    p.end();
-    return image.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    return SaveDrawn(folder, name, 16, draw);
 }
 
 bool SaveSePaIcons(const QString& folder)

@@ -588,34 +588,35 @@ void MP_task_CopyRGB48(TaskFuncParams tp)
     std::memcpy(v.dst + static_cast<size_t>(tp.y_start) * row, v.src + static_cast<size_t>(tp.y_start) * row,
                 static_cast<size_t>(tp.y_end - tp.y_start) * row * sizeof(uint16_t));
 }
+
+// A row task over the whole of a width x height RGB48 picture, into dst (RGB48) or argb, under the
+// engine lock.
+void zoomRunWholeRows(TaskFunc task, int width, int height, const uint16_t* src, uint16_t* dst, uint32_t* argb)
+{
+    MP::EngineLock lock;
+    TaskParamsV.width = width;
+    TaskParamsV.height = height;
+    TaskParamsV.src = src;
+    TaskParamsV.dst = dst;
+    TaskParamsV.argb = argb;
+    TaskParams.vars = &TaskParamsV;
+    TaskParams.y_start = 0;
+    MP::RunRowSlices(task, TaskParams, height);
+}
 } // namespace
 
 void MP_UI_CopyRGB48(int width, int height, const uint16_t* src, uint16_t* dst)
 {
     if (!src || !dst || width < 1 || height < 1 || src == dst)
         return;
-    MP::EngineLock lock;
-    TaskParamsV.width = width;
-    TaskParamsV.height = height;
-    TaskParamsV.src = src;
-    TaskParamsV.dst = dst;
-    TaskParams.vars = &TaskParamsV;
-    TaskParams.y_start = 0;
-    MP::RunRowSlices(MP_task_CopyRGB48, TaskParams, height);
+    zoomRunWholeRows(MP_task_CopyRGB48, width, height, src, dst, nullptr);
 }
 
 void MP_UI_ConvertRGB48toARGB8888(int width, int height, const uint16_t* src, uint32_t* dst)
 {
     if (!src || !dst || width < 1 || height < 1)
         return;
-    MP::EngineLock lock;
-    TaskParamsV.width = width;
-    TaskParamsV.height = height;
-    TaskParamsV.src = src;
-    TaskParamsV.argb = dst;
-    TaskParams.vars = &TaskParamsV;
-    TaskParams.y_start = 0;
-    MP::RunRowSlices(MP_task_ConvertRGB48toARGB8888, TaskParams, height);
+    zoomRunWholeRows(MP_task_ConvertRGB48toARGB8888, width, height, src, nullptr, dst);
 }
 
 // Rows are relative to the clipped rectangle's top row.

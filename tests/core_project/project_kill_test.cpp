@@ -128,6 +128,51 @@ enum EFound
     eNew,
     eBroken
 };
+
+// In the saver: prints the marker the test waits for, then saves; killAt > 0 kills this program before
+// that file operation of the save.
+template <class Save> CProjectFile::ESave SaveKilledAt(int killAt, Save save)
+{
+    std::atomic<int> operations{0};
+    if (killAt > 0)
+        CProjectCommit::sm_fileOperationHook = [&operations, killAt] {
+            if (++operations == killAt)
+                std::raise(SIGKILL);
+        };
+    std::printf("%s\n", kMarker);
+    std::fflush(stdout);
+    const CProjectFile::ESave result = save();
+    CProjectCommit::sm_fileOperationHook = nullptr;
+    return result;
+}
+
+struct SKillRuns
+{
+    int runs = 0, olds = 0, news = 0;
+    bool completed = false;
+};
+
+// Starts the saver of target killed before its 1st, 2nd, ... file operation, the work restored before
+// each run, until a run completes: every run leaves the old or the new state, a completed one the new.
+template <class Restore, class Found>
+void KillAtEachOperation(const QString& target, const char* saver, Restore restore, Found found, SKillRuns* r)
+{
+    int k = 1;
+    for (; k < 200 && !r->completed; ++k)
+    {
+        restore();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        SChild child = StartSaver(target, k, saver);
+        ASSERT_GT(child.pid, 0);
+        r->completed = Finish(child);
+        const EFound f = found();
+        ASSERT_NE(f, eBroken) << "killed before file operation " << k;
+        EXPECT_TRUE(!r->completed || f == eNew) << k;
+        (f == eOld ? r->olds : r->news) += 1;
+    }
+    r->runs = k - 1;
+}
 } // namespace project_kill_test
 
 using namespace project_kill_test;
@@ -141,17 +186,7 @@ TEST(ProjectKill, DISABLED_Saver)
     const int killAt = qEnvironmentVariableIntValue("HALVERO_KILL_AT");
     MP_UI_SetBufferCompressionMode(1);
     auto s = MakeSeries(kExposures, kNewSeed, kWidth, kHeight);
-    std::atomic<int> operations{0};
-    if (killAt > 0)
-        CProjectCommit::sm_fileOperationHook = [&operations, killAt] {
-            if (++operations == killAt)
-                std::raise(SIGKILL);
-        };
-    std::printf("%s\n", kMarker);
-    std::fflush(stdout);
-    const CProjectFile::ESave result = CProjectFile::Save(project, {});
-    CProjectCommit::sm_fileOperationHook = nullptr;
-    ASSERT_EQ(result, CProjectFile::ESave::Saved);
+    ASSERT_EQ(SaveKilledAt(killAt, [&] { return CProjectFile::Save(project, {}); }), CProjectFile::ESave::Saved);
 }
 
 TEST(ProjectKill, SaveKilledAtAnyMomentLeavesTheOldOrTheNewProject)
@@ -184,23 +219,12 @@ TEST(ProjectKill, SaveKilledAtAnyMomentLeavesTheOldOrTheNewProject)
         return d == oldData ? eOld : d == newData ? eNew : eBroken;
     };
 
-    int olds = 0, news = 0, k = 1;
-    bool completed = false;
-    for (; k < 200 && !completed; ++k)
-    {
-        restore();
-        SChild child = StartSaver(project, k);
-        ASSERT_GT(child.pid, 0);
-        completed = Finish(child);
-        const EFound f = found();
-        ASSERT_NE(f, eBroken) << "killed before file operation " << k;
-        EXPECT_TRUE(!completed || f == eNew) << k;
-        (f == eOld ? olds : news) += 1;
-    }
-    EXPECT_TRUE(completed);
-    std::printf("kill test: %d runs, %d old, %d new\n", k - 1, olds, news);
-    EXPECT_GT(olds, 5);
-    EXPECT_GE(news, 2); // killed before the last renames or the journal's removal
+    SKillRuns r;
+    ASSERT_NO_FATAL_FAILURE(KillAtEachOperation(project, "ProjectKill.DISABLED_Saver", restore, found, &r));
+    EXPECT_TRUE(r.completed);
+    std::printf("kill test: %d runs, %d old, %d new\n", r.runs, r.olds, r.news);
+    EXPECT_GT(r.olds, 5);
+    EXPECT_GE(r.news, 2); // killed before the last renames or the journal's removal
 
     // Kills from outside at seeded random moments of the save.
     restore();
@@ -259,17 +283,8 @@ TEST(ProjectKill, DISABLED_UndoSaver)
     MP_UI_SetBufferCompressionMode(1);
     auto s = MakeSeries(kExposures, kNewSeed, kWidth, kHeight);
     const CUndoPoint::SPictures pictures = UndoPictures(kNewSeed);
-    std::atomic<int> operations{0};
-    if (killAt > 0)
-        CProjectCommit::sm_fileOperationHook = [&operations, killAt] {
-            if (++operations == killAt)
-                std::raise(SIGKILL);
-        };
-    std::printf("%s\n", kMarker);
-    std::fflush(stdout);
-    const CProjectFile::ESave result = CUndoPoint::Save(folder, {}, pictures);
-    CProjectCommit::sm_fileOperationHook = nullptr;
-    ASSERT_EQ(result, CProjectFile::ESave::Saved);
+    ASSERT_EQ(SaveKilledAt(killAt, [&] { return CUndoPoint::Save(folder, {}, pictures); }),
+              CProjectFile::ESave::Saved);
 }
 
 // Undo point 2 written over an older temp2 and killed before its k-th file operation: temp0 and temp1
@@ -332,22 +347,14 @@ TEST(ProjectKill, UndoPointKilledAtAnyMomentIsTheOldOrTheNewPoint)
         return eBroken;
     };
 
-    int olds = 0, news = 0, k = 1;
-    bool completed = false;
-    for (; k < 200 && !completed; ++k)
-    {
+    auto restore = [&] {
         QDir(work).removeRecursively();
         ASSERT_TRUE(CopyTree(pristine, work));
-        SChild child = StartSaver(point, k, "ProjectKill.DISABLED_UndoSaver");
-        ASSERT_GT(child.pid, 0);
-        completed = Finish(child);
-        const EFound f = found();
-        ASSERT_NE(f, eBroken) << "killed before file operation " << k;
-        EXPECT_TRUE(!completed || f == eNew) << k;
-        (f == eOld ? olds : news) += 1;
-    }
-    EXPECT_TRUE(completed);
-    std::printf("undo point kill test: %d runs, %d old, %d new\n", k - 1, olds, news);
-    EXPECT_GT(olds, 5);
-    EXPECT_GE(news, 2);
+    };
+    SKillRuns r;
+    ASSERT_NO_FATAL_FAILURE(KillAtEachOperation(point, "ProjectKill.DISABLED_UndoSaver", restore, found, &r));
+    EXPECT_TRUE(r.completed);
+    std::printf("undo point kill test: %d runs, %d old, %d new\n", r.runs, r.olds, r.news);
+    EXPECT_GT(r.olds, 5);
+    EXPECT_GE(r.news, 2);
 }

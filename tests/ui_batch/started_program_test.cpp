@@ -12,6 +12,37 @@ namespace started_program_test
 {
 class StartedBrowser : public EditorProcessTest
 {
+protected:
+    // Brackets "a", "b" and "c" copied into one folder of the home; returns the folder.
+    QString BracketsFolder() const
+    {
+        const QString brackets = m_home.path() + QStringLiteral("/brackets");
+        for (const char* name : {"a", "b", "c"})
+            for (const QString& file : BatchTest::Bracket(name))
+                BatchTest::CopyInto(brackets, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+        return brackets;
+    }
+    // The path of a grab in the program's grab folder, with no earlier grab left there.
+    static QString FreshGrab(const QString& name)
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_batch-grabs");
+        QDir().mkpath(folder);
+        const QString grab = folder + QLatin1Char('/') + name;
+        QFile::remove(grab);
+        return grab;
+    }
+    // The editor run with the grab asked for; every trigger entry was found and it ended well.
+    SRun RunWithGrab(QProcessEnvironment env, const QString& grab)
+    {
+        env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
+        env.insert(QStringLiteral("OCL_ICD_VENDORS"), m_runtime.path());
+        const SRun run = Run({}, env);
+        EXPECT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+        EXPECT_EQ(run.out.indexOf("Test trigger not found"), -1) << run.out.constData();
+        EXPECT_EQ(run.out.indexOf("Test trigger entry not found"), -1) << run.out.constData();
+        return run;
+    }
 };
 
 // Distinct colours in a rectangle of the picture.
@@ -26,25 +57,14 @@ int Colours(const QImage& image, const QRect& r)
 
 TEST_F(StartedBrowser, TheBrowserShowsThreeRowsWithTheirPreviews)
 {
-    const QString brackets = m_home.path() + QStringLiteral("/brackets");
-    for (const char* name : {"a", "b", "c"})
-        for (const QString& file : BatchTest::Bracket(name))
-            BatchTest::CopyInto(brackets, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_batch-grabs");
-    QDir().mkpath(folder);
-    const QString grab = folder + QStringLiteral("/started_browser.png");
-    QFile::remove(grab);
+    const QString brackets = BracketsFolder();
+    const QString grab = FreshGrab(QStringLiteral("started_browser.png"));
     QProcessEnvironment env = Environment(3000);
     env.insert(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"),
                QStringLiteral("exposureSeriesBrowseAct,m_pMatchModeComboBox=3-Bilder Gruppierung,m_pSourceLineEdit=") +
                    brackets);
-    env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
-    env.insert(QStringLiteral("OCL_ICD_VENDORS"), m_runtime.path());
-    const SRun run = Run({}, env);
-    ASSERT_TRUE(run.finished);
-    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
-    EXPECT_EQ(run.out.indexOf("Test trigger not found"), -1) << run.out.constData();
-    EXPECT_EQ(run.out.indexOf("Test trigger entry not found"), -1) << run.out.constData();
+    const SRun run = RunWithGrab(env, grab);
+    ASSERT_TRUE(run.finished && run.exitCode == 0);
     const QImage picture(grab);
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.text(QStringLiteral("Title")), QStringLiteral("Stapelverarbeitung"));
@@ -70,28 +90,17 @@ TEST_F(StartedBrowser, TheBrowserShowsThreeRowsWithTheirPreviews)
 // grab is the window back at its defaults.
 TEST_F(StartedBrowser, TheBatchRunWritesThreeResultsAndTheWindowEndsReset)
 {
-    const QString brackets = m_home.path() + QStringLiteral("/brackets");
-    for (const char* name : {"a", "b", "c"})
-        for (const QString& file : BatchTest::Bracket(name))
-            BatchTest::CopyInto(brackets, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    const QString brackets = BracketsFolder();
     const QString target = m_home.path() + QStringLiteral("/results");
     QDir().mkpath(target);
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_batch-grabs");
-    QDir().mkpath(folder);
-    const QString grab = folder + QStringLiteral("/started_batch_run.png");
-    QFile::remove(grab);
+    const QString grab = FreshGrab(QStringLiteral("started_batch_run.png"));
     QProcessEnvironment env = Environment(3000);
     env.insert(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"),
                QStringLiteral("batchProcessingAct,m_pContinueButton,m_pMatchModeComboBox=3-Bilder Gruppierung,"
                               "m_pTargetLineEdit=") +
                    target + QStringLiteral(",m_pSourceLineEdit=") + brackets + QStringLiteral(",m_pStartButton"));
-    env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
-    env.insert(QStringLiteral("OCL_ICD_VENDORS"), m_runtime.path());
-    const SRun run = Run({}, env);
-    ASSERT_TRUE(run.finished);
-    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
-    EXPECT_EQ(run.out.indexOf("Test trigger not found"), -1) << run.out.constData();
-    EXPECT_EQ(run.out.indexOf("Test trigger entry not found"), -1) << run.out.constData();
+    const SRun run = RunWithGrab(env, grab);
+    ASSERT_TRUE(run.finished && run.exitCode == 0);
     EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 3) << QDir(target).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
     const QImage picture(grab);
     ASSERT_FALSE(picture.isNull());

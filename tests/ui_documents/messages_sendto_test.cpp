@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "../ui_mainwindow/mainwindow_support.h"
+#include "documents_support.h"
 #include "CAppPaths.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
@@ -38,33 +39,7 @@
 
 namespace
 {
-// Clicks "continue" of every progress window that waits for the user (a failed save waits so).
-class MessageAutoContinue
-{
-public:
-    MessageAutoContinue() : m_stop(std::make_shared<bool>(false)) { Arm(m_stop); }
-    ~MessageAutoContinue() { *m_stop = true; }
-
-private:
-    static void Arm(std::shared_ptr<bool> stop)
-    {
-        QMetaObject::invokeMethod(
-            qApp,
-            [stop]
-            {
-                if (*stop)
-                    return;
-                HDRProgressThread* service = HDRProgressThread::Instance();
-                if (service && service->m_pWindow && service->m_pWindow->m_pContinueButton->isVisible())
-                    QTest::mouseClick(service->m_pWindow->m_pContinueButton, Qt::LeftButton);
-                else
-                    QThread::msleep(2);
-                Arm(stop);
-            },
-            Qt::QueuedConnection);
-    }
-    std::shared_ptr<bool> m_stop;
-};
+using documents_support::CAutoContinue;
 
 class MessageDocs : public FreshHome
 {
@@ -127,15 +102,7 @@ protected:
             << path.toStdString();
         return path;
     }
-    int Images() const
-    {
-        if (!w->m_pExposureSeries)
-            return -1;
-        int count = 0;
-        for (const CExposure* e : w->m_pExposureSeries->m_vecExposures)
-            count += e->m_bSynthetic ? 0 : 1;
-        return count;
-    }
+    int Images() const { return documents_support::LoadedImages(w); }
     QStringList Paths() const
     {
         QStringList paths;
@@ -203,7 +170,7 @@ protected:
     bool m_previewMode = false;
     HDRMainWindow* w = nullptr;
     QStringList m_boxTitles;
-    std::unique_ptr<MessageAutoContinue> m_continue = std::make_unique<MessageAutoContinue>();
+    std::unique_ptr<CAutoContinue> m_continue = std::make_unique<CAutoContinue>();
 };
 } // namespace
 

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "../ui_mainwindow/mainwindow_support.h"
+#include "documents_support.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
@@ -53,42 +54,7 @@
 
 namespace
 {
-// Clicks "continue" of every progress window that waits for the user, and keeps its log.
-class AutoContinue
-{
-public:
-    AutoContinue() : m_state(std::make_shared<State>()) { Arm(m_state); }
-    ~AutoContinue() { m_state->stop = true; }
-    QString Log() const { return m_state->log; }
-
-private:
-    struct State
-    {
-        bool stop = false;
-        QString log;
-    };
-    static void Arm(std::shared_ptr<State> state)
-    {
-        QMetaObject::invokeMethod(
-            qApp,
-            [state]
-            {
-                if (state->stop)
-                    return;
-                HDRProgressThread* service = HDRProgressThread::Instance();
-                if (service && service->m_pWindow && service->m_pWindow->m_pContinueButton->isVisible())
-                {
-                    state->log += service->m_pWindow->m_pTextEdit->toPlainText() + QLatin1Char('\n');
-                    QTest::mouseClick(service->m_pWindow->m_pContinueButton, Qt::LeftButton);
-                }
-                else
-                    QThread::msleep(2);
-                Arm(state);
-            },
-            Qt::QueuedConnection);
-    }
-    std::shared_ptr<State> m_state;
-};
+using documents_support::CAutoContinue;
 
 // The window's drop handler, as a drop on it ends there.
 struct DropTarget : HDRMainWindow
@@ -192,20 +158,12 @@ protected:
         DeliverDrop(w, &event);
     }
     // The loaded images of the document (a single image gets synthetic exposures besides), -1 without one.
-    int Images() const
-    {
-        if (!w->m_pExposureSeries)
-            return -1;
-        int count = 0;
-        for (const CExposure* e : w->m_pExposureSeries->m_vecExposures)
-            count += e->m_bSynthetic ? 0 : 1;
-        return count;
-    }
+    int Images() const { return documents_support::LoadedImages(w); }
     QString ProgressLog() const { return m_continue->Log(); }
 
     QTemporaryDir m_files;
     HDRMainWindow* w = nullptr;
-    std::unique_ptr<AutoContinue> m_continue = std::make_unique<AutoContinue>();
+    std::unique_ptr<CAutoContinue> m_continue = std::make_unique<CAutoContinue>();
     QList<CDialogAnswerer::SFileDialogRequest> m_requests;
     QList<bool> m_seriesAtDialog;
     float m_previewSize = 0.0f;

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "../ui_mainwindow/mainwindow_support.h"
+#include "documents_support.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "CProjectFile.h"
@@ -28,30 +29,10 @@
 
 namespace project_documents_test
 {
-struct SData
-{
-    std::vector<std::vector<unsigned short>> images;
-    std::vector<std::vector<short>> maps;
-    bool operator==(const SData& o) const { return images == o.images && maps == o.maps; }
-};
-
-SData DataOf(const CExposureSeries* s)
-{
-    SData d;
-    for (const CExposure* e : s->m_vecExposures)
-    {
-        const size_t n = size_t(e->m_uiWidth) * e->m_uiHeight;
-        d.images.emplace_back(e->m_pusBuffer, e->m_pusBuffer + n * 3);
-        d.maps.emplace_back(e->m_psManualWeightMap, e->m_psManualWeightMap + n);
-    }
-    return d;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using documents_support::CAutoContinue;
+using documents_support::ReadAll;
+using documents_support::SeriesDataOf;
+using documents_support::SSeriesData;
 
 void WriteAll(const QString& path, const QByteArray& bytes)
 {
@@ -86,42 +67,6 @@ public:
     }
 };
 
-// Clicks "continue" of every progress window that waits for the user and keeps its text.
-class CContinue
-{
-public:
-    CContinue() : m_state(std::make_shared<SState>()) { Arm(m_state); }
-    ~CContinue() { m_state->stop = true; }
-    QString Log() const { return m_state->log; }
-
-private:
-    struct SState
-    {
-        bool stop = false;
-        QString log;
-    };
-    static void Arm(std::shared_ptr<SState> state)
-    {
-        QMetaObject::invokeMethod(
-            qApp,
-            [state] {
-                if (state->stop)
-                    return;
-                HDRProgressThread* service = HDRProgressThread::Instance();
-                if (service && service->m_pWindow && service->m_pWindow->m_pContinueButton->isVisible())
-                {
-                    state->log += service->m_pWindow->m_pTextEdit->toPlainText() + QLatin1Char('\n');
-                    QTest::mouseClick(service->m_pWindow->m_pContinueButton, Qt::LeftButton);
-                }
-                else
-                    QThread::msleep(2);
-                Arm(state);
-            },
-            Qt::QueuedConnection);
-    }
-    std::shared_ptr<SState> m_state;
-};
-
 class Projects : public FreshHome
 {
 protected:
@@ -149,24 +94,9 @@ protected:
         MP_UI_SetBufferCompressionMode(0);
         static_cast<CHeadlessHostServices*>(HostServices())->Clear();
     }
-    // A bracket of three exposures 160 x 106 from the sample writer, made once per test program.
-    static QStringList Bracket()
-    {
-        static QTemporaryDir folder;
-        static QStringList files;
-        if (files.isEmpty())
-        {
-            QProcess p;
-            p.start(QStringLiteral(HALVERO_SAMPLE_EXE), {"--size", "160x106", folder.path()});
-            EXPECT_TRUE(p.waitForFinished(60000));
-            for (const QString& f : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
-                files << folder.filePath(f);
-        }
-        return files;
-    }
     void LoadBracket()
     {
-        w->loadExposureLatitude(Bracket(), true);
+        w->loadExposureLatitude(SampleBracket(), true);
         ASSERT_NE(w->m_pExposureSeries, nullptr);
         ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
     }
@@ -206,7 +136,7 @@ protected:
 
     QTemporaryDir m_files;
     HDRMainWindow* w = nullptr;
-    std::unique_ptr<CContinue> m_continue = std::make_unique<CContinue>();
+    std::unique_ptr<CAutoContinue> m_continue = std::make_unique<CAutoContinue>();
     QStringList m_captions;
     float m_previewSize = 0.0f;
 };
@@ -234,7 +164,7 @@ TEST_F(Projects, SaveAsAndOpenRoundTrip)
         EXPECT_FALSE(s.value("IsActualProjectUndo").toBool());
         EXPECT_TRUE(s.value("PostProcessing").toBool());
     }
-    const SData saved = DataOf(w->m_pExposureSeries);
+    const SSeriesData saved = SeriesDataOf(w->m_pExposureSeries);
     EXPECT_EQ(SaveAs(QStringLiteral("Work.LUMIVEXPROJECT")), m_files.filePath("Work.LUMIVEXPROJECT.lumivexProject"));
     SaveAs(QStringLiteral("My.Work"));
     EXPECT_TRUE(QFileInfo(m_files.filePath("My.Work.lumivexdata")).isDir());
@@ -249,7 +179,7 @@ TEST_F(Projects, SaveAsAndOpenRoundTrip)
     EXPECT_EQ(m_captions, QStringList{QStringLiteral("Projekt laden")});
     EXPECT_TRUE(out.contains(QStringLiteral("Loading with Mode: 8"))) << out.toStdString();
     ASSERT_NE(w->m_pExposureSeries, nullptr);
-    EXPECT_TRUE(DataOf(w->m_pExposureSeries) == saved);
+    EXPECT_TRUE(SeriesDataOf(w->m_pExposureSeries) == saved);
     EXPECT_FLOAT_EQ(sigmoid->GetValueF(), savedSigmoid) << "the merge dock's settings come back";
     EXPECT_EQ(w->m_strProjectPath, work);
     EXPECT_FALSE(w->saveProjectAct->isEnabled());

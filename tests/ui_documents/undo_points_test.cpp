@@ -21,6 +21,7 @@
 
 #include "../support/window_grab_support.h"
 #include "../ui_mainwindow/mainwindow_support.h"
+#include "documents_support.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "CProjectFile.h"
@@ -34,57 +35,10 @@
 
 namespace undo_points_test
 {
-struct SUndoData
-{
-    std::vector<std::vector<unsigned short>> images;
-    std::vector<std::vector<short>> maps;
-    bool operator==(const SUndoData& o) const { return images == o.images && maps == o.maps; }
-};
-
-SUndoData UndoDataOf(const CExposureSeries* s)
-{
-    SUndoData d;
-    for (const CExposure* e : s->m_vecExposures)
-    {
-        const size_t n = size_t(e->m_uiWidth) * e->m_uiHeight;
-        d.images.emplace_back(e->m_pusBuffer, e->m_pusBuffer + n * 3);
-        d.maps.emplace_back(e->m_psManualWeightMap, e->m_psManualWeightMap + n);
-    }
-    return d;
-}
-
-QByteArray UndoReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Clicks "continue" of every progress window that waits for the user (a reported save error).
-class CUndoContinue
-{
-public:
-    CUndoContinue() : m_state(std::make_shared<bool>(false)) { Arm(m_state); }
-    ~CUndoContinue() { *m_state = true; }
-
-private:
-    static void Arm(std::shared_ptr<bool> stop)
-    {
-        QMetaObject::invokeMethod(
-            qApp,
-            [stop] {
-                if (*stop)
-                    return;
-                HDRProgressThread* service = HDRProgressThread::Instance();
-                if (service && service->m_pWindow && service->m_pWindow->m_pContinueButton->isVisible())
-                    QTest::mouseClick(service->m_pWindow->m_pContinueButton, Qt::LeftButton);
-                else
-                    QThread::msleep(2);
-                Arm(stop);
-            },
-            Qt::QueuedConnection);
-    }
-    std::shared_ptr<bool> m_state;
-};
+using documents_support::CAutoContinue;
+using documents_support::ReadAll;
+using documents_support::SeriesDataOf;
+using documents_support::SSeriesData;
 
 class UndoPoints : public FreshHome
 {
@@ -234,7 +188,7 @@ TEST_F(UndoPoints, GetUndoOfOnePointOpensItAndDeletesIt)
     LoadBracket();
     // A point whose commit fails is no point: the level stays, no entry, nothing to take back.
     {
-        CUndoContinue answer;
+        CAutoContinue answer;
         const QString blocker = CProjectCommit::Temporary(CProjectCommit::JournalPath(Point(0) + "/undo.lumivexProject"));
         QDir().mkpath(blocker + "/x");
         Click(w->setUndoAct);
@@ -249,13 +203,13 @@ TEST_F(UndoPoints, GetUndoOfOnePointOpensItAndDeletesIt)
     Click(w->setUndoAct);
     ASSERT_EQ(w->m_iUndoLevel, 0);
     // The buffers as stored (the save's transform is applied to them in place).
-    const SUndoData saved = UndoDataOf(w->m_pExposureSeries);
+    const SSeriesData saved = SeriesDataOf(w->m_pExposureSeries);
     Change(22);
     CExposureSeries* before = w->m_pExposureSeries;
     Click(w->getUndoAct);
     ASSERT_NE(w->m_pExposureSeries, nullptr);
     EXPECT_NE(w->m_pExposureSeries, before);
-    EXPECT_TRUE(UndoDataOf(w->m_pExposureSeries) == saved);
+    EXPECT_TRUE(SeriesDataOf(w->m_pExposureSeries) == saved);
     EXPECT_FALSE(QFileInfo::exists(Point(0)));
     EXPECT_EQ(w->m_iUndoLevel, -1);
     EXPECT_FALSE(w->getUndoAct->isEnabled());
@@ -271,20 +225,20 @@ TEST_F(UndoPoints, LoadButtonRestoresAPointAndSavingWritesTheUsersProject)
     LoadBracket();
     const QString work = m_files.filePath("Work.lumivexProject");
     w->m_strProjectPath = work;
-    SUndoData points[3];
+    SSeriesData points[3];
     for (int n = 0; n < 3; ++n)
     {
         Change(short(100 + n));
         Click(w->setUndoAct);
-        points[n] = UndoDataOf(w->m_pExposureSeries);
+        points[n] = SeriesDataOf(w->m_pExposureSeries);
     }
     Change(555);
     w->saveProjectAct->setEnabled(false);
-    const QByteArray pointFile = UndoReadAll(Point(1) + "/undo.lumivexProject");
+    const QByteArray pointFile = ReadAll(Point(1) + "/undo.lumivexProject");
     // The change counter is 2 right after a point: the button sets no further point.
     QTest::mouseClick(w->m_pTimelineDock->m_vLoadButtons[1], Qt::LeftButton);
     ASSERT_NE(w->m_pExposureSeries, nullptr);
-    EXPECT_TRUE(UndoDataOf(w->m_pExposureSeries) == points[1]);
+    EXPECT_TRUE(SeriesDataOf(w->m_pExposureSeries) == points[1]);
     EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), 3);
     EXPECT_EQ(w->m_pTimelineDock->m_iLastIndex, 2);
     EXPECT_EQ(w->m_iUndoLevel, 2);
@@ -298,7 +252,7 @@ TEST_F(UndoPoints, LoadButtonRestoresAPointAndSavingWritesTheUsersProject)
     w->saveProjectAct->trigger();
     EXPECT_TRUE(QFile::exists(work));
     EXPECT_FALSE(QSettings(work, QSettings::IniFormat).value("IsActualProjectUndo").toBool());
-    EXPECT_EQ(UndoReadAll(Point(1) + "/undo.lumivexProject"), pointFile);
+    EXPECT_EQ(ReadAll(Point(1) + "/undo.lumivexProject"), pointFile);
 
     // A damaged newest point: a warning, the document stays, nothing is deleted.
     QFile::remove(Point(2) + "/undo.lumivexdata/CMap0001.dat");
@@ -347,7 +301,7 @@ TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)
     m_boxTexts.clear();
     Change(3);
     Click(w->setUndoAct);
-    const SUndoData newest = UndoDataOf(w->m_pExposureSeries);
+    const SSeriesData newest = SeriesDataOf(w->m_pExposureSeries);
     EXPECT_TRUE(m_boxTexts.isEmpty());
     EXPECT_EQ(w->m_iUndoLevel, 0);
     EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), 1);
@@ -356,7 +310,7 @@ TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)
     EXPECT_FALSE(QFileInfo::exists(Point(2)));
     CExposureSeries* loaded = nullptr;
     ASSERT_TRUE(CProjectFile::Load(Point(0) + "/undo.lumivexProject", &loaded));
-    EXPECT_TRUE(UndoDataOf(loaded) == newest);
+    EXPECT_TRUE(SeriesDataOf(loaded) == newest);
     delete loaded;
 
     // Asked with the safety option on, but called without asking (the options' path): no question.

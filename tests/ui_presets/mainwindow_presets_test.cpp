@@ -55,29 +55,13 @@ TEST_F(PresetsInMainWindow, NewProjectReloadsEveryPresetAndBlanksThePictures)
     EXPECT_FALSE(dock->m_PreviewTimer.isActive());
 }
 
-// Three exposures of 160 x 106 from the sample writer, made once per test program.
-QStringList SmallBracket()
-{
-    static QTemporaryDir folder;
-    static QStringList files;
-    if (files.isEmpty())
-    {
-        QProcess p;
-        p.start(QStringLiteral(HALVERO_SAMPLE_EXE), {"--size", "160x106", folder.path()});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        for (const QString& f : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
-            files << folder.filePath(f);
-    }
-    return files;
-}
-
 TEST_F(PresetsInMainWindow, ANewProjectWhileTheVariantsBrowserIsOpenClosesItAndAppliesNothing)
 {
     AnswerBoxesWith(QStringLiteral("Nein"));
     HDRMainWindow* w = Build();
     w->resize(1200, 900);
     w->show();
-    w->loadExposureLatitude(SmallBracket(), true);
+    w->loadExposureLatitude(SampleBracket(), true);
     ASSERT_TRUE(w->m_pExposureSeries);
     ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
     // The gallery brought to the front leaves the HDR stage: the main image and the first tile drawn.

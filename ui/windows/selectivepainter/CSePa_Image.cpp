@@ -15,15 +15,10 @@
 #include "standins/CSelectivePainter.h"
 #include "windows/selectivepainter/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
+#include "windows/selectivepainter/SePa_Log.h"
 
 namespace
 {
-void PaintViewLine(const char* line)
-{
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
-
 bool PaintViewIsEmpty(const QRect& r)
 {
     return r.width() <= 0 || r.height() <= 0;
@@ -565,7 +560,7 @@ void CSePa_Image::RestoreCursor()
     if (!QApplication::overrideCursor())
         return;
     QApplication::restoreOverrideCursor();
-    PaintViewLine("CSePa_Image::UpdateCursor() -> Cursor restored.");
+    SePa_LogLine("CSePa_Image::UpdateCursor() -> Cursor restored.");
 }
 
 void CSePa_Image::UpdateCursor()
@@ -588,11 +583,11 @@ void CSePa_Image::SetCursor(const QCursor& cursor)
     if (current)
     {
         QApplication::changeOverrideCursor(cursor);
-        PaintViewLine("CSePa_Image::UpdateCursor() -> Cursor changed.");
+        SePa_LogLine("CSePa_Image::UpdateCursor() -> Cursor changed.");
         return;
     }
     QApplication::setOverrideCursor(cursor);
-    PaintViewLine("CSePa_Image::UpdateCursor() -> Cursor set.");
+    SePa_LogLine("CSePa_Image::UpdateCursor() -> Cursor set.");
 }
 
 // ---- painting -------------------------------------------------------------------------------------------

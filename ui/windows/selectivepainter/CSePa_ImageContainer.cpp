@@ -5,18 +5,13 @@
 #include <cstdio>
 
 #include "windows/selectivepainter/CSePa_MaskDescription.h"
+#include "windows/selectivepainter/SePa_Log.h"
 
 const QString CSePa_ImageContainer::ID_COMPOSITE_RESOLUTION = QStringLiteral("CompositeImageResolution");
 const QString CSePa_ImageContainer::ID_COMPOSITE_IMAGE = QStringLiteral("CompositeImage");
 
 namespace
 {
-void ImageContainerLine(const char* line)
-{
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
-
 bool ImageContainerEnabled(unsigned i)
 {
     return CSePa_MaskDescription::sIsEnabled(CSePa_MaskDescription::eCOMPOSITE, i);
@@ -117,31 +112,31 @@ void CSePa_ImageContainer::CollectTaskBuffers(QVarLengthArray<CSePa_ImageBuffer*
 
 void CSePa_ImageContainer::tPerformCrop(const Helper::CRect& rect, CSePa_ImageBuffer& work)
 {
-    ImageContainerLine("CSePa_ImageContainer::tPerformCrop()");
+    SePa_LogLine("CSePa_ImageContainer::tPerformCrop()");
     tPerformTask(eCROP, rect, work);
 }
 
 void CSePa_ImageContainer::tPerformMirror(CSePa_ImageBuffer& work)
 {
-    ImageContainerLine("CSePa_ImageContainer::tPerformMirror()");
+    SePa_LogLine("CSePa_ImageContainer::tPerformMirror()");
     tPerformTask(eMIRROR, Helper::CRect(), work);
 }
 
 void CSePa_ImageContainer::tPerformFlip(CSePa_ImageBuffer& work)
 {
-    ImageContainerLine("CSePa_ImageContainer::tPerformFlip()");
+    SePa_LogLine("CSePa_ImageContainer::tPerformFlip()");
     tPerformTask(eFLIP, Helper::CRect(), work);
 }
 
 void CSePa_ImageContainer::tPerformRotateLeft(CSePa_ImageBuffer& work)
 {
-    ImageContainerLine("CSePa_ImageContainer::tPerformRotateLeft()");
+    SePa_LogLine("CSePa_ImageContainer::tPerformRotateLeft()");
     tPerformTask(eROTATE_LEFT, Helper::CRect(), work);
 }
 
 void CSePa_ImageContainer::tPerformRotateRight(CSePa_ImageBuffer& work)
 {
-    ImageContainerLine("CSePa_ImageContainer::tPerformRotateRight()");
+    SePa_LogLine("CSePa_ImageContainer::tPerformRotateRight()");
     tPerformTask(eROTATE_RIGHT, Helper::CRect(), work);
 }
 
@@ -152,10 +147,10 @@ QString CSePa_ImageContainer::FilePath(const QString& folder, const QString& id,
 
 void CSePa_ImageContainer::tSave(QSettings& settings, const QString& folder) const
 {
-    ImageContainerLine("CSePa_ImageContainer::Save()");
+    SePa_LogLine("CSePa_ImageContainer::Save()");
     if (!m_bCreated)
     {
-        ImageContainerLine("CSePa_ImageContainer::Save() -> There is nothing to save...");
+        SePa_LogLine("CSePa_ImageContainer::Save() -> There is nothing to save...");
         return;
     }
     // The batch is scratch of the save; the container's content does not change.
@@ -180,7 +175,7 @@ void CSePa_ImageContainer::tSave(QSettings& settings, const QString& folder) con
 
 void CSePa_ImageContainer::tLoad(QSettings& settings, const QString& folder)
 {
-    ImageContainerLine("CSePa_ImageContainer::tLoad()");
+    SePa_LogLine("CSePa_ImageContainer::tLoad()");
     const QSize stored = settings.value(ID_COMPOSITE_RESOLUTION, QSize(0, 0)).toSize();
     const Helper::CSize size(stored);
     if (size.width() >= 1 && size.height() >= 1)
@@ -202,7 +197,7 @@ void CSePa_ImageContainer::tLoad(QSettings& settings, const QString& folder)
     DestroyImages();
     if (size.width() < 1 || size.height() < 1)
     {
-        ImageContainerLine("CSePa_ImageContainer::tLoad() -> There is nothing to load...");
+        SePa_LogLine("CSePa_ImageContainer::tLoad() -> There is nothing to load...");
         return;
     }
     tCreateImages(size);

@@ -8,6 +8,7 @@
 
 #include "sampling/MP_zoom.h"
 #include "windows/selectivepainter/ISePa_MaskFileHost.h"
+#include "windows/selectivepainter/SePa_Log.h"
 
 const QString CSePa_MaskContainer::ID_RESOLUTION = QStringLiteral("MaskResolution");
 const QString CSePa_MaskContainer::ID_STANDARD_MASK = QStringLiteral("StandardMask");
@@ -18,28 +19,16 @@ namespace
 {
 using MaskDesc = CSePa_MaskDescription;
 
-void MaskContainerLine(const char* line)
-{
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
-
 const char* MaskContainerResultName(int result)
 {
     switch (result)
     {
-    case 0:
-        return "MP_SUCCESS";
-    case -1:
-        return "MP_OUTOFMEMORY";
-    case -2:
-        return "MP_ZEROPOINTER";
     case -7:
         return "MP_NORESOLUTION";
     case -8:
         return "MP_NOPATH";
     default:
-        return "___UNKNOWN___";
+        return SePa_ResultName(result);
     }
 }
 
@@ -521,7 +510,7 @@ void CSePa_MaskContainer::ClearOverlayMask()
     m_pOverlay->SetOccupied(false);
     std::memset(m_pOverlay->Data(), 0, static_cast<size_t>(m_pOverlay->GetCapacity()) * 2);
     GenerateOverlayMaskImage();
-    MaskContainerLine("CSePa_MaskContainer::ClearOverlayMask() -> Done.");
+    SePa_LogLine("CSePa_MaskContainer::ClearOverlayMask() -> Done.");
 }
 
 void CSePa_MaskContainer::OnSelectMask(const CSePa_MaskDescription& rMask)
@@ -615,31 +604,31 @@ void CSePa_MaskContainer::CollectTaskBuffers(QVarLengthArray<CSePa_MaskBuffer*, 
 
 void CSePa_MaskContainer::tPerformCrop(const Helper::CRect& rect, CSePa_MaskBuffer& work)
 {
-    MaskContainerLine("CSePa_MaskContainer::tPerformCrop()");
+    SePa_LogLine("CSePa_MaskContainer::tPerformCrop()");
     tPerformTask(eCROP, rect, work);
 }
 
 void CSePa_MaskContainer::tPerformMirror(CSePa_MaskBuffer& work)
 {
-    MaskContainerLine("CSePa_MaskContainer::tPerformMirror()");
+    SePa_LogLine("CSePa_MaskContainer::tPerformMirror()");
     tPerformTask(eMIRROR, Helper::CRect(), work);
 }
 
 void CSePa_MaskContainer::tPerformFlip(CSePa_MaskBuffer& work)
 {
-    MaskContainerLine("CSePa_MaskContainer::tPerformFlip()");
+    SePa_LogLine("CSePa_MaskContainer::tPerformFlip()");
     tPerformTask(eFLIP, Helper::CRect(), work);
 }
 
 void CSePa_MaskContainer::tPerformRotateLeft(CSePa_MaskBuffer& work)
 {
-    MaskContainerLine("CSePa_MaskContainer::tPerformRotateLeft()");
+    SePa_LogLine("CSePa_MaskContainer::tPerformRotateLeft()");
     tPerformTask(eROTATE_LEFT, Helper::CRect(), work);
 }
 
 void CSePa_MaskContainer::tPerformRotateRight(CSePa_MaskBuffer& work)
 {
-    MaskContainerLine("CSePa_MaskContainer::tPerformRotateRight()");
+    SePa_LogLine("CSePa_MaskContainer::tPerformRotateRight()");
     tPerformTask(eROTATE_RIGHT, Helper::CRect(), work);
 }
 
@@ -652,10 +641,10 @@ QString CSePa_MaskContainer::FilePath(const QString& folder, const QString& id, 
 
 void CSePa_MaskContainer::tSave(QSettings& settings, const QString& folder) const
 {
-    MaskContainerLine("CSePa_MaskContainer::Save()");
+    SePa_LogLine("CSePa_MaskContainer::Save()");
     if (!m_bCreated)
     {
-        MaskContainerLine("CSePa_MaskContainer::Save() -> There is nothing to save...");
+        SePa_LogLine("CSePa_MaskContainer::Save() -> There is nothing to save...");
         return;
     }
     // The batch is scratch of the save; the masks do not change.
@@ -680,7 +669,7 @@ void CSePa_MaskContainer::tSave(QSettings& settings, const QString& folder) cons
 
 void CSePa_MaskContainer::tLoad(QSettings& settings, const QString& folder)
 {
-    MaskContainerLine("CSePa_MaskContainer::tLoad()");
+    SePa_LogLine("CSePa_MaskContainer::tLoad()");
     const Helper::CSize size(settings.value(ID_RESOLUTION, QSize(0, 0)).toSize());
     if (size.width() >= 1 && size.height() >= 1)
     {
@@ -699,7 +688,7 @@ void CSePa_MaskContainer::tLoad(QSettings& settings, const QString& folder)
     DestroyMasks();
     if (size.width() < 1 || size.height() < 1)
     {
-        MaskContainerLine("CSePa_MaskContainer::tLoad() -> There is nothing to load...");
+        SePa_LogLine("CSePa_MaskContainer::tLoad() -> There is nothing to load...");
         return;
     }
     tCreateMasks(size);

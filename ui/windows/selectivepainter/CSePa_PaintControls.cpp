@@ -13,6 +13,7 @@
 #include "paint/MP_paint.h"
 #include "windows/selectivepainter/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
+#include "windows/selectivepainter/SePa_Log.h"
 
 namespace
 {
@@ -61,12 +62,6 @@ GUI::CPushButton* PaintControlsButton(QWidget* parent, const char* icon, const Q
     button->setIcon(QIcon::fromTheme(QLatin1String(icon), QIcon()));
     button->setToolTip(PaintControlsToolTip(toolTip));
     return button;
-}
-
-void PaintControlsLine(const char* line)
-{
-    std::printf("%s\n", line);
-    std::fflush(stdout);
 }
 } // namespace
 
@@ -268,55 +263,55 @@ void CSePa_PaintControls::OnEdit(int iButtonId)
 
 void CSePa_PaintControls::OnStopPainting()
 {
-    PaintControlsLine("CSePa_PaintControls::OnStopPainting()");
+    SePa_LogLine("CSePa_PaintControls::OnStopPainting()");
     m_pPaintModeGroup->ReleaseButtons(false);
 }
 
 void CSePa_PaintControls::OnBrushMode(int iId)
 {
-    PaintControlsLine("CSePa_PaintControls::OnBrushMode()");
+    SePa_LogLine("CSePa_PaintControls::OnBrushMode()");
     m_PaintParam.EnableRayCast(iId == 1);
     emit SigUpdate(4);
 }
 
 void CSePa_PaintControls::OnPickMode(int iId)
 {
-    PaintControlsLine("CSePa_PaintControls::OnPickMode()");
+    SePa_LogLine("CSePa_PaintControls::OnPickMode()");
     m_PaintParam.EnablePickLuminance(iId == 1);
     emit SigUpdate(0);
 }
 
 void CSePa_PaintControls::OnBrushSize()
 {
-    PaintControlsLine("CSePa_PaintControls::OnBrushSize()");
+    SePa_LogLine("CSePa_PaintControls::OnBrushSize()");
     m_PaintParam.SetBrushSizeRel(m_pSizeSlider->GetValueFloat());
     emit SigUpdate(20);
 }
 
 void CSePa_PaintControls::OnTolerance()
 {
-    PaintControlsLine("CSePa_PaintControls::OnTolerance()");
+    SePa_LogLine("CSePa_PaintControls::OnTolerance()");
     m_PaintParam.SetToleranceRel(m_pToleranceSlider->GetValueFloat());
     emit SigUpdate(20);
 }
 
 void CSePa_PaintControls::OnOpacity()
 {
-    PaintControlsLine("CSePa_PaintControls::OnOpacity()");
+    SePa_LogLine("CSePa_PaintControls::OnOpacity()");
     m_PaintParam.SetOpacityRel(m_pOpacitySlider->GetValueFloat());
     emit SigUpdate(20);
 }
 
 void CSePa_PaintControls::OnEdgeDetect()
 {
-    PaintControlsLine("CSePa_PaintControls::OnEdgeDetect()");
+    SePa_LogLine("CSePa_PaintControls::OnEdgeDetect()");
     m_PaintParam.SetEdgeDetectRel(m_pEdgeDetectSlider->GetValueFloat());
     emit SigUpdate(20);
 }
 
 void CSePa_PaintControls::OnSoftness()
 {
-    PaintControlsLine("CSePa_PaintControls::OnSoftness()");
+    SePa_LogLine("CSePa_PaintControls::OnSoftness()");
     m_PaintParam.SetSoftnessRel(m_pSoftnessSlider->GetValueFloat());
     emit SigUpdate(20);
 }

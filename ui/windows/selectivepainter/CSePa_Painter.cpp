@@ -10,31 +10,11 @@
 #include "standins/CSelectivePainter.h"
 #include "windows/selectivepainter/CSePa_ImageContainer.h"
 #include "windows/selectivepainter/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/SePa_Log.h"
 
 namespace
 {
 constexpr int kPainterBrushSide = 1024;
-
-void PainterLine(const char* line)
-{
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
-
-const char* PainterResultName(int result)
-{
-    switch (result)
-    {
-    case 0:
-        return "MP_SUCCESS";
-    case -1:
-        return "MP_OUTOFMEMORY";
-    case -2:
-        return "MP_ZEROPOINTER";
-    default:
-        return "___UNKNOWN___";
-    }
-}
 
 bool PainterIsInside(const Helper::CPoint& p, const Helper::CSize& size)
 {
@@ -177,7 +157,7 @@ void CSePa_Painter::CommitBrush()
 // Opens the block of a gesture; the mask becomes active with the block's first change.
 static void PainterOpenBlock(const char* name, CSelectivePainter* window, bool& maskWasInactive)
 {
-    PainterLine(name);
+    SePa_LogLine(name);
     maskWasInactive = false;
     CSePa_MaskContainer* masks = window->m_pMaskContainer;
     if (!masks)
@@ -243,7 +223,7 @@ bool CSePa_Painter::EndPickBlock()
 {
     if (!IsPickMode() || m_eBlock != eBLOCK_PICK)
         return false;
-    PainterLine("CSePa_Painter::EndPickBlock()");
+    SePa_LogLine("CSePa_Painter::EndPickBlock()");
     CalcResult(m_EmptyBrush);
     m_eBlock = eBLOCK_NONE;
     return true;
@@ -253,7 +233,7 @@ bool CSePa_Painter::EndFillBlock()
 {
     if (!IsFillMode() || m_eBlock != eBLOCK_FILL)
         return false;
-    PainterLine("CSePa_Painter::EndFillBlock()");
+    SePa_LogLine("CSePa_Painter::EndFillBlock()");
     CalcResult(m_EmptyBrush);
     m_eBlock = eBLOCK_NONE;
     return true;
@@ -268,7 +248,7 @@ void CSePa_Painter::Fill(const Helper::CPoint& imagePos)
         return;
     if (!PainterIsInside(imagePos, source.size))
     {
-        PainterLine("CSePa_Painter::Fill() -> Position isn't within image.");
+        SePa_LogLine("CSePa_Painter::Fill() -> Position isn't within image.");
         return;
     }
     CSePa_MaskContainer* masks = m_pSelectivePainter->m_pMaskContainer;
@@ -328,7 +308,7 @@ void CSePa_Painter::CalcResult(const SSePa_Brush& brush)
     PrepareData(true);
     m_Data.SetBrush(brush);
     const int result = MP_UI_CalcSPEffects(&m_Data);
-    std::printf("CSePa_Painter::CalcResult() -> Calculation: %s\n", PainterResultName(result));
+    std::printf("CSePa_Painter::CalcResult() -> Calculation: %s\n", SePa_ResultName(result));
     std::fflush(stdout);
 }
 
@@ -403,7 +383,7 @@ void CSePa_Painter::PrepareData(bool internal)
             m_Data.SetImageResolution(m_DestSize);
         }
     }
-    PainterLine(internal ? "CSePa_Painter::PrepareData() -> Prepared for internal use."
+    SePa_LogLine(internal ? "CSePa_Painter::PrepareData() -> Prepared for internal use."
                          : "CSePa_Painter::PrepareData() -> Prepared for external use.");
 }
 
