@@ -55,6 +55,13 @@ protected:
         ASSERT_TRUE(CAppPaths::MakePrivateFolder(m_private));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_private));
         ASSERT_TRUE(CAppPaths::MakePrivateFolder(CAppPaths::PluginImportFolder()));
+        // A temporary folder of this test: the export folder lies in it, so tests running at the same
+        // time never meet in one export folder.
+        m_tmp = qgetenv("TMPDIR");
+        m_tmpSet = qEnvironmentVariableIsSet("TMPDIR");
+        const QString tmp = m_files.path() + QStringLiteral("/tmp");
+        ASSERT_TRUE(QDir().mkpath(tmp));
+        qputenv("TMPDIR", QFile::encodeName(tmp));
         m_previewMode = COptions::getInstance()->m_bPreviewMode;
         COptions::getInstance()->m_bPreviewMode = false;
         MP_UI_SetAskForSaveProjectMode(0);
@@ -91,6 +98,10 @@ protected:
         COptions::getInstance()->m_bPreviewMode = m_previewMode;
         DocumentSettings()->SetRawDev(SRawDevSettings());
         QDir(CAppPaths::ExportFolder()).removeRecursively();
+        if (m_tmpSet)
+            qputenv("TMPDIR", m_tmp);
+        else
+            qunsetenv("TMPDIR");
     }
     QString Picture(const QString& relative, int grey = 120)
     {
@@ -167,6 +178,8 @@ protected:
     QString m_private;
     QByteArray m_runtime;
     bool m_runtimeSet = false;
+    QByteArray m_tmp;
+    bool m_tmpSet = false;
     bool m_previewMode = false;
     HDRMainWindow* w = nullptr;
     QStringList m_boxTitles;
