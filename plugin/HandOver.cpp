@@ -88,14 +88,16 @@ bool CRawFile::Close()
     return closed;
 }
 
-bool CRawFile::Write(const void* block, size_t length)
+namespace
 {
-    Require(m_iFile >= 0 && block != nullptr && length > 0);
-    const char* bytes = static_cast<const char*>(block);
+// Moves all `length` bytes through read or write, going on after an interrupted or partial call.
+template <typename Bytes, typename Call>
+bool HandOverTransferAll(Bytes bytes, size_t length, Call call)
+{
     size_t done = 0;
     while (done < length)
     {
-        const ssize_t n = ::write(m_iFile, bytes + done, length - done);
+        const ssize_t n = call(bytes + done, length - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -104,22 +106,20 @@ bool CRawFile::Write(const void* block, size_t length)
     }
     return true;
 }
+} // namespace
+
+bool CRawFile::Write(const void* block, size_t length)
+{
+    Require(m_iFile >= 0 && block != nullptr && length > 0);
+    return HandOverTransferAll(static_cast<const char*>(block), length,
+                               [this](const char* p, size_t n) { return ::write(m_iFile, p, n); });
+}
 
 bool CRawFile::Read(void* block, size_t length)
 {
     Require(m_iFile >= 0 && block != nullptr && length > 0);
-    char* bytes = static_cast<char*>(block);
-    size_t done = 0;
-    while (done < length)
-    {
-        const ssize_t n = ::read(m_iFile, bytes + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return HandOverTransferAll(static_cast<char*>(block), length,
+                               [this](char* p, size_t n) { return ::read(m_iFile, p, n); });
 }
 
 int64_t CRawFile::Length() const

@@ -24,6 +24,24 @@ struct SRun
     qint64 elapsedMs = 0;
 };
 
+// Reads a running editor's output until a line with the text arrives (or the editor ends).
+inline bool WaitForEditorOutput(QProcess* process, QByteArray* collected, const QByteArray& text, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!collected->contains(text) && timer.elapsed() < timeoutMs)
+    {
+        if (process->state() == QProcess::NotRunning)
+        {
+            *collected += process->readAllStandardOutput();
+            break;
+        }
+        process->waitForReadyRead(100);
+        *collected += process->readAllStandardOutput();
+    }
+    return collected->contains(text);
+}
+
 class EditorProcessTest : public ::testing::Test
 {
 protected:

@@ -4,27 +4,6 @@
 
 #include "editor_process.h"
 
-namespace
-{
-// Reads the first instance's output until a line with the text arrives.
-bool WaitForOutput(QProcess* process, QByteArray* collected, const QByteArray& text, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!collected->contains(text) && timer.elapsed() < timeoutMs)
-    {
-        if (process->state() == QProcess::NotRunning)
-        {
-            *collected += process->readAllStandardOutput();
-            break;
-        }
-        process->waitForReadyRead(100);
-        *collected += process->readAllStandardOutput();
-    }
-    return collected->contains(text);
-}
-} // namespace
-
 TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
 {
     QProcess first;
@@ -40,7 +19,7 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
         QThread::msleep(5);
     const SRun early = Run({QStringLiteral("/early/one.txt")}, Environment());
     EXPECT_EQ(early.exitCode, 0) << early.err.constData();
-    ASSERT_TRUE(WaitForOutput(&first, &output, "Startup-Time:", 60000)) << output.constData();
+    ASSERT_TRUE(WaitForEditorOutput(&first, &output, "Startup-Time:", 60000)) << output.constData();
     {
         // A loaded machine can deliver the early message well after the window is up.
         const QByteArray line("Command Line Load:/early/one.txt\n");
@@ -68,12 +47,12 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
                                             QStringLiteral("Application already running: terminating"),
                                             QStringLiteral("SendMessage: *")}));
     const QString relative = work.path() + QStringLiteral("/relativ mit blank.txt");
-    EXPECT_TRUE(WaitForOutput(&first, &output, ("Command Line Load:" + umlauts + " " + relative).toUtf8(), 20000))
+    EXPECT_TRUE(WaitForEditorOutput(&first, &output, ("Command Line Load:" + umlauts + " " + relative).toUtf8(), 20000))
         << output.constData();
 
     const SRun empty = Run({}, Environment());
     EXPECT_EQ(empty.exitCode, 0) << empty.err.constData();
-    EXPECT_TRUE(WaitForOutput(&first, &output, "Message received: \n", 20000)) << output.constData();
+    EXPECT_TRUE(WaitForEditorOutput(&first, &output, "Message received: \n", 20000)) << output.constData();
 
     // Two starts at nearly the same moment: both messages arrive.
     QProcess quickA, quickB;
@@ -83,9 +62,9 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
     ASSERT_TRUE(quickB.waitForFinished(600000));
     EXPECT_EQ(quickA.exitCode(), 0) << quickA.readAllStandardError().constData();
     EXPECT_EQ(quickB.exitCode(), 0) << quickB.readAllStandardError().constData();
-    EXPECT_TRUE(WaitForOutput(&first, &output, "Command Line Load:/q/one.txt\n", 20000))
+    EXPECT_TRUE(WaitForEditorOutput(&first, &output, "Command Line Load:/q/one.txt\n", 20000))
         << output.constData();
-    EXPECT_TRUE(WaitForOutput(&first, &output, "Command Line Load:/q/two.txt\n", 20000))
+    EXPECT_TRUE(WaitForEditorOutput(&first, &output, "Command Line Load:/q/two.txt\n", 20000))
         << output.constData();
 
     const QStringList lines = Lines(output);

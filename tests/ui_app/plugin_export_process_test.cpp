@@ -11,24 +11,6 @@
 
 namespace
 {
-// Reads a process's output until a line with the text arrives.
-bool PluginWaitForOutput(QProcess* process, QByteArray* collected, const QByteArray& text, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!collected->contains(text) && timer.elapsed() < timeoutMs)
-    {
-        if (process->state() == QProcess::NotRunning)
-        {
-            *collected += process->readAllStandardOutput();
-            break;
-        }
-        process->waitForReadyRead(100);
-        *collected += process->readAllStandardOutput();
-    }
-    return collected->contains(text);
-}
-
 // The grab a started editor writes when its run ends.
 QImage PluginWaitForGrab(const QString& path, int timeoutMs)
 {
@@ -145,11 +127,11 @@ TEST_F(PluginExportProcess, WithAnEditorRunningTheSecondStartHandsThePathOver)
     first.setProcessChannelMode(QProcess::SeparateChannels);
     Start(&first, {}, firstEnv);
     QByteArray output;
-    ASSERT_TRUE(PluginWaitForOutput(&first, &output, "Startup-Time:", 600000)) << output.constData();
+    ASSERT_TRUE(WaitForEditorOutput(&first, &output, "Startup-Time:", 600000)) << output.constData();
 
     Export(env, QStringLiteral("rgb"), 16, QStringLiteral("handed.psd"));
     const QString lif = m_runtime.path() + QStringLiteral("/lumivexhalveroimport/data.lif");
-    EXPECT_TRUE(PluginWaitForOutput(&first, &output, "Open .lif File: " + QFile::encodeName(lif), 120000))
+    EXPECT_TRUE(WaitForEditorOutput(&first, &output, "Open .lif File: " + QFile::encodeName(lif), 120000))
         << output.constData() << HostOutput().constData();
     // The editor the module started handed the path over and ended.
     const QByteArray second = HostOutput();
