@@ -11,7 +11,6 @@
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_fusion.h"
-#include "runtime/MP_enginelock.h"
 #include "sampling/MP_zoom.h"
 
 namespace BatchCalc
@@ -189,19 +188,8 @@ SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& m
         delete series;
         return result;
     }
-    {
-        // The exposures have done their work with the merge: the preset needs the result only.
-        MP::EngineLock lock;
-        for (CExposure* e : series->m_vecExposures)
-        {
-            std::free(e->m_pusBuffer);
-            e->m_pusBuffer = nullptr;
-            std::free(e->m_pusWeightMap);
-            e->m_pusWeightMap = nullptr;
-            std::free(e->m_psManualWeightMap);
-            e->m_psManualWeightMap = nullptr;
-        }
-    }
+    // The exposures have done their work with the merge: the preset needs the result only.
+    series->FreeExposuresFullSizeData();
     h.Stage(eStagePostProcessing);
     if (h.Cancelled())
     {

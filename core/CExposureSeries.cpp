@@ -378,6 +378,20 @@ void CExposureSeries::RemoveFullSizeBuffer()
     m_pusBuffer = nullptr;
 }
 
+void CExposureSeries::FreeExposuresFullSizeData()
+{
+    MP::EngineLock lock;
+    for (CExposure* e : m_vecExposures)
+    {
+        std::free(e->m_pusBuffer);
+        e->m_pusBuffer = nullptr;
+        std::free(e->m_pusWeightMap);
+        e->m_pusWeightMap = nullptr;
+        std::free(e->m_psManualWeightMap);
+        e->m_psManualWeightMap = nullptr;
+    }
+}
+
 void CExposureSeries::RecalcPreview()
 {
     float pw = 0.0f, ph = 0.0f, factor = 0.0f;

@@ -139,6 +139,9 @@ public:
     bool CreateDummyBuffer();
     void ClearDummyBuffer();
     void RemoveFullSizeBuffer();
+    // After a full-size merge whose result is all that is needed further on: frees every exposure's
+    // full-size picture, automatic weight map and manual weight map, under the engine lock.
+    void FreeExposuresFullSizeData();
     void RecalcPreview();
     // Fits the engine's preview size to the preview area and rebuilds the previews when their size changes.
     void RecalcPreviewSeries();

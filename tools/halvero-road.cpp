@@ -522,20 +522,9 @@ int RunRoad(const SOptions& o, CRoadHost* host)
             return Fail("cannot write the project %s", failed.isEmpty() ? o.strProject : failed);
     }
 
-    {
-        // The exposures' full-size buffers have done their work (merge and float fusion): tone
-        // mapping, the preset and the saving need the result only.
-        MP::EngineLock lock;
-        for (CExposure* e : series.m_vecExposures)
-        {
-            std::free(e->m_pusBuffer);
-            e->m_pusBuffer = nullptr;
-            std::free(e->m_pusWeightMap);
-            e->m_pusWeightMap = nullptr;
-            std::free(e->m_psManualWeightMap);
-            e->m_psManualWeightMap = nullptr;
-        }
-    }
+    // The exposures' full-size buffers have done their work (merge and float fusion): tone mapping,
+    // the preset and the saving need the result only.
+    series.FreeExposuresFullSizeData();
 
     if (o.pToneMapper)
     {
