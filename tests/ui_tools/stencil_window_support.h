@@ -112,6 +112,15 @@ protected:
         View(p)->OnSetZoomCenter(QPointF(x, y));
         Settle();
     }
+    // Adds a stencil by a click at the image point (x, y) in new-stencil mode; `edit` first zooms the
+    // view in and centres that point.
+    static void AddStencilAt(CStencilPainter* p, double x, double y, bool edit = true)
+    {
+        if (edit)
+            EditAt(p, x, y);
+        p->SetNewStencil(true);
+        QTest::mouseClick(View(p), Qt::LeftButton, Qt::NoModifier, At(p, x, y));
+    }
 
     SPicture m_sPicture;
     std::unique_ptr<HDROptionsWindow> m_pOptions;

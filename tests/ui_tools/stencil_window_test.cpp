@@ -276,9 +276,7 @@ TEST_F(StencilPainter, RebuildsOnReleaseNotWhileDragging)
         [&](CStencilPainter* p)
         {
             CStencilLabel* v = View(p);
-            EditAt(p, 0.3, 0.4);
-            p->SetNewStencil(true);
-            QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, At(p, 0.3, 0.4));
+            AddStencilAt(p, 0.3, 0.4);
             ASSERT_EQ(p->GetNumStencils(), 1u);
             p->repaint();
             Settle();
@@ -310,9 +308,7 @@ TEST_F(StencilPainter, ImagesControlsAndTitle)
         [&](CStencilPainter* p)
         {
             CStencilLabel* v = View(p);
-            EditAt(p, 0.3, 0.4);
-            p->SetNewStencil(true);
-            QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, At(p, 0.3, 0.4));
+            AddStencilAt(p, 0.3, 0.4);
             const QImage untouched = StencilWindowImage(p, 1);
             const QImage retouched = StencilWindowImage(p, 0);
             ASSERT_FALSE(untouched.isNull());
@@ -349,11 +345,7 @@ TEST_F(StencilPainter, ImagesControlsAndTitle)
 
             // Three stencils in the title; a full set disables the new-stencil button.
             for (double x : {0.7, 0.55})
-            {
-                EditAt(p, x, 0.6);
-                p->SetNewStencil(true);
-                QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, At(p, x, 0.6));
-            }
+                AddStencilAt(p, x, 0.6);
             ASSERT_EQ(p->GetNumStencils(), 3u);
             EXPECT_EQ(p->m_pStencilGroupBox->title(), QStringLiteral("Korrektureinheiten  ( 3/200 )"));
             EXPECT_TRUE(p->m_pNewStencilButton->isEnabled());
@@ -398,11 +390,7 @@ TEST_F(StencilPainter, RecalculationAndDeleteQuestions)
             p->OnRecalcAll();
             EXPECT_TRUE(started.empty());
             for (double x : {0.3, 0.7})
-            {
-                EditAt(p, x, x == 0.3 ? 0.4 : 0.6);
-                p->SetNewStencil(true);
-                QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, At(p, x, x == 0.3 ? 0.4 : 0.6));
-            }
+                AddStencilAt(p, x, x == 0.3 ? 0.4 : 0.6);
             ASSERT_EQ(p->GetNumStencils(), 2u);
             const int searches = v->m_iSearches;
             testing::internal::CaptureStdout();
@@ -529,11 +517,8 @@ TEST_F(StencilPainter, Grab)
             QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
             QApplication::sendEvent(p, &enter);
             QApplication::sendEvent(v, &enter);
-            EditAt(p, 0.3, 0.4);
-            p->SetNewStencil(true);
-            QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, At(p, 0.3, 0.4));
-            p->SetNewStencil(true);
-            QTest::mouseClick(v, Qt::LeftButton, Qt::NoModifier, At(p, 0.36, 0.45));
+            AddStencilAt(p, 0.3, 0.4);
+            AddStencilAt(p, 0.36, 0.45, false);
             p->SetShowSources(true);
             QTest::mouseMove(v, At(p, 0.3, 0.4));
             Settle();
