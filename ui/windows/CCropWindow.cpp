@@ -338,7 +338,9 @@ bool CCropWindow::RenderPreview()
     HDRPixmapCreator creator(&view);
     m_pLabel->setPixmap(creator.m_Pixmap);
     ++m_iRenderCount;
-    repaint();
+    // Only the preview changed here: it is painted at once (controls changed by the caller repaint
+    // themselves), so a dragged handle does not repaint every button and the window's background.
+    m_pLabel->repaint();
     return true;
 }
 
