@@ -1,11 +1,13 @@
 // The crop window's preview on a 24-megapixel result in a window of 80 % of 1920 x 1080: one mouse move
 // of a dragged side handle (the selection edited, the preview rendered anew) against the engine's crop
 // view renderer alone, called as the window calls it (frame pass and selection pass) at the same view
-// size. Argument: threads. Reports both medians, their ratio (window / direct, which should stay within
-// 1.2) and the 1-minute load average.
+// size. The window is measured once it is exposed, so that each move also paints the preview (the
+// scaled picture over the window's background), as on screen. Argument: threads. Reports both medians,
+// their ratio (window / direct, which should stay within 1.2) and the 1-minute load average.
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +64,9 @@ void BM_CropPreviewMove(benchmark::State& state)
     QTimer::singleShot(0, &window,
                        [&]
                        {
+                           // Measured once the window is on screen: each move then paints as well.
+                           while (!window.windowHandle() || !window.windowHandle()->isExposed())
+                               QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                            window.Update(1);
                            grab = label->m_pSelection->m_pHandles[6]->GetPos();
                            bench::SendMouse(label, QEvent::MouseMove, grab, Qt::NoButton, Qt::NoButton);

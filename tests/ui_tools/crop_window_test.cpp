@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/GUIBaseWidgets.h"
+#include "views/MP_views.h"
 #include "tools_support.h"
 #include "windows/CCropWindow.h"
 
@@ -63,6 +64,31 @@ protected:
         return -1;
     }
 
+    // The label's picture differs from the engine's two passes (frame, then the label's selection) at
+    // the label's size in this many pixels (alpha included); -1 when the sizes differ.
+    int PixelsOffTheEngine() const
+    {
+        const int vw = Label()->width(), vh = Label()->height();
+        const QImage shown = Label()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        if (shown.size() != QSize(vw, vh))
+            return -1;
+        std::vector<uint32_t> expected(static_cast<size_t>(vw) * vh);
+        float l = 0.0f, t = 0.0f, r = 0.0f, b = 0.0f;
+        MP_UI_previewCropView(vw, vh, expected.data(), host.m_iW, host.m_iH, host.m_image.data(), 0.0f, 0.0f, 1.0f,
+                              1.0f, &l, &t, &r, &b);
+        const Helper::SRangedRectRel sel = Label()->GetSelectionRel();
+        MP_UI_previewCropView(vw, vh, expected.data(), host.m_iW, host.m_iH, host.m_image.data(), sel.Left(),
+                              sel.Top(), sel.Right(), sel.Bottom(), nullptr, nullptr, nullptr, nullptr);
+        int off = 0;
+        for (int y = 0; y < vh; ++y)
+        {
+            const auto* row = reinterpret_cast<const uint32_t*>(shown.constScanLine(y));
+            for (int x = 0; x < vw; ++x)
+                off += row[x] != expected[static_cast<size_t>(y) * vw + x];
+        }
+        return off;
+    }
+
     CProgramIcons icons;
     CFlatResultHost host{480, 320};
     std::unique_ptr<CCropWindow> window;
@@ -95,6 +121,30 @@ TEST_F(CropWindowTest, BuiltAtEightyPercentOfTheScreenInBothModes)
         Grab(window.get(), mode == CCropWindow::eMODE_SERIES ? QStringLiteral("crop_window_series")
                                                               : QStringLiteral("crop_window_image"));
     }
+}
+
+TEST_F(CropWindowTest, ThePreviewShowsTheEnginesPixelsAfterADragAndAtALargerSize)
+{
+    Open(CCropWindow::eMODE_SERIES);
+    ShrinkFromTheLeft();
+    ASSERT_TRUE(Label()->HasSelection());
+    EXPECT_EQ(PixelsOffTheEngine(), 0);
+    // Each move renders into the same buffer: the picture shown is the latest one, not a stale copy.
+    const QPoint h = Sel()->m_pHandles[6]->GetPos();
+    Hover(Label(), h);
+    QTest::mousePress(Label(), Qt::LeftButton, Qt::NoModifier, h);
+    QTest::mouseMove(Label(), h + QPoint(30, 0));
+    EXPECT_EQ(PixelsOffTheEngine(), 0) << "mid-drag";
+    QTest::mouseRelease(Label(), Qt::LeftButton, Qt::NoModifier, h + QPoint(30, 0));
+
+    // A larger window needs a larger buffer: the picture follows at the new size and paints.
+    const QSize before = Label()->size();
+    window->setFixedSize(window->size() + QSize(64, 48));
+    QCoreApplication::processEvents();
+    ASSERT_GT(Label()->width(), before.width());
+    window->Update(0);
+    EXPECT_EQ(PixelsOffTheEngine(), 0) << "larger";
+    EXPECT_FALSE(window->grab().isNull());
 }
 
 TEST_F(CropWindowTest, FreeEntryShowsDashesAndPresetsLockTheSelection)

@@ -306,9 +306,13 @@ bool CCropWindow::RenderPreview()
     const int vw = m_pLabel->width(), vh = m_pLabel->height();
     if (vw < 1 || vh < 1)
         return false;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(vw) * static_cast<std::uint64_t>(vh);
+    // The label's picture is a view of this buffer (see below): it goes before a larger block replaces it.
+    if (m_PreviewBuffer.GetCapacity() < pixels)
+        m_pLabel->setPixmap(QPixmap());
     try
     {
-        m_PreviewBuffer.Allocate(static_cast<std::uint64_t>(vw) * static_cast<std::uint64_t>(vh));
+        m_PreviewBuffer.Allocate(pixels);
     }
     catch (...)
     {
@@ -326,11 +330,17 @@ bool CCropWindow::RenderPreview()
     if (!MP_UI_previewCropView(vw, vh, buffer, iw, ih, image, sel.Left(), sel.Top(), sel.Right(), sel.Bottom(),
                                nullptr, nullptr, nullptr, nullptr))
         return false;
-    QImage view(reinterpret_cast<uchar*>(buffer), vw, vh, vw * 4, QImage::Format_ARGB32);
+    // The engine's pixels are opaque (alpha 0xFF): tagged as 32-bit RGB, the pixmap takes the buffer as
+    // it is. Tagged with alpha, every mouse move paid for a scan of all pixels for transparency and a
+    // copy into a freshly allocated block. The label's picture thus shows this buffer until the next
+    // render replaces it.
+    QImage view(reinterpret_cast<uchar*>(buffer), vw, vh, vw * 4, QImage::Format_RGB32);
     HDRPixmapCreator creator(&view);
     m_pLabel->setPixmap(creator.m_Pixmap);
     ++m_iRenderCount;
-    repaint();
+    // Only the preview changed here: it is painted at once (controls changed by the caller repaint
+    // themselves), so a dragged handle does not repaint every button and the window's background.
+    m_pLabel->repaint();
     return true;
 }
 
