@@ -552,7 +552,8 @@ void CRawModuleImage::Update(bool calc, unsigned int idx, const SRawModuleData& 
     }
     if (calc)
         SetNeedsCalc(true);
-    else if (!NeedsCalc() && (!m_bBufferCurrent || !(CurrentRenderState() == m_sRenderState)))
+    else if (!NeedsCalc() &&
+             (!m_bBufferCurrent || !(CurrentRenderState(BackgroundColor()) == m_sRenderState)))
         update(); // the view changed (zoom, panning, grid, smoothing); an unchanged one is not painted again
     if (NeedsCalc())
     {
@@ -716,7 +717,7 @@ void CRawModuleImage::CalcParam()
     m_rectImage = QRectF(view.x() + ox, view.y() + oy, rw, rh);
 }
 
-CRawModuleImage::SRenderState CRawModuleImage::CurrentRenderState()
+CRawModuleImage::SRenderState CRawModuleImage::CurrentRenderState(const QColor& background)
 {
     CalcParam();
     const bool smooth =
@@ -728,7 +729,7 @@ CRawModuleImage::SRenderState CRawModuleImage::CurrentRenderState()
                         smooth,
                         controls && controls->IsGridEnabled(),
                         controls ? controls->m_fGridSize : 0.0f,
-                        BackgroundColor().rgba()};
+                        background.rgba()};
 }
 
 void CRawModuleImage::DrawPicture(QPainter& p, const QRectF& view, bool smooth)
@@ -753,18 +754,25 @@ void CRawModuleImage::DrawPicture(QPainter& p, const QRectF& view, bool smooth)
             // The bands paint the buffer's memory beside this painter: it lets go of the buffer
             // meanwhile.
             p.end();
-            // Straight to the pool: a pending cancel request of an engine operation drops no band.
-            const int h = m_imgBuffer.height();
-            const int n = std::min(MP_UI_GetIdealThreadCount(), h);
+            // The bands share the rows the picture can reach (a row more on either side), so a
+            // letterboxed picture keeps every band busy. Straight to the pool: a pending cancel
+            // request of an engine operation drops no band.
+            const QRectF reach = m_rectImage.intersected(view);
+            const int top = std::max(0, static_cast<int>(std::floor(reach.top())) - cr.top() - 1);
+            const int bottom =
+                std::min(m_imgBuffer.height(), static_cast<int>(std::ceil(reach.bottom())) - cr.top() + 1);
+            const int rows = bottom - top;
+            const int n = std::min(MP_UI_GetIdealThreadCount(), rows);
             TaskFuncParams tp;
             tp.vars = &job;
             for (int i = 0; i < n; ++i)
             {
-                tp.y_start = static_cast<int>(static_cast<std::int64_t>(h) * i / n);
-                tp.y_end = static_cast<int>(static_cast<std::int64_t>(h) * (i + 1) / n);
+                tp.y_start = top + static_cast<int>(static_cast<std::int64_t>(rows) * i / n);
+                tp.y_end = top + static_cast<int>(static_cast<std::int64_t>(rows) * (i + 1) / n);
                 CKernelThreads::AddTask(RawPreviewBandTask, tp);
             }
-            CKernelThreads::WaitTasks();
+            if (n > 0)
+                CKernelThreads::WaitTasks();
             p.begin(&m_imgBuffer);
             p.setCompositionMode(QPainter::CompositionMode_Source);
             p.translate(-cr.topLeft());
@@ -780,16 +788,18 @@ void CRawModuleImage::DrawPicture(QPainter& p, const QRectF& view, bool smooth)
 
 void CRawModuleImage::paintEvent(QPaintEvent*)
 {
+    // The theme's colour is looked up once a paint (a lookup resolves the theme's codes).
+    const QColor background = BackgroundColor();
     const QRect cr = contentsRect();
     if (m_imgBuffer.isNull() || m_imgBuffer.size() != cr.size())
     {
         m_imgBuffer = QImage(cr.size(), QImage::Format_RGB32);
-        m_imgBuffer.fill(BackgroundColor());
+        m_imgBuffer.fill(background);
         m_bBufferCurrent = false;
     }
     // What the back buffer shows: a paint that would draw the same again (a refresh of the window,
     // the pointer moving over the preview) only puts the buffer on the screen.
-    const SRenderState state = CurrentRenderState();
+    const SRenderState state = CurrentRenderState(background);
     const QRectF view = state.rectView;
     const bool smooth = state.bSmooth;
     const bool drawImage = !NeedsCalc() && view.width() > 0 && view.height() > 0;
@@ -809,7 +819,7 @@ void CRawModuleImage::paintEvent(QPaintEvent*)
             if (!pixmap().isNull())
                 free -= m_rectImage.toRect().adjusted(1, 1, -1, -1);
             for (const QRect& r : free)
-                p.fillRect(r, BackgroundColor());
+                p.fillRect(r, background);
             if (!pixmap().isNull())
                 DrawPicture(p, view, smooth);
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -824,7 +834,7 @@ void CRawModuleImage::paintEvent(QPaintEvent*)
     {
         const QRegion margins = QRegion(rect()) - QRegion(cr);
         for (const QRect& r : margins)
-            painter.fillRect(r, BackgroundColor());
+            painter.fillRect(r, background);
     }
     painter.drawImage(cr.topLeft(), m_imgBuffer);
     DrawProgress(painter);

@@ -274,7 +274,7 @@ private:
     };
     SRenderState m_sRenderState;
     // What the back buffer would show now (places the picture first).
-    SRenderState CurrentRenderState();
+    SRenderState CurrentRenderState(const QColor& background);
     bool m_bBufferCurrent = false;
     // The picture the histogram is to show, and whether its turn is already queued.
     SRawModuleImageParam m_sHistogramParam;
