@@ -139,28 +139,44 @@ void WaitIdle(CRawModule* w)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// Notes the pixmap each paint of a label showed.
+// Notes the pixmap each paint of a label showed, and when that paint had reached the screen: a
+// marker posted from the paint arrives once the repaint it belongs to (painting and flushing the
+// window) has returned to the event loop, before any later low-priority work of the window.
 class CPaintCounter : public QObject
 {
 public:
     explicit CPaintCounter(QLabel* w) : m_pLabel(w) { w->installEventFilter(this); }
     ~CPaintCounter() override { m_pLabel->removeEventFilter(this); }
-    bool PaintedCurrent() const { return m_iPaintedKey == m_pLabel->pixmap().cacheKey(); }
+    bool PaintedCurrent() const { return m_iShownKey == m_pLabel->pixmap().cacheKey(); }
+    std::chrono::steady_clock::time_point ShownAt() const { return m_tShown; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (o == m_pLabel && e->type() == QEvent::Paint)
+        {
             m_iPaintedKey = m_pLabel->pixmap().cacheKey();
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+        }
         return false;
+    }
+    void customEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+        {
+            m_iShownKey = m_iPaintedKey;
+            m_tShown = std::chrono::steady_clock::now();
+        }
     }
 
 private:
     QLabel* m_pLabel;
     qint64 m_iPaintedKey = 0;
+    qint64 m_iShownKey = 0;
+    std::chrono::steady_clock::time_point m_tShown;
 };
 
-// Until the calculation has ended and the label has painted the pixmap it shows now.
+// Until the calculation has ended and the label has shown the pixmap it holds now.
 void WaitPainted(CRawModule* w, const CPaintCounter& paints)
 {
     WaitIdle(w);
@@ -281,9 +297,11 @@ void BM_ControlReleaseToPreview(benchmark::State& state)
                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
                        QElapsedTimer t;
                        t.start();
+                       const auto released = std::chrono::steady_clock::now();
                        emit slider->SigControlFinished();
                        WaitPainted(w, paints);
-                       windowMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+                       windowMs.push_back(
+                           std::chrono::duration<double, std::milli>(paints.ShownAt() - released).count());
                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
                        t.restart();
                        g_pExposureSeries->CalcRAWAdjustOnBuffer(
@@ -327,13 +345,15 @@ void BM_OneThumbnail(benchmark::State& state)
                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
                        QElapsedTimer t;
                        t.start();
+                       const auto released = std::chrono::steady_clock::now();
                        thumb->Update(true, w->m_sData);
                        WaitPainted(w, paints);
-                       windowMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+                       windowMs.push_back(
+                           std::chrono::duration<double, std::milli>(paints.ShownAt() - released).count());
                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
                        t.restart();
-                       // The reduction the thumbnail starts with, reported on its own; the bare side is
-                       // the chain in place on the reduced buffer.
+                       // The reduction a thumbnail makes once for its exposure (the window keeps it),
+                       // reported on its own; the bare side is the chain in place on the reduced buffer.
                        MP_MT_zoomPreviewPicture(
                            g_pExposureSeries->m_vecExposures[1]->m_pusPreviewBuffer, buffer.data(),
                            static_cast<float>(tw), static_cast<float>(th), static_cast<float>(tw),

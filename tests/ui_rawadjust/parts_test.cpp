@@ -3,6 +3,7 @@
 // with the selector and the view options.
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -10,9 +11,14 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "CRawModuleValueContainer.h"
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
+#include "sampling/MP_zoom.h"
 #include "rawwindow_support.h"
 #include "theme/HDRTheme.h"
 #include "windows/CRawModuleWidgets.h"
@@ -594,6 +600,162 @@ TEST_F(RawPreview, HistogramFollowsTheShownPictureAfterIt)
             Hold(false);
             EXPECT_TRUE(WaitIdle(win));
             EXPECT_TRUE(WaitFor([&] { return histogram->pixmap().toImage() != emptyPicture; }));
+            win->done(QDialog::Rejected);
+        });
+}
+} // namespace
+
+namespace
+{
+// The preview as one painter over the whole back buffer draws it: the grab with the picture drawn
+// again on top of it exactly as a single smooth (or plain) paint does.
+QImage OnePainterPreview(CRawModuleImage* image, const QImage& shown, bool smooth)
+{
+    QImage reference = shown.copy();
+    const QRect cr = image->contentsRect();
+    QImage buffer = reference.copy(cr);
+    {
+        QPainter p(&buffer);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.translate(-cr.topLeft());
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        p.setClipRect(image->fSafeContentsRect());
+        p.drawPixmap(image->ImageRect(), image->pixmap(), QRectF(image->pixmap().rect()));
+    }
+    QPainter q(&reference);
+    q.setCompositionMode(QPainter::CompositionMode_Source);
+    q.drawImage(cr.topLeft(), buffer);
+    return reference;
+}
+
+TEST_F(RawPreview, BandedPaintShowsTheSamePixelsAsOnePainter)
+{
+    MakeSeries(1, 0, 331, 217);
+    const int threads = MP_UI_GetIdealThreadCount();
+    RunShow(
+        [&](CRawModule* win)
+        {
+            CRawModuleImage* image = win->m_pImage;
+            ASSERT_FALSE(image->pixmap().isNull());
+            // Zoom (relative to the picture's own size) and centre: fitted, and enlarged around points
+            // near the middle and the corners (fractional picture edges, bands that cut the
+            // picture's rows anywhere).
+            struct SView
+            {
+                float zoom;
+                QPointF centre;
+            };
+            const SView views[] = {{0.01f, QPointF(0.5, 0.5)},  {1.37f, QPointF(0.31, 0.62)},
+                                   {2.5f, QPointF(0.93, 0.07)}, {4.1f, QPointF(0.05, 0.88)},
+                                   {9.3f, QPointF(0.5, 0.5)},   {1.03f, QPointF(0.77, 0.4)}};
+            for (bool smooth : {true, false})
+            {
+                win->m_pOptions->m_bSmoothTransform = smooth;
+                for (int n : {8, 3, 1})
+                {
+                    MP_UI_SetIdealThreadCount(n);
+                    for (const SView& v : views)
+                    {
+                        image->SetZoom(v.centre, v.zoom);
+                        const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                        const QImage reference = OnePainterPreview(image, shown, smooth);
+                        int differing = 0;
+                        QPoint first(-1, -1);
+                        for (int y = 0; y < shown.height(); ++y)
+                            for (int x = 0; x < shown.width(); ++x)
+                                if (shown.pixel(x, y) != reference.pixel(x, y) && differing++ == 0)
+                                    first = QPoint(x, y);
+                        EXPECT_EQ(differing, 0) << "threads " << n << ", zoom " << v.zoom << ", smooth "
+                                                << smooth << ", first at " << first.x() << "," << first.y();
+                    }
+                }
+            }
+            MP_UI_SetIdealThreadCount(threads);
+            win->done(QDialog::Rejected);
+        });
+    MP_UI_SetIdealThreadCount(threads);
+}
+} // namespace
+
+namespace
+{
+// A 16-bit result as the label shows it.
+QImage RawShown(const unsigned short* rgb, int w, int h)
+{
+    QImage out(w, h, QImage::Format_RGB32);
+    MP_UI_ConvertRGB48toARGB8888(w, h, rgb, reinterpret_cast<uint32_t*>(out.bits()));
+    return out;
+}
+
+// The preview (the chain from the exposure into a buffer of its own) and a thumbnail (reduced, then
+// the chain in place) as the engine alone computes them.
+QImage RawPreviewReference(const SRawModuleData& data, const CExposure* e)
+{
+    const int w = static_cast<int>(e->m_uiPreviewWidth);
+    const int h = static_cast<int>(e->m_uiPreviewHeight);
+    std::vector<unsigned short> out(static_cast<size_t>(w) * h * 3);
+    g_pExposureSeries->CalcRAWAdjustOnBuffer(data.sData, e->m_uiPreviewWidth, e->m_uiPreviewHeight,
+                                             e->m_pusPreviewBuffer, out.data(), -1, 0.0f, 1.0f, 1.0f);
+    return RawShown(out.data(), w, h);
+}
+
+QImage RawThumbnailReference(const SRawModuleData& data, const CExposure* e)
+{
+    unsigned w = 0;
+    unsigned h = 0;
+    CExposureSeries::CalcRAWAdjustMinimumSize(e->m_uiPreviewWidth, e->m_uiPreviewHeight, &w, &h);
+    std::vector<unsigned short> buffer(static_cast<size_t>(w) * h * 3);
+    {
+        MP::EngineLock lock;
+        MP_MT_zoomPreviewPicture(e->m_pusPreviewBuffer, buffer.data(), float(w), float(h), float(w),
+                                 float(e->m_uiPreviewWidth), float(e->m_uiPreviewHeight), 0.0f, 0.0f,
+                                 float(e->m_uiPreviewWidth), float(e->m_uiPreviewHeight));
+    }
+    g_pExposureSeries->CalcRAWAdjustOnBuffer(data.sData, w, h, buffer.data(), buffer.data(), -1, 0.0f, 1.0f,
+                                             1.0f);
+    return RawShown(buffer.data(), int(w), int(h));
+}
+
+TEST_F(RawStrip, PreviewAndThumbnailsShowTheEnginesPixels)
+{
+    // The real chain: developing from the kept reduction into the calculation buffer, and converting
+    // on the calculation thread, must give the pixels of the engine's own steps.
+    SetPostProcessingKernelHook(nullptr);
+    MakeSeries(2, 1, 240, 180);
+    RunShow(
+        [&](CRawModule* win)
+        {
+            const auto check = [&](const char* step)
+            {
+                ASSERT_TRUE(WaitIdle(win)) << step;
+                CRawModuleExposureSeries* strip = win->m_pExposureSeries;
+                EXPECT_EQ(win->m_pImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                          RawPreviewReference(win->m_sData, m_vExposures[0]))
+                    << step;
+                for (int i = 0; i < strip->GetNumExposures(); ++i)
+                {
+                    const CExposure* e = m_vExposures[static_cast<size_t>(strip->Exposure(i)->m_iSourceIdx)];
+                    EXPECT_EQ(strip->Exposure(i)->m_pLabel->pixmap().toImage().convertToFormat(
+                                  QImage::Format_RGB32),
+                              RawThumbnailReference(win->m_sData, e))
+                        << step << " thumbnail " << i;
+                }
+            };
+            check("first run");
+            // A new record: the previews are developed again from the reductions they kept.
+            win->m_sData.SetValue(SRawModuleData::eEXPOSE_CONTRAST, 0.8f);
+            win->m_sData.SetValue(SRawModuleData::eEXPOSE_BRILLIANCE, 0.65f);
+            win->Update(7);
+            check("new record");
+            // Another exposure behind the second entry: its reduction is made again.
+            unsigned short* other = Picture(240, 180, 7);
+            std::swap(other, m_vExposures[1]->m_pusPreviewBuffer);
+            win->Update(7);
+            check("new exposure");
+            std::swap(other, m_vExposures[1]->m_pusPreviewBuffer);
+            std::free(other);
+            win->Update(7);
+            check("back");
             win->done(QDialog::Rejected);
         });
 }

@@ -204,12 +204,14 @@ void CRawModule::Show()
 
 void CRawModule::Update(quint32 flags)
 {
-    UpdateControls();
-    m_pOptions->Update();
-    m_pControls->Update((flags & 4u) != 0);
+    // The previews first: a calculation they start runs on its thread while the panel and the buttons
+    // are brought up to date here.
     const int idx = m_pExposureSeries->GetSelectedExposureSourceIdx();
     m_pImage->Update((flags & 1u) != 0, idx < 0 ? 0xFFFFFFFFu : static_cast<unsigned>(idx), m_sData);
     m_pExposureSeries->Update((flags & 2u) != 0, m_sData);
+    UpdateControls();
+    m_pOptions->Update();
+    m_pControls->Update((flags & 4u) != 0);
     m_pSelector->Update();
 }
 

@@ -20,6 +20,7 @@
 #include "kit/HDRCursor.h"
 #include "kit/Helper.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/kernelthreads.h"
 #include "sampling/MP_zoom.h"
 #include "windows/CRawModule.h"
 #include "windows/CRawModuleControls.h"
@@ -87,12 +88,17 @@ void CRawModuleCalcThread::run()
 
 void CRawModuleCalcThread::Develop(const SRawModuleCalcThreadParam& param)
 {
+    // The conversion drives the task pool as the chain does: the lock covers both.
+    MP::EngineLock lock;
     CExposureSeries* series = g_pExposureSeries;
-    if (!series || !param.IsValid() || param.sSource.sizeImage != param.sTarget.sizeImage)
-        return;
-    series->CalcRAWAdjustOnBuffer(param.sData.sData, static_cast<unsigned>(param.sSource.sizeImage.width()),
-                                  static_cast<unsigned>(param.sSource.sizeImage.height()),
-                                  param.sSource.pusImage, param.sTarget.pusImage, -1, 0.0f, 1.0f, 1.0f);
+    if (series && param.IsValid() && param.sSource.sizeImage == param.sTarget.sizeImage)
+        series->CalcRAWAdjustOnBuffer(param.sData.sData,
+                                      static_cast<unsigned>(param.sSource.sizeImage.width()),
+                                      static_cast<unsigned>(param.sSource.sizeImage.height()),
+                                      param.sSource.pusImage, param.sTarget.pusImage, -1, 0.0f, 1.0f, 1.0f);
+    if (param.puiPicture && param.sTarget.IsValid())
+        MP_UI_ConvertRGB48toARGB8888(param.sTarget.sizeImage.width(), param.sTarget.sizeImage.height(),
+                                     param.sTarget.pusImage, param.puiPicture);
 }
 
 CRawModuleLabel::CRawModuleLabel(QWidget* parent, bool thumbnail)
@@ -133,6 +139,14 @@ void CRawModuleLabel::ReleasePictures()
 {
     m_aPictures[0] = QImage();
     m_aPictures[1] = QImage();
+    // A running calculation still reads the reduced exposure and writes its picture.
+    if (m_bCalculating)
+        return;
+    m_imgCalcPicture = QImage();
+    std::vector<unsigned short>().swap(m_vecReduced);
+    m_pReducedFrom = nullptr;
+    m_sizeReducedFrom = QSize();
+    m_sizeReduced = QSize();
 }
 
 void CRawModuleLabel::Init()
@@ -150,6 +164,9 @@ void CRawModuleLabel::Init()
 void CRawModuleLabel::SetNeedsCalc(bool needs)
 {
     m_bNeedsCalc = needs;
+    // The indicator goes with the next paint.
+    if (m_bShowProgress)
+        update();
     m_bShowProgress = false;
     if (needs)
     {
@@ -214,13 +231,24 @@ void CRawModuleLabel::StartCalc(unsigned int idx, const SRawModuleData& data)
                 QTimer::singleShot(50, this, [this] { emit SigUpdate(0); });
                 return;
             }
+            const QSize reduced(static_cast<int>(w), static_cast<int>(h));
+            const QSize from(static_cast<int>(iw), static_cast<int>(ih));
+            if (m_pReducedFrom != image || m_sizeReducedFrom != from || m_sizeReduced != reduced)
+            {
+                m_vecReduced.resize(static_cast<size_t>(w) * h * 3);
+                MP_MT_zoomPreviewPicture(image, m_vecReduced.data(), static_cast<float>(w),
+                                         static_cast<float>(h), static_cast<float>(w), static_cast<float>(iw),
+                                         static_cast<float>(ih), 0.0f, 0.0f, static_cast<float>(iw),
+                                         static_cast<float>(ih));
+                m_pReducedFrom = image;
+                m_sizeReducedFrom = from;
+                m_sizeReduced = reduced;
+            }
             buffer->Allocate(static_cast<std::uint64_t>(w) * h * 3);
-            MP_MT_zoomPreviewPicture(image, buffer->GetBuffer(), static_cast<float>(w), static_cast<float>(h),
-                                     static_cast<float>(w), static_cast<float>(iw), static_cast<float>(ih),
-                                     0.0f, 0.0f, static_cast<float>(iw), static_cast<float>(ih));
         }
-        source = SRawModuleImageParam(buffer->GetBuffer(), QSize(static_cast<int>(w), static_cast<int>(h)));
-        target = source;
+        const QSize size(static_cast<int>(w), static_cast<int>(h));
+        source = SRawModuleImageParam(m_vecReduced.data(), size);
+        target = SRawModuleImageParam(buffer->GetBuffer(), size);
     }
     else
     {
@@ -230,7 +258,16 @@ void CRawModuleLabel::StartCalc(unsigned int idx, const SRawModuleData& data)
     }
     m_sSourceParam = source;
     m_sCalcParam = target;
-    StartCalcThread(SRawModuleCalcThreadParam(source, target, data));
+    SRawModuleCalcThreadParam param(source, target, data);
+    // The result is converted on the calculation thread into a picture nothing else shares.
+    if (QImage* picture = FreePicture(target.sizeImage))
+    {
+        param.puiPicture = reinterpret_cast<std::uint32_t*>(picture->bits());
+        m_imgCalcPicture = *picture;
+    }
+    StartCalcThread(param);
+    if (!m_bCalculating)
+        m_imgCalcPicture = QImage();
     m_iCalcIdx = static_cast<int>(idx);
 }
 
@@ -256,41 +293,68 @@ void CRawModuleLabel::OnCalcFinished()
     SetNeedsCalc(false);
     m_bCalculating = false;
     ShowCalcImage();
+    // The result goes to the screen before the rest of the window is brought up to date.
+    if (isVisible())
+        repaint();
     if (g_pRawModule)
         g_pRawModule->EnableControls();
     emit SigUpdate(4);
+}
+
+QImage* CRawModuleLabel::FreePicture(const QSize& size)
+{
+    // The pixels go into a picture of the label's own that the pixmap then shares (every pixel is
+    // opaque: as RGB32 it needs no premultiplied copy). The picture written is one nothing else holds;
+    // the other may still be shown.
+    QImage* picture = nullptr;
+    for (QImage& candidate : m_aPictures)
+        if (candidate.size() == size && candidate.isDetached())
+            picture = &candidate;
+    if (!picture)
+    {
+        picture = m_aPictures[0].isDetached() || m_aPictures[0].isNull() ? &m_aPictures[0] : &m_aPictures[1];
+        *picture = QImage(size, QImage::Format_RGB32);
+    }
+    if (picture->isNull() || picture->bytesPerLine() != size.width() * 4)
+        return nullptr;
+    return picture;
+}
+
+void CRawModuleLabel::ShowPicture(const QImage& picture, const SRawModuleImageParam& param)
+{
+    setPixmap(QPixmap::fromImage(picture));
+    SpecialUpdate(param);
 }
 
 void CRawModuleLabel::ShowImageBuffer(const SRawModuleImageParam& param)
 {
     if (!param.IsValid())
         return;
-    const int w = param.sizeImage.width();
-    const int h = param.sizeImage.height();
-    // The pixels go into a picture of the label's own that the pixmap then shares (every pixel is
-    // opaque: as RGB32 it needs no premultiplied copy). The picture written is one nothing else holds;
-    // the other may still be shown.
-    QImage* picture = nullptr;
-    for (QImage& candidate : m_aPictures)
-        if (candidate.size() == param.sizeImage && candidate.isDetached())
-            picture = &candidate;
+    QImage* picture = FreePicture(param.sizeImage);
     if (!picture)
-    {
-        picture = m_aPictures[0].isDetached() || m_aPictures[0].isNull() ? &m_aPictures[0] : &m_aPictures[1];
-        *picture = QImage(w, h, QImage::Format_RGB32);
-    }
-    if (picture->isNull() || picture->bytesPerLine() != w * 4)
         return;
-    MP_UI_ConvertRGB48toARGB8888(w, h, param.pusImage, reinterpret_cast<uint32_t*>(picture->bits()));
-    setPixmap(QPixmap::fromImage(*picture));
-    SpecialUpdate(param);
+    MP_UI_ConvertRGB48toARGB8888(param.sizeImage.width(), param.sizeImage.height(), param.pusImage,
+                                 reinterpret_cast<uint32_t*>(picture->bits()));
+    ShowPicture(*picture, param);
 }
 
 void CRawModuleLabel::ShowCalcImage()
 {
     if (m_bNeedsCalc || m_bCalculating)
         return;
-    ShowImageBuffer(m_sCalcParam);
+    if (!m_imgCalcPicture.isNull() && m_imgCalcPicture.size() == m_sCalcParam.sizeImage &&
+        m_sCalcParam.IsValid())
+    {
+        // Converted on the calculation thread already.
+        const QImage picture = m_imgCalcPicture;
+        m_imgCalcPicture = QImage();
+        ShowPicture(picture, m_sCalcParam);
+    }
+    else
+    {
+        m_imgCalcPicture = QImage();
+        ShowImageBuffer(m_sCalcParam);
+    }
     m_iShownImage = 2;
 }
 
@@ -372,6 +436,49 @@ void CRawModuleLabel::DrawProgress(QPainter& painter) const
     painter.restore();
 }
 
+namespace
+{
+QEvent::Type RawModuleHistogramEventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+// One row band of the preview's back buffer: its own painter on its own picture over the buffer's
+// memory, with the whole buffer's geometry, clipped to the band's rows. The transformation and so
+// every sample position are those of a single painter over the whole buffer.
+struct SRawPreviewBandJob
+{
+    uchar* bits = nullptr;
+    QSize size;
+    qsizetype bytesPerLine = 0;
+    QPoint origin;
+    QRectF view;
+    QRectF target;
+    const QImage* picture = nullptr;
+};
+
+void RawPreviewDrawBand(const SRawPreviewBandJob& job, int top, int bottom)
+{
+    QImage band(job.bits, job.size.width(), job.size.height(), job.bytesPerLine, QImage::Format_RGB32);
+    QPainter p(&band);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.translate(-job.origin);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The view's clip as the single painter sets it, then the band's rows (whole pixels: the
+    // intersection is exact).
+    p.setClipRect(job.view);
+    p.setClipRect(QRect(job.origin.x() - 1, job.origin.y() + top, job.size.width() + 2, bottom - top),
+                  Qt::IntersectClip);
+    p.drawImage(job.target, *job.picture, QRectF(job.picture->rect()));
+}
+
+void RawPreviewBandTask(TaskFuncParams tp)
+{
+    RawPreviewDrawBand(*static_cast<const SRawPreviewBandJob*>(tp.vars), tp.y_start, tp.y_end);
+}
+} // namespace
+
 namespace RawModuleZoom
 {
 float FactorMax(const QSizeF& view, const QSizeF& pixmap)
@@ -445,8 +552,9 @@ void CRawModuleImage::Update(bool calc, unsigned int idx, const SRawModuleData& 
     }
     if (calc)
         SetNeedsCalc(true);
-    else if (!NeedsCalc())
-        update();
+    else if (!NeedsCalc() &&
+             (!m_bBufferCurrent || !(CurrentRenderState(BackgroundColor()) == m_sRenderState)))
+        update(); // the view changed (zoom, panning, grid, smoothing); an unchanged one is not painted again
     if (NeedsCalc())
     {
         // The calculation may grow (and so move) the buffer a queued histogram would read.
@@ -461,14 +569,16 @@ void CRawModuleImage::Update(bool calc, unsigned int idx, const SRawModuleData& 
 
 void CRawModuleImage::SpecialUpdate(const SRawModuleImageParam& param)
 {
-    // The picture reaches the screen first; the histogram follows on the next turn of the event
-    // loop (it reads the buffer under the engine's lock, so a calculation started meanwhile makes
-    // it wait for the next picture).
+    // The picture reaches the screen first; the histogram follows on a later turn of the event
+    // loop, posted below the repaint's priority so that the repaint comes first (it reads the
+    // buffer under the engine's lock, so a calculation started meanwhile makes it wait for the next
+    // picture).
     m_sHistogramParam = param;
     if (!m_bHistogramPending)
     {
         m_bHistogramPending = true;
-        QTimer::singleShot(0, this, &CRawModuleImage::OnHistogram);
+        QCoreApplication::postEvent(this, new QEvent(RawModuleHistogramEventType()),
+                                    Qt::LowEventPriority - 1);
     }
     if (m_bResetZoom)
     {
@@ -480,6 +590,16 @@ void CRawModuleImage::SpecialUpdate(const SRawModuleImageParam& param)
             SetZoom(QPointF(0.5, 0.5), 1.0f);
         m_bResetZoom = false;
     }
+}
+
+bool CRawModuleImage::event(QEvent* event)
+{
+    if (event->type() == RawModuleHistogramEventType())
+    {
+        OnHistogram();
+        return true;
+    }
+    return CRawModuleLabel::event(event);
 }
 
 void CRawModuleImage::OnHistogram()
@@ -597,29 +717,91 @@ void CRawModuleImage::CalcParam()
     m_rectImage = QRectF(view.x() + ox, view.y() + oy, rw, rh);
 }
 
-void CRawModuleImage::paintEvent(QPaintEvent*)
+CRawModuleImage::SRenderState CRawModuleImage::CurrentRenderState(const QColor& background)
 {
     CalcParam();
+    const bool smooth =
+        !g_pRawModule || !g_pRawModule->m_pOptions || g_pRawModule->m_pOptions->m_bSmoothTransform;
+    const CRawModuleControls* controls = g_pRawModule ? g_pRawModule->m_pControls : nullptr;
+    return SRenderState{pixmap().cacheKey(),
+                        m_rectImage,
+                        fSafeContentsRect(),
+                        smooth,
+                        controls && controls->IsGridEnabled(),
+                        controls ? controls->m_fGridSize : 0.0f,
+                        background.rgba()};
+}
+
+void CRawModuleImage::DrawPicture(QPainter& p, const QRectF& view, bool smooth)
+{
+    // The painter keeps the view's clip afterwards (the grid is drawn inside it).
+    const QImage picture = pixmap().toImage();
+    const QRect cr = contentsRect();
+    if (smooth && picture.format() == QImage::Format_RGB32 && m_imgBuffer.format() == QImage::Format_RGB32 &&
+        MP_UI_GetIdealThreadCount() > 1)
+    {
+        MP::EngineTryLock lock;
+        if (lock.ownsLock())
+        {
+            SRawPreviewBandJob job;
+            job.bits = m_imgBuffer.bits();
+            job.size = m_imgBuffer.size();
+            job.bytesPerLine = m_imgBuffer.bytesPerLine();
+            job.origin = cr.topLeft();
+            job.view = view;
+            job.target = m_rectImage;
+            job.picture = &picture;
+            // The bands paint the buffer's memory beside this painter: it lets go of the buffer
+            // meanwhile.
+            p.end();
+            // The bands share the rows the picture can reach (a row more on either side), so a
+            // letterboxed picture keeps every band busy. Straight to the pool: a pending cancel
+            // request of an engine operation drops no band.
+            const QRectF reach = m_rectImage.intersected(view);
+            const int top = std::max(0, static_cast<int>(std::floor(reach.top())) - cr.top() - 1);
+            const int bottom =
+                std::min(m_imgBuffer.height(), static_cast<int>(std::ceil(reach.bottom())) - cr.top() + 1);
+            const int rows = bottom - top;
+            const int n = std::min(MP_UI_GetIdealThreadCount(), rows);
+            TaskFuncParams tp;
+            tp.vars = &job;
+            for (int i = 0; i < n; ++i)
+            {
+                tp.y_start = top + static_cast<int>(static_cast<std::int64_t>(rows) * i / n);
+                tp.y_end = top + static_cast<int>(static_cast<std::int64_t>(rows) * (i + 1) / n);
+                CKernelThreads::AddTask(RawPreviewBandTask, tp);
+            }
+            if (n > 0)
+                CKernelThreads::WaitTasks();
+            p.begin(&m_imgBuffer);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.translate(-cr.topLeft());
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.setClipRect(view);
+            return;
+        }
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    p.setClipRect(view);
+    p.drawImage(m_rectImage, picture, QRectF(picture.rect()));
+}
+
+void CRawModuleImage::paintEvent(QPaintEvent*)
+{
+    // The theme's colour is looked up once a paint (a lookup resolves the theme's codes).
+    const QColor background = BackgroundColor();
     const QRect cr = contentsRect();
     if (m_imgBuffer.isNull() || m_imgBuffer.size() != cr.size())
     {
         m_imgBuffer = QImage(cr.size(), QImage::Format_RGB32);
-        m_imgBuffer.fill(BackgroundColor());
+        m_imgBuffer.fill(background);
         m_bBufferCurrent = false;
     }
-    const QRectF view = fSafeContentsRect();
-    const bool smooth =
-        !g_pRawModule || !g_pRawModule->m_pOptions || g_pRawModule->m_pOptions->m_bSmoothTransform;
-    const CRawModuleControls* controls = g_pRawModule ? g_pRawModule->m_pControls : nullptr;
     // What the back buffer shows: a paint that would draw the same again (a refresh of the window,
     // the pointer moving over the preview) only puts the buffer on the screen.
-    const SRenderState state{pixmap().cacheKey(),
-                             m_rectImage,
-                             view,
-                             smooth,
-                             controls && controls->IsGridEnabled(),
-                             controls ? controls->m_fGridSize : 0.0f,
-                             BackgroundColor().rgba()};
+    const SRenderState state = CurrentRenderState(background);
+    const QRectF view = state.rectView;
+    const bool smooth = state.bSmooth;
     const bool drawImage = !NeedsCalc() && view.width() > 0 && view.height() > 0;
     if (!drawImage || !m_bBufferCurrent || !(state == m_sRenderState))
     {
@@ -637,13 +819,9 @@ void CRawModuleImage::paintEvent(QPaintEvent*)
             if (!pixmap().isNull())
                 free -= m_rectImage.toRect().adjusted(1, 1, -1, -1);
             for (const QRect& r : free)
-                p.fillRect(r, BackgroundColor());
+                p.fillRect(r, background);
             if (!pixmap().isNull())
-            {
-                p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-                p.setClipRect(view);
-                p.drawPixmap(m_rectImage, pixmap(), QRectF(pixmap().rect()));
-            }
+                DrawPicture(p, view, smooth);
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             p.setOpacity(0.5);
             DrawGrid(p);
@@ -656,7 +834,7 @@ void CRawModuleImage::paintEvent(QPaintEvent*)
     {
         const QRegion margins = QRegion(rect()) - QRegion(cr);
         for (const QRect& r : margins)
-            painter.fillRect(r, BackgroundColor());
+            painter.fillRect(r, background);
     }
     painter.drawImage(cr.topLeft(), m_imgBuffer);
     DrawProgress(painter);

@@ -12,8 +12,10 @@
 #include <QThread>
 
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "SRawModuleData.h"
 #include "kit/GUIBaseWidgets.h"
@@ -49,6 +51,9 @@ struct SRawModuleCalcThreadParam
     SRawModuleImageParam sSource;
     SRawModuleImageParam sTarget;
     SRawModuleData sData;
+    // The 32-bit picture (rows of the target's width) the result is converted into on the calculation
+    // thread, while the task pool is still awake; null: the label converts it itself.
+    std::uint32_t* puiPicture = nullptr;
 };
 
 // The window's calculation thread: started once and kept, it sleeps until a preview hands it a
@@ -125,7 +130,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // The dots (and on the preview the ring) over the contents while a calculation is awaited.
     void DrawProgress(QPainter& painter) const;
-    // Lets go of the pictures kept for the pixmaps.
+    // Lets go of the pictures kept for the pixmaps and of a thumbnail's reduced exposure.
     void ReleasePictures();
 
     bool m_bThumbnail;
@@ -143,9 +148,21 @@ protected:
 private:
     static CRawModuleCalcThread* Worker();
     static CRawModuleCalcThread* s_pWorker;
+    // A picture of the size no other holder shares (the shown pixmap keeps the other one).
+    QImage* FreePicture(const QSize& size);
+    void ShowPicture(const QImage& picture, const SRawModuleImageParam& param);
     // Two pictures the results are converted into: the pixmap shares one while the next result
     // goes into the other, so a refresh neither allocates nor touches fresh pages.
     QImage m_aPictures[2];
+    // The picture the running calculation converts its result into (held so that nothing else
+    // writes it meanwhile); null once shown.
+    QImage m_imgCalcPicture;
+    // A thumbnail's exposure reduced to its size: the chain develops from it into the calculation
+    // buffer, so a new record needs no new reduction. Made again when the exposure's buffer changes.
+    std::vector<unsigned short> m_vecReduced;
+    const unsigned short* m_pReducedFrom = nullptr;
+    QSize m_sizeReducedFrom;
+    QSize m_sizeReduced;
 };
 
 namespace RawModuleZoom
@@ -217,9 +234,13 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void DrawGrid(QPainter& painter);
+    // Draws the shown picture scaled into the back buffer (smoothly in row bands on the task pool
+    // while the engine is free; every band paints exactly the pixels one painter would).
+    void DrawPicture(QPainter& painter, const QRectF& view, bool smooth);
     QSizeF ViewSize() const;
     QSizeF PixmapSize() const;
 
@@ -252,6 +273,8 @@ private:
         }
     };
     SRenderState m_sRenderState;
+    // What the back buffer would show now (places the picture first).
+    SRenderState CurrentRenderState(const QColor& background);
     bool m_bBufferCurrent = false;
     // The picture the histogram is to show, and whether its turn is already queued.
     SRawModuleImageParam m_sHistogramParam;

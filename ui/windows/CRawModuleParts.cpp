@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSignalMapper>
 #include <QVBoxLayout>
@@ -33,6 +34,8 @@ Helper::CGrowingBuffer<unsigned short> CRawModuleExposureLabel::g_usImageBuffer;
 CRawModuleExposureLabel::CRawModuleExposureLabel(CRawModuleExposure* exposure)
     : CRawModuleLabel(exposure, true), m_pExposure(exposure)
 {
+    // The paint covers the whole label: the entry beneath it is not drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CRawModuleExposureLabel::Update(bool calc, const SRawModuleData& data)
@@ -40,10 +43,7 @@ void CRawModuleExposureLabel::Update(bool calc, const SRawModuleData& data)
     if (calc)
         SetNeedsCalc(true);
     else if (!NeedsCalc())
-    {
-        update();
-        return;
-    }
+        return; // nothing new to show: a new picture, the selection and the indicator repaint it themselves
     if (!visibleRegion().isEmpty())
         StartCalc(static_cast<unsigned>(std::max(0, m_pExposure->m_iSourceIdx)), data);
 }
@@ -53,6 +53,12 @@ void CRawModuleExposureLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect cr = contentsRect();
+    if (cr != rect())
+    {
+        const QRegion margins = QRegion(rect()) - QRegion(cr);
+        for (const QRect& r : margins)
+            painter.fillRect(r, BackgroundColor());
+    }
     painter.fillRect(cr, BackgroundColor());
     const QPixmap pm = pixmap();
     if (!pm.isNull())
