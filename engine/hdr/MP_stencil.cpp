@@ -38,6 +38,8 @@ struct StencilVars
     int16_t* plane;
     float exponent;
     int mix;
+    // per output row: the minimum and maximum luminance of the variation view
+    float *rowMin, *rowMax;
 };
 StencilVars TaskParamsV;
 
@@ -156,7 +158,10 @@ void MP_UI_StencilCopyAll(int count, const float* dstX, const float* dstY, const
     StencilCopyAllParams = job;
     TaskFuncParams tp;
     tp.vars = &StencilCopyAllParams;
-    MP::RunRowSlices(MP_task_StencilCopyAllRows, tp, height);
+    // The discs crowd some rows and miss others: the tasks take small row bands until none is left
+    // rather than one fixed slice each.
+    MP::RunBandRowsShared(MP_task_StencilCopyAllRows, tp, 0, height,
+                          std::max(1, static_cast<int>(MP_idealThreadCount)));
 }
 
 int MP_StencilSetForbidden(int width, int height, uint8_t* mask, float x, float y, float radius)
@@ -443,6 +448,9 @@ void MP_MT_StencilCalcVariationToBuffer(TaskFuncParams tp)
             for (int c = 0; c < 3; ++c)
                 o[x * 3 + c] = static_cast<uint16_t>((T * d + s[x * 3 + c] * (256 - d)) >> 8);
         }
+        // The levels stretch needs the extremes of the whole view; each row's are taken while the row
+        // is still in the cache.
+        MP_UI_GetMinMaxLuminance(o, &v.rowMin[y], &v.rowMax[y], static_cast<float>(W), 1.0f);
     }
 }
 } // namespace
@@ -451,10 +459,24 @@ void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t* s
 {
     if (!src || !dst || width < 1 || height < 1)
         return;
-    int16_t* plane = static_cast<int16_t*>(std::malloc(static_cast<size_t>(width) * height * sizeof(int16_t)));
-    if (!plane)
-        return;
     MP::EngineLock lock;
+    // The luminance plane, the blur's intermediate image and the rows' extremes live in the engine's
+    // scratch block, which stays between calls: fresh planes of a large picture cost more in page
+    // faults than all the passes over them.
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const size_t planeBytes = pixels * sizeof(int16_t);
+    const size_t rowBytes = static_cast<size_t>(height) * sizeof(float);
+    char* scratch = static_cast<char*>(MP_UpdateBuffer(2 * planeBytes + 2 * rowBytes));
+    MP_Params* params = static_cast<MP_Params*>(std::calloc(1, sizeof(MP_Params)));
+    if (!scratch || !params)
+    {
+        std::free(params);
+        return;
+    }
+    int16_t* plane = reinterpret_cast<int16_t*>(scratch);
+    int16_t* mid = reinterpret_cast<int16_t*>(scratch + planeBytes);
+    float* rowMin = reinterpret_cast<float*>(scratch + 2 * planeBytes);
+    float* rowMax = rowMin + height;
     TaskParamsV = StencilVars{};
     TaskParamsV.width = width;
     TaskParamsV.height = height;
@@ -463,31 +485,38 @@ void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t* s
     TaskParamsV.plane = plane;
     TaskParamsV.exponent = MP_StencilVariationExponent(intensity);
     TaskParamsV.mix = MP_StencilVariationMix(intensity);
+    TaskParamsV.rowMin = rowMin;
+    TaskParamsV.rowMax = rowMax;
     TaskFuncParams tp;
     tp.vars = &TaskParamsV;
     MP::RunRowSlices(MP_TaskPre2_StencilCalcVariationToBuffer, tp, height);
-    MP_Params* params = static_cast<MP_Params*>(std::calloc(1, sizeof(MP_Params)));
-    if (!params)
+    // Kernel 6 in 2 passes: radius 3, the same as the caller's-thread blur.
+    if (MP_MT_BlurSignedShortBufferKernelSizeMid(6, 2, width, height, plane, plane, mid) != 0)
     {
-        std::free(plane);
+        std::free(params);
         return;
     }
-    params->p[0][0] = 6.0f;
-    params->p[1][0] = 2.0f;
-    MP_BlurSignedShortBuffer(width, height, plane, plane, 2, 2, params);
     MP::RunTableSlices(MP_TaskPre1_StencilCalcVariationToBuffer, tp);
     MP::RunRowSlices(MP_MT_StencilCalcVariationToBuffer, tp, height);
-    std::free(plane);
+    if (MP_UI_GetIsCalculatingCancelRequest() != 0)
+    {
+        // Rows of dropped tasks hold no extremes.
+        std::free(params);
+        return;
+    }
+    float lo = rowMin[0], hi = rowMax[0];
+    for (int y = 1; y < height; ++y)
+    {
+        lo = std::min(lo, rowMin[y]);
+        hi = std::max(hi, rowMax[y]);
+    }
 
-    std::memset(params, 0, sizeof(MP_Params));
     MP_UI_GetLuminanzConvRGB(&params->lumr, &params->lumg, &params->lumb);
     params->loopstep = MP_UI_GetLoopstep();
     params->kernel_exponent = MP_UI_GetKernelExponent();
     params->previewscalingfactor = 1.0f;
-    params->lummin = 0.1f;
-    params->lummax = 0.9f;
-    MP_UI_GetMinMaxLuminance(dst, &params->lummin, &params->lummax, static_cast<float>(width),
-                             static_cast<float>(height));
+    params->lummin = lo;
+    params->lummax = hi;
     params->p[0][0] = 0.0f;
     params->p[0][1] = 100.0f;
     MP_calcPixelautomaticbwpoint(static_cast<unsigned>(width), static_cast<unsigned>(height), dst, dst, 6, 6, params);
