@@ -4,6 +4,7 @@
 #include "hdr/MP_stencil.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,8 @@
 #include "kernels/MP_kernels.h"
 #include "kernels/MP_params.h"
 #include "runtime/MP_enginelock.h"
-#include "sampling/MP_blur.h"
+#include "runtime/MP_simd.h"
+#include "runtime/MP_system.h"
 #include "sampling/MP_zoom.h"
 #include "views/MP_painters.h"
 #include "views/MP_stats.h"
@@ -32,14 +34,8 @@ struct StencilVars
     float dstX, dstY, radius;
     const uint16_t* image;
     const uint8_t* mask;
-    // variation view
-    const uint16_t* src;
-    uint16_t* dst;
-    int16_t* plane;
+    // variation view: the curve's exponent
     float exponent;
-    int mix;
-    // per output row: the minimum and maximum luminance of the variation view
-    float *rowMin, *rowMax;
 };
 StencilVars TaskParamsV;
 
@@ -399,16 +395,266 @@ int MP_StencilVariationMix(float intensity)
 
 namespace
 {
-void MP_TaskPre2_StencilCalcVariationToBuffer(TaskFuncParams tp)
+// The variation view streams every task's row band through its stages in a few rows of the task's own,
+// so the work stays in the cache and no plane of the whole picture is written or read again:
+//   L  luminance (r + 2g + b) / 8 of a source row, blurred across (box of 2r + 1, r = 3)
+//   M  L blurred down, then across again (the blur's second pass)
+//   P  M blurred down
+// and the view from P's 3 x 3 neighbourhood. Every box rounds as ((S >> 8) * (65536 / (2r + 1))) >> 8 of
+// the window sum S over clamped indices, so a row is the same whichever task makes it.
+constexpr int kVarRing = 8;  // rows of L and M kept: a window needs 2r + 1 <= 7
+constexpr int kVarPRing = 4; // rows of P kept: the view needs 3
+constexpr int kVarEdge = 7;  // L rows on either side of a band edge that both bands read
+constexpr int kVarMaxTasks = 64;
+
+// The first row of band b of n over h rows.
+inline int VarBandStart(int b, int n, int h)
 {
-    const StencilVars& v = *static_cast<const StencilVars*>(tp.vars);
-    for (int y = tp.y_start; y < tp.y_end; ++y)
+    return static_cast<int>(static_cast<int64_t>(b) * h / n);
+}
+
+struct VariationVars
+{
+    int width, height, stride; // stride: samples per scratch row
+    int r, c;                  // box radius and factor
+    int tasks, bands; // a few bands per task, taken in turn: a task that loses its processor for a
+                      // while holds up no fixed share of the picture
+    const uint16_t* src;
+    uint16_t* dst;
+    int16_t* edges;  // per inner band edge e (1 .. bands - 1): L rows edge - 7 .. edge + 6
+    int16_t* taskMem; // per task: rings of L, M and P, one row, one row of 32-bit sums
+    size_t taskRows;  // scratch rows per task
+    int d;            // mix out of 256
+    float *rowMin, *rowMax;
+};
+VariationVars VariationParams;
+std::atomic<int> VariationNextBand{0};
+
+inline int16_t VarRound(int32_t sum, int c)
+{
+    return static_cast<int16_t>(((sum >> 8) * c) >> 8);
+}
+
+// out[x] = the box over in[x - r .. x + r], indices clamped to the row.
+void VarBoxAcross(const VariationVars& v, const int16_t* in, int16_t* out, int32_t* acc)
+{
+    const int w = v.width, r = v.r;
+    for (int x = 0; x < w; ++x)
+        acc[x] = 0;
+    for (int k = -r; k <= r; ++k)
     {
-        const uint16_t* p = v.src + static_cast<size_t>(y) * v.width * 3;
-        int16_t* l = v.plane + static_cast<size_t>(y) * v.width;
-        for (int x = 0; x < v.width; ++x, p += 3)
-            l[x] = static_cast<int16_t>((p[0] + p[2] + 2 * p[1]) >> 3);
+        const int lo = std::min(w, std::max(0, -k)), hi = std::max(0, std::min(w, w - k));
+        for (int x = 0; x < lo; ++x)
+            acc[x] += in[0];
+        for (int x = lo; x < hi; ++x)
+            acc[x] += in[x + k];
+        for (int x = std::max(lo, hi); x < w; ++x)
+            acc[x] += in[w - 1];
     }
+    for (int x = 0; x < w; ++x)
+        out[x] = VarRound(acc[x], v.c);
+}
+
+// out[x] = the box over the 2r + 1 rows given (already clamped).
+void VarBoxDown(const VariationVars& v, const int16_t* const* rows, int16_t* out, int32_t* acc)
+{
+    const int w = v.width;
+    for (int x = 0; x < w; ++x)
+        acc[x] = rows[0][x];
+    for (int k = 1; k <= 2 * v.r; ++k)
+    {
+        const int16_t* row = rows[k];
+        for (int x = 0; x < w; ++x)
+            acc[x] += row[x];
+    }
+    for (int x = 0; x < w; ++x)
+        out[x] = VarRound(acc[x], v.c);
+}
+
+// Stage L of source row y into out.
+void VarLRow(const VariationVars& v, int y, int16_t* lum, int16_t* out, int32_t* acc)
+{
+    const uint16_t* p = v.src + static_cast<size_t>(y) * v.width * 3;
+    for (int x = 0; x < v.width; ++x, p += 3)
+        lum[x] = static_cast<int16_t>((p[0] + p[2] + 2 * p[1]) >> 3);
+    VarBoxAcross(v, lum, out, acc);
+}
+
+// Where L row y of a band edge is kept: edge e holds the rows edge - 7 .. edge + 6.
+int16_t* VarEdgeRow(const VariationVars& v, int e, int y)
+{
+    const int edge = VarBandStart(e, v.bands, v.height);
+    return v.edges + (static_cast<size_t>(e - 1) * 2 * kVarEdge + (y - (edge - kVarEdge))) * v.stride;
+}
+
+// First wave: the L rows around every inner band edge, read from the source before any band writes
+// (in place, a band's last rows and its neighbour's first rows are read by both).
+void MP_task_StencilVariationEdges(TaskFuncParams tp)
+{
+    const VariationVars& v = *static_cast<const VariationVars*>(tp.vars);
+    int16_t* mem = v.taskMem + static_cast<size_t>(tp.slice_index) * v.taskRows * v.stride;
+    int32_t* acc = reinterpret_cast<int32_t*>(mem + 2 * v.stride);
+    for (int e = tp.slice_index + 1; e < v.bands; e += v.tasks)
+    {
+        const int edge = VarBandStart(e, v.bands, v.height);
+        for (int y = std::max(0, edge - kVarEdge); y < std::min(v.height, edge + kVarEdge); ++y)
+            VarLRow(v, y, mem, VarEdgeRow(v, e, y), acc);
+    }
+}
+
+// The view of pixel x: the root-mean-square change of its eight neighbours in P (indices clamped),
+// through the curve, mixed over the source pixel.
+inline void VarViewPixel(const int16_t* const* rows, int W, int x, const uint16_t* s, uint16_t* o, int d)
+{
+    const int cols[3] = {std::max(0, x - 1), x, std::min(W - 1, x + 1)};
+    const float l = rows[1][x];
+    float sum = 0.0f;
+    for (int ky = 0; ky < 3; ++ky)
+        for (int kx = 0; kx < 3; ++kx)
+        {
+            if (ky == 1 && kx == 1)
+                continue;
+            const float diff = l - static_cast<float>(rows[ky][cols[kx]]);
+            sum += diff * diff * 1.1642243e-10f;
+        }
+    const float value = std::sqrt(sum) * 65535.0f;
+    const int k = std::min(65535, std::max(0, static_cast<int>(value)));
+    const int T = static_cast<int>(MP_temp_table[k]);
+    for (int c = 0; c < 3; ++c)
+        o[x * 3 + c] = static_cast<uint16_t>((T * d + s[x * 3 + c] * (256 - d)) >> 8);
+}
+
+// The same for pixels x0 .. x1 - 1, none at either end of the row, eight at a time with the pixel
+// form's operations in its order; returns where it stopped.
+__attribute__((target("avx2"))) int VarViewEight(const int16_t* const* rows, const uint16_t* s, uint16_t* o, int x0,
+                                                 int x1, int d)
+{
+    using namespace MP::simd;
+    const F8 weight = Splat(1.1642243e-10f);
+    const I8 mixT = SplatI(d), mixS = SplatI(256 - d);
+    int x = x0;
+    for (; x + 8 <= x1; x += 8)
+    {
+        F8 n[3][3];
+        for (int ky = 0; ky < 3; ++ky)
+            for (int kx = 0; kx < 3; ++kx)
+            {
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[ky] + x + kx - 1));
+                n[ky][kx] = __builtin_convertvector(reinterpret_cast<I8>(_mm256_cvtepi16_epi32(w)), F8);
+            }
+        const F8 l = n[1][1];
+        F8 sum = Splat(0.0f);
+        for (int ky = 0; ky < 3; ++ky)
+            for (int kx = 0; kx < 3; ++kx)
+            {
+                if (ky == 1 && kx == 1)
+                    continue;
+                const F8 diff = l - n[ky][kx];
+                sum = sum + diff * diff * weight;
+            }
+        const F8 value = Sqrt(sum) * 65535.0f;
+        I8 k = __builtin_convertvector(value, I8);
+        k = k < 0 ? SplatI(0) : k;
+        k = k > 65535 ? SplatI(65535) : k;
+        const __m256 t = _mm256_i32gather_ps(MP_temp_table, reinterpret_cast<__m256i>(k), 4);
+        const I8 T = __builtin_convertvector(reinterpret_cast<F8>(t), I8);
+        I8 c[3];
+        LoadRgb16(s + x * 3, c);
+        for (int ch = 0; ch < 3; ++ch)
+            c[ch] = (T * mixT + c[ch] * mixS) >> 8;
+        StoreRgb16(o + x * 3, c[0], c[1], c[2]);
+    }
+    return x;
+}
+
+// Band b (rows y0 .. y1 - 1) in the task memory mem.
+void VarBand(const VariationVars& v, int b, int16_t* mem)
+{
+    const int W = v.width, H = v.height, r = v.r;
+    const int y0 = VarBandStart(b, v.bands, H), y1 = VarBandStart(b + 1, v.bands, H);
+    if (y1 <= y0)
+        return;
+    const size_t st = v.stride;
+    int32_t* acc = reinterpret_cast<int32_t*>(mem);      // 2 rows
+    int16_t* row = mem + 2 * st;                          // 1 row
+    int16_t* ringL = mem + 3 * st;                        // kVarRing rows
+    int16_t* ringM = ringL + kVarRing * st;               // kVarRing rows
+    int16_t* ringP = ringM + kVarRing * st;               // kVarPRing rows
+    auto L = [&](int y) { return ringL + static_cast<size_t>(y % kVarRing) * st; };
+    auto M = [&](int y) { return ringM + static_cast<size_t>(y % kVarRing) * st; };
+    auto P = [&](int y) { return ringP + static_cast<size_t>(y % kVarPRing) * st; };
+    auto clampRow = [H](int y) { return std::max(0, std::min(H - 1, y)); };
+
+    // The first rows each stage needs, and how far each has got.
+    const int firstP = std::max(0, y0 - 1);
+    const int firstM = std::max(0, firstP - r);
+    const int firstL = std::max(0, firstM - r);
+    int lastL = firstL - 1, lastM = firstM - 1, lastP = firstP - 1;
+    const int16_t* window[7];
+    auto makeL = [&](int upTo)
+    {
+        for (; lastL < upTo; ++lastL)
+        {
+            const int y = lastL + 1;
+            if (b > 0 && y < y0 + kVarEdge && y >= y0 - kVarEdge)
+                std::memcpy(L(y), VarEdgeRow(v, b, y), static_cast<size_t>(W) * sizeof(int16_t));
+            else if (b + 1 < v.bands && y >= y1 - kVarEdge && y < y1 + kVarEdge)
+                std::memcpy(L(y), VarEdgeRow(v, b + 1, y), static_cast<size_t>(W) * sizeof(int16_t));
+            else
+                VarLRow(v, y, row, L(y), acc);
+        }
+    };
+    auto makeM = [&](int upTo)
+    {
+        for (; lastM < upTo; ++lastM)
+        {
+            const int y = lastM + 1;
+            makeL(clampRow(y + r));
+            for (int k = -r; k <= r; ++k)
+                window[k + r] = L(clampRow(y + k));
+            VarBoxDown(v, window, row, acc);
+            VarBoxAcross(v, row, M(y), acc);
+        }
+    };
+    auto makeP = [&](int upTo)
+    {
+        for (; lastP < upTo; ++lastP)
+        {
+            const int y = lastP + 1;
+            makeM(clampRow(y + r));
+            for (int k = -r; k <= r; ++k)
+                window[k + r] = M(clampRow(y + k));
+            VarBoxDown(v, window, P(y), acc);
+        }
+    };
+
+    const bool eight = W >= 3 && MP::CpuHasAvx2();
+    for (int y = y0; y < y1; ++y)
+    {
+        makeP(clampRow(y + 1));
+        const int16_t* rows[3] = {P(clampRow(y - 1)), P(y), P(clampRow(y + 1))};
+        const uint16_t* sp = v.src + static_cast<size_t>(y) * W * 3;
+        uint16_t* o = v.dst + static_cast<size_t>(y) * W * 3;
+        int x = 0;
+        if (eight)
+        {
+            VarViewPixel(rows, W, 0, sp, o, v.d);
+            x = VarViewEight(rows, sp, o, 1, W - 1, v.d);
+        }
+        for (; x < W; ++x)
+            VarViewPixel(rows, W, x, sp, o, v.d);
+        // The levels stretch needs the extremes of the whole view; each row's are taken while the row
+        // is still in the cache.
+        MP_UI_GetMinMaxLuminance(o, &v.rowMin[y], &v.rowMax[y], static_cast<float>(W), 1.0f);
+    }
+}
+
+void MP_task_StencilVariationBands(TaskFuncParams tp)
+{
+    const VariationVars& v = *static_cast<const VariationVars*>(tp.vars);
+    int16_t* mem = v.taskMem + static_cast<size_t>(tp.slice_index) * v.taskRows * v.stride;
+    for (int b = VariationNextBand.fetch_add(1); b < v.bands; b = VariationNextBand.fetch_add(1))
+        VarBand(v, b, mem);
 }
 
 void MP_TaskPre1_StencilCalcVariationToBuffer(TaskFuncParams tp)
@@ -417,42 +663,6 @@ void MP_TaskPre1_StencilCalcVariationToBuffer(TaskFuncParams tp)
     for (int i = tp.y_start; i < tp.y_end; ++i)
         MP_temp_table[i] = powf(static_cast<float>(i) * (1.0f / 65535.0f), v.exponent) * 65535.0f;
 }
-
-void MP_MT_StencilCalcVariationToBuffer(TaskFuncParams tp)
-{
-    const StencilVars& v = *static_cast<const StencilVars*>(tp.vars);
-    const int W = v.width, H = v.height, d = v.mix;
-    for (int y = tp.y_start; y < tp.y_end; ++y)
-    {
-        const int16_t* rows[3] = {v.plane + static_cast<size_t>(std::max(0, y - 1)) * W,
-                                  v.plane + static_cast<size_t>(y) * W,
-                                  v.plane + static_cast<size_t>(std::min(H - 1, y + 1)) * W};
-        const uint16_t* s = v.src + static_cast<size_t>(y) * W * 3;
-        uint16_t* o = v.dst + static_cast<size_t>(y) * W * 3;
-        for (int x = 0; x < W; ++x)
-        {
-            const int cols[3] = {std::max(0, x - 1), x, std::min(W - 1, x + 1)};
-            const float l = rows[1][x];
-            float sum = 0.0f;
-            for (int ky = 0; ky < 3; ++ky)
-                for (int kx = 0; kx < 3; ++kx)
-                {
-                    if (ky == 1 && kx == 1)
-                        continue;
-                    const float diff = l - static_cast<float>(rows[ky][cols[kx]]);
-                    sum += diff * diff * 1.1642243e-10f;
-                }
-            const float value = std::sqrt(sum) * 65535.0f;
-            const int k = std::min(65535, std::max(0, static_cast<int>(value)));
-            const int T = static_cast<int>(MP_temp_table[k]);
-            for (int c = 0; c < 3; ++c)
-                o[x * 3 + c] = static_cast<uint16_t>((T * d + s[x * 3 + c] * (256 - d)) >> 8);
-        }
-        // The levels stretch needs the extremes of the whole view; each row's are taken while the row
-        // is still in the cache.
-        MP_UI_GetMinMaxLuminance(o, &v.rowMin[y], &v.rowMax[y], static_cast<float>(W), 1.0f);
-    }
-}
 } // namespace
 
 void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t* src, uint16_t* dst, float intensity)
@@ -460,44 +670,65 @@ void MP_UI_StencilCalcVariationToBuffer(int width, int height, const uint16_t* s
     if (!src || !dst || width < 1 || height < 1)
         return;
     MP::EngineLock lock;
-    // The luminance plane, the blur's intermediate image and the rows' extremes live in the engine's
-    // scratch block, which stays between calls: fresh planes of a large picture cost more in page
-    // faults than all the passes over them.
-    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    const size_t planeBytes = pixels * sizeof(int16_t);
-    const size_t rowBytes = static_cast<size_t>(height) * sizeof(float);
-    char* scratch = static_cast<char*>(MP_UpdateBuffer(2 * planeBytes + 2 * rowBytes));
+    const int tasks = std::max(1, std::min({static_cast<int>(MP_idealThreadCount), height, kVarMaxTasks}));
+    // Bands of at least 16 rows where the picture allows, up to four per task.
+    const int bands = std::min(height, std::max(tasks, std::min(4 * tasks, height / 16)));
+    // The tasks' rows, the band edges' rows and the rows' extremes live in the engine's scratch block,
+    // which stays between calls. Rows start on 64-byte boundaries.
+    const size_t stride = (static_cast<size_t>(width) + 31) & ~static_cast<size_t>(31);
+    const size_t taskRows = 3 + 2 * kVarRing + kVarPRing;
+    const size_t extremeBytes = (static_cast<size_t>(height) * 2 * sizeof(float) + 63) & ~static_cast<size_t>(63);
+    const size_t rows = static_cast<size_t>(bands - 1) * 2 * kVarEdge + static_cast<size_t>(tasks) * taskRows;
+    char* scratch = static_cast<char*>(MP_UpdateBuffer(extremeBytes + rows * stride * sizeof(int16_t)));
     MP_Params* params = static_cast<MP_Params*>(std::calloc(1, sizeof(MP_Params)));
     if (!scratch || !params)
     {
         std::free(params);
         return;
     }
-    int16_t* plane = reinterpret_cast<int16_t*>(scratch);
-    int16_t* mid = reinterpret_cast<int16_t*>(scratch + planeBytes);
-    float* rowMin = reinterpret_cast<float*>(scratch + 2 * planeBytes);
+    float* rowMin = reinterpret_cast<float*>(scratch);
     float* rowMax = rowMin + height;
+    int16_t* edges = reinterpret_cast<int16_t*>(scratch + extremeBytes);
+
     TaskParamsV = StencilVars{};
-    TaskParamsV.width = width;
-    TaskParamsV.height = height;
-    TaskParamsV.src = src;
-    TaskParamsV.dst = dst;
-    TaskParamsV.plane = plane;
     TaskParamsV.exponent = MP_StencilVariationExponent(intensity);
-    TaskParamsV.mix = MP_StencilVariationMix(intensity);
-    TaskParamsV.rowMin = rowMin;
-    TaskParamsV.rowMax = rowMax;
+    TaskFuncParams table;
+    table.vars = &TaskParamsV;
+    MP::RunTableSlices(MP_TaskPre1_StencilCalcVariationToBuffer, table);
+
+    VariationVars& v = VariationParams;
+    v = VariationVars{};
+    v.width = width;
+    v.height = height;
+    v.stride = static_cast<int>(stride);
+    // Kernel 6 in 2 passes, the radius clipped to the width as the plain blur does.
+    v.r = std::min(3, width - 1);
+    v.c = 65536 / (2 * v.r + 1);
+    v.tasks = tasks;
+    v.bands = bands;
+    v.src = src;
+    v.dst = dst;
+    v.edges = edges;
+    v.taskMem = edges + static_cast<size_t>(bands - 1) * 2 * kVarEdge * stride;
+    v.taskRows = taskRows;
+    v.d = MP_StencilVariationMix(intensity);
+    v.rowMin = rowMin;
+    v.rowMax = rowMax;
     TaskFuncParams tp;
-    tp.vars = &TaskParamsV;
-    MP::RunRowSlices(MP_TaskPre2_StencilCalcVariationToBuffer, tp, height);
-    // Kernel 6 in 2 passes: radius 3, the same as the caller's-thread blur.
-    if (MP_MT_BlurSignedShortBufferKernelSizeMid(6, 2, width, height, plane, plane, mid) != 0)
+    tp.vars = &VariationParams;
+    for (int s = 0; s < std::min(tasks, bands - 1); ++s)
     {
-        std::free(params);
-        return;
+        tp.slice_index = s;
+        C_AddTask(MP_task_StencilVariationEdges, tp);
     }
-    MP::RunTableSlices(MP_TaskPre1_StencilCalcVariationToBuffer, tp);
-    MP::RunRowSlices(MP_MT_StencilCalcVariationToBuffer, tp, height);
+    C_WaitTasks();
+    VariationNextBand.store(0);
+    for (int s = 0; s < tasks; ++s)
+    {
+        tp.slice_index = s;
+        C_AddTask(MP_task_StencilVariationBands, tp);
+    }
+    C_WaitTasks();
     if (MP_UI_GetIsCalculatingCancelRequest() != 0)
     {
         // Rows of dropped tasks hold no extremes.

@@ -663,25 +663,6 @@ int MP_MT_BlurSignedShortBufferKernelSize(int kernelSize, int passes, int width,
                                  MP_vert_BlurSignedShortBufferKernelSize);
 }
 
-int MP_MT_BlurSignedShortBufferKernelSizeMid(int kernelSize, int passes, int width, int height, int16_t* src,
-                                             int16_t* dst, int16_t* mid)
-{
-    const int bad = checkBuffers(src, dst, width, height);
-    if (bad)
-        return bad;
-    if (!mid)
-        return -2;
-    MP::EngineLock lock;
-    void* colsum = allocColsum<Kind::S16x1>(width);
-    if (!colsum)
-        return -1;
-    if (passes > 0 && kernelSize / passes > 0)
-        poolPasses<Kind::S16x1>(kernelSize / passes, passes, width, height, src, dst, mid, colsum,
-                                MP_hor_BlurSignedShortBufferKernelSize, MP_vert_BlurSignedShortBufferKernelSize);
-    std::free(colsum);
-    return 0;
-}
-
 int MP_MT_BlurUnsignedShort3BufferKernelSize(int kernelSize, int passes, int width, int height, uint16_t* src,
                                              uint16_t* dst, int, int)
 {

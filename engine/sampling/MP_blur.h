@@ -24,11 +24,6 @@ int MP_MT_BlurUnsignedShortBufferKernelSizeNoAlloc(int kernelSize, int passes, i
                                                    int pixelBytes);
 int MP_MT_BlurSignedShortBufferKernelSize(int kernelSize, int passes, int width, int height, int16_t* src,
                                           int16_t* dst, int srcPixelBytes, int pixelBytes);
-// The same with the caller's intermediate image `mid` of width x height samples, neither allocated nor
-// freed here (a caller that keeps its scratch between calls pays no page faults for it); -2 also for a
-// null mid, -1 only when the column sums cannot be had.
-int MP_MT_BlurSignedShortBufferKernelSizeMid(int kernelSize, int passes, int width, int height, int16_t* src,
-                                             int16_t* dst, int16_t* mid);
 int MP_MT_BlurUnsignedShort3BufferKernelSize(int kernelSize, int passes, int width, int height, uint16_t* src,
                                              uint16_t* dst, int srcPixelBytes, int pixelBytes);
 // Channels 0 and 2 of three; channel 1 is neither read nor written.

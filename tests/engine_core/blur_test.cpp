@@ -211,11 +211,6 @@ TEST(BlurSigned, PoolAndParameterMembersRoundTowardsMinusInfinity)
             b = toBuffer<int16_t>(img);
             ASSERT_EQ(MP_MT_BlurSignedShortBufferKernelSize(s.k, s.n, s.w, s.h, b.data(), b.data(), 2, 2), 0);
             EXPECT_EQ(toInts(b), want) << "threads " << t;
-            // The caller's intermediate image, left with stale values from an earlier call.
-            b = toBuffer<int16_t>(img);
-            std::vector<int16_t> mid(static_cast<size_t>(s.w) * s.h, 0x5A5A);
-            ASSERT_EQ(MP_MT_BlurSignedShortBufferKernelSizeMid(s.k, s.n, s.w, s.h, b.data(), b.data(), mid.data()), 0);
-            EXPECT_EQ(toInts(b), want) << "threads " << t << ", caller's intermediate image";
         }
     }
     // -1 alone over three taps: (-3 >> 8) = -1, times 21845, >> 8 = -86; the next stage keeps going down.
@@ -414,10 +409,6 @@ TEST(BlurEdges, NullBuffersAndEmptySizesWriteNothing)
     EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(3, 1, 0, 4, b.data(), b.data(), 2, 2), -7);
     EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeNoAlloc(3, 1, 4, -1, b.data(), b.data(), 2, 2), -7);
     EXPECT_EQ(MP_MT_BlurSignedShortBufferKernelSize(3, 1, 4, 0, sb.data(), sb.data(), 2, 2), -7);
-    std::vector<int16_t> mid(16, 0);
-    EXPECT_EQ(MP_MT_BlurSignedShortBufferKernelSizeMid(3, 1, 4, 4, sb.data(), sb.data(), nullptr), -2);
-    EXPECT_EQ(MP_MT_BlurSignedShortBufferKernelSizeMid(3, 1, 4, 4, nullptr, sb.data(), mid.data()), -2);
-    EXPECT_EQ(MP_MT_BlurSignedShortBufferKernelSizeMid(3, 1, 0, 4, sb.data(), sb.data(), mid.data()), -7);
     EXPECT_EQ(MP_MT_BlurUnsignedShort3BufferKernelSize(3, 1, 4, 4, nullptr, nullptr, 6, 6), -2);
     EXPECT_EQ(MP_MT_BlurFloat3BufferKernelSize(3, 1, -4, 4, fb.data(), fb.data(), 12, 12), -7);
     EXPECT_EQ(MP_BlurFloatBufferKernelSize(3, 1, 4, 4, nullptr, fb.data(), 4, 4), -2);

@@ -517,7 +517,7 @@ TEST_F(Stencil, VariationOnThePoolEqualsTheStepsOneAfterAnother)
         int w, h;
         float intensity;
     };
-    const Case cases[] = {{61, 47, 0.5f}, {9, 5, 0.0f}, {3, 2, 1.0f}, {1, 1, 0.5f}, {61, 47, 0.8f}};
+    const Case cases[] = {{61, 47, 0.5f}, {23, 97, 0.3f}, {9, 5, 0.0f}, {2, 40, 0.6f}, {3, 2, 1.0f}, {1, 1, 0.5f}, {61, 47, 0.8f}};
     for (const Case& c : cases)
     {
         const Image src = DustyPicture(c.w, c.h, static_cast<uint32_t>(c.w * 7 + c.h));
