@@ -305,15 +305,18 @@ int MP_MT_StencilFindBestMatch(int count, int index, const float* dstX, const fl
     // At full scale the search reads the caller's image directly: it is only read, and a copy of a
     // large image would cost more than a small search.
     const bool reduce = scale < 1.0f;
-    uint16_t* work = reduce ? static_cast<uint16_t*>(std::malloc(pixels * 6)) : nullptr;
-    uint8_t* mask = static_cast<uint8_t*>(std::malloc(pixels));
-    if ((reduce && !work) || !mask)
+    // The working copy and the mask live in the engine's scratch block, which stays between calls: a
+    // recalculation runs one search per stencil, and fresh blocks of a large picture cost more in page
+    // faults than the search itself.
+    const size_t workBytes = reduce ? (pixels * 6 + 63) & ~static_cast<size_t>(63) : 0;
+    char* scratch = static_cast<char*>(MP_UpdateBuffer(workBytes + pixels));
+    if (!scratch)
     {
-        std::free(work);
-        std::free(mask);
         *resultX = *resultY = -1.0f;
         return finish(-1);
     }
+    uint16_t* work = reduce ? reinterpret_cast<uint16_t*>(scratch) : nullptr;
+    uint8_t* mask = reinterpret_cast<uint8_t*>(scratch + workBytes);
     if (reduce)
         MP_MT_zoomPreviewPicture(image, work, fw, fh, static_cast<float>(w), static_cast<float>(width),
                                  static_cast<float>(height), 0.0f, 0.0f, static_cast<float>(width),
@@ -360,8 +363,6 @@ int MP_MT_StencilFindBestMatch(int count, int index, const float* dstX, const fl
         if (MP_UI_GetIsCalculatingCancelRequest() != 0)
         {
             *resultX = *resultY = -1.0f;
-            std::free(work);
-            std::free(mask);
             return finish(-3);
         }
         int bestSlot = 0;
@@ -378,8 +379,6 @@ int MP_MT_StencilFindBestMatch(int count, int index, const float* dstX, const fl
         *resultX = -1.0f / static_cast<float>(w);
         *resultY = -1.0f / static_cast<float>(h);
     }
-    std::free(work);
-    std::free(mask);
     return finish(result);
 }
 
