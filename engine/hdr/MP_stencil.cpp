@@ -71,10 +71,38 @@ struct StencilCopyJob
 };
 StencilCopyJob StencilCopyAllParams;
 
+// The pixels dx0 .. dx1 of one disc row, eight at a time with the pixel form's operations (a pixel
+// outside the disc blends with weight 0, which keeps it); returns where it stopped. Only for a source
+// that is another image than the destination.
+__attribute__((target("avx2"))) int StencilCopyEight(uint16_t* d, const uint16_t* s, int dx0, int dx1, int dy,
+                                                     float f, float g)
+{
+    using namespace MP::simd;
+    const I8 lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    const I8 full = SplatI(4096);
+    int dx = dx0;
+    for (; dx + 7 <= dx1; dx += 8)
+    {
+        const I8 x = SplatI(dx) + lane;
+        const F8 A = __builtin_convertvector(x * x + dy * dy, F8);
+        const F8 ag = A * g;
+        const I8 inside = A < f;
+        const I8 b = inside & __builtin_convertvector((1.0f - ag * ag * ag) * 4096.0f, I8);
+        I8 dc[3], sc[3];
+        LoadRgb16(d + dx * 3, dc);
+        LoadRgb16(s + dx * 3, sc);
+        for (int c = 0; c < 3; ++c)
+            dc[c] = (dc[c] * (full - b) + sc[c] * b) >> 12;
+        StoreRgb16(d + dx * 3, dc[0], dc[1], dc[2]);
+    }
+    return dx;
+}
+
 // Blends one stencil's disc, only its destination rows in [rowLo, rowHi). Every pixel is written from
-// the source image and its own earlier value, so row bands are independent of each other.
+// the source image and its own earlier value, so row bands are independent of each other. `eight`
+// only where the source is another image.
 void StencilCopyRows(int width, int height, uint16_t* dst, const uint16_t* src, float dstX, float dstY, float radius,
-                     float srcX, float srcY, int rowLo, int rowHi)
+                     float srcX, float srcY, int rowLo, int rowHi, bool eight)
 {
     const float R = static_cast<float>(std::min(width, height)) * radius;
     const int r = TruncClamped(R);
@@ -92,7 +120,11 @@ void StencilCopyRows(int width, int height, uint16_t* dst, const uint16_t* src, 
     y0 = std::max(y0, rowLo - dcy);
     y1 = std::min(y1, rowHi - 1 - dcy);
     for (int dy = y0; dy <= y1; ++dy)
-        for (int dx = x0; dx <= x1; ++dx)
+        for (int dx = eight ? StencilCopyEight(dst + (static_cast<size_t>(dcy + dy) * width + dcx) * 3,
+                                               src + (static_cast<size_t>(scy + dy) * width + scx) * 3, x0, x1,
+                                               dy, f, g)
+                            : x0;
+             dx <= x1; ++dx)
         {
             const float A = static_cast<float>(dx * dx + dy * dy);
             if (!(A < f))
@@ -115,10 +147,11 @@ bool StencilUsable(const StencilCopyJob& j, int i)
 void MP_task_StencilCopyAllRows(TaskFuncParams tp)
 {
     const StencilCopyJob& j = *static_cast<const StencilCopyJob*>(tp.vars);
+    const bool eight = MP::CpuHasAvx2();
     for (int i = 0; i < j.count; ++i)
         if (StencilUsable(j, i))
             StencilCopyRows(j.width, j.height, j.dst, j.src, j.dstX[i], j.dstY[i], j.radius[i], j.srcX[i], j.srcY[i],
-                            tp.y_start, tp.y_end);
+                            tp.y_start, tp.y_end, eight);
 }
 } // namespace
 
@@ -129,7 +162,7 @@ int MP_UI_StencilCopy(int width, int height, uint16_t* dst, const uint16_t* src,
         return -2;
     if (width < 1 || height < 1)
         return 0;
-    StencilCopyRows(width, height, dst, src, dstX, dstY, radius, srcX, srcY, 0, height);
+    StencilCopyRows(width, height, dst, src, dstX, dstY, radius, srcX, srcY, 0, height, false);
     return 0;
 }
 
@@ -147,7 +180,8 @@ void MP_UI_StencilCopyAll(int count, const float* dstX, const float* dstY, const
         // Copying within one image: later stencils read what earlier ones wrote anywhere in it.
         for (int i = 0; i < count; ++i)
             if (StencilUsable(job, i))
-                StencilCopyRows(width, height, dst, src, dstX[i], dstY[i], radius[i], srcX[i], srcY[i], 0, height);
+                StencilCopyRows(width, height, dst, src, dstX[i], dstY[i], radius[i], srcX[i], srcY[i], 0, height,
+                                false);
         return;
     }
     MP::EngineLock lock;
