@@ -1,7 +1,10 @@
 // Stencil retouch: the soft-edged copy, the forbidden discs, the source search and its driver, and the
 // variation view.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +12,11 @@
 
 #include "MP_calc.h"
 #include "hdr/MP_stencil.h"
+#include "kernels/MP_kernels.h"
+#include "kernels/MP_params.h"
+#include "sampling/MP_blur.h"
 #include "sampling/MP_zoom.h"
+#include "views/MP_stats.h"
 
 namespace stencil_test
 {
@@ -424,6 +431,108 @@ TEST_F(Stencil, VariationCurveAndMix)
     EXPECT_GT(Px(out, w, 12, 8)[1], Px(out, w, 2, 2)[1]);
     // Null images do nothing.
     MP_UI_StencilCalcVariationToBuffer(w, h, nullptr, out.data(), 1.0f);
+}
+
+namespace
+{
+// The variation view one step after another on the caller's thread: the luminance plane, the plain
+// blur (kernel 6 in 2 passes), the root-mean-square change of the eight neighbours through the curve
+// mixed over the image, then the levels stretch between the view's extreme luminances.
+Image VariationOneStepAfterAnother(int w, int h, const Image& src, float intensity)
+{
+    std::vector<int16_t> plane(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < plane.size(); ++i)
+        plane[i] = static_cast<int16_t>((src[i * 3] + src[i * 3 + 2] + 2 * src[i * 3 + 1]) >> 3);
+    auto params = std::make_unique<MP_Params>();
+    std::memset(params.get(), 0, sizeof(MP_Params));
+    params->p[0][0] = 6.0f;
+    params->p[1][0] = 2.0f;
+    EXPECT_EQ(MP_BlurSignedShortBuffer(w, h, plane.data(), plane.data(), 2, 2, params.get()), 0);
+    const float e = MP_StencilVariationExponent(intensity);
+    const int d = MP_StencilVariationMix(intensity);
+    Image out(src.size());
+    auto at = [&](int x, int y)
+    { return static_cast<float>(plane[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float l = at(x, y);
+            float sum = 0.0f;
+            for (int ky = -1; ky <= 1; ++ky)
+                for (int kx = -1; kx <= 1; ++kx)
+                    if (kx != 0 || ky != 0)
+                    {
+                        const float diff = l - at(x + kx, y + ky);
+                        sum += diff * diff * 1.1642243e-10f;
+                    }
+            const int k = std::min(65535, std::max(0, static_cast<int>(std::sqrt(sum) * 65535.0f)));
+            const int T = static_cast<int>(powf(static_cast<float>(k) * (1.0f / 65535.0f), e) * 65535.0f);
+            const size_t i = (static_cast<size_t>(y) * w + x) * 3;
+            for (int c = 0; c < 3; ++c)
+                out[i + c] = static_cast<uint16_t>((T * d + src[i + c] * (256 - d)) >> 8);
+        }
+    std::memset(params.get(), 0, sizeof(MP_Params));
+    MP_UI_GetLuminanzConvRGB(&params->lumr, &params->lumg, &params->lumb);
+    params->loopstep = MP_UI_GetLoopstep();
+    params->kernel_exponent = MP_UI_GetKernelExponent();
+    params->previewscalingfactor = 1.0f;
+    MP_UI_GetMinMaxLuminance(out.data(), &params->lummin, &params->lummax, static_cast<float>(w),
+                             static_cast<float>(h));
+    params->p[0][1] = 100.0f;
+    const int savedThreads = MP_idealThreadCount;
+    MP_UI_SetIdealThreadCount(1);
+    MP_calcPixelautomaticbwpoint(static_cast<unsigned>(w), static_cast<unsigned>(h), out.data(), out.data(), 6, 6,
+                                 params.get());
+    MP_UI_SetIdealThreadCount(savedThreads);
+    return out;
+}
+
+// A noisy picture with a few dust discs and a bright scratch, so the view has spots and a real range.
+Image DustyPicture(int w, int h, uint32_t seed)
+{
+    Image im = Noise(w, h, seed);
+    for (uint16_t& v : im)
+        v = static_cast<uint16_t>(20000 + (v >> 4));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const int ax = x - w / 3, ay = y - h / 2, bx = x - 2 * w / 3, by = y - h / 4;
+            uint16_t* p = Px(im, w, x, y);
+            if (ax * ax + ay * ay < 25 || bx * bx + by * by < 9)
+                p[0] = p[1] = p[2] = 3000;
+            if (x == y / 2 + 3)
+                p[0] = p[1] = p[2] = 65535;
+        }
+    return im;
+}
+} // namespace
+
+// The view on the task pool equals the steps one after another for every thread count, in place or
+// into another image; a smaller picture after a larger one (and the larger again) reads nothing the
+// earlier call left behind.
+TEST_F(Stencil, VariationOnThePoolEqualsTheStepsOneAfterAnother)
+{
+    struct Case
+    {
+        int w, h;
+        float intensity;
+    };
+    const Case cases[] = {{61, 47, 0.5f}, {23, 97, 0.3f}, {9, 5, 0.0f}, {2, 40, 0.6f}, {3, 2, 1.0f}, {1, 1, 0.5f}, {61, 47, 0.8f}};
+    for (const Case& c : cases)
+    {
+        const Image src = DustyPicture(c.w, c.h, static_cast<uint32_t>(c.w * 7 + c.h));
+        const Image want = VariationOneStepAfterAnother(c.w, c.h, src, c.intensity);
+        for (int threads : {1, 3, 8})
+        {
+            MP_UI_SetIdealThreadCount(threads);
+            Image out(src.size(), 0x7777);
+            MP_UI_StencilCalcVariationToBuffer(c.w, c.h, src.data(), out.data(), c.intensity);
+            EXPECT_EQ(out, want) << c.w << "x" << c.h << ", " << threads << " threads";
+            Image inPlace = src;
+            MP_UI_StencilCalcVariationToBuffer(c.w, c.h, inPlace.data(), inPlace.data(), c.intensity);
+            EXPECT_EQ(inPlace, want) << c.w << "x" << c.h << ", " << threads << " threads, in place";
+        }
+    }
 }
 
 TEST_F(Stencil, OverlayCirclesAndArrow)
