@@ -1,18 +1,32 @@
-// The batch window's scan and previews of 40 brackets (120 JPEGs of 6000 x 3984 by halvero-sample,
-// written once as one bracket and linked under 40 names) in groups of three, in a child process as the
-// window runs them: each file decoded on a thread of its own in waves of three, taken over into a
-// batch exposure (preview buffers only), the rows merged and pictured at preview size. Measured: the
-// files per second and the child's peak memory at 40 and at 10 brackets. The peer, in the same run:
-// ImageMagick's convert reducing the same files to the preview size, 8 at once. Targets: the scan
-// within 1.2 x convert's wall time; peak(40) - peak(10) under 30 x 3 x 1.5 MB. The load average is
-// printed around every run.
+// The batch window's work on 40 brackets (120 JPEGs of 6000 x 3984 by halvero-sample, written once as
+// one bracket and linked under 40 names), each part in a child process, with the load average printed
+// around every run.
 //
-// bench_batch                     the comparison
-// bench_batch --child FOLDER N    (internal) the scan of the first N brackets of the folder
+// The scan: the files in groups of three as the window scans them, each decoded on a thread of its
+// own in waves of three that also make the exposure's pixels (16-bit conversion and preview); the
+// GUI thread's take-over makes the exposure from them; the rows are merged and pictured at preview
+// size. Measured: files per second, the take-over's time per file on the GUI thread (and the same
+// with the pixels made at the take-over, as before), the child's peak memory at 40 and at 10
+// brackets. The peer: ImageMagick's convert reducing the same files to the preview size, 8 at once.
+// Targets: the scan within 1.2 x convert's wall time; peak(40) - peak(10) under 30 x 3 x 1.5 MB.
+//
+// The run: halvero-batch (the window's run without the window) with preset P and JPEG out, and in the
+// float mode with EXR out, over 40 and over 10 brackets. The peer: halvero-road --preset P -o x.jpg
+// (and --float x.exr) on the bracket, three times. Targets: the per-bracket time within 1.1 x the
+// road's; the peak within 1.25 x the road's one-bracket peak; peak(40) - peak(10) under 30 x 3 x
+// 1.5 MB; the resident memory after each row within 32 MB of the first row's.
+//
+// bench_batch                            the comparisons
+// bench_batch --scan-only, --run-only    one of the two
+// bench_batch --child FOLDER N [--gui]   (internal) the scan of the first N brackets of the folder;
+//                                        --gui: the pixels are made at the take-over
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -27,12 +41,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
 
 #include "CBatchCalculation.h"
 #include "CBatchFiles.h"
+#include "CBatchPixels.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
@@ -124,8 +140,9 @@ bool EnsureBrackets(QStringList* files)
     return true;
 }
 
-// The child: the first n brackets of the folder scanned as the window scans them.
-int RunChild(const QString& folder, int brackets)
+// The child: the first n brackets of the folder scanned as the window scans them. onGui: the
+// exposure's pixels are made at the take-over (the former way) instead of on the load threads.
+int RunChild(const QString& folder, int brackets, bool onGui)
 {
     MP_UI_Init("", QThread::idealThreadCount());
     COptions::getInstance()->m_bPreviewMode = true;
@@ -139,22 +156,38 @@ int RunChild(const QString& folder, int brackets)
         merge.afParameters[static_cast<size_t>(r) * SMergeSettings::kParameterColumns] = params[r];
     std::vector<CExposureSeries*> rows;
     timeval t0, t1;
+    double takeOver = 0;
     gettimeofday(&t0, nullptr);
     for (int at = 0; at < files.size(); at += 3)
     {
         FIBITMAP* bitmaps[3] = {nullptr, nullptr, nullptr};
+        std::unique_ptr<SBatchPixels> pixels[3];
         std::vector<std::thread> wave;
         const int n = std::min(3, static_cast<int>(files.size()) - at);
         for (int i = 0; i < n; ++i)
-            wave.emplace_back([&, i] { bitmaps[i] = BatchFiles::DecodeForBatch(files[at + i]); });
+            wave.emplace_back(
+                [&, i]
+                {
+                    bitmaps[i] = BatchFiles::DecodeForBatch(files[at + i]);
+                    if (!bitmaps[i] || onGui)
+                        return;
+                    pixels[i] = std::make_unique<SBatchPixels>();
+                    if (!BatchPixels::Prepare(bitmaps[i], false, pixels[i].get()))
+                        pixels[i].reset();
+                });
         for (std::thread& t : wave)
             t.join();
+        timeval g0, g1;
+        gettimeofday(&g0, nullptr);
         auto* series = new CExposureSeries(CExposureSeries::SDetached{});
         rows.push_back(series);
         for (int i = 0; i < n; ++i)
         {
             auto* e = new CExposureBatch;
-            if (bitmaps[i] && e->Load(files[at + i], bitmaps[i]) && e->Prepare(bitmaps[i], -1.0f))
+            const bool loaded = bitmaps[i] && e->Load(files[at + i], bitmaps[i]);
+            const bool prepared = loaded && (pixels[i] && BatchPixels::Fits(*e, *pixels[i]) ? BatchPixels::Adopt(*e, *pixels[i])
+                                                                               : e->Prepare(bitmaps[i], -1.0f));
+            if (prepared)
                 series->AddExposure(e);
             else
                 delete e;
@@ -162,6 +195,8 @@ int RunChild(const QString& folder, int brackets)
                 FreeImage_Unload(bitmaps[i]);
             series->RemoveFullSizeBuffer();
         }
+        gettimeofday(&g1, nullptr);
+        takeOver += Seconds(g1) - Seconds(g0);
     }
     for (CExposureSeries* series : rows)
     {
@@ -170,8 +205,9 @@ int RunChild(const QString& folder, int brackets)
     }
     gettimeofday(&t1, nullptr);
     const double wall = Seconds(t1) - Seconds(t0);
-    std::fprintf(stderr, "%d files in %.2f s: %.2f files/s\n", static_cast<int>(files.size()), wall,
-                 files.size() / wall);
+    // Read by the parent: the take-over's milliseconds per file.
+    std::fprintf(stderr, "%d files in %.2f s: %.2f files/s\ntake-over %.1f ms per file\n",
+                 static_cast<int>(files.size()), wall, files.size() / wall, 1000.0 * takeOver / files.size());
     for (CExposureSeries* series : rows)
         delete series;
     COptions::destroy();
@@ -179,21 +215,60 @@ int RunChild(const QString& folder, int brackets)
     return 0;
 }
 
-SRun Scan(int brackets)
+struct SChild
 {
-    SRun r;
-    r.loadBefore = Load1();
+    SRun run;
+    QString log;
+};
+
+// Runs a program with its standard error into a file; the child's own peak memory from wait4.
+SChild RunLogged(const QStringList& command)
+{
+    SChild c;
+    const QString log = BenchData() + QStringLiteral("/child.log");
+    std::vector<QByteArray> store;
+    for (const QString& a : command)
+        store.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& a : store)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const QByteArray logName = QFile::encodeName(log);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, logName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    c.run.loadBefore = Load1();
     timeval t0, t1;
     gettimeofday(&t0, nullptr);
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
     rusage ru{};
-    const pid_t pid = Spawn({QCoreApplication::applicationFilePath(), QStringLiteral("--child"), BenchData(),
-                             QString::number(brackets)});
-    r.ok = pid > 0 && Wait(pid, &ru);
+    c.run.ok = spawned && Wait(pid, &ru);
     gettimeofday(&t1, nullptr);
-    r.loadAfter = Load1();
-    r.wall = Seconds(t1) - Seconds(t0);
-    r.peakMB = static_cast<double>(ru.ru_maxrss) / 1024.0;
-    return r;
+    c.run.loadAfter = Load1();
+    c.run.wall = Seconds(t1) - Seconds(t0);
+    c.run.peakMB = static_cast<double>(ru.ru_maxrss) / 1024.0;
+    QFile f(log);
+    if (f.open(QIODevice::ReadOnly))
+        c.log = QString::fromLocal8Bit(f.readAll());
+    return c;
+}
+
+double LoggedNumber(const QString& log, const QString& pattern)
+{
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(log);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+}
+
+SChild Scan(int brackets, bool onGui)
+{
+    QStringList command{QCoreApplication::applicationFilePath(), QStringLiteral("--child"), BenchData(),
+                        QString::number(brackets)};
+    if (onGui)
+        command << QStringLiteral("--gui");
+    return RunLogged(command);
 }
 
 // convert reducing every file to the batch's preview size, 8 processes at once.
@@ -231,34 +306,151 @@ SRun Convert(const QStringList& files, const QString& size)
     r.wall = Seconds(t1) - Seconds(t0);
     return r;
 }
+
+QString Preset()
+{
+    return QStringLiteral(HALVERO_FACTORY_SETTINGS_DIR "/lumivexpp_v3_01_natural_balanced.ini");
+}
+
+// halvero-batch over the first n brackets into a fresh folder, reporting the resident memory after
+// each row.
+SChild BatchRun(const QStringList& files, int brackets, bool floatMode)
+{
+    const QString out = BenchData() + QStringLiteral("/run");
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    QStringList command{QStringLiteral(HALVERO_BATCH_EXE), QStringLiteral("--target"), out, QStringLiteral("--rss")};
+    if (floatMode)
+        command << QStringLiteral("--float") << QStringLiteral("--format") << QStringLiteral(".exr");
+    else
+        command << QStringLiteral("--format") << QStringLiteral(".jpg") << QStringLiteral("--preset") << Preset();
+    for (int b = 0; b < brackets; ++b)
+        command << QStringLiteral("--row") << QStringLiteral("b%1").arg(b, 2, 10, QLatin1Char('0')) << files[b * 3]
+                << files[b * 3 + 1] << files[b * 3 + 2];
+    return RunLogged(command);
+}
+
+// The road on one bracket, three times: the mean wall time and the highest peak.
+SRun Road(const QStringList& files, bool floatMode)
+{
+    SRun r;
+    r.ok = true;
+    r.loadBefore = Load1();
+    const QString out = BenchData() + QStringLiteral("/run");
+    QDir().mkpath(out);
+    for (int k = 0; k < 3; ++k)
+    {
+        QStringList command{QStringLiteral(HALVERO_ROAD_EXE)};
+        if (floatMode)
+            command << QStringLiteral("--float") << out + QStringLiteral("/road.exr");
+        else
+            command << QStringLiteral("--preset") << Preset() << QStringLiteral("-o") << out + QStringLiteral("/road.jpg");
+        command << files[0] << files[1] << files[2];
+        const SChild c = RunLogged(command);
+        r.ok = r.ok && c.run.ok;
+        r.wall += c.run.wall / 3.0;
+        r.peakMB = std::max(r.peakMB, c.run.peakMB);
+    }
+    r.loadAfter = Load1();
+    return r;
+}
+
+// The resident memory after each row, as halvero-batch reports it, in MB.
+std::vector<double> RowRss(const QString& log)
+{
+    std::vector<double> rss;
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("row \\d+: RSS (\\d+) kB")).globalMatch(log);
+    while (it.hasNext())
+        rss.push_back(it.next().captured(1).toDouble() / 1024.0);
+    return rss;
+}
+
+const char* Met(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
+void CompareRun(const QStringList& files, bool floatMode)
+{
+    const char* mode = floatMode ? "float (EXR)" : "preset P (JPEG)";
+    const SRun road = Road(files, floatMode);
+    const SChild ten = BatchRun(files, 10, floatMode);
+    const SChild forty = BatchRun(files, kBrackets, floatMode);
+    const std::vector<double> rss = RowRss(forty.log);
+    double drift = 0;
+    for (double r : rss)
+        drift = std::max(drift, std::fabs(r - (rss.empty() ? 0 : rss.front())));
+    const double perBracket = forty.run.wall / kBrackets;
+    const double marginal = (forty.run.wall - ten.run.wall) / (kBrackets - 10);
+    std::printf("\nrun, %s:\n", mode);
+    std::printf("  road, one bracket (mean of 3):  %7.2f s  peak %8.1f MB  (load %.1f -> %.1f)\n", road.wall,
+                road.peakMB, road.loadBefore, road.loadAfter);
+    std::printf("  batch, 10 brackets:            %7.2f s  peak %8.1f MB  (load %.1f -> %.1f)\n", ten.run.wall,
+                ten.run.peakMB, ten.run.loadBefore, ten.run.loadAfter);
+    std::printf("  batch, %d brackets:            %7.2f s  peak %8.1f MB  (load %.1f -> %.1f)\n", kBrackets,
+                forty.run.wall, forty.run.peakMB, forty.run.loadBefore, forty.run.loadAfter);
+    const double ratio = road.wall > 0 ? perBracket / road.wall : 0;
+    std::printf("  per bracket %.2f s (marginal %.2f s) against the road's %.2f s: ratio %.2f (target <= 1.10): %s\n",
+                perBracket, marginal, road.wall, ratio, Met(ratio > 0 && ratio <= 1.1));
+    const double peakRatio = road.peakMB > 0 ? forty.run.peakMB / road.peakMB : 0;
+    std::printf("  peak ratio %.2f (target <= 1.25): %s\n", peakRatio, Met(peakRatio > 0 && peakRatio <= 1.25));
+    const double growth = forty.run.peakMB - ten.run.peakMB, limit = 30.0 * 3 * 1.5;
+    std::printf("  peak(40) - peak(10) = %.1f MB (target < %.1f MB): %s\n", growth, limit, Met(growth < limit));
+    std::printf("  RSS after each row: first %.1f MB, largest distance from it %.1f MB over %d rows (target <= 32 MB): %s\n",
+                rss.empty() ? 0.0 : rss.front(), drift, static_cast<int>(rss.size()),
+                Met(static_cast<int>(rss.size()) == kBrackets && drift <= 32.0));
+    if (!road.ok || !ten.run.ok || !forty.run.ok)
+        std::printf("  A child failed:\n%s\n", forty.log.right(2000).toLocal8Bit().constData());
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
-        return RunChild(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--child") == 0)
+        return RunChild(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), argc == 5 && std::strcmp(argv[4], "--gui") == 0);
     QStringList files;
     if (!EnsureBrackets(&files))
     {
         std::printf("The brackets could not be written.\n");
         return 1;
     }
-    float pw = 0, ph = 0, factor = 0;
-    MP_UI_calcPreviewResolution(&pw, &ph, &factor, 6000.0f, 3984.0f, 0.1f);
-    const QString preview = QStringLiteral("%1x%2").arg(static_cast<int>(pw)).arg(static_cast<int>(ph));
-    const SRun small = Scan(10);
-    const SRun full = Scan(kBrackets);
-    const SRun peer = Convert(files, preview);
-    std::printf("scan of 10 brackets:  %7.2f s  peak %8.1f MB  (load %.1f -> %.1f)\n", small.wall, small.peakMB,
-                small.loadBefore, small.loadAfter);
-    std::printf("scan of %d brackets:  %7.2f s  peak %8.1f MB  %.2f files/s  (load %.1f -> %.1f)\n", kBrackets, full.wall,
-                full.peakMB, 3.0 * kBrackets / full.wall, full.loadBefore, full.loadAfter);
-    std::printf("convert to %s, 8 at once: %7.2f s  (load %.1f -> %.1f)\n", preview.toLocal8Bit().constData(),
-                peer.wall, peer.loadBefore, peer.loadAfter);
-    const double ratio = peer.wall > 0 ? full.wall / peer.wall : 0;
-    const double growth = full.peakMB - small.peakMB, limit = 30.0 * 3 * 1.5;
-    std::printf("time ratio %.2f (target <= 1.20): %s\n", ratio, ratio <= 1.2 ? "met" : "MISSED");
-    std::printf("peak(40) - peak(10) = %.1f MB (target < %.1f MB): %s\n", growth, limit, growth < limit ? "met" : "MISSED");
-    return small.ok && full.ok && peer.ok ? 0 : 1;
+    const bool scan = argc < 2 || std::strcmp(argv[1], "--run-only") != 0;
+    const bool run = argc < 2 || std::strcmp(argv[1], "--scan-only") != 0;
+    bool ok = true;
+    if (scan)
+    {
+        float pw = 0, ph = 0, factor = 0;
+        MP_UI_calcPreviewResolution(&pw, &ph, &factor, 6000.0f, 3984.0f, 0.1f);
+        const QString preview = QStringLiteral("%1x%2").arg(static_cast<int>(pw)).arg(static_cast<int>(ph));
+        const SChild small = Scan(10, false);
+        const SChild full = Scan(kBrackets, false);
+        const SChild former = Scan(kBrackets, true);
+        const SRun peer = Convert(files, preview);
+        std::printf("scan of 10 brackets:  %7.2f s  peak %8.1f MB  (load %.1f -> %.1f)\n", small.run.wall,
+                    small.run.peakMB, small.run.loadBefore, small.run.loadAfter);
+        std::printf("scan of %d brackets:  %7.2f s  peak %8.1f MB  %.2f files/s  take-over %.1f ms/file on the GUI "
+                    "thread  (load %.1f -> %.1f)\n",
+                    kBrackets, full.run.wall, full.run.peakMB, 3.0 * kBrackets / full.run.wall,
+                    LoggedNumber(full.log, QStringLiteral("take-over ([0-9.]+) ms")), full.run.loadBefore,
+                    full.run.loadAfter);
+        std::printf("  the same with the pixels made at the take-over: %7.2f s  peak %8.1f MB  %.2f files/s  "
+                    "take-over %.1f ms/file  (load %.1f -> %.1f)\n",
+                    former.run.wall, former.run.peakMB, 3.0 * kBrackets / former.run.wall,
+                    LoggedNumber(former.log, QStringLiteral("take-over ([0-9.]+) ms")), former.run.loadBefore,
+                    former.run.loadAfter);
+        std::printf("convert to %s, 8 at once: %7.2f s  (load %.1f -> %.1f)\n", preview.toLocal8Bit().constData(),
+                    peer.wall, peer.loadBefore, peer.loadAfter);
+        const double ratio = peer.wall > 0 ? full.run.wall / peer.wall : 0;
+        const double growth = full.run.peakMB - small.run.peakMB, limit = 30.0 * 3 * 1.5;
+        std::printf("time ratio %.2f (target <= 1.20): %s\n", ratio, Met(ratio <= 1.2));
+        std::printf("peak(40) - peak(10) = %.1f MB (target < %.1f MB): %s\n", growth, limit, Met(growth < limit));
+        ok = small.run.ok && full.run.ok && former.run.ok && peer.ok;
+    }
+    if (run)
+    {
+        CompareRun(files, false);
+        CompareRun(files, true);
+    }
+    return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,14 @@ namespace BatchCalc
 {
 namespace
 {
+std::atomic<FloatBitmapAllocator> g_BatchCalcFloatBitmapAllocator{nullptr};
+
+FIBITMAP* BatchCalcAllocateFloat(int width, int height)
+{
+    const FloatBitmapAllocator allocator = g_BatchCalcFloatBitmapAllocator.load();
+    return allocator ? allocator(width, height) : FreeImage_AllocateT(FIT_RGBF, width, height);
+}
+
 QString BatchCalcTr(const char* text)
 {
     return QCoreApplication::translate("HDRBatchExposureWidget", text);
@@ -71,6 +80,11 @@ CExposureSeries* BatchCalcLoadFull(const QVector<SExposure>& files, const SMerge
     return series;
 }
 } // namespace
+
+void SetFloatBitmapAllocatorForTesting(FloatBitmapAllocator allocator)
+{
+    g_BatchCalcFloatBitmapAllocator = allocator;
+}
 
 float StageShare(EStage stage)
 {
@@ -262,7 +276,7 @@ FIBITMAP* Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSetting
         return nullptr;
     }
     const int w = static_cast<int>(series->m_uiWidth), h = static_cast<int>(series->m_uiHeight);
-    FIBITMAP* bitmap = w > 0 && h > 0 ? FreeImage_AllocateT(FIT_RGBF, w, h) : nullptr;
+    FIBITMAP* bitmap = w > 0 && h > 0 ? BatchCalcAllocateFloat(w, h) : nullptr;
     if (!bitmap)
     {
         if (failure)

@@ -105,4 +105,8 @@ SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& m
 FIBITMAP* Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSettings& merge, const QString& title,
                             QString* failure = nullptr, QSize* size = nullptr, QString* masterPath = nullptr,
                             const SHooks* hooks = nullptr);
+// Tests: the 32-bit result's float bitmap is allocated through this (null: FreeImage_AllocateT), so
+// that a test can refuse it.
+using FloatBitmapAllocator = FIBITMAP* (*)(int width, int height);
+void SetFloatBitmapAllocatorForTesting(FloatBitmapAllocator allocator);
 } // namespace BatchCalc

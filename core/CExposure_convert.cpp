@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CBatchPixels.h"
 #include "CImageLoader.h"
 #include "COptions.h"
 #include "IHostServices.h"
@@ -15,6 +16,8 @@
 #include "load/MP_bitmap.h"
 #include "MP_calc.h"
 #include "views/MP_stats.h"
+#include "runtime/MP_system.h"
+#include "sampling/MP_previewsize.h"
 #include "sampling/MP_zoom.h"
 
 namespace
@@ -415,6 +418,93 @@ bool CExposureBatch::ConvertToExposure(FIBITMAP*& bitmap, float previewLuminance
     }
     return true;
 }
+
+SBatchPixels::~SBatchPixels()
+{
+    std::free(pusBuffer);
+    std::free(pusPreviewBuffer);
+}
+
+namespace BatchPixels
+{
+bool Prepare(FIBITMAP* bitmap, bool fullSize, SBatchPixels* pixels)
+{
+    // The same refusals as CExposureBatch::ConvertToExposure.
+    if (!pixels || !bitmap || !FreeImage_HasPixels(bitmap) || FreeImage_GetWidth(bitmap) < 500 ||
+        FreeImage_GetHeight(bitmap) < 500)
+        return false;
+    // Floating-point RGB is scaled on the task pool, which only Prepare drives.
+    if (FreeImage_GetImageType(bitmap) == FIT_RGBF)
+        return false;
+    const unsigned width = FreeImage_GetWidth(bitmap), height = FreeImage_GetHeight(bitmap);
+    float pw = 0.0f, ph = 0.0f, factor = 0.0f;
+    MP_PreviewResolution(&pw, &ph, &factor, static_cast<float>(width), static_cast<float>(height), 0.1f);
+    const unsigned previewWidth = static_cast<unsigned>(pw), previewHeight = static_cast<unsigned>(ph);
+    const size_t samples = static_cast<size_t>(width) * height * 3;
+    const size_t previewSamples = std::max<size_t>(1, static_cast<size_t>(previewWidth) * previewHeight * 3);
+    auto* buffer = static_cast<unsigned short*>(
+        MP::AdviseHugePages(std::calloc(samples, sizeof(unsigned short)), samples * sizeof(unsigned short)));
+    auto* preview = static_cast<unsigned short*>(std::calloc(previewSamples, sizeof(unsigned short)));
+    bool isHDR = false;
+    // The one-thread forms give the pooled ones' samples, byte for byte, without the engine lock.
+    if (!buffer || !preview || !CExposure::ConvertPixelsToRGB16(bitmap, buffer, false, &isHDR))
+    {
+        std::free(buffer);
+        std::free(preview);
+        return false;
+    }
+    MP_UI_zoomPreviewPicture(buffer, preview, pw, ph, pw, static_cast<float>(width), static_cast<float>(height),
+                             0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    if (!fullSize)
+    {
+        std::free(buffer);
+        buffer = nullptr;
+    }
+    std::free(pixels->pusBuffer);
+    std::free(pixels->pusPreviewBuffer);
+    pixels->uiWidth = width;
+    pixels->uiHeight = height;
+    pixels->uiPreviewWidth = previewWidth;
+    pixels->uiPreviewHeight = previewHeight;
+    pixels->pusBuffer = buffer;
+    pixels->pusPreviewBuffer = preview;
+    pixels->bFullSize = fullSize;
+    pixels->bHDR = isHDR;
+    return true;
+}
+
+bool Fits(const CExposureBatch& e, const SBatchPixels& pixels)
+{
+    const bool fullSize = !COptions::getInstance()->m_bPreviewMode;
+    // A fresh exposure: Load has set its sizes, nothing is allocated yet.
+    const bool fresh = !e.m_pusBuffer && !e.m_pusPreviewBuffer && !e.m_pusWeightMap && !e.m_pusPreviewWeightMap &&
+                       !e.m_psManualWeightMap && !e.m_psPreviewManualWeightMap;
+    return fresh && pixels.pusPreviewBuffer && pixels.bFullSize == fullSize && (!fullSize || pixels.pusBuffer) &&
+           pixels.uiWidth == e.m_uiWidth && pixels.uiHeight == e.m_uiHeight &&
+           pixels.uiPreviewWidth == e.m_uiPreviewWidth && pixels.uiPreviewHeight == e.m_uiPreviewHeight;
+}
+
+bool Adopt(CExposureBatch& e, SBatchPixels& pixels)
+{
+    if (!Fits(e, pixels))
+        return false;
+    // The weight maps and the shared display buffer as for Prepare; the image buffers it makes give
+    // way to the prepared ones (in preview mode the full-size block was never touched).
+    if (!e.CreateBuffer())
+        return false;
+    std::free(e.m_pusBuffer);
+    e.m_pusBuffer = pixels.pusBuffer;
+    pixels.pusBuffer = nullptr;
+    std::free(e.m_pusPreviewBuffer);
+    e.m_pusPreviewBuffer = pixels.pusPreviewBuffer;
+    pixels.pusPreviewBuffer = nullptr;
+    MP_UI_SetLoadedIsHDRMode(pixels.bHDR ? 1 : 0);
+    HostServices()->SetLuminanceRGBBySliderValues();
+    e.m_fAvgLuminance = MP_UI_GetAverageLuminance(e.m_pusPreviewBuffer, static_cast<float>(e.m_uiPreviewWidth),
+                                                  static_cast<float>(e.m_uiPreviewHeight));
+    return true;
+}
+} // namespace BatchPixels
 
 // ---------------------------------------------------------------------------------------------------
 

@@ -4,13 +4,17 @@
 // moment leaves every result name absent or complete) and the bench (a run of many brackets in a
 // process of its own).
 //
-//   halvero-batch --target DIR --format EXT [--preset FILE] [--float] --row TITLE FILE... [--row ...]
+//   halvero-batch --target DIR --format EXT [--preset FILE] [--float] [--rss] --row TITLE FILE... [--row ...]
+//
+// --rss prints the resident memory after each row to standard error ("row I: RSS N kB").
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
 
 #include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 #include "CBatchRun.h"
 #include "COptions.h"
@@ -25,9 +29,21 @@
 
 namespace
 {
+// The resident memory of this process, from /proc/self/statm (-1 when it cannot be read).
+long BatchToolResidentKb()
+{
+    long pages = -1, resident = -1;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return -1;
+    const bool read = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(f);
+    return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
 int BatchToolUsage(const char* why)
 {
-    std::fprintf(stderr, "halvero-batch: %s\nusage: halvero-batch --target DIR --format EXT [--preset FILE] [--float] "
+    std::fprintf(stderr, "halvero-batch: %s\nusage: halvero-batch --target DIR --format EXT [--preset FILE] [--float] [--rss] "
                          "--row TITLE FILE... [--row TITLE FILE...]\n",
                  why);
     return 1;
@@ -44,6 +60,7 @@ int main(int argc, char** argv)
         arguments << ImageGuard::DecodeFileName(QByteArray(argv[i]));
     BatchRun::SJob job;
     QString preset;
+    bool reportRss = false;
     int result = 0;
     for (int i = 0; i < arguments.size() && result == 0; ++i)
     {
@@ -57,6 +74,8 @@ int main(int argc, char** argv)
             preset = arguments[++i];
         else if (a == QLatin1String("--float"))
             job.iHDRMode = 1;
+        else if (a == QLatin1String("--rss"))
+            reportRss = true;
         else if (a == QLatin1String("--row") && more)
         {
             BatchRun::SRow row;
@@ -98,7 +117,10 @@ int main(int argc, char** argv)
     if (result == 0)
     {
         COptions::getInstance()->m_bPreviewMode = false;
-        const int written = BatchRun::Run(job, BatchRun::SHooks{});
+        BatchRun::SHooks hooks;
+        if (reportRss)
+            hooks.rowDone = [](int i) { std::fprintf(stderr, "row %d: RSS %ld kB\n", i, BatchToolResidentKb()); };
+        const int written = BatchRun::Run(job, hooks);
         std::printf("halvero-batch: %d of %d written\n", written, static_cast<int>(job.rows.size()));
         result = written == job.rows.size() ? 0 : 3;
     }

@@ -1,6 +1,7 @@
 // Preview scaling and the ARGB conversions. The bilinear paths work in 14-bit fixed point with a
 // column table so that the inner loop has no float arithmetic; the box path sums integer boxes.
 #include "sampling/MP_zoom.h"
+#include "sampling/MP_previewsize.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,8 +248,8 @@ void MP_task_zoomWeightBufferInterpolate(TaskFuncParams tp)
     weightRows(*static_cast<const ZoomVars*>(tp.vars), tp.y_start, tp.y_end);
 }
 
-void MP_UI_calcPreviewResolution(float* outW, float* outH, float* outFactor, float width, float height,
-                                 float megapixels)
+void MP_PreviewResolution(float* outW, float* outH, float* outFactor, float width, float height,
+                          float megapixels)
 {
     const float budget = megapixels * 1000000.0f;
     float w = width;
@@ -275,6 +276,15 @@ void MP_UI_calcPreviewResolution(float* outW, float* outH, float* outFactor, flo
         *outW = w;
     if (outH)
         *outH = h;
+    if (outFactor)
+        *outFactor = factor;
+}
+
+void MP_UI_calcPreviewResolution(float* outW, float* outH, float* outFactor, float width, float height,
+                                 float megapixels)
+{
+    float factor = 1.0f;
+    MP_PreviewResolution(outW, outH, &factor, width, height, megapixels);
     if (outFactor)
         *outFactor = factor;
     MP_UI_SetPreviewScalingFactor(factor);

@@ -209,6 +209,32 @@ TEST_F(BatchGrouping, MenuEditsMoveOnlyWhatTheyNameAndRecomputeOnlyTheirRows)
     EXPECT_EQ(B()->m_pSeriesGroupBox->title(), QStringLiteral("Belichtungsreihen: 3"));
 }
 
+// A row of 33 images is full: the placement does not ask it (the 34th image starts a row of its own),
+// its menu offers no paste, and a paste that reaches the window anyway is refused.
+TEST_F(BatchGrouping, ARowOfThirtyThreeIsNotAskedAndTakesNoPaste)
+{
+    const QString folder = Folder(QStringLiteral("full"));
+    for (int i = 0; i < 34; ++i)
+        CopyInto(folder, Sample("a", "ev+0"), QStringLiteral("s%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+    Show(0, 0);
+    ScanInto(folder, QStringLiteral("Automatische Zuordnung"));
+    ASSERT_EQ(Rows(), 2);
+    HDRBatchExposureWidget* full = B()->m_BatchExposures[0];
+    HDRBatchExposureWidget* single = B()->m_BatchExposures[1];
+    ASSERT_EQ(full->NumImages(), 33);
+    ASSERT_EQ(single->NumImages(), 1);
+    MenuPick(single, 0, QStringLiteral("Bild ausschneiden"));
+    HDRExposureLabel* cut = single->m_ExposureLabels[0];
+    EXPECT_FALSE(cut->isEnabled());
+    EXPECT_FALSE(MenuOffers(full, QStringLiteral("Bild einfügen")));
+    emit full->pasteExposure();
+    EXPECT_EQ(full->NumImages(), 33);
+    EXPECT_EQ(single->NumImages(), 1);
+    EXPECT_TRUE(cut->isEnabled());
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentlyCutExposureLabel, nullptr);
+    EXPECT_EQ(HDRBatchWindow::s_pCurrentlyCutBatchExposure, nullptr);
+}
+
 TEST_F(BatchGrouping, PreviewsArePacedOneRequestPerRowAndFillTheLastFifthOfTheBar)
 {
     const QString folder = Folder(QStringLiteral("four"));

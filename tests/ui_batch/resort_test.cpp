@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QMessageBox>
 
+#include "CBatchFiles.h"
 #include "app/CDialogAnswerer.h"
 #include "batch_support.h"
 
@@ -132,5 +133,57 @@ TEST_F(BatchResort, TheCopyRunNumbersRowsKeepsExistingFilesAndDeletesOnlyCopiedO
         EXPECT_TRUE(QFileInfo::exists(e.strFilePath)) << e.strFilePath.toStdString();
     EXPECT_EQ(Rows(), 0);
     EXPECT_FALSE(B()->m_pResortOnlyCheckBox->isChecked());
+}
+// With a sub-folder per row, each row's copies land in a folder of its title; a row whose folder cannot
+// be made (a file of that name stands in the target) copies nothing, and its originals stay although
+// deleting them is on.
+TEST_F(BatchResort, SubFoldersPerRowAndAFailedCopyKeepsItsSource)
+{
+    const QString source = Folder(QStringLiteral("subsrc"));
+    for (const char* b : {"a", "b"})
+        for (const QString& file : Bracket(b))
+            CopyInto(source, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    const QString target = Folder(QStringLiteral("subsorted"));
+    Show(0, 0);
+    CDialogAnswerer::SetBoxAnswerer([](QMessageBox*) { return 0; });
+    ChooseMatchMode(QStringLiteral("3-Bilder Gruppierung"));
+    TypeSource(source);
+    ASSERT_TRUE(WaitForScan());
+    ASSERT_EQ(Rows(), 2);
+    QTest::mouseClick(B()->m_pResortOnlyCheckBox, Qt::LeftButton, Qt::NoModifier, QPoint(5, B()->m_pResortOnlyCheckBox->height() / 2));
+    ASSERT_TRUE(B()->m_pResortOnlyCheckBox->isChecked());
+    QTest::mouseClick(B()->m_pResortMaskDefaultButton, Qt::LeftButton);
+    B()->m_pSubfolderPerSeriesCheckBox->setChecked(true);
+    B()->m_pDeleteOriginalsCheckBox->setChecked(true);
+    B()->m_pTargetLineEdit->setText(target);
+    HDRBatchExposureWidget* top = B()->m_BatchExposures[1];
+    HDRBatchExposureWidget* second = B()->m_BatchExposures[0];
+    const QString topTitle = BatchFiles::SafeFileStem(top->title()), secondTitle = BatchFiles::SafeFileStem(second->title());
+    top->RememberFilePaths();
+    second->RememberFilePaths();
+    const QVector<SExposure> topFiles = top->m_FilePaths, secondFiles = second->m_FilePaths;
+    // The second row's folder name is taken by a file.
+    WriteInto(target, secondTitle, "a file, not a folder");
+    QTest::mouseClick(B()->m_pStartButton, Qt::LeftButton);
+    QElapsedTimer timer;
+    timer.start();
+    while (B()->m_pProgressThread && timer.elapsed() < 60000)
+        QTest::qWait(10);
+    QStringList copied = QDir(target + QLatin1Char('/') + topTitle).entryList(QDir::Files);
+    copied.sort();
+    EXPECT_EQ(copied, (QStringList{"Name_001_01.jpg", "Name_001_02.jpg", "Name_001_03.jpg"}));
+    QStringList inTarget = QDir(target).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    inTarget.sort();
+    QStringList expected{topTitle, secondTitle};
+    expected.sort();
+    EXPECT_EQ(inTarget, expected);
+    QFile taken(target + QLatin1Char('/') + secondTitle);
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), QByteArray("a file, not a folder"));
+    for (const SExposure& e : topFiles)
+        EXPECT_FALSE(QFileInfo::exists(e.strFilePath)) << e.strFilePath.toStdString();
+    for (const SExposure& e : secondFiles)
+        EXPECT_TRUE(QFileInfo::exists(e.strFilePath)) << e.strFilePath.toStdString();
+    EXPECT_EQ(Rows(), 0);
 }
 } // namespace resort_test

@@ -6,17 +6,26 @@
 #include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "CBatchFiles.h"
 #include "CBatchRun.h"
 #include "CResultWriter.h"
+#include "IHostServices.h"
 #include "app/CDialogAnswerer.h"
 #include "app/HDRProgressThread.h"
 #include "batch_support.h"
+#include "CPostProcessing.h"
+#include "docks/HDRPresetGroupBox.h"
 #include "docks/HDRPresetTimerStopHelper.h"
+#include "docks/HDRPresetsDockWidget.h"
 #include "settings/CDocumentSettings.h"
 
 namespace run_test
@@ -29,6 +38,7 @@ protected:
     void TearDown() override
     {
         B()->m_fnRunStageForTesting = nullptr;
+        B()->m_fnPreviewHandledForTesting = nullptr;
         CDialogAnswerer::SetFileAnswerer(nullptr);
         CDialogAnswerer::SetBoxAnswerer(nullptr);
         BatchWindowTest::TearDown();
@@ -59,10 +69,12 @@ protected:
         std::vector<float> overall;
         int maxBar = 0;
     };
-    SRecord RunToEnd(int ms = 300000)
+    SRecord RunToEnd(int ms = 300000, const std::function<void()>& started = nullptr)
     {
         SRecord record;
         QTest::mouseClick(B()->m_pStartButton, Qt::LeftButton);
+        if (started)
+            started();
         if (B()->m_pProgressThread)
             QObject::connect(B()->m_pProgressThread, &HDRProgressThread::sendMessage, B(),
                              [&record](SMessage m, f32 overall)
@@ -192,6 +204,194 @@ TEST_F(BatchRunWindow, InTheFloatModeATif32IsWrittenAsTifUnderAFreeName)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(FreeImage_GetImageType(image), FIT_RGBF);
     FreeImage_Unload(image);
+}
+
+// Runs each command (program first), at most `atOnce` at a time; false when one fails.
+bool RunAll(const QList<QStringList>& commands, int atOnce)
+{
+    bool ok = true;
+    for (int first = 0; first < commands.size(); first += atOnce)
+    {
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (int i = first; i < std::min<int>(first + atOnce, commands.size()); ++i)
+        {
+            auto p = std::make_unique<QProcess>();
+            p->start(commands[i].first(), commands[i].mid(1));
+            running.push_back(std::move(p));
+        }
+        for (auto& p : running)
+        {
+            ok = p->waitForFinished(300000) && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 && ok;
+            if (p->exitCode() != 0)
+                ADD_FAILURE() << p->program().toStdString() << ": " << p->readAllStandardError().constData();
+        }
+    }
+    return ok;
+}
+
+// Samples of two 16-bit RGB TIFFs that differ; -1 when either does not load as one or their sizes differ.
+long DifferingSamples(const QString& a, const QString& b)
+{
+    FIBITMAP* x = FreeImage_Load(FIF_TIFF, QFile::encodeName(a).constData(), 0);
+    FIBITMAP* y = FreeImage_Load(FIF_TIFF, QFile::encodeName(b).constData(), 0);
+    long differing = -1;
+    if (x && y && FreeImage_GetImageType(x) == FIT_RGB16 && FreeImage_GetImageType(y) == FIT_RGB16 &&
+        FreeImage_GetWidth(x) == FreeImage_GetWidth(y) && FreeImage_GetHeight(x) == FreeImage_GetHeight(y))
+    {
+        differing = 0;
+        for (unsigned r = 0; r < FreeImage_GetHeight(x); ++r)
+        {
+            const auto* p = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(x, static_cast<int>(r)));
+            const auto* q = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(y, static_cast<int>(r)));
+            for (unsigned c = 0; c < FreeImage_GetWidth(x); ++c)
+                differing += p[c].red != q[c].red || p[c].green != q[c].green || p[c].blue != q[c].blue;
+        }
+    }
+    if (x)
+        FreeImage_Unload(x);
+    if (y)
+        FreeImage_Unload(y);
+    return differing;
+}
+
+// Forty brackets in one folder, each of its own size (the smallest the batch takes): automatic
+// grouping finds forty rows of three, fixed groups of three the same rows; one press of "Starten"
+// writes forty 16-bit TIFFs, the last row first, each the road's result on its bracket with the
+// gallery's preset, sample for sample.
+TEST_F(BatchRunWindow, FortyBracketsOfTheirOwnSizesGroupIntoFortyRowsAndRunToFortyResults)
+{
+    constexpr int kBrackets = 40;
+    const QString source = Folder(QStringLiteral("forty"));
+    QList<QStringList> samples;
+    for (int i = 0; i < kBrackets; ++i)
+        samples << QStringList{QStringLiteral(HALVERO_SAMPLE_EXE), QStringLiteral("--size"),
+                               QStringLiteral("%1x500").arg(500 + 2 * i), QStringLiteral("--name"),
+                               QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')), source};
+    ASSERT_TRUE(RunAll(samples, 4));
+    Show(0, 0);
+    ChooseMatchMode(QStringLiteral("Automatische Zuordnung"));
+    TypeSource(source);
+    ASSERT_TRUE(WaitForScan(600000));
+    ASSERT_EQ(Rows(), kBrackets);
+    QStringList automatic;
+    for (HDRBatchExposureWidget* row : B()->m_BatchExposures)
+    {
+        EXPECT_EQ(row->NumImages(), 3) << row->title().toStdString();
+        EXPECT_TRUE(row->title().endsWith(QStringLiteral("_jpg"))) << row->title().toStdString();
+        automatic << row->title().chopped(4);
+    }
+    EXPECT_EQ(B()->m_pSeriesGroupBox->title(), QStringLiteral("Belichtungsreihen: 40"));
+    ChooseMatchMode(QStringLiteral("3-Bilder Gruppierung"));
+    ASSERT_TRUE(WaitForScan(600000));
+    ASSERT_EQ(Rows(), kBrackets);
+    QStringList fixed;
+    QList<QStringList> rowFiles;
+    for (HDRBatchExposureWidget* row : B()->m_BatchExposures)
+    {
+        fixed << row->title();
+        row->RememberFilePaths();
+        QStringList files;
+        for (const SExposure& e : row->m_FilePaths)
+            files << e.strFilePath;
+        rowFiles << files;
+    }
+    EXPECT_EQ(fixed, automatic);
+
+    // The gallery's chosen tile is the run's preset: here a factory preset, read as the road reads it
+    // (the test installation's own preset is an empty stack, which the road does not take).
+    ASSERT_NE(B()->m_pPPPresetComboBox->currentIndex(), -1);
+    HDRPresetGroupBox* tile = Main()->m_pPresetsDockWidget->GetPresetGroupBox(HDRBatchWindow::s_uiCurrentPPPresetIdx);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_NE(tile->m_pPostProcessing, nullptr);
+    const QString preset = QStringLiteral(HALVERO_FACTORY_SETTINGS_DIR "/lumivexpp_v3_01_natural_balanced.ini");
+    CPostProcessing stack;
+    stack.SetSettingsPath(preset);
+    IHostServices* host = HostServices();
+    SetHostServices(nullptr);
+    const bool read = stack.FromSettings();
+    SetHostServices(host);
+    ASSERT_TRUE(read);
+    ASSERT_FALSE(stack.m_vOperators.isEmpty());
+    struct SPutBack
+    {
+        HDRPresetGroupBox* tile;
+        CPostProcessing* own;
+        ~SPutBack() { tile->m_pPostProcessing = own; }
+    } putBack{tile, tile->m_pPostProcessing};
+    tile->m_pPostProcessing = &stack;
+    const QString target = Folder(QStringLiteral("fortyout"));
+    ChooseFormat(QStringLiteral(".tiff"));
+    B()->m_pTargetLineEdit->setText(target);
+    std::vector<int> order;
+    std::vector<float> shares;
+    std::atomic<unsigned> timersHeld{~0u};
+    QMutex lock;
+    B()->m_fnRunStageForTesting = [&](int row, BatchCalc::EStage stage)
+    {
+        QMutexLocker l(&lock);
+        if (stage == BatchCalc::eStageLoad)
+            order.push_back(row);
+        shares.push_back(BatchCalc::StageShare(stage));
+        timersHeld = std::min(timersHeld.load(), HDRPresetTimerStopHelper::m_uiRefCnt);
+    };
+    // Each row disappears from the window once it is done, the last row first.
+    std::vector<int> removed;
+    bool hidden = true;
+    const SRecord record = RunToEnd(900000,
+                                    [&]
+                                    {
+                                        ASSERT_NE(B()->m_pProcessThread, nullptr);
+                                        QObject::connect(B()->m_pProcessThread, &HDRBatchProcessThread::removeBatchExposure, B(),
+                                                         [&](quint32 i)
+                                                         {
+                                                             removed.push_back(static_cast<int>(i));
+                                                             hidden = hidden && !B()->m_BatchExposures[static_cast<int>(i)]->isVisible();
+                                                         });
+                                    });
+    std::vector<int> lastFirst;
+    for (int i = kBrackets - 1; i >= 0; --i)
+        lastFirst.push_back(i);
+    EXPECT_EQ(order, lastFirst);
+    EXPECT_EQ(removed, lastFirst);
+    EXPECT_TRUE(hidden);
+    EXPECT_GE(timersHeld.load(), 1u);
+    EXPECT_EQ(HDRPresetTimerStopHelper::m_uiRefCnt, 0u);
+    ASSERT_EQ(shares.size(), static_cast<size_t>(4 * kBrackets));
+    for (size_t i = 0; i < shares.size(); ++i)
+        EXPECT_EQ(shares[i], BatchCalc::StageShare(static_cast<BatchCalc::EStage>(i % 4))) << i;
+    QStringList done, expectedDone;
+    for (const QString& t : record.texts)
+        if (QRegularExpression(QStringLiteral("^\\d+/\\d+ abgeschlossen")).match(t).hasMatch())
+            done << t.section(QLatin1Char(' '), 0, 0);
+    for (int k = 1; k <= kBrackets; ++k)
+        expectedDone << QStringLiteral("%1/40").arg(k);
+    EXPECT_EQ(done, expectedDone);
+    ASSERT_FALSE(record.overall.empty());
+    for (size_t i = 1; i < record.overall.size(); ++i)
+        EXPECT_GE(record.overall[i], record.overall[i - 1]) << i;
+    EXPECT_FLOAT_EQ(record.overall.back(), 1.0f);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(B()->m_pSourceLineEdit->text().isEmpty());
+    EXPECT_EQ(B()->m_pStartButton->text(), QStringLiteral("Starten"));
+
+    // Forty results, each the road's on its bracket.
+    QStringList expected;
+    for (const QString& title : fixed)
+        expected << BatchFiles::SafeFileStem(title) + QStringLiteral(".tiff");
+    expected.sort();
+    ASSERT_EQ(FilesIn(target), expected);
+    const QString roads = Folder(QStringLiteral("fortyroad"));
+    QList<QStringList> road;
+    for (int i = 0; i < kBrackets; ++i)
+        road << (QStringList{QStringLiteral(HALVERO_ROAD_EXE), QStringLiteral("--preset"), preset, QStringLiteral("-o"),
+                             roads + QStringLiteral("/%1.tiff").arg(i)} +
+                 rowFiles[i]);
+    ASSERT_TRUE(RunAll(road, 4));
+    for (int i = 0; i < kBrackets; ++i)
+        EXPECT_EQ(DifferingSamples(target + QLatin1Char('/') + BatchFiles::SafeFileStem(fixed[i]) + QStringLiteral(".tiff"),
+                                   roads + QStringLiteral("/%1.tiff").arg(i)),
+                  0)
+            << fixed[i].toStdString();
 }
 
 // Where the run is cancelled, by a click on the progress window's stop button: the rows finished
@@ -357,39 +557,69 @@ TEST_F(BatchRunWindow, StartWithoutFoldersAsksForThemAndACancelledDialogStartsNo
     EXPECT_EQ(Rows(), 1);
 }
 
+// "Starten" pressed while previews run: before their first request is handled, or just after the
+// last one, before the previews' end is handled. Either way the button waits ("starte...") and the run
+// starts once, after the last preview.
 TEST_F(BatchRunWindow, StartDuringThePreviewsWaitsAndRunsOnceAfterTheLastOne)
 {
     Show(0, 0);
-    const QString target = Folder(QStringLiteral("waits"));
-    ScanBrackets(Folder(QStringLiteral("waitsrc")), {"a", "b"});
-    ChooseFormat(QStringLiteral(".jpg"));
-    B()->m_pTargetLineEdit->setText(target);
-    // A new preset starts a round of previews; the click comes before any request is handled.
-    B()->startPreviewCalculation(-1, -1, true);
-    ASSERT_FALSE(B()->m_bPreviewsDone);
-    const int before = B()->m_iPreviewRequests;
-    QTest::mouseClick(B()->m_pStartButton, Qt::LeftButton);
-    EXPECT_EQ(B()->m_pStartButton->text(), QStringLiteral("starte..."));
-    EXPECT_FALSE(B()->m_pStartButton->isEnabled());
-    EXPECT_EQ(B()->m_pProgressThread, nullptr);
-    Grab(B(), QStringLiteral("run-waiting-for-previews"));
-    int starts = 0;
-    QElapsedTimer timer;
-    timer.start();
-    HDRProgressThread* seen = nullptr;
-    while (timer.elapsed() < 300000 && (starts == 0 || B()->m_pProcessThread))
+    for (const bool inLast : {false, true})
     {
-        if (B()->m_pProgressThread && B()->m_pProgressThread != seen)
+        SCOPED_TRACE(inLast ? "pressed inside the last request" : "pressed before the first");
+        const QString target = Folder(QStringLiteral("waits%1").arg(inLast));
+        ScanBrackets(Folder(QStringLiteral("waitsrc%1").arg(inLast)), {"a", "b"});
+        ASSERT_EQ(Rows(), 2);
+        ChooseFormat(QStringLiteral(".jpg"));
+        B()->m_pTargetLineEdit->setText(target);
+        // A new preset starts a round of previews.
+        B()->startPreviewCalculation(-1, -1, true);
+        ASSERT_FALSE(B()->m_bPreviewsDone);
+        const int before = B()->m_iPreviewRequests;
+        bool pressed = false, waited = false;
+        const auto press = [&]
         {
-            seen = B()->m_pProgressThread;
-            ++starts;
-            EXPECT_EQ(B()->m_iPreviewRequests - before, 2);
-            if (seen->m_pWindow)
-                Grab(seen->m_pWindow, QStringLiteral("run-progress"));
+            pressed = true;
+            QTest::mouseClick(B()->m_pStartButton, Qt::LeftButton);
+            waited = B()->m_pStartButton->text() == QStringLiteral("starte...") && !B()->m_pStartButton->isEnabled() &&
+                     B()->m_pProgressThread == nullptr;
+        };
+        if (inLast)
+            // Pressed as the last request is handled, before the previews' end.
+            B()->m_fnPreviewHandledForTesting = [&](quint32 i)
+            {
+                if (i == 1)
+                {
+                    EXPECT_EQ(B()->m_iPreviewRequests - before, 2);
+                    EXPECT_FALSE(B()->m_bPreviewsDone);
+                    press();
+                }
+            };
+        else
+        {
+            press();
+            Grab(B(), QStringLiteral("run-waiting-for-previews"));
         }
-        QTest::qWait(10);
+        int starts = 0;
+        QElapsedTimer timer;
+        timer.start();
+        HDRProgressThread* seen = nullptr;
+        while (timer.elapsed() < 300000 && (starts == 0 || B()->m_pProcessThread) && (pressed || !B()->m_bPreviewsDone))
+        {
+            if (B()->m_pProgressThread && B()->m_pProgressThread != seen)
+            {
+                seen = B()->m_pProgressThread;
+                ++starts;
+                EXPECT_EQ(B()->m_iPreviewRequests - before, 2);
+                if (seen->m_pWindow && !inLast)
+                    Grab(seen->m_pWindow, QStringLiteral("run-progress"));
+            }
+            QTest::qWait(10);
+        }
+        B()->m_fnPreviewHandledForTesting = nullptr;
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(starts, 1);
+        EXPECT_EQ(FilesIn(target).size(), 2);
     }
-    EXPECT_EQ(starts, 1);
-    EXPECT_EQ(FilesIn(target).size(), 2);
 }
 } // namespace run_test

@@ -4,7 +4,13 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <cstring>
+
+#include "CBatchFiles.h"
+#include "CBatchPixels.h"
+#include "CExposure.h"
 #include "CExposureSeries.h"
+#include "COptions.h"
 #include "IProject.h"
 #include "batch_support.h"
 #include "bad_image_fixtures.h"
@@ -33,9 +39,12 @@ TEST_F(BatchScan, FilesLoadInDescendingOrderWithoutCaseAndOneRowEachUntilGrouped
     CopyInto(folder, Sample("a", "ev+0"), QStringLiteral("a.jpg"));
     CopyInto(folder, Sample("a", "ev+2"), QStringLiteral("c.Tif"));
     Show(0, 0);
+    const int adopted = B()->m_iPixelsTakenOver;
     TypeSource(folder);
     ASSERT_TRUE(WaitForScan());
     EXPECT_EQ(ThreadNames(B()), (QStringList{"c.Tif", "B.JPG", "a.jpg"}));
+    // Each file's pixels were made on its load thread, not at the take-over.
+    EXPECT_EQ(B()->m_iPixelsTakenOver - adopted, 3);
     ASSERT_EQ(Rows(), 3);
     // Rows are created in load order; automatic titles end with the file's extension.
     EXPECT_TRUE(B()->m_BatchExposures[0]->title().endsWith(QStringLiteral("_Tif")));
@@ -48,6 +57,42 @@ TEST_F(BatchScan, FilesLoadInDescendingOrderWithoutCaseAndOneRowEachUntilGrouped
         EXPECT_TRUE(row->m_bReady);
         EXPECT_FALSE(row->m_pPreviewLabel->pixmap().isNull());
     }
+}
+
+// What a load thread makes gives the exposure the take-over would make from the decoded file alone.
+TEST_F(BatchScan, ALoadThreadsPixelsGiveTheExposureOfTheGuiThreadsPreparation)
+{
+    const bool former = COptions::getInstance()->m_bPreviewMode;
+    for (const bool fullSize : {false, true})
+    {
+        SCOPED_TRACE(fullSize);
+        COptions::getInstance()->m_bPreviewMode = !fullSize;
+        HDRBatchLoadThread thread(Sample("b", "ev+2"), fullSize);
+        thread.start();
+        ASSERT_TRUE(thread.wait(120000));
+        ASSERT_NE(thread.m_pBitmap, nullptr);
+        ASSERT_NE(thread.m_pPixels, nullptr);
+        CExposureBatch adopted;
+        ASSERT_TRUE(adopted.Load(thread.m_strFilePath, thread.m_pBitmap));
+        ASSERT_TRUE(BatchPixels::Adopt(adopted, *thread.m_pPixels));
+        FIBITMAP* decoded = BatchFiles::DecodeForBatch(thread.m_strFilePath);
+        ASSERT_NE(decoded, nullptr);
+        CExposureBatch prepared;
+        ASSERT_TRUE(prepared.Load(thread.m_strFilePath, decoded));
+        ASSERT_TRUE(prepared.Prepare(decoded, -1.0f));
+        FreeImage_Unload(decoded);
+        ASSERT_EQ(adopted.m_uiPreviewWidth, prepared.m_uiPreviewWidth);
+        ASSERT_EQ(adopted.m_uiPreviewHeight, prepared.m_uiPreviewHeight);
+        EXPECT_EQ(0, std::memcmp(adopted.m_pusPreviewBuffer, prepared.m_pusPreviewBuffer,
+                                 static_cast<size_t>(prepared.m_uiPreviewWidth) * prepared.m_uiPreviewHeight * 6));
+        if (fullSize)
+        {
+            EXPECT_EQ(0, std::memcmp(adopted.m_pusBuffer, prepared.m_pusBuffer,
+                                     static_cast<size_t>(prepared.m_uiWidth) * prepared.m_uiHeight * 6));
+        }
+        EXPECT_EQ(adopted.m_fAvgLuminance, prepared.m_fAvgLuminance);
+    }
+    COptions::getInstance()->m_bPreviewMode = former;
 }
 
 TEST_F(BatchScan, FixedGroupsLoadInWavesOfTheirSizeAndReScansFollowTheSourceField)

@@ -26,6 +26,7 @@
 
 class CExposureBatch;
 class CPostProcessing;
+struct SBatchPixels;
 class HDRBatchExposureWidget;
 class HDRExposureLabel;
 class HDROperatorDockWidget;
@@ -51,18 +52,23 @@ class CComboBox;
 class QLineEditExt;
 } // namespace GUI
 
-// Decodes one file of a scan at idle priority; the window takes the bitmap over in its GUI thread.
+// Decodes one file of a scan at idle priority and makes the exposure's pixels from it (the 16-bit
+// conversion and the preview); the window takes both over in its GUI thread.
 class HDRBatchLoadThread : public QThread
 {
     Q_OBJECT
 public:
-    explicit HDRBatchLoadThread(const QString& path) : m_strFilePath(path) {}
+    explicit HDRBatchLoadThread(const QString& path, bool fullSize = false);
     ~HDRBatchLoadThread() override;
-    // Unloads a bitmap not taken over.
+    // Unloads a bitmap not taken over, and its pixels.
     void UnloadBitmap();
 
     QString m_strFilePath;
     FIBITMAP* m_pBitmap = nullptr;
+    // The exposure's pixels, made beside the decoding; null when the take-over makes them itself.
+    std::unique_ptr<SBatchPixels> m_pPixels;
+    // The options' preview mode was off when the scan began: the pixels keep the 16-bit image.
+    bool m_bFullSize = false;
     // Why the file was refused, in the user's words; empty when it loaded.
     QString m_strRefusal;
     float m_fReExposeTarget = -1.0f;
@@ -174,6 +180,10 @@ public:
     HDRBatchPreviewsThread* m_pPreviewsThread = nullptr;
     // Preview requests handled (observed by tests).
     int m_iPreviewRequests = 0;
+    // Tests: told on the GUI thread when a preview request has been handled.
+    std::function<void(quint32 index)> m_fnPreviewHandledForTesting;
+    // Exposures made from pixels their load thread made (observed by tests).
+    int m_iPixelsTakenOver = 0;
 
     // The resort mask as names: runs of n "#" print the series number, then the image number, then 0,
     // with at least n digits; without runs "_###_##" is added, with one run "_##". The source's

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,11 +23,23 @@
 #include <cstdio>
 
 #include "CBatchFiles.h"
+#include "CBatchPixels.h"
 #include "CExposure.h"
 #include "COptions.h"
 #include "kit/GUIBaseWidgets.h"
 #include "views/MP_stats.h"
 #include "windows/HDRBatchExposureWidget.h"
+
+namespace
+{
+// Load threads making pixels at the same time: each holds a full-size 16-bit image meanwhile (144 MB at
+// 24 megapixels), so at most three are made at once whatever the wave's size.
+QSemaphore g_BatchScanPixelSlots(3);
+} // namespace
+
+HDRBatchLoadThread::HDRBatchLoadThread(const QString& path, bool fullSize) : m_strFilePath(path), m_bFullSize(fullSize)
+{
+}
 
 HDRBatchLoadThread::~HDRBatchLoadThread()
 {
@@ -39,11 +52,21 @@ void HDRBatchLoadThread::UnloadBitmap()
     if (m_pBitmap)
         FreeImage_Unload(m_pBitmap);
     m_pBitmap = nullptr;
+    m_pPixels.reset();
 }
 
 void HDRBatchLoadThread::run()
 {
     m_pBitmap = BatchFiles::DecodeForBatch(m_strFilePath, &m_strRefusal);
+    // The conversion and the preview are made here, off the GUI thread; a re-exposure target needs
+    // the exposure itself, and that is left to the take-over.
+    if (!m_pBitmap || m_fReExposeTarget >= 0.0f)
+        return;
+    g_BatchScanPixelSlots.acquire();
+    const QSemaphoreReleaser slot(g_BatchScanPixelSlots);
+    auto pixels = std::make_unique<SBatchPixels>();
+    if (BatchPixels::Prepare(m_pBitmap, m_bFullSize, pixels.get()))
+        m_pPixels = std::move(pixels);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -158,7 +181,7 @@ void HDRBatchWindow::startImageLoading()
     TakePreviewInputs();
     for (const QString& path : paths)
     {
-        auto* thread = new HDRBatchLoadThread(path);
+        auto* thread = new HDRBatchLoadThread(path, !COptions::getInstance()->m_bPreviewMode);
         connect(thread, &QThread::finished, this, &HDRBatchWindow::loadThreadFinished);
         m_LoadThreads.append(thread);
     }
@@ -256,8 +279,18 @@ void HDRBatchWindow::TakeOver(HDRBatchLoadThread* thread)
 {
     FIBITMAP* bitmap = thread->m_pBitmap;
     CExposureBatch* exposure = new CExposureBatch;
-    if (!bitmap || !exposure->Load(thread->m_strFilePath, bitmap) ||
-        !exposure->Prepare(bitmap, thread->m_fReExposeTarget))
+    // The load thread has made the pixels; only when it could not (or the mode changed since) is the
+    // conversion made here.
+    const auto prepare = [&]
+    {
+        if (thread->m_pPixels && BatchPixels::Fits(*exposure, *thread->m_pPixels))
+        {
+            ++m_iPixelsTakenOver;
+            return BatchPixels::Adopt(*exposure, *thread->m_pPixels);
+        }
+        return exposure->Prepare(bitmap, thread->m_fReExposeTarget);
+    };
+    if (!bitmap || !exposure->Load(thread->m_strFilePath, bitmap) || !prepare())
     {
         delete exposure;
         QString reason = thread->m_strRefusal;
@@ -658,6 +691,8 @@ void HDRBatchWindow::calculatePreview(quint32 index)
     const float max = static_cast<float>(m_pProgressBar->maximum());
     m_pProgressBar->setValue(static_cast<int>(max * 0.8f + max * (1.0f - 0.8f) * static_cast<float>(i + 1) /
                                                                 static_cast<float>(rows)));
+    if (m_fnPreviewHandledForTesting)
+        m_fnPreviewHandledForTesting(index);
 }
 
 void HDRBatchWindow::previewsThreadFinished()
