@@ -30,6 +30,7 @@
 #include "kit/HDRInfoDialog.h"
 #include "windows/IResultImageHost.h"
 #include "theme/HDRTheme.h"
+#include "windows/selectivepainter/ISePa_CompositeImageHost.h"
 #include "windows/selectivepainter/ISePa_MaskFileHost.h"
 
 class CEditorHostServices;
@@ -139,6 +140,7 @@ class HDRMainWindow : public QMainWindow,
                       public Theme::IThemeSource,
                       public IInfoDialogHost,
                       public ISePa_MaskFileHost,
+                      public ISePa_CompositeImageHost,
                       public IResultImageHost
 {
     Q_OBJECT
@@ -338,6 +340,10 @@ public:
     QString ImageFileDialog() override;
     int LoadImageToGrey16Buffer(const QString& path, int width, int height, unsigned short* buffer) override;
     void SaveGrey16BufferToImage(int width, int height, unsigned short* mask) override;
+    // A picture file scaled into a composite mask's 16-bit RGB image, under the progress window
+    // "Bild einladen" (ui/mainwindow/HDRMainWindow_imagebuffer.cpp).
+    int LoadImageToRGB48Buffer(const QString& path, int width, int height, unsigned short* pixels,
+                               int* originalWidth, int* originalHeight, QString* reason) override;
 
     // --- Merge dock host: DeGhostFull, DeGhostHDROnly, DeGhostErase, GetActualHDRBuffer, SaveDepthMap
     // and exit serve it as they stand; the rest of it follows. -----------------------------------------
