@@ -12,7 +12,7 @@
 
 #include <cstdio>
 
-#include "CSelectivePainter.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 #include "app/CDialogAnswerer.h"
 #include "kit/GUIDrawHelpers.h"
 #include "kit/GUISlider.h"
