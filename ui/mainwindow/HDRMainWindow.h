@@ -84,6 +84,7 @@ class CSequencePlayer;
 class CTextureSelector;
 class HDRTimelineDockWidget;
 class CRawModule;
+class CSelectivePainter;
 class HDRImagePreview;
 class HDRPresetGroupBox;
 class IExposure;
@@ -427,6 +428,7 @@ public:
     QAction* compareWindowAct = nullptr;
     QAction* exitAct = nullptr;
     QAction* rawModuleAct = nullptr;
+    QAction* selectivePainterAct = nullptr;
     QAction* editExposureLatitudeAct = nullptr;
     QAction* rawDevelopmentAct = nullptr;
     QAction* restoreDefaultWindowStateAct = nullptr;
@@ -526,6 +528,10 @@ public:
     CTextureSelector* m_pTextureSelector = nullptr;
     HDRTimelineDockWidget* m_pTimelineDock = nullptr;
     CRawModule* m_pRawModule = nullptr;
+    // Masks painted per effect over the post-processing result; they go with the project.
+    CSelectivePainter* m_pSelectivePainter = nullptr;
+    // The painter's own textures (slots 800 to 863) are loaded when it first opens.
+    bool m_bSelectivePainterTexturesLoaded = false;
 
     // Usage counters; null while the window is built until the statistics exist (the host keeps its
     // own record until then). The window owns the object it made, whatever the pointer shows.
@@ -711,6 +717,8 @@ public slots:
     void paintDeGhostFull() {}
     void paintEraseFull() {}
     void rawModule();
+    // Opens the selective painter over the post-processing result (none: a box says so).
+    void selectivePainter();
     void editExposureLatitude();
     void rawDevelopment();
     void resetWindowState();
