@@ -1713,6 +1713,29 @@
     </message>
 </context>
 <context>
+    <name>CSePa_MainControls</name>
+    <message>
+        <source>tooltip Selective Painter Window 1-Zu-1 Zoom</source>
+        <translation>Afficher l&apos;image à sa taille réelle (1:1)</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Zoom</source>
+        <translation>Agrandissement de la vue de peinture</translation>
+    </message>
+</context>
+<context>
     <name>CSePa_MaskContainer</name>
     <message>
         <source>Maske laden</source>
@@ -1732,6 +1755,157 @@
     </message>
 </context>
 <context>
+    <name>CSePa_MaskControls</name>
+    <message>
+        <source>mask_standard_originalblend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mask_standard_expose_pos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mask_standard_expose_neg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mask_standard_colorize_pos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mask_standard_colorize_neg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mask_standard_hueshift</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mask_standard_sharpen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mask_standard_blur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mask_standard_details_pos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mask_standard_details_neg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mask_standard_contrast_pos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mask_standard_contrast_neg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mask control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished">-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished">+</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Composite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Texture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Subtype Selector</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Activate Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Mask Intensity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Remove Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Invert Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Clear Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Copy Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Paste Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Save Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Load Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mask_composite_%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mask_texture_%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske Löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soll die Maske inklusive aller Einstellungen gelöscht werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation type="unfinished">Oui</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation type="unfinished">Non</translation>
+    </message>
+</context>
+<context>
     <name>CSePa_MaskDisplayControls</name>
     <message>
         <source>Mask opacity</source>
@@ -1748,6 +1922,17 @@
     <message>
         <source>tooltip Selective Painter Window Mask Opacity</source>
         <translation>Opacité avec laquelle le masque choisi est affiché sur l&apos;image.</translation>
+    </message>
+</context>
+<context>
+    <name>CSePa_PageControls</name>
+    <message>
+        <source>Schließen</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Close</source>
+        <translation>Fermer la fenêtre ; les masques restent dans le projet</translation>
     </message>
 </context>
 <context>
@@ -1842,6 +2027,10 @@
     <message>
         <source>Selective Painter Window</source>
         <translation>Peinture sélective</translation>
+    </message>
+    <message>
+        <source>Die Masken haben die Größe %1 x %2, das Bild hat %3 x %4 Pixel. Die Masken bleiben erhalten; der Selective Painter öffnet erst wieder bei gleicher Größe.</source>
+        <translation>Les masques mesurent %1 x %2, l&apos;image %3 x %4 pixels. Les masques sont conservés ; la peinture sélective ne s&apos;ouvrira qu&apos;avec des tailles identiques.</translation>
     </message>
 </context>
 <context>
@@ -3518,6 +3707,14 @@
     <message>
         <source>Beispielprojekte können nicht exportiert werden.</source>
         <translation>Les projets d’exemple ne peuvent pas être exportés.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Window</source>
+        <translation>Peinture sélective</translation>
+    </message>
+    <message>
+        <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
+        <translation>La peinture sélective peint des masques sur le résultat du post-traitement. Veuillez d&apos;abord post-traiter une image.</translation>
     </message>
 </context>
 <context>
@@ -12149,6 +12346,21 @@
     <message>
         <source>Stapelverarbeitung</source>
         <translation>Traitement par lot</translation>
+    </message>
+</context>
+<context>
+    <name>SePaCompositeImage</name>
+    <message>
+        <source>Die Datei ist kein lesbares Bild.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nicht genug Arbeitsspeicher, um das Bild zu laden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diese Art von Bilddaten wird nicht unterstützt.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
