@@ -1904,6 +1904,126 @@
         <source>Nein</source>
         <translation type="unfinished">No</translation>
     </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Selector</source>
+        <translation>Choose the picture to blend in. It is scaled to the size of the image.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Tiling</source>
+        <translation>Tile the picture.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Auto Aspect</source>
+        <translation>Keep the picture&apos;s aspect ratio.</translation>
+    </message>
+    <message>
+        <source>Aspect</source>
+        <translation>Aspect</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Aspect</source>
+        <translation>Aspect ratio of the picture.</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Zoom</source>
+        <translation>Magnification of the picture.</translation>
+    </message>
+    <message>
+        <source>Scroll horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Scroll Horizontal</source>
+        <translation>Move the picture horizontally.</translation>
+    </message>
+    <message>
+        <source>Scroll vertical</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Scroll Vertical</source>
+        <translation>Move the picture vertically.</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Luminance</source>
+        <translation>Brightness of the picture.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Selector</source>
+        <translation>Choose the texture.</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Scale</source>
+        <translation>Size of the texture.</translation>
+    </message>
+    <message>
+        <source>Specularity</source>
+        <translation>Gloss</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Specularity</source>
+        <translation>Gloss of the texture.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Luminance</source>
+        <translation>Brightness of the texture.</translation>
+    </message>
+    <message>
+        <source>Image structure</source>
+        <translation>Image structure</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Image Structure</source>
+        <translation>How much of the image&apos;s structure shows through the texture.</translation>
+    </message>
+    <message>
+        <source>Distortion horizontal</source>
+        <translation>Horizontal distortion</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Distortion Horizontal</source>
+        <translation>Horizontal distortion of the texture.</translation>
+    </message>
+    <message>
+        <source>Distortion vertical</source>
+        <translation>Vertical distortion</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Distortion Vertical</source>
+        <translation>Vertical distortion of the texture.</translation>
+    </message>
+    <message>
+        <source>Color source</source>
+        <translation>Colour source</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Color source</source>
+        <translation>Colour from the texture or from the image.</translation>
+    </message>
+    <message>
+        <source>Das Bild %1 konnte nicht geladen werden.</source>
+        <translation>The picture %1 could not be loaded.</translation>
+    </message>
+    <message>
+        <source>Bild einladen</source>
+        <translation>Load picture</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>CSePa_MaskDisplayControls</name>
@@ -12352,15 +12472,15 @@
     <name>SePaCompositeImage</name>
     <message>
         <source>Die Datei ist kein lesbares Bild.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file is not a readable picture.</translation>
     </message>
     <message>
         <source>Nicht genug Arbeitsspeicher, um das Bild zu laden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Not enough memory to load the picture.</translation>
     </message>
     <message>
         <source>Diese Art von Bilddaten wird nicht unterstützt.</source>
-        <translation type="unfinished"></translation>
+        <translation>This kind of picture data is not supported.</translation>
     </message>
 </context>
 <context>

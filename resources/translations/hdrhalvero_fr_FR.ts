@@ -1904,6 +1904,126 @@
         <source>Nein</source>
         <translation type="unfinished">Non</translation>
     </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Selector</source>
+        <translation>Choisir l&apos;image à incruster. Elle est mise à la taille de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Tiling</source>
+        <translation>Répéter l&apos;image en mosaïque.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Auto Aspect</source>
+        <translation>Conserver les proportions de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Aspect</source>
+        <translation>Proportions</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Aspect</source>
+        <translation>Proportions de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Zoom</source>
+        <translation>Agrandissement de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Scroll horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Scroll Horizontal</source>
+        <translation>Déplacer l&apos;image horizontalement.</translation>
+    </message>
+    <message>
+        <source>Scroll vertical</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Scroll Vertical</source>
+        <translation>Déplacer l&apos;image verticalement.</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Luminance</source>
+        <translation>Luminosité de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Selector</source>
+        <translation>Choisir la texture.</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Échelle</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Scale</source>
+        <translation>Taille de la texture.</translation>
+    </message>
+    <message>
+        <source>Specularity</source>
+        <translation>Brillance</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Specularity</source>
+        <translation>Brillance de la texture.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Luminance</source>
+        <translation>Luminosité de la texture.</translation>
+    </message>
+    <message>
+        <source>Image structure</source>
+        <translation>Structure de l&apos;image</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Image Structure</source>
+        <translation>Part de la structure de l&apos;image visible à travers la texture.</translation>
+    </message>
+    <message>
+        <source>Distortion horizontal</source>
+        <translation>Déformation horizontale</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Distortion Horizontal</source>
+        <translation>Déformation horizontale de la texture.</translation>
+    </message>
+    <message>
+        <source>Distortion vertical</source>
+        <translation>Déformation verticale</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Distortion Vertical</source>
+        <translation>Déformation verticale de la texture.</translation>
+    </message>
+    <message>
+        <source>Color source</source>
+        <translation>Source de couleur</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Color source</source>
+        <translation>Couleur de la texture ou de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Das Bild %1 konnte nicht geladen werden.</source>
+        <translation>Impossible de charger l&apos;image %1.</translation>
+    </message>
+    <message>
+        <source>Bild einladen</source>
+        <translation>Charger une image</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>CSePa_MaskDisplayControls</name>
@@ -12352,15 +12472,15 @@
     <name>SePaCompositeImage</name>
     <message>
         <source>Die Datei ist kein lesbares Bild.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier n&apos;est pas une image lisible.</translation>
     </message>
     <message>
         <source>Nicht genug Arbeitsspeicher, um das Bild zu laden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mémoire insuffisante pour charger l&apos;image.</translation>
     </message>
     <message>
         <source>Diese Art von Bilddaten wird nicht unterstützt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce type de données d&apos;image n&apos;est pas pris en charge.</translation>
     </message>
 </context>
 <context>

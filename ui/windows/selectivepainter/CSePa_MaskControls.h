@@ -19,6 +19,7 @@
 #include "windows/selectivepainter/CSePa_MaskDescription.h"
 
 class CShortcutHelper;
+class ISePa_CompositeImageHost;
 class CSePa_Thumbnail;
 class QBoxLayout;
 class QButtonGroup;
@@ -51,6 +52,9 @@ public:
     void Update();
     // The "undo" key of the current category acts as the undo button; nothing without a table.
     void CreateShortcuts(CShortcutHelper* pShortcuts);
+    // The composite page's file dialog and picture loader (the main window); without one a click on
+    // the composite picture does nothing.
+    void SetCompositeImageHost(ISePa_CompositeImageHost* pHost);
 
     // Queries of the type and sub-type tables.
     bool IsTypeIdxValid(int iTypeIdx) const;
@@ -211,4 +215,5 @@ private:
     CTypeControlStack* m_pTypeControlStack = nullptr;
     QButtonGroup* m_pTypeButtonGroup = nullptr;
     QPushButton* m_apTypeButtons[kTypeCount] = {};
+    ISePa_CompositeImageHost* m_pCompositeImageHost = nullptr;
 };

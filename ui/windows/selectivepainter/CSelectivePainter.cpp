@@ -145,6 +145,11 @@ void CSelectivePainter::SetMaskFileHost(ISePa_MaskFileHost* host)
     m_pMaskContainer->SetMaskFileHost(host);
 }
 
+void CSelectivePainter::SetCompositeImageHost(ISePa_CompositeImageHost* host)
+{
+    m_pMaskControls->SetCompositeImageHost(host);
+}
+
 Helper::SImageMetric CSelectivePainter::GetSourceImage() const
 {
     return m_SourceImage ? m_SourceImage() : Helper::SImageMetric();

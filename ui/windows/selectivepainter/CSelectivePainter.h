@@ -60,9 +60,8 @@ public:
     void HandInImages(const Helper::SImageMetric& source, const Helper::SImageMetric& hdr);
     // The dialogs and converters a mask loaded from or saved to an image file needs.
     void SetMaskFileHost(ISePa_MaskFileHost* host);
-    // The dialog and loader that put a picture file into a composite mask's image; null without one.
-    void SetCompositeImageHost(ISePa_CompositeImageHost* host) { m_pCompositeImageHost = host; }
-    ISePa_CompositeImageHost* GetCompositeImageHost() const { return m_pCompositeImageHost; }
+    // The dialog and loader that put a picture file into a composite mask's image (the mask panel's).
+    void SetCompositeImageHost(ISePa_CompositeImageHost* host);
 
     // Prepares masks, images, painter and panels for the current source picture; false (the reason
     // shown) when one of them can't start. Masks or pictures of another size than the source that
@@ -146,5 +145,4 @@ private:
 
     ImageSource m_SourceImage;
     ImageSource m_HDRImage;
-    ISePa_CompositeImageHost* m_pCompositeImageHost = nullptr;
 };
