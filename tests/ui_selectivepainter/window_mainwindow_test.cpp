@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QShortcut>
+#include <QTest>
 #include <QTimer>
 
 #include "../ui_mainwindow/mainwindow_support.h"
@@ -15,7 +16,10 @@
 #include "MP_calc.h"
 #include "window_grab_support.h"
 #include "windows/selectivepainter/CSePa_CentralControls.h"
+#include "windows/selectivepainter/CSePa_ImageContainer.h"
 #include "windows/selectivepainter/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/CSePa_MaskControls.h"
+#include "windows/selectivepainter/CSePa_Thumbnail.h"
 #include "windows/selectivepainter/CSePa_MaskDescription.h"
 #include "windows/selectivepainter/CSePa_PaintControls.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
@@ -106,6 +110,24 @@ TEST_F(SePaMainWindow, ARunPaintsOverTheResultAndTheMasksGoWithTheSeriesAndThePr
             window_grab_support::GrabInto(QStringLiteral("selectivepainter_grabs"), Painter(),
                                           QStringLiteral("window_selector_textures"));
             Painter()->m_pCentralControls->OnCloseSelector();
+
+            // A composite mask with a picture chosen through the main window's dialog and loader.
+            CSePa_MaskControls* panel = Painter()->m_pMaskControls;
+            QTest::mouseClick(panel->TypeButton(1), Qt::LeftButton);
+            ASSERT_EQ(Painter()->m_pMaskContainer->GetSelectedMask().Type(), D::eCOMPOSITE);
+            Painter()->m_pMaskContainer->GetSelectedMaskParam()->bActive = true;
+            panel->Update();
+            CDialogAnswerer::SetFileAnswerer(
+                [](const CDialogAnswerer::SFileDialogRequest&)
+                { return QStringList{QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/DSC_0092.jpg")}; });
+            QTest::mouseClick(panel->COM_Thumbnail(), Qt::LeftButton, Qt::NoModifier,
+                              panel->COM_Thumbnail()->rect().center());
+            CDialogAnswerer::SetFileAnswerer(nullptr);
+            EXPECT_TRUE(Painter()->m_pImageContainer->AccessCompositeImage(0)->IsOccupied());
+            Painter()->OnUpdate(1);
+            window_grab_support::GrabInto(QStringLiteral("selectivepainter_grabs"), Painter(),
+                                          QStringLiteral("window_composite"));
+            QTest::mouseClick(panel->TypeButton(0), Qt::LeftButton);
             CSePa_MaskBuffer* m = Painter()->m_pMaskContainer->AccessMask(D(D::eSTANDARD, D::eEXPOSE_POS));
             std::fill(m->Data(), m->Data() + m->SampleCount(), 50000);
             m->SetOccupied(true);
