@@ -1758,55 +1758,55 @@
     <name>CSePa_MaskControls</name>
     <message>
         <source>mask_standard_originalblend</source>
-        <translation type="unfinished"></translation>
+        <translation>Original einblenden</translation>
     </message>
     <message>
         <source>mask_standard_expose_pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Belichtung +</translation>
     </message>
     <message>
         <source>mask_standard_expose_neg</source>
-        <translation type="unfinished"></translation>
+        <translation>Belichtung −</translation>
     </message>
     <message>
         <source>mask_standard_colorize_pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe +</translation>
     </message>
     <message>
         <source>mask_standard_colorize_neg</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe −</translation>
     </message>
     <message>
         <source>mask_standard_hueshift</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbton verschieben</translation>
     </message>
     <message>
         <source>mask_standard_sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Schärfen</translation>
     </message>
     <message>
         <source>mask_standard_blur</source>
-        <translation type="unfinished"></translation>
+        <translation>Weichzeichnen</translation>
     </message>
     <message>
         <source>mask_standard_details_pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Details +</translation>
     </message>
     <message>
         <source>mask_standard_details_neg</source>
-        <translation type="unfinished"></translation>
+        <translation>Details −</translation>
     </message>
     <message>
         <source>mask_standard_contrast_pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontrast +</translation>
     </message>
     <message>
         <source>mask_standard_contrast_neg</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontrast −</translation>
     </message>
     <message>
         <source>Mask control</source>
-        <translation type="unfinished"></translation>
+        <translation>Maskensteuerung</translation>
     </message>
     <message>
         <source>-</source>
@@ -1818,75 +1818,75 @@
     </message>
     <message>
         <source>tooltip Selective Painter Window Type Select Standard</source>
-        <translation type="unfinished"></translation>
+        <translation>Effektmasken: Belichtung, Farbe, Schärfe, Details und Kontrast gezielt ändern.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Type Select Composite</source>
-        <translation type="unfinished"></translation>
+        <translation>Montagemasken: ein anderes Bild in die bemalte Fläche einblenden.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Type Select Texture</source>
-        <translation type="unfinished"></translation>
+        <translation>Texturmasken: eine Textur über die bemalte Fläche legen.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Subtype Selector</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Maske, auf die gemalt wird. Ein grünes Quadrat markiert eingeschaltete Masken.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Activate Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Gewählte Maske ein- oder ausschalten.</translation>
     </message>
     <message>
         <source>Intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensität</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Mask Intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Stärke, mit der die gewählte Maske wirkt.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Remove Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Gewählte Maske mit allen Einstellungen löschen.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>Letzte Änderung der Maske rückgängig machen.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Invert Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Maske umkehren.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Clear Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Maske leeren.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Copy Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Maske in die Zwischenablage kopieren.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Paste Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Maske aus der Zwischenablage einfügen.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Save Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Maske als Graustufenbild speichern.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Load Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Maske aus einem Bild laden.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Defaults</source>
-        <translation type="unfinished"></translation>
+        <translation>Regler der Maske auf ihre Standardwerte setzen.</translation>
     </message>
     <message>
         <source>mask_composite_%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Bildmontage %1</translation>
     </message>
     <message>
         <source>mask_texture_%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Textur %1</translation>
     </message>
     <message>
         <source>Maske Löschen</source>

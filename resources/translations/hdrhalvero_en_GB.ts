@@ -1758,151 +1758,151 @@
     <name>CSePa_MaskControls</name>
     <message>
         <source>mask_standard_originalblend</source>
-        <translation type="unfinished"></translation>
+        <translation>Original blend</translation>
     </message>
     <message>
         <source>mask_standard_expose_pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposure +</translation>
     </message>
     <message>
         <source>mask_standard_expose_neg</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposure −</translation>
     </message>
     <message>
         <source>mask_standard_colorize_pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour +</translation>
     </message>
     <message>
         <source>mask_standard_colorize_neg</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour −</translation>
     </message>
     <message>
         <source>mask_standard_hueshift</source>
-        <translation type="unfinished"></translation>
+        <translation>Hue shift</translation>
     </message>
     <message>
         <source>mask_standard_sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Sharpen</translation>
     </message>
     <message>
         <source>mask_standard_blur</source>
-        <translation type="unfinished"></translation>
+        <translation>Blur</translation>
     </message>
     <message>
         <source>mask_standard_details_pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Details +</translation>
     </message>
     <message>
         <source>mask_standard_details_neg</source>
-        <translation type="unfinished"></translation>
+        <translation>Details −</translation>
     </message>
     <message>
         <source>mask_standard_contrast_pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Contrast +</translation>
     </message>
     <message>
         <source>mask_standard_contrast_neg</source>
-        <translation type="unfinished"></translation>
+        <translation>Contrast −</translation>
     </message>
     <message>
         <source>Mask control</source>
-        <translation type="unfinished"></translation>
+        <translation>Mask control</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished">-</translation>
+        <translation>-</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished">+</translation>
+        <translation>+</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Type Select Standard</source>
-        <translation type="unfinished"></translation>
+        <translation>Effect masks: change exposure, colour, sharpness, detail and contrast where you paint.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Type Select Composite</source>
-        <translation type="unfinished"></translation>
+        <translation>Composite masks: blend another picture into the painted area.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Type Select Texture</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture masks: lay a texture over the painted area.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Subtype Selector</source>
-        <translation type="unfinished"></translation>
+        <translation>The mask you paint on. A green square marks masks that are switched on.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Activate Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Switch the selected mask on or off.</translation>
     </message>
     <message>
         <source>Intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensity</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Mask Intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>How strongly the selected mask acts.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Remove Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the selected mask with all its settings.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>Undo the mask&apos;s last change.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Invert Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Invert the mask.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Clear Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear the mask.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Copy Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy the mask to the clipboard.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Paste Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste the mask from the clipboard.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Save Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Save the mask as a greyscale picture.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Load Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Load the mask from a picture.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Defaults</source>
-        <translation type="unfinished"></translation>
+        <translation>Set the mask&apos;s sliders back to their defaults.</translation>
     </message>
     <message>
         <source>mask_composite_%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Composite %1</translation>
     </message>
     <message>
         <source>mask_texture_%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture %1</translation>
     </message>
     <message>
         <source>Maske Löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete mask</translation>
     </message>
     <message>
         <source>Soll die Maske inklusive aller Einstellungen gelöscht werden?</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the mask together with all its settings?</translation>
     </message>
     <message>
         <source>Ja</source>
-        <translation type="unfinished">Yes</translation>
+        <translation>Yes</translation>
     </message>
     <message>
         <source>Nein</source>
-        <translation type="unfinished">No</translation>
+        <translation>No</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Composite Image Selector</source>

@@ -1758,151 +1758,151 @@
     <name>CSePa_MaskControls</name>
     <message>
         <source>mask_standard_originalblend</source>
-        <translation type="unfinished"></translation>
+        <translation>Fondu de l&apos;original</translation>
     </message>
     <message>
         <source>mask_standard_expose_pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposition +</translation>
     </message>
     <message>
         <source>mask_standard_expose_neg</source>
-        <translation type="unfinished"></translation>
+        <translation>Exposition −</translation>
     </message>
     <message>
         <source>mask_standard_colorize_pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur +</translation>
     </message>
     <message>
         <source>mask_standard_colorize_neg</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur −</translation>
     </message>
     <message>
         <source>mask_standard_hueshift</source>
-        <translation type="unfinished"></translation>
+        <translation>Décalage de teinte</translation>
     </message>
     <message>
         <source>mask_standard_sharpen</source>
-        <translation type="unfinished"></translation>
+        <translation>Netteté</translation>
     </message>
     <message>
         <source>mask_standard_blur</source>
-        <translation type="unfinished"></translation>
+        <translation>Flou</translation>
     </message>
     <message>
         <source>mask_standard_details_pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Détails +</translation>
     </message>
     <message>
         <source>mask_standard_details_neg</source>
-        <translation type="unfinished"></translation>
+        <translation>Détails −</translation>
     </message>
     <message>
         <source>mask_standard_contrast_pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Contraste +</translation>
     </message>
     <message>
         <source>mask_standard_contrast_neg</source>
-        <translation type="unfinished"></translation>
+        <translation>Contraste −</translation>
     </message>
     <message>
         <source>Mask control</source>
-        <translation type="unfinished"></translation>
+        <translation>Contrôle du masque</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished">-</translation>
+        <translation>-</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished">+</translation>
+        <translation>+</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Type Select Standard</source>
-        <translation type="unfinished"></translation>
+        <translation>Masques d&apos;effet : modifier l&apos;exposition, la couleur, la netteté, les détails et le contraste là où vous peignez.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Type Select Composite</source>
-        <translation type="unfinished"></translation>
+        <translation>Masques de composition : fondre une autre image dans la zone peinte.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Type Select Texture</source>
-        <translation type="unfinished"></translation>
+        <translation>Masques de texture : poser une texture sur la zone peinte.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Subtype Selector</source>
-        <translation type="unfinished"></translation>
+        <translation>Le masque sur lequel vous peignez. Un carré vert signale les masques activés.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Activate Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer ou désactiver le masque choisi.</translation>
     </message>
     <message>
         <source>Intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Intensité</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Mask Intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Force avec laquelle le masque choisi agit.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Remove Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le masque choisi avec tous ses réglages.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler la dernière modification du masque.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Invert Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser le masque.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Clear Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Vider le masque.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Copy Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier le masque dans le presse-papiers.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Paste Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Coller le masque depuis le presse-papiers.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Save Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le masque comme image en niveaux de gris.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Load Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Charger le masque depuis une image.</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Defaults</source>
-        <translation type="unfinished"></translation>
+        <translation>Remettre les curseurs du masque à leurs valeurs par défaut.</translation>
     </message>
     <message>
         <source>mask_composite_%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Composition %1</translation>
     </message>
     <message>
         <source>mask_texture_%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Texture %1</translation>
     </message>
     <message>
         <source>Maske Löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le masque</translation>
     </message>
     <message>
         <source>Soll die Maske inklusive aller Einstellungen gelöscht werden?</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le masque avec tous ses réglages ?</translation>
     </message>
     <message>
         <source>Ja</source>
-        <translation type="unfinished">Oui</translation>
+        <translation>Oui</translation>
     </message>
     <message>
         <source>Nein</source>
-        <translation type="unfinished">Non</translation>
+        <translation>Non</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Composite Image Selector</source>

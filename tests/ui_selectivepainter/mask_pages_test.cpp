@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <FreeImage.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -740,6 +742,42 @@ TEST(SePaCompositeImageLoader, CodesSizesAndPixelKinds)
                                                 nullptr),
                   0);
         EXPECT_EQ(PixelAt(out.data(), c.iTargetW, 1, 1), c.topLeft);
+    }
+
+    // A floating-point picture (white 1.0 left, black right), scaled; and a picture of double samples,
+    // which is no picture to blend in: refused, the buffer untouched.
+    {
+        FIBITMAP* hdr = FreeImage_AllocateT(FIT_RGBF, 32, 16);
+        ASSERT_NE(hdr, nullptr);
+        for (unsigned y = 0; y < 16; ++y)
+        {
+            auto* row = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(hdr, static_cast<int>(y)));
+            for (unsigned x = 0; x < 32; ++x)
+                row[x].red = row[x].green = row[x].blue = x < 16 ? 1.0f : 0.0f;
+        }
+        const QString path = dir.filePath(QStringLiteral("halves.hdr"));
+        ASSERT_TRUE(FreeImage_Save(FIF_HDR, hdr, path.toLocal8Bit().constData(), 0));
+        FreeImage_Unload(hdr);
+        std::vector<unsigned short> out(16 * 8 * 3, 1);
+        EXPECT_EQ(SePaCompositeImage::LoadRGB48(path, 16, 8, out.data(), &w, &h, nullptr), 0);
+        EXPECT_EQ(w, 32);
+        EXPECT_EQ(h, 16);
+        // White comes out near full scale (the display gamma and the kernel's border take a little).
+        for (int sample : PixelAt(out.data(), 16, 1, 4))
+            EXPECT_GT(sample, 64000);
+        EXPECT_EQ(PixelAt(out.data(), 16, 14, 4), (std::vector<int>{0, 0, 0}));
+
+        FIBITMAP* doubles = FreeImage_AllocateT(FIT_DOUBLE, 40, 30);
+        ASSERT_NE(doubles, nullptr);
+        const QString doublePath = dir.filePath(QStringLiteral("doubles.tif"));
+        ASSERT_TRUE(FreeImage_Save(FIF_TIFF, doubles, doublePath.toLocal8Bit().constData(), 0));
+        FreeImage_Unload(doubles);
+        std::fill(buffer.begin(), buffer.end(), 7);
+        reason.clear();
+        EXPECT_EQ(SePaCompositeImage::LoadRGB48(doublePath, 40, 30, buffer.data(), nullptr, nullptr, &reason),
+                  -1);
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](unsigned short s) { return s == 7; }));
     }
 
     // Not loaded: the buffer and sizes untouched, a reason given.
