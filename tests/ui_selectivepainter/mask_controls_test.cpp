@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "CSelectivePainter.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 #include "app/CDialogAnswerer.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/GUIOpacityWidgets.h"
