@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "CSelectivePainter.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
 #include "bench_ui_app.h"
@@ -84,7 +84,7 @@ void BM_PaintDab(benchmark::State& state)
     param->SetSoftnessRel(0.5f);
     window.m_pPainter->SetActive(CSePa_Painter::eADD);
 
-    CSePa_Image* view = window.m_pImage;
+    CSePa_Image* view = window.GetImageView();
     view->setParent(nullptr);
     view->setFixedSize(1500, 1000);
     view->show();

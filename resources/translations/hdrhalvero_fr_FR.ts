@@ -1713,6 +1713,29 @@
     </message>
 </context>
 <context>
+    <name>CSePa_MainControls</name>
+    <message>
+        <source>tooltip Selective Painter Window 1-Zu-1 Zoom</source>
+        <translation>Afficher l&apos;image à sa taille réelle (1:1)</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Zoom</source>
+        <translation>Agrandissement de la vue de peinture</translation>
+    </message>
+</context>
+<context>
     <name>CSePa_MaskContainer</name>
     <message>
         <source>Maske laden</source>
@@ -1732,6 +1755,277 @@
     </message>
 </context>
 <context>
+    <name>CSePa_MaskControls</name>
+    <message>
+        <source>mask_standard_originalblend</source>
+        <translation>Fondu de l&apos;original</translation>
+    </message>
+    <message>
+        <source>mask_standard_expose_pos</source>
+        <translation>Exposition +</translation>
+    </message>
+    <message>
+        <source>mask_standard_expose_neg</source>
+        <translation>Exposition −</translation>
+    </message>
+    <message>
+        <source>mask_standard_colorize_pos</source>
+        <translation>Couleur +</translation>
+    </message>
+    <message>
+        <source>mask_standard_colorize_neg</source>
+        <translation>Couleur −</translation>
+    </message>
+    <message>
+        <source>mask_standard_hueshift</source>
+        <translation>Décalage de teinte</translation>
+    </message>
+    <message>
+        <source>mask_standard_sharpen</source>
+        <translation>Netteté</translation>
+    </message>
+    <message>
+        <source>mask_standard_blur</source>
+        <translation>Flou</translation>
+    </message>
+    <message>
+        <source>mask_standard_details_pos</source>
+        <translation>Détails +</translation>
+    </message>
+    <message>
+        <source>mask_standard_details_neg</source>
+        <translation>Détails −</translation>
+    </message>
+    <message>
+        <source>mask_standard_contrast_pos</source>
+        <translation>Contraste +</translation>
+    </message>
+    <message>
+        <source>mask_standard_contrast_neg</source>
+        <translation>Contraste −</translation>
+    </message>
+    <message>
+        <source>Mask control</source>
+        <translation>Contrôle du masque</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Standard</source>
+        <translation>Masques d&apos;effet : modifier l&apos;exposition, la couleur, la netteté, les détails et le contraste là où vous peignez.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Composite</source>
+        <translation>Masques de composition : fondre une autre image dans la zone peinte.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Texture</source>
+        <translation>Masques de texture : poser une texture sur la zone peinte.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Subtype Selector</source>
+        <translation>Le masque sur lequel vous peignez. Un carré vert signale les masques activés.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Activate Mask</source>
+        <translation>Activer ou désactiver le masque choisi.</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Mask Intensity</source>
+        <translation>Force avec laquelle le masque choisi agit.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Remove Mask</source>
+        <translation>Supprimer le masque choisi avec tous ses réglages.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Undo</source>
+        <translation>Annuler la dernière modification du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Invert Mask</source>
+        <translation>Inverser le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Clear Mask</source>
+        <translation>Vider le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Copy Mask</source>
+        <translation>Copier le masque dans le presse-papiers.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Paste Mask</source>
+        <translation>Coller le masque depuis le presse-papiers.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Save Mask</source>
+        <translation>Enregistrer le masque comme image en niveaux de gris.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Load Mask</source>
+        <translation>Charger le masque depuis une image.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Defaults</source>
+        <translation>Remettre les curseurs du masque à leurs valeurs par défaut.</translation>
+    </message>
+    <message>
+        <source>mask_composite_%1</source>
+        <translation>Composition %1</translation>
+    </message>
+    <message>
+        <source>mask_texture_%1</source>
+        <translation>Texture %1</translation>
+    </message>
+    <message>
+        <source>Maske Löschen</source>
+        <translation>Supprimer le masque</translation>
+    </message>
+    <message>
+        <source>Soll die Maske inklusive aller Einstellungen gelöscht werden?</source>
+        <translation>Supprimer le masque avec tous ses réglages ?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Selector</source>
+        <translation>Choisir l&apos;image à incruster. Elle est mise à la taille de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Tiling</source>
+        <translation>Répéter l&apos;image en mosaïque.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Auto Aspect</source>
+        <translation>Conserver les proportions de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Aspect</source>
+        <translation>Proportions</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Aspect</source>
+        <translation>Proportions de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Zoom</source>
+        <translation>Agrandissement de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Scroll horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Scroll Horizontal</source>
+        <translation>Déplacer l&apos;image horizontalement.</translation>
+    </message>
+    <message>
+        <source>Scroll vertical</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Scroll Vertical</source>
+        <translation>Déplacer l&apos;image verticalement.</translation>
+    </message>
+    <message>
+        <source>Luminance</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Composite Image Luminance</source>
+        <translation>Luminosité de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Selector</source>
+        <translation>Choisir la texture.</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Échelle</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Scale</source>
+        <translation>Taille de la texture.</translation>
+    </message>
+    <message>
+        <source>Specularity</source>
+        <translation>Brillance</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Specularity</source>
+        <translation>Brillance de la texture.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Luminance</source>
+        <translation>Luminosité de la texture.</translation>
+    </message>
+    <message>
+        <source>Image structure</source>
+        <translation>Structure de l&apos;image</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Image Structure</source>
+        <translation>Part de la structure de l&apos;image visible à travers la texture.</translation>
+    </message>
+    <message>
+        <source>Distortion horizontal</source>
+        <translation>Déformation horizontale</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Distortion Horizontal</source>
+        <translation>Déformation horizontale de la texture.</translation>
+    </message>
+    <message>
+        <source>Distortion vertical</source>
+        <translation>Déformation verticale</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Distortion Vertical</source>
+        <translation>Déformation verticale de la texture.</translation>
+    </message>
+    <message>
+        <source>Color source</source>
+        <translation>Source de couleur</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Texture Color source</source>
+        <translation>Couleur de la texture ou de l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Das Bild %1 konnte nicht geladen werden.</source>
+        <translation>Impossible de charger l&apos;image %1.</translation>
+    </message>
+    <message>
+        <source>Bild einladen</source>
+        <translation>Charger une image</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>CSePa_MaskDisplayControls</name>
     <message>
         <source>Mask opacity</source>
@@ -1748,6 +2042,17 @@
     <message>
         <source>tooltip Selective Painter Window Mask Opacity</source>
         <translation>Opacité avec laquelle le masque choisi est affiché sur l&apos;image.</translation>
+    </message>
+</context>
+<context>
+    <name>CSePa_PageControls</name>
+    <message>
+        <source>Schließen</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Close</source>
+        <translation>Fermer la fenêtre ; les masques restent dans le projet</translation>
     </message>
 </context>
 <context>
@@ -1842,6 +2147,10 @@
     <message>
         <source>Selective Painter Window</source>
         <translation>Peinture sélective</translation>
+    </message>
+    <message>
+        <source>Die Masken haben die Größe %1 x %2, das Bild hat %3 x %4 Pixel. Die Masken bleiben erhalten; der Selective Painter öffnet erst wieder bei gleicher Größe.</source>
+        <translation>Les masques mesurent %1 x %2, l&apos;image %3 x %4 pixels. Les masques sont conservés ; la peinture sélective ne s&apos;ouvrira qu&apos;avec des tailles identiques.</translation>
     </message>
 </context>
 <context>
@@ -3518,6 +3827,14 @@
     <message>
         <source>Beispielprojekte können nicht exportiert werden.</source>
         <translation>Les projets d’exemple ne peuvent pas être exportés.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Window</source>
+        <translation>Peinture sélective</translation>
+    </message>
+    <message>
+        <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
+        <translation>La peinture sélective peint des masques sur le résultat du post-traitement. Veuillez d&apos;abord post-traiter une image.</translation>
     </message>
 </context>
 <context>
@@ -12149,6 +12466,21 @@
     <message>
         <source>Stapelverarbeitung</source>
         <translation>Traitement par lot</translation>
+    </message>
+</context>
+<context>
+    <name>SePaCompositeImage</name>
+    <message>
+        <source>Die Datei ist kein lesbares Bild.</source>
+        <translation>Le fichier n&apos;est pas une image lisible.</translation>
+    </message>
+    <message>
+        <source>Nicht genug Arbeitsspeicher, um das Bild zu laden.</source>
+        <translation>Mémoire insuffisante pour charger l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Diese Art von Bilddaten wird nicht unterstützt.</source>
+        <translation>Ce type de données d&apos;image n&apos;est pas pris en charge.</translation>
     </message>
 </context>
 <context>

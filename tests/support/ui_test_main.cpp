@@ -25,7 +25,9 @@ class CSettingsReset : public ::testing::EmptyTestEventListener
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, with the screens of a configuration file when the caller names one.
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The windows start without installing the shipped add-on packages.
     qputenv("HALVERO_TEST_NO_FACTORY_ADDON", "1");
     int result = 0;

@@ -157,6 +157,8 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         {&HDRMainWindow::exitAct, "Beenden", "ProgramQuit", false, false, true, "exit", "D"},
         {&HDRMainWindow::rawModuleAct, "Raw Adjust Window", "RAWadjust", false, false, false, "rawModule",
          "BT"},
+        {&HDRMainWindow::selectivePainterAct, "Selective Painter Window", "SelectivePainter", false, false, false,
+         "selectivePainter", "B"},
         {&HDRMainWindow::editExposureLatitudeAct, "Belichtungsreihe bearbeiten", "editExposureLatitude", true,
          false, false, "editExposureLatitude", "BT"},
         {&HDRMainWindow::rawDevelopmentAct, "RAW-Entwicklung lumivex...", "rawdevelopment", false, false,

@@ -241,6 +241,7 @@ TEST_F(MainWindowConstruction, TimingLinesComeInStepOrderEndingWithMainWindowIni
                                "createTimelineDock",
                                "createRAWModule",
                                "createTextureSelector",
+                               "createSelectivePainter",
                                "createStatisticWindow",
                                "createBenchmarkWindow",
                                "createCropWindow",

@@ -16,12 +16,14 @@
 #include <memory>
 #include <vector>
 
-#include "CSelectivePainter.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 #include "kit/GUIHideCapsule.h"
 #include "kit/GUIOpacityWidgets.h"
 #include "kit/GUISlider.h"
 #include "mainwindow/CShortcutHelper.h"
 #include "window_grab_support.h"
+#include "windows/selectivepainter/CSePa_CentralControls.h"
+#include "windows/selectivepainter/CSePa_Image.h"
 #include "windows/selectivepainter/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/CSePa_MaskDisplayControls.h"
 #include "windows/selectivepainter/CSePa_PaintControls.h"
@@ -347,7 +349,8 @@ TEST_F(SePaControls, WhileTheSelectorIsOpenTheStripShowsNothing)
 {
     Start();
     Painter()->SetActive(M::eADD);
-    W()->m_bImageAreaShown = false;
+    // The selector is shown in the window's central area.
+    W()->m_pCentralControls->ShowArea(CSePa_CentralControls::eSELECTOR_AREA);
     Paint()->EnableControls();
     for (int id : {0, 1, 2, 3, 6})
         EXPECT_FALSE(Paint()->PaintModeButton(id)->isEnabled());
@@ -542,7 +545,8 @@ TEST_F(SePaControls, EveryFactoryKeyClicksOrStepsItsControl)
                                "toggleMaskOpacity",
                                "zoomIn",
                                "zoomOut",
-                               "zoom1To1"};
+                               "zoom1To1",
+                               "undo"};
     EXPECT_EQ(ini.childKeys().size(), names.size());
     QList<QKeySequence> sequences;
     for (const QString& name : names)
@@ -601,7 +605,7 @@ TEST_F(SePaControls, BrokenShortcutFilesGiveNoKeyOrOne)
     }
 }
 
-// ---- the stand-in window -------------------------------------------------------------------------------
+// ---- the window --------------------------------------------------------------------------------------
 
 TEST_F(SePaControls, TheWindowHoldsTheStripsAroundTheViewAndReadsThem)
 {
@@ -613,7 +617,8 @@ TEST_F(SePaControls, TheWindowHoldsTheStripsAroundTheViewAndReadsThem)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(W()));
     // The paint strip above the view, the display strip beside it.
     const QRect paint = Paint()->geometry();
-    const QRect view = W()->m_pImage->geometry();
+    // The view lies inside the central area: its place in the window's coordinates.
+    const QRect view(W()->GetImageView()->mapTo(W(), QPoint(0, 0)), W()->GetImageView()->size());
     const QRect display = Display()->geometry();
     EXPECT_LE(paint.bottom(), view.top());
     EXPECT_GE(display.left(), view.right());
@@ -623,7 +628,7 @@ TEST_F(SePaControls, TheWindowHoldsTheStripsAroundTheViewAndReadsThem)
     QTest::mouseClick(Paint()->PaintModeButton(0), Qt::LeftButton);
     ASSERT_EQ(Painter()->GetMode(), M::eADD);
     EXPECT_EQ(W()->GetPaintParam(), Paint()->GetPaintParam());
-    QWidget* v = W()->m_pImage;
+    QWidget* v = W()->GetImageView();
     const QPoint from = v->rect().center() - QPoint(v->width() / 6, 0);
     const QPoint to = v->rect().center() + QPoint(v->width() / 6, 0);
     QTest::mouseMove(v, from);

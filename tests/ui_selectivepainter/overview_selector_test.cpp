@@ -140,7 +140,7 @@ TEST(SePaOverview, WithoutAPictureNothingIsDrawnAndABadSizeThrows)
     EXPECT_EQ(o.radar.pixmap().cacheKey(), before.cacheKey());
 }
 
-// The overview wired to the stand-in window's painting view, as the window wires them.
+// The overview wired to the window's painting view, as the window wires them.
 class SePaOverviewWithView : public CPainterFixture
 {
 protected:

@@ -1,4 +1,4 @@
-// The selective painter's stand-in window over a picture the test hands in: a 16-bit picture with a
+// The selective painter's window over a picture the test hands in: a 16-bit picture with a
 // hard vertical edge (dark left half, bright right half), the same picture as the merged one, and a
 // standard mask selected through the mask container. Real mouse events for the painting view.
 #pragma once
@@ -15,7 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "CSelectivePainter.h"
+#include "app/CDialogAnswerer.h"
+#include "kit/GUIOpacityWidgets.h"
+#include "kit/GUISlider.h"
+#include "paint/MP_paint.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
+#include "windows/selectivepainter/CSePa_Image.h"
+#include "windows/selectivepainter/CSePa_ImageContainer.h"
+#include "windows/selectivepainter/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/CSePa_MaskDescription.h"
+#include "windows/selectivepainter/CSePa_MaskDisplayControls.h"
+#include "windows/selectivepainter/CSePa_PaintControls.h"
+#include "windows/selectivepainter/CSePa_Painter.h"
+#include "windows/selectivepainter/SSePa_Param.h"
 #include "window_grab_support.h"
 
 namespace painter_support
@@ -87,7 +99,7 @@ protected:
 
     CSelectivePainter* Window() const { return m_pWindow.get(); }
     CSePa_Painter* Painter() const { return m_pWindow->m_pPainter; }
-    CSePa_Image* View() const { return m_pWindow->m_pImage; }
+    CSePa_Image* View() const { return m_pWindow->GetImageView(); }
     CSePa_MaskContainer* Masks() const { return m_pWindow->m_pMaskContainer; }
     CSePa_PaintParam* Param() const { return m_pWindow->AccessPaintParam(); }
     CSePa_MaskBuffer* Mask() const { return Masks()->AccessSelectedMask(); }
@@ -118,7 +130,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The view alone as a window of the given size (the stand-in window's size follows the screen).
+    // The view alone as a window of the given size (the window's size follows the screen).
     void ShowViewAlone(int w, int h)
     {
         View()->setParent(nullptr);

@@ -2,10 +2,12 @@
 // window, in its category "SelectivePainter".
 #include <QShortcut>
 
-#include "CSelectivePainter.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 
 #include "kit/GUIBaseWidgets.h"
 #include "kit/GUISlider.h"
+#include "windows/selectivepainter/CSePa_CentralControls.h"
+#include "windows/selectivepainter/CSePa_MaskControls.h"
 #include "mainwindow/CShortcutHelper.h"
 #include "windows/selectivepainter/CSePa_MaskDisplayControls.h"
 #include "windows/selectivepainter/CSePa_PaintControls.h"
@@ -16,8 +18,9 @@ void CSelectivePainter::CreateShortcuts(CShortcutHelper* pShortcuts)
         return;
     pShortcuts->SetCategory(QStringLiteral("SelectivePainter"));
     m_pMaskDisplayControls->CreateShortcuts(pShortcuts);
-    m_pImage->CreateShortcuts(pShortcuts);
+    m_pCentralControls->CreateShortcuts(pShortcuts);
     m_pPaintControls->CreateShortcuts(pShortcuts);
+    m_pMaskControls->CreateShortcuts(pShortcuts);
 }
 
 void CSePa_PaintControls::CreateShortcuts(CShortcutHelper* pShortcuts)

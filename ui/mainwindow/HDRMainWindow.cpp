@@ -28,6 +28,7 @@
 #include "windows/CSequencePlayer.h"
 #include "windows/CStencilPainter.h"
 #include "windows/CTextureSelector.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 #include "windows/HDRAboutWindow.h"
 #include "windows/HDRAlgorithmBrowser.h"
 #include "windows/HDRBatchWindow.h"
@@ -312,6 +313,28 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               connect(m_pRawModule, &CRawModule::SigApply, this, &HDRMainWindow::UpdateRAWAdjust);
           });
     Timed("createTextureSelector", [this] { m_pTextureSelector = new CTextureSelector(this); });
+    Timed("createSelectivePainter",
+          [this]
+          {
+              m_pSelectivePainter = new CSelectivePainter(this);
+              m_pSelectivePainter->SetImageSources(
+                  [this]
+                  {
+                      int w = 0, h = 0;
+                      unsigned short* buffer = GetActualPPBuffer(&w, &h);
+                      return buffer && w > 0 && h > 0 ? Helper::SImageMetric(buffer, Helper::CSize(w, h))
+                                                      : Helper::SImageMetric();
+                  },
+                  [this]
+                  {
+                      int w = 0, h = 0;
+                      unsigned short* buffer = GetActualHDRBuffer(&w, &h);
+                      return buffer && w > 0 && h > 0 ? Helper::SImageMetric(buffer, Helper::CSize(w, h))
+                                                      : Helper::SImageMetric();
+                  });
+              m_pSelectivePainter->SetMaskFileHost(this);
+              m_pSelectivePainter->SetCompositeImageHost(this);
+          });
     Timed("createStatisticWindow",
           [this]
           {

@@ -30,6 +30,7 @@
 #include "kit/HDRInfoDialog.h"
 #include "windows/IResultImageHost.h"
 #include "theme/HDRTheme.h"
+#include "windows/selectivepainter/ISePa_CompositeImageHost.h"
 #include "windows/selectivepainter/ISePa_MaskFileHost.h"
 
 class CEditorHostServices;
@@ -83,6 +84,7 @@ class CSequencePlayer;
 class CTextureSelector;
 class HDRTimelineDockWidget;
 class CRawModule;
+class CSelectivePainter;
 class HDRImagePreview;
 class HDRPresetGroupBox;
 class IExposure;
@@ -139,6 +141,7 @@ class HDRMainWindow : public QMainWindow,
                       public Theme::IThemeSource,
                       public IInfoDialogHost,
                       public ISePa_MaskFileHost,
+                      public ISePa_CompositeImageHost,
                       public IResultImageHost
 {
     Q_OBJECT
@@ -338,6 +341,10 @@ public:
     QString ImageFileDialog() override;
     int LoadImageToGrey16Buffer(const QString& path, int width, int height, unsigned short* buffer) override;
     void SaveGrey16BufferToImage(int width, int height, unsigned short* mask) override;
+    // A picture file scaled into a composite mask's 16-bit RGB image, under the progress window
+    // "Bild einladen" (ui/mainwindow/HDRMainWindow_imagebuffer.cpp).
+    int LoadImageToRGB48Buffer(const QString& path, int width, int height, unsigned short* pixels,
+                               int* originalWidth, int* originalHeight, QString* reason) override;
 
     // --- Merge dock host: DeGhostFull, DeGhostHDROnly, DeGhostErase, GetActualHDRBuffer, SaveDepthMap
     // and exit serve it as they stand; the rest of it follows. -----------------------------------------
@@ -421,6 +428,7 @@ public:
     QAction* compareWindowAct = nullptr;
     QAction* exitAct = nullptr;
     QAction* rawModuleAct = nullptr;
+    QAction* selectivePainterAct = nullptr;
     QAction* editExposureLatitudeAct = nullptr;
     QAction* rawDevelopmentAct = nullptr;
     QAction* restoreDefaultWindowStateAct = nullptr;
@@ -520,6 +528,10 @@ public:
     CTextureSelector* m_pTextureSelector = nullptr;
     HDRTimelineDockWidget* m_pTimelineDock = nullptr;
     CRawModule* m_pRawModule = nullptr;
+    // Masks painted per effect over the post-processing result; they go with the project.
+    CSelectivePainter* m_pSelectivePainter = nullptr;
+    // The painter's own textures (slots 800 to 863) are loaded when it first opens.
+    bool m_bSelectivePainterTexturesLoaded = false;
 
     // Usage counters; null while the window is built until the statistics exist (the host keeps its
     // own record until then). The window owns the object it made, whatever the pointer shows.
@@ -705,6 +717,8 @@ public slots:
     void paintDeGhostFull() {}
     void paintEraseFull() {}
     void rawModule();
+    // Opens the selective painter over the post-processing result (none: a box says so).
+    void selectivePainter();
     void editExposureLatitude();
     void rawDevelopment();
     void resetWindowState();

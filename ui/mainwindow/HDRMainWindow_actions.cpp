@@ -123,6 +123,9 @@ void HDRMainWindow::createActions()
     exitAct = make("ProgramQuit", tr("Beenden"), &HDRMainWindow::exit);
     rawModuleAct = make("RAWadjust", tr("Raw Adjust Window"), &HDRMainWindow::rawModule);
     rawModuleAct->setEnabled(false);
+    selectivePainterAct =
+        make("SelectivePainter", tr("Selective Painter Window"), &HDRMainWindow::selectivePainter);
+    selectivePainterAct->setEnabled(false);
     editExposureLatitudeAct =
         make("editExposureLatitude", tr("Belichtungsreihe bearbeiten"), &HDRMainWindow::editExposureLatitude);
     editExposureLatitudeAct->setCheckable(true);
@@ -228,6 +231,7 @@ void HDRMainWindow::createActions()
         {compareWindowAct, "compareWindowAct"},
         {exitAct, "exitAct"},
         {rawModuleAct, "rawModuleAct"},
+        {selectivePainterAct, "selectivePainterAct"},
         {editExposureLatitudeAct, "editExposureLatitudeAct"},
         {rawDevelopmentAct, "rawDevelopmentAct"},
         {restoreDefaultWindowStateAct, "restoreDefaultWindowStateAct"},
@@ -283,6 +287,7 @@ void HDRMainWindow::createMenus()
 
     editMenu = new QMenu(tr("Bearbeiten"), this);
     editMenu->addAction(rawModuleAct);
+    editMenu->addAction(selectivePainterAct);
     editMenu->addAction(editExposureLatitudeAct);
 
     viewMenu = new QMenu(tr("Ansicht"), this);

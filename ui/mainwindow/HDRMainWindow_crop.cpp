@@ -19,6 +19,8 @@
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "kit/SCropData.h"
+#include "windows/selectivepainter/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 
 namespace
 {
@@ -51,6 +53,28 @@ void Write(int* target, int value)
 {
     if (target)
         *target = value;
+}
+
+// The series' crop x1..x2, y1..y2 (right and bottom exclusive, in full-size pixels of a series of
+// w x h) in pixels of masks of the given size: the same fractions of each side, at least one pixel.
+Helper::CRect ScaleCropToMasks(int x1, int y1, int x2, int y2, int w, int h, const Helper::CSize& masks)
+{
+    const auto scale = [](int v, int side, int target)
+    {
+        if (side < 1)
+            return 0;
+        return static_cast<int>(std::lround(static_cast<double>(v) * target / side));
+    };
+    int mx1 = std::clamp(scale(x1, w, masks.width()), 0, std::max(masks.width() - 1, 0));
+    int my1 = std::clamp(scale(y1, h, masks.height()), 0, std::max(masks.height() - 1, 0));
+    int mx2 = std::clamp(scale(x2, w, masks.width()), mx1 + 1, std::max(masks.width(), mx1 + 1));
+    int my2 = std::clamp(scale(y2, h, masks.height()), my1 + 1, std::max(masks.height(), my1 + 1));
+    Helper::CRect rect;
+    rect.setLeft(mx1);
+    rect.setTop(my1);
+    rect.setRight(mx2);
+    rect.setBottom(my2);
+    return rect;
 }
 } // namespace
 
@@ -96,8 +120,14 @@ void HDRMainWindow::CropExposureSeriesFromCropData(SCropData* cropData)
         box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
         CDialogAnswerer::ExecMessageBox(&box);
     }
+    const int seriesWidth = static_cast<int>(m_pExposureSeries->m_uiWidth);
+    const int seriesHeight = static_cast<int>(m_pExposureSeries->m_uiHeight);
     if (m_pExposureSeries->Resize(x1, y1, x2, y2, true) != 0)
         return;
+    // The painted masks and pictures are cut to the same part, in their own pixels.
+    if (m_pSelectivePainter && m_pSelectivePainter->m_pMaskContainer->IsCreated())
+        m_pSelectivePainter->Crop(
+            ScaleCropToMasks(x1, y1, x2, y2, seriesWidth, seriesHeight, m_pSelectivePainter->m_pMaskContainer->GetSize()));
     m_pExposureSeries->UpdateSynthetics();
     if (m_pImagePreview)
         m_pImagePreview->SetPreviewModeButtonVisible(MP_UI_GetPreviewScalingFactor() < 1.0f);

@@ -41,8 +41,9 @@
 void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool updateRows)
 {
     QAction* const documentActions[] = {
-        rawModuleAct,        editExposureLatitudeAct,     saveResultImageAct, sendResultImageToAct,
-        printResultImageAct, sendResultImageToHalveroAct, showExifAct,        showHistogramAct};
+        rawModuleAct,        selectivePainterAct,         editExposureLatitudeAct, saveResultImageAct,
+        sendResultImageToAct, printResultImageAct,        sendResultImageToHalveroAct, showExifAct,
+        showHistogramAct};
     if (!m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
     {
         if (m_pImagePreview)

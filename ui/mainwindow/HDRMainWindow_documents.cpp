@@ -25,6 +25,7 @@
 #include "windows/CCropWindow.h"
 #include "windows/CGeometryPainter.h"
 #include "windows/CRawModule.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 #include "windows/CSequencePlayer.h"
 #include "windows/CStencilPainter.h"
 #include "windows/HDRAboutWindow.h"
@@ -335,7 +336,7 @@ bool HDRMainWindow::newProject()
     for (QWidget* window : std::initializer_list<QWidget*>{
              m_pPanoramaView, m_pAboutWindow, m_pShortcutWindow, m_pRawformatWindow, m_pGradientWindow,
              m_pOptionsWindow, m_pAlgorithmBrowser, m_pRawModule, m_pSequencePlayer, m_pCropWindow,
-             m_pCropWindowES, m_pStencilPainter, m_pGeometryPainter})
+             m_pCropWindowES, m_pStencilPainter, m_pGeometryPainter, m_pSelectivePainter})
         closeControlled(window);
     if (m_pPanoramaView)
         m_pPanoramaView->resetClicked();
@@ -383,6 +384,9 @@ bool HDRMainWindow::newProject()
     m_pSelectedExposure = nullptr;
     m_pDisplayedExposure = nullptr;
     m_pCurrentPostProcessing = nullptr;
+    // The last document's masks would otherwise be saved with the next project.
+    if (m_pSelectivePainter)
+        m_pSelectivePainter->Clear();
 
     editExposureLatitude();
     updateExposureDisplay(false, true, false);

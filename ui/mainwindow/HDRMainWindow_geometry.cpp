@@ -11,6 +11,7 @@
 #include "docks/CCompareDockWidget.h"
 #include "windows/CCropWindow.h"
 #include "windows/CGeometryPainter.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "COptions.h"
@@ -121,6 +122,25 @@ void HDRMainWindow::TurnSeries(int kind)
         default:
             m_pExposureSeries->Mirror();
             break;
+        }
+        // The painted masks and pictures turn with the series.
+        if (m_pSelectivePainter)
+        {
+            switch (kind)
+            {
+            case 0:
+                m_pSelectivePainter->RotateLeft();
+                break;
+            case 1:
+                m_pSelectivePainter->RotateRight();
+                break;
+            case 2:
+                m_pSelectivePainter->Flip();
+                break;
+            default:
+                m_pSelectivePainter->Mirror();
+                break;
+            }
         }
     }
     HDRProgressThread::AddMessage(category, 0.5f);

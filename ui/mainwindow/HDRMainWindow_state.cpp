@@ -15,12 +15,15 @@
 #include "docks/HDRPresetTimerStopHelper.h"
 #include "app/HDRProgressThread.h"
 #include "app/HDRVersion.h"
+#include "CTextureLoader.h"
+#include "CTextureTable.h"
 #include "IProject.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
 
 #include "docks/CCompareDockWidget.h"
 #include "windows/CRawModule.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 #include "windows/CSequencePlayer.h"
 #include "windows/HDRAboutWindow.h"
 #include "windows/HDRPresetCombineWindow.h"
@@ -787,6 +790,8 @@ void HDRMainWindow::createShortcuts()
         m_pRawModule->CreateShortcuts(m_pShortcutHelper);
     if (m_pAlgorithmBrowser)
         m_pAlgorithmBrowser->CreateShortcuts(m_pShortcutHelper);
+    if (m_pSelectivePainter)
+        m_pSelectivePainter->CreateShortcuts(m_pShortcutHelper);
     // The page is built from the registry's records, which go with it.
     if (m_pShortcutWindow)
         m_pShortcutWindow->CreateText(m_pShortcutHelper);
@@ -910,6 +915,39 @@ void HDRMainWindow::rawModule()
     else
         m_pRawModule->Show();
     ResumePresetPreviews();
+}
+
+void HDRMainWindow::selectivePainter()
+{
+    NoteHook("selectivePainter");
+    if (!m_pSelectivePainter)
+        return;
+    int width = 0, height = 0;
+    if (!GetActualPPBuffer(&width, &height) || width < 1 || height < 1)
+    {
+        HDRMessageBox box(this, QMessageBox::Information, tr("Selective Painter Window"),
+                          tr("Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. "
+                             "Bitte zuerst ein Bild nachbearbeiten."),
+                          QString(), tr("Ok"));
+        CDialogAnswerer::ExecMessageBox(&box);
+        return;
+    }
+    if (!m_bSelectivePainterTexturesLoaded)
+    {
+        // The painter's own textures, after the start-up load of the table.
+        TextureLoader::WaitForLoad();
+        for (const STextureEntry& row : TextureTable::PainterRows())
+        {
+            MP_UI_SetTextureNeeded(row.slot, 1);
+            LoadTexture(QString::fromStdString(row.fileName), row.slot, row.width, row.height, row.itemSize,
+                        row.kind, row.halve ? 1 : 0, row.eightBit ? 1 : 0);
+        }
+        m_bSelectivePainterTexturesLoaded = true;
+    }
+    if (ModalRunnerSlot())
+        RunModal(m_pSelectivePainter, true);
+    else
+        m_pSelectivePainter->Show();
 }
 
 void HDRMainWindow::properties()

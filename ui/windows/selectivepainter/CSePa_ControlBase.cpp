@@ -1,6 +1,6 @@
 #include "windows/selectivepainter/CSePa_ControlBase.h"
 
-#include "CSelectivePainter.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 
 QWidget* SePa_WindowAsParent(CSelectivePainter* pSelectivePainter)
 {

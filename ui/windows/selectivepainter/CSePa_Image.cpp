@@ -12,7 +12,7 @@
 #include "kit/GUIDrawHelpers.h"
 #include "kit/HDRCursor.h"
 #include "sampling/MP_zoom.h"
-#include "standins/CSelectivePainter.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 #include "windows/selectivepainter/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
 #include "windows/selectivepainter/SePa_Log.h"

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "CSelectivePainter.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 #include "kit/GUIHideCapsule.h"
 #include "kit/GUISlider.h"
 #include "paint/MP_paint.h"

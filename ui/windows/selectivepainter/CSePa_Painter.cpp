@@ -7,7 +7,7 @@
 #include "paint/MP_paint.h"
 #include "runtime/MP_enginelock.h"
 #include "sampling/MP_zoom.h"
-#include "standins/CSelectivePainter.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 #include "windows/selectivepainter/CSePa_ImageContainer.h"
 #include "windows/selectivepainter/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/SePa_Log.h"
