@@ -19,7 +19,12 @@
 #include <string>
 #include <vector>
 
+// The window's header moves from the stand-ins into the painter's folder.
+#if __has_include("windows/selectivepainter/CSelectivePainter.h")
+#include "windows/selectivepainter/CSelectivePainter.h"
+#else
 #include "CSelectivePainter.h"
+#endif
 #include "app/CDialogAnswerer.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/GUIOpacityWidgets.h"
