@@ -7,7 +7,10 @@
 #include <QVarLengthArray>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "CDataBufferJobs.h"
 #include "kit/Helper.h"
@@ -32,22 +35,32 @@ public:
         if (m_pBuffer && m_uiSize >= count)
             return;
         Destroy();
-        m_pBuffer = new T[static_cast<size_t>(count)];
+        m_pBuffer = AllocateBlock(count, true);
         m_uiSize = static_cast<std::uint32_t>(count);
-        if (count > 0)
-            std::memset(m_pBuffer, 0, static_cast<size_t>(count) * sizeof(T));
     }
     T* GetBuffer() const { return m_pBuffer && m_uiSize != 0 ? m_pBuffer : nullptr; }
     std::uint32_t GetCapacity() const { return m_uiSize; }
     virtual void Destroy() { Release(); }
 
 protected:
+    static_assert(std::is_trivial<T>::value, "the blocks hold plain samples");
+    // A block of count elements; zeroed asks the C library for cleared memory, which for a large
+    // block comes as fresh pages the system clears on first touch, so pages never used are never
+    // written. Throws std::bad_alloc when there is no memory.
+    static T* AllocateBlock(std::uint64_t count, bool zeroed)
+    {
+        const size_t n = count > 0 ? static_cast<size_t>(count) : 1;
+        void* block = zeroed ? std::calloc(n, sizeof(T)) : std::malloc(n * sizeof(T));
+        if (!block)
+            throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
     void Release()
     {
         if (m_pBuffer || m_uiSize)
         {
             m_uiSize = 0;
-            delete[] m_pBuffer;
+            std::free(m_pBuffer);
             m_pBuffer = nullptr;
         }
     }

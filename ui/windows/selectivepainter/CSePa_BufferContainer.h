@@ -105,7 +105,7 @@ public:
         if (!this->m_pBuffer || this->m_uiSize < count)
         {
             this->Destroy();
-            this->m_pBuffer = new unsigned short[static_cast<size_t>(count)];
+            this->m_pBuffer = this->AllocateBlock(count, false);
             this->m_uiSize = static_cast<std::uint32_t>(count);
         }
         this->m_iWidth = size.width();
