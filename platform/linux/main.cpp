@@ -363,8 +363,10 @@ int RunEditor(int argc, char** argv)
     std::printf("Setting IdealThreadCount: %d\n", MP_UI_GetIdealThreadCount());
     std::fflush(stdout);
 
-    const int openCLStatus =
-        ChooseCalculationMethod(CAppPaths::ProgramFolder() + QStringLiteral("/halvero-clcheck"));
+    // Tests of a started editor on a loaded machine may give the probe longer than a user's start waits.
+    const int probeTimeoutMs = qEnvironmentVariableIntValue("HALVERO_TEST_PROBE_TIMEOUT_MS");
+    const int openCLStatus = ChooseCalculationMethod(CAppPaths::ProgramFolder() + QStringLiteral("/halvero-clcheck"),
+                                                     probeTimeoutMs > 0 ? probeTimeoutMs : 20000);
     InstallFreeImageErrorHandler();
     if (openCLStatus == 0)
         PrepareKernelSpeeds();

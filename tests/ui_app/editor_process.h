@@ -60,6 +60,8 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QString::number(quitAfterShowMs));
         env.insert(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("1"));
+        // PoCL's probe compiles its kernels under the sanitizers; a loaded machine needs more than 20 s.
+        env.insert(QStringLiteral("HALVERO_TEST_PROBE_TIMEOUT_MS"), QStringLiteral("300000"));
         env.remove(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"));
         // Without "language.ini" the editor takes the system's language; these tests read German texts,
         // whatever locale the machine running them has.

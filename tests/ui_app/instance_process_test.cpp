@@ -8,7 +8,9 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
 {
     QProcess first;
     first.setProcessChannelMode(QProcess::SeparateChannels);
-    Start(&first, {}, Environment(30000));
+    // The first editor stays up until the test ends it: each later start is a whole editor start of its
+    // own, which on a loaded machine takes longer than any short stay would allow.
+    Start(&first, {}, Environment(600000));
     QByteArray output;
     // A start that arrives while the first is still starting up: its message waits for the window
     // (it lands in the first's start-up log when it arrives before the log is closed).
@@ -47,12 +49,12 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
                                             QStringLiteral("Application already running: terminating"),
                                             QStringLiteral("SendMessage: *")}));
     const QString relative = work.path() + QStringLiteral("/relativ mit blank.txt");
-    EXPECT_TRUE(WaitForEditorOutput(&first, &output, ("Command Line Load:" + umlauts + " " + relative).toUtf8(), 20000))
+    EXPECT_TRUE(WaitForEditorOutput(&first, &output, ("Command Line Load:" + umlauts + " " + relative).toUtf8(), 60000))
         << output.constData();
 
     const SRun empty = Run({}, Environment());
     EXPECT_EQ(empty.exitCode, 0) << empty.err.constData();
-    EXPECT_TRUE(WaitForEditorOutput(&first, &output, "Message received: \n", 20000)) << output.constData();
+    EXPECT_TRUE(WaitForEditorOutput(&first, &output, "Message received: \n", 60000)) << output.constData();
 
     // Two starts at nearly the same moment: both messages arrive.
     QProcess quickA, quickB;
@@ -62,9 +64,9 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
     ASSERT_TRUE(quickB.waitForFinished(600000));
     EXPECT_EQ(quickA.exitCode(), 0) << quickA.readAllStandardError().constData();
     EXPECT_EQ(quickB.exitCode(), 0) << quickB.readAllStandardError().constData();
-    EXPECT_TRUE(WaitForEditorOutput(&first, &output, "Command Line Load:/q/one.txt\n", 20000))
+    EXPECT_TRUE(WaitForEditorOutput(&first, &output, "Command Line Load:/q/one.txt\n", 60000))
         << output.constData();
-    EXPECT_TRUE(WaitForEditorOutput(&first, &output, "Command Line Load:/q/two.txt\n", 20000))
+    EXPECT_TRUE(WaitForEditorOutput(&first, &output, "Command Line Load:/q/two.txt\n", 60000))
         << output.constData();
 
     const QStringList lines = Lines(output);

@@ -308,6 +308,9 @@ TEST_F(SePaMaskImages, SaveKilledAtAnyMomentLeavesAWholeFile)
             close(fds[0]);
             close(fds[1]);
             putenv(const_cast<char*>(env.constData()));
+            // The saver runs alone, whichever shard of this program started it.
+            unsetenv("GTEST_TOTAL_SHARDS");
+            unsetenv("GTEST_SHARD_INDEX");
             QByteArray a0 = self, a1("--gtest_filter=SePaMaskSaveKill.DISABLED_Saver"),
                        a2("--gtest_also_run_disabled_tests");
             char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
