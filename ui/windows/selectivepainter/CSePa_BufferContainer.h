@@ -1,5 +1,5 @@
 // The selective painter's buffer containers: the buffer record (an image buffer with its stored
-// flag), the batch of buffer files, the container template with the geometric tasks it applies to
+// flag), the batches of buffer files, the container template with the geometric tasks it applies to
 // all of its buffers, and the exceptions of the selective painter.
 #pragma once
 
@@ -183,6 +183,41 @@ private:
     QVarLengthArray<SIOParam, kPrealloc> m_listIO;
 };
 
+// Buffer files gathered from several containers (the masks and the composite pictures of one
+// project) and written or read in one run, so that all of them share the task pool at once.
+class CImageBufferIOBatch : public CImageBufferIOBase
+{
+public:
+    template <class T_BUFFER> void Add(const QString& path, T_BUFFER* buffer)
+    {
+        unsigned char* block =
+            buffer && buffer->GetCapacity() != 0 ? reinterpret_cast<unsigned char*>(buffer->Data()) : nullptr;
+        const int w = buffer ? buffer->Width() : 0;
+        const int h = buffer ? buffer->Height() : 0;
+        m_listFiles.append(path);
+        m_listBuffers.append(block);
+        m_listWidths.append(w);
+        m_listHeights.append(h);
+        m_listBytesPerPixel.append(T_BUFFER::kBytesPerPixel);
+        std::printf("%s  0x%llx   %d   %d   %d\n", path.toLocal8Bit().constData(),
+                    static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(block)), w, h,
+                    T_BUFFER::kBytesPerPixel);
+        std::fflush(stdout);
+    }
+    int Count() const { return static_cast<int>(m_listFiles.size()); }
+    // An empty batch has nothing to do; otherwise as tSaveIOBuffer / tLoadIOBuffer.
+    void tSave()
+    {
+        if (Count() > 0)
+            tSaveIOBuffer();
+    }
+    void tLoad()
+    {
+        if (Count() > 0)
+            tLoadIOBuffer();
+    }
+};
+
 } // namespace Helper
 
 // Keeps buffers of one kind at a common size and applies the geometric tasks to all of them.
@@ -210,7 +245,6 @@ public:
     std::uint64_t GetBufferCount() const { return m_ulBufferCount; }
     std::uint64_t GetMemorySize() const { return m_ulMemorySize; }
     const T_BUFFER& GetWorkBuffer() const { return m_WorkBuffer; }
-    Helper::CImageBufferIO<T_BUFFER>& IO() { return m_IO; }
 
     bool IsBufferValid(const T_BUFFER& buffer, const Helper::CSize& size) const
     {
@@ -370,7 +404,6 @@ protected:
     bool m_bCreated = false;
     Helper::CSize m_Size = Helper::CSize(0, 0);
     T_BUFFER m_WorkBuffer;
-    Helper::CImageBufferIO<T_BUFFER> m_IO;
     std::uint64_t m_ulBufferCount = 0;
     std::uint64_t m_ulMemorySize = 0;
 

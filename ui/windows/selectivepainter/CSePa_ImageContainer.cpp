@@ -147,16 +147,28 @@ QString CSePa_ImageContainer::FilePath(const QString& folder, const QString& id,
 
 void CSePa_ImageContainer::tSave(QSettings& settings, const QString& folder) const
 {
+    Helper::CImageBufferIOBatch batch;
+    tQueueSave(settings, folder, batch);
+    batch.tSave();
+}
+
+void CSePa_ImageContainer::tLoad(QSettings& settings, const QString& folder)
+{
+    tCheckLoad(settings, folder);
+    Helper::CImageBufferIOBatch batch;
+    tQueueLoad(settings, folder, batch);
+    batch.tLoad();
+}
+
+void CSePa_ImageContainer::tQueueSave(QSettings& settings, const QString& folder,
+                                      Helper::CImageBufferIOBatch& batch) const
+{
     SePa_LogLine("CSePa_ImageContainer::Save()");
     if (!m_bCreated)
     {
         SePa_LogLine("CSePa_ImageContainer::Save() -> There is nothing to save...");
         return;
     }
-    // The batch is scratch of the save; the container's content does not change.
-    auto* self = const_cast<CSePa_ImageContainer*>(this);
-    self->m_IO.ClrIOBuffer();
-    self->m_IO.ClrIOParam();
     settings.setValue(ID_COMPOSITE_RESOLUTION, QSize(m_Size));
     for (unsigned i = 0; i < kImages; ++i)
     {
@@ -164,36 +176,31 @@ void CSePa_ImageContainer::tSave(QSettings& settings, const QString& folder) con
             continue;
         m_apImage[i]->GetParam()->Save(settings);
         if (m_apImage[i]->IsOccupied())
-            self->m_IO.AddIOParam(FilePath(folder, ID_COMPOSITE_IMAGE, i), m_apImage[i]);
-    }
-    if (self->m_IO.IOParamCount() > 0)
-    {
-        self->m_IO.tSetUpIOBuffer();
-        self->m_IO.tSaveIOBuffer();
+            batch.Add(FilePath(folder, ID_COMPOSITE_IMAGE, i), m_apImage[i]);
     }
 }
 
-void CSePa_ImageContainer::tLoad(QSettings& settings, const QString& folder)
+void CSePa_ImageContainer::tCheckLoad(QSettings& settings, const QString& folder) const
+{
+    const Helper::CSize size(settings.value(ID_COMPOSITE_RESOLUTION, QSize(0, 0)).toSize());
+    if (size.width() < 1 || size.height() < 1)
+        return;
+    SePa_CheckStoredSize(size);
+    for (unsigned i = 0; i < kImages; ++i)
+    {
+        if (!ImageContainerEnabled(i))
+            continue;
+        SSePa_BufferParam flag(SSePa_ParamBase::eIMAGE_COMPOSITE, i);
+        flag.Load(settings);
+        if (flag.bOccupied)
+            SePa_CheckBufferFile(FilePath(folder, ID_COMPOSITE_IMAGE, i), size, CSePa_ImageBuffer::kBytesPerPixel);
+    }
+}
+
+void CSePa_ImageContainer::tQueueLoad(QSettings& settings, const QString& folder, Helper::CImageBufferIOBatch& batch)
 {
     SePa_LogLine("CSePa_ImageContainer::tLoad()");
-    const QSize stored = settings.value(ID_COMPOSITE_RESOLUTION, QSize(0, 0)).toSize();
-    const Helper::CSize size(stored);
-    if (size.width() >= 1 && size.height() >= 1)
-    {
-        // Everything the load will read is checked first: a refused project leaves the images as
-        // they were.
-        SePa_CheckStoredSize(size);
-        for (unsigned i = 0; i < kImages; ++i)
-        {
-            if (!ImageContainerEnabled(i))
-                continue;
-            SSePa_BufferParam flag(SSePa_ParamBase::eIMAGE_COMPOSITE, i);
-            flag.Load(settings);
-            if (flag.bOccupied)
-                SePa_CheckBufferFile(FilePath(folder, ID_COMPOSITE_IMAGE, i), size,
-                                     CSePa_ImageBuffer::kBytesPerPixel);
-        }
-    }
+    const Helper::CSize size(settings.value(ID_COMPOSITE_RESOLUTION, QSize(0, 0)).toSize());
     DestroyImages();
     if (size.width() < 1 || size.height() < 1)
     {
@@ -203,19 +210,12 @@ void CSePa_ImageContainer::tLoad(QSettings& settings, const QString& folder)
     tCreateImages(size);
     if (!m_bCreated)
         throw CSePa_ExceptionImagesNotAvailable();
-    m_IO.ClrIOBuffer();
-    m_IO.ClrIOParam();
     for (unsigned i = 0; i < kImages; ++i)
     {
         if (!ImageContainerEnabled(i))
             continue;
         m_apImage[i]->GetParam()->Load(settings);
         if (m_apImage[i]->IsOccupied())
-            m_IO.AddIOParam(FilePath(folder, ID_COMPOSITE_IMAGE, i), m_apImage[i]);
-    }
-    if (m_IO.IOParamCount() > 0)
-    {
-        m_IO.tSetUpIOBuffer();
-        m_IO.tLoadIOBuffer();
+            batch.Add(FilePath(folder, ID_COMPOSITE_IMAGE, i), m_apImage[i]);
     }
 }

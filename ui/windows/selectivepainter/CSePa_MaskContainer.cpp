@@ -641,16 +641,28 @@ QString CSePa_MaskContainer::FilePath(const QString& folder, const QString& id, 
 
 void CSePa_MaskContainer::tSave(QSettings& settings, const QString& folder) const
 {
+    Helper::CImageBufferIOBatch batch;
+    tQueueSave(settings, folder, batch);
+    batch.tSave();
+}
+
+void CSePa_MaskContainer::tLoad(QSettings& settings, const QString& folder)
+{
+    tCheckLoad(settings, folder);
+    Helper::CImageBufferIOBatch batch;
+    tQueueLoad(settings, folder, batch);
+    batch.tLoad();
+}
+
+void CSePa_MaskContainer::tQueueSave(QSettings& settings, const QString& folder,
+                                     Helper::CImageBufferIOBatch& batch) const
+{
     SePa_LogLine("CSePa_MaskContainer::Save()");
     if (!m_bCreated)
     {
         SePa_LogLine("CSePa_MaskContainer::Save() -> There is nothing to save...");
         return;
     }
-    // The batch is scratch of the save; the masks do not change.
-    auto* self = const_cast<CSePa_MaskContainer*>(this);
-    self->m_IO.ClrIOBuffer();
-    self->m_IO.ClrIOParam();
     settings.setValue(ID_RESOLUTION, QSize(m_Size));
     ForEachEnabledKind(
         [&](const SMaskContainerKind& k, unsigned i, CSePa_MaskBuffer* mask, SSePa_MaskParam* param)
@@ -658,33 +670,30 @@ void CSePa_MaskContainer::tSave(QSettings& settings, const QString& folder) cons
             param->Save(settings);
             mask->GetParam()->Save(settings);
             if (mask->IsOccupied())
-                self->m_IO.AddIOParam(FilePath(folder, *k.id, i), mask);
+                batch.Add(FilePath(folder, *k.id, i), mask);
         });
-    if (self->m_IO.IOParamCount() > 0)
-    {
-        self->m_IO.tSetUpIOBuffer();
-        self->m_IO.tSaveIOBuffer();
-    }
 }
 
-void CSePa_MaskContainer::tLoad(QSettings& settings, const QString& folder)
+void CSePa_MaskContainer::tCheckLoad(QSettings& settings, const QString& folder) const
+{
+    const Helper::CSize size(settings.value(ID_RESOLUTION, QSize(0, 0)).toSize());
+    if (size.width() < 1 || size.height() < 1)
+        return;
+    SePa_CheckStoredSize(size);
+    ForEachEnabledKind(
+        [&](const SMaskContainerKind& k, unsigned i, CSePa_MaskBuffer*, SSePa_MaskParam*)
+        {
+            SSePa_BufferParam flag(k.maskKind, i);
+            flag.Load(settings);
+            if (flag.bOccupied)
+                SePa_CheckBufferFile(FilePath(folder, *k.id, i), size, CSePa_MaskBuffer::kBytesPerPixel);
+        });
+}
+
+void CSePa_MaskContainer::tQueueLoad(QSettings& settings, const QString& folder, Helper::CImageBufferIOBatch& batch)
 {
     SePa_LogLine("CSePa_MaskContainer::tLoad()");
     const Helper::CSize size(settings.value(ID_RESOLUTION, QSize(0, 0)).toSize());
-    if (size.width() >= 1 && size.height() >= 1)
-    {
-        // Everything the load will read is checked first: a refused project leaves the masks as they
-        // were.
-        SePa_CheckStoredSize(size);
-        ForEachEnabledKind(
-            [&](const SMaskContainerKind& k, unsigned i, CSePa_MaskBuffer*, SSePa_MaskParam*)
-            {
-                SSePa_BufferParam flag(k.maskKind, i);
-                flag.Load(settings);
-                if (flag.bOccupied)
-                    SePa_CheckBufferFile(FilePath(folder, *k.id, i), size, CSePa_MaskBuffer::kBytesPerPixel);
-            });
-    }
     DestroyMasks();
     if (size.width() < 1 || size.height() < 1)
     {
@@ -694,19 +703,12 @@ void CSePa_MaskContainer::tLoad(QSettings& settings, const QString& folder)
     tCreateMasks(size);
     if (!m_bCreated)
         throw CSePa_ExceptionMasksNotAvailable();
-    m_IO.ClrIOBuffer();
-    m_IO.ClrIOParam();
     ForEachEnabledKind(
         [&](const SMaskContainerKind& k, unsigned i, CSePa_MaskBuffer* mask, SSePa_MaskParam* param)
         {
             param->Load(settings);
             mask->GetParam()->Load(settings);
             if (mask->IsOccupied())
-                m_IO.AddIOParam(FilePath(folder, *k.id, i), mask);
+                batch.Add(FilePath(folder, *k.id, i), mask);
         });
-    if (m_IO.IOParamCount() > 0)
-    {
-        m_IO.tSetUpIOBuffer();
-        m_IO.tLoadIOBuffer();
-    }
 }

@@ -87,8 +87,16 @@ public:
     bool LoadToSelectedMask();
     void SaveSelectedMask() const;
 
+    // A save or load of this container's files alone.
     void tSave(QSettings& settings, const QString& folder) const;
     void tLoad(QSettings& settings, const QString& folder);
+    // The steps of a save or load whose files go into a batch shared with other containers: the
+    // save writes the settings and adds the occupied buffers; the load first checks everything it
+    // will read (a refused project leaves the buffers as they were), then makes the buffers, reads
+    // the settings and adds the occupied buffers. The caller runs the batch.
+    void tQueueSave(QSettings& settings, const QString& folder, Helper::CImageBufferIOBatch& batch) const;
+    void tCheckLoad(QSettings& settings, const QString& folder) const;
+    void tQueueLoad(QSettings& settings, const QString& folder, Helper::CImageBufferIOBatch& batch);
     QString FilePath(const QString& folder, const QString& id, unsigned index) const;
 
     void tPerformTask(ETask task, const Helper::CRect& rect, CSePa_MaskBuffer& work);

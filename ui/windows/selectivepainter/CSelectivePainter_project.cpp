@@ -47,8 +47,11 @@ void CSelectivePainter::WriteProjectFolder(const QString& folder) const
     SelectivePainterProjectLog(QStringLiteral("CSelectivePainter::SaveProject() -> Saving data version  V%1.%2")
                                    .arg(kFileVersionMajor)
                                    .arg(kFileVersionMinor));
-    m_pMaskContainer->tSave(ini, folder);
-    m_pImageContainer->tSave(ini, folder);
+    // The masks and the composite pictures go out as one batch, so all their files are written at once.
+    Helper::CImageBufferIOBatch batch;
+    m_pMaskContainer->tQueueSave(ini, folder, batch);
+    m_pImageContainer->tQueueSave(ini, folder, batch);
+    batch.tSave();
     ini.sync();
     if (ini.status() != QSettings::NoError)
         throw CSePa_ExceptionBufferFile(SettingsFilepath(folder), QStringLiteral("The file cannot be written."));
@@ -140,8 +143,13 @@ void CSelectivePainter::LoadProject(QSettings& settings, const QString& folder)
         if (major != kFileVersionMajor)
             return;
         CheckStoredResolution(settings, ini, iniPath);
-        m_pMaskContainer->tLoad(ini, sub);
-        m_pImageContainer->tLoad(ini, sub);
+        // Everything is checked before anything changes; then all files are read as one batch.
+        m_pMaskContainer->tCheckLoad(ini, sub);
+        m_pImageContainer->tCheckLoad(ini, sub);
+        Helper::CImageBufferIOBatch batch;
+        m_pMaskContainer->tQueueLoad(ini, sub, batch);
+        m_pImageContainer->tQueueLoad(ini, sub, batch);
+        batch.tLoad();
         m_pPainter->PrepareData(false);
     }
     catch (const std::exception& e)
