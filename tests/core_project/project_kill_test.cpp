@@ -61,8 +61,9 @@ SChild StartSaver(const QString& project, int killAt, const char* saver = "Proje
     int fds[2];
     if (pipe(fds) != 0)
         return {};
-    // Spawned rather than forked: a fork copies the page tables of this process, which under the
-    // sanitizers map terabytes of shadow memory, and that copy cost more than the saver's whole run.
+    // Spawned rather than forked: a fork copies the page tables of this process, which are large
+    // under the sanitizers; a spawn shares them until the saver's program replaces them (about a
+    // tenth of these tests' processor time).
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
