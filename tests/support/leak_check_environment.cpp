@@ -4,6 +4,7 @@
 // skipped. Without the sanitizers this does nothing.
 #include <gtest/gtest.h>
 
+#include "cost_report.h"
 #include "sanitizer/leak_check.h"
 
 namespace
@@ -15,4 +16,6 @@ public:
 };
 
 const ::testing::Environment* const kLeakCheck = ::testing::AddGlobalTestEnvironment(new LeakCheckAfterTests);
+// Per-test processor seconds on request (see cost_report.h).
+const bool kCostLog = (cost_report::Install(), true);
 } // namespace

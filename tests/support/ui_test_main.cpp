@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CAppPaths.h"
+#include "cost_report.h"
 #include "presets_support.h"
 #include "MP_calc.h"
 #include "app/HDRApplication.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
         CAppPaths::SetInstallationFolder(installation.path());
         ::testing::InitGoogleTest(&argc, argv);
         ::testing::UnitTest::GetInstance()->listeners().Append(new CSettingsReset);
+        cost_report::Install();
         result = RUN_ALL_TESTS();
         CAppPaths::SetHomeFolder(QString());
         CAppPaths::SetInstallationFolder(QString());

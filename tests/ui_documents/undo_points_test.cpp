@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -73,24 +72,11 @@ protected:
         MP_UI_SetSaveTimeLineMode(0);
         static_cast<CHeadlessHostServices*>(HostServices())->Clear();
     }
-    // A bracket of three exposures 320 x 213 from the sample writer, made once per test program.
-    static QStringList Bracket()
-    {
-        static QTemporaryDir folder;
-        static QStringList files;
-        if (files.isEmpty())
-        {
-            QProcess p;
-            p.start(QStringLiteral(HALVERO_SAMPLE_EXE), {"--size", "320x213", folder.path()});
-            EXPECT_TRUE(p.waitForFinished(60000));
-            for (const QString& f : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
-                files << folder.filePath(f);
-        }
-        return files;
-    }
+    // The program's small sample bracket: every undo point copies the document, and the points behave
+    // the same for any size of it.
     void LoadBracket()
     {
-        w->loadExposureLatitude(Bracket(), true);
+        w->loadExposureLatitude(SampleBracket(), true);
         ASSERT_NE(w->m_pExposureSeries, nullptr);
         ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
     }
