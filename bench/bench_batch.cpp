@@ -84,15 +84,23 @@ struct SRun
     double wall = 0, peakMB = 0, loadBefore = 0, loadAfter = 0;
 };
 
+// A command's words as the C library's argument vector; the words live in `store`.
+std::vector<char*> ArgumentVector(const QStringList& command, std::vector<QByteArray>* store)
+{
+    store->clear();
+    for (const QString& a : command)
+        store->push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& a : *store)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 pid_t Spawn(const QStringList& command)
 {
     std::vector<QByteArray> store;
-    for (const QString& a : command)
-        store.push_back(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (QByteArray& a : store)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(command, &store);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -227,12 +235,7 @@ SChild RunLogged(const QStringList& command)
     SChild c;
     const QString log = BenchData() + QStringLiteral("/child.log");
     std::vector<QByteArray> store;
-    for (const QString& a : command)
-        store.push_back(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (QByteArray& a : store)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(command, &store);
     const QByteArray logName = QFile::encodeName(log);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

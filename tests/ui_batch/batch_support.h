@@ -17,6 +17,8 @@
 #include <memory>
 #include <ostream>
 
+#include "CPostProcessing.h"
+#include "IHostServices.h"
 #include "MP_calc.h"
 #include "docks/HDROperatorDockWidget.h"
 #include "docks/HDRPostProcessingDockWidget.h"
@@ -81,6 +83,20 @@ inline void WriteInto(const QString& folder, const QString& name, const QByteArr
     QFile f(folder + QLatin1Char('/') + name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// The factory preset the road comparisons use, read into the stack as the road reads it (no host
+// services: every operator the engine runs, whatever the window's catalogue holds).
+inline const char* kRoadPreset = HALVERO_FACTORY_SETTINGS_DIR "/lumivexpp_v3_01_natural_balanced.ini";
+inline void ReadRoadPreset(CPostProcessing* stack)
+{
+    stack->SetSettingsPath(QString::fromUtf8(kRoadPreset));
+    IHostServices* host = HostServices();
+    SetHostServices(nullptr);
+    const bool read = stack->FromSettings();
+    SetHostServices(host);
+    ASSERT_TRUE(read);
+    ASSERT_FALSE(stack->m_vOperators.isEmpty());
 }
 
 class BatchWindowTest : public ::testing::Test

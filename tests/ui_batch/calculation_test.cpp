@@ -25,15 +25,11 @@ TEST_F(BatchCalculation, TheFullSizeResultIsTheRoadsSampleForSample)
 {
     // A factory preset read as the road reads it: every operator the engine runs (the window's
     // catalogue lacks the add-on's effects in these tests).
-    const QString preset = QStringLiteral(HALVERO_FACTORY_SETTINGS_DIR "/lumivexpp_v3_01_natural_balanced.ini");
+    const QString preset = QString::fromUtf8(kRoadPreset);
     CPostProcessing stack;
-    stack.SetSettingsPath(preset);
-    IHostServices* host = HostServices();
-    SetHostServices(nullptr);
-    const bool read = stack.FromSettings();
-    SetHostServices(host);
-    ASSERT_TRUE(read);
-    ASSERT_FALSE(stack.m_vOperators.isEmpty());
+    ReadRoadPreset(&stack);
+    if (HasFatalFailure())
+        return;
     const QStringList files = Bracket("b");
     const QString out = m_dir.path() + QStringLiteral("/road.png");
     QProcess road;

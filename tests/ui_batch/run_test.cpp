@@ -303,15 +303,11 @@ TEST_F(BatchRunWindow, FortyBracketsOfTheirOwnSizesGroupIntoFortyRowsAndRunToFor
     HDRPresetGroupBox* tile = Main()->m_pPresetsDockWidget->GetPresetGroupBox(HDRBatchWindow::s_uiCurrentPPPresetIdx);
     ASSERT_NE(tile, nullptr);
     ASSERT_NE(tile->m_pPostProcessing, nullptr);
-    const QString preset = QStringLiteral(HALVERO_FACTORY_SETTINGS_DIR "/lumivexpp_v3_01_natural_balanced.ini");
+    const QString preset = QString::fromUtf8(kRoadPreset);
     CPostProcessing stack;
-    stack.SetSettingsPath(preset);
-    IHostServices* host = HostServices();
-    SetHostServices(nullptr);
-    const bool read = stack.FromSettings();
-    SetHostServices(host);
-    ASSERT_TRUE(read);
-    ASSERT_FALSE(stack.m_vOperators.isEmpty());
+    ReadRoadPreset(&stack);
+    if (HasFatalFailure())
+        return;
     struct SPutBack
     {
         HDRPresetGroupBox* tile;

@@ -340,21 +340,6 @@ QString HDRMainWindow::ImageFileDialog()
     return chosen.first();
 }
 
-int HDRMainWindow::LoadImageToGrey16Buffer(const QString& path, int width, int height, unsigned short* buffer)
-{
-    if (!buffer)
-        return -2;
-    if (width < 1 || height < 1)
-        return -7;
-    if (path.isEmpty())
-        return -8;
-    HDRProgressThread progress(1, 0);
-    HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild einladen"));
-    const int result = SePaMaskImage::LoadGrey16(this, path, width, height, buffer);
-    progress.Quit();
-    return result;
-}
-
 void HDRMainWindow::SaveGrey16BufferToImage(int width, int height, unsigned short* mask)
 {
     const QString results = ResultsFolder(m_pOptionsWindow);

@@ -174,6 +174,17 @@ private:
     GUI::CPushButton* CreateButton(QWidget* parent, const char* pIcon, const QString& toolTip, bool bCheckable);
     // A relative slider 0..100 with the captions "-" and "+", the panel's groove and the reset value.
     GUI::CSlider* CreateSlider(QWidget* parent, const QString& name, const QString& toolTip, float fResetRel);
+    // One slider of a page: where it goes, its name and tool tip keys, its reset value and its slot.
+    struct SPageSlider
+    {
+        GUI::CSlider** ppSlider;
+        const char* pName;
+        const char* pToolTip;
+        float fReset;
+        void (CSePa_MaskControls::*pSlot)();
+    };
+    // Makes the page's sliders in their order, each connected to its slot, into the page's layout.
+    void AddPageSliders(QBoxLayout* pLayout, const SPageSlider* pSliders, int iCount);
 
     quint32 m_uiNumTypes = 0;
     int m_iInitialTypeIdx = -1;

@@ -9,6 +9,7 @@
 #include <QSpacerItem>
 
 #include <cstdio>
+#include <iterator>
 
 #include "windows/selectivepainter/CSelectivePainter.h"
 #include "app/CDialogAnswerer.h"
@@ -50,6 +51,17 @@ QSpacerItem* MaskPagesSpacer()
 
 // ---- building the pages -------------------------------------------------------------------------------
 
+void CSePa_MaskControls::AddPageSliders(QBoxLayout* pLayout, const SPageSlider* pSliders, int iCount)
+{
+    for (int i = 0; i < iCount; ++i)
+    {
+        const SPageSlider& s = pSliders[i];
+        *s.ppSlider = CreateSlider(this, tr(s.pName), tr(s.pToolTip), s.fReset);
+        connect(*s.ppSlider, &GUI::CSlider::SigValueChanged, this, s.pSlot);
+        pLayout->addWidget(*s.ppSlider);
+    }
+}
+
 void CSePa_MaskControls::CreateCompositeControls(QBoxLayout* pLayout)
 {
     if (!pLayout)
@@ -73,14 +85,7 @@ void CSePa_MaskControls::CreateCompositeControls(QBoxLayout* pLayout)
     switches->addItem(MaskPagesSpacer());
     pLayout->addLayout(switches);
 
-    const struct
-    {
-        GUI::CSlider** ppSlider;
-        const char* pName;
-        const char* pToolTip;
-        float fReset;
-        void (CSePa_MaskControls::*pSlot)();
-    } sliders[] = {
+    const SPageSlider sliders[] = {
         {&m_pCOM_AspectSlider, QT_TR_NOOP("Aspect"),
          QT_TR_NOOP("tooltip Selective Painter Window Composite Image Aspect"),
          SSePa_MaskParam::sCOM_DefaultAspectRel(), &CSePa_MaskControls::COM_OnAspect},
@@ -97,12 +102,7 @@ void CSePa_MaskControls::CreateCompositeControls(QBoxLayout* pLayout)
          QT_TR_NOOP("tooltip Selective Painter Window Composite Image Luminance"),
          SSePa_MaskParam::sCOM_DefaultLuminanceRel(), &CSePa_MaskControls::COM_OnLuminance},
     };
-    for (const auto& s : sliders)
-    {
-        *s.ppSlider = CreateSlider(this, tr(s.pName), tr(s.pToolTip), s.fReset);
-        connect(*s.ppSlider, &GUI::CSlider::SigValueChanged, this, s.pSlot);
-        pLayout->addWidget(*s.ppSlider);
-    }
+    AddPageSliders(pLayout, sliders, static_cast<int>(std::size(sliders)));
     CreateCommonControls(pLayout, &m_pCOM_DefaultsButton);
 }
 
@@ -116,14 +116,7 @@ void CSePa_MaskControls::CreateTextureControls(QBoxLayout* pLayout)
     connect(m_pTXT_Thumbnail, &QPushButton::clicked, this, &CSePa_MaskControls::TXT_OnTextureClicked);
     pLayout->addWidget(m_pTXT_Thumbnail, 0, Qt::AlignHCenter);
 
-    const struct
-    {
-        GUI::CSlider** ppSlider;
-        const char* pName;
-        const char* pToolTip;
-        float fReset;
-        void (CSePa_MaskControls::*pSlot)();
-    } sliders[] = {
+    const SPageSlider sliders[] = {
         {&m_pTXT_ScaleSlider, QT_TR_NOOP("Scale"),
          QT_TR_NOOP("tooltip Selective Painter Window Texture Scale"),
          SSePa_MaskParam::sTXT_DefaultScaleRel(), &CSePa_MaskControls::TXT_OnScale},
@@ -146,12 +139,7 @@ void CSePa_MaskControls::CreateTextureControls(QBoxLayout* pLayout)
          QT_TR_NOOP("tooltip Selective Painter Window Texture Color source"),
          SSePa_MaskParam::sTXT_DefaultColorSourceRel(), &CSePa_MaskControls::TXT_OnColorSource},
     };
-    for (const auto& s : sliders)
-    {
-        *s.ppSlider = CreateSlider(this, tr(s.pName), tr(s.pToolTip), s.fReset);
-        connect(*s.ppSlider, &GUI::CSlider::SigValueChanged, this, s.pSlot);
-        pLayout->addWidget(*s.ppSlider);
-    }
+    AddPageSliders(pLayout, sliders, static_cast<int>(std::size(sliders)));
     CreateCommonControls(pLayout, &m_pTXT_DefaultsButton);
 }
 
