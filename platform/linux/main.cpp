@@ -301,6 +301,9 @@ int RunEditor(int argc, char** argv)
         arguments.append(QFile::decodeName(argv[i]));
 
     HDRApplication app(argc, argv, QLatin1String(kApplicationKey));
+    // Until the main window is on the screen, no window that closes ends the program: a file handed
+    // over during the start-up opens and closes its progress window while only the splash shows.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     GuardSettingsFiles();
     WriteVersionIni();
@@ -389,6 +392,7 @@ int RunEditor(int argc, char** argv)
                                mainWindow->m_pImagePreview->m_pPreviewLabel->installEventFilter(
                                    new CFirstPictureWatch(mainWindow->m_pImagePreview, t0));
                            mainWindow->show();
+                           QApplication::setQuitOnLastWindowClosed(true);
                            StartTimingLine(t0, "Window shown");
                            const int quitDelay = TestQuitDelay();
                            if (quitDelay >= 0)
