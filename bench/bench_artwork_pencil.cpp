@@ -18,35 +18,16 @@
 #include <opencv2/photo.hpp>
 
 #include "MP_calc.h"
+#include "bench_engine.h"
+#include "bench_rounds.h"
 #include "kernels/MP_params.h"
 #include "opencl/openclmanager.h"
 
 namespace
 {
-void StartEngine()
-{
-    static bool started = false;
-    if (!started)
-    {
-        MP_UI_Init("", 8);
-        started = true;
-    }
-}
-
 std::vector<unsigned short> Picture(int w, int h)
 {
-    std::vector<unsigned short> v(static_cast<size_t>(w) * h * 3);
-    uint32_t seed = 7;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c)
-            {
-                seed = seed * 1664525u + 1013904223u;
-                const float base = 0.5f + 0.35f * std::sin(x * 0.02f + c) * std::cos(y * 0.017f);
-                v[(static_cast<size_t>(y) * w + x) * 3 + c] =
-                    static_cast<unsigned short>(base * 60000.0f + static_cast<float>(seed >> 21));
-            }
-    return v;
+    return bench::WavyPicture(w, h, {7u, 0.5f, 0.35f, 0.02f, 0.017f, 21});
 }
 
 // The sketch phase's rows at t = 33000 ms into the run (s(f) = sin(f t)).
@@ -72,12 +53,6 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
-double Load()
-{
-    double load[1] = {-1.0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
-}
-
 int RunPencil(std::vector<unsigned short>& src, std::vector<unsigned short>& dst, int w, int h, MP_Params* P)
 {
     MP_UI_SetCalcForceMode(1);
@@ -91,7 +66,7 @@ int RunPencil(std::vector<unsigned short>& src, std::vector<unsigned short>& dst
 // Argument: thread count.
 void BM_SketchPanel(benchmark::State& state)
 {
-    StartEngine();
+    bench::StartEngine();
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
     const float savedQuality = MP_UI_GetCalculationQuality();
     MP_UI_SetCalculationQuality(0.25f);
@@ -110,14 +85,14 @@ void BM_SketchPanel(benchmark::State& state)
         state.SetIterationTime(Seconds(t0, t1));
     }
     state.counters["calls_per_s"] = total > 0.0 ? static_cast<double>(state.iterations()) / total : 0.0;
-    state.counters["load1"] = Load();
+    state.counters["load1"] = bench::LoadAverage();
     MP_UI_SetCalculationQuality(savedQuality);
 }
 
 // Argument: thread count (ours and OpenCV's).
 void BM_Pencil12MP(benchmark::State& state)
 {
-    StartEngine();
+    bench::StartEngine();
     const int threads = static_cast<int>(state.range(0));
     MP_UI_SetIdealThreadCount(threads);
     cv::setNumThreads(threads);
@@ -151,7 +126,7 @@ void BM_Pencil12MP(benchmark::State& state)
     state.counters["ms_per_MP"] = ours / n / mp * 1e3;
     state.counters["cv_ms_per_MP"] = peer / n / mp * 1e3;
     state.counters["ratio"] = peer > 0.0 ? ours / peer : 0.0;
-    state.counters["load1"] = Load();
+    state.counters["load1"] = bench::LoadAverage();
     MP_UI_SetCalculationQuality(savedQuality);
     cv::setNumThreads(-1);
 }

@@ -53,6 +53,7 @@
 #include "CExposureSeries.h"
 #include "COptions.h"
 #include "MP_calc.h"
+#include "bench_rounds.h"
 #include "sampling/MP_zoom.h"
 
 extern char** environ;
@@ -65,12 +66,6 @@ const char* const kFrames[] = {"ev-2", "ev+0", "ev+2"};
 QString BenchData()
 {
     return QStringLiteral(HALVERO_BENCH_DATA_DIR) + QStringLiteral("/batch");
-}
-
-double Load1()
-{
-    double l[3] = {0, 0, 0};
-    return getloadavg(l, 3) > 0 ? l[0] : -1.0;
 }
 
 double Seconds(const timeval& t)
@@ -241,7 +236,7 @@ SChild RunLogged(const QStringList& command)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, logName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    c.run.loadBefore = Load1();
+    c.run.loadBefore = bench::LoadAverage();
     timeval t0, t1;
     gettimeofday(&t0, nullptr);
     pid_t pid = 0;
@@ -250,7 +245,7 @@ SChild RunLogged(const QStringList& command)
     rusage ru{};
     c.run.ok = spawned && Wait(pid, &ru);
     gettimeofday(&t1, nullptr);
-    c.run.loadAfter = Load1();
+    c.run.loadAfter = bench::LoadAverage();
     c.run.wall = Seconds(t1) - Seconds(t0);
     c.run.peakMB = static_cast<double>(ru.ru_maxrss) / 1024.0;
     QFile f(log);
@@ -283,7 +278,7 @@ SRun Convert(const QStringList& files, const QString& size)
         return r;
     const QString out = BenchData() + QStringLiteral("/out");
     QDir().mkpath(out);
-    r.loadBefore = Load1();
+    r.loadBefore = bench::LoadAverage();
     timeval t0, t1;
     gettimeofday(&t0, nullptr);
     std::vector<pid_t> running;
@@ -305,7 +300,7 @@ SRun Convert(const QStringList& files, const QString& size)
             running.push_back(pid);
     }
     gettimeofday(&t1, nullptr);
-    r.loadAfter = Load1();
+    r.loadAfter = bench::LoadAverage();
     r.wall = Seconds(t1) - Seconds(t0);
     return r;
 }
@@ -338,7 +333,7 @@ SRun Road(const QStringList& files, bool floatMode)
 {
     SRun r;
     r.ok = true;
-    r.loadBefore = Load1();
+    r.loadBefore = bench::LoadAverage();
     const QString out = BenchData() + QStringLiteral("/run");
     QDir().mkpath(out);
     for (int k = 0; k < 3; ++k)
@@ -354,7 +349,7 @@ SRun Road(const QStringList& files, bool floatMode)
         r.wall += c.run.wall / 3.0;
         r.peakMB = std::max(r.peakMB, c.run.peakMB);
     }
-    r.loadAfter = Load1();
+    r.loadAfter = bench::LoadAverage();
     return r;
 }
 

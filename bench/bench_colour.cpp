@@ -27,6 +27,7 @@
 #include "CPostProcessing.h"
 #include "CRawModuleValueContainer.h"
 #include "MP_calc.h"
+#include "bench_engine.h"
 #include "bench_rounds.h"
 #include "kernels/MP_params.h"
 #include "opencl/openclmanager.h"
@@ -34,16 +35,6 @@
 namespace
 {
 constexpr int kW = 4000, kH = 3000;
-
-void StartEngine()
-{
-    static bool started = false;
-    if (!started)
-    {
-        MP_UI_Init("", 8);
-        started = true;
-    }
-}
 
 const std::vector<unsigned short>& Picture()
 {
@@ -123,7 +114,7 @@ enum Peer
 
 void RunAgainst(benchmark::State& state, const char* name, Peer peer)
 {
-    StartEngine();
+    bench::StartEngine();
     const int threads = static_cast<int>(state.range(0));
     MP_UI_SetIdealThreadCount(threads);
     cv::setNumThreads(threads);
@@ -205,7 +196,7 @@ void BM_Whitebalance(benchmark::State& s)
 // only its own cells. Timed: the six runs (the buffer is refilled from the picture between rounds).
 void BM_RawColourStages(benchmark::State& state)
 {
-    StartEngine();
+    bench::StartEngine();
     const int threads = static_cast<int>(state.range(0));
     MP_UI_SetIdealThreadCount(threads);
     const std::vector<unsigned short>& src = Picture();
@@ -261,11 +252,9 @@ void BM_RawColourStages(benchmark::State& state)
         total += t;
         state.SetIterationTime(t);
     }
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["ms_per_MP"] = total / static_cast<double>(state.iterations()) /
                                   (static_cast<double>(kW) * kH / 1e6) * 1e3;
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
 }
 } // namespace
 
@@ -326,7 +315,7 @@ SRawModuleData RawRecord(bool typical)
 // range(0): 0 default, 1 typical record; range(1): megapixels; range(2): 1 or 8 threads, 0 PoCL.
 void BM_RawAdjustChain(benchmark::State& state)
 {
-    StartEngine();
+    bench::StartEngine();
     const bool typical = state.range(0) != 0;
     const int mp = static_cast<int>(state.range(1));
     const int threads = static_cast<int>(state.range(2));
@@ -413,8 +402,6 @@ void BM_RawAdjustChain(benchmark::State& state)
         bareTimes.push_back(round(bare));
     }
     const double chainMedian = bench::Median(chainTimes), bareMedian = bench::Median(bareTimes);
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["ms_per_MP"] = chainMedian / mpx * 1e3;
     state.counters["bare_ms_per_MP"] = bareMedian / mpx * 1e3;
     // The default record runs no kernel: there is no peer to compare with.
@@ -422,7 +409,7 @@ void BM_RawAdjustChain(benchmark::State& state)
     for (size_t i = 0; i < stages.size(); ++i)
         state.counters["st" + std::to_string(i) + "_" + calls[i].strName.substr(12)] =
             stages[i] / static_cast<double>(state.iterations()) / mpx * 1e3;
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
     MP_UI_SetCalcMode(mode);
     MP_UI_SetCalcForceMode(force);
     MP_UI_SetShowExexcuteKernelOutput(kernelLog);

@@ -18,6 +18,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "MP_calc.h"
+#include "bench_engine.h"
+#include "bench_rounds.h"
 #include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_params.h"
@@ -25,30 +27,9 @@
 
 namespace
 {
-void StartEngine()
-{
-    static bool started = false;
-    if (!started)
-    {
-        MP_UI_Init("", 8);
-        started = true;
-    }
-}
-
 std::vector<unsigned short> Picture(int w, int h)
 {
-    std::vector<unsigned short> v(static_cast<size_t>(w) * h * 3);
-    uint32_t seed = 99;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c)
-            {
-                seed = seed * 1664525u + 1013904223u;
-                const float base = 0.5f + 0.3f * std::sin(x * 0.01f + c) * std::cos(y * 0.013f);
-                v[(static_cast<size_t>(y) * w + x) * 3 + c] =
-                    static_cast<unsigned short>(base * 60000.0f + static_cast<float>(seed >> 22));
-            }
-    return v;
+    return bench::WavyPicture(w, h, {99u, 0.5f, 0.3f, 0.01f, 0.013f, 22});
 }
 
 // Default rows of each filter (the mask curves flat at 1).
@@ -105,7 +86,7 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 
 void RunAgainstBilateral(benchmark::State& state, const char* name, int w, int h, float quality)
 {
-    StartEngine();
+    bench::StartEngine();
     const int threads = static_cast<int>(state.range(0));
     MP_UI_SetIdealThreadCount(threads);
     cv::setNumThreads(threads);
@@ -145,13 +126,11 @@ void RunAgainstBilateral(benchmark::State& state, const char* name, int w, int h
     }
     const double mp = static_cast<double>(w) * h / 1e6;
     const double n = static_cast<double>(state.iterations());
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["samples"] = samples;
     state.counters["ms_per_MP"] = ours / n / mp * 1e3;
     state.counters["cv_ms_per_MP"] = peer / n / mp * 1e3;
     state.counters["ratio"] = peer > 0.0 ? ours / peer : 0.0;
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
     MP_UI_SetCalculationQuality(savedQuality);
     cv::setNumThreads(-1);
 }

@@ -19,6 +19,8 @@
 #include <opencv2/photo.hpp>
 
 #include "MP_calc.h"
+#include "bench_engine.h"
+#include "bench_rounds.h"
 #include "filters/scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
@@ -35,17 +37,8 @@ const std::vector<unsigned short>& Image16()
     static std::vector<unsigned short>* img = []
     {
         MP_UI_Init("", 8);
-        auto* v = new std::vector<unsigned short>(static_cast<size_t>(kW) * kH * 3);
-        uint32_t seed = 4711;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                for (int c = 0; c < 3; ++c)
-                {
-                    seed = seed * 1664525u + 1013904223u;
-                    const float base = 0.5f + 0.3f * std::sin(x * 0.011f + c) * std::cos(y * 0.017f);
-                    (*v)[(static_cast<size_t>(y) * kW + x) * 3 + c] =
-                        static_cast<unsigned short>(base * 60000.0f + static_cast<float>(seed >> 22));
-                }
+        auto* v = new std::vector<unsigned short>(
+            bench::WavyPicture(kW, kH, {4711u, 0.5f, 0.3f, 0.011f, 0.017f, 22}));
         return v;
     }();
     return *img;
@@ -53,9 +46,8 @@ const std::vector<unsigned short>& Image16()
 
 void Load(benchmark::State& state)
 {
-    double load[1] = {0.0};
-    if (getloadavg(load, 1) == 1)
-        state.counters["load1"] = load[0];
+    if (const double load = bench::LoadAverage(); load >= 0.0)
+        state.counters["load1"] = load;
 }
 
 // A block as the execution layer fills it for the kernel's radius, with the operator's defaults.

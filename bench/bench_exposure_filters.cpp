@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "MP_calc.h"
+#include "bench_engine.h"
+#include "bench_rounds.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 
@@ -40,30 +42,14 @@ std::vector<unsigned short>& Picture()
     static std::vector<unsigned short> img;
     if (img.empty())
     {
-        img.resize(static_cast<size_t>(kW) * kH * 3);
-        std::mt19937 rng(3);
-        std::uniform_int_distribution<int> noise(-800, 800);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                for (int c = 0; c < 3; ++c)
-                {
-                    const int base = (x * 40000 / kW) + (y * 20000 / kH) + c * 1000;
-                    img[(static_cast<size_t>(y) * kW + x) * 3 + c] =
-                        static_cast<unsigned short>(std::min(65535, std::max(0, base + noise(rng))));
-                }
+        img = bench::NoisyRamp(kW, kH);
     }
     return img;
 }
 
 MP_Params* Block()
 {
-    MP_Params* P = static_cast<MP_Params*>(std::calloc(1, sizeof(MP_Params)));
-    P->loopstep = 1;
-    MP_UI_GetLuminanzConvRGB(&P->lumr, &P->lumg, &P->lumb);
-    P->previewscalingfactor = 1.0f;
-    P->kernel_exponent = 4.0f;
-    P->cpu_loopstep_mulitplier = 0.65f * 17.5f;
-    P->unit_kernel_multiplier = 1.0f;
+    MP_Params* P = bench::NewParams();
     const float ones[12] = {0.0f, 1.0f, 0.2f, 1.0f, 0.4f, 1.0f, 0.6f, 1.0f, 0.8f, 1.0f, 1.0f, 1.0f};
     for (int row = 2; row <= 6; ++row)
         std::memcpy(P->p[row], ones, sizeof(ones));
@@ -84,9 +70,8 @@ void Step(benchmark::State& state, const char* name, void (*setup)(MP_Params*, f
     }
     state.counters["MP/s"] =
         benchmark::Counter(static_cast<double>(kW) * kH / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-    double load[1] = {0.0};
-    if (getloadavg(load, 1) == 1)
-        state.counters["load1"] = load[0];
+    if (const double load = bench::LoadAverage(); load >= 0.0)
+        state.counters["load1"] = load;
     std::free(P);
 }
 

@@ -76,19 +76,13 @@ MP_Params* block()
     return p;
 }
 
-double loadAverage()
-{
-    double l[1] = {0.0};
-    return getloadavg(l, 1) == 1 ? l[0] : -1.0;
-}
-
 // Megapixels a second inverted: the time per megapixel.
 void report(benchmark::State& state, const Size& s)
 {
     const double mp = static_cast<double>(s.w) * s.h / 1e6;
     state.counters["per_MP"] = benchmark::Counter(mp, benchmark::Counter::kIsIterationInvariantRate |
                                                           benchmark::Counter::kInvert);
-    state.counters["load"] = loadAverage();
+    state.counters["load"] = bench::LoadAverage();
     state.SetLabel(std::to_string(s.w) + "x" + std::to_string(s.h));
 }
 

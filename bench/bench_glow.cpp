@@ -16,6 +16,8 @@
 #include <time.h>
 
 #include "MP_calc.h"
+#include "bench_engine.h"
+#include "bench_rounds.h"
 #include "filters/scheme/MP_filter_scheme.h"
 #include "filters/glow/MP_kirlian.h"
 #include "kernels/MP_dispatch.h"
@@ -32,17 +34,8 @@ const std::vector<unsigned short>& Image16()
     static std::vector<unsigned short>* img = []
     {
         MP_UI_Init("", 8);
-        auto* v = new std::vector<unsigned short>(kPixels * 3);
-        uint32_t seed = 7;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                for (int c = 0; c < 3; ++c)
-                {
-                    seed = seed * 1664525u + 1013904223u;
-                    const float base = 0.45f + 0.35f * std::sin(x * 0.007f + c) * std::cos(y * 0.011f);
-                    (*v)[(static_cast<size_t>(y) * kW + x) * 3 + c] =
-                        static_cast<unsigned short>(base * 60000.0f + static_cast<float>(seed >> 22));
-                }
+        auto* v = new std::vector<unsigned short>(
+            bench::WavyPicture(kW, kH, {7u, 0.45f, 0.35f, 0.007f, 0.011f, 22}));
         // A synthetic disc aperture for the bokeh.
         const int n = 64;
         MP_UI_AllocTextureData(68, n, n, 6, 0);
@@ -100,9 +93,7 @@ struct Clocks
 
 void Report(benchmark::State& state, const Clocks& start)
 {
-    double load[1] = {0.0};
-    getloadavg(load, 1);
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     const double cpu = (CpuMs() - start.cpu) / n, wall = (WallMs() - start.wall) / n;
     state.counters["cpu_ms"] = cpu;

@@ -17,6 +17,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "MP_calc.h"
+#include "bench_engine.h"
 #include "bench_rounds.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
@@ -24,30 +25,9 @@
 
 namespace
 {
-void StartEngine()
-{
-    static bool started = false;
-    if (!started)
-    {
-        MP_UI_Init("", 8);
-        started = true;
-    }
-}
-
 std::vector<unsigned short> Picture(int w, int h)
 {
-    std::vector<unsigned short> v(static_cast<size_t>(w) * h * 3);
-    uint32_t seed = 77;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c)
-            {
-                seed = seed * 1664525u + 1013904223u;
-                const float base = 0.5f + 0.4f * std::sin(x * 0.007f + 2.1f * c) * std::cos(y * 0.011f - c);
-                v[(static_cast<size_t>(y) * w + x) * 3 + c] =
-                    static_cast<unsigned short>(base * 60000.0f + static_cast<float>(seed >> 22));
-            }
-    return v;
+    return bench::WavyPicture(w, h, {77u, 0.5f, 0.4f, 0.007f, 0.011f, 22, 2.1f, 1.0f});
 }
 
 // Non-neutral rows: every sector slider away from the middle; HSL with a flat mask.
@@ -75,7 +55,7 @@ void Rows(const char* name, MP_Params* P)
 
 void RunAgainstHsvRoundTrip(benchmark::State& state, const char* name, int w, int h)
 {
-    StartEngine();
+    bench::StartEngine();
     const int threads = static_cast<int>(state.range(0));
     MP_UI_SetIdealThreadCount(threads);
     cv::setNumThreads(threads);

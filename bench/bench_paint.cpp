@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,27 +39,6 @@ const char* const kMaskTif = "/tmp/halvero_bench_paint_mask.tif";
 const char* const kOutTif = "/tmp/halvero_bench_paint_out.tif";
 
 using Image = std::vector<unsigned short>;
-
-double LoadAverage()
-{
-    double l[1] = {0.0};
-    return getloadavg(l, 1) == 1 ? l[0] : -1.0;
-}
-
-struct Figure
-{
-    double ms;
-    double load;
-};
-std::map<std::string, Figure>& Figures()
-{
-    static std::map<std::string, Figure> f;
-    return f;
-}
-void Record(const std::string& name, double ms)
-{
-    Figures()[name] = {ms, LoadAverage()};
-}
 
 void InitEngine()
 {
@@ -167,8 +145,8 @@ void BM_OriginalBlendVsOpenCV(benchmark::State& state)
         });
     };
     bench::OursThenPeer(state, kMP, ours, peer);
-    Record("OriginalBlend x" + std::to_string(threads), state.counters["ms_per_MP"] * kMP);
-    Record("OpenCV blend x" + std::to_string(threads), state.counters["cv_ms_per_MP"] * kMP);
+    bench::Record("OriginalBlend x" + std::to_string(threads), state.counters["ms_per_MP"] * kMP);
+    bench::Record("OpenCV blend x" + std::to_string(threads), state.counters["cv_ms_per_MP"] * kMP);
 }
 BENCHMARK(BM_OriginalBlendVsOpenCV)->Arg(1)->Arg(8)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -223,7 +201,7 @@ void BM_ImageMagickComposite(benchmark::State& state)
         ++runs;
     }
     if (runs > 0)
-        Record("ImageMagick composite", total / runs);
+        bench::Record("ImageMagick composite", total / runs);
 }
 BENCHMARK(BM_ImageMagickComposite)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -250,8 +228,9 @@ void BM_Brush(benchmark::State& state)
         total += s;
         ++i;
     }
-    Record(std::string("brush ") + (type == 1 ? "rays" : "region") + " r" + std::to_string(radius) + " x8",
-           total / i * 1e3);
+    bench::Record(std::string("brush ") + (type == 1 ? "rays" : "region") + " r" + std::to_string(radius) +
+                      " x8",
+                  total / i * 1e3);
 }
 BENCHMARK(BM_Brush)
     ->Args({100, 1})
@@ -281,8 +260,8 @@ void BM_Pick(benchmark::State& state)
         total += s;
         ++runs;
     }
-    Record("pick colour, work picture built x8", first * 1e3);
-    Record("pick colour, cached x8", total / runs * 1e3);
+    bench::Record("pick colour, work picture built x8", first * 1e3);
+    bench::Record("pick colour, cached x8", total / runs * 1e3);
 }
 BENCHMARK(BM_Pick)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -319,17 +298,17 @@ void BM_FillVsFloodFill(benchmark::State& state)
         });
         ++runs;
     }
-    Record("fill x8", ours / runs * 1e3);
-    Record("cv::floodFill", peer / runs * 1e3);
+    bench::Record("fill x8", ours / runs * 1e3);
+    bench::Record("cv::floodFill", peer / runs * 1e3);
 }
 BENCHMARK(BM_FillVsFloodFill)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 struct Report
 {
-    Report() { Figures(); }
+    Report() { bench::Figures(); }
     ~Report()
     {
-        const auto& f = Figures();
+        const auto& f = bench::Figures();
         std::printf("\n%-40s %10s %8s %7s\n", "step", "ms", "ms/MP", "load1");
         for (const auto& [name, fig] : f)
             std::printf("%-40s %10.1f %8.2f %7.2f\n", name.c_str(), fig.ms, fig.ms / kMP, fig.load);

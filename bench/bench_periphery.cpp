@@ -12,12 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "MP_calc.h"
+#include "bench_engine.h"
+#include "bench_rounds.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 
@@ -27,28 +28,6 @@ constexpr int kW = 4000, kH = 3000;
 constexpr double kMP = kW * static_cast<double>(kH) / 1e6;
 const char* const kTiff = "/tmp/halvero_bench_periphery.tif";
 const char* const kTiffOut = "/tmp/halvero_bench_periphery_out.tif";
-
-struct Figure
-{
-    double ms;
-    double load;
-};
-std::map<std::string, Figure>& Figures()
-{
-    static std::map<std::string, Figure> f;
-    return f;
-}
-
-double LoadAverage()
-{
-    double l[1] = {0.0};
-    return getloadavg(l, 1) == 1 ? l[0] : -1.0;
-}
-
-void Record(const std::string& name, double ms)
-{
-    Figures()[name] = {ms, LoadAverage()};
-}
 
 void InitEngine()
 {
@@ -98,18 +77,6 @@ const std::vector<unsigned short>& Picture()
     return img;
 }
 
-MP_Params* Block()
-{
-    MP_Params* P = static_cast<MP_Params*>(std::calloc(1, sizeof(MP_Params)));
-    P->loopstep = 1;
-    MP_UI_GetLuminanzConvRGB(&P->lumr, &P->lumg, &P->lumb);
-    P->previewscalingfactor = 1.0f;
-    P->kernel_exponent = 4.0f;
-    P->cpu_loopstep_mulitplier = 0.65f * 17.5f;
-    P->unit_kernel_multiplier = 1.0f;
-    return P;
-}
-
 // Runs one kernel in place on a fresh copy per iteration; the copy is outside the timing.
 void Kernel(benchmark::State& state, const std::string& label, const char* name, void (*setup)(MP_Params*))
 {
@@ -124,7 +91,7 @@ void Kernel(benchmark::State& state, const std::string& label, const char* name,
     {
         state.PauseTiming();
         work = picture;
-        MP_Params* P = Block();
+        MP_Params* P = bench::NewParams();
         setup(P);
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
@@ -135,8 +102,8 @@ void Kernel(benchmark::State& state, const std::string& label, const char* name,
         std::free(P);
     }
     state.counters["ms/MP"] = total / runs / kMP;
-    state.counters["load1"] = LoadAverage();
-    Record(label + " x" + std::to_string(threads), total / runs);
+    state.counters["load1"] = bench::LoadAverage();
+    bench::Record(label + " x" + std::to_string(threads), total / runs);
 }
 
 void BM_DitherFS(benchmark::State& state)
@@ -262,7 +229,7 @@ void BM_ImageMagickDither(benchmark::State& state)
         ++runs;
     }
     if (runs > 0)
-        Record("ImageMagick dither x1", total / runs);
+        bench::Record("ImageMagick dither x1", total / runs);
 }
 BENCHMARK(BM_ImageMagickDither)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -271,10 +238,10 @@ BENCHMARK(BM_ImageMagickDither)->Unit(benchmark::kMillisecond)->Iterations(3)->U
 struct Report
 {
     // The figures must outlive this report, so they are made first.
-    Report() { Figures(); }
+    Report() { bench::Figures(); }
     ~Report()
     {
-        const auto& f = Figures();
+        const auto& f = bench::Figures();
         std::printf("\n%-28s %10s %8s %7s\n", "filter", "ms", "ms/MP", "load1");
         for (const auto& [name, fig] : f)
             std::printf("%-28s %10.1f %8.2f %7.2f\n", name.c_str(), fig.ms, fig.ms / kMP, fig.load);

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "MP_calc.h"
+#include "bench_engine.h"
+#include "bench_rounds.h"
 #include "hdr/MP_stencil.h"
 #include "opencl/openclmanager.h"
 #include "views/MP_compare.h"
@@ -22,20 +24,6 @@
 namespace
 {
 const int kW = 6000, kH = 4000, kViewW = 1920, kViewH = 1080;
-
-double LoadAverage()
-{
-    double l[1] = {0.0};
-    return getloadavg(l, 1) == 1 ? l[0] : -1.0;
-}
-
-void InitEngine()
-{
-    static bool done = false;
-    if (!done)
-        MP_UI_Init("", 8);
-    done = true;
-}
 
 // Smooth gradients with a little grain, like a photograph.
 const std::vector<uint16_t>& Picture(uint32_t seed)
@@ -60,12 +48,12 @@ const std::vector<uint16_t>& Picture(uint32_t seed)
 
 void Finish(benchmark::State& state)
 {
-    state.counters["load"] = LoadAverage();
+    state.counters["load"] = bench::LoadAverage();
 }
 
 void BM_CompareView(benchmark::State& state)
 {
-    InitEngine();
+    bench::StartEngine();
     MP_UI_SetIdealThreadCount(8);
     const auto& a = Picture(0);
     const auto& b = Picture(1);
@@ -81,7 +69,7 @@ void BM_CompareView(benchmark::State& state)
 
 void BM_SequenceBlend(benchmark::State& state)
 {
-    InitEngine();
+    bench::StartEngine();
     MP_UI_SetIdealThreadCount(8);
     const auto& a = Picture(0);
     const auto& b = Picture(1);
@@ -99,7 +87,7 @@ void BM_SequenceBlend(benchmark::State& state)
 
 void BM_PanoramaView(benchmark::State& state)
 {
-    InitEngine();
+    bench::StartEngine();
     MP_UI_SetIdealThreadCount(8);
     const auto& map = Picture(0);
     std::vector<uint32_t> view(1600u * 800u);
@@ -116,7 +104,7 @@ void BM_PanoramaView(benchmark::State& state)
 // Arguments: threads, radius in thousandths, scale in hundredths.
 void BM_StencilSearch(benchmark::State& state)
 {
-    InitEngine();
+    bench::StartEngine();
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
     const float radius = static_cast<float>(state.range(1)) / 1000.0f;
     const float scale = static_cast<float>(state.range(2)) / 100.0f;
@@ -145,7 +133,7 @@ void BM_StencilSearch(benchmark::State& state)
 // set-up finds (PoCL's CPU device with OCL_ICD_VENDORS=/etc/OpenCL/vendors/pocl.icd).
 void BM_KernelSpeedTable(benchmark::State& state)
 {
-    InitEngine();
+    bench::StartEngine();
     MP_UI_SetIdealThreadCount(8);
     OpenCLManager* m = OpenCLManager::getInstance();
     if (m->setUpDevice() != 0)

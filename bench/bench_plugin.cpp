@@ -17,16 +17,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench_rounds.h"
+
 extern char** environ;
 
 namespace
 {
-double PluginBenchLoad()
-{
-    double l[3] = {0, 0, 0};
-    return getloadavg(l, 3) > 0 ? l[0] : -1.0;
-}
-
 // Runs the command with its standard output into outputFile; false unless it exits with 0.
 bool PluginBenchRun(const std::vector<std::string>& command, const std::string& outputFile, double* wall)
 {
@@ -105,7 +101,7 @@ int main()
     {
         const std::string raw = root + "/samples.raw";
         const std::string log = root + "/host.txt";
-        const double loadBefore = PluginBenchLoad();
+        const double loadBefore = bench::LoadAverage();
         double processWall = 0;
         const bool exported = PluginBenchRun({HALVERO_TEST_HOST_EXE, HALVERO_PLUGIN_MODULE, "6000", "4000", "rgb", c.depth,
                                               "bench.psd", "--raw", raw},
@@ -114,7 +110,7 @@ int main()
         std::sscanf(PluginBenchRead(log).c_str(), "result %*d seconds %lf", &exportWall);
         const std::string image = runtime + "/lumivexhalveroimport/bench." + c.extension;
         const double megabytes = static_cast<double>(PluginBenchSize(image)) / 1e6;
-        const double loadBetween = PluginBenchLoad();
+        const double loadBetween = bench::LoadAverage();
 
         std::vector<std::string> convert{"convert", "-size", "6000x4000"};
         convert.insert(convert.end(), c.convertOptions.begin(), c.convertOptions.end());
@@ -122,7 +118,7 @@ int main()
         convert.push_back(root + "/peer." + c.extension);
         double peerWall = 0;
         const bool peer = PluginBenchRun(convert, "/dev/null", &peerWall);
-        const double loadAfter = PluginBenchLoad();
+        const double loadAfter = bench::LoadAverage();
         ::unlink(raw.c_str());
 
         std::printf("%s-bit RGB to %s: export %6.2f s (%7.1f MB/s, %.1f MB)  load %.1f -> %.1f\n", c.depth,

@@ -21,6 +21,8 @@
 
 #include "CPostProcessing.h"
 #include "IHostServices.h"
+#include "bench_engine.h"
+#include "bench_rounds.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "load/MP_bitmap.h"
@@ -105,16 +107,6 @@ std::vector<unsigned short> Image(int w, int h)
     return image;
 }
 
-void InitEngine()
-{
-    static bool init = false;
-    if (!init)
-    {
-        MP_UI_Init("", 8);
-        init = true;
-    }
-}
-
 // PoCL's CPU device in calculation mode 2, set up once; false without an OpenCL platform.
 bool PoclDevice()
 {
@@ -127,7 +119,7 @@ constexpr int kPocl = 0;
 
 void BM_Chain(benchmark::State& state)
 {
-    InitEngine();
+    bench::StartEngine();
     const int stack = static_cast<int>(state.range(0));
     const Size size = kSizes[state.range(1)];
     const bool pocl = state.range(2) == kPocl;
@@ -177,13 +169,11 @@ void BM_Chain(benchmark::State& state)
     MP_UI_SetCalcMode(0);
     MP_UI_SetCalcForceMode(0);
     const double n = static_cast<double>(state.iterations());
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["chain_ms"] = chain / n;
     state.counters["bare_ms"] = bare / n;
     state.counters["overhead"] = bare > 0.0 ? chain / bare - 1.0 : 0.0;
     state.counters["calls"] = static_cast<double>(recorded.size());
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
     state.SetLabel(std::string(stack == 0   ? "tm+lc"
                                : stack == 1 ? "lumhd"
                                             : "film+grain") +
@@ -194,7 +184,7 @@ void BM_Chain(benchmark::State& state)
 // once per size; one whole process per size.
 void BM_LuminanceHdrCli(benchmark::State& state)
 {
-    InitEngine();
+    bench::StartEngine();
     const Size size = kSizes[state.range(0)];
     const QString program = QStandardPaths::findExecutable(QStringLiteral("luminance-hdr-cli"));
     if (program.isEmpty())
@@ -241,10 +231,8 @@ void BM_LuminanceHdrCli(benchmark::State& state)
         }
         best = std::min(best, ms);
     }
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["best_ms"] = best;
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
     state.SetLabel(std::string("luminance-hdr-cli ") + size.name);
 }
 

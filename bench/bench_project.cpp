@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdlib>
 #include <memory>
@@ -21,21 +20,16 @@ const unsigned kWidth = 6000;
 const unsigned kHeight = 4000;
 const int kCount = 7;
 
-struct SFixture
+struct SFixture : bench::SSeriesFixture
 {
-    SFixture()
+    SFixture() : SSeriesFixture(kWidth, kHeight, kCount, 12345u)
     {
-        MP_UI_Init("", QThread::idealThreadCount());
         data = dir.filePath("data");
         QDir().mkpath(data);
-        series.reset(new CExposureSeries());
-        bench::FillSeries(*series, kWidth, kHeight, kCount, 12345u);
         rawFiles = bench::WriteRawBuffers(*series, dir);
     }
-    QTemporaryDir dir;
     QString data;
     QString rawFiles;
-    std::unique_ptr<CExposureSeries> series;
 };
 
 SFixture& Fixture()

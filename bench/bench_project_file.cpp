@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "CExposureSeries.h"
 #include "CProjectFile.h"
 #include "MP_calc.h"
+#include "bench_rounds.h"
 #include "bench_series.h"
 
 namespace bench_project_file
@@ -23,32 +23,21 @@ const unsigned kWidth = 6000;
 const unsigned kHeight = 4000;
 const int kCount = 5;
 
-struct SFixture
+struct SFixture : bench::SSeriesFixture
 {
-    SFixture()
+    SFixture() : SSeriesFixture(kWidth, kHeight, kCount, 777u)
     {
-        MP_UI_Init("", QThread::idealThreadCount());
         project = dir.filePath("Bench.lumivexProject");
-        series.reset(new CExposureSeries());
-        bench::FillSeries(*series, kWidth, kHeight, kCount, 777u);
         rawFiles = bench::WriteRawBuffers(*series, dir);
     }
-    QTemporaryDir dir;
     QString project;
     QString rawFiles;
-    std::unique_ptr<CExposureSeries> series;
 };
 
 SFixture& Fixture()
 {
     static SFixture f;
     return f;
-}
-
-double LoadAverage()
-{
-    double load[1] = {-1.0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
 }
 
 // range(0): 0 compression off, 1 at level 1.
@@ -72,7 +61,7 @@ void BM_SaveProjectFile(benchmark::State& state)
         commit += CProjectCommit::LastCommitMilliseconds();
     }
     state.counters["commit_share"] = total > 0.0 ? commit / total : 0.0;
-    state.counters["load_avg"] = LoadAverage();
+    state.counters["load_avg"] = bench::LoadAverage();
 }
 
 void BM_OpenProjectFile(benchmark::State& state)
@@ -91,7 +80,7 @@ void BM_OpenProjectFile(benchmark::State& state)
         // The fixture's series is the current one again for the next save.
         g_pExposureSeries = f.series.get();
     }
-    state.counters["load_avg"] = LoadAverage();
+    state.counters["load_avg"] = bench::LoadAverage();
 }
 
 void BM_Peer(benchmark::State& state, const char* tool)
@@ -103,7 +92,7 @@ void BM_Peer(benchmark::State& state, const char* tool)
         if (std::system(cmd.constData()) != 0)
             state.SkipWithError(tool);
     }
-    state.counters["load_avg"] = LoadAverage();
+    state.counters["load_avg"] = bench::LoadAverage();
 }
 } // namespace bench_project_file
 

@@ -15,20 +15,13 @@
 #include "CPostProcessingRender.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
+#include "bench_engine.h"
+#include "bench_rounds.h"
 #include "settings/CDocumentSettings.h"
 
 namespace
 {
 constexpr int kW = 1224, kH = 816; // 1 megapixel, the size of a preview
-
-void InitEngine()
-{
-    static bool done = false;
-    if (done)
-        return;
-    MP_UI_Init("", 8);
-    done = true;
-}
 
 std::vector<unsigned short> Picture()
 {
@@ -65,14 +58,12 @@ void Stack(CPostProcessing& pp)
 
 void Counters(benchmark::State& state)
 {
-    double load[1] = {0.0};
-    getloadavg(load, 1);
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
 }
 
 void BM_SliderRerender_Steps(benchmark::State& state)
 {
-    InitEngine();
+    bench::StartEngine();
     std::vector<unsigned short> source = Picture();
     CPostProcessing pp;
     Stack(pp);
@@ -93,7 +84,7 @@ void BM_SliderRerender_Steps(benchmark::State& state)
 
 void BM_SliderRerender_Render(benchmark::State& state)
 {
-    InitEngine();
+    bench::StartEngine();
     std::vector<unsigned short> source = Picture();
     CPostProcessing pp;
     Stack(pp);

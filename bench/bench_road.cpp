@@ -35,6 +35,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_rounds.h"
+
 extern char** environ;
 
 namespace
@@ -59,12 +61,6 @@ struct SMeasure
     double loadBefore = 0, loadAfter = 0;
     QString log;
 };
-
-double Load1()
-{
-    double l[3] = {0, 0, 0};
-    return getloadavg(l, 3) > 0 ? l[0] : -1.0;
-}
 
 double Seconds(const timeval& t)
 {
@@ -107,7 +103,7 @@ SMeasure RunMeasured(const QString& program, const QStringList& args)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, logPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    m.loadBefore = Load1();
+    m.loadBefore = bench::LoadAverage();
     timeval t0, t1;
     gettimeofday(&t0, nullptr);
     pid_t pid = 0;
@@ -122,7 +118,7 @@ SMeasure RunMeasured(const QString& program, const QStringList& args)
         done = wait4(pid, &status, 0, &ru);
     while (done < 0 && errno == EINTR);
     gettimeofday(&t1, nullptr);
-    m.loadAfter = Load1();
+    m.loadAfter = bench::LoadAverage();
     m.wall = Seconds(t1) - Seconds(t0);
     m.cpu = Seconds(ru.ru_utime) + Seconds(ru.ru_stime);
     m.peakMB = static_cast<double>(ru.ru_maxrss) / 1024.0; // kilobytes on Linux

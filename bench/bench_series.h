@@ -3,8 +3,12 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
 
 #include "CExposureSeries.h"
+#include "MP_calc.h"
 
 namespace bench
 {
@@ -55,4 +59,18 @@ inline QString WriteRawBuffers(const CExposureSeries& series, const QTemporaryDi
     }
     return files;
 }
+
+// What a project bench works on: the engine started with a thread for every processor, a temporary
+// folder and a series filled as FillSeries does.
+struct SSeriesFixture
+{
+    SSeriesFixture(unsigned width, unsigned height, int count, unsigned seed0)
+    {
+        MP_UI_Init("", QThread::idealThreadCount());
+        series.reset(new CExposureSeries());
+        FillSeries(*series, width, height, count, seed0);
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<CExposureSeries> series;
+};
 } // namespace bench

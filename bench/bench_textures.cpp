@@ -35,12 +35,6 @@ namespace
 {
 constexpr int kRounds = 3;
 
-double LoadAverage()
-{
-    double avg[1] = {0.0};
-    return getloadavg(avg, 1) == 1 ? avg[0] : -1.0;
-}
-
 double PeakResidentMB()
 {
     rusage u{};
@@ -140,7 +134,7 @@ void BM_GeneratedTextureLoad(benchmark::State& state)
     // 16-bit slot per thread.
     state.counters["peak_added_MB"] = PeakResidentMB() - g_baseResidentMB;
     state.counters["peak_limit_MB"] = slotsMB + largest16MB * threads;
-    state.counters["loadavg"] = LoadAverage();
+    state.counters["loadavg"] = bench::LoadAverage();
     MP_UI_FreeTexturesData();
 }
 
@@ -165,7 +159,7 @@ void BM_PeerFileLoad(benchmark::State& state)
     state.counters["texture_MB"] = MP_UI_GetTextureMemory() / 1048576.0;
     for (const auto& g : g_generated)
         state.counters["ratio_" + std::to_string(g.first) + "_threads"] = peer > 0.0 ? g.second / peer : 0.0;
-    state.counters["loadavg"] = LoadAverage();
+    state.counters["loadavg"] = bench::LoadAverage();
     MP_UI_FreeTexturesData();
 }
 } // namespace

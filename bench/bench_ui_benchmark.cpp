@@ -110,15 +110,13 @@ void BM_Phase(benchmark::State& state)
     MP_UI_SetShowExexcuteKernelOutput(1);
 
     const double wm = bench::Median(windowMs), dm = bench::Median(directMs);
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["window_ms"] = wm;
     state.counters["direct_ms"] = dm;
     state.counters["ratio"] = dm > 0.0 ? wm / dm : 0.0;
     state.counters["rate"] = HDRBenchmarkWindow::PhaseRate(1.0f, static_cast<float>(wm));
     state.counters["true_mpps"] = wm > 0.0 ? 512.0 * 512.0 / (wm * 1000.0) : 0.0;
     state.counters["kernels"] = static_cast<double>(calls.size());
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
 }
 
 void Args(benchmark::internal::Benchmark* b)

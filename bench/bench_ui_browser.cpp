@@ -85,21 +85,13 @@ void BM_BrowserFrame(benchmark::State& state)
     bench::WarmUp(peer, 0.3);
     bench::WarmUp(ours, 0.3);
     std::vector<double> oursTimes, peerTimes;
-    for (auto _ : state)
-    {
-        const double t = ours();
-        oursTimes.push_back(t);
-        state.SetIterationTime(t);
-        peerTimes.push_back(peer());
-    }
+    bench::AlternateRounds(state, ours, peer, oursTimes, peerTimes);
     const double oursMedian = bench::Median(oursTimes), peerMedian = bench::Median(peerTimes);
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["ms_per_frame"] = oursMedian * 1e3;
     state.counters["peer_ms_per_frame"] = peerMedian * 1e3;
     state.counters["ratio"] = peerMedian > 0.0 ? oursMedian / peerMedian : 0.0;
     state.counters["under_16ms"] = oursMedian * 1e3 < 16.0 ? 1.0 : 0.0;
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
 }
 BENCHMARK(BM_BrowserFrame)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -68,11 +68,9 @@ public:
 void Report(benchmark::State& state, const std::vector<double>& times, double budgetMs)
 {
     const double ms = bench::Median(times) * 1e3;
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["ms"] = ms;
     state.counters["share_of_budget"] = ms / budgetMs;
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
 }
 
 void BM_CompareDockUpdate(benchmark::State& state)

@@ -41,12 +41,10 @@ QApplication& App()
 void Report(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& base)
 {
     const double oursMedian = bench::Median(ours), baseMedian = bench::Median(base);
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["ms"] = oursMedian * 1e3;
     state.counters["baseline_ms"] = baseMedian * 1e3;
     state.counters["ratio"] = baseMedian > 0.0 ? oursMedian / baseMedian : 0.0;
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
 }
 
 void BM_SiblingScan(benchmark::State& state)

@@ -18,10 +18,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "windows/selectivepainter/CSelectivePainter.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
 #include "bench_ui_app.h"
+#include "windows/selectivepainter/CSePa_Image.h"
+#include "windows/selectivepainter/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/CSePa_MaskDescription.h"
+#include "windows/selectivepainter/CSePa_Painter.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
+#include "windows/selectivepainter/SSePa_Param.h"
 
 namespace
 {
@@ -129,14 +134,12 @@ void BM_PaintDab(benchmark::State& state)
     std::vector<double> sorted = dabs;
     std::sort(sorted.begin(), sorted.end());
     const double p95 = sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["dab_median_ms"] = bench::Median(dabs) * 1000.0;
     state.counters["dab_p95_ms"] = p95 * 1000.0;
     state.counters["brush_median_ms"] = bench::Median(brushes) * 1000.0;
     state.counters["stroke_end_ms"] = bench::Median(ends) * 1000.0;
     state.counters["display_scale"] = view->GetDisplayScale();
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
     view->hide();
 }
 } // namespace

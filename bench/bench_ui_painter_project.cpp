@@ -22,6 +22,7 @@
 #include "CProjectFile.h"
 #include "IProject.h"
 #include "MP_calc.h"
+#include "bench_rounds.h"
 #include "bench_series.h"
 #include "bench_ui_app.h"
 #include "windows/selectivepainter/CSePa_ImageContainer.h"
@@ -33,12 +34,6 @@ namespace bench_ui_painter_project
 {
 const int kWidth = 6000;
 const int kHeight = 4000;
-
-double LoadAverage()
-{
-    double load[1] = {-1.0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
-}
 
 qint64 FolderBytes(const QString& folder)
 {
@@ -116,7 +111,7 @@ void BM_PainterSave(benchmark::State& state)
     const double raw = 4.0 * kWidth * kHeight * 2 + double(kWidth) * kHeight * 6;
     state.counters["ns_per_raw_byte"] = ms * 1e6 / (raw * double(state.iterations()));
     state.counters["file_bytes"] = double(FolderBytes(CProjectFile::DataFolderOf(f.project) + "/SelectivePainter"));
-    state.counters["load_avg"] = LoadAverage();
+    state.counters["load_avg"] = bench::LoadAverage();
 }
 
 void BM_PainterLoad(benchmark::State& state)
@@ -137,7 +132,7 @@ void BM_PainterLoad(benchmark::State& state)
     }
     const double raw = 4.0 * kWidth * kHeight * 2 + double(kWidth) * kHeight * 6;
     state.counters["ns_per_raw_byte"] = ms * 1e6 / (raw * double(state.iterations()));
-    state.counters["load_avg"] = LoadAverage();
+    state.counters["load_avg"] = bench::LoadAverage();
 }
 
 // The series' own files of the same run: five 24-megapixel exposures, saved with the same settings.
@@ -160,7 +155,7 @@ void BM_SeriesSave(benchmark::State& state)
     }
     const double raw = 5.0 * kWidth * kHeight * 6;
     state.counters["ns_per_raw_byte"] = ms * 1e6 / (raw * double(state.iterations()));
-    state.counters["load_avg"] = LoadAverage();
+    state.counters["load_avg"] = bench::LoadAverage();
 }
 
 void BM_PigzMasks(benchmark::State& state)
@@ -178,7 +173,7 @@ void BM_PigzMasks(benchmark::State& state)
             state.SkipWithError("pigz");
     const double raw = 4.0 * kWidth * kHeight * 2 + double(kWidth) * kHeight * 6;
     state.counters["raw_bytes"] = raw;
-    state.counters["load_avg"] = LoadAverage();
+    state.counters["load_avg"] = bench::LoadAverage();
 }
 
 // The window opened on a 24-megapixel result up to its first frame (shown and painted once), and the
@@ -206,7 +201,7 @@ void BM_OpenToFirstFrame(benchmark::State& state)
     struct rusage after;
     getrusage(RUSAGE_SELF, &after);
     state.counters["peak_rss_bytes_per_pixel"] = double(after.ru_maxrss) * 1024.0 / (double(kWidth) * kHeight);
-    state.counters["load_avg"] = LoadAverage();
+    state.counters["load_avg"] = bench::LoadAverage();
 }
 } // namespace bench_ui_painter_project
 

@@ -48,12 +48,10 @@ QApplication& App()
 void Report(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& peer)
 {
     const double o = bench::Median(ours), p = bench::Median(peer);
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["ms"] = o * 1e3;
     state.counters["peer_ms"] = p * 1e3;
     state.counters["ratio"] = p > 0.0 ? o / p : 0.0;
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
 }
 
 // A 1-megapixel preview (1155 x 866) with a smooth gradient and some texture.
@@ -115,14 +113,7 @@ void BM_PickerRedraw(benchmark::State& state)
     bench::WarmUp(peer, 0.3);
     bench::WarmUp(ours, 0.3);
     std::vector<double> oursTimes, peerTimes;
-    for (auto _ : state)
-    {
-        const double t = ours();
-        oursTimes.push_back(t);
-        state.SetIterationTime(t);
-    }
-    for (int64_t i = 0; i < state.iterations(); ++i)
-        peerTimes.push_back(peer());
+    bench::OursRoundsThenPeer(state, ours, peer, oursTimes, peerTimes);
     Report(state, oursTimes, peerTimes);
     state.counters["target_ms"] = 5.0;
 
@@ -179,14 +170,7 @@ void BM_Catalogue(benchmark::State& state)
             });
     };
     std::vector<double> oursTimes, peerTimes;
-    for (auto _ : state)
-    {
-        const double t = ours();
-        oursTimes.push_back(t);
-        state.SetIterationTime(t);
-    }
-    for (int64_t i = 0; i < state.iterations(); ++i)
-        peerTimes.push_back(peer());
+    bench::OursRoundsThenPeer(state, ours, peer, oursTimes, peerTimes);
     Report(state, oursTimes, peerTimes);
     state.counters["target_ms"] = 400.0;
 }

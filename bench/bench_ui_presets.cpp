@@ -137,8 +137,6 @@ void BM_GalleryFill(benchmark::State& state)
         peerTotals.push_back(sum);
         peerLongest.push_back(each.size() >= 2 ? each[each.size() - 1] + each[each.size() - 2] : sum);
     }
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     const double budget = bench::Median(peerLongest) + 0.005;
     state.counters["presets"] = dock->m_vPresetGroupBoxes.size();
     state.counters["total_ms"] = bench::Median(totals) * 1e3;
@@ -147,7 +145,7 @@ void BM_GalleryFill(benchmark::State& state)
     state.counters["ratio"] = bench::Median(peerTotals) > 0 ? bench::Median(totals) / bench::Median(peerTotals) : 0.0;
     state.counters["tick_budget_ms"] = budget * 1e3;
     state.counters["tick_ratio"] = bench::Median(longest) / budget;
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
 
     delete dock;
     series.m_pusPreviewBuffer = nullptr;

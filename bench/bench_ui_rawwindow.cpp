@@ -30,6 +30,7 @@
 #include "CExposure.h"
 #include "CExposureSeries.h"
 #include "MP_calc.h"
+#include "bench_rounds.h"
 #include "sampling/MP_zoom.h"
 #include "windows/CRawModule.h"
 #include "windows/CRawModuleControls.h"
@@ -63,12 +64,6 @@ QApplication& App()
         return a;
     }();
     return *app;
-}
-
-double LoadAverage()
-{
-    double load[1] = {0.0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
 }
 
 unsigned short* Picture(unsigned w, unsigned h, int shift)
@@ -257,7 +252,7 @@ void Report(benchmark::State& state, const std::vector<double>& window, const st
     state.counters["turn_ms"] = turn;
     state.counters["budget_ms"] = 1.1 * b + turn;
     state.counters["excess_ms"] = w - (1.1 * b + turn);
-    state.counters["load"] = LoadAverage();
+    state.counters["load"] = bench::LoadAverage();
 }
 
 // Runs body inside the window's modal showing.

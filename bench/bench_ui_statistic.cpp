@@ -109,20 +109,12 @@ void BM_CountUsage(benchmark::State& state)
     bench::WarmUp(peer, 0.3);
     bench::WarmUp(ours, 0.3);
     std::vector<double> oursTimes, peerTimes;
-    for (auto _ : state)
-    {
-        const double t = ours();
-        oursTimes.push_back(t);
-        state.SetIterationTime(t);
-        peerTimes.push_back(peer());
-    }
+    bench::AlternateRounds(state, ours, peer, oursTimes, peerTimes);
     const double oursMedian = bench::Median(oursTimes), peerMedian = bench::Median(peerTimes);
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["us_per_write"] = oursMedian * 1e6;
     state.counters["peer_us_per_write"] = peerMedian * 1e6;
     state.counters["ratio"] = peerMedian > 0.0 ? oursMedian / peerMedian : 0.0;
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
 }
 // Arguments: place (0 tmpfs, 1 the disk of the current folder), threads counting at once.
 BENCHMARK(BM_CountUsage)

@@ -81,25 +81,17 @@ void Catalogue(benchmark::State& state, const char* locale)
     dup2(null, STDOUT_FILENO);
     bench::WarmUp(ours, 0.2);
     std::vector<double> oursTimes, peerTimes;
-    for (auto _ : state)
-    {
-        const double t = ours();
-        oursTimes.push_back(t);
-        state.SetIterationTime(t);
-        peerTimes.push_back(peer());
-    }
+    bench::AlternateRounds(state, ours, peer, oursTimes, peerTimes);
     std::fflush(stdout);
     dup2(console, STDOUT_FILENO);
     close(console);
     close(null);
     const double o = bench::Median(oursTimes) * 1000.0;
     const double p = bench::Median(peerTimes) * 1000.0;
-    double load[1] = {0.0};
-    getloadavg(load, 1);
     state.counters["catalogue_ms"] = o;
     state.counters["none_ms"] = p;
     state.counters["added_ms"] = o - p;
-    state.counters["load1"] = load[0];
+    state.counters["load1"] = bench::LoadAverage();
     COptions::destroy();
     CAppPaths::SetInstallationFolder(QString());
     CAppPaths::SetHomeFolder(QString());

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "CProjectFile.h"
 #include "CUndoPoint.h"
 #include "MP_calc.h"
+#include "bench_rounds.h"
 #include "bench_series.h"
 
 namespace bench_undo_point
@@ -29,14 +29,11 @@ const unsigned kHeight = 4000;
 const int kCount = 5;
 const int kBackground = 0x353535;
 
-struct SFixture
+struct SFixture : bench::SSeriesFixture
 {
-    SFixture()
+    SFixture() : SSeriesFixture(kWidth, kHeight, kCount, 555u)
     {
-        MP_UI_Init("", QThread::idealThreadCount());
         project = dir.filePath("Bench.lumivexProject");
-        series.reset(new CExposureSeries());
-        bench::FillSeries(*series, kWidth, kHeight, kCount, 555u);
         result = series->m_vecExposures[kCount / 2]->m_pusBuffer;
         // The same pixels for convert, as a 16-bit PPM (big-endian samples).
         ppm = dir.filePath("result.ppm");
@@ -57,23 +54,15 @@ struct SFixture
             }
         }
     }
-    QTemporaryDir dir;
     QString project;
     QString ppm;
     const unsigned short* result = nullptr;
-    std::unique_ptr<CExposureSeries> series;
 };
 
 SFixture& Fixture()
 {
     static SFixture f;
     return f;
-}
-
-double LoadAverage()
-{
-    double load[1] = {-1.0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
 }
 
 void Configure()
@@ -92,7 +81,7 @@ void BM_SaveProject(benchmark::State& state)
         if (CProjectFile::Save(f.project, CProjectFile::SSave()) != CProjectFile::ESave::Saved)
             state.SkipWithError("save failed");
     }
-    state.counters["load_avg"] = LoadAverage();
+    state.counters["load_avg"] = bench::LoadAverage();
 }
 
 void BM_SaveUndo(benchmark::State& state)
@@ -107,7 +96,7 @@ void BM_SaveUndo(benchmark::State& state)
         if (CUndoPoint::Save(folder, CProjectFile::SSave(), pictures) != CProjectFile::ESave::Saved)
             state.SkipWithError("undo save failed");
     }
-    state.counters["load_avg"] = LoadAverage();
+    state.counters["load_avg"] = bench::LoadAverage();
 }
 
 void BM_UndoFit(benchmark::State& state)
@@ -120,7 +109,7 @@ void BM_UndoFit(benchmark::State& state)
             state.SkipWithError("compose failed");
         benchmark::DoNotOptimize(preview.data());
     }
-    state.counters["load_avg"] = LoadAverage();
+    state.counters["load_avg"] = bench::LoadAverage();
 }
 
 void BM_ConvertFit(benchmark::State& state)
@@ -135,7 +124,7 @@ void BM_ConvertFit(benchmark::State& state)
         if (std::system(cmd.constData()) != 0)
             state.SkipWithError("convert failed");
     }
-    state.counters["load_avg"] = LoadAverage();
+    state.counters["load_avg"] = bench::LoadAverage();
 }
 } // namespace bench_undo_point
 

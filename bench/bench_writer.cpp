@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "CResultWriter.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
+#include "bench_rounds.h"
 #include "load/MP_bitmap.h"
 
 namespace
@@ -51,28 +51,6 @@ const SRow kRows[] = {
     {".tif32", ".tif", FIF_TIFF, FIT_RGBF, 96, TIFF_LZW},
     {".pfm", ".pfm", FIF_PFM, FIT_RGBF, 96, 0},
 };
-
-struct Figure
-{
-    double ms;
-    double load;
-};
-std::map<std::string, Figure>& Figures()
-{
-    static std::map<std::string, Figure> f;
-    return f;
-}
-
-double LoadAverage()
-{
-    double l[1] = {0.0};
-    return getloadavg(l, 1) == 1 ? l[0] : -1.0;
-}
-
-void Record(const std::string& name, double ms)
-{
-    Figures()[name] = {ms, LoadAverage()};
-}
 
 double Now()
 {
@@ -147,7 +125,7 @@ void BM_Writer(benchmark::State& state)
             state.SkipWithError("the writer failed");
         best = std::min(best, Now() - t);
     }
-    Record(std::string("writer ") + row.extension, best);
+    bench::Record(std::string("writer ") + row.extension, best);
 }
 
 // The picture in a bitmap of the row's type, as the writer fills it.
@@ -198,7 +176,7 @@ void BM_BareSave(benchmark::State& state)
         best = std::min(best, Now() - t);
     }
     FreeImage_Unload(bm);
-    Record(std::string("bare ") + row.extension, best);
+    bench::Record(std::string("bare ") + row.extension, best);
 }
 
 double TimeCommand(const std::string& command, benchmark::State& state)
@@ -230,7 +208,7 @@ void BM_ImageMagick(benchmark::State& state)
     double best = 1e30;
     for (auto _ : state)
         best = std::min(best, TimeCommand(command, state));
-    Record(std::string("ImageMagick ") + row.extension, best);
+    bench::Record(std::string("ImageMagick ") + row.extension, best);
 }
 
 // pfstools writing EXR or HDR from the float EXR of the picture.
@@ -246,7 +224,7 @@ void BM_Pfstools(benchmark::State& state)
     double best = 1e30;
     for (auto _ : state)
         best = std::min(best, TimeCommand(command, state));
-    Record(std::string("pfsout .") + out, best);
+    bench::Record(std::string("pfsout .") + out, best);
 }
 
 // Row by row: the writer, the bare save and the peers of that row.
@@ -282,10 +260,10 @@ const bool g_registered = []
 
 struct Report
 {
-    Report() { Figures(); }
+    Report() { bench::Figures(); }
     ~Report()
     {
-        const auto& f = Figures();
+        const auto& f = bench::Figures();
         std::printf("\n%-20s %10s %7s\n", "save", "best ms", "load1");
         for (const auto& [name, fig] : f)
             std::printf("%-20s %10.1f %7.2f\n", name.c_str(), fig.ms, fig.load);

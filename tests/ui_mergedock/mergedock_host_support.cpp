@@ -1,14 +1,13 @@
 #include "mergedock_host_support.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
 
 #include <cmath>
 
 #include "app/CDialogAnswerer.h"
-#include "kit/HDRMessageBox.h"
+#include "box_answer.h"
 #include "settings/CDocumentSettings.h"
 #include "views/MP_stats.h"
 
@@ -179,14 +178,7 @@ HDROperatorDockWidget* MergeDockHostTest::BuildHosted()
 
 void MergeDockHostTest::Answer(bool yes)
 {
+    m_bAnswerYes = yes;
     CDialogAnswerer::SetBoxAnswerer(
-        [this, yes](QMessageBox* box)
-        {
-            m_listQuestions << box->windowTitle();
-            m_listQuestionTexts << box->text();
-            auto* hdrBox = dynamic_cast<HDRMessageBox*>(box);
-            if (hdrBox)
-                (yes ? hdrBox->m_pYesButton : hdrBox->m_pNoButton)->click();
-            return 0;
-        });
+        box_answer::YesOrNo(&m_listQuestions, &m_bAnswerYes, &m_listQuestionTexts));
 }

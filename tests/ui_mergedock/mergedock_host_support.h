@@ -93,6 +93,7 @@ private:
     bool m_bPreviewMode = true;
     bool m_bRealTime = true;
     float m_afLuminance[3] = {};
+    bool m_bAnswerYes = false;
     int m_iKernelOutput = 0;
     int m_iAskForSave = 1;
 };

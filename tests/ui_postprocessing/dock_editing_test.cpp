@@ -1,16 +1,14 @@
 // Editing the bound stack in the post-processing dock: check boxes, the context menu and its stack
 // buttons, the list's height, the geometry buttons and the texture button.
-#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 
 #include "app/CDialogAnswerer.h"
+#include "box_answer.h"
 #include "dock_fixture.h"
-#include "kit/HDRMessageBox.h"
 #include "preview/HDRPositionPicker.h"
 #include "windows/HDROptionsWindow.h"
 
@@ -191,22 +189,13 @@ TEST_F(DockEditing, GeometriesCopiedOnOneOperatorArePastedOnAnother)
                       List()->visualItemRect(Row(1)).center());
     ASSERT_EQ(List()->currentRow(), 1);
     // With the safety question on (the default), "Nein" changes nothing.
-    int asked = 0;
+    QStringList asked;
     bool yes = false;
-    CDialogAnswerer::SetBoxAnswerer(
-        [&](QMessageBox* box)
-        {
-            ++asked;
-            auto* hdr = static_cast<HDRMessageBox*>(box);
-            QAbstractButton* button = yes ? static_cast<QAbstractButton*>(hdr->m_pYesButton)
-                                          : static_cast<QAbstractButton*>(hdr->m_pNoButton);
-            button->click();
-            return box->result();
-        });
+    CDialogAnswerer::SetBoxAnswerer(box_answer::YesOrNo(&asked, &yes));
     const std::vector<float> empty(m_stack.m_vOperators[1].vParameters[0].pfValues,
                                    m_stack.m_vOperators[1].vParameters[0].pfValues + 256);
     QTest::mouseClick(median.m_aGeometryPasteButtons[0], Qt::LeftButton);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(std::vector<float>(m_stack.m_vOperators[1].vParameters[0].pfValues,
                                  m_stack.m_vOperators[1].vParameters[0].pfValues + 256),
               empty);
@@ -214,7 +203,7 @@ TEST_F(DockEditing, GeometriesCopiedOnOneOperatorArePastedOnAnother)
 
     yes = true;
     QTest::mouseClick(median.m_aGeometryPasteButtons[0], Qt::LeftButton);
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(asked.size(), 2);
     float expected[256], pasted[256];
     source->GetValues(expected);
     median.m_aGeometryPickers[0]->GetValues(pasted);
@@ -228,7 +217,7 @@ TEST_F(DockEditing, GeometriesCopiedOnOneOperatorArePastedOnAnother)
     // Delete with "Nein" keeps them; with the question off it clears them without asking.
     yes = false;
     QTest::mouseClick(median.m_aGeometryDeleteButtons[0], Qt::LeftButton);
-    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(asked.size(), 3);
     EXPECT_EQ(m_stack.m_vOperators[1].vParameters[0].pfValues[8], expected[8]);
     HDROptionsWindow options(nullptr);
     {
@@ -236,7 +225,7 @@ TEST_F(DockEditing, GeometriesCopiedOnOneOperatorArePastedOnAnother)
         options.m_pAutoSafeBoxCheckBox->setChecked(false);
     }
     QTest::mouseClick(median.m_aGeometryDeleteButtons[0], Qt::LeftButton);
-    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(asked.size(), 3);
     float defaults[256];
     median.m_aGeometryPickers[0]->GetDefaultValues(defaults);
     EXPECT_EQ(std::vector<float>(m_stack.m_vOperators[1].vParameters[0].pfValues,

@@ -12,11 +12,11 @@
 #include "CAppPaths.h"
 #include "app/CDialogAnswerer.h"
 #include <QFile>
-#include <QIcon>
 #include <QMessageBox>
 #include "CPostProcessing.h"
 #include "docks/HDRPresetsDockWidget.h"
 #include "dock_fixture.h"
+#include "window_grab_support.h"
 
 namespace looks_fixture
 {
@@ -38,10 +38,7 @@ protected:
         preset.write("[General]\nName=Look\n");
         preset.close();
         CDialogAnswerer::SetBoxAnswerer([](QMessageBox*) { return int(QMessageBox::Ok); });
-        // The program's icon theme, as the main window sets it.
-        if (!QIcon::themeSearchPaths().contains(QStringLiteral(":/icons")))
-            QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral(":/icons"));
-        QIcon::setThemeName(QStringLiteral("silk"));
+        window_grab_support::UseProgramIcons();
         m_gallery = std::make_unique<HDRPresetsDockWidget>(QStringLiteral("Voreinstellungen"), nullptr);
         Build();
         m_dock->SetCurrentPostProcessing(&m_stack);

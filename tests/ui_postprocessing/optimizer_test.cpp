@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "COptions.h"
+#include "box_answer.h"
 #include "kit/CKitClock.h"
 #include "kit/GUIBaseWidgets.h"
-#include "kit/HDRMessageBox.h"
 #include "kit/HDRSlider.h"
 #include "looks_fixture.h"
 #include "windows/HDROptionsWindow.h"
@@ -37,16 +37,7 @@ protected:
         m_previewModeBefore = COptions::getInstance()->m_bPreviewMode;
         // The bars take one key per 100 ms: a second passes between any two readings of the clock.
         GUI::CKitClock::SetSource([this] { return m_clock += 1000.0; });
-        CDialogAnswerer::SetBoxAnswerer(
-            [this](QMessageBox* box)
-            {
-                auto* question = static_cast<HDRMessageBox*>(box);
-                m_questions << box->windowTitle();
-                QAbstractButton* button = m_bYes ? static_cast<QAbstractButton*>(question->m_pYesButton)
-                                                 : static_cast<QAbstractButton*>(question->m_pNoButton);
-                button->click();
-                return box->result();
-            });
+        CDialogAnswerer::SetBoxAnswerer(box_answer::YesOrNo(&m_questions, &m_bYes));
     }
     void TearDown() override
     {

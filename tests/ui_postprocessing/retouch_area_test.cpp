@@ -1,12 +1,12 @@
 // The retouch area on a recording host: building, the undo point only with its option, the usage
 // count, the stencil copy mode while the preview renders and afterwards, the painter's two answers
 // with and without preview mode, and the view switch.
-#include <QIcon>
 #include <QPushButton>
 
 #include "COptions.h"
 #include "MP_calc.h"
 #include "dock_fixture.h"
+#include "window_grab_support.h"
 #include "windows/HDROptionsWindow.h"
 
 namespace
@@ -22,10 +22,7 @@ protected:
         m_bPreviewBefore = COptions::getInstance()->m_bPreviewMode;
         m_iCopyModeBefore = MP_UI_GetPPStencilCopyMode();
         m_options = std::make_unique<HDROptionsWindow>(nullptr);
-        // The program's icon theme, as the main window sets it.
-        if (!QIcon::themeSearchPaths().contains(QStringLiteral(":/icons")))
-            QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral(":/icons"));
-        QIcon::setThemeName(QStringLiteral("silk"));
+        window_grab_support::UseProgramIcons();
         Build();
         m_dock->SetCurrentPostProcessing(&m_stack);
         // The preview-mode button flips the options' flag; each render notes the copy mode it sees.

@@ -20,7 +20,7 @@
 #include "CExposureSeries.h"
 #include "CPostProcessing.h"
 #include "app/CDialogAnswerer.h"
-#include "kit/HDRMessageBox.h"
+#include "box_answer.h"
 #include "rawadjust_ui_support.h"
 #include "windows/CRawModule.h"
 #include "windows/CRawModuleControls.h"
@@ -89,17 +89,7 @@ protected:
         SetPostProcessingKernelHook(&KernelHook);
         m_pOptions = std::make_unique<HDROptionsWindow>(nullptr);
         SetSafetyQuestions(false);
-        CDialogAnswerer::SetBoxAnswerer(
-            [this](QMessageBox* box)
-            {
-                m_lstBoxes << box->windowTitle();
-                auto* hdr = dynamic_cast<HDRMessageBox*>(box);
-                if (hdr && m_bAnswerYes && hdr->m_pYesButton)
-                    hdr->m_pYesButton->click();
-                else if (hdr && hdr->m_pNoButton)
-                    hdr->m_pNoButton->click();
-                return 0;
-            });
+        CDialogAnswerer::SetBoxAnswerer(box_answer::YesOrNo(&m_lstBoxes, &m_bAnswerYes));
     }
     void TearDown() override
     {

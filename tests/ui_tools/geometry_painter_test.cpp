@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QSlider>
@@ -18,7 +17,7 @@
 #include <memory>
 
 #include "app/CDialogAnswerer.h"
-#include "kit/HDRMessageBox.h"
+#include "box_answer.h"
 #include "kit/HDRSlider.h"
 #include "preview/HDRPositionPicker.h"
 #include "tools_support.h"
@@ -37,17 +36,7 @@ protected:
         icons = std::make_unique<CProgramIcons>();
         options = std::make_unique<HDROptionsWindow>(nullptr);
         SetSafetyQuestions(false);
-        CDialogAnswerer::SetBoxAnswerer(
-            [this](QMessageBox* box)
-            {
-                boxes << box->windowTitle();
-                auto* hdr = dynamic_cast<HDRMessageBox*>(box);
-                if (hdr && answerYes && hdr->m_pYesButton)
-                    hdr->m_pYesButton->click();
-                else if (hdr && hdr->m_pNoButton)
-                    hdr->m_pNoButton->click();
-                return 0;
-            });
+        CDialogAnswerer::SetBoxAnswerer(box_answer::YesOrNo(&boxes, &answerYes));
         picker = std::make_unique<HDRPositionPicker>(HDRPositionPicker::eGeometry, QStringLiteral("geo"), nullptr);
         painter = std::make_unique<CGeometryPainter>(nullptr);
         painter->SetHost(&host);

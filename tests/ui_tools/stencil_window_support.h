@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QIcon>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -14,8 +12,9 @@
 #include <memory>
 
 #include "app/CDialogAnswerer.h"
-#include "kit/HDRMessageBox.h"
+#include "box_answer.h"
 #include "stencil_support.h"
+#include "window_grab_support.h"
 #include "windows/CStencilPainter.h"
 #include "windows/CStencilView.h"
 #include "windows/HDROptionsWindow.h"
@@ -31,20 +30,8 @@ protected:
         m_sPicture = MakePicture(600, 150);
         m_pOptions = std::make_unique<HDROptionsWindow>(nullptr);
         SetSafetyQuestions(false);
-        CDialogAnswerer::SetBoxAnswerer(
-            [this](QMessageBox* box)
-            {
-                m_lstBoxes << box->windowTitle();
-                auto* hdr = dynamic_cast<HDRMessageBox*>(box);
-                if (hdr && m_bAnswerYes && hdr->m_pYesButton)
-                    hdr->m_pYesButton->click();
-                else if (hdr && hdr->m_pNoButton)
-                    hdr->m_pNoButton->click();
-                return 0;
-            });
-        if (!QIcon::themeSearchPaths().contains(QStringLiteral(":/icons")))
-            QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral(":/icons"));
-        QIcon::setThemeName(QStringLiteral("silk"));
+        CDialogAnswerer::SetBoxAnswerer(box_answer::YesOrNo(&m_lstBoxes, &m_bAnswerYes));
+        window_grab_support::UseProgramIcons();
         m_pPainter = std::make_unique<CStencilPainter>(nullptr);
         // The size the window takes on a 1920 x 1080 screen (the offscreen screen is smaller).
         m_pPainter->m_iWidth = 1632;
