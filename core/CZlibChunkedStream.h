@@ -10,7 +10,7 @@ class QIODevice;
 // One zlib stream (header, deflate data, Adler-32 of the input) made on the engine's task pool: the
 // input is cut into fixed-size chunks, each deflated on its own as raw data primed with the 32 KiB
 // of input before it, every chunk but the last ending on a byte boundary (a sync flush), the last
-// closing the stream. The pieces joined are one ordinary stream that any inflater reads in one go, so
+// closing the stream. The chunks joined are one ordinary stream that any inflater reads in one go, so
 // a file written from it reads as one written by qCompress (its four-byte big-endian length first).
 //
 // Make() drives the pool under the engine lock: the caller must not hold the engine lock while
