@@ -16,6 +16,7 @@
 
 #include "CAlignmentThread.h"
 #include "CProjectFile.h"
+#include "CZlibChunkedStream.h"
 #include "IHostServices.h"
 #include "MP_calc.h"
 #include "SettingsValues.h"
@@ -75,15 +76,14 @@ bool CExposureSeries::WriteDataBuffer(const char* data, qint64 length, const QSt
     if (!data || length < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return true;
     bool failed = false;
-    // The compressed form records the length in 32 bits; larger buffers are stored as they are.
-    if (compress && length <= static_cast<qint64>(0xFFFFFFFFu))
-    {
-        const int level = std::clamp(MP_UI_GetCompressionLevel(), 0, 9);
-        const QByteArray packed = qCompress(QByteArray::fromRawData(data, static_cast<qsizetype>(length)), level);
-        if (packed.isEmpty() && length > 0)
-            return true;
-        failed = file.write(packed) != packed.size();
-    }
+    // The compressed form records the length in 32 bits; larger buffers are stored as they are. So
+    // is a buffer whose compressed form would not be read back as such: one the reader's bound
+    // refuses, or one exactly as long as the buffer (the reader takes that for the raw form).
+    CZlibChunkedStream packed;
+    if (compress && length <= static_cast<qint64>(0xFFFFFFFFu) &&
+        packed.Make(data, length, std::clamp(MP_UI_GetCompressionLevel(), 0, 9)) && packed.Size() != length &&
+        packed.Size() <= CProjectFile::MaxCompressedLength(length))
+        failed = !packed.WriteTo(file);
     else
         failed = file.write(data, length) != length;
     // A project save commits only files that are on the disk: each job flushes its own while the

@@ -141,6 +141,42 @@ TEST_F(SePaMaskEditing, InvertOfABlankMaskIsFullAndOccupied)
     EXPECT_GT(qAlpha(image.pixel(0, 0)), 250);
 }
 
+// A mask of zeros leaves its picture fully transparent, which the view then skips: the picture must
+// hold only zeros whenever it is called blank, whatever was rendered into its pixels before.
+TEST_F(SePaMaskEditing, AMaskOfZerosGivesABlankPictureEvenAfterAPaintedOne)
+{
+    const auto allZero = [](const QImage& image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != 0u)
+                    return false;
+        return true;
+    };
+    m_Masks.OnSelectMask(m_Blur);
+    EXPECT_TRUE(m_Masks.IsSelectedMaskImageBlank());
+    EXPECT_TRUE(allZero(m_Masks.GetSelectedMaskImage()));
+    // A painted mask, then an empty one selected: its pixels are rendered again.
+    FillValue(*m_Masks.AccessSelectedMask(), 40000);
+    m_Masks.RefreshSelectedMaskImage();
+    EXPECT_FALSE(m_Masks.IsSelectedMaskImageBlank());
+    EXPECT_FALSE(allZero(m_Masks.GetSelectedMaskImage()));
+    m_Masks.OnSelectMask(m_Texture);
+    EXPECT_TRUE(m_Masks.IsSelectedMaskImageBlank());
+    EXPECT_TRUE(allZero(m_Masks.GetSelectedMaskImage()));
+    // A brush on the empty mask is not blank any more, nor is one sample in the mask's last corner.
+    ASSERT_TRUE(m_Masks.UtilizeSelectedMask(Brush(20, 15, 6)));
+    EXPECT_FALSE(m_Masks.IsSelectedMaskImageBlank());
+    m_Masks.ClearSelectedMask();
+    m_Masks.RefreshSelectedMaskImage();
+    EXPECT_TRUE(m_Masks.IsSelectedMaskImageBlank());
+    EXPECT_TRUE(allZero(m_Masks.GetSelectedMaskImage()));
+    m_Masks.AccessSelectedMask()->Data()[40 * 30 - 1] = 65535;
+    m_Masks.RefreshSelectedMaskImage();
+    EXPECT_FALSE(m_Masks.IsSelectedMaskImageBlank());
+    EXPECT_GT(qAlpha(m_Masks.GetSelectedMaskImage().pixel(39, 29)), 250);
+}
+
 TEST_F(SePaMaskEditing, BrushUpdatesOnlyItsClampedSquare)
 {
     m_Masks.OnSelectMask(m_Blur);

@@ -1,7 +1,7 @@
 // The selective painter window: its size on the screen, starts without pictures or with masks of
 // another size, a run closed by the button, the close box and Escape with and without the texture
-// selector, the panels the selector disables, the update relay to every panel, the transform commands
-// and a picture too narrow for the overview.
+// selector, the panels the selector disables, the update relay to every panel in the window's order,
+// the transform commands and a picture too narrow for the overview.
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -10,10 +10,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "docks/HDRPresetTimerStopHelper.h"
 #include "kit/GUISlider.h"
 #include "painter_support.h"
 #include "windows/selectivepainter/CSePa_CentralControls.h"
+#include "windows/selectivepainter/CSePa_ControlBase.h"
 #include "windows/selectivepainter/CSePa_ImageContainer.h"
 #include "windows/selectivepainter/CSePa_MainControls.h"
 #include "windows/selectivepainter/CSePa_MaskControls.h"
@@ -239,6 +245,91 @@ TEST_F(SePaWindow, EscapeClosesTheSelectorFirstThenTheWindow)
     EXPECT_EQ(Window()->result(), QDialog::Rejected);
     // Overview, mask controls and close panel follow the selector; the display controls do not.
     EXPECT_EQ(steps, (QStringList{QStringLiteral("ODMC"), QStringLiteral("-D--"), QStringLiteral("ODMC")}));
+}
+
+// What the window's parts report as their refreshes begin.
+std::vector<std::string>& UpdateTrace()
+{
+    static std::vector<std::string> trace;
+    return trace;
+}
+
+void RecordUpdate(const char* part, int flags)
+{
+    UpdateTrace().push_back(flags < 0 ? std::string(part) : std::string(part) + " " + std::to_string(flags));
+}
+
+// The parts refreshed for one set of flags, in the window's order: the central panel hands the flags
+// to the painting view, the overview panel to the overview; the last three take none.
+std::vector<std::string> RefreshOrder(int flags)
+{
+    const std::string f = " " + std::to_string(flags);
+    return {"central" + f, "view" + f, "overview panel" + f, "overview" + f, "mask display" + f, "paint", "mask",
+            "page"};
+}
+
+// The flags of the whole refreshes a trace holds, one after another; a refresh out of order, cut short
+// or begun inside another fails.
+std::vector<int> WholeRefreshes(const std::vector<std::string>& trace)
+{
+    std::vector<int> flags;
+    const size_t n = RefreshOrder(0).size();
+    for (size_t at = 0; at < trace.size(); at += n)
+    {
+        const std::string& first = trace[at];
+        const size_t space = first.rfind(' ');
+        const int f = space == std::string::npos ? -1 : std::atoi(first.c_str() + space + 1);
+        const std::vector<std::string> part(trace.begin() + static_cast<std::ptrdiff_t>(at),
+                                            trace.begin() + static_cast<std::ptrdiff_t>(std::min(trace.size(), at + n)));
+        EXPECT_EQ(part, RefreshOrder(f)) << "refresh " << flags.size();
+        flags.push_back(f);
+    }
+    return flags;
+}
+
+TEST_F(SePaWindow, EveryUpdateReachesThePartsInTheWindowsOrderInsideTheSendersSignal)
+{
+    SePa_SetUpdateTraceForTesting(&RecordUpdate);
+    UpdateTrace().clear();
+    std::vector<int> shown;
+    std::vector<std::pair<int, std::vector<int>>> sent;
+    std::vector<int> selector;
+    EXPECT_TRUE(RunWindow(
+        [&]
+        {
+            // Showing selects the first mask (its panel refreshes the window too); the window's own
+            // show sends 3 last.
+            shown = WholeRefreshes(UpdateTrace());
+            struct SSend
+            {
+                QObject* sender;
+                int flags;
+            };
+            const SSend sends[] = {{Masks(), 1}, {Painter(), 20}, {Window()->m_pMaskControls, 0},
+                                   {Central(), 2}, {View(), 8}, {Window()->m_pPaintControls, 16}};
+            for (const SSend& send : sends)
+            {
+                UpdateTrace().clear();
+                // Every sender's signal is connected directly: the refresh has run when the emit returns.
+                QMetaObject::invokeMethod(send.sender, "SigUpdate", Qt::DirectConnection,
+                                          Q_ARG(quint32, static_cast<quint32>(send.flags)));
+                sent.emplace_back(send.flags, WholeRefreshes(UpdateTrace()));
+            }
+            // Opening the selector stops painting and sends 0 from the central panel.
+            UpdateTrace().clear();
+            Central()->OnOpenSelector(805);
+            selector = WholeRefreshes(UpdateTrace());
+            Central()->OnCloseSelector();
+            Window()->OnClose();
+        }));
+    SePa_SetUpdateTraceForTesting(nullptr);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 3);
+    ASSERT_EQ(sent.size(), 6u);
+    for (const auto& [flags, refreshes] : sent)
+        EXPECT_EQ(refreshes, std::vector<int>{flags});
+    ASSERT_FALSE(selector.empty());
+    EXPECT_EQ(selector, std::vector<int>(selector.size(), 0));
 }
 
 TEST_F(SePaWindow, TheCloseBoxRejectsWhileThePaintingViewIsShown)

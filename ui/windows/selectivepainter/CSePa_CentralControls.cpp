@@ -4,6 +4,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "windows/selectivepainter/CSePa_ControlBase.h"
 #include "windows/selectivepainter/CSePa_Image.h"
 #include "windows/selectivepainter/CSePa_Selector.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
@@ -54,6 +55,7 @@ void CSePa_CentralControls::Exit()
 
 void CSePa_CentralControls::Update(unsigned uiUpdateFlags)
 {
+    SePa_TraceUpdate("central", static_cast<int>(uiUpdateFlags));
     m_pImage->Update(uiUpdateFlags);
 }
 

@@ -11,6 +11,12 @@ class QWidget;
 QWidget* SePa_WindowAsParent(CSelectivePainter* pSelectivePainter);
 bool SePa_IsImageAreaShown(const CSelectivePainter* pSelectivePainter);
 
+// Tests: every part the window refreshes reports here, as its refresh begins, its name and the update
+// flags it was handed (-1 for a part that takes none). Nothing is reported without a receiver.
+using SePa_UpdateTrace = void (*)(const char* part, int flags);
+void SePa_SetUpdateTraceForTesting(SePa_UpdateTrace trace);
+void SePa_TraceUpdate(const char* part, int flags);
+
 template <class T> class CSePa_ControlBase : public T
 {
 public:

@@ -12,6 +12,7 @@
 #include "kit/GUIDrawHelpers.h"
 #include "kit/HDRCursor.h"
 #include "sampling/MP_zoom.h"
+#include "windows/selectivepainter/CSePa_ControlBase.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
 #include "windows/selectivepainter/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
@@ -290,6 +291,7 @@ void CSePa_Image::UpdateImage()
 
 void CSePa_Image::Update(unsigned flags)
 {
+    SePa_TraceUpdate("view", static_cast<int>(flags));
     CSePa_Painter* painter = m_pSelectivePainter->m_pPainter;
     if (painter->IsDrawMode() && (flags & 4u))
     {
@@ -617,7 +619,8 @@ void CSePa_Image::DrawImage(QPainter& painter)
         painter.drawImage(target, m_Image);
     const CSePa_MaskContainer* masks = m_pSelectivePainter->m_pMaskContainer;
     const QImage mask = masks->GetSelectedMaskImage();
-    if (!mask.isNull() && mask.size() == m_Image.size())
+    // A fully transparent picture over the whole image would change no pixel.
+    if (!mask.isNull() && mask.size() == m_Image.size() && !masks->IsSelectedMaskImageBlank())
     {
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setOpacity(m_pSelectivePainter->GetMaskOpacity());

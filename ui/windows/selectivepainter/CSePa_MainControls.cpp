@@ -68,6 +68,7 @@ void CSePa_MainControls::Exit()
 
 void CSePa_MainControls::Update(unsigned uiUpdateFlags)
 {
+    SePa_TraceUpdate("overview panel", static_cast<int>(uiUpdateFlags));
     m_pRadar->Update(uiUpdateFlags);
     const CSePa_Image* view = m_pSelectivePainter->GetImageView();
     m_pZoomSlider->SetValueFloat(view->GetZoomStrengthRel(), true);

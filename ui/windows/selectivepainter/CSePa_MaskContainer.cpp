@@ -71,6 +71,20 @@ T* MaskContainerKindEntry(const CSePa_MaskDescription& kind, T* const (&standard
         return nullptr;
     }
 }
+// Whether n samples are all zero; looks at blocks of 4096 so that a painted mask ends the scan early.
+bool MaskContainerIsZero(const unsigned short* data, size_t n)
+{
+    for (size_t start = 0; start < n; start += 4096)
+    {
+        const size_t end = std::min(n, start + 4096);
+        unsigned any = 0;
+        for (size_t i = start; i < end; ++i)
+            any |= data[i];
+        if (any != 0)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 CSePa_MaskContainer::CSePa_MaskContainer(CSelectivePainter* painter, QObject* parent)
@@ -216,7 +230,7 @@ void CSePa_MaskContainer::tInit()
         throw CSePa_ExceptionMasksNotAvailable();
     if (m_Size.width() < 1 || m_Size.height() < 1)
         throw Helper::CExceptionInvalidParameter();
-    m_SelectedMaskBuffer.Create(m_Size);
+    CreateSelectedMaskBuffer();
     m_OverlayMaskBuffer.Create(m_Size);
     m_bInitialised = true;
 }
@@ -411,6 +425,15 @@ QColor CSePa_MaskContainer::MaskColour() const
     return QColor(Qt::white);
 }
 
+void CSePa_MaskContainer::CreateSelectedMaskBuffer()
+{
+    // A new block comes cleared; a block kept keeps its pixels.
+    const unsigned* before = m_SelectedMaskBuffer.GetBuffer();
+    m_SelectedMaskBuffer.Create(m_Size);
+    if (m_SelectedMaskBuffer.GetBuffer() != before)
+        m_bSelectedMaskBufferBlank = true;
+}
+
 void CSePa_MaskContainer::FitDisplayBuffers()
 {
     if (!m_bInitialised || m_Size.width() < 1 || m_Size.height() < 1)
@@ -422,7 +445,10 @@ void CSePa_MaskContainer::FitDisplayBuffers()
         // The picture points into the buffer: it goes before the buffer may move.
         image = QImage();
         valid = false;
-        buffer.Create(m_Size);
+        if (&buffer == &m_SelectedMaskBuffer)
+            CreateSelectedMaskBuffer();
+        else
+            buffer.Create(m_Size);
     };
     fit(m_SelectedMaskBuffer, m_SelectedMaskImage, m_bSelectedMaskImageValid);
     fit(m_OverlayMaskBuffer, m_OverlayMaskImage, m_bOverlayMaskImageValid);
@@ -466,6 +492,7 @@ void CSePa_MaskContainer::GenerateSelectedMaskImage(const SSePa_Brush& brush)
         for (int row = 0; row < h; ++row)
             std::memcpy(dst + static_cast<size_t>(top + row) * pitch + left,
                         src + static_cast<size_t>(row) * w, static_cast<size_t>(w) * sizeof(unsigned));
+        m_bSelectedMaskBufferBlank = false;
         return;
     }
     m_bSelectedMaskImageValid = false;
@@ -474,8 +501,13 @@ void CSePa_MaskContainer::GenerateSelectedMaskImage(const SSePa_Brush& brush)
     const int w = mask->Width();
     const int h = mask->Height();
     // The conversion gives each channel colour x weight / 256 under the weight as alpha: a
-    // premultiplied pixel, drawn as such so that a soft edge keeps the mask's colour.
-    ConvertMask(*mask, 0, 0, w, h, m_SelectedMaskBuffer, w, h);
+    // premultiplied pixel, drawn as such so that a soft edge keeps the mask's colour. A mask of zeros
+    // gives zeros, which a cleared buffer already holds (an opened window's masks are empty: their
+    // 24-MP picture is neither converted nor drawn).
+    const bool blank = MaskContainerIsZero(mask->Data(), static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (!blank || !m_bSelectedMaskBufferBlank)
+        ConvertMask(*mask, 0, 0, w, h, m_SelectedMaskBuffer, w, h);
+    m_bSelectedMaskBufferBlank = blank;
     m_SelectedMaskImage = QImage(reinterpret_cast<uchar*>(m_SelectedMaskBuffer.GetBuffer()), w, h, w * 4,
                                  QImage::Format_ARGB32_Premultiplied);
     m_bSelectedMaskImageValid = true;

@@ -68,6 +68,9 @@ public:
     // good until the masks change size, Exit or the container's end.
     QImage GetSelectedMaskImage() const;
     QImage GetOverlayMaskImage() const;
+    // The selected mask's picture is fully transparent (the mask held only zeros when last drawn in
+    // full): drawing it changes nothing.
+    bool IsSelectedMaskImageBlank() const { return m_bSelectedMaskBufferBlank; }
 
     void CopySelectedMaskToUndo();
     bool CopyUndoToSelectedMask();
@@ -127,6 +130,7 @@ private:
     void ConvertMask(const CSePa_MaskBuffer& mask, int x0, int y0, int x1, int y1, Helper::CARGB32Buffer& dst,
                      int dstPitch, int dstHeight) const;
     QColor MaskColour() const;
+    void CreateSelectedMaskBuffer();
     // Copies one mask buffer into another of the same capacity; false, and nothing copied, otherwise.
     static bool CopyMaskData(CSePa_MaskBuffer& to, const CSePa_MaskBuffer& from);
     template <typename F> void ForEachEnabledKind(F&& f) const;
@@ -134,6 +138,8 @@ private:
     CSelectivePainter* m_pSelectivePainter = nullptr;
     bool m_bInitialised = false;
     bool m_bSelectedMaskImageValid = false;
+    // m_SelectedMaskBuffer holds only zeros (a fresh block, or the rendering of a mask of zeros).
+    bool m_bSelectedMaskBufferBlank = false;
     bool m_bOverlayMaskImageValid = false;
     CSePa_MaskDescription m_SelectedMask;
     CSePa_MaskDescription m_ClipboardMask;

@@ -559,6 +559,7 @@ void CSePa_MaskControls::OnLoad()
 
 void CSePa_MaskControls::Update()
 {
+    SePa_TraceUpdate("mask", -1);
     const CSePa_MaskContainer* masks = m_pSelectivePainter ? m_pSelectivePainter->m_pMaskContainer : nullptr;
     const int typeIdx = m_pTypeControlStack->CurrentTypeIdx();
     if (masks && IsTypeIdxValid(typeIdx))

@@ -44,8 +44,9 @@ void CSePa_MaskDisplayControls::Clear()
     m_bOverwriteOpacity = false;
 }
 
-void CSePa_MaskDisplayControls::Update(unsigned int)
+void CSePa_MaskDisplayControls::Update(unsigned int uiUpdateFlags)
 {
+    SePa_TraceUpdate("mask display", static_cast<int>(uiUpdateFlags));
     m_pMaskOpacitySlider->SetValueFloat(m_fMaskOpacity, true);
     m_pMaskOpacitySlider->SetEnabled(!m_bOverwriteOpacity);
 }

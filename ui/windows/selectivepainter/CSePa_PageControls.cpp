@@ -19,3 +19,9 @@ CSePa_PageControls::CSePa_PageControls(CSelectivePainter* pSelectivePainter)
     layout->addWidget(m_pCloseButton, 0, Qt::AlignHCenter);
     connect(m_pCloseButton, &QPushButton::clicked, pSelectivePainter, &CSelectivePainter::OnClose);
 }
+
+void CSePa_PageControls::Update()
+{
+    SePa_TraceUpdate("page", -1);
+    CSePa_ControlBase<GUI::CSectionFrame>::Update();
+}

@@ -13,5 +13,8 @@ class CSePa_PageControls : public CSePa_ControlBase<GUI::CSectionFrame>
 public:
     explicit CSePa_PageControls(CSelectivePainter* pSelectivePainter);
 
+    // The panel base's rule.
+    void Update();
+
     QPushButton* m_pCloseButton = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "windows/selectivepainter/CSePa_ControlBase.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
 #include "kit/GUIHideCapsule.h"
 #include "kit/GUISlider.h"
@@ -205,6 +206,7 @@ void CSePa_PaintControls::Init()
 
 void CSePa_PaintControls::Update()
 {
+    SePa_TraceUpdate("paint", -1);
     m_pSizeSlider->SetValueFloat(m_PaintParam.GetBrushSizeRel(), true);
     m_pToleranceSlider->SetValueFloat(m_PaintParam.GetToleranceRel(), true);
     m_pOpacitySlider->SetValueFloat(m_PaintParam.GetOpacityRel(), true);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "kit/GUIDrawHelpers.h"
+#include "windows/selectivepainter/CSePa_ControlBase.h"
 #include "windows/selectivepainter/CSePa_Thumbnail.h"
 
 CSePa_Radar::CSePa_Radar(QWidget* parent) : GUI::iCBaseLabel(parent)
@@ -36,6 +37,7 @@ void CSePa_Radar::Reset()
 
 void CSePa_Radar::Update(unsigned flags)
 {
+    SePa_TraceUpdate("overview", static_cast<int>(flags));
     if (flags & 2u)
         UpdateImage();
     update();
