@@ -1,6 +1,7 @@
 #include "windows/CCropLabel.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 
@@ -696,16 +697,34 @@ void CCropLabel::leaveEvent(QEvent* event)
     GUI::CBaseLabel::leaveEvent(event);
 }
 
-void CCropLabel::paintEvent(QPaintEvent*)
+void CCropLabel::paintEvent(QPaintEvent* event)
 {
     const QPixmap p = pixmap();
     if (!GUI::IsPixmapValid(&p))
         return;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    // The window renders its picture at the inset's size, so this is a plain copy; a picture of
-    // another size is scaled into the inset.
-    painter.drawPixmap(QRect(iMARGIN, iMARGIN, width() - 2 * iMARGIN, height() - 2 * iMARGIN), p);
+    const QRect inset(iMARGIN, iMARGIN, width() - 2 * iMARGIN, height() - 2 * iMARGIN);
+    if (p.size() == inset.size())
+    {
+        // The window renders its picture at the inset's size: each part of the region to paint is a
+        // plain copy of its own pixels. Each part is copied under a clip of its own rectangle: under
+        // the region's clip of several rectangles the painter walks that clip's rows for every copy,
+        // which took a mouse move's bands ten times as long as the copying.
+        const QImage picture = p.toImage();
+        painter.save();
+        for (const QRect& r : event->region())
+        {
+            const QRect part = r & inset;
+            if (part.isEmpty())
+                continue;
+            painter.setClipRect(part);
+            painter.drawImage(part.topLeft(), picture, part.translated(-inset.topLeft()));
+        }
+        painter.restore();
+    }
+    else // a picture of another size is scaled into the inset
+        painter.drawPixmap(inset, p);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const Helper::SRangedRect<int> selection = Helper::CombineRects(m_Frame, GetSelectionRel());
     DrawText(painter, selection, GetCropData(), true);
