@@ -3,10 +3,12 @@
 // key events; the windows' pictures are saved.
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -65,10 +67,12 @@ protected:
     }
 
     // The label's picture differs from the engine's two passes (frame, then the label's selection) at
-    // the label's size in this many pixels (alpha included); -1 when the sizes differ.
+    // the size of the label's inside (within its margin) in this many pixels (alpha included); -1 when
+    // the sizes differ.
     int PixelsOffTheEngine() const
     {
-        const int vw = Label()->width(), vh = Label()->height();
+        const int vw = Label()->width() - 2 * CCropLabel::iMARGIN,
+                  vh = Label()->height() - 2 * CCropLabel::iMARGIN;
         const QImage shown = Label()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
         if (shown.size() != QSize(vw, vh))
             return -1;
@@ -86,6 +90,45 @@ protected:
             for (int x = 0; x < vw; ++x)
                 off += row[x] != expected[static_cast<size_t>(y) * vw + x];
         }
+        return off;
+    }
+
+    // Presses a handle, drags it by `by` in a hand's small steps and lets go. Returns in how many
+    // pixels the screen differed, just before the release, from a repaint of the whole label (the
+    // release itself repaints everything).
+    int DragInSteps(int handle, const QPoint& by, int steps)
+    {
+        const QPoint from = Sel()->m_pHandles[handle]->GetPos();
+        Hover(Label(), from);
+        QTest::mousePress(Label(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= steps; ++i)
+            QTest::mouseMove(Label(), from + by * i / steps);
+        const int off = PixelsOffAWholeRepaint();
+        QTest::mouseRelease(Label(), Qt::LeftButton, Qt::NoModifier, from + by);
+        return off;
+    }
+    int PixelsOffAWholeRepaint()
+    {
+        const QImage shown = LabelOnScreen();
+        Label()->repaint();
+        return PixelsOff(shown, LabelOnScreen());
+    }
+    // What the screen shows of the label: the window's backing store, not a fresh rendering.
+    QImage LabelOnScreen() const
+    {
+        QWindow* w = window->windowHandle();
+        const QImage all = w->screen()->grabWindow(w->winId()).toImage();
+        return all.copy(QRect(Label()->mapTo(window.get(), QPoint(0, 0)), Label()->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    static int PixelsOff(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size())
+            return -1;
+        int off = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                off += a.pixel(x, y) != b.pixel(x, y);
         return off;
     }
 
@@ -145,6 +188,49 @@ TEST_F(CropWindowTest, ThePreviewShowsTheEnginesPixelsAfterADragAndAtALargerSize
     window->Update(0);
     EXPECT_EQ(PixelsOffTheEngine(), 0) << "larger";
     EXPECT_FALSE(window->grab().isNull());
+}
+
+// A mouse move repaints only the bands round the selection edges that moved and the border between
+// the old and the new selection (both selections whole while a guide or a caption is drawn inside).
+// What the screen then shows, mid-drag and after a hover, must be exactly what a repaint of the whole
+// label shows: dimmed border, outline, handles, guide and caption all followed.
+TEST_F(CropWindowTest, AfterDragsTheScreenShowsWhatAWholeRepaintShows)
+{
+    struct SCase
+    {
+        CCropWindow::EMode eMode;
+        int iHelperButton;
+        const char* szCaption;
+    };
+    const SCase cases[] = {{CCropWindow::eMODE_SERIES, 0, ""},
+                           {CCropWindow::eMODE_SERIES, 3, ""},
+                           {CCropWindow::eMODE_IMAGE, 2, "Abendlicht"}};
+    for (const SCase& c : cases)
+    {
+        Open(c.eMode);
+        if (c.iHelperButton > 0)
+            QTest::mouseClick(window->m_pHelperButtons[c.iHelperButton], Qt::LeftButton);
+        if (*c.szCaption)
+        {
+            window->m_pSubTitleEdit->setFocus();
+            QTest::keyClicks(window->m_pSubTitleEdit, QString::fromLatin1(c.szCaption));
+        }
+        const QString name = QStringLiteral("mode %1, guide %2").arg(int(c.eMode)).arg(c.iHelperButton);
+        const std::string n = name.toStdString();
+        EXPECT_EQ(DragInSteps(6, QPoint(70, 0), 9), 0) << n << ", left edge in";
+        EXPECT_EQ(DragInSteps(2, QPoint(-45, -33), 7), 0) << n << ", bottom right corner in";
+        EXPECT_EQ(DragInSteps(8, QPoint(23, 17), 5), 0) << n << ", the whole selection moved";
+        EXPECT_EQ(DragInSteps(4, QPoint(0, -400), 6), 0) << n << ", top edge out to the frame";
+        EXPECT_EQ(DragInSteps(6, QPoint(-400, 0), 4), 0) << n << ", left edge out to the frame";
+        Hover(Label(), Sel()->m_pHandles[1]->GetPos());
+        EXPECT_EQ(PixelsOffAWholeRepaint(), 0) << n << ", a handle lit";
+        Hover(Label(), Sel()->m_pHandles[8]->GetPos());
+        EXPECT_EQ(PixelsOffAWholeRepaint(), 0) << n << ", the handle put out";
+        ASSERT_TRUE(Label()->HasSelection()) << n;
+        EXPECT_EQ(PixelsOffTheEngine(), 0) << n;
+        Grab(window.get(),
+             QStringLiteral("crop_window_after_drags_%1_%2").arg(int(c.eMode)).arg(c.iHelperButton));
+    }
 }
 
 TEST_F(CropWindowTest, FreeEntryShowsDashesAndPresetsLockTheSelection)

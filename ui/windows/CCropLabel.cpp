@@ -1,9 +1,11 @@
 #include "windows/CCropLabel.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -38,6 +40,19 @@ bool CropHasBit(unsigned alignment, unsigned bit)
 QPoint CropEventPos(const QMouseEvent* event)
 {
     return event->position().toPoint();
+}
+
+// How far the drawing round a selection edge reaches to either side: with the handles (up to 9 pixels
+// from their anchor, with their outline), and the one-pixel dash-dot edge alone.
+constexpr int kCropEdgeReach = 12;
+constexpr int kCropLineReach = 2;
+// The engine's dimmed border lies within two pixels of the label's selection edge (their rounding
+// differs).
+constexpr int kCropDimSlack = 3;
+
+QRect CropRectOf(const Helper::SRangedRect<int>& r)
+{
+    return QRect(QPoint(r.Left(), r.Top()), QPoint(r.Right(), r.Bottom()));
 }
 } // namespace
 
@@ -557,6 +572,75 @@ void CCropLabel::DrawText(QPainter& painter, const Helper::SRangedRect<int>& rec
     GUI::DrawCropCaption(painter, rect, data, bBackground);
 }
 
+QRegion CCropLabel::TakeChangedRegion(bool whole)
+{
+    const QRect label = rect();
+    const QRect frame = CropRectOf(m_pSelection->m_Frame);
+    const QRect sel = CropRectOf(m_pSelection->m_Selection);
+    const SCropData& data = GetCropData();
+    const bool inside = data.iHelper != 0 || !data.strText.isEmpty();
+    const bool framed = !m_pSelection->m_Frame.IsEmpty();
+    const bool selection = m_pSelection->HasSelection();
+    const bool handles = !m_pSelection->IsHandleActive();
+    unsigned handleStates = 0;
+    for (int i = 0; i < CCropSelection::iHANDLE_COUNT; ++i)
+    {
+        const CCropHandle* h = m_pSelection->m_pHandles[i];
+        handleStates |= (h->m_bEnabled ? 1u : 0u) << (2 * i);
+        handleStates |= (h->m_bHover ? 2u : 0u) << (2 * i);
+    }
+    const QRect old = m_rcShownSelection;
+    QRegion changed;
+    if (whole || !m_bShownValid || !framed || label != m_rcShownLabel || frame != m_rcShownFrame)
+        changed = label;
+    else if (inside || m_bShownInside)
+    {
+        const QMargins reach(kCropEdgeReach, kCropEdgeReach, kCropEdgeReach, kCropEdgeReach);
+        changed = QRegion(old.marginsAdded(reach)) + QRegion(sel.marginsAdded(reach));
+    }
+    else if (handles != m_bShownHandles || (handles && handleStates != m_uiShownHandleStates) ||
+             selection != m_bShownSelection)
+    {
+        // Handles lit or put out, or the whole image (un)selected (the engine then rounds every
+        // edge anew): the band round both selections' edges, outside both shrunk by the reach.
+        const QMargins reach(kCropEdgeReach, kCropEdgeReach, kCropEdgeReach, kCropEdgeReach);
+        const QRegion deep = QRegion(old.marginsRemoved(reach)) & QRegion(sel.marginsRemoved(reach));
+        changed = (QRegion(old.marginsAdded(reach)) + QRegion(sel.marginsAdded(reach))) - deep;
+    }
+    else
+    {
+        // Each edge's line runs between its neighbours (its dashes start there): it changed when
+        // any of the three moved.
+        const int e = handles ? kCropEdgeReach : kCropLineReach;
+        const auto band = [e](int x0, int y0, int x1, int y1)
+        { return QRect(QPoint(x0 - e, y0 - e), QPoint(x1 + e, y1 + e)); };
+        const auto edges = [&band](const QRect& r)
+        {
+            return std::array<QRect, 4>{band(r.left(), r.top(), r.left(), r.bottom()),
+                                        band(r.left(), r.top(), r.right(), r.top()),
+                                        band(r.right(), r.top(), r.right(), r.bottom()),
+                                        band(r.left(), r.bottom(), r.right(), r.bottom())};
+        };
+        const std::array<QRect, 4> before = edges(old), now = edges(sel);
+        for (size_t i = 0; i < now.size(); ++i)
+            if (before[i] != now[i])
+                changed += QRegion(before[i]) + QRegion(now[i]);
+        const QMargins slack(kCropDimSlack, kCropDimSlack, kCropDimSlack, kCropDimSlack);
+        for (const QRect& r : QRegion(old).xored(QRegion(sel)))
+            changed += r.marginsAdded(slack);
+    }
+    changed &= label;
+    m_bShownValid = framed;
+    m_bShownInside = inside;
+    m_bShownSelection = selection;
+    m_bShownHandles = handles;
+    m_uiShownHandleStates = handleStates;
+    m_rcShownLabel = label;
+    m_rcShownFrame = frame;
+    m_rcShownSelection = sel;
+    return changed;
+}
+
 bool CCropLabel::HasPreview() const
 {
     const QPixmap p = pixmap();
@@ -613,14 +697,34 @@ void CCropLabel::leaveEvent(QEvent* event)
     GUI::CBaseLabel::leaveEvent(event);
 }
 
-void CCropLabel::paintEvent(QPaintEvent*)
+void CCropLabel::paintEvent(QPaintEvent* event)
 {
     const QPixmap p = pixmap();
     if (!GUI::IsPixmapValid(&p))
         return;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawPixmap(QRect(iMARGIN, iMARGIN, p.width() - 2 * iMARGIN, p.height() - 2 * iMARGIN), p);
+    const QRect inset(iMARGIN, iMARGIN, width() - 2 * iMARGIN, height() - 2 * iMARGIN);
+    if (p.size() == inset.size())
+    {
+        // The window renders its picture at the inset's size: each part of the region to paint is a
+        // plain copy of its own pixels. Each part is copied under a clip of its own rectangle: under
+        // the region's clip of several rectangles the painter walks that clip's rows for every copy,
+        // which took a mouse move's bands ten times as long as the copying.
+        const QImage picture = p.toImage();
+        painter.save();
+        for (const QRect& r : event->region())
+        {
+            const QRect part = r & inset;
+            if (part.isEmpty())
+                continue;
+            painter.setClipRect(part);
+            painter.drawImage(part.topLeft(), picture, part.translated(-inset.topLeft()));
+        }
+        painter.restore();
+    }
+    else // a picture of another size is scaled into the inset
+        painter.drawPixmap(inset, p);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const Helper::SRangedRect<int> selection = Helper::CombineRects(m_Frame, GetSelectionRel());
     DrawText(painter, selection, GetCropData(), true);

@@ -7,6 +7,7 @@
 #include <QLine>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QVector>
 
 #include <vector>
@@ -161,6 +162,13 @@ public:
     bool IsMouseInRange(const QMouseEvent*) const { return true; }
     void DrawText(QPainter& painter, const Helper::SRangedRect<int>& rect, const SCropData& data,
                   bool bBackground) const;
+    // The part of the label that differs from what it showed when this was last asked: the whole
+    // label when `whole` is set, the first time and after a change of size or image frame. Else, while
+    // a guide or a caption is drawn inside the selection, both selections whole; while the handles
+    // change (shown, lit, enabled), the band round both selections' edges; otherwise the bands of the
+    // edges that moved and the border between the old and the new selection, whose dimming changed.
+    // The picture and selection of now count as shown afterwards.
+    QRegion TakeChangedRegion(bool whole);
 
     CCropSelection* m_pSelection = nullptr;
     Helper::SRangedRect<int> m_Frame;
@@ -179,4 +187,13 @@ protected:
 private:
     bool HasPreview() const;
     const SCropData* m_pData;
+    // What the last changed region was taken for.
+    bool m_bShownValid = false;
+    bool m_bShownInside = false;
+    bool m_bShownSelection = false;
+    bool m_bShownHandles = false;
+    unsigned m_uiShownHandleStates = 0;
+    QRect m_rcShownLabel;
+    QRect m_rcShownFrame;
+    QRect m_rcShownSelection;
 };

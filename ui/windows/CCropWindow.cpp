@@ -295,7 +295,7 @@ void CCropWindow::CreateDialogControlsB(QHBoxLayout* row)
     row->addWidget(m_pRejectButton, 0, Qt::AlignRight);
 }
 
-bool CCropWindow::RenderPreview()
+bool CCropWindow::RenderPreview(bool wholeLabel)
 {
     if (!m_pHost)
         return false;
@@ -303,7 +303,9 @@ bool CCropWindow::RenderPreview()
     const unsigned short* image = m_pHost->GetActualResultBuffer(&iw, &ih);
     if (!image || iw < 1 || ih < 1)
         return false;
-    const int vw = m_pLabel->width(), vh = m_pLabel->height();
+    // The picture is rendered at the size the label shows it, inside its margin: painting it is a
+    // plain copy rather than a scaling of every pixel.
+    const int vw = m_pLabel->width() - 2 * CCropLabel::iMARGIN, vh = m_pLabel->height() - 2 * CCropLabel::iMARGIN;
     if (vw < 1 || vh < 1)
         return false;
     const std::uint64_t pixels = static_cast<std::uint64_t>(vw) * static_cast<std::uint64_t>(vh);
@@ -332,22 +334,35 @@ bool CCropWindow::RenderPreview()
         return false;
     // The engine's pixels are opaque (alpha 0xFF): tagged as 32-bit RGB, the pixmap takes the buffer as
     // it is. Tagged with alpha, every mouse move paid for a scan of all pixels for transparency and a
-    // copy into a freshly allocated block. The label's picture thus shows this buffer until the next
-    // render replaces it.
-    QImage view(reinterpret_cast<uchar*>(buffer), vw, vh, vw * 4, QImage::Format_RGB32);
-    HDRPixmapCreator creator(&view);
-    m_pLabel->setPixmap(creator.m_Pixmap);
+    // copy into a freshly allocated block. The label's picture thus shows this buffer: while it still
+    // does (same block, same size), it shows the new render already and is not handed over again
+    // (which would also mark the whole label for painting).
+    const QPixmap shown = m_pLabel->pixmap();
+    const bool sameView = !shown.isNull() && shown.size() == QSize(vw, vh) &&
+                          shown.toImage().constBits() == reinterpret_cast<const uchar*>(buffer);
+    if (!sameView)
+    {
+        QImage view(reinterpret_cast<uchar*>(buffer), vw, vh, vw * 4, QImage::Format_RGB32);
+        HDRPixmapCreator creator(&view);
+        m_pLabel->setPixmap(creator.m_Pixmap);
+    }
     ++m_iRenderCount;
     // Only the preview changed here: it is painted at once (controls changed by the caller repaint
-    // themselves), so a dragged handle does not repaint every button and the window's background.
-    m_pLabel->repaint();
+    // themselves), and of the preview only what changed since it was last painted: a dragged edge
+    // repaints the band round the old and the new edges, not the whole picture.
+    m_pLabel->repaint(m_pLabel->TakeChangedRegion(wholeLabel || !sameView));
     return true;
 }
 
 void CCropWindow::Update(unsigned int flags)
 {
+    Refresh(flags, true);
+}
+
+void CCropWindow::Refresh(unsigned int flags, bool wholePreview)
+{
     if (isVisible())
-        RenderPreview();
+        RenderPreview(wholePreview);
     else
     {
         std::printf("CCropWindow::Update() -> Skipping image update.\n");
@@ -401,7 +416,9 @@ void CCropWindow::UpdateDialogControls()
 
 void CCropWindow::OnUpdate(quint32 uiUpdateFlags)
 {
-    Update(uiUpdateFlags);
+    // The label's mouse moves (no flags) change at most the selection: only what that changed is
+    // painted anew. Everything else repaints the whole preview.
+    Refresh(uiUpdateFlags, uiUpdateFlags != 0);
 }
 
 void CCropWindow::OnPositionChanged(int iButtonId)

@@ -108,7 +108,8 @@ private:
     void CreateDialogControls(QVBoxLayout* layout);
     void CreateDialogControlsA(class QHBoxLayout* layout);
     void CreateDialogControlsB(class QHBoxLayout* layout);
-    bool RenderPreview();
+    void Refresh(unsigned int flags, bool wholePreview);
+    bool RenderPreview(bool wholeLabel);
     void UpdateTopControls();
     void UpdateDialogControls();
     void ResetTopControls();
