@@ -1,6 +1,9 @@
 // The RAW adjustment window's round trip: from a control's release to the painted pixmap, on a 1 MP
 // preview and on one thumbnail, against the bare adjustment chain on the same buffer with the same
 // record, with 1 and 8 engine threads. The window may add at most 10 % plus one event-loop turn.
+// The window's clock stops when the window's repaint that painted the new pixmap has been flushed (the
+// pixmap is on the screen); loop_ms reports when that repaint's caller returned to the event loop (the
+// window's bookkeeping after the picture is shown included), for comparison with earlier figures.
 // Reported per run (medians of the iterations): ms of both, the ratio (window / bare), the event-loop turn (a
 // queued call from a sleeping thread to the GUI thread), the budget (1.1 x bare + turn), the window's excess
 // over it (negative: within) and the 1-minute load average; and the GUI-thread pieces of one refresh (update,
@@ -40,6 +43,25 @@
 
 namespace
 {
+// Notes the end of every window repaint (painting and flushing to the screen) for the paint counter.
+class CPaintCounter;
+CPaintCounter* g_pWatchedPaints = nullptr;
+void NoteRepaintFlushed(CPaintCounter* counter);
+
+class CBenchApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const bool repaint = event->type() == QEvent::UpdateRequest;
+        const bool handled = QApplication::notify(receiver, event);
+        if (repaint && g_pWatchedPaints)
+            NoteRepaintFlushed(g_pWatchedPaints);
+        return handled;
+    }
+};
+
 QApplication& App()
 {
     static int argc = 1;
@@ -56,7 +78,7 @@ QApplication& App()
                            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         file.close();
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-        auto* a = new QApplication(argc, argv);
+        auto* a = new CBenchApplication(argc, argv);
         MP_UI_Init("", 8);
         // The camera profile the window writes goes to a folder of the bench's own.
         static QTemporaryDir home;
@@ -134,16 +156,36 @@ void WaitIdle(CRawModule* w)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// Notes the pixmap each paint of a label showed, and when that paint had reached the screen: a
-// marker posted from the paint arrives once the repaint it belongs to (painting and flushing the
-// window) has returned to the event loop, before any later low-priority work of the window.
+// Notes the pixmap each paint of a label showed and when the repaint holding that paint was flushed
+// to the screen; and, as earlier versions of this bench stopped the clock, when that repaint's caller
+// had returned to the event loop (a marker posted from the paint arrives then).
 class CPaintCounter : public QObject
 {
 public:
-    explicit CPaintCounter(QLabel* w) : m_pLabel(w) { w->installEventFilter(this); }
-    ~CPaintCounter() override { m_pLabel->removeEventFilter(this); }
-    bool PaintedCurrent() const { return m_iShownKey == m_pLabel->pixmap().cacheKey(); }
+    explicit CPaintCounter(QLabel* w) : m_pLabel(w)
+    {
+        w->installEventFilter(this);
+        g_pWatchedPaints = this;
+    }
+    ~CPaintCounter() override
+    {
+        g_pWatchedPaints = nullptr;
+        m_pLabel->removeEventFilter(this);
+    }
+    bool PaintedCurrent() const
+    {
+        return m_iShownKey == m_pLabel->pixmap().cacheKey() && m_iReturnedKey == m_iShownKey;
+    }
     std::chrono::steady_clock::time_point ShownAt() const { return m_tShown; }
+    std::chrono::steady_clock::time_point ReturnedAt() const { return m_tReturned; }
+    void Flushed()
+    {
+        if (!m_bPaintPending)
+            return;
+        m_bPaintPending = false;
+        m_iShownKey = m_iPaintedKey;
+        m_tShown = std::chrono::steady_clock::now();
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -151,6 +193,7 @@ protected:
         if (o == m_pLabel && e->type() == QEvent::Paint)
         {
             m_iPaintedKey = m_pLabel->pixmap().cacheKey();
+            m_bPaintPending = true;
             QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return false;
@@ -159,8 +202,8 @@ protected:
     {
         if (e->type() == QEvent::User)
         {
-            m_iShownKey = m_iPaintedKey;
-            m_tShown = std::chrono::steady_clock::now();
+            m_iReturnedKey = m_iPaintedKey;
+            m_tReturned = std::chrono::steady_clock::now();
         }
     }
 
@@ -168,8 +211,16 @@ private:
     QLabel* m_pLabel;
     qint64 m_iPaintedKey = 0;
     qint64 m_iShownKey = 0;
+    qint64 m_iReturnedKey = 0;
+    bool m_bPaintPending = false;
     std::chrono::steady_clock::time_point m_tShown;
+    std::chrono::steady_clock::time_point m_tReturned;
 };
+
+void NoteRepaintFlushed(CPaintCounter* counter)
+{
+    counter->Flushed();
+}
 
 // Until the calculation has ended and the label has shown the pixmap it holds now.
 void WaitPainted(CRawModule* w, const CPaintCounter& paints)
@@ -240,7 +291,8 @@ double Median(std::vector<double> v)
 }
 
 // Medians: on a shared machine a few runs meet a descheduled thread, which says nothing of the window.
-void Report(benchmark::State& state, const std::vector<double>& window, const std::vector<double>& bare)
+void Report(benchmark::State& state, const std::vector<double>& window, const std::vector<double>& bare,
+            const std::vector<double>& loop)
 {
     const double turn = EventLoopTurnMs();
     const double w = Median(window);
@@ -253,6 +305,7 @@ void Report(benchmark::State& state, const std::vector<double>& window, const st
     state.counters["budget_ms"] = 1.1 * b + turn;
     state.counters["excess_ms"] = w - (1.1 * b + turn);
     state.counters["load"] = bench::LoadAverage();
+    state.counters["loop_ms"] = Median(loop);
 }
 
 // Runs body inside the window's modal showing.
@@ -275,6 +328,7 @@ void BM_ControlReleaseToPreview(benchmark::State& state)
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
     std::vector<double> windowMs;
     std::vector<double> bareMs;
+    std::vector<double> loopMs;
     InsideShow(f,
                [&](CRawModule* w)
                {
@@ -297,6 +351,8 @@ void BM_ControlReleaseToPreview(benchmark::State& state)
                        WaitPainted(w, paints);
                        windowMs.push_back(
                            std::chrono::duration<double, std::milli>(paints.ShownAt() - released).count());
+                       loopMs.push_back(
+                           std::chrono::duration<double, std::milli>(paints.ReturnedAt() - released).count());
                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
                        t.restart();
                        g_pExposureSeries->CalcRAWAdjustOnBuffer(
@@ -306,7 +362,7 @@ void BM_ControlReleaseToPreview(benchmark::State& state)
                        bareMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
                    }
                });
-    Report(state, windowMs, bareMs);
+    Report(state, windowMs, bareMs, loopMs);
     MP_UI_SetIdealThreadCount(8);
 }
 BENCHMARK(BM_ControlReleaseToPreview)
@@ -322,6 +378,7 @@ void BM_OneThumbnail(benchmark::State& state)
     MP_UI_SetIdealThreadCount(static_cast<int>(state.range(0)));
     std::vector<double> windowMs;
     std::vector<double> bareMs;
+    std::vector<double> loopMs;
     std::vector<double> reduceMs;
     InsideShow(f,
                [&](CRawModule* w)
@@ -345,6 +402,8 @@ void BM_OneThumbnail(benchmark::State& state)
                        WaitPainted(w, paints);
                        windowMs.push_back(
                            std::chrono::duration<double, std::milli>(paints.ShownAt() - released).count());
+                       loopMs.push_back(
+                           std::chrono::duration<double, std::milli>(paints.ReturnedAt() - released).count());
                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
                        t.restart();
                        // The reduction a thumbnail makes once for its exposure (the window keeps it),
@@ -361,7 +420,7 @@ void BM_OneThumbnail(benchmark::State& state)
                        bareMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
                    }
                });
-    Report(state, windowMs, bareMs);
+    Report(state, windowMs, bareMs, loopMs);
     state.counters["reduce_ms"] = Median(reduceMs);
     MP_UI_SetIdealThreadCount(8);
 }

@@ -4,6 +4,7 @@
 #include "sampling/MP_previewsize.h"
 
 #include <algorithm>
+#include <immintrin.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_system.h"
 #include "runtime/kernelthreads.h"
 
 int32_t MP_izoomtable[MP_ZOOMTABLE_SIZE];
@@ -576,14 +578,47 @@ int MP_UI_CalcZoomTable(int type)
 // ARGB8888 conversions
 // ---------------------------------------------------------------------------------------------------
 
+namespace
+{
+// Eight pixels at a time: the three registers of 16-bit samples give up their high bytes, placed as
+// blue, green, red with an opaque alpha. Returns the pixels done (a multiple of eight).
+__attribute__((target("avx2"))) int ConvertRGB48RowHighBytesAvx2(const uint16_t* p, uint32_t* out, int width)
+{
+    // Byte indices into each register (0x80: none); pixel i of the eight is bytes 4i..4i+3 (B, G, R, A).
+    const __m128i lo_a = _mm_setr_epi8(5, 3, 1, -128, 11, 9, 7, -128, -128, 15, 13, -128, -128, -128, -128, -128);
+    const __m128i lo_b = _mm_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, 1, -128, -128, -128, 7, 5, 3,
+                                       -128);
+    const __m128i hi_b = _mm_setr_epi8(13, 11, 9, -128, -128, -128, 15, -128, -128, -128, -128, -128, -128, -128,
+                                       -128, -128);
+    const __m128i hi_c = _mm_setr_epi8(-128, -128, -128, -128, 3, 1, -128, -128, 9, 7, 5, -128, 15, 13, 11, -128);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= width; x += 8, p += 24)
+    {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i first = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, lo_a), _mm_shuffle_epi8(b, lo_b)), alpha);
+        const __m128i second =
+            _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(b, hi_b), _mm_shuffle_epi8(c, hi_c)), alpha);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), second);
+    }
+    return x;
+}
+} // namespace
+
 void MP_task_ConvertRGB48toARGB8888(TaskFuncParams tp)
 {
     const ZoomVars& v = *static_cast<const ZoomVars*>(tp.vars);
+    static const bool vector = MP::CpuHasAvx2();
     for (int y = tp.y_start; y < tp.y_end; ++y)
     {
         const uint16_t* p = v.src + static_cast<size_t>(y) * v.width * 3;
         uint32_t* out = v.argb + static_cast<size_t>(y) * v.width;
-        for (int x = 0; x < v.width; ++x, p += 3)
+        const int done = vector ? ConvertRGB48RowHighBytesAvx2(p, out, v.width) : 0;
+        p += static_cast<size_t>(done) * 3;
+        for (int x = done; x < v.width; ++x, p += 3)
             out[x] = 0xFF000000u | static_cast<uint32_t>(p[0] >> 8) << 16 | static_cast<uint32_t>(p[1] >> 8) << 8 |
                      static_cast<uint32_t>(p[2] >> 8);
     }
@@ -626,6 +661,21 @@ void MP_UI_ConvertRGB48toARGB8888(int width, int height, const uint16_t* src, ui
 {
     if (!src || !dst || width < 1 || height < 1)
         return;
+    // A small picture (a thumbnail) is converted on the calling thread sooner than the pool wakes.
+    if (static_cast<int64_t>(width) * height <= (int64_t(1) << 17))
+    {
+        ZoomVars v;
+        v.width = width;
+        v.height = height;
+        v.src = src;
+        v.argb = dst;
+        TaskFuncParams tp{};
+        tp.vars = &v;
+        tp.y_start = 0;
+        tp.y_end = height;
+        MP_task_ConvertRGB48toARGB8888(tp);
+        return;
+    }
     zoomRunWholeRows(MP_task_ConvertRGB48toARGB8888, width, height, src, nullptr, dst);
 }
 

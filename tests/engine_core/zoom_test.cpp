@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MP_calc.h"
@@ -428,6 +429,27 @@ TEST(ArgbConversion, HighBytesWithOpaqueAlpha)
         ASSERT_EQ(out[i], 0xFF000000u | (big[3 * i] >> 8) << 16 | (big[3 * i + 1] >> 8) << 8 | (big[3 * i + 2] >> 8));
     MP_UI_ConvertRGB48toARGB8888(0, 1, src.data(), dst.data());
     MP_UI_ConvertRGB48toARGB8888(2, 1, nullptr, dst.data());
+}
+
+// Rows converted eight pixels at a time with the rest one by one: every width around the step,
+// every sample's high byte in its place, nothing written past a row; small pictures on the calling
+// thread, larger ones (the last case) in row slices on the pool.
+TEST(ArgbConversion, EveryWidthAroundTheVectorStep)
+{
+    const std::pair<int, int> sizes[] = {{1, 3},  {7, 3},  {8, 3},  {9, 3},   {15, 3},
+                                         {16, 3}, {17, 3}, {31, 3}, {33, 3}, {401, 331}};
+    for (const auto& [w, h] : sizes)
+    {
+        const auto src = randomRGB(w, h, 40 + w);
+        std::vector<uint32_t> out(static_cast<size_t>(w) * h + 4, 0x12345678u);
+        ThreadCount tc(8);
+        MP_UI_ConvertRGB48toARGB8888(w, h, src.data(), out.data());
+        for (int i = 0; i < w * h; ++i)
+            ASSERT_EQ(out[i], 0xFF000000u | (src[3 * i] >> 8) << 16 | (src[3 * i + 1] >> 8) << 8 | (src[3 * i + 2] >> 8))
+                << "width " << w << " pixel " << i;
+        for (size_t i = static_cast<size_t>(w) * h; i < out.size(); ++i)
+            ASSERT_EQ(out[i], 0x12345678u) << "width " << w;
+    }
 }
 
 TEST(ArgbConversion, GreyThroughGammaTableAndTint)

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -648,6 +649,7 @@ TEST_F(RawPreview, BandedPaintShowsTheSamePixelsAsOnePainter)
             const SView views[] = {{0.01f, QPointF(0.5, 0.5)},  {1.37f, QPointF(0.31, 0.62)},
                                    {2.5f, QPointF(0.93, 0.07)}, {4.1f, QPointF(0.05, 0.88)},
                                    {9.3f, QPointF(0.5, 0.5)},   {1.03f, QPointF(0.77, 0.4)}};
+            int viewsShown = 0;
             for (bool smooth : {true, false})
             {
                 win->m_pOptions->m_bSmoothTransform = smooth;
@@ -657,16 +659,30 @@ TEST_F(RawPreview, BandedPaintShowsTheSamePixelsAsOnePainter)
                     for (const SView& v : views)
                     {
                         image->SetZoom(v.centre, v.zoom);
+                        // A new view is drawn straight into the grab's picture; the same view asked
+                        // again, into a picture it cannot draw into straight, goes through the back
+                        // buffer.
                         const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                        // (The first view is the one already shown.)
+                        if (viewsShown++ > 0)
+                            EXPECT_TRUE(image->BufferBehind()) << "threads " << n << ", zoom " << v.zoom;
+                        QImage buffered(image->size(), QImage::Format_ARGB32_Premultiplied);
+                        buffered.fill(Qt::transparent);
+                        image->render(&buffered);
+                        EXPECT_FALSE(image->BufferBehind());
                         const QImage reference = OnePainterPreview(image, shown, smooth);
-                        int differing = 0;
-                        QPoint first(-1, -1);
-                        for (int y = 0; y < shown.height(); ++y)
-                            for (int x = 0; x < shown.width(); ++x)
-                                if (shown.pixel(x, y) != reference.pixel(x, y) && differing++ == 0)
-                                    first = QPoint(x, y);
-                        EXPECT_EQ(differing, 0) << "threads " << n << ", zoom " << v.zoom << ", smooth "
-                                                << smooth << ", first at " << first.x() << "," << first.y();
+                        for (const QImage& got : {shown, buffered.convertToFormat(QImage::Format_RGB32)})
+                        {
+                            int differing = 0;
+                            QPoint first(-1, -1);
+                            for (int y = 0; y < got.height(); ++y)
+                                for (int x = 0; x < got.width(); ++x)
+                                    if (got.pixel(x, y) != reference.pixel(x, y) && differing++ == 0)
+                                        first = QPoint(x, y);
+                            EXPECT_EQ(differing, 0) << "threads " << n << ", zoom " << v.zoom << ", smooth "
+                                                    << smooth << ", buffered " << (&got != &shown)
+                                                    << ", first at " << first.x() << "," << first.y();
+                        }
                     }
                 }
             }
@@ -679,6 +695,66 @@ TEST_F(RawPreview, BandedPaintShowsTheSamePixelsAsOnePainter)
 
 namespace
 {
+// The preview's pixels as the window's backing store holds them (what the screen shows).
+QImage OnScreen(CRawModule* win, CRawModuleImage* image)
+{
+    const QPoint at = image->mapTo(win, QPoint(0, 0));
+    return win->screen()
+        ->grabWindow(win->winId(), at.x(), at.y(), image->width(), image->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(RawPreview, ScreenShowsTheNewPictureAndAnAwaitedRunKeepsItUnderTheIndicator)
+{
+    MakeSeries(1, 0);
+    RunShow(
+        [&](CRawModule* win)
+        {
+            CRawModuleImage* image = win->m_pImage;
+            CExposure* e = m_vExposures[0];
+            // The back buffer holds the first picture.
+            const QImage first = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(image->BufferBehind());
+            // Another picture goes straight into the window's backing store: the screen shows exactly
+            // what a paint of the preview through the back buffer shows.
+            unsigned short* other = Picture(e->m_uiPreviewWidth, e->m_uiPreviewHeight, 7);
+            std::swap(other, e->m_pusPreviewBuffer);
+            // (A modified record: the chain runs a kernel, where a run can be held.)
+            win->m_sData.SetValue(SRawModuleData::eEXPOSE_CONTRAST, 0.7f);
+            win->Update(7);
+            ASSERT_TRUE(WaitIdle(win));
+            ASSERT_TRUE(image->BufferBehind());
+            const QImage shown = OnScreen(win, image);
+            EXPECT_NE(shown, first);
+            // A run held long enough for the indicator: around it the screen keeps the picture shown,
+            // which the back buffer took over.
+            Hold(true);
+            win->Update(7);
+            ASSERT_TRUE(WaitFor(HeldInKernel));
+            ASSERT_TRUE(WaitFor([&] { return image->IsShowingProgress(); }, 3000));
+            QApplication::processEvents();
+            EXPECT_FALSE(image->BufferBehind());
+            const QImage waiting = OnScreen(win, image);
+            const QRect cr = image->contentsRect();
+            const QRect indicator(cr.center() - QPoint(50, 50), QSize(101, 101));
+            int differing = 0;
+            for (int y = 0; y < waiting.height(); ++y)
+                for (int x = 0; x < waiting.width(); ++x)
+                    if (!indicator.contains(x, y) && waiting.pixel(x, y) != shown.pixel(x, y))
+                        ++differing;
+            EXPECT_EQ(differing, 0);
+            EXPECT_NE(waiting.copy(indicator), shown.copy(indicator));
+            Hold(false);
+            EXPECT_TRUE(WaitIdle(win));
+            EXPECT_EQ(OnScreen(win, image), shown);
+            EXPECT_EQ(image->grab().toImage().convertToFormat(QImage::Format_RGB32), shown);
+            std::swap(other, e->m_pusPreviewBuffer);
+            std::free(other);
+            win->done(QDialog::Rejected);
+        });
+}
+
 // A 16-bit result as the label shows it.
 QImage RawShown(const unsigned short* rgb, int w, int h)
 {

@@ -124,12 +124,21 @@ void COpacitySlider::SliderReleased()
 
 void COpacitySlider::UpdateStyleSheet()
 {
+    const bool modified = m_bNeutralValueEnabled && value() != m_iNeutralValue;
+    if (m_bSheetApplied && modified == m_bAppliedModified && m_cAppliedColor == m_cModifiedColor &&
+        m_sAppliedBase == m_sStyleSheet && styleSheet() == m_sAppliedSheet)
+        return;
     QString sheet = m_sStyleSheet;
-    if (m_bNeutralValueEnabled && value() != m_iNeutralValue)
+    if (modified)
         sheet += GetModifiedStyle();
     // Re-setting an unchanged sheet would re-polish the widget for nothing.
     if (styleSheet() != sheet)
         setStyleSheet(sheet);
+    m_sAppliedSheet = sheet;
+    m_sAppliedBase = m_sStyleSheet;
+    m_cAppliedColor = m_cModifiedColor;
+    m_bAppliedModified = modified;
+    m_bSheetApplied = true;
 }
 
 bool COpacitySlider::IsOnHandle(const QPoint& pos) const

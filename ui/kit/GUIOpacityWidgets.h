@@ -94,6 +94,13 @@ private:
     QStyle::SubControl m_eActiveSubControl = QStyle::SC_None;
     QColor m_cModifiedColor = QColor(Qt::red);
     QString m_sStyleSheet;
+    // What the sheet set last was made of: while nothing of it changed the sheet is not built again
+    // (a panel refresh sets every slider to its value, mostly the one it shows).
+    QString m_sAppliedSheet;
+    QString m_sAppliedBase;
+    QColor m_cAppliedColor;
+    bool m_bAppliedModified = false;
+    bool m_bSheetApplied = false;
     int m_iWheelAngle = 0; // part of a wheel notch not yet turned into a step
 };
 

@@ -26,7 +26,8 @@ CSpinBoxExt::CSpinBoxExt(int min, int max, QWidget* parent)
 void CSpinBoxExt::SetValue(int v, bool silent)
 {
     v = Helper::MathClamp(v, minimum(), maximum());
-    {
+    // The value it shows already: setting it again would still rewrite the text and repaint the box.
+    if (v != value() || cleanText() != textFromValue(v)) {
         const QSignalBlocker block(this);
         setValue(v);
     }
@@ -94,12 +95,21 @@ void CSpinBoxExt::EmitSigValueChanged(bool silent)
 
 void CSpinBoxExt::UpdateStyleSheet()
 {
+    const bool modified = m_bNeutralValueEnabled && value() != m_iNeutralValue;
+    if (m_bSheetApplied && modified == m_bAppliedModified && m_cAppliedColor == m_cModifiedColor &&
+        m_sAppliedBase == m_sStyleSheet && styleSheet() == m_sAppliedSheet)
+        return;
     QString sheet = m_sStyleSheet;
-    if (m_bNeutralValueEnabled && value() != m_iNeutralValue)
+    if (modified)
         sheet += GetModifiedStyle();
     // Setting an unchanged sheet would still re-polish the box.
     if (styleSheet() != sheet)
         setStyleSheet(sheet);
+    m_sAppliedSheet = sheet;
+    m_sAppliedBase = m_sStyleSheet;
+    m_cAppliedColor = m_cModifiedColor;
+    m_bAppliedModified = modified;
+    m_bSheetApplied = true;
 }
 
 } // namespace GUI

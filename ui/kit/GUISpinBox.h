@@ -100,6 +100,13 @@ private:
     QColor m_cModifiedColor = QColor(Qt::red);
     QString m_sStyleSheet =
         "QSpinBox::up-button { width: 0px; height: 0px; } QSpinBox::down-button { width: 0px; height: 0px; }";
+    // What the sheet set last was made of: while nothing of it changed the sheet is not built again
+    // (a panel refresh sets every box to its value, mostly the one it shows).
+    QString m_sAppliedSheet;
+    QString m_sAppliedBase;
+    QColor m_cAppliedColor;
+    bool m_bAppliedModified = false;
+    bool m_bSheetApplied = false;
 };
 
 } // namespace GUI

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -533,6 +534,7 @@ void CRawModuleImage::Exit()
 {
     m_imgBuffer = QImage();
     m_bBufferCurrent = false;
+    m_bBufferBehind = false;
     setPixmap(QPixmap());
     ReleasePictures();
     m_sHistogramParam.Clr();
@@ -552,8 +554,8 @@ void CRawModuleImage::Update(bool calc, unsigned int idx, const SRawModuleData& 
     }
     if (calc)
         SetNeedsCalc(true);
-    else if (!NeedsCalc() &&
-             (!m_bBufferCurrent || !(CurrentRenderState(BackgroundColor()) == m_sRenderState)))
+    else if (!NeedsCalc() && (!(m_bBufferCurrent || m_bBufferBehind) ||
+                              !(CurrentRenderState(BackgroundColor()) == m_sRenderState)))
         update(); // the view changed (zoom, panning, grid, smoothing); an unchanged one is not painted again
     if (NeedsCalc())
     {
@@ -732,24 +734,24 @@ CRawModuleImage::SRenderState CRawModuleImage::CurrentRenderState(const QColor& 
                         background.rgba()};
 }
 
-void CRawModuleImage::DrawPicture(QPainter& p, const QRectF& view, bool smooth)
+void CRawModuleImage::DrawPicture(QPainter& p, QImage& buffer, const QRectF& view, const QRectF& target, bool smooth)
 {
     // The painter keeps the view's clip afterwards (the grid is drawn inside it).
     const QImage picture = pixmap().toImage();
     const QRect cr = contentsRect();
-    if (smooth && picture.format() == QImage::Format_RGB32 && m_imgBuffer.format() == QImage::Format_RGB32 &&
+    if (smooth && picture.format() == QImage::Format_RGB32 && buffer.format() == QImage::Format_RGB32 &&
         MP_UI_GetIdealThreadCount() > 1)
     {
         MP::EngineTryLock lock;
         if (lock.ownsLock())
         {
             SRawPreviewBandJob job;
-            job.bits = m_imgBuffer.bits();
-            job.size = m_imgBuffer.size();
-            job.bytesPerLine = m_imgBuffer.bytesPerLine();
+            job.bits = buffer.bits();
+            job.size = buffer.size();
+            job.bytesPerLine = buffer.bytesPerLine();
             job.origin = cr.topLeft();
             job.view = view;
-            job.target = m_rectImage;
+            job.target = target;
             job.picture = &picture;
             // The bands paint the buffer's memory beside this painter: it lets go of the buffer
             // meanwhile.
@@ -757,10 +759,10 @@ void CRawModuleImage::DrawPicture(QPainter& p, const QRectF& view, bool smooth)
             // The bands share the rows the picture can reach (a row more on either side), so a
             // letterboxed picture keeps every band busy. Straight to the pool: a pending cancel
             // request of an engine operation drops no band.
-            const QRectF reach = m_rectImage.intersected(view);
+            const QRectF reach = target.intersected(view);
             const int top = std::max(0, static_cast<int>(std::floor(reach.top())) - cr.top() - 1);
             const int bottom =
-                std::min(m_imgBuffer.height(), static_cast<int>(std::ceil(reach.bottom())) - cr.top() + 1);
+                std::min(buffer.height(), static_cast<int>(std::ceil(reach.bottom())) - cr.top() + 1);
             const int rows = bottom - top;
             const int n = std::min(MP_UI_GetIdealThreadCount(), rows);
             TaskFuncParams tp;
@@ -773,7 +775,7 @@ void CRawModuleImage::DrawPicture(QPainter& p, const QRectF& view, bool smooth)
             }
             if (n > 0)
                 CKernelThreads::WaitTasks();
-            p.begin(&m_imgBuffer);
+            p.begin(&buffer);
             p.setCompositionMode(QPainter::CompositionMode_Source);
             p.translate(-cr.topLeft());
             p.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -783,10 +785,65 @@ void CRawModuleImage::DrawPicture(QPainter& p, const QRectF& view, bool smooth)
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     p.setClipRect(view);
-    p.drawImage(m_rectImage, picture, QRectF(picture.rect()));
+    p.drawImage(target, picture, QRectF(picture.rect()));
 }
 
-void CRawModuleImage::paintEvent(QPaintEvent*)
+void CRawModuleImage::Render(QImage& buffer, const SRenderState& state, const QColor& background, bool drawImage)
+{
+    const QRect cr = contentsRect();
+    QPainter p(&buffer);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.translate(-cr.topLeft());
+    // Between the border's line and the view the background shows (the grid's lines cross it): laid
+    // again at every drawing, whatever the pixels held before.
+    const QRectF view = state.rectView;
+    for (const QRect& r : QRegion(cr) - QRegion(view.toAlignedRect()))
+        p.fillRect(r, background);
+    DrawBorder(p);
+    m_bGridDrawn = false;
+    if (!drawImage)
+        return;
+    // Only the part of the view the picture leaves free needs the background.
+    QRegion free(view.toAlignedRect());
+    if (!pixmap().isNull())
+        free -= state.rectImage.toRect().adjusted(1, 1, -1, -1);
+    for (const QRect& r : free)
+        p.fillRect(r, background);
+    if (!pixmap().isNull())
+        DrawPicture(p, buffer, view, state.rectImage, state.bSmooth);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setOpacity(0.5);
+    DrawGrid(p);
+}
+
+QImage CRawModuleImage::DirectTarget(QPainter& painter, const QRegion& region) const
+{
+    // The contents' pixels in the picture the painter paints (the window's backing store, or the
+    // picture of a grab), when that is a plain 32-bit picture the paint may cover whole: the contents
+    // are then drawn there as into the back buffer, at the same coordinates, without the copy.
+    const QRect cr = contentsRect();
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || cr.isEmpty())
+        return QImage();
+    auto* target = static_cast<QImage*>(device);
+    const QTransform t = painter.deviceTransform();
+    if (target->format() != QImage::Format_RGB32 || target->devicePixelRatio() != 1.0 || !target->isDetached() ||
+        t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return QImage();
+    const QRect onDevice = cr.translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    // The whole contents must be this paint's to write: inside the picture, the region asked for and
+    // the engine's clip (nothing lies over them).
+    const QRegion clip = engine->systemClip();
+    if (!target->rect().contains(onDevice) || !(QRegion(cr) - region).isEmpty() ||
+        (!clip.isEmpty() && !(QRegion(onDevice) - clip).isEmpty()))
+        return QImage();
+    uchar* bits = const_cast<uchar*>(target->constBits()) + static_cast<qsizetype>(onDevice.y()) * target->bytesPerLine() +
+                  static_cast<qsizetype>(onDevice.x()) * 4;
+    return QImage(bits, onDevice.width(), onDevice.height(), target->bytesPerLine(), QImage::Format_RGB32);
+}
+
+void CRawModuleImage::paintEvent(QPaintEvent* event)
 {
     // The theme's colour is looked up once a paint (a lookup resolves the theme's codes).
     const QColor background = BackgroundColor();
@@ -796,45 +853,52 @@ void CRawModuleImage::paintEvent(QPaintEvent*)
         m_imgBuffer = QImage(cr.size(), QImage::Format_RGB32);
         m_imgBuffer.fill(background);
         m_bBufferCurrent = false;
+        m_bBufferBehind = false;
     }
     // What the back buffer shows: a paint that would draw the same again (a refresh of the window,
     // the pointer moving over the preview) only puts the buffer on the screen.
     const SRenderState state = CurrentRenderState(background);
     const QRectF view = state.rectView;
-    const bool smooth = state.bSmooth;
     const bool drawImage = !NeedsCalc() && view.width() > 0 && view.height() > 0;
-    if (!drawImage || !m_bBufferCurrent || !(state == m_sRenderState))
-    {
-        QPainter p(&m_imgBuffer);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.translate(-cr.topLeft());
-        DrawBorder(p);
-        m_bGridDrawn = false;
-        // While a calculation is wanted the buffer keeps the previous picture.
-        m_bBufferCurrent = false;
-        if (drawImage)
-        {
-            // Only the part of the view the picture leaves free needs the background.
-            QRegion free(view.toAlignedRect());
-            if (!pixmap().isNull())
-                free -= m_rectImage.toRect().adjusted(1, 1, -1, -1);
-            for (const QRect& r : free)
-                p.fillRect(r, background);
-            if (!pixmap().isNull())
-                DrawPicture(p, view, smooth);
-            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            p.setOpacity(0.5);
-            DrawGrid(p);
-            m_sRenderState = state;
-            m_bBufferCurrent = true;
-        }
-    }
     QPainter painter(this);
     if (cr != rect())
     {
         const QRegion margins = QRegion(rect()) - QRegion(cr);
         for (const QRect& r : margins)
             painter.fillRect(r, background);
+    }
+    const bool changed = !m_bBufferCurrent || !(state == m_sRenderState);
+    // Drawn straight last time and asked again unchanged (a refresh of the window): the back buffer
+    // takes it now, so that later refreshes only copy it.
+    const bool refresh = m_bBufferBehind && state == m_sRenderState;
+    if (drawImage && changed && !refresh)
+    {
+        // A new picture or view goes straight to the screen; the back buffer follows when a paint
+        // needs it.
+        QImage direct = DirectTarget(painter, event->region());
+        if (!direct.isNull())
+        {
+            Render(direct, state, background, true);
+            m_sRenderState = state;
+            m_bBufferCurrent = false;
+            m_bBufferBehind = true;
+            DrawProgress(painter);
+            return;
+        }
+    }
+    if (!drawImage && m_bBufferBehind && m_sRenderState.iPixmapKey == pixmap().cacheKey())
+    {
+        // A calculation is awaited over the picture last drawn straight: the buffer shows it now.
+        Render(m_imgBuffer, m_sRenderState, background, true);
+    }
+    m_bBufferBehind = false;
+    if (!drawImage || changed)
+    {
+        Render(m_imgBuffer, state, background, drawImage);
+        // While a calculation is wanted the buffer keeps the previous picture.
+        m_bBufferCurrent = drawImage;
+        if (drawImage)
+            m_sRenderState = state;
     }
     painter.drawImage(cr.topLeft(), m_imgBuffer);
     DrawProgress(painter);

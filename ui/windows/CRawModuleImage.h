@@ -198,6 +198,8 @@ public:
     int Mode() const { return m_iMode; }
     bool GridDrawn() const { return m_bGridDrawn; }
     bool ResetZoomPending() const { return m_bResetZoom; }
+    // The last picture went straight to the screen and the back buffer has not taken it yet.
+    bool BufferBehind() const { return m_bBufferBehind; }
     QRectF ImageRect() const { return m_rectImage; }
 
     // The preview shows its picture scaled to whatever room it gets: its size never follows the
@@ -238,9 +240,10 @@ protected:
 
 private:
     void DrawGrid(QPainter& painter);
-    // Draws the shown picture scaled into the back buffer (smoothly in row bands on the task pool
-    // while the engine is free; every band paints exactly the pixels one painter would).
-    void DrawPicture(QPainter& painter, const QRectF& view, bool smooth);
+    // Draws the shown picture scaled into target within buffer (the contents' pixels: the back buffer
+    // or the screen's), smoothly in row bands on the task pool while the engine is free; every band
+    // paints exactly the pixels one painter would.
+    void DrawPicture(QPainter& painter, QImage& buffer, const QRectF& view, const QRectF& target, bool smooth);
     QSizeF ViewSize() const;
     QSizeF PixmapSize() const;
 
@@ -273,9 +276,17 @@ private:
         }
     };
     SRenderState m_sRenderState;
+    // Draws the contents (border, background, picture, grid; the border only without the picture)
+    // into buffer, the contents' pixels.
+    void Render(QImage& buffer, const SRenderState& state, const QColor& background, bool drawImage);
+    // The contents' pixels in the picture the painter paints, where the paint may write them all
+    // straight; a null picture otherwise.
+    QImage DirectTarget(QPainter& painter, const QRegion& region) const;
     // What the back buffer would show now (places the picture first).
     SRenderState CurrentRenderState(const QColor& background);
     bool m_bBufferCurrent = false;
+    // The last picture and view went straight to the screen: the back buffer does not hold them yet.
+    bool m_bBufferBehind = false;
     // The picture the histogram is to show, and whether its turn is already queued.
     SRawModuleImageParam m_sHistogramParam;
     bool m_bHistogramPending = false;
