@@ -147,7 +147,7 @@ int Run(const SJob& job, const SHooks& hooks)
                 QString failure;
                 QSize size;
                 QString master;
-                FIBITMAP* bitmap =
+                const CResultWriter::FloatPicture bitmap =
                     BatchCalc::Calculate32BitHDR(row.files, job.merge, row.strTitle, &failure, &size, &master, &calc);
                 if (cancelled())
                     stopped = true;
@@ -161,9 +161,7 @@ int Run(const SJob& job, const SHooks& hooks)
                 }
                 else
                     save([&](const QString& path)
-                         { return CResultWriter::SaveImageFileFromFiBitmap(path, size.width(), size.height(), bitmap); });
-                if (bitmap)
-                    FreeImage_Unload(bitmap);
+                         { return CResultWriter::SaveImageFileFromFiBitmap(path, size.width(), size.height(), bitmap.get()); });
             }
             if (stopped)
                 break;
