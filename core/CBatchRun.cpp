@@ -75,6 +75,8 @@ int Run(const SJob& job, const SHooks& hooks)
 {
     // Every series of the run reads the settings as they were at the start.
     const CPinnedDocumentSettings pinned(job.settings);
+    // What an earlier run of this machine left behind when it was killed while saving.
+    BatchFiles::RemoveStaleTemporaries(job.strTarget);
     const auto cancelled = [&hooks] { return hooks.cancelled && hooks.cancelled(); };
     const int n = job.rows.size();
     int total = 0;
