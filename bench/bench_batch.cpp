@@ -18,6 +18,8 @@
 //
 // bench_batch                            the comparisons
 // bench_batch --scan-only, --run-only    one of the two
+// bench_batch --float-only [N]           the float mode's run only, over N brackets (default 40) and a
+//                                        quarter of them (for quicker rounds while working on it)
 // bench_batch --child FOLDER N [--gui]   (internal) the scan of the first N brackets of the folder;
 //                                        --gui: the pixels are made at the take-over
 #include <algorithm>
@@ -368,24 +370,25 @@ const char* Met(bool met)
     return met ? "met" : "MISSED";
 }
 
-void CompareRun(const QStringList& files, bool floatMode)
+void CompareRun(const QStringList& files, bool floatMode, int brackets = kBrackets)
 {
     const char* mode = floatMode ? "float (EXR)" : "preset P (JPEG)";
+    const int few = brackets == kBrackets ? 10 : std::max(1, brackets / 4);
     const SRun road = Road(files, floatMode);
-    const SChild ten = BatchRun(files, 10, floatMode);
-    const SChild forty = BatchRun(files, kBrackets, floatMode);
+    const SChild ten = BatchRun(files, few, floatMode);
+    const SChild forty = BatchRun(files, brackets, floatMode);
     const std::vector<double> rss = RowRss(forty.log);
     double drift = 0;
     for (double r : rss)
         drift = std::max(drift, std::fabs(r - (rss.empty() ? 0 : rss.front())));
-    const double perBracket = forty.run.wall / kBrackets;
-    const double marginal = (forty.run.wall - ten.run.wall) / (kBrackets - 10);
+    const double perBracket = forty.run.wall / brackets;
+    const double marginal = brackets > few ? (forty.run.wall - ten.run.wall) / (brackets - few) : 0.0;
     std::printf("\nrun, %s:\n", mode);
     std::printf("  road, one bracket (mean of 3):  %7.2f s  peak %8.1f MB  (load %.1f -> %.1f)\n", road.wall,
                 road.peakMB, road.loadBefore, road.loadAfter);
-    std::printf("  batch, 10 brackets:            %7.2f s  peak %8.1f MB  (load %.1f -> %.1f)\n", ten.run.wall,
+    std::printf("  batch, %d brackets:            %7.2f s  peak %8.1f MB  (load %.1f -> %.1f)\n", few, ten.run.wall,
                 ten.run.peakMB, ten.run.loadBefore, ten.run.loadAfter);
-    std::printf("  batch, %d brackets:            %7.2f s  peak %8.1f MB  (load %.1f -> %.1f)\n", kBrackets,
+    std::printf("  batch, %d brackets:            %7.2f s  peak %8.1f MB  (load %.1f -> %.1f)\n", brackets,
                 forty.run.wall, forty.run.peakMB, forty.run.loadBefore, forty.run.loadAfter);
     const double ratio = road.wall > 0 ? perBracket / road.wall : 0;
     std::printf("  per bracket %.2f s (marginal %.2f s) against the road's %.2f s: ratio %.2f (target <= 1.10): %s\n",
@@ -393,10 +396,10 @@ void CompareRun(const QStringList& files, bool floatMode)
     const double peakRatio = road.peakMB > 0 ? forty.run.peakMB / road.peakMB : 0;
     std::printf("  peak ratio %.2f (target <= 1.25): %s\n", peakRatio, Met(peakRatio > 0 && peakRatio <= 1.25));
     const double growth = forty.run.peakMB - ten.run.peakMB, limit = 30.0 * 3 * 1.5;
-    std::printf("  peak(40) - peak(10) = %.1f MB (target < %.1f MB): %s\n", growth, limit, Met(growth < limit));
+    std::printf("  peak(%d) - peak(%d) = %.1f MB (target < %.1f MB): %s\n", brackets, few, growth, limit, Met(growth < limit));
     std::printf("  RSS after each row: first %.1f MB, largest distance from it %.1f MB over %d rows (target <= 32 MB): %s\n",
                 rss.empty() ? 0.0 : rss.front(), drift, static_cast<int>(rss.size()),
-                Met(static_cast<int>(rss.size()) == kBrackets && drift <= 32.0));
+                Met(static_cast<int>(rss.size()) == brackets && drift <= 32.0));
     if (!road.ok || !ten.run.ok || !forty.run.ok)
         std::printf("  A child failed:\n%s\n", forty.log.right(2000).toLocal8Bit().constData());
 }
@@ -412,6 +415,17 @@ int main(int argc, char** argv)
     {
         std::printf("The brackets could not be written.\n");
         return 1;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--float-only") == 0)
+    {
+        const int brackets = argc >= 3 ? std::atoi(argv[2]) : kBrackets;
+        if (brackets < 1 || brackets > kBrackets)
+        {
+            std::printf("--float-only takes 1 to %d brackets.\n", kBrackets);
+            return 1;
+        }
+        CompareRun(files, true, brackets);
+        return 0;
     }
     const bool scan = argc < 2 || std::strcmp(argv[1], "--run-only") != 0;
     const bool run = argc < 2 || std::strcmp(argv[1], "--scan-only") != 0;

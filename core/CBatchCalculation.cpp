@@ -18,12 +18,13 @@ namespace BatchCalc
 {
 namespace
 {
-std::atomic<FloatBitmapAllocator> g_BatchCalcFloatBitmapAllocator{nullptr};
+std::atomic<bool> g_bBatchCalcFloatBitmapRefused{false};
 
-FIBITMAP* BatchCalcAllocateFloat(int width, int height)
+CResultWriter::FloatPicture BatchCalcAllocateFloat(int width, int height)
 {
-    const FloatBitmapAllocator allocator = g_BatchCalcFloatBitmapAllocator.load();
-    return allocator ? allocator(width, height) : FreeImage_AllocateT(FIT_RGBF, width, height);
+    if (g_bBatchCalcFloatBitmapRefused.load())
+        return CResultWriter::FloatPicture();
+    return CResultWriter::AllocateFloatPicture(width, height);
 }
 
 QString BatchCalcTr(const char* text)
@@ -81,9 +82,9 @@ CExposureSeries* BatchCalcLoadFull(const QVector<SExposure>& files, const SMerge
 }
 } // namespace
 
-void SetFloatBitmapAllocatorForTesting(FloatBitmapAllocator allocator)
+void SetFloatBitmapRefusedForTesting(bool refused)
 {
-    g_BatchCalcFloatBitmapAllocator = allocator;
+    g_bBatchCalcFloatBitmapRefused = refused;
 }
 
 float StageShare(EStage stage)
@@ -257,39 +258,40 @@ SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& m
     return result;
 }
 
-FIBITMAP* Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSettings& merge, const QString& title,
-                            QString* failure, QSize* size, QString* masterPath, const SHooks* hooks)
+CResultWriter::FloatPicture Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSettings& merge,
+                                              const QString& title, QString* failure, QSize* size, QString* masterPath,
+                                              const SHooks* hooks)
 {
     const SHooks none;
     const SHooks& hk = hooks ? *hooks : none;
     CPreviewModeScope fullSize(false);
     hk.Stage(eStageLoad);
     if (hk.Cancelled())
-        return nullptr;
+        return CResultWriter::FloatPicture();
     CExposureSeries* series = BatchCalcLoadFull(files, merge, title, failure);
     if (!series)
-        return nullptr;
+        return CResultWriter::FloatPicture();
     hk.Stage(eStageMerge);
     if (hk.Cancelled())
     {
         delete series;
-        return nullptr;
+        return CResultWriter::FloatPicture();
     }
     const int w = static_cast<int>(series->m_uiWidth), h = static_cast<int>(series->m_uiHeight);
-    FIBITMAP* bitmap = w > 0 && h > 0 ? BatchCalcAllocateFloat(w, h) : nullptr;
+    CResultWriter::FloatPicture bitmap = BatchCalcAllocateFloat(w, h);
     if (!bitmap)
     {
         if (failure)
             *failure = BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Zu wenig Arbeitsspeicher"));
         delete series;
-        return nullptr;
+        return CResultWriter::FloatPicture();
     }
     CSharedZeroManualMap zeros;
     MP_HDR_DATA data;
     std::memset(&data, 0, sizeof data);
     data.width = w;
     data.height = h;
-    data.hdrbitmap = bitmap;
+    data.hdrbitmap = bitmap.get();
     data.hdrdynamic = 0.5f;
     QVector<float> luminances;
     QVector<CExposure*> active;
@@ -312,9 +314,8 @@ FIBITMAP* Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSetting
     {
         if (failure)
             *failure = BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Belichtungsreihe konnte nicht geladen werden."));
-        FreeImage_Unload(bitmap);
         delete series;
-        return nullptr;
+        return CResultWriter::FloatPicture();
     }
     data.masterpicture = active[ReferenceSlot(luminances, masterSlot)]->m_pusBuffer;
     // The 32-bit fusion is this mode's post-processing.
@@ -323,8 +324,7 @@ FIBITMAP* Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSetting
     {
         if (failure && !hk.Cancelled())
             *failure = BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Zu wenig Arbeitsspeicher"));
-        FreeImage_Unload(bitmap);
-        bitmap = nullptr;
+        bitmap.reset();
     }
     if (size)
         *size = QSize(w, h);

@@ -15,6 +15,7 @@
 #include <FreeImage.h>
 
 #include "CExposureSeries.h"
+#include "CResultWriter.h"
 #include "settings/SMergeSettings.h"
 
 class CPostProcessing;
@@ -98,15 +99,13 @@ struct SResult
 SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& merge, CPostProcessing* preset,
                         const QString& title, const SHooks* hooks = nullptr);
 
-// The full-size 32-bit merge of a run as a float RGB bitmap the caller unloads; null with *failure
-// (optional) when the files do not load or the bitmap cannot be had. *size (optional): its size;
-// *masterPath (optional): the master's file.
+// The full-size 32-bit merge of a run as a float RGB bitmap (the writer's own kind of float picture);
+// null with *failure (optional) when the files do not load or the bitmap cannot be had. *size
+// (optional): its size; *masterPath (optional): the master's file.
 // With hooks, a cancel gives null and *failure empty.
-FIBITMAP* Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSettings& merge, const QString& title,
-                            QString* failure = nullptr, QSize* size = nullptr, QString* masterPath = nullptr,
-                            const SHooks* hooks = nullptr);
-// Tests: the 32-bit result's float bitmap is allocated through this (null: FreeImage_AllocateT), so
-// that a test can refuse it.
-using FloatBitmapAllocator = FIBITMAP* (*)(int width, int height);
-void SetFloatBitmapAllocatorForTesting(FloatBitmapAllocator allocator);
+CResultWriter::FloatPicture Calculate32BitHDR(const QVector<SExposure>& files, const SMergeSettings& merge,
+                                              const QString& title, QString* failure = nullptr, QSize* size = nullptr,
+                                              QString* masterPath = nullptr, const SHooks* hooks = nullptr);
+// Tests: while set, the 32-bit result's float bitmap cannot be had (as when memory is short).
+void SetFloatBitmapRefusedForTesting(bool refused);
 } // namespace BatchCalc

@@ -1,14 +1,22 @@
 #include "CBatchFiles.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "CImageLoader.h"
 #include "IHostServices.h"
@@ -35,6 +43,23 @@ constexpr int kBatchFilesFirstFloat = 5;
 QString BatchFilesTr(const char* text)
 {
     return QCoreApplication::translate("BatchFiles", text);
+}
+
+// This machine in a temporary's name: 8 hex digits of its name's hash (a folder may be shared with
+// other machines, whose processes can't be asked whether they still run).
+QString BatchFilesHostTag()
+{
+    static const QString tag = QString::fromLatin1(
+        QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    return tag;
+}
+
+// Whether a process of this machine runs under the id: only a definite "no such process" says no.
+bool BatchFilesProcessRuns(qint64 pid)
+{
+    if (pid <= 0 || pid > 0x3fffffff)
+        return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 } // namespace
 
@@ -187,7 +212,8 @@ bool WriteReplacing(const QString& path, const std::function<bool(const QString&
     const QFileInfo target(path);
     const QString suffix = target.completeSuffix().isEmpty() ? QString() : QLatin1Char('.') + target.suffix();
     // A name of its own beside the target, with the target's extension (writers choose the type by it).
-    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.halvero-batch-XXXXXX") + suffix);
+    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.halvero-batch-%1-%2-XXXXXX").arg(BatchFilesHostTag()).arg(::getpid()) +
+                           suffix);
     reserve.setAutoRemove(false);
     if (!reserve.open())
         return false;
@@ -209,5 +235,32 @@ bool WriteReplacing(const QString& path, const std::function<bool(const QString&
         return false;
     }
     return true;
+}
+
+int RemoveStaleTemporaries(const QString& folder)
+{
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        return 0;
+    // WriteReplacing's temporaries and the writers' ones made beside them.
+    static const QRegularExpression name(
+        QStringLiteral("^\\.\\.?halvero-batch-([0-9a-f]{8})-([1-9][0-9]{0,9})-[A-Za-z0-9]{6}(\\.[^/]*)?$"));
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    {
+        const QRegularExpressionMatch m = name.match(entry);
+        if (!m.hasMatch() || m.captured(1) != BatchFilesHostTag())
+            continue;
+        const qint64 pid = m.captured(2).toLongLong();
+        if (pid == ::getpid() || BatchFilesProcessRuns(pid))
+            continue;
+        const QByteArray path = ImageGuard::EncodeFileName(dir.absoluteFilePath(entry));
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 } // namespace BatchFiles

@@ -63,6 +63,13 @@ QString TargetPath(const QString& folder, const QString& title, const QString& e
 // Writes a file through write(), which is handed a temporary path in the same folder with the same
 // extension; only when write() reports success is the temporary file moved over path. On failure the
 // temporary file is removed and a file that stood at path is untouched. True when path now holds the
-// new file.
+// new file. The temporary's name says which process on which machine writes it:
+// ".halvero-batch-HOST-PID-XXXXXX.ext" (HOST: 8 hex digits of the machine's name).
 bool WriteReplacing(const QString& path, const std::function<bool(const QString& temporaryPath)>& write);
+
+// Removes what a killed run left in the folder: the hidden temporaries WriteReplacing names, and the
+// writers' own temporaries beside them ("." + that name + ".part..."), made on this machine by a
+// process that no longer runs. A temporary of a running process, of another machine, or any other
+// file stays. Regular files only, in the folder itself. Returns the number removed.
+int RemoveStaleTemporaries(const QString& folder);
 } // namespace BatchFiles

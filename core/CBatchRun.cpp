@@ -75,6 +75,8 @@ int Run(const SJob& job, const SHooks& hooks)
 {
     // Every series of the run reads the settings as they were at the start.
     const CPinnedDocumentSettings pinned(job.settings);
+    // What an earlier run of this machine left behind when it was killed while saving.
+    BatchFiles::RemoveStaleTemporaries(job.strTarget);
     const auto cancelled = [&hooks] { return hooks.cancelled && hooks.cancelled(); };
     const int n = job.rows.size();
     int total = 0;
@@ -147,7 +149,7 @@ int Run(const SJob& job, const SHooks& hooks)
                 QString failure;
                 QSize size;
                 QString master;
-                FIBITMAP* bitmap =
+                const CResultWriter::FloatPicture bitmap =
                     BatchCalc::Calculate32BitHDR(row.files, job.merge, row.strTitle, &failure, &size, &master, &calc);
                 if (cancelled())
                     stopped = true;
@@ -161,9 +163,7 @@ int Run(const SJob& job, const SHooks& hooks)
                 }
                 else
                     save([&](const QString& path)
-                         { return CResultWriter::SaveImageFileFromFiBitmap(path, size.width(), size.height(), bitmap); });
-                if (bitmap)
-                    FreeImage_Unload(bitmap);
+                         { return CResultWriter::SaveImageFileFromFiBitmap(path, size.width(), size.height(), bitmap.get()); });
             }
             if (stopped)
                 break;

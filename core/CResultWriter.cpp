@@ -1282,6 +1282,26 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
     return ok;
 }
 
+CResultWriter::FloatPicture CResultWriter::AllocateFloatPicture(int width, int height)
+{
+    if (width < 1 || height < 1)
+        return FloatPicture();
+    SPictureBits bits;
+    FIBITMAP* picture = AllocatePicture(eDepthFloat, width, height, bits);
+    SFloatPictureUnload unload;
+    // The rows now belong to the picture's unloader.
+    unload.pRows = picture ? bits.p : nullptr;
+    if (picture)
+        bits.p = nullptr;
+    return FloatPicture(picture, unload);
+}
+
+void CResultWriter::SFloatPictureUnload::operator()(FIBITMAP* picture) const
+{
+    FreeImage_Unload(picture);
+    std::free(pRows);
+}
+
 bool CResultWriter::SaveImageFileFromFiBitmap(const QString& path, int width, int height, FIBITMAP* bitmap)
 {
     Q_UNUSED(width);

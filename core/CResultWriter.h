@@ -10,6 +10,8 @@
 
 #include <FreeImage.h>
 
+#include <memory>
+
 #include "IHostServices.h"
 #include "settings/SFileFormatOptions.h"
 
@@ -53,6 +55,20 @@ public:
     // Writes a caller-owned float bitmap (FIT_RGBF) to ".hdr", ".exr", ".tif32" (always LZW) or ".pfm";
     // other extensions write nothing and report nothing. The bitmap is not changed. True when written.
     static bool SaveImageFileFromFiBitmap(const QString& path, int width, int height, FIBITMAP* bitmap);
+
+    // A float RGB picture (FIT_RGBF, every sample 0) made the way the writer makes the pictures it
+    // fuses into: its rows in memory of the writer's own, backed by huge pages where the system has
+    // them and first touched on every core (the library's own allocation clears it on one thread,
+    // which on a 24-megapixel picture costs more than the fusion's own use of it). Null when memory
+    // is short. The pointer frees picture and rows together.
+    struct SFloatPictureUnload
+    {
+        // The rows when they are the writer's own (null: the library's, freed with the picture).
+        void* pRows = nullptr;
+        void operator()(FIBITMAP* picture) const;
+    };
+    using FloatPicture = std::unique_ptr<FIBITMAP, SFloatPictureUnload>;
+    static FloatPicture AllocateFloatPicture(int width, int height);
 
     // Both dots-per-metre values from dots per inch (truncated); a null bitmap is ignored.
     static void SetFreeImageDpi(FIBITMAP* bitmap, int dpi);

@@ -4,10 +4,12 @@
 // moment leaves every result name absent or complete) and the bench (a run of many brackets in a
 // process of its own).
 //
-//   halvero-batch --target DIR --format EXT [--preset FILE] [--float] [--rss] --row TITLE FILE... [--row ...]
+//   halvero-batch --target DIR --format EXT [--preset FILE] [--float] [--rss] [--stages] --row TITLE FILE... [--row ...]
 //
-// --rss prints the resident memory after each row to standard error ("row I: RSS N kB").
+// --rss prints the resident memory after each row to standard error ("row I: RSS N kB"); --stages the
+// wall time at which each stage of a row begins and the row ends ("row I: STAGE at N ms").
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -60,7 +62,7 @@ int main(int argc, char** argv)
         arguments << ImageGuard::DecodeFileName(QByteArray(argv[i]));
     BatchRun::SJob job;
     QString preset;
-    bool reportRss = false;
+    bool reportRss = false, reportStages = false;
     int result = 0;
     for (int i = 0; i < arguments.size() && result == 0; ++i)
     {
@@ -76,6 +78,8 @@ int main(int argc, char** argv)
             job.iHDRMode = 1;
         else if (a == QLatin1String("--rss"))
             reportRss = true;
+        else if (a == QLatin1String("--stages"))
+            reportStages = true;
         else if (a == QLatin1String("--row") && more)
         {
             BatchRun::SRow row;
@@ -118,8 +122,21 @@ int main(int argc, char** argv)
     {
         COptions::getInstance()->m_bPreviewMode = false;
         BatchRun::SHooks hooks;
-        if (reportRss)
-            hooks.rowDone = [](int i) { std::fprintf(stderr, "row %d: RSS %ld kB\n", i, BatchToolResidentKb()); };
+        QElapsedTimer clock;
+        clock.start();
+        hooks.rowDone = [&](int i)
+        {
+            if (reportStages)
+                std::fprintf(stderr, "row %d: done at %lld ms\n", i, static_cast<long long>(clock.elapsed()));
+            if (reportRss)
+                std::fprintf(stderr, "row %d: RSS %ld kB\n", i, BatchToolResidentKb());
+        };
+        if (reportStages)
+            hooks.stage = [&](int i, BatchCalc::EStage stage)
+            {
+                static const char* const names[] = {"load", "merge", "post-processing", "save"};
+                std::fprintf(stderr, "row %d: %s at %lld ms\n", i, names[stage], static_cast<long long>(clock.elapsed()));
+            };
         const int written = BatchRun::Run(job, hooks);
         std::printf("halvero-batch: %d of %d written\n", written, static_cast<int>(job.rows.size()));
         result = written == job.rows.size() ? 0 : 3;

@@ -5,7 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include "CBatchFiles.h"
 #include "CBatchRun.h"
@@ -184,6 +188,70 @@ TEST(BatchFiles, AFailedSaveLeavesTheFormerFileAndNoTemporaryFile)
     EXPECT_EQ(former.readAll(), QByteArray("new"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"result.exr"});
     EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOther);
+}
+// A killed run's temporaries: only those of this machine whose process has ended go.
+TEST(BatchFiles, StaleTemporariesOfEndedProcessesAreRemovedAndNothingElse)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The name a save's temporary gets here, with this machine's tag and this process's id.
+    QString seen;
+    ASSERT_TRUE(BatchFiles::WriteReplacing(dir.path() + QStringLiteral("/r.png"),
+                                           [&seen](const QString& temporary)
+                                           {
+                                               seen = QFileInfo(temporary).fileName();
+                                               QFile f(temporary);
+                                               return f.open(QIODevice::WriteOnly) && f.write("png") == 3;
+                                           }));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^\\.halvero-batch-([0-9a-f]{8})-(\\d+)-[A-Za-z0-9]{6}\\.png$")).match(seen);
+    ASSERT_TRUE(m.hasMatch()) << seen.toStdString();
+    EXPECT_EQ(m.captured(2).toLongLong(), static_cast<qint64>(::getpid()));
+    const QString host = m.captured(1);
+    QString elsewhere = host;
+    elsewhere[0] = host[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+
+    // The id of a process that has ended.
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), QStringList());
+    ASSERT_TRUE(ended.waitForStarted());
+    const QString dead = QString::number(ended.processId());
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString own = QString::number(::getpid()), parent = QString::number(::getppid());
+    const auto named = [&](const QString& tag, const QString& pid, const char* rest)
+    { return QStringLiteral(".halvero-batch-%1-%2-%3").arg(tag, pid, QLatin1String(rest)); };
+
+    const QStringList gone{named(host, dead, "Ab12Cd.png"), QLatin1Char('.') + named(host, dead, "Ab12Cd.png") + QStringLiteral(".part3f9a0c"),
+                           named(host, dead, "Zz99Yy")};
+    const QStringList kept{named(host, own, "Ef34Gh.exr"),            // this run's own
+                           named(host, parent, "Ij56Kl.tif"),         // a running process's
+                           named(elsewhere, dead, "Mn78Op.png"),      // another machine's
+                           QStringLiteral(".halvero-batch-Qr90St.png"), // no process in the name
+                           named(host, dead, "Ab12Cd.png").mid(1),    // not hidden: the user's
+                           named(host, dead, "Ab12C.png"),
+                           QStringLiteral("notes.txt")};
+    for (const QString& name : gone + kept)
+        Write(dir.path() + QLatin1Char('/') + name, name.toUtf8());
+    // A link under a stale name and a folder: neither is a temporary the run wrote.
+    const QString link = named(host, dead, "Li11nk.png"), folder = named(host, dead, "Fo22ld.png");
+    ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/notes.txt"), dir.path() + QLatin1Char('/') + link));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+
+    EXPECT_EQ(BatchFiles::RemoveStaleTemporaries(dir.path()), static_cast<int>(gone.size()));
+    QStringList expected = kept + QStringList{QStringLiteral("r.png"), link, folder};
+    expected.sort();
+    QStringList present = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    present.sort();
+    EXPECT_EQ(present, expected);
+    for (const QString& name : kept)
+    {
+        QFile f(dir.path() + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), name.toUtf8());
+    }
+    // A relative or missing folder: nothing happens.
+    EXPECT_EQ(BatchFiles::RemoveStaleTemporaries(QStringLiteral("relative")), 0);
+    EXPECT_EQ(BatchFiles::RemoveStaleTemporaries(dir.path() + QStringLiteral("/missing")), 0);
 }
 } // namespace batch_files_test
 

@@ -171,11 +171,6 @@ TEST_F(BatchLoaderPixels, WhatTheLoaderThreadCannotMakeIsLeftToPrepare)
     FreeImage_Unload(b);
 }
 
-FIBITMAP* RefuseFloatBitmaps(int, int)
-{
-    return nullptr;
-}
-
 TEST_F(BatchLoaderPixels, A32BitRowWithoutMemoryForItsBitmapIsAnErrorAndTheRunGoesOn)
 {
     COptions::getInstance()->m_bPreviewMode = true;
@@ -215,10 +210,10 @@ TEST_F(BatchLoaderPixels, A32BitRowWithoutMemoryForItsBitmapIsAnErrorAndTheRunGo
     hooks.stage = [&](int, BatchCalc::EStage stage)
     {
         if (stage == BatchCalc::eStageLoad)
-            BatchCalc::SetFloatBitmapAllocatorForTesting(rows++ == 0 ? RefuseFloatBitmaps : nullptr);
+            BatchCalc::SetFloatBitmapRefusedForTesting(rows++ == 0);
     };
     const int written = BatchRun::Run(job, hooks);
-    BatchCalc::SetFloatBitmapAllocatorForTesting(nullptr);
+    BatchCalc::SetFloatBitmapRefusedForTesting(false);
     EXPECT_EQ(written, 1);
     EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("first.exr")});
     QStringList errors, done;

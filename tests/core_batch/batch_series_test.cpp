@@ -104,13 +104,12 @@ TEST(BatchSeries, FullSizeCalculationsWithoutTheirFilesLeaveThePreviewModeOn)
     }
     // All three there: the 32-bit merge at full size, a float picture with light in it.
     QSize size;
-    FIBITMAP* hdr = BatchCalc::Calculate32BitHDR(gone, merge, QStringLiteral("a_b_c"), &failure, &size);
+    const CResultWriter::FloatPicture hdr = BatchCalc::Calculate32BitHDR(gone, merge, QStringLiteral("a_b_c"), &failure, &size);
     ASSERT_NE(hdr, nullptr) << failure.toStdString();
     EXPECT_EQ(size, QSize(640, 512));
-    EXPECT_EQ(FreeImage_GetImageType(hdr), FIT_RGBF);
-    const FIRGBF* middle = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(hdr, 256));
+    EXPECT_EQ(FreeImage_GetImageType(hdr.get()), FIT_RGBF);
+    const FIRGBF* middle = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(hdr.get(), 256));
     EXPECT_GT(middle[320].red + middle[320].green + middle[320].blue, 0.0f);
-    FreeImage_Unload(hdr);
     EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode.load());
 
     QFile::remove(gone[1].strFilePath);

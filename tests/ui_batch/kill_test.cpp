@@ -1,6 +1,7 @@
 // A run killed at any moment: the headless runner (the window's run without the window) is killed
 // with SIGKILL at seeded moments of a five-bracket run; every result name is then absent or a
-// complete image, and the files that stood in the folder before are unchanged.
+// complete image, and the files that stood in the folder before are unchanged. A run killed while it
+// saves leaves its hidden temporaries; the next run into that folder removes them, and no other's.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <random>
+
+#include <unistd.h>
 
 #include "batch_support.h"
 
@@ -101,6 +104,60 @@ TEST(BatchRunKilled, EveryResultNameIsAbsentOrACompleteImage)
         child.waitForFinished(30000);
         KillRunCheck(target, &results);
     }
+}
+
+TEST(BatchRunKilled, TheNextRunRemovesTheKilledRunsTemporariesButNotALiveRunsOnes)
+{
+    SampleFolder();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto temporaries = [](const QString& folder)
+    {
+        QStringList found;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            if (name.contains(QLatin1String("halvero-batch-")))
+                found << name;
+        return found;
+    };
+    // Killed as soon as a save's temporary shows (again, should the save have ended in between).
+    QString target;
+    QStringList left;
+    for (int attempt = 0; attempt < 5 && left.isEmpty(); ++attempt)
+    {
+        target = dir.path() + QStringLiteral("/attempt%1").arg(attempt);
+        QDir().mkpath(target);
+        KillRunPrepare(target);
+        QProcess child;
+        child.start(QStringLiteral(HALVERO_BATCH_EXE), KillRunArguments(target));
+        ASSERT_TRUE(child.waitForStarted());
+        while (child.state() == QProcess::Running && temporaries(target).isEmpty())
+            child.waitForFinished(1);
+        child.kill();
+        child.waitForFinished(30000);
+        left = temporaries(target);
+    }
+    ASSERT_FALSE(left.isEmpty()) << "no run was caught saving";
+    // A live run's temporary in the same folder: this test's process, with the killed run's machine tag.
+    const QRegularExpressionMatch tag = QRegularExpression(QStringLiteral("halvero-batch-([0-9a-f]{8})-")).match(left.first());
+    ASSERT_TRUE(tag.hasMatch()) << left.first().toStdString();
+    const QString live = QStringLiteral(".halvero-batch-%1-%2-Live01.png").arg(tag.captured(1)).arg(::getpid());
+    WriteInto(target, live, "a live run's temporary");
+
+    QProcess next;
+    next.start(QStringLiteral(HALVERO_BATCH_EXE), QStringList{QStringLiteral("--target"), target, QStringLiteral("--format"),
+                                                              QStringLiteral(".png"), QStringLiteral("--row"), QStringLiteral("next")} +
+                                                      Bracket("a"));
+    ASSERT_TRUE(next.waitForFinished(300000));
+    ASSERT_EQ(next.exitCode(), 0) << next.readAllStandardError().constData();
+    EXPECT_EQ(temporaries(target), QStringList{live}) << left.join(QLatin1Char(' ')).toStdString();
+    QFile f(target + QLatin1Char('/') + live);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a live run's temporary"));
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/next.png")));
+    int results = 0;
+    QFile::remove(target + QStringLiteral("/next.png"));
+    QFile::remove(target + QLatin1Char('/') + live);
+    KillRunCheck(target, &results);
 }
 
 // The run's file of a bracket equals the road's with the same preset, sample for sample.
