@@ -31,6 +31,7 @@ SOutput RunEditor(const QTemporaryDir& home, const QStringList& arguments, const
     env.insert("XDG_RUNTIME_DIR", runtime.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HALVERO_TEST_QUIT_AFTER_SHOW_MS", "2500");
+    env.insert("HALVERO_TEST_NO_PROBE", "1"); // no OpenCL probe: taken as no GPU
     env.insert("HALVERO_TEST_TRIGGER_AFTER_SHOW", "infoAddonAct");
     env.insert("HALVERO_TEST_GRAB_WINDOW", grab);
     env.insert("OCL_ICD_VENDORS", runtime.path());

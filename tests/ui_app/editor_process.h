@@ -63,11 +63,20 @@ protected:
         // PoCL's probe compiles its kernels under the sanitizers; a loaded machine needs more than 20 s.
         env.insert(QStringLiteral("HALVERO_TEST_PROBE_TIMEOUT_MS"), QStringLiteral("300000"));
         env.remove(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"));
+        // The probe (seconds of processor time under the sanitizers) is left out, taken as no GPU;
+        // WithProbe puts it back for the tests of the OpenCL branches.
+        env.insert(QStringLiteral("HALVERO_TEST_NO_PROBE"), QStringLiteral("1"));
         // Without "language.ini" the editor takes the system's language; these tests read German texts,
         // whatever locale the machine running them has.
         env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
         for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
             env.remove(QString::fromLatin1(name));
+        return env;
+    }
+
+    static QProcessEnvironment WithProbe(QProcessEnvironment env)
+    {
+        env.remove(QStringLiteral("HALVERO_TEST_NO_PROBE"));
         return env;
     }
 

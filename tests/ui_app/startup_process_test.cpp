@@ -23,7 +23,7 @@ const QStringList kShutdownTrace = {
 
 TEST_F(EditorProcessTest, PlainStartWritesItsFilesLogsInOrderAndShutsDown)
 {
-    const SRun run = Run({}, Environment());
+    const SRun run = Run({}, WithProbe(Environment()));
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     // The window shows 2.5 s after the start-up, and the loop ends 100 ms later.
@@ -84,7 +84,7 @@ TEST_F(EditorProcessTest, GpuBranchRunsOnPoclWithTheTestVariable)
             FAIL() << "no OpenCL device for the GPU branch (PoCL missing?)";
         GTEST_SKIP() << "no OpenCL CPU device on this machine";
     }
-    QProcessEnvironment env = Environment();
+    QProcessEnvironment env = WithProbe(Environment());
     env.insert(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"), QStringLiteral("1"));
     const SRun run = Run({}, env);
     ASSERT_TRUE(run.finished);
@@ -117,7 +117,7 @@ TEST_F(EditorProcessTest, FailingProbeKeepsTheProcessor)
     for (const char* folder : {"settings", "images", "textures", "translations"})
         QFile::link(QStringLiteral(HALVERO_BUILD_DIR "/") + QLatin1String(folder),
                     install.path() + QLatin1Char('/') + QLatin1String(folder));
-    QProcessEnvironment env = Environment();
+    QProcessEnvironment env = WithProbe(Environment());
     env.insert(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"), QStringLiteral("1"));
     const SRun run = Run({}, env, QString(), install.path() + QStringLiteral("/bin/lumivex-halvero"));
     ASSERT_TRUE(run.finished);

@@ -27,6 +27,7 @@ TEST_F(StartedBenchmark, MenuActionShowsTheProcessedPanelUnderTheGauge)
     env.insert(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"), QStringLiteral("benchmarkAct"));
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), path);
     env.insert(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HALVERO_TEST_NO_PROBE"), QStringLiteral("1")); // taken as no GPU
     env.remove(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"));
     // The processor runs the kernels: without OpenCL vendors the probe gives up at once.
     env.insert(QStringLiteral("OCL_ICD_VENDORS"), runtime.path());

@@ -67,6 +67,7 @@ TEST_F(WindowPicture, RunningProgramWritesItsWindow)
     env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("200"));
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), path);
     env.insert(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HALVERO_TEST_NO_PROBE"), QStringLiteral("1")); // taken as no GPU
     env.remove(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"));
     // The picture does not depend on the calculation method: without OpenCL vendors the probe gives up
     // at once and the start is quicker.

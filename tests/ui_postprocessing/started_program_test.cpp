@@ -34,6 +34,7 @@ SRun RunEditor(const QStringList& arguments, const QStringList& extra)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("800"));
+    env.insert(QStringLiteral("HALVERO_TEST_NO_PROBE"), QStringLiteral("1")); // taken as no GPU
     env.insert(QStringLiteral("OCL_ICD_VENDORS"), runtime.path());
     env.remove(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"));
     env.remove(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"));

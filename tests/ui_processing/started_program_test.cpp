@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include "../ui_mainwindow/mainwindow_support.h"
+
 namespace
 {
 int DistinctColours(const QImage& image)
@@ -31,6 +33,7 @@ QImage RunEditor(const QStringList& arguments, const QTemporaryDir& home)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("300"));
+    env.insert(QStringLiteral("HALVERO_TEST_NO_PROBE"), QStringLiteral("1")); // taken as no GPU
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), path);
     env.insert(QStringLiteral("OCL_ICD_VENDORS"), runtime.path());
     QProcess editor;
@@ -45,11 +48,10 @@ TEST(StartedProgram, OpensTheBracketOfItsStartMessageMerged)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
+    // The program's small sample bracket: any bracket opens the same way, and a photograph would cost
+    // the started editor several times as much to load and merge.
     const QImage empty = RunEditor({}, home);
-    const QImage merged = RunEditor({dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
-                                     dir + QStringLiteral("DSC_0100.jpg")},
-                                    home);
+    const QImage merged = RunEditor(SampleBracket(), home);
     ASSERT_FALSE(empty.isNull());
     ASSERT_FALSE(merged.isNull());
     // A photograph on screen brings far more colours than the themed window alone.

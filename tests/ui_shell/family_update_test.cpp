@@ -967,6 +967,7 @@ TEST(FamilyStartedProgram, LogoShowsTheServersNews)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("5000"));
     env.insert(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HALVERO_TEST_NO_PROBE"), QStringLiteral("1")); // taken as no GPU
     env.insert(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"), QStringLiteral("@Wait2500,corvanaLogoButton"));
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
     env.remove(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"));

@@ -55,6 +55,7 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("1500"));
         env.insert(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("1"));
+        env.insert(QStringLiteral("HALVERO_TEST_NO_PROBE"), QStringLiteral("1")); // taken as no GPU
         env.remove(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"));
         env.remove(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"));
         env.remove(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"));

@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include "translations_support.h"
+
 namespace
 {
 struct SStart
@@ -42,6 +44,7 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("1"));
+        env.insert(QStringLiteral("HALVERO_TEST_NO_PROBE"), QStringLiteral("1")); // taken as no GPU
         // A German system unless a test says otherwise.
         for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
             env.remove(QLatin1String(name));
@@ -72,13 +75,9 @@ protected:
         env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("500"));
         env.insert(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"), QStringLiteral("propertiesAct"));
         env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
-        const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
         QProcess editor;
         editor.setProcessEnvironment(env);
-        const QStringList bracket = {dir + QStringLiteral("DSC_0092.jpg"),
-                                     dir + QStringLiteral("DSC_0096.jpg"),
-                                     dir + QStringLiteral("DSC_0100.jpg")};
-        editor.start(QStringLiteral(HALVERO_EDITOR_EXE), withBracket ? bracket : QStringList());
+        editor.start(QStringLiteral(HALVERO_EDITOR_EXE), withBracket ? Translations::SmallBracket() : QStringList());
         SStart result;
         EXPECT_TRUE(editor.waitForFinished(600000));
         result.exitCode = editor.exitCode();

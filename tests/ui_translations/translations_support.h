@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QGroupBox>
@@ -14,9 +15,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTranslator>
@@ -24,6 +27,8 @@
 
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "windows/HDRRawformatWindow.h"
 
@@ -329,4 +334,23 @@ private:
     QTranslator m_catalogue;
     mutable QSet<QString> m_missing;
 };
+// A bracket of three 160 x 106 exposures from the sample writer, made once per program, in the order
+// -2, 0, +2 EV. The windows' texts don't depend on the picture, and a small bracket loads and merges
+// for a fraction of a photograph's processor time.
+inline QStringList SmallBracket()
+{
+    static QTemporaryDir folder;
+    static QStringList files;
+    if (files.isEmpty())
+    {
+        QProcess sample;
+        sample.start(QStringLiteral(HALVERO_SAMPLE_EXE), {QStringLiteral("--size"), QStringLiteral("160x106"), folder.path()});
+        EXPECT_TRUE(sample.waitForFinished(120000));
+        for (const char* name : {"sample_ev-2.jpg", "sample_ev+0.jpg", "sample_ev+2.jpg"})
+            files << folder.filePath(QLatin1String(name));
+        for (const QString& file : files)
+            EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    }
+    return files;
+}
 } // namespace Translations

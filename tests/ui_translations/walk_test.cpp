@@ -58,19 +58,18 @@ protected:
         COptions::getInstance()->m_sLocale = locale;
         ::testing::internal::CaptureStdout();
         // The start message opens the bracket: its rows, weight maps and merge controls show.
-        const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
-        const QStringList bracket = {dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
-                                     dir + QStringLiteral("DSC_0100.jpg")};
+        const QStringList bracket = SmallBracket();
+        const QString last = QFileInfo(bracket.last()).fileName();
         m_window = std::make_unique<HDRMainWindow>(-1, bracket.join(QChar(0)), QStringLiteral("Linux (x64 Client)"));
         m_window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         EXPECT_TRUE(QTest::qWaitFor(
-            [this]
+            [this, last]
             {
                 std::vector<SShownText> shown;
                 CollectTexts(m_window.get(), shown);
                 for (const SShownText& t : shown)
-                    if (t.text.contains(QStringLiteral("DSC_0100.jpg")))
+                    if (t.text.contains(last))
                         return true;
                 return false;
             },
@@ -193,9 +192,9 @@ TEST_F(LanguageWalk, GermanWindowsShowNoKeysAndTheirButtonTextsFit)
             for (const SShownText& t : shown)
             {
                 // The main window's title names the open bracket by its path, whose folder names (a
-                // clone in a temporary folder) are not the program's texts.
+                // temporary folder) are not the program's texts.
                 QString text = t.text;
-                text.remove(QStringLiteral(HALVERO_SHARED_DATA_DIR));
+                text.remove(QFileInfo(SmallBracket().first()).absolutePath());
                 if (ReadsAsKey(text))
                     keys << Line(t);
                 german += detector.IsGerman(t.text) ? 1 : 0;

@@ -23,6 +23,7 @@
 #include "opencl/openclmanager.h"
 
 const char* const kTestCpuAsGpuVariable = "HALVERO_TEST_CPU_AS_GPU";
+const char* const kTestNoProbeVariable = "HALVERO_TEST_NO_PROBE";
 
 namespace
 {
@@ -333,6 +334,12 @@ int ChooseCalculationMethod(const QString& probeProgram, int timeoutMs)
     // The probe runs apart, so that a driver that hangs or crashes on the first context only costs
     // the probe.
     int probeCode = -1;
+    // Tests of a started editor that don't concern OpenCL leave the probe out (under the sanitizers it
+    // costs seconds of processor time, most of it loading the OpenCL platforms): its answer is taken
+    // as "no GPU".
+    if (qgetenv(kTestNoProbeVariable) == "1")
+        probeCode = 1;
+    else
     {
         QProcess probe;
         probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);

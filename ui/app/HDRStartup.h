@@ -45,6 +45,8 @@ QString SystemLine();
 
 // The name of the environment variable with which tests take PoCL's CPU device for the GPU.
 extern const char* const kTestCpuAsGpuVariable;
+// The name of the environment variable with which tests start without the probe (taken as no GPU).
+extern const char* const kTestNoProbeVariable;
 // Probes OpenCL with the probe program (killed after timeoutMs) and sets the GPU up on success; else
 // the processor only (force mode CPU, mode 1). The OpenCL status flag: 0 GPU ready, -1 not usable.
 int ChooseCalculationMethod(const QString& probeProgram, int timeoutMs = 20000);
