@@ -21,7 +21,7 @@
 namespace
 {
 // Where the tests leave their pictures to be looked at.
-QString GrabFolder()
+QString StatisticGrabFolder()
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_shell-grabs");
     QDir().mkpath(folder);
@@ -133,7 +133,7 @@ TEST_F(StatisticWindow, ShowsTheCurrentReportReadOnlyAndTheExitButtonEndsTheRun)
             QTest::qWait(30);
             EXPECT_FALSE(menuShown);
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-            EXPECT_TRUE(shown->grab().save(GrabFolder() + QStringLiteral("/statistic_window.png")));
+            EXPECT_TRUE(shown->grab().save(StatisticGrabFolder() + QStringLiteral("/statistic_window.png")));
         });
     EXPECT_TRUE(first.contains(QStringLiteral("Programmstarts: 1"))) << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("Einstellungen geöffnet: 0")));
