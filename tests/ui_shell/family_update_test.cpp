@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -945,16 +946,21 @@ TEST(FamilyStartedProgram, LogoShowsTheServersNews)
                                           QStringLiteral("--directory"), site.path()});
     if (!web.waitForStarted(10000))
         GTEST_SKIP() << "python3 is not available";
+    // A refused connection fails at once, so the wait is counted in time, not in attempts: on a loaded
+    // machine the server's start alone can take several seconds. A server that ended (its port taken
+    // meanwhile, say) is reported with what it printed.
     bool listening = false;
-    for (int attempt = 0; attempt < 100 && !listening; ++attempt)
+    QElapsedTimer waited;
+    waited.start();
+    while (!listening && waited.elapsed() < 60000 && web.state() == QProcess::Running)
     {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, port);
-        listening = socket.waitForConnected(100);
+        listening = socket.waitForConnected(1000);
         if (!listening)
-            QTest::qWait(50);
+            QTest::qWait(100);
     }
-    ASSERT_TRUE(listening);
+    ASSERT_TRUE(listening) << "after " << waited.elapsed() << " ms: " << web.readAllStandardError().constData();
     web.readAllStandardError();
     WriteBytes(install.path() + QStringLiteral("/settings/link_lumivex.ini"),
                "[General]\nopenbrowserpage=\nupdateserver=http://127.0.0.1:" + QByteArray::number(port) + "\n");
