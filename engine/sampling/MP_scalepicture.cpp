@@ -71,38 +71,39 @@ SBandScratch& Scratch()
 // (top * (256 - w) + bottom * w) >> 1 per channel.
 void BlendRowsScalar(const uint32_t* top, const uint32_t* bottom, int w, int x0, int x1, uint16_t* out)
 {
-    const unsigned wt = 256u - static_cast<unsigned>(w);
-    const unsigned wb = static_cast<unsigned>(w);
+    // Two channels at a time in 16-bit lanes: no lane's sum reaches 2^16, so none carries into the next.
+    const uint32_t wt = 256u - static_cast<uint32_t>(w);
+    const uint32_t wb = static_cast<uint32_t>(w);
     for (int x = x0; x < x1; ++x)
     {
         const uint32_t t = top[x];
         const uint32_t b = bottom[x];
-        for (int c = 0; c < 4; ++c)
-        {
-            const unsigned tc = (t >> (8 * c)) & 0xffu;
-            const unsigned bc = (b >> (8 * c)) & 0xffu;
-            out[c] = static_cast<uint16_t>((tc * wt + bc * wb) >> 1);
-        }
+        const uint32_t even = (((t & 0x00ff00ffu) * wt + (b & 0x00ff00ffu) * wb) >> 1) & 0x7fff7fffu;
+        const uint32_t odd = ((((t >> 8) & 0x00ff00ffu) * wt + ((b >> 8) & 0x00ff00ffu) * wb) >> 1) & 0x7fff7fffu;
+        out[0] = static_cast<uint16_t>(even);
+        out[1] = static_cast<uint16_t>(odd);
+        out[2] = static_cast<uint16_t>(even >> 16);
+        out[3] = static_cast<uint16_t>(odd >> 16);
         out += 4;
     }
 }
 
-// One destination pixel from the blended row: (left * (256 - w) + right * w + 2^14) >> 15 per channel.
+// One destination pixel from the blended row: (left * (256 - w) + right * w + 2^14) >> 15 per channel,
+// two channels at a time in 32-bit lanes (no lane's sum reaches 2^24).
 inline uint32_t BlendColumnsOne(const uint16_t* v, uint32_t weights)
 {
-    const int32_t wl = static_cast<int32_t>(weights & 0xffffu);
-    const int32_t wr = static_cast<int32_t>(weights >> 16);
-    uint32_t out = 0;
-    for (int c = 0; c < 4; ++c)
-    {
-        const int32_t sum = v[c] * wl + v[4 + c] * wr + (1 << 14);
-        out |= static_cast<uint32_t>(sum >> 15) << (8 * c);
-    }
-    return out;
+    const uint64_t wl = weights & 0xffffu;
+    const uint64_t wr = weights >> 16;
+    const uint64_t round = (uint64_t{1} << 14) | (uint64_t{1} << 46);
+    const uint64_t even =
+        ((v[0] | (uint64_t{v[2]} << 32)) * wl + (v[4] | (uint64_t{v[6]} << 32)) * wr + round) >> 15;
+    const uint64_t odd =
+        ((v[1] | (uint64_t{v[3]} << 32)) * wl + (v[5] | (uint64_t{v[7]} << 32)) * wr + round) >> 15;
+    return static_cast<uint32_t>((even & 0xff) | ((odd & 0xff) << 8) | (((even >> 32) & 0xff) << 16) |
+                                 (((odd >> 32) & 0xff) << 24));
 }
 
-void BlendColumnsScalar(const uint16_t* row, const int32_t* offsets, const uint32_t* weights, int n,
-                        uint32_t* dst)
+void BlendColumnsScalar(const uint16_t* row, const int32_t* offsets, const uint32_t* weights, int n, uint32_t* dst)
 {
     for (int i = 0; i < n; ++i)
         dst[i] = BlendColumnsOne(row + offsets[i], weights[i]);
