@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "CRawModuleValueContainer.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
+#include "sampling/MP_scalepicture.h"
 #include "sampling/MP_zoom.h"
 #include "rawwindow_support.h"
 #include "theme/HDRTheme.h"
@@ -608,20 +611,46 @@ TEST_F(RawPreview, HistogramFollowsTheShownPictureAfterIt)
 
 namespace
 {
-// The preview as one painter over the whole back buffer draws it: the grab with the picture drawn
-// again on top of it exactly as a single smooth (or plain) paint does.
-QImage OnePainterPreview(CRawModuleImage* image, const QImage& shown, bool smooth)
+// The preview drawn in one pass over the whole back buffer: the grab with the picture drawn again
+// on top of it, smoothly by the engine's scaler in its scalar form on this thread, plainly by one
+// painter.
+QImage OnePassPreview(CRawModuleImage* image, const QImage& shown, bool smooth)
 {
     QImage reference = shown.copy();
     const QRect cr = image->contentsRect();
     QImage buffer = reference.copy(cr);
+    const QRectF view = image->fSafeContentsRect();
+    const QRectF target = image->ImageRect();
+    if (smooth)
+    {
+        const QImage picture = image->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect clip = view.toAlignedRect().translated(-cr.topLeft()).intersected(buffer.rect());
+        MP::SPictureScale job;
+        job.src = reinterpret_cast<const std::uint32_t*>(picture.constBits());
+        job.srcW = picture.width();
+        job.srcH = picture.height();
+        job.srcStride = picture.bytesPerLine() / 4;
+        job.dst = reinterpret_cast<std::uint32_t*>(buffer.bits());
+        job.dstW = buffer.width();
+        job.dstH = buffer.height();
+        job.dstStride = buffer.bytesPerLine() / 4;
+        job.x = target.x() - cr.x();
+        job.y = target.y() - cr.y();
+        job.w = target.width();
+        job.h = target.height();
+        job.clipX0 = clip.left();
+        job.clipY0 = clip.top();
+        job.clipX1 = clip.left() + clip.width();
+        job.clipY1 = clip.top() + clip.height();
+        MP::ScalePicture(job, 1, MP::EScalePath::Scalar);
+    }
+    else
     {
         QPainter p(&buffer);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.translate(-cr.topLeft());
-        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        p.setClipRect(image->fSafeContentsRect());
-        p.drawPixmap(image->ImageRect(), image->pixmap(), QRectF(image->pixmap().rect()));
+        p.setClipRect(view);
+        p.drawPixmap(target, image->pixmap(), QRectF(image->pixmap().rect()));
     }
     QPainter q(&reference);
     q.setCompositionMode(QPainter::CompositionMode_Source);
@@ -629,7 +658,7 @@ QImage OnePainterPreview(CRawModuleImage* image, const QImage& shown, bool smoot
     return reference;
 }
 
-TEST_F(RawPreview, BandedPaintShowsTheSamePixelsAsOnePainter)
+TEST_F(RawPreview, BandedPaintShowsTheSamePixelsAsOnePass)
 {
     MakeSeries(1, 0, 331, 217);
     const int threads = MP_UI_GetIdealThreadCount();
@@ -670,7 +699,7 @@ TEST_F(RawPreview, BandedPaintShowsTheSamePixelsAsOnePainter)
                         buffered.fill(Qt::transparent);
                         image->render(&buffered);
                         EXPECT_FALSE(image->BufferBehind());
-                        const QImage reference = OnePainterPreview(image, shown, smooth);
+                        const QImage reference = OnePassPreview(image, shown, smooth);
                         for (const QImage& got : {shown, buffered.convertToFormat(QImage::Format_RGB32)})
                         {
                             int differing = 0;
@@ -690,6 +719,90 @@ TEST_F(RawPreview, BandedPaintShowsTheSamePixelsAsOnePainter)
             win->done(QDialog::Rejected);
         });
     MP_UI_SetIdealThreadCount(threads);
+}
+} // namespace
+
+namespace
+{
+// The engine's scaler keeps the look of the painter's smooth scaling it replaced in the preview: on a
+// smooth picture (the painter takes reduction weights to 1/16, so steep edges differ more) no
+// channel differs by more than 2 levels, at reductions and enlargements with fractional edges. At an
+// edge of the picture's rectangle the painter may round a half-pixel either way: the ring of pixels
+// on the edges is left out, and beyond it both leave the background alone.
+TEST(RawPreviewScaling, LooksLikeThePaintersSmoothScaling)
+{
+    QImage picture(331, 217, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y,
+                             qRgb(static_cast<int>(127.5 + 127.5 * std::sin(0.05 * x + 0.02 * y)),
+                                  static_cast<int>(127.5 + 127.5 * std::cos(0.03 * x - 0.04 * y)),
+                                  x * 255 / 330));
+    const QRgb background = qRgb(0x10, 0x20, 0x30);
+    const QRect view(3, 3, 394, 294);
+    struct SCase
+    {
+        double scale;
+        double x;
+        double y;
+    };
+    const SCase cases[] = {{0.41, 20.3, 11.5},    {0.83, 7.5, 50.25},  {1.0, 30.0, 20.0},
+                           {1.16, 3.7, 4.2},      {1.37, -40.5, -9.5}, {2.5, -300.25, -170.6},
+                           {9.3, -1000.4, -700.5}};
+    for (const SCase& c : cases)
+    {
+        const QRectF target(c.x, c.y, picture.width() * c.scale, picture.height() * c.scale);
+        QImage painted(400, 300, QImage::Format_RGB32);
+        painted.fill(background);
+        QImage scaled = painted.copy();
+        {
+            QPainter p(&painted);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.setClipRect(view);
+            p.drawImage(target, picture, QRectF(picture.rect()));
+        }
+        MP::SPictureScale job;
+        job.src = reinterpret_cast<const std::uint32_t*>(picture.constBits());
+        job.srcW = picture.width();
+        job.srcH = picture.height();
+        job.srcStride = picture.bytesPerLine() / 4;
+        job.dst = reinterpret_cast<std::uint32_t*>(scaled.bits());
+        job.dstW = scaled.width();
+        job.dstH = scaled.height();
+        job.dstStride = scaled.bytesPerLine() / 4;
+        job.x = target.x();
+        job.y = target.y();
+        job.w = target.width();
+        job.h = target.height();
+        job.clipX0 = view.left();
+        job.clipY0 = view.top();
+        job.clipX1 = view.left() + view.width();
+        job.clipY1 = view.top() + view.height();
+        MP::ScalePicture(job, 1);
+        // The pixels whose centres lie inside the rectangle.
+        const QRect covered(QPoint(static_cast<int>(std::ceil(target.left() - 0.5)),
+                                   static_cast<int>(std::ceil(target.top() - 0.5))),
+                            QPoint(static_cast<int>(std::ceil(target.right() - 0.5)) - 1,
+                                   static_cast<int>(std::ceil(target.bottom() - 0.5)) - 1));
+        const QRect inner = covered.adjusted(1, 1, -1, -1) & view;
+        const QRect outer = covered.adjusted(-1, -1, 1, 1);
+        int worst = 0;
+        int outside = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+            {
+                const QRgb a = painted.pixel(x, y);
+                const QRgb b = scaled.pixel(x, y);
+                if (inner.contains(x, y))
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                else if (!outer.contains(x, y) || !view.contains(x, y))
+                    outside += (a != background) + (b != background);
+            }
+        EXPECT_LE(worst, 2) << "scale " << c.scale;
+        EXPECT_EQ(outside, 0) << "scale " << c.scale;
+    }
 }
 } // namespace
 

@@ -22,6 +22,7 @@
 #include "kit/Helper.h"
 #include "runtime/MP_enginelock.h"
 #include "runtime/kernelthreads.h"
+#include "sampling/MP_scalepicture.h"
 #include "sampling/MP_zoom.h"
 #include "windows/CRawModule.h"
 #include "windows/CRawModuleControls.h"
@@ -444,40 +445,6 @@ QEvent::Type RawModuleHistogramEventType()
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
 }
-
-// One row band of the preview's back buffer: its own painter on its own picture over the buffer's
-// memory, with the whole buffer's geometry, clipped to the band's rows. The transformation and so
-// every sample position are those of a single painter over the whole buffer.
-struct SRawPreviewBandJob
-{
-    uchar* bits = nullptr;
-    QSize size;
-    qsizetype bytesPerLine = 0;
-    QPoint origin;
-    QRectF view;
-    QRectF target;
-    const QImage* picture = nullptr;
-};
-
-void RawPreviewDrawBand(const SRawPreviewBandJob& job, int top, int bottom)
-{
-    QImage band(job.bits, job.size.width(), job.size.height(), job.bytesPerLine, QImage::Format_RGB32);
-    QPainter p(&band);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.translate(-job.origin);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    // The view's clip as the single painter sets it, then the band's rows (whole pixels: the
-    // intersection is exact).
-    p.setClipRect(job.view);
-    p.setClipRect(QRect(job.origin.x() - 1, job.origin.y() + top, job.size.width() + 2, bottom - top),
-                  Qt::IntersectClip);
-    p.drawImage(job.target, *job.picture, QRectF(job.picture->rect()));
-}
-
-void RawPreviewBandTask(TaskFuncParams tp)
-{
-    RawPreviewDrawBand(*static_cast<const SRawPreviewBandJob*>(tp.vars), tp.y_start, tp.y_end);
-}
 } // namespace
 
 namespace RawModuleZoom
@@ -737,54 +704,44 @@ CRawModuleImage::SRenderState CRawModuleImage::CurrentRenderState(const QColor& 
 void CRawModuleImage::DrawPicture(QPainter& p, QImage& buffer, const QRectF& view, const QRectF& target, bool smooth)
 {
     // The painter keeps the view's clip afterwards (the grid is drawn inside it).
+    p.setClipRect(view);
     const QImage picture = pixmap().toImage();
-    const QRect cr = contentsRect();
-    if (smooth && picture.format() == QImage::Format_RGB32 && buffer.format() == QImage::Format_RGB32 &&
-        MP_UI_GetIdealThreadCount() > 1)
+    if (smooth && picture.format() == QImage::Format_RGB32 && buffer.format() == QImage::Format_RGB32)
     {
-        MP::EngineTryLock lock;
-        if (lock.ownsLock())
+        // Smooth scaling with the engine's bilinear scaler, in row bands on the task pool while the
+        // engine is free (alone on this thread otherwise: the pixels are the same either way).
+        const QRect cr = contentsRect();
+        const QRect clip = view.toAlignedRect().translated(-cr.topLeft()).intersected(buffer.rect());
+        MP::SPictureScale job;
+        job.src = reinterpret_cast<const std::uint32_t*>(picture.constBits());
+        job.srcW = picture.width();
+        job.srcH = picture.height();
+        job.srcStride = picture.bytesPerLine() / 4;
+        job.dst = reinterpret_cast<std::uint32_t*>(buffer.bits());
+        job.dstW = buffer.width();
+        job.dstH = buffer.height();
+        job.dstStride = buffer.bytesPerLine() / 4;
+        job.x = target.x() - cr.x();
+        job.y = target.y() - cr.y();
+        job.w = target.width();
+        job.h = target.height();
+        job.clipX0 = clip.left();
+        job.clipY0 = clip.top();
+        job.clipX1 = clip.left() + clip.width();
+        job.clipY1 = clip.top() + clip.height();
+        const int threads = MP_UI_GetIdealThreadCount();
+        if (threads > 1)
         {
-            SRawPreviewBandJob job;
-            job.bits = buffer.bits();
-            job.size = buffer.size();
-            job.bytesPerLine = buffer.bytesPerLine();
-            job.origin = cr.topLeft();
-            job.view = view;
-            job.target = target;
-            job.picture = &picture;
-            // The bands paint the buffer's memory beside this painter: it lets go of the buffer
-            // meanwhile.
-            p.end();
-            // The bands share the rows the picture can reach (a row more on either side), so a
-            // letterboxed picture keeps every band busy. Straight to the pool: a pending cancel
-            // request of an engine operation drops no band.
-            const QRectF reach = target.intersected(view);
-            const int top = std::max(0, static_cast<int>(std::floor(reach.top())) - cr.top() - 1);
-            const int bottom =
-                std::min(buffer.height(), static_cast<int>(std::ceil(reach.bottom())) - cr.top() + 1);
-            const int rows = bottom - top;
-            const int n = std::min(MP_UI_GetIdealThreadCount(), rows);
-            TaskFuncParams tp;
-            tp.vars = &job;
-            for (int i = 0; i < n; ++i)
-            {
-                tp.y_start = top + static_cast<int>(static_cast<std::int64_t>(rows) * i / n);
-                tp.y_end = top + static_cast<int>(static_cast<std::int64_t>(rows) * (i + 1) / n);
-                CKernelThreads::AddTask(RawPreviewBandTask, tp);
-            }
-            if (n > 0)
-                CKernelThreads::WaitTasks();
-            p.begin(&buffer);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.translate(-cr.topLeft());
-            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            p.setClipRect(view);
-            return;
+            MP::EngineTryLock lock;
+            MP::ScalePicture(job, lock.ownsLock() ? threads : 1);
         }
+        else
+        {
+            MP::ScalePicture(job, 1);
+        }
+        return;
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    p.setClipRect(view);
     p.drawImage(target, picture, QRectF(picture.rect()));
 }
 

@@ -241,8 +241,8 @@ protected:
 private:
     void DrawGrid(QPainter& painter);
     // Draws the shown picture scaled into target within buffer (the contents' pixels: the back buffer
-    // or the screen's), smoothly in row bands on the task pool while the engine is free; every band
-    // paints exactly the pixels one painter would.
+    // or the screen's). Smoothly: the engine's bilinear scaler, in row bands on the task pool while the
+    // engine is free (the same pixels however many bands); plainly: the painter.
     void DrawPicture(QPainter& painter, QImage& buffer, const QRectF& view, const QRectF& target, bool smooth);
     QSizeF ViewSize() const;
     QSizeF PixmapSize() const;
