@@ -22,13 +22,17 @@
 
 namespace
 {
+// The tests ask the window's services and its post-processing dock, and set back the film type and
+// the hooks they change: they share one window.
 class EditorHostPostProcessing : public FreshHome
 {
 protected:
+    static void SetUpTestSuite() { s_window.Build(); }
+    static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
         FreshHome::SetUp();
-        w = Build();
+        w = s_window.Get();
         ASSERT_NE(g_pHDRPostProcessingDockWidget, nullptr);
         CDialogAnswerer::SetBoxAnswerer(
             [this](QMessageBox* box)
@@ -57,9 +61,11 @@ protected:
         qsizetype buttons = 0;
         bool guiThread = false;
     };
+    static CSharedWindow s_window;
     HDRMainWindow* w = nullptr;
     std::vector<SBox> m_boxes;
 };
+CSharedWindow EditorHostPostProcessing::s_window;
 
 std::vector<std::string>* g_names = nullptr;
 

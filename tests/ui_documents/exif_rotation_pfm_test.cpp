@@ -67,13 +67,16 @@ FIBITMAP* Corners(int orientation)
     return b;
 }
 
+// The window only has to exist (its RAW development window and host services); each test sets the
+// rotation it needs and the tear-down switches it off, so the tests share one window.
 class Upright : public FreshHome
 {
 protected:
+    static void SetUpTestSuite() { s_window.Build(); }
+    static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
         FreshHome::SetUp();
-        Build();
         ASSERT_TRUE(m_dir.isValid());
     }
     void TearDown() override
@@ -94,8 +97,10 @@ protected:
         s.bAutoRotate = on;
         DocumentSettings()->SetRawDev(s);
     }
+    static CSharedWindow s_window;
     QTemporaryDir m_dir;
 };
+CSharedWindow Upright::s_window;
 
 TEST_F(Upright, ExifOrientationTurnsThroughTheHostServices)
 {

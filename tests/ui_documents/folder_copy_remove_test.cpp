@@ -11,14 +11,18 @@
 
 namespace
 {
+// The copy and removal read nothing of the window's state and change none of it: the tests share one
+// window.
 class Folders : public FreshHome
 {
 protected:
+    static void SetUpTestSuite() { s_window.Build(); }
+    static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
         FreshHome::SetUp();
         ASSERT_TRUE(m_dir.isValid());
-        w = Build();
+        w = s_window.Get();
     }
     void TearDown() override
     {
@@ -39,9 +43,11 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
+    static CSharedWindow s_window;
     QTemporaryDir m_dir;
     HDRMainWindow* w = nullptr;
 };
+CSharedWindow Folders::s_window;
 
 TEST_F(Folders, RemoveMissingIsDoneAndRemoveTakesHiddenEntriesAndNestedFolders)
 {

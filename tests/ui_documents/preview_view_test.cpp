@@ -469,13 +469,20 @@ TEST_F(StatusBar, PositionInSourceFilePixelsAndLeaving)
 
 // --- In the main window --------------------------------------------------------------------------
 
+// The tests read the preview's tool bar and the window's answers, and none reads what another changes:
+// they share one window.
 class PreviewInWindow : public FreshHome
 {
+protected:
+    static void SetUpTestSuite() { s_window.Build(); }
+    static void TearDownTestSuite() { s_window.Release(); }
+    static CSharedWindow s_window;
 };
+CSharedWindow PreviewInWindow::s_window;
 
 TEST_F(PreviewInWindow, ToolBarRowsInOrderWithTheGroupHiddenAtStart)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = s_window.Get();
     HDRImagePreview* p = w->m_pImagePreview;
     ASSERT_EQ(g_pHDRImagePreview, p);
     ASSERT_EQ(g_pPreviewImage, p->m_pPreviewLabel);
@@ -520,7 +527,7 @@ TEST_F(PreviewInWindow, ToolBarRowsInOrderWithTheGroupHiddenAtStart)
 
 TEST_F(PreviewInWindow, RightButtonWithoutADocumentKeepsThePicture)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = s_window.Get();
     HDRImagePreview* p = w->m_pImagePreview;
     p->show();
     p->SetPixmap(Solid(300, 200, Qt::red));
@@ -534,7 +541,7 @@ TEST_F(PreviewInWindow, RightButtonWithoutADocumentKeepsThePicture)
 
 TEST_F(PreviewInWindow, HostServicesAnswerTheViewSizeOnEveryThread)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = s_window.Get();
     w->resize(900, 700);
     w->show();
     w->m_pImagePreview->show();
@@ -552,7 +559,7 @@ TEST_F(PreviewInWindow, HostServicesAnswerTheViewSizeOnEveryThread)
 
 TEST_F(PreviewInWindow, ChangeNotificationCountsAndUnselectsTheTimelineAboveTwo)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = s_window.Get();
     HDRImagePreview* p = w->m_pImagePreview;
     const int unselects = w->m_pTimelineDock->m_iSetAllUnselectedCalls;
     w->saveProjectAct->setEnabled(false);

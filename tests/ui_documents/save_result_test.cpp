@@ -51,9 +51,20 @@ QString Pixel(const QString& path, int x, int y)
     return open < 0 ? QString() : text.mid(open + 6, text.indexOf(QLatin1Char(')'), open) - open - 6);
 }
 
+// The tests share one window, built in preview mode as each test runs: what a test leaves behind is its
+// bracket, which a new document drops before the next test, and the switches the tear-down sets back.
+// The save dialogs' memory lies in each test's own home folder.
 class SaveResult : public FreshHome
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        const bool previewMode = COptions::getInstance()->m_bPreviewMode;
+        COptions::getInstance()->m_bPreviewMode = true;
+        s_window.Build();
+        COptions::getInstance()->m_bPreviewMode = previewMode;
+    }
+    static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
         FreshHome::SetUp();
@@ -61,11 +72,7 @@ protected:
         m_previewSize = MP_UI_GetPreviewSize();
         m_previewMode = COptions::getInstance()->m_bPreviewMode;
         COptions::getInstance()->m_bPreviewMode = true;
-        w = Build();
-        // After the window: its options hand their own preview size to the engine.
-        MP_UI_SetPreviewSize(0.1f);
-        w->resize(900, 700);
-        w->show();
+        w = s_window.Get();
         CDialogAnswerer::SetFileAnswerer(
             [this](const CDialogAnswerer::SFileDialogRequest& request)
             {
@@ -75,6 +82,22 @@ protected:
                 return m_answers.isEmpty() ? QStringList() : QStringList(m_answers.takeFirst());
             });
         AnswerBoxesWith(QStringLiteral("Nein"));
+        // The bracket an earlier test opened goes, unasked.
+        if (w->m_pExposureSeries)
+        {
+            const int ask = MP_UI_GetAskForSaveProjectMode();
+            MP_UI_SetAskForSaveProjectMode(0);
+            const bool reset = w->newProject();
+            MP_UI_SetAskForSaveProjectMode(ask);
+            ASSERT_TRUE(reset);
+            ASSERT_EQ(w->m_pExposureSeries, nullptr);
+            m_boxTexts.clear();
+            m_requests.clear();
+        }
+        // After the window: its options hand their own preview size to the engine.
+        MP_UI_SetPreviewSize(0.1f);
+        w->resize(900, 700);
+        w->show();
     }
     void TearDown() override
     {
@@ -106,6 +129,7 @@ protected:
         return QSettings(UserFolder() + QStringLiteral("lastsaveformat.ini"), QSettings::IniFormat);
     }
 
+    static CSharedWindow s_window;
     HDRMainWindow* w = nullptr;
     QTemporaryDir m_out;
     QStringList m_answers;
@@ -114,6 +138,7 @@ protected:
     float m_previewSize = 0.0f;
     bool m_previewMode = true;
 };
+CSharedWindow SaveResult::s_window;
 } // namespace
 
 TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)

@@ -40,6 +40,36 @@ inline QStringList SampleBracket()
 }
 #endif
 
+// A main window shared by the tests of one fixture, built in its SetUpTestSuite and let go in its
+// TearDownTestSuite: a construction costs about 2 processor seconds under the sanitizers. Only for tests
+// that read nothing of the window another test may have changed (or that set back what they change).
+// It lives in a home folder of its own; its construction's standard output is swallowed.
+class CSharedWindow
+{
+public:
+    HDRMainWindow* Build()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        const QString previous = CAppPaths::HomeFolder();
+        CAppPaths::SetHomeFolder(m_home->path());
+        ::testing::internal::CaptureStdout();
+        m_window = std::make_unique<HDRMainWindow>(-1, QString(), QStringLiteral("Linux (x64 Client)"));
+        ::testing::internal::GetCapturedStdout();
+        CAppPaths::SetHomeFolder(previous);
+        return m_window.get();
+    }
+    void Release()
+    {
+        m_window.reset();
+        m_home.reset();
+    }
+    HDRMainWindow* Get() const { return m_window.get(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<HDRMainWindow> m_window;
+};
+
 class FreshHome : public ::testing::Test
 {
 protected:
