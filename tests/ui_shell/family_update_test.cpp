@@ -945,16 +945,19 @@ TEST(FamilyStartedProgram, LogoShowsTheServersNews)
                                           QStringLiteral("--directory"), site.path()});
     if (!web.waitForStarted(10000))
         GTEST_SKIP() << "python3 is not available";
+    // The server listens once python3 has started, which takes seconds on a loaded machine: its port
+    // is tried until it answers or the server has ended, for up to a minute.
     bool listening = false;
-    for (int attempt = 0; attempt < 100 && !listening; ++attempt)
-    {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        listening = socket.waitForConnected(100);
-        if (!listening)
-            QTest::qWait(50);
-    }
-    ASSERT_TRUE(listening);
+    QTest::qWaitFor(
+        [&]
+        {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            listening = socket.waitForConnected(100);
+            return listening || web.state() == QProcess::NotRunning;
+        },
+        60000);
+    ASSERT_TRUE(listening) << web.readAllStandardError().constData();
     web.readAllStandardError();
     WriteBytes(install.path() + QStringLiteral("/settings/link_lumivex.ini"),
                "[General]\nopenbrowserpage=\nupdateserver=http://127.0.0.1:" + QByteArray::number(port) + "\n");
