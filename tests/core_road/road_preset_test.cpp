@@ -1,5 +1,5 @@
-// halvero-road --preset: the preset runs over the merged street bracket and changes the written
-// result; an effect the engine does not run is skipped with the "Missing Effect" line and a warning.
+// halvero-road --preset: the preset runs over the merged bracket and changes the written result; an
+// effect the engine does not run is skipped with the "Missing Effect" line and a warning.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -30,6 +30,22 @@ int RunRoad(const QStringList& args, QString* out)
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+// The program's small sample bracket (three exposures of 160 x 106) written into the folder: a preset
+// runs over any merged picture alike, and a small one merges in a fraction of a photograph's time.
+QStringList PresetSampleBracket(const QTemporaryDir& dir)
+{
+    const QString folder = dir.filePath(QStringLiteral("bracket"));
+    QDir().mkpath(folder);
+    QProcess p;
+    p.start(QStringLiteral(HALVERO_SAMPLE_EXE), {QStringLiteral("--size"), QStringLiteral("160x106"), folder});
+    EXPECT_TRUE(p.waitForFinished(600000));
+    EXPECT_EQ(p.exitCode(), 0);
+    QStringList files;
+    for (const QString& f : QDir(folder).entryList(QDir::Files, QDir::Name))
+        files << QDir(folder).filePath(f);
+    return files;
+}
+
 QString WritePreset(const QTemporaryDir& dir, const char* name, const char* kernel)
 {
     const QString path = dir.filePath(QString::fromLatin1(name));
@@ -49,9 +65,9 @@ QString WritePreset(const QTemporaryDir& dir, const char* name, const char* kern
 
 TEST(RoadPreset, PresetChangesTheResultAndUnknownEffectsAreSkipped)
 {
-    ASSERT_TRUE(QFile::exists(Street("DSC_0094"))) << Street("DSC_0094").toStdString();
     QTemporaryDir dir;
-    const QStringList files{Street("DSC_0094"), Street("DSC_0098")};
+    const QStringList files = PresetSampleBracket(dir);
+    ASSERT_EQ(files.size(), 3);
     const QString plain = dir.filePath(QStringLiteral("plain.tiff"));
     const QString withPreset = dir.filePath(QStringLiteral("preset.tiff"));
     QString out;

@@ -1,4 +1,4 @@
-// The series geometry and alignment commands of the main window on a real bracket.
+// The series geometry and alignment commands of the main window on a loaded bracket.
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -34,12 +34,12 @@ protected:
         // After the window: its options hand their own preview size to the engine.
         MP_UI_SetPreviewSize(0.1f);
         w->show();
-        const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
+        // The program's small sample bracket: turns and alignment passes treat any bracket alike.
         QVector<SExposure> entries;
-        for (const char* n : {"DSC_0092", "DSC_0100"})
+        for (const QString& file : SampleBracket())
         {
             SExposure e;
-            e.strFilePath = dir + QLatin1String(n) + QStringLiteral(".jpg");
+            e.strFilePath = file;
             entries << e;
         }
         ASSERT_TRUE(w->prepareExposureSeries());

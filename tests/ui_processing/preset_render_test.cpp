@@ -43,10 +43,14 @@ protected:
         CPostProcessing::DeleteBuffer();
         LoadedWindow::TearDown();
     }
-    // The bracket in the post-processing stage with two tiles in the gallery.
-    void Enter()
+    // A bracket in the post-processing stage with two tiles in the gallery: the small sample bracket,
+    // or the street bracket where the preview size and the full size have to differ.
+    void Enter(bool street = false)
     {
-        Load();
+        if (street)
+            Load({"DSC_0092", "DSC_0096", "DSC_0100"});
+        else
+            Load();
         w->postProcessing();
         ASSERT_FALSE(w->IsHDRStage());
         const QString file = m_presets.path() + QStringLiteral("/lumivexpp_v3_render.ini");
@@ -65,7 +69,7 @@ protected:
 
 TEST_F(PresetRender, ChoosingTheAppliedTileAgainRendersOnlyWithoutRealTimeMode)
 {
-    Enter();
+    Enter(true);
     struct Case
     {
         bool realTime;
@@ -140,7 +144,7 @@ TEST_F(PresetRender, PreviewRenderDrawsTheTileOnlyAndAFailedBufferKeepsThePictur
 
 TEST_F(PresetRender, PreviewModeToggleRendersTheAppliedPresetAtTheNewSize)
 {
-    Enter();
+    Enter(true);
     w->updatePostProcessing(Preset(0), Tile(0));
     const int zooms = preview->m_iZoomCalls;
     w->previewModeToggled(false);

@@ -1,5 +1,6 @@
-// The window shown offscreen with the real bracket loaded as the loaders open it, the preview size at
-// 0.1 MP so that preview mode matters, and a statistics object that records the usage counters.
+// The window shown offscreen with a bracket loaded as the loaders open it, the preview size at 0.1 MP
+// so that preview mode matters for the street bracket, and a statistics object that records the usage
+// counters.
 #pragma once
 
 #include <QFile>
@@ -72,21 +73,29 @@ protected:
         COptions::getInstance()->m_bRealTimeMode = m_realTime;
     }
 
-    void Load(std::initializer_list<const char*> names = {"DSC_0092", "DSC_0096", "DSC_0100"})
+    // Without names the program's small sample bracket (160 x 106, below any preview size); named
+    // files of the street bracket (1024 x 680) where a test needs an image above the preview size.
+    void Load(std::initializer_list<const char*> names = {})
     {
         const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
-        QVector<SExposure> entries;
+        QStringList files;
         for (const char* n : names)
+            files << dir + QLatin1String(n) + QStringLiteral(".jpg");
+        if (files.isEmpty())
+            files = SampleBracket();
+        ASSERT_FALSE(files.isEmpty());
+        QVector<SExposure> entries;
+        for (const QString& file : files)
         {
             SExposure e;
-            e.strFilePath = dir + QLatin1String(n) + QStringLiteral(".jpg");
+            e.strFilePath = file;
             ASSERT_TRUE(QFile::exists(e.strFilePath));
             entries << e;
         }
         ASSERT_TRUE(w->prepareExposureSeries());
         w->m_pExposureSeries->AddSeries(entries);
         w->postLoad(false, false, false);
-        ASSERT_GE(w->m_pExposureSeries->m_vecExposures.size(), static_cast<int>(names.size()));
+        ASSERT_GE(w->m_pExposureSeries->m_vecExposures.size(), static_cast<int>(files.size()));
     }
     // Every merge marks the document changed once.
     int Merges() const { return w->m_iChangeCount; }

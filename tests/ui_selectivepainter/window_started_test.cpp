@@ -1,5 +1,5 @@
 // The built editor started with a project whose painter data a test saved through the window (the
-// street bracket, an active "brighter" mask over the left half): the post-processing dock raised, the
+// program's small sample bracket, an active "brighter" mask over the left half): the post-processing dock raised, the
 // result awaited and the painter's entry used, the grab is the painter's window, whose view shows the
 // left half brighter than the unpainted result and the right half as it is.
 #include <QDir>
@@ -49,10 +49,7 @@ TEST_F(SePaStarted, TheStartedEditorOpensThePainterOverTheProjectsMasks)
     HDRMainWindow* w = Build();
     w->m_pHDRStatistic = nullptr;
     AnswerBoxesWith(QStringLiteral("Ok"));
-    const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
-    w->loadExposureLatitude({dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
-                             dir + QStringLiteral("DSC_0100.jpg")},
-                            true);
+    w->loadExposureLatitude(SampleBracket(), true);
     ASSERT_NE(w->m_pExposureSeries, nullptr);
     w->postProcessing();
     int pw = 0, ph = 0;
@@ -113,6 +110,7 @@ TEST_F(SePaStarted, TheStartedEditorOpensThePainterOverTheProjectsMasks)
     env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("1500"));
     env.insert(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("1"));
     env.insert(QStringLiteral("OCL_ICD_VENDORS"), runtime.path());
+    env.insert(QStringLiteral("HALVERO_TEST_NO_PROBE"), QStringLiteral("1")); // taken as no GPU
     env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
     env.insert(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"),
                QStringLiteral("m_pPostProcessingDockWidget,@WaitResult,selectivePainterAct"));

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -946,21 +945,19 @@ TEST(FamilyStartedProgram, LogoShowsTheServersNews)
                                           QStringLiteral("--directory"), site.path()});
     if (!web.waitForStarted(10000))
         GTEST_SKIP() << "python3 is not available";
-    // A refused connection fails at once, so the wait is counted in time, not in attempts: on a loaded
-    // machine the server's start alone can take several seconds. A server that ended (its port taken
-    // meanwhile, say) is reported with what it printed.
+    // The server listens once python3 has started, which takes seconds on a loaded machine: its port
+    // is tried until it answers or the server has ended, for up to a minute.
     bool listening = false;
-    QElapsedTimer waited;
-    waited.start();
-    while (!listening && waited.elapsed() < 60000 && web.state() == QProcess::Running)
-    {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        listening = socket.waitForConnected(1000);
-        if (!listening)
-            QTest::qWait(100);
-    }
-    ASSERT_TRUE(listening) << "after " << waited.elapsed() << " ms: " << web.readAllStandardError().constData();
+    QTest::qWaitFor(
+        [&]
+        {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            listening = socket.waitForConnected(100);
+            return listening || web.state() == QProcess::NotRunning;
+        },
+        60000);
+    ASSERT_TRUE(listening) << web.readAllStandardError().constData();
     web.readAllStandardError();
     WriteBytes(install.path() + QStringLiteral("/settings/link_lumivex.ini"),
                "[General]\nopenbrowserpage=\nupdateserver=http://127.0.0.1:" + QByteArray::number(port) + "\n");
