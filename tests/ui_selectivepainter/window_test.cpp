@@ -289,6 +289,9 @@ std::vector<int> WholeRefreshes(const std::vector<std::string>& trace)
 
 TEST_F(SePaWindow, EveryUpdateReachesThePartsInTheWindowsOrderInsideTheSendersSignal)
 {
+    // The pointer away from every window: where an earlier test left it over the spot the view now
+    // takes, hiding the view for the selector is a leave, and the view rightly refreshes once more (4).
+    QCursor::setPos(QPoint(-10000, -10000));
     SePa_SetUpdateTraceForTesting(&RecordUpdate);
     UpdateTrace().clear();
     std::vector<int> shown;
