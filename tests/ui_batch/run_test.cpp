@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "CBatchFiles.h"
@@ -22,6 +21,7 @@
 #include "app/CDialogAnswerer.h"
 #include "app/HDRProgressThread.h"
 #include "batch_support.h"
+#include "lib/road.h"
 #include "CPostProcessing.h"
 #include "docks/HDRPresetGroupBox.h"
 #include "docks/HDRPresetTimerStopHelper.h"
@@ -206,27 +206,17 @@ TEST_F(BatchRunWindow, InTheFloatModeATif32IsWrittenAsTifUnderAFreeName)
     FreeImage_Unload(image);
 }
 
-// Runs each command (program first), at most `atOnce` at a time; false when one fails.
-bool RunAll(const QList<QStringList>& commands, int atOnce)
+// The road of halvero-road on the arguments that follow the program's name, run in this process as
+// the program runs it; its output is shown when it fails.
+void RunRoad(const QStringList& arguments)
 {
-    bool ok = true;
-    for (int first = 0; first < commands.size(); first += atOnce)
-    {
-        std::vector<std::unique_ptr<QProcess>> running;
-        for (int i = first; i < std::min<int>(first + atOnce, commands.size()); ++i)
-        {
-            auto p = std::make_unique<QProcess>();
-            p->start(commands[i].first(), commands[i].mid(1));
-            running.push_back(std::move(p));
-        }
-        for (auto& p : running)
-        {
-            ok = p->waitForFinished(300000) && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 && ok;
-            if (p->exitCode() != 0)
-                ADD_FAILURE() << p->program().toStdString() << ": " << p->readAllStandardError().constData();
-        }
-    }
-    return ok;
+    ::testing::internal::CaptureStdout();
+    Road::SOptions options;
+    int result = Road::ParseArguments(QStringList{QStringLiteral("halvero-road")} + arguments, &options);
+    if (result == 0)
+        result = Road::Run(options);
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(result, 0) << arguments.join(QLatin1Char(' ')).toStdString() << '\n' << output;
 }
 
 // Samples of two 16-bit RGB TIFFs that differ; -1 when either does not load as one or their sizes differ.
@@ -257,21 +247,26 @@ long DifferingSamples(const QString& a, const QString& b)
 // Forty brackets in one folder, each of its own size (the smallest the batch takes): automatic
 // grouping finds forty rows of three, fixed groups of three the same rows; one press of "Starten"
 // writes forty 16-bit TIFFs, the last row first, each the road's result on its bracket with the
-// gallery's preset, sample for sample.
+// gallery's preset, sample for sample. The brackets are written and the road is run in this process,
+// by the code of halvero-sample and halvero-road, without a program start for each.
 TEST_F(BatchRunWindow, FortyBracketsOfTheirOwnSizesGroupIntoFortyRowsAndRunToFortyResults)
 {
     constexpr int kBrackets = 40;
     const QString source = Folder(QStringLiteral("forty"));
-    QList<QStringList> samples;
-    for (int i = 0; i < kBrackets; ++i)
-        samples << QStringList{QStringLiteral(HALVERO_SAMPLE_EXE), QStringLiteral("--size"),
-                               QStringLiteral("%1x500").arg(500 + 2 * i), QStringLiteral("--name"),
-                               QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')), source};
-    ASSERT_TRUE(RunAll(samples, 4));
+    for (int i = 0; i < kBrackets && !HasFatalFailure(); ++i)
+        WriteSample(source, QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')), 500 + 2 * i, 500);
+    if (HasFatalFailure())
+        return;
     Show(0, 0);
     ChooseMatchMode(QStringLiteral("Automatische Zuordnung"));
     TypeSource(source);
-    ASSERT_TRUE(WaitForScan(600000));
+    // The automatic grouping's rows stand once its files are loaded; its previews are not looked at,
+    // and the change of grouping below stops them.
+    QElapsedTimer loading;
+    loading.start();
+    while (B()->m_bLoading && loading.elapsed() < 600000)
+        QTest::qWait(20);
+    ASSERT_FALSE(B()->m_bLoading);
     ASSERT_EQ(Rows(), kBrackets);
     QStringList automatic;
     for (HDRBatchExposureWidget* row : B()->m_BatchExposures)
@@ -377,12 +372,12 @@ TEST_F(BatchRunWindow, FortyBracketsOfTheirOwnSizesGroupIntoFortyRowsAndRunToFor
     expected.sort();
     ASSERT_EQ(FilesIn(target), expected);
     const QString roads = Folder(QStringLiteral("fortyroad"));
-    QList<QStringList> road;
-    for (int i = 0; i < kBrackets; ++i)
-        road << (QStringList{QStringLiteral(HALVERO_ROAD_EXE), QStringLiteral("--preset"), preset, QStringLiteral("-o"),
-                             roads + QStringLiteral("/%1.tiff").arg(i)} +
-                 rowFiles[i]);
-    ASSERT_TRUE(RunAll(road, 4));
+    for (int i = 0; i < kBrackets && !HasFatalFailure(); ++i)
+        RunRoad(QStringList{QStringLiteral("--preset"), preset, QStringLiteral("-o"),
+                            roads + QStringLiteral("/%1.tiff").arg(i)} +
+                rowFiles[i]);
+    if (HasFatalFailure())
+        return;
     for (int i = 0; i < kBrackets; ++i)
         EXPECT_EQ(DifferingSamples(target + QLatin1Char('/') + BatchFiles::SafeFileStem(fixed[i]) + QStringLiteral(".tiff"),
                                    roads + QStringLiteral("/%1.tiff").arg(i)),
