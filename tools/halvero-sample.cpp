@@ -6,31 +6,19 @@
 //
 // Usage: halvero-sample [--size WxH] [--tiff] [--frames 3|7] [--shift DX,DY] [--turn DEG] [--zoom PERCENT]
 //        [--name PREFIX] FOLDER
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <iterator>
-#include <vector>
 
-#include <QByteArray>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QtConcurrent/QtConcurrentMap>
 
-#include <FreeImage.h>
-
-#include "sample_scene.h"
+#include "lib/sample_writer.h"
 
 namespace
 {
-using SampleScene::Scene;
-using SampleScene::SRgb;
+using SampleWriter::SSettings;
 
 const char* const kUsage =
     "Usage: halvero-sample [options] FOLDER\n"
@@ -45,183 +33,6 @@ const char* const kUsage =
     "  --name PREFIX      file names PREFIX_ev-2 ... instead of sample_ev-2 ... (letters, digits, _ -),\n"
     "                     so that several brackets can share a folder\n"
     "  -h, --help         this text\n";
-
-struct SFrame
-{
-    int ev;
-    const char* suffix;
-    int timeDenominator; // exposure time 1/denominator s
-};
-const SFrame kFrames[] = {{-2, "ev-2", 240}, {0, "ev+0", 60}, {2, "ev+2", 15}};
-const SFrame kSevenFrames[] = {{-3, "ev-3", 500}, {-2, "ev-2", 240}, {-1, "ev-1", 125}, {0, "ev+0", 60},
-                               {1, "ev+1", 30},   {2, "ev+2", 15},   {3, "ev+3", 8}};
-
-struct SSettings
-{
-    int iWidth = 1024;
-    int iHeight = 680;
-    bool bTiff = false;
-    bool bSeven = false;
-    float fShiftX = 0.0f, fShiftY = 0.0f, fTurn = 0.0f, fZoom = 0.0f;
-    QString strFolder;
-    QString strName = QStringLiteral("sample");
-};
-
-// Linear radiance of every pixel (2 x 2 samples), the frame moved as the settings say.
-std::vector<SRgb> Render(const SSettings& s, bool moved)
-{
-    const int w = s.iWidth, h = s.iHeight;
-    std::vector<SRgb> out(static_cast<size_t>(w) * h);
-    const float aspect = static_cast<float>(w) / static_cast<float>(h);
-    const float cx = 0.5f * w, cy = 0.5f * h;
-    const float a = moved ? -s.fTurn * 3.14159265f / 180.0f : 0.0f;
-    const float scale = moved ? 1.0f / (1.0f + s.fZoom / 100.0f) : 1.0f;
-    const float ca = std::cos(a) * scale, sa = std::sin(a) * scale;
-    const float dx = moved ? s.fShiftX : 0.0f, dy = moved ? s.fShiftY : 0.0f;
-    std::vector<int> rows(h);
-    for (int y = 0; y < h; ++y)
-        rows[y] = y;
-    QtConcurrent::blockingMap(rows, [&](int y) {
-        for (int x = 0; x < w; ++x)
-        {
-            SRgb sum = {0, 0, 0};
-            for (int j = 0; j < 4; ++j)
-            {
-                // The frame point p shows the scene point c + R(-a) (p - d - c) / zoom.
-                const float px = static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(j & 1) - dx - cx;
-                const float py = static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(j >> 1) - dy - cy;
-                const float qx = cx + ca * px - sa * py, qy = cy + sa * px + ca * py;
-                const SRgb c = Scene(qx / static_cast<float>(h), qy / static_cast<float>(h), aspect);
-                sum.r += c.r;
-                sum.g += c.g;
-                sum.b += c.b;
-            }
-            out[static_cast<size_t>(y) * w + x] = {sum.r * 0.25f, sum.g * 0.25f, sum.b * 0.25f};
-        }
-    });
-    return out;
-}
-
-// The camera: exposure by 2^ev, clipping, a 1/2.2 response.
-FIBITMAP* Expose(const std::vector<SRgb>& radiance, const SSettings& s, int ev)
-{
-    const int w = s.iWidth, h = s.iHeight;
-    FIBITMAP* bm = s.bTiff ? FreeImage_AllocateT(FIT_RGB16, w, h) : FreeImage_Allocate(w, h, 24);
-    if (!bm)
-        return nullptr;
-    const float gain = 0.35f * std::ldexp(1.0f, ev);
-    auto response = [gain](float v) { return std::pow(std::min(1.0f, std::max(0.0f, v * gain)), 1.0f / 2.2f); };
-    std::vector<int> rows(h);
-    for (int y = 0; y < h; ++y)
-        rows[y] = y;
-    QtConcurrent::blockingMap(rows, [&](int y) {
-        BYTE* line = FreeImage_GetScanLine(bm, h - 1 - y);
-        const SRgb* src = radiance.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x)
-        {
-            const float r = response(src[x].r), g = response(src[x].g), b = response(src[x].b);
-            if (s.bTiff)
-            {
-                FIRGB16* p = reinterpret_cast<FIRGB16*>(line) + x;
-                p->red = static_cast<WORD>(r * 65535.0f + 0.5f);
-                p->green = static_cast<WORD>(g * 65535.0f + 0.5f);
-                p->blue = static_cast<WORD>(b * 65535.0f + 0.5f);
-            }
-            else
-            {
-                BYTE* p = line + 3 * x;
-                p[FI_RGBA_RED] = static_cast<BYTE>(r * 255.0f + 0.5f);
-                p[FI_RGBA_GREEN] = static_cast<BYTE>(g * 255.0f + 0.5f);
-                p[FI_RGBA_BLUE] = static_cast<BYTE>(b * 255.0f + 0.5f);
-            }
-        }
-    });
-    return bm;
-}
-
-// A little-endian EXIF block ("Exif\0\0" and a TIFF structure): IFD0 with the capture time and the
-// pointer to the EXIF IFD, which holds exposure time, f-number, ISO and the original capture time.
-QByteArray ExifBlock(int timeDenominator, const QByteArray& dateTime)
-{
-    QByteArray tiff;
-    auto u16 = [&tiff](int at, uint16_t v) {
-        tiff[at] = static_cast<char>(v & 0xff);
-        tiff[at + 1] = static_cast<char>(v >> 8);
-    };
-    auto u32 = [&tiff](int at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            tiff[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
-    };
-    const int ifd0 = 8, ifd0Entries = 2;
-    const int exif = ifd0 + 2 + 12 * ifd0Entries + 4, exifEntries = 4;
-    const int data = exif + 2 + 12 * exifEntries + 4;
-    const int dateAt = data, dateOrigAt = data + 20, timeAt = data + 40, fnumberAt = data + 48;
-    tiff.fill('\0', fnumberAt + 8);
-    tiff[0] = 'I';
-    tiff[1] = 'I';
-    u16(2, 42);
-    u32(4, ifd0);
-    auto entry = [&](int at, uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
-        u16(at, tag);
-        u16(at + 2, type);
-        u32(at + 4, count);
-        u32(at + 8, value);
-    };
-    u16(ifd0, ifd0Entries);
-    entry(ifd0 + 2, 0x0132, 2, 20, dateAt);  // DateTime
-    entry(ifd0 + 14, 0x8769, 4, 1, exif);    // ExifIFDPointer
-    u32(ifd0 + 2 + 12 * ifd0Entries, 0);     // no next IFD
-    u16(exif, exifEntries);
-    entry(exif + 2, 0x829A, 5, 1, timeAt);      // ExposureTime
-    entry(exif + 14, 0x829D, 5, 1, fnumberAt);  // FNumber
-    entry(exif + 26, 0x8827, 3, 1, 100);        // ISOSpeedRatings (short, in place)
-    entry(exif + 38, 0x9003, 2, 20, dateOrigAt); // DateTimeOriginal
-    u32(exif + 2 + 12 * exifEntries, 0);
-    for (int i = 0; i < 19 && i < dateTime.size(); ++i)
-    {
-        tiff[dateAt + i] = dateTime[i];
-        tiff[dateOrigAt + i] = dateTime[i];
-    }
-    u32(timeAt, 1);
-    u32(timeAt + 4, static_cast<uint32_t>(timeDenominator));
-    u32(fnumberAt, 8);
-    u32(fnumberAt + 4, 1);
-    return QByteArray("Exif\0\0", 6) + tiff;
-}
-
-bool AttachExif(FIBITMAP* bm, const QByteArray& block)
-{
-    FITAG* tag = FreeImage_CreateTag();
-    if (!tag)
-        return false;
-    FreeImage_SetTagKey(tag, "ExifRaw");
-    FreeImage_SetTagID(tag, 0);
-    FreeImage_SetTagType(tag, FIDT_BYTE);
-    FreeImage_SetTagCount(tag, static_cast<DWORD>(block.size()));
-    FreeImage_SetTagLength(tag, static_cast<DWORD>(block.size()));
-    FreeImage_SetTagValue(tag, block.constData());
-    const bool ok = FreeImage_SetMetadata(FIMD_EXIF_RAW, bm, "ExifRaw", tag) != 0;
-    FreeImage_DeleteTag(tag);
-    return ok;
-}
-
-// FreeImage writes no EXIF into TIFF files: exiftool adds the tags (arguments, no shell).
-bool TagTiff(const QString& path, int timeDenominator, const QByteArray& dateTime)
-{
-    QProcess p;
-    p.start(QStringLiteral("exiftool"),
-            {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
-             QStringLiteral("-ExposureTime=1/%1").arg(timeDenominator), QStringLiteral("-FNumber=8"),
-             QStringLiteral("-ISO=100"), QStringLiteral("-DateTimeOriginal=") + QString::fromLatin1(dateTime),
-             QStringLiteral("-ModifyDate=") + QString::fromLatin1(dateTime), QStringLiteral("--"), path});
-    if (!p.waitForFinished(120000))
-    {
-        p.kill();
-        p.waitForFinished();
-        return false;
-    }
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 int Fail(const char* format, const QString& what = QString())
 {
@@ -322,38 +133,13 @@ int main(int argc, char** argv)
     const int parsed = ParseArguments(QCoreApplication::arguments(), &s);
     if (parsed != 0)
         return parsed == 2 ? 0 : parsed;
-    if (!QDir().mkpath(s.strFolder))
-        return Fail("cannot create the folder %s", s.strFolder);
-
-    const std::vector<SRgb> still = Render(s, false);
-    const bool moves = s.fShiftX != 0.0f || s.fShiftY != 0.0f || s.fTurn != 0.0f || s.fZoom != 0.0f;
-    const std::vector<SRgb> moved = moves ? Render(s, true) : std::vector<SRgb>();
-    int second = 0;
-    const SFrame* const first = s.bSeven ? kSevenFrames : kFrames;
-    const SFrame* const last = s.bSeven ? std::end(kSevenFrames) : std::end(kFrames);
-    for (const SFrame* it = first; it != last; ++it)
-    {
-        const SFrame& f = *it;
-        FIBITMAP* bm = Expose(f.ev == 2 && moves ? moved : still, s, f.ev);
-        if (!bm)
-            return Fail("out of memory for %s", QString::fromLatin1(f.suffix));
-        const QByteArray dateTime = QByteArray("2026:06:21 12:00:0") + QByteArray::number(second++);
-        const QString path =
-            QDir(s.strFolder).filePath(QStringLiteral("%1_%2.%3").arg(s.strName, QLatin1String(f.suffix),
-                                                                          s.bTiff ? QStringLiteral("tif")
-                                                                                  : QStringLiteral("jpg")));
-        const QByteArray name = QFile::encodeName(path);
-        bool ok = false;
-        if (s.bTiff)
-            ok = FreeImage_Save(FIF_TIFF, bm, name.constData(), TIFF_DEFAULT) != 0 &&
-                 TagTiff(path, f.timeDenominator, dateTime);
-        else
-            ok = AttachExif(bm, ExifBlock(f.timeDenominator, dateTime)) &&
-                 FreeImage_Save(FIF_JPEG, bm, name.constData(), JPEG_QUALITYSUPERB) != 0;
-        FreeImage_Unload(bm);
-        if (!ok)
-            return Fail("cannot write %s", path);
-        std::printf("%s  (%+d EV, 1/%d s)\n", name.constData(), f.ev, f.timeDenominator);
-    }
+    QVector<SampleWriter::SWritten> written;
+    QString error;
+    const bool ok = SampleWriter::Write(s, &written, &error);
+    for (const SampleWriter::SWritten& w : written)
+        std::printf("%s  (%+d EV, 1/%d s)\n", QFile::encodeName(w.strPath).constData(), w.iEv,
+                    w.iTimeDenominator);
+    if (!ok)
+        return Fail("%s", error);
     return 0;
 }

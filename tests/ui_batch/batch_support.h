@@ -1,5 +1,5 @@
 // Shared pieces of the batch window's tests: one main window for the whole program (the batch window
-// is its child and needs its docks), brackets made once by the sample generator at 640 x 512, and
+// is its child and needs its docks), brackets made once by the sample writer at 640 x 512, and
 // helpers that show the window, wait for a scan and copy files into folders of a test's own.
 #pragma once
 
@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +23,7 @@
 #include "docks/HDRPostProcessingDockWidget.h"
 #include "docks/HDRPresetGroupBox.h"
 #include "kit/GUIBaseWidgets.h"
+#include "lib/sample_writer.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "windows/HDRBatchExposureWidget.h"
 #include "windows/HDRBatchWindow.h"
@@ -36,8 +36,20 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace BatchTest
 {
-// The brackets "a", "b" and "c" (each "NAME_ev-2.jpg", "NAME_ev+0.jpg", "NAME_ev+2.jpg", 640 x 512), made
-// once per program.
+// The sample writer's bracket "NAME_ev-2.jpg", "NAME_ev+0.jpg", "NAME_ev+2.jpg" of the given size in the
+// folder, written in this process as halvero-sample writes it.
+inline void WriteSample(const QString& folder, const QString& name, int width, int height)
+{
+    SampleWriter::SSettings s;
+    s.iWidth = width;
+    s.iHeight = height;
+    s.strName = name;
+    s.strFolder = folder;
+    QString error;
+    ASSERT_TRUE(SampleWriter::Write(s, nullptr, &error)) << error.toStdString();
+}
+
+// The brackets "a", "b" and "c" (640 x 512), made once per program.
 inline const QString& SampleFolder()
 {
     static QTemporaryDir* dir = nullptr;
@@ -47,14 +59,7 @@ inline const QString& SampleFolder()
         dir = new QTemporaryDir;
         path = dir->path();
         for (const char* name : {"a", "b", "c"})
-        {
-            QProcess sample;
-            sample.start(QStringLiteral(HALVERO_SAMPLE_EXE),
-                         {QStringLiteral("--size"), QStringLiteral("640x512"), QStringLiteral("--name"),
-                          QString::fromLatin1(name), path});
-            sample.waitForFinished(120000);
-            EXPECT_EQ(sample.exitCode(), 0) << sample.readAllStandardError().constData();
-        }
+            WriteSample(path, QString::fromLatin1(name), 640, 512);
     }
     return path;
 }

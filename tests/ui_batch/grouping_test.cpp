@@ -120,16 +120,12 @@ TEST_F(BatchGrouping, AutomaticGroupingFindsTheBracketsOfAMixedFolder)
 {
     // Three brackets, each of its own size, in one folder.
     const QString folder = Folder(QStringLiteral("mixed"));
-    const char* sizes[] = {"640x512", "660x520", "680x530"};
+    const QSize sizes[] = {{640, 512}, {660, 520}, {680, 530}};
     const char* names[] = {"p", "q", "r"};
     for (int i = 0; i < 3; ++i)
-    {
-        QProcess sample;
-        sample.start(QStringLiteral(HALVERO_SAMPLE_EXE), {QStringLiteral("--size"), QLatin1String(sizes[i]),
-                                                          QStringLiteral("--name"), QLatin1String(names[i]), folder});
-        ASSERT_TRUE(sample.waitForFinished(120000));
-        ASSERT_EQ(sample.exitCode(), 0);
-    }
+        WriteSample(folder, QLatin1String(names[i]), sizes[i].width(), sizes[i].height());
+    if (HasFatalFailure())
+        return;
     Show(0, 0);
     ScanInto(folder, QStringLiteral("Automatische Zuordnung"));
     ASSERT_EQ(Rows(), 3);

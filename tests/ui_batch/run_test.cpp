@@ -257,21 +257,26 @@ long DifferingSamples(const QString& a, const QString& b)
 // Forty brackets in one folder, each of its own size (the smallest the batch takes): automatic
 // grouping finds forty rows of three, fixed groups of three the same rows; one press of "Starten"
 // writes forty 16-bit TIFFs, the last row first, each the road's result on its bracket with the
-// gallery's preset, sample for sample.
+// gallery's preset, sample for sample. The brackets are written in this process by the sample
+// writer's code, without a program start for each.
 TEST_F(BatchRunWindow, FortyBracketsOfTheirOwnSizesGroupIntoFortyRowsAndRunToFortyResults)
 {
     constexpr int kBrackets = 40;
     const QString source = Folder(QStringLiteral("forty"));
-    QList<QStringList> samples;
-    for (int i = 0; i < kBrackets; ++i)
-        samples << QStringList{QStringLiteral(HALVERO_SAMPLE_EXE), QStringLiteral("--size"),
-                               QStringLiteral("%1x500").arg(500 + 2 * i), QStringLiteral("--name"),
-                               QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')), source};
-    ASSERT_TRUE(RunAll(samples, 4));
+    for (int i = 0; i < kBrackets && !HasFatalFailure(); ++i)
+        WriteSample(source, QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')), 500 + 2 * i, 500);
+    if (HasFatalFailure())
+        return;
     Show(0, 0);
     ChooseMatchMode(QStringLiteral("Automatische Zuordnung"));
     TypeSource(source);
-    ASSERT_TRUE(WaitForScan(600000));
+    // The automatic grouping's rows stand once its files are loaded; its previews are not looked at,
+    // and the change of grouping below stops them.
+    QElapsedTimer loading;
+    loading.start();
+    while (B()->m_bLoading && loading.elapsed() < 600000)
+        QTest::qWait(20);
+    ASSERT_FALSE(B()->m_bLoading);
     ASSERT_EQ(Rows(), kBrackets);
     QStringList automatic;
     for (HDRBatchExposureWidget* row : B()->m_BatchExposures)
@@ -377,6 +382,8 @@ TEST_F(BatchRunWindow, FortyBracketsOfTheirOwnSizesGroupIntoFortyRowsAndRunToFor
     expected.sort();
     ASSERT_EQ(FilesIn(target), expected);
     const QString roads = Folder(QStringLiteral("fortyroad"));
+    // The road runs as its own program, one process a bracket: a result that depends on what the
+    // batch left in this process cannot then agree with it by sharing that state.
     QList<QStringList> road;
     for (int i = 0; i < kBrackets; ++i)
         road << (QStringList{QStringLiteral(HALVERO_ROAD_EXE), QStringLiteral("--preset"), preset, QStringLiteral("-o"),

@@ -1,0 +1,35 @@
+// The sample writer's bracket: a synthetic street scene rendered at -2, 0 and +2 EV (or -3 .. +3 EV)
+// and written as JPEG or 16-bit TIFF files with their EXIF exposure times. halvero-sample reads its
+// command line into the settings and calls Write; the tests that need many brackets call it in
+// process, which spares them a program start each.
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+namespace SampleWriter
+{
+struct SSettings
+{
+    int iWidth = 1024;
+    int iHeight = 680;
+    bool bTiff = false;
+    bool bSeven = false;
+    float fShiftX = 0.0f, fShiftY = 0.0f, fTurn = 0.0f, fZoom = 0.0f;
+    QString strFolder;
+    QString strName = QStringLiteral("sample");
+};
+
+// One file written.
+struct SWritten
+{
+    QString strPath;
+    int iEv;
+    int iTimeDenominator; // exposure time 1/denominator s
+};
+
+// Writes the bracket's files into the settings' folder (made when missing), darkest first. The sides
+// are taken as given: the caller keeps them within 16..20000. On failure returns false with *error
+// saying what failed ("cannot write PATH", ...); *written holds the files written until then.
+bool Write(const SSettings& s, QVector<SWritten>* written, QString* error);
+} // namespace SampleWriter
