@@ -4,6 +4,7 @@
 // scan is skipped with a warning; the run works from its own copies of the settings.
 #include <QDirIterator>
 #include <QMutex>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
