@@ -13,22 +13,32 @@
 #include <immintrin.h>
 #endif
 
+#include <QVarLengthArray>
+
 #include "MP_calc.h"
 
-CKernelTaskList& CKernelThreads::TaskList()
+namespace
+{
+using CKernelTaskList = QVarLengthArray<CKernelTask, 256>;
+
+// The tasks submitted since the last wait, started in this order. Written by the driver only, under
+// the pool's lock. Built on first use (never destroyed: workers may still look at it while the
+// process exits).
+CKernelTaskList& TaskList()
 {
     static CKernelTaskList* const list = new CKernelTaskList();
     return *list;
 }
+} // namespace
 
-qsizetype CKernelTaskListView::size() const
+std::ptrdiff_t CKernelTaskListView::size() const
 {
-    return CKernelThreads::TaskList().size();
+    return TaskList().size();
 }
 
-qsizetype CKernelTaskListView::capacity() const
+std::ptrdiff_t CKernelTaskListView::capacity() const
 {
-    return CKernelThreads::TaskList().capacity();
+    return TaskList().capacity();
 }
 
 namespace
@@ -85,7 +95,7 @@ private:
     std::atomic<bool> m_taken{false};
 };
 
-// The workers and the state of the current wave. The list itself is CKernelThreads::TaskList(),
+// The workers and the state of the current wave. The list itself is TaskList(),
 // appended to and read under m_listLock; the counters mirror it for threads that spin without the
 // lock. m_mutex serves only the two sleeps: workers waiting for work, the driver for the wave's end.
 class Pool
@@ -194,7 +204,7 @@ private:
         }
     }
 
-    CKernelTaskList& m_list = CKernelThreads::TaskList();
+    CKernelTaskList& m_list = TaskList();
     SpinLock m_listLock;
     std::mutex m_mutex;
     std::condition_variable m_work; // a task was queued while workers sleep

@@ -7,9 +7,8 @@
 // or waits for other tasks itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-
-#include <QVarLengthArray>
 
 // The record every task receives by value. Slots a driver does not set keep whatever the previous
 // driver left, so a task reads only the slots its own driver fills.
@@ -36,14 +35,15 @@ struct CKernelTask
     TaskFuncParams params;
 };
 
-using CKernelTaskList = QVarLengthArray<CKernelTask, 256>;
-
-// Size and capacity of the pool's task list. A constant without construction, so that the engine can
-// be started and used from another file's static initialiser before this file's objects exist.
+// Size and capacity of the pool's task list (kernelthreads.cpp: the tasks submitted since the last
+// wait, started in this order; up to 256 need no heap memory, beyond that the capacity doubles). A
+// constant without construction, so that the engine can be started and used from another file's
+// static initialiser before this file's objects exist. The list's type stays in the pool's own file:
+// this header is in nearly every engine file, and the Qt container would bring Qt Core into each.
 struct CKernelTaskListView
 {
-    qsizetype size() const;
-    qsizetype capacity() const;
+    std::ptrdiff_t size() const;
+    std::ptrdiff_t capacity() const;
 };
 
 class CKernelThreads
@@ -55,10 +55,6 @@ public:
     // submitted since the last wait has finished, and forgets them.
     static void WaitTasks();
 
-    // The tasks submitted since the last wait, started in this order; up to 256 need no heap memory,
-    // beyond that the capacity doubles. Written by the driver only, under the pool's lock. Built on
-    // first use (never destroyed: workers may still look at it while the process exits).
-    static CKernelTaskList& TaskList();
     static constexpr CKernelTaskListView s_FutureList{};
 };
 
