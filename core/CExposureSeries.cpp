@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "CAlignmentThread.h"
 #include "COptions.h"
 #include "IHostServices.h"
@@ -18,6 +20,22 @@ bool CExposureSeries::sm_bFailReserveForTesting = false;
 
 namespace
 {
+// The load's memory reserve is never written: it is mapped straight from the system, the request the
+// C library makes for a block this large, and unmapped again. Through malloc a sanitizer build would
+// write the block's shadow at both ends and hold its 168 MB in the freed-memory quarantine, whose
+// overflow then recycles every small block freed before it (about a second of each bracket load).
+void* MapReserve(size_t bytes)
+{
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+void UnmapReserve(void* p, size_t bytes)
+{
+    if (p)
+        munmap(p, bytes);
+}
+
 // Ascending by average luminance; equal values keep their order.
 void BubbleSort(QVector<CExposure*>& list)
 {
@@ -76,7 +94,7 @@ CExposureSeries::~CExposureSeries()
     m_pMaster = nullptr;
     std::free(m_pDepthMap);
     m_pDepthMap = nullptr;
-    std::free(m_pDummyBuffer);
+    UnmapReserve(m_pDummyBuffer, kReserveBytes);
     m_pDummyBuffer = nullptr;
     // Another series may be the current one meanwhile: only this one's own entry is cleared.
     if (g_pExposureSeries == this)
@@ -354,7 +372,7 @@ int CExposureSeries::GetNumActive() const
 bool CExposureSeries::CreateDummyBuffer()
 {
     if (!m_pDummyBuffer && !sm_bFailReserveForTesting)
-        m_pDummyBuffer = std::malloc(kReserveBytes);
+        m_pDummyBuffer = MapReserve(kReserveBytes);
     ++m_iDummyBufferRefs;
     return m_pDummyBuffer != nullptr;
 }
@@ -365,7 +383,7 @@ void CExposureSeries::ClearDummyBuffer()
         return;
     if (--m_iDummyBufferRefs == 0)
     {
-        std::free(m_pDummyBuffer);
+        UnmapReserve(m_pDummyBuffer, kReserveBytes);
         m_pDummyBuffer = nullptr;
     }
 }

@@ -287,6 +287,9 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
     auto* operatorLayout = new QVBoxLayout(m_pOperatorGroupBox);
     operatorLayout->setContentsMargins(0, 0, 0, 0);
     m_pOperatorStackedWidget = new QStackedWidget(m_pOperatorGroupBox);
+    // The pages' sheet before the pages: set afterwards, it would restyle every page and slider built
+    // (and partly polished) under it.
+    SetOperatorStackedWidgetStylesheet();
     operatorLayout->addWidget(m_pOperatorStackedWidget);
     m_pContentLayout->addWidget(m_pOperatorGroupBox);
 
@@ -322,7 +325,6 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
                     &HDROperatorDockWidget::parameterSliderValueChanged);
         }
     }
-    SetOperatorStackedWidgetStylesheet();
 
     BuildDeGhostGroup();
     m_pContentLayout->addWidget(m_pDeGhostGroupBox);
