@@ -147,14 +147,27 @@ QStringList MuteButtonsOnEveryPage(QWidget* window)
     return mute;
 }
 
+// The tests share one window: each starts on the start page, a bracket an earlier test loaded dropped
+// by a new project (docks and tool windows are set back by the test that shows them).
 class LabelledControls : public FreshHome
 {
 protected:
+    static void SetUpTestSuite() { s_window.Build(); }
+    static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
         FreshHome::SetUp();
         AnswerBoxesWith(QStringLiteral("Nein"));
-        w = Build();
+        w = s_window.Get();
+        ASSERT_NE(w, nullptr);
+        if (w->m_pExposureSeries)
+        {
+            const int ask = MP_UI_GetAskForSaveProjectMode();
+            MP_UI_SetAskForSaveProjectMode(0);
+            const bool reset = w->newProject();
+            MP_UI_SetAskForSaveProjectMode(ask);
+            ASSERT_TRUE(reset);
+        }
         w->show();
         QCoreApplication::processEvents();
     }
@@ -183,7 +196,9 @@ protected:
                                 QStringLiteral(".png"));
     }
     HDRMainWindow* w = nullptr;
+    static CSharedWindow s_window;
 };
+CSharedWindow LabelledControls::s_window;
 } // namespace
 
 TEST_F(LabelledControls, EveryVisibleButtonActionAndMenuEntrySaysWhatItDoes)

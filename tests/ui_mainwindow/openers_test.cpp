@@ -51,6 +51,11 @@ protected:
     {
         FreshHome::SetUp();
         MP_UI_Init("", 1);
+        WatchModalWindows();
+    }
+    // Records the windows the main window opens as modal, instead of running them.
+    void WatchModalWindows()
+    {
         HDRMainWindow::SetModalRunner(
             [this](QDialog* window)
             {
@@ -190,32 +195,58 @@ TEST_F(ToolWindowOpeners, PushToFrontActivatesTheWindow)
     EXPECT_EQ(QApplication::activeWindow(), w);
 }
 
-// Openers that load or merge a real bracket: small previews, merged at once.
+// Openers that load or merge a real bracket: small previews, merged at once. The tests share one window
+// (built with the engine started and these options set); each starts on an empty document, a bracket an
+// earlier test left dropped by a new project.
 class BracketOpeners : public ToolWindowOpeners
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        MP_UI_Init("", 1);
+        const float previewSize = MP_UI_GetPreviewSize();
+        const bool previewMode = COptions::getInstance()->m_bPreviewMode;
+        const bool realTime = COptions::getInstance()->m_bRealTimeMode;
+        SetOptions(0.1f, true, true);
+        HDRMainWindow* w = s_window.Build();
+        w->resize(900, 700);
+        w->show();
+        SetOptions(previewSize, previewMode, realTime);
+    }
+    static void TearDownTestSuite() { s_window.Release(); }
+    static void SetOptions(float previewSize, bool previewMode, bool realTime)
+    {
+        MP_UI_SetPreviewSize(previewSize);
+        COptions::getInstance()->m_bPreviewMode = previewMode;
+        COptions::getInstance()->m_bRealTimeMode = realTime;
+    }
     void SetUp() override
     {
-        ToolWindowOpeners::SetUp();
+        FreshHome::SetUp();
+        WatchModalWindows();
         m_previewSize = MP_UI_GetPreviewSize();
         m_previewMode = COptions::getInstance()->m_bPreviewMode;
         m_realTime = COptions::getInstance()->m_bRealTimeMode;
-        MP_UI_SetPreviewSize(0.1f);
-        COptions::getInstance()->m_bPreviewMode = true;
-        COptions::getInstance()->m_bRealTimeMode = true;
-        w = Build();
+        SetOptions(0.1f, true, true);
+        w = s_window.Get();
+        ASSERT_NE(w, nullptr);
         m_pWindow = w;
-        w->resize(900, 700);
-        w->show();
+        if (w->m_pExposureSeries)
+        {
+            const int ask = MP_UI_GetAskForSaveProjectMode();
+            MP_UI_SetAskForSaveProjectMode(0);
+            const bool reset = w->newProject();
+            MP_UI_SetAskForSaveProjectMode(ask);
+            ASSERT_TRUE(reset);
+        }
         w->m_pHDRStatistic = &m_statistic;
     }
     void TearDown() override
     {
-        w->m_pHDRStatistic = nullptr;
+        if (w)
+            w->m_pHDRStatistic = nullptr;
         ToolWindowOpeners::TearDown();
-        MP_UI_SetPreviewSize(m_previewSize);
-        COptions::getInstance()->m_bPreviewMode = m_previewMode;
-        COptions::getInstance()->m_bRealTimeMode = m_realTime;
+        SetOptions(m_previewSize, m_previewMode, m_realTime);
     }
     // Exposures of the program's small sample bracket, by index (0: -2 EV, 1: 0 EV, 2: +2 EV).
     static QVector<SExposure> Bracket(std::initializer_list<int> indices)
@@ -237,7 +268,9 @@ protected:
     float m_previewSize = 0.0f;
     bool m_previewMode = true;
     bool m_realTime = true;
+    static CSharedWindow s_window;
 };
+CSharedWindow BracketOpeners::s_window;
 
 TEST_F(BracketOpeners, BracketBrowserOpensPreparedExposuresFilesOrAnEmptyDocument)
 {

@@ -197,17 +197,19 @@ TEST_F(TitleAndEvents, UnsavedWorkIsAskedAboutBeforeClosing)
         bool bCloses;
         bool bSaveCalled;
     };
+    // One window for all cases: a close that goes through only hides it, and the next close asks again
+    // (the cases that keep it open come first).
     const SCase cases[] = {
-        {"Nein", true, 1, true, false},
         {"Ja", true, 1, false, true}, // the save dialog is cancelled: nothing saved, the close stops
         {"Abbrechen", true, 1, false, false},
+        {"Nein", true, 1, true, false},
         {nullptr, false, 1, true, false},
         {nullptr, true, 0, true, false},
     };
+    HDRMainWindow* w = Build();
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.pAnswer ? c.pAnswer : "no box");
-        HDRMainWindow* w = Build();
         m_boxTexts.clear();
         AnswerBoxesWith(c.pAnswer ? QString::fromUtf8(c.pAnswer) : QStringLiteral("Nein"));
         CDialogAnswerer::SetFileAnswerer([](const CDialogAnswerer::SFileDialogRequest&) { return QStringList(); });
@@ -219,7 +221,6 @@ TEST_F(TitleAndEvents, UnsavedWorkIsAskedAboutBeforeClosing)
         EXPECT_EQ(w->m_listHookCalls.contains(QStringLiteral("SaveProjectCommand")), c.bSaveCalled);
         EXPECT_EQ(QFile::exists(UserFolder() + QStringLiteral("window.ini")), c.bCloses);
         QFile::remove(UserFolder() + QStringLiteral("window.ini"));
-        m_window.reset();
     }
     MP_UI_SetAskForSaveProjectMode(1);
     CDialogAnswerer::SetFileAnswerer(nullptr);
