@@ -85,12 +85,7 @@ protected:
         // The bracket an earlier test opened goes, unasked.
         if (w->m_pExposureSeries)
         {
-            const int ask = MP_UI_GetAskForSaveProjectMode();
-            MP_UI_SetAskForSaveProjectMode(0);
-            const bool reset = w->newProject();
-            MP_UI_SetAskForSaveProjectMode(ask);
-            ASSERT_TRUE(reset);
-            ASSERT_EQ(w->m_pExposureSeries, nullptr);
+            ASSERT_TRUE(s_window.DropBracket());
             m_boxTexts.clear();
             m_requests.clear();
         }

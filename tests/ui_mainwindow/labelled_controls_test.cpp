@@ -160,14 +160,7 @@ protected:
         AnswerBoxesWith(QStringLiteral("Nein"));
         w = s_window.Get();
         ASSERT_NE(w, nullptr);
-        if (w->m_pExposureSeries)
-        {
-            const int ask = MP_UI_GetAskForSaveProjectMode();
-            MP_UI_SetAskForSaveProjectMode(0);
-            const bool reset = w->newProject();
-            MP_UI_SetAskForSaveProjectMode(ask);
-            ASSERT_TRUE(reset);
-        }
+        ASSERT_TRUE(s_window.DropBracket());
         w->show();
         QCoreApplication::processEvents();
     }

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "CAppPaths.h"
+#include "MP_calc.h"
 #include "app/CDialogAnswerer.h"
 #include "mainwindow/HDRMainWindow.h"
 
@@ -64,6 +65,19 @@ public:
         m_home.reset();
     }
     HDRMainWindow* Get() const { return m_window.get(); }
+    // Drops the bracket an earlier test left open, without the save question; false when the window
+    // kept it.
+    bool DropBracket() const
+    {
+        HDRMainWindow* w = m_window.get();
+        if (!w || !w->m_pExposureSeries)
+            return true;
+        const int ask = MP_UI_GetAskForSaveProjectMode();
+        MP_UI_SetAskForSaveProjectMode(0);
+        const bool reset = w->newProject();
+        MP_UI_SetAskForSaveProjectMode(ask);
+        return reset && !w->m_pExposureSeries;
+    }
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;

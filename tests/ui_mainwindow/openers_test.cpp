@@ -231,14 +231,7 @@ protected:
         w = s_window.Get();
         ASSERT_NE(w, nullptr);
         m_pWindow = w;
-        if (w->m_pExposureSeries)
-        {
-            const int ask = MP_UI_GetAskForSaveProjectMode();
-            MP_UI_SetAskForSaveProjectMode(0);
-            const bool reset = w->newProject();
-            MP_UI_SetAskForSaveProjectMode(ask);
-            ASSERT_TRUE(reset);
-        }
+        ASSERT_TRUE(s_window.DropBracket());
         w->m_pHDRStatistic = &m_statistic;
     }
     void TearDown() override

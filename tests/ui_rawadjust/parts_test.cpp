@@ -624,24 +624,7 @@ QImage OnePassPreview(CRawModuleImage* image, const QImage& shown, bool smooth)
     if (smooth)
     {
         const QImage picture = image->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect clip = view.toAlignedRect().translated(-cr.topLeft()).intersected(buffer.rect());
-        MP::SPictureScale job;
-        job.src = reinterpret_cast<const std::uint32_t*>(picture.constBits());
-        job.srcW = picture.width();
-        job.srcH = picture.height();
-        job.srcStride = picture.bytesPerLine() / 4;
-        job.dst = reinterpret_cast<std::uint32_t*>(buffer.bits());
-        job.dstW = buffer.width();
-        job.dstH = buffer.height();
-        job.dstStride = buffer.bytesPerLine() / 4;
-        job.x = target.x() - cr.x();
-        job.y = target.y() - cr.y();
-        job.w = target.width();
-        job.h = target.height();
-        job.clipX0 = clip.left();
-        job.clipY0 = clip.top();
-        job.clipX1 = clip.left() + clip.width();
-        job.clipY1 = clip.top() + clip.height();
+        const MP::SPictureScale job = CRawModuleImage::ScaleJob(picture, buffer, cr, view, target);
         MP::ScalePicture(job, 1, MP::EScalePath::Scalar);
     }
     else

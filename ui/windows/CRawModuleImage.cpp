@@ -701,6 +701,31 @@ CRawModuleImage::SRenderState CRawModuleImage::CurrentRenderState(const QColor& 
                         background.rgba()};
 }
 
+MP::SPictureScale CRawModuleImage::ScaleJob(const QImage& picture, QImage& buffer, const QRect& contents,
+                                            const QRectF& view, const QRectF& target)
+{
+    // The buffer holds the label's contents: positions and clip move by their corner.
+    const QRect clip = view.toAlignedRect().translated(-contents.topLeft()).intersected(buffer.rect());
+    MP::SPictureScale job;
+    job.src = reinterpret_cast<const std::uint32_t*>(picture.constBits());
+    job.srcW = picture.width();
+    job.srcH = picture.height();
+    job.srcStride = picture.bytesPerLine() / 4;
+    job.dst = reinterpret_cast<std::uint32_t*>(buffer.bits());
+    job.dstW = buffer.width();
+    job.dstH = buffer.height();
+    job.dstStride = buffer.bytesPerLine() / 4;
+    job.x = target.x() - contents.x();
+    job.y = target.y() - contents.y();
+    job.w = target.width();
+    job.h = target.height();
+    job.clipX0 = clip.left();
+    job.clipY0 = clip.top();
+    job.clipX1 = clip.left() + clip.width();
+    job.clipY1 = clip.top() + clip.height();
+    return job;
+}
+
 void CRawModuleImage::DrawPicture(QPainter& p, QImage& buffer, const QRectF& view, const QRectF& target, bool smooth)
 {
     // The painter keeps the view's clip afterwards (the grid is drawn inside it).
@@ -710,25 +735,7 @@ void CRawModuleImage::DrawPicture(QPainter& p, QImage& buffer, const QRectF& vie
     {
         // Smooth scaling with the engine's bilinear scaler, in row bands on the task pool while the
         // engine is free (alone on this thread otherwise: the pixels are the same either way).
-        const QRect cr = contentsRect();
-        const QRect clip = view.toAlignedRect().translated(-cr.topLeft()).intersected(buffer.rect());
-        MP::SPictureScale job;
-        job.src = reinterpret_cast<const std::uint32_t*>(picture.constBits());
-        job.srcW = picture.width();
-        job.srcH = picture.height();
-        job.srcStride = picture.bytesPerLine() / 4;
-        job.dst = reinterpret_cast<std::uint32_t*>(buffer.bits());
-        job.dstW = buffer.width();
-        job.dstH = buffer.height();
-        job.dstStride = buffer.bytesPerLine() / 4;
-        job.x = target.x() - cr.x();
-        job.y = target.y() - cr.y();
-        job.w = target.width();
-        job.h = target.height();
-        job.clipX0 = clip.left();
-        job.clipY0 = clip.top();
-        job.clipX1 = clip.left() + clip.width();
-        job.clipY1 = clip.top() + clip.height();
+        const MP::SPictureScale job = ScaleJob(picture, buffer, contentsRect(), view, target);
         const int threads = MP_UI_GetIdealThreadCount();
         if (threads > 1)
         {

@@ -20,6 +20,7 @@
 #include "SRawModuleData.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HelperBuffers.h"
+#include "sampling/MP_scalepicture.h"
 
 class CShortcutHelper;
 class QTimer;
@@ -178,6 +179,10 @@ class CRawModuleImage : public CRawModuleLabel
 {
     Q_OBJECT
 public:
+    // The engine scaler's job that draws the picture into a buffer of the label's contents (corner at
+    // contents' top left) inside the view.
+    static MP::SPictureScale ScaleJob(const QImage& picture, QImage& buffer, const QRect& contents, const QRectF& view,
+                                      const QRectF& target);
     explicit CRawModuleImage(QWidget* parent);
 
     void Init();
