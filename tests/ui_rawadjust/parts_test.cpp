@@ -745,23 +745,8 @@ TEST(RawPreviewScaling, LooksLikeThePaintersSmoothScaling)
             p.setClipRect(view);
             p.drawImage(target, picture, QRectF(picture.rect()));
         }
-        MP::SPictureScale job;
-        job.src = reinterpret_cast<const std::uint32_t*>(picture.constBits());
-        job.srcW = picture.width();
-        job.srcH = picture.height();
-        job.srcStride = picture.bytesPerLine() / 4;
-        job.dst = reinterpret_cast<std::uint32_t*>(scaled.bits());
-        job.dstW = scaled.width();
-        job.dstH = scaled.height();
-        job.dstStride = scaled.bytesPerLine() / 4;
-        job.x = target.x();
-        job.y = target.y();
-        job.w = target.width();
-        job.h = target.height();
-        job.clipX0 = view.left();
-        job.clipY0 = view.top();
-        job.clipX1 = view.left() + view.width();
-        job.clipY1 = view.top() + view.height();
+        // The window's own job, its contents at the buffer's corner.
+        const MP::SPictureScale job = CRawModuleImage::ScaleJob(picture, scaled, scaled.rect(), QRectF(view), target);
         MP::ScalePicture(job, 1);
         // The pixels whose centres lie inside the rectangle.
         const QRect covered(QPoint(static_cast<int>(std::ceil(target.left() - 0.5)),
