@@ -194,6 +194,11 @@ TEST_F(BatchRows, ADoubleClickOnAReadyPreviewOpensTheSeriesAsTheDocument)
         });
     Main()->exposureSeriesBrowse();
     HDRMainWindow::SetModalRunner(nullptr);
+    // The double-click closed the window before its last release reached it: the button is let go
+    // over the main window, or every later move in this program would be a drag.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        QTest::mouseRelease(Main()->windowHandle(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
     EXPECT_TRUE(opened);
     ASSERT_NE(Main()->m_pExposureSeries, nullptr);
     QStringList loaded;
