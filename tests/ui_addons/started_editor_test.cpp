@@ -1,5 +1,6 @@
 // The built editor in a fresh home installs its shipped add-on once, accepts it, loads its textures and
-// lists it in the information box.
+// lists it in the information box. It opens the sample writer's small bracket: the start is about the
+// add-on and its textures, which a photograph's merge only makes dearer.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include "lib/sample_writer.h"
+
 namespace started_editor_test
 {
 struct SOutput
@@ -21,6 +24,8 @@ struct SOutput
     QString err;
 };
 
+// With a grab, the information box is opened once the window shows and written there when the run
+// ends, 2.5 s later at the earliest; without, the run ends as the window shows.
 SOutput RunEditor(const QTemporaryDir& home, const QStringList& arguments, const QString& grab,
                   bool waitForTextures = false)
 {
@@ -30,10 +35,15 @@ SOutput RunEditor(const QTemporaryDir& home, const QStringList& arguments, const
     env.insert("HOME", home.path());
     env.insert("XDG_RUNTIME_DIR", runtime.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HALVERO_TEST_QUIT_AFTER_SHOW_MS", "2500");
+    env.insert("HALVERO_TEST_QUIT_AFTER_SHOW_MS", grab.isEmpty() ? "0" : "2500");
     env.insert("HALVERO_TEST_NO_PROBE", "1"); // no OpenCL probe: taken as no GPU
-    env.insert("HALVERO_TEST_TRIGGER_AFTER_SHOW", "infoAddonAct");
-    env.insert("HALVERO_TEST_GRAB_WINDOW", grab);
+    env.remove("HALVERO_TEST_TRIGGER_AFTER_SHOW");
+    env.remove("HALVERO_TEST_GRAB_WINDOW");
+    if (!grab.isEmpty())
+    {
+        env.insert("HALVERO_TEST_TRIGGER_AFTER_SHOW", "infoAddonAct");
+        env.insert("HALVERO_TEST_GRAB_WINDOW", grab);
+    }
     env.insert("OCL_ICD_VENDORS", runtime.path());
     env.remove("HALVERO_TEST_NO_FACTORY_ADDON");
     env.remove("HALVERO_TEST_QUIT_AFTER_TEXTURES");
@@ -58,10 +68,21 @@ TEST(StartedEditor, InstallsAcceptsAndListsTheShippedAddon)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
+    QTemporaryDir bracketFolder;
+    ASSERT_TRUE(bracketFolder.isValid());
+    SampleWriter::SSettings sample;
+    sample.iWidth = 160;
+    sample.iHeight = 106;
+    sample.strFolder = bracketFolder.path();
+    QVector<SampleWriter::SWritten> written;
+    QString error;
+    ASSERT_TRUE(SampleWriter::Write(sample, &written, &error)) << error.toStdString();
+    QStringList bracket;
+    for (const SampleWriter::SWritten& file : written)
+        bracket << file.strPath;
+    ASSERT_EQ(bracket.size(), 3);
     const QString grab = home.path() + "/addon_information.png";
-    const SOutput first =
-        RunEditor(home, {dir + "DSC_0092.jpg", dir + "DSC_0096.jpg", dir + "DSC_0100.jpg"}, grab, true);
+    const SOutput first = RunEditor(home, bracket, grab, true);
     ASSERT_TRUE(first.finished);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_TRUE(first.lines.contains("Installing factory Addon 'Halvero Effekte'"));
@@ -89,7 +110,8 @@ TEST(StartedEditor, InstallsAcceptsAndListsTheShippedAddon)
     EXPECT_TRUE(green);
     EXPECT_LT(picture.width(), 800);
 
-    const SOutput second = RunEditor(home, {}, grab);
+    // The next start: its construction's lines tell; the texture load it begins is not waited for.
+    const SOutput second = RunEditor(home, {}, QString());
     ASSERT_TRUE(second.finished);
     EXPECT_TRUE(second.lines.filter("Installing factory Addon").isEmpty());
     EXPECT_TRUE(second.lines.contains(" Addon 'Halvero Effekte' accepted"));

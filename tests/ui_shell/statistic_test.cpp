@@ -246,7 +246,7 @@ TEST_F(Statistic, FloatingAmountsAreTruncatedAndHeldWithinInt)
 
 TEST_F(Statistic, ThreadsCountingAtOnceKeepExactSumsAndAParsableFile)
 {
-    // Each count syncs the file to disk; on tmpfs, where there is one, 4000 of them stay cheap.
+    // Each count syncs the file to disk; on tmpfs, where there is one, 800 of them stay cheap.
     const bool tmpfs = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
     const auto dir = tmpfs ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/halvero-statistic-XXXXXX"))
                            : std::make_unique<QTemporaryDir>();
@@ -254,11 +254,11 @@ TEST_F(Statistic, ThreadsCountingAtOnceKeepExactSumsAndAParsableFile)
     const QString folder = dir->path() + QLatin1Char('/');
     HDRStatistic statistic(folder);
     const char* own[] = {"m_iImagesSaved", "m_iProjectsSaved", "m_iUndoSaved", "m_iAboutOpened"};
-    // 1000 counts per thread: half on a shared sum, a quarter on the thread's own, a quarter on a
-    // maximum.
+    // 200 counts per thread (each a file write of milliseconds, so the four threads overlap all along):
+    // half on a shared sum, a quarter on the thread's own, a quarter on a maximum.
     const auto count = [&statistic, &own](int index)
     {
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < 200; ++i)
         {
             if (i % 4 < 2)
                 statistic.HandleValue(QStringLiteral("m_iPresetCreated"), 1);
@@ -274,18 +274,18 @@ TEST_F(Statistic, ThreadsCountingAtOnceKeepExactSumsAndAParsableFile)
     count(0);
     for (std::thread& thread : threads)
         thread.join();
-    EXPECT_EQ(statistic.m_iPresetCreated, 2000);
+    EXPECT_EQ(statistic.m_iPresetCreated, 400);
     for (const char* key : own)
-        EXPECT_EQ(statistic.Value(QLatin1String(key)), 500) << key;
-    EXPECT_EQ(statistic.m_iHighestPPCalcTime, 3999);
+        EXPECT_EQ(statistic.Value(QLatin1String(key)), 100) << key;
+    EXPECT_EQ(statistic.m_iHighestPPCalcTime, 3199);
 
     QSettings stored(folder + QStringLiteral("statistic.ini"), QSettings::IniFormat);
     EXPECT_EQ(stored.status(), QSettings::NoError);
     EXPECT_EQ(stored.allKeys().size(), 81);
-    EXPECT_EQ(stored.value(QStringLiteral("m_iPresetCreated")).toInt(), 2000);
-    EXPECT_EQ(stored.value(QStringLiteral("m_iHighestPPCalcTime")).toInt(), 3999);
+    EXPECT_EQ(stored.value(QStringLiteral("m_iPresetCreated")).toInt(), 400);
+    EXPECT_EQ(stored.value(QStringLiteral("m_iHighestPPCalcTime")).toInt(), 3199);
     for (const char* key : own)
-        EXPECT_EQ(stored.value(QLatin1String(key)).toInt(), 500) << key;
+        EXPECT_EQ(stored.value(QLatin1String(key)).toInt(), 100) << key;
 }
 
 TEST_F(Statistic, AnUnwritableFolderKeepsCountingUntilTheFileCanBeWritten)

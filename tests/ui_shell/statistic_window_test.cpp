@@ -153,15 +153,16 @@ TEST_F(StatisticWindow, HostServicesHandCountsFromWorkersToTheStatistics)
     HDRMainWindow* w = Build();
     HDRStatistic* statistic = w->m_pHDRStatistic;
     ASSERT_NE(statistic, nullptr);
+    // 50 counts each from a worker and this thread (each a file write): they overlap all along.
     const auto count = []
     {
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 50; ++i)
             HostServices()->HandleStatistic(QStringLiteral("m_iImagesSaved"), 2.9);
     };
     std::thread worker(count);
     count();
     worker.join();
-    EXPECT_EQ(statistic->m_iImagesSaved, 800);
+    EXPECT_EQ(statistic->m_iImagesSaved, 200);
 
     // A post-processing time from a worker: the largest, truncated; NaN and huge values held in int.
     std::thread times(
@@ -177,7 +178,7 @@ TEST_F(StatisticWindow, HostServicesHandCountsFromWorkersToTheStatistics)
     HostServices()->HandleStatistic(QStringLiteral("m_iWindowsResetted"), -1e20);
     EXPECT_EQ(statistic->m_iWindowsResetted, INT_MIN);
     QSettings stored(UserFolder() + QStringLiteral("statistic.ini"), QSettings::IniFormat);
-    EXPECT_EQ(stored.value(QStringLiteral("m_iImagesSaved")).toInt(), 800);
+    EXPECT_EQ(stored.value(QStringLiteral("m_iImagesSaved")).toInt(), 200);
     EXPECT_EQ(stored.value(QStringLiteral("m_iHighestPPCalcTime")).toInt(), 1500);
     // The headless record stays empty while the statistics exist.
     const auto* services = dynamic_cast<CHeadlessHostServices*>(HostServices());

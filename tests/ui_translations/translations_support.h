@@ -161,10 +161,11 @@ inline bool ReadsAsKey(const QString& anyText)
                 words.insert(word);
         return words;
     }();
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QString text = PlainText(anyText);
     text.remove(names);
     QStringList kept;
-    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
         if (!cameraWords.contains(word))
             kept << word;
     text = kept.join(QLatin1Char(' '));
