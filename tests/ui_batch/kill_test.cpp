@@ -1,6 +1,7 @@
 // A run killed at any moment: the headless runner (the window's run without the window) is killed
-// with SIGKILL at seeded moments of a five-bracket run; every result name is then absent or a
-// complete image, and the files that stood in the folder before are unchanged. A run killed while it
+// with SIGKILL inside each kind of phase of a five-bracket run (its start-up, a row's load, merge and
+// post-processing, every row's save, its end), at a seeded moment of that phase; every result name is
+// then absent or a complete image, and the files that stood in the folder before are unchanged. A run killed while it
 // saves leaves its hidden temporaries; the next run into that folder removes them, and no other's.
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,7 +10,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include <unistd.h>
 
@@ -67,39 +70,109 @@ void KillRunCheck(const QString& target, int* results)
     }
 }
 
+// The runner's stage lines ("row I: STAGE at N ms", --stages) as they arrive, each with the time since
+// the start that it arrived at; the end of the process is the last moment. False when the run failed.
+struct SStageLine
+{
+    QString text;
+    qint64 at;
+};
+bool RunWithStages(const QString& target, std::vector<SStageLine>* lines, qint64* end)
+{
+    QProcess run;
+    run.setStandardOutputFile(QProcess::nullDevice());
+    run.setReadChannel(QProcess::StandardError);
+    QElapsedTimer timer;
+    timer.start();
+    run.start(QStringLiteral(HALVERO_BATCH_EXE), QStringList{QStringLiteral("--stages")} + KillRunArguments(target));
+    if (!run.waitForStarted())
+        return false;
+    while (run.state() == QProcess::Running || run.canReadLine())
+    {
+        while (run.canReadLine())
+        {
+            const QString line = QString::fromUtf8(run.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("row ")))
+                lines->push_back({line.section(QLatin1String(" at "), 0, 0), timer.elapsed()});
+        }
+        if (run.state() == QProcess::Running)
+            run.waitForReadyRead(50);
+    }
+    *end = timer.elapsed();
+    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+}
+
 TEST(BatchRunKilled, EveryResultNameIsAbsentOrACompleteImage)
 {
     SampleFolder();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // One whole run: its length spreads the kills.
+    // One whole run: its stage lines mark the phases, and their lengths spread the kills inside them.
     const QString whole = dir.path() + QStringLiteral("/whole");
     QDir().mkpath(whole);
     KillRunPrepare(whole);
-    QElapsedTimer timer;
-    timer.start();
-    QProcess run;
-    run.start(QStringLiteral(HALVERO_BATCH_EXE), KillRunArguments(whole));
-    ASSERT_TRUE(run.waitForFinished(300000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().constData();
-    const qint64 length = timer.elapsed();
+    std::vector<SStageLine> timeline;
+    qint64 end = 0;
+    ASSERT_TRUE(RunWithStages(whole, &timeline, &end));
     int results = 0;
     KillRunCheck(whole, &results);
     EXPECT_EQ(results, 5);
-
-    std::mt19937 random(20261215u);
-    std::uniform_int_distribution<qint64> moment(0, length);
-    for (int k = 0; k < 20; ++k)
+    // Five rows of load, merge, post-processing and save, the last row first, and each row's end.
+    ASSERT_EQ(timeline.size(), 25u);
+    const auto lineOf = [&](const QString& text)
     {
-        const qint64 at = moment(random);
-        SCOPED_TRACE(at);
-        const QString target = dir.path() + QStringLiteral("/kill%1").arg(k);
+        for (size_t i = 0; i < timeline.size(); ++i)
+            if (timeline[i].text == text)
+                return static_cast<int>(i);
+        return -1;
+    };
+
+    // A phase begins with its stage line (the start-up with the process start) and ends with the next
+    // line (the end with the process end). Killed once in each: the start-up, the first row's load, a
+    // merge, a post-processing, the save of every row (the first row's under the free name r0_0.png),
+    // and the end after the last row, when every result stands.
+    const QString phases[] = {
+        QString(),
+        QStringLiteral("row 4: load"),
+        QStringLiteral("row 3: merge"),
+        QStringLiteral("row 2: post-processing"),
+        QStringLiteral("row 4: save"),
+        QStringLiteral("row 3: save"),
+        QStringLiteral("row 2: save"),
+        QStringLiteral("row 1: save"),
+        QStringLiteral("row 0: save"),
+        QStringLiteral("row 0: done"),
+    };
+    std::mt19937 random(20261215u);
+    std::uniform_real_distribution<double> within(0.0, 1.0);
+    int k = 0;
+    for (const QString& phase : phases)
+    {
+        const int line = phase.isEmpty() ? -1 : lineOf(phase);
+        ASSERT_TRUE(phase.isEmpty() || line >= 0) << phase.toStdString();
+        const qint64 begins = line < 0 ? 0 : timeline[static_cast<size_t>(line)].at;
+        const qint64 ends = line + 1 < static_cast<int>(timeline.size()) ? timeline[static_cast<size_t>(line + 1)].at : end;
+        const qint64 after = static_cast<qint64>(within(random) * static_cast<double>(ends - begins));
+        SCOPED_TRACE(QStringLiteral("%1, %2 ms in").arg(phase.isEmpty() ? QStringLiteral("start-up") : phase).arg(after).toStdString());
+        const QString target = dir.path() + QStringLiteral("/kill%1").arg(k++);
         QDir().mkpath(target);
         KillRunPrepare(target);
         QProcess child;
-        child.start(QStringLiteral(HALVERO_BATCH_EXE), KillRunArguments(target));
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.setReadChannel(QProcess::StandardError);
+        child.start(QStringLiteral(HALVERO_BATCH_EXE), QStringList{QStringLiteral("--stages")} + KillRunArguments(target));
         ASSERT_TRUE(child.waitForStarted());
-        child.waitForFinished(static_cast<int>(std::max<qint64>(1, at)));
+        // Up to the phase's line, then the seeded share of its length.
+        bool reached = phase.isEmpty();
+        while (!reached && child.state() == QProcess::Running)
+        {
+            if (!child.canReadLine())
+                child.waitForReadyRead(20);
+            while (!reached && child.canReadLine())
+                reached = QString::fromUtf8(child.readLine()).trimmed().section(QLatin1String(" at "), 0, 0) == phase;
+        }
+        EXPECT_TRUE(reached);
+        child.waitForFinished(static_cast<int>(std::max<qint64>(1, after)));
         child.kill();
         child.waitForFinished(30000);
         KillRunCheck(target, &results);

@@ -255,7 +255,9 @@ long DifferingSamples(const QString& a, const QString& b)
     return differing;
 }
 
-// Forty brackets in one folder, each of its own size (the smallest the batch takes): automatic
+// Forty brackets in one folder, each of its own size, as small as the batch takes (no side under
+// 500 pixels; the grouping joins only frames of one size, so a pixel more in width or height apart
+// keeps the brackets apart): automatic
 // grouping finds forty rows of three, fixed groups of three the same rows; one press of "Starten"
 // writes forty 16-bit TIFFs, the last row first, each the road's result on its bracket with the
 // gallery's preset, sample for sample. The brackets are written in this process by the sample
@@ -265,7 +267,7 @@ TEST_F(BatchRunWindow, FortyBracketsOfTheirOwnSizesGroupIntoFortyRowsAndRunToFor
     constexpr int kBrackets = 40;
     const QString source = Folder(QStringLiteral("forty"));
     for (int i = 0; i < kBrackets && !HasFatalFailure(); ++i)
-        WriteSample(source, QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')), 500 + 2 * i, 500);
+        WriteSample(source, QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')), 500 + i % 8, 500 + i / 8);
     if (HasFatalFailure())
         return;
     Show(0, 0);
