@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bad_image_fixtures.h"
+#include "road_support.h"
 
 namespace
 {
@@ -91,10 +92,7 @@ SChild RunRoad(const std::vector<QByteArray>& args, const QTemporaryDir& dir, in
 // A synthetic bracket of three JPEGs of 800 x 600.
 QStringList SampleBracket(const QTemporaryDir& dir)
 {
-    QProcess p;
-    p.start(QStringLiteral(HALVERO_SAMPLE_EXE),
-            {QStringLiteral("--size"), QStringLiteral("800x600"), dir.path()});
-    p.waitForFinished(600000);
+    RoadTest::WriteSampleBracket(dir.path(), 800, 600);
     QStringList files;
     for (const char* n : {"sample_ev-2.jpg", "sample_ev+0.jpg", "sample_ev+2.jpg"})
         files << dir.filePath(QString::fromLatin1(n));

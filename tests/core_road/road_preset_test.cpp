@@ -9,6 +9,8 @@
 
 #include <csignal>
 
+#include "road_support.h"
+
 namespace
 {
 QString Street(const char* name)
@@ -36,10 +38,7 @@ QStringList PresetSampleBracket(const QTemporaryDir& dir)
 {
     const QString folder = dir.filePath(QStringLiteral("bracket"));
     QDir().mkpath(folder);
-    QProcess p;
-    p.start(QStringLiteral(HALVERO_SAMPLE_EXE), {QStringLiteral("--size"), QStringLiteral("160x106"), folder});
-    EXPECT_TRUE(p.waitForFinished(600000));
-    EXPECT_EQ(p.exitCode(), 0);
+    RoadTest::WriteSampleBracket(folder, 160, 106);
     QStringList files;
     for (const QString& f : QDir(folder).entryList(QDir::Files, QDir::Name))
         files << QDir(folder).filePath(f);

@@ -13,7 +13,7 @@ TEST(RoadProject, WritesAProjectThatOpens)
     QTemporaryDir dir;
     const QString bracket = dir.filePath("bracket");
     QDir().mkpath(bracket);
-    ASSERT_EQ(RoadTest::Run(QStringLiteral(HALVERO_SAMPLE_EXE), {"--size", "160x106", bracket}).exitCode, 0);
+    ASSERT_NO_FATAL_FAILURE(RoadTest::WriteSampleBracket(bracket, 160, 106));
     QStringList args{"--project", dir.filePath("Road.lumivexProject")};
     for (const QString& f : QDir(bracket).entryList(QDir::Files, QDir::Name))
         args << QDir(bracket).filePath(f);

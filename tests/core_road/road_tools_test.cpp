@@ -21,6 +21,7 @@
 
 #include "CExposure.h"
 #include "MP_calc.h"
+#include "lib/road.h"
 #include "road_support.h"
 
 namespace
@@ -316,12 +317,27 @@ TEST(RoadTools, BadArgumentsAreRefused)
         {{QStringLiteral("--float"), dir.filePath(QStringLiteral("x.tiff")), image}, ".exr"},
         {{image, QStringLiteral("-o")}, "needs a value"},
     };
+    // The program reads its command line with the road's ParseArguments: every case through it in
+    // process, and a few through the program, whose exit code and standard error carry its answer.
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        const SRun r = Road(QStringList{QStringLiteral("-o"), out} + c.args);
+        Road::SOptions options;
+        testing::internal::CaptureStderr();
+        const int code =
+            Road::ParseArguments(QStringList{QStringLiteral("halvero-road"), QStringLiteral("-o"), out} + c.args,
+                                 &options);
+        const QString err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str());
+        EXPECT_EQ(1, code);
+        EXPECT_TRUE(err.contains(QString::fromLatin1(c.message))) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+    for (const SCase* c : {&cases[0], &cases[1], &cases[2], &cases[20]})
+    {
+        SCOPED_TRACE(c->args.join(QLatin1Char(' ')).toStdString());
+        const SRun r = Road(QStringList{QStringLiteral("-o"), out} + c->args);
         EXPECT_EQ(1, r.exitCode);
-        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c->message))) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
     // A file that is no image: nothing loaded, an error.

@@ -6,6 +6,9 @@
 #include <QMutex>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <algorithm>
@@ -514,12 +517,19 @@ TEST_F(AfterLoad, WithoutTestHooksTheRealStepsRunInOrder)
 
 // The optimisation is quiet for its own jobs only: in a thousand runs another thread reading the log
 // switch never finds it off (it used to be switched off and on around the run), the jobs never find
-// it on, and it is on after the run, as before.
+// it on, and it is on after the run, as before. The other thread reads the switch every tenth of a
+// millisecond, and at once when a job asks, which waits for that read: each run is checked while its
+// job runs, not by chance, and the reader no longer spins a core for the whole test.
 TEST_F(AfterLoad, OptimisationIsQuietWithoutSwitchingTheLogOffForOtherThreads)
 {
     Add(0.2f);
     Add(0.45f);
     Add(0.7f);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    long asked = 0, answered = 0;
+    long reads = 0, answeredReads = 0, switchedOff = 0;
     std::atomic<int> jobs{0}, loudJobs{0};
     CAlignmentThread::sm_testHook = [&](CAlignmentThread* t)
     {
@@ -528,28 +538,44 @@ TEST_F(AfterLoad, OptimisationIsQuietWithoutSwitchingTheLogOffForOtherThreads)
         ++jobs;
         if (MP::KernelOutput() != 0)
             ++loudJobs;
+        std::unique_lock<std::mutex> lock(mutex);
+        const long ticket = ++asked;
+        changed.notify_all();
+        changed.wait(lock, [&] { return answered >= ticket; });
     };
     MP_UI_SetShowExexcuteKernelOutput(1);
-    std::atomic<bool> done{false};
-    std::atomic<int> reads{0}, switchedOff{0};
     std::thread reader(
         [&]
         {
-            while (!done.load())
+            std::unique_lock<std::mutex> lock(mutex);
+            while (!done)
             {
+                // Every tenth of a millisecond, and at once when a job asks.
+                changed.wait_for(lock, std::chrono::microseconds(100), [&] { return done || asked > answered; });
                 if (MP_UI_GetShowExexcuteKernelOutput() != 1)
                     ++switchedOff;
                 ++reads;
+                if (asked > answered)
+                {
+                    answered = asked;
+                    ++answeredReads;
+                    changed.notify_all();
+                }
             }
         });
     testing::internal::CaptureStdout();
     for (int round = 0; round < 1000; ++round)
         s.OptimizeLatitudeExpose();
     testing::internal::GetCapturedStdout();
-    done = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    changed.notify_all();
     reader.join();
     EXPECT_GE(jobs.load(), 1000);
+    EXPECT_GE(answeredReads, 1000);
     EXPECT_EQ(loudJobs.load(), 0);
-    EXPECT_EQ(switchedOff.load(), 0) << "of " << reads.load() << " reads";
+    EXPECT_EQ(switchedOff, 0) << "of " << reads << " reads";
     EXPECT_EQ(MP_UI_GetShowExexcuteKernelOutput(), 1);
 }

@@ -2,13 +2,13 @@
 // bytes, so every reader that takes libtiff's LZW files takes ours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <tiffio.h>
 
@@ -24,14 +24,77 @@ struct Picture
     std::vector<uint16_t> samples; // 16-bit, or 8-bit in the low byte
 };
 
+// A TIFF file in memory for libtiff: the strips written and read back without a file in the file
+// system, which costs a file's creation, mapping and removal for every strip compared.
+struct SMemoryFile
+{
+    std::vector<unsigned char> bytes;
+    size_t at = 0;
+};
+
+tmsize_t MemoryRead(thandle_t h, void* buffer, tmsize_t size)
+{
+    auto* f = static_cast<SMemoryFile*>(h);
+    const size_t n = std::min(static_cast<size_t>(size), f->at < f->bytes.size() ? f->bytes.size() - f->at : 0);
+    if (n > 0)
+        std::memcpy(buffer, f->bytes.data() + f->at, n);
+    f->at += n;
+    return static_cast<tmsize_t>(n);
+}
+
+tmsize_t MemoryWrite(thandle_t h, void* buffer, tmsize_t size)
+{
+    auto* f = static_cast<SMemoryFile*>(h);
+    const size_t n = static_cast<size_t>(size);
+    if (f->at + n > f->bytes.size())
+        f->bytes.resize(f->at + n);
+    if (n > 0)
+        std::memcpy(f->bytes.data() + f->at, buffer, n);
+    f->at += n;
+    return size;
+}
+
+toff_t MemorySeek(thandle_t h, toff_t offset, int whence)
+{
+    auto* f = static_cast<SMemoryFile*>(h);
+    const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<int64_t>(f->at)
+                                                                      : static_cast<int64_t>(f->bytes.size());
+    const int64_t to = base + static_cast<int64_t>(offset);
+    if (to < 0)
+        return static_cast<toff_t>(-1);
+    f->at = static_cast<size_t>(to);
+    return static_cast<toff_t>(to);
+}
+
+int MemoryClose(thandle_t)
+{
+    return 0;
+}
+
+toff_t MemorySize(thandle_t h)
+{
+    return static_cast<toff_t>(static_cast<SMemoryFile*>(h)->bytes.size());
+}
+
+int NoMap(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void NoUnmap(thandle_t, void*, toff_t) {}
+
+TIFF* OpenMemory(SMemoryFile* f, const char* mode)
+{
+    f->at = 0;
+    return TIFFClientOpen("memory", mode, f, MemoryRead, MemoryWrite, MemorySeek, MemoryClose, MemorySize, NoMap,
+                          NoUnmap);
+}
+
 // libtiff's strip for the picture: an LZW TIFF with predictor 2 written and read back raw.
 std::vector<unsigned char> LibtiffStrip(const Picture& p)
 {
-    char path[] = "/tmp/halvero-lzw-XXXXXX";
-    const int fd = mkstemp(path);
-    EXPECT_GE(fd, 0);
-    close(fd);
-    TIFF* t = TIFFOpen(path, "w");
+    SMemoryFile file;
+    TIFF* t = OpenMemory(&file, "w");
     EXPECT_NE(t, nullptr);
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(p.width));
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(p.rows));
@@ -53,13 +116,12 @@ std::vector<unsigned char> LibtiffStrip(const Picture& p)
     }
     EXPECT_GE(TIFFWriteEncodedStrip(t, 0, bytes.data(), static_cast<tmsize_t>(bytes.size())), 0);
     TIFFClose(t);
-    t = TIFFOpen(path, "r");
+    t = OpenMemory(&file, "r");
     EXPECT_NE(t, nullptr);
     std::vector<unsigned char> raw(static_cast<size_t>(TIFFRawStripSize(t, 0)));
     EXPECT_EQ(TIFFReadRawStrip(t, 0, raw.data(), static_cast<tmsize_t>(raw.size())),
               static_cast<tmsize_t>(raw.size()));
     TIFFClose(t);
-    unlink(path);
     return raw;
 }
 

@@ -2,13 +2,18 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 
+#include <cctype>
 #include <cstring>
 
 #include "CExposureSeries.h"
 #include "COptions.h"
 #include "MP_calc.h"
+
+namespace WriterTest
+{
+void StopExifTool();
+}
 
 namespace
 {
@@ -16,7 +21,11 @@ class CEngineEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override { MP_UI_Init("", 2); }
-    void TearDown() override { MP_UI_Release(); }
+    void TearDown() override
+    {
+        WriterTest::StopExifTool();
+        MP_UI_Release();
+    }
 };
 const ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment);
 } // namespace
@@ -52,36 +61,39 @@ SRun Run(const QString& program, const QStringList& args)
 
 SPixels ReadWithMagick(const QString& path)
 {
+    // As binary 16-bit PPM: "P6\n<w> <h>\n65535\n", then big-endian RGB samples, rows top first. The
+    // same samples as convert's text listing, which costs convert and the parsing many times more.
     SPixels px;
     const SRun r = Run(QStringLiteral("/usr/bin/convert"),
                        {path, QStringLiteral("-depth"), QStringLiteral("16"), QStringLiteral("-colorspace"),
-                        QStringLiteral("sRGB"), QStringLiteral("txt:-")});
+                        QStringLiteral("sRGB"), QStringLiteral("ppm:-")});
     if (r.exitCode != 0)
         return px;
-    const QList<QByteArray> lines = r.out.split('\n');
-    if (lines.isEmpty())
-        return px;
-    // "# ImageMagick pixel enumeration: 64,48,65535,srgb"
-    const QRegularExpression head(QStringLiteral("enumeration: (\\d+),(\\d+),"));
-    const QRegularExpressionMatch h = head.match(QString::fromLatin1(lines[0]));
-    if (!h.hasMatch())
-        return px;
-    px.width = h.captured(1).toInt();
-    px.height = h.captured(2).toInt();
-    px.samples.assign(static_cast<size_t>(px.width) * px.height * 3, 0);
-    const QRegularExpression row(QStringLiteral("^(\\d+),(\\d+): \\(([0-9.]+),([0-9.]+),([0-9.]+)"));
-    for (int i = 1; i < lines.size(); ++i)
+    const QByteArray& d = r.out;
+    int pos = 0;
+    QList<QByteArray> header;
+    while (header.size() < 4 && pos < d.size())
     {
-        const QRegularExpressionMatch m = row.match(QString::fromLatin1(lines[i]));
-        if (!m.hasMatch())
-            continue;
-        const int x = m.captured(1).toInt(), y = m.captured(2).toInt();
-        if (x >= px.width || y >= px.height)
-            continue;
-        for (int c = 0; c < 3; ++c)
-            px.samples[(static_cast<size_t>(y) * px.width + x) * 3 + c] =
-                static_cast<uint16_t>(m.captured(3 + c).toDouble() + 0.5);
+        while (pos < d.size() && std::isspace(static_cast<unsigned char>(d[pos])))
+            ++pos;
+        const int start = pos;
+        while (pos < d.size() && !std::isspace(static_cast<unsigned char>(d[pos])))
+            ++pos;
+        header << d.mid(start, pos - start);
     }
+    ++pos;
+    if (header.size() != 4 || header[0] != "P6" || header[3] != "65535")
+        return px;
+    const int w = header[1].toInt(), h = header[2].toInt();
+    const size_t count = static_cast<size_t>(w) * h * 3;
+    if (w <= 0 || h <= 0 || pos > d.size() || static_cast<size_t>(d.size() - pos) < count * 2)
+        return px;
+    px.width = w;
+    px.height = h;
+    px.samples.resize(count);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(d.constData() + pos);
+    for (size_t i = 0; i < count; ++i)
+        px.samples[i] = static_cast<uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
     return px;
 }
 
@@ -122,13 +134,74 @@ SFloatPixels ReadWithPfs(const QString& path)
     return px;
 }
 
+namespace
+{
+// One exiftool for the whole program, reading its commands from standard input (-stay_open): each
+// command is the arguments a separate exiftool run would get, and prints what that run would print,
+// then "{ready}". A run of its own costs Perl's start and exiftool's loading each time.
+class CExifTool
+{
+public:
+    QString Query(const QStringList& args)
+    {
+        if (m_process.state() == QProcess::NotRunning)
+        {
+            m_process.setStandardErrorFile(QProcess::nullDevice());
+            m_process.start(QStringLiteral("/usr/bin/exiftool"),
+                            {QStringLiteral("-stay_open"), QStringLiteral("True"), QStringLiteral("-@"),
+                             QStringLiteral("-")});
+            if (!m_process.waitForStarted())
+                return QString();
+        }
+        QByteArray command;
+        for (const QString& a : args)
+            command += a.toUtf8() + '\n';
+        m_process.write(command + "-execute\n");
+        static const QByteArray ready("{ready}\n");
+        QByteArray out;
+        while (!out.endsWith(ready))
+        {
+            if (!m_process.waitForReadyRead(600000))
+                return QString::fromUtf8(out);
+            out += m_process.readAllStandardOutput();
+        }
+        out.chop(ready.size());
+        return QString::fromUtf8(out);
+    }
+    ~CExifTool()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("-stay_open\nFalse\n");
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(60000))
+        {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+CExifTool* g_exifTool = nullptr;
+} // namespace
+
 QString Exif(const QString& path, const QString& tag, bool numeric)
 {
     QStringList args{QStringLiteral("-s3")};
     if (numeric)
         args << QStringLiteral("-n");
     args << QStringLiteral("-") + tag << path;
-    return QString::fromUtf8(Run(QStringLiteral("/usr/bin/exiftool"), args).out).trimmed();
+    if (!g_exifTool)
+        g_exifTool = new CExifTool;
+    return g_exifTool->Query(args).trimmed();
+}
+
+void StopExifTool()
+{
+    delete g_exifTool;
+    g_exifTool = nullptr;
 }
 
 QString Identify(const QString& path, const QString& format)
