@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+#include "../ui_mainwindow/mainwindow_support.h"
+
 namespace started_program_test
 {
 struct SRun
@@ -55,11 +57,12 @@ SRun RunEditor(const QStringList& arguments, const QStringList& extra)
     return run;
 }
 
+// The program's small sample bracket: the dock, the timing lines and the painter behave alike for any
+// bracket, and a photograph costs each started editor several times as much to load, merge and render.
 TEST(StartedProgram, TheRaisedPostProcessingDockShowsItsFinishingMode)
 {
-    const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
-    const QStringList bracket = {dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
-                                 dir + QStringLiteral("DSC_0100.jpg")};
+    const QStringList bracket = SampleBracket();
+    ASSERT_EQ(bracket.size(), 3);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
     QDir().mkpath(folder);
     const QString plain = folder + QStringLiteral("/started_plain.png");
@@ -122,9 +125,8 @@ TEST(StartedProgram, TheRaisedPostProcessingDockShowsItsFinishingMode)
 
 TEST(StartedProgram, TheRetouchAreasButtonOpensTheStencilPainterOnTheResult)
 {
-    const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
-    const QStringList bracket = {dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
-                                 dir + QStringLiteral("DSC_0100.jpg")};
+    const QStringList bracket = SampleBracket();
+    ASSERT_EQ(bracket.size(), 3);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
     QDir().mkpath(folder);
     const QString grab = folder + QStringLiteral("/started_stencil_painter.png");
@@ -148,7 +150,7 @@ TEST(StartedProgram, TheRetouchAreasButtonOpensTheStencilPainterOnTheResult)
     ASSERT_FALSE(picture.isNull());
     EXPECT_FALSE(picture.text(QStringLiteral("Title")).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(beneath));
-    // The large view shows the street: many different colours on its left part.
+    // The large view shows the merged scene: many different colours on its left part.
     QSet<QRgb> colours;
     for (int y = picture.height() / 4; y < picture.height() * 3 / 4; y += 3)
         for (int x = picture.width() / 8; x < picture.width() / 2; x += 3)

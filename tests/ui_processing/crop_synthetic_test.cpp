@@ -270,6 +270,7 @@ TEST_F(SeriesCommands, WithoutASeriesTheCommandsReturnAtOnce)
     };
     const int draws = preview->m_iSetPixmapCalls;
     const int refreshes = preview->m_iRefreshButtonCalls;
+    const int cropRenders = w->m_pCropWindowES->m_iRenderCount;
     for (const auto& [name, run] : ops)
     {
         run();
@@ -278,7 +279,7 @@ TEST_F(SeriesCommands, WithoutASeriesTheCommandsReturnAtOnce)
         EXPECT_EQ(preview->m_iSetPixmapCalls, draws) << name;
         EXPECT_EQ(preview->m_iRefreshButtonCalls, refreshes) << name;
     }
-    EXPECT_EQ(w->m_pCropWindowES->m_iRenderCount, 0) << "the crop window is not shown";
+    EXPECT_EQ(w->m_pCropWindowES->m_iRenderCount, cropRenders) << "the crop window is not shown";
     EXPECT_TRUE(m_statistic.m_counts.isEmpty());
 }
 } // namespace

@@ -21,19 +21,29 @@
 
 namespace
 {
+// One window for the suite: each test opens the bracket afresh, after the bracket an earlier test left
+// (and with it its stage) is dropped.
 class GeometryCommands : public FreshHome
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        COptions::getInstance()->m_bPreviewMode = true;
+        COptions::getInstance()->m_bRealTimeMode = true;
+        s_window.Build()->show();
+    }
+    static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
         FreshHome::SetUp();
         m_previewSize = MP_UI_GetPreviewSize();
         COptions::getInstance()->m_bPreviewMode = true;
         COptions::getInstance()->m_bRealTimeMode = true;
-        w = Build();
+        w = s_window.Get();
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(s_window.DropBracket());
         // After the window: its options hand their own preview size to the engine.
         MP_UI_SetPreviewSize(0.1f);
-        w->show();
         // The program's small sample bracket: turns and alignment passes treat any bracket alike.
         QVector<SExposure> entries;
         for (const QString& file : SampleBracket())
@@ -55,7 +65,9 @@ protected:
     }
     HDRMainWindow* w = nullptr;
     float m_previewSize = 0.0f;
+    static CSharedWindow s_window;
 };
+CSharedWindow GeometryCommands::s_window;
 
 TEST_F(GeometryCommands, TwoLeftAndTwoRightTurnsRestoreTheSeries)
 {

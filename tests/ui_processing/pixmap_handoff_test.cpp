@@ -26,15 +26,24 @@ QImage Pattern(int w, int h, int seed)
     return image;
 }
 
+// The hand-off reads nothing of the window but its signal: one window serves the suite, and each
+// test's connections end with the test (their context object is the test's own).
 class PixmapHandOff : public FreshHome
 {
+protected:
+    static void SetUpTestSuite() { s_window.Build(); }
+    static void TearDownTestSuite() { s_window.Release(); }
+    static HDRMainWindow* Window() { return s_window.Get(); }
+    QObject m_scope;
+    static CSharedWindow s_window;
 };
+CSharedWindow PixmapHandOff::s_window;
 
 TEST_F(PixmapHandOff, OnTheGuiThreadNoSignalAndNoWait)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = Window();
     int emitted = 0;
-    QObject::connect(w, &HDRMainWindow::CreatePixmapThreadSafeSignal, [&] { ++emitted; });
+    QObject::connect(w, &HDRMainWindow::CreatePixmapThreadSafeSignal, &m_scope, [&] { ++emitted; });
     QImage image = Pattern(17, 9, 1);
     HDRPixmapCreator creator(&image);
     // A worker's request waits only after the signal; on the GUI thread there is neither. (Not
@@ -48,10 +57,10 @@ TEST_F(PixmapHandOff, OnTheGuiThreadNoSignalAndNoWait)
 
 TEST_F(PixmapHandOff, FromAWorkerThePixmapIsMadeOnTheGuiThread)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = Window();
     QThread* gui = QThread::currentThread();
     QThread* madeOn = nullptr;
-    QObject::connect(w, &HDRMainWindow::CreatePixmapThreadSafeSignal, w, [&] { madeOn = QThread::currentThread(); },
+    QObject::connect(w, &HDRMainWindow::CreatePixmapThreadSafeSignal, &m_scope, [&] { madeOn = QThread::currentThread(); },
                      Qt::QueuedConnection);
     QImage image = Pattern(31, 12, 5);
     QImage made;
@@ -77,7 +86,7 @@ TEST_F(PixmapHandOff, FromAWorkerThePixmapIsMadeOnTheGuiThread)
 
 TEST_F(PixmapHandOff, EightWorkersEachGetTheirOwnPictures)
 {
-    Build();
+    ASSERT_TRUE(Window());
     constexpr int kWorkers = 8;
     constexpr int kRequests = 50;
     QAtomicInt wrong = 0;

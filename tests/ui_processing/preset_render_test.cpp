@@ -162,6 +162,7 @@ TEST_F(PresetRender, PreviewModeToggleRendersTheAppliedPresetAtTheNewSize)
 TEST_F(PresetRender, DockEditRendersInRealTimeModeElseAsksForARefresh)
 {
     Enter();
+    const int painterRenders = w->m_pGeometryPainter->m_pGeometryLabel->m_iRenders;
     w->updatePostProcessing(Preset(0), Tile(0));
     w->m_pPresetsDockWidget->resetLabelHighlights();
     Tile(0)->SetLabelHighlight(true);
@@ -197,13 +198,24 @@ TEST_F(PresetRender, DockEditRendersInRealTimeModeElseAsksForARefresh)
     EXPECT_FALSE(p->m_bChanged) << "cleared by the full-size run";
     w->updateCurrentPostProcessing();
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
-    EXPECT_EQ(w->m_pGeometryPainter->m_pGeometryLabel->m_iRenders, 0) << "the painter is hidden";
+    EXPECT_EQ(w->m_pGeometryPainter->m_pGeometryLabel->m_iRenders, painterRenders) << "the painter is hidden";
 }
 
 TEST_F(PresetRender, HistogramGoesToTheDockOrThePreview)
 {
     Load();
     HDRHistogramDockWidget* dock = w->m_pHistogramDock;
+    // The window serves the next test with the switches as they were.
+    struct SSwitchesBack
+    {
+        HDRHistogramDockWidget* dock;
+        bool luminance = dock->m_pLuminanceCheckBox->isChecked(), red = dock->m_pRedCheckBox->isChecked();
+        ~SSwitchesBack()
+        {
+            dock->m_pLuminanceCheckBox->setChecked(luminance);
+            dock->m_pRedCheckBox->setChecked(red);
+        }
+    } back{dock};
     const qint64 docked = dock->m_pPictureLabel->pixmap().cacheKey();
     w->displayExposureWeightmap(Exposure(1));
     EXPECT_NE(dock->m_pPictureLabel->pixmap().cacheKey(), docked);

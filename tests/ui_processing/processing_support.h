@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "CExposure.h"
@@ -18,6 +19,9 @@
 #include "app/HDRProgressThread.h"
 #include "app/HDRStatistic.h"
 #include "MP_calc.h"
+#include "docks/HDROperatorDockWidget.h"
+#include "kit/HDRSlider.h"
+#include "settings/CDocumentSettings.h"
 #include "windows/CCropWindow.h"
 
 class RecordingStatistic : public HDRStatistic
@@ -41,25 +45,58 @@ inline bool CropWindowIsReset(const CCropWindow* crop)
            crop->GetCropData().fAspect < 0.0f && crop->GetCropData().strText.isEmpty();
 }
 
+// One main window serves a suite (a construction costs seconds under the sanitizers). Each test finds
+// it as a fresh one would be: no bracket, the document settings and merge sliders of its construction,
+// and counts taken from the test's start.
 class LoadedWindow : public FreshHome
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        const bool previewMode = COptions::getInstance()->m_bPreviewMode;
+        const bool realTime = COptions::getInstance()->m_bRealTimeMode;
+        COptions::getInstance()->m_bPreviewMode = true;
+        COptions::getInstance()->m_bRealTimeMode = true;
+        HDRMainWindow* w = s_window.Build();
+        w->resize(900, 700);
+        w->show();
+        COptions::getInstance()->m_bPreviewMode = previewMode;
+        COptions::getInstance()->m_bRealTimeMode = realTime;
+        s_settings = *DocumentSettings()->Get();
+        s_mergeValues.assign(HDROperatorDockWidget::kParameterRows, 0.0f);
+        for (int p = 0; p < HDROperatorDockWidget::kParameterRows; ++p)
+            if (HDRSlider* slider = MergeSlider(w, p))
+                s_mergeValues[p] = slider->GetValueF();
+    }
+    static void TearDownTestSuite() { s_window.Release(); }
+    static HDRSlider* MergeSlider(HDRMainWindow* w, int position)
+    {
+        HDROperatorDockWidget* dock = w->m_pHDROperatorDock;
+        return dock->m_pppParameterSliders[dock->GetCurrentHDRAlgorithmIndex()][position];
+    }
     void SetUp() override
     {
         FreshHome::SetUp();
         m_previewSize = MP_UI_GetPreviewSize();
         m_previewMode = COptions::getInstance()->m_bPreviewMode;
         m_realTime = COptions::getInstance()->m_bRealTimeMode;
+        w = s_window.Get();
+        ASSERT_TRUE(w);
+        DocumentSettings()->Set(s_settings);
+        ASSERT_TRUE(s_window.DropBracket());
+        for (int p = 0; p < HDROperatorDockWidget::kParameterRows; ++p)
+            if (HDRSlider* slider = MergeSlider(w, p))
+                slider->SetValueF(s_mergeValues[p]);
+        // Whatever the restored values queued finds no bracket.
+        QCoreApplication::processEvents();
+        // The new document read the stored options again: the test's own come after it.
         COptions::getInstance()->m_bPreviewMode = true;
         COptions::getInstance()->m_bRealTimeMode = true;
-        w = Build();
-        // After the window: its options hand their own preview size to the engine.
         MP_UI_SetPreviewSize(0.1f);
-        w->resize(900, 700);
-        w->show();
         w->m_pHDRStatistic = &m_statistic;
         preview = w->m_pImagePreview;
         ASSERT_TRUE(preview);
+        m_changes = w->m_iChangeCount;
     }
     void TearDown() override
     {
@@ -97,8 +134,8 @@ protected:
         w->postLoad(false, false, false);
         ASSERT_GE(w->m_pExposureSeries->m_vecExposures.size(), static_cast<int>(files.size()));
     }
-    // Every merge marks the document changed once.
-    int Merges() const { return w->m_iChangeCount; }
+    // Merges in this test: every merge marks the document changed once.
+    int Merges() const { return w->m_iChangeCount - m_changes; }
     CExposure* Exposure(int i) const { return w->m_pExposureSeries->m_vecExposures[i]; }
 
     HDRMainWindow* w = nullptr;
@@ -107,4 +144,9 @@ protected:
     float m_previewSize = 0.0f;
     bool m_previewMode = true;
     bool m_realTime = true;
+    int m_changes = 0;
+
+    static inline CSharedWindow s_window;
+    static inline SDocumentSettings s_settings;
+    static inline std::vector<float> s_mergeValues;
 };

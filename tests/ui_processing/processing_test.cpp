@@ -64,24 +64,57 @@ void ClickBarTo(QSlider* bar, int value)
     ADD_FAILURE() << "no groove position for " << value;
 }
 
+// One main window serves the suite (a construction costs seconds under the sanitizers). Each test
+// finds it as a fresh one would be: no bracket, the HDR stage, the document settings and merge sliders
+// of its construction, the comparison dock as built, and counts taken from the test's start.
 class Processing : public FreshHome
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        const bool previewMode = COptions::getInstance()->m_bPreviewMode;
+        const bool realTime = COptions::getInstance()->m_bRealTimeMode;
+        COptions::getInstance()->m_bPreviewMode = true;
+        COptions::getInstance()->m_bRealTimeMode = true;
+        HDRMainWindow* w = s_window.Build();
+        w->resize(900, 700);
+        w->show();
+        COptions::getInstance()->m_bPreviewMode = previewMode;
+        COptions::getInstance()->m_bRealTimeMode = realTime;
+        s_settings = *DocumentSettings()->Get();
+        HDROperatorDockWidget* dock = w->m_pHDROperatorDock;
+        s_mergeValues.assign(HDROperatorDockWidget::kParameterRows, 0.0f);
+        for (int p = 0; p < HDROperatorDockWidget::kParameterRows; ++p)
+            if (HDRSlider* slider = dock->m_pppParameterSliders[dock->GetCurrentHDRAlgorithmIndex()][p])
+                s_mergeValues[p] = slider->GetValueF();
+        s_compareVisible = w->m_pCompareDock->isVisible();
+    }
+    static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
         FreshHome::SetUp();
         m_previewSize = MP_UI_GetPreviewSize();
         m_previewMode = COptions::getInstance()->m_bPreviewMode;
         m_realTime = COptions::getInstance()->m_bRealTimeMode;
+        w = s_window.Get();
+        ASSERT_TRUE(w);
+        DocumentSettings()->Set(s_settings);
+        ASSERT_TRUE(s_window.DropBracket());
+        for (int p = 0; p < HDROperatorDockWidget::kParameterRows; ++p)
+            if (HDRSlider* slider = MergeSlider(p))
+                slider->SetValueF(s_mergeValues[p]);
+        // Whatever the restored values queued finds no bracket.
+        QCoreApplication::processEvents();
+        w->m_pCompareDock->setVisible(s_compareVisible);
+        // The new document read the stored options again: the test's own come after it.
         COptions::getInstance()->m_bPreviewMode = true;
         COptions::getInstance()->m_bRealTimeMode = true;
-        w = Build();
-        // After the window: its options hand their own preview size to the engine.
         MP_UI_SetPreviewSize(0.1f);
-        w->resize(900, 700);
-        w->show();
         preview = w->m_pImagePreview;
         ASSERT_TRUE(preview);
+        m_changes = w->m_iChangeCount;
+        m_notifications = preview->m_iChangeNotifications;
+        m_fits = preview->m_iFitCalls;
     }
     void TearDown() override
     {
@@ -116,8 +149,14 @@ protected:
         w->postLoad(false, false, false);
         ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
     }
-    // Merges so far: every merge marks the document changed once, as does the preview's notification.
-    int Merges() const { return w->m_iChangeCount - preview->m_iChangeNotifications; }
+    // Merges in this test: every merge marks the document changed once, as does the preview's
+    // notification.
+    int Merges() const
+    {
+        return (w->m_iChangeCount - m_changes) - (preview->m_iChangeNotifications - m_notifications);
+    }
+    // Fits to the window in this test.
+    int Fits() const { return preview->m_iFitCalls - m_fits; }
     CExposure* Exposure(int i) const { return w->m_pExposureSeries->m_vecExposures[i]; }
     // A slider of the merge dock's current method ("Entropie" at the start).
     HDRSlider* MergeSlider(int position) const
@@ -128,17 +167,29 @@ protected:
 
     HDRMainWindow* w = nullptr;
     HDRImagePreview* preview = nullptr;
+    // Context of the test's own connections: they end with the test.
+    QObject m_scope;
     float m_previewSize = 0.0f;
     bool m_previewMode = true;
     bool m_realTime = true;
+    int m_changes = 0, m_notifications = 0, m_fits = 0;
+
+    static CSharedWindow s_window;
+    static SDocumentSettings s_settings;
+    static std::vector<float> s_mergeValues;
+    static bool s_compareVisible;
 };
+CSharedWindow Processing::s_window;
+SDocumentSettings Processing::s_settings;
+std::vector<float> Processing::s_mergeValues;
+bool Processing::s_compareVisible = false;
 
 TEST_F(Processing, LoadShowsTheMergedPictureInTheHdrStageFittedOnce)
 {
     Load();
     EXPECT_TRUE(w->IsHDRStage());
     EXPECT_EQ(Merges(), 1);
-    EXPECT_EQ(preview->m_iFitCalls, 1);
+    EXPECT_EQ(Fits(), 1);
     EXPECT_FALSE(preview->m_Pixmap.isNull());
     EXPECT_EQ(preview->m_Pixmap.width(), static_cast<int>(w->m_pExposureSeries->m_uiPreviewWidth));
     EXPECT_TRUE(w->saveResultImageAct->isEnabled());
@@ -147,7 +198,7 @@ TEST_F(Processing, LoadShowsTheMergedPictureInTheHdrStageFittedOnce)
     // A second merge keeps the zoom the user set meanwhile.
     w->UpdateHDRForced(true);
     EXPECT_EQ(Merges(), 2);
-    EXPECT_EQ(preview->m_iFitCalls, 1);
+    EXPECT_EQ(Fits(), 1);
 }
 
 TEST_F(Processing, ShowDelayBySeriesSize)
@@ -198,7 +249,7 @@ TEST_F(Processing, MergeDockRunOfChangesMergesOnceWithTheNewestValue)
     ASSERT_TRUE(slider->isVisible());
     QSlider* bar = slider->Bar();
     std::vector<float> shown;
-    QObject::connect(preview, &HDRImagePreview::pictureShown,
+    QObject::connect(preview, &HDRImagePreview::pictureShown, &m_scope,
                      [&] { shown.push_back(w->m_pExposureSeries->m_fParameters[2][0]); });
     const int before = Merges();
     // Three steps handed over before the window turns back to its event loop: none merges yet.
@@ -221,7 +272,7 @@ TEST_F(Processing, AStepDuringAMergeNeverShowsAnOlderValueAfterANewerOne)
     HDRSlider* slider = MergeSlider(2);
     QSlider* bar = slider->Bar();
     std::vector<float> shown;
-    QObject::connect(preview, &HDRImagePreview::pictureShown,
+    QObject::connect(preview, &HDRImagePreview::pictureShown, &m_scope,
                      [&] { shown.push_back(w->m_pExposureSeries->m_fParameters[2][0]); });
     const int exposures = w->m_pExposureSeries->m_vecExposures.size();
     g_kernelValues.clear();
@@ -455,11 +506,11 @@ TEST_F(Processing, FirstFitWaitsOutBatchMode)
 {
     MP_UI_SetIsBatchMode(1);
     Load();
-    EXPECT_EQ(preview->m_iFitCalls, 0);
+    EXPECT_EQ(Fits(), 0);
     EXPECT_TRUE(w->m_bFitToScreenPending);
     MP_UI_SetIsBatchMode(0);
     w->UpdateHDRForced(false);
-    EXPECT_EQ(preview->m_iFitCalls, 1);
+    EXPECT_EQ(Fits(), 1);
     EXPECT_FALSE(w->m_bFitToScreenPending);
 }
 
