@@ -2,6 +2,8 @@
 // merged result and a snapshot of the merge inputs. A project participant.
 #pragma once
 
+#include <cstdint>
+
 #include <QCoreApplication>
 #include <QString>
 #include <QVector>
@@ -104,9 +106,12 @@ public:
     // The chain of up to 25 kernel runs over width x height 16-bit RGB pixels from source into
     // destination (which may be the same buffer). Holds the engine for its run; the global progress
     // ends at 1, panorama mode and kernel log are restored. Nothing is computed for a null buffer.
+    // With a picture (width x height 32-bit pixels, rows without gaps) the result is also converted
+    // into it as MP_UI_ConvertRGB48toARGB8888 converts it: where the last kernel allows, inside its
+    // last pass while each band is still in the cache, otherwise after the chain.
     void CalcRAWAdjustOnBuffer(MP_RAWADJUST_DATA data, unsigned width, unsigned height, unsigned short* source,
                                unsigned short* destination, int category, float progressStart, float progressSpan,
-                               float progressDivisor);
+                               float progressDivisor, std::uint32_t* picture = nullptr);
     // The smallest preview size: scaled by powers of 0.999 to the last size above 160 x 120.
     static void CalcRAWAdjustMinimumSize(unsigned width, unsigned height, unsigned* minWidth, unsigned* minHeight);
     // Whether the geometry stage is needed (vignette and auto-fit play no part).

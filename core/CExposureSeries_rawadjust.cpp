@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "SRawModuleData.h"
 #include "runtime/MP_enginelock.h"
 #include "runtime/kernelthreads.h"
+#include "runtime/MP_finalrows.h"
 #include "sampling/MP_zoom.h"
 #include "views/MP_stats.h"
 
@@ -84,6 +86,30 @@ void BlendTask(TaskFuncParams params)
             (static_cast<uint32_t>(s.pCopy[i]) * j + static_cast<uint32_t>(s.pResult[i]) * k) >> 14);
 }
 
+// The kernels whose last pass writes their whole result in place through RunPacks or
+// RunPacksBalanced, once per row: the chain's 8-bit picture can be made inside that pass.
+bool ConvertsInLastPass(const char* kernel)
+{
+    return std::strcmp(kernel, "MP_calcPixelColorTemperature") == 0 ||
+           std::strcmp(kernel, "MP_calcPixelBasicTools") == 0;
+}
+
+// The rows of the result converted into the picture inside a kernel's last pass, and how many.
+struct SPictureRows
+{
+    int width;
+    const uint16_t* result;
+    uint32_t* picture;
+    std::atomic<int> rows{0};
+};
+
+void ConvertPictureRows(void* context, int y0, int y1)
+{
+    auto* s = static_cast<SPictureRows*>(context);
+    MP_UI_ConvertRGB48toARGB8888Rows(s->width, y0, y1, s->result, s->picture);
+    s->rows.fetch_add(y1 - y0, std::memory_order_relaxed);
+}
+
 void Blend(const uint16_t* copy, uint16_t* result, size_t samples, uint32_t k)
 {
     constexpr int kSlices = 64;
@@ -122,7 +148,8 @@ bool CExposureSeries::IsRAWAdjustDistortionActive(MP_RAWADJUST_DATA data)
 
 void CExposureSeries::CalcRAWAdjustOnBuffer(MP_RAWADJUST_DATA data, unsigned width, unsigned height,
                                             unsigned short* source, unsigned short* destination, int category,
-                                            float progressStart, float progressSpan, float progressDivisor)
+                                            float progressStart, float progressSpan, float progressDivisor,
+                                            std::uint32_t* picture)
 {
     // The chain switches engine-wide settings for its run: no other operation may see them.
     MP::EngineLock lock;
@@ -221,13 +248,34 @@ void CExposureSeries::CalcRAWAdjustOnBuffer(MP_RAWADJUST_DATA data, unsigned wid
     HostServices()->SetLuminanceRGBBySliderValues();
     const float scale = std::sqrt(P.previewscalingfactor);
 
+    // The picture is made inside the last kernel's last pass where that kernel allows it: then every
+    // row has been converted exactly once after its last change.
+    int runsLeft = 2 * noise + clouds + banding + 2 * smooth + hotPixel + temperature + whiteBalance + aberration +
+                   colourBalance + tint + brilliance + basic + dynamic + lightShadow + bwPoint + clarity +
+                   microDetail + intensity + palette + colourLightShadow + vignette + geometry + sharpen;
+    SPictureRows pictureRows{static_cast<int>(width), destination, picture};
+    bool pictureMade = false;
+
     double done = 0.0;
     const auto run = [&](const char* kernel, double cost)
     {
         const float start = static_cast<float>(done / T / progressDivisor + progressStart);
         const float span = static_cast<float>(cost / T * progressSpan);
-        RunPostProcessingKernel(kernel, width, height, destination, destination, &P, category, start, span,
-                                true, true);
+        --runsLeft;
+        pictureMade = false;
+        if (picture && runsLeft == 0 && ConvertsInLastPass(kernel))
+        {
+            pictureRows.rows.store(0, std::memory_order_relaxed);
+            const MP::FinalRowsScope rows(ConvertPictureRows, &pictureRows);
+            RunPostProcessingKernel(kernel, width, height, destination, destination, &P, category, start, span,
+                                    true, true);
+            pictureMade = pictureRows.rows.load(std::memory_order_relaxed) == static_cast<int>(height);
+        }
+        else
+        {
+            RunPostProcessingKernel(kernel, width, height, destination, destination, &P, category, start, span,
+                                    true, true);
+        }
         done += cost;
     };
 
@@ -320,6 +368,7 @@ void CExposureSeries::CalcRAWAdjustOnBuffer(MP_RAWADJUST_DATA data, unsigned wid
         {
             Blend(copy, destination, samples, static_cast<uint32_t>(std::sqrt(b) * 16384.0f));
             std::free(copy);
+            pictureMade = false;
         }
     }
     if (basic)
@@ -428,6 +477,9 @@ void CExposureSeries::CalcRAWAdjustOnBuffer(MP_RAWADJUST_DATA data, unsigned wid
         run("MP_calcPixelHDLumSharpen", Cs);
     }
 
+    // No kernel made the picture (none ran, the last one cannot, it ran elsewhere or was cancelled).
+    if (picture && !pictureMade)
+        MP_UI_ConvertRGB48toARGB8888(static_cast<int>(width), static_cast<int>(height), destination, picture);
     MP_UI_SetGlobalCalculationProgress(1.0f);
     std::printf("CalcRAWAdjustOnBuffer: %d ms\n", static_cast<int>(MP_UI_CalcTimeDifference(startTime)));
     std::fflush(stdout);

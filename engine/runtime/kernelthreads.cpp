@@ -1,6 +1,7 @@
 // The engine's task pool and the slicing rules of its drivers. Slice arithmetic is single precision
 // and truncates toward zero, so the slices are the same on every machine for the same thread count.
 #include "runtime/kernelthreads.h"
+#include "runtime/MP_finalrows.h"
 
 #include <algorithm>
 #include <atomic>
@@ -405,6 +406,32 @@ void RunColumnSlices(TaskFunc func, TaskFuncParams& tp, int h)
         C_AddTask(func, tp);
     }
     C_WaitTasks();
+}
+
+namespace
+{
+// Read and written only by the thread that drives the pool, under the engine lock.
+FinalRowsFunc g_pFinalRowsFunc = nullptr;
+void* g_pFinalRowsContext = nullptr;
+} // namespace
+
+FinalRowsScope::FinalRowsScope(FinalRowsFunc func, void* context)
+    : m_pSavedFunc(g_pFinalRowsFunc), m_pSavedContext(g_pFinalRowsContext)
+{
+    g_pFinalRowsFunc = func;
+    g_pFinalRowsContext = context;
+}
+
+FinalRowsScope::~FinalRowsScope()
+{
+    g_pFinalRowsFunc = m_pSavedFunc;
+    g_pFinalRowsContext = m_pSavedContext;
+}
+
+FinalRowsFunc OpenFinalRows(void** context)
+{
+    *context = g_pFinalRowsContext;
+    return g_pFinalRowsFunc;
 }
 
 void ColumnSliceRange(int w, int sliceIndex, int sliceCount, int* first, int* last)

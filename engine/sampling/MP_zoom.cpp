@@ -679,6 +679,21 @@ void MP_UI_ConvertRGB48toARGB8888(int width, int height, const uint16_t* src, ui
     zoomRunWholeRows(MP_task_ConvertRGB48toARGB8888, width, height, src, nullptr, dst);
 }
 
+void MP_UI_ConvertRGB48toARGB8888Rows(int width, int y0, int y1, const uint16_t* src, uint32_t* dst)
+{
+    if (!src || !dst || width < 1 || y0 < 0 || y1 <= y0)
+        return;
+    ZoomVars v;
+    v.width = width;
+    v.src = src;
+    v.argb = dst;
+    TaskFuncParams tp{};
+    tp.vars = &v;
+    tp.y_start = y0;
+    tp.y_end = y1;
+    MP_task_ConvertRGB48toARGB8888(tp);
+}
+
 // Rows are relative to the clipped rectangle's top row.
 static void mapRectRows(TaskFuncParams tp)
 {

@@ -57,6 +57,8 @@ int MP_UI_CalcZoomTable(int type);
 
 // High byte of each sample, alpha 255.
 void MP_UI_ConvertRGB48toARGB8888(int width, int height, const uint16_t* src, uint32_t* dst);
+// The same for the rows [y0, y1) only, on the calling thread (src and dst are the whole pictures).
+void MP_UI_ConvertRGB48toARGB8888Rows(int width, int y0, int y1, const uint16_t* src, uint32_t* dst);
 // Copies a 16-bit RGB image (no overlap) row band by row band on the task pool.
 void MP_UI_CopyRGB48(int width, int height, const uint16_t* src, uint16_t* dst);
 // Rectangle of a 16-bit grey map to a tinted ARGB picture through a gamma table (uses MP_itemp_table).

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "COptions.h"
 #include "CExposureSeries.h"
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
 #include "rawadjust_support.h"
+#include "runtime/MP_finalrows.h"
 #include "sampling/MP_zoom.h"
 
 using namespace RawAdjustTest;
@@ -169,6 +173,116 @@ TEST(RawRealKernels, OneResultAtEveryThreadCount)
     {
         MP_UI_SetIdealThreadCount(n);
         EXPECT_EQ(Develop(d, 256, 256), one) << n << " threads";
+    }
+    MP_UI_SetIdealThreadCount(threads);
+}
+
+// The 8-bit picture the chain makes beside its result, inside the last kernel's last pass where that
+// kernel allows it and after the chain otherwise: bit for bit the conversion of the result, every
+// pixel written, the result itself unchanged; at one thread and at eight (several packs and one).
+TEST(RawRealKernels, PictureIsTheConversionOfTheResult)
+{
+    const int threads = MP_UI_GetIdealThreadCount();
+    constexpr unsigned w = 203, h = 611;
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::pair<V::EValueFloat, float>> values;
+    };
+    const SCase cases[] = {
+        {"temperature last", {{V::eWHITEBALANCE_TEMPERATURE, 0.6f}}},
+        {"basic tools last", {{V::eEXPOSE_CONTRAST, 0.7f}}},
+        {"temperature, then basic tools", {{V::eWHITEBALANCE_TEMPERATURE, 0.2f}, {V::eEXPOSE_CONTRAST, 0.3f}}},
+        {"basic tools, then vignette", {{V::eEXPOSE_CONTRAST, 0.7f}, {V::eDISTORTION_VIGNETTE, 0.8f}}},
+        {"brilliance blend last", {{V::eEXPOSE_BRILLIANCE, 0.4f}}},
+        {"nothing to run", {}},
+    };
+    for (const SCase& c : cases)
+    {
+        SRawModuleData d = Defaults();
+        for (const auto& v : c.values)
+            d.SetValue(v.first, v.second);
+        for (int n : {1, 8})
+        {
+            MP_UI_SetIdealThreadCount(n);
+            CExposureSeries series;
+            series.m_uiWidth = w;
+            series.m_uiHeight = h;
+            const std::vector<unsigned short> source = TestPicture(w, h);
+            std::vector<unsigned short> plain(source.size()), result(source.size());
+            std::vector<uint32_t> picture(static_cast<size_t>(w) * h, 0x12345678u);
+            testing::internal::CaptureStdout();
+            series.CalcRAWAdjustOnBuffer(d.sData, w, h, const_cast<unsigned short*>(source.data()), plain.data(),
+                                         -1, 0.0f, 1.0f, 1.0f);
+            series.CalcRAWAdjustOnBuffer(d.sData, w, h, const_cast<unsigned short*>(source.data()), result.data(),
+                                         -1, 0.0f, 1.0f, 1.0f, picture.data());
+            testing::internal::GetCapturedStdout();
+            ASSERT_EQ(result, plain) << c.name << ", " << n << " threads";
+            std::vector<uint32_t> expected(picture.size());
+            MP_UI_ConvertRGB48toARGB8888(static_cast<int>(w), static_cast<int>(h), result.data(), expected.data());
+            ASSERT_EQ(picture, expected) << c.name << ", " << n << " threads";
+        }
+    }
+    MP_UI_SetIdealThreadCount(threads);
+}
+
+// The last passes the chain converts in hand every row of the result on exactly once, after the row's
+// last change (the picture test above relies on it; a kernel whose pass changes would fail here).
+TEST(RawRealKernels, LastPassesHandEveryRowOnOnce)
+{
+    const int threads = MP_UI_GetIdealThreadCount();
+    constexpr unsigned w = 97, h = 1301;
+    for (const auto& [kernel, value] :
+         {std::pair<const char*, std::pair<V::EValueFloat, float>>{"MP_calcPixelColorTemperature",
+                                                                   {V::eWHITEBALANCE_TEMPERATURE, 0.6f}},
+          {"MP_calcPixelBasicTools", {V::eEXPOSE_CONTRAST, 0.7f}}})
+    {
+        SRawModuleData d = Defaults();
+        d.SetValue(value.first, value.second);
+        std::vector<SCall> calls;
+        {
+            CCallRecorder recorder(false);
+            CExposureSeries series;
+            std::vector<unsigned short> buffer = TestPicture(w, h);
+            testing::internal::CaptureStdout();
+            series.CalcRAWAdjustOnBuffer(d.sData, w, h, buffer.data(), buffer.data(), -1, 0.0f, 1.0f, 1.0f);
+            testing::internal::GetCapturedStdout();
+            calls = recorder.Calls();
+        }
+        ASSERT_EQ(calls.size(), 1u);
+        ASSERT_EQ(calls[0].strName, kernel);
+        for (int n : {1, 3, 8})
+        {
+            MP_UI_SetIdealThreadCount(n);
+            struct SSeen
+            {
+                std::vector<std::atomic<int>> rows;
+                const unsigned short* result;
+                std::vector<unsigned short> atHandOver;
+            } seen{std::vector<std::atomic<int>>(h), nullptr, std::vector<unsigned short>(size_t(w) * h * 3)};
+            std::vector<unsigned short> buffer = TestPicture(w, h);
+            seen.result = buffer.data();
+            MP_Params P = calls[0].sParams;
+            {
+                const MP::FinalRowsScope scope(
+                    [](void* context, int y0, int y1)
+                    {
+                        auto* s = static_cast<SSeen*>(context);
+                        const size_t row = 3 * static_cast<size_t>(w);
+                        std::memcpy(s->atHandOver.data() + y0 * row, s->result + y0 * row,
+                                    (y1 - y0) * row * sizeof(unsigned short));
+                        for (int y = y0; y < y1; ++y)
+                            s->rows[static_cast<size_t>(y)].fetch_add(1);
+                    },
+                    &seen);
+                OpenCLManager::getInstance()->executeKernel(kernel, w, h, reinterpret_cast<float*>(buffer.data()),
+                                                            reinterpret_cast<float*>(buffer.data()), 6, 6, &P, -1,
+                                                            0.0f, 1.0f);
+            }
+            for (unsigned y = 0; y < h; ++y)
+                ASSERT_EQ(seen.rows[y].load(), 1) << kernel << ", " << n << " threads, row " << y;
+            EXPECT_EQ(seen.atHandOver, buffer) << kernel << ", " << n << " threads";
+        }
     }
     MP_UI_SetIdealThreadCount(threads);
 }

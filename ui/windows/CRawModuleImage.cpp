@@ -94,10 +94,15 @@ void CRawModuleCalcThread::Develop(const SRawModuleCalcThreadParam& param)
     MP::EngineLock lock;
     CExposureSeries* series = g_pExposureSeries;
     if (series && param.IsValid() && param.sSource.sizeImage == param.sTarget.sizeImage)
+    {
+        // The chain makes the picture itself, inside its last pass where it can.
         series->CalcRAWAdjustOnBuffer(param.sData.sData,
                                       static_cast<unsigned>(param.sSource.sizeImage.width()),
                                       static_cast<unsigned>(param.sSource.sizeImage.height()),
-                                      param.sSource.pusImage, param.sTarget.pusImage, -1, 0.0f, 1.0f, 1.0f);
+                                      param.sSource.pusImage, param.sTarget.pusImage, -1, 0.0f, 1.0f, 1.0f,
+                                      param.puiPicture);
+        return;
+    }
     if (param.puiPicture && param.sTarget.IsValid())
         MP_UI_ConvertRGB48toARGB8888(param.sTarget.sizeImage.width(), param.sTarget.sizeImage.height(),
                                      param.sTarget.pusImage, param.puiPicture);

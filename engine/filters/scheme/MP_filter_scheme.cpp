@@ -11,6 +11,7 @@
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_finalrows.h"
 
 namespace MP
 {
@@ -120,6 +121,46 @@ FilterProgress CurrentProgress()
     return {_category, _progressstart, _progressdelta};
 }
 
+namespace
+{
+// RunPacks and RunPacksBalanced hand each slice's rows on while a FinalRowsScope is open.
+// The pass's function and the open FinalRowsScope's, for the tasks of one pass (set by the driving
+// thread before it submits them, read by the tasks until its wait returns).
+struct SFinalRowsPass
+{
+    TaskFunc func = nullptr;
+    TaskFunc panoramaFunc = nullptr;
+    FinalRowsFunc rows = nullptr;
+    void* context = nullptr;
+};
+SFinalRowsPass g_sFinalRowsPass;
+
+void FinalRowsTask(TaskFuncParams tp)
+{
+    g_sFinalRowsPass.func(tp);
+    g_sFinalRowsPass.rows(g_sFinalRowsPass.context, tp.y_start, tp.y_end);
+}
+
+void FinalRowsPanoramaTask(TaskFuncParams tp)
+{
+    g_sFinalRowsPass.panoramaFunc(tp);
+    g_sFinalRowsPass.rows(g_sFinalRowsPass.context, tp.y_start, tp.y_end);
+}
+
+// The pass's functions, wrapped to hand their rows on while a FinalRowsScope is open.
+void WrapForFinalRows(TaskFunc* func, TaskFunc* panoramaFunc)
+{
+    void* context = nullptr;
+    const FinalRowsFunc rows = OpenFinalRows(&context);
+    if (!rows)
+        return;
+    g_sFinalRowsPass = {*func, *panoramaFunc, rows, context};
+    *func = FinalRowsTask;
+    if (*panoramaFunc)
+        *panoramaFunc = FinalRowsPanoramaTask;
+}
+} // namespace
+
 void RunPacks(TaskFunc func, TaskFuncParams& tp, int h, int interval, TaskFunc panoramaFunc)
 {
     RunPacks(func, tp, h, interval, CurrentProgress(), panoramaFunc);
@@ -128,6 +169,7 @@ void RunPacks(TaskFunc func, TaskFuncParams& tp, int h, int interval, TaskFunc p
 void RunPacks(TaskFunc func, TaskFuncParams& tp, int h, int interval, const FilterProgress& progress,
               TaskFunc panoramaFunc)
 {
+    WrapForFinalRows(&func, &panoramaFunc);
     const int n = FilterThreads();
     const int P = PackCount(n, h);
     int start = 0;
@@ -153,6 +195,8 @@ void RunPacks(TaskFunc func, TaskFuncParams& tp, int h, int interval, const Filt
 
 void RunPacksBalanced(TaskFunc func, TaskFuncParams& tp, int h, int interval)
 {
+    TaskFunc noPanorama = nullptr;
+    WrapForFinalRows(&func, &noPanorama);
     const int n = FilterThreads();
     const int P = PackCount(n, h);
     const FilterProgress progress = CurrentProgress();
