@@ -41,9 +41,13 @@ namespace
 {
 using documents_support::CAutoContinue;
 
+// The tests share one window, put back to its start before each (the options' export and program
+// rows, the RAW development window's groups and the hand-over values among it).
 class MessageDocs : public FreshHome
 {
 protected:
+    static void SetUpTestSuite() { s_window.Build(); }
+    static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
         FreshHome::SetUp();
@@ -66,7 +70,7 @@ protected:
         COptions::getInstance()->m_bPreviewMode = false;
         MP_UI_SetAskForSaveProjectMode(0);
         DocumentSettings()->SetRawDev(SRawDevSettings());
-        w = Build();
+        w = s_window.Reset();
         w->m_pHDRStatistic = nullptr;
         w->resize(900, 700);
         w->show();
@@ -87,6 +91,7 @@ protected:
     void TearDown() override
     {
         m_continue.reset();
+        s_window.Leave();
         CDialogAnswerer::SetFileAnswerer(nullptr);
         HDRMainWindow::SetModalRunner(nullptr);
         MP_UI_SetAskForSaveProjectMode(0);
@@ -174,6 +179,7 @@ protected:
         return QString::fromStdString(::testing::internal::GetCapturedStdout());
     }
 
+    static documents_support::CResettableWindow s_window;
     QTemporaryDir m_files;
     QString m_private;
     QByteArray m_runtime;
@@ -185,6 +191,7 @@ protected:
     QStringList m_boxTitles;
     std::unique_ptr<CAutoContinue> m_continue = std::make_unique<CAutoContinue>();
 };
+documents_support::CResettableWindow MessageDocs::s_window;
 } // namespace
 
 TEST_F(MessageDocs, EmptyAndRefusedMessagesChangeNothing)

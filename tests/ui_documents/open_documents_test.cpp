@@ -69,9 +69,13 @@ void DeliverDrop(HDRMainWindow* w, QDropEvent* event)
 
 const QString kStreet = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
 
+// The tests share one window, put back to its start before each (options, RAW development window
+// groups, merge presets, counters and tool windows among it).
 class Documents : public FreshHome
 {
 protected:
+    static void SetUpTestSuite() { s_window.Build(); }
+    static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
         FreshHome::SetUp();
@@ -84,7 +88,7 @@ protected:
         DocumentSettings()->SetRawDev(SRawDevSettings());
         // The engine starts with the save question on; these tests ask for it where they want it.
         MP_UI_SetAskForSaveProjectMode(0);
-        w = Build();
+        w = s_window.Reset();
         // The counts go to the host's record, which these tests read, instead of "statistic.ini".
         w->m_pHDRStatistic = nullptr;
         w->resize(900, 700);
@@ -94,6 +98,7 @@ protected:
     void TearDown() override
     {
         m_continue.reset();
+        s_window.Leave();
         CDialogAnswerer::SetFileAnswerer(nullptr);
         HDRMainWindow::SetModalRunner(nullptr);
         MP_UI_SetAskForSaveProjectMode(0);
@@ -161,6 +166,7 @@ protected:
     int Images() const { return documents_support::LoadedImages(w); }
     QString ProgressLog() const { return m_continue->Log(); }
 
+    static documents_support::CResettableWindow s_window;
     QTemporaryDir m_files;
     HDRMainWindow* w = nullptr;
     std::unique_ptr<CAutoContinue> m_continue = std::make_unique<CAutoContinue>();
@@ -169,6 +175,7 @@ protected:
     float m_previewSize = 0.0f;
     bool m_previewMode = true;
 };
+documents_support::CResettableWindow Documents::s_window;
 
 TEST_F(Documents, BracketDialogChecksLoadsAndShowsTheMergedPicture)
 {

@@ -67,9 +67,13 @@ public:
     }
 };
 
+// The tests share one window, put back to its start before each; the one about starts lets it go and
+// builds windows of its own.
 class Projects : public FreshHome
 {
 protected:
+    static void SetUpTestSuite() { s_window.Build(); }
+    static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
         FreshHome::SetUp();
@@ -78,7 +82,10 @@ protected:
         m_previewSize = MP_UI_GetPreviewSize();
         MP_UI_SetPreviewSize(0.1f);
         MP_UI_SetBufferCompressionMode(1);
-        w = Build();
+        // The engine starts with the save question on; these tests ask for it where they want it (an
+        // example opened over a document was refused when this test ran alone).
+        MP_UI_SetAskForSaveProjectMode(0);
+        w = s_window.Reset();
         w->m_pHDRStatistic = nullptr;
         w->resize(900, 700);
         w->show();
@@ -87,6 +94,7 @@ protected:
     void TearDown() override
     {
         m_continue.reset();
+        s_window.Leave();
         CDialogAnswerer::SetFileAnswerer(nullptr);
         HDRMainWindow::SetExampleFolder(QString());
         FreshHome::TearDown();
@@ -134,12 +142,14 @@ protected:
         return m;
     }
 
+    static documents_support::CResettableWindow s_window;
     QTemporaryDir m_files;
     HDRMainWindow* w = nullptr;
     std::unique_ptr<CAutoContinue> m_continue = std::make_unique<CAutoContinue>();
     QStringList m_captions;
     float m_previewSize = 0.0f;
 };
+documents_support::CResettableWindow Projects::s_window;
 } // namespace project_documents_test
 
 using namespace project_documents_test;
@@ -333,8 +343,8 @@ TEST_F(Projects, RecoveryAndUndoPointsOfAProject)
     WriteAll(data + "/temp0/undo.dat", QByteArray(115200, '\x40'));
     WriteAll(data + "/temp1/undo.dat", QByteArray(100, '\x40'));
     WriteAll(data + "/timeline.ini", "[General]\nundolevel=7\n");
-    // The next start without arguments offers it.
-    m_window.reset();
+    // The next start without arguments offers it (the shared window goes; the next test builds it again).
+    s_window.Release();
     AnswerBoxesWith(QStringLiteral("Ja"));
     w = Build();
     w->m_pHDRStatistic = nullptr;

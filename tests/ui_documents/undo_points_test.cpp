@@ -39,9 +39,13 @@ using documents_support::ReadAll;
 using documents_support::SeriesDataOf;
 using documents_support::SSeriesData;
 
+// The tests share one window, put back to its start before each (the options, timeline and undo
+// counters among it).
 class UndoPoints : public FreshHome
 {
 protected:
+    static void SetUpTestSuite() { s_window.Build(); }
+    static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
         FreshHome::SetUp();
@@ -54,7 +58,7 @@ protected:
             *total = 2000.0;
             *free = m_dFreeGB;
         });
-        w = Build();
+        w = s_window.Reset();
         w->m_pHDRStatistic = nullptr;
         w->resize(1000, 760);
         w->show();
@@ -64,6 +68,7 @@ protected:
     }
     void TearDown() override
     {
+        s_window.Leave();
         HDRTimelineDockWidget::SetDiskQuery(nullptr);
         HDRMainWindow::SetModalRunner(nullptr);
         FreshHome::TearDown();
@@ -99,11 +104,13 @@ protected:
     }
     QString IconName() const { return w->getUndoAct->icon().name(); }
 
+    static documents_support::CResettableWindow s_window;
     QTemporaryDir m_files;
     HDRMainWindow* w = nullptr;
     float m_previewSize = 0.0f;
     double m_dFreeGB = 1000.0;
 };
+documents_support::CResettableWindow UndoPoints::s_window;
 } // namespace undo_points_test
 
 using namespace undo_points_test;
