@@ -59,6 +59,25 @@ SRun Run(const QString& program, const QStringList& args)
     return r;
 }
 
+// The four header fields of a binary PPM or PFM ("P6 <w> <h> <max>", "PF <w> <h> <scale>"), each ended by
+// whitespace; pos is left at the first sample byte (one whitespace byte after the last field).
+static QList<QByteArray> NetpbmHeader(const QByteArray& d, int* pos)
+{
+    QList<QByteArray> header;
+    int at = 0;
+    while (header.size() < 4 && at < d.size())
+    {
+        while (at < d.size() && std::isspace(static_cast<unsigned char>(d[at])))
+            ++at;
+        const int start = at;
+        while (at < d.size() && !std::isspace(static_cast<unsigned char>(d[at])))
+            ++at;
+        header << d.mid(start, at - start);
+    }
+    *pos = at + 1;
+    return header;
+}
+
 SPixels ReadWithMagick(const QString& path)
 {
     // As binary 16-bit PPM: "P6\n<w> <h>\n65535\n", then big-endian RGB samples, rows top first. The
@@ -71,17 +90,7 @@ SPixels ReadWithMagick(const QString& path)
         return px;
     const QByteArray& d = r.out;
     int pos = 0;
-    QList<QByteArray> header;
-    while (header.size() < 4 && pos < d.size())
-    {
-        while (pos < d.size() && std::isspace(static_cast<unsigned char>(d[pos])))
-            ++pos;
-        const int start = pos;
-        while (pos < d.size() && !std::isspace(static_cast<unsigned char>(d[pos])))
-            ++pos;
-        header << d.mid(start, pos - start);
-    }
-    ++pos;
+    const QList<QByteArray> header = NetpbmHeader(d, &pos);
     if (header.size() != 4 || header[0] != "P6" || header[3] != "65535")
         return px;
     const int w = header[1].toInt(), h = header[2].toInt();
@@ -106,24 +115,13 @@ SFloatPixels ReadWithPfs(const QString& path)
         return px;
     // "PF\n<w> <h>\n<scale>\n" then little-endian floats (negative scale), bottom row first.
     const QByteArray& d = r.out;
-    int pos = 0, fields = 0;
-    QList<QByteArray> header;
-    while (fields < 4 && pos < d.size())
-    {
-        while (pos < d.size() && std::isspace(static_cast<unsigned char>(d[pos])))
-            ++pos;
-        const int start = pos;
-        while (pos < d.size() && !std::isspace(static_cast<unsigned char>(d[pos])))
-            ++pos;
-        header << d.mid(start, pos - start);
-        ++fields;
-    }
-    ++pos;
+    int pos = 0;
+    const QList<QByteArray> header = NetpbmHeader(d, &pos);
     if (header.size() != 4 || header[0] != "PF" || header[3].toDouble() >= 0.0)
         return px;
     const int w = header[1].toInt(), h = header[2].toInt();
     const size_t count = static_cast<size_t>(w) * h * 3;
-    if (w <= 0 || h <= 0 || static_cast<size_t>(d.size() - pos) < count * 4)
+    if (w <= 0 || h <= 0 || pos > d.size() || static_cast<size_t>(d.size() - pos) < count * 4)
         return px;
     px.width = w;
     px.height = h;

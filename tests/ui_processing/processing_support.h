@@ -45,35 +45,68 @@ inline bool CropWindowIsReset(const CCropWindow* crop)
            crop->GetCropData().fAspect < 0.0f && crop->GetCropData().strText.isEmpty();
 }
 
+// One main window for a suite (a construction costs seconds under the sanitizers), built in preview and
+// real-time mode, with what a test must find as a fresh window would have it: the document settings
+// and merge sliders of its construction.
+class CSuiteWindow
+{
+public:
+    HDRMainWindow* Build()
+    {
+        const bool previewMode = COptions::getInstance()->m_bPreviewMode;
+        const bool realTime = COptions::getInstance()->m_bRealTimeMode;
+        COptions::getInstance()->m_bPreviewMode = true;
+        COptions::getInstance()->m_bRealTimeMode = true;
+        HDRMainWindow* w = m_window.Build();
+        w->resize(900, 700);
+        w->show();
+        COptions::getInstance()->m_bPreviewMode = previewMode;
+        COptions::getInstance()->m_bRealTimeMode = realTime;
+        m_settings = *DocumentSettings()->Get();
+        m_mergeValues.assign(HDROperatorDockWidget::kParameterRows, 0.0f);
+        for (int p = 0; p < HDROperatorDockWidget::kParameterRows; ++p)
+            if (HDRSlider* slider = MergeSlider(w, p))
+                m_mergeValues[p] = slider->GetValueF();
+        return w;
+    }
+    void Release() { m_window.Release(); }
+    HDRMainWindow* Get() const { return m_window.Get(); }
+    // Drops the last test's bracket and puts the settings and the merge sliders back.
+    bool Restore()
+    {
+        HDRMainWindow* w = m_window.Get();
+        if (!w)
+            return false;
+        DocumentSettings()->Set(m_settings);
+        if (!m_window.DropBracket())
+            return false;
+        for (int p = 0; p < HDROperatorDockWidget::kParameterRows; ++p)
+            if (HDRSlider* slider = MergeSlider(w, p))
+                slider->SetValueF(m_mergeValues[p]);
+        // Whatever the restored values queued finds no bracket.
+        QCoreApplication::processEvents();
+        return true;
+    }
+    static HDRSlider* MergeSlider(HDRMainWindow* w, int position)
+    {
+        HDROperatorDockWidget* dock = w->m_pHDROperatorDock;
+        return dock->m_pppParameterSliders[dock->GetCurrentHDRAlgorithmIndex()][position];
+    }
+
+private:
+    CSharedWindow m_window;
+    SDocumentSettings m_settings;
+    std::vector<float> m_mergeValues;
+};
+
 // One main window serves a suite (a construction costs seconds under the sanitizers). Each test finds
 // it as a fresh one would be: no bracket, the document settings and merge sliders of its construction,
 // and counts taken from the test's start.
 class LoadedWindow : public FreshHome
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        const bool previewMode = COptions::getInstance()->m_bPreviewMode;
-        const bool realTime = COptions::getInstance()->m_bRealTimeMode;
-        COptions::getInstance()->m_bPreviewMode = true;
-        COptions::getInstance()->m_bRealTimeMode = true;
-        HDRMainWindow* w = s_window.Build();
-        w->resize(900, 700);
-        w->show();
-        COptions::getInstance()->m_bPreviewMode = previewMode;
-        COptions::getInstance()->m_bRealTimeMode = realTime;
-        s_settings = *DocumentSettings()->Get();
-        s_mergeValues.assign(HDROperatorDockWidget::kParameterRows, 0.0f);
-        for (int p = 0; p < HDROperatorDockWidget::kParameterRows; ++p)
-            if (HDRSlider* slider = MergeSlider(w, p))
-                s_mergeValues[p] = slider->GetValueF();
-    }
+    static void SetUpTestSuite() { s_window.Build(); }
     static void TearDownTestSuite() { s_window.Release(); }
-    static HDRSlider* MergeSlider(HDRMainWindow* w, int position)
-    {
-        HDROperatorDockWidget* dock = w->m_pHDROperatorDock;
-        return dock->m_pppParameterSliders[dock->GetCurrentHDRAlgorithmIndex()][position];
-    }
     void SetUp() override
     {
         FreshHome::SetUp();
@@ -82,13 +115,7 @@ protected:
         m_realTime = COptions::getInstance()->m_bRealTimeMode;
         w = s_window.Get();
         ASSERT_TRUE(w);
-        DocumentSettings()->Set(s_settings);
-        ASSERT_TRUE(s_window.DropBracket());
-        for (int p = 0; p < HDROperatorDockWidget::kParameterRows; ++p)
-            if (HDRSlider* slider = MergeSlider(w, p))
-                slider->SetValueF(s_mergeValues[p]);
-        // Whatever the restored values queued finds no bracket.
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(s_window.Restore());
         // The new document read the stored options again: the test's own come after it.
         COptions::getInstance()->m_bPreviewMode = true;
         COptions::getInstance()->m_bRealTimeMode = true;
@@ -146,7 +173,5 @@ protected:
     bool m_realTime = true;
     int m_changes = 0;
 
-    static inline CSharedWindow s_window;
-    static inline SDocumentSettings s_settings;
-    static inline std::vector<float> s_mergeValues;
+    static inline CSuiteWindow s_window;
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../ui_mainwindow/mainwindow_support.h"
+#include "processing_support.h"
 #include "docks/CCompareDockWidget.h"
 #include "windows/CCropWindow.h"
 #include "CExposure.h"
@@ -70,25 +71,7 @@ void ClickBarTo(QSlider* bar, int value)
 class Processing : public FreshHome
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        const bool previewMode = COptions::getInstance()->m_bPreviewMode;
-        const bool realTime = COptions::getInstance()->m_bRealTimeMode;
-        COptions::getInstance()->m_bPreviewMode = true;
-        COptions::getInstance()->m_bRealTimeMode = true;
-        HDRMainWindow* w = s_window.Build();
-        w->resize(900, 700);
-        w->show();
-        COptions::getInstance()->m_bPreviewMode = previewMode;
-        COptions::getInstance()->m_bRealTimeMode = realTime;
-        s_settings = *DocumentSettings()->Get();
-        HDROperatorDockWidget* dock = w->m_pHDROperatorDock;
-        s_mergeValues.assign(HDROperatorDockWidget::kParameterRows, 0.0f);
-        for (int p = 0; p < HDROperatorDockWidget::kParameterRows; ++p)
-            if (HDRSlider* slider = dock->m_pppParameterSliders[dock->GetCurrentHDRAlgorithmIndex()][p])
-                s_mergeValues[p] = slider->GetValueF();
-        s_compareVisible = w->m_pCompareDock->isVisible();
-    }
+    static void SetUpTestSuite() { s_compareVisible = s_window.Build()->m_pCompareDock->isVisible(); }
     static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
@@ -98,13 +81,7 @@ protected:
         m_realTime = COptions::getInstance()->m_bRealTimeMode;
         w = s_window.Get();
         ASSERT_TRUE(w);
-        DocumentSettings()->Set(s_settings);
-        ASSERT_TRUE(s_window.DropBracket());
-        for (int p = 0; p < HDROperatorDockWidget::kParameterRows; ++p)
-            if (HDRSlider* slider = MergeSlider(p))
-                slider->SetValueF(s_mergeValues[p]);
-        // Whatever the restored values queued finds no bracket.
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(s_window.Restore());
         w->m_pCompareDock->setVisible(s_compareVisible);
         // The new document read the stored options again: the test's own come after it.
         COptions::getInstance()->m_bPreviewMode = true;
@@ -159,11 +136,7 @@ protected:
     int Fits() const { return preview->m_iFitCalls - m_fits; }
     CExposure* Exposure(int i) const { return w->m_pExposureSeries->m_vecExposures[i]; }
     // A slider of the merge dock's current method ("Entropie" at the start).
-    HDRSlider* MergeSlider(int position) const
-    {
-        return w->m_pHDROperatorDock->m_pppParameterSliders[w->m_pHDROperatorDock->GetCurrentHDRAlgorithmIndex()]
-                                                          [position];
-    }
+    HDRSlider* MergeSlider(int position) const { return CSuiteWindow::MergeSlider(w, position); }
 
     HDRMainWindow* w = nullptr;
     HDRImagePreview* preview = nullptr;
@@ -174,14 +147,10 @@ protected:
     bool m_realTime = true;
     int m_changes = 0, m_notifications = 0, m_fits = 0;
 
-    static CSharedWindow s_window;
-    static SDocumentSettings s_settings;
-    static std::vector<float> s_mergeValues;
+    static CSuiteWindow s_window;
     static bool s_compareVisible;
 };
-CSharedWindow Processing::s_window;
-SDocumentSettings Processing::s_settings;
-std::vector<float> Processing::s_mergeValues;
+CSuiteWindow Processing::s_window;
 bool Processing::s_compareVisible = false;
 
 TEST_F(Processing, LoadShowsTheMergedPictureInTheHdrStageFittedOnce)
