@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/sample_writer.h"
+#include "sample_bracket.h"
 
 namespace RoadTest
 {
@@ -41,16 +41,5 @@ inline SRun Run(const QString& program, const QStringList& args,
     return r;
 }
 
-// The sample writer's bracket (sample_ev-2, sample_ev+0 and sample_ev+2, JPEG) of the given size in
-// the folder, written in this process as halvero-sample writes it: for the tests that need a bracket,
-// not the program.
-inline void WriteSampleBracket(const QString& folder, int width, int height)
-{
-    SampleWriter::SSettings s;
-    s.iWidth = width;
-    s.iHeight = height;
-    s.strFolder = folder;
-    QString error;
-    ASSERT_TRUE(SampleWriter::Write(s, nullptr, &error)) << error.toStdString();
-}
+using TestSupport::WriteSampleBracket;
 } // namespace RoadTest

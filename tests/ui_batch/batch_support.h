@@ -23,7 +23,7 @@
 #include "docks/HDRPostProcessingDockWidget.h"
 #include "docks/HDRPresetGroupBox.h"
 #include "kit/GUIBaseWidgets.h"
-#include "lib/sample_writer.h"
+#include "sample_bracket.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "windows/HDRBatchExposureWidget.h"
 #include "windows/HDRBatchWindow.h"
@@ -40,13 +40,7 @@ namespace BatchTest
 // folder, written in this process as halvero-sample writes it.
 inline void WriteSample(const QString& folder, const QString& name, int width, int height)
 {
-    SampleWriter::SSettings s;
-    s.iWidth = width;
-    s.iHeight = height;
-    s.strName = name;
-    s.strFolder = folder;
-    QString error;
-    ASSERT_TRUE(SampleWriter::Write(s, nullptr, &error)) << error.toStdString();
+    TestSupport::WriteSampleBracket(folder, width, height, name);
 }
 
 // The brackets "a", "b" and "c" (640 x 512), made once per program.

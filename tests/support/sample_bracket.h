@@ -1,0 +1,25 @@
+// The sample writer's bracket for tests that need a bracket, not the program: NAME_ev-2, NAME_ev+0 and
+// NAME_ev+2 (JPEG) of the given size in the folder, written in this process as halvero-sample writes it.
+// For programs linked with the tools' library.
+#pragma once
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "lib/sample_writer.h"
+
+namespace TestSupport
+{
+inline void WriteSampleBracket(const QString& folder, int width, int height,
+                               const QString& name = QStringLiteral("sample"))
+{
+    SampleWriter::SSettings s;
+    s.iWidth = width;
+    s.iHeight = height;
+    s.strName = name;
+    s.strFolder = folder;
+    QString error;
+    ASSERT_TRUE(SampleWriter::Write(s, nullptr, &error)) << error.toStdString();
+}
+} // namespace TestSupport
