@@ -414,6 +414,9 @@ void BM_OneThumbnail(benchmark::State& state)
                            static_cast<float>(SFixture::kW), static_cast<float>(SFixture::kH), 0.0f, 0.0f,
                            static_cast<float>(SFixture::kW), static_cast<float>(SFixture::kH));
                        reduceMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+                       // The chain starts as the window's does, with the pool's workers asleep (right
+                       // after the reduction they would still be spinning and take the first wave at once).
+                       std::this_thread::sleep_for(std::chrono::milliseconds(5));
                        t.restart();
                        g_pExposureSeries->CalcRAWAdjustOnBuffer(w->m_sData.sData, tw, th, buffer.data(),
                                                                 buffer.data(), -1, 0.0f, 1.0f, 1.0f);
