@@ -248,8 +248,8 @@ TEST(TextureGenerator, PicturesFollowTheirSheetLayouts)
 
 // ---- every texture filter, with its defaults, on our pictures ---------------------------------------
 
-constexpr int kW = 256;
-constexpr int kH = 192;
+constexpr int kW = 128;
+constexpr int kH = 96;
 
 struct ParamsDeleter
 {
