@@ -85,14 +85,16 @@ void LoadOne(const STextureEntry& row, const SFolders& folders)
     const bool haveFile = QFile::exists(paths[0]) || QFile::exists(paths[1]);
     const PictureSource source = g_source.load();
     // Without a file the generator draws an 8-bit picture straight into a block of its final size: no
-    // 16-bit block to write and give back.
+    // 16-bit block to write and give back. Without a file and a source the 8-bit slot stays black,
+    // as its zeroed block of the final size is.
     const bool drawReduced = !haveFile && row.eightBit && source == &GeneratorSource;
+    const bool blackReduced = !haveFile && row.eightBit && !source;
     void* block = nullptr;
     if (row.width > 0 && row.height > 0)
     {
         // Huge pages for a large block (advised before its pages are first written): far fewer faults
         // while it is filled.
-        const size_t size = static_cast<size_t>(pixels) * (drawReduced ? 3u : 6u);
+        const size_t size = static_cast<size_t>(pixels) * (drawReduced || blackReduced ? 3u : 6u);
         block = MP::AdviseHugePages(std::calloc(size, 1u), size);
     }
     if (!block)
@@ -102,9 +104,10 @@ void LoadOne(const STextureEntry& row, const SFolders& folders)
         return;
     }
     int itemSize = 6;
-    if (drawReduced)
+    if (drawReduced || blackReduced)
     {
-        TextureGenerator::DrawReduced(row, static_cast<unsigned char*>(block), PictureThreads());
+        if (drawReduced)
+            TextureGenerator::DrawReduced(row, static_cast<unsigned char*>(block), PictureThreads());
         itemSize = 3;
     }
     else

@@ -1,5 +1,6 @@
 // Importing add-on packages: the family, marker and version checks with their boxes, the copies and
 // the bookkeeping ini, and the faults the import guards against.
+#include "../ui_mainwindow/mainwindow_support.h"
 #include "addons_support.h"
 #include "kit/GUIBaseWidgets.h"
 #include "windows/HDROptionsWindow.h"
@@ -8,13 +9,42 @@ namespace addon_import_test
 {
 using namespace addons_support;
 
+// One window for the suite, in a home of its own (a construction costs seconds under the sanitizers):
+// an import changes its add-on folder, its list of imported packages and, in one test, the options'
+// presets folder, which go back after each test.
 class AddonImport : public AddonFixture
 {
 protected:
+    static void SetUpTestSuite() { s_shared.Build(); }
+    static void TearDownTestSuite() { s_shared.Release(); }
     void SetUp() override
     {
         AddonFixture::SetUp();
-        Build();
+        ASSERT_NE(Window(), nullptr);
+        m_presetsFolder = PresetsFolder()->text();
+    }
+    void TearDown() override
+    {
+        QDir(Addons()).removeRecursively();
+        Window()->m_slAddonsImported.clear();
+        Window()->m_slAddonsRemoved.clear();
+        PresetsFolder()->setText(m_presetsFolder);
+        AddonFixture::TearDown();
+    }
+    static HDRMainWindow* Window() { return s_shared.Get(); }
+    static QLineEdit* PresetsFolder()
+    {
+        return Window()->m_pOptionsWindow->m_pPathLineEdit[HDROptionsWindow::ePathPresets];
+    }
+    // The shared window's data and add-on folders.
+    static QString Data() { return Window()->m_sUserDataPath; }
+    static QString Addons() { return Data() + "Addons/"; }
+    // Imports a package into the shared window with its output captured.
+    static void Import(const QString& path)
+    {
+        ::testing::internal::CaptureStdout();
+        Window()->AddonImport(path);
+        ::testing::internal::GetCapturedStdout();
     }
     // A package folder with a description, two presets and two textures in their sub-folders.
     QString FullPackage(const Keys& keys, const QString& fileName = "fx.hvaddon")
@@ -26,7 +56,10 @@ protected:
         WriteFile(Source() + "/textures/an_tone01.dat", QByteArray(30, 't'));
         return MakePackage(Source(), fileName, keys);
     }
+    QString m_presetsFolder;
+    static CSharedWindow s_shared;
 };
+CSharedWindow AddonImport::s_shared;
 
 TEST_F(AddonImport, FamilyMarkerAndVersionDecideTheBox)
 {
@@ -73,8 +106,8 @@ TEST_F(AddonImport, FamilyMarkerAndVersionDecideTheBox)
     }
     // Nothing was written outside the add-on folder.
     EXPECT_FALSE(QFile::exists(Data() + "x.xml"));
-    EXPECT_FALSE(QFile::exists(m_home.path() + "/home/x.xml"));
-    EXPECT_EQ(m_window->m_slAddonsImported, QStringList{"fx.hvaddon"});
+    EXPECT_FALSE(QFile::exists(Data() + "../x.xml"));
+    EXPECT_EQ(Window()->m_slAddonsImported, QStringList{"fx.hvaddon"});
 }
 
 TEST_F(AddonImport, CopiesAndRecordsEveryFile)
@@ -108,7 +141,7 @@ TEST_F(AddonImport, CopiesAndRecordsEveryFile)
     EXPECT_EQ(QFileInfo(Addons() + "textures/2d_cubes.dat").size(), 66);
     QSettings again(Addons() + "fx.ini", QSettings::IniFormat);
     EXPECT_EQ(again.value("size4").toLongLong(), 66);
-    EXPECT_EQ(m_window->m_slAddonsImported, (QStringList{"other.hvaddon", "fx.hvaddon"}));
+    EXPECT_EQ(Window()->m_slAddonsImported, (QStringList{"other.hvaddon", "fx.hvaddon"}));
 }
 
 TEST_F(AddonImport, WithoutFolderKeysTakesTheFilesBesideThePackage)
@@ -159,16 +192,16 @@ TEST_F(AddonImport, APackageChosenFromTheAddonFolderKeepsItself)
 
 TEST_F(AddonImport, TheCommandAsksForAPackage)
 {
-    m_window->importAddonAct->trigger();
+    Window()->importAddonAct->trigger();
     ASSERT_EQ(m_fileRequests.size(), 1);
     EXPECT_TRUE(m_fileRequests[0].startsWith("Addon importieren|"));
     EXPECT_TRUE(m_fileRequests[0].endsWith("|Halvero Addon (*.hvaddon)"));
     EXPECT_TRUE(m_boxes.isEmpty()); // cancelled: nothing happens
     m_fileAnswer = FullPackage(OwnKeys("Chosen"));
-    m_window->importAddonAct->trigger();
-    EXPECT_EQ(m_window->m_slAddonsImported, QStringList{"fx.hvaddon"});
+    Window()->importAddonAct->trigger();
+    EXPECT_EQ(Window()->m_slAddonsImported, QStringList{"fx.hvaddon"});
     // The running window's table is not touched.
-    EXPECT_FALSE(m_window->AddonIsValid(0));
+    EXPECT_FALSE(Window()->AddonIsValid(0));
 }
 
 TEST_F(AddonImport, TheDialogStartsInThePresetsFolderOfTheOptionsElseTheRememberedOne)
@@ -176,16 +209,16 @@ TEST_F(AddonImport, TheDialogStartsInThePresetsFolderOfTheOptionsElseTheRemember
     const QString remembered = m_home.path() + "/remembered", presets = m_home.path() + "/presets";
     QDir().mkpath(remembered);
     QDir().mkpath(presets);
-    m_window->pathToFolderSettings(remembered + "/shot.hdr", "lastDialogPath", true);
-    m_window->importAddonAct->trigger();
-    m_window->m_pOptionsWindow->m_pPathLineEdit[HDROptionsWindow::ePathPresets]->setText(presets);
+    Window()->pathToFolderSettings(remembered + "/shot.hdr", "lastDialogPath", true);
+    Window()->importAddonAct->trigger();
+    Window()->m_pOptionsWindow->m_pPathLineEdit[HDROptionsWindow::ePathPresets]->setText(presets);
     m_fileAnswer = FullPackage(OwnKeys("Chosen"));
-    m_window->importAddonAct->trigger();
+    Window()->importAddonAct->trigger();
     ASSERT_EQ(m_fileRequests.size(), 2);
     EXPECT_EQ(m_fileRequests[0].section('|', 1, 1), remembered);
     EXPECT_EQ(m_fileRequests[1].section('|', 1, 1), presets);
     // The package's folder is not remembered.
-    EXPECT_EQ(m_window->pathfromFolderSettings("lastDialogPath"), remembered);
-    EXPECT_EQ(m_window->m_slAddonsImported, QStringList{"fx.hvaddon"});
+    EXPECT_EQ(Window()->pathfromFolderSettings("lastDialogPath"), remembered);
+    EXPECT_EQ(Window()->m_slAddonsImported, QStringList{"fx.hvaddon"});
 }
 } // namespace addon_import_test

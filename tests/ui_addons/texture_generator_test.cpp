@@ -134,12 +134,28 @@ const std::map<std::string, uint64_t> kFileChecksums = {
     {"li_spot03.dat", 0x0c28e4865d2aa129ull},
 };
 
+// Over the raw bytes: the test programs are built unoptimised, where an iterator loop costs a call a
+// byte.
 uint64_t Fnv1a(const std::vector<unsigned char>& bytes)
 {
     uint64_t x = 14695981039346656037ull;
-    for (unsigned char c : bytes)
-        x = (x ^ c) * 1099511628211ull;
+    const unsigned char* p = bytes.data();
+    for (size_t i = 0, n = bytes.size(); i < n; ++i)
+        x = (x ^ p[i]) * 1099511628211ull;
     return x;
+}
+
+// The spread of the samples (largest minus smallest), over the raw samples as above.
+int Spread(const std::vector<uint16_t>& samples)
+{
+    const uint16_t* p = samples.data();
+    uint16_t low = 0xFFFF, high = 0;
+    for (size_t i = 0, n = samples.size(); i < n; ++i)
+    {
+        low = p[i] < low ? p[i] : low;
+        high = p[i] > high ? p[i] : high;
+    }
+    return samples.empty() ? 0 : high - low;
 }
 
 TEST(TextureGenerator, OneFileOfEachFamilyIsExactAndRepeatable)
@@ -154,20 +170,21 @@ TEST(TextureGenerator, OneFileOfEachFamilyIsExactAndRepeatable)
         ASSERT_TRUE(TextureGenerator::Generate(name, &one, &w, &h, 1));
         EXPECT_EQ(w, e->width);
         EXPECT_EQ(h, e->height);
-        EXPECT_EQ(TextureGenerator::ToFileBytes(one).size(), static_cast<size_t>(w) * h * 6);
+        const std::vector<unsigned char> fileBytes = TextureGenerator::ToFileBytes(one);
+        EXPECT_EQ(fileBytes.size(), static_cast<size_t>(w) * h * 6);
         ASSERT_TRUE(TextureGenerator::Generate(name, &four, &w, &h, 4));
         // Two runs, one on a single thread and one on four, give the same bytes, the bytes drawn before
         // (a faster drawing must keep every one).
-        EXPECT_TRUE(one == four) << "the runs differ";
-        EXPECT_EQ(Fnv1a(TextureGenerator::ToFileBytes(one)), kFileChecksums.at(name));
+        ASSERT_EQ(four.size(), one.size());
+        EXPECT_EQ(std::memcmp(one.data(), four.data(), one.size() * 2), 0) << "the runs differ";
+        EXPECT_EQ(Fnv1a(fileBytes), kFileChecksums.at(name));
         // The 8-bit drawing through band buffers equals the reduction of the 16-bit picture.
         std::vector<unsigned char> expected(one.size()), reduced(one.size(), 0x5a);
         TextureGenerator::ReduceTo8(one.data(), one.size(), expected.data());
         TextureGenerator::DrawReduced(*e, reduced.data(), 3);
-        EXPECT_TRUE(reduced == expected) << "the 8-bit drawing differs";
+        EXPECT_EQ(std::memcmp(reduced.data(), expected.data(), reduced.size()), 0) << "the 8-bit drawing differs";
         // A picture, not a flat plane.
-        const auto mm = std::minmax_element(one.begin(), one.end());
-        EXPECT_GT(*mm.second - *mm.first, 4000);
+        EXPECT_GT(Spread(one), 4000);
     }
     std::vector<uint16_t> untouched(3, 7);
     EXPECT_FALSE(TextureGenerator::Generate("2d_cubes09.dat", &untouched, nullptr, nullptr, 1));
@@ -231,8 +248,8 @@ TEST(TextureGenerator, PicturesFollowTheirSheetLayouts)
 
 // ---- every texture filter, with its defaults, on our pictures ---------------------------------------
 
-constexpr int kW = 256;
-constexpr int kH = 192;
+constexpr int kW = 128;
+constexpr int kH = 96;
 
 struct ParamsDeleter
 {

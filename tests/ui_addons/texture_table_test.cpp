@@ -5,12 +5,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
 
 #include "CTextureGenerator.h"
 #include "CTextureTable.h"
+#include "../ui_mainwindow/mainwindow_support.h"
 #include "addons_support.h"
 
 namespace texture_table_test
@@ -58,27 +60,37 @@ QByteArray Samples(int count, uint16_t value)
     return b;
 }
 
+// One window for the suite, in a home of its own (a construction costs seconds under the sanitizers);
+// each test sets the add-on groups it needs, and its texture files, slots and groups go after it.
 class WindowTextures : public AddonFixture
 {
 protected:
+    static void SetUpTestSuite() { s_shared.Build(); }
+    static void TearDownTestSuite() { s_shared.Release(); }
     void SetUp() override
     {
         AddonFixture::SetUp();
-        Build();
+        ASSERT_NE(s_shared.Get(), nullptr);
         m_program = QCoreApplication::applicationDirPath();
         m_program = m_program.left(m_program.lastIndexOf('/')) + "/textures/";
     }
     void TearDown() override
     {
         QDir(m_program).removeRecursively();
+        QDir(Addons()).removeRecursively();
+        for (sAddon& a : Window()->m_sAddon)
+            a = sAddon();
         AddonFixture::TearDown();
     }
+    static HDRMainWindow* Window() { return s_shared.Get(); }
+    // The shared window's add-on folder.
+    static QString Addons() { return Window()->m_sUserDataPath + "Addons/"; }
     // Switches the groups of one accepted add-on (none when empty).
     void Groups(std::initializer_list<bool sAddon::*> flags, bool valid = true)
     {
-        for (sAddon& a : m_window->m_sAddon)
+        for (sAddon& a : Window()->m_sAddon)
             a = sAddon();
-        sAddon& a = m_window->m_sAddon[0];
+        sAddon& a = Window()->m_sAddon[0];
         a.bValid = valid;
         for (bool sAddon::*f : flags)
             a.*f = true;
@@ -87,7 +99,7 @@ protected:
     QString Load()
     {
         ::testing::internal::CaptureStdout();
-        m_window->LoadAllTextures();
+        Window()->LoadAllTextures();
         return QString::fromStdString(::testing::internal::GetCapturedStdout()).trimmed();
     }
     void Reset()
@@ -97,7 +109,9 @@ protected:
             MP_UI_SetTextureNeeded(i, 0);
     }
     QString m_program;
+    static CSharedWindow s_shared;
 };
+CSharedWindow WindowTextures::s_shared;
 
 TEST_F(WindowTextures, GroupsAndMarksDecideTheSlots)
 {
@@ -128,7 +142,7 @@ TEST_F(WindowTextures, GroupsAndMarksDecideTheSlots)
         Reset();
         Groups({}, c.valid);
         for (auto f : c.flags)
-            m_window->m_sAddon[0].*f = true;
+            Window()->m_sAddon[0].*f = true;
         for (const auto& m : c.marks)
             Mark(m.first, m.second);
         const QString line = Load();
@@ -201,6 +215,10 @@ TEST_F(WindowTextures, SlotsTakeTheRowsLayout)
         EXPECT_EQ(MP_UI_GetTextureItemsize(c.slot), c.item);
         EXPECT_EQ(MP_UI_GetTextureTyp(c.slot), c.kind);
     }
+    // Without a file or a picture source an 8-bit slot is black to its last byte.
+    const auto* moon = static_cast<const unsigned char*>(MP_UI_GetTexturePointer(1));
+    ASSERT_NE(moon, nullptr);
+    EXPECT_EQ(std::count(moon, moon + 1000 * 1000 * 3, 0), 1000 * 1000 * 3);
 }
 
 TEST_F(WindowTextures, ShortAndLongFilesNeverLeaveStrayBytes)
@@ -235,7 +253,7 @@ TEST_F(WindowTextures, FreeAndReloadAndTheFullTable)
     EXPECT_TRUE(first.startsWith("LoadAllTextures - Texture Memory: "));
     EXPECT_NE(first, "LoadAllTextures - Texture Memory: 0 MB");
     ::testing::internal::CaptureStdout();
-    m_window->FreeAllTextures();
+    Window()->FreeAllTextures();
     EXPECT_EQ(QString::fromStdString(::testing::internal::GetCapturedStdout()).trimmed(),
               "FreeAllTextures - Texture Memory: 0 MB");
     EXPECT_TRUE(FilledSlots().empty());

@@ -278,7 +278,28 @@ protected:
     {
         // The window before goes first: its teardown must not eat into the new one's reply time.
         m_window.reset();
-        HDRMainWindow* w = Build();
+        return WaitForReplies(Build(), expectDownloads);
+    }
+    // The window built before asks the server again, as a construction does (a construction costs
+    // seconds under the sanitizers; the replies are handled alike): the ask's lines land in
+    // m_constructionLines, the replies' in m_replyLines.
+    HDRMainWindow* AskAgainAndWait(bool expectDownloads = true)
+    {
+        HDRMainWindow* w = m_window.get();
+        w->m_listHookCalls.clear();
+        ::testing::internal::CaptureStdout();
+        w->RestartServerDownloads();
+        m_constructionLines =
+            QString::fromStdString(::testing::internal::GetCapturedStdout()).split(QLatin1Char('\n'));
+        return WaitForReplies(w, expectDownloads);
+    }
+    // The first case of a table builds the window, the others ask again with it.
+    HDRMainWindow* ReplyWindow(bool expectDownloads = true)
+    {
+        return m_window ? AskAgainAndWait(expectDownloads) : BuildAndWait(expectDownloads);
+    }
+    HDRMainWindow* WaitForReplies(HDRMainWindow* w, bool expectDownloads)
+    {
         // The options window of the construction stores its own language choice: the locale the
         // replies are read in is set afterwards.
         if (!m_sReplyLocale.isEmpty())
@@ -623,7 +644,7 @@ TEST_F(FamilyWindow, OfferedVersionsNewsAndTheLogo)
         m_boxes.clear();
         m_sGrabName = c.pVersionLine && QByteArray(c.pName) == "minor newer" ? QStringLiteral("family_update.png")
                                                                              : QString();
-        HDRMainWindow* w = BuildAndWait();
+        HDRMainWindow* w = ReplyWindow();
         EXPECT_EQ(server.m_paths.size(), 2);
         EXPECT_TRUE(server.m_paths.contains(kVersionsPath));
         EXPECT_EQ(server.m_paths.filter(QRegularExpression(
@@ -666,7 +687,7 @@ TEST_F(FamilyWindow, OfferedVersionsNewsAndTheLogo)
     m_sReplyLocale = QStringLiteral("de_DE");
     m_boxes.clear();
     m_sGrabName = QStringLiteral("family_news.png");
-    HDRMainWindow* w = BuildAndWait();
+    HDRMainWindow* w = ReplyWindow();
     ASSERT_EQ(w->corvanaLogoButton->icon().name(), QStringLiteral("CorvanaNews"));
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -758,7 +779,7 @@ TEST_F(FamilyWindow, FailedOrRefusedRepliesChangeNothing)
                                               ? SReply{}
                                               : c.reply;
         m_boxes.clear();
-        HDRMainWindow* w = BuildAndWait();
+        HDRMainWindow* w = ReplyWindow();
         EXPECT_EQ(FileBytes(UserFile(QStringLiteral("versiondownload.ini"))), storedVersions);
         EXPECT_EQ(FileBytes(UserFile(QStringLiteral("welcome.ini"))), storedWelcome);
         EXPECT_TRUE(m_boxes.empty());
@@ -853,7 +874,7 @@ TEST_F(FamilyWindow, WithoutAWebServerNothingIsRequested)
     {
         SCOPED_TRACE(address.toStdString());
         WriteLinkIni(address);
-        HDRMainWindow* w = BuildAndWait(false);
+        HDRMainWindow* w = ReplyWindow(false);
         QTest::qWait(200);
         EXPECT_EQ(w->m_pVersionDownloader, nullptr);
         EXPECT_EQ(w->m_pWelcomeDownloader, nullptr);

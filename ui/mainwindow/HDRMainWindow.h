@@ -638,6 +638,9 @@ public:
 
     // Rebuilds the start page (m_sStartText): the start picture on the theme's background colour.
     void setDefaultWelcomeTextWithBackground();
+    // Reads the link settings again and asks the publisher's server for the welcome page and the
+    // versions file as the construction does (the downloads of an earlier ask are let go first).
+    void RestartServerDownloads();
 
     // Every message interpreted and every project path asked for, in order.
     QStringList m_listInterpretedMessages;

@@ -186,6 +186,17 @@ void HDRMainWindow::StartVersionDownload()
             Qt::QueuedConnection);
 }
 
+void HDRMainWindow::RestartServerDownloads()
+{
+    delete m_pWelcomeDownloader;
+    m_pWelcomeDownloader = nullptr;
+    delete m_pVersionDownloader;
+    m_pVersionDownloader = nullptr;
+    LoadAllLinkIniInformation();
+    StartWelcomeDownload();
+    StartVersionDownload();
+}
+
 void HDRMainWindow::getDownloadedWelcomeText()
 {
     NoteHook("getDownloadedWelcomeText");
