@@ -80,6 +80,7 @@ protected:
     }
     void TearDown() override
     {
+        m_alone.reset();
         m_window.reset();
         CDialogAnswerer::SetBoxAnswerer(nullptr);
         CAppPaths::SetHomeFolder(m_previousHome);
@@ -107,6 +108,18 @@ protected:
         m_window = std::make_unique<HDRMainWindow>(-1, QString(), QStringLiteral("Linux (x64 Client)"));
         ::testing::internal::GetCapturedStdout();
         return m_window->m_pRAWDevelopmentWindow;
+    }
+
+    // The RAW development window alone, built as the main window builds it but without the main
+    // window's thirty other tool windows: for tests of what the window reads from rawdev.ini, which
+    // its constructor does whatever its parent.
+    HDRRAWDevelopmentWindow* BuildAlone()
+    {
+        m_alone.reset();
+        ::testing::internal::CaptureStdout();
+        m_alone = std::make_unique<HDRRAWDevelopmentWindow>(nullptr);
+        ::testing::internal::GetCapturedStdout();
+        return m_alone.get();
     }
 
     HDROperatorDockWidget* Dock() const { return m_window->m_pHDROperatorDock; }
@@ -149,5 +162,6 @@ protected:
     QTemporaryDir m_home;
     QString m_previousHome;
     std::unique_ptr<HDRMainWindow> m_window;
+    std::unique_ptr<HDRRAWDevelopmentWindow> m_alone;
     int m_iPainterPanorama = 0;
 };
