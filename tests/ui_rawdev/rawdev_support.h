@@ -1,5 +1,6 @@
 // Shared pieces of the RAW development window tests: a fresh home per test, the main window built in
-// it (which builds the RAW development window and loads rawdev.ini), and small event helpers.
+// it (which builds the RAW development window and loads rawdev.ini) or the RAW development window
+// alone where the test needs neither the docks nor the main window's services, and small event helpers.
 #pragma once
 
 #include <QApplication>
@@ -111,8 +112,8 @@ protected:
     }
 
     // The RAW development window alone, built as the main window builds it but without the main
-    // window's thirty other tool windows: for tests of what the window reads from rawdev.ini, which
-    // its constructor does whatever its parent.
+    // window's thirty other tool windows: it reads rawdev.ini in its constructor and publishes its
+    // record whatever its parent.
     HDRRAWDevelopmentWindow* BuildAlone()
     {
         m_alone.reset();

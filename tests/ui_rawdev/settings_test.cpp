@@ -220,7 +220,7 @@ TEST_F(RawDevTest, OutOfRangeAndNonFiniteValuesAreNotTaken)
 
 TEST_F(RawDevTest, RecoverBringsBackTheSixGroupStatesOnly)
 {
-    HDRRAWDevelopmentWindow* w = Build();
+    HDRRAWDevelopmentWindow* w = BuildAlone();
     Show(w);
     QGroupBox* const groups[6] = {w->m_pColorspaceGroupBox, w->m_pWhiteBalanceGroupBox,
                                   w->m_pDenoiseGroupBox,    w->m_pOptimizeGroupBox,
@@ -256,7 +256,7 @@ TEST_F(RawDevTest, RecoverBringsBackTheSixGroupStatesOnly)
 
 TEST_F(RawDevTest, DefaultButtonResetsTheTemperatureWhileAutomaticIsCurrent)
 {
-    HDRRAWDevelopmentWindow* w = Build();
+    HDRRAWDevelopmentWindow* w = BuildAlone();
     Show(w);
     ASSERT_EQ(w->m_pWhiteBalanceListWidget->currentRow(), 0);
     w->updateWhiteBalanceColorLabel(5000.0f); // the row stays "automatisch"
