@@ -37,7 +37,7 @@ QImage Strip(HDRRAWDevelopmentWindow* w)
 
 TEST_F(RawDevTest, ImageTypeAndQualityButtons)
 {
-    HDRRAWDevelopmentWindow* w = Build();
+    HDRRAWDevelopmentWindow* w = BuildAlone();
     Show(w);
     // The image types are hidden; they are clicked as the program's own code would.
     w->Typ4Button->click();
@@ -61,7 +61,7 @@ TEST_F(RawDevTest, ImageTypeAndQualityButtons)
 
 TEST_F(RawDevTest, GeneticBoxAndSceneComboFollowTheirControls)
 {
-    HDRRAWDevelopmentWindow* w = Build();
+    HDRRAWDevelopmentWindow* w = BuildAlone();
     Show(w);
     for (QCheckBox* c :
          {w->m_pAlignmentDisplacementCheckBox, w->m_pAlignmentRotateCheckBox, w->m_pAlignmentZoomCheckBox})
@@ -86,7 +86,7 @@ TEST_F(RawDevTest, GeneticBoxAndSceneComboFollowTheirControls)
 
 TEST_F(RawDevTest, PresetsSetTemperatureSpinBoxAndMarker)
 {
-    HDRRAWDevelopmentWindow* w = Build();
+    HDRRAWDevelopmentWindow* w = BuildAlone();
     Show(w);
     ToggleGroup(w->m_pWhiteBalanceGroupBox);   // its controls are disabled while it is off
     ClickRow(w->m_pWhiteBalanceListWidget, 1); // "Kerzenschein"
@@ -113,7 +113,7 @@ TEST_F(RawDevTest, PresetsSetTemperatureSpinBoxAndMarker)
 
 TEST_F(RawDevTest, PressesAndDragsOnTheBar)
 {
-    HDRRAWDevelopmentWindow* w = Build();
+    HDRRAWDevelopmentWindow* w = BuildAlone();
     Show(w);
     ToggleGroup(w->m_pWhiteBalanceGroupBox); // its controls are disabled while it is off
     HDRWhiteBalanceLabel* bar = w->m_pWhiteBalanceColorLabel;
@@ -165,7 +165,7 @@ TEST_F(RawDevTest, PressesAndDragsOnTheBar)
 
 TEST_F(RawDevTest, TypedTemperatureAndFocusSignal)
 {
-    HDRRAWDevelopmentWindow* w = Build();
+    HDRRAWDevelopmentWindow* w = BuildAlone();
     Show(w);
     ToggleGroup(w->m_pWhiteBalanceGroupBox); // its controls are disabled while it is off
     HDRWhiteBalanceSpinBox* box = w->m_pWhiteBalanceSpinBox;

@@ -1,5 +1,6 @@
 // Shared pieces of the RAW development window tests: a fresh home per test, the main window built in
-// it (which builds the RAW development window and loads rawdev.ini), and small event helpers.
+// it (which builds the RAW development window and loads rawdev.ini) or the RAW development window
+// alone where the test needs neither the docks nor the main window's services, and small event helpers.
 #pragma once
 
 #include <QApplication>
@@ -80,6 +81,7 @@ protected:
     }
     void TearDown() override
     {
+        m_alone.reset();
         m_window.reset();
         CDialogAnswerer::SetBoxAnswerer(nullptr);
         CAppPaths::SetHomeFolder(m_previousHome);
@@ -107,6 +109,18 @@ protected:
         m_window = std::make_unique<HDRMainWindow>(-1, QString(), QStringLiteral("Linux (x64 Client)"));
         ::testing::internal::GetCapturedStdout();
         return m_window->m_pRAWDevelopmentWindow;
+    }
+
+    // The RAW development window alone, built as the main window builds it but without the main
+    // window's thirty other tool windows: it reads rawdev.ini in its constructor and publishes its
+    // record whatever its parent.
+    HDRRAWDevelopmentWindow* BuildAlone()
+    {
+        m_alone.reset();
+        ::testing::internal::CaptureStdout();
+        m_alone = std::make_unique<HDRRAWDevelopmentWindow>(nullptr);
+        ::testing::internal::GetCapturedStdout();
+        return m_alone.get();
     }
 
     HDROperatorDockWidget* Dock() const { return m_window->m_pHDROperatorDock; }
@@ -149,5 +163,6 @@ protected:
     QTemporaryDir m_home;
     QString m_previousHome;
     std::unique_ptr<HDRMainWindow> m_window;
+    std::unique_ptr<HDRRAWDevelopmentWindow> m_alone;
     int m_iPainterPanorama = 0;
 };

@@ -98,7 +98,7 @@ TEST_F(RawDevTest, NoFileGivesTheDefaultsAndClosingWritesAllKeys)
 TEST_F(RawDevTest, OneKeyChangesOnlyItsControl)
 {
     WriteIni({"m_pDenoiseGroupBox=false"});
-    HDRRAWDevelopmentWindow* w = Build();
+    HDRRAWDevelopmentWindow* w = BuildAlone();
     SRawDevSettings want = SRawDevSettings::WindowDefaults();
     want.bDenoiseGroup = false;
     EXPECT_TRUE(SameSettings(w->SettingsFromControls(), want));
@@ -130,7 +130,7 @@ TEST_F(RawDevTest, GettersOverFilesThatCheckSeveralOrNoButtons)
     for (const auto& c : cases)
     {
         WriteIni(c.lines);
-        HDRRAWDevelopmentWindow* w = Build();
+        HDRRAWDevelopmentWindow* w = BuildAlone();
         EXPECT_EQ(w->GetAlignQualityByCheckdState(), c.align) << c.lines.join(' ').toStdString();
         EXPECT_EQ(w->GetDenoiseQualityByCheckdState(), c.denoise) << c.lines.join(' ').toStdString();
         EXPECT_EQ(w->getImageTypeIndex(), c.type) << c.lines.join(' ').toStdString();
@@ -138,30 +138,27 @@ TEST_F(RawDevTest, GettersOverFilesThatCheckSeveralOrNoButtons)
         {
             EXPECT_TRUE(w->Typ3Button->isChecked() && w->Typ7Button->isChecked());
         }
-        m_window.reset();
     }
 }
 
 TEST_F(RawDevTest, SliderKeysRoundTripInBothNotations)
 {
     {
-        HDRRAWDevelopmentWindow* w = Build();
+        HDRRAWDevelopmentWindow* w = BuildAlone();
         w->m_pDenoiseSlider->SetValueInt(73);
         w->m_pDeGhostBlendSlider->SetValueInt(37);
         w->m_pDeGhostSlider->SetValueInt(2);
         Show(w);
         w->close();
-        m_window.reset();
     }
-    HDRRAWDevelopmentWindow* w = Build();
+    HDRRAWDevelopmentWindow* w = BuildAlone();
     EXPECT_EQ(w->m_pDenoiseSlider->GetValueInt(), 73);
     EXPECT_EQ(w->m_pDeGhostBlendSlider->GetValueInt(), 37);
     EXPECT_EQ(w->m_pDeGhostSlider->GetValueInt(), 2);
-    m_window.reset();
 
     // The serialised single-precision notation of older files: 0.75f is 3f 40 00 00.
     WriteIni({"m_pDeGhostBlendSlider=@Variant(\\0\\0\\0\\x87?@\\0\\0)", "m_pDeGhostSlider=0.25"});
-    w = Build();
+    w = BuildAlone();
     EXPECT_FLOAT_EQ(w->m_pDeGhostBlendSlider->GetValueF(), 0.75f);
     EXPECT_EQ(w->m_pDeGhostSlider->GetValueInt(), 1 + static_cast<int>(100 * 0.25f));
 }
@@ -212,19 +209,18 @@ TEST_F(RawDevTest, OutOfRangeAndNonFiniteValuesAreNotTaken)
     {
         SCOPED_TRACE(c.line);
         WriteIni({QString::fromLatin1(c.line)});
-        HDRRAWDevelopmentWindow* w = Build();
+        HDRRAWDevelopmentWindow* w = BuildAlone();
         c.expect(w, d);
         // Whatever the file held, the record the loader reads stays within its tables.
         SRawDevSettings r;
         ASSERT_TRUE(HDRRAWDevelopmentWindow::PublishedSettings(&r));
         EXPECT_TRUE(SameSettings(r, w->SettingsFromControls()));
-        m_window.reset();
     }
 }
 
 TEST_F(RawDevTest, RecoverBringsBackTheSixGroupStatesOnly)
 {
-    HDRRAWDevelopmentWindow* w = Build();
+    HDRRAWDevelopmentWindow* w = BuildAlone();
     Show(w);
     QGroupBox* const groups[6] = {w->m_pColorspaceGroupBox, w->m_pWhiteBalanceGroupBox,
                                   w->m_pDenoiseGroupBox,    w->m_pOptimizeGroupBox,
@@ -260,7 +256,7 @@ TEST_F(RawDevTest, RecoverBringsBackTheSixGroupStatesOnly)
 
 TEST_F(RawDevTest, DefaultButtonResetsTheTemperatureWhileAutomaticIsCurrent)
 {
-    HDRRAWDevelopmentWindow* w = Build();
+    HDRRAWDevelopmentWindow* w = BuildAlone();
     Show(w);
     ASSERT_EQ(w->m_pWhiteBalanceListWidget->currentRow(), 0);
     w->updateWhiteBalanceColorLabel(5000.0f); // the row stays "automatisch"

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <random>
 #include <string>
@@ -290,7 +292,13 @@ TEST_F(SePaMaskImages, SaveKilledAtAnyMomentLeavesAWholeFile)
     const std::vector<unsigned short> a = Noise(kKillSide, kKillSide, 1);
     const std::vector<unsigned short> b = Noise(kKillSide, kKillSide, 2);
     const QString target = File("killed.png");
+    // The saver repeats one save: kills spread over three of its cycles meet every phase of a save
+    // (the picture converted, the temporary written, renamed over the target) as often as a longer
+    // span would. A cycle is timed here, on the same machine at the same load.
+    const auto before = std::chrono::steady_clock::now();
     ASSERT_TRUE(SePaMaskImage::SaveGrey16(target, kKillSide, kKillSide, a.data(), nullptr));
+    const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before);
+    const unsigned span = static_cast<unsigned>(std::max<long long>(3 * cycle.count(), 30000));
     const QByteArray self = QFile::symLinkTarget("/proc/self/exe").toLocal8Bit();
     std::mt19937 rng(20261215);
     int sawOld = 0, sawNew = 0;
@@ -326,7 +334,7 @@ TEST_F(SePaMaskImages, SaveKilledAtAnyMomentLeavesAWholeFile)
             ASSERT_GT(n, 0) << "the saver ended early";
             seen.append(buffer, static_cast<size_t>(n));
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 500000));
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % span));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
