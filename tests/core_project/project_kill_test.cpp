@@ -1,5 +1,5 @@
 // A save killed for real at any moment: the project then opens as it was before the save or as the
-// save wrote it, never mixed. The test program starts itself as the program that saves.
+// save wrote it, never mixed. The test program starts itself as the saver, which forks each save.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,7 +14,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <random>
+#include <string>
 #include <thread>
 
 #include <spawn.h>
@@ -34,81 +37,133 @@ constexpr int kExposures = 5;
 constexpr unsigned kWidth = 160, kHeight = 106;
 constexpr int kOldSeed = 100, kNewSeed = 200;
 const char* const kMarker = "@@saving@@";
+const char* const kEnded = "@@ended@@";
 
+// The saver: this program started once per test as a server of saves ("project" or "undo"). For each
+// run the test writes "killAt" to its input; the saver forks a process that prints the marker and its
+// process id, then saves (killAt > 0 kills it before that file operation), and reports how that
+// process ended. Forking the one started program instead of starting the program for every run spares
+// each run the program's start under the sanitizers (most of these tests' processor time); every save
+// still runs in a process of its own that is killed for real at the same moments.
+struct SSaver
+{
+    pid_t pid = -1;
+    int in = -1, out = -1;
+    std::string seen;
+};
+
+// A run of the saver: the process that saves, and whether it completed its save.
 struct SChild
 {
     pid_t pid = -1;
-    int out = -1;
+    bool ended = false, completed = false;
 };
 
-// Starts this program as the saver of the project; killAt > 0 kills it before that file operation.
-SChild StartSaver(const QString& project, int killAt, const char* saver = "ProjectKill.DISABLED_Saver")
+SSaver StartSaver(const QString& project, const char* saver)
 {
     const QByteArray self = QFile::symLinkTarget("/proc/self/exe").toLocal8Bit();
     std::vector<QByteArray> env;
-    // The saver runs its one test whatever shard of the program this test runs in.
     for (char** e = environ; *e; ++e)
-        if (qstrncmp(*e, "GTEST_TOTAL_SHARDS=", 19) != 0 && qstrncmp(*e, "GTEST_SHARD_INDEX=", 18) != 0)
-            env.emplace_back(*e);
+        env.emplace_back(*e);
     env.push_back("HALVERO_KILL_PROJECT=" + project.toLocal8Bit());
-    env.push_back("HALVERO_KILL_AT=" + QByteArray::number(killAt));
+    env.push_back("HALVERO_KILL_SAVER=" + QByteArray(saver));
     std::vector<char*> envp;
     for (QByteArray& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    QByteArray a0 = self, a1("--gtest_filter=" + QByteArray(saver)), a2("--gtest_also_run_disabled_tests");
-    char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
-    int fds[2];
-    if (pipe(fds) != 0)
+    QByteArray a0 = self;
+    char* argv[] = {a0.data(), nullptr};
+    int toSaver[2], fromSaver[2];
+    if (pipe(toSaver) != 0)
         return {};
+    if (pipe(fromSaver) != 0)
+    {
+        close(toSaver[0]);
+        close(toSaver[1]);
+        return {};
+    }
     // Spawned rather than forked: a fork copies the page tables of this process, which are large
-    // under the sanitizers; a spawn shares them until the saver's program replaces them (about a
-    // tenth of these tests' processor time).
+    // under the sanitizers; a spawn shares them until the saver's program replaces them.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    SChild c;
+    posix_spawn_file_actions_adddup2(&actions, toSaver[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromSaver[1], 1);
+    for (int fd : {toSaver[0], toSaver[1], fromSaver[0], fromSaver[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    SSaver s;
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
+    close(toSaver[0]);
+    close(fromSaver[1]);
     if (spawned != 0)
     {
-        close(fds[0]);
+        close(toSaver[1]);
+        close(fromSaver[0]);
         return {};
     }
-    c.pid = pid;
-    c.out = fds[0];
+    s.pid = pid;
+    s.in = toSaver[1];
+    s.out = fromSaver[0];
+    return s;
+}
+
+// The next line of the saver's output that starts with the tag, without the tag; false when the
+// saver's output ended before.
+bool ReadTagged(SSaver& s, const std::string& tag, std::string* rest)
+{
+    char buffer[4096];
+    for (;;)
+    {
+        for (size_t at = s.seen.find(tag); at != std::string::npos; at = s.seen.find(tag, at + 1))
+        {
+            const size_t end = s.seen.find('\n', at);
+            if (end == std::string::npos)
+                break;
+            *rest = s.seen.substr(at + tag.size(), end - at - tag.size());
+            s.seen.erase(0, end + 1);
+            return true;
+        }
+        const ssize_t n = read(s.out, buffer, sizeof(buffer));
+        if (n <= 0)
+            return false;
+        s.seen.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// Starts a run (killAt > 0 kills it before that file operation) and waits for its marker; the run's
+// pid stays valid (the saver reaps it only when asked for the next run) until the run is finished.
+SChild StartRun(SSaver& s, int killAt)
+{
+    SChild c;
+    const std::string command = std::to_string(killAt) + "\n";
+    std::string rest;
+    if (write(s.in, command.data(), command.size()) != ssize_t(command.size()) || !ReadTagged(s, kMarker, &rest))
+        return c;
+    c.pid = std::atoi(rest.c_str());
     return c;
 }
 
-// Reads the saver's output up to the marker; false when it ended before.
-bool WaitForMarker(const SChild& c)
+// Waits for the run to end; true when it completed its save.
+bool Finish(SSaver& s, SChild& c)
 {
-    std::string seen;
-    char buffer[4096];
-    while (seen.find(kMarker) == std::string::npos)
-    {
-        const ssize_t n = read(c.out, buffer, sizeof(buffer));
-        if (n <= 0)
-            return false;
-        seen.append(buffer, static_cast<size_t>(n));
-    }
-    return true;
+    std::string rest;
+    c.ended = ReadTagged(s, kEnded, &rest);
+    c.completed = c.ended && std::atoi(rest.c_str()) == 0;
+    return c.completed;
 }
 
-// Waits for the saver; true when it completed its save.
-bool Finish(SChild& c)
+// Ends the saver; true when it ended cleanly.
+bool StopSaver(SSaver& s)
 {
+    close(s.in);
     char buffer[4096];
-    while (read(c.out, buffer, sizeof(buffer)) > 0)
+    while (read(s.out, buffer, sizeof(buffer)) > 0)
     {
     }
-    close(c.out);
+    close(s.out);
     int status = 0;
-    waitpid(c.pid, &status, 0);
+    waitpid(s.pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -138,21 +193,58 @@ enum EFound
     eBroken
 };
 
-// In the saver: prints the marker the test waits for, then saves; killAt > 0 kills this program before
-// that file operation of the save.
-template <class Save> CProjectFile::ESave SaveKilledAt(int killAt, Save save)
+// Threads of this process: a fork copies only the thread that forks, so the saver forks while it has
+// no other (it serves before the engine's set-up, which starts the task pool).
+int ThreadCount()
 {
-    std::atomic<int> operations{0};
-    if (killAt > 0)
-        CProjectCommit::sm_fileOperationHook = [&operations, killAt] {
-            if (++operations == killAt)
-                std::raise(SIGKILL);
-        };
-    std::printf("%s\n", kMarker);
-    std::fflush(stdout);
-    const CProjectFile::ESave result = save();
-    CProjectCommit::sm_fileOperationHook = nullptr;
-    return result;
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// In the saver: serves the test's runs until its input ends; false when it could not. Each run is a
+// process of its own that sets up the engine and prepares its save (as a started program would), prints
+// the marker the test waits for with its pid, then saves; killAt > 0 kills it before that file operation
+// of the save. The saver reports how each run ended and reaps it only when the next run is asked for,
+// so that the pid the test may kill is never another process's.
+template <class Prepare> bool ServeSaves(Prepare prepare)
+{
+    pid_t previous = -1;
+    char line[32];
+    while (std::fgets(line, sizeof(line), stdin))
+    {
+        if (previous > 0)
+            waitpid(previous, nullptr, 0);
+        const int killAt = std::atoi(line);
+        if (ThreadCount() != 1)
+            return false;
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        if (pid < 0)
+            return false;
+        if (pid == 0)
+        {
+            MP_UI_Init("", 2);
+            MP_UI_SetBufferCompressionMode(1);
+            auto save = prepare();
+            std::atomic<int> operations{0};
+            if (killAt > 0)
+                CProjectCommit::sm_fileOperationHook = [&operations, killAt] {
+                    if (++operations == killAt)
+                        std::raise(SIGKILL);
+                };
+            std::printf("%s%d\n", kMarker, int(getpid()));
+            std::fflush(stdout);
+            _exit(save() == CProjectFile::ESave::Saved ? 0 : 1);
+        }
+        siginfo_t info{};
+        if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) != 0)
+            return false;
+        std::printf("%s%d\n", kEnded, info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status);
+        std::fflush(stdout);
+        previous = pid;
+    }
+    if (previous > 0)
+        waitpid(previous, nullptr, 0);
+    return true;
 }
 
 struct SKillRuns
@@ -166,37 +258,29 @@ struct SKillRuns
 template <class Restore, class Found>
 void KillAtEachOperation(const QString& target, const char* saver, Restore restore, Found found, SKillRuns* r)
 {
+    SSaver server = StartSaver(target, saver);
+    ASSERT_GT(server.pid, 0);
     int k = 1;
     for (; k < 200 && !r->completed; ++k)
     {
         restore();
         if (::testing::Test::HasFatalFailure())
-            return;
-        SChild child = StartSaver(target, k, saver);
-        ASSERT_GT(child.pid, 0);
-        r->completed = Finish(child);
+            break;
+        SChild child = StartRun(server, k);
+        ASSERT_GT(child.pid, 0) << k;
+        r->completed = Finish(server, child);
+        ASSERT_TRUE(child.ended) << k;
         const EFound f = found();
         ASSERT_NE(f, eBroken) << "killed before file operation " << k;
         EXPECT_TRUE(!r->completed || f == eNew) << k;
         (f == eOld ? r->olds : r->news) += 1;
     }
     r->runs = k - 1;
+    EXPECT_TRUE(StopSaver(server));
 }
 } // namespace project_kill_test
 
 using namespace project_kill_test;
-
-// The program the kill test starts; it does nothing in an ordinary run.
-TEST(ProjectKill, DISABLED_Saver)
-{
-    const QString project = qEnvironmentVariable("HALVERO_KILL_PROJECT");
-    if (project.isEmpty())
-        GTEST_SKIP();
-    const int killAt = qEnvironmentVariableIntValue("HALVERO_KILL_AT");
-    MP_UI_SetBufferCompressionMode(1);
-    auto s = MakeSeries(kExposures, kNewSeed, kWidth, kHeight);
-    ASSERT_EQ(SaveKilledAt(killAt, [&] { return CProjectFile::Save(project, {}); }), CProjectFile::ESave::Saved);
-}
 
 TEST(ProjectKill, SaveKilledAtAnyMomentLeavesTheOldOrTheNewProject)
 {
@@ -229,32 +313,36 @@ TEST(ProjectKill, SaveKilledAtAnyMomentLeavesTheOldOrTheNewProject)
     };
 
     SKillRuns r;
-    ASSERT_NO_FATAL_FAILURE(KillAtEachOperation(project, "ProjectKill.DISABLED_Saver", restore, found, &r));
+    ASSERT_NO_FATAL_FAILURE(KillAtEachOperation(project, "project", restore, found, &r));
     EXPECT_TRUE(r.completed);
     std::printf("kill test: %d runs, %d old, %d new\n", r.runs, r.olds, r.news);
     EXPECT_GT(r.olds, 5);
     EXPECT_GE(r.news, 2); // killed before the last renames or the journal's removal
 
     // Kills from outside at seeded random moments of the save.
+    SSaver server = StartSaver(project, "project");
+    ASSERT_GT(server.pid, 0);
     restore();
-    SChild timing = StartSaver(project, 0);
-    ASSERT_TRUE(WaitForMarker(timing));
     QElapsedTimer clock;
+    SChild timing = StartRun(server, 0);
     clock.start();
-    ASSERT_TRUE(Finish(timing));
+    ASSERT_GT(timing.pid, 0);
+    ASSERT_TRUE(Finish(server, timing));
     const qint64 saveMicros = std::max<qint64>(clock.nsecsElapsed() / 1000, 1000);
     std::mt19937 random(74);
     std::uniform_int_distribution<qint64> moment(0, saveMicros);
     for (int run = 0; run < 20; ++run)
     {
         restore();
-        SChild child = StartSaver(project, 0);
-        ASSERT_TRUE(WaitForMarker(child));
+        SChild child = StartRun(server, 0);
+        ASSERT_GT(child.pid, 0) << "run " << run;
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         kill(child.pid, SIGKILL);
-        Finish(child);
+        Finish(server, child);
+        ASSERT_TRUE(child.ended) << "run " << run;
         ASSERT_NE(found(), eBroken) << "run " << run;
     }
+    EXPECT_TRUE(StopSaver(server));
 }
 
 namespace project_kill_test
@@ -281,20 +369,6 @@ QMap<QString, QByteArray> TreeBytes(const QString& root)
     return m;
 }
 } // namespace project_kill_test
-
-// The program the undo point kill test starts: point 2 of the seed kNewSeed.
-TEST(ProjectKill, DISABLED_UndoSaver)
-{
-    const QString folder = qEnvironmentVariable("HALVERO_KILL_PROJECT");
-    if (folder.isEmpty())
-        GTEST_SKIP();
-    const int killAt = qEnvironmentVariableIntValue("HALVERO_KILL_AT");
-    MP_UI_SetBufferCompressionMode(1);
-    auto s = MakeSeries(kExposures, kNewSeed, kWidth, kHeight);
-    const CUndoPoint::SPictures pictures = UndoPictures(kNewSeed);
-    ASSERT_EQ(SaveKilledAt(killAt, [&] { return CUndoPoint::Save(folder, {}, pictures); }),
-              CProjectFile::ESave::Saved);
-}
 
 // Undo point 2 written over an older temp2 and killed before its k-th file operation: temp0 and temp1
 // stay byte for byte, temp2 opens as the older or the new point, and its thumbnail, preview and time
@@ -361,9 +435,40 @@ TEST(ProjectKill, UndoPointKilledAtAnyMomentIsTheOldOrTheNewPoint)
         ASSERT_TRUE(CopyTree(pristine, work));
     };
     SKillRuns r;
-    ASSERT_NO_FATAL_FAILURE(KillAtEachOperation(point, "ProjectKill.DISABLED_UndoSaver", restore, found, &r));
+    ASSERT_NO_FATAL_FAILURE(KillAtEachOperation(point, "undo", restore, found, &r));
     EXPECT_TRUE(r.completed);
     std::printf("undo point kill test: %d runs, %d old, %d new\n", r.runs, r.olds, r.news);
     EXPECT_GT(r.olds, 5);
     EXPECT_GE(r.news, 2);
 }
+
+namespace project_kill_test
+{
+// Started by the kill tests as their saver (HALVERO_KILL_SAVER names what it saves), this program
+// serves the saves before any test or the engine's set-up runs, and then ends.
+class CSaverStart : public ::testing::EmptyTestEventListener
+{
+    void OnTestProgramStart(const ::testing::UnitTest&) override
+    {
+        const QByteArray kind = qgetenv("HALVERO_KILL_SAVER");
+        if (kind.isEmpty())
+            return;
+        const QString target = qEnvironmentVariable("HALVERO_KILL_PROJECT");
+        bool served = false;
+        if (kind == "undo")
+            served = ServeSaves([target] {
+                std::shared_ptr<CExposureSeries> s = MakeSeries(kExposures, kNewSeed, kWidth, kHeight);
+                const CUndoPoint::SPictures pictures = UndoPictures(kNewSeed);
+                return [target, s, pictures] { return CUndoPoint::Save(target, {}, pictures); };
+            });
+        else
+            served = ServeSaves([target] {
+                std::shared_ptr<CExposureSeries> s = MakeSeries(kExposures, kNewSeed, kWidth, kHeight);
+                return [target, s] { return CProjectFile::Save(target, {}); };
+            });
+        std::fflush(stdout);
+        std::exit(served ? 0 : 1);
+    }
+};
+const bool kSaverStart = (::testing::UnitTest::GetInstance()->listeners().Append(new CSaverStart), true);
+} // namespace project_kill_test

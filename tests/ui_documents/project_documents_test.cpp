@@ -256,7 +256,7 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
     const QString data = CProjectFile::DataFolderOf(bad);
     const QByteArray good = ReadAll(bad);
     const QByteArray map = ReadAll(data + "/CMap0001.dat");
-    LoadBracket();
+    // The open document saved once more, compressed, as the project the window holds.
     const QString current = SaveAs(QStringLiteral("Current"));
     CExposureSeries* open = w->m_pExposureSeries;
     const QString title = w->windowTitle();
@@ -358,8 +358,8 @@ TEST_F(Projects, RecoveryAndUndoPointsOfAProject)
     EXPECT_EQ(w->m_pTimelineDock->m_iLastIndex, 1);
     EXPECT_TRUE(QFileInfo(UserFolder() + "temp1/undo.dat").isFile());
 
-    // A saved project as the start message: the merged bracket shows and the title names it.
-    LoadBracket();
+    // A saved project as the start message (the recovered bracket saved as a project): the merged
+    // bracket shows and the title names it.
     const QString work = SaveAs(QStringLiteral("Work"));
     m_window.reset();
     w = Build(work);
