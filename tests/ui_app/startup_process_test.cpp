@@ -1,5 +1,6 @@
 // The real program as a child process: its files, its start-up log in order, the console lines, the
 // shutdown order, installer mode, the OpenCL branches and the start arguments.
+#include <QDir>
 #include <QFileInfo>
 
 #include "editor_process.h"
@@ -84,11 +85,21 @@ TEST_F(EditorProcessTest, GpuBranchRunsOnPoclWithTheTestVariable)
             FAIL() << "no OpenCL device for the GPU branch (PoCL missing?)";
         GTEST_SKIP() << "no OpenCL CPU device on this machine";
     }
+    // A stored kernel speed table that is not yet due for measuring again: the start loads it instead
+    // of timing every kernel on PoCL (seconds of processor time under the sanitizers; the measuring
+    // and storing are the engine's OpenCL tests' own).
+    QDir().mkpath(UserFile(QString()));
+    {
+        QSettings table(UserFile(QStringLiteral("kernel.ini")), QSettings::IniFormat);
+        table.setValue(QStringLiteral("forceCPU_MP_loaded"), 0);
+    }
     QProcessEnvironment env = WithProbe(Environment());
     env.insert(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"), QStringLiteral("1"));
     const SRun run = Run({}, env);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(Value(UserFile(QStringLiteral("kernel.ini")), QStringLiteral("forceCPU_MP_loaded")).toInt(), 1);
+    EXPECT_FALSE(LogLines().contains(QStringLiteral("Checking kernel specific execution speeds")));
     EXPECT_TRUE(InOrder(LogLines(),
                         {QStringLiteral("CPU -> possible maximum picture size: 89.4785 Megapixel"),
                          QStringLiteral("halvero-clcheck = 0"),
