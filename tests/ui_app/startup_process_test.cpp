@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "editor_process.h"
+#include "sample_bracket.h"
 
 namespace
 {
@@ -188,11 +189,7 @@ TEST_F(EditorProcessTest, ImageArgumentsReachTheWindowWholeAndInOrder)
     QTemporaryDir work;
     const QString folder = work.path() + QString::fromUtf8("/Bilder mit Ümläuten äöü");
     ASSERT_TRUE(QDir().mkpath(folder));
-    QProcess sample;
-    sample.start(QStringLiteral(HALVERO_SAMPLE_EXE),
-                 {QStringLiteral("--size"), QStringLiteral("64x48"), folder});
-    ASSERT_TRUE(sample.waitForFinished(600000));
-    ASSERT_EQ(sample.exitCode(), 0);
+    TestSupport::WriteSampleBracket(folder, 64, 48);
     const QStringList images = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     ASSERT_EQ(images.size(), 3);
 
