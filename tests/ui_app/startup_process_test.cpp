@@ -25,7 +25,10 @@ const QStringList kShutdownTrace = {
 
 TEST_F(EditorProcessTest, PlainStartWritesItsFilesLogsInOrderAndShutsDown)
 {
-    const SRun run = Run({}, WithProbe(Environment()));
+    // The splash screen's own time, which the program's other tests shorten.
+    QProcessEnvironment env = WithProbe(Environment());
+    env.remove(QStringLiteral("HALVERO_TEST_SPLASH_MS"));
+    const SRun run = Run({}, env);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     // The window shows 2.5 s after the start-up, and the loop ends 100 ms later.
