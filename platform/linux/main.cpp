@@ -55,6 +55,15 @@ int TestQuitDelay()
     return ok && ms >= 0 ? ms : -1;
 }
 
+// How long the splash screen stays before the window shows: 2.5 s, or less for tests that start the
+// editor for something other than the splash and set HALVERO_TEST_SPLASH_MS (0 .. 2500).
+int SplashMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("HALVERO_TEST_SPLASH_MS", &ok);
+    return ok && ms >= 0 && ms < 2500 ? ms : 2500;
+}
+
 // Tests have the shown window written to this PNG file when the loop ends.
 QString TestGrabPath()
 {
@@ -383,9 +392,10 @@ int RunEditor(int argc, char** argv)
 
     QSplashScreen* splashScreen = splash.get();
     HDRMainWindow* mainWindow = window.get();
-    QTimer::singleShot(2500, splashScreen, [splashScreen] { splashScreen->close(); });
+    const int splashMs = SplashMs();
+    QTimer::singleShot(splashMs, splashScreen, [splashScreen] { splashScreen->close(); });
     const bool opensPictures = !HDRMainWindow::SplitMessage(startMessage).isEmpty();
-    QTimer::singleShot(2500, mainWindow,
+    QTimer::singleShot(splashMs, mainWindow,
                        [mainWindow, t0, opensPictures]
                        {
                            if (opensPictures && mainWindow->m_pImagePreview)

@@ -7,6 +7,7 @@
 #include <FreeImage.h>
 
 #include "editor_process.h"
+#include "sample_bracket.h"
 
 using HandOverProcess = EditorProcessTest;
 
@@ -16,10 +17,7 @@ TEST_F(HandOverProcess, AWriteBackHandOverEndsWithTheResultInTheImportFolder)
     const QString import = m_runtime.path() + QStringLiteral("/lumivexhalveroimport");
     ASSERT_TRUE(QDir().mkpath(import));
     ASSERT_EQ(::chmod(QFile::encodeName(import).constData(), 0700), 0);
-    QProcess sample;
-    sample.start(QStringLiteral(HALVERO_SAMPLE_EXE), {QStringLiteral("--size"), QStringLiteral("320x213"), import});
-    ASSERT_TRUE(sample.waitForFinished(600000));
-    ASSERT_EQ(sample.exitCode(), 0) << sample.readAllStandardError().constData();
+    TestSupport::WriteSampleBracket(import, 160, 106);
     const QStringList images = QDir(import).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     ASSERT_GE(images.size(), 2);
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LumivexHandOver>\n"
@@ -56,8 +54,8 @@ TEST_F(HandOverProcess, AWriteBackHandOverEndsWithTheResultInTheImportFolder)
     const QString result = import + QStringLiteral("/result.tif");
     FIBITMAP* picture = FreeImage_Load(FIF_TIFF, QFile::encodeName(result).constData(), 0);
     ASSERT_TRUE(picture) << run.out.constData();
-    // The bracket's 320 x 213 pictures, enlarged by the loader to its minimum height of 500 pixels.
+    // The bracket's 160 x 106 pictures, enlarged by the loader to its minimum height of 500 pixels.
     EXPECT_EQ(FreeImage_GetHeight(picture), 500u);
-    EXPECT_NEAR(FreeImage_GetWidth(picture), 500.0 * 320.0 / 213.0, 1.0);
+    EXPECT_NEAR(FreeImage_GetWidth(picture), 500.0 * 160.0 / 106.0, 1.0);
     FreeImage_Unload(picture);
 }

@@ -3,11 +3,10 @@
 #include <QImage>
 
 #include "editor_process.h"
+#include "sample_bracket.h"
 
 namespace
 {
-const QString kStreet = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
-
 bool ReadUntil(QProcess* process, QByteArray* collected, const QByteArray& text, int timeoutMs)
 {
     QElapsedTimer timer;
@@ -22,7 +21,19 @@ bool ReadUntil(QProcess* process, QByteArray* collected, const QByteArray& text,
 }
 } // namespace
 
-using LostInput = EditorProcessTest;
+// Two pictures of the program's small sample bracket, in a folder named "bracket".
+class LostInput : public EditorProcessTest
+{
+protected:
+    QStringList Bracket()
+    {
+        const QString folder = m_bracket.path() + QStringLiteral("/bracket");
+        TestSupport::WriteSampleBracket(folder, 160, 106);
+        return {folder + QStringLiteral("/sample_ev-2.jpg"), folder + QStringLiteral("/sample_ev+0.jpg")};
+    }
+
+    QTemporaryDir m_bracket;
+};
 
 TEST_F(LostInput, AnsweringNoAndCancellingTheOpenDialogKeepsTheBracket)
 {
@@ -33,14 +44,14 @@ TEST_F(LostInput, AnsweringNoAndCancellingTheOpenDialogKeepsTheBracket)
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
     env.insert(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"),
                QStringLiteral("loadExposureLatitudeAct,@Nein,@Escape"));
-    const SRun run = Run({kStreet + QStringLiteral("DSC_0092.jpg"), kStreet + QStringLiteral("DSC_0094.jpg")}, env);
+    const SRun run = Run(Bracket(), env);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_TRUE(run.out.contains("Test trigger @Escape\n")) << run.out.constData();
     const QImage picture(grab);
     ASSERT_FALSE(picture.isNull()) << run.out.constData();
     // The window's title names the bracket's master file as long as the bracket is open.
-    EXPECT_TRUE(picture.text(QStringLiteral("Title")).contains(QStringLiteral("street-jpg/DSC_")))
+    EXPECT_TRUE(picture.text(QStringLiteral("Title")).contains(QStringLiteral("bracket/sample_ev")))
         << picture.text(QStringLiteral("Title")).toStdString();
 }
 
@@ -51,7 +62,7 @@ TEST_F(LostInput, ALaterStartWithImagesAsksBeforeTheOpenBracketGoes)
     QProcessEnvironment env = Environment(15000);
     const QString grab = m_home.path() + QStringLiteral("/offer.png");
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
-    Start(&first, {kStreet + QStringLiteral("DSC_0092.jpg"), kStreet + QStringLiteral("DSC_0094.jpg")}, env);
+    Start(&first, Bracket(), env);
     QByteArray output;
     ASSERT_TRUE(ReadUntil(&first, &output, "Startup-Time:", 300000)) << output.constData();
 

@@ -1,6 +1,7 @@
 // The host export module end to end: the test host exports a document through the built module, which
 // writes its image and hand-over file into the import folder and starts the built editor (or hands the
 // file to the one running); the editor opens the image the right way up.
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QThread>
@@ -48,13 +49,16 @@ double PluginMeanRow(const QImage& image, Test test, int* count)
 class PluginExportProcess : public EditorProcessTest
 {
 protected:
-    // The editor's own start writes plugin.ini, which tells the module where the editor lies.
-    void Initialize(const QProcessEnvironment& env)
+    // plugin.ini tells the module where the editor lies: written here as the editor's start writes it
+    // (the start-up tests check the editor's own file), which spares an editor start per test.
+    void WritePluginIni()
     {
-        const SRun run = Run({QStringLiteral("-InitializeAndExit")}, env);
-        ASSERT_TRUE(run.finished);
-        ASSERT_EQ(run.exitCode, 0) << run.err.constData();
-        ASSERT_TRUE(QFileInfo::exists(UserFile(QStringLiteral("plugin.ini"))));
+        ASSERT_TRUE(QDir().mkpath(UserFile(QString())));
+        QSettings plugin(UserFile(QStringLiteral("plugin.ini")), QSettings::IniFormat);
+        plugin.setValue(QStringLiteral("ApplicationPath"), QStringLiteral(HALVERO_BUILD_DIR "/bin"));
+        plugin.setValue(QStringLiteral("MaxImages"), 33);
+        plugin.sync();
+        ASSERT_EQ(plugin.status(), QSettings::NoError);
     }
     // Exports a document of flat bands through the module; the output of the test host and of the
     // editor it starts (which inherits it) goes into a file, so no pipe outlives its reader.
@@ -100,7 +104,7 @@ TEST_F(PluginExportProcess, ATwoColourExportStartsTheEditorWhichOpensItUpright)
 {
     const QString grab = m_home.path() + QStringLiteral("/export.png");
     QProcessEnvironment env = Environment(4000);
-    Initialize(env);
+    WritePluginIni();
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
     Export(env, QStringLiteral("rgb"), 16, QStringLiteral("Two colours.psd"));
     const QString import = m_runtime.path() + QStringLiteral("/lumivexhalveroimport");
@@ -120,7 +124,7 @@ TEST_F(PluginExportProcess, WithAnEditorRunningTheSecondStartHandsThePathOver)
 {
     const QString grab = m_home.path() + QStringLiteral("/running.png");
     QProcessEnvironment env = Environment(30000);
-    Initialize(env);
+    WritePluginIni();
     QProcessEnvironment firstEnv = env;
     firstEnv.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
     QProcess first;
@@ -153,7 +157,7 @@ TEST_F(PluginExportProcess, AFloatGreyExportKeepsItsTopRowInARuntimeFolderWithBl
     const QString grab = m_home.path() + QStringLiteral("/grey.png");
     QProcessEnvironment env = Environment(4000);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    Initialize(env);
+    WritePluginIni();
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
     Export(env, QStringLiteral("grey"), 32, QString());
     const QString import = runtime + QStringLiteral("/lumivexhalveroimport");

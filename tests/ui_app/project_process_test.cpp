@@ -7,6 +7,8 @@
 #include <QSet>
 
 #include "editor_process.h"
+#include "lib/road.h"
+#include "sample_bracket.h"
 
 namespace project_process_test
 {
@@ -29,18 +31,16 @@ TEST_F(EditorProcessTest, ASavedProjectAsArgumentOpensMergedAndNamesItsFile)
     ASSERT_TRUE(work.isValid());
     const QString bracket = work.filePath(QStringLiteral("bracket"));
     ASSERT_TRUE(QDir().mkpath(bracket));
-    QProcess sample;
-    sample.start(QStringLiteral(HALVERO_SAMPLE_EXE), {QStringLiteral("--size"), QStringLiteral("160x106"), bracket});
-    ASSERT_TRUE(sample.waitForFinished(600000));
-    ASSERT_EQ(sample.exitCode(), 0);
-    QStringList roadArguments{QStringLiteral("--project"), work.filePath(QStringLiteral("Work.lumivexProject"))};
+    TestSupport::WriteSampleBracket(bracket, 160, 106);
+    // The road's own code writes the project (as halvero-road --project does), in this process.
+    QStringList roadArguments{QStringLiteral("halvero-road"), QStringLiteral("--project"),
+                              work.filePath(QStringLiteral("Work.lumivexProject"))};
     for (const QString& f : QDir(bracket).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
         roadArguments << bracket + QLatin1Char('/') + f;
-    ASSERT_EQ(roadArguments.size(), 5);
-    QProcess road;
-    road.start(QStringLiteral(HALVERO_ROAD_EXE), roadArguments);
-    ASSERT_TRUE(road.waitForFinished(600000));
-    ASSERT_EQ(road.exitCode(), 0) << road.readAllStandardError().constData();
+    ASSERT_EQ(roadArguments.size(), 6);
+    Road::SOptions options;
+    ASSERT_EQ(Road::ParseArguments(roadArguments, &options), 0);
+    ASSERT_EQ(Road::Run(options), 0);
     const QString project = work.filePath(QStringLiteral("Work.lumivexProject"));
     ASSERT_TRUE(QFileInfo(work.filePath(QStringLiteral("Work.lumivexdata"))).isDir());
 

@@ -1,8 +1,10 @@
 // The real program as a child process: its files, its start-up log in order, the console lines, the
 // shutdown order, installer mode, the OpenCL branches and the start arguments.
+#include <QDir>
 #include <QFileInfo>
 
 #include "editor_process.h"
+#include "sample_bracket.h"
 
 namespace
 {
@@ -23,7 +25,10 @@ const QStringList kShutdownTrace = {
 
 TEST_F(EditorProcessTest, PlainStartWritesItsFilesLogsInOrderAndShutsDown)
 {
-    const SRun run = Run({}, WithProbe(Environment()));
+    // The splash screen's own time, which the program's other tests shorten.
+    QProcessEnvironment env = WithProbe(Environment());
+    env.remove(QStringLiteral("HALVERO_TEST_SPLASH_MS"));
+    const SRun run = Run({}, env);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     // The window shows 2.5 s after the start-up, and the loop ends 100 ms later.
@@ -84,11 +89,21 @@ TEST_F(EditorProcessTest, GpuBranchRunsOnPoclWithTheTestVariable)
             FAIL() << "no OpenCL device for the GPU branch (PoCL missing?)";
         GTEST_SKIP() << "no OpenCL CPU device on this machine";
     }
+    // A stored kernel speed table that is not yet due for measuring again: the start loads it instead
+    // of timing every kernel on PoCL (seconds of processor time under the sanitizers; the measuring
+    // and storing are the engine's OpenCL tests' own).
+    QDir().mkpath(UserFile(QString()));
+    {
+        QSettings table(UserFile(QStringLiteral("kernel.ini")), QSettings::IniFormat);
+        table.setValue(QStringLiteral("forceCPU_MP_loaded"), 0);
+    }
     QProcessEnvironment env = WithProbe(Environment());
     env.insert(QStringLiteral("HALVERO_TEST_CPU_AS_GPU"), QStringLiteral("1"));
     const SRun run = Run({}, env);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(Value(UserFile(QStringLiteral("kernel.ini")), QStringLiteral("forceCPU_MP_loaded")).toInt(), 1);
+    EXPECT_FALSE(LogLines().contains(QStringLiteral("Checking kernel specific execution speeds")));
     EXPECT_TRUE(InOrder(LogLines(),
                         {QStringLiteral("CPU -> possible maximum picture size: 89.4785 Megapixel"),
                          QStringLiteral("halvero-clcheck = 0"),
@@ -177,11 +192,7 @@ TEST_F(EditorProcessTest, ImageArgumentsReachTheWindowWholeAndInOrder)
     QTemporaryDir work;
     const QString folder = work.path() + QString::fromUtf8("/Bilder mit Ümläuten äöü");
     ASSERT_TRUE(QDir().mkpath(folder));
-    QProcess sample;
-    sample.start(QStringLiteral(HALVERO_SAMPLE_EXE),
-                 {QStringLiteral("--size"), QStringLiteral("64x48"), folder});
-    ASSERT_TRUE(sample.waitForFinished(600000));
-    ASSERT_EQ(sample.exitCode(), 0);
+    TestSupport::WriteSampleBracket(folder, 64, 48);
     const QStringList images = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     ASSERT_EQ(images.size(), 3);
 
