@@ -70,7 +70,8 @@ QString TestGrabPath()
     return qEnvironmentVariable("HALVERO_TEST_GRAB_WINDOW");
 }
 
-// Set from a "@WaitResult" trigger step until the last step has run: the run's end waits for them.
+// Set from a "@WaitResult" or "@Grab" trigger step until the last step has run: the run's end waits
+// for them.
 bool g_bTestWaitingForResult = false;
 // Trigger steps whose button press has not returned yet (a press that opens a modal window returns
 // when the window closes).
@@ -90,6 +91,27 @@ bool TestResultRendered(QWidget* window)
            mainWindow->GetActualResultBuffer(&width, &height) && width > 0 && height > 0;
 }
 
+// A render's progress window is no end state, nor a gallery still drawing its tiles or a batch scan
+// still loading, previewing or running: a grab waits until they are done.
+bool TestBusy()
+{
+    const HDRBatchWindow* batch = qobject_cast<HDRBatchWindow*>(QApplication::activeModalWidget());
+    const bool batchBusy = batch && (batch->m_bLoading || (batch->m_pPreviewsThread && !batch->m_bPreviewsDone) ||
+                                     batch->m_bStartRequested || batch->m_pProcessThread || batch->m_pProgressThread);
+    return qobject_cast<HDRProgressWindow*>(QApplication::activeModalWidget()) ||
+           (g_pHDRPresetsDockWidget && g_pHDRPresetsDockWidget->PreviewsPending()) || batchBusy;
+}
+
+// Writes a window's picture for a test. The title bar is the window manager's: the picture carries the
+// title as a text of its own.
+void SaveTestGrab(QWidget* window, const QString& path)
+{
+    QImage picture = window->grab().toImage();
+    picture.setText(QStringLiteral("Title"), window->windowTitle());
+    if (!picture.save(path))
+        PrintLine(QStringLiteral("Window grab failed: ") + path);
+}
+
 // Ends a test run: writes the grab (the open modal window, else the main window) and leaves the loop.
 // With HALVERO_TEST_QUIT_AFTER_TEXTURES set, a texture load still running is waited for first, the
 // event loop going on meanwhile, so that its memory line is printed; a render under way always is.
@@ -100,13 +122,7 @@ void TestQuit(QWidget* mainWindow)
         QTimer::singleShot(100, mainWindow, [mainWindow] { TestQuit(mainWindow); });
         return;
     }
-    // A render's progress window is no end state, nor a gallery still drawing its tiles or a batch scan
-    // still loading, previewing or running: the grab waits until they are done.
-    const HDRBatchWindow* batch = qobject_cast<HDRBatchWindow*>(QApplication::activeModalWidget());
-    const bool batchBusy = batch && (batch->m_bLoading || (batch->m_pPreviewsThread && !batch->m_bPreviewsDone) ||
-                                     batch->m_bStartRequested || batch->m_pProcessThread || batch->m_pProgressThread);
-    if (g_bTestWaitingForResult || qobject_cast<HDRProgressWindow*>(QApplication::activeModalWidget()) ||
-        (g_pHDRPresetsDockWidget && g_pHDRPresetsDockWidget->PreviewsPending()) || batchBusy)
+    if (g_bTestWaitingForResult || TestBusy())
     {
         QTimer::singleShot(100, mainWindow, [mainWindow] { TestQuit(mainWindow); });
         return;
@@ -117,15 +133,8 @@ void TestQuit(QWidget* mainWindow)
         shown = mainWindow;
     if (!grabPath.isEmpty())
     {
-        // The title bar is the window manager's: the picture carries the title as a text of its own.
         // With a modal window open, the main window beneath it is written beside it ("NAME.main.png").
-        const auto save = [](QWidget* window, const QString& path)
-        {
-            QImage picture = window->grab().toImage();
-            picture.setText(QStringLiteral("Title"), window->windowTitle());
-            if (!picture.save(path))
-                PrintLine(QStringLiteral("Window grab failed: ") + path);
-        };
+        const auto save = SaveTestGrab;
         save(shown, grabPath);
         QString basePath = grabPath;
         if (basePath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
@@ -210,6 +219,27 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
         QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
         return;
     }
+    // "@Grab:WORD" writes the window as the run's end would, at this step, beside the run's grab
+    // ("NAME.WORD.png"), once no render or gallery drawing is under way; the run's end waits for the
+    // steps after it.
+    if (name.startsWith(QLatin1String("@Grab:")))
+    {
+        if (TestBusy())
+        {
+            QTimer::singleShot(100, window, [window, names, at] { TestTriggerFrom(window, names, at); });
+            return;
+        }
+        QString path = TestGrabPath();
+        if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+            path.chop(4);
+        if (!path.isEmpty())
+        {
+            QWidget* shown = QApplication::activeModalWidget();
+            SaveTestGrab(shown ? shown : window, path + QLatin1Char('.') + name.mid(6) + QStringLiteral(".png"));
+        }
+        QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
+        return;
+    }
     // "@Wait<ms>" lets that many milliseconds pass before the next one.
     if (name.startsWith(QLatin1String("@Wait")))
     {
@@ -290,8 +320,11 @@ void TestTrigger(QWidget* window)
     if (names.isEmpty())
         return;
     const QStringList list = names.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    // The end of the run waits for a result step from the start, whatever the steps before it take.
-    g_bTestWaitingForResult = list.contains(QLatin1String("@WaitResult"));
+    // The end of the run waits for a result or grab step from the start, whatever the steps before it
+    // take.
+    g_bTestWaitingForResult = std::any_of(list.begin(), list.end(), [](const QString& step) {
+        return step.trimmed() == QLatin1String("@WaitResult") || step.trimmed().startsWith(QLatin1String("@Grab:"));
+    });
     QTimer::singleShot(0, window, [window, list] { TestTriggerFrom(window, list, 0); });
 }
 } // namespace

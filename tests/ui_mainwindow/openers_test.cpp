@@ -44,14 +44,28 @@ public:
 };
 } // namespace
 
+// One main window for the suite: the openers run their windows through the modal runner, so the
+// window comes back unchanged but for the option a test sets, which each test starts from again.
 class ToolWindowOpeners : public FreshHome
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        MP_UI_Init("", 1);
+        HDRMainWindow* w = s_window.Build();
+        s_autoUndoBeforeRaw = w->m_pOptionsWindow->m_pAutoUndoBeforeRawCheckBox->isChecked();
+        s_pStatistic = w->m_pHDRStatistic;
+    }
+    static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
         FreshHome::SetUp();
         MP_UI_Init("", 1);
         WatchModalWindows();
+        HDRMainWindow* w = s_window.Get();
+        ASSERT_NE(w, nullptr);
+        w->m_pOptionsWindow->m_pAutoUndoBeforeRawCheckBox->setChecked(s_autoUndoBeforeRaw);
+        w->m_pHDRStatistic = s_pStatistic;
     }
     // Records the windows the main window opens as modal, instead of running them.
     void WatchModalWindows()
@@ -72,11 +86,17 @@ protected:
     QList<QDialog*> m_opened;
     HDRMainWindow* m_pWindow = nullptr;
     QStringList m_hooksWhenShown;
+    static CSharedWindow s_window;
+    static bool s_autoUndoBeforeRaw;
+    static HDRStatistic* s_pStatistic;
 };
+CSharedWindow ToolWindowOpeners::s_window;
+bool ToolWindowOpeners::s_autoUndoBeforeRaw = false;
+HDRStatistic* ToolWindowOpeners::s_pStatistic = nullptr;
 
 TEST_F(ToolWindowOpeners, EachOpensItsWindowCountsAndPausesTheTiles)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = s_window.Get();
     RecordingStatistic statistic;
     w->m_pHDRStatistic = &statistic;
     struct SOpener
@@ -131,7 +151,7 @@ TEST_F(ToolWindowOpeners, EachOpensItsWindowCountsAndPausesTheTiles)
 
 TEST_F(ToolWindowOpeners, RawWindowSetsTheUndoPointFirstWhenAsked)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = s_window.Get();
     m_pWindow = w;
     for (bool undo : {false, true})
     {
@@ -147,7 +167,7 @@ TEST_F(ToolWindowOpeners, RawWindowSetsTheUndoPointFirstWhenAsked)
 
 TEST_F(ToolWindowOpeners, ScratchBufferIsReleasedOnlyAfterAWorkerLetsGoOfTheEngine)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = s_window.Get();
     std::atomic<bool> holding{false};
     std::atomic<bool> released{false};
     std::thread worker(
@@ -169,7 +189,7 @@ TEST_F(ToolWindowOpeners, ScratchBufferIsReleasedOnlyAfterAWorkerLetsGoOfTheEngi
 
 TEST_F(ToolWindowOpeners, OptionsWithoutApplyRecomputeNothing)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = s_window.Get();
     for (bool applied : {false, true})
     {
         SCOPED_TRACE(applied);
@@ -183,7 +203,7 @@ TEST_F(ToolWindowOpeners, OptionsWithoutApplyRecomputeNothing)
 
 TEST_F(ToolWindowOpeners, PushToFrontActivatesTheWindow)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = s_window.Get();
     w->show();
     QWidget other;
     other.show();

@@ -63,9 +63,13 @@ public:
 };
 } // namespace
 
+// The title, event-filter and drag tests change nothing of the window that another of them reads: they
+// share one window, built when the first of them asks for it. The close and destructor tests build
+// their own.
 class TitleAndEvents : public FreshHome
 {
 protected:
+    static void TearDownTestSuite() { s_window.Release(); }
     void SetUp() override
     {
         FreshHome::SetUp();
@@ -78,7 +82,13 @@ protected:
         g_pExposureSeries = nullptr;
         FreshHome::TearDown();
     }
+    static HDRMainWindow* SharedWindow()
+    {
+        return s_window.Get() ? s_window.Get() : s_window.Build();
+    }
+    static CSharedWindow s_window;
 };
+CSharedWindow TitleAndEvents::s_window;
 
 TEST_F(TitleAndEvents, TitleNamesProjectOrBracket)
 {
@@ -86,7 +96,7 @@ TEST_F(TitleAndEvents, TitleNamesProjectOrBracket)
     ASSERT_TRUE(
         german.load(QStringLiteral("hdrhalvero_de_DE"), QStringLiteral(HALVERO_FACTORY_TRANSLATIONS)));
     QCoreApplication::installTranslator(&german);
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = SharedWindow();
     const QString head = QStringLiteral("Lumivex Halvero Pro (64-Bit) - V1.15.02593");
     CExposureSeries* three = MakeSeries(3, true);
     CExposureSeries* one = MakeSeries(1, true);
@@ -138,7 +148,7 @@ TEST_F(TitleAndEvents, TitleNamesProjectOrBracket)
 
 TEST_F(TitleAndEvents, ToolTipsFollowTheOptionsBox)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = SharedWindow();
     QWidget anywhere;
     anywhere.setToolTip(QStringLiteral("tip"));
     QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
@@ -153,7 +163,7 @@ TEST_F(TitleAndEvents, ToolTipsFollowTheOptionsBox)
 
 TEST_F(TitleAndEvents, WheelOverPlainComboBoxIsSwallowedWithItsLine)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = SharedWindow();
     QComboBox plain;
     plain.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     plain.setCurrentIndex(1);
@@ -228,7 +238,7 @@ TEST_F(TitleAndEvents, UnsavedWorkIsAskedAboutBeforeClosing)
 
 TEST_F(TitleAndEvents, DragsOfFilesAreAcceptedTextRefused)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = SharedWindow();
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.jpg"))});
     QMimeData text;

@@ -62,9 +62,18 @@ bool Highlighted(QDockWidget* dock)
 }
 } // namespace
 
+// The stage switch, dock visibility and hide-all tests set every dock and action they read: they share
+// one window, built when the first of them asks for it. The others read the state a construction, a
+// window.ini or a toggle leaves, and build their own.
 class WindowState : public FreshHome
 {
 protected:
+    static void TearDownTestSuite() { s_window.Release(); }
+    static HDRMainWindow* SharedWindow()
+    {
+        return s_window.Get() ? s_window.Get() : s_window.Build();
+    }
+    static CSharedWindow s_window;
     void SetUp() override
     {
         FreshHome::SetUp();
@@ -79,10 +88,11 @@ protected:
     }
     QString WindowIni() const { return UserFolder() + QStringLiteral("window.ini"); }
 };
+CSharedWindow WindowState::s_window;
 
 TEST_F(WindowState, StageSwitchShowsHighlightsAndChecksPerStage)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = SharedWindow();
     w->show();
     QCoreApplication::processEvents();
     struct SStage
@@ -122,7 +132,7 @@ TEST_F(WindowState, StageSwitchShowsHighlightsAndChecksPerStage)
 
 TEST_F(WindowState, DockBecomingVisibleSwitchesItsStageHidingDoesNothing)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = SharedWindow();
     w->show();
     w->updateDockWidgets(HDRMainWindow::eDockExposureSeries);
     QCoreApplication::processEvents();
@@ -150,7 +160,7 @@ TEST_F(WindowState, DockBecomingVisibleSwitchesItsStageHidingDoesNothing)
 
 TEST_F(WindowState, HideAllSubWindowsResetsTheMergeDockOnlyWhenAskedAndKeepsActions)
 {
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = SharedWindow();
     for (bool reset : {false, true})
     {
         SCOPED_TRACE(reset);

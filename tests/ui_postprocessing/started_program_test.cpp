@@ -65,23 +65,23 @@ TEST(StartedProgram, TheRaisedPostProcessingDockShowsItsFinishingMode)
     ASSERT_EQ(bracket.size(), 3);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
     QDir().mkpath(folder);
-    const QString plain = folder + QStringLiteral("/started_plain.png");
     const QString raised = folder + QStringLiteral("/started_postprocessing_dock.png");
+    const QString plain = folder + QStringLiteral("/started_postprocessing_dock.plain.png");
     QFile::remove(plain);
     QFile::remove(raised);
 
-    const SRun without = RunEditor(bracket, {QStringLiteral("HALVERO_TEST_GRAB_WINDOW=") + plain});
-    ASSERT_TRUE(without.bFinished);
-    ASSERT_EQ(without.iExitCode, 0) << without.err.constData();
-    const SRun with = RunEditor(bracket, {QStringLiteral("HALVERO_TEST_GRAB_WINDOW=") + raised,
-                                          QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW=m_pPostProcessingDockWidget")});
-    ASSERT_TRUE(with.bFinished);
-    ASSERT_EQ(with.iExitCode, 0) << with.err.constData();
-    EXPECT_EQ(with.out.indexOf("Test trigger not found"), -1) << with.out.constData();
+    // One start: the plain window is written where the run's end used to write it, 800 ms after the
+    // window shows, then the dock is raised and the window written again once 800 ms more have passed.
+    const SRun run = RunEditor(bracket, {QStringLiteral("HALVERO_TEST_GRAB_WINDOW=") + raised,
+                                         QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW=@Wait800,@Grab:plain,"
+                                                        "m_pPostProcessingDockWidget,@Wait800")});
+    ASSERT_TRUE(run.bFinished);
+    ASSERT_EQ(run.iExitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out.indexOf("Test trigger not found"), -1) << run.out.constData();
     // The catalogue was read once, from the built-in description, before the window showed.
-    EXPECT_EQ(with.out.count(" ms - AddEffectsToStackedWidget\n"), 1) << with.out.constData();
-    EXPECT_EQ(with.out.count(" ms - Addons AddEffectsToStackedWidget\n"), 1);
-    EXPECT_EQ(with.out.indexOf("ERROR in "), -1);
+    EXPECT_EQ(run.out.count(" ms - AddEffectsToStackedWidget\n"), 1) << run.out.constData();
+    EXPECT_EQ(run.out.count(" ms - Addons AddEffectsToStackedWidget\n"), 1);
+    EXPECT_EQ(run.out.indexOf("ERROR in "), -1);
     // The start's last timing lines: the window on show after the splash, then the merged picture's
     // first paint, each counted from the process start.
     const auto lineMs = [](const QByteArray& out, const char* step)
@@ -92,10 +92,10 @@ TEST(StartedProgram, TheRaisedPostProcessingDockShowsItsFinishingMode)
         const qsizetype begin = out.lastIndexOf('\n', at) + 1;
         return out.mid(begin, at - begin).toInt();
     };
-    const int shownMs = lineMs(without.out, "Window shown");
-    const int pictureMs = lineMs(without.out, "Picture shown");
-    EXPECT_GE(shownMs, 2500) << without.out.constData();
-    EXPECT_GE(pictureMs, shownMs) << without.out.constData();
+    const int shownMs = lineMs(run.out, "Window shown");
+    const int pictureMs = lineMs(run.out, "Picture shown");
+    EXPECT_GE(shownMs, 2500) << run.out.constData();
+    EXPECT_GE(pictureMs, shownMs) << run.out.constData();
 
     const QImage before(plain), after(raised);
     ASSERT_FALSE(before.isNull());
@@ -120,7 +120,7 @@ TEST(StartedProgram, TheRaisedPostProcessingDockShowsItsFinishingMode)
     for (int g = 0; g < 256; ++g)
         gained = std::max(gained, greysAfter[g] - greysBefore[g]);
     EXPECT_LT(gained, 262 * 60);
-    EXPECT_EQ(with.out.count(" ms - SetupDockWidgetByMode\n"), 1);
+    EXPECT_EQ(run.out.count(" ms - SetupDockWidgetByMode\n"), 1);
 }
 
 TEST(StartedProgram, TheRetouchAreasButtonOpensTheStencilPainterOnTheResult)

@@ -21,16 +21,32 @@ void RecordWarning(QtMsgType type, const QMessageLogContext&, const QString& tex
         g_warnings << text;
 }
 
+// One main window for the suite (its construction is the costly part); the warnings of its
+// construction are kept for the test that reads them. Each test starts without a bracket.
 class PresetsInMainWindow : public FreshHome
 {
+protected:
+    static void SetUpTestSuite()
+    {
+        g_warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(RecordWarning);
+        s_window.Build();
+        qInstallMessageHandler(previous);
+    }
+    static void TearDownTestSuite() { s_window.Release(); }
+    void SetUp() override
+    {
+        FreshHome::SetUp();
+        ASSERT_NE(s_window.Get(), nullptr);
+        ASSERT_TRUE(s_window.DropBracket());
+    }
+    static CSharedWindow s_window;
 };
+CSharedWindow PresetsInMainWindow::s_window;
 
 TEST_F(PresetsInMainWindow, NewProjectReloadsEveryPresetAndBlanksThePictures)
 {
-    g_warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(RecordWarning);
-    HDRMainWindow* w = Build();
-    qInstallMessageHandler(previous);
+    HDRMainWindow* w = s_window.Get();
     for (const QString& warning : g_warnings)
         EXPECT_FALSE(warning.contains(QLatin1String("connect"))) << warning.toStdString();
     HDRPresetsDockWidget* dock = w->m_pPresetsDockWidget;
@@ -58,7 +74,7 @@ TEST_F(PresetsInMainWindow, NewProjectReloadsEveryPresetAndBlanksThePictures)
 TEST_F(PresetsInMainWindow, ANewProjectWhileTheVariantsBrowserIsOpenClosesItAndAppliesNothing)
 {
     AnswerBoxesWith(QStringLiteral("Nein"));
-    HDRMainWindow* w = Build();
+    HDRMainWindow* w = s_window.Get();
     w->resize(1200, 900);
     w->show();
     w->loadExposureLatitude(SampleBracket(), true);

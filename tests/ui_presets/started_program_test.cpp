@@ -1,5 +1,6 @@
-// The built editor in a fresh home, its shipped add-on on, started with the street bracket: the
-// gallery brought to the front draws its tiles, each with a picture of its own.
+// The built editor in a fresh home, its shipped add-on on, started with the sample writer's small
+// bracket: the gallery brought to the front draws its tiles, each with a picture of its own. The tiles
+// render at their own size from the series' preview, so a photograph adds only its load and merge.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "../ui_app/editor_process.h"
+#include "../ui_mainwindow/mainwindow_support.h"
 
 namespace started_program_test
 {
@@ -95,10 +97,9 @@ TEST_F(StartedGallery, TheRaisedGalleryDrawsEveryShownTileDifferently)
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);
     // The CPU path: no OpenCL device is found.
     env.insert(QStringLiteral("OCL_ICD_VENDORS"), m_runtime.path());
-    const QString dir = QStringLiteral(HALVERO_SHARED_DATA_DIR "/brackets/street-jpg/");
-    const SRun run = Run({dir + QStringLiteral("DSC_0092.jpg"), dir + QStringLiteral("DSC_0096.jpg"),
-                          dir + QStringLiteral("DSC_0100.jpg")},
-                         env);
+    const QStringList bracket = SampleBracket();
+    ASSERT_EQ(bracket.size(), 3);
+    const SRun run = Run(bracket, env);
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(run.out.indexOf("Test trigger not found"), -1) << run.out.constData();
