@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "CBatchFiles.h"
@@ -207,25 +207,20 @@ TEST_F(BatchRunWindow, InTheFloatModeATif32IsWrittenAsTifUnderAFreeName)
     FreeImage_Unload(image);
 }
 
-// Runs each command (program first), at most `atOnce` at a time; false when one fails.
-bool RunAll(const QList<QStringList>& commands, int atOnce)
+// Runs each command (program first), one after the other; false when one fails. One at a time: each
+// run's engine starts a worker per core, and runs side by side then spend a good part of their
+// processor time waiting on each other (forty small brackets: 90 processor seconds four at a time,
+// 73 one at a time).
+bool RunAll(const QList<QStringList>& commands)
 {
     bool ok = true;
-    for (int first = 0; first < commands.size(); first += atOnce)
+    for (const QStringList& command : commands)
     {
-        std::vector<std::unique_ptr<QProcess>> running;
-        for (int i = first; i < std::min<int>(first + atOnce, commands.size()); ++i)
-        {
-            auto p = std::make_unique<QProcess>();
-            p->start(commands[i].first(), commands[i].mid(1));
-            running.push_back(std::move(p));
-        }
-        for (auto& p : running)
-        {
-            ok = p->waitForFinished(300000) && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 && ok;
-            if (p->exitCode() != 0)
-                ADD_FAILURE() << p->program().toStdString() << ": " << p->readAllStandardError().constData();
-        }
+        QProcess p;
+        p.start(command.first(), command.mid(1));
+        ok = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && ok;
+        if (p.exitCode() != 0)
+            ADD_FAILURE() << p.program().toStdString() << ": " << p.readAllStandardError().constData();
     }
     return ok;
 }
@@ -244,6 +239,9 @@ long DifferingSamples(const QString& a, const QString& b)
         {
             const auto* p = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(x, static_cast<int>(r)));
             const auto* q = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(y, static_cast<int>(r)));
+            // A row of equal bytes has no differing sample; only the others are counted one by one.
+            if (std::memcmp(p, q, sizeof(FIRGB16) * FreeImage_GetWidth(x)) == 0)
+                continue;
             for (unsigned c = 0; c < FreeImage_GetWidth(x); ++c)
                 differing += p[c].red != q[c].red || p[c].green != q[c].green || p[c].blue != q[c].blue;
         }
@@ -392,7 +390,7 @@ TEST_F(BatchRunWindow, FortyBracketsOfTheirOwnSizesGroupIntoFortyRowsAndRunToFor
         road << (QStringList{QStringLiteral(HALVERO_ROAD_EXE), QStringLiteral("--preset"), preset, QStringLiteral("-o"),
                              roads + QStringLiteral("/%1.tiff").arg(i)} +
                  rowFiles[i]);
-    ASSERT_TRUE(RunAll(road, 4));
+    ASSERT_TRUE(RunAll(road));
     for (int i = 0; i < kBrackets; ++i)
         EXPECT_EQ(DifferingSamples(target + QLatin1Char('/') + BatchFiles::SafeFileStem(fixed[i]) + QStringLiteral(".tiff"),
                                    roads + QStringLiteral("/%1.tiff").arg(i)),
