@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "CBatchFiles.h"
@@ -207,20 +208,25 @@ TEST_F(BatchRunWindow, InTheFloatModeATif32IsWrittenAsTifUnderAFreeName)
     FreeImage_Unload(image);
 }
 
-// Runs each command (program first), one after the other; false when one fails. One at a time: each
-// run's engine starts a worker per core, and runs side by side then spend a good part of their
-// processor time waiting on each other (forty small brackets: 90 processor seconds four at a time,
-// 73 one at a time).
-bool RunAll(const QList<QStringList>& commands)
+// Runs each command (program first), at most `atOnce` at a time; false when one fails.
+bool RunAll(const QList<QStringList>& commands, int atOnce)
 {
     bool ok = true;
-    for (const QStringList& command : commands)
+    for (int first = 0; first < commands.size(); first += atOnce)
     {
-        QProcess p;
-        p.start(command.first(), command.mid(1));
-        ok = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && ok;
-        if (p.exitCode() != 0)
-            ADD_FAILURE() << p.program().toStdString() << ": " << p.readAllStandardError().constData();
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (int i = first; i < std::min<int>(first + atOnce, commands.size()); ++i)
+        {
+            auto p = std::make_unique<QProcess>();
+            p->start(commands[i].first(), commands[i].mid(1));
+            running.push_back(std::move(p));
+        }
+        for (auto& p : running)
+        {
+            ok = p->waitForFinished(300000) && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 && ok;
+            if (p->exitCode() != 0)
+                ADD_FAILURE() << p->program().toStdString() << ": " << p->readAllStandardError().constData();
+        }
     }
     return ok;
 }
@@ -390,7 +396,7 @@ TEST_F(BatchRunWindow, FortyBracketsOfTheirOwnSizesGroupIntoFortyRowsAndRunToFor
         road << (QStringList{QStringLiteral(HALVERO_ROAD_EXE), QStringLiteral("--preset"), preset, QStringLiteral("-o"),
                              roads + QStringLiteral("/%1.tiff").arg(i)} +
                  rowFiles[i]);
-    ASSERT_TRUE(RunAll(road));
+    ASSERT_TRUE(RunAll(road, 4));
     for (int i = 0; i < kBrackets; ++i)
         EXPECT_EQ(DifferingSamples(target + QLatin1Char('/') + BatchFiles::SafeFileStem(fixed[i]) + QStringLiteral(".tiff"),
                                    roads + QStringLiteral("/%1.tiff").arg(i)),
