@@ -209,12 +209,9 @@ TEST_F(BatchGrouping, MenuEditsMoveOnlyWhatTheyNameAndRecomputeOnlyTheirRows)
 // its menu offers no paste, and a paste that reaches the window anyway is refused.
 TEST_F(BatchGrouping, ARowOfThirtyThreeIsNotAskedAndTakesNoPaste)
 {
-    // One frame of the batch's smallest size, 34 times.
-    const QString frame = Folder(QStringLiteral("frame"));
-    WriteSample(frame, QStringLiteral("s"), 500, 500);
     const QString folder = Folder(QStringLiteral("full"));
     for (int i = 0; i < 34; ++i)
-        CopyInto(folder, frame + QStringLiteral("/s_ev+0.jpg"), QStringLiteral("s%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+        CopyInto(folder, Sample("a", "ev+0"), QStringLiteral("s%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
     Show(0, 0);
     ScanInto(folder, QStringLiteral("Automatische Zuordnung"));
     ASSERT_EQ(Rows(), 2);
