@@ -22,12 +22,29 @@ namespace kill_test
 {
 using namespace BatchTest;
 
+// The killed runs' brackets "a", "b" and "c" at the batch's smallest size (500 x 500), made once per
+// program: the runs are many, and the moments they are killed at do not depend on the size.
+QStringList KillBracket(const char* bracket)
+{
+    static QTemporaryDir* dir = nullptr;
+    if (!dir)
+    {
+        dir = new QTemporaryDir;
+        for (const char* name : {"a", "b", "c"})
+            WriteSample(dir->path(), QString::fromLatin1(name), 500, 500);
+    }
+    QStringList files;
+    for (const char* ev : {"ev-2", "ev+0", "ev+2"})
+        files << dir->path() + QStringLiteral("/%1_%2.jpg").arg(QLatin1String(bracket), QLatin1String(ev));
+    return files;
+}
+
 QStringList KillRunArguments(const QString& target)
 {
     QStringList args{QStringLiteral("--target"), target, QStringLiteral("--format"), QStringLiteral(".png")};
     const char* brackets[] = {"a", "b", "c", "a", "b"};
     for (int r = 0; r < 5; ++r)
-        args << QStringLiteral("--row") << QStringLiteral("r%1").arg(r) << Bracket(brackets[r]);
+        args << QStringLiteral("--row") << QStringLiteral("r%1").arg(r) << KillBracket(brackets[r]);
     return args;
 }
 
@@ -62,7 +79,7 @@ void KillRunCheck(const QString& target, int* results)
             EXPECT_NE(image, nullptr) << name.toStdString();
             if (image)
             {
-                EXPECT_EQ(FreeImage_GetWidth(image), 640u);
+                EXPECT_EQ(FreeImage_GetWidth(image), 500u);
                 FreeImage_Unload(image);
             }
             ++*results;
@@ -104,7 +121,6 @@ bool RunWithStages(const QString& target, std::vector<SStageLine>* lines, qint64
 
 TEST(BatchRunKilled, EveryResultNameIsAbsentOrACompleteImage)
 {
-    SampleFolder();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // One whole run: its stage lines mark the phases, and their lengths spread the kills inside them.
@@ -181,7 +197,6 @@ TEST(BatchRunKilled, EveryResultNameIsAbsentOrACompleteImage)
 
 TEST(BatchRunKilled, TheNextRunRemovesTheKilledRunsTemporariesButNotALiveRunsOnes)
 {
-    SampleFolder();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto temporaries = [](const QString& folder)
@@ -219,7 +234,7 @@ TEST(BatchRunKilled, TheNextRunRemovesTheKilledRunsTemporariesButNotALiveRunsOne
     QProcess next;
     next.start(QStringLiteral(HALVERO_BATCH_EXE), QStringList{QStringLiteral("--target"), target, QStringLiteral("--format"),
                                                               QStringLiteral(".png"), QStringLiteral("--row"), QStringLiteral("next")} +
-                                                      Bracket("a"));
+                                                      KillBracket("a"));
     ASSERT_TRUE(next.waitForFinished(300000));
     ASSERT_EQ(next.exitCode(), 0) << next.readAllStandardError().constData();
     EXPECT_EQ(temporaries(target), QStringList{live}) << left.join(QLatin1Char(' ')).toStdString();

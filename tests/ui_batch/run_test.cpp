@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -244,6 +245,9 @@ long DifferingSamples(const QString& a, const QString& b)
         {
             const auto* p = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(x, static_cast<int>(r)));
             const auto* q = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(y, static_cast<int>(r)));
+            // A row of equal bytes has no differing sample; only the others are counted one by one.
+            if (std::memcmp(p, q, sizeof(FIRGB16) * FreeImage_GetWidth(x)) == 0)
+                continue;
             for (unsigned c = 0; c < FreeImage_GetWidth(x); ++c)
                 differing += p[c].red != q[c].red || p[c].green != q[c].green || p[c].blue != q[c].blue;
         }
