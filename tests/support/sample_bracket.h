@@ -3,7 +3,10 @@
 // For programs linked with the tools' library.
 #pragma once
 
+#include <QDir>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,5 +24,19 @@ inline void WriteSampleBracket(const QString& folder, int width, int height,
     s.strFolder = folder;
     QString error;
     ASSERT_TRUE(SampleWriter::Write(s, nullptr, &error)) << error.toStdString();
+}
+
+// The program's small sample bracket (160 x 106), written once per test program: its three files by name.
+inline QStringList SmallSampleBracket()
+{
+    static QTemporaryDir folder;
+    static QStringList files;
+    if (files.isEmpty())
+    {
+        WriteSampleBracket(folder.path(), 160, 106);
+        for (const QString& f : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
+            files << folder.filePath(f);
+    }
+    return files;
 }
 } // namespace TestSupport

@@ -12,7 +12,7 @@
 
 #include <sys/stat.h>
 
-#include "lib/sample_writer.h"
+#include "sample_bracket.h"
 
 namespace started_editor_test
 {
@@ -68,18 +68,7 @@ TEST(StartedEditor, InstallsAcceptsAndListsTheShippedAddon)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QTemporaryDir bracketFolder;
-    ASSERT_TRUE(bracketFolder.isValid());
-    SampleWriter::SSettings sample;
-    sample.iWidth = 160;
-    sample.iHeight = 106;
-    sample.strFolder = bracketFolder.path();
-    QVector<SampleWriter::SWritten> written;
-    QString error;
-    ASSERT_TRUE(SampleWriter::Write(sample, &written, &error)) << error.toStdString();
-    QStringList bracket;
-    for (const SampleWriter::SWritten& file : written)
-        bracket << file.strPath;
+    const QStringList bracket = TestSupport::SmallSampleBracket();
     ASSERT_EQ(bracket.size(), 3);
     const QString grab = home.path() + "/addon_information.png";
     const SOutput first = RunEditor(home, bracket, grab, true);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -43,30 +44,30 @@ inline void WriteSample(const QString& folder, const QString& name, int width, i
     TestSupport::WriteSampleBracket(folder, width, height, name);
 }
 
-// The brackets "a", "b" and "c" (640 x 512), made once per program.
-inline const QString& SampleFolder()
+// The brackets "a", "b" and "c" of one size (640 x 512 unless given), made once per program and size.
+inline QString SampleFolder(int width = 640, int height = 512)
 {
-    static QTemporaryDir* dir = nullptr;
-    static QString path;
+    static std::map<std::pair<int, int>, QTemporaryDir*> dirs;
+    QTemporaryDir*& dir = dirs[{width, height}];
     if (!dir)
     {
         dir = new QTemporaryDir;
-        path = dir->path();
         for (const char* name : {"a", "b", "c"})
-            WriteSample(path, QString::fromLatin1(name), 640, 512);
+            WriteSample(dir->path(), QString::fromLatin1(name), width, height);
     }
-    return path;
+    return dir->path();
 }
 
-inline QString Sample(const char* bracket, const char* ev)
+inline QString Sample(const char* bracket, const char* ev, int width = 640, int height = 512)
 {
-    return SampleFolder() + QStringLiteral("/%1_%2.jpg").arg(QLatin1String(bracket), QLatin1String(ev));
+    return SampleFolder(width, height) + QStringLiteral("/%1_%2.jpg").arg(QLatin1String(bracket), QLatin1String(ev));
 }
 
 // The three frames of a bracket in the generator's names.
-inline QStringList Bracket(const char* bracket)
+inline QStringList Bracket(const char* bracket, int width = 640, int height = 512)
 {
-    return {Sample(bracket, "ev-2"), Sample(bracket, "ev+0"), Sample(bracket, "ev+2")};
+    return {Sample(bracket, "ev-2", width, height), Sample(bracket, "ev+0", width, height),
+            Sample(bracket, "ev+2", width, height)};
 }
 
 inline void CopyInto(const QString& folder, const QString& from, const QString& name)

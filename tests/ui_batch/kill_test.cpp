@@ -22,29 +22,16 @@ namespace kill_test
 {
 using namespace BatchTest;
 
-// The killed runs' brackets "a", "b" and "c" at the batch's smallest size (500 x 500), made once per
-// program: the runs are many, and the moments they are killed at do not depend on the size.
-QStringList KillBracket(const char* bracket)
-{
-    static QTemporaryDir* dir = nullptr;
-    if (!dir)
-    {
-        dir = new QTemporaryDir;
-        for (const char* name : {"a", "b", "c"})
-            WriteSample(dir->path(), QString::fromLatin1(name), 500, 500);
-    }
-    QStringList files;
-    for (const char* ev : {"ev-2", "ev+0", "ev+2"})
-        files << dir->path() + QStringLiteral("/%1_%2.jpg").arg(QLatin1String(bracket), QLatin1String(ev));
-    return files;
-}
+// The killed runs use the brackets at the batch's smallest size: the runs are many, and the moments
+// they are killed at do not depend on the size.
+constexpr int kKillSide = 500;
 
 QStringList KillRunArguments(const QString& target)
 {
     QStringList args{QStringLiteral("--target"), target, QStringLiteral("--format"), QStringLiteral(".png")};
     const char* brackets[] = {"a", "b", "c", "a", "b"};
     for (int r = 0; r < 5; ++r)
-        args << QStringLiteral("--row") << QStringLiteral("r%1").arg(r) << KillBracket(brackets[r]);
+        args << QStringLiteral("--row") << QStringLiteral("r%1").arg(r) << Bracket(brackets[r], kKillSide, kKillSide);
     return args;
 }
 
@@ -79,7 +66,7 @@ void KillRunCheck(const QString& target, int* results)
             EXPECT_NE(image, nullptr) << name.toStdString();
             if (image)
             {
-                EXPECT_EQ(FreeImage_GetWidth(image), 500u);
+                EXPECT_EQ(FreeImage_GetWidth(image), static_cast<unsigned>(kKillSide));
                 FreeImage_Unload(image);
             }
             ++*results;
@@ -234,7 +221,7 @@ TEST(BatchRunKilled, TheNextRunRemovesTheKilledRunsTemporariesButNotALiveRunsOne
     QProcess next;
     next.start(QStringLiteral(HALVERO_BATCH_EXE), QStringList{QStringLiteral("--target"), target, QStringLiteral("--format"),
                                                               QStringLiteral(".png"), QStringLiteral("--row"), QStringLiteral("next")} +
-                                                      KillBracket("a"));
+                                                      Bracket("a", kKillSide, kKillSide));
     ASSERT_TRUE(next.waitForFinished(300000));
     ASSERT_EQ(next.exitCode(), 0) << next.readAllStandardError().constData();
     EXPECT_EQ(temporaries(target), QStringList{live}) << left.join(QLatin1Char(' ')).toStdString();

@@ -14,7 +14,7 @@
 #include "CProjectFile.h"
 #include "IProject.h"
 #include "MP_calc.h"
-#include "painter_sample_bracket.h"
+#include "sample_bracket.h"
 #include "window_grab_support.h"
 #include "windows/selectivepainter/CSePa_CentralControls.h"
 #include "windows/selectivepainter/CSePa_ImageContainer.h"
@@ -53,7 +53,7 @@ protected:
     }
     void LoadAndPostProcess()
     {
-        w->loadExposureLatitude(painter_support::PainterSampleBracket(), true);
+        w->loadExposureLatitude(TestSupport::SmallSampleBracket(), true);
         ASSERT_NE(w->m_pExposureSeries, nullptr);
         w->postProcessing();
         int pw = 0, ph = 0;

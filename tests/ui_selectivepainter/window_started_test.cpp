@@ -19,7 +19,7 @@
 #include "windows/selectivepainter/CSePa_MaskDescription.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
-#include "painter_sample_bracket.h"
+#include "sample_bracket.h"
 #include "window_grab_support.h"
 
 namespace window_started_test
@@ -50,7 +50,7 @@ TEST_F(SePaStarted, TheStartedEditorOpensThePainterOverTheProjectsMasks)
     HDRMainWindow* w = Build();
     w->m_pHDRStatistic = nullptr;
     AnswerBoxesWith(QStringLiteral("Ok"));
-    w->loadExposureLatitude(painter_support::PainterSampleBracket(), true);
+    w->loadExposureLatitude(TestSupport::SmallSampleBracket(), true);
     ASSERT_NE(w->m_pExposureSeries, nullptr);
     w->postProcessing();
     int pw = 0, ph = 0;
