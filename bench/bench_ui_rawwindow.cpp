@@ -6,8 +6,9 @@
 // window's bookkeeping after the picture is shown included), for comparison with earlier figures.
 // Reported per run (medians of the iterations): ms of both, the ratio (window / bare), the event-loop turn (a
 // queued call from a sleeping thread to the GUI thread), the budget (1.1 x bare + turn), the window's excess
-// over it (negative: within) and the 1-minute load average; and the GUI-thread pieces of one refresh (update,
-// showing the result, painting, the histogram) on their own.
+// over it (negative: within) and the 1-minute load average; what waking the engine's sleeping workers costs
+// on this machine (a wave of 0.1 ms tasks, one per engine thread: its length and the queuing); and the
+// GUI-thread pieces of one refresh (update, showing the result, painting, the histogram) on their own.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,6 +35,8 @@
 #include "CExposureSeries.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
+#include "runtime/MP_enginelock.h"
+#include "runtime/kernelthreads.h"
 #include "sampling/MP_zoom.h"
 #include "windows/CRawModule.h"
 #include "windows/CRawModuleControls.h"
@@ -290,6 +293,41 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// A task of 0.1 ms of work.
+void BusyTenthOfAMillisecond(TaskFuncParams)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+    while (std::chrono::steady_clock::now() < until)
+    {
+    }
+}
+
+// What starting the engine's workers costs a paint or a chain after a pause (the workers asleep):
+// one wave of as many 0.1 ms tasks as there are engine threads, from the first task queued to the
+// wave's end (0.1 ms where the workers start at once), and the queuing alone (waking the sleepers).
+// Medians of 15, in ms.
+void PoolWave(double* waveMs, double* queueMs)
+{
+    const int n = MP_UI_GetIdealThreadCount();
+    std::vector<double> wave;
+    std::vector<double> queue;
+    for (int i = 0; i < 15; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        MP::EngineLock lock;
+        const auto start = std::chrono::steady_clock::now();
+        for (int t = 0; t < n; ++t)
+            CKernelThreads::AddTask(BusyTenthOfAMillisecond, TaskFuncParams());
+        const auto queued = std::chrono::steady_clock::now();
+        CKernelThreads::WaitTasks();
+        const auto done = std::chrono::steady_clock::now();
+        wave.push_back(std::chrono::duration<double, std::milli>(done - start).count());
+        queue.push_back(std::chrono::duration<double, std::milli>(queued - start).count());
+    }
+    *waveMs = Median(wave);
+    *queueMs = Median(queue);
+}
+
 // Medians: on a shared machine a few runs meet a descheduled thread, which says nothing of the window.
 void Report(benchmark::State& state, const std::vector<double>& window, const std::vector<double>& bare,
             const std::vector<double>& loop)
@@ -306,6 +344,11 @@ void Report(benchmark::State& state, const std::vector<double>& window, const st
     state.counters["excess_ms"] = w - (1.1 * b + turn);
     state.counters["load"] = bench::LoadAverage();
     state.counters["loop_ms"] = Median(loop);
+    double wave = 0.0;
+    double queue = 0.0;
+    PoolWave(&wave, &queue);
+    state.counters["wave_ms"] = wave;
+    state.counters["queue_ms"] = queue;
 }
 
 // Runs body inside the window's modal showing.
