@@ -91,6 +91,15 @@ bool TestResultRendered(QWidget* window)
            mainWindow->GetActualResultBuffer(&width, &height) && width > 0 && height > 0;
 }
 
+// The grab's path without its ".png": the base of the pictures written beside it.
+QString TestGrabBase()
+{
+    QString path = TestGrabPath();
+    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        path.chop(4);
+    return path;
+}
+
 // A render's progress window is no end state, nor a gallery still drawing its tiles or a batch scan
 // still loading, previewing or running: a grab waits until they are done.
 bool TestBusy()
@@ -134,18 +143,15 @@ void TestQuit(QWidget* mainWindow)
     if (!grabPath.isEmpty())
     {
         // With a modal window open, the main window beneath it is written beside it ("NAME.main.png").
-        const auto save = SaveTestGrab;
-        save(shown, grabPath);
-        QString basePath = grabPath;
-        if (basePath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-            basePath.chop(4);
+        SaveTestGrab(shown, grabPath);
+        const QString basePath = TestGrabBase();
         if (shown != mainWindow)
-            save(mainWindow, basePath + QStringLiteral(".main.png"));
+            SaveTestGrab(mainWindow, basePath + QStringLiteral(".main.png"));
         // Floating docks are windows of their own: each shown one is written beside it
         // ("NAME.OBJECTNAME.png").
         for (QDockWidget* dock : mainWindow->findChildren<QDockWidget*>())
             if (dock->isFloating() && dock->isVisible() && !dock->objectName().isEmpty())
-                save(dock, basePath + QLatin1Char('.') + dock->objectName() + QStringLiteral(".png"));
+                SaveTestGrab(dock, basePath + QLatin1Char('.') + dock->objectName() + QStringLiteral(".png"));
     }
     QCoreApplication::exit(0);
 }
@@ -229,9 +235,7 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
             QTimer::singleShot(100, window, [window, names, at] { TestTriggerFrom(window, names, at); });
             return;
         }
-        QString path = TestGrabPath();
-        if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-            path.chop(4);
+        const QString path = TestGrabBase();
         if (!path.isEmpty())
         {
             QWidget* shown = QApplication::activeModalWidget();
