@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "CExposureSeries.h"
-#include "IHostServices.h"
+#include "series/CExposureSeries.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "sampling/MP_zoom.h"

@@ -24,9 +24,9 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
 
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "IHostServices.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 

@@ -48,12 +48,12 @@
 #include <QStringList>
 #include <QThread>
 
-#include "CBatchCalculation.h"
-#include "CBatchFiles.h"
-#include "CBatchPixels.h"
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
+#include "batch/CBatchCalculation.h"
+#include "batch/CBatchFiles.h"
+#include "exposure/CBatchPixels.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
 #include "sampling/MP_zoom.h"

@@ -23,9 +23,9 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "CExposureSeries.h"
-#include "CPostProcessing.h"
-#include "CRawModuleValueContainer.h"
+#include "series/CExposureSeries.h"
+#include "postprocessing/CPostProcessing.h"
+#include "exposure/CRawModuleValueContainer.h"
 #include "MP_calc.h"
 #include "bench_engine.h"
 #include "bench_rounds.h"

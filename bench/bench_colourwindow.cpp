@@ -20,7 +20,7 @@
 #include "MP_calc.h"
 #include "bench_engine.h"
 #include "bench_rounds.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_params.h"
 #include "opencl/openclmanager.h"

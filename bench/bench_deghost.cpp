@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <thread>
 
-#include "CExposure.h"
-#include "CExposureSeries.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
 #include "MP_calc.h"
 
 namespace

@@ -18,7 +18,7 @@
 #include "MP_calc.h"
 #include "bench_engine.h"
 #include "bench_rounds.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "filters/glow/MP_kirlian.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"

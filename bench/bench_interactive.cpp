@@ -48,14 +48,14 @@
 #include <memory>
 #include <vector>
 
-#include "CAppPaths.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
+#include "host/CAppPaths.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
 #include "MP_calc.h"
 #include "app/HDRApplication.h"
-#include "app/HDRProgressThread.h"
-#include "docks/HDRExposureDockWidget.h"
-#include "docks/HDROperatorDockWidget.h"
+#include "kit/HDRProgressThread.h"
+#include "docks/exposure/HDRExposureDockWidget.h"
+#include "docks/merge/HDROperatorDockWidget.h"
 #include "kit/HDRSlider.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "kit/GUIBaseWidgets.h"

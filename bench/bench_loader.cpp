@@ -11,8 +11,8 @@
 
 #include <FreeImage.h>
 
-#include "CExposure.h"
-#include "CImageLoader.h"
+#include "exposure/CExposure.h"
+#include "exposure/CImageLoader.h"
 #include "MP_calc.h"
 
 namespace

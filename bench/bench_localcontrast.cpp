@@ -18,7 +18,7 @@
 #include "MP_calc.h"
 #include "bench_engine.h"
 #include "kernels/MP_dispatch.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_params.h"
 #include "kernels/MP_registry.h"

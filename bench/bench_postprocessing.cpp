@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "CPostProcessing.h"
-#include "IHostServices.h"
+#include "postprocessing/CPostProcessing.h"
+#include "host/IHostServices.h"
 #include "bench_engine.h"
 #include "bench_rounds.h"
 #include "settings/CDocumentSettings.h"

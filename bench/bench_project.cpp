@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "CExposureSeries.h"
+#include "series/CExposureSeries.h"
 #include "MP_calc.h"
 #include "bench_series.h"
 

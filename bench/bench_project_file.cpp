@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "CExposureSeries.h"
-#include "CProjectFile.h"
+#include "series/CExposureSeries.h"
+#include "project/CProjectFile.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
 #include "bench_series.h"

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "CExposure.h"
-#include "CPostProcessing.h"
-#include "CPostProcessingRender.h"
-#include "IHostServices.h"
+#include "exposure/CExposure.h"
+#include "postprocessing/CPostProcessing.h"
+#include "postprocessing/CPostProcessingRender.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "bench_engine.h"
 #include "bench_rounds.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "CExposureSeries.h"
+#include "series/CExposureSeries.h"
 #include "MP_calc.h"
 
 namespace bench

@@ -24,9 +24,9 @@
 #include <cstdlib>
 #include <map>
 
-#include "CTextureGenerator.h"
-#include "CTextureLoader.h"
-#include "CTextureTable.h"
+#include "io/CTextureGenerator.h"
+#include "io/CTextureLoader.h"
+#include "io/CTextureTable.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
 #include "runtime/MP_system.h"

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "CPostProcessing.h"
+#include "postprocessing/CPostProcessing.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
 #include "bench_ui_app.h"
 #include "kernels/MP_params.h"
 #include "kit/CKitClock.h"
 #include "opencl/openclmanager.h"
-#include "windows/HDRBenchmarkWindow.h"
+#include "windows/info/HDRBenchmarkWindow.h"
 
 namespace
 {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench_rounds.h"
-#include "kit/HDRCursor.h"
-#include "windows/HDRAlgorithmBrowser.h"
+#include "kit/support/HDRCursor.h"
+#include "windows/browser/HDRAlgorithmBrowser.h"
 
 namespace
 {

@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "CExposure.h"
-#include "CExposureSeries.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
-#include "docks/CCompareDockWidget.h"
-#include "docks/ICompareDockHost.h"
-#include "windows/CSequencePlayer.h"
+#include "docks/compare/CCompareDockWidget.h"
+#include "docks/compare/ICompareDockHost.h"
+#include "windows/viewers/CSequencePlayer.h"
 
 namespace
 {

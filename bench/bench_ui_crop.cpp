@@ -24,8 +24,8 @@
 #include "bench_rounds.h"
 #include "bench_ui_app.h"
 #include "views/MP_views.h"
-#include "windows/CCropLabel.h"
-#include "windows/CCropWindow.h"
+#include "windows/crop/CCropLabel.h"
+#include "windows/crop/CCropWindow.h"
 #include "windows/IResultImageHost.h"
 
 namespace

@@ -20,8 +20,8 @@
 #include <memory>
 #include <vector>
 
-#include "CAppPaths.h"
-#include "app/CDialogAnswerer.h"
+#include "host/CAppPaths.h"
+#include "services/CDialogAnswerer.h"
 #include "bench_rounds.h"
 #include "mainwindow/HDRFamilyInfo.h"
 #include "mainwindow/HDRMainWindow.h"

@@ -15,9 +15,9 @@
 #include "MP_calc.h"
 #include "bench_rounds.h"
 #include "bench_ui_app.h"
-#include "kit/SGeometryData.h"
+#include "kit/crop/SGeometryData.h"
 #include "views/MP_views.h"
-#include "windows/CGeometryPainter.h"
+#include "windows/geometry/CGeometryPainter.h"
 #include "windows/IResultImageHost.h"
 
 namespace

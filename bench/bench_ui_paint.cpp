@@ -22,11 +22,11 @@
 #include "bench_rounds.h"
 #include "bench_ui_app.h"
 #include "windows/selectivepainter/CSePa_Image.h"
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
-#include "windows/selectivepainter/CSePa_MaskDescription.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/masks/CSePa_MaskDescription.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
-#include "windows/selectivepainter/SSePa_Param.h"
+#include "windows/selectivepainter/masks/SSePa_Param.h"
 
 namespace
 {

@@ -18,16 +18,16 @@
 
 #include <sys/resource.h>
 
-#include "CExposureSeries.h"
-#include "CProjectFile.h"
-#include "IProject.h"
+#include "series/CExposureSeries.h"
+#include "project/CProjectFile.h"
+#include "project/IProject.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
 #include "bench_series.h"
 #include "bench_ui_app.h"
-#include "windows/selectivepainter/CSePa_ImageContainer.h"
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
-#include "windows/selectivepainter/CSePa_MaskDescription.h"
+#include "windows/selectivepainter/masks/CSePa_ImageContainer.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/masks/CSePa_MaskDescription.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
 
 namespace bench_ui_painter_project

@@ -17,8 +17,8 @@
 #include "MP_calc.h"
 #include "bench_rounds.h"
 #include "bench_ui_app.h"
-#include "kit/HDRCursor.h"
-#include "windows/HDRPanoramaView.h"
+#include "kit/support/HDRCursor.h"
+#include "windows/viewers/HDRPanoramaView.h"
 
 namespace
 {

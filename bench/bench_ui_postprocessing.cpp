@@ -24,10 +24,10 @@
 #include <memory>
 #include <vector>
 
-#include "CExposureSeries.h"
+#include "series/CExposureSeries.h"
 #include "bench_rounds.h"
-#include "docks/HDRPostProcessingDockWidget.h"
-#include "docks/IPostProcessingDockHost.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "docks/postprocessing/IPostProcessingDockHost.h"
 #include "preview/HDRPositionPicker.h"
 
 namespace

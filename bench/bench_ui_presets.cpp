@@ -21,14 +21,14 @@
 #include <memory>
 #include <vector>
 
-#include "CAppPaths.h"
-#include "CExposureSeries.h"
-#include "CPostProcessing.h"
-#include "CPostProcessingRender.h"
+#include "host/CAppPaths.h"
+#include "series/CExposureSeries.h"
+#include "postprocessing/CPostProcessing.h"
+#include "postprocessing/CPostProcessingRender.h"
 #include "bench_rounds.h"
-#include "docks/HDRExposureLabel.h"
-#include "docks/HDRPresetGroupBox.h"
-#include "docks/HDRPresetsDockWidget.h"
+#include "docks/exposure/HDRExposureLabel.h"
+#include "docks/presets/HDRPresetGroupBox.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/HDRProgressThread.h"
+#include "kit/HDRProgressThread.h"
 #include "theme/HDRTheme.h"
 #include "runtime/kernelthreads.h"
 

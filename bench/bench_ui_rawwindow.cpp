@@ -30,19 +30,19 @@
 
 #include <stdlib.h>
 
-#include "CAppPaths.h"
-#include "CExposure.h"
-#include "CExposureSeries.h"
+#include "host/CAppPaths.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
 #include "runtime/MP_enginelock.h"
 #include "runtime/kernelthreads.h"
 #include "sampling/MP_zoom.h"
-#include "windows/CRawModule.h"
-#include "windows/CRawModuleControls.h"
-#include "windows/CRawModuleImage.h"
-#include "windows/CRawModuleParts.h"
-#include "windows/CRawModuleWidgets.h"
+#include "windows/raw/CRawModule.h"
+#include "windows/raw/CRawModuleControls.h"
+#include "windows/raw/CRawModuleImage.h"
+#include "windows/raw/CRawModuleParts.h"
+#include "windows/raw/CRawModuleWidgets.h"
 
 namespace
 {

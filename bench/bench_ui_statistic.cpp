@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/HDRStatistic.h"
+#include "services/HDRStatistic.h"
 #include "bench_rounds.h"
 
 namespace

@@ -18,8 +18,8 @@
 #include "bench_ui_app.h"
 #include "hdr/MP_stencil.h"
 #include "sampling/MP_zoom.h"
-#include "windows/CStencilPainter.h"
-#include "windows/CStencilView.h"
+#include "windows/stencil/CStencilPainter.h"
+#include "windows/stencil/CStencilView.h"
 
 namespace
 {

@@ -20,8 +20,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "CAppPaths.h"
-#include "COptions.h"
+#include "host/CAppPaths.h"
+#include "host/COptions.h"
 #include "bench_rounds.h"
 
 namespace

@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "CExposureSeries.h"
-#include "CProjectFile.h"
-#include "CUndoPoint.h"
+#include "series/CExposureSeries.h"
+#include "project/CProjectFile.h"
+#include "project/CUndoPoint.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
 #include "bench_series.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "CResultWriter.h"
-#include "IHostServices.h"
+#include "io/CResultWriter.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "bench_rounds.h"
 #include "load/MP_bitmap.h"

@@ -18,11 +18,11 @@
 
 #include <unistd.h>
 
-#include "CBatchRun.h"
-#include "COptions.h"
-#include "CPostProcessing.h"
-#include "IHostServices.h"
-#include "ImageFileGuard.h"
+#include "batch/CBatchRun.h"
+#include "host/COptions.h"
+#include "postprocessing/CPostProcessing.h"
+#include "host/IHostServices.h"
+#include "exposure/ImageFileGuard.h"
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
 #include "runtime/MP_system.h"

@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <QThread>
 
-#include "COptions.h"
-#include "ImageFileGuard.h"
+#include "host/COptions.h"
+#include "exposure/ImageFileGuard.h"
 #include "MP_calc.h"
 #include "lib/road.h"
 #include "opencl/openclmanager.h"

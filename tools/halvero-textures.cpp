@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QString>
 
-#include "CTextureGenerator.h"
-#include "CTextureTable.h"
+#include "io/CTextureGenerator.h"
+#include "io/CTextureTable.h"
 
 int main(int argc, char** argv)
 {

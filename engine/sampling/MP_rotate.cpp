@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "MP_calc.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "runtime/MP_enginelock.h"
 #include "runtime/kernelthreads.h"
 #include "sampling/MP_interpol.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "MP_calc.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_params.h"
 #include "runtime/MP_enginelock.h"
 #include "runtime/kernelthreads.h"

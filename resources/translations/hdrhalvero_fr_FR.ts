@@ -12522,13 +12522,6 @@
     </message>
 </context>
 <context>
-    <name>Standin</name>
-    <message>
-        <source>Dieses Werkzeug ist noch nicht eingebaut.</source>
-        <translation>Cet outil n&apos;est pas encore intégré.</translation>
-    </message>
-</context>
-<context>
     <name>Statistic</name>
     <message>
         <source>Statistik</source>

@@ -11,8 +11,8 @@
 
 #include <unistd.h>
 
-#include "CBatchFiles.h"
-#include "CBatchRun.h"
+#include "batch/CBatchFiles.h"
+#include "batch/CBatchRun.h"
 #include "bad_image_fixtures.h"
 
 namespace batch_files_test

@@ -13,11 +13,11 @@
 #include <cstring>
 #include <thread>
 
-#include "CBatchPixels.h"
-#include "CBatchRun.h"
-#include "CExposure.h"
-#include "COptions.h"
-#include "IHostServices.h"
+#include "exposure/CBatchPixels.h"
+#include "batch/CBatchRun.h"
+#include "exposure/CExposure.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "bad_image_fixtures.h"
 #include "settings/CDocumentSettings.h"

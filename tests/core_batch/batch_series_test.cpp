@@ -7,11 +7,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "CBatchCalculation.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
-#include "IHostServices.h"
-#include "IProject.h"
+#include "batch/CBatchCalculation.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
+#include "project/IProject.h"
 #include "MP_calc.h"
 #include "bad_image_fixtures.h"
 

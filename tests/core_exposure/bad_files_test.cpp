@@ -9,10 +9,10 @@
 
 #include <cmath>
 
-#include "CExposure.h"
-#include "CImageLoader.h"
-#include "IHostServices.h"
-#include "ImageFileGuard.h"
+#include "exposure/CExposure.h"
+#include "exposure/CImageLoader.h"
+#include "host/IHostServices.h"
+#include "exposure/ImageFileGuard.h"
 #include "bad_image_fixtures.h"
 #include "exposure_support.h"
 

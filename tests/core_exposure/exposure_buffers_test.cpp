@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "CExposure.h"
-#include "COptions.h"
+#include "exposure/CExposure.h"
+#include "host/COptions.h"
 #include "exposure_support.h"
 
 using namespace ExposureTest;

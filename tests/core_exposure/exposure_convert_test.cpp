@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
-#include "CExposure.h"
-#include "COptions.h"
-#include "IHostServices.h"
+#include "exposure/CExposure.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "views/MP_stats.h"

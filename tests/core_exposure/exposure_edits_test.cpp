@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "CExposure.h"
-#include "CImageLoader.h"
-#include "COptions.h"
-#include "IHostServices.h"
+#include "exposure/CExposure.h"
+#include "exposure/CImageLoader.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "sampling/MP_zoom.h"

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "CExposure.h"
-#include "COptions.h"
-#include "IHostServices.h"
+#include "exposure/CExposure.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "exposure_support.h"

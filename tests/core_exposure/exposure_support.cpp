@@ -8,9 +8,9 @@
 
 #include <cstring>
 
-#include "COptions.h"
-#include "ExposureKernels.h"
-#include "IHostServices.h"
+#include "host/COptions.h"
+#include "exposure/ExposureKernels.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"

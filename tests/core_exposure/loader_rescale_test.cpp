@@ -2,8 +2,8 @@
 // pixels on the short side, below 4 GiB of 16-bit RGB, or exactly a target size.
 #include <gtest/gtest.h>
 
-#include "CExposure.h"
-#include "IHostServices.h"
+#include "exposure/CExposure.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "exposure_support.h"
 

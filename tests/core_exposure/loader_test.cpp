@@ -10,11 +10,11 @@
 
 #include <tiffio.h>
 
-#include "CExposure.h"
-#include "CImageLoader.h"
-#include "COptions.h"
-#include "ExposureKernels.h"
-#include "IHostServices.h"
+#include "exposure/CExposure.h"
+#include "exposure/CImageLoader.h"
+#include "host/COptions.h"
+#include "exposure/ExposureKernels.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "views/MP_stats.h"

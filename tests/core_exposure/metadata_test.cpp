@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "CExposure.h"
-#include "CImageLoader.h"
-#include "IHostServices.h"
+#include "exposure/CExposure.h"
+#include "exposure/CImageLoader.h"
+#include "host/IHostServices.h"
 #include "exposure_support.h"
 
 using namespace ExposureTest;

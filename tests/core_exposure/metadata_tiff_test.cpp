@@ -9,7 +9,7 @@
 
 #include <tiffio.h>
 
-#include "CExposure.h"
+#include "exposure/CExposure.h"
 #include "exposure_support.h"
 
 using namespace ExposureTest;

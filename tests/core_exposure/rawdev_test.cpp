@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "CExposure.h"
-#include "COptions.h"
-#include "IHostServices.h"
+#include "exposure/CExposure.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "hdr/MP_estimate.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "CExposure.h"
-#include "COptions.h"
+#include "exposure/CExposure.h"
+#include "host/COptions.h"
 #include "MP_calc.h"
 #include "pp_support.h"
 

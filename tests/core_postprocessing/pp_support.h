@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "CPostProcessing.h"
-#include "IHostServices.h"
+#include "postprocessing/CPostProcessing.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 
 namespace PPTest

@@ -7,8 +7,8 @@
 
 #include <thread>
 
-#include "CExposure.h"
-#include "CPostProcessingRender.h"
+#include "exposure/CExposure.h"
+#include "postprocessing/CPostProcessingRender.h"
 #include "MP_calc.h"
 #include "pp_support.h"
 

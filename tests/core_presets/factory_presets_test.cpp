@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
-#include "CPostProcessing.h"
-#include "IHostServices.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
+#include "postprocessing/CPostProcessing.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
 #include "settings/CDocumentSettings.h"

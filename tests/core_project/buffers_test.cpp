@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "CDataBufferJobs.h"
+#include "series/CDataBufferJobs.h"
 #include "MP_calc.h"
-#include "kit/HelperBuffers.h"
+#include "kit/support/HelperBuffers.h"
 #include "series_support.h"
 
 namespace buffers_test

@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "CAppPaths.h"
-#include "CHandOverFile.h"
-#include "CImageLoader.h"
+#include "host/CAppPaths.h"
+#include "io/CHandOverFile.h"
+#include "exposure/CImageLoader.h"
 
 namespace
 {

@@ -21,8 +21,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "CProjectFile.h"
-#include "IHostServices.h"
+#include "project/CProjectFile.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "project_support.h"
 #include "series_support.h"

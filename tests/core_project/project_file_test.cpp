@@ -8,9 +8,9 @@
 
 #include <functional>
 
-#include "CProjectFile.h"
-#include "IHostServices.h"
-#include "IProject.h"
+#include "project/CProjectFile.h"
+#include "host/IHostServices.h"
+#include "project/IProject.h"
 #include "MP_calc.h"
 #include "project_support.h"
 

@@ -24,8 +24,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "CProjectFile.h"
-#include "CUndoPoint.h"
+#include "project/CProjectFile.h"
+#include "project/CUndoPoint.h"
 #include "MP_calc.h"
 #include "project_support.h"
 

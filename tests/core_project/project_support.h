@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "CExposureSeries.h"
+#include "series/CExposureSeries.h"
 #include "MP_calc.h"
 #include "series_support.h"
 

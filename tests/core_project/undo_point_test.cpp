@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "CProjectFile.h"
-#include "CUndoPoint.h"
+#include "project/CProjectFile.h"
+#include "project/CUndoPoint.h"
 #include "project_support.h"
 
 using namespace ProjectTest;

@@ -9,8 +9,8 @@
 
 #include <zlib.h>
 
-#include "CExposureSeries.h"
-#include "CZlibChunkedStream.h"
+#include "series/CExposureSeries.h"
+#include "project/CZlibChunkedStream.h"
 #include "MP_calc.h"
 
 namespace zlib_stream_test

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <thread>
 
-#include "CExposureSeries.h"
+#include "series/CExposureSeries.h"
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
 #include "rawadjust_support.h"

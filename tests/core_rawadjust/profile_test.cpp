@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CExposureSeries.h"
-#include "CRawModuleProfile.h"
+#include "series/CExposureSeries.h"
+#include "exposure/CRawModuleProfile.h"
 #include "rawadjust_support.h"
 
 using namespace RawAdjustTest;

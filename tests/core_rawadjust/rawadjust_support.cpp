@@ -5,7 +5,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "CAppPaths.h"
+#include "host/CAppPaths.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "CPostProcessing.h"
-#include "CRawModuleValueContainer.h"
-#include "IHostServices.h"
+#include "postprocessing/CPostProcessing.h"
+#include "exposure/CRawModuleValueContainer.h"
+#include "host/IHostServices.h"
 #include "kernels/MP_params.h"
 
 namespace RawAdjustTest

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "CRawModuleValueContainer.h"
+#include "exposure/CRawModuleValueContainer.h"
 #include "rawadjust_support.h"
 
 using namespace RawAdjustTest;

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "COptions.h"
-#include "CExposureSeries.h"
+#include "host/COptions.h"
+#include "series/CExposureSeries.h"
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
 #include "rawadjust_support.h"

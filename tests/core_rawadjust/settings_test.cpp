@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "SRawModuleData.h"
+#include "exposure/SRawModuleData.h"
 #include "rawadjust_support.h"
 
 using namespace RawAdjustTest;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CProjectFile.h"
+#include "project/CProjectFile.h"
 #include "road_support.h"
 
 TEST(RoadProject, WritesAProjectThatOpens)

@@ -19,7 +19,7 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
-#include "CExposure.h"
+#include "exposure/CExposure.h"
 #include "MP_calc.h"
 #include "lib/road.h"
 #include "road_support.h"

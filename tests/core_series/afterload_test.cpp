@@ -16,8 +16,8 @@
 #include <limits>
 #include <vector>
 
-#include "CAlignmentThread.h"
-#include "IHostServices.h"
+#include "series/CAlignmentThread.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"

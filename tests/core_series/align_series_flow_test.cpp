@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "CAlignmentThread.h"
-#include "IHostServices.h"
+#include "series/CAlignmentThread.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "align/MP_align.h"
 #include "MP_calc.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../engine_hdr/align_fixtures.h"
-#include "CAlignmentThread.h"
-#include "IHostServices.h"
+#include "series/CAlignmentThread.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "align/MP_calc_hdr_mtb.h"
 #include "views/MP_stats.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "COptions.h"
-#include "DeGhostOptimiser.h"
-#include "IHostServices.h"
+#include "host/COptions.h"
+#include "series/DeGhostOptimiser.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "series_support.h"
 #include "settings/CDocumentSettings.h"

@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "CAlignmentThread.h"
-#include "IHostServices.h"
+#include "series/CAlignmentThread.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_deghost.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../engine_hdr/align_fixtures.h"
-#include "CAlignmentThread.h"
+#include "series/CAlignmentThread.h"
 #include "align/MP_align.h"
 #include "series_support.h"
 

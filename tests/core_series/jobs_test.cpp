@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "CAlignmentThread.h"
+#include "series/CAlignmentThread.h"
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_deghost.h"
 #include "sampling/MP_zoom.h"

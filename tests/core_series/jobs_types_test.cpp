@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../engine_hdr/fusion_bracket.h"
-#include "CAlignmentThread.h"
+#include "series/CAlignmentThread.h"
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_frame.h"
 #include "hdr/MP_calc_hdr_fusion.h"

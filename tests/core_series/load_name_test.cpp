@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "IHostServices.h"
+#include "host/IHostServices.h"
 #include "series_support.h"
 #include "settings/CDocumentSettings.h"
 

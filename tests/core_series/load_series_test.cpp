@@ -18,8 +18,8 @@
 
 #include <FreeImage.h>
 
-#include "COptions.h"
-#include "IHostServices.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "views/MP_stats.h"

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <vector>
 
-#include "CAlignmentThread.h"
-#include "CExposureSeries.h"
-#include "ExposureKernels.h"
+#include "series/CAlignmentThread.h"
+#include "series/CExposureSeries.h"
+#include "exposure/ExposureKernels.h"
 #include "MP_calc.h"
 #include "sampling/MP_zoom.h"
 #include "series_support.h"

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "CAlignmentThread.h"
-#include "COptions.h"
-#include "ExposureKernels.h"
-#include "IHostServices.h"
+#include "series/CAlignmentThread.h"
+#include "host/COptions.h"
+#include "exposure/ExposureKernels.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "load/MP_stage.h"

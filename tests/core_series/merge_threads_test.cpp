@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "COptions.h"
-#include "IHostServices.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "IProject.h"
+#include "project/IProject.h"
 
 namespace
 {

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <memory>
 
-#include "CAlignmentThread.h"
-#include "COptions.h"
-#include "IHostServices.h"
+#include "series/CAlignmentThread.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "sampling/MP_zoom.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "IHostServices.h"
+#include "host/IHostServices.h"
 #include "series_support.h"
 
 using namespace SeriesTest;

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "COptions.h"
-#include "IHostServices.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "sanitizer/asan_options.h"

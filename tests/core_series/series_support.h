@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "CExposure.h"
-#include "CExposureSeries.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
 
 namespace SeriesTest
 {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "COptions.h"
-#include "IHostServices.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
 #include "series_support.h"
 
 using namespace SeriesTest;

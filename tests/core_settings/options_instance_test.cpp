@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "COptions.h"
+#include "host/COptions.h"
 
 TEST(OptionsInstance, TwoThreadsAskingAtOnceGetOneObject)
 {

@@ -12,9 +12,9 @@
 
 #include <FreeImage.h>
 
-#include "CExposureSeries.h"
-#include "COptions.h"
-#include "CResultWriter.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
+#include "io/CResultWriter.h"
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_fusion.h"
 #include "hdr/MP_hdrdata.h"

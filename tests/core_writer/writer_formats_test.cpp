@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "CResultWriter.h"
+#include "io/CResultWriter.h"
 #include "MP_calc.h"
 #include "writer_support.h"
 #include "settings/CDocumentSettings.h"

@@ -12,7 +12,7 @@
 
 #include <tiffio.h>
 
-#include "TiffLzw.h"
+#include "io/TiffLzw.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "CExposureSeries.h"
-#include "CResultWriter.h"
+#include "series/CExposureSeries.h"
+#include "io/CResultWriter.h"
 #include "writer_support.h"
 #include "settings/CDocumentSettings.h"
 

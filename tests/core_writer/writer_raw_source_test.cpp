@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CResultWriter.h"
+#include "io/CResultWriter.h"
 #include "dng_fixture.h"
 #include "writer_support.h"
 

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "CExposureSeries.h"
-#include "COptions.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
 #include "MP_calc.h"
 
 namespace WriterTest

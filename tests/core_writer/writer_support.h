@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "IHostServices.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 
 namespace WriterTest

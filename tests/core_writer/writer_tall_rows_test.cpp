@@ -2,7 +2,7 @@
 // the lossless rows comes back in its place, and the fill still posts its twenty progress steps.
 #include <cmath>
 
-#include "CResultWriter.h"
+#include "io/CResultWriter.h"
 #include "writer_support.h"
 #include "settings/CDocumentSettings.h"
 

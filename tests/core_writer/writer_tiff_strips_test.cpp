@@ -8,7 +8,7 @@
 
 #include <FreeImage.h>
 
-#include "CResultWriter.h"
+#include "io/CResultWriter.h"
 #include "writer_support.h"
 
 using namespace WriterTest;

@@ -11,7 +11,7 @@
 
 #include "MP_calc.h"
 #include "engine_test_support.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "views/MP_stats.h"
 
 namespace channelops_test

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "filter_support.h"
 
 using namespace ftest;

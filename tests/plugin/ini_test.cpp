@@ -4,7 +4,7 @@
 #include "HandOver.h"
 #include "app/HDRStartup.h"
 
-#include "CAppPaths.h"
+#include "host/CAppPaths.h"
 
 #include <QCoreApplication>
 #include <QSettings>

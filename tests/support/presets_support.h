@@ -7,9 +7,9 @@
 #include <QSettings>
 #include <QString>
 
-#include "CPostProcessing.h"
-#include "docks/HDRPresetGroupBox.h"
-#include "docks/HDRPresetsDockWidget.h"
+#include "postprocessing/CPostProcessing.h"
+#include "docks/presets/HDRPresetGroupBox.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
 
 // Writes a preset file: no operators unless kernels are given (each with one slider parameter).
 inline void WriteTestPreset(const QString& path, const QString& name, const QString& category,

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CAppPaths.h"
+#include "host/CAppPaths.h"
 #include "cost_report.h"
 #include "presets_support.h"
 #include "MP_calc.h"

@@ -3,7 +3,7 @@
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "addons_support.h"
 #include "kit/GUIBaseWidgets.h"
-#include "windows/HDROptionsWindow.h"
+#include "windows/options/HDROptionsWindow.h"
 
 namespace addon_import_test
 {

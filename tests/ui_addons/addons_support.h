@@ -14,11 +14,11 @@
 #include <map>
 #include <memory>
 
-#include "CAppPaths.h"
-#include "CTextureLoader.h"
+#include "host/CAppPaths.h"
+#include "io/CTextureLoader.h"
 #include "MP_calc.h"
-#include "app/CDialogAnswerer.h"
-#include "app/HDRVersion.h"
+#include "services/CDialogAnswerer.h"
+#include "services/HDRVersion.h"
 #include "mainwindow/HDRMainWindow.h"
 
 namespace addons_support

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "CTextureGenerator.h"
-#include "CTextureTable.h"
+#include "io/CTextureGenerator.h"
+#include "io/CTextureTable.h"
 #include "MP_calc.h"
 #include "preview/HDRPositionPicker.h"
 #include "filters/structures/MP_filter_structure.h"

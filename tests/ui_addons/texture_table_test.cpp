@@ -10,8 +10,8 @@
 #include <set>
 #include <thread>
 
-#include "CTextureGenerator.h"
-#include "CTextureTable.h"
+#include "io/CTextureGenerator.h"
+#include "io/CTextureTable.h"
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "addons_support.h"
 

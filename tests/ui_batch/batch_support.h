@@ -17,17 +17,17 @@
 #include <memory>
 #include <ostream>
 
-#include "CPostProcessing.h"
-#include "IHostServices.h"
+#include "postprocessing/CPostProcessing.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
-#include "docks/HDROperatorDockWidget.h"
-#include "docks/HDRPostProcessingDockWidget.h"
-#include "docks/HDRPresetGroupBox.h"
+#include "docks/merge/HDROperatorDockWidget.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "docks/presets/HDRPresetGroupBox.h"
 #include "kit/GUIBaseWidgets.h"
 #include "sample_bracket.h"
 #include "mainwindow/HDRMainWindow.h"
-#include "windows/HDRBatchExposureWidget.h"
-#include "windows/HDRBatchWindow.h"
+#include "windows/batch/HDRBatchExposureWidget.h"
+#include "windows/batch/HDRBatchWindow.h"
 
 // Readable texts in the failure messages.
 inline void PrintTo(const QString& text, std::ostream* os)

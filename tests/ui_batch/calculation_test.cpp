@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "CAppPaths.h"
-#include "CBatchCalculation.h"
-#include "COptions.h"
-#include "IHostServices.h"
-#include "CPostProcessing.h"
+#include "host/CAppPaths.h"
+#include "batch/CBatchCalculation.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
+#include "postprocessing/CPostProcessing.h"
 #include "batch_support.h"
-#include "docks/HDRPresetsDockWidget.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
 
 namespace calculation_test
 {

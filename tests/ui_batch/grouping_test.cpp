@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "CExposure.h"
+#include "exposure/CExposure.h"
 #include "batch_support.h"
 
 namespace grouping_test

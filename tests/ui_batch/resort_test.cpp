@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QMessageBox>
 
-#include "CBatchFiles.h"
-#include "app/CDialogAnswerer.h"
+#include "batch/CBatchFiles.h"
+#include "services/CDialogAnswerer.h"
 #include "batch_support.h"
 
 namespace resort_test

@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "CExposure.h"
-#include "COptions.h"
-#include "CBatchFiles.h"
+#include "exposure/CExposure.h"
+#include "host/COptions.h"
+#include "batch/CBatchFiles.h"
 #include "batch_support.h"
 
 namespace rows_test

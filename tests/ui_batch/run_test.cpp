@@ -17,17 +17,17 @@
 #include <memory>
 #include <vector>
 
-#include "CBatchFiles.h"
-#include "CBatchRun.h"
-#include "CResultWriter.h"
-#include "IHostServices.h"
-#include "app/CDialogAnswerer.h"
-#include "app/HDRProgressThread.h"
+#include "batch/CBatchFiles.h"
+#include "batch/CBatchRun.h"
+#include "io/CResultWriter.h"
+#include "host/IHostServices.h"
+#include "services/CDialogAnswerer.h"
+#include "kit/HDRProgressThread.h"
 #include "batch_support.h"
-#include "CPostProcessing.h"
-#include "docks/HDRPresetGroupBox.h"
-#include "docks/HDRPresetTimerStopHelper.h"
-#include "docks/HDRPresetsDockWidget.h"
+#include "postprocessing/CPostProcessing.h"
+#include "docks/presets/HDRPresetGroupBox.h"
+#include "docks/presets/HDRPresetTimerStopHelper.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
 #include "settings/CDocumentSettings.h"
 
 namespace run_test

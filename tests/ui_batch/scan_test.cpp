@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "CBatchFiles.h"
-#include "CBatchPixels.h"
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
-#include "IProject.h"
+#include "batch/CBatchFiles.h"
+#include "exposure/CBatchPixels.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
+#include "project/IProject.h"
 #include "batch_support.h"
 #include "bad_image_fixtures.h"
 #include "kit/GUIBaseWidgets.h"

@@ -12,8 +12,8 @@
 #include "batch_support.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRDockWidget.h"
-#include "windows/HDRRAWDevelopmentWindow.h"
-#include "app/HDRStatistic.h"
+#include "windows/rawdev/HDRRAWDevelopmentWindow.h"
+#include "services/HDRStatistic.h"
 #include <QAction>
 #include <QMap>
 

@@ -15,9 +15,9 @@
 #include <thread>
 
 #include "compare_support.h"
-#include "docks/CCompareDockWidget.h"
-#include "docks/CCompareLabel.h"
-#include "docks/CLuminanceLabel.h"
+#include "docks/compare/CCompareDockWidget.h"
+#include "docks/compare/CCompareLabel.h"
+#include "docks/compare/CLuminanceLabel.h"
 #include "runtime/MP_enginelock.h"
 
 namespace compare_dock_test

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "window_grab_support.h"
-#include "docks/ICompareDockHost.h"
+#include "docks/compare/ICompareDockHost.h"
 
 namespace compare_support
 {

@@ -6,7 +6,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "docks/CCompareLabel.h"
+#include "docks/compare/CCompareLabel.h"
 
 namespace divider_test
 {

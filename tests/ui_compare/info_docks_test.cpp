@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "CExposure.h"
+#include "exposure/CExposure.h"
 #include "compare_support.h"
 #include "docks/HDRExifDockwidget.h"
 #include "docks/HDRHistogramDockWidget.h"

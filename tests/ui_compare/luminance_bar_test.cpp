@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "compare_support.h"
-#include "docks/CLuminanceLabel.h"
+#include "docks/compare/CLuminanceLabel.h"
 
 namespace luminance_bar_test
 {

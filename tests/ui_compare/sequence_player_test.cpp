@@ -14,14 +14,14 @@
 #include <memory>
 #include <thread>
 
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
 #include "compare_support.h"
 #include "kit/CKitClock.h"
 #include "kit/HDRSlider.h"
 #include "runtime/MP_enginelock.h"
-#include "windows/CSequencePlayer.h"
+#include "windows/viewers/CSequencePlayer.h"
 
 namespace sequence_player_test
 {

@@ -25,18 +25,18 @@
 #include <vector>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "CExposure.h"
-#include "CExposureSeries.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
 #include "MP_calc.h"
-#include "app/HDRProgressThread.h"
+#include "kit/HDRProgressThread.h"
 #include "docks/HDRExifDockwidget.h"
-#include "docks/HDRExposureDockWidget.h"
-#include "docks/HDROperatorDockWidget.h"
+#include "docks/exposure/HDRExposureDockWidget.h"
+#include "docks/merge/HDROperatorDockWidget.h"
 #include "docks/HDRTimelineDockWidget.h"
 #include "kit/HDRSlider.h"
 #include "mainwindow/HDRMainWindow.h"
-#include "windows/HDROptionsWindow.h"
-#include "windows/HDRRAWDevelopmentWindow.h"
+#include "windows/options/HDROptionsWindow.h"
+#include "windows/rawdev/HDRRAWDevelopmentWindow.h"
 
 namespace documents_support
 {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "CPostProcessing.h"
-#include "docks/HDRPostProcessingDockWidget.h"
-#include "IHostServices.h"
+#include "postprocessing/CPostProcessing.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 

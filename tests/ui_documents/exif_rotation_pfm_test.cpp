@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "CImageLoader.h"
-#include "windows/HDRRAWDevelopmentWindow.h"
-#include "IHostServices.h"
+#include "exposure/CImageLoader.h"
+#include "windows/rawdev/HDRRAWDevelopmentWindow.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 
 #include <FreeImage.h>

@@ -18,16 +18,16 @@
 #include <thread>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
 #include "preview/HDRImagePreview.h"
 #include "preview/HDRPositionPicker.h"
 #include "preview/HDRPreviewLabel.h"
 #include "preview/HDRPreviewScrollArea.h"
 #include "kit/HDRSlider.h"
 #include "docks/HDRTimelineDockWidget.h"
-#include "IHostServices.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
 
 namespace

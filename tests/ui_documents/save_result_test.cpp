@@ -17,9 +17,9 @@
 #include <cstdlib>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
 #include "preview/HDRImagePreview.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "MP_calc.h"

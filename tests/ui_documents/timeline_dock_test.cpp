@@ -13,8 +13,8 @@
 
 #include <vector>
 
-#include "app/CDialogAnswerer.h"
-#include "docks/HDRExposureLabel.h"
+#include "services/CDialogAnswerer.h"
+#include "docks/exposure/HDRExposureLabel.h"
 #include "docks/HDRTimelineDockWidget.h"
 #include "docks/ITimelineDockHost.h"
 #include "kit/HDRMessageBox.h"

@@ -21,16 +21,16 @@
 #include "../support/window_grab_support.h"
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "documents_support.h"
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "CProjectFile.h"
-#include "IHostServices.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "project/CProjectFile.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
-#include "docks/HDRExposureLabel.h"
+#include "docks/exposure/HDRExposureLabel.h"
 #include "docks/HDRTimelineDockWidget.h"
 #include "kit/GUIBaseWidgets.h"
-#include "windows/HDROptionsWindow.h"
-#include "app/HDRProgressThread.h"
+#include "windows/options/HDROptionsWindow.h"
+#include "kit/HDRProgressThread.h"
 
 namespace undo_points_test
 {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "CPostProcessing.h"
+#include "postprocessing/CPostProcessing.h"
 #include "MP_calc.h"
 #include "kernels/MP_params.h"
 #include "kit/CKitClock.h"
-#include "windows/HDRBenchmarkWindow.h"
+#include "windows/info/HDRBenchmarkWindow.h"
 
 struct SRecordedCall
 {

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CAppPaths.h"
-#include "app/CUrlOpener.h"
+#include "host/CAppPaths.h"
+#include "services/CUrlOpener.h"
 #include "kit/CKitClock.h"
 
 class InfoHome : public ::testing::Test

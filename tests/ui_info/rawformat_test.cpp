@@ -12,7 +12,7 @@
 
 #include "info_support.h"
 #include "kit/GUIBaseWidgets.h"
-#include "windows/HDRRawformatWindow.h"
+#include "windows/info/HDRRawformatWindow.h"
 
 namespace
 {

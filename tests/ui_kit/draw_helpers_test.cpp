@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "kit/GUIDrawHelpers.h"
+#include "kit/support/GUIDrawHelpers.h"
 
 namespace {
 const QRgb kShadow = qRgb(0x2E, 0x2E, 0x2E);

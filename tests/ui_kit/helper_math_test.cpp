@@ -3,8 +3,8 @@
 
 #include <QVariant>
 
-#include "kit/Helper.h"
-#include "kit/HelperColor.h"
+#include "kit/support/Helper.h"
+#include "kit/support/HelperColor.h"
 
 using namespace Helper;
 

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QToolBar>
 
-#include "app/CDialogAnswerer.h"
-#include "app/CUrlOpener.h"
+#include "services/CDialogAnswerer.h"
+#include "services/CUrlOpener.h"
 #include "kit/GUIBaseWidgets.h"
 #include "preview/HDRImagePreview.h"
-#include "windows/HDROptionsWindow.h"
+#include "windows/options/HDROptionsWindow.h"
 #include "mainwindow_support.h"
 
 class MainWindowCommands : public ::testing::Test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kit/HDRCursor.h"
+#include "kit/support/HDRCursor.h"
 
 TEST(Cursors, ArrowsBeforeInitThenPicturesWithTheirHotSpots)
 {

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "CExposure.h"
-#include "CExposureSeries.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
 #include "docks/HDRTimelineDockWidget.h"
-#include "IHostServices.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "mainwindow_support.h"

@@ -15,13 +15,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "CExposureSeries.h"
+#include "series/CExposureSeries.h"
 #include "MP_calc.h"
 #include "kit/HDRDockWidget.h"
 #include "mainwindow_support.h"
-#include "windows/HDROptionsWindow.h"
-#include "windows/HDRPanoramaView.h"
-#include "windows/HDRRAWDevelopmentWindow.h"
+#include "windows/options/HDROptionsWindow.h"
+#include "windows/viewers/HDRPanoramaView.h"
+#include "windows/rawdev/HDRRAWDevelopmentWindow.h"
 
 namespace
 {

@@ -15,9 +15,9 @@
 
 #include <memory>
 
-#include "CAppPaths.h"
+#include "host/CAppPaths.h"
 #include "MP_calc.h"
-#include "app/CDialogAnswerer.h"
+#include "services/CDialogAnswerer.h"
 #include "mainwindow/HDRMainWindow.h"
 
 // A bracket of three exposures 160 x 106 (-2, 0 and +2 EV, with their EXIF exposure times) from the

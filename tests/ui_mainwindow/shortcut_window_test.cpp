@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "mainwindow/CShortcutHelper.h"
-#include "app/CUrlOpener.h"
+#include "kit/CShortcutHelper.h"
+#include "services/CUrlOpener.h"
 #include "mainwindow/HDRShortcutWindow.h"
 #include "mainwindow_support.h"
 

@@ -7,10 +7,10 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 
-#include "windows/CRawModule.h"
-#include "windows/CRawModuleImage.h"
-#include "mainwindow/CShortcutHelper.h"
-#include "windows/HDRAlgorithmBrowser.h"
+#include "windows/raw/CRawModule.h"
+#include "windows/raw/CRawModuleImage.h"
+#include "kit/CShortcutHelper.h"
+#include "windows/browser/HDRAlgorithmBrowser.h"
 #include "preview/HDRImagePreview.h"
 #include "mainwindow/HDRShortcutWindow.h"
 #include "mainwindow_support.h"

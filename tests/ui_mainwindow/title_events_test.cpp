@@ -11,11 +11,11 @@
 #include <QUrl>
 #include <QWheelEvent>
 
-#include "CExposure.h"
-#include "CExposureSeries.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
-#include "windows/HDROptionsWindow.h"
-#include "docks/HDRPostProcessingDockWidget.h"
+#include "windows/options/HDROptionsWindow.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "MP_calc.h"
 #include "mainwindow_support.h"
 

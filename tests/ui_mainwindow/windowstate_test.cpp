@@ -17,26 +17,26 @@
 #include <QUrl>
 #include <QWheelEvent>
 
-#include "CExposure.h"
-#include "CExposureSeries.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
-#include "IProject.h"
+#include "project/IProject.h"
 #include "MP_calc.h"
 #include "mainwindow_support.h"
 
-#include "docks/CCompareDockWidget.h"
+#include "docks/compare/CCompareDockWidget.h"
 #include "docks/HDRExifDockwidget.h"
-#include "docks/HDRExposureDockWidget.h"
+#include "docks/exposure/HDRExposureDockWidget.h"
 #include "docks/HDRHistogramDockWidget.h"
 #include "preview/HDRImagePreview.h"
-#include "docks/HDROperatorDockWidget.h"
-#include "windows/HDROptionsWindow.h"
-#include "docks/HDRPostProcessingDockWidget.h"
-#include "docks/HDRPresetsDockWidget.h"
+#include "docks/merge/HDROperatorDockWidget.h"
+#include "windows/options/HDROptionsWindow.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
 #include "kit/HDRSlider.h"
-#include "app/HDRStatistic.h"
+#include "services/HDRStatistic.h"
 #include "docks/HDRTimelineDockWidget.h"
-#include "windows/HDRWelcomeWindow.h"
+#include "windows/info/HDRWelcomeWindow.h"
 
 namespace
 {

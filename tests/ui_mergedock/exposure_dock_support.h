@@ -17,15 +17,15 @@
 #include <memory>
 
 #include "../ui_kit/kit_test_support.h"
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
 #include "kit/GUIBaseWidgets.h"
-#include "docks/HDRExposureDockWidget.h"
-#include "docks/HDRExposureGroupBox.h"
-#include "docks/HDRExposureLabel.h"
+#include "docks/exposure/HDRExposureDockWidget.h"
+#include "docks/exposure/HDRExposureGroupBox.h"
+#include "docks/exposure/HDRExposureLabel.h"
 #include "kit/HDRSlider.h"
-#include "docks/IExposureDockHost.h"
+#include "docks/exposure/IExposureDockHost.h"
 #include "MP_calc.h"
 
 // Stands in for the main window: records every request and, like the main window, stores what the

@@ -17,10 +17,10 @@
 
 #include <sstream>
 
-#include "app/CEditorHostServices.h"
+#include "mainwindow/CEditorHostServices.h"
 #include "kit/GUIBaseWidgets.h"
-#include "windows/HDROptionsWindow.h"
-#include "windows/HDRRAWDevelopmentWindow.h"
+#include "windows/options/HDROptionsWindow.h"
+#include "windows/rawdev/HDRRAWDevelopmentWindow.h"
 #include "mergedock_host_support.h"
 #include "settings/CDocumentSettings.h"
 

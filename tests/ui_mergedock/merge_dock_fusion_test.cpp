@@ -8,9 +8,9 @@
 #include <cmath>
 #include <thread>
 
-#include "CExposureSeries.h"
+#include "series/CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
-#include "docks/HDRPostProcessingDockWidget.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "kit/_QLabel.h"
 #include "views/MP_stats.h"
 #include "mergedock_host_support.h"

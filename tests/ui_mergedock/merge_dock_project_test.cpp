@@ -9,10 +9,10 @@
 
 #include <thread>
 
-#include "app/CEditorHostServices.h"
+#include "mainwindow/CEditorHostServices.h"
 #include "kit/GUIBaseWidgets.h"
-#include "windows/HDRRAWDevelopmentWindow.h"
-#include "IProject.h"
+#include "windows/rawdev/HDRRAWDevelopmentWindow.h"
+#include "project/IProject.h"
 #include "mergedock_host_support.h"
 #include "settings/CDocumentSettings.h"
 

@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/CEditorHostServices.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
+#include "mainwindow/CEditorHostServices.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
 #include "kit/GUIBaseWidgets.h"
-#include "IHostServices.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "mergedock_support.h"
 #include "settings/CDocumentSettings.h"

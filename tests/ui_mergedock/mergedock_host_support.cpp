@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/CDialogAnswerer.h"
+#include "services/CDialogAnswerer.h"
 #include "box_answer.h"
 #include "settings/CDocumentSettings.h"
 #include "views/MP_stats.h"

@@ -12,10 +12,10 @@
 #include <mutex>
 #include <vector>
 
-#include "COptions.h"
-#include "IHostServices.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
-#include "docks/IMergeDockHost.h"
+#include "docks/merge/IMergeDockHost.h"
 #include "MP_calc.h"
 #include "mergedock_support.h"
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "../ui_kit/kit_test_support.h"
-#include "docks/HDROperatorDockWidget.h"
+#include "docks/merge/HDROperatorDockWidget.h"
 #include "kit/HDRSlider.h"
 
 // Stands in for the main window: the dock connects its signals to these slots by name.

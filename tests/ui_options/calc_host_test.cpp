@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-#include "app/CEditorHostServices.h"
+#include "mainwindow/CEditorHostServices.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 #include "options_support.h"

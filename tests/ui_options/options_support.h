@@ -13,10 +13,10 @@
 
 #include <memory>
 
-#include "CAppPaths.h"
-#include "app/CDialogAnswerer.h"
-#include "COptions.h"
-#include "windows/HDROptionsWindow.h"
+#include "host/CAppPaths.h"
+#include "services/CDialogAnswerer.h"
+#include "host/COptions.h"
+#include "windows/options/HDROptionsWindow.h"
 #include "MP_calc.h"
 
 class OptionsWindowTest : public ::testing::Test

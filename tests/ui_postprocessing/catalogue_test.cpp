@@ -24,10 +24,10 @@
 #include <set>
 
 #include "MP_calc.h"
-#include "app/CEditorHostServices.h"
-#include "docks/HDRPostProcessingDockWidget.h"
-#include "docks/HDRTonemappingListWidget.h"
-#include "docks/IPostProcessingDockHost.h"
+#include "mainwindow/CEditorHostServices.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "docks/postprocessing/HDRTonemappingListWidget.h"
+#include "docks/postprocessing/IPostProcessingDockHost.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 #include "preview/HDRPositionPicker.h"

@@ -6,7 +6,7 @@
 #include <QStackedWidget>
 
 #include "dock_fixture.h"
-#include "docks/HDRTonemappingListWidget.h"
+#include "docks/postprocessing/HDRTonemappingListWidget.h"
 #include "kit/HDRCollapsible.h"
 
 namespace dock_construction_test

@@ -6,11 +6,11 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 
-#include "app/CDialogAnswerer.h"
+#include "services/CDialogAnswerer.h"
 #include "box_answer.h"
 #include "dock_fixture.h"
 #include "preview/HDRPositionPicker.h"
-#include "windows/HDROptionsWindow.h"
+#include "windows/options/HDROptionsWindow.h"
 
 namespace dock_editing_test
 {

@@ -24,11 +24,12 @@
 #include <memory>
 #include <vector>
 
-#include "CPostProcessing.h"
+#include "windows/browser/HDRAlgorithmBrowser.h"
+#include "postprocessing/CPostProcessing.h"
 #include "MP_calc.h"
-#include "docks/HDRPostProcessingDockWidget.h"
-#include "docks/IPostProcessingDockHost.h"
-#include "docks/_QListWidget.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "docks/postprocessing/IPostProcessingDockHost.h"
+#include "docks/postprocessing/_QListWidget.h"
 #include "kit/HDRSlider.h"
 
 namespace dock_fixture

@@ -8,7 +8,7 @@
 
 #include "MP_calc.h"
 #include "dock_fixture.h"
-#include "docks/HDRTonemappingListWidget.h"
+#include "docks/postprocessing/HDRTonemappingListWidget.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/GUISpinBox.h"
 #include "kit/HDRCollapsible.h"

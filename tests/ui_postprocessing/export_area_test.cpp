@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "MP_calc.h"
-#include "docks/HDROperatorDockWidget_parts.h"
+#include "docks/merge/HDROperatorDockWidget_parts.h"
 #include "looks_fixture.h"
 #include "theme/HDRTheme.h"
 

@@ -14,16 +14,16 @@
 #include <cmath>
 #include <thread>
 
-#include "CExposureSeries.h"
-#include "COptions.h"
-#include "CProjectFile.h"
-#include "CPostProcessingRender.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
+#include "project/CProjectFile.h"
+#include "postprocessing/CPostProcessingRender.h"
 #include "MP_calc.h"
 #include "dock_fixture.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 #include "settings/CDocumentSettings.h"
-#include "windows/HDRAlgorithmBrowser.h"
+#include "windows/browser/HDRAlgorithmBrowser.h"
 
 using namespace dock_fixture;
 

@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
-#include "CPostProcessing.h"
-#include "docks/HDRPostProcessingDockWidget.h"
-#include "docks/_QListWidget.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
+#include "postprocessing/CPostProcessing.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "docks/postprocessing/_QListWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "preview/HDRPositionPicker.h"
 #include "window_grab_support.h"
-#include "windows/CGeometryPainter.h"
+#include "windows/geometry/CGeometryPainter.h"
 
 namespace geometry_editor_run_test
 {

@@ -10,12 +10,12 @@
 
 #include <memory>
 
-#include "COptions.h"
+#include "host/COptions.h"
 #include "dock_fixture.h"
-#include "docks/HDROperatorDockWidget.h"
+#include "docks/merge/HDROperatorDockWidget.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/_QLabel.h"
-#include "windows/HDRAlgorithmBrowser.h"
+#include "windows/browser/HDRAlgorithmBrowser.h"
 
 using namespace dock_fixture;
 

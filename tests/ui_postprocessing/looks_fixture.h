@@ -9,12 +9,12 @@
 
 #include <memory>
 
-#include "CAppPaths.h"
-#include "app/CDialogAnswerer.h"
+#include "host/CAppPaths.h"
+#include "services/CDialogAnswerer.h"
 #include <QFile>
 #include <QMessageBox>
-#include "CPostProcessing.h"
-#include "docks/HDRPresetsDockWidget.h"
+#include "postprocessing/CPostProcessing.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
 #include "dock_fixture.h"
 #include "window_grab_support.h"
 

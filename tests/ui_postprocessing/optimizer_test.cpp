@@ -9,14 +9,14 @@
 
 #include <memory>
 
-#include "COptions.h"
+#include "host/COptions.h"
 #include "box_answer.h"
 #include "kit/CKitClock.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 #include "looks_fixture.h"
-#include "windows/HDROptionsWindow.h"
-#include "windows/HDRAlgorithmBrowser.h"
+#include "windows/options/HDROptionsWindow.h"
+#include "windows/browser/HDRAlgorithmBrowser.h"
 
 namespace
 {

@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "MP_calc.h"
-#include "docks/HDRPostProcessingDockWidget.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "preview/HDRPositionPicker.h"
 #include "preview/HDRPreviewLabel.h"
 #include "views/MP_painters.h"

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <memory>
 
-#include "CExposureSeries.h"
+#include "series/CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
 #include "preview/HDRPositionPicker.h"
 #include "runtime/MP_enginelock.h"

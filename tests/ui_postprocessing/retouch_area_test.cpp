@@ -3,11 +3,11 @@
 // with and without preview mode, and the view switch.
 #include <QPushButton>
 
-#include "COptions.h"
+#include "host/COptions.h"
 #include "MP_calc.h"
 #include "dock_fixture.h"
 #include "window_grab_support.h"
-#include "windows/HDROptionsWindow.h"
+#include "windows/options/HDROptionsWindow.h"
 
 namespace
 {

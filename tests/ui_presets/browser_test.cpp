@@ -18,8 +18,8 @@
 
 #include "MP_calc.h"
 #include "kit/CKitClock.h"
-#include "mainwindow/CShortcutHelper.h"
-#include "windows/HDRAlgorithmBrowser.h"
+#include "kit/CShortcutHelper.h"
+#include "windows/browser/HDRAlgorithmBrowser.h"
 
 namespace browser_test
 {

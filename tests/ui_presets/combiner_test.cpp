@@ -16,14 +16,14 @@
 #include <memory>
 #include <QMap>
 
-#include "CPostProcessing.h"
-#include "docks/HDRExposureLabel.h"
-#include "docks/HDRPresetGroupBox.h"
-#include "docks/HDRPresetsDockWidget.h"
+#include "postprocessing/CPostProcessing.h"
+#include "docks/exposure/HDRExposureLabel.h"
+#include "docks/presets/HDRPresetGroupBox.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRMessageBox.h"
 #include "variants_support.h"
-#include "windows/HDRPresetCombineWindow.h"
+#include "windows/browser/HDRPresetCombineWindow.h"
 
 namespace combiner_test
 {

@@ -11,15 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include "COptions.h"
-#include "CExposure.h"
-#include "CPostProcessing.h"
+#include "host/COptions.h"
+#include "exposure/CExposure.h"
+#include "postprocessing/CPostProcessing.h"
 #include "MP_calc.h"
-#include "app/CDialogAnswerer.h"
-#include "app/CUrlOpener.h"
-#include "docks/HDRPresetGroupBox.h"
-#include "docks/HDRPresetsDockWidget.h"
-#include "docks/HDRPresetsGalleryPage.h"
+#include "services/CDialogAnswerer.h"
+#include "services/CUrlOpener.h"
+#include "docks/presets/HDRPresetGroupBox.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
+#include "docks/presets/HDRPresetsGalleryPage.h"
 #include "variants_support.h"
 
 namespace html_gallery_test

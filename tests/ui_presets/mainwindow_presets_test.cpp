@@ -5,11 +5,11 @@
 #include <QTimer>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "CExposureSeries.h"
-#include "CPostProcessing.h"
-#include "docks/HDRPresetGroupBox.h"
-#include "docks/HDRPresetsDockWidget.h"
-#include "windows/HDRAlgorithmBrowser.h"
+#include "series/CExposureSeries.h"
+#include "postprocessing/CPostProcessing.h"
+#include "docks/presets/HDRPresetGroupBox.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
+#include "windows/browser/HDRAlgorithmBrowser.h"
 
 namespace
 {

@@ -26,19 +26,19 @@
 #include <ostream>
 #include <memory>
 
-#include "CAppPaths.h"
-#include "CExposureSeries.h"
-#include "CPostProcessing.h"
-#include "IHostServices.h"
-#include "app/CDialogAnswerer.h"
-#include "docks/HDRExposureLabel.h"
-#include "docks/HDRPresetGroupBox.h"
-#include "docks/HDRPresetTimerStopHelper.h"
-#include "docks/HDRPresetsDockWidget.h"
-#include "docks/IPresetsDockHost.h"
+#include "host/CAppPaths.h"
+#include "series/CExposureSeries.h"
+#include "postprocessing/CPostProcessing.h"
+#include "host/IHostServices.h"
+#include "services/CDialogAnswerer.h"
+#include "docks/exposure/HDRExposureLabel.h"
+#include "docks/presets/HDRPresetGroupBox.h"
+#include "docks/presets/HDRPresetTimerStopHelper.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
+#include "docks/presets/IPresetsDockHost.h"
 #include "kit/CKitClock.h"
 #include "presets_support.h"
-#include "windows/HDROptionsWindow.h"
+#include "windows/options/HDROptionsWindow.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* os)

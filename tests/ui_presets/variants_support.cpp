@@ -7,13 +7,13 @@
 
 #include <cstdlib>
 
-#include "CAppPaths.h"
-#include "COptions.h"
-#include "CPostProcessing.h"
+#include "host/CAppPaths.h"
+#include "host/COptions.h"
+#include "postprocessing/CPostProcessing.h"
 #include "MP_calc.h"
-#include "docks/HDRPresetGroupBox.h"
-#include "docks/HDRPresetsDockWidget.h"
-#include "windows/HDRAlgorithmBrowser.h"
+#include "docks/presets/HDRPresetGroupBox.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
+#include "windows/browser/HDRAlgorithmBrowser.h"
 
 namespace variants_test
 {

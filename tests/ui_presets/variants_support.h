@@ -18,10 +18,11 @@
 #include <memory>
 #include <vector>
 
-#include "CExposureSeries.h"
-#include "IHostServices.h"
-#include "docks/IPresetsDockHost.h"
-#include "docks/IPresetsRunHost.h"
+#include "windows/browser/HDRAlgorithmBrowser.h"
+#include "series/CExposureSeries.h"
+#include "host/IHostServices.h"
+#include "docks/presets/IPresetsDockHost.h"
+#include "docks/presets/IPresetsRunHost.h"
 
 class CPostProcessing;
 class HDRAlgorithmBrowser;

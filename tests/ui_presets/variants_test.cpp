@@ -13,14 +13,14 @@
 
 #include <functional>
 
-#include "COptions.h"
-#include "CPostProcessing.h"
+#include "host/COptions.h"
+#include "postprocessing/CPostProcessing.h"
 #include "MP_calc.h"
-#include "app/CDialogAnswerer.h"
-#include "docks/HDRPresetGroupBox.h"
-#include "docks/HDRPresetsDockWidget.h"
+#include "services/CDialogAnswerer.h"
+#include "docks/presets/HDRPresetGroupBox.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
 #include "variants_support.h"
-#include "windows/HDRAlgorithmBrowser.h"
+#include "windows/browser/HDRAlgorithmBrowser.h"
 
 namespace variants_test
 {

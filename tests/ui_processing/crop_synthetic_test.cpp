@@ -13,11 +13,11 @@
 #include <limits>
 #include <vector>
 
-#include "windows/CCropLabel.h"
-#include "windows/CCropWindow.h"
-#include "IHostServices.h"
+#include "windows/crop/CCropLabel.h"
+#include "windows/crop/CCropWindow.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
-#include "kit/SCropData.h"
+#include "kit/crop/SCropData.h"
 #include "processing_support.h"
 
 namespace

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "windows/CCropWindow.h"
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
-#include "CPostProcessing.h"
+#include "windows/crop/CCropWindow.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
+#include "postprocessing/CPostProcessing.h"
 #include "preview/HDRImagePreview.h"
-#include "docks/HDRPresetsDockWidget.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
 #include "presets_support.h"
 #include "processing_support.h"
-#include "IHostServices.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 

@@ -1,6 +1,8 @@
 // The pixmap hand-off: on the GUI thread made at once, from workers made on the GUI thread while the
 // worker waits, and requests of several workers kept apart.
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QThread>
@@ -12,8 +14,8 @@
 #include <vector>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "app/HDRPixmapCreator.h"
-#include "IHostServices.h"
+#include "services/HDRPixmapCreator.h"
+#include "host/IHostServices.h"
 
 namespace
 {
@@ -26,29 +28,48 @@ QImage Pattern(int w, int h, int seed)
     return image;
 }
 
-// The hand-off reads nothing of the window but its signal: one window serves the suite, and each
-// test's connections end with the test (their context object is the test's own).
+// Counts the calls queued to the application object, which the GUI thread delivers: a worker's
+// request is one of them.
+class QueuedCallCounter : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
+        {
+            ++calls;
+            thread = QThread::currentThread();
+        }
+        return false;
+    }
+    std::atomic<int> calls{0};
+    QThread* thread = nullptr;
+};
+
+// The hand-off needs the application's GUI thread only, no main window.
 class PixmapHandOff : public FreshHome
 {
 protected:
-    static void SetUpTestSuite() { s_window.Build(); }
-    static void TearDownTestSuite() { s_window.Release(); }
-    static HDRMainWindow* Window() { return s_window.Get(); }
-    QObject m_scope;
-    static CSharedWindow s_window;
+    void SetUp() override
+    {
+        FreshHome::SetUp();
+        QCoreApplication::instance()->installEventFilter(&m_counter);
+    }
+    void TearDown() override
+    {
+        QCoreApplication::instance()->removeEventFilter(&m_counter);
+        FreshHome::TearDown();
+    }
+    QueuedCallCounter m_counter;
 };
-CSharedWindow PixmapHandOff::s_window;
 
-TEST_F(PixmapHandOff, OnTheGuiThreadNoSignalAndNoWait)
+TEST_F(PixmapHandOff, OnTheGuiThreadNoRequestAndNoWait)
 {
-    HDRMainWindow* w = Window();
-    int emitted = 0;
-    QObject::connect(w, &HDRMainWindow::CreatePixmapThreadSafeSignal, &m_scope, [&] { ++emitted; });
     QImage image = Pattern(17, 9, 1);
     HDRPixmapCreator creator(&image);
-    // A worker's request waits only after the signal; on the GUI thread there is neither. (Not
-    // timed: a loaded machine can take 5 ms for the pixmap alone.)
-    EXPECT_EQ(emitted, 0) << "no request, so no wait";
+    // A worker's request waits for a queued call; on the GUI thread there is none. (Not timed: a
+    // loaded machine can take 5 ms for the pixmap alone.)
+    EXPECT_EQ(m_counter.calls.load(), 0) << "no request, so no wait";
     EXPECT_EQ(creator.m_Pixmap.toImage().convertToFormat(QImage::Format_RGB32), image);
     QImage other = Pattern(5, 4, 2);
     creator.Create(&other);
@@ -57,11 +78,7 @@ TEST_F(PixmapHandOff, OnTheGuiThreadNoSignalAndNoWait)
 
 TEST_F(PixmapHandOff, FromAWorkerThePixmapIsMadeOnTheGuiThread)
 {
-    HDRMainWindow* w = Window();
     QThread* gui = QThread::currentThread();
-    QThread* madeOn = nullptr;
-    QObject::connect(w, &HDRMainWindow::CreatePixmapThreadSafeSignal, &m_scope, [&] { madeOn = QThread::currentThread(); },
-                     Qt::QueuedConnection);
     QImage image = Pattern(31, 12, 5);
     QImage made;
     std::atomic<bool> done{false};
@@ -80,13 +97,13 @@ TEST_F(PixmapHandOff, FromAWorkerThePixmapIsMadeOnTheGuiThread)
     worker->wait();
     delete worker;
     ASSERT_TRUE(done);
-    EXPECT_EQ(madeOn, gui);
+    EXPECT_GE(m_counter.calls.load(), 1);
+    EXPECT_EQ(m_counter.thread, gui);
     EXPECT_EQ(made, image);
 }
 
 TEST_F(PixmapHandOff, EightWorkersEachGetTheirOwnPictures)
 {
-    ASSERT_TRUE(Window());
     constexpr int kWorkers = 8;
     constexpr int kRequests = 50;
     QAtomicInt wrong = 0;

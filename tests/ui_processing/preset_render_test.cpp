@@ -9,15 +9,15 @@
 #include <functional>
 #include <vector>
 
-#include "app/CDialogAnswerer.h"
-#include "windows/CGeometryPainter.h"
-#include "CPostProcessing.h"
+#include "services/CDialogAnswerer.h"
+#include "windows/geometry/CGeometryPainter.h"
+#include "postprocessing/CPostProcessing.h"
 #include "docks/HDRExifDockwidget.h"
 #include "docks/HDRHistogramDockWidget.h"
 #include "kit/_QLabel.h"
-#include "docks/HDRPostProcessingDockWidget.h"
-#include "docks/HDRPresetGroupBox.h"
-#include "docks/HDRPresetsDockWidget.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "docks/presets/HDRPresetGroupBox.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
 #include "presets_support.h"
 #include "processing_support.h"
 

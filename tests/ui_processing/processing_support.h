@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
 #include "preview/HDRImagePreview.h"
-#include "app/HDRProgressThread.h"
-#include "app/HDRStatistic.h"
+#include "kit/HDRProgressThread.h"
+#include "services/HDRStatistic.h"
 #include "MP_calc.h"
-#include "docks/HDROperatorDockWidget.h"
+#include "docks/merge/HDROperatorDockWidget.h"
 #include "kit/HDRSlider.h"
 #include "settings/CDocumentSettings.h"
-#include "windows/CCropWindow.h"
+#include "windows/crop/CCropWindow.h"
 
 class RecordingStatistic : public HDRStatistic
 {

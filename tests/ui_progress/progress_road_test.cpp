@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CEditorHostServices.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
-#include "app/HDRProgressThread.h"
-#include "IHostServices.h"
+#include "mainwindow/CEditorHostServices.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
+#include "kit/HDRProgressThread.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 #include "kernels/MP_params.h"

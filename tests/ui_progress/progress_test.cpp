@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/CEditorHostServices.h"
-#include "app/HDRProgressThread.h"
+#include "mainwindow/CEditorHostServices.h"
+#include "kit/HDRProgressThread.h"
 #include "MP_calc.h"
 #include "runtime/kernelthreads.h"
 

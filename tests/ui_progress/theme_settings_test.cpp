@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CAppPaths.h"
+#include "host/CAppPaths.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "theme/HDRThemeSettings.h"
 

@@ -18,14 +18,14 @@
 #include <utility>
 #include <vector>
 
-#include "CRawModuleValueContainer.h"
+#include "exposure/CRawModuleValueContainer.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
 #include "sampling/MP_scalepicture.h"
 #include "sampling/MP_zoom.h"
 #include "rawwindow_support.h"
 #include "theme/HDRTheme.h"
-#include "windows/CRawModuleWidgets.h"
+#include "windows/raw/CRawModuleWidgets.h"
 
 using namespace RawWindowTest;
 

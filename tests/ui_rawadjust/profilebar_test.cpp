@@ -11,12 +11,12 @@
 
 #include <memory>
 
-#include "CExposureSeries.h"
-#include "app/CDialogAnswerer.h"
+#include "series/CExposureSeries.h"
+#include "services/CDialogAnswerer.h"
 #include "kit/HDRMessageBox.h"
 #include "rawadjust_ui_support.h"
-#include "windows/CRawModuleProfileControls.h"
-#include "windows/HDROptionsWindow.h"
+#include "windows/raw/CRawModuleProfileControls.h"
+#include "windows/options/HDROptionsWindow.h"
 
 using namespace RawAdjustUiTest;
 using V = SRawModuleData;

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CAppPaths.h"
-#include "CRawModuleValueContainer.h"
+#include "host/CAppPaths.h"
+#include "exposure/CRawModuleValueContainer.h"
 
 namespace RawAdjustUiTest
 {

@@ -16,18 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "CPostProcessing.h"
-#include "app/CDialogAnswerer.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "postprocessing/CPostProcessing.h"
+#include "services/CDialogAnswerer.h"
 #include "box_answer.h"
 #include "rawadjust_ui_support.h"
-#include "windows/CRawModule.h"
-#include "windows/CRawModuleControls.h"
-#include "windows/CRawModuleImage.h"
-#include "windows/CRawModuleParts.h"
-#include "windows/CRawModuleProfileControls.h"
-#include "windows/HDROptionsWindow.h"
+#include "windows/raw/CRawModule.h"
+#include "windows/raw/CRawModuleControls.h"
+#include "windows/raw/CRawModuleImage.h"
+#include "windows/raw/CRawModuleParts.h"
+#include "windows/raw/CRawModuleProfileControls.h"
+#include "windows/options/HDROptionsWindow.h"
 
 namespace RawWindowTest
 {

@@ -7,7 +7,7 @@
 
 #include "kit/GUIOpacityWidgets.h"
 #include "rawadjust_ui_support.h"
-#include "windows/CRawModuleWidgets.h"
+#include "windows/raw/CRawModuleWidgets.h"
 
 using namespace RawAdjustUiTest;
 using V = SRawModuleData;

@@ -13,7 +13,7 @@
 
 #include "runtime/MP_enginelock.h"
 #include "rawwindow_support.h"
-#include "windows/CRawModuleWidgets.h"
+#include "windows/raw/CRawModuleWidgets.h"
 
 using namespace RawWindowTest;
 

@@ -18,12 +18,12 @@
 
 #include <memory>
 
-#include "CAppPaths.h"
-#include "app/CDialogAnswerer.h"
+#include "host/CAppPaths.h"
+#include "services/CDialogAnswerer.h"
 #include "mainwindow/HDRMainWindow.h"
-#include "docks/HDROperatorDockWidget.h"
-#include "windows/HDRRAWDevelopmentWindow.h"
-#include "IHostServices.h"
+#include "docks/merge/HDROperatorDockWidget.h"
+#include "windows/rawdev/HDRRAWDevelopmentWindow.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
 
 // Compares every field of two records; names the first that differs.

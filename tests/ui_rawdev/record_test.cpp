@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "CExposure.h"
-#include "ExposureKernels.h"
+#include "exposure/CExposure.h"
+#include "exposure/ExposureKernels.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 #include "rawdev_support.h"

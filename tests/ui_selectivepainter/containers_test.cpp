@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "MP_calc.h"
-#include "windows/selectivepainter/CSePa_ImageContainer.h"
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/masks/CSePa_ImageContainer.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
 
 namespace containers_test
 {

@@ -20,13 +20,13 @@
 #include "kit/GUIHideCapsule.h"
 #include "kit/GUIOpacityWidgets.h"
 #include "kit/GUISlider.h"
-#include "mainwindow/CShortcutHelper.h"
+#include "kit/CShortcutHelper.h"
 #include "window_grab_support.h"
-#include "windows/selectivepainter/CSePa_CentralControls.h"
+#include "windows/selectivepainter/controls/CSePa_CentralControls.h"
 #include "windows/selectivepainter/CSePa_Image.h"
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
-#include "windows/selectivepainter/CSePa_MaskDisplayControls.h"
-#include "windows/selectivepainter/CSePa_PaintControls.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/controls/CSePa_MaskDisplayControls.h"
+#include "windows/selectivepainter/controls/CSePa_PaintControls.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
 
 namespace controls_test

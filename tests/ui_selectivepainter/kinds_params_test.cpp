@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "windows/selectivepainter/CSePa_MaskDescription.h"
-#include "windows/selectivepainter/SSePa_Data.h"
-#include "windows/selectivepainter/SSePa_Param.h"
+#include "windows/selectivepainter/masks/CSePa_MaskDescription.h"
+#include "windows/selectivepainter/masks/SSePa_Data.h"
+#include "windows/selectivepainter/masks/SSePa_Param.h"
 
 namespace kinds_params_test
 {

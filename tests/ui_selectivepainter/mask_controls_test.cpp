@@ -20,20 +20,20 @@
 #include <vector>
 
 #include "windows/selectivepainter/CSelectivePainter.h"
-#include "app/CDialogAnswerer.h"
+#include "services/CDialogAnswerer.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/GUIOpacityWidgets.h"
 #include "kit/GUISlider.h"
 #include "kit/HDRMessageBox.h"
-#include "mainwindow/CShortcutHelper.h"
+#include "kit/CShortcutHelper.h"
 #include "window_grab_support.h"
-#include "windows/HDROptionsWindow.h"
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
-#include "windows/selectivepainter/CSePa_MaskControls.h"
+#include "windows/options/HDROptionsWindow.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/controls/CSePa_MaskControls.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
-#include "windows/selectivepainter/CSePa_TypeControl.h"
-#include "windows/selectivepainter/ISePa_MaskFileHost.h"
-#include "windows/selectivepainter/SSePa_Param.h"
+#include "windows/selectivepainter/controls/CSePa_TypeControl.h"
+#include "windows/selectivepainter/masks/ISePa_MaskFileHost.h"
+#include "windows/selectivepainter/masks/SSePa_Param.h"
 
 namespace mask_controls_test
 {

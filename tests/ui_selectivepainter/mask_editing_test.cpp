@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
 
 namespace mask_editing_test
 {

@@ -22,11 +22,11 @@
 #include <unistd.h>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "IHostServices.h"
-#include "app/CDialogAnswerer.h"
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
-#include "windows/selectivepainter/ISePa_MaskFileHost.h"
-#include "windows/selectivepainter/SePa_MaskImageFiles.h"
+#include "host/IHostServices.h"
+#include "services/CDialogAnswerer.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/masks/ISePa_MaskFileHost.h"
+#include "windows/selectivepainter/masks/SePa_MaskImageFiles.h"
 
 namespace mask_image_files_test
 {

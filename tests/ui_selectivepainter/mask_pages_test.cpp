@@ -21,20 +21,20 @@
 #include <vector>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "app/CDialogAnswerer.h"
+#include "services/CDialogAnswerer.h"
 #include "kit/GUIOpacityWidgets.h"
 #include "kit/GUISlider.h"
 #include "painter_support.h"
 #include "paint/MP_paint.h"
-#include "windows/selectivepainter/CSePa_ImageContainer.h"
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
-#include "windows/selectivepainter/CSePa_MaskControls.h"
+#include "windows/selectivepainter/masks/CSePa_ImageContainer.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/controls/CSePa_MaskControls.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
 #include "windows/selectivepainter/CSePa_Selector.h"
 #include "windows/selectivepainter/CSePa_Thumbnail.h"
-#include "windows/selectivepainter/CSePa_TypeControl.h"
-#include "windows/selectivepainter/ISePa_CompositeImageHost.h"
-#include "windows/selectivepainter/SePa_CompositeImageFile.h"
+#include "windows/selectivepainter/controls/CSePa_TypeControl.h"
+#include "windows/selectivepainter/masks/ISePa_CompositeImageHost.h"
+#include "windows/selectivepainter/masks/SePa_CompositeImageFile.h"
 
 namespace mask_pages_test
 {

@@ -6,7 +6,7 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 
-#include "mainwindow/CShortcutHelper.h"
+#include "kit/CShortcutHelper.h"
 #include "painter_support.h"
 
 namespace paint_bad_input_test

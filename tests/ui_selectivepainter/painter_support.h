@@ -15,19 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "app/CDialogAnswerer.h"
+#include "services/CDialogAnswerer.h"
 #include "kit/GUIOpacityWidgets.h"
 #include "kit/GUISlider.h"
 #include "paint/MP_paint.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
 #include "windows/selectivepainter/CSePa_Image.h"
-#include "windows/selectivepainter/CSePa_ImageContainer.h"
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
-#include "windows/selectivepainter/CSePa_MaskDescription.h"
-#include "windows/selectivepainter/CSePa_MaskDisplayControls.h"
-#include "windows/selectivepainter/CSePa_PaintControls.h"
+#include "windows/selectivepainter/masks/CSePa_ImageContainer.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/masks/CSePa_MaskDescription.h"
+#include "windows/selectivepainter/controls/CSePa_MaskDisplayControls.h"
+#include "windows/selectivepainter/controls/CSePa_PaintControls.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
-#include "windows/selectivepainter/SSePa_Param.h"
+#include "windows/selectivepainter/masks/SSePa_Param.h"
 #include "window_grab_support.h"
 
 namespace painter_support

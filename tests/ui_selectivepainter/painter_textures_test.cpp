@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "CTextureLoader.h"
-#include "CTextureTable.h"
+#include "io/CTextureLoader.h"
+#include "io/CTextureTable.h"
 #include "MP_calc.h"
 #include "painter_support.h"
 #include "windows/selectivepainter/CSePa_Selector.h"

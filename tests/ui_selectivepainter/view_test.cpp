@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "kit/HDRCursor.h"
+#include "kit/support/HDRCursor.h"
 #include "painter_support.h"
 
 namespace view_test

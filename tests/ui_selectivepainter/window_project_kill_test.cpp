@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <tuple>
 
-#include "CProjectFile.h"
-#include "IProject.h"
+#include "project/CProjectFile.h"
+#include "project/IProject.h"
 #include "MP_calc.h"
 #include "painter_support.h"
 

@@ -7,11 +7,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "CProjectFile.h"
-#include "IProject.h"
+#include "project/CProjectFile.h"
+#include "project/IProject.h"
 #include "MP_calc.h"
 #include "painter_support.h"
-#include "windows/selectivepainter/CSePa_ImageContainer.h"
+#include "windows/selectivepainter/masks/CSePa_ImageContainer.h"
 
 namespace window_project_test
 {

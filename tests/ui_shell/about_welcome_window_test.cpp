@@ -20,9 +20,9 @@
 
 #include <map>
 
-#include "app/CUrlOpener.h"
-#include "windows/HDRAboutWindow.h"
-#include "windows/HDRWelcomeWindow.h"
+#include "services/CUrlOpener.h"
+#include "windows/info/HDRAboutWindow.h"
+#include "windows/info/HDRWelcomeWindow.h"
 
 namespace about_welcome_window_test
 {

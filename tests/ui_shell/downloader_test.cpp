@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "app/FileDownloader.h"
+#include "services/FileDownloader.h"
 
 namespace
 {

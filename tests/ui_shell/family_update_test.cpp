@@ -28,15 +28,15 @@
 #include <sys/stat.h>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "COptions.h"
+#include "host/COptions.h"
 #include "MP_calc.h"
-#include "app/CUrlOpener.h"
-#include "app/FileDownloader.h"
-#include "app/HDRStatistic.h"
+#include "services/CUrlOpener.h"
+#include "services/FileDownloader.h"
+#include "services/HDRStatistic.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRDockWidget.h"
 #include "mainwindow/HDRFamilyInfo.h"
-#include "windows/HDRWelcomeWindow.h"
+#include "windows/info/HDRWelcomeWindow.h"
 
 namespace family_update_test
 {

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "app/CGlobalState.h"
+#include "services/CGlobalState.h"
 
 namespace
 {

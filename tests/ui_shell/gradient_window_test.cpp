@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "windows/HDRGradientWindow.h"
+#include "windows/info/HDRGradientWindow.h"
 
 namespace gradient_window_test
 {

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/HDRStatistic.h"
+#include "services/HDRStatistic.h"
 
 namespace
 {

@@ -14,9 +14,9 @@
 #include <thread>
 
 #include "../ui_mainwindow/mainwindow_support.h"
-#include "IHostServices.h"
-#include "app/HDRStatistic.h"
-#include "windows/HDRStatisticWindow.h"
+#include "host/IHostServices.h"
+#include "services/HDRStatistic.h"
+#include "windows/info/HDRStatisticWindow.h"
 
 namespace
 {

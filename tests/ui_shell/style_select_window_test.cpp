@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "views/MP_painters.h"
-#include "windows/HDRStyleSelectWindow.h"
+#include "windows/info/HDRStyleSelectWindow.h"
 
 namespace style_select_window_test
 {

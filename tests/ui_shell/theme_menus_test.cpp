@@ -22,7 +22,7 @@
 #include "theme/HDRTheme.h"
 #include "theme/HDRThemeSettings.h"
 #include "views/MP_painters.h"
-#include "windows/HDRStyleSelectWindow.h"
+#include "windows/info/HDRStyleSelectWindow.h"
 
 namespace theme_menus_test
 {

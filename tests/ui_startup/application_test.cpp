@@ -11,10 +11,10 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/CDialogAnswerer.h"
+#include "services/CDialogAnswerer.h"
 #include "app/HDRApplication.h"
 #include "mainwindow/HDRMainWindow.h"
-#include "IHostServices.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "ui_startup_support.h"
 

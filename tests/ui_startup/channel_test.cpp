@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CSingleInstanceChannel.h"
+#include "services/CSingleInstanceChannel.h"
 
 namespace
 {

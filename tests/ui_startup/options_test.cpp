@@ -2,7 +2,7 @@
 // locale with a usable translation, and what SetLocale stores.
 #include <QFileInfo>
 
-#include "COptions.h"
+#include "host/COptions.h"
 #include "ui_startup_support.h"
 
 namespace

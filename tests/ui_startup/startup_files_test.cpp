@@ -11,8 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "CImageLoader.h"
-#include "app/CUrlOpener.h"
+#include "exposure/CImageLoader.h"
+#include "services/CUrlOpener.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "app/HDRStartup.h"
 #include "MP_calc.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CAppPaths.h"
+#include "host/CAppPaths.h"
 #include "presets_support.h"
 
 class FreshFolders : public ::testing::Test

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <limits>
 
-#include "kit/CAspectRatio.h"
-#include "kit/CCropCaption.h"
-#include "kit/SCropData.h"
+#include "kit/crop/CAspectRatio.h"
+#include "kit/crop/CCropCaption.h"
+#include "kit/crop/SCropData.h"
 #include "tools_support.h"
-#include "windows/CCropWindow.h"
+#include "windows/crop/CCropWindow.h"
 
 namespace crop_records_test
 {

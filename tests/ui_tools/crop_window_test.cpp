@@ -15,7 +15,7 @@
 #include "kit/GUIBaseWidgets.h"
 #include "views/MP_views.h"
 #include "tools_support.h"
-#include "windows/CCropWindow.h"
+#include "windows/crop/CCropWindow.h"
 
 namespace crop_window_test
 {

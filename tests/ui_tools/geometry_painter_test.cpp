@@ -16,13 +16,13 @@
 #include <functional>
 #include <memory>
 
-#include "app/CDialogAnswerer.h"
+#include "services/CDialogAnswerer.h"
 #include "box_answer.h"
 #include "kit/HDRSlider.h"
 #include "preview/HDRPositionPicker.h"
 #include "tools_support.h"
-#include "windows/CGeometryPainter.h"
-#include "windows/HDROptionsWindow.h"
+#include "windows/geometry/CGeometryPainter.h"
+#include "windows/options/HDROptionsWindow.h"
 
 namespace geometry_painter_test
 {

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "kit/SGeometryData.h"
+#include "kit/crop/SGeometryData.h"
 
 TEST(GeometryRecords, TypeCodesRoundAndValuesClampWhenRead)
 {

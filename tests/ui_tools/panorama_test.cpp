@@ -11,11 +11,11 @@
 #include <chrono>
 #include <thread>
 
-#include "CAppPaths.h"
+#include "host/CAppPaths.h"
 #include "kit/CKitClock.h"
 #include "runtime/MP_enginelock.h"
 #include "tools_support.h"
-#include "windows/HDRPanoramaView.h"
+#include "windows/viewers/HDRPanoramaView.h"
 
 namespace panorama_test
 {

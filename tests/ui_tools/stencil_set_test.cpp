@@ -9,7 +9,7 @@
 
 #include "hdr/MP_stencil.h"
 #include "stencil_support.h"
-#include "windows/CStencilSet.h"
+#include "windows/stencil/CStencilSet.h"
 
 using namespace StencilTest;
 

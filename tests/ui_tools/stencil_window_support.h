@@ -11,13 +11,13 @@
 #include <functional>
 #include <memory>
 
-#include "app/CDialogAnswerer.h"
+#include "services/CDialogAnswerer.h"
 #include "box_answer.h"
 #include "stencil_support.h"
 #include "window_grab_support.h"
-#include "windows/CStencilPainter.h"
-#include "windows/CStencilView.h"
-#include "windows/HDROptionsWindow.h"
+#include "windows/stencil/CStencilPainter.h"
+#include "windows/stencil/CStencilView.h"
+#include "windows/options/HDROptionsWindow.h"
 
 namespace StencilTest
 {

@@ -12,7 +12,7 @@
 #include <numeric>
 #include <thread>
 
-#include "app/HDRProgressThread.h"
+#include "kit/HDRProgressThread.h"
 #include "hdr/MP_stencil.h"
 #include "kit/GUISlider.h"
 #include "kit/HDRSlider.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "window_grab_support.h"
-#include "windows/CCropLabel.h"
+#include "windows/crop/CCropLabel.h"
 #include "windows/IResultImageHost.h"
 
 namespace tools_support

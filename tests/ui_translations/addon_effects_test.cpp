@@ -18,8 +18,8 @@
 #include <memory>
 
 #include "addon_host.h"
-#include "docks/HDRPostProcessingDockWidget.h"
-#include "docks/HDRTonemappingListWidget.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "docks/postprocessing/HDRTonemappingListWidget.h"
 #include "translations_support.h"
 
 using namespace Translations;

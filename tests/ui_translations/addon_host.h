@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "docks/IPostProcessingDockHost.h"
+#include "docks/postprocessing/IPostProcessingDockHost.h"
 #include "translations_support.h"
 
 namespace Translations

@@ -8,11 +8,11 @@
 
 #include <memory>
 
-#include "CAppPaths.h"
-#include "COptions.h"
-#include "app/CDialogAnswerer.h"
+#include "host/CAppPaths.h"
+#include "host/COptions.h"
+#include "services/CDialogAnswerer.h"
 #include "kit/GUIBaseWidgets.h"
-#include "windows/HDROptionsWindow.h"
+#include "windows/options/HDROptionsWindow.h"
 #include "translations_support.h"
 
 using namespace Translations;

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "addon_host.h"
-#include "CPostProcessing.h"
-#include "docks/HDROperatorDockWidget.h"
-#include "docks/HDRPostProcessingDockWidget.h"
-#include "docks/_QListWidget.h"
+#include "postprocessing/CPostProcessing.h"
+#include "docks/merge/HDROperatorDockWidget.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "docks/postprocessing/_QListWidget.h"
 #include "translations_support.h"
 
 using namespace Translations;

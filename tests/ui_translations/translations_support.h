@@ -30,7 +30,7 @@
 
 #include <gtest/gtest.h>
 
-#include "windows/HDRRawformatWindow.h"
+#include "windows/info/HDRRawformatWindow.h"
 
 namespace Translations
 {

@@ -15,9 +15,9 @@
 
 #include <memory>
 
-#include "CAppPaths.h"
-#include "COptions.h"
-#include "app/CDialogAnswerer.h"
+#include "host/CAppPaths.h"
+#include "host/COptions.h"
+#include "services/CDialogAnswerer.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "translations_support.h"
 

@@ -15,15 +15,15 @@
 
 #include <FreeImage.h>
 
-#include "CExposureSeries.h"
-#include "CProjectFile.h"
-#include "CImageLoader.h"
-#include "COptions.h"
-#include "CPostProcessing.h"
-#include "CResultWriter.h"
-#include "IHostServices.h"
+#include "series/CExposureSeries.h"
+#include "project/CProjectFile.h"
+#include "exposure/CImageLoader.h"
+#include "host/COptions.h"
+#include "postprocessing/CPostProcessing.h"
+#include "io/CResultWriter.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
-#include "ImageFileGuard.h"
+#include "exposure/ImageFileGuard.h"
 #include "MP_calc.h"
 #include "kernels/MP_params.h"
 #include "kernels/MP_registry.h"

@@ -1,6 +1,6 @@
 #include "app/HDRApplication.h"
 
-#include "kit/HDRCursor.h"
+#include "kit/support/HDRCursor.h"
 
 #include <QFileOpenEvent>
 #include <QKeyEvent>
@@ -12,11 +12,11 @@
 #include <new>
 #include <typeinfo>
 
-#include "app/CDialogAnswerer.h"
-#include "app/CSingleInstanceChannel.h"
+#include "services/CDialogAnswerer.h"
+#include "services/CSingleInstanceChannel.h"
 #include "mainwindow/HDRMainWindow.h"
-#include "app/HDRProgressThread.h"
-#include "app/HDRVersion.h"
+#include "kit/HDRProgressThread.h"
+#include "services/HDRVersion.h"
 #include "MP_calc.h"
 
 namespace

@@ -14,10 +14,10 @@
 #include <iostream>
 #include <unistd.h>
 
-#include "CAppPaths.h"
-#include "CImageLoader.h"
-#include "app/CUrlOpener.h"
-#include "app/HDRVersion.h"
+#include "host/CAppPaths.h"
+#include "exposure/CImageLoader.h"
+#include "services/CUrlOpener.h"
+#include "services/HDRVersion.h"
 #include "settings/SettingsFiles.h"
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"

@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "CExposure.h"
+#include "exposure/CExposure.h"
 #include "kit/HDRCollapsible.h"
 
 namespace HDRExifDockwidget_local

@@ -24,9 +24,9 @@
 #include <new>
 #include <vector>
 
-#include "app/CDialogAnswerer.h"
-#include "app/HDRProgressThread.h"
-#include "docks/HDRExposureLabel.h"
+#include "services/CDialogAnswerer.h"
+#include "kit/HDRProgressThread.h"
+#include "docks/exposure/HDRExposureLabel.h"
 #include "docks/ITimelineDockHost.h"
 #include "kit/HDRMessageBox.h"
 #include "MP_calc.h"

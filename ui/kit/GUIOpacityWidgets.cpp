@@ -1,6 +1,6 @@
 #include "kit/GUIOpacityWidgets.h"
 
-#include "kit/Helper.h"
+#include "kit/support/Helper.h"
 
 #include <QContextMenuEvent>
 #include <QHoverEvent>

@@ -2,7 +2,7 @@
 
 #include "kit/GUIOpacityWidgets.h"
 #include "kit/GUISpinBox.h"
-#include "kit/Helper.h"
+#include "kit/support/Helper.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "kit/GUISpinBox.h"
 
-#include "kit/Helper.h"
+#include "kit/support/Helper.h"
 
 #include <QSignalBlocker>
 

@@ -2,7 +2,7 @@
 
 #include "kit/CKitClock.h"
 #include "kit/GUISpinBox.h"
-#include "kit/Helper.h"
+#include "kit/support/Helper.h"
 #include "MP_calc.h"
 
 #include <QHBoxLayout>

@@ -5,52 +5,51 @@
 #include <cstdio>
 
 #include "settings/SettingsFiles.h"
-#include "CAppPaths.h"
-#include "app/CDialogAnswerer.h"
-#include "app/CEditorHostServices.h"
-#include "app/HDRStatistic.h"
-#include "CExposureSeries.h"
+#include "host/CAppPaths.h"
+#include "services/CDialogAnswerer.h"
+#include "mainwindow/CEditorHostServices.h"
+#include "services/HDRStatistic.h"
+#include "series/CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
-#include "kit/HDRCursor.h"
+#include "kit/support/HDRCursor.h"
 #include "kit/HDRDockWidget.h"
 #include "kit/HDRMessageBox.h"
-#include "app/HDRPixmapCreator.h"
 #include "settings/CDocumentSettings.h"
 #include "theme/HDRTheme.h"
 #include "theme/HDRThemeSettings.h"
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
 
-#include "docks/CCompareDockWidget.h"
-#include "windows/CCropWindow.h"
-#include "windows/CGeometryPainter.h"
-#include "windows/CRawModule.h"
-#include "windows/CSequencePlayer.h"
-#include "windows/CStencilPainter.h"
+#include "docks/compare/CCompareDockWidget.h"
+#include "windows/crop/CCropWindow.h"
+#include "windows/geometry/CGeometryPainter.h"
+#include "windows/raw/CRawModule.h"
+#include "windows/viewers/CSequencePlayer.h"
+#include "windows/stencil/CStencilPainter.h"
 #include "windows/CTextureSelector.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
-#include "windows/HDRAboutWindow.h"
-#include "windows/HDRAlgorithmBrowser.h"
-#include "windows/HDRBatchWindow.h"
-#include "windows/HDRBenchmarkWindow.h"
+#include "windows/info/HDRAboutWindow.h"
+#include "windows/browser/HDRAlgorithmBrowser.h"
+#include "windows/batch/HDRBatchWindow.h"
+#include "windows/info/HDRBenchmarkWindow.h"
 #include "docks/HDRExifDockwidget.h"
-#include "docks/HDRExposureDockWidget.h"
-#include "windows/HDRGradientWindow.h"
+#include "docks/exposure/HDRExposureDockWidget.h"
+#include "windows/info/HDRGradientWindow.h"
 #include "docks/HDRHistogramDockWidget.h"
 #include "preview/HDRImagePreview.h"
-#include "docks/HDROperatorDockWidget.h"
-#include "windows/HDROptionsWindow.h"
-#include "windows/HDRPanoramaView.h"
-#include "docks/HDRPostProcessingDockWidget.h"
-#include "windows/HDRPresetCombineWindow.h"
-#include "docks/HDRPresetsDockWidget.h"
-#include "windows/HDRRAWDevelopmentWindow.h"
-#include "windows/HDRRawformatWindow.h"
+#include "docks/merge/HDROperatorDockWidget.h"
+#include "windows/options/HDROptionsWindow.h"
+#include "windows/viewers/HDRPanoramaView.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "windows/browser/HDRPresetCombineWindow.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
+#include "windows/rawdev/HDRRAWDevelopmentWindow.h"
+#include "windows/info/HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
-#include "windows/HDRStatisticWindow.h"
-#include "windows/HDRStyleSelectWindow.h"
+#include "windows/info/HDRStatisticWindow.h"
+#include "windows/info/HDRStyleSelectWindow.h"
 #include "docks/HDRTimelineDockWidget.h"
-#include "windows/HDRWelcomeWindow.h"
+#include "windows/info/HDRWelcomeWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,8 +127,6 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
           });
 
     HDRCursor::Init();
-    connect(this, &HDRMainWindow::CreatePixmapThreadSafeSignal, this,
-            &HDRMainWindow::CreatePixmapThreadSafeSlot);
 
     Timed("Create m_pHDRStatistic",
           [this]
@@ -742,34 +739,6 @@ void HDRMainWindow::CalcWebAnim(bool upload, int mode, int quality, int a, int b
 }
 
 
-void HDRMainWindow::CreatePixmapThreadSafe(HDRPixmapCreator* creator)
-{
-    if (!creator)
-        return;
-    QMutexLocker request(&m_PixmapRequestMutex);
-    m_pPixmapCreator = creator;
-    m_bPixmapCreated = false;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread())
-    {
-        CreatePixmapThreadSafeSlot();
-        return;
-    }
-    emit CreatePixmapThreadSafeSignal();
-    // The slot does not wake the condition: the worker looks at the flag every 5 ms.
-    QMutexLocker lock(&m_PixmapMutex);
-    while (!m_bPixmapCreated.load())
-        m_PixmapCondition.wait(&m_PixmapMutex, 5);
-}
-
-void HDRMainWindow::CreatePixmapThreadSafeSlot()
-{
-    HDRPixmapCreator* creator = m_pPixmapCreator;
-    if (creator && creator->m_pImage && !m_bPixmapCreated.load())
-        creator->m_Pixmap = QPixmap::fromImage(*creator->m_pImage);
-    m_bPixmapCreated = true;
-}
-
 void HDRMainWindow::StyleCodeToFolderSettings(int styleCode, int color, bool round, int fontSizeIndex)
 {
     ThemeSettings::StyleCodeToFolderSettings(styleCode, color, round, fontSizeIndex);
@@ -807,4 +776,9 @@ void HDRMainWindow::pathToFolderSettings(const QString& path, const QString& key
 QString HDRMainWindow::pathfromFolderSettings(const QString& key) const
 {
     return ThemeSettings::pathfromFolderSettings(key);
+}
+
+IVariantsBrowser* HDRMainWindow::VariantsBrowser()
+{
+    return m_pAlgorithmBrowser;
 }

@@ -19,19 +19,19 @@
 
 #include <FreeImage.h>
 
-#include "CProjectFile.h"
-#include "docks/ICompareDockHost.h"
-#include "docks/IExposureDockHost.h"
-#include "docks/IMergeDockHost.h"
-#include "docks/IPostProcessingDockHost.h"
-#include "docks/IPresetsDockHost.h"
-#include "docks/IPresetsRunHost.h"
+#include "project/CProjectFile.h"
+#include "docks/compare/ICompareDockHost.h"
+#include "docks/exposure/IExposureDockHost.h"
+#include "docks/merge/IMergeDockHost.h"
+#include "docks/postprocessing/IPostProcessingDockHost.h"
+#include "docks/presets/IPresetsDockHost.h"
+#include "docks/presets/IPresetsRunHost.h"
 #include "docks/ITimelineDockHost.h"
 #include "kit/HDRInfoDialog.h"
 #include "windows/IResultImageHost.h"
 #include "theme/HDRTheme.h"
-#include "windows/selectivepainter/ISePa_CompositeImageHost.h"
-#include "windows/selectivepainter/ISePa_MaskFileHost.h"
+#include "windows/selectivepainter/masks/ISePa_CompositeImageHost.h"
+#include "windows/selectivepainter/masks/ISePa_MaskFileHost.h"
 
 class CEditorHostServices;
 class CExposure;
@@ -40,7 +40,6 @@ class CPostProcessing;
 class CShortcutHelper;
 class FileDownloader;
 class HDRMainWindow;
-class HDRPixmapCreator;
 class HDRStatistic;
 class QAction;
 class QDialog;
@@ -614,18 +613,12 @@ public:
     // The presets dock's dialog folder and usage counters.
     QString PresetDialogFolder() const override;
     // The variants browser the gallery's variants command runs.
-    HDRAlgorithmBrowser* VariantsBrowser() override { return m_pAlgorithmBrowser; }
+    IVariantsBrowser* VariantsBrowser() override;
     void CountPresetUsage(const QString& key) override;
     // The rich text of the information box.
     QString AddonInformationText() const;
     QString m_sOsText;
     QString m_sOpenCLText;
-    HDRPixmapCreator* m_pPixmapCreator = nullptr;
-    QMutex m_PixmapMutex;
-    QWaitCondition m_PixmapCondition;
-    std::atomic<bool> m_bPixmapCreated{false};
-    // Held for a whole request, so that two workers' requests never overlap.
-    QMutex m_PixmapRequestMutex;
     // Loads a prepared list of load requests into the series (created when there is none).
     void loadExposureLatitudeVecSExp(QVector<SExposure>& vSExp, bool bForceNewProject);
     void loadExposureLatitudeVecSExp(QVector<SExposure>& vSExp);
@@ -633,8 +626,6 @@ public:
     quint32 m_uiLastLoadCategories = 0;
     // Whether the RAW development dialog was last left with OK.
     bool m_bRawDevelopmentAccepted = false;
-    // Makes the creator's pixmap on the GUI thread; a worker waits for it.
-    void CreatePixmapThreadSafe(HDRPixmapCreator* creator);
 
     // Rebuilds the start page (m_sStartText): the start picture on the theme's background colour.
     void setDefaultWelcomeTextWithBackground();
@@ -652,9 +643,6 @@ public:
     bool m_bLastProjectOpened = false;
     // Opens a project named by a message through the project opener; true when it opened.
     bool OpenMessageProject(const QString& path);
-
-signals:
-    void CreatePixmapThreadSafeSignal();
 
 public slots:
     void receiveMessage(const QString& message);
@@ -744,7 +732,6 @@ public slots:
     void styleSheetActClicked();
     void frameColorClicked(bool checked);
 
-    void CreatePixmapThreadSafeSlot();
     void dockVisibilityChanged(bool visible);
     void exifDockClosed();
     void histogramDockClosed();

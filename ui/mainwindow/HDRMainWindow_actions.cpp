@@ -3,7 +3,7 @@
 
 #include "kit/GUIBaseWidgets.h"
 #include "preview/HDRImagePreview.h"
-#include "windows/HDROptionsWindow.h"
+#include "windows/options/HDROptionsWindow.h"
 #include "MP_calc.h"
 
 #include <QAction>

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/CDialogAnswerer.h"
-#include "app/HDRVersion.h"
+#include "services/CDialogAnswerer.h"
+#include "services/HDRVersion.h"
 #include "kit/HDRMessageBox.h"
 #include "mainwindow/HDRMainWindow.h"
 

@@ -7,19 +7,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "windows/CCropWindow.h"
-#include "app/CDialogAnswerer.h"
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
+#include "windows/crop/CCropWindow.h"
+#include "services/CDialogAnswerer.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
 #include "preview/HDRImagePreview.h"
 #include "kit/HDRMessageBox.h"
-#include "app/HDRProgressThread.h"
-#include "IHostServices.h"
+#include "kit/HDRProgressThread.h"
+#include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
-#include "kit/SCropData.h"
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
+#include "kit/crop/SCropData.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
 
 namespace

@@ -4,17 +4,17 @@
 // succeeded and its form checks out, and it never names a local file or a command.
 #include "mainwindow/HDRMainWindow.h"
 
-#include "CAppPaths.h"
-#include "COptions.h"
+#include "host/CAppPaths.h"
+#include "host/COptions.h"
 #include "MP_calc.h"
-#include "app/CDialogAnswerer.h"
-#include "app/CUrlOpener.h"
-#include "app/FileDownloader.h"
-#include "app/HDRVersion.h"
+#include "services/CDialogAnswerer.h"
+#include "services/CUrlOpener.h"
+#include "services/FileDownloader.h"
+#include "services/HDRVersion.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRMessageBox.h"
 #include "mainwindow/HDRFamilyInfo.h"
-#include "windows/HDRWelcomeWindow.h"
+#include "windows/info/HDRWelcomeWindow.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -2,10 +2,10 @@
 // picture into a 16-bit RGB buffer, each behind the "Bild einladen" progress window.
 #include <QCoreApplication>
 
-#include "app/HDRProgressThread.h"
+#include "kit/HDRProgressThread.h"
 #include "mainwindow/HDRMainWindow.h"
-#include "windows/selectivepainter/SePa_CompositeImageFile.h"
-#include "windows/selectivepainter/SePa_MaskImageFiles.h"
+#include "windows/selectivepainter/masks/SePa_CompositeImageFile.h"
+#include "windows/selectivepainter/masks/SePa_MaskImageFiles.h"
 
 namespace
 {

@@ -9,17 +9,17 @@
 
 #include <cstdio>
 
-#include "CAppPaths.h"
-#include "CHandOverFile.h"
+#include "host/CAppPaths.h"
+#include "io/CHandOverFile.h"
 #include "MP_calc.h"
-#include "app/CDialogAnswerer.h"
-#include "app/HDRProgressThread.h"
-#include "docks/HDROperatorDockWidget.h"
-#include "docks/HDRPostProcessingDockWidget.h"
+#include "services/CDialogAnswerer.h"
+#include "kit/HDRProgressThread.h"
+#include "docks/merge/HDROperatorDockWidget.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "kit/HDRMessageBox.h"
 #include "settings/CDocumentSettings.h"
-#include "windows/HDROptionsWindow.h"
-#include "windows/HDRRAWDevelopmentWindow.h"
+#include "windows/options/HDROptionsWindow.h"
+#include "windows/rawdev/HDRRAWDevelopmentWindow.h"
 
 namespace
 {

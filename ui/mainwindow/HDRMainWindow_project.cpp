@@ -14,18 +14,18 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/CDialogAnswerer.h"
-#include "app/HDRProgressThread.h"
-#include "app/HDRStatistic.h"
-#include "docks/HDRExposureDockWidget.h"
-#include "docks/HDROperatorDockWidget.h"
+#include "services/CDialogAnswerer.h"
+#include "kit/HDRProgressThread.h"
+#include "services/HDRStatistic.h"
+#include "docks/exposure/HDRExposureDockWidget.h"
+#include "docks/merge/HDROperatorDockWidget.h"
 #include "kit/HDRMessageBox.h"
-#include "windows/HDROptionsWindow.h"
-#include "CDataBufferJobs.h"
-#include "CExposureSeries.h"
-#include "CProjectFile.h"
+#include "windows/options/HDROptionsWindow.h"
+#include "series/CDataBufferJobs.h"
+#include "series/CExposureSeries.h"
+#include "project/CProjectFile.h"
 #include "docks/HDRTimelineDockWidget.h"
-#include "IHostServices.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "sampling/MP_zoom.h"
 

@@ -11,18 +11,18 @@
 
 #include <new>
 
-#include "CAppPaths.h"
-#include "app/CDialogAnswerer.h"
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
-#include "CResultWriter.h"
+#include "host/CAppPaths.h"
+#include "services/CDialogAnswerer.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
+#include "io/CResultWriter.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "preview/HDRImagePreview.h"
 #include "kit/HDRMessageBox.h"
-#include "windows/HDROptionsWindow.h"
-#include "windows/selectivepainter/SePa_MaskImageFiles.h"
-#include "app/HDRProgressThread.h"
+#include "windows/options/HDROptionsWindow.h"
+#include "windows/selectivepainter/masks/SePa_MaskImageFiles.h"
+#include "kit/HDRProgressThread.h"
 #include "theme/HDRThemeSettings.h"
 #include "MP_calc.h"
 

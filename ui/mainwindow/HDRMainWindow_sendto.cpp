@@ -12,14 +12,14 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "CAppPaths.h"
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
+#include "host/CAppPaths.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
 #include "MP_calc.h"
-#include "app/CDialogAnswerer.h"
+#include "services/CDialogAnswerer.h"
 #include "kit/HDRMessageBox.h"
-#include "windows/HDROptionsWindow.h"
+#include "windows/options/HDROptionsWindow.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "CTextureLoader.h"
-#include "CTextureTable.h"
+#include "io/CTextureLoader.h"
+#include "io/CTextureTable.h"
 #include "MP_calc.h"
 #include "mainwindow/HDRMainWindow.h"
 

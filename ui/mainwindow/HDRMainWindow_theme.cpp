@@ -7,16 +7,16 @@
 #include <QIcon>
 #include <QMenu>
 
-#include "CExposureSeries.h"
-#include "docks/HDRExposureDockWidget.h"
-#include "docks/HDROperatorDockWidget.h"
-#include "docks/HDRPostProcessingDockWidget.h"
-#include "docks/HDRPresetGroupBox.h"
-#include "docks/HDRPresetsDockWidget.h"
+#include "series/CExposureSeries.h"
+#include "docks/exposure/HDRExposureDockWidget.h"
+#include "docks/merge/HDROperatorDockWidget.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "docks/presets/HDRPresetGroupBox.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
 #include "kit/HDRDockWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "theme/HDRThemeSettings.h"
-#include "windows/HDRStyleSelectWindow.h"
+#include "windows/info/HDRStyleSelectWindow.h"
 
 namespace
 {

@@ -10,12 +10,12 @@
 #include <QIcon>
 #include <QScreen>
 
-#include "app/CDialogAnswerer.h"
-#include "app/HDRProgressThread.h"
+#include "services/CDialogAnswerer.h"
+#include "kit/HDRProgressThread.h"
 #include "docks/HDRTimelineDockWidget.h"
 #include "kit/HDRMessageBox.h"
-#include "windows/HDROptionsWindow.h"
-#include "CUndoPoint.h"
+#include "windows/options/HDROptionsWindow.h"
+#include "project/CUndoPoint.h"
 #include "MP_calc.h"
 
 namespace HDRMainWindow_undo

@@ -15,9 +15,9 @@
 #include <iterator>
 #include <utility>
 
-#include "mainwindow/CShortcutHelper.h"
-#include "app/CUrlOpener.h"
-#include "app/HDRVersion.h"
+#include "kit/CShortcutHelper.h"
+#include "services/CUrlOpener.h"
+#include "services/HDRVersion.h"
 
 namespace
 {

@@ -12,10 +12,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "CExposure.h"
-#include "COptions.h"
-#include "kit/HDRCursor.h"
-#include "IHostServices.h"
+#include "exposure/CExposure.h"
+#include "host/COptions.h"
+#include "kit/support/HDRCursor.h"
+#include "host/IHostServices.h"
 #include "theme/HDRTheme.h"
 #include "preview/HDRPreviewLabel.h"
 #include "preview/HDRPreviewScrollArea.h"

@@ -7,9 +7,9 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
-#include "CExposure.h"
-#include "CExposureSeries.h"
-#include "COptions.h"
+#include "exposure/CExposure.h"
+#include "series/CExposureSeries.h"
+#include "host/COptions.h"
 #include "MP_calc.h"
 
 void HDRImagePreview::CreateStatusBar(QVBoxLayout* layout)

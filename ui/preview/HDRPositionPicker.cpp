@@ -17,10 +17,10 @@
 #include <cmath>
 #include <vector>
 
-#include "CExposureSeries.h"
-#include "app/HDRPixmapCreator.h"
+#include "series/CExposureSeries.h"
+#include "services/HDRPixmapCreator.h"
 #include "kit/GUIBaseWidgets.h"
-#include "kit/HDRCursor.h"
+#include "kit/support/HDRCursor.h"
 #include "preview/HDRPreviewLabel.h"
 #include "runtime/MP_enginelock.h"
 #include "theme/HDRTheme.h"

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "app/CGlobalState.h"
+#include "services/CGlobalState.h"
 
 class CPostProcessing;
 class QPushButton;

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <new>
 
-#include "CExposure.h"
+#include "exposure/CExposure.h"
 #include "preview/HDRPositionPicker.h"
 #include "preview/HDRPreviewScrollArea.h"
 #include "MP_calc.h"

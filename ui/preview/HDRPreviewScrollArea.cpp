@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "kit/HDRCursor.h"
+#include "kit/support/HDRCursor.h"
 
 _QScrollArea::_QScrollArea(QWidget* parent) : QScrollArea(parent) {}
 

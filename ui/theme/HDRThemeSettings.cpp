@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "CAppPaths.h"
+#include "host/CAppPaths.h"
 
 namespace ThemeSettings
 {

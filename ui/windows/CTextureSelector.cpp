@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/HDRPixmapCreator.h"
+#include "services/HDRPixmapCreator.h"
 #include "kit/HDRSlider.h"
 #include "views/MP_views.h"
 

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QSize>
 
-#include "kit/HelperBuffers.h"
+#include "kit/support/HelperBuffers.h"
 
 class HDRSlider;
 class QButtonGroup;

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
 #include "runtime/MP_enginelock.h"

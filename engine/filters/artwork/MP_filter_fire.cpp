@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_blur.h"

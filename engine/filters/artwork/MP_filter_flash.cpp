@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "filters/artwork/MP_filter_flash.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "filters/structures/MP_filter_structure.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"

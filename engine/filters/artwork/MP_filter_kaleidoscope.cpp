@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "MP_calc.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_interpol.h"

@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "MP_calc.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 #include "runtime/kernelthreads.h"
 #include "sampling/MP_zoom.h"

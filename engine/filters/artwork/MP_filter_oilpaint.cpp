@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "filters/scheme/MP_filter_scheme.h"
-#include "filters/scheme/MP_filter_window.h"
+#include "scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_window.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"

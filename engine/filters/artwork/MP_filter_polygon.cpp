@@ -18,7 +18,7 @@
 #include "MP_calc.h"
 #include "filters/enhance/MP_filter_gradient.h"
 #include "filters/artwork/MP_filter_relief.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"

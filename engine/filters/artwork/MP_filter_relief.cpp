@@ -15,8 +15,8 @@
 #include <cstring>
 
 #include "filters/artwork/MP_filter_relief.h"
-#include "filters/scheme/MP_filter_scheme.h"
-#include "filters/scheme/MP_filter_window.h"
+#include "scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_window.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
 #include "runtime/MP_enginelock.h"

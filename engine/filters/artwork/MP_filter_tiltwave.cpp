@@ -16,8 +16,8 @@
 #include <cstring>
 
 #include "MP_calc.h"
-#include "filters/scheme/MP_filter_scheme.h"
-#include "filters/scheme/MP_filter_window.h"
+#include "scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_window.h"
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_interpol.h"
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_interpol.h"

@@ -1,7 +1,7 @@
 // Helpers the tone-look, colour-key and overlay filters share.
 #pragma once
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 
 namespace MP
 {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "kernels/MP_dispatch.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 
 namespace

@@ -3,7 +3,7 @@
 // with the brightness.
 #include <cstdlib>
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 
 namespace

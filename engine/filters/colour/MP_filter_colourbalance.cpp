@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 
 namespace

@@ -2,7 +2,7 @@
 // mask, or scaled pixel by pixel by the closeness to a picked colour.
 #include <cmath>
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 
 namespace

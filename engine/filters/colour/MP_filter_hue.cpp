@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "runtime/MP_simd.h"
 #include "kernels/MP_kernels.h"
 #include "runtime/MP_system.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "filters/structures/MP_filter_structure.h"
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_interpol.h"

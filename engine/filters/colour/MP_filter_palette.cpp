@@ -2,7 +2,7 @@
 // colours; the spectrum twin also moves the brightness by the summed anchor weight.
 #include <cmath>
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "runtime/MP_simd.h"
 #include "kernels/MP_kernels.h"
 #include "runtime/MP_system.h"

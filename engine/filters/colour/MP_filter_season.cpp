@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "MP_calc.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "filters/colour/MP_filter_styles.h"
 #include "kernels/MP_kernels.h"
 #include "views/MP_stats.h"

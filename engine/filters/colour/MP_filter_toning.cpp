@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 
 namespace

@@ -7,7 +7,7 @@
 
 #include "kernels/MP_dispatch.h"
 #include "filters/enhance/MP_filter_denoise.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 #include "runtime/MP_enginelock.h"
 

@@ -7,7 +7,7 @@
 
 #include "kernels/MP_dispatch.h"
 #include "filters/exposure/MP_filter_bw.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "kernels/MP_dispatch.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "sampling/MP_interpol.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"

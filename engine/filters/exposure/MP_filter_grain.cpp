@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "filters/exposure/MP_filter_grain.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_blur.h"

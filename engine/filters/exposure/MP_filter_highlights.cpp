@@ -9,7 +9,7 @@
 
 #include "filters/exposure/MP_filter_highlights.h"
 #include "filters/exposure/MP_filter_colmap.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"

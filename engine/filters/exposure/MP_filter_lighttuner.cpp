@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "filters/exposure/MP_filter_lighttuner.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 #include "runtime/MP_enginelock.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "filters/exposure/MP_filter_mono.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernelhelpers.h"
 #include "kernels/MP_kernels.h"

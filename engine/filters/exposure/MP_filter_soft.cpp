@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "filters/exposure/MP_filter_colmap.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "filters/exposure/MP_filter_soft.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "filters/geometry/MP_filter_geometry.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 #include "runtime/MP_enginelock.h"
 

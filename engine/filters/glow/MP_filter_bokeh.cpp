@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "filters/glow/MP_filter_glow.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"
 #include "sampling/MP_interpol.h"

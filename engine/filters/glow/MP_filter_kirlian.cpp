@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "filters/glow/MP_kirlian.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 #include "filters/structures/MP_filter_structure.h"
 #include "kernels/MP_dispatch.h"
 #include "kernels/MP_kernels.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "MP_calc.h"
-#include "filters/scheme/MP_filter_scheme.h"
+#include "scheme/MP_filter_scheme.h"
 
 namespace MP
 {

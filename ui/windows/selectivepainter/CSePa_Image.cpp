@@ -9,14 +9,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "kit/GUIDrawHelpers.h"
-#include "kit/HDRCursor.h"
+#include "kit/support/GUIDrawHelpers.h"
+#include "kit/support/HDRCursor.h"
 #include "sampling/MP_zoom.h"
-#include "windows/selectivepainter/CSePa_ControlBase.h"
+#include "windows/selectivepainter/controls/CSePa_ControlBase.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
-#include "windows/selectivepainter/SePa_Log.h"
+#include "windows/selectivepainter/masks/SePa_Log.h"
 
 namespace
 {

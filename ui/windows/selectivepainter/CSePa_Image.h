@@ -9,8 +9,8 @@
 #include <QRect>
 
 #include "kit/GUIBaseWidgets.h"
-#include "kit/Helper.h"
-#include "kit/HelperBuffers.h"
+#include "kit/support/Helper.h"
+#include "kit/support/HelperBuffers.h"
 
 class CSelectivePainter;
 class CShortcutHelper;

@@ -8,9 +8,9 @@
 #include "runtime/MP_enginelock.h"
 #include "sampling/MP_zoom.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
-#include "windows/selectivepainter/CSePa_ImageContainer.h"
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
-#include "windows/selectivepainter/SePa_Log.h"
+#include "windows/selectivepainter/masks/CSePa_ImageContainer.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/masks/SePa_Log.h"
 
 namespace
 {

@@ -8,9 +8,9 @@
 
 #include <QObject>
 
-#include "kit/Helper.h"
-#include "kit/HelperBuffers.h"
-#include "windows/selectivepainter/SSePa_Data.h"
+#include "kit/support/Helper.h"
+#include "kit/support/HelperBuffers.h"
+#include "windows/selectivepainter/masks/SSePa_Data.h"
 
 class CSelectivePainter;
 

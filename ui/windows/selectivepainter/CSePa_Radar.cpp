@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "kit/GUIDrawHelpers.h"
-#include "windows/selectivepainter/CSePa_ControlBase.h"
+#include "kit/support/GUIDrawHelpers.h"
+#include "windows/selectivepainter/controls/CSePa_ControlBase.h"
 #include "windows/selectivepainter/CSePa_Thumbnail.h"
 
 CSePa_Radar::CSePa_Radar(QWidget* parent) : GUI::iCBaseLabel(parent)

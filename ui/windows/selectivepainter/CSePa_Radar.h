@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "kit/GUIBaseWidgets.h"
-#include "kit/Helper.h"
+#include "kit/support/Helper.h"
 
 class CSePa_Radar : public GUI::iCBaseLabel
 {

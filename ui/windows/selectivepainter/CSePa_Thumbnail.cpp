@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/HDRPixmapCreator.h"
+#include "services/HDRPixmapCreator.h"
 #include "sampling/MP_zoom.h"
 #include "views/MP_views.h"
 

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "kit/Helper.h"
+#include "kit/support/Helper.h"
 
 namespace SePa
 {

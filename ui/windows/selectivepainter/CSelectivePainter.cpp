@@ -9,23 +9,23 @@
 
 #include <cstdio>
 
-#include "app/CDialogAnswerer.h"
-#include "docks/HDRPresetTimerStopHelper.h"
+#include "services/CDialogAnswerer.h"
+#include "docks/presets/HDRPresetTimerStopHelper.h"
 #include "kit/GUISlider.h"
-#include "windows/selectivepainter/CSePa_CentralControls.h"
+#include "windows/selectivepainter/controls/CSePa_CentralControls.h"
 #include "windows/selectivepainter/CSePa_Image.h"
-#include "windows/selectivepainter/CSePa_ImageContainer.h"
-#include "windows/selectivepainter/CSePa_MainControls.h"
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
-#include "windows/selectivepainter/CSePa_MaskControls.h"
-#include "windows/selectivepainter/CSePa_MaskDescription.h"
-#include "windows/selectivepainter/CSePa_MaskDisplayControls.h"
-#include "windows/selectivepainter/CSePa_PageControls.h"
-#include "windows/selectivepainter/CSePa_PaintControls.h"
+#include "windows/selectivepainter/masks/CSePa_ImageContainer.h"
+#include "windows/selectivepainter/controls/CSePa_MainControls.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
+#include "windows/selectivepainter/controls/CSePa_MaskControls.h"
+#include "windows/selectivepainter/masks/CSePa_MaskDescription.h"
+#include "windows/selectivepainter/controls/CSePa_MaskDisplayControls.h"
+#include "windows/selectivepainter/controls/CSePa_PageControls.h"
+#include "windows/selectivepainter/controls/CSePa_PaintControls.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
 #include "windows/selectivepainter/CSePa_Radar.h"
 #include "windows/selectivepainter/CSePa_Selector.h"
-#include "windows/selectivepainter/SePa_Log.h"
+#include "windows/selectivepainter/masks/SePa_Log.h"
 
 const QString CSelectivePainter::STR_DIR_NAME = QStringLiteral("SelectivePainter");
 const QString CSelectivePainter::ID_FILE_VERSION_MAJOR = QStringLiteral("VersionMajor");

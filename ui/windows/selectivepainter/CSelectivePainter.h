@@ -14,9 +14,9 @@
 #include <exception>
 #include <functional>
 
-#include "IProject.h"
+#include "project/IProject.h"
 #include "kit/GUIOpacityWidgets.h"
-#include "kit/Helper.h"
+#include "kit/support/Helper.h"
 
 class CShortcutHelper;
 class CSePa_CentralControls;

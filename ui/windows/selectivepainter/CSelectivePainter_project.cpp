@@ -11,11 +11,11 @@
 
 #include <cstdio>
 
-#include "CProjectFile.h"
-#include "IProject.h"
-#include "windows/selectivepainter/CSePa_BufferContainer.h"
-#include "windows/selectivepainter/CSePa_ImageContainer.h"
-#include "windows/selectivepainter/CSePa_MaskContainer.h"
+#include "project/CProjectFile.h"
+#include "project/IProject.h"
+#include "windows/selectivepainter/masks/CSePa_BufferContainer.h"
+#include "windows/selectivepainter/masks/CSePa_ImageContainer.h"
+#include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
 

@@ -1,0 +1,266 @@
+#include "batch/CBatchFiles.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "exposure/CImageLoader.h"
+#include "host/IHostServices.h"
+#include "exposure/ImageFileGuard.h"
+
+namespace BatchFiles
+{
+namespace
+{
+const SOutputFormat kBatchFilesFormats[] = {
+    {QT_TRANSLATE_NOOP("HDRBatchWindow", "TIF 8-Bit (*.tif)"), ".tif"},
+    {QT_TRANSLATE_NOOP("HDRBatchWindow", "Jpeg 8-Bit (*.jpg)"), ".jpg"},
+    {QT_TRANSLATE_NOOP("HDRBatchWindow", "TIFF 16-Bit (*.tiff)"), ".tiff"},
+    {QT_TRANSLATE_NOOP("HDRBatchWindow", "PNG 16-Bit (*.png)"), ".png"},
+    {QT_TRANSLATE_NOOP("HDRBatchWindow", "Jpeg 16-Bit (*.jp2)"), ".jp2"},
+    {QT_TRANSLATE_NOOP("HDRBatchWindow", "Radiance RGBE (*.hdr)"), ".hdr"},
+    {QT_TRANSLATE_NOOP("HDRBatchWindow", "Open EXR (*.exr)"), ".exr"},
+    {QT_TRANSLATE_NOOP("HDRBatchWindow", "TIFF 32-Bit (*.tif32)"), ".tif32"},
+    {QT_TRANSLATE_NOOP("HDRBatchWindow", "Portable Floatmap 32-Bit (*.pfm)"), ".pfm"},
+};
+// The floating-point entries start here.
+constexpr int kBatchFilesFirstFloat = 5;
+
+QString BatchFilesTr(const char* text)
+{
+    return QCoreApplication::translate("BatchFiles", text);
+}
+
+// This machine in a temporary's name: 8 hex digits of its name's hash (a folder may be shared with
+// other machines, whose processes can't be asked whether they still run).
+QString BatchFilesHostTag()
+{
+    static const QString tag = QString::fromLatin1(
+        QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    return tag;
+}
+
+// Whether a process of this machine runs under the id: only a definite "no such process" says no.
+bool BatchFilesProcessRuns(qint64 pid)
+{
+    if (pid <= 0 || pid > 0x3fffffff)
+        return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+} // namespace
+
+QVector<SOutputFormat> OutputFormats(int hdrMode)
+{
+    QVector<SOutputFormat> list;
+    const int first = hdrMode != 0 ? kBatchFilesFirstFloat : 0;
+    for (int i = first; i < static_cast<int>(std::size(kBatchFilesFormats)); ++i)
+        list.append(kBatchFilesFormats[i]);
+    return list;
+}
+
+const QStringList& ImageExtensions()
+{
+    static const QStringList list = {
+        ".jpg", ".jpeg", ".jif", ".tif", ".tiff", ".tif32", ".png", ".jp2", ".bmp", ".psd", ".pcx", ".tga",
+        ".pcd", ".ppm", ".koa", ".iff", ".lbm", ".pict", ".pct", ".pic", ".sgi", ".exr", ".hdr", ".pfm",
+        ".dng", ".cr2", ".crw", ".raf", ".fff", ".3fr", ".iiq", ".kdc", ".dcr", ".mrw", ".nef", ".nrw",
+        ".nrf", ".orf", ".rw2", ".raw", ".rwl", ".pef", ".x3f", ".srw", ".sr2", ".srf", ".arw"};
+    return list;
+}
+
+bool HasImageExtension(const QString& path)
+{
+    for (const QString& extension : ImageExtensions())
+        if (path.endsWith(extension, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool caseInsensitiveGreaterThan(const QString& a, const QString& b)
+{
+    return b.toLower() < a.toLower();
+}
+
+QStringList ScanFolder(const QString& folder, bool recursive, const QString& filter)
+{
+    QStringList paths;
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || info.isRelative() || !info.isDir())
+        return paths;
+    if (recursive)
+    {
+        QDirIterator it(info.absoluteFilePath(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+        {
+            const QString path = it.next();
+            if (!it.fileInfo().isDir())
+                paths.append(path);
+        }
+    }
+    else
+    {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QStringList{QStringLiteral("*.*")}, QDir::Files, QDir::Name))
+            paths.append(folder + QLatin1Char('/') + name);
+    }
+    std::sort(paths.begin(), paths.end(), caseInsensitiveGreaterThan);
+    std::printf("Batchfiles before Extension Filter: %d\n", static_cast<int>(paths.size()));
+    QStringList kept;
+    for (const QString& path : paths)
+    {
+        if (!HasImageExtension(path))
+            continue;
+        if (!filter.isEmpty() && !path.mid(path.lastIndexOf(QLatin1Char('/'))).contains(filter, Qt::CaseInsensitive))
+            continue;
+        kept.append(path);
+    }
+    std::printf("Batchfiles after Extension Filter: %d\n", static_cast<int>(kept.size()));
+    std::fflush(stdout);
+    return kept;
+}
+
+FIBITMAP* DecodeForBatch(const QString& path, QString* reason)
+{
+    auto refuse = [reason](const QString& why)
+    {
+        if (reason)
+            *reason = why;
+        return static_cast<FIBITMAP*>(nullptr);
+    };
+    const FREE_IMAGE_FORMAT fif = ReadableImageFormat(path);
+    if (fif == FIF_UNKNOWN)
+        return refuse(QCoreApplication::translate("ImageGuard", "Die Datei ist kein Bild"));
+    // The size the header declares decides before a pixel is decoded.
+    const ImageGuard::SHeaderCheck check = ImageGuard::CheckImageFile(path, fif);
+    if (!check.bAllowed)
+        return refuse(check.strReason);
+    const QString tooSmall = BatchFilesTr(QT_TRANSLATE_NOOP("BatchFiles", "Das Bild ist kleiner als 500 x 500 Pixel."));
+    if (check.uiWidth != 0 && (check.uiWidth < kMinSide || check.uiHeight < kMinSide))
+        return refuse(tooSmall);
+    InstallDecoderMessagesOnce();
+    const int flags = fif == FIF_JPEG ? JPEG_FAST : fif == FIF_RAW ? RAW_PREVIEW : 0;
+    QString why;
+    FIBITMAP* bitmap = ImageGuard::DecodeImageFile(path, fif, flags, &why);
+    if (!bitmap)
+        return refuse(why.isEmpty() ? QCoreApplication::translate("ImageGuard", "Die Datei ist kein Bild") : why);
+    // PFM files hold their bottom row first; FreeImage keeps the file's order.
+    if (fif == FIF_PFM)
+        FreeImage_FlipVertical(bitmap);
+    bitmap = HostServices()->RotateFreeImageByExifOrientation(bitmap);
+    if (!bitmap)
+        return refuse(why);
+    if (FreeImage_GetWidth(bitmap) < kMinSide || FreeImage_GetHeight(bitmap) < kMinSide)
+    {
+        FreeImage_Unload(bitmap);
+        return refuse(tooSmall);
+    }
+    return bitmap;
+}
+
+QString SafeFileStem(const QString& title)
+{
+    QString stem = title;
+    for (QChar& c : stem)
+    {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char('_');
+    }
+    // A leading dot would hide the file or, as "." or "..", name a folder.
+    if (stem.startsWith(QLatin1Char('.')))
+        stem[0] = QLatin1Char('_');
+    if (stem.isEmpty())
+        stem = QStringLiteral("_");
+    return stem;
+}
+
+QString WrittenExtension(const QString& extension)
+{
+    return extension.compare(QLatin1String(".tif32"), Qt::CaseInsensitive) == 0 ? QStringLiteral(".tif")
+                                                                                 : extension;
+}
+
+QString TargetPath(const QString& folder, const QString& title, const QString& extension, bool findFree)
+{
+    const QString stem = SafeFileStem(title);
+    const QString ext = WrittenExtension(extension);
+    const QString base = folder + QLatin1Char('/');
+    QString path = base + stem + ext;
+    if (!findFree)
+        return path;
+    for (int n = 0; n < 100000 && QFileInfo::exists(path); ++n)
+        path = base + QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(ext);
+    return path;
+}
+
+bool WriteReplacing(const QString& path, const std::function<bool(const QString& temporaryPath)>& write)
+{
+    const QFileInfo target(path);
+    const QString suffix = target.completeSuffix().isEmpty() ? QString() : QLatin1Char('.') + target.suffix();
+    // A name of its own beside the target, with the target's extension (writers choose the type by it).
+    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.halvero-batch-%1-%2-XXXXXX").arg(BatchFilesHostTag()).arg(::getpid()) +
+                           suffix);
+    reserve.setAutoRemove(false);
+    if (!reserve.open())
+        return false;
+    // The permissions a newly written file gets, not the private ones of a temporary file.
+    reserve.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                           QFileDevice::ReadOther);
+    const QString temporary = reserve.fileName();
+    reserve.close();
+    const bool written = write(temporary) && QFileInfo(temporary).size() > 0;
+    if (!written)
+    {
+        QFile::remove(temporary);
+        return false;
+    }
+    // rename() replaces the target in one step: readers see the old file or the new one.
+    if (std::rename(ImageGuard::EncodeFileName(temporary).constData(), ImageGuard::EncodeFileName(path).constData()) != 0)
+    {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+int RemoveStaleTemporaries(const QString& folder)
+{
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        return 0;
+    // WriteReplacing's temporaries and the writers' ones made beside them.
+    static const QRegularExpression name(
+        QStringLiteral("^\\.\\.?halvero-batch-([0-9a-f]{8})-([1-9][0-9]{0,9})-[A-Za-z0-9]{6}(\\.[^/]*)?$"));
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    {
+        const QRegularExpressionMatch m = name.match(entry);
+        if (!m.hasMatch() || m.captured(1) != BatchFilesHostTag())
+            continue;
+        const qint64 pid = m.captured(2).toLongLong();
+        if (pid == ::getpid() || BatchFilesProcessRuns(pid))
+            continue;
+        const QByteArray path = ImageGuard::EncodeFileName(dir.absoluteFilePath(entry));
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+} // namespace BatchFiles

@@ -1,0 +1,184 @@
+#include "batch/CBatchRun.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "batch/CBatchFiles.h"
+#include "exposure/CExposure.h"
+#include "io/CResultWriter.h"
+#include "host/IHostServices.h"
+#include "MP_calc.h"
+
+namespace BatchRun
+{
+namespace
+{
+QString BatchRunTr(const char* text)
+{
+    return QCoreApplication::translate("HDRBatchWindow", text);
+}
+
+void BatchRunPost(const QString& text, int level, float progress = -1.0f)
+{
+    HostServices()->AddMessage(BatchCalc::kRunCategory, text, level, progress);
+}
+
+// The path handed to the writer for a temporary file: the writers choose the type by the name, and a
+// ".tif32" is written under ".tif".
+QString BatchRunWriterPath(const QString& temporary, const QString& extension)
+{
+    if (extension.compare(QLatin1String(".tif32"), Qt::CaseInsensitive) == 0 && temporary.endsWith(QLatin1String(".tif")))
+        return temporary + QStringLiteral("32");
+    return temporary;
+}
+} // namespace
+
+float OverallProgress(int i, int n, float f)
+{
+    if (n <= 0)
+        return 1.0f;
+    return 1.0f - (static_cast<float>(i) + 1.0f - f) / static_cast<float>(n);
+}
+
+QString RemainingTimeText(double seconds)
+{
+    if (!(seconds >= 1.0))
+        return QString();
+    const qint64 whole = static_cast<qint64>(seconds);
+    const qint64 m = whole / 60, s = whole % 60;
+    QString text;
+    if (m > 1)
+        text += QStringLiteral("%1 ").arg(m) + BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Minuten")) + QLatin1Char(' ');
+    else if (m == 1)
+        text += QStringLiteral("1 ") + BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Minute")) + QLatin1Char(' ');
+    if (s > 1)
+        text += QStringLiteral("%1 ").arg(s) + BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Sekunden"));
+    else if (s == 1)
+        text += QStringLiteral("1 ") + BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Sekunde"));
+    return text;
+}
+
+QString DoneText(int done, int total, double remainingSeconds)
+{
+    QString text = QStringLiteral("%1/%2 ").arg(done).arg(total) + BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "abgeschlossen"));
+    const QString remaining = RemainingTimeText(remainingSeconds);
+    if (!remaining.isEmpty())
+        text += QStringLiteral(" - ") + BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "geschätze Restzeit")) +
+                QStringLiteral(": ") + remaining;
+    return text;
+}
+
+int Run(const SJob& job, const SHooks& hooks)
+{
+    // Every series of the run reads the settings as they were at the start.
+    const CPinnedDocumentSettings pinned(job.settings);
+    // What an earlier run of this machine left behind when it was killed while saving.
+    BatchFiles::RemoveStaleTemporaries(job.strTarget);
+    const auto cancelled = [&hooks] { return hooks.cancelled && hooks.cancelled(); };
+    const int n = job.rows.size();
+    int total = 0;
+    for (const SRow& row : job.rows)
+        total += row.bChecked ? 1 : 0;
+    MP_UI_SetAnimCount(0.0f);
+    float anim = 0.0f;
+    int done = 0, written = 0;
+    qint64 summedMs = 0;
+    for (int i = n - 1; i >= 0; --i)
+    {
+        if (cancelled())
+            break;
+        const SRow& row = job.rows[i];
+        if (row.bChecked)
+        {
+            MP_UI_SetLuminanzConvRGB(job.afLuminance[0], job.afLuminance[1], job.afLuminance[2]);
+            MP_UI_SetNewRandomSeed();
+            anim += 1.0f;
+            MP_UI_SetAnimCount(anim);
+            QElapsedTimer timer;
+            timer.start();
+            BatchCalc::SHooks calc;
+            calc.cancelled = cancelled;
+            calc.stage = [&](BatchCalc::EStage stage, float share)
+            {
+                if (hooks.stage)
+                    hooks.stage(i, stage);
+                HostServices()->AddProgress(BatchCalc::kRunCategory, OverallProgress(i, n, share));
+            };
+            const QString folder = job.strTarget;
+            bool stopped = false;
+            // The result's name is free when it is written: an older file is never replaced.
+            const auto save = [&](const std::function<bool(const QString&)>& write)
+            {
+                calc.Stage(BatchCalc::eStageSave);
+                if (cancelled())
+                {
+                    stopped = true;
+                    return;
+                }
+                const QString path = BatchFiles::TargetPath(folder, row.strTitle, job.strExtension, true);
+                BatchRunPost(BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Speichere")) + QLatin1Char(' ') +
+                                 QFileInfo(path).fileName(),
+                             0);
+                const bool ok = BatchFiles::WriteReplacing(
+                    path, [&](const QString& temporary)
+                    { return write(BatchRunWriterPath(temporary, job.strExtension)) && !cancelled(); });
+                if (cancelled())
+                    stopped = true;
+                else if (ok)
+                    ++written;
+            };
+            if (job.iHDRMode == 0)
+            {
+                BatchCalc::SResult result =
+                    BatchCalc::CalculateResult(row.files, job.merge, job.pPreset.get(), row.strTitle, &calc);
+                if (result.bCancelled || cancelled())
+                    stopped = true;
+                else if (result.bOk)
+                    save([&](const QString& path)
+                         {
+                             return CResultWriter::SaveImageFile(path, result.pixels.data(), 100, false,
+                                                                 result.size.width(), result.size.height(),
+                                                                 result.strMasterPath, nullptr, result.iDpi);
+                         });
+            }
+            else
+            {
+                QString failure;
+                QSize size;
+                QString master;
+                const CResultWriter::FloatPicture bitmap =
+                    BatchCalc::Calculate32BitHDR(row.files, job.merge, row.strTitle, &failure, &size, &master, &calc);
+                if (cancelled())
+                    stopped = true;
+                else if (!bitmap)
+                {
+                    // A row whose files did not load was reported by the calculation; what is left is the
+                    // bitmap that could not be had.
+                    const QString memory = QCoreApplication::translate("HDRBatchExposureWidget", "Zu wenig Arbeitsspeicher");
+                    if (failure.isEmpty() || failure == memory)
+                        BatchRunPost(memory, 2);
+                }
+                else
+                    save([&](const QString& path)
+                         { return CResultWriter::SaveImageFileFromFiBitmap(path, size.width(), size.height(), bitmap.get()); });
+            }
+            if (stopped)
+                break;
+            HostServices()->AddProgress(BatchCalc::kRunCategory, OverallProgress(i, n, 1.0f));
+            ++done;
+            summedMs += timer.elapsed();
+            const double remaining =
+                static_cast<double>(total - done) * static_cast<double>(summedMs) / 1000.0 / static_cast<double>(done);
+            BatchRunPost(DoneText(done, total, remaining), 1);
+        }
+        if (hooks.rowDone)
+            hooks.rowDone(i);
+        HostServices()->AddProgress(BatchCalc::kRunCategory, 1.0f - static_cast<float>(i) / static_cast<float>(n));
+    }
+    MP_UI_SetIsCalculatingCancelRequest(0);
+    return written;
+}
+} // namespace BatchRun

@@ -1,0 +1,70 @@
+// An unattended batch run without a window: the job the batch window fills on its GUI thread (rows,
+// target, format, mode, merge settings, preset and settings copies), and the loop that merges,
+// post-processes (or merges to 32 bit) and saves each checked row at full size under a free name,
+// the last row first, reporting through the host's progress service in category 11. The loop reads
+// nothing but its job; it stops at a cancel inside the row in hand and writes nothing for that row.
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+#include "batch/CBatchCalculation.h"
+#include "series/CExposureSeries.h"
+#include "settings/CDocumentSettings.h"
+#include "settings/SMergeSettings.h"
+
+class CPostProcessing;
+
+namespace BatchRun
+{
+struct SRow
+{
+    QVector<SExposure> files;
+    QString strTitle;
+    bool bChecked = false;
+};
+
+struct SJob
+{
+    QVector<SRow> rows;
+    QString strTarget;
+    // The format's extension with its dot (".jpg", ".tif32", ...).
+    QString strExtension;
+    // 0: tone-mapped results; else 32-bit results.
+    int iHDRMode = 0;
+    int iPresetIndex = -1;
+    // The options' luminance weights, handed to the engine before each row.
+    float afLuminance[3] = {0.2126f, 0.7152f, 0.0722f};
+    SMergeSettings merge;
+    // The run's own copy of the preset; null: the merge is the result's look.
+    std::shared_ptr<CPostProcessing> pPreset;
+    // The document settings as they were at the start (RAW development, file options): every series
+    // of the run reads these.
+    CDocumentSettings::Snapshot settings;
+};
+
+struct SHooks
+{
+    // True: stop (checked before each row and inside the row in hand).
+    std::function<bool()> cancelled;
+    // A row is over (processed, skipped or unchecked); i is its index in the job.
+    std::function<void(int i)> rowDone;
+    // Observers of the run (tests): a row's stage begins.
+    std::function<void(int i, BatchCalc::EStage stage)> stage;
+};
+
+// The overall share done while row i (walked from the last down) has done its own share f:
+// 1 - (i + 1 - f) / n, which is 1 - i / n at the row's end.
+float OverallProgress(int i, int n, float f);
+// "1 Minute 1 Sekunde", "2 Minuten 5 Sekunden", "2 Minuten ", "" (under one second).
+QString RemainingTimeText(double seconds);
+// "k/n abgeschlossen", with " - geschätze Restzeit: ..." while time remains.
+QString DoneText(int done, int total, double remainingSeconds);
+
+// Runs the job on the calling thread; returns the number of files written. The engine's cancel request
+// is cleared before it returns.
+int Run(const SJob& job, const SHooks& hooks);
+} // namespace BatchRun

@@ -1,0 +1,208 @@
+// Development of a freshly converted image before its preview is built: brightness match to a RAW
+// file's embedded preview and the corrections the RAW development window asks for.
+#include "exposure/CExposure.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "exposure/ExposureKernels.h"
+#include "host/IHostServices.h"
+#include "settings/CDocumentSettings.h"
+#include "MP_calc.h"
+#include "hdr/MP_estimate.h"
+#include "load/MP_stage.h"
+#include "runtime/MP_enginelock.h"
+#include "views/MP_stats.h"
+
+namespace
+{
+const float kFlatMask[12] = {0.0f, 1.0f, 0.2f, 1.0f, 0.4f, 1.0f, 0.6f, 1.0f, 0.8f, 1.0f, 1.0f, 1.0f};
+
+float Clamp(float v, float lo, float hi)
+{
+    return v < lo ? lo : (v < hi ? v : hi);
+}
+
+// Saves the engine switches the development changes and puts them back on every path.
+struct SEngineSwitches
+{
+    int iForce = MP_UI_GetCalcForceMode();
+    int iLog = MP_UI_GetShowExexcuteKernelOutput();
+    ~SEngineSwitches()
+    {
+        MP_UI_SetCalcForceMode(iForce);
+        MP_UI_SetShowExexcuteKernelOutput(iLog);
+    }
+};
+} // namespace
+
+// Mirrors a white-balance temperature around 6484.7 K on the normalised scale.
+static float MirroredTemperature(float kelvin)
+{
+    const float c = 0.353851855f;
+    const float t = (kelvin - 1000.0f) / 15500.0f;
+    const float m = t < c ? c + (c - t) / c * 0.646148145f : c - (t - c) / 0.646148145f * c;
+    return m * 15500.0f + 1000.0f;
+}
+
+void CExposure::ReExposeRAWPrv(float p)
+{
+    if (!(p >= 0.0f))
+        return;
+    SEngineSwitches saved;
+    MP_UI_SetCalcForceMode(1);
+    MP_UI_SetShowExexcuteKernelOutput(0);
+    m_fExposureValue = 0.5f;
+    const float raw =
+        MP_UI_GetAverageLuminance(m_pusBuffer, static_cast<float>(m_uiWidth), static_cast<float>(m_uiHeight));
+    const float d = p - raw;
+    const float sign = d > 0.0f ? 1.0f : (d < 0.0f ? -1.0f : 0.0f);
+    const float s = Clamp(0.5f + sign * 0.5f * std::pow(std::fabs(d), 0.175f), 0.01f, 1.0f);
+    ReExpose(s);
+    m_fExposureValue = 0.5f;
+    std::printf("Raw:%f, Preview:%f - Slider:%f -> New:%f\n", raw, p, s, m_fAvgLuminance);
+}
+
+void CExposure::PrepareOptimizeLights()
+{
+    const float w = static_cast<float>(m_uiWidth);
+    const float h = static_cast<float>(m_uiHeight);
+    MP_Params params;
+    auto levels = [&]()
+    {
+        InitExposureParams(&params);
+        params.loopstep = MP_UI_GetLoopstep();
+        MP_UI_GetMinMaxLuminance(m_pusBuffer, &params.lummin, &params.lummax, w, h);
+        RunExposureKernel("MP_calcPixelbwpoint", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer, &params);
+    };
+    auto lights = [&]()
+    {
+        InitExposureParams(&params);
+        params.loopstep = MP_UI_GetLoopstep();
+        const float a = MP_UI_GetAverageLuminanceFull(m_pusBuffer, w, h);
+        params.p[0][0] = 1.0f;
+        params.p[1][0] = 0.0f;
+        params.p[2][0] = 0.5f - 0.5f * a;
+        params.p[3][0] = 0.5f;
+        RunExposureKernel("MP_calcPixelLightShadow", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer,
+                          &params);
+    };
+    levels();
+    lights();
+    lights();
+    levels();
+}
+
+void CExposure::DevelopRAW(float previewLuminance)
+{
+    const float w = static_cast<float>(m_uiWidth);
+    const float h = static_cast<float>(m_uiHeight);
+    IHostServices* host = HostServices();
+    const auto note = [&](const char* text)
+    { host->AddMessage(2, m_strFileName + QStringLiteral(": ") + tr(text), 0, -1.0f); };
+
+    ReExposeRAWPrv(previewLuminance);
+
+    const SRawDevSettings raw = DocumentSettings()->RawDev(); // kept in range by the record
+    const float s = raw.fDenoiseSlider;
+    SEngineSwitches saved;
+
+    if (raw.bDenoiseGroup && raw.iDenoiseQuality >= 1)
+    {
+        const float sigma = MP_UI_CalcOptimizeDeNoiseValue(static_cast<int>(m_uiWidth),
+                                                           static_cast<int>(m_uiHeight), m_pusBuffer, 2);
+        float strength;
+        if (raw.bDenoiseDark)
+        {
+            const float L = MP_UI_GetAverageLuminance(m_pusBuffer, w, h);
+            strength = Clamp(std::pow(s, 0.12f - 0.04f * (1.0f - L)) * std::pow(sigma, 0.75f), 0.0f, 1.0f);
+        }
+        else
+            strength = Clamp(std::pow(s, 0.1f) * std::pow(sigma, 0.75f), 0.0f, 1.0f);
+        std::printf("DeNoiseLumHD -> sigma: %f -> %f\n", sigma, strength);
+        MP_Params dn;
+        InitExposureParams(&dn);
+        dn.p[0][0] = strength;
+        dn.p[1][0] = raw.iDenoiseQuality == 1 ? 0.112f : 0.445f;
+        std::memcpy(dn.p[2], kFlatMask, sizeof(kFlatMask));
+        dn.p[3][0] = 0.0f;
+        dn.p[3][1] = 100.0f;
+        RunExposureKernel("MP_calcPixelDeNoiseLumHD", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer, &dn);
+    }
+
+    if (MP_UI_GetRawDevOnLoadMode() && raw.bOptimizeGroup && raw.bOptimizeLights)
+        PrepareOptimizeLights();
+
+    MP_Params P;
+    InitExposureParams(&P);
+    int mask = 0;
+
+    if (raw.bDenoiseGroup && raw.bDenoiseHotPixel)
+    {
+        note("Hotpixel werden entfernt");
+        P.p[0][0] = 1.0f;
+        std::memcpy(P.p[1], kFlatMask, sizeof(kFlatMask));
+        // Joined edges for this call only: the panorama setting other threads read stays as it is.
+        MP::PanoramaScope joined(true);
+        RunExposureKernel("MP_calcPixelDeNoiseMedian", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer, &P);
+    }
+
+    P.p[1][0] = 0.0f;
+    if (raw.bOptimizeGroup && raw.bOptimizeDarkGrey)
+    {
+        note("dunkle Bereiche werden optimiert");
+        P.p[1][0] = 1.0f;
+        mask += 1;
+    }
+
+    P.p[2][0] = P.p[2][1] = P.p[2][2] = 1.0f;
+    if (raw.bWhiteBalanceGroup)
+    {
+        note("Weißabgleich wird berechnet");
+        const double t = MP_UI_GetActualTime();
+        // A negative temperature (the automatic preset) asks for the picture's own white: mirroring
+        // it would turn it into a fixed cast of about 18,300 K.
+        const float kelvin = raw.fWhiteBalanceTemperature < 0.0f
+                                 ? raw.fWhiteBalanceTemperature
+                                 : MirroredTemperature(raw.fWhiteBalanceTemperature);
+        MP_UI_GetWhiteValue(m_pusBuffer, &P.p[2][0], &P.p[2][1], &P.p[2][2], kelvin, w, h);
+        std::printf("%11.4f ms MP_GetWhiteValue r:%f g:%f b:%f\n", MP_UI_CalcTimeDifference(t), P.p[2][0],
+                    P.p[2][1], P.p[2][2]);
+        mask += 2;
+    }
+
+    P.p[0][0] = -1.0f;
+    if (raw.bDenoiseGroup && raw.iDenoiseQuality == 0)
+    {
+        note("Entrauschen wird berechnet");
+        mask += 4;
+        P.p[0][0] = std::pow(s, 0.5f);
+        if (raw.bDenoiseDark)
+        {
+            const double t = MP_UI_GetActualTime();
+            const float L = MP_UI_GetAverageLuminance(m_pusBuffer, w, h);
+            const float q = P.p[0][0];
+            P.p[0][0] = q + (1.0f - L) * (1.0f - q);
+            std::printf("%11.4f ms MP_UI_GetAverageLuminance Lum:%f -> Schärfe:%f\n",
+                        MP_UI_CalcTimeDifference(t), L, P.p[0][0]);
+        }
+    }
+
+    std::memcpy(P.p[3], ColorSpacesRGBXYZ[0], sizeof(float) * 9);
+    std::memcpy(P.p[4], ColorSpacesXYZRGB[0], sizeof(float) * 9);
+    if (raw.bColorspaceGroup && raw.iColorspaceIndex != 0)
+    {
+        std::memcpy(P.p[3], ColorSpacesRGBXYZ[raw.iColorspaceIndex], sizeof(float) * 9);
+        mask += 8;
+    }
+
+    if (mask == 8)
+        RunExposureKernel("MP_calcPixelColorSpaceConversion", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer,
+                          &P);
+    else if (mask > 0)
+    {
+        MP::PanoramaScope joined(true);
+        RunExposureKernel("MP_calcPixelCombinedPrePass", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer, &P);
+    }
+}

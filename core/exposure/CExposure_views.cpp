@@ -1,0 +1,126 @@
+// Pictures and histograms of image buffers and weight maps, through the shared display buffer.
+#include "exposure/CExposure.h"
+
+#include <cstdio>
+
+#include "host/COptions.h"
+#include "host/IHostServices.h"
+#include "settings/CDocumentSettings.h"
+#include "MP_calc.h"
+#include "views/MP_stats.h"
+#include "views/MP_views.h"
+#include "runtime/MP_enginelock.h"
+
+namespace
+{
+// A copy of the display buffer as a W x H picture (the buffer is shared and rewritten by the next one).
+QImage ImageOfDisplayBuffer(unsigned int W, unsigned int H)
+{
+    const QImage image(IExposure::sm_pbRGBA, static_cast<int>(W), static_cast<int>(H),
+                       static_cast<int>(W * 4), QImage::Format_ARGB32);
+    return image.copy();
+}
+
+bool BelowPreviewLimit(int W, int H)
+{
+    return W < 500 || H < 500;
+}
+} // namespace
+
+QImage IExposure::CreatePixmap(unsigned short* buffer, unsigned int width, unsigned int height,
+                                unsigned int W, unsigned int H)
+{
+    if (!buffer || width == 0 || height == 0)
+        return QImage();
+    unsigned int w = 0;
+    unsigned int h = 0;
+    MP_UI_CalcImageSize(W, H, &w, &h);
+    if (w == 0 || h == 0)
+        return QImage();
+    if (!RGBABuffer(static_cast<size_t>(w) * h * 4))
+        return QImage();
+    const int gamma = DocumentSettings()->HDRGammaView() && MP_UI_GetDisplayGammaHDRMode() ? 1 : 0;
+    MP_UI_previewColor(buffer, reinterpret_cast<uint32_t*>(sm_pbRGBA), gamma, static_cast<int>(w),
+                       static_cast<int>(h), static_cast<int>(w), static_cast<int>(width), 1.0f, 0.0f, 0.0f,
+                       static_cast<float>(width), static_cast<float>(height));
+    return ImageOfDisplayBuffer(w, h);
+}
+
+QImage IExposure::CreatePixmap(int W, int H)
+{
+    const bool request = GetScaledSize(W, H);
+    const bool preview = COptions::getInstance()->m_bPreviewMode || BelowPreviewLimit(W, H);
+    unsigned short* buffer = preview ? m_pusPreviewBuffer : m_pusBuffer;
+    const unsigned int bw = preview ? m_uiPreviewWidth : m_uiWidth;
+    const unsigned int bh = preview ? m_uiPreviewHeight : m_uiHeight;
+    QImage pixmap = CreatePixmap(buffer, bw, bh, static_cast<unsigned int>(W), static_cast<unsigned int>(H));
+    if (!request && !pixmap.isNull())
+    {
+        const bool own = COptions::getInstance()->m_bPreviewMode;
+        const int w = static_cast<int>(own ? m_uiPreviewWidth : m_uiWidth);
+        const int h = static_cast<int>(own ? m_uiPreviewHeight : m_uiHeight);
+        if (RGBABufferSize() >= static_cast<size_t>(w) * h * 4)
+            MP_UI_GetBorderColorFromBuffer(w, h, reinterpret_cast<const uint32_t*>(sm_pbRGBA),
+                                           &sm_pbBackgroundColor[0], &sm_pbBackgroundColor[1],
+                                           &sm_pbBackgroundColor[2]);
+    }
+    return pixmap;
+}
+
+QImage IExposure::CreateHistogram(unsigned short* buffer, unsigned int width, unsigned int height,
+                                   unsigned int W, unsigned int H, bool luminance, bool red, bool green,
+                                   bool blue, bool cumulative)
+{
+    if (!buffer || width == 0 || height == 0)
+        return QImage();
+    W = W < width ? W : width;
+    H = H < height ? H : height;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    MP_UI_CalcImageSize(W, H, &w, &h);
+    if (w == 0 || h == 0 || !RGBABuffer(static_cast<size_t>(w) * h * 4))
+        return QImage();
+    const double t0 = MP_UI_GetActualTime();
+    MP_UI_calcHistogram(buffer, reinterpret_cast<uint32_t*>(sm_pbRGBA), static_cast<int>(w),
+                        static_cast<int>(width), static_cast<int>(height), static_cast<int>(w),
+                        static_cast<int>(h), luminance, red, green, blue, cumulative, 1);
+    if (MP::KernelOutput())
+    {
+        std::printf("%11.4f ms MP_UI_calcHistogram\n", MP_UI_CalcTimeDifference(t0));
+        std::fflush(stdout);
+    }
+    sm_pbBackgroundColor[0] = sm_pbBackgroundColor[1] = sm_pbBackgroundColor[2] = 46;
+    return ImageOfDisplayBuffer(w, h);
+}
+
+QImage IExposure::CreateHistogram(int W, int H, bool luminance, bool red, bool green, bool blue,
+                                   bool cumulative)
+{
+    if (W < 0 && H < 0)
+        GetScaledSize(W, H);
+    const bool preview = COptions::getInstance()->m_bPreviewMode || BelowPreviewLimit(W, H);
+    return CreateHistogram(preview ? m_pusPreviewBuffer : m_pusBuffer, preview ? m_uiPreviewWidth : m_uiWidth,
+                           preview ? m_uiPreviewHeight : m_uiHeight, static_cast<unsigned int>(W),
+                           static_cast<unsigned int>(H), luminance, red, green, blue, cumulative);
+}
+
+QImage CExposure::CreatePixmapFromWeightmap(int W, int H)
+{
+    const bool request = GetScaledSize(W, H);
+    MP_UI_CalcImageSizeSigned(W, H, &W, &H);
+    const bool preview = COptions::getInstance()->m_bPreviewMode;
+    const unsigned short* weights = preview ? m_pusPreviewWeightMap : m_pusWeightMap;
+    const short* manual = preview ? m_psPreviewManualWeightMap : m_psManualWeightMap;
+    const unsigned int mw = preview ? m_uiPreviewWidth : m_uiWidth;
+    const unsigned int mh = preview ? m_uiPreviewHeight : m_uiHeight;
+    if (W < 1 || H < 1 || mw == 0 || mh == 0 || !RGBABuffer(static_cast<size_t>(W) * H * 4))
+        return QImage();
+    MP_UI_previewWeightmap(weights, manual, reinterpret_cast<uint32_t*>(sm_pbRGBA), W, H, W,
+                           static_cast<int>(mw), 1.0f, 0.0f, 0.0f, static_cast<float>(mw),
+                           static_cast<float>(mh));
+    if (!request)
+        MP_UI_GetBorderColorFromBuffer(W, H, reinterpret_cast<const uint32_t*>(sm_pbRGBA),
+                                       &sm_pbBackgroundColor[0], &sm_pbBackgroundColor[1],
+                                       &sm_pbBackgroundColor[2]);
+    return ImageOfDisplayBuffer(static_cast<unsigned int>(W), static_cast<unsigned int>(H));
+}

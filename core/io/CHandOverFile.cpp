@@ -1,0 +1,229 @@
+#include "io/CHandOverFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocumentFragment>
+#include <QXmlStreamReader>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "host/CAppPaths.h"
+#include "io/CResultWriter.h"
+
+namespace
+{
+QString HandOverValue(QXmlStreamReader& reader, bool path)
+{
+    const QString text = reader.readElementText();
+    // A path or file name is taken as the XML text stands: a folder named with two blanks or with
+    // "&amp;" in its name must stay that folder.
+    if (path)
+        return text;
+    // Other values: entities the text still holds after the XML reader are decoded, runs of blanks
+    // folded.
+    return QTextDocumentFragment::fromHtml(text).toPlainText();
+}
+
+// The real path of a file or folder (links followed); for a missing file its real folder and name,
+// else the cleaned path.
+QString HandOverRealPath(const QString& path)
+{
+    const QFileInfo info(path);
+    QString real = info.canonicalFilePath();
+    if (real.isEmpty())
+    {
+        const QString folder = info.absoluteDir().canonicalPath();
+        real = folder.isEmpty() ? QDir::cleanPath(path) : folder + QLatin1Char('/') + info.fileName();
+    }
+    return real;
+}
+} // namespace
+
+CHandOverFile::EFileState CHandOverFile::ReadFile(const QString& path, QByteArray* bytes)
+{
+    if (bytes)
+        bytes->clear();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    {
+        // A folder opens as well on some systems: it is refused below by its kind.
+        struct stat st;
+        const QByteArray name = QFile::encodeName(path);
+        if (!name.isEmpty() && ::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return eFileNotRegular;
+        return eFileMissing;
+    }
+    // The open file itself is checked, so a file swapped after a check of its name is not read.
+    struct stat st;
+    if (::fstat(file.handle(), &st) != 0)
+        return eFileMissing;
+    if (!S_ISREG(st.st_mode))
+        return eFileNotRegular;
+    if (st.st_uid != ::getuid())
+        return eFileForeign;
+    if (st.st_size > kMaxBytes)
+        return eFileTooLarge;
+    const QByteArray content = file.read(kMaxBytes + 1);
+    if (content.size() > kMaxBytes)
+        return eFileTooLarge;
+    if (bytes)
+        *bytes = content;
+    return eFileOk;
+}
+
+bool CHandOverFile::LiesInFolder(const QString& file, const QString& folder)
+{
+    const QString real = QFileInfo(file).canonicalFilePath();
+    const QString realFolder = QDir(folder).canonicalPath();
+    return !real.isEmpty() && !realFolder.isEmpty() && QFileInfo(real).path() == realFolder;
+}
+
+bool CHandOverFile::IsSameFolder(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return false;
+    const QString one = QDir(first).canonicalPath();
+    return !one.isEmpty() && one == QDir(second).canonicalPath();
+}
+
+int CHandOverFile::ImageIndex(const QString& elementName, int count)
+{
+    static const QString prefix = QStringLiteral("Image");
+    if (!elementName.startsWith(prefix) || elementName.size() < prefix.size() + 4 ||
+        elementName.size() > prefix.size() + 10)
+        return -1;
+    const QStringView digits = QStringView(elementName).mid(prefix.size());
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    bool ok = false;
+    const int index = digits.toInt(&ok);
+    // Only the written form of the index counts ("Image0007", "Image12345"; not "Image00007").
+    if (!ok || index >= count || QString::asprintf("Image%04d", index) != elementName)
+        return -1;
+    return index;
+}
+
+CHandOverFile::SContent CHandOverFile::Parse(const QByteArray& bytes)
+{
+    SContent content;
+    bool sourcePathSeen = false;
+    QString sourcePath;
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+    {
+        reader.readNext();
+        if (reader.hasError())
+            break;
+        if (!reader.isStartElement())
+            continue;
+        const QString name = reader.name().toString();
+        static const QStringList known = {QStringLiteral("SourceApplication"), QStringLiteral("ImageCount"),
+                                          QStringLiteral("ImportPath"),        QStringLiteral("ExportPath"),
+                                          QStringLiteral("PluginType"),        QStringLiteral("ExportImage"),
+                                          QStringLiteral("SourcePath")};
+        const int field = known.indexOf(name);
+        const bool image = field < 0 && ImageIndex(name, content.iImageCount) >= 0;
+        if (field < 0 && !image)
+            continue;
+        // ImportPath, ExportPath, ExportImage, SourcePath and the image names are paths.
+        const bool path = image || field == 2 || field == 3 || field == 5 || field == 6;
+        const QString value = HandOverValue(reader, path);
+        // An element whose end is broken counts as not read.
+        if (reader.hasError())
+            break;
+        switch (field)
+        {
+        case 0:
+            content.strSourceApplication = value;
+            break;
+        case 1:
+            content.iImageCount = value.toInt();
+            break;
+        case 2:
+            content.strImportPath = value;
+            break;
+        case 3:
+            content.strExportPath = value;
+            break;
+        case 4:
+            content.strPluginType = value;
+            break;
+        case 5:
+            content.strExportImage = value;
+            break;
+        case 6:
+            sourcePath = value;
+            sourcePathSeen = true;
+            break;
+        default:
+            content.listImageNames << value;
+            content.listImages << content.strImportPath + QLatin1Char('/') + value;
+            break;
+        }
+    }
+    // A document that simply stops is no well-formed XML either.
+    content.bInvalidToken = reader.hasError();
+    if (sourcePathSeen && sourcePath != QLatin1String("NA"))
+        content.strSourcePath = sourcePath + QLatin1Char('/');
+    return content;
+}
+
+QStringList CHandOverFile::RemoveImagesOutsideImportPath(SContent* content)
+{
+    QStringList refused;
+    if (!content)
+        return refused;
+    QStringList keptNames;
+    QStringList keptPaths;
+    for (int i = 0; i < content->listImages.size(); ++i)
+    {
+        const QString& path = content->listImages[i];
+        const QString name = i < content->listImageNames.size() ? content->listImageNames[i] : QString();
+        // The folder part of the path is the ImportPath the element was read under.
+        const QString importPath = path.left(path.size() - name.size() - 1);
+        bool inside = QDir::isAbsolutePath(importPath) && !name.isEmpty() && !name.startsWith(QLatin1Char('/'));
+        if (inside)
+            for (const QString& step : name.split(QLatin1Char('/')))
+                inside = inside && step != QLatin1String("..");
+        if (inside)
+        {
+            const QString folder = HandOverRealPath(importPath);
+            const QString file = HandOverRealPath(path);
+            inside = file.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
+        }
+        if (inside)
+        {
+            keptNames << name;
+            keptPaths << path;
+        }
+        else
+            refused << path;
+    }
+    content->listImageNames = keptNames;
+    content->listImages = keptPaths;
+    return refused;
+}
+
+bool CHandOverFile::IsWriteBackAllowed(const SContent& content, const QString& importFolder)
+{
+    const QString& image = content.strExportImage;
+    if (image.isEmpty() || image == QLatin1String(".") || image == QLatin1String("..") ||
+        image.contains(QLatin1Char('/')) || image.contains(QLatin1Char('\\')) || image.contains(QChar(0)))
+        return false;
+    if (CResultWriter::FindRow(image) == CResultWriter::eRowNone)
+        return false;
+    if (content.strExportPath.isEmpty() || !CAppPaths::IsPrivateFolder(importFolder))
+        return false;
+    // The same folder, reached without a link in its own place.
+    struct stat folder;
+    struct stat target;
+    const QByteArray folderName = QFile::encodeName(importFolder);
+    // Cleaned first: a trailing "/" would make lstat follow a link in the folder's place.
+    const QByteArray targetName = QFile::encodeName(QDir::cleanPath(content.strExportPath));
+    return ::lstat(folderName.constData(), &folder) == 0 && ::lstat(targetName.constData(), &target) == 0 &&
+           S_ISDIR(target.st_mode) && folder.st_dev == target.st_dev && folder.st_ino == target.st_ino;
+}

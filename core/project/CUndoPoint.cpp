@@ -1,0 +1,235 @@
+#include "project/CUndoPoint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "io/CResultWriter.h"
+#include "sampling/MP_zoom.h"
+
+namespace CUndoPointLocal
+{
+// The writer picks the format by the extension: the preview is written under this name (on disk
+// ".png"), then takes the commit's temporary name.
+QString UndoPreviewScratch(const QString& folder)
+{
+    return CProjectCommit::Temporary(CUndoPoint::PreviewPath(folder)) + QStringLiteral(".pn8");
+}
+
+QString UndoPreviewScratchOnDisk(const QString& folder)
+{
+    return CProjectCommit::Temporary(CUndoPoint::PreviewPath(folder)) + QStringLiteral(".png");
+}
+
+bool UndoRename(const QString& from, const QString& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+} // namespace CUndoPointLocal
+
+using namespace CUndoPointLocal;
+
+QString CUndoPoint::Folder(const QString& userDataFolder, int n)
+{
+    QString root = userDataFolder;
+    while (root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    return root + QString::asprintf("/temp%d", n);
+}
+
+QString CUndoPoint::ProjectPath(const QString& folder)
+{
+    return folder + QStringLiteral("/undo") + CProjectFile::Extension();
+}
+
+QString CUndoPoint::StampText(const QDateTime& when)
+{
+    return when.date().toString(Qt::TextDate) + QStringLiteral(" - ") + when.time().toString(Qt::TextDate);
+}
+
+bool CUndoPoint::Fit(int w, int h, int tw, int th, int* sw, int* sh)
+{
+    *sw = 0;
+    *sh = 0;
+    // A target without a pixel would shrink the picture towards nothing without ever fitting.
+    if (w < 1 || h < 1 || tw < 1 || th < 1)
+        return false;
+    float a = static_cast<float>(w);
+    float b = static_cast<float>(h);
+    const float ftw = static_cast<float>(tw);
+    const float fth = static_cast<float>(th);
+    while (a > ftw || b > fth)
+    {
+        a *= 0.9999f;
+        b *= 0.9999f;
+    }
+    // A very thin picture keeps a line of one pixel.
+    *sw = std::max(1, std::min(tw, static_cast<int>(std::floor(a + 0.5f))));
+    *sh = std::max(1, std::min(th, static_cast<int>(std::floor(b + 0.5f))));
+    return true;
+}
+
+bool CUndoPoint::Compose(const unsigned short* rgb, int w, int h, int tw, int th, int background,
+                         std::vector<unsigned short>* out)
+{
+    if (tw < 1 || th < 1)
+        return false;
+    int sw = 0, sh = 0;
+    const bool picture = rgb && Fit(w, h, tw, th, &sw, &sh);
+    std::vector<unsigned short> scaled;
+    try
+    {
+        out->assign(static_cast<size_t>(tw) * static_cast<size_t>(th) * 3, 0);
+        if (picture)
+            scaled.resize(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 3);
+    }
+    catch (const std::bad_alloc&)
+    {
+        out->clear();
+        return false;
+    }
+    const unsigned short r = static_cast<unsigned short>(((background >> 16) & 0xff) << 8);
+    const unsigned short g = static_cast<unsigned short>(((background >> 8) & 0xff) << 8);
+    const unsigned short bl = static_cast<unsigned short>((background & 0xff) << 8);
+    unsigned short* dst = out->data();
+    for (size_t i = 0, n = static_cast<size_t>(tw) * static_cast<size_t>(th); i < n; ++i)
+    {
+        dst[3 * i] = r;
+        dst[3 * i + 1] = g;
+        dst[3 * i + 2] = bl;
+    }
+    if (!picture)
+        return true;
+    MP_MT_zoomPreviewPicture(rgb, scaled.data(), static_cast<float>(sw), static_cast<float>(sh),
+                             static_cast<float>(sw), static_cast<float>(w), static_cast<float>(h), 0.0f, 0.0f,
+                             static_cast<float>(w), static_cast<float>(h));
+    const int x0 = (tw - sw) / 2;
+    const int y0 = (th - sh) / 2;
+    for (int y = 0; y < sh; ++y)
+        std::memcpy(dst + (static_cast<size_t>(y0 + y) * tw + x0) * 3, scaled.data() + static_cast<size_t>(y) * sw * 3,
+                    static_cast<size_t>(sw) * 3 * sizeof(unsigned short));
+    return true;
+}
+
+CUndoPoint::SPictures CUndoPoint::MakePictures(const unsigned short* rgb, int w, int h, int tw, int th,
+                                               int background, const QString& stamp)
+{
+    SPictures p;
+    p.strStamp = stamp;
+    if (Compose(rgb, w, h, tw, th, background, &p.vecPreview))
+    {
+        p.iPreviewWidth = tw;
+        p.iPreviewHeight = th;
+        try
+        {
+            p.vecThumbnail.resize(static_cast<size_t>(kThumbWidth) * kThumbHeight * 3);
+        }
+        catch (const std::bad_alloc&)
+        {
+            p.vecPreview.clear();
+            return p;
+        }
+        MP_MT_zoomPreviewPicture(p.vecPreview.data(), p.vecThumbnail.data(), float(kThumbWidth), float(kThumbHeight),
+                                 float(kThumbWidth), static_cast<float>(tw), static_cast<float>(th), 0.0f, 0.0f,
+                                 static_cast<float>(tw), static_cast<float>(th));
+        p.bValid = true;
+        return p;
+    }
+    p.vecPreview.clear();
+    // Without a timeline size there is no preview; the thumbnail then comes from the result itself.
+    if ((tw < 1 || th < 1) && Compose(rgb, w, h, kThumbWidth, kThumbHeight, background, &p.vecThumbnail))
+        p.bValid = true;
+    return p;
+}
+
+void CUndoPoint::RemovePictureLeftovers(const QString& folder)
+{
+    QFile::remove(UndoPreviewScratchOnDisk(folder));
+    QFile::remove(CProjectCommit::Temporary(PreviewPath(folder)));
+    QFile::remove(CProjectCommit::Temporary(ThumbnailPath(folder)));
+    QFile::remove(CProjectCommit::Temporary(StampPath(folder)));
+    // The writer's own temporaries beside its target.
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral(".undo.png.part*")}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(name));
+}
+
+bool CUndoPoint::StagePictures(CProjectCommit& commit, const QString& folder, const SPictures& pictures)
+{
+    RemovePictureLeftovers(folder);
+    bool ok = true;
+
+    const QString preview = PreviewPath(folder);
+    bool previewWritten = false;
+    if (pictures.bValid && !pictures.vecPreview.empty())
+    {
+        CProjectCommit::FileOperation();
+        previewWritten = CResultWriter::SaveImageFile(UndoPreviewScratch(folder),
+                                                      const_cast<unsigned short*>(pictures.vecPreview.data()), 98,
+                                                      false, pictures.iPreviewWidth, pictures.iPreviewHeight,
+                                                      QString(), nullptr) &&
+                         UndoRename(UndoPreviewScratchOnDisk(folder), CProjectCommit::Temporary(preview));
+    }
+    ok = (previewWritten ? commit.StageFile(preview) : commit.StageRemoval(preview)) && ok;
+
+    const QString thumbnail = ThumbnailPath(folder);
+    bool thumbnailWritten = false;
+    if (pictures.bValid && pictures.vecThumbnail.size() * sizeof(unsigned short) == static_cast<size_t>(kThumbBytes))
+    {
+        CProjectCommit::FileOperation();
+        QFile f(CProjectCommit::Temporary(thumbnail));
+        thumbnailWritten = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                           f.write(reinterpret_cast<const char*>(pictures.vecThumbnail.data()), kThumbBytes) ==
+                               kThumbBytes &&
+                           f.flush();
+        if (!thumbnailWritten)
+        {
+            f.close();
+            QFile::remove(f.fileName());
+        }
+    }
+    ok = (thumbnailWritten ? commit.StageFile(thumbnail) : commit.StageRemoval(thumbnail)) && ok;
+
+    const QString stamp = StampPath(folder);
+    bool stampWritten = false;
+    if (pictures.bValid)
+    {
+        CProjectCommit::FileOperation();
+        {
+            QSettings s(CProjectCommit::Temporary(stamp), QSettings::IniFormat);
+            s.setValue(QStringLiteral("datetime"), pictures.strStamp);
+            s.sync();
+            stampWritten = s.status() == QSettings::NoError;
+        }
+        if (!stampWritten)
+            QFile::remove(CProjectCommit::Temporary(stamp));
+    }
+    ok = (stampWritten ? commit.StageFile(stamp) : commit.StageRemoval(stamp)) && ok;
+    return ok;
+}
+
+CProjectFile::ESave CUndoPoint::Save(const QString& folder, CProjectFile::SSave request, const SPictures& pictures,
+                                     QString* failedPath)
+{
+    QDir().mkpath(folder);
+    request.bIsUndo = true;
+    request.fnStageMore = [&folder, &pictures](CProjectCommit& commit) {
+        return StagePictures(commit, folder, pictures);
+    };
+    return CProjectFile::Save(ProjectPath(folder), request, failedPath);
+}
+
+bool CUndoPoint::Recover(const QString& folder)
+{
+    if (!CProjectCommit::Recover(ProjectPath(folder)))
+        return false;
+    RemovePictureLeftovers(folder);
+    return true;
+}

@@ -1,0 +1,73 @@
+// Undo points: a snapshot of the document as an ordinary project in a numbered folder "temp%d" of the
+// per-user data folder, with a preview picture, a 160 x 120 thumbnail and a time stamp. The project
+// file, its data folder and the three picture files of a point are written in one commit, so a point
+// cut short at any moment is the older point of that folder or the new one, never a mixture.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+#include "project/CProjectFile.h"
+
+class CUndoPoint
+{
+public:
+    static constexpr int kThumbWidth = 160;
+    static constexpr int kThumbHeight = 120;
+    // 160 x 120 pixels of three 16-bit samples.
+    static constexpr qint64 kThumbBytes = qint64(kThumbWidth) * kThumbHeight * 3 * 2;
+
+    // The folder of point n in the per-user data folder (given with or without a trailing "/"),
+    // without a trailing "/".
+    static QString Folder(const QString& userDataFolder, int n);
+    static QString ProjectPath(const QString& folder);
+    static QString PreviewPath(const QString& folder) { return folder + QStringLiteral("/undo.png"); }
+    static QString ThumbnailPath(const QString& folder) { return folder + QStringLiteral("/undo.dat"); }
+    static QString StampPath(const QString& folder) { return folder + QStringLiteral("/datetime.ini"); }
+
+    // The time stamp text of a point: the date and the time in Qt's text form, joined by " - ".
+    static QString StampText(const QDateTime& when);
+
+    // The size a w x h picture takes inside tw x th: shrunk in steps of 0.9999 while it is too large,
+    // never enlarged. False (and 0 x 0) when either size has no pixel.
+    static bool Fit(int w, int h, int tw, int th, int* sw, int* sh);
+
+    // Composes w x h of the picture, fitted and centred, on tw x th of the background colour (0xRRGGBB,
+    // each channel as the high byte). An absent picture leaves the background alone. False when the
+    // buffers could not be allocated or tw x th has no pixel.
+    static bool Compose(const unsigned short* rgb, int w, int h, int tw, int th, int background,
+                        std::vector<unsigned short>* out);
+
+    // What a point holds besides its project.
+    struct SPictures
+    {
+        int iPreviewWidth = 0;
+        int iPreviewHeight = 0;
+        std::vector<unsigned short> vecPreview;   // empty: no preview
+        std::vector<unsigned short> vecThumbnail; // kThumbWidth x kThumbHeight
+        QString strStamp;
+        bool bValid = false; // false: the buffers could not be allocated
+    };
+    // The preview of the result at the timeline size and the thumbnail scaled from it (from the
+    // result itself when the timeline size has no pixel).
+    static SPictures MakePictures(const unsigned short* rgb, int w, int h, int tw, int th, int background,
+                                  const QString& stamp);
+
+    // Writes the pictures as temporaries in the folder and stages them on the commit; a picture that
+    // could not be written (or is absent) stages the removal of the folder's older one, so the folder
+    // never pairs a project with another point's pictures. False only when staging failed.
+    static bool StagePictures(CProjectCommit& commit, const QString& folder, const SPictures& pictures);
+
+    // The project and the pictures into the folder, in one commit.
+    static CProjectFile::ESave Save(const QString& folder, CProjectFile::SSave request, const SPictures& pictures,
+                                    QString* failedPath = nullptr);
+
+    // Completes or clears an interrupted save of the point, with the temporaries of its pictures;
+    // false when a marked save could not be completed.
+    static bool Recover(const QString& folder);
+
+private:
+    static void RemovePictureLeftovers(const QString& folder);
+};

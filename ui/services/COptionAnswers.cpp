@@ -1,0 +1,30 @@
+#include "services/COptionAnswers.h"
+
+namespace
+{
+const IOptionAnswers* g_pAnswers = nullptr;
+}
+
+namespace OptionAnswers
+{
+void Install(const IOptionAnswers* answers)
+{
+    g_pAnswers = answers;
+}
+
+void Remove(const IOptionAnswers* answers)
+{
+    if (g_pAnswers == answers)
+        g_pAnswers = nullptr;
+}
+
+bool SafetyQuestions()
+{
+    return g_pAnswers ? g_pAnswers->IsSafetyQuestionOn() : SOptionValues().bSafetyQuestions;
+}
+
+bool AutoUndoStencil()
+{
+    return g_pAnswers ? g_pAnswers->IsAutoUndoStencilOn() : SOptionValues().bAutoUndoStencil;
+}
+} // namespace OptionAnswers

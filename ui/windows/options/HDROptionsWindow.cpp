@@ -1,0 +1,738 @@
+// The options window's frame, its store ("options.ini", defaults, apply) and the change tracking every
+// control reports to. The pages are built in HDROptionsWindow_pages.cpp and HDROptionsWindow_calc.cpp.
+#include "windows/options/HDROptionsWindow.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QSettings>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "host/CAppPaths.h"
+#include "services/CDialogAnswerer.h"
+#include "host/COptions.h"
+#include "kit/GUIBaseWidgets.h"
+#include "kit/HDRDockWidget.h"
+#include "kit/HDRMessageBox.h"
+#include "services/HDRPixmapCreator.h"
+#include "settings/CDocumentSettings.h"
+#include "kit/HDRSlider.h"
+#include "MP_calc.h"
+#include "settings/SettingsValues.h"
+
+namespace
+{
+// The copy of the option values that worker threads read.
+QMutex g_valuesMutex;
+HDROptionsWindow::SOptionValues g_values;
+bool g_bValuesFromWindow = false;
+
+constexpr const char* kPathKeys[HDROptionsWindow::ePathCount] = {
+    "paths/projects", "paths/series", "paths/single", "paths/results", "paths/presets"};
+constexpr const char* kEditorKeys[HDROptionsWindow::eExternalCount] = {
+    "external/editor", "external/editor_cs6", "external/editor_lr4", "external/editor_ele11"};
+
+// Characters a prefix or suffix of an exported file name may hold; every other one becomes "_".
+const QString kFileNameCharacters =
+    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-+()_ #");
+
+QString FilterFileNamePart(QString text)
+{
+    for (int i = 0; i < text.size(); ++i)
+        if (!kFileNameCharacters.contains(text.at(i)))
+            text.replace(text.at(i), QLatin1Char('_'));
+    return text;
+}
+
+void SetFilteredText(QLineEdit* edit)
+{
+    const QString filtered = FilterFileNamePart(edit->text());
+    if (filtered != edit->text())
+        edit->setText(filtered);
+}
+
+// A stored combo index is outside input: one outside the list leaves the control as it is.
+void SetComboIndexFrom(QComboBox* combo, const QVariant& value)
+{
+    bool ok = false;
+    const int index = value.toInt(&ok);
+    if (!ok && !value.toString().isEmpty())
+        return;
+    if (index >= 0 && index < combo->count())
+        combo->setCurrentIndex(index);
+}
+
+// A value that does not convert reads as 0; a non-finite one counts as absent and leaves the box.
+void SetDoubleFrom(QDoubleSpinBox* box, const QVariant& value)
+{
+    bool ok = false;
+    const float f = value.toFloat(&ok);
+    if (!ok)
+        box->setValue(0.0);
+    else if (std::isfinite(f))
+        box->setValue(static_cast<double>(f));
+}
+} // namespace
+
+HDROptionsWindow::HDROptionsWindow(QWidget* parent) : HDRInfoDialog(parent)
+{
+    setObjectName(QStringLiteral("options_window"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("properties"), QIcon()));
+    setWindowTitle(tr("Einstellungen"));
+    auto* column = new QVBoxLayout();
+    m_pMainLayout->addLayout(column);
+    column->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    BuildProgramPage();
+    BuildExportPage();
+    BuildCalcPage();
+    BuildFileFormatPage();
+    BuildAutomaticsPage();
+
+    m_pTabWidget = new QTabWidget(this);
+    column->addWidget(m_pTabWidget);
+    m_pTabWidget->addTab(m_pProgramPage, tr("Programm"));
+    m_pTabWidget->addTab(m_pExportPage, tr("Export"));
+    m_pTabWidget->addTab(m_pAutomaticsPage, tr("Automatiken"));
+    m_pTabWidget->setObjectName(QStringLiteral("options_programm_tab"));
+    connect(m_pTabWidget, &QTabWidget::currentChanged, this, &HDROptionsWindow::tabChanged);
+
+    auto* buttons = new QHBoxLayout();
+    column->addLayout(buttons);
+    m_pDefaultButton = new QPushButton(this);
+    m_pDefaultButton->setIcon(QIcon::fromTheme(QStringLiteral("SetDefault"), QIcon()));
+    m_pDefaultButton->setFixedSize(34, 34);
+    m_pDefaultButton->setToolTip(Tip("Einstellungen auf Standardwerte zurücksetzen"));
+    buttons->addWidget(m_pDefaultButton, 0, Qt::AlignLeft | Qt::AlignBottom);
+    m_pOKButton = new QPushButton(tr("OK"), this);
+    m_pOKButton->setToolTip(Tip("Einstellungen Bestätigen"));
+    m_pCancelButton = new QPushButton(tr("Abbrechen"), this);
+    m_pCancelButton->setToolTip(Tip("Einstellungen Abbrechen"));
+    m_pApplyButton = new QPushButton(tr("Übernehmen"), this);
+    m_pApplyButton->setToolTip(Tip("Einstellungen Übernehmen"));
+    for (QPushButton* b : {m_pOKButton, m_pCancelButton, m_pApplyButton})
+    {
+        b->setFixedSize(106, 34);
+        buttons->addWidget(b);
+    }
+    connect(m_pDefaultButton, &QPushButton::clicked, this, &HDROptionsWindow::defaultClicked);
+    connect(m_pOKButton, &QPushButton::clicked, this, &HDROptionsWindow::confirmClicked);
+    connect(m_pCancelButton, &QPushButton::clicked, this, &HDROptionsWindow::cancelClicked);
+    connect(m_pApplyButton, &QPushButton::clicked, this, &HDROptionsWindow::applyClicked);
+
+    g_pOptionsWindow = this;
+    OptionAnswers::Install(this);
+    defaultClickedSelective(true, false, false, false, false);
+    defaultClickedSelective(false, true, false, false, false);
+    defaultClickedSelective(false, false, true, false, false);
+    defaultClickedSelective(false, false, false, true, false);
+    defaultClickedSelective(false, false, false, false, true);
+    if (!QFile::exists(OptionsFilePath()))
+        applyClicked();
+    FromSettings();
+    applyClicked();
+    m_pOKButton->setFocus(Qt::OtherFocusReason);
+    CreateInfoArea();
+}
+
+HDROptionsWindow::~HDROptionsWindow()
+{
+    // The pages that are never tabs have no parent.
+    delete m_pCalcPage;
+    delete m_pFileFormatPage;
+    m_pCalcPage = nullptr;
+    m_pFileFormatPage = nullptr;
+    OptionAnswers::Remove(this);
+    if (g_pOptionsWindow == this)
+    {
+        g_pOptionsWindow = nullptr;
+        QMutexLocker lock(&g_valuesMutex);
+        g_values = SOptionValues();
+        g_bValuesFromWindow = false;
+    }
+}
+
+HDROptionsWindow::SOptionValues HDROptionsWindow::CurrentValues(bool* fromWindow)
+{
+    QMutexLocker lock(&g_valuesMutex);
+    if (fromWindow)
+        *fromWindow = g_bValuesFromWindow;
+    return g_values;
+}
+
+QString HDROptionsWindow::OptionsFilePath()
+{
+    return CAppPaths::UserDataFolder() + QStringLiteral("/options.ini");
+}
+
+QString HDROptionsWindow::Tr(const char* text) const
+{
+    return tr(text);
+}
+
+QString HDROptionsWindow::Tip(const char* key) const
+{
+    return QStringLiteral("<H3><p>") + tr(key) + QStringLiteral("</p></H3><p></p>");
+}
+
+void HDROptionsWindow::AssertGuiThread() const
+{
+    // Widgets are read on the GUI thread only; workers read CurrentValues.
+    Q_ASSERT(QThread::currentThread() == thread());
+}
+
+void HDROptionsWindow::PublishValues()
+{
+    AssertGuiThread();
+    // Called while the pages are still being built, too: only complete sets are published.
+    if (!m_pJpegQualitySlider || !m_pPngInterlacedCheckBox || !m_pAutoRawDevOnImportCheckBox ||
+        !m_pLuminanceBSlider || !m_pHDRGammaViewCheckBox)
+        return;
+    SOptionValues v;
+    v.fileFormat.fJpegQualityPosition = m_pJpegQualitySlider->GetValueF();
+    v.fileFormat.bJpegOptimize = m_pJpegOptimizeCheckBox->isChecked();
+    v.fileFormat.bJpegProgressive = m_pJpegProgressiveCheckBox->isChecked();
+    v.fileFormat.iTiffCompressionIndex = m_pTiffCompressionComboBox->currentIndex();
+    v.fileFormat.iPngCompressionIndex = m_pPngCompressionComboBox->currentIndex();
+    v.fileFormat.bPngInterlaced = m_pPngInterlacedCheckBox->isChecked();
+    v.afLuminance[0] = m_pLuminanceRSlider->GetValueF();
+    v.afLuminance[1] = m_pLuminanceGSlider->GetValueF();
+    v.afLuminance[2] = m_pLuminanceBSlider->GetValueF();
+    v.bHDRGammaView = m_pHDRGammaViewCheckBox->isChecked();
+    v.bResetHDRAlgorithm = m_pResetHDRAlgorithmCheckBox->isChecked();
+    v.bSafetyQuestions = m_pAutoSafeBoxCheckBox->isChecked();
+    v.bAutoUndoRAW = m_pAutoUndoRAWCheckBox->isChecked();
+    v.bAutoUndoStencil = m_pAutoUndoStencilCheckBox->isChecked();
+    v.bAutoRawDevOnImport = m_pAutoRawDevOnImportCheckBox->isChecked();
+    {
+        QMutexLocker lock(&g_valuesMutex);
+        if (g_pOptionsWindow != this)
+            return;
+        g_values = v;
+        g_bValuesFromWindow = true;
+    }
+    // What the model reads of the options lives in the document settings.
+    DocumentSettings()->SetFileFormat(v.fileFormat);
+    DocumentSettings()->SetHDRGammaView(v.bHDRGammaView);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Store
+// ---------------------------------------------------------------------------------------------------
+
+void HDROptionsWindow::applyClicked()
+{
+    AssertGuiThread();
+    m_bApplied = true;
+    CAppPaths::MakeUserDataFolder();
+    QSettings settings(OptionsFilePath(), QSettings::IniFormat);
+    settings.clear();
+
+    for (int i = 0; i < ePathCount; ++i)
+        settings.setValue(QLatin1String(kPathKeys[i]), m_pPathLineEdit[i]->text());
+    settings.setValue(QStringLiteral("external/useoriginalpath"), m_pUseOriginalPathCheckBox->isChecked());
+    settings.setValue(QStringLiteral("external/saveformat"), m_pExportFormatComboBox->currentIndex());
+    for (int i = 0; i < eExternalCount; ++i)
+        settings.setValue(QLatin1String(kEditorKeys[i]), m_pExternalLineEdit[i]->text());
+    settings.setValue(QStringLiteral("external/index"), static_cast<int>(m_uiExternalIndex));
+    settings.setValue(QStringLiteral("external/exportprefix"), m_pPrefixLineEdit->text());
+    settings.setValue(QStringLiteral("external/exportsuffix"), m_pSuffixLineEdit->text());
+
+    settings.setValue(QStringLiteral("gamma/value"), m_pHDRGammaSpinBox->value());
+    MP_UI_SetHDRGammaValue(static_cast<float>(m_pHDRGammaSpinBox->value()));
+    settings.setValue(QStringLiteral("gamma/view"), m_pHDRGammaViewCheckBox->isChecked());
+
+    COptions::getInstance()->SetLocale(m_pLanguageComboBox->currentData().toString());
+
+    MP_UI_SetCalcForceMode(m_pOpenCLCheckBox->checkState() == Qt::Checked ? 0 : 1);
+    settings.setValue(QStringLiteral("OpenCL/activated"), static_cast<int>(m_pOpenCLCheckBox->checkState()));
+
+    MP_UI_SetCompressionLevel(static_cast<int>(m_pCompressionSlider->GetValueF() * 5.0f));
+    settings.setValue(QStringLiteral("compression/level"), m_pCompressionSlider->GetValueF());
+    settings.setValue(QStringLiteral("compression/undosave"), m_pUndoSaveCheckBox->isChecked());
+    UndoSaveChanged();
+    settings.setValue(QStringLiteral("compression/undoamountindex"), m_pUndoMaxAmount->currentIndex());
+    settings.setValue(QStringLiteral("compression/undosafetymem"), m_pUndoSafetySpinBox->value());
+
+    settings.setValue(QStringLiteral("previewsize/value"), m_pPreviewSizeSpinBox->value());
+    MP_UI_SetPreviewSize(static_cast<float>(m_pPreviewSizeSpinBox->value()));
+    const int mode = m_pPreviewFastButton->isChecked() ? 2 : (m_pPreviewOneToOneButton->isChecked() ? 1 : 0);
+    settings.setValue(QStringLiteral("previewsize/mode"), mode);
+    MP_UI_SetPreviewScaleMode(mode);
+
+    settings.setValue(QStringLiteral("ToolTips/enabled"),
+                      static_cast<int>(m_pToolTipsCheckBox->checkState()));
+    const QString a = QStringLiteral("automatics/");
+    settings.setValue(a + QStringLiteral("m_pAutoFirstImageComboBox"),
+                      m_pAutoFirstImageComboBox->currentIndex());
+    settings.setValue(a + QStringLiteral("m_pResetHDRAlgorithmCheckBox"),
+                      m_pResetHDRAlgorithmCheckBox->isChecked());
+    settings.setValue(a + QStringLiteral("m_pAutoSafeBoxCheckBox"), m_pAutoSafeBoxCheckBox->isChecked());
+    settings.setValue(a + QStringLiteral("m_pAutoUndoRAWCheckBox"), m_pAutoUndoRAWCheckBox->isChecked());
+    settings.setValue(a + QStringLiteral("m_pAutoUndoHDRpaintCheckBox"),
+                      m_pAutoUndoHDRpaintCheckBox->isChecked());
+    settings.setValue(a + QStringLiteral("m_pAutoUndoStencilCheckBox"),
+                      m_pAutoUndoStencilCheckBox->isChecked());
+    settings.setValue(a + QStringLiteral("m_pAutoUndoSelectivePaintCheckBox"),
+                      m_pAutoUndoSelectivePaintCheckBox->isChecked());
+    settings.setValue(a + QStringLiteral("m_pAutoRawDevOnImportCheckBox"),
+                      m_pAutoRawDevOnImportCheckBox->isChecked());
+
+    m_pApplyButton->setEnabled(false);
+    settings.sync();
+    PublishValues();
+}
+
+void HDROptionsWindow::FromSettings()
+{
+    AssertGuiThread();
+    QSettings settings(OptionsFilePath(), QSettings::IniFormat);
+    const auto has = [&settings](const char* key) { return settings.contains(QLatin1String(key)); };
+    const auto value = [&settings](const char* key) { return settings.value(QLatin1String(key)); };
+
+    for (int i = 0; i < ePathCount; ++i)
+        m_pPathLineEdit[i]->setText(value(kPathKeys[i]).toString());
+    if (has("external/useoriginalpath"))
+        m_pUseOriginalPathCheckBox->setChecked(value("external/useoriginalpath").toBool());
+    if (has("external/saveformat"))
+        SetComboIndexFrom(m_pExportFormatComboBox, value("external/saveformat"));
+    m_pExternalLineEdit[0]->setText(value(kEditorKeys[0]).toString());
+    for (int i = 1; i < eExternalCount; ++i)
+        if (has(kEditorKeys[i]))
+            m_pExternalLineEdit[i]->setText(value(kEditorKeys[i]).toString());
+    m_uiExternalIndex = 0;
+    if (has("external/index"))
+    {
+        const int index = value("external/index").toInt();
+        m_uiExternalIndex = index >= 0 && index < eExternalCount ? static_cast<unsigned int>(index) : 0u;
+    }
+    for (int i = 0; i < eExternalCount; ++i)
+        m_pExternalCheckBox[i]->setChecked(static_cast<unsigned int>(i) == m_uiExternalIndex);
+    if (has("external/exportprefix"))
+        m_pPrefixLineEdit->setText(value("external/exportprefix").toString());
+    if (has("external/exportsuffix"))
+        m_pSuffixLineEdit->setText(value("external/exportsuffix").toString());
+    if (has("gamma/value"))
+        SetDoubleFrom(m_pHDRGammaSpinBox, value("gamma/value"));
+    m_pHDRGammaViewCheckBox->setChecked(has("gamma/view") && value("gamma/view").toBool());
+    FromLocale();
+
+    if (!m_pOpenCLCheckBox->isEnabled())
+        m_pOpenCLCheckBox->setChecked(false);
+    else
+        m_pOpenCLCheckBox->setChecked(value("OpenCL/activated").toBool());
+    // While the engine may use OpenCL the box shows on, whatever the file holds.
+    if (MP_UI_GetCalcForceMode() == 0)
+        m_pOpenCLCheckBox->setChecked(true);
+
+    float level = 0.0f;
+    if (ReadFiniteFloat(value("compression/level"), &level))
+    {
+        m_pCompressionSlider->SetValueF(level);
+        CompressionLevelChanged();
+    }
+    if (has("compression/undosave"))
+    {
+        m_pUndoSaveCheckBox->setChecked(value("compression/undosave").toBool());
+        UndoSaveChanged();
+    }
+    if (has("compression/undoamountindex"))
+        SetComboIndexFrom(m_pUndoMaxAmount, value("compression/undoamountindex"));
+    if (has("compression/undosafetymem"))
+        SetDoubleFrom(m_pUndoSafetySpinBox, value("compression/undosafetymem"));
+    if (has("previewsize/value"))
+        SetDoubleFrom(m_pPreviewSizeSpinBox, value("previewsize/value"));
+    if (has("previewsize/mode"))
+    {
+        int mode = value("previewsize/mode").toInt();
+        // The engine knows the modes 0..2 only; any other stored number means neither button.
+        if (mode < 0 || mode > 2)
+            mode = 0;
+        m_pPreviewSizeSpinBox->setEnabled(true);
+        m_pPreviewOneToOneButton->setChecked(mode == 1);
+        m_pPreviewFastButton->setChecked(mode == 2);
+        if (mode != 0)
+            m_pPreviewSizeSpinBox->setEnabled(false);
+        MP_UI_SetPreviewScaleMode(mode);
+    }
+    if (has("ToolTips/enabled"))
+        m_pToolTipsCheckBox->setCheckState(value("ToolTips/enabled").toBool() ? Qt::Checked : Qt::Unchecked);
+    if (has("automatics/m_pAutoFirstImageComboBox"))
+        SetComboIndexFrom(m_pAutoFirstImageComboBox, value("automatics/m_pAutoFirstImageComboBox"));
+    const struct
+    {
+        const char* key;
+        QCheckBox* box;
+    } boxes[] = {
+        {"automatics/m_pResetHDRAlgorithmCheckBox", m_pResetHDRAlgorithmCheckBox},
+        {"automatics/m_pAutoSafeBoxCheckBox", m_pAutoSafeBoxCheckBox},
+        {"automatics/m_pAutoUndoRAWCheckBox", m_pAutoUndoRAWCheckBox},
+        {"automatics/m_pAutoUndoHDRpaintCheckBox", m_pAutoUndoHDRpaintCheckBox},
+        {"automatics/m_pAutoUndoStencilCheckBox", m_pAutoUndoStencilCheckBox},
+        {"automatics/m_pAutoUndoSelectivePaintCheckBox", m_pAutoUndoSelectivePaintCheckBox},
+        {"automatics/m_pAutoRawDevOnImportCheckBox", m_pAutoRawDevOnImportCheckBox},
+    };
+    for (const auto& b : boxes)
+        if (has(b.key))
+            b.box->setChecked(value(b.key).toBool());
+    UpdateExportRows();
+    PublishValues();
+}
+
+void HDROptionsWindow::defaultClickedSelective(bool bProgram, bool bExport, bool bCalculation,
+                                               bool bFileFormat, bool bAutomatics)
+{
+    AssertGuiThread();
+    if (bProgram)
+    {
+        for (GUI::QLineEditExt* edit : m_pPathLineEdit)
+            edit->setText(QString());
+        m_pOpenCLCheckBox->setChecked(m_pOpenCLCheckBox->isEnabled());
+        m_pHDRGammaSpinBox->setValue(2.2);
+        m_pHDRGammaViewCheckBox->setChecked(false);
+        m_pCompressionSlider->SetValueF(0.2f);
+        m_pUndoSaveCheckBox->setChecked(true);
+        double total = -1.0;
+        double free = -1.0;
+        const QByteArray folder = QFile::encodeName(CAppPaths::UserDataFolder() + QLatin1Char('/'));
+        MP_UI_GetDiskSpaceInformationInGB(folder.constData(), &total, &free);
+        if (total > 0.0)
+            m_pUndoSafetySpinBox->setValue(std::trunc(total / 10.0));
+        m_pUndoMaxAmount->setCurrentIndex(5);
+        m_pPreviewSizeSpinBox->setValue(1.0);
+        m_pPreviewSizeSpinBox->setEnabled(true);
+        m_pPreviewOneToOneButton->setChecked(false);
+        m_pPreviewFastButton->setChecked(false);
+    }
+    if (bExport)
+    {
+        m_pExportFormatComboBox->setCurrentIndex(0);
+        m_pUseOriginalPathCheckBox->setChecked(true);
+        // No editor is preset on this platform: every slot empty, slot 0 chosen.
+        for (GUI::QLineEditExt* edit : m_pExternalLineEdit)
+            edit->setText(QString());
+        m_uiExternalIndex = 0;
+        for (int i = 0; i < eExternalCount; ++i)
+            if (!m_pExternalLineEdit[i]->text().isEmpty())
+            {
+                m_uiExternalIndex = static_cast<unsigned int>(i);
+                break;
+            }
+        for (int i = 0; i < eExternalCount; ++i)
+            m_pExternalCheckBox[i]->setChecked(static_cast<unsigned int>(i) == m_uiExternalIndex);
+        m_pPrefixLineEdit->setText(QString());
+        m_pSuffixLineEdit->setText(QStringLiteral("Lumivex"));
+        UpdateExportRows();
+    }
+    if (bCalculation)
+    {
+        m_pQualitySlider->SetToCenterValue();
+        m_pSuperquadricSlider->SetToCenterValue();
+        for (int i = 0; i < 6; ++i)
+            m_pSampleRateButtons[i]->setChecked(i == 1);
+        qualityChanged();
+        m_pBlurModeComboBox->setCurrentIndex(1);
+        m_pOptimizeSlider->SetToCenterValue();
+        optimizeChanged();
+        m_pTM3dRSlider->SetValueF(0.0f);
+        // Selecting "Linear" sets the weights; when it is selected already the selection reports nothing.
+        if (m_pLuminancePresetsComboBox->currentIndex() == 1)
+            luminancePresetSelected();
+        else
+            m_pLuminancePresetsComboBox->setCurrentIndex(1);
+    }
+    if (bFileFormat)
+    {
+        m_pJpegQualitySlider->SetToCenterValue();
+        m_pJpegOptimizeCheckBox->setChecked(false);
+        m_pJpegProgressiveCheckBox->setChecked(false);
+        m_pTiffCompressionComboBox->setCurrentIndex(3);
+        m_pPngCompressionComboBox->setCurrentIndex(2);
+        m_pPngInterlacedCheckBox->setChecked(false);
+    }
+    if (bAutomatics)
+    {
+        m_pAutoFirstImageComboBox->setCurrentIndex(0);
+        m_pResetHDRAlgorithmCheckBox->setChecked(true);
+        m_pAutoSafeBoxCheckBox->setChecked(true);
+        m_pAutoUndoRAWCheckBox->setChecked(false);
+        m_pAutoUndoHDRpaintCheckBox->setChecked(false);
+        m_pAutoUndoStencilCheckBox->setChecked(false);
+        m_pAutoUndoSelectivePaintCheckBox->setChecked(false);
+        m_pAutoRawDevOnImportCheckBox->setChecked(true);
+    }
+    PublishValues();
+}
+
+void HDROptionsWindow::defaultClicked()
+{
+    // Only the page on show is reset; the never-shown pages are never visible.
+    QWidget* const pages[5] = {m_pProgramPage, m_pExportPage, m_pCalcPage, m_pFileFormatPage,
+                               m_pAutomaticsPage};
+    for (int i = 0; i < 5; ++i)
+        if (pages[i] && pages[i]->isVisibleTo(this))
+            defaultClickedSelective(i == 0, i == 1, i == 2, i == 3, i == 4);
+}
+
+void HDROptionsWindow::confirmClicked()
+{
+    applyClicked();
+    accept();
+}
+
+void HDROptionsWindow::cancelClicked()
+{
+    FromSettings();
+    reject();
+}
+
+void HDROptionsWindow::CloseControlled()
+{
+    close();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Frame
+// ---------------------------------------------------------------------------------------------------
+
+void HDROptionsWindow::ShowNotice(const QString& text)
+{
+    HDRMessageBox box(this, QMessageBox::Warning, QString(), text, QString(), tr("Ok"));
+    CDialogAnswerer::ExecMessageBox(&box);
+}
+
+void HDROptionsWindow::anythingChanged()
+{
+    QObject* const from = sender();
+    if (from && from == m_pLanguageComboBox)
+        ShowNotice(tr("Messagebox Erfordert einen Neustart des Programms."));
+    if (from && from == m_pAutoSafeBoxCheckBox && !m_pAutoSafeBoxCheckBox->isChecked())
+        ShowNotice(tr("Das Abschalten der Sicherheitsabfragen ist gefährlich."));
+
+    UpdateExportRows();
+    if (m_pApplyButton)
+        m_pApplyButton->setEnabled(true);
+    PublishValues();
+}
+
+void HDROptionsWindow::UpdateExportRows()
+{
+    // Reports arrive while the pages are being built, too.
+    if (m_pUseOriginalPathCheckBox && m_pFileNameExampleLabel && m_pSuffixLineEdit && m_pPrefixLineEdit)
+    {
+        const bool rows = m_pUseOriginalPathCheckBox->isChecked();
+        for (QWidget* w : std::initializer_list<QWidget*>{m_pPrefixLabel, m_pPrefixLineEdit, m_pSuffixLabel,
+                                                          m_pSuffixLineEdit, m_pFileNameExampleLabel})
+            w->setVisible(rows);
+        SetFilteredText(m_pPrefixLineEdit);
+        SetFilteredText(m_pSuffixLineEdit);
+        const QString prefix = m_pPrefixLineEdit->text();
+        const QString suffix = m_pSuffixLineEdit->text();
+        QString example = QStringLiteral("-> <b>");
+        if (!prefix.isEmpty())
+            example += prefix + QLatin1Char('_');
+        example += tr("Dateiname");
+        if (!suffix.isEmpty())
+            example += QLatin1Char('_') + suffix;
+        static const char* const extensions[3] = {".tif", ".exr", ".hdr"};
+        const int format = m_pExportFormatComboBox ? m_pExportFormatComboBox->currentIndex() : -1;
+        if (format >= 0 && format < 3)
+            example += QLatin1String(extensions[format]);
+        example += QStringLiteral("</b>");
+        m_pFileNameExampleLabel->setText(example);
+    }
+}
+
+void HDROptionsWindow::tabChanged(int index)
+{
+    QString text;
+    QWidget* page = m_pTabWidget ? m_pTabWidget->widget(index) : nullptr;
+    if (page == m_pAutomaticsPage)
+        text = tr("HDROptionsWindow Automatics");
+    else if (page == m_pCalcPage)
+        text = tr("HDROptionsWindow Berechnung lumivex");
+    else if (page == m_pFileFormatPage)
+        text = tr("HDROptionsWindow Fileformat");
+    else
+        text = tr("HDROptionsWindow Programm lumivex") + tr("HDROptionsWindow ToolTips") +
+               tr("HDROptionsWindow GammaConversion") + tr("HDROptionsWindow Compression") +
+               tr("HDROptionsWindow Previewsize");
+    if (g_pInfoDockWidget)
+    {
+        g_pInfoDockWidget->UpdateText(text);
+        if (m_pInfoBrowser)
+            m_pInfoBrowser->setHtml(g_pInfoDockWidget->m_pTextBrowser->document()->toHtml());
+    }
+    else if (m_pInfoBrowser)
+    {
+        m_pInfoBrowser->setHtml(text);
+    }
+}
+
+void HDROptionsWindow::showEvent(QShowEvent* event)
+{
+    m_bApplied = false;
+    m_sPreviousInfoText = g_pInfoDockWidget ? g_pInfoDockWidget->m_sText : QString();
+    m_bInfoTextRemembered = true;
+    if (m_pTabWidget->currentIndex() != 0)
+        m_pTabWidget->setCurrentIndex(0);
+    else
+        tabChanged(0);
+    m_pApplyButton->setEnabled(false);
+    HDRInfoDialog::showEvent(event);
+}
+
+void HDROptionsWindow::done(int r)
+{
+    // Only a showing remembered a text to give back.
+    if (g_pInfoDockWidget && m_bInfoTextRemembered)
+        g_pInfoDockWidget->UpdateText(m_sPreviousInfoText);
+    m_bInfoTextRemembered = false;
+    HDRInfoDialog::done(r);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Readers
+// ---------------------------------------------------------------------------------------------------
+
+QString HDROptionsWindow::GetPath(EPaths kind) const
+{
+    AssertGuiThread();
+    if (kind < 0 || kind >= ePathCount)
+        return QString();
+    const QString path = m_pPathLineEdit[kind]->text();
+    // An empty row names the current folder and stays empty.
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return path;
+    return QDir::current().absolutePath();
+}
+
+QString HDROptionsWindow::GetExternal(EExternals slot) const
+{
+    AssertGuiThread();
+    if (slot < 0 || slot >= eExternalCount)
+        return QString();
+    // The program is started directly from its path later: only an existing executable file counts.
+    const QString path = m_pExternalLineEdit[slot]->text();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || !info.isExecutable())
+        return QString();
+    return path;
+}
+
+void HDROptionsWindow::SetExternalCheckboxByIndex(unsigned int index)
+{
+    AssertGuiThread();
+    if (index >= eExternalCount)
+        return;
+    for (int i = 0; i < eExternalCount; ++i)
+        m_pExternalCheckBox[i]->setChecked(static_cast<unsigned int>(i) == index);
+    m_uiExternalIndex = index;
+}
+
+int HDROptionsWindow::GetExportFormatIndex() const
+{
+    AssertGuiThread();
+    return m_pExportFormatComboBox->currentIndex();
+}
+
+bool HDROptionsWindow::IsUseOriginalPath() const
+{
+    AssertGuiThread();
+    return m_pUseOriginalPathCheckBox->isChecked();
+}
+
+QString HDROptionsWindow::GetExportPrefix() const
+{
+    AssertGuiThread();
+    return m_pPrefixLineEdit->text();
+}
+
+QString HDROptionsWindow::GetExportSuffix() const
+{
+    AssertGuiThread();
+    return m_pSuffixLineEdit->text();
+}
+
+bool HDROptionsWindow::IsHDRGammaViewOn() const
+{
+    AssertGuiThread();
+    return m_pHDRGammaViewCheckBox->isChecked();
+}
+
+bool HDROptionsWindow::IsToolTipsOn() const
+{
+    AssertGuiThread();
+    return m_pToolTipsCheckBox->checkState() == Qt::Checked;
+}
+
+int HDROptionsWindow::GetUndoMaxAmountIndex() const
+{
+    AssertGuiThread();
+    return m_pUndoMaxAmount->currentIndex();
+}
+
+double HDROptionsWindow::GetUndoSafetyGB() const
+{
+    AssertGuiThread();
+    return m_pUndoSafetySpinBox->value();
+}
+
+bool HDROptionsWindow::IsResetHDRAlgorithmOn() const
+{
+    AssertGuiThread();
+    return m_pResetHDRAlgorithmCheckBox->isChecked();
+}
+
+bool HDROptionsWindow::IsSafetyQuestionOn() const
+{
+    AssertGuiThread();
+    return m_pAutoSafeBoxCheckBox->isChecked();
+}
+
+bool HDROptionsWindow::IsAutoUndoStencilOn() const
+{
+    AssertGuiThread();
+    return m_pAutoUndoStencilCheckBox->isChecked();
+}
+
+void HDROptionsWindow::SetLuminanceRGBBySliderValues()
+{
+    // Any thread: the weights come from the published copy, never from the sliders.
+    const SOptionValues v = CurrentValues();
+    MP_UI_SetLuminanzConvRGB(v.afLuminance[0], v.afLuminance[1], v.afLuminance[2]);
+}
+
+void HDROptionsWindow::SetLuminanceRGBSliderValues(float r, float g, float b)
+{
+    AssertGuiThread();
+    m_pLuminanceRSlider->SetValueF(r);
+    m_pLuminanceGSlider->SetValueF(g);
+    m_pLuminanceBSlider->SetValueF(b);
+    PublishValues();
+    MP_UI_SetLuminanzConvRGB(m_pLuminanceRSlider->GetValueF(), m_pLuminanceGSlider->GetValueF(),
+                             m_pLuminanceBSlider->GetValueF());
+}
+
+void HDROptionsWindow::ShowPixmap(QLabel* label, const uint32_t* buffer, int width, int height)
+{
+    QImage image(reinterpret_cast<const uchar*>(buffer), width, height, width * 4, QImage::Format_ARGB32);
+    QImage copy = image.copy();
+    HDRPixmapCreator creator(&copy);
+    label->setPixmap(creator.m_Pixmap);
+}

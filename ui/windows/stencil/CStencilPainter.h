@@ -1,0 +1,135 @@
+// The modal stencil painter: removes sensor dirt and scratches from the post-processing result with
+// clone stencils placed in a zoomable view, beside an overview, a variation view that makes spots
+// stand out and the controls of the set. It only reads the caller's image; the retouch lives in the
+// window's working buffer and is shown there only. The set stays from one opening to the next until
+// Clear().
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+#include <memory>
+
+#include "services/HDRPixmapCreator.h"
+#include "kit/GUIOpacityWidgets.h"
+#include "kit/support/HelperBuffers.h"
+#include "windows/stencil/CStencilSet.h"
+
+class CStencilLabel;
+class CStencilPainterRadarLabel;
+class HDRSlider;
+class QTimer;
+
+namespace GUI
+{
+class CSlider;
+}
+
+class CStencilPainter : public GUI::CDialog
+{
+    Q_OBJECT
+public:
+    explicit CStencilPainter(QWidget* parent);
+    ~CStencilPainter() override;
+
+    // Runs the window on a 16-bit RGB image (only read); false for a null image or a zero size, or
+    // when the program closed the window.
+    bool Show(const unsigned short* pusBuffer, unsigned int uiWidth, unsigned int uiHeight);
+    void Clear();
+    void Reset();
+    // 0 the retouched image (large view), 1 the untouched image (overview); null without an image.
+    QPixmap* GetPixmap(unsigned int i);
+    QRectF GetZoomRect() const;
+    unsigned GetNumStencils() const;
+
+    void SetNewStencil(bool b);
+    void SetShowSources(bool b);
+    void SetStencilsEnabled(bool b);
+    void SetVariationEnabled(bool b);
+
+    // What the views read.
+    const SStencilImage& Image() const { return m_sImage; }
+    const SStencilData& NewStencilTemplate() const { return m_sTemplate; }
+    bool IsNewStencil() const { return m_bNewStencil; }
+    bool IsShowSources() const { return m_bShowSources; }
+    bool IsStencilsEnabled() const { return m_bStencilsEnabled; }
+    bool IsVariationEnabled() const { return m_bVariationEnabled; }
+    bool IsPointerInside() const { return m_bPointerInside; }
+    float VariationIntensity() const { return m_fVariationIntensity; }
+    bool AreResourcesValid() const;
+
+    // Rebuilds of the display images, and rebuilds put off because the engine was busy (tests).
+    int m_iRebuilds = 0;
+    int m_iDeferredRebuilds = 0;
+
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    CStencilLabel* m_pStencilLabel = nullptr;
+    CStencilPainterRadarLabel* m_pRadarLabel = nullptr;
+    GUI::CSlider* m_pZoomSlider = nullptr;
+    QPushButton* m_pVariationButton = nullptr;
+    HDRSlider* m_pVariationIntensitySlider = nullptr;
+    QPushButton* m_pStencilsActiveButton = nullptr;
+    QPushButton* m_pShowSourcesButton = nullptr;
+    QPushButton* m_pRecalcAllButton = nullptr;
+    QPushButton* m_pDeleteAllButton = nullptr;
+    GUI::COpacityGroupBox* m_pStencilGroupBox = nullptr;
+    GUI::COpacityPushButton* m_pNewStencilButton = nullptr;
+    GUI::CSlider* m_pNewStencilSizeSlider = nullptr;
+    GUI::COpacityLabel* m_pSelectedCaption = nullptr;
+    GUI::CSlider* m_pStencilSizeSlider = nullptr;
+    GUI::COpacityPushButton* m_pBestMatchButton = nullptr;
+    GUI::COpacityPushButton* m_pDeleteButton = nullptr;
+    QPushButton* m_pFinishButton = nullptr;
+
+public slots:
+    void OnUpdate();
+    void OnSetNewStencil(bool bState);
+    void OnCreatePixmap();
+    void OnZoomUpdated();
+    void OnEnableVariation(bool b);
+    void OnVariationIntensityUpdated();
+    void OnEnableStencils(bool b);
+    void OnShowSources(bool b);
+    void OnRecalcAll();
+    void OnDeleteAll();
+    void OnNewStencil(bool b);
+    void OnNewSizeUpdated();
+    void OnSizeUpdated();
+    void OnSizeUpdateFinished();
+    void OnBestMatch();
+    void OnToggleBestMatch();
+    void OnDeleteSelected();
+    void OnFinish();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Update();
+    void UpdateControls();
+    void UpdateSelectedSize(bool bFinished);
+    void UpdateBestMatch(bool bToggle);
+    bool CreateResources(unsigned w, unsigned h);
+    void FreeResources();
+    bool RebuildPixmap(unsigned k);
+    bool AskSafety(const char* title, const char* text, const char* suppressedLine);
+
+    float m_fVariationIntensity = 0.5f;
+    bool m_bPixmapsOutdated = true;
+    bool m_bPointerInside = false;
+    bool m_bNewStencil = false;
+    bool m_bVariationEnabled = false;
+    bool m_bStencilsEnabled = true;
+    bool m_bShowSources = false;
+    SStencilImage m_sImage;
+    SStencilData m_sTemplate;
+    Helper::CGrowingBuffer<unsigned short> m_WorkBuffer;
+    // The two views' images (retouched, untouched), each shared with its pixmap.
+    QImage m_aDisplay[2];
+    std::unique_ptr<HDRPixmapCreator> m_pPixmapCreator[2];
+    QTimer* m_pRetryTimer = nullptr;
+};
