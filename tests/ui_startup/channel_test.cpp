@@ -1,9 +1,11 @@
 // The single-instance channel: a second channel of the same key finds the first and hands over its
 // message whole; the socket lies only in a folder closed to other users; a stale socket is replaced;
-// an oversized message is refused.
+// an oversized message is refused; a receiver that runs events while the sender leaves meets no
+// connection freed beneath the channel.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -81,6 +83,73 @@ TEST_F(ChannelTest, SecondInstanceHandsOverItsMessageWhole)
     EXPECT_EQ(received[1], QString());
     EXPECT_EQ(received[2], large);
     EXPECT_EQ(QFileInfo(m_runtime.path() + QStringLiteral("/TEST_KEY_A")).exists(), true);
+}
+
+// The receiver may run events for long (a load shows its progress) while the sender, which has its
+// answer, leaves and its connection goes: the connection must not go while it is still delivering the
+// data that carried the message (the channel would touch it after the receiver returned). The test
+// watches each connection: the end of its read notifications (a slot after the channel's) and its end.
+TEST_F(ChannelTest, AConnectionOutlivesTheDeliveryOfItsMessageWhateverTheReceiverDoes)
+{
+    const QString key = QStringLiteral("TEST_KEY_E");
+    // Before the channel: its end ends any connection left, which the watch counts.
+    int readsDelivered = 0;
+    int connectionsGone = 0;
+    int goneWhileDelivering = 0;
+    CSingleInstanceChannel first(key);
+    ASSERT_TRUE(first.isListening());
+    auto* server = first.findChild<QLocalServer*>();
+    ASSERT_TRUE(server);
+    QObject::connect(server, &QLocalServer::newConnection,
+                     [&]
+                     {
+                         for (QLocalSocket* connection : server->findChildren<QLocalSocket*>())
+                         {
+                             if (connection->property("watched").toBool())
+                                 continue;
+                             connection->setProperty("watched", true);
+                             QObject::connect(connection, &QLocalSocket::readyRead, [&] { ++readsDelivered; });
+                             QObject::connect(connection, &QObject::destroyed,
+                                              [&]
+                                              {
+                                                  ++connectionsGone;
+                                                  if (readsDelivered == 0)
+                                                      ++goneWhileDelivering;
+                                              });
+                         }
+                     });
+
+    const QString message = QStringLiteral("/tmp/a.jpg") + QChar(0) + QStringLiteral("/tmp/b.jpg");
+    bool sent = false;
+    std::thread sender(
+        [&]
+        {
+            CSingleInstanceChannel second(key);
+            sent = second.sendMessage(message);
+        });
+    QStringList received;
+    QObject::connect(&first, &CSingleInstanceChannel::messageAvailable,
+                     [&](const QString& text)
+                     {
+                         received.append(text);
+                         // The answer went out before the message was handed on: the sender ends by
+                         // itself. Events then run until its connection is gone.
+                         sender.join();
+                         QElapsedTimer timer;
+                         timer.start();
+                         while (connectionsGone == 0 && timer.elapsed() < 10000)
+                             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                     });
+    QElapsedTimer timer;
+    timer.start();
+    while ((received.isEmpty() || connectionsGone == 0) && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (sender.joinable())
+        sender.join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(received, QStringList{message});
+    EXPECT_EQ(connectionsGone, 1);
+    EXPECT_EQ(goneWhileDelivering, 0);
 }
 
 TEST_F(ChannelTest, StaleSocketIsReplaced)
