@@ -160,5 +160,9 @@ void CSingleInstanceChannel::readFrom(QLocalSocket* socket)
     m_pending.erase(it);
     socket->write("1");
     socket->flush();
-    emit messageAvailable(message);
+    // Handed on from the event loop, not from within the socket's readyRead: a receiver runs events
+    // (a load shows its progress), the sender leaves once it has the answer, and the deleteLater of
+    // its disconnect would free the socket while its signal is still being delivered.
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit messageAvailable(message); }, Qt::QueuedConnection);
 }

@@ -35,6 +35,8 @@ public:
     static QString SocketFolder();
 
 signals:
+    // Emitted from the event loop, never from within a connection's own signal: a receiver may run
+    // events while the sender's connection goes.
     void messageAvailable(const QString& message);
 
 private slots:
