@@ -461,6 +461,8 @@ void HDRBatchWindow::showEvent(QShowEvent* event)
                 g_pHDRPostProcessingDockWidget->SetAllOptimizerButtonsInActive();
         }
         m_iSavedPanoramaMode = MP_UI_GetPanoramaMode();
+        if (m_pOperatorDock)
+            m_SavedPresetChoice = m_pOperatorDock->RememberPresetChoice();
     }
     setStyleSheet(Theme::ResolveCurrent(QStringLiteral(".QScrollArea { background-color: #STYLE_BACKGROUND; }")));
     s_pPreviewLabel->setStyleSheet(Theme::ResolveCurrent(
@@ -513,6 +515,9 @@ void HDRBatchWindow::RestoreShowState()
         g_pHDRPostProcessingDockWidget->RecoverOptimizerForBatchProcessing();
     }
     MP_UI_SetTonemappingMultipleMode(m_iSavedTonemappingMultipleMode);
+    // The batch's merge preset was the batch's: the merge dock goes back to the open document's.
+    if (m_pOperatorDock)
+        m_pOperatorDock->RestorePresetChoice(m_SavedPresetChoice);
     MP_UI_SetIsBatchMode(0);
 }
 
