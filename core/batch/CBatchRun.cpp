@@ -71,7 +71,15 @@ QString DoneText(int done, int total, double remainingSeconds)
     return text;
 }
 
-int Run(const SJob& job, const SHooks& hooks)
+QString SummaryText(const SSummary& summary)
+{
+    return BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, %3 fehlgeschlagen"))
+        .arg(summary.iWritten)
+        .arg(summary.iSkipped)
+        .arg(summary.iFailed);
+}
+
+int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
 {
     // Every series of the run reads the settings as they were at the start.
     const CPinnedDocumentSettings pinned(job.settings);
@@ -84,12 +92,13 @@ int Run(const SJob& job, const SHooks& hooks)
         total += row.bChecked ? 1 : 0;
     MP_UI_SetAnimCount(0.0f);
     float anim = 0.0f;
-    int done = 0, written = 0;
+    int done = 0, written = 0, failed = 0;
     qint64 summedMs = 0;
     for (int i = n - 1; i >= 0; --i)
     {
         if (cancelled())
             break;
+        const int writtenBefore = written;
         const SRow& row = job.rows[i];
         if (row.bChecked)
         {
@@ -167,6 +176,8 @@ int Run(const SJob& job, const SHooks& hooks)
             }
             if (stopped)
                 break;
+            if (written == writtenBefore)
+                ++failed;
             HostServices()->AddProgress(BatchCalc::kRunCategory, OverallProgress(i, n, 1.0f));
             ++done;
             summedMs += timer.elapsed();
@@ -179,6 +190,13 @@ int Run(const SJob& job, const SHooks& hooks)
         HostServices()->AddProgress(BatchCalc::kRunCategory, 1.0f - static_cast<float>(i) / static_cast<float>(n));
     }
     MP_UI_SetIsCalculatingCancelRequest(0);
+    if (summary)
+    {
+        summary->iWritten = written;
+        summary->iFailed = failed;
+        // Unchecked rows and the rows a cancel left.
+        summary->iSkipped = n - written - failed;
+    }
     return written;
 }
 } // namespace BatchRun

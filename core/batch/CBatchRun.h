@@ -64,7 +64,21 @@ QString RemainingTimeText(double seconds);
 // "k/n abgeschlossen", with " - geschätze Restzeit: ..." while time remains.
 QString DoneText(int done, int total, double remainingSeconds);
 
-// Runs the job on the calling thread; returns the number of files written. The engine's cancel request
-// is cleared before it returns.
-int Run(const SJob& job, const SHooks& hooks);
+// What a run did with its rows: every row of the job is counted once. Written: its file stands in the
+// target folder. Failed: a checked row that was worked on and gave no file (its images did not load,
+// the result could not be had or the file could not be written). Skipped: an unchecked row, and every
+// row a cancel left unfinished.
+struct SSummary
+{
+    int iWritten = 0;
+    int iSkipped = 0;
+    int iFailed = 0;
+};
+
+// The summary line a run ends with: "3 Reihen gespeichert, 1 übersprungen, 0 fehlgeschlagen".
+QString SummaryText(const SSummary& summary);
+
+// Runs the job on the calling thread; returns the number of files written, and what became of every
+// row in *summary (optional). The engine's cancel request is cleared before it returns.
+int Run(const SJob& job, const SHooks& hooks, SSummary* summary = nullptr);
 } // namespace BatchRun

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -43,6 +44,11 @@ QString LanguageIni()
 QString TranslationsFolder()
 {
     return CAppPaths::InstallationFolder() + QStringLiteral("/translations");
+}
+
+QString QtTranslationsFolder()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
 bool LoadTranslation(QTranslator* translator, const QString& locale)
@@ -161,6 +167,10 @@ void COptions::init()
             }
         }
     }
+    // Qt's own dialogs and buttons speak the same language: its catalogue for the locale, else for
+    // the language alone ("qtbase_fr"); without one (a failed load leaves the translator empty) they
+    // keep Qt's English.
+    (void)m_QtTranslator.load(QStringLiteral("qtbase_") + candidate, QtTranslationsFolder());
     // Numbers the windows show (spin boxes, sizes, megapixels) follow the interface's language.
     QLocale::setDefault(QLocale(candidate));
     std::printf("Selected Locale: %s\n", candidate.toLocal8Bit().constData());

@@ -38,6 +38,9 @@ public:
     std::atomic<bool> m_bRealTimeMode{true};
     QString m_sLocale;
     QTranslator m_Translator;
+    // Qt's own catalogue of the chosen language (file dialogs, standard buttons), from Qt's
+    // translations folder; empty where the system has none. main installs it beside m_Translator.
+    QTranslator m_QtTranslator;
 
 private:
     COptions() = default;

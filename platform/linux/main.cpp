@@ -388,6 +388,7 @@ int RunEditor(int argc, char** argv)
     OpenStartPage();
 
     COptions::getInstance()->init();
+    QCoreApplication::installTranslator(&COptions::getInstance()->m_QtTranslator);
     QCoreApplication::installTranslator(&COptions::getInstance()->m_Translator);
     PrintLine(QString());
 

@@ -250,7 +250,7 @@
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished">Zurücksetzen</translation>
+        <translation>Zurücksetzen</translation>
     </message>
     <message>
         <source>tooltip Crop Window Reset</source>
@@ -798,7 +798,7 @@
     </message>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished">Schließen</translation>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>tooltip Raw Adjust Window Schließen</source>
@@ -914,7 +914,7 @@
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished">Zoom</translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>-</source>
@@ -1507,7 +1507,7 @@
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished">Zoom</translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>kleiner</source>
@@ -1720,7 +1720,7 @@
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished">Zoom</translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>-</source>
@@ -2048,7 +2048,7 @@
     <name>CSePa_PageControls</name>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished">Schließen</translation>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>tooltip Selective Painter Window Close</source>
@@ -2209,7 +2209,7 @@
     </message>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished">Schließen</translation>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>tooltip Sequence Player Window Close</source>
@@ -2224,7 +2224,7 @@
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished">Zoom</translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>tooltip Stencil Window Zoom</source>
@@ -2808,6 +2808,10 @@
         <source>Speichere</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, %3 fehlgeschlagen</source>
+        <translation>Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, %3 fehlgeschlagen</translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>
@@ -2973,7 +2977,7 @@
     </message>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished">Schließen</translation>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>Fenster schließen</source>
@@ -3293,7 +3297,7 @@
     </message>
     <message>
         <source>Statistik</source>
-        <translation type="unfinished">Statistik</translation>
+        <translation>Statistik</translation>
     </message>
     <message>
         <source>Benchmark</source>
@@ -3835,6 +3839,10 @@
     <message>
         <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilddateien</source>
+        <translation>Bilddateien</translation>
     </message>
 </context>
 <context>
@@ -7477,7 +7485,7 @@
     </message>
     <message>
         <source>im Browser öffnen</source>
-        <translation type="unfinished">im Browser öffnen</translation>
+        <translation>im Browser öffnen</translation>
     </message>
     <message>
         <source>Tooltip Rawformat im Browser öffnen</source>
@@ -7485,7 +7493,7 @@
     </message>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished">Schließen</translation>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>Rawformat Window verlassen</source>
@@ -7864,7 +7872,7 @@
     </message>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished">Schließen</translation>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>Welcome verlassen</source>
@@ -11097,7 +11105,7 @@
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished">Zoom</translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>Zufall</source>

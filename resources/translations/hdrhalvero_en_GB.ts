@@ -2808,6 +2808,10 @@
         <source>Speichere</source>
         <translation>Saving</translation>
     </message>
+    <message>
+        <source>Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, %3 fehlgeschlagen</source>
+        <translation>Batch processing finished: %1 saved, %2 skipped, %3 failed</translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>
@@ -3835,6 +3839,10 @@
     <message>
         <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
         <translation>Selective painting paints masks over the post-processing result. Please post-process a picture first.</translation>
+    </message>
+    <message>
+        <source>Bilddateien</source>
+        <translation>Image files</translation>
     </message>
 </context>
 <context>

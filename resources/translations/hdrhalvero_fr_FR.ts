@@ -2808,6 +2808,10 @@
         <source>Speichere</source>
         <translation>Enregistrement de</translation>
     </message>
+    <message>
+        <source>Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, %3 fehlgeschlagen</source>
+        <translation>Traitement par lots terminé : %1 enregistré(s), %2 ignoré(s), %3 en échec</translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>
@@ -3835,6 +3839,10 @@
     <message>
         <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
         <translation>La peinture sélective peint des masques sur le résultat du post-traitement. Veuillez d&apos;abord post-traiter une image.</translation>
+    </message>
+    <message>
+        <source>Bilddateien</source>
+        <translation>Fichiers image</translation>
     </message>
 </context>
 <context>

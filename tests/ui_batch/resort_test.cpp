@@ -133,6 +133,9 @@ TEST_F(BatchResort, TheCopyRunNumbersRowsKeepsExistingFilesAndDeletesOnlyCopiedO
         EXPECT_TRUE(QFileInfo::exists(e.strFilePath)) << e.strFilePath.toStdString();
     EXPECT_EQ(Rows(), 0);
     EXPECT_FALSE(B()->m_pResortOnlyCheckBox->isChecked());
+    // The top row lost a copy, the middle one was unchecked.
+    EXPECT_EQ(B()->m_pStatusLabel->text(),
+              QStringLiteral("Stapelverarbeitung beendet: 1 gespeichert, 1 übersprungen, 1 fehlgeschlagen"));
 }
 // With a sub-folder per row, each row's copies land in a folder of its title; a row whose folder cannot
 // be made (a file of that name stands in the target) copies nothing, and its originals stay although

@@ -1,7 +1,8 @@
 // The unattended run: one press of "Starten" writes every checked row at full size under a free name,
-// the last row first, with progress per row and overall, and ends with the window at its defaults; a
-// cancel stops inside the row in hand and writes nothing for it; a row whose file went bad after the
-// scan is skipped with a warning; the run works from its own copies of the settings.
+// the last row first, with progress per row and overall, and ends with the window at its defaults (the
+// format kept) and a summary line; a cancel stops inside the row in hand and writes nothing for it; a
+// row whose file went bad after the scan is skipped with a warning; the run works from its own copies
+// of the settings.
 #include <QDirIterator>
 #include <QMutex>
 #include <QProcess>
@@ -180,9 +181,14 @@ TEST_F(BatchRunWindow, OneStartWritesEveryRowLastFirstUnderFreeNamesAndEndsAtThe
         EXPECT_EQ(FreeImage_GetHeight(image), 512u);
         FreeImage_Unload(image);
     }
-    // The window is back at its defaults; the engine's cancel request is clear.
+    // The window is back at its defaults but for the chosen format, and says what the run did; the
+    // engine's cancel request is clear.
     EXPECT_EQ(Rows(), 0);
     EXPECT_TRUE(B()->m_pSourceLineEdit->text().isEmpty());
+    EXPECT_EQ(B()->m_pFormatComboBox->currentData().toString(), QStringLiteral(".tiff"));
+    EXPECT_EQ(B()->m_pStatusLabel->text(),
+              QStringLiteral("Stapelverarbeitung beendet: 3 gespeichert, 0 übersprungen, 0 fehlgeschlagen"));
+    Grab(B(), QStringLiteral("run-summary"));
     EXPECT_EQ(B()->m_pStartButton->text(), QStringLiteral("Starten"));
     EXPECT_TRUE(B()->m_pStartButton->isEnabled());
     EXPECT_FALSE(B()->m_bStartRequested);
@@ -460,6 +466,11 @@ TEST_F(BatchRunWindow, ACancelInsideARowWritesNothingForItAndTheNextRunIsComplet
             QTest::qWait(10);
         ASSERT_EQ(B()->m_pProcessThread, nullptr);
         EXPECT_EQ(FilesIn(target).size(), c.filesBefore) << FilesIn(target).join(QLatin1Char(' ')).toStdString();
+        // The row in hand and the rows after it count as skipped.
+        EXPECT_EQ(B()->m_pStatusLabel->text(),
+                  QStringLiteral("Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, 0 fehlgeschlagen")
+                      .arg(c.filesBefore)
+                      .arg(2 - c.filesBefore));
         EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 0);
         EXPECT_EQ(Rows(), 0);
         B()->m_fnRunStageForTesting = nullptr;
@@ -499,6 +510,8 @@ TEST_F(BatchRunWindow, ARowWhoseFileWentBadAfterTheScanIsSkippedWithAWarningAndT
     for (const QString& t : record.texts)
         named = named || (t.contains(CExposure::ExtractFileName(cut)) && t.contains(QStringLiteral("nicht geladen")));
     EXPECT_TRUE(named) << record.texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(B()->m_pStatusLabel->text(),
+              QStringLiteral("Stapelverarbeitung beendet: 2 gespeichert, 0 übersprungen, 1 fehlgeschlagen"));
 }
 
 TEST_F(BatchRunWindow, TheRunReadsItsOwnCopiesWhateverIsEditedMeanwhile)

@@ -269,11 +269,20 @@ TEST_F(MainWindowConstruction, FileFiltersAreTheExactStrings)
     EXPECT_EQ(w->m_s32BitFileFilter,
               QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 "
                              "*.tif);;Portable Floatmap 32-Bit (*.pfm)"));
+    // The images of every kind first (each pattern once, in the kinds' order), then every file, then
+    // each kind.
     const QStringList open = w->m_sOpenFileFilter.split(QStringLiteral(";;"));
-    ASSERT_EQ(open.size(), 30);
-    EXPECT_EQ(open.first(), QStringLiteral("Alle Dateien (*.*)"));
-    EXPECT_EQ(open.at(1), QStringLiteral("JPEG (*.jpeg *.jpg *.jp2 *.jif)"));
-    EXPECT_EQ(open.at(22), QStringLiteral("Panasonic RAW (*.rw2 *.raw *.rwl)"));
+    ASSERT_EQ(open.size(), 31);
+    EXPECT_TRUE(open.first().startsWith(QStringLiteral("Bilddateien (*.jpeg *.jpg *.jp2 *.jif *.tif *.tiff *.tif32 ")))
+        << open.first().toStdString();
+    EXPECT_TRUE(open.first().endsWith(QStringLiteral(" *.raf *.fff *.3fr *.rwl *.kdc *.dcr *.iiq *.mrw *.nef *.nrw *.nrf "
+                                                     "*.orf *.rw2 *.raw *.pef *.x3f *.srw *.sr2 *.srf *.arw *.pcd *.ppm "
+                                                     "*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)")))
+        << open.first().toStdString();
+    EXPECT_EQ(open.first().count(QStringLiteral("*.rwl")), 1);
+    EXPECT_EQ(open.at(1), QStringLiteral("Alle Dateien (*.*)"));
+    EXPECT_EQ(open.at(2), QStringLiteral("JPEG (*.jpeg *.jpg *.jp2 *.jif)"));
+    EXPECT_EQ(open.at(23), QStringLiteral("Panasonic RAW (*.rw2 *.raw *.rwl)"));
     EXPECT_EQ(open.last(), QStringLiteral("others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)"));
 }
 

@@ -350,9 +350,9 @@ TEST_F(BracketOpeners, BracketBrowserOpensPreparedExposuresFilesOrAnEmptyDocumen
                       c.prepared.isEmpty() ? c.files.first() : c.prepared.first().strFilePath);
             const int inSeries = w->m_pExposureSeries->m_vecExposures.size();
             EXPECT_TRUE(w->IsHDRStage());
-            // An open document: the next browse starts a new project first, and while that is not
-            // done (the user cancels the question whether to save it) the browsed bracket never mixes
-            // into the open one.
+            // An open document stays open beside the browser: a chosen bracket starts a new project
+            // first, and while that is not done (the user cancels the question whether to save it)
+            // the chosen bracket never mixes into the open one.
             m_opened.clear();
             w->m_listHookCalls.clear();
             int asked = 0;
@@ -370,7 +370,7 @@ TEST_F(BracketOpeners, BracketBrowserOpensPreparedExposuresFilesOrAnEmptyDocumen
             CDialogAnswerer::SetBoxAnswerer(nullptr);
             EXPECT_EQ(asked, 1);
             EXPECT_EQ(w->m_listHookCalls.count(QStringLiteral("newProject")), 1);
-            EXPECT_TRUE(m_opened.isEmpty());
+            EXPECT_EQ(m_opened, QList<QDialog*>{browser});
             EXPECT_EQ(w->m_pExposureSeries->m_vecExposures.size(), inSeries);
             delete w->m_pExposureSeries;
             w->m_pExposureSeries = nullptr;

@@ -7,6 +7,15 @@
 
 #include "exposure_dock_support.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <cmath>
+
+#include "lib/sample_writer.h"
+
 namespace
 {
 using Call = RecordingHost::SCall;
@@ -302,9 +311,10 @@ TEST(ExposureRowTitle, NamesTheImageAndItsExposureValueAgainstTheMaster)
     } cases[] = {
         {1.0f / 25.0f, 0.9f, "o.jpg  (+2.0 EV)"}, // exposure times win over brightness
         {1.0f / 400.0f, 0.9f, "o.jpg  (-2.0 EV)"},
-        {0.0f, 0.8f, "o.jpg  (+1.0 EV)"}, // no time: the brightness
         {1.0f / 101.0f, 0.0f, "o.jpg  (0 EV)"}, // rounds to nothing
-        {0.0f, 0.0f, "o.jpg"},                  // nothing to measure
+        // No time and no pixels: an average brightness alone tells no exposure value.
+        {0.0f, 0.8f, "o.jpg"},
+        {0.0f, 0.0f, "o.jpg"},
     };
     for (const auto& c : cases)
     {
@@ -313,7 +323,7 @@ TEST(ExposureRowTitle, NamesTheImageAndItsExposureValueAgainstTheMaster)
         EXPECT_EQ(HDRExposureGroupBox::Title(&other, &master), QString::fromUtf8(c.title)) << c.title;
     }
     EXPECT_EQ(HDRExposureGroupBox::Title(&master, &master), QStringLiteral("* m.jpg  (0 EV)"));
-    EXPECT_EQ(HDRExposureGroupBox::Title(&synthetic, &master), QStringLiteral("Synthetisch  (-1.0 EV)"));
+    EXPECT_EQ(HDRExposureGroupBox::Title(&synthetic, &master), QStringLiteral("Synthetisch"));
     EXPECT_EQ(HDRExposureGroupBox::Title(&bare, nullptr), QStringLiteral("b.jpg"));
 }
 
@@ -349,3 +359,77 @@ TEST_F(ExposureDockRows, EmptyingARowClearsItButARefreshWithoutExposureDoesNothi
     EXPECT_TRUE(m_host->Take().isEmpty());
 }
 } // namespace
+
+namespace
+{
+// The exposure value a row's title shows, NaN when it shows none.
+double TitleEv(const QString& title)
+{
+    static const QRegularExpression ev(QStringLiteral("\\(([-+]?[0-9]+(?:[.,][0-9])?) EV\\)$"));
+    const QRegularExpressionMatch m = ev.match(title);
+    if (!m.hasMatch())
+        return std::nan("");
+    return m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+} // namespace
+
+// PNG brackets of known spacing, without exposure times: every row shows its frame's exposure against
+// the master within 0.3 EV, however much of the bright frames is clipped.
+TEST_F(ExposureDockRows, BracketsWithoutExposureTimesShowTheirSpacing)
+{
+    struct SCase
+    {
+        const char* pName;
+        bool bSeven;
+    };
+    const SCase cases[] = {{"three frames two stops apart", false}, {"seven frames one stop apart", true}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        SampleWriter::SSettings s;
+        s.iWidth = 480;
+        s.iHeight = 320;
+        s.bPng = true;
+        s.bSeven = c.bSeven;
+        s.strFolder = m_dir.filePath(QString::fromLatin1(c.bSeven ? "seven" : "three"));
+        QVector<SampleWriter::SWritten> written;
+        QString error;
+        ASSERT_TRUE(SampleWriter::Write(s, &written, &error)) << error.toStdString();
+        QVector<SExposure> entries;
+        QMap<QString, int> evs;
+        for (const SampleWriter::SWritten& w : written)
+        {
+            SExposure e;
+            e.strFilePath = w.strPath;
+            entries << e;
+            evs[QFileInfo(w.strPath).fileName()] = w.iEv;
+        }
+        m_series = std::make_unique<CExposureSeries>();
+        m_series->m_strKernelName = QStringLiteral("MP_calcPixelFastHDRentropy");
+        ::testing::internal::CaptureStdout();
+        m_series->AddSeries(entries);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(m_series->m_vecExposures.size(), entries.size());
+        m_host->m_pSeries = m_series.get();
+        dock->UpdateDisplay(m_series.get(), false);
+        QCoreApplication::processEvents();
+        const CExposure* master = m_series->m_pMaster;
+        ASSERT_NE(master, nullptr);
+        EXPECT_EQ(master->m_fExposureTime, 0.0f);
+        QStringList shown;
+        for (int i = 0; i < entries.size(); ++i)
+        {
+            const CExposure* e = Exposure(i);
+            const double expected = evs.value(e->m_strFileName) - evs.value(master->m_strFileName);
+            const double ev = TitleEv(Row(i)->title());
+            shown << Row(i)->title();
+            EXPECT_NEAR(ev, expected, 0.3) << Row(i)->title().toStdString();
+        }
+        QWidget* grabbed = dock->widget() ? dock->widget() : dock;
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_mergedock-grabs");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(grabbed->grab().save(folder + QStringLiteral("/exposure-values-") +
+                                         QLatin1String(c.bSeven ? "seven" : "three") + QStringLiteral(".png")))
+            << shown.join(QLatin1Char('\n')).toStdString();
+    }
+}

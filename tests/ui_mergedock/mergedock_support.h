@@ -3,6 +3,8 @@
 // slider moves by real mouse clicks on the groove.
 #pragma once
 
+#include <cstdlib>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
@@ -75,20 +77,37 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Clicks the groove of a shown slider where the release sets it to `value`.
+    // Clicks the groove of a shown slider where the release sets it to `value`; where the groove is
+    // narrower than the range and no pixel gives that value, at the pixel that gives the nearest one.
     static void ClickTo(HDRSlider* slider, int value)
     {
         QSlider* bar = slider->Bar();
         const QRect handle = HandleRect(bar);
         const int span = bar->maximum() - bar->minimum() + 2;
+        int nearest = -1, distance = 0;
         for (int x = 0; x < bar->width(); ++x)
         {
             const float v = static_cast<float>(bar->minimum() - 1) + static_cast<float>(span) *
                                                                          static_cast<float>(x) /
                                                                          static_cast<float>(bar->width());
-            if (static_cast<int>(v) != value || handle.contains(x, bar->height() / 2))
+            if (handle.contains(x, bar->height() / 2))
+                continue;
+            const int off = std::abs(static_cast<int>(v) - value);
+            if (nearest < 0 || off < distance)
+            {
+                nearest = x;
+                distance = off;
+            }
+            if (off != 0)
                 continue;
             const QPoint at(x, bar->height() / 2);
+            Press(bar, at);
+            Release(bar, at);
+            return;
+        }
+        if (nearest >= 0 && distance * bar->width() <= span)
+        {
+            const QPoint at(nearest, bar->height() / 2);
             Press(bar, at);
             Release(bar, at);
             return;

@@ -310,6 +310,8 @@ public:
                       int n) const override
     {
         const QString text = m_catalogue.translate(context, sourceText, disambiguation, n);
+        if (!text.isEmpty())
+            m_given.insert(text);
         if (text.isEmpty() && context && sourceText && *sourceText)
         {
             // Style values of the operator descriptions ("stop:0 #..."), numbers and blanks pass
@@ -324,6 +326,23 @@ public:
         return text;
     }
     bool isEmpty() const override { return m_catalogue.isEmpty(); }
+    // A shown text that ends in dots where a text the catalogue gave is longer: cut short to fit.
+    bool IsElided(const QString& shown) const
+    {
+        QString stem = shown;
+        if (stem.endsWith(QChar(0x2026)))
+            stem.chop(1);
+        else if (stem.endsWith(QStringLiteral("...")))
+            stem.chop(3);
+        else
+            return false;
+        if (stem.trimmed().isEmpty() || m_given.contains(shown))
+            return false;
+        for (const QString& given : m_given)
+            if (given.size() > stem.size() && given.startsWith(stem) && given != shown)
+                return true;
+        return false;
+    }
     QStringList Missing() const
     {
         QStringList list(m_missing.begin(), m_missing.end());
@@ -334,6 +353,7 @@ public:
 private:
     QTranslator m_catalogue;
     mutable QSet<QString> m_missing;
+    mutable QSet<QString> m_given;
 };
 // A bracket of three 160 x 106 exposures from the sample writer, made once per program, in the order
 // -2, 0, +2 EV. The windows' texts don't depend on the picture, and a small bracket loads and merges

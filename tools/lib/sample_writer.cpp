@@ -224,13 +224,16 @@ bool Write(const SSettings& s, QVector<SWritten>* written, QString* error)
         const QByteArray dateTime = QByteArray("2026:06:21 12:00:0") + QByteArray::number(second++);
         const QString path =
             QDir(s.strFolder).filePath(QStringLiteral("%1_%2.%3").arg(s.strName, QLatin1String(f.suffix),
-                                                                          s.bTiff ? QStringLiteral("tif")
-                                                                                  : QStringLiteral("jpg")));
+                                                                          s.bTiff  ? QStringLiteral("tif")
+                                                                          : s.bPng ? QStringLiteral("png")
+                                                                                   : QStringLiteral("jpg")));
         const QByteArray name = QFile::encodeName(path);
         bool ok = false;
         if (s.bTiff)
             ok = FreeImage_Save(FIF_TIFF, bm, name.constData(), TIFF_DEFAULT) != 0 &&
                  TagTiff(path, f.timeDenominator, dateTime);
+        else if (s.bPng)
+            ok = FreeImage_Save(FIF_PNG, bm, name.constData(), PNG_DEFAULT) != 0;
         else
             ok = AttachExif(bm, ExifBlock(f.timeDenominator, dateTime)) &&
                  FreeImage_Save(FIF_JPEG, bm, name.constData(), JPEG_QUALITYSUPERB) != 0;

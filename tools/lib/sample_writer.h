@@ -1,7 +1,7 @@
 // The sample writer's bracket: a synthetic street scene rendered at -2, 0 and +2 EV (or -3 .. +3 EV)
-// and written as JPEG or 16-bit TIFF files with their EXIF exposure times. halvero-sample reads its
-// command line into the settings and calls Write; the tests that need many brackets call it in
-// process, which spares them a program start each.
+// and written as JPEG or 16-bit TIFF files with their EXIF exposure times, or as PNG files without
+// any. halvero-sample reads its command line into the settings and calls Write; the tests that need
+// many brackets call it in process, which spares them a program start each.
 #pragma once
 
 #include <QString>
@@ -14,6 +14,9 @@ struct SSettings
     int iWidth = 1024;
     int iHeight = 680;
     bool bTiff = false;
+    // 8-bit PNG files without any metadata (no exposure times): the bracket of a program that saved
+    // its frames without EXIF. Ignored with bTiff.
+    bool bPng = false;
     bool bSeven = false;
     float fShiftX = 0.0f, fShiftY = 0.0f, fTurn = 0.0f, fZoom = 0.0f;
     QString strFolder;

@@ -544,7 +544,19 @@ void HDRMainWindow::createFileFilters()
         "Portable Pixmap (*.ppm)",
         "others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)",
     };
-    m_sOpenFileFilter = tr("Alle Dateien") + QStringLiteral(" (*.*)");
+    // The images of every listed kind come first and are preselected, so that the dialog shows the
+    // pictures; every file, and each kind on its own, follow.
+    QStringList patterns;
+    for (const char* entry : kOpenEntries)
+    {
+        const QString text = QLatin1String(entry);
+        const int open = text.lastIndexOf(QLatin1Char('(')), close = text.lastIndexOf(QLatin1Char(')'));
+        for (const QString& pattern : text.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!patterns.contains(pattern))
+                patterns << pattern;
+    }
+    m_sOpenFileFilter = tr("Bilddateien") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                        QStringLiteral(");;") + tr("Alle Dateien") + QStringLiteral(" (*.*)");
     for (const char* entry : kOpenEntries)
         m_sOpenFileFilter += QStringLiteral(";;") + QLatin1String(entry);
     m_s32BitFileFilter = QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 "

@@ -42,6 +42,7 @@
 #include "windows/options/HDROptionsWindow.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
+#include "postprocessing/CPostProcessing.h"
 #include "services/HDRStatistic.h"
 #include "docks/HDRTimelineDockWidget.h"
 #include "windows/info/HDRWelcomeWindow.h"
@@ -1001,13 +1002,8 @@ void HDRMainWindow::batchProcessingHDR32()
 
 void HDRMainWindow::RunBatchWindow(int windowMode, int hdrMode, const char* usageKey, bool rawDevelopmentFirst)
 {
-    if (m_pExposureSeries)
-    {
-        newProject();
-        // The document stayed (the user kept it): a browsed bracket must not mix into it.
-        if (m_pExposureSeries)
-            return;
-    }
+    // The open document stays open beside the batch window: it goes only when the user opens another
+    // bracket from there, and is asked then whether to save it.
     CountUsage(usageKey);
     if (!m_pBatchWindow)
         return;
@@ -1032,11 +1028,38 @@ void HDRMainWindow::RunBatchWindow(int windowMode, int hdrMode, const char* usag
             bracket << entry;
         }
     }
+    // The batch's previews and results were rendered through the result buffer the document's picture
+    // shares: the kept document's result is rendered into it again, so that what is shown and saved
+    // is the document's own.
+    const auto keepDocument = [this]
+    {
+        if (IsHDRStage() || !m_pCurrentPostProcessing)
+            return;
+        m_pCurrentPostProcessing->m_bFullRunPending = true;
+        updatePostProcessing(m_pCurrentPostProcessing,
+                             m_pPresetsDockWidget ? m_pPresetsDockWidget->GetSelectedPresetGroupBox() : nullptr, false);
+    };
     if (bracket.isEmpty())
     {
+        if (m_pExposureSeries)
+        {
+            keepDocument();
+            return;
+        }
         saveProjectAct->setEnabled(false);
         newProject();
         return;
+    }
+    if (m_pExposureSeries)
+    {
+        newProject();
+        // The user kept the document (cancelled the question whether to save it): the chosen bracket
+        // does not mix into it.
+        if (m_pExposureSeries)
+        {
+            keepDocument();
+            return;
+        }
     }
     // The series takes at most its 33 exposures.
     if (!prepareExposureSeries())

@@ -1,6 +1,8 @@
 #include "services/CDialogAnswerer.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace
@@ -16,6 +18,23 @@ int CDialogAnswerer::ExecMessageBox(QMessageBox* box)
     return box->exec();
 }
 
+QString CDialogAnswerer::OpenDialogStart(const QString& folder)
+{
+    // The dialog takes the last part of a path that is no folder as the file name to open: the start is
+    // the nearest folder that exists, so that no name stands in the field.
+    if (folder.isEmpty())
+        return folder;
+    QFileInfo info(folder);
+    while (!info.isDir())
+    {
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath())
+            return QDir::homePath();
+        info = QFileInfo(parent);
+    }
+    return info.absoluteFilePath();
+}
+
 QStringList CDialogAnswerer::RunFileDialog(QWidget* parent, const SFileDialogRequest& request)
 {
     if (g_fileAnswerer)
@@ -24,12 +43,13 @@ QStringList CDialogAnswerer::RunFileDialog(QWidget* parent, const SFileDialogReq
     {
     case eOpenFile:
     {
-        const QString path =
-            QFileDialog::getOpenFileName(parent, request.sCaption, request.sFolder, request.sFilter);
+        const QString path = QFileDialog::getOpenFileName(parent, request.sCaption, OpenDialogStart(request.sFolder),
+                                                          request.sFilter);
         return path.isEmpty() ? QStringList() : QStringList(path);
     }
     case eOpenFiles:
-        return QFileDialog::getOpenFileNames(parent, request.sCaption, request.sFolder, request.sFilter);
+        return QFileDialog::getOpenFileNames(parent, request.sCaption, OpenDialogStart(request.sFolder),
+                                             request.sFilter);
     case eSaveFile:
     {
         QString selected = request.sSelectedFilter;
@@ -41,7 +61,8 @@ QStringList CDialogAnswerer::RunFileDialog(QWidget* parent, const SFileDialogReq
     }
     case eFolder:
     {
-        const QString path = QFileDialog::getExistingDirectory(parent, request.sCaption, request.sFolder);
+        const QString path =
+            QFileDialog::getExistingDirectory(parent, request.sCaption, OpenDialogStart(request.sFolder));
         return path.isEmpty() ? QStringList() : QStringList(path);
     }
     }

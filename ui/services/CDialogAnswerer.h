@@ -35,8 +35,10 @@ public:
 
     // Runs the box modally (or asks the answerer); the box's result.
     static int ExecMessageBox(QMessageBox* box);
-    // The chosen paths; empty when cancelled.
+    // The chosen paths; empty when cancelled. Open and folder dialogs start in the nearest existing
+    // folder of the request's (OpenDialogStart), with no file name filled in.
     static QStringList RunFileDialog(QWidget* parent, const SFileDialogRequest& request);
+    static QString OpenDialogStart(const QString& folder);
 
     // Null restores the real boxes and dialogs.
     static void SetBoxAnswerer(BoxAnswerer answerer);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "exposure/CExposure.h"
+#include "exposure/ExposureStops.h"
 #include "series/CExposureSeries.h"
 #include "docks/exposure/HDRExposureLabel.h"
 #include "kit/HDRSlider.h"
@@ -141,10 +142,11 @@ QString HDRExposureGroupBox::Title(const CExposure* exposure, const CExposure* r
     double ev = std::nan("");
     if (reference && !exposure->m_bSynthetic && exposure->m_fExposureTime > 0.0f && reference->m_fExposureTime > 0.0f)
         ev = std::log2(static_cast<double>(exposure->m_fExposureTime) / reference->m_fExposureTime);
-    else if (reference && exposure->m_fAvgLuminance > 0.0f && reference->m_fAvgLuminance > 0.0f)
-        ev = std::log2(static_cast<double>(exposure->m_fAvgLuminance) / reference->m_fAvgLuminance);
     else if (exposure == reference)
         ev = 0.0;
+    else if (reference)
+        // No exposure times: the pixels both images show well exposed tell the difference.
+        ev = ExposureStops::Between(*exposure, *reference);
     if (std::isfinite(ev))
     {
         // One decimal; a value that rounds to nothing shows without a sign.

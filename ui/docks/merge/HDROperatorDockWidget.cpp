@@ -434,6 +434,41 @@ void HDROperatorDockWidget::PublishMergeSettings()
     DocumentSettings()->SetMerge(ReadMergeSettings());
 }
 
+HDROperatorDockWidget::SPresetChoice HDROperatorDockWidget::RememberPresetChoice() const
+{
+    SPresetChoice choice;
+    choice.iPreset = m_pPresetsComboBox ? m_pPresetsComboBox->currentIndex() : -1;
+    choice.iMethodRow = CurrentMethodRow();
+    for (unsigned int m = 0; m < m_uiOperatorAmount; ++m)
+        for (int i = 0; i < 5; ++i)
+        {
+            const HDRSlider* slider = Slider(static_cast<int>(m), i);
+            choice.afSliders.append(slider ? slider->GetValueF() : 0.0f);
+        }
+    return choice;
+}
+
+void HDROperatorDockWidget::RestorePresetChoice(const SPresetChoice& choice)
+{
+    if (!m_pPresetsComboBox || !m_pOperatorListWidget ||
+        choice.afSliders.size() != static_cast<int>(m_uiOperatorAmount) * 5)
+        return;
+    // No merge is asked for: the document's result was made with these values.
+    const QSignalBlocker blockSelf(this);
+    for (unsigned int m = 0; m < m_uiOperatorAmount; ++m)
+        for (int i = 0; i < 5; ++i)
+            if (HDRSlider* slider = Slider(static_cast<int>(m), i))
+                slider->SetValueF(choice.afSliders[static_cast<int>(m) * 5 + i]);
+    if (choice.iMethodRow >= 0 && choice.iMethodRow < m_pOperatorListWidget->count())
+        m_pOperatorListWidget->setCurrentRow(choice.iMethodRow);
+    {
+        const QSignalBlocker blockList(m_pPresetsComboBox);
+        m_pPresetsComboBox->setCurrentIndex(choice.iPreset < m_pPresetsComboBox->count() ? choice.iPreset : -1);
+    }
+    updateSmoothingComboBox();
+    PublishMergeSettings();
+}
+
 HDROperatorDockWidget::SMergeSettings HDROperatorDockWidget::TakeMergeSettings()
 {
     // On the GUI thread the widgets are the truth, also where they were set silently.

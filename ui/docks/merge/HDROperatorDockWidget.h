@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QPair>
 #include <QString>
+#include <QVector>
 #include <QStringList>
 #include <QVariant>
 
@@ -96,6 +97,18 @@ public:
     // Writes the widgets' state into the document settings (GUI thread); called after every change of a
     // merge setting.
     void PublishMergeSettings();
+
+    // The preset choice as the batch window may change it (preset entry, method and the preset-driven
+    // sliders of every method), taken before and put back silently afterwards: the open document's
+    // merge keeps the settings it was made with.
+    struct SPresetChoice
+    {
+        int iPreset = -1;
+        int iMethodRow = -1;
+        QVector<float> afSliders; // 5 per method, in method order
+    };
+    SPresetChoice RememberPresetChoice() const;
+    void RestorePresetChoice(const SPresetChoice& choice);
 
     GUI::CComboBox* GetFusionComboBox() const { return m_pFusionComboBox; }
     GUI::CComboBox* GetFusionMetricComboBox() const { return m_pFusionMetricComboBox; }

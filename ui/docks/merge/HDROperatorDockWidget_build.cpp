@@ -72,10 +72,12 @@ void HDROperatorDockWidget::BuildFusionGroup()
     modeRow->addWidget(m_pHDRMode2Button);
     layout->addLayout(modeRow);
 
-    auto* metricRow = new QHBoxLayout();
+    // The caption above its list: the scenarios take the row's whole width in every language.
+    auto* metricRow = new QVBoxLayout();
+    metricRow->setSpacing(2);
     m_pFusionMetricLabel = new _QLabel(Tr("Szenario"), m_pFusionGroupBox);
-    m_pFusionMetricLabel->setFixedWidth(80);
     m_pFusionMetricComboBox = new GUI::CComboBox(m_pFusionGroupBox);
+    m_pFusionMetricComboBox->setFixedWidth(262);
     for (const char* text : {QT_TR_NOOP("Metrik: Tageslicht"), QT_TR_NOOP("Metrik: Landschaft"),
                              QT_TR_NOOP("Metrik: blaue Stunde"), QT_TR_NOOP("Metrik: Architektur"),
                              QT_TR_NOOP("Metrik: Innenraum"), QT_TR_NOOP("Metrik: Nachtaufnahme"),
@@ -170,7 +172,8 @@ void HDROperatorDockWidget::BuildDeGhostGroup()
     connect(m_pDeGhostLocalCheckBox, &QCheckBox::clicked, this,
             &HDROperatorDockWidget::deGhostLocalCheckBoxClicked);
     m_pDeGhostLocalComboBox = new GUI::CComboBox(m_pDeGhostGroupBox);
-    m_pDeGhostLocalComboBox->setFixedSize(130, 24);
+    // Below its check box, as wide as the optimise button: the box's text and the scenes both fit.
+    m_pDeGhostLocalComboBox->setFixedSize(256, 24);
     m_pDeGhostLocalComboBox->setToolTip(ToolTip(tr("LocalMTB Method")));
     for (const char* text : {QT_TR_NOOP("Landschaft/Himmel"), QT_TR_NOOP("Straßen/Gebäude"),
                              QT_TR_NOOP("Menschen/Tiere"), QT_TR_NOOP("Sportwagen/Feuer")})
@@ -181,8 +184,8 @@ void HDROperatorDockWidget::BuildDeGhostGroup()
     connect(m_pDeGhostLocalComboBox, &QComboBox::currentIndexChanged, this,
             &HDROperatorDockWidget::deGhostLocalComboBoxIndexChanged);
     localRow->addWidget(m_pDeGhostLocalCheckBox);
-    localRow->addWidget(m_pDeGhostLocalComboBox, 0, Qt::AlignRight);
     layout->addLayout(localRow);
+    layout->addWidget(m_pDeGhostLocalComboBox, 0, Qt::AlignLeft);
 
     m_pDeGhostBlendSlider =
         new HDRSlider(m_pDeGhostGroupBox, Tr("Intensität"), Tr("schwach"), Tr("stark"), QStringLiteral("%"),

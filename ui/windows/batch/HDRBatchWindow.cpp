@@ -154,7 +154,8 @@ HDRBatchWindow::HDRBatchWindow(QWidget* parent, HDROperatorDockWidget* operatorD
     row = Row(output, this, tr("Zielformat:"), &m_pFormatLabel);
     m_pFormatComboBox = new GUI::CComboBox(this);
     m_pFormatComboBox->setObjectName(QStringLiteral("m_pFormatComboBox"));
-    m_pFormatComboBox->setFixedWidth(200);
+    // Up to the end of the "..." buttons above: the longest format name fits in every language.
+    m_pFormatComboBox->setFixedWidth(200 + 8 + 64);
     m_pFormatComboBox->setToolTip(ToolTip(tr("Speicherformat wählen")));
     row->addWidget(m_pFormatComboBox);
     FillFormatComboBox();
@@ -219,7 +220,8 @@ HDRBatchWindow::HDRBatchWindow(QWidget* parent, HDROperatorDockWidget* operatorD
     row->addWidget(hdrLabel);
     m_pHDRPresetComboBox = new GUI::CComboBox(this);
     m_pHDRPresetComboBox->setObjectName(QStringLiteral("m_pHDRPresetComboBox"));
-    m_pHDRPresetComboBox->setFixedWidth(200);
+    // As wide as the format list: the merge presets' names run long in French.
+    m_pHDRPresetComboBox->setFixedWidth(200 + 8 + 64);
     m_pHDRPresetComboBox->setMaxVisibleItems(15);
     m_pHDRPresetComboBox->setToolTip(ToolTip(tr("Batch HDR Preset")));
     if (m_pOperatorDock && m_pOperatorDock->m_pPresetsComboBox)
@@ -461,6 +463,8 @@ void HDRBatchWindow::showEvent(QShowEvent* event)
                 g_pHDRPostProcessingDockWidget->SetAllOptimizerButtonsInActive();
         }
         m_iSavedPanoramaMode = MP_UI_GetPanoramaMode();
+        if (m_pOperatorDock)
+            m_SavedPresetChoice = m_pOperatorDock->RememberPresetChoice();
     }
     setStyleSheet(Theme::ResolveCurrent(QStringLiteral(".QScrollArea { background-color: #STYLE_BACKGROUND; }")));
     s_pPreviewLabel->setStyleSheet(Theme::ResolveCurrent(
@@ -513,6 +517,9 @@ void HDRBatchWindow::RestoreShowState()
         g_pHDRPostProcessingDockWidget->RecoverOptimizerForBatchProcessing();
     }
     MP_UI_SetTonemappingMultipleMode(m_iSavedTonemappingMultipleMode);
+    // The batch's merge preset was the batch's: the merge dock goes back to the open document's.
+    if (m_pOperatorDock)
+        m_pOperatorDock->RestorePresetChoice(m_SavedPresetChoice);
     MP_UI_SetIsBatchMode(0);
 }
 

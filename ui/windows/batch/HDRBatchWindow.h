@@ -20,7 +20,9 @@
 #include <FreeImage.h>
 
 #include "batch/CBatchCalculation.h"
+#include "batch/CBatchRun.h"
 #include "series/CExposureSeries.h"
+#include "docks/merge/HDROperatorDockWidget.h"
 #include "kit/HDRInfoDialog.h"
 #include "settings/SMergeSettings.h"
 
@@ -29,14 +31,9 @@ class CPostProcessing;
 struct SBatchPixels;
 class HDRBatchExposureWidget;
 class HDRExposureLabel;
-class HDROperatorDockWidget;
 class HDRPresetTimerStopHelper;
 class HDRProgressThread;
 class HDRBatchWindow;
-namespace BatchRun
-{
-struct SJob;
-}
 class HDRPresetsDockWidget;
 class QCheckBox;
 class QGroupBox;
@@ -170,6 +167,8 @@ public:
     // The run's job from the window as it stands (rows' remembered files, titles, checks).
     std::unique_ptr<BatchRun::SJob> MakeRunJob();
     std::unique_ptr<BatchRun::SJob> m_pRunJob;
+    // What the last run did with its rows (written by the worker, read when it has finished).
+    BatchRun::SSummary m_RunSummary;
     HDRBatchProcessThread* m_pProcessThread = nullptr;
     HDRProgressThread* m_pProgressThread = nullptr;
     std::unique_ptr<HDRPresetTimerStopHelper> m_pRunTimerStop;
@@ -225,6 +224,8 @@ public:
     int m_iSavedKernelOutput = 0;
     int m_iSavedStructureType = 0;
     int m_iSavedTonemappingMultipleMode = 0;
+    // The merge dock's preset choice when the window showed, put back when it closes.
+    HDROperatorDockWidget::SPresetChoice m_SavedPresetChoice;
     QString m_strSeriesTitle;
     QPushButton* m_pAllActiveButton = nullptr;
     QPushButton* m_pAllInactiveButton = nullptr;

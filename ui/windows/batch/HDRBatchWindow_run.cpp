@@ -56,7 +56,7 @@ void HDRBatchProcessThread::run()
     hooks.rowDone = [this](int i) { emit removeBatchExposure(static_cast<quint32>(i)); };
     if (window->m_fnRunStageForTesting)
         hooks.stage = window->m_fnRunStageForTesting;
-    BatchRun::Run(*job, hooks);
+    BatchRun::Run(*job, hooks, &window->m_RunSummary);
 }
 
 void HDRBatchWindow::startClicked()
@@ -140,6 +140,7 @@ void HDRBatchWindow::startBatchProcess()
     HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Stapelverarbeitung"));
     // The rows hand over their files and drop their preview-size series.
     m_pRunJob = MakeRunJob();
+    m_RunSummary = BatchRun::SSummary();
     for (HDRBatchExposureWidget* row : m_BatchExposures)
         if (row)
             row->DeleteExposureSeries();
@@ -186,7 +187,12 @@ void HDRBatchWindow::batchProcessFinished()
     m_pRunJob.reset();
     m_pRunTimerStop.reset();
     m_bCancelRequested = false;
+    // The window starts afresh for the next folder, but the format the user chose stays, and the
+    // status line tells what the run did.
+    const int format = m_pFormatComboBox->currentIndex();
     defaultClicked();
+    m_pFormatComboBox->setCurrentIndex(format);
+    SetStatus(BatchRun::SummaryText(m_RunSummary));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -261,8 +267,11 @@ void HDRBatchWindow::ResortFiles()
     for (int i = n - 1; i >= 0; --i)
     {
         const BatchRun::SRow& row = job.rows[i];
+        if (!row.bChecked)
+            ++m_RunSummary.iSkipped;
         if (row.bChecked)
         {
+            bool complete = true;
             const int series = n - i;
             QString folder = job.strTarget + QLatin1Char('/');
             if (subfolders)
@@ -278,11 +287,15 @@ void HDRBatchWindow::ResortFiles()
                 // QFile::copy never replaces a file and writes the copy under a temporary name first:
                 // a source is deleted only once its copy stands complete.
                 if (QFileInfo::exists(target) || !QFile::copy(source, target))
+                {
+                    complete = false;
                     continue;
+                }
                 if (deleteOriginals && QFileInfo(target).canonicalFilePath() != QFileInfo(source).canonicalFilePath() &&
                     QFileInfo(target).size() == QFileInfo(source).size())
                     QFile::remove(source);
             }
+            ++(complete ? m_RunSummary.iWritten : m_RunSummary.iFailed);
         }
         removeBatchExposure(static_cast<quint32>(i));
         HDRProgressThread::AddMessage(BatchCalc::kRunCategory, 1.0f - static_cast<float>(i) / static_cast<float>(n));

@@ -52,6 +52,9 @@ CRawModuleProfileControls::CRawModuleProfileControls(QWidget* parent) : GUI::CSe
     outer->addLayout(m_pBoxRow);
     row->addStretch();
     m_pCountLabel = new QLabel(tr("Profile (%1):").arg(0), this);
+    // Never narrower than its text: the row gives way (compact layout), not the label.
+    m_pCountLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_pCountLabel->setMinimumWidth(m_pCountLabel->sizeHint().width());
     row->addWidget(m_pCountLabel);
     row->addSpacing(GUI::AdjustWidth(13));
     m_pResetButton = MakeButton(this, "Reset", tr("tooltip Raw Adjust Window Reset To Profile"));
@@ -143,6 +146,7 @@ void CRawModuleProfileControls::Init()
         m_vProfiles.append(p);
     }
     m_pCountLabel->setText(tr("Profile (%1):").arg(m_vProfiles.size()));
+    m_pCountLabel->setMinimumWidth(m_pCountLabel->sizeHint().width());
 
     const QSignalBlocker block(m_pProfileBox);
     m_pProfileBox->clear();

@@ -1,5 +1,7 @@
 #include "windows/rawdev/HDRRAWDevelopmentWindow.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -299,12 +301,15 @@ void HDRRAWDevelopmentWindow::BuildLeftColumn(QVBoxLayout* column)
     pickers->setStyleSheet(QStringLiteral("background-color: transparent;"));
     pickers->setFixedHeight(75);
     QGridLayout* grid = new QGridLayout(pickers);
+    // The row's room goes to its texts (the caption is the longest in French): no side margins.
+    grid->setContentsMargins(0, grid->contentsMargins().top(), 0, grid->contentsMargins().bottom());
+    grid->setHorizontalSpacing(4);
     m_pWhiteBalanceMinLabel = new QLabel(QStringLiteral("%1K").arg(1000), this);
     m_pWhiteBalanceMinLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(m_pWhiteBalanceMinLabel, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
     m_pWhiteBalanceTitleLabel = new QLabel(tr("Farbtemperatur"), this);
     m_pWhiteBalanceTitleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pWhiteBalanceTitleLabel->setMinimumWidth(100);
+    m_pWhiteBalanceTitleLabel->setMinimumWidth(std::max(100, m_pWhiteBalanceTitleLabel->sizeHint().width()));
     grid->addWidget(m_pWhiteBalanceTitleLabel, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
     m_pWhiteBalanceSpinBox = new HDRWhiteBalanceSpinBox(this);
     m_pWhiteBalanceSpinBox->setFixedWidth(45);
@@ -526,7 +531,10 @@ void HDRRAWDevelopmentWindow::BuildRightColumn(QVBoxLayout* column)
             &HDRRAWDevelopmentWindow::deGhostLocalClicked);
     local->addWidget(m_pDeGhostLocalCheckBox);
     m_pDeGhostLocalComboBox = new GUI::CComboBox(this);
-    m_pDeGhostLocalComboBox->setFixedSize(130, 24);
+    // As wide as its longest scene in the language shown.
+    m_pDeGhostLocalComboBox->setFixedHeight(24);
+    m_pDeGhostLocalComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_pDeGhostLocalComboBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_pDeGhostLocalComboBox->setToolTip(Tip("LocalMTB Method"));
     for (const char* k : {QT_TR_NOOP("Landschaft/Himmel"), QT_TR_NOOP("Straßen/Gebäude"),
                           QT_TR_NOOP("Menschen/Tiere"), QT_TR_NOOP("Sportwagen/Feuer")})

@@ -1,5 +1,7 @@
 #include "windows/stencil/CStencilPainter.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -204,7 +206,10 @@ CStencilPainter::CStencilPainter(QWidget* parent) : GUI::CDialog(parent)
     layout->addWidget(m_pFinishButton);
     right->addWidget(page);
 
-    scroll->setFixedWidth(column->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    // The groups, the scroll bar and the area's own frame on both sides: nothing is cut at the right.
+    // The theme's style sheet gives the area its frame only when it is polished, after this.
+    scroll->setFixedWidth(column->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() +
+                          2 * std::max(1, scroll->frameWidth()));
 
     connect(m_pStencilLabel, &CStencilLabel::SigUpdate, this, &CStencilPainter::OnUpdate);
     connect(m_pStencilLabel, &CStencilLabel::SigSetNewStencil, this, &CStencilPainter::OnSetNewStencil,
