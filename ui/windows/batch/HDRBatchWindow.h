@@ -342,4 +342,6 @@ private:
     int RowIndexOf(QObject* row) const;
     // Takes one load's result over into a row, or notes why the file was refused.
     void TakeOver(HDRBatchLoadThread* thread);
+    // The files the scan left out or that did not load, in the status line's tool tip.
+    void ShowRefused();
 };

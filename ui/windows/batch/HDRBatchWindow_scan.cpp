@@ -164,13 +164,22 @@ void HDRBatchWindow::startImageLoading()
         return;
     std::printf("LoadPath: %s\n", m_strSourcePath.toUtf8().constData());
     std::fflush(stdout);
+    QStringList undecodable;
     const QStringList paths =
-        m_strSourcePath.isEmpty() ? QStringList()
-                                  : BatchFiles::ScanFolder(m_strSourcePath, m_pRecursiveCheckBox->isChecked(), m_strFilter);
+        m_strSourcePath.isEmpty()
+            ? QStringList()
+            : BatchFiles::ScanFolder(m_strSourcePath, m_pRecursiveCheckBox->isChecked(), m_strFilter, &undecodable);
+    // Files the scan cannot hand on by name are told with the files that did not load.
+    for (const QString& path : undecodable)
+        m_listRefused.append(
+            (path.endsWith(QLatin1Char('/')) ? path.mid(path.lastIndexOf(QLatin1Char('/'), -2) + 1)
+                                             : CExposure::ExtractFileName(path)) +
+            QStringLiteral(": ") + tr("Der Name ist kein gültiges UTF-8; die Datei wird nicht geladen."));
     if (paths.isEmpty())
     {
         m_bLoading = false;
         SetStatus(tr("Der Quellordner enthält keine Bilddateien."));
+        ShowRefused();
         // A start that waited for this scan goes on with the rows there are, or ends.
         if (m_bStartRequested)
             startPreviewCalculation(-1, -1, true);
@@ -265,14 +274,21 @@ void HDRBatchWindow::loadThreadFinished()
     for (HDRBatchExposureWidget* row : m_BatchExposures)
         if (row)
             row->m_bReady = true;
-    if (!m_listRefused.isEmpty())
-    {
-        QString tip = QStringLiteral("<H3><p>") + tr("Nicht geladene Dateien:") + QStringLiteral("</p></H3>");
-        for (const QString& line : m_listRefused)
-            tip += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
-        m_pStatusLabel->setToolTip(tip);
-    }
+    ShowRefused();
     startPreviewCalculation(-1, -1, true);
+}
+
+void HDRBatchWindow::ShowRefused()
+{
+    if (m_listRefused.isEmpty())
+        return;
+    QString tip = QStringLiteral("<H3><p>") + tr("Nicht geladene Dateien:") + QStringLiteral("</p></H3>");
+    for (const QString& line : m_listRefused)
+        tip += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
+    m_pStatusLabel->setToolTip(tip);
+    // A scan that found nothing to load still says what it left out.
+    if (m_BatchExposures.isEmpty() && !m_bLoading)
+        SetStatus(m_pStatusLabel->text() + QStringLiteral(" ") + tr("(nicht geladen: %1)").arg(m_listRefused.size()));
 }
 
 void HDRBatchWindow::TakeOver(HDRBatchLoadThread* thread)
