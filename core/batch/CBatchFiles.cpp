@@ -241,10 +241,16 @@ FIBITMAP* DecodeForBatch(const QString& path, QString* reason)
         return refuse(tooSmall);
     InstallDecoderMessagesOnce();
     const int flags = fif == FIF_JPEG ? JPEG_FAST : fif == FIF_RAW ? RAW_PREVIEW : 0;
-    QString why;
-    FIBITMAP* bitmap = ImageGuard::DecodeImageFile(path, fif, flags, &why);
+    QString why, doubt;
+    FIBITMAP* bitmap = ImageGuard::DecodeImageFile(path, fif, flags, &why, nullptr, &doubt);
     if (!bitmap)
         return refuse(why.isEmpty() ? QCoreApplication::translate("ImageGuard", "Die Datei ist kein Bild") : why);
+    // An unattended run merges no frame the judge had a doubt about: it is told among the refused.
+    if (!doubt.isEmpty())
+    {
+        FreeImage_Unload(bitmap);
+        return refuse(doubt);
+    }
     // PFM files hold their bottom row first; FreeImage keeps the file's order.
     if (fif == FIF_PFM)
         FreeImage_FlipVertical(bitmap);
