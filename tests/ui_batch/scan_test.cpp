@@ -232,6 +232,20 @@ TEST_F(BatchScan, RefusedFilesAreReportedAndKeepTheirPlaceInFixedGroups)
     EXPECT_FALSE(B()->m_BatchExposures[0]->isChecked());
     EXPECT_EQ(B()->m_BatchExposures[1]->NumImages(), 3);
     EXPECT_TRUE(B()->m_BatchExposures[1]->isChecked());
+
+    // A folder whose only image has such a name: nothing to load, and it says what it left out.
+    const QString latin = Folder(QStringLiteral("latin"));
+    ASSERT_TRUE(QFile::copy(a[0], latin + QStringLiteral("/x.tmp")));
+    ASSERT_EQ(std::rename(QFile::encodeName(latin + QStringLiteral("/x.tmp")).constData(),
+                          (QFile::encodeName(latin) + "/\xc4pfel.jpg").constData()),
+              0);
+    B()->clearBatchExposures();
+    TypeSource(latin);
+    ASSERT_TRUE(WaitForScan());
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(B()->m_pStatusLabel->text(),
+              QStringLiteral("Der Quellordner enthält keine Bilddateien. (nicht geladen: 1)"));
+    EXPECT_TRUE(B()->m_pStatusLabel->toolTip().contains(QChar(0xFFFD) + QStringLiteral("pfel.jpg")));
 }
 
 TEST_F(BatchScan, RowsLeaveTheDocumentsSeriesAndProjectSlotsAlone)

@@ -178,7 +178,7 @@ void HDRBatchWindow::startImageLoading()
     if (paths.isEmpty())
     {
         m_bLoading = false;
-        SetStatus(tr("Der Quellordner enthält keine Bilddateien."));
+        SetStatus(tr("Der Quellordner enthält keine Bilddateien.") + RefusedCount());
         ShowRefused();
         // A start that waited for this scan goes on with the rows there are, or ends.
         if (m_bStartRequested)
@@ -286,9 +286,12 @@ void HDRBatchWindow::ShowRefused()
     for (const QString& line : m_listRefused)
         tip += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
     m_pStatusLabel->setToolTip(tip);
-    // A scan that found nothing to load still says what it left out.
-    if (m_BatchExposures.isEmpty() && !m_bLoading)
-        SetStatus(m_pStatusLabel->text() + QStringLiteral(" ") + tr("(nicht geladen: %1)").arg(m_listRefused.size()));
+}
+
+QString HDRBatchWindow::RefusedCount() const
+{
+    return m_listRefused.isEmpty() ? QString()
+                                   : QStringLiteral(" ") + tr("(nicht geladen: %1)").arg(m_listRefused.size());
 }
 
 void HDRBatchWindow::TakeOver(HDRBatchLoadThread* thread)
@@ -655,7 +658,7 @@ void HDRBatchWindow::startPreviewCalculation(int index1, int index2, bool recalc
     m_bPreviewRecalcHDR = recalcHDR;
     if (m_BatchExposures.isEmpty())
     {
-        SetStatus(tr("Der Quellordner enthält keine Bilddateien."));
+        SetStatus(tr("Der Quellordner enthält keine Bilddateien.") + RefusedCount());
         m_pProgressBar->setValue(0);
         QMutexLocker lock(&m_Mutex);
         m_bPreviewsDone = true;
@@ -718,7 +721,7 @@ void HDRBatchWindow::previewsThreadFinished()
     SetStatus(m_iWindowMode == 0 ? tr("Belichtungsreihen anpassen oder Berechnung starten")
                                  : tr("Bildersuche abgeschlossen"));
     if (!m_listRefused.isEmpty())
-        SetStatus(m_pStatusLabel->text() + QStringLiteral(" ") + tr("(nicht geladen: %1)").arg(m_listRefused.size()));
+        SetStatus(m_pStatusLabel->text() + RefusedCount());
     QMutexLocker lock(&m_Mutex);
     m_bPreviewsDone = true;
     if (m_bStartRequested && !m_pProcessThread && !m_pProgressThread)
