@@ -151,19 +151,19 @@ TEST_F(AddonStart, DamagedBookkeepingIsSetAsideAndItsFilesStay)
         {"cut in the middle", [](const QByteArray& ini) { return ini.left(ini.size() / 2); }},
         {"cut in its last line", [](const QByteArray& ini) { return ini.chopped(3); }},
     };
+    Install("fx.hvaddon", OwnKeys("Effects"));
+    QFile file(Addons() + "fx.ini");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    ASSERT_TRUE(whole.contains("Amount=4\n")) << whole.constData();
+    WriteFile(Addons() + "textures/stray.dat", "x");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        m_window.reset();
-        QDir(Addons()).removeRecursively();
-        Install("fx.hvaddon", OwnKeys("Effects"));
-        QFile file(Addons() + "fx.ini");
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray whole = file.readAll();
-        file.close();
-        ASSERT_TRUE(whole.contains("Amount=4\n")) << whole.constData();
+        // Each start finds only this damage (the copy of the one before is gone).
+        QFile::remove(Addons() + "fx.ini.bad");
         WriteFile(Addons() + "fx.ini", c.damage(whole));
-        WriteFile(Addons() + "textures/stray.dat", "x");
         Build();
         EXPECT_FALSE(m_window->AddonIsValid(0));
         EXPECT_EQ(m_window->m_sAddon[0].iState, 0);
