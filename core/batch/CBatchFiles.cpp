@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +54,69 @@ QString BatchFilesHostTag()
     static const QString tag = QString::fromLatin1(
         QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
     return tag;
+}
+
+// Whether a name the file system gave is valid UTF-8: DecodeFileName keeps other bytes as
+// U+DC80..U+DCFF, which no text path can carry to the decoder.
+bool BatchFilesIsUtf8(const QString& decoded)
+{
+    for (const QChar c : decoded)
+        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+            return false;
+    return true;
+}
+
+// A decoded name for the user's eyes: the bytes that are no UTF-8 shown as U+FFFD.
+QString BatchFilesShownName(const QString& decoded)
+{
+    QString shown = decoded;
+    for (QChar& c : shown)
+        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+            c = QChar(0xFFFD);
+    return shown;
+}
+
+// The entries of one folder whose names are not UTF-8 and that the scan would otherwise have taken:
+// files as the listing takes them (not hidden unless recursive, a "." in the name unless
+// recursive), and, when recursive, sub-folders (not links), whose files the scan cannot reach.
+void BatchFilesUnreadableNames(const QString& folder, bool recursive, QStringList* out)
+{
+    const QByteArray path = ImageGuard::EncodeFileName(folder);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir)
+    {
+        ::close(fd);
+        return;
+    }
+    while (const struct dirent* entry = ::readdir(dir))
+    {
+        const QByteArray bytes(entry->d_name);
+        if (bytes == "." || bytes == "..")
+            continue;
+        const QString name = ImageGuard::DecodeFileName(bytes);
+        if (BatchFilesIsUtf8(name))
+            continue;
+        struct stat st;
+        if (::fstatat(fd, entry->d_name, &st, 0) != 0)
+            continue;
+        const QString shown = folder + QLatin1Char('/') + BatchFilesShownName(name);
+        if (S_ISDIR(st.st_mode))
+        {
+            struct stat own;
+            if (recursive && ::fstatat(fd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(own.st_mode))
+                out->append(shown + QLatin1Char('/'));
+            continue;
+        }
+        if (!S_ISREG(st.st_mode) || !HasImageExtension(name))
+            continue;
+        if (!recursive && (name.startsWith(QLatin1Char('.')) || !name.contains(QLatin1Char('.'))))
+            continue;
+        out->append(shown);
+    }
+    ::closedir(dir);
 }
 
 // Whether a process of this machine runs under the id: only a definite "no such process" says no.
@@ -95,14 +160,20 @@ bool caseInsensitiveGreaterThan(const QString& a, const QString& b)
     return b.toLower() < a.toLower();
 }
 
-QStringList ScanFolder(const QString& folder, bool recursive, const QString& filter)
+QStringList ScanFolder(const QString& folder, bool recursive, const QString& filter, QStringList* unreadable)
 {
     QStringList paths;
+    if (unreadable)
+        unreadable->clear();
     const QFileInfo info(folder);
     if (folder.isEmpty() || info.isRelative() || !info.isDir())
         return paths;
+    // The folders listed: the listing passes over names that are no UTF-8 without a word, so each
+    // folder's own entries are read once more for them.
+    QStringList folders;
     if (recursive)
     {
+        folders << info.absoluteFilePath();
         QDirIterator it(info.absoluteFilePath(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
@@ -110,27 +181,43 @@ QStringList ScanFolder(const QString& folder, bool recursive, const QString& fil
             const QString path = it.next();
             if (!it.fileInfo().isDir())
                 paths.append(path);
+            else if (!it.fileInfo().isSymLink())
+                folders << path;
         }
     }
     else
     {
+        folders << folder;
         const QDir dir(folder);
         for (const QString& name : dir.entryList(QStringList{QStringLiteral("*.*")}, QDir::Files, QDir::Name))
             paths.append(folder + QLatin1Char('/') + name);
     }
     std::sort(paths.begin(), paths.end(), caseInsensitiveGreaterThan);
     std::printf("Batchfiles before Extension Filter: %d\n", static_cast<int>(paths.size()));
+    const auto wanted = [&filter](const QString& path)
+    {
+        return HasImageExtension(path) &&
+               (filter.isEmpty() || path.mid(path.lastIndexOf(QLatin1Char('/'))).contains(filter, Qt::CaseInsensitive));
+    };
     QStringList kept;
     for (const QString& path : paths)
-    {
-        if (!HasImageExtension(path))
-            continue;
-        if (!filter.isEmpty() && !path.mid(path.lastIndexOf(QLatin1Char('/'))).contains(filter, Qt::CaseInsensitive))
-            continue;
-        kept.append(path);
-    }
+        if (wanted(path))
+            kept.append(path);
     std::printf("Batchfiles after Extension Filter: %d\n", static_cast<int>(kept.size()));
+    QStringList undecodable;
+    for (const QString& f : folders)
+        BatchFilesUnreadableNames(f, recursive, &undecodable);
+    QStringList named;
+    for (const QString& path : undecodable)
+        if (path.endsWith(QLatin1Char('/')) || wanted(path))
+            named.append(path);
+    std::sort(named.begin(), named.end(), caseInsensitiveGreaterThan);
+    if (!named.isEmpty())
+        std::printf("Batchfiles left out, their names are not UTF-8: %s\n",
+                    named.join(QStringLiteral(", ")).toUtf8().constData());
     std::fflush(stdout);
+    if (unreadable)
+        *unreadable = named;
     return kept;
 }
 
@@ -154,10 +241,16 @@ FIBITMAP* DecodeForBatch(const QString& path, QString* reason)
         return refuse(tooSmall);
     InstallDecoderMessagesOnce();
     const int flags = fif == FIF_JPEG ? JPEG_FAST : fif == FIF_RAW ? RAW_PREVIEW : 0;
-    QString why;
-    FIBITMAP* bitmap = ImageGuard::DecodeImageFile(path, fif, flags, &why);
+    QString why, doubt;
+    FIBITMAP* bitmap = ImageGuard::DecodeImageFile(path, fif, flags, &why, nullptr, &doubt);
     if (!bitmap)
         return refuse(why.isEmpty() ? QCoreApplication::translate("ImageGuard", "Die Datei ist kein Bild") : why);
+    // An unattended run merges no frame the judge had a doubt about: it is told among the refused.
+    if (!doubt.isEmpty())
+    {
+        FreeImage_Unload(bitmap);
+        return refuse(doubt);
+    }
     // PFM files hold their bottom row first; FreeImage keeps the file's order.
     if (fif == FIF_PFM)
         FreeImage_FlipVertical(bitmap);

@@ -38,7 +38,11 @@ bool caseInsensitiveGreaterThan(const QString& a, const QString& b);
 // The image files of a folder, in load order: files only (sub-folders' files when recursive), sorted
 // descending without regard to case, with an accepted extension and, when the filter is not empty,
 // the filter in the file name (any letter case). Empty for a folder that is relative or missing.
-QStringList ScanFolder(const QString& folder, bool recursive, const QString& filter = QString());
+// Names that are not valid UTF-8 cannot be handed on as text: such files (and, when recursive,
+// sub-folders, named with a "/" at their end) are left out and listed in *unreadable (optional), in
+// scan order, their undecodable bytes shown as U+FFFD.
+QStringList ScanFolder(const QString& folder, bool recursive, const QString& filter = QString(),
+                       QStringList* unreadable = nullptr);
 
 // The smallest side a batch row takes.
 constexpr unsigned kMinSide = 500;

@@ -87,8 +87,11 @@ bool IsPluginImportImage(const QString& path)
     return !folder.isEmpty() && folder == import;
 }
 
-FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage, QString* failure)
+FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage, QString* failure,
+                              QString* warning)
 {
+    if (warning)
+        warning->clear();
     if (previewLuminance)
         *previewLuminance = -1.0f;
     const FREE_IMAGE_FORMAT fif = ReadableImageFormat(path);
@@ -100,7 +103,7 @@ FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool
     FIBITMAP* bitmap = nullptr;
     if (fif == FIF_JPEG)
     {
-        bitmap = ImageGuard::DecodeImageFile(path, fif, JPEG_ACCURATE | JPEG_EXIFROTATE, failure);
+        bitmap = ImageGuard::DecodeImageFile(path, fif, JPEG_ACCURATE | JPEG_EXIFROTATE, failure, nullptr, warning);
         // The decoder turned the pixels but keeps the tag: nothing may turn them a second time.
         ResetExifOrientation(bitmap);
     }
@@ -120,10 +123,10 @@ FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool
             std::free(buffer);
             FreeImage_Unload(preview);
         }
-        bitmap = ImageGuard::DecodeImageFile(path, fif, RAW_DEFAULT, failure);
+        bitmap = ImageGuard::DecodeImageFile(path, fif, RAW_DEFAULT, failure, nullptr, warning);
     }
     else
-        bitmap = ImageGuard::DecodeImageFile(path, fif, 0, failure);
+        bitmap = ImageGuard::DecodeImageFile(path, fif, 0, failure, nullptr, warning);
     // FreeImage 3.18 stores the rows of a PFM in file order, but PFM files hold their bottom row
     // first: turned here, so the picture stands upright like every other format. The host export
     // plug-in writes its PFM files top row first into its import folder: those keep the file's order.
@@ -150,13 +153,17 @@ void CLoadThread::Work()
     else
     {
         m_bIsImage = true;
-        QString failure;
-        FIBITMAP* bitmap = LoadImageToFiBitmap(m_strFile, &m_fPreviewLuminance, nullptr, &failure);
+        QString failure, warning;
+        FIBITMAP* bitmap = LoadImageToFiBitmap(m_strFile, &m_fPreviewLuminance, nullptr, &failure, &warning);
         std::printf("%6.2f ms Load: %s\n", MP_UI_CalcTimeDifference(t),
                     ImageGuard::EncodeFileName(m_strFile).constData());
         if (!bitmap && !failure.isEmpty())
             HostServices()->AddMessage(1, CExposure::ExtractFileName(m_strFile) + QStringLiteral(": ") + failure,
                                        2, -1.0f);
+        // Taken with a doubt: said as a notice, the load goes on.
+        if (bitmap && !warning.isEmpty())
+            HostServices()->AddMessage(1, CExposure::ExtractFileName(m_strFile) + QStringLiteral(": ") + warning,
+                                       1, -1.0f);
         m_pBitmap = bitmap; // turned by the EXIF orientation when collected, on the caller's thread
     }
     NoteRunning(-1);

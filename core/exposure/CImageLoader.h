@@ -15,9 +15,9 @@
 // (luminance into *previewLuminance, else -1). Null when unsupported or undecodable. Safe on any
 // thread: no process-wide state is changed. *isImage (optional) tells whether the format is readable.
 // Every file passes the image guard first: a refused or undecodable file gives null and *failure
-// (optional) the reason in the user's words.
+// (optional) the reason in the user's words; a file loaded with a doubt sets *warning (optional).
 FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance, bool* isImage = nullptr,
-                              QString* failure = nullptr);
+                              QString* failure = nullptr, QString* warning = nullptr);
 // Whether the file lies directly in the host export plug-in's import folder (links followed): its PFM
 // files hold their top row first, unlike ordinary PFM files.
 bool IsPluginImportImage(const QString& path);

@@ -823,6 +823,14 @@ QString CheckTga(CFileBytes& file, SDeclared* d)
         const QString runs = GuardRunsReason(TgaRuns(file, start, d->width * d->height, (depth + 7) / 8));
         if (!runs.isEmpty())
             return runs;
+        // The image library reads the packets through a buffer of (bytes after the header) / height
+        // bytes, which must hold more than one pixel. Rows that each start a packet leave more; only
+        // packets running on over several rows of a flat picture leave less, and the library then
+        // reads past its buffer and decodes garbage.
+        const uint64_t fileSize = static_cast<uint64_t>(file.Size());
+        const uint64_t packed = fileSize > start ? fileSize - start : 0;
+        if (packed / d->height <= (depth + 7) / 8)
+            return GuardRunsReason(EGuardRuns::Overrun);
     }
     d->available =
         start < static_cast<uint64_t>(file.Size()) ? static_cast<uint64_t>(file.Size()) - start : 0;
@@ -964,6 +972,40 @@ QString CheckJ2k(CFileBytes& file, SHeaderCheck* check, SDeclared* d)
     d->height = (ysiz + dy - 1) / dy - (yosiz + dy - 1) / dy;
     d->bytes = d->width * d->height * std::min<uint64_t>(components, 4);
     check->uiComponents = static_cast<unsigned>(components);
+
+    // The main header up to the first tile: the coding style's decomposition levels and the
+    // quantisation must describe the same sub-bands (3 per level and one more). The decoder takes a
+    // disagreement without a word and decodes a different picture (one flipped bit in either).
+    QByteArray m;
+    if (!file.Read(at + 4, 2, &m))
+        return Damaged();
+    int64_t marker = at + 4 + U16(m, 0, true);
+    int levels = -1;
+    int64_t bands = -1;
+    for (int markers = 0; markers < 256 && file.Read(marker, 4, &m); ++markers)
+    {
+        const uint32_t code = U16(m, 0, true), length = U16(m, 2, true);
+        if ((code >> 8) != 0xff || code == 0xff90 || code == 0xff93 || code == 0xffd9)
+            break;
+        if (length < 2)
+            return Damaged();
+        QByteArray seg;
+        if (code == 0xff52 && file.Read(marker + 4, 6, &seg)) // COD: Scod, SGcod (4), NL
+            levels = static_cast<int>(U8(seg, 5));
+        else if (code == 0xff5c && length >= 3 && file.Read(marker + 4, 1, &seg)) // QCD: Sqcd, SPqcd...
+        {
+            const uint32_t style = U8(seg, 0) & 0x1f;
+            const int64_t values = length - 3;
+            if (style == 0)
+                bands = values;
+            else if (style == 2)
+                bands = values % 2 == 0 ? values / 2 : -2;
+        }
+        marker += 2 + length;
+    }
+    if (levels > 32 || bands == -2 || (levels >= 0 && bands >= 0 && bands != 3 * levels + 1))
+        return QCoreApplication::translate("ImageGuard",
+                                           "Die Datei ist beschädigt: Zerlegung und Quantisierung passen nicht zusammen");
     return QString();
 }
 
@@ -1165,7 +1207,11 @@ bool IsFatalDecoderMessage(const char* message)
                                              // JPEG 2000: a codestream that stops before its end,
                                              // a file box and its codestream that disagree.
                                              "does not end with eoc",
-                                             "despite jp2 bpc"};
+                                             "despite jp2 bpc",
+                                             // The image library's own word for data it gave up on
+                                             // (a TGA packet past its row, among others).
+                                             "data corrupted",
+                                             "image is corrupted"};
     const QByteArray text = QByteArray(message).toLower();
     for (const char* f : kFatal)
         if (text.contains(f))
@@ -1181,10 +1227,12 @@ void NoteDecoderMessage(FREE_IMAGE_FORMAT, const char* message)
 }
 
 FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags, QString* reason,
-                          bool* damagedExif)
+                          bool* damagedExif, QString* warning)
 {
     if (damagedExif)
         *damagedExif = false;
+    if (warning)
+        warning->clear();
     auto refuse = [reason](const QString& why)
     {
         if (reason)
@@ -1281,10 +1329,20 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
         FreeImage_Unload(bitmap);
         return refuse(why);
     }
-    // Legal, but rarely what was meant.
-    if (w == 1 || h == 1)
-        qWarning().noquote()
-            << QStringLiteral("%1: the picture is only %2 x %3 pixels").arg(path).arg(w).arg(h);
+    // Taken, but said: a picture of a few pixels is legal and rarely what was meant, and a JPEG 2000
+    // decoder that spoke without giving up may have decoded something else than was written.
+    QString note;
+    if (!headerOnly && (w < kTinySide || h < kTinySide))
+        note = QCoreApplication::translate("ImageGuard", "Das Bild ist nur %1 x %2 Pixel groß").arg(w).arg(h);
+    else if (!headerOnly && (fif == FIF_J2K || fif == FIF_JP2) && messages > 0)
+        note = QCoreApplication::translate("ImageGuard",
+                                           "Der Decoder hat Fehler in den Bilddaten gemeldet; das Bild kann verfälscht sein");
+    if (!note.isEmpty())
+    {
+        qWarning().noquote() << path + QStringLiteral(": ") + note;
+        if (warning)
+            *warning = note;
+    }
     return bitmap;
 }
 

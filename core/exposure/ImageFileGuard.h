@@ -40,11 +40,16 @@ struct SHeaderCheck
 // Reads the header of the file (format fif) and decides whether it may be decoded.
 SHeaderCheck CheckImageFile(const QString& path, FREE_IMAGE_FORMAT fif);
 
+// A picture narrower or lower than this is loaded with a warning.
+constexpr unsigned kTinySide = 16;
+
 // Decodes a file through the guard and the judge: null with *reason (optional) set when the file is
 // refused or what came back is no picture. `flags` go to FreeImage; FIF_LOAD_NOPIXELS reads the
-// metadata only. *damagedExif (optional) tells whether an EXIF block was left out.
+// metadata only. *damagedExif (optional) tells whether an EXIF block was left out. A picture taken
+// with a doubt (below kTinySide on a side, or a JPEG 2000 whose decoder reported faults without giving
+// up) sets *warning (optional) in the user's words; it is empty otherwise.
 FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags, QString* reason = nullptr,
-                          bool* damagedExif = nullptr);
+                          bool* damagedExif = nullptr, QString* warning = nullptr);
 
 // The compressed data of a JPEG read once more by the decoder, hearing every one of its warnings (the
 // image library passes on only the first): the reason when the data did not decode as it was

@@ -23,8 +23,11 @@ QString HandOverValue(QXmlStreamReader& reader, bool path)
     if (path)
         return text;
     // Other values: entities the text still holds after the XML reader are decoded, runs of blanks
-    // folded.
-    return QTextDocumentFragment::fromHtml(text).toPlainText();
+    // folded. The value is text, not markup: with every "<" escaped the rich-text reader sees no tag,
+    // so a value of thousands of nested tables is read in one pass instead of laid out for minutes.
+    QString escaped = text;
+    escaped.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    return QTextDocumentFragment::fromHtml(escaped).toPlainText();
 }
 
 // The real path of a file or folder (links followed); for a missing file its real folder and name,
@@ -79,14 +82,6 @@ bool CHandOverFile::LiesInFolder(const QString& file, const QString& folder)
     const QString real = QFileInfo(file).canonicalFilePath();
     const QString realFolder = QDir(folder).canonicalPath();
     return !real.isEmpty() && !realFolder.isEmpty() && QFileInfo(real).path() == realFolder;
-}
-
-bool CHandOverFile::IsSameFolder(const QString& first, const QString& second)
-{
-    if (first.isEmpty() || second.isEmpty())
-        return false;
-    const QString one = QDir(first).canonicalPath();
-    return !one.isEmpty() && one == QDir(second).canonicalPath();
 }
 
 int CHandOverFile::ImageIndex(const QString& elementName, int count)
@@ -172,11 +167,14 @@ CHandOverFile::SContent CHandOverFile::Parse(const QByteArray& bytes)
     return content;
 }
 
-QStringList CHandOverFile::RemoveImagesOutsideImportPath(SContent* content)
+QStringList CHandOverFile::RemoveImagesOutsideImportPath(SContent* content, const QString& importFolder)
 {
     QStringList refused;
     if (!content)
         return refused;
+    // Every image is held against the one folder given, whichever ImportPath it was listed under: an
+    // earlier ImportPath element may name any folder of the user.
+    const QString folder = QDir::isAbsolutePath(importFolder) ? HandOverRealPath(importFolder) : QString();
     QStringList keptNames;
     QStringList keptPaths;
     for (int i = 0; i < content->listImages.size(); ++i)
@@ -185,13 +183,13 @@ QStringList CHandOverFile::RemoveImagesOutsideImportPath(SContent* content)
         const QString name = i < content->listImageNames.size() ? content->listImageNames[i] : QString();
         // The folder part of the path is the ImportPath the element was read under.
         const QString importPath = path.left(path.size() - name.size() - 1);
-        bool inside = QDir::isAbsolutePath(importPath) && !name.isEmpty() && !name.startsWith(QLatin1Char('/'));
+        bool inside = !folder.isEmpty() && QDir::isAbsolutePath(importPath) && !name.isEmpty() &&
+                      !name.startsWith(QLatin1Char('/'));
         if (inside)
             for (const QString& step : name.split(QLatin1Char('/')))
                 inside = inside && step != QLatin1String("..");
         if (inside)
         {
-            const QString folder = HandOverRealPath(importPath);
             const QString file = HandOverRealPath(path);
             inside = file.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
         }

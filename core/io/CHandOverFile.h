@@ -1,8 +1,9 @@
 // The hand-over file (".lif") of the host export plug-in: a small XML text naming the host, the images
 // the plug-in wrote into its import folder and, for a write-back ("FILTER"), the file the host waits
 // for. Elements are found by name at any depth. Paths and file names (ImportPath, ExportPath,
-// ExportImage, SourcePath, the images) are taken as their XML text stands; the other values are decoded
-// as rich text (entities decoded, runs of white space folded into one blank).
+// ExportImage, SourcePath, the images) are taken as their XML text stands; the other values are plain
+// text with their character entities decoded and runs of white space folded into one blank (markup in
+// them is kept as text, never laid out).
 #pragma once
 
 #include <QByteArray>
@@ -48,9 +49,11 @@ public:
     static EFileState ReadFile(const QString& path, QByteArray* bytes);
     // Parses the file's bytes (the XML declaration's encoding is honoured).
     static SContent Parse(const QByteArray& bytes);
-    // Removes the images that do not lie inside the ImportPath folder: an absolute name, a ".." step,
-    // or a file whose real path (links followed) leaves the folder. Returns the removed paths.
-    static QStringList RemoveImagesOutsideImportPath(SContent* content);
+    // Removes the images that do not lie inside importFolder (the plug-in's import folder, whatever
+    // ImportPath each image was listed under): an image under a relative ImportPath, an absolute name,
+    // a ".." step, or a file whose real path (links followed) leaves the folder. Returns the removed
+    // paths.
+    static QStringList RemoveImagesOutsideImportPath(SContent* content, const QString& importFolder);
     // Whether a "FILTER" hand-over may have its result written back: ExportPath is the private
     // folder importFolder itself (the same folder, not a link to it) and ExportImage a plain file
     // name with an extension the result writer handles.
@@ -58,8 +61,6 @@ public:
     // Whether the file lies directly in folder, both with links followed (a link in the folder that
     // points out does not).
     static bool LiesInFolder(const QString& file, const QString& folder);
-    // Whether both name the same existing folder, links followed.
-    static bool IsSameFolder(const QString& first, const QString& second);
     // "Image%04d" with 0 <= index < count: the index, else -1.
     static int ImageIndex(const QString& elementName, int count);
 };

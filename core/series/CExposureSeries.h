@@ -131,7 +131,18 @@ public:
     void CalcGlobalHDRWeightsMasterDominant();
     void CalcGlobalHDRWeightsLightDominant();
     void CalcGlobalHDRWeightsDarkDominant();
+    // How well a candidate fits the series (0 .. 1). Without capture times to tell the scenes apart,
+    // a candidate whose content disagrees with the series' exposure nearest in brightness gets 0.
     float CalcCongruence(CExposure* candidate);
+    // Whether two exposures show the same content, whatever their exposure: the best correlation
+    // (-1 .. 1) of the local differences of their log-luminance thumbnails (kAgreementColumns wide),
+    // cells clipped in either left out, over shifts of up to one cell. 1 when either has too little
+    // structure to tell.
+    static float ContentAgreement(const CExposure& a, const CExposure& b);
+    static constexpr int kAgreementColumns = 24;
+    // Frames of one scene agree near 1 (a bracket whose last frame moved by a few percent of the
+    // picture still above 0.7); other scenes of the same layout stay near 0.2.
+    static constexpr float kMinContentAgreement = 0.45f;
 
     // Queries by index, clamped to the list; an empty series answers null or an empty name.
     QString GetFileName(int index) const;

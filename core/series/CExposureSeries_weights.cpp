@@ -2,9 +2,11 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "series/CExposureSeries.h"
 #include "MP_calc.h"
@@ -48,6 +50,35 @@ float PreviewLuminance(const CExposureSeries& s, const CExposure* e)
 double ElapsedMs(const QElapsedTimer& timer)
 {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// An exposure's luminance thumbnail: `columns` cells across, as many down as keep the preview's
+// aspect, each the mean luminance (0 .. 65535) of the preview pixels it covers. Empty without a preview.
+std::vector<float> LuminanceThumbnail(const CExposure& e, int columns, int* rows)
+{
+    const int pw = static_cast<int>(e.m_uiPreviewWidth), ph = static_cast<int>(e.m_uiPreviewHeight);
+    *rows = 0;
+    if (!e.m_pusPreviewBuffer || pw < columns || ph < 2)
+        return {};
+    const int th = std::max(2, std::min(ph, static_cast<int>(std::lround(static_cast<double>(columns) * ph / pw))));
+    std::vector<double> sum(static_cast<size_t>(columns) * th, 0.0);
+    std::vector<int> count(sum.size(), 0);
+    for (int y = 0; y < ph; ++y)
+    {
+        const unsigned short* p = e.m_pusPreviewBuffer + static_cast<size_t>(y) * pw * 3;
+        const size_t row = static_cast<size_t>(y * th / ph) * columns;
+        for (int x = 0; x < pw; ++x, p += 3)
+        {
+            const size_t cell = row + static_cast<size_t>(x * columns / pw);
+            sum[cell] += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+            ++count[cell];
+        }
+    }
+    std::vector<float> thumbnail(sum.size());
+    for (size_t i = 0; i < sum.size(); ++i)
+        thumbnail[i] = static_cast<float>(sum[i] / std::max(1, count[i]));
+    *rows = th;
+    return thumbnail;
 }
 
 // The text after the last "."; the whole path when there is none.
@@ -207,6 +238,78 @@ void CExposureSeries::CalcGlobalHDRWeightsDarkDominant()
         e->m_fGlobalWeight = MP_sqrt(1.0f - PreviewLuminance(*this, e));
 }
 
+float CExposureSeries::ContentAgreement(const CExposure& a, const CExposure& b)
+{
+    const int columns = kAgreementColumns;
+    int rowsA = 0, rowsB = 0;
+    const std::vector<float> ta = LuminanceThumbnail(a, columns, &rowsA);
+    const std::vector<float> tb = LuminanceThumbnail(b, columns, &rowsB);
+    if (ta.empty() || tb.empty() || rowsA != rowsB)
+        return 1.0f;
+    const int rows = rowsA;
+    // Exposure normalisation: in log-luminance an exposure change is an offset, which the local
+    // differences drop; the gamma of the response only scales them, which the correlation drops.
+    // Cells clipped in either picture say nothing about the scene.
+    const auto clipped = [](float v) { return v < 0.01f * 65535.0f || v > 0.97f * 65535.0f; };
+    const auto logOf = [](float v) { return std::log(v + 64.0f); };
+    float best = -1.0f;
+    bool judged = false;
+    std::vector<float> da, db;
+    da.reserve(static_cast<size_t>(2 * columns * rows));
+    db.reserve(da.capacity());
+    for (int oy = -1; oy <= 1; ++oy)
+        for (int ox = -1; ox <= 1; ++ox)
+        {
+            da.clear();
+            db.clear();
+            const auto pair = [&](int x0, int y0, int x1, int y1)
+            {
+                const int u0 = x0 + ox, v0 = y0 + oy, u1 = x1 + ox, v1 = y1 + oy;
+                if (u0 < 0 || v0 < 0 || u1 < 0 || v1 < 0 || u0 >= columns || u1 >= columns || v0 >= rows || v1 >= rows)
+                    return;
+                const float a0 = ta[static_cast<size_t>(y0 * columns + x0)], a1 = ta[static_cast<size_t>(y1 * columns + x1)];
+                const float b0 = tb[static_cast<size_t>(v0 * columns + u0)], b1 = tb[static_cast<size_t>(v1 * columns + u1)];
+                if (clipped(a0) || clipped(a1) || clipped(b0) || clipped(b1))
+                    return;
+                da.push_back(logOf(a1) - logOf(a0));
+                db.push_back(logOf(b1) - logOf(b0));
+            };
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < columns; ++x)
+                {
+                    if (x + 1 < columns)
+                        pair(x, y, x + 1, y);
+                    if (y + 1 < rows)
+                        pair(x, y, x, y + 1);
+                }
+            const size_t n = da.size();
+            if (n < static_cast<size_t>(columns))
+                continue;
+            double ma = 0.0, mb = 0.0;
+            for (size_t i = 0; i < n; ++i)
+            {
+                ma += da[i];
+                mb += db[i];
+            }
+            ma /= static_cast<double>(n);
+            mb /= static_cast<double>(n);
+            double sab = 0.0, saa = 0.0, sbb = 0.0;
+            for (size_t i = 0; i < n; ++i)
+            {
+                sab += (da[i] - ma) * (db[i] - mb);
+                saa += (da[i] - ma) * (da[i] - ma);
+                sbb += (db[i] - mb) * (db[i] - mb);
+            }
+            // Differences below a thousandth in log-luminance: a flat picture, nothing to compare.
+            const double flat = 1e-6 * static_cast<double>(n);
+            if (saa <= flat || sbb <= flat)
+                continue;
+            judged = true;
+            best = std::max(best, static_cast<float>(sab / std::sqrt(saa * sbb)));
+        }
+    return judged ? best : 1.0f;
+}
+
 float CExposureSeries::CalcCongruence(CExposure* candidate)
 {
     const int count = m_vecExposures.size();
@@ -255,5 +358,31 @@ float CExposureSeries::CalcCongruence(CExposure* candidate)
         sum += MP_UI_CalcImageCongruenceConstantSrc(planes[0], planes[1], planes[2],
                                                     m_vecExposures[i]->m_pusPreviewBuffer, pw, ph);
     const float mean = sum / static_cast<float>(count / step);
+
+    // Without capture times, a threshold bitmap of another scene of the same layout (sky above,
+    // street below) still matches more than half of this one's: the content must agree as well,
+    // measured against the series' exposure nearest in brightness.
+    bool timed = false;
+    for (const CExposure* e : m_vecExposures)
+        timed = timed || e->m_iDateTime >= 0;
+    if (h < 0 || !timed)
+    {
+        const auto brightness = [this](const CExposure* e)
+        { return e->m_fAvgLuminance > 0.0f ? e->m_fAvgLuminance : PreviewLuminance(*this, e); };
+        const float own = brightness(candidate);
+        const CExposure* nearest = nullptr;
+        float nearestDistance = std::numeric_limits<float>::max();
+        for (const CExposure* e : m_vecExposures)
+        {
+            const float distance = std::fabs(brightness(e) - own);
+            if (!nearest || distance < nearestDistance)
+            {
+                nearest = e;
+                nearestDistance = distance;
+            }
+        }
+        if (ContentAgreement(*candidate, *nearest) < kMinContentAgreement)
+            return 0.0f;
+    }
     return MP_sqrt(t) * mean;
 }

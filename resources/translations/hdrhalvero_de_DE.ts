@@ -2809,6 +2809,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Der Name ist kein gültiges UTF-8; die Datei wird nicht geladen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, %3 fehlgeschlagen</source>
         <translation>Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, %3 fehlgeschlagen</translation>
     </message>
@@ -3838,6 +3842,18 @@
     </message>
     <message>
         <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -7998,6 +8014,18 @@
     </message>
     <message>
         <source>Die komprimierten Bilddaten sind beschädigt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei ist beschädigt: Zerlegung und Quantisierung passen nicht zusammen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Bild ist nur %1 x %2 Pixel groß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Decoder hat Fehler in den Bilddaten gemeldet; das Bild kann verfälscht sein</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2809,6 +2809,10 @@
         <translation>Saving</translation>
     </message>
     <message>
+        <source>Der Name ist kein gültiges UTF-8; die Datei wird nicht geladen.</source>
+        <translation>The name is not valid UTF-8; the file is not loaded.</translation>
+    </message>
+    <message>
         <source>Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, %3 fehlgeschlagen</source>
         <translation>Batch processing finished: %1 saved, %2 skipped, %3 failed</translation>
     </message>
@@ -3839,6 +3843,18 @@
     <message>
         <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
         <translation>Selective painting paints masks over the post-processing result. Please post-process a picture first.</translation>
+    </message>
+    <message>
+        <source>Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.</source>
+        <translation>This file is larger than 1 MiB and therefore no add-on; it is not read.</translation>
+    </message>
+    <message>
+        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
+        <translation>The add-on bookkeeping file %1 is damaged; the add-ons&apos; files are kept. Please import the add-on again.</translation>
+    </message>
+    <message>
+        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
+        <translation>The add-on bookkeeping file %1 is damaged and was set aside as %2; the add-ons&apos; files are kept. Please import the add-on again.</translation>
     </message>
     <message>
         <source>Bilddateien</source>
@@ -7999,6 +8015,18 @@
     <message>
         <source>Die komprimierten Bilddaten sind beschädigt</source>
         <translation>The compressed image data is damaged</translation>
+    </message>
+    <message>
+        <source>Die Datei ist beschädigt: Zerlegung und Quantisierung passen nicht zusammen</source>
+        <translation>The file is damaged: its decomposition and quantisation do not match</translation>
+    </message>
+    <message>
+        <source>Das Bild ist nur %1 x %2 Pixel groß</source>
+        <translation>The picture is only %1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>Der Decoder hat Fehler in den Bilddaten gemeldet; das Bild kann verfälscht sein</source>
+        <translation>The decoder reported faults in the image data; the picture may be falsified</translation>
     </message>
 </context>
 <context>

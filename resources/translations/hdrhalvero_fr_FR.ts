@@ -2809,6 +2809,10 @@
         <translation>Enregistrement de</translation>
     </message>
     <message>
+        <source>Der Name ist kein gültiges UTF-8; die Datei wird nicht geladen.</source>
+        <translation>Le nom n&apos;est pas en UTF-8 valide ; le fichier n&apos;est pas chargé.</translation>
+    </message>
+    <message>
         <source>Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, %3 fehlgeschlagen</source>
         <translation>Traitement par lots terminé : %1 enregistré(s), %2 ignoré(s), %3 en échec</translation>
     </message>
@@ -3839,6 +3843,18 @@
     <message>
         <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
         <translation>La peinture sélective peint des masques sur le résultat du post-traitement. Veuillez d&apos;abord post-traiter une image.</translation>
+    </message>
+    <message>
+        <source>Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.</source>
+        <translation>Ce fichier dépasse 1 Mio et n&apos;est donc pas un module complémentaire ; il n&apos;est pas lu.</translation>
+    </message>
+    <message>
+        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
+        <translation>Le fichier de gestion des modules complémentaires %1 est endommagé ; les fichiers des modules complémentaires sont conservés. Veuillez importer à nouveau le module complémentaire.</translation>
+    </message>
+    <message>
+        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
+        <translation>Le fichier de gestion des modules complémentaires %1 est endommagé et a été mis de côté sous %2 ; les fichiers des modules complémentaires sont conservés. Veuillez importer à nouveau le module complémentaire.</translation>
     </message>
     <message>
         <source>Bilddateien</source>
@@ -7999,6 +8015,18 @@
     <message>
         <source>Die komprimierten Bilddaten sind beschädigt</source>
         <translation>Les données d’image compressées sont endommagées</translation>
+    </message>
+    <message>
+        <source>Die Datei ist beschädigt: Zerlegung und Quantisierung passen nicht zusammen</source>
+        <translation>Le fichier est endommagé : la décomposition et la quantification ne concordent pas</translation>
+    </message>
+    <message>
+        <source>Das Bild ist nur %1 x %2 Pixel groß</source>
+        <translation>L&apos;image ne mesure que %1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>Der Decoder hat Fehler in den Bilddaten gemeldet; das Bild kann verfälscht sein</source>
+        <translation>Le décodeur a signalé des erreurs dans les données de l&apos;image ; l&apos;image peut être faussée</translation>
     </message>
 </context>
 <context>

@@ -9,7 +9,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "batch/CBatchFiles.h"
 #include "batch/CBatchRun.h"
@@ -83,6 +86,40 @@ TEST(BatchFiles, ScanOrdersDescendingWithoutCaseAndKeepsImageFilesOnly)
     EXPECT_TRUE(BatchFiles::ScanFolder(root + QStringLiteral("/missing"), true).isEmpty());
     EXPECT_TRUE(BatchFiles::caseInsensitiveGreaterThan(QStringLiteral("b"), QStringLiteral("A")));
     EXPECT_FALSE(BatchFiles::caseInsensitiveGreaterThan(QStringLiteral("A"), QStringLiteral("a")));
+}
+
+TEST(BatchFiles, NamesThatAreNoUtf8AreNamedNotDropped)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QByteArray raw = QFile::encodeName(root);
+    const auto writeRaw = [](const QByteArray& path)
+    {
+        FILE* f = std::fopen(path.constData(), "wb");
+        ASSERT_NE(f, nullptr) << path.constData();
+        std::fputs("x", f);
+        std::fclose(f);
+    };
+    Write(root + QStringLiteral("/good.jpg"), "x");
+    writeRaw(raw + "/b\xe4r.jpg");        // Latin-1
+    writeRaw(raw + "/\xff\xfe.TIF");     // no text at all
+    writeRaw(raw + "/n\xe4tes.txt");      // no image: not named
+    writeRaw(raw + "/.h\xe4.jpg");        // hidden: only the deep scan lists it
+    ASSERT_EQ(::mkdir((raw + "/s\xfc" "b").constData(), 0700), 0);
+    writeRaw(raw + "/s\xfc" "b/inner.jpg");
+    const QString fffd(QChar(0xFFFD));
+
+    QStringList unreadable;
+    EXPECT_EQ(Names(BatchFiles::ScanFolder(root, false, QString(), &unreadable)), QStringList{"good.jpg"});
+    EXPECT_EQ(unreadable, (QStringList{root + "/" + fffd + fffd + ".TIF", root + "/b" + fffd + "r.jpg"}));
+    // The deep scan names the sub-folder whose files it cannot reach, and the hidden file.
+    const QString deepRoot = QDir(root).absolutePath();
+    EXPECT_EQ(Names(BatchFiles::ScanFolder(root, true, QString(), &unreadable)), QStringList{"good.jpg"});
+    EXPECT_EQ(unreadable, (QStringList{deepRoot + "/" + fffd + fffd + ".TIF", deepRoot + "/s" + fffd + "b/",
+                                       deepRoot + "/b" + fffd + "r.jpg", deepRoot + "/.h" + fffd + ".jpg"}));
+    // The filter applies to them as to every name.
+    BatchFiles::ScanFolder(root, false, QStringLiteral("B"), &unreadable);
+    EXPECT_EQ(unreadable, QStringList{root + "/b" + fffd + "r.jpg"});
 }
 
 TEST(BatchFiles, DecodingRefusesBadFilesWithAReasonAndLoadsGoodOnes)

@@ -442,6 +442,18 @@ QByteArray J2kWithUnevenChannels()
     return j;
 }
 
+// A JPEG 2000 file whose coding style claims one decomposition level less than the quantisation
+// describes (the lowest bit of its level count flipped): the library decodes a different picture
+// without a word.
+QByteArray J2kWithFlippedLevels(FREE_IMAGE_FORMAT fif)
+{
+    QByteArray j = EncodedPattern(64, 48, fif);
+    const int cod = j.indexOf(QByteArray("\xff\x52", 2));
+    if (cod > 0)
+        j[cod + 9] = static_cast<char>(j[cod + 9] ^ 0x01);
+    return j;
+}
+
 // An RLE PCX of 4 x 2 pixels in three planes (24 bytes) whose runs give `bytes` of them.
 QByteArray RlePcx(int bytes)
 {
@@ -472,6 +484,10 @@ TEST(BadFilesTest, DataTheDecoderWouldTakeIsJudged)
         {"rle.bmp", PaletteBmp(4, 2, 1, rleRows), nullptr},
         {"rle-overrun.tga", RleTga(4, 2, QByteArray("\x8f\x10\x20\x30", 4)), "über die Bildzeile"},
         {"rle.tga", RleTga(4, 2, QByteArray("\x85\x10\x20\x30\x01\x01\x02\x03\x04\x05\x06", 11)), nullptr},
+        // Two packets over four rows: less than a pixel's bytes a row, which the library's reader
+        // cannot take.
+        {"rle-rows-run-on.tga", RleTga(4, 4, QByteArray("\x85\x10\x20\x30\x89\x11\x21\x31", 8)),
+         "über die Bildzeile"},
         {"arithmetic-over-huffman.jpg", ArithmeticOverHuffmanJpeg(), "Kodierung"},
         {"palette-index.png", PalettePng(2, 5), "Palette"},
         {"palette.png", PalettePng(2, 1), nullptr},
@@ -491,6 +507,8 @@ TEST(BadFilesTest, DataTheDecoderWouldTakeIsJudged)
         {"no-end.j2k", J2kWithoutEnd(FIF_J2K), "beschädigt oder unvollständig"},
         {"no-end.jp2", J2kWithoutEnd(FIF_JP2), "beschädigt oder unvollständig"},
         {"uneven-channels.j2k", J2kWithUnevenChannels(), "Farbkanäle"},
+        {"levels-flipped.j2k", J2kWithFlippedLevels(FIF_J2K), "Zerlegung und Quantisierung"},
+        {"levels-flipped.jp2", J2kWithFlippedLevels(FIF_JP2), "Zerlegung und Quantisierung"},
         {"sound.j2k", EncodedPattern(64, 48, FIF_J2K), nullptr},
         {"sound.jp2", EncodedPattern(64, 48, FIF_JP2), nullptr},
         // Run-length streams that end before the picture does.
@@ -508,8 +526,8 @@ TEST(BadFilesTest, DataTheDecoderWouldTakeIsJudged)
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromUtf8(c.name));
         ASSERT_TRUE(BadImages::Write(path, c.bytes));
-        QString failure;
-        FIBITMAP* b = LoadImageToFiBitmap(path, nullptr, nullptr, &failure);
+        QString failure, warning;
+        FIBITMAP* b = LoadImageToFiBitmap(path, nullptr, nullptr, &failure, &warning);
         if (c.reason)
         {
             EXPECT_EQ(b, nullptr);
@@ -518,13 +536,63 @@ TEST(BadFilesTest, DataTheDecoderWouldTakeIsJudged)
         else
             EXPECT_NE(b, nullptr) << failure.toStdString();
         if (b)
+        {
+            // Pictures of a few pixels load with a warning that gives their size, the others without.
+            const unsigned w = FreeImage_GetWidth(b), h = FreeImage_GetHeight(b);
+            if (w < ImageGuard::kTinySide || h < ImageGuard::kTinySide)
+            {
+                EXPECT_EQ(warning, QStringLiteral("Das Bild ist nur %1 x %2 Pixel groß").arg(w).arg(h));
+                EXPECT_EQ(g_warnings.filter(path).size(), 1);
+            }
+            else
+                EXPECT_EQ(warning, QString());
             FreeImage_Unload(b);
+        }
     }
     qInstallMessageHandler(previous);
     EXPECT_EQ(LosslessWebp().size(), 1756) << "the flipped WebP bit was chosen for this stream";
-    // The odd but legal pictures are named in the log, the others are not.
-    EXPECT_EQ(g_warnings.size(), 2) << g_warnings.join(QLatin1Char('\n')).toStdString();
-    for (const QString& w : g_warnings)
-        EXPECT_TRUE(w.contains(QStringLiteral("one-")) && w.contains(QStringLiteral(" x 1 pixels")))
-            << w.toStdString();
+}
+
+// A picture of a few pixels is legal but rarely what was meant: the loader takes it and says so
+// with its size, as a notice (the load goes on); a picture of 16 pixels a side is no such picture.
+TEST(BadFilesTest, TinyPicturesLoadWithANotice)
+{
+    ResetHost();
+    QTemporaryDir dir;
+    struct SCase
+    {
+        const char* name;
+        unsigned w, h;
+        bool notice;
+    };
+    const SCase cases[] = {{"one.png", 1, 1, true}, {"three-by-two.png", 3, 2, true},
+                           {"line.png", 40, 15, true}, {"sixteen.png", 16, 16, false}};
+    CImageLoader loader;
+    for (const SCase& c : cases)
+    {
+        ASSERT_TRUE(BadImages::Write(dir.filePath(QLatin1String(c.name)), EncodedPattern(c.w, c.h, FIF_PNG)));
+        loader.Enqueue(dir.filePath(QLatin1String(c.name)), true);
+    }
+    loader.Load();
+    ASSERT_EQ(loader.m_vecBitmaps.size(), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        const SCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(loader.m_vecBitmaps[i], nullptr);
+        FreeImage_Unload(loader.m_vecBitmaps[i]);
+        QStringList notices;
+        for (const SProgressPost& p : HeadlessHostServices()->Posts())
+            if (p.eKind == SProgressPost::Message && p.strText.startsWith(QLatin1String(c.name) + QStringLiteral(": ")))
+            {
+                EXPECT_EQ(p.iLevel, 1);
+                notices << p.strText;
+            }
+        EXPECT_EQ(notices, c.notice ? QStringList{QStringLiteral("%1: Das Bild ist nur %2 x %3 Pixel groß")
+                                                      .arg(QLatin1String(c.name))
+                                                      .arg(c.w)
+                                                      .arg(c.h)}
+                                    : QStringList());
+    }
+    ResetHost();
 }

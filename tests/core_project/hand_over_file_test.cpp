@@ -112,6 +112,30 @@ TEST(HandOverParse, PathsAndFileNamesKeepTheirBlanksAndTheirText)
     EXPECT_EQ(content.listImages, QStringList{folder + QStringLiteral("/two  blanks\t<x>.ppm")});
 }
 
+TEST(HandOverParse, ValuesAreTextAndMarkupInThemIsNeverLaidOut)
+{
+    // Markup in a value (escaped in the XML) stays text; entities after it are still decoded.
+    const CHandOverFile::SContent small = CHandOverFile::Parse(
+        "<Lif><SourceApplication>&lt;b&gt;Photo&lt;/b&gt;shop &amp;amp;   CC</SourceApplication>"
+        "<PluginType>&lt;i&gt;FILTER&lt;/i&gt;</PluginType></Lif>");
+    EXPECT_EQ(small.strSourceApplication, QStringLiteral("<b>Photo</b>shop & CC"));
+    EXPECT_EQ(small.strPluginType, QStringLiteral("<i>FILTER</i>"));
+
+    // Twenty thousand nested tables in one value, near the largest hand-over file: read as the text
+    // it is (the rich-text reader would lay the tables out for minutes).
+    const int depth = 20000;
+    QByteArray tables;
+    for (int i = 0; i < depth; ++i)
+        tables += "&lt;table&gt;&lt;tr&gt;&lt;td&gt;";
+    tables += "x";
+    ASSERT_LT(tables.size() + 100, CHandOverFile::kMaxBytes);
+    const CHandOverFile::SContent deep =
+        CHandOverFile::Parse("<Lif><SourceApplication>" + tables + "</SourceApplication></Lif>");
+    ASSERT_EQ(deep.strSourceApplication.size(), depth * 15 + 1);
+    EXPECT_TRUE(deep.strSourceApplication.startsWith(QStringLiteral("<table><tr><td><table>")));
+    EXPECT_FALSE(deep.bInvalidToken);
+}
+
 TEST(HandOverParse, ABrokenFileKeepsWhatCameBeforeTheFault)
 {
     const CHandOverFile::SContent content =
@@ -179,7 +203,7 @@ TEST(HandOverFile, ImagesOutsideTheirImportFolderAreRemoved)
                            "<Image0004>sub/b.jpg</Image0004><Image0005>near.jpg</Image0005>"
                            "<Image0006>missing.jpg</Image0006><Image0007>sub/../../out/x.jpg</Image0007></Lif>";
     CHandOverFile::SContent content = CHandOverFile::Parse(xml);
-    const QStringList refused = CHandOverFile::RemoveImagesOutsideImportPath(&content);
+    const QStringList refused = CHandOverFile::RemoveImagesOutsideImportPath(&content, in);
     EXPECT_EQ(refused, (QStringList{in + QStringLiteral("/../out/x.jpg"), in + QStringLiteral("//abs/x.jpg"),
                                     in + QStringLiteral("/away.jpg"), in + QStringLiteral("/sub/../../out/x.jpg")}));
     // A missing file stays for the loader's check, which names it.
@@ -187,10 +211,26 @@ TEST(HandOverFile, ImagesOutsideTheirImportFolderAreRemoved)
               (QStringList{in + QStringLiteral("/a.jpg"), in + QStringLiteral("/sub/b.jpg"),
                            in + QStringLiteral("/near.jpg"), in + QStringLiteral("/missing.jpg")}));
 
-    // Without an absolute import folder no image is inside one.
+    // Without an absolute ImportPath no image is inside the folder.
     CHandOverFile::SContent relative = CHandOverFile::Parse("<Lif><Image0000>a.jpg</Image0000></Lif>");
-    EXPECT_EQ(CHandOverFile::RemoveImagesOutsideImportPath(&relative), QStringList{QStringLiteral("/a.jpg")});
+    EXPECT_EQ(CHandOverFile::RemoveImagesOutsideImportPath(&relative, in), QStringList{QStringLiteral("/a.jpg")});
     EXPECT_TRUE(relative.listImages.isEmpty());
+
+    // Every image is held against the import folder given, not against the ImportPath it was listed
+    // under: an earlier ImportPath naming another folder lets none of its images through.
+    CHandOverFile::SContent earlier = CHandOverFile::Parse(
+        "<Lif><ImportPath>" + out.toUtf8() + "</ImportPath><Image0000>x.jpg</Image0000><ImportPath>" + in.toUtf8() +
+        "</ImportPath><Image0001>a.jpg</Image0001></Lif>");
+    EXPECT_EQ(CHandOverFile::RemoveImagesOutsideImportPath(&earlier, in), QStringList{out + QStringLiteral("/x.jpg")});
+    EXPECT_EQ(earlier.listImages, QStringList{in + QStringLiteral("/a.jpg")});
+    CHandOverFile::SContent later = CHandOverFile::Parse(
+        "<Lif><ImportPath>" + in.toUtf8() + "</ImportPath><Image0000>a.jpg</Image0000><ImportPath>" + out.toUtf8() +
+        "</ImportPath><Image0001>x.jpg</Image0001></Lif>");
+    EXPECT_EQ(CHandOverFile::RemoveImagesOutsideImportPath(&later, in), QStringList{out + QStringLiteral("/x.jpg")});
+    EXPECT_EQ(later.listImages, QStringList{in + QStringLiteral("/a.jpg")});
+    // No import folder: nothing is inside it.
+    CHandOverFile::SContent none = CHandOverFile::Parse(xml);
+    EXPECT_EQ(CHandOverFile::RemoveImagesOutsideImportPath(&none, QString()).size(), 8);
 }
 
 TEST(HandOverFile, AWriteBackGoesOnlyIntoThePrivateImportFolderAsAPlainImageName)

@@ -329,15 +329,48 @@ TEST_F(Congruence, RefusedCandidates)
 
 TEST_F(Congruence, MeanOverAllThirtyThreeExposures)
 {
+    // Capture times inside the series' span: the mean alone decides.
     for (int i = 0; i < CExposureSeries::kMaxExposures; ++i)
-        Add(0.5f + 0.015f * float(i), uint32_t(i % 3), i == 16);
-    for (uint32_t seed : {0u, 1u, 5u})
+        Add(0.5f + 0.015f * float(i), uint32_t(i % 3), i == 16)->m_iDateTime = 1000 + i;
+    const auto timed = [this](uint32_t seed)
     {
         CExposure* c = Candidate(seed);
+        c->m_iDateTime = 1010;
+        return c;
+    };
+    for (uint32_t seed : {0u, 1u, 5u})
+    {
+        CExposure* c = timed(seed);
         EXPECT_EQ(s.CalcCongruence(c), Mean(c)) << seed;
     }
     // Only one in three exposures shows the candidate's scene.
-    EXPECT_LT(s.CalcCongruence(Candidate(5)), s.CalcCongruence(Candidate(0)));
+    EXPECT_LT(s.CalcCongruence(timed(5)), s.CalcCongruence(timed(0)));
+}
+
+TEST_F(Congruence, WithoutCaptureTimesTheContentMustAgree)
+{
+    // One scene at three exposures, without capture times.
+    for (float gain : {0.6f, 0.8f, 1.0f})
+        Add(gain, 1, gain == 0.8f);
+    CExposure* same = Candidate(1);
+    CExposure* other = Candidate(5);
+    ASSERT_GT(Mean(same), 0.5f);
+    EXPECT_EQ(s.CalcCongruence(same), Mean(same));
+    // Another scene: its threshold bitmap may match by chance, its content does not.
+    EXPECT_EQ(s.CalcCongruence(other), 0.0f);
+    // With capture times the time decides, as before.
+    for (int i = 0; i < 3; ++i)
+        s.m_vecExposures[i]->m_iDateTime = 1000 + i;
+    other->m_iDateTime = 1001;
+    EXPECT_EQ(s.CalcCongruence(other), Mean(other));
+
+    // The agreement itself: the same scene at another exposure near 1, another scene far below the
+    // bar, a flat picture cannot tell and agrees.
+    EXPECT_GT(CExposureSeries::ContentAgreement(*s.m_vecExposures[0], *s.m_vecExposures[2]), 0.95f);
+    EXPECT_LT(CExposureSeries::ContentAgreement(*s.m_vecExposures[0], *other), CExposureSeries::kMinContentAgreement);
+    CExposure* flat = Candidate(1);
+    Grey(flat, 0.4f);
+    EXPECT_EQ(CExposureSeries::ContentAgreement(*flat, *other), 1.0f);
 }
 
 TEST_F(Congruence, CaptureTimeFactor)

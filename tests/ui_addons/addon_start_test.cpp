@@ -6,6 +6,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QStatusBar>
+
+#include <functional>
+
+#include <sys/resource.h>
 
 #include "addons_support.h"
 
@@ -38,10 +43,8 @@ TEST_F(AddonStart, CleanupDeletesUnclaimedFilesAndEmptyFolders)
     WriteFile(Addons() + "settings/stray.ini", "x");
     WriteFile(Addons() + "xml/stray.xml", "x");
     // An ini naming a file under another data folder claims nothing here.
-    QSettings other(Addons() + "moved.ini", QSettings::IniFormat);
-    other.setValue("Amount", 1);
-    other.setValue("name0", "/elsewhere/Lumivex Halvero Pro/Addons/textures/moved.dat");
-    other.sync();
+    WriteBookkeeping(Addons() + "moved.ini", {"/elsewhere/Lumivex Halvero Pro/Addons/moved.hvaddon",
+                                              "/elsewhere/Lumivex Halvero Pro/Addons/textures/moved.dat"});
     WriteFile(Addons() + "textures/moved.dat", "m");
     Build();
     EXPECT_TRUE(HasLine("Removing unused Addon files..."));
@@ -87,10 +90,7 @@ TEST_F(AddonStart, VersionStateAndInformation)
     Install("b.hvaddon", newer);
     // The import refused the newer one: install it by hand with a bookkeeping ini.
     MakePackage(Addons(), "b.hvaddon", newer);
-    QSettings b(Addons() + "b.ini", QSettings::IniFormat);
-    b.setValue("Amount", 1);
-    b.setValue("name0", Addons() + "b.hvaddon");
-    b.sync();
+    WriteBookkeeping(Addons() + "b.ini", {Addons() + "b.hvaddon", Addons() + "xml/effects.xml"});
     Install("c.hvaddon", OwnKeys("Changed"), QByteArray(10, 'c'), "an_tone01.dat");
     WriteFile(Addons() + "textures/an_tone01.dat", QByteArray(11, 'x'));
     Build();
@@ -121,34 +121,121 @@ TEST_F(AddonStart, AnEditedPresetRejectsNothing)
     EXPECT_TRUE(m_window->AddonIsValid(0));
 }
 
-TEST_F(AddonStart, BrokenBookkeepingIsNotAccepted)
+TEST_F(AddonStart, DamagedBookkeepingIsSetAsideAndItsFilesStay)
 {
+    // Each damage of an installed add-on's ini: the add-on is not accepted, the ini is kept as
+    // "fx.ini.bad", and the clean-up deletes nothing, not even a file no ini claims.
     struct Case
     {
         const char* what;
-        Keys ini;
-        int state;
+        std::function<QByteArray(const QByteArray&)> damage;
     };
+    const auto without = [](const QByteArray& ini, const QByteArray& key)
+    {
+        QByteArray out;
+        for (const QByteArray& line : ini.split('\n'))
+            if (!line.isEmpty() && !line.startsWith(key))
+                out += line + '\n';
+        return out;
+    };
+    const auto amount = [&](const QByteArray& ini, const QByteArray& value)
+    { return without(ini, "Amount=") + "Amount=" + value + '\n'; };
     const Case cases[] = {
-        {"no Amount", {}, 0},
-        {"Amount 0", {{"Amount", "0"}}, 0},
-        {"Amount above 65536", {{"Amount", "65537"}}, 0},
-        {"a size to check without a size", {{"Amount", "1"}, {"name0", "@PKG"}, {"checksize0", "true"}}, 2},
+        {"empty", [](const QByteArray&) { return QByteArray(); }},
+        {"no Amount", [&](const QByteArray& ini) { return without(ini, "Amount="); }},
+        {"Amount not a number", [&](const QByteArray& ini) { return amount(ini, "six"); }},
+        {"Amount 0", [&](const QByteArray& ini) { return amount(ini, "0"); }},
+        {"Amount beyond its entries", [&](const QByteArray& ini) { return amount(ini, "9"); }},
+        {"Amount above 65536", [&](const QByteArray& ini) { return amount(ini, "65537"); }},
+        {"a size missing", [&](const QByteArray& ini) { return without(ini, "size3="); }},
+        {"cut in the middle", [](const QByteArray& ini) { return ini.left(ini.size() / 2); }},
+        {"cut in its last line", [](const QByteArray& ini) { return ini.chopped(3); }},
     };
+    Install("fx.hvaddon", OwnKeys("Effects"));
+    QFile file(Addons() + "fx.ini");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    ASSERT_TRUE(whole.contains("Amount=4\n")) << whole.constData();
+    WriteFile(Addons() + "textures/stray.dat", "x");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        QDir(Addons()).removeRecursively();
-        const QString pkg = MakePackage(Addons(), "fx.hvaddon", OwnKeys("Broken"));
-        QSettings ini(Addons() + "fx.ini", QSettings::IniFormat);
-        for (const auto& k : c.ini)
-            ini.setValue(k.first, k.second == "@PKG" ? pkg : k.second);
-        ini.sync();
+        // Each start finds only this damage (the copy of the one before is gone).
+        QFile::remove(Addons() + "fx.ini.bad");
+        WriteFile(Addons() + "fx.ini", c.damage(whole));
         Build();
         EXPECT_FALSE(m_window->AddonIsValid(0));
-        EXPECT_EQ(m_window->m_sAddon[0].iState, c.state);
-        EXPECT_TRUE(HasLine(" Addon 'Broken' rejected"));
+        EXPECT_EQ(m_window->m_sAddon[0].iState, 0);
+        EXPECT_TRUE(HasLine(" Addon 'Effects' rejected"));
+        EXPECT_FALSE(HasLine(" Addon 'Effects' accepted"));
+        EXPECT_TRUE(m_lines.filter(" Removing: ").isEmpty()) << m_lines.join('\n').toStdString();
+        EXPECT_EQ(m_lines.filter(" Addon bookkeeping " + Addons() + "fx.ini is damaged").size(), 1);
+        EXPECT_TRUE(m_window->statusBar()->currentMessage().contains("fx.ini.bad"));
+        EXPECT_FALSE(QFile::exists(Addons() + "fx.ini"));
+        QFile bad(Addons() + "fx.ini.bad");
+        ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+        EXPECT_EQ(bad.readAll(), c.damage(whole));
+        for (const char* kept : {"fx.hvaddon", "xml/effects.xml", "settings/pre_a.ini", "textures/2d_cubes.dat",
+                                 "textures/stray.dat"})
+            EXPECT_TRUE(QFile::exists(Addons() + kept)) << kept;
     }
+
+    // The next start still deletes nothing while the set-aside copy lies there.
+    Build();
+    EXPECT_TRUE(m_lines.filter(" Removing: ").isEmpty());
+    EXPECT_TRUE(QFile::exists(Addons() + "textures/2d_cubes.dat"));
+    EXPECT_TRUE(QFile::exists(Addons() + "textures/stray.dat"));
+    // Importing the add-on again books its files whole and drops the copy: the next start accepts
+    // it and deletes only the file that no ini claims.
+    Import(Source() + "/fx.hvaddon/fx.hvaddon");
+    EXPECT_FALSE(QFile::exists(Addons() + "fx.ini.bad"));
+    Build();
+    EXPECT_TRUE(m_window->AddonIsValid(0));
+    EXPECT_EQ(m_lines.filter(" Removing: ").size(), 1);
+    EXPECT_TRUE(HasLine(" Removing: " + Addons() + "textures/stray.dat"));
+    EXPECT_TRUE(QFile::exists(Addons() + "textures/2d_cubes.dat"));
+    EXPECT_TRUE(QFile::exists(Addons() + "settings/pre_a.ini"));
+}
+
+TEST_F(AddonStart, AHugePackageIsNeitherReadAtStartNorImported)
+{
+    // 1 GiB without writing it: a sparse file. The start and the import only look at its size.
+    const auto sparse = [](const QString& path)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(f.write("[Addon]\nname=Huge\n") > 0);
+        ASSERT_TRUE(f.resize(qint64(1) << 30));
+    };
+    Install("fx.hvaddon", OwnKeys("Effects"));
+    sparse(Addons() + "big.hvaddon");
+    WriteBookkeeping(Addons() + "big.ini", {Addons() + "big.hvaddon", Addons() + "xml/big.xml"});
+    const auto peakKilobytes = []
+    {
+        struct rusage usage;
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<long>(usage.ru_maxrss);
+    };
+    const long before = peakKilobytes();
+    Build();
+    EXPECT_TRUE(HasLine(" Addon file " + Addons() + "big.hvaddon is not read: larger than 1048576 bytes"))
+        << m_lines.join('\n').toStdString();
+    EXPECT_FALSE(m_window->AddonIsValid(0));
+    EXPECT_EQ(m_window->m_sAddon[0].iState, 0);
+    EXPECT_TRUE(m_window->AddonIsValid(1));
+    EXPECT_EQ(m_window->AddonGetXmlName(1), "effects.xml");
+
+    sparse(Source() + "/huge/huge.hvaddon");
+    m_boxes.clear();
+    Import(Source() + "/huge/huge.hvaddon");
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes[0], "Warnung|Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.");
+    EXPECT_FALSE(QFile::exists(Addons() + "huge.hvaddon"));
+    EXPECT_TRUE(m_window->m_slAddonsImported.isEmpty());
+    // Neither was held in memory.
+    EXPECT_LT(peakKilobytes() - before, 256L * 1024L);
 }
 
 TEST_F(AddonStart, OnlyTheFirst128PackagesLoad)
@@ -184,10 +271,13 @@ TEST_F(AddonStart, RemovalThenInformation)
         QSettings ini(Addons() + "fx.ini", QSettings::IniFormat);
         const int n = ini.value("Amount").toInt();
         ini.setValue("Amount", n + 2);
-        ini.setValue(QString("name%1").arg(n), Addons() + "../outside.txt");
-        ini.setValue(QString("remove%1").arg(n), true);
-        ini.setValue(QString("name%1").arg(n + 1), Data() + "outside.txt");
-        ini.setValue(QString("remove%1").arg(n + 1), true);
+        for (int k : {n, n + 1})
+        {
+            ini.setValue(QString("name%1").arg(k), k == n ? Addons() + "../outside.txt" : Data() + "outside.txt");
+            ini.setValue(QString("size%1").arg(k), 4);
+            ini.setValue(QString("remove%1").arg(k), true);
+            ini.setValue(QString("checksize%1").arg(k), false);
+        }
         ini.sync();
     }
     Build();

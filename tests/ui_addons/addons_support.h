@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStringList>
@@ -62,6 +63,22 @@ inline QString MakePackage(const QString& folder, const QString& fileName, const
     ini.endGroup();
     ini.sync();
     return path;
+}
+
+// A whole bookkeeping ini, as the import writes it, listing the given files (at least two).
+inline void WriteBookkeeping(const QString& path, const QStringList& names)
+{
+    QFile::remove(path);
+    QSettings ini(path, QSettings::IniFormat);
+    ini.setValue("Amount", static_cast<int>(names.size()));
+    for (int i = 0; i < names.size(); ++i)
+    {
+        ini.setValue(QString("name%1").arg(i), names[i]);
+        ini.setValue(QString("size%1").arg(i), QFileInfo(names[i]).size());
+        ini.setValue(QString("remove%1").arg(i), i < 2);
+        ini.setValue(QString("checksize%1").arg(i), false);
+    }
+    ini.sync();
 }
 
 class AddonFixture : public ::testing::Test

@@ -144,6 +144,52 @@ TEST_F(BatchGrouping, AutomaticGroupingFindsTheBracketsOfAMixedFolder)
     EXPECT_EQ(fixed, automatic);
 }
 
+TEST_F(BatchGrouping, WithoutCaptureTimesOnlyFramesOfOneSceneShareARow)
+{
+    // Three brackets of one size and without capture times: two stretches of the sample writer's
+    // street, and a third whose last frame moved as a hand-held camera does. Their threshold bitmaps
+    // match more than half (sky above, street below); their contents do not.
+    const QString folder = Folder(QStringLiteral("scenes"));
+    struct SScene
+    {
+        const char* name;
+        float street;
+        float shift, turn;
+    };
+    for (const SScene& scene : {SScene{"p", 0.0f, 0.0f, 0.0f}, SScene{"q", 3.0f, 0.0f, 0.0f}, SScene{"r", 6.5f, 4.0f, 1.0f}})
+    {
+        SampleWriter::SSettings s;
+        s.iWidth = 640;
+        s.iHeight = 512;
+        s.strFolder = folder;
+        s.strName = QLatin1String(scene.name);
+        s.fStreet = scene.street;
+        s.fShiftX = scene.shift;
+        s.fTurn = scene.turn;
+        s.bCaptureTimes = false;
+        QString error;
+        ASSERT_TRUE(SampleWriter::Write(s, nullptr, &error)) << error.toStdString();
+    }
+    Show(0, 0);
+    ScanInto(folder, QStringLiteral("Automatische Zuordnung"));
+    ASSERT_EQ(Rows(), 3);
+    QStringList rows;
+    for (HDRBatchExposureWidget* row : B()->m_BatchExposures)
+    {
+        QStringList names;
+        for (const CExposure* e : row->m_pExposureSeries->m_vecExposures)
+        {
+            EXPECT_EQ(e->m_iDateTime, -1);
+            names << CExposure::ExtractFileName(e->m_strFilePath);
+        }
+        names.sort();
+        rows << names.join(QLatin1Char(' '));
+    }
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"p_ev+0.jpg p_ev+2.jpg p_ev-2.jpg", "q_ev+0.jpg q_ev+2.jpg q_ev-2.jpg",
+                                 "r_ev+0.jpg r_ev+2.jpg r_ev-2.jpg"}));
+}
+
 TEST_F(BatchGrouping, MenuEditsMoveOnlyWhatTheyNameAndRecomputeOnlyTheirRows)
 {
     const QString folder = Folder(QStringLiteral("edits"));

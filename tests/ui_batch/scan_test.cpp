@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstring>
 
 #include "batch/CBatchFiles.h"
@@ -192,16 +193,25 @@ TEST_F(BatchScan, RefusedFilesAreReportedAndKeepTheirPlaceInFixedGroups)
     WriteInto(folder, QStringLiteral("empty.tif"), QByteArray());
     WriteInto(folder, QStringLiteral("huge.tif"), BadImages::TiffStrip(100000, 100000, 8, 1, QByteArray(64, 'x'), 64));
     WriteInto(folder, QStringLiteral("small.jpg"), BadImages::ValidJpeg(400, 300));
+    // A name that is no UTF-8 (Latin-1 from an old camera card): the listing passes over it.
+    ASSERT_TRUE(QFile::copy(b[2], folder + QStringLiteral("/latin.tmp")));
+    ASSERT_EQ(std::rename(QFile::encodeName(folder + QStringLiteral("/latin.tmp")).constData(),
+                          (QFile::encodeName(folder) + "/b\xe4r.jpg").constData()),
+              0);
     Show(0, 0);
     TypeSource(folder);
     ASSERT_TRUE(WaitForScan());
     // The seven good frames are one scene of one size: automatic grouping puts them in one row.
     EXPECT_EQ(Rows(), 1);
-    EXPECT_EQ(B()->m_listRefused.size(), 5);
-    EXPECT_TRUE(B()->m_pStatusLabel->text().contains(QStringLiteral("5")));
+    EXPECT_EQ(B()->m_listRefused.size(), 6);
+    EXPECT_TRUE(B()->m_pStatusLabel->text().contains(QStringLiteral("6")));
     const QString tip = B()->m_pStatusLabel->toolTip();
     for (const char* name : {"cut.jpg", "notes.jpg", "empty.tif", "huge.tif", "small.jpg"})
         EXPECT_TRUE(tip.contains(QLatin1String(name))) << name;
+    EXPECT_TRUE(B()->m_listRefused.contains(QStringLiteral("b") + QChar(0xFFFD) +
+                                            QStringLiteral("r.jpg: Der Name ist kein gültiges UTF-8; die Datei wird "
+                                                           "nicht geladen.")))
+        << B()->m_listRefused.join(QLatin1Char('\n')).toStdString();
     for (const QString& line : B()->m_listRefused)
         EXPECT_GT(line.size(), line.indexOf(QStringLiteral(": ")) + 2) << line.toStdString();
     Grab(B(), QStringLiteral("batch_refused"));
@@ -222,6 +232,20 @@ TEST_F(BatchScan, RefusedFilesAreReportedAndKeepTheirPlaceInFixedGroups)
     EXPECT_FALSE(B()->m_BatchExposures[0]->isChecked());
     EXPECT_EQ(B()->m_BatchExposures[1]->NumImages(), 3);
     EXPECT_TRUE(B()->m_BatchExposures[1]->isChecked());
+
+    // A folder whose only image has such a name: nothing to load, and it says what it left out.
+    const QString latin = Folder(QStringLiteral("latin"));
+    ASSERT_TRUE(QFile::copy(a[0], latin + QStringLiteral("/x.tmp")));
+    ASSERT_EQ(std::rename(QFile::encodeName(latin + QStringLiteral("/x.tmp")).constData(),
+                          (QFile::encodeName(latin) + "/\xc4pfel.jpg").constData()),
+              0);
+    B()->clearBatchExposures();
+    TypeSource(latin);
+    ASSERT_TRUE(WaitForScan());
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(B()->m_pStatusLabel->text(),
+              QStringLiteral("Der Quellordner enthält keine Bilddateien. (nicht geladen: 1)"));
+    EXPECT_TRUE(B()->m_pStatusLabel->toolTip().contains(QChar(0xFFFD) + QStringLiteral("pfel.jpg")));
 }
 
 TEST_F(BatchScan, RowsLeaveTheDocumentsSeriesAndProjectSlotsAlone)

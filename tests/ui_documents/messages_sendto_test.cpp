@@ -82,6 +82,7 @@ protected:
             {
                 m_boxTexts << box->text();
                 m_boxTitles << box->windowTitle();
+                m_boxFormats << box->textFormat();
                 for (QAbstractButton* button : box->buttons())
                     if (button->text() == QStringLiteral("Ok"))
                         button->click();
@@ -189,6 +190,7 @@ protected:
     bool m_previewMode = false;
     HDRMainWindow* w = nullptr;
     QStringList m_boxTitles;
+    QList<Qt::TextFormat> m_boxFormats;
     std::unique_ptr<CAutoContinue> m_continue = std::make_unique<CAutoContinue>();
 };
 documents_support::CResettableWindow MessageDocs::s_window;
@@ -427,6 +429,11 @@ TEST_F(MessageDocs, HandOverContentFromOutsideTheImportFolderIsRefusedAndNothing
          QStringLiteral("Bilder nicht geladen"), in + QStringLiteral("/../x.png")},
         {"another ImportPath", HandOver(xml(m_files.path() + QStringLiteral("/away"), "c.png"), QStringLiteral("other.lif")),
          QStringLiteral("Bilder nicht geladen"), away},
+        {"an image listed under an earlier ImportPath",
+         HandOver("<Lif><ImportPath>" + QFileInfo(away).path().toUtf8() + "</ImportPath><Image0000>c.png</Image0000>"
+                  "<ImportPath>" + in.toUtf8() + "</ImportPath></Lif>",
+                  QStringLiteral("earlier.lif")),
+         QStringLiteral("Bilder nicht geladen"), away},
         {"a link in the folder pointing out", HandOver(xml(in, "out.png"), QStringLiteral("out.lif")),
          QStringLiteral("Bilder nicht geladen"), in + QStringLiteral("/out.png")},
     };
@@ -447,6 +454,27 @@ TEST_F(MessageDocs, HandOverContentFromOutsideTheImportFolderIsRefusedAndNothing
     w->receiveMessage(HandOver(xml(in, "c.png")));
     EXPECT_EQ(Images(), 1);
     EXPECT_TRUE(m_boxTitles.isEmpty()) << m_boxTexts.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MessageDocs, HandOverValuesAreShownAsTextNeverAsMarkup)
+{
+    // A write-back target of thousands of nested tables and a host name with markup: the refusal
+    // box shows them as the text they are, and the host name stays that text.
+    const QString in = CAppPaths::PluginImportFolder();
+    Picture(QStringLiteral("run/lumivexhalveroimport/c.png"), 60);
+    QByteArray tables;
+    for (int i = 0; i < 20000; ++i)
+        tables += "&lt;table&gt;&lt;tr&gt;&lt;td&gt;";
+    const QString lif = HandOver("<Lif><SourceApplication>&lt;b&gt;Photoshop&lt;/b&gt;</SourceApplication>"
+                                 "<PluginType>FILTER</PluginType><ExportPath>" + tables + "</ExportPath>"
+                                 "<ExportImage>r.tif</ExportImage><ImportPath>" + in.toUtf8() +
+                                 "</ImportPath><Image0000>c.png</Image0000></Lif>");
+    w->receiveMessage(lif);
+    EXPECT_EQ(Images(), 1);
+    ASSERT_EQ(m_boxTitles, QStringList{QStringLiteral("Rückgabeziel abgelehnt")});
+    EXPECT_EQ(m_boxFormats, QList<Qt::TextFormat>{Qt::PlainText});
+    EXPECT_TRUE(m_boxTexts[0].contains(QStringLiteral("„<table><tr><td><table>"))) << m_boxTexts[0].left(200).toStdString();
+    EXPECT_EQ(w->ImportApplication(), QStringLiteral("<b>Photoshop</b>"));
 }
 
 TEST_F(MessageDocs, AnotherUsersHandOverIsRefused)

@@ -64,7 +64,7 @@ std::vector<SRgb> Render(const SSettings& s, bool moved)
                 const float px = static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(j & 1) - dx - cx;
                 const float py = static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(j >> 1) - dy - cy;
                 const float qx = cx + ca * px - sa * py, qy = cy + sa * px + ca * py;
-                const SRgb c = Scene(qx / static_cast<float>(h), qy / static_cast<float>(h), aspect);
+                const SRgb c = Scene(qx / static_cast<float>(h) + s.fStreet, qy / static_cast<float>(h), aspect);
                 sum.r += c.r;
                 sum.g += c.g;
                 sum.b += c.b;
@@ -221,7 +221,8 @@ bool Write(const SSettings& s, QVector<SWritten>* written, QString* error)
         FIBITMAP* bm = Expose(f.ev == 2 && moves ? moved : still, s, f.ev);
         if (!bm)
             return fail(QStringLiteral("out of memory for ") + QString::fromLatin1(f.suffix));
-        const QByteArray dateTime = QByteArray("2026:06:21 12:00:0") + QByteArray::number(second++);
+        const QByteArray dateTime =
+            s.bCaptureTimes ? QByteArray("2026:06:21 12:00:0") + QByteArray::number(second++) : QByteArray();
         const QString path =
             QDir(s.strFolder).filePath(QStringLiteral("%1_%2.%3").arg(s.strName, QLatin1String(f.suffix),
                                                                           s.bTiff  ? QStringLiteral("tif")

@@ -19,6 +19,11 @@ struct SSettings
     bool bPng = false;
     bool bSeven = false;
     float fShiftX = 0.0f, fShiftY = 0.0f, fTurn = 0.0f, fZoom = 0.0f;
+    // Where along the street the camera stands, in picture heights: another value shows other houses,
+    // another scene of the same size.
+    float fStreet = 0.0f;
+    // Without, the files carry no capture time (their exposure times stay).
+    bool bCaptureTimes = true;
     QString strFolder;
     QString strName = QStringLiteral("sample");
 };

@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
+#include "settings/SettingsFiles.h"
 #include "services/CDialogAnswerer.h"
 #include "services/HDRVersion.h"
 #include "kit/HDRMessageBox.h"
@@ -20,6 +23,10 @@ namespace
 constexpr int kProgramVersionValue = kVersionMajor * 10000000 + kVersionMinor * 100000 + kVersionBuild;
 // Bookkeeping inis claiming more entries than this count as broken.
 constexpr int kMaxBookkeepingEntries = 65536;
+// A package is a small INI text of some twenty keys: a larger file is no package and is not read.
+constexpr qint64 kMaxPackageBytes = 1 << 20;
+// A bookkeeping ini of kMaxBookkeepingEntries entries with long paths stays well below this.
+constexpr qint64 kMaxBookkeepingBytes = 64 << 20;
 const char* const kAddonsBoxStyle = "QPushButton{min-width:50px; min-height: 20px}";
 
 void PrintLine(const QString& line)
@@ -69,9 +76,83 @@ int Amount(const QSettings& ini)
     return n > kMaxBookkeepingEntries ? -1 : n;
 }
 
+bool IsWholeNumber(const QVariant& v)
+{
+    bool ok = false;
+    v.toString().trimmed().toLongLong(&ok);
+    return ok;
+}
+
+// Why a package file is not read (empty when it may be): only a regular file of a package's size.
+QString PackageProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    if (info.size() > kMaxPackageBytes)
+        return QStringLiteral("larger than %1 bytes").arg(kMaxPackageBytes);
+    return QString();
+}
+
+// Why a bookkeeping ini cannot be trusted (empty when it is whole): only what the import writes is
+// whole, that is a regular file ending with its last line, an "Amount" of at least the package and
+// its operator description, and every entry up to it with all four of its keys. A file cut short,
+// emptied or overwritten with something else fails one of these; its entries must not decide which
+// installed files are deleted.
+QString BookkeepingProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    if (info.size() == 0)
+        return QStringLiteral("empty");
+    if (info.size() > kMaxBookkeepingBytes)
+        return QStringLiteral("larger than %1 bytes").arg(kMaxBookkeepingBytes);
+    {
+        QFile f(path);
+        char last = 0;
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(info.size() - 1) || !f.getChar(&last))
+            return QStringLiteral("cannot be read");
+        if (last != '\n')
+            return QStringLiteral("cut short in its last line");
+    }
+    const QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        return QStringLiteral("not an INI file");
+    if (!ini.contains(QStringLiteral("Amount")) || !IsWholeNumber(ini.value(QStringLiteral("Amount"))))
+        return QStringLiteral("no Amount");
+    const qlonglong n = ini.value(QStringLiteral("Amount")).toString().trimmed().toLongLong();
+    if (n < 2 || n > kMaxBookkeepingEntries)
+        return QStringLiteral("Amount %1 out of range").arg(n);
+    for (int i = 0; i < n; ++i)
+    {
+        const QString number = QString::number(i);
+        if (ini.value(QStringLiteral("name") + number).toString().isEmpty() ||
+            !IsWholeNumber(ini.value(QStringLiteral("size") + number)) ||
+            !ini.contains(QStringLiteral("remove") + number) || !ini.contains(QStringLiteral("checksize") + number))
+            return QStringLiteral("entry %1 of %2 incomplete").arg(i).arg(n);
+    }
+    return QString();
+}
+
 QStringList PlainFiles(const QString& folder, const QStringList& patterns)
 {
     return QDir(folder).entryList(patterns, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The copies of bookkeeping inis set aside as damaged ("<name>.bad", "<name>.bad.2", ...) in the
+// folder; those of one ini when iniName is given, else all.
+QStringList SetAsideBookkeeping(const QString& folder, const QString& iniName = QString())
+{
+    QStringList found;
+    static const QRegularExpression suffix(QStringLiteral("\\.ini\\.bad(\\.[0-9]+)?$"));
+    for (const QString& name : PlainFiles(folder, {QStringLiteral("*.ini.bad*")}))
+    {
+        const QRegularExpressionMatch m = suffix.match(name);
+        if (m.hasMatch() && (iniName.isEmpty() || name.left(m.capturedStart() + 4) == iniName))
+            found << name;
+    }
+    return found;
 }
 
 qint64 FileSize(const QString& path)
@@ -102,7 +183,8 @@ void HDRMainWindow::AddonLoadToStructure(QString path, sAddon* addon)
     if (!addon)
         return;
     *addon = sAddon();
-    if (!QFileInfo(path).isFile())
+    // Only a regular file of a package's size is read: a huge one would be held in memory whole.
+    if (!PackageProblem(path).isEmpty())
         return;
     QSettings ini(path, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Addon"));
@@ -184,6 +266,10 @@ void HDRMainWindow::AddonCopyFiles(const QString& packagePath, const sAddon& add
     for (const QString& name : textures)
         copy(texturesFrom + QLatin1Char('/') + name, A + QStringLiteral("textures/") + name);
 
+    // The fresh ini claims the add-on's files again: copies of a damaged one set aside at an earlier
+    // start no longer hold the clean-up back.
+    for (const QString& bad : SetAsideBookkeeping(A, BookkeepingName(packageName)))
+        QFile::remove(A + bad);
     QSettings ini(A + BookkeepingName(packageName), QSettings::IniFormat);
     ini.setValue(QStringLiteral("Amount"), static_cast<int>(entries.size()));
     for (int i = 0; i < entries.size(); ++i)
@@ -209,6 +295,12 @@ void HDRMainWindow::AddonImport(QString path)
         b.setStyleSheet(QLatin1String(kAddonsBoxStyle));
         CDialogAnswerer::ExecMessageBox(&b);
     };
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() > kMaxPackageBytes)
+    {
+        box(QMessageBox::Warning, tr("Warnung"),
+            tr("Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen."));
+        return;
+    }
     if (addon.iFamily != kVersionFamily || addon.iHash != kAddonMarker || !IsPlainFileName(addon.strPPXml))
     {
         box(QMessageBox::Warning, tr("Warnung"),
@@ -262,7 +354,11 @@ void HDRMainWindow::AddonInstallFactoryPackages()
         for (const QString& name : PlainFiles(shipped + folder, {pattern}))
         {
             const QString path = shipped + folder + QLatin1Char('/') + name;
-            if (SameContent(path, A + name))
+            if (!PackageProblem(path).isEmpty())
+                continue;
+            // Installed and still booked whole: nothing to do. A damaged bookkeeping ini is written afresh.
+            if (PackageProblem(A + name).isEmpty() && SameContent(path, A + name) &&
+                BookkeepingProblem(A + BookkeepingName(name)).isEmpty())
                 continue;
             sAddon addon;
             AddonLoadToStructure(path, &addon);
@@ -286,16 +382,44 @@ void HDRMainWindow::AddonCleanupFiles()
     for (const QString& name : PlainFiles(S, {QStringLiteral("*.*")}))
         candidates << S + name;
     PrintLine(QStringLiteral("Removing unused Addon files..."));
+    // A file is deleted only when whole bookkeeping inis disown it. A damaged ini could have claimed
+    // any of them: it is set aside as ".bad", and while such a copy lies in the folder nothing is
+    // deleted (importing the add-on again writes a whole ini and drops the copy).
+    bool damaged = false;
     for (const QString& iniName : inis)
     {
-        QSettings ini(A + iniName, QSettings::IniFormat);
-        const int n = Amount(ini);
-        for (int i = 0; i < n; ++i)
+        const QString problem = BookkeepingProblem(A + iniName);
+        if (problem.isEmpty())
         {
-            const QString claimed = ini.value(QStringLiteral("name%1").arg(i)).toString();
-            if (!claimed.isEmpty())
-                candidates.removeAll(claimed);
+            QSettings ini(A + iniName, QSettings::IniFormat);
+            const int n = Amount(ini);
+            for (int i = 0; i < n; ++i)
+            {
+                const QString claimed = ini.value(QStringLiteral("name%1").arg(i)).toString();
+                if (!claimed.isEmpty())
+                    candidates.removeAll(claimed);
+            }
+            continue;
         }
+        damaged = true;
+        const QString bad = SettingsFiles::SetAside(A + iniName);
+        PrintLine(QStringLiteral(" Addon bookkeeping ") + A + iniName + QStringLiteral(" is damaged (") + problem +
+                  QStringLiteral("): ") +
+                  (bad.isEmpty() ? QStringLiteral("it could not be set aside") : QStringLiteral("set aside as ") + bad));
+        SettingsFiles::AddStartupProblem(
+            bad.isEmpty() ? tr("Die Addon-Verwaltungsdatei %1 ist beschädigt; die Dateien der Addons bleiben erhalten. "
+                               "Importieren Sie das Addon erneut.")
+                                .arg(QDir::toNativeSeparators(A + iniName))
+                          : tr("Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die "
+                               "Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.")
+                                .arg(QDir::toNativeSeparators(A + iniName), QDir::toNativeSeparators(bad)));
+    }
+    const QStringList setAside = SetAsideBookkeeping(A);
+    if (damaged || !setAside.isEmpty())
+    {
+        PrintLine(QStringLiteral(" Keeping every Addon file while damaged bookkeeping lies in the folder: ") +
+                  setAside.join(QStringLiteral(", ")));
+        candidates.clear();
     }
     for (const QString& path : candidates)
     {
@@ -321,14 +445,27 @@ void HDRMainWindow::AddonLoadAllInformation()
     for (int i = 0; i < packages.size(); ++i)
     {
         sAddon& a = m_sAddon[i];
+        const QString packageProblem = PackageProblem(A + packages[i]);
+        if (!packageProblem.isEmpty())
+        {
+            // Not read: the slot stays empty and unknown.
+            PrintLine(QStringLiteral(" Addon file ") + A + packages[i] + QStringLiteral(" is not read: ") +
+                      packageProblem);
+            PrintLine(QStringLiteral(" Addon '' rejected"));
+            continue;
+        }
         AddonLoadToStructure(A + packages[i], &a);
         const bool fits = a.iFamily == kVersionFamily &&
                           VersionValue(a.iMajorVersion, a.iMinorVersion, a.iBuildVersion) <= kProgramVersionValue &&
                           IsPlainFileName(a.strPPXml);
         if (fits)
         {
-            QSettings ini(A + BookkeepingName(packages[i]), QSettings::IniFormat);
-            const int n = Amount(ini);
+            // Only a whole bookkeeping ini accepts its add-on (the clean-up has set damaged ones aside).
+            const QString iniPath = A + BookkeepingName(packages[i]);
+            const bool whole = BookkeepingProblem(iniPath).isEmpty();
+            const std::unique_ptr<QSettings> ini =
+                whole ? std::make_unique<QSettings>(iniPath, QSettings::IniFormat) : nullptr;
+            const int n = ini ? Amount(*ini) : -1;
             if (n > 0)
             {
                 a.iState = 0;
@@ -336,13 +473,13 @@ void HDRMainWindow::AddonLoadAllInformation()
                 for (int k = 0; k < n; ++k)
                 {
                     const QString check = QStringLiteral("checksize%1").arg(k);
-                    if (!ini.contains(check) || !Flag(ini.value(check)))
+                    if (!ini->contains(check) || !Flag(ini->value(check)))
                         continue;
-                    const QString path = ini.value(QStringLiteral("name%1").arg(k)).toString();
+                    const QString path = ini->value(QStringLiteral("name%1").arg(k)).toString();
                     const QString sizeKey = QStringLiteral("size%1").arg(k);
                     // A size to check without a recorded one counts as changed.
-                    const bool recorded = ini.contains(sizeKey);
-                    const qlonglong expected = recorded ? ini.value(sizeKey).toLongLong() : -1;
+                    const bool recorded = ini->contains(sizeKey);
+                    const qlonglong expected = recorded ? ini->value(sizeKey).toLongLong() : -1;
                     const qint64 measured = FileSize(path);
                     if (!recorded || expected != measured)
                     {
@@ -473,6 +610,8 @@ void HDRMainWindow::removeAddonClicked()
     }
     const QString iniPath = A + BookkeepingName(name);
     bool removeIni = false;
+    // A damaged bookkeeping ini names nothing to delete.
+    if (BookkeepingProblem(iniPath).isEmpty())
     {
         QSettings ini(iniPath, QSettings::IniFormat);
         const int n = Amount(ini);

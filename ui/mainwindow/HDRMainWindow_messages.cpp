@@ -34,6 +34,20 @@ void MessageLine(const QString& text)
     std::fflush(stdout);
 }
 
+// A warning about a hand-over: its paths and values come from outside and are shown as they stand.
+// The format is set before the text, so that no text is ever read as markup (a rich-text guess over
+// thousands of nested tables would lay them out for minutes).
+void HandOverBox(QWidget* parent, const char* objectName, const QString& title, const QString& text)
+{
+    HDRMessageBox box(parent, QMessageBox::Warning, title, QString(), QString(),
+                      QCoreApplication::translate("HDRMainWindow", "Ok"));
+    box.setObjectName(QLatin1String(objectName));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+    CDialogAnswerer::ExecMessageBox(&box);
+}
+
 // The engine switches a message changes for its own time; restored in reverse when it ends.
 struct MessageEngineSwitches
 {
@@ -206,13 +220,9 @@ void HDRMainWindow::OpenHandOverFile(const QString& path)
             break;
         }
         MessageLine(QStringLiteral("Hand-over file refused: ") + path);
-        HDRMessageBox box(this, QMessageBox::Warning, tr("Übergabedatei abgelehnt"),
-                          tr("Die Übergabedatei „%1“ wurde nicht geladen.").arg(QDir::toNativeSeparators(path)) +
-                              QLatin1Char(' ') + reason,
-                          QString(), tr("Ok"));
-        box.setObjectName(QStringLiteral("handOverRefusedBox"));
-        box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
-        CDialogAnswerer::ExecMessageBox(&box);
+        HandOverBox(this, "handOverRefusedBox", tr("Übergabedatei abgelehnt"),
+                    tr("Die Übergabedatei „%1“ wurde nicht geladen.").arg(QDir::toNativeSeparators(path)) +
+                        QLatin1Char(' ') + reason);
         return;
     }
 
@@ -220,16 +230,8 @@ void HDRMainWindow::OpenHandOverFile(const QString& path)
     if (content.bInvalidToken)
         MessageLine(QStringLiteral("Invalid token found"));
     const int named = static_cast<int>(content.listImages.size());
-    QStringList outside;
-    if (CHandOverFile::IsSameFolder(content.strImportPath, importFolder))
-        outside = CHandOverFile::RemoveImagesOutsideImportPath(&content);
-    else
-    {
-        // Another ImportPath: none of its images lies in the import folder.
-        outside = content.listImages;
-        content.listImages.clear();
-        content.listImageNames.clear();
-    }
+    // Every image must lie in the plug-in's import folder, whichever ImportPath listed it.
+    const QStringList outside = CHandOverFile::RemoveImagesOutsideImportPath(&content, importFolder);
     MessageLine(QStringLiteral("SourceApplication: ") + content.strSourceApplication);
     MessageLine(QStringLiteral("ImageCount: ") + QString::number(content.iImageCount));
     MessageLine(QStringLiteral("ImportPath: ") + content.strImportPath);
@@ -246,14 +248,10 @@ void HDRMainWindow::OpenHandOverFile(const QString& path)
         QStringList names;
         for (const QString& image : outside)
             names << QDir::toNativeSeparators(image);
-        HDRMessageBox box(this, QMessageBox::Warning, tr("Bilder nicht geladen"),
-                          tr("Diese Bilder der Übergabedatei liegen nicht in ihrem Importordner und werden "
-                             "nicht geladen:") +
-                              QStringLiteral("\n\n") + names.join(QLatin1Char('\n')),
-                          QString(), tr("Ok"));
-        box.setObjectName(QStringLiteral("handOverImagesBox"));
-        box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
-        CDialogAnswerer::ExecMessageBox(&box);
+        HandOverBox(this, "handOverImagesBox", tr("Bilder nicht geladen"),
+                    tr("Diese Bilder der Übergabedatei liegen nicht in ihrem Importordner und werden "
+                       "nicht geladen:") +
+                        QStringLiteral("\n\n") + names.join(QLatin1Char('\n')));
         // Every image it named was refused: nothing is loaded, not even the empty bracket dialog.
         if (content.listImages.isEmpty() && outside.size() == named)
             return;
@@ -266,16 +264,12 @@ void HDRMainWindow::OpenHandOverFile(const QString& path)
     {
         MessageLine(QStringLiteral("Write-back target refused: ") + content.strExportPath + QLatin1Char('/') +
                     content.strExportImage);
-        HDRMessageBox box(this, QMessageBox::Warning, tr("Rückgabeziel abgelehnt"),
-                          tr("Das Ergebnis kann nicht nach „%1“ zurückgeschrieben werden: Rückgaben gehen nur als "
-                             "Bilddatei in den Importordner des Plug-ins. Das Ergebnis wird stattdessen an ein "
-                             "externes Programm gesendet.")
-                              .arg(QDir::toNativeSeparators(content.strExportPath + QLatin1Char('/') +
-                                                            content.strExportImage)),
-                          QString(), tr("Ok"));
-        box.setObjectName(QStringLiteral("writeBackRefusedBox"));
-        box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
-        CDialogAnswerer::ExecMessageBox(&box);
+        HandOverBox(this, "writeBackRefusedBox", tr("Rückgabeziel abgelehnt"),
+                    tr("Das Ergebnis kann nicht nach „%1“ zurückgeschrieben werden: Rückgaben gehen nur als "
+                       "Bilddatei in den Importordner des Plug-ins. Das Ergebnis wird stattdessen an ein "
+                       "externes Programm gesendet.")
+                        .arg(QDir::toNativeSeparators(content.strExportPath + QLatin1Char('/') +
+                                                      content.strExportImage)));
         content.strPluginType = QStringLiteral("EXPORT");
         content.strExportPath.clear();
         content.strExportImage.clear();

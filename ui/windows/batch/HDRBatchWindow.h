@@ -343,4 +343,8 @@ private:
     int RowIndexOf(QObject* row) const;
     // Takes one load's result over into a row, or notes why the file was refused.
     void TakeOver(HDRBatchLoadThread* thread);
+    // The files the scan left out or that did not load, in the status line's tool tip; their count
+    // for the status line (" (nicht geladen: N)", empty when none).
+    void ShowRefused();
+    QString RefusedCount() const;
 };

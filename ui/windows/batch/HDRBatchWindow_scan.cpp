@@ -164,13 +164,22 @@ void HDRBatchWindow::startImageLoading()
         return;
     std::printf("LoadPath: %s\n", m_strSourcePath.toUtf8().constData());
     std::fflush(stdout);
+    QStringList undecodable;
     const QStringList paths =
-        m_strSourcePath.isEmpty() ? QStringList()
-                                  : BatchFiles::ScanFolder(m_strSourcePath, m_pRecursiveCheckBox->isChecked(), m_strFilter);
+        m_strSourcePath.isEmpty()
+            ? QStringList()
+            : BatchFiles::ScanFolder(m_strSourcePath, m_pRecursiveCheckBox->isChecked(), m_strFilter, &undecodable);
+    // Files the scan cannot hand on by name are told with the files that did not load.
+    for (const QString& path : undecodable)
+        m_listRefused.append(
+            (path.endsWith(QLatin1Char('/')) ? path.mid(path.lastIndexOf(QLatin1Char('/'), -2) + 1)
+                                             : CExposure::ExtractFileName(path)) +
+            QStringLiteral(": ") + tr("Der Name ist kein gültiges UTF-8; die Datei wird nicht geladen."));
     if (paths.isEmpty())
     {
         m_bLoading = false;
-        SetStatus(tr("Der Quellordner enthält keine Bilddateien."));
+        SetStatus(tr("Der Quellordner enthält keine Bilddateien.") + RefusedCount());
+        ShowRefused();
         // A start that waited for this scan goes on with the rows there are, or ends.
         if (m_bStartRequested)
             startPreviewCalculation(-1, -1, true);
@@ -265,14 +274,24 @@ void HDRBatchWindow::loadThreadFinished()
     for (HDRBatchExposureWidget* row : m_BatchExposures)
         if (row)
             row->m_bReady = true;
-    if (!m_listRefused.isEmpty())
-    {
-        QString tip = QStringLiteral("<H3><p>") + tr("Nicht geladene Dateien:") + QStringLiteral("</p></H3>");
-        for (const QString& line : m_listRefused)
-            tip += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
-        m_pStatusLabel->setToolTip(tip);
-    }
+    ShowRefused();
     startPreviewCalculation(-1, -1, true);
+}
+
+void HDRBatchWindow::ShowRefused()
+{
+    if (m_listRefused.isEmpty())
+        return;
+    QString tip = QStringLiteral("<H3><p>") + tr("Nicht geladene Dateien:") + QStringLiteral("</p></H3>");
+    for (const QString& line : m_listRefused)
+        tip += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
+    m_pStatusLabel->setToolTip(tip);
+}
+
+QString HDRBatchWindow::RefusedCount() const
+{
+    return m_listRefused.isEmpty() ? QString()
+                                   : QStringLiteral(" ") + tr("(nicht geladen: %1)").arg(m_listRefused.size());
 }
 
 void HDRBatchWindow::TakeOver(HDRBatchLoadThread* thread)
@@ -639,7 +658,7 @@ void HDRBatchWindow::startPreviewCalculation(int index1, int index2, bool recalc
     m_bPreviewRecalcHDR = recalcHDR;
     if (m_BatchExposures.isEmpty())
     {
-        SetStatus(tr("Der Quellordner enthält keine Bilddateien."));
+        SetStatus(tr("Der Quellordner enthält keine Bilddateien.") + RefusedCount());
         m_pProgressBar->setValue(0);
         QMutexLocker lock(&m_Mutex);
         m_bPreviewsDone = true;
@@ -702,7 +721,7 @@ void HDRBatchWindow::previewsThreadFinished()
     SetStatus(m_iWindowMode == 0 ? tr("Belichtungsreihen anpassen oder Berechnung starten")
                                  : tr("Bildersuche abgeschlossen"));
     if (!m_listRefused.isEmpty())
-        SetStatus(m_pStatusLabel->text() + QStringLiteral(" ") + tr("(nicht geladen: %1)").arg(m_listRefused.size()));
+        SetStatus(m_pStatusLabel->text() + RefusedCount());
     QMutexLocker lock(&m_Mutex);
     m_bPreviewsDone = true;
     if (m_bStartRequested && !m_pProcessThread && !m_pProgressThread)
