@@ -3836,6 +3836,10 @@
         <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Post-Processing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -4486,6 +4490,14 @@
     <message>
         <source>Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht und die Belichtungsreihe wird ohne Geisterbildkorrektur neu berechnet. Geisterbildkorrektur jetzt deaktivieren?</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Post-Processing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Post-Processing Button</source>
+        <translation>Weiter zum Post-Processing: die Voreinstellungen zeigen Ihr Bild in jeder Bildwirkung, im Expertenmodus stellen Sie sie fein ein.</translation>
     </message>
 </context>
 <context>

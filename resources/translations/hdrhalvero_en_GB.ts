@@ -3836,6 +3836,10 @@
         <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
         <translation>Selective painting paints masks over the post-processing result. Please post-process a picture first.</translation>
     </message>
+    <message>
+        <source>Post-Processing</source>
+        <translation>Post-Processing</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -4486,6 +4490,14 @@
     <message>
         <source>Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht und die Belichtungsreihe wird ohne Geisterbildkorrektur neu berechnet. Geisterbildkorrektur jetzt deaktivieren?</source>
         <translation>The current weights, hand-painted ones included, will be deleted and the bracket merged again without ghost removal. Turn off ghost removal now?</translation>
+    </message>
+    <message>
+        <source>Post-Processing</source>
+        <translation>Post-Processing</translation>
+    </message>
+    <message>
+        <source>tooltip Post-Processing Button</source>
+        <translation>On to post-processing: the presets show your picture in every look, and Expert Mode fine-tunes it.</translation>
     </message>
 </context>
 <context>
