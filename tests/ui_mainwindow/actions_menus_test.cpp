@@ -222,6 +222,8 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         // The factory layout turns the frame colour off, which names the grey card.
         {&HDRMainWindow::frameColorAct, "Rahmenfarbe: Graukarte", "FrameColor", true, false, false, nullptr, "A"},
     };
+    // The examples follow the suite's folder without examples, whatever the build made.
+    emit w->fileMenu->aboutToShow();
     // The document toolbar's places are read once with the document set in.
     w->setupToolBar(true);
     QHash<QAction*, QString> documentPlaces;
@@ -420,6 +422,7 @@ TEST_F(MainWindowCommands, FiveMenusViewMenuLayoutAndAddonsNowhere)
 
     // The examples show where their project files are: none in this test's folder; once files of
     // their names are there, each shows when the menu opens.
+    emit w->fileMenu->aboutToShow();
     for (QAction* example : {w->example1Act, w->example2Act, w->example3Act})
         EXPECT_FALSE(example->isVisible());
     const QString examples = s_home->path() + QStringLiteral("/examples-here");
