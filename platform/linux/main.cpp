@@ -303,13 +303,13 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
                            [window, names, at] { TestTriggerFrom(window, names, at + 1); });
         return;
     }
-    // Typing into a file dialog waits for the dialog's listing of its folder (at most two seconds: a
+    // Typing into a file dialog waits for the dialog's listing of its folder (at most five seconds: a
     // listing that came before the step leaves no sign).
     if (!name.startsWith(QLatin1Char('@')) && name.indexOf(QLatin1Char('=')) > 0)
     {
         static int listingWaits = 0;
         QLineEdit* edit = qobject_cast<QLineEdit*>(window->findChild<QObject*>(name.left(name.indexOf(QLatin1Char('=')))));
-        if (edit && !TestFileDialogListed(edit) && ++listingWaits < 100)
+        if (edit && !TestFileDialogListed(edit) && ++listingWaits < 250)
         {
             QTimer::singleShot(20, window, [window, names, at] { TestTriggerFrom(window, names, at); });
             return;

@@ -368,7 +368,6 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
     w->m_strProjectPath = bad;
     w->saveProjectAct->setEnabled(true);
     w->saveProjectAct->trigger();
-    open = w->m_pExposureSeries;
     QByteArray broken = ReadAll(data + "/MWMap0001.dat");
     ASSERT_GT(broken.size(), 20);
     for (int i = 8; i < broken.size(); ++i)
@@ -376,8 +375,9 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
     WriteAll(data + "/MWMap0001.dat", broken);
     static_cast<CHeadlessHostServices*>(HostServices())->Clear();
     w->openProject(bad);
+    // It opened (whether at the freed series' address or another says nothing), without its name.
     ASSERT_NE(w->m_pExposureSeries, nullptr);
-    EXPECT_NE(w->m_pExposureSeries, open);
+    EXPECT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
     EXPECT_TRUE(w->m_strProjectPath.isEmpty());
     EXPECT_TRUE(m_continue->Log().contains(QStringLiteral("MWMap0001.dat"))) << m_continue->Log().toStdString();
 }

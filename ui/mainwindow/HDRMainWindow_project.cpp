@@ -78,7 +78,8 @@ bool HDRMainWindow::SafetyQuestions() const
 QString HDRMainWindow::ProjectDialogFolder() const
 {
     // The options' project folder, else the remembered one; without either (or when the remembered
-    // one is gone) the bracket's own folder, so that no dialog opens at the root.
+    // one is gone) the bracket's own folder, else the pictures or the home folder: no dialog opens at
+    // the root.
     const QString option = ProjectFolderOption(m_pOptionsWindow);
     if (!option.isEmpty())
         return option;
