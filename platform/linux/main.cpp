@@ -3,21 +3,27 @@
 // the splash screen, the engine, OpenCL on a GPU when the probe allows it, the main window, the event
 // loop and the shutdown in its fixed order.
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QDir>
 #include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QFile>
 #include <QImage>
+#include <QKeySequence>
 #include <QPixmap>
+#include <QPointer>
 #include <QSplashScreen>
 #include <QSysInfo>
 #include <QThread>
+#include <QWindow>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,6 +48,12 @@
 #include "runtime/kernelthreads.h"
 #include "runtime/MP_system.h"
 #include "sanitizer/leak_check.h"
+
+// The toolkit's entry for a key typed into a window, as the window system delivers it: through the
+// shortcut map first, then to the focus widget. The test library types with it; the test steps below
+// use it for their keys.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString& text = QString(), bool autoRepeat = false, ushort count = 1);
 
 namespace
 {
@@ -187,6 +199,34 @@ private:
     double m_dStart;
 };
 
+// A step waits while one before it is still inside its action, unless that action waits for the user
+// in a window of its own (a dialog, a question, a menu): a render, a merge or a save runs the event loop
+// with or without its progress window, and a step taken there would act in the middle of it.
+bool TestStepsHeldBack()
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return g_iTestStepsActing > 0 && !QApplication::activePopupWidget() &&
+           (!modal || qobject_cast<const HDRProgressWindow*>(modal));
+}
+
+// Whether the file dialog a line edit belongs to has listed its folder (true for any other line edit).
+// A listing that arrives after a name was typed takes the place of what was typed, which a user, slower
+// than the listing, never meets; the steps wait for it.
+bool TestFileDialogListed(QLineEdit* edit)
+{
+    QFileDialog* dialog = qobject_cast<QFileDialog*>(edit->window());
+    QFileSystemModel* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+    if (!model || dialog->property("halveroTestListed").toBool())
+        return true;
+    if (!dialog->property("halveroTestWatched").toBool())
+    {
+        dialog->setProperty("halveroTestWatched", true);
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog,
+                         [dialog] { dialog->setProperty("halveroTestListed", true); });
+    }
+    return false;
+}
+
 // Tests name objects of the window (comma-separated) that are used in turn once it shows, as a user
 // would: an action is triggered, a dock raised, a button clicked. Each next one is queued before the
 // current one runs, so that it comes also while a modal window of the one before is open.
@@ -196,8 +236,7 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
     {
         // A step still inside its action (one that opens a modal window may render first) holds the end
         // until its window is up or the action has returned.
-        const QWidget* modal = QApplication::activeModalWidget();
-        if (g_iTestStepsActing > 0 && (!modal || qobject_cast<const HDRProgressWindow*>(modal)))
+        if (TestStepsHeldBack())
         {
             QTimer::singleShot(100, window, [window, names, at] { TestTriggerFrom(window, names, at); });
             return;
@@ -206,6 +245,11 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
         return;
     }
     const QString name = names.at(at).trimmed();
+    if (TestStepsHeldBack())
+    {
+        QTimer::singleShot(100, window, [window, names, at] { TestTriggerFrom(window, names, at); });
+        return;
+    }
     // "@WaitResult" holds the next step until the post-processing result has been rendered, and the
     // run's end until the steps after it have run (looked at every 100 ms; after two minutes without
     // a result the steps go on after a line saying so).
@@ -238,8 +282,16 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
         const QString path = TestGrabBase();
         if (!path.isEmpty())
         {
+            // "@Grab:WORD:OBJECTNAME" writes that widget of the window alone.
+            const QString word = name.mid(6).section(QLatin1Char(':'), 0, 0);
+            const QString objectName = name.mid(6).section(QLatin1Char(':'), 1);
             QWidget* shown = QApplication::activeModalWidget();
-            SaveTestGrab(shown ? shown : window, path + QLatin1Char('.') + name.mid(6) + QStringLiteral(".png"));
+            if (!objectName.isEmpty())
+                shown = window->findChild<QWidget*>(objectName);
+            if (!objectName.isEmpty() && !shown)
+                PrintLine(QStringLiteral("Test trigger not found: ") + name);
+            else
+                SaveTestGrab(shown ? shown : window, path + QLatin1Char('.') + word + QStringLiteral(".png"));
         }
         QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
         return;
@@ -249,6 +301,61 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
     {
         QTimer::singleShot(std::max(0, name.mid(5).toInt()), window,
                            [window, names, at] { TestTriggerFrom(window, names, at + 1); });
+        return;
+    }
+    // Typing into a file dialog waits for the dialog's listing of its folder (at most five seconds: a
+    // listing that came before the step leaves no sign).
+    if (!name.startsWith(QLatin1Char('@')) && name.indexOf(QLatin1Char('=')) > 0)
+    {
+        static int listingWaits = 0;
+        QLineEdit* edit = qobject_cast<QLineEdit*>(window->findChild<QObject*>(name.left(name.indexOf(QLatin1Char('=')))));
+        if (edit && !TestFileDialogListed(edit) && ++listingWaits < 250)
+        {
+            QTimer::singleShot(20, window, [window, names, at] { TestTriggerFrom(window, names, at); });
+            return;
+        }
+        listingWaits = 0;
+    }
+    // "@Key:SEQUENCE" types the key (its first chord, in Qt's portable text: "Ctrl+S", "Return") into
+    // the window in front, as the window system would, once that window is the active one.
+    if (name.startsWith(QLatin1String("@Key:")))
+    {
+        const QKeySequence sequence(name.mid(5), QKeySequence::PortableText);
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::activeModalWidget();
+        if (!target)
+            target = window;
+        static int activationTries = 0;
+        if (!target->isActiveWindow() && ++activationTries < 50)
+        {
+            target->activateWindow();
+            QTimer::singleShot(20, window, [window, names, at] { TestTriggerFrom(window, names, at); });
+            return;
+        }
+        activationTries = 0;
+        QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
+        QWindow* handle = target->window()->windowHandle();
+        if (sequence.isEmpty() || !handle)
+        {
+            PrintLine(QStringLiteral("Test trigger not understood: ") + name);
+            return;
+        }
+        const QKeyCombination chord = sequence[0];
+        const int key = chord.key();
+        const Qt::KeyboardModifiers modifiers = chord.keyboardModifiers();
+        QString text;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            text = QStringLiteral("\r");
+        else if (key >= 0x20 && key < 0x7f && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            text = (modifiers & Qt::ShiftModifier) ? QString(QChar(key)) : QString(QChar(key)).toLower();
+        const QPointer<QWindow> pressed(handle);
+        ++g_iTestStepsActing;
+        qt_handleKeyEvent(handle, QEvent::KeyPress, key, modifiers, text);
+        // The press may have ended the window it went to (a dialog accepted and gone).
+        if (pressed)
+            qt_handleKeyEvent(pressed, QEvent::KeyRelease, key, modifiers, text);
+        --g_iTestStepsActing;
         return;
     }
     QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
@@ -288,6 +395,16 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
             edit->insert(text);
             emit edit->editingFinished();
         }
+        else if (QAbstractSpinBox* spin = qobject_cast<QAbstractSpinBox*>(target))
+        {
+            // Typed over the box's text; the box takes it on Return or when it loses the focus.
+            spin->setFocus();
+            if (QLineEdit* edit = spin->findChild<QLineEdit*>())
+            {
+                edit->selectAll();
+                edit->insert(text);
+            }
+        }
         else if (QComboBox* combo = qobject_cast<QComboBox*>(target))
         {
             const int index = combo->findText(text);
@@ -302,7 +419,11 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
     }
     QObject* object = window->findChild<QObject*>(name);
     if (QAction* action = qobject_cast<QAction*>(object))
+    {
+        ++g_iTestStepsActing;
         action->trigger();
+        --g_iTestStepsActing;
+    }
     else if (QDockWidget* dock = qobject_cast<QDockWidget*>(object))
     {
         dock->show();

@@ -3860,6 +3860,10 @@
         <source>Bilddateien</source>
         <translation>Bilddateien</translation>
     </message>
+    <message>
+        <source>Post-Processing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -4510,6 +4514,14 @@
     <message>
         <source>Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht und die Belichtungsreihe wird ohne Geisterbildkorrektur neu berechnet. Geisterbildkorrektur jetzt deaktivieren?</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Post-Processing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Post-Processing Button</source>
+        <translation>Weiter zum Post-Processing: die Voreinstellungen zeigen Ihr Bild in jeder Bildwirkung, im Expertenmodus stellen Sie sie fein ein.</translation>
     </message>
 </context>
 <context>

@@ -3860,6 +3860,10 @@
         <source>Bilddateien</source>
         <translation>Image files</translation>
     </message>
+    <message>
+        <source>Post-Processing</source>
+        <translation>Post-Processing</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -4510,6 +4514,14 @@
     <message>
         <source>Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht und die Belichtungsreihe wird ohne Geisterbildkorrektur neu berechnet. Geisterbildkorrektur jetzt deaktivieren?</source>
         <translation>The current weights, hand-painted ones included, will be deleted and the bracket merged again without ghost removal. Turn off ghost removal now?</translation>
+    </message>
+    <message>
+        <source>Post-Processing</source>
+        <translation>Post-Processing</translation>
+    </message>
+    <message>
+        <source>tooltip Post-Processing Button</source>
+        <translation>On to post-processing: the presets show your picture in every look, and Expert Mode fine-tunes it.</translation>
     </message>
 </context>
 <context>

@@ -3860,6 +3860,10 @@
         <source>Bilddateien</source>
         <translation>Fichiers image</translation>
     </message>
+    <message>
+        <source>Post-Processing</source>
+        <translation>Post-traitement</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -4510,6 +4514,14 @@
     <message>
         <source>Die aktuellen Gewichte, auch von Hand gemalte, werden gelöscht und die Belichtungsreihe wird ohne Geisterbildkorrektur neu berechnet. Geisterbildkorrektur jetzt deaktivieren?</source>
         <translation>Les poids actuels, y compris ceux peints à la main, seront supprimés et la série sera fusionnée à nouveau sans suppression des fantômes. Désactiver la suppression des fantômes maintenant ?</translation>
+    </message>
+    <message>
+        <source>Post-Processing</source>
+        <translation>Post-traitement</translation>
+    </message>
+    <message>
+        <source>tooltip Post-Processing Button</source>
+        <translation>Passer au post-traitement : les préréglages montrent votre image dans chaque rendu, le mode expert l&apos;affine.</translation>
     </message>
 </context>
 <context>

@@ -218,6 +218,58 @@ TEST_F(Projects, SaveAsAndOpenRoundTrip)
     EXPECT_TRUE(QFile::exists(work));
 }
 
+// The project dialogs open in a folder that is there: with nothing remembered the bracket's own folder,
+// else the home folder, never the root; a remembered folder that is gone gives way the same. A project
+// file chosen in the single-image dialog opens as a project.
+TEST_F(Projects, DialogsStartInAnExistingFolderAndTheSingleImageDialogOpensAProject)
+{
+    QVector<CDialogAnswerer::SFileDialogRequest> requests;
+    QString answer;
+    CDialogAnswerer::SetFileAnswerer([&](const CDialogAnswerer::SFileDialogRequest& r) {
+        requests << r;
+        return answer.isEmpty() ? QStringList() : QStringList{answer};
+    });
+    w->openProjectAct->trigger();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(QFileInfo(requests[0].sFolder).isDir()) << requests[0].sFolder.toStdString();
+    EXPECT_NE(QDir(requests[0].sFolder).absolutePath(), QStringLiteral("/"));
+
+    LoadBracket();
+    const QString bracketFolder = QFileInfo(SampleBracket().first()).absolutePath();
+    const QString name = w->m_pExposureSeries->GetMergedFilename(100);
+    w->saveProjectAsAct->trigger();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[1].sFolder, bracketFolder + QLatin1Char('/') + name);
+
+    // Saved in a folder that goes afterwards: the remembered folder is skipped.
+    const QString gone = m_files.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    answer = gone + QStringLiteral("/Work");
+    w->saveProjectAsAct->trigger();
+    const QString project = gone + QStringLiteral("/Work.lumivexProject");
+    ASSERT_TRUE(QFile::exists(project));
+    answer.clear();
+    w->openProjectAct->trigger();
+    ASSERT_EQ(requests.size(), 4);
+    EXPECT_EQ(requests[3].sFolder, gone) << "the remembered folder";
+    const QString kept = m_files.filePath(QStringLiteral("kept"));
+    ASSERT_TRUE(QDir().rename(gone, kept));
+    w->openProjectAct->trigger();
+    ASSERT_EQ(requests.size(), 5);
+    EXPECT_EQ(requests[4].sFolder, bracketFolder);
+
+    // "Einzelbild laden" with the project file: the project, not a refused image.
+    AnswerBoxesWith(QStringLiteral("Ok"));
+    m_boxTexts.clear();
+    ASSERT_TRUE(w->newProject());
+    answer = kept + QStringLiteral("/Work.lumivexProject");
+    w->loadImageAct->trigger();
+    EXPECT_TRUE(m_boxTexts.isEmpty()) << m_boxTexts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_NE(w->m_pExposureSeries, nullptr);
+    EXPECT_EQ(documents_support::LoadedImages(w), 3);
+    EXPECT_EQ(w->m_strProjectPath, answer);
+}
+
 TEST_F(Projects, ExamplesAreMarkedAndNeverOverwritten)
 {
     LoadBracket();
@@ -316,7 +368,6 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
     w->m_strProjectPath = bad;
     w->saveProjectAct->setEnabled(true);
     w->saveProjectAct->trigger();
-    open = w->m_pExposureSeries;
     QByteArray broken = ReadAll(data + "/MWMap0001.dat");
     ASSERT_GT(broken.size(), 20);
     for (int i = 8; i < broken.size(); ++i)
@@ -324,8 +375,9 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
     WriteAll(data + "/MWMap0001.dat", broken);
     static_cast<CHeadlessHostServices*>(HostServices())->Clear();
     w->openProject(bad);
+    // It opened (whether at the freed series' address or another says nothing), without its name.
     ASSERT_NE(w->m_pExposureSeries, nullptr);
-    EXPECT_NE(w->m_pExposureSeries, open);
+    EXPECT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
     EXPECT_TRUE(w->m_strProjectPath.isEmpty());
     EXPECT_TRUE(m_continue->Log().contains(QStringLiteral("MWMap0001.dat"))) << m_continue->Log().toStdString();
 }

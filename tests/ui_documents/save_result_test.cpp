@@ -23,6 +23,7 @@
 #include "preview/HDRImagePreview.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "MP_calc.h"
+#include "theme/HDRThemeSettings.h"
 
 namespace
 {
@@ -215,6 +216,55 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     EXPECT_EQ(m_requests[3].sSelectedFilter, QStringLiteral("TIF 8-Bit (*.tif)"));
     EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files), before);
     EXPECT_FALSE(Memory().contains(QStringLiteral("lastSavedFormat")));
+}
+
+// In the post-processing stage the dialog offers all ten formats of the format memory, JPEG and 16-bit
+// TIFF first, so that the remembered one is preselected among them; the HDR stage keeps its four float
+// formats. The JPEG entry with a name typed without an extension writes an 8-bit JPEG.
+TEST_F(SaveResult, ThePostProcessingStageOffersEveryFormatWithTheRememberedOneAmongThem)
+{
+    Load();
+    w->postProcessingAct->trigger();
+    ASSERT_FALSE(w->IsHDRStage());
+    ASSERT_NE(w->m_pCurrentPostProcessing, nullptr);
+    const QStringList expected = {QStringLiteral("Jpeg 8-Bit (*.jpg)"),
+                                  QStringLiteral("TIFF 16-Bit (*.tiff)"),
+                                  QStringLiteral("TIF 8-Bit (*.tif)"),
+                                  QStringLiteral("PNG 16-Bit (*.png)"),
+                                  QStringLiteral("Jpeg 16-Bit (*.jp2)"),
+                                  QStringLiteral("PPM 16-Bit (*.ppm)"),
+                                  QStringLiteral("Radiance RGBE (*.hdr)"),
+                                  QStringLiteral("Open EXR (*.exr)"),
+                                  QStringLiteral("TIFF 32-Bit (*.tif32 *.tif)"),
+                                  QStringLiteral("Portable Floatmap 32-Bit (*.pfm)")};
+    m_answers << Out(QStringLiteral("picture"));
+    m_chosenFilter = QStringLiteral("Jpeg 8-Bit (*.jpg)");
+    w->saveResultImage();
+    ASSERT_EQ(m_requests.size(), 1);
+    EXPECT_EQ(m_requests[0].sFilter.split(QStringLiteral(";;")), expected);
+    // Every preselection the format memory can make is one of them.
+    for (int format = 0; format <= 9; ++format)
+        EXPECT_TRUE(expected.contains(ThemeSettings::SaveFilterForFormat(format))) << format;
+    EXPECT_EQ(Identify(Out(QStringLiteral("picture.jpg")), "%m %z"), QStringLiteral("JPEG 8"));
+    EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 1);
+
+    // The next dialog preselects the JPEG entry, and it is there; the 16-bit TIFF entry writes 16 bits.
+    m_answers << Out(QStringLiteral("sixteen"));
+    m_chosenFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
+    w->saveResultImage();
+    ASSERT_EQ(m_requests.size(), 2);
+    EXPECT_EQ(m_requests[1].sSelectedFilter, QStringLiteral("Jpeg 8-Bit (*.jpg)"));
+    EXPECT_TRUE(m_requests[1].sFilter.split(QStringLiteral(";;")).contains(m_requests[1].sSelectedFilter));
+    EXPECT_EQ(Identify(Out(QStringLiteral("sixteen.tiff")), "%m %z"), QStringLiteral("TIFF 16"));
+
+    // Back in the HDR stage: the float formats only.
+    w->editExposureLatitudeAct->trigger();
+    ASSERT_TRUE(w->IsHDRStage());
+    m_answers << Out(QStringLiteral("radiance.exr"));
+    m_chosenFilter = QStringLiteral("Open EXR (*.exr)");
+    w->saveResultImage();
+    ASSERT_EQ(m_requests.size(), 3);
+    EXPECT_EQ(m_requests[2].sFilter, w->m_s32BitFileFilter);
 }
 
 TEST_F(SaveResult, YesRecalculatesAtFullSizeAndReturnsToPreviewMode)

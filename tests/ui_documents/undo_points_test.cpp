@@ -198,10 +198,11 @@ TEST_F(UndoPoints, GetUndoOfOnePointOpensItAndDeletesIt)
     // The buffers as stored (the save's transform is applied to them in place).
     const SSeriesData saved = SeriesDataOf(w->m_pExposureSeries);
     Change(22);
-    CExposureSeries* before = w->m_pExposureSeries;
+    ASSERT_FALSE(SeriesDataOf(w->m_pExposureSeries) == saved);
     Click(w->getUndoAct);
     ASSERT_NE(w->m_pExposureSeries, nullptr);
-    EXPECT_NE(w->m_pExposureSeries, before);
+    // The point's data replaced the changed document (its address tells nothing: the opened series may
+    // take the place the freed one left).
     EXPECT_TRUE(SeriesDataOf(w->m_pExposureSeries) == saved);
     EXPECT_FALSE(QFileInfo::exists(Point(0)));
     EXPECT_EQ(w->m_iUndoLevel, -1);

@@ -1,5 +1,7 @@
 // The main window's command objects, menus and toolbars, over one window built in a fresh home.
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -115,17 +117,18 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
     const SActionRow rows[] = {
         {&HDRMainWindow::newProjectAct, "Startseite", "newProject", false, false, true, "newProject", "DT"},
         {&HDRMainWindow::openProjectAct, "Projekt öffnen...", "openProject", false, false, true,
-         "openProject", "-"},
-        {&HDRMainWindow::example1Act, "Beispiel laden", "Example1", false, false, true, "exampleProject",
-         "-"},
-        {&HDRMainWindow::example2Act, "Beispiel laden", "Example2", false, false, true, "exampleProject",
-         "-"},
-        {&HDRMainWindow::example3Act, "Beispiel laden", "Example3", false, false, true, "exampleProject",
-         "-"},
+         "openProject", "D"},
+        // Hidden, and so not enabled, while this test's folder holds no example project.
+        {&HDRMainWindow::example1Act, "Beispiel laden 1", "Example1", false, false, false, "exampleProject",
+         "D"},
+        {&HDRMainWindow::example2Act, "Beispiel laden 2", "Example2", false, false, false, "exampleProject",
+         "D"},
+        {&HDRMainWindow::example3Act, "Beispiel laden 3", "Example3", false, false, false, "exampleProject",
+         "D"},
         {&HDRMainWindow::saveProjectAct, "Projekt speichern", "saveProject", false, false, false,
-         "saveProject", "-"},
+         "saveProject", "D"},
         {&HDRMainWindow::saveProjectAsAct, "Projekt speichern unter...", "saveProjectAs", false, false, false,
-         "saveProjectAs", "-"},
+         "saveProjectAs", "D"},
         {&HDRMainWindow::loadImageAct, "lumivex halvero Einzelbild laden...", "loadImage", false, false, true,
          "loadImage", "DN"},
         {&HDRMainWindow::loadExposureLatitudeAct, "Belichtungsreihe laden...", "loadExposureLatitude", false,
@@ -145,15 +148,15 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         {&HDRMainWindow::sendResultImageToAct, "Ergebnisbild extern öffnen", "sendResultImageTo_menu", false,
          false, false, "sendResultImageTo", "DT"},
         {&HDRMainWindow::setUndoAct, "Undopunkt setzen", "UndoSpeichern", false, false, false, "setUndo",
-         "-"},
-        {&HDRMainWindow::getUndoAct, "Undopunkt holen", "UndoLaden", false, false, false, "getUndo", "-"},
+         "B"},
+        {&HDRMainWindow::getUndoAct, "Undopunkt holen", "UndoLaden", false, false, false, "getUndo", "B"},
         {&HDRMainWindow::timelineAct, "Timeline", "Timeline", true, false, false, "OnTimelineWindowAct", "-"},
         {&HDRMainWindow::sequencePlayerAct, "Bildsequenz Player", "SequencePlayer", false, false, false,
-         "sequencePlayer", "-"},
+         "sequencePlayer", "E"},
         {&HDRMainWindow::panoramaViewAct, "Panorama Viewer", "panorama", false, false, true, "panoramaView",
          "T"},
         {&HDRMainWindow::compareWindowAct, "Compare Window", "CompareWindow", true, false, true,
-         "OnCompareWindowAct", "-"},
+         "OnCompareWindowAct", "A"},
         {&HDRMainWindow::exitAct, "Beenden", "ProgramQuit", false, false, true, "exit", "D"},
         {&HDRMainWindow::rawModuleAct, "Raw Adjust Window", "RAWadjust", false, false, false, "rawModule",
          "BT"},
@@ -161,6 +164,8 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
          "selectivePainter", "B"},
         {&HDRMainWindow::editExposureLatitudeAct, "Belichtungsreihe bearbeiten", "editExposureLatitude", true,
          false, false, "editExposureLatitude", "BT"},
+        {&HDRMainWindow::postProcessingAct, "Post-Processing", "postProcessing", false, false, false,
+         "postProcessingClicked", "BT"},
         {&HDRMainWindow::rawDevelopmentAct, "RAW-Entwicklung lumivex...", "rawdevelopment", false, false,
          true, "rawDevelopment", "E"},
         {&HDRMainWindow::restoreDefaultWindowStateAct, "Fenster zurücksetzen", "ResetWindowPositions", false,
@@ -170,15 +175,15 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         {&HDRMainWindow::homepageAct, "Lumivex Halvero Homepage", "Web", false, false, true, "homepage", "I"},
         {&HDRMainWindow::updatePageAct, "Lumivex Halvero updatePage", "Web", false, false, true, "updatePage",
          "-"},
-        {&HDRMainWindow::statisticAct, "Statistik", "Statistic", false, false, true, "statistic", "-"},
-        {&HDRMainWindow::benchmarkAct, "Benchmark", "Benchmark", false, false, true, "benchmark", "-"},
+        {&HDRMainWindow::statisticAct, "Statistik", "Statistic", false, false, true, "statistic", "E"},
+        {&HDRMainWindow::benchmarkAct, "Benchmark", "Benchmark", false, false, true, "benchmark", "E"},
         {&HDRMainWindow::aboutAct, "Über Lumivex Halvero...", "About", false, false, true, "about", "I"},
         {&HDRMainWindow::shortcutAct, "Shortcut Window...", "ShortCutWindow", false, false, true, "shortcut",
          "I"},
         {&HDRMainWindow::rawformatAct, "Rawformat Window...", "RawFormatWindow", false, false, true,
          "rawformat", "I"},
         {&HDRMainWindow::showInfoAct, "Informationsfenster", "help", true, false, false, "showInfoClicked",
-         "-"},
+         "A"},
         {&HDRMainWindow::showExifAct, "Exif", "showExifInfo", true, false, false, "showExifClicked", "A"},
         {&HDRMainWindow::showHistogramAct, "Histogramm", "histogramm", true, false, false,
          "showHistogramClicked", "T"},
@@ -217,6 +222,8 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         // The factory layout turns the frame colour off, which names the grey card.
         {&HDRMainWindow::frameColorAct, "Rahmenfarbe: Graukarte", "FrameColor", true, false, false, nullptr, "A"},
     };
+    // The examples follow the suite's folder without examples, whatever the build made.
+    emit w->fileMenu->aboutToShow();
     // The document toolbar's places are read once with the document set in.
     w->setupToolBar(true);
     QHash<QAction*, QString> documentPlaces;
@@ -350,20 +357,25 @@ TEST_F(MainWindowCommands, FiveMenusViewMenuLayoutAndAddonsNowhere)
         titles << entry->text();
     EXPECT_EQ(titles, (QStringList{"Datei", "Bearbeiten", "Ansicht", "Extras", "Information"}));
 
-    // "Ansicht": the display actions, two separators in a row, both submenus.
+    // "Ansicht": the display actions with the compare and information panels, two separators in a row,
+    // both submenus.
     const QList<QAction*> view = w->viewMenu->actions();
-    ASSERT_EQ(view.size(), 11);
+    ASSERT_EQ(view.size(), 13);
     EXPECT_EQ(view[0], w->showExifAct);
     EXPECT_EQ(view[1], w->showHistogramMenuAct);
-    EXPECT_EQ(view[2], w->showFullscreenAct);
-    EXPECT_TRUE(view[3]->isSeparator());
-    EXPECT_TRUE(view[4]->isSeparator());
-    EXPECT_EQ(view[5]->menu(), w->styleMenu);
-    EXPECT_EQ(view[6]->menu(), w->fontSizeMenu);
-    EXPECT_TRUE(view[7]->isSeparator());
-    EXPECT_EQ(view[8], w->frameColorAct);
+    EXPECT_EQ(view[2], w->compareWindowAct);
+    EXPECT_EQ(view[3], w->showInfoAct);
+    EXPECT_EQ(view[4], w->showFullscreenAct);
+    EXPECT_TRUE(view[5]->isSeparator());
+    EXPECT_TRUE(view[6]->isSeparator());
+    EXPECT_EQ(view[7]->menu(), w->styleMenu);
+    EXPECT_EQ(view[8]->menu(), w->fontSizeMenu);
     EXPECT_TRUE(view[9]->isSeparator());
-    EXPECT_EQ(view[10], w->restoreDefaultWindowStateAct);
+    EXPECT_EQ(view[10], w->frameColorAct);
+    EXPECT_TRUE(view[11]->isSeparator());
+    EXPECT_EQ(view[12], w->restoreDefaultWindowStateAct);
+    // The timeline's action stays out of the menus: its trigger has no effect of its own.
+    EXPECT_TRUE(w->timelineAct->associatedObjects().isEmpty());
     // The submenus name the stored theme (a fresh installation's free theme and font size 2).
     EXPECT_EQ(w->styleMenu->title(), QStringLiteral("Styles... (StyleSheet free)"));
     EXPECT_EQ(w->styleMenu->icon().name(), QStringLiteral("StyleSheetFree"));
@@ -375,18 +387,59 @@ TEST_F(MainWindowCommands, FiveMenusViewMenuLayoutAndAddonsNowhere)
     EXPECT_EQ(w->fontSizeMenu->icon().name(), QStringLiteral("FontSize2"));
     EXPECT_EQ(w->styleMenu->actions().first(), w->styleSheetFreeAct);
 
-    // "Datei" with its separators.
+    // "Datei": the start page, the projects, the examples, the opening commands, the results, the end.
     const QList<QAction*> file = w->fileMenu->actions();
-    ASSERT_EQ(file.size(), 12);
-    EXPECT_TRUE(file[1]->isSeparator());
-    // The batch runs and the browser follow "Belichtungsreihe laden...".
-    EXPECT_EQ(file[3], w->loadExposureLatitudeAct);
-    EXPECT_EQ(file[4], w->batchProcessingAct);
-    EXPECT_EQ(file[5], w->batchProcessingHDR32Act);
-    EXPECT_EQ(file[6], w->exposureSeriesBrowseAct);
-    EXPECT_TRUE(file[7]->isSeparator());
-    EXPECT_TRUE(file[10]->isSeparator());
-    EXPECT_EQ(file[11], w->exitAct);
+    const QList<QAction*> expectedFile = {w->newProjectAct,  nullptr, w->openProjectAct, w->saveProjectAct,
+                                          w->saveProjectAsAct, nullptr, w->example1Act, w->example2Act,
+                                          w->example3Act, nullptr, w->loadImageAct, w->loadExposureLatitudeAct,
+                                          w->batchProcessingAct, w->batchProcessingHDR32Act,
+                                          w->exposureSeriesBrowseAct, nullptr, w->saveResultImageAct,
+                                          w->sendResultImageToAct, nullptr, w->exitAct};
+    ASSERT_EQ(file.size(), expectedFile.size());
+    for (int i = 0; i < file.size(); ++i)
+    {
+        if (expectedFile[i])
+            EXPECT_EQ(file[i], expectedFile[i]) << i;
+        else
+            EXPECT_TRUE(file[i]->isSeparator()) << i;
+    }
+    // "Bearbeiten": the stage commands side by side, then the undo points.
+    const QList<QAction*> edit = w->editMenu->actions();
+    ASSERT_EQ(edit.size(), 7);
+    EXPECT_EQ(edit[2], w->editExposureLatitudeAct);
+    EXPECT_EQ(edit[3], w->postProcessingAct);
+    EXPECT_TRUE(edit[4]->isSeparator());
+    EXPECT_EQ(edit[5], w->setUndoAct);
+    EXPECT_EQ(edit[6], w->getUndoAct);
+    // "Extras": RAW development, the player, benchmark and statistics, the settings.
+    const QList<QAction*> extras = w->extrasMenu->actions();
+    ASSERT_EQ(extras.size(), 7);
+    EXPECT_EQ(extras[0], w->rawDevelopmentAct);
+    EXPECT_EQ(extras[2], w->sequencePlayerAct);
+    EXPECT_EQ(extras[3], w->benchmarkAct);
+    EXPECT_EQ(extras[4], w->statisticAct);
+    EXPECT_EQ(extras[6], w->propertiesAct);
+
+    // The examples show where their project files are: none in this test's folder; once files of
+    // their names are there, each shows when the menu opens.
+    emit w->fileMenu->aboutToShow();
+    for (QAction* example : {w->example1Act, w->example2Act, w->example3Act})
+        EXPECT_FALSE(example->isVisible());
+    const QString examples = s_home->path() + QStringLiteral("/examples-here");
+    QDir().mkpath(examples);
+    HDRMainWindow::SetExampleFolder(examples);
+    for (const char* name : {"1.lumivexProject", "3.lumivexProject"})
+    {
+        QFile file(examples + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    emit w->fileMenu->aboutToShow();
+    EXPECT_TRUE(w->example1Act->isVisible());
+    EXPECT_FALSE(w->example2Act->isVisible());
+    EXPECT_TRUE(w->example3Act->isVisible());
+    HDRMainWindow::SetExampleFolder(s_home->path() + QStringLiteral("/no-examples"));
+    emit w->fileMenu->aboutToShow();
+    EXPECT_FALSE(w->example1Act->isVisible());
 
     // The add-on menu is built but attached to nothing.
     EXPECT_EQ(w->addonMenu->title(), QStringLiteral("Addons"));
@@ -423,8 +476,11 @@ TEST_F(MainWindowCommands, ToolbarsAndTheirTwoSets)
 
     w->setupToolBar(true);
     const QList<QAction*> document = w->toolBar->actions();
-    ASSERT_EQ(document.size(), 12);
+    ASSERT_EQ(document.size(), 13);
     EXPECT_EQ(document.first(), w->newProjectAct);
+    // The way into the post-processing stage beside its way back.
+    EXPECT_EQ(document[3], w->editExposureLatitudeAct);
+    EXPECT_EQ(document[4], w->postProcessingAct);
     EXPECT_EQ(document.last(), w->showHistogramAct);
     EXPECT_FALSE(w->corvanaLogoButton->isVisible());
 

@@ -130,6 +130,9 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     ASSERT_TRUE(dir.isValid());
     QString text = QStringLiteral("[Menu]\n");
     const char* const names[] = {"newProjectAct",
+                                 "openProjectAct",
+                                 "saveProjectAct",
+                                 "saveProjectAsAct",
                                  "loadImageAct",
                                  "loadExposureLatitudeAct",
                                  "saveResultImageAct",
@@ -146,7 +149,7 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
                                  "showHistogramMenuAct",
                                  "showFullscreenAct",
                                  "frameColorAct"};
-    for (int i = 0; i < 17; ++i)
+    for (int i = 0; i < 20; ++i)
         text += QStringLiteral("%1=Ctrl+Shift+F%2\n").arg(QLatin1String(names[i])).arg(i + 1);
     text += QStringLiteral("[Other]\nzoomIn=Ctrl+1\nzoomOut=Ctrl+2\nzoomActualSize=Ctrl+3\n");
     text += QStringLiteral("[RawModule]\nzoomIn=Ctrl+5\nzoomOut=Ctrl+6\n");
@@ -156,6 +159,9 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     HDRMainWindow::SetShortcutFile(QString());
 
     QAction* const actions[] = {w->newProjectAct,
+                                w->openProjectAct,
+                                w->saveProjectAct,
+                                w->saveProjectAsAct,
                                 w->loadImageAct,
                                 w->loadExposureLatitudeAct,
                                 w->saveResultImageAct,
@@ -172,7 +178,7 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
                                 w->showHistogramMenuAct,
                                 w->showFullscreenAct,
                                 w->frameColorAct};
-    for (int i = 0; i < 17; ++i)
+    for (int i = 0; i < 20; ++i)
         EXPECT_EQ(actions[i]->shortcut().toString(), QStringLiteral("Ctrl+Shift+F%1").arg(i + 1)) << names[i];
     EXPECT_TRUE(w->showHistogramAct->shortcut().isEmpty());
     ASSERT_NE(w->zoomInShortcut, nullptr);
@@ -193,10 +199,12 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     ASSERT_NE(w->m_pAlgorithmBrowser->m_apShortcuts[8], nullptr);
     EXPECT_EQ(w->m_pAlgorithmBrowser->m_apShortcuts[8]->parent(), w->m_pAlgorithmBrowser);
     EXPECT_EQ(w->m_pAlgorithmBrowser->m_apShortcuts[8]->key(), QKeySequence(Qt::CTRL | Qt::Key_4));
-    // The page lists the 17 menu keys, the 3 zoom keys and the RAW adjustment window's 2 (not the
+    // The page lists the 20 menu keys, the 3 zoom keys and the RAW adjustment window's 2 (not the
     // browser's), the first and the last in page order.
     const QString page = w->m_pShortcutWindow->m_sText;
-    EXPECT_EQ(page.count(QStringLiteral("<font size=4><b>")), 22);
+    EXPECT_EQ(page.count(QStringLiteral("<font size=4><b>")), 25);
+    EXPECT_TRUE(page.contains(
+        QStringLiteral("[Menu]saveProjectAsAct</font><br><font size=4><b>KEY_Ctrl KEY_Shift F4<")));
     EXPECT_TRUE(page.contains(QStringLiteral("[RawModule]zoomOut</font><br><font size=4><b>KEY_Ctrl 6<")));
     EXPECT_TRUE(page.contains(
         QStringLiteral("[Menu]newprojectact</font><br><font size=4><b>KEY_Ctrl KEY_Shift F1<")));
@@ -214,9 +222,9 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     QApplication::setActiveWindow(w);
     QCoreApplication::processEvents();
     const bool before = w->frameColorAct->isChecked();
-    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_F17, Qt::ControlModifier | Qt::ShiftModifier);
+    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_F20, Qt::ControlModifier | Qt::ShiftModifier);
     w->frameColorAct->setEnabled(true);
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_F17, Qt::ControlModifier | Qt::ShiftModifier);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F20, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::sendEvent(w, &press);
     QApplication::sendEvent(w, &key);
     QCoreApplication::processEvents();
@@ -245,7 +253,8 @@ TEST_F(MainWindowShortcuts, ShippedFileBindsEveryNameWithoutDoubles)
     EXPECT_EQ(shipped.value(QStringLiteral("Menu/exitAct")).toString(), QStringLiteral("QKeySequence::Quit"));
     const std::pair<const char*, QStringList> categories[] = {
         {"Menu",
-         {"newProjectAct", "loadImageAct", "loadExposureLatitudeAct", "saveResultImageAct",
+         {"newProjectAct", "openProjectAct", "saveProjectAct", "saveProjectAsAct", "loadImageAct",
+          "loadExposureLatitudeAct", "saveResultImageAct",
           "sendResultImageToAct", "exitAct", "rawModuleAct", "editExposureLatitudeAct", "rawDevelopmentAct",
           "restoreDefaultWindowStateAct", "propertiesAct", "homepageAct", "aboutAct", "showExifAct",
           "showHistogramMenuAct", "showFullscreenAct", "frameColorAct"}},
@@ -280,4 +289,31 @@ TEST_F(MainWindowShortcuts, ShippedFileBindsEveryNameWithoutDoubles)
             seen << sequence;
         }
     }
+}
+
+// The shipped file: the project commands have the keys a photographer expects of them (the single-image
+// loader and the result save moved to keys of their own), and no key reaches two commands of the main
+// window, which would leave it reaching neither.
+TEST_F(MainWindowShortcuts, TheShippedFileGivesTheProjectCommandsTheUsualKeysWithoutAClash)
+{
+    HDRMainWindow* w = Build();
+    EXPECT_EQ(w->openProjectAct->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(w->saveProjectAct->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(w->saveProjectAsAct->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    EXPECT_EQ(w->loadImageAct->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    EXPECT_EQ(w->saveResultImageAct->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    QHash<QString, QStringList> owners;
+    for (QAction* action : w->findChildren<QAction*>())
+        if (action->parent() == w)
+            for (const QKeySequence& key : action->shortcuts())
+                owners[key.toString()] << action->objectName();
+    for (QShortcut* shortcut : w->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
+        owners[shortcut->key().toString()] << QStringLiteral("zoom");
+    EXPECT_GE(owners.size(), 20);
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(' ').toStdString();
+    // The shortcut window lists the project keys now that they are looked up.
+    const QString page = w->m_pShortcutWindow->m_sText;
+    for (const char* name : {"[Menu]openProjectAct", "[Menu]saveProjectAct", "[Menu]saveProjectAsAct"})
+        EXPECT_TRUE(page.contains(QLatin1String(name))) << name;
 }

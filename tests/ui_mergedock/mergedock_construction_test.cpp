@@ -112,7 +112,8 @@ TEST_F(MergeDockConstruction, GroupsAndSpacingsInOrder)
         {dock->m_pFusionGroupBox, "Fusion"},     {dock->m_pPresetsGroupBox, "Presets"},
         {dock->m_pOperatorListWidget, "List"},   {dock->m_pSmoothingGroupBox, "Smoothing"},
         {dock->m_pOperatorGroupBox, "Operator"}, {dock->m_pDeGhostGroupBox, "DeGhost"},
-        {dock->m_pDepthmapGroupBox, "Depthmap"}, {dock->m_pSigmoidGroupBox, "Sigmoid"}};
+        {dock->m_pDepthmapGroupBox, "Depthmap"}, {dock->m_pSigmoidGroupBox, "Sigmoid"},
+        {dock->m_pPostProcessingButton, "PostProcessing"}};
     QStringList order;
     for (int i = 0; i < layout->count(); ++i)
     {
@@ -129,7 +130,8 @@ TEST_F(MergeDockConstruction, GroupsAndSpacingsInOrder)
         order << name;
     }
     EXPECT_EQ(order, QStringList({"LR", "PS", "PSE", "Cancel", "12", "Fusion", "Presets", "List", "-5", "10",
-                                  "Smoothing", "7", "Operator", "DeGhost", "Depthmap", "7", "Sigmoid"}));
+                                  "Smoothing", "7", "Operator", "DeGhost", "Depthmap", "7", "Sigmoid",
+                                  "PostProcessing"}));
     EXPECT_EQ(layout->spacing(), 14);
     EXPECT_EQ(layout->contentsMargins(), QMargins(9, 11, 7, 11));
 

@@ -1,6 +1,7 @@
 // The main window's processing control on a real bracket: stages, re-merging on edits, the result
 // buffers, the first fit and the host members called from worker threads.
 #include <QApplication>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -30,6 +31,7 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
+#include "docks/presets/HDRPresetGroupBox.h"
 #include "presets_support.h"
 #include "host/IHostServices.h"
 #include "MP_calc.h"
@@ -383,6 +385,67 @@ TEST_F(Processing, PreviewModeToggleMergesAtTheNewSizeAndResetsTheZoom)
     int rw = 0, rh = 0;
     EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), w->m_pExposureSeries->m_pusBuffer);
     EXPECT_EQ(rw, static_cast<int>(w->m_pExposureSeries->m_uiWidth));
+}
+
+// "Post-Processing" (menu, toolbar and the merge dock's last button) enters the post-processing stage as
+// an opened project saved in it does: a merge waiting for the refresh button first, then the gallery's
+// selection rendered; "Belichtungsreihe bearbeiten" leads back. Without a document, or while the
+// interface is hidden, there is no way to it.
+TEST_F(Processing, PostProcessingActionAndMergeDockButtonEnterTheStage)
+{
+    QPushButton* button = w->m_pHDROperatorDock->m_pPostProcessingButton;
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->icon().name(), QStringLiteral("postProcessing"));
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->text().trimmed(), QStringLiteral("Post-Processing"));
+    EXPECT_FALSE(w->postProcessingAct->isEnabled());
+    w->m_listHookCalls.clear();
+    emit w->m_pHDROperatorDock->postProcessingRequested();
+    EXPECT_FALSE(w->m_listHookCalls.contains(QStringLiteral("postProcessingClicked")));
+
+    Load();
+    ASSERT_TRUE(w->IsHDRStage());
+    EXPECT_TRUE(w->postProcessingAct->isEnabled());
+    // A merge edit waiting for the refresh button is merged before the stage is left.
+    COptions::getInstance()->m_bRealTimeMode = false;
+    MergeSlider(3)->SetValueF(0.3f);
+    w->operatorUpdated();
+    ASSERT_TRUE(preview->m_bRefreshEnabled);
+    const int merges = Merges();
+    w->m_pHDROperatorDock->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(w->m_listHookCalls.contains(QStringLiteral("postProcessingClicked")));
+    EXPECT_EQ(Merges(), merges + 1);
+    EXPECT_FALSE(w->IsHDRStage());
+    EXPECT_TRUE(w->m_pPresetsDockWidget->isVisible());
+    EXPECT_TRUE(w->m_pPostProcessingDockWidget->isVisible());
+    EXPECT_FALSE(w->m_pHDROperatorDock->isVisible());
+    EXPECT_FALSE(w->editExposureLatitudeAct->isChecked());
+    ASSERT_NE(w->m_pCurrentPostProcessing, nullptr) << "the gallery's selection is rendered";
+    HDRPresetGroupBox* selected = w->m_pPresetsDockWidget->GetSelectedPresetGroupBox();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->m_pPostProcessing, w->m_pCurrentPostProcessing);
+    int bw = 0, bh = 0;
+    EXPECT_NE(w->GetActualPPBuffer(&bw, &bh), nullptr);
+
+    // Back and forth through the two actions.
+    COptions::getInstance()->m_bRealTimeMode = true;
+    w->editExposureLatitudeAct->trigger();
+    EXPECT_TRUE(w->IsHDRStage());
+    EXPECT_EQ(w->m_pCurrentPostProcessing, nullptr);
+    w->postProcessingAct->trigger();
+    EXPECT_FALSE(w->IsHDRStage());
+    EXPECT_NE(w->m_pCurrentPostProcessing, nullptr);
+
+    // The hidden interface keeps the stage's docks hidden: the action waits until it is shown again.
+    w->editExposureLatitudeAct->trigger();
+    w->SetFullscreenTo(true);
+    EXPECT_FALSE(w->postProcessingAct->isEnabled());
+    w->SetFullscreenTo(false);
+    EXPECT_TRUE(w->postProcessingAct->isEnabled());
+    EXPECT_TRUE(w->IsHDRStage());
 }
 
 TEST_F(Processing, ResultBuffersByStage)

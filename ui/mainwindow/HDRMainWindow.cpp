@@ -186,6 +186,9 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
                       &HDRMainWindow::requestOperatorUpdate);
               connect(m_pHDROperatorDock, &HDROperatorDockWidget::operatorUpdatedForced, this,
                       &HDRMainWindow::requestOperatorUpdateForced);
+              // The dock's button is the stage action's second place.
+              connect(m_pHDROperatorDock, &HDROperatorDockWidget::postProcessingRequested, postProcessingAct,
+                      &QAction::trigger);
           });
     Timed("createExifDock",
           [this]
@@ -561,6 +564,12 @@ void HDRMainWindow::createFileFilters()
         m_sOpenFileFilter += QStringLiteral(";;") + QLatin1String(entry);
     m_s32BitFileFilter = QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 "
                                         "*.tif);;Portable Floatmap 32-Bit (*.pfm)");
+    // A tone-mapped picture is saved in every format of the format memory, so that the remembered one
+    // can be preselected: the usual 8-bit JPEG and 16-bit TIFF first, the float formats last.
+    QStringList postProcessingFilters;
+    for (const int format : {1, 2, 0, 7, 8, 9, 3, 4, 5, 6})
+        postProcessingFilters << ThemeSettings::SaveFilterForFormat(format);
+    m_sPostProcessingFileFilter = postProcessingFilters.join(QStringLiteral(";;"));
     m_sSaveProjectFilter =
         tr("Lumivex-Halvero Projektdatei") + QStringLiteral("(*") + kProjectSuffix + QStringLiteral(")");
     m_sOpenProjectFilter = m_sSaveProjectFilter;

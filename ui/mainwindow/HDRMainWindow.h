@@ -429,6 +429,8 @@ public:
     QAction* rawModuleAct = nullptr;
     QAction* selectivePainterAct = nullptr;
     QAction* editExposureLatitudeAct = nullptr;
+    // The way from the HDR stage to the post-processing stage; "Belichtungsreihe bearbeiten" leads back.
+    QAction* postProcessingAct = nullptr;
     QAction* rawDevelopmentAct = nullptr;
     QAction* restoreDefaultWindowStateAct = nullptr;
     QAction* propertiesAct = nullptr;
@@ -477,6 +479,9 @@ public:
 
     QString m_sOpenFileFilter;
     QString m_s32BitFileFilter;
+    // The result save dialog's formats in the post-processing stage: all ten of the format memory,
+    // 8-bit JPEG and 16-bit TIFF first.
+    QString m_sPostProcessingFileFilter;
     QString m_sOpenProjectFilter;
     QString m_sSaveProjectFilter;
     FileDownloader* m_pVersionDownloader = nullptr;
@@ -711,6 +716,8 @@ public slots:
     // Opens the selective painter over the post-processing result (none: a box says so).
     void selectivePainter();
     void editExposureLatitude();
+    // "Post-Processing": the post-processing stage as a project saved in it opens (postProcessing()).
+    void postProcessingClicked();
     void rawDevelopment();
     void resetWindowState();
     void properties();
@@ -832,6 +839,8 @@ private:
     void RunBatchWindow(int windowMode, int hdrMode, const char* usageKey, bool rawDevelopmentFirst);
     void createActions();
     void createMenus();
+    // The example entries are shown where their project files exist.
+    void UpdateExampleActions();
     void createToolBar();
     void createStartScreen();
     void createFileFilters();

@@ -7,6 +7,7 @@
 #include "MP_calc.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <utility>
@@ -47,9 +48,10 @@ void HDRMainWindow::createActions()
 
     newProjectAct = make("newProject", tr("Startseite"), qOverload<>(&HDRMainWindow::newProject));
     openProjectAct = make("openProject", tr("Projekt öffnen..."), qOverload<>(&HDRMainWindow::openProject));
-    example1Act = make("Example1", tr("Beispiel laden"), &HDRMainWindow::exampleProject);
-    example2Act = make("Example2", tr("Beispiel laden"), &HDRMainWindow::exampleProject);
-    example3Act = make("Example3", tr("Beispiel laden"), &HDRMainWindow::exampleProject);
+    // The three examples share their text: the number tells them apart in the menu.
+    example1Act = make("Example1", tr("Beispiel laden") + QStringLiteral(" 1"), &HDRMainWindow::exampleProject);
+    example2Act = make("Example2", tr("Beispiel laden") + QStringLiteral(" 2"), &HDRMainWindow::exampleProject);
+    example3Act = make("Example3", tr("Beispiel laden") + QStringLiteral(" 3"), &HDRMainWindow::exampleProject);
     saveProjectAct = make("saveProject", tr("Projekt speichern"), &HDRMainWindow::saveProject);
     saveProjectAct->setEnabled(false);
     saveProjectAsAct = make("saveProjectAs", tr("Projekt speichern unter..."), &HDRMainWindow::saveProjectAs);
@@ -130,6 +132,8 @@ void HDRMainWindow::createActions()
         make("editExposureLatitude", tr("Belichtungsreihe bearbeiten"), &HDRMainWindow::editExposureLatitude);
     editExposureLatitudeAct->setCheckable(true);
     editExposureLatitudeAct->setEnabled(false);
+    postProcessingAct = make("postProcessing", tr("Post-Processing"), &HDRMainWindow::postProcessingClicked);
+    postProcessingAct->setEnabled(false);
     rawDevelopmentAct =
         make("rawdevelopment", tr("RAW-Entwicklung lumivex..."), &HDRMainWindow::rawDevelopment);
     restoreDefaultWindowStateAct =
@@ -233,6 +237,7 @@ void HDRMainWindow::createActions()
         {rawModuleAct, "rawModuleAct"},
         {selectivePainterAct, "selectivePainterAct"},
         {editExposureLatitudeAct, "editExposureLatitudeAct"},
+        {postProcessingAct, "postProcessingAct"},
         {rawDevelopmentAct, "rawDevelopmentAct"},
         {restoreDefaultWindowStateAct, "restoreDefaultWindowStateAct"},
         {propertiesAct, "propertiesAct"},
@@ -274,6 +279,14 @@ void HDRMainWindow::createMenus()
     fileMenu = new QMenu(tr("Datei"), this);
     fileMenu->addAction(newProjectAct);
     fileMenu->addSeparator();
+    fileMenu->addAction(openProjectAct);
+    fileMenu->addAction(saveProjectAct);
+    fileMenu->addAction(saveProjectAsAct);
+    fileMenu->addSeparator();
+    fileMenu->addAction(example1Act);
+    fileMenu->addAction(example2Act);
+    fileMenu->addAction(example3Act);
+    fileMenu->addSeparator();
     fileMenu->addAction(loadImageAct);
     fileMenu->addAction(loadExposureLatitudeAct);
     fileMenu->addAction(batchProcessingAct);
@@ -284,16 +297,24 @@ void HDRMainWindow::createMenus()
     fileMenu->addAction(sendResultImageToAct);
     fileMenu->addSeparator();
     fileMenu->addAction(exitAct);
+    UpdateExampleActions();
+    connect(fileMenu, &QMenu::aboutToShow, this, &HDRMainWindow::UpdateExampleActions);
 
     editMenu = new QMenu(tr("Bearbeiten"), this);
     editMenu->addAction(rawModuleAct);
     editMenu->addAction(selectivePainterAct);
     editMenu->addAction(editExposureLatitudeAct);
+    editMenu->addAction(postProcessingAct);
+    editMenu->addSeparator();
+    editMenu->addAction(setUndoAct);
+    editMenu->addAction(getUndoAct);
 
     viewMenu = new QMenu(tr("Ansicht"), this);
     viewMenu->setToolTipsVisible(true);
     viewMenu->addAction(showExifAct);
     viewMenu->addAction(showHistogramMenuAct);
+    viewMenu->addAction(compareWindowAct);
+    viewMenu->addAction(showInfoAct);
     viewMenu->addAction(showFullscreenAct);
     viewMenu->addSeparator();
     viewMenu->addSeparator();
@@ -320,6 +341,10 @@ void HDRMainWindow::createMenus()
     extrasMenu = new QMenu(tr("Extras"), this);
     extrasMenu->addAction(rawDevelopmentAct);
     extrasMenu->addSeparator();
+    extrasMenu->addAction(sequencePlayerAct);
+    extrasMenu->addAction(benchmarkAct);
+    extrasMenu->addAction(statisticAct);
+    extrasMenu->addSeparator();
     extrasMenu->addAction(propertiesAct);
 
     infoMenu = new QMenu(tr("Information"), this);
@@ -336,6 +361,14 @@ void HDRMainWindow::createMenus()
 
     for (QMenu* menu : {fileMenu, editMenu, viewMenu, extrasMenu, infoMenu})
         menuBar()->addMenu(menu);
+}
+
+void HDRMainWindow::UpdateExampleActions()
+{
+    QAction* const examples[] = {example1Act, example2Act, example3Act};
+    for (int i = 0; i < 3; ++i)
+        if (examples[i])
+            examples[i]->setVisible(QFileInfo(ExampleProjectPath(i + 1)).isFile());
 }
 
 void HDRMainWindow::createToolBar()
@@ -366,6 +399,7 @@ void HDRMainWindow::setupToolBar(bool hasDocument)
         toolBar->addSeparator();
         toolBar->addAction(rawModuleAct);
         toolBar->addAction(editExposureLatitudeAct);
+        toolBar->addAction(postProcessingAct);
         toolBar->addSeparator();
         toolBar->addAction(saveResultImageAct);
         toolBar->addSeparator();

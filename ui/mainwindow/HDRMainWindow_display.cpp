@@ -41,9 +41,9 @@
 void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool updateRows)
 {
     QAction* const documentActions[] = {
-        rawModuleAct,        selectivePainterAct,         editExposureLatitudeAct, saveResultImageAct,
-        sendResultImageToAct, printResultImageAct,        sendResultImageToHalveroAct, showExifAct,
-        showHistogramAct};
+        rawModuleAct,        selectivePainterAct,         editExposureLatitudeAct,     postProcessingAct,
+        saveResultImageAct,  sendResultImageToAct,        printResultImageAct,         sendResultImageToHalveroAct,
+        showExifAct,         showHistogramAct,            sequencePlayerAct};
     if (!m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
     {
         if (m_pImagePreview)

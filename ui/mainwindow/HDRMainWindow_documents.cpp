@@ -142,6 +142,13 @@ void HDRMainWindow::loadImage(QString FilePath, bool bForceNewProject)
         FilePath = chosen.first();
         RememberDialogFolder(2, FilePath);
     }
+    // A project file chosen here is opened as a project, as a dropped one is; the image check would
+    // only call it no image.
+    if (FilePath.endsWith(CProjectFile::Extension()))
+    {
+        openProject(FilePath);
+        return;
+    }
     CountDocumentUsage("m_iSingleImagesLoaded");
     loadExposureLatitude(QStringList{FilePath}, bForceNewProject);
 }

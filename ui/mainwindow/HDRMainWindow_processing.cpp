@@ -194,6 +194,21 @@ void HDRMainWindow::postProcessing()
     UpdateCompareWindow();
 }
 
+void HDRMainWindow::postProcessingClicked()
+{
+    NoteHook("postProcessingClicked");
+    // Without merged exposures there is nothing to tone-map (the action is disabled then); while the
+    // interface is hidden the stages' docks stay hidden too.
+    if (!m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty() || IsFullscreen())
+        return;
+    // A merge held back for the refresh button is run first, in the HDR stage it belongs to.
+    if (!RealTimeMode() && IsHDRStage())
+        refreshClicked();
+    // The stage's docks as a project saved in this stage opens them, then the stage itself.
+    updateDockWidgets(eDockPresets);
+    postProcessing();
+}
+
 void HDRMainWindow::editWeightMaps(bool)
 {
     MP_UI_SetDisplayGammaHDRMode(1);

@@ -77,8 +77,19 @@ bool HDRMainWindow::SafetyQuestions() const
 
 QString HDRMainWindow::ProjectDialogFolder() const
 {
+    // The options' project folder, else the remembered one; without either (or when the remembered
+    // one is gone) the bracket's own folder, else the pictures or the home folder: no dialog opens at
+    // the root.
     const QString option = ProjectFolderOption(m_pOptionsWindow);
-    return option.isEmpty() ? pathfromFolderSettings(kProjectDialogPathKey) : option;
+    if (!option.isEmpty())
+        return option;
+    const QString remembered = pathfromFolderSettings(kProjectDialogPathKey);
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        return remembered;
+    const QString folder = SaveDialogFolder(QString());
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    return m_sHomePath.isEmpty() ? QDir::homePath() : m_sHomePath;
 }
 
 // --- Saving ----------------------------------------------------------------------------------------

@@ -184,7 +184,9 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
         request.eKind = CDialogAnswerer::eSaveFile;
         request.sCaption = tr("Ergebnisbild speichern");
         request.sFolder = folder + QLatin1Char('/') + name;
-        request.sFilter = m_s32BitFileFilter;
+        // The HDR stage saves the merged radiance in the float formats; the post-processing stage
+        // offers every format.
+        request.sFilter = IsHDRStage() ? m_s32BitFileFilter : m_sPostProcessingFileFilter;
         request.sSelectedFilter =
             lastFormat >= 0 && lastFormat <= 9 ? ThemeSettings::SaveFilterForFormat(lastFormat) : QString();
         request.pChosenFilter = &chosenFilter;

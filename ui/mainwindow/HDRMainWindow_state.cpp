@@ -342,8 +342,9 @@ bool HDRMainWindow::IsFullscreen() const
 void HDRMainWindow::showFullscreenClicked()
 {
     NoteHook("showFullscreenClicked");
-    QAction* const locked[] = {editExposureLatitudeAct, showInfoAct,          showExifAct,
-                               showHistogramAct,        showHistogramMenuAct, restoreDefaultWindowStateAct};
+    QAction* const locked[] = {editExposureLatitudeAct, postProcessingAct,    showInfoAct,
+                               showExifAct,             showHistogramAct,     showHistogramMenuAct,
+                               restoreDefaultWindowStateAct};
     if (showFullscreenAct->isChecked())
     {
         m_rectNormalGeometry = normalGeometry();
@@ -754,6 +755,9 @@ void HDRMainWindow::createShortcuts()
     m_pShortcutHelper->SetCategory(QStringLiteral("Menu"));
     const std::pair<QAction*, const char*> menu[] = {
         {newProjectAct, "newProjectAct"},
+        {openProjectAct, "openProjectAct"},
+        {saveProjectAct, "saveProjectAct"},
+        {saveProjectAsAct, "saveProjectAsAct"},
         {loadImageAct, "loadImageAct"},
         {loadExposureLatitudeAct, "loadExposureLatitudeAct"},
         {saveResultImageAct, "saveResultImageAct"},

@@ -11,6 +11,7 @@
 #include "series/CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
 #include "docks/exposure/HDRExposureGroupBox.h"
+#include "kit/GUISpinBox.h"
 #include "docks/exposure/HDRExposureLabel.h"
 #include "kit/HDRSlider.h"
 #include "docks/exposure/IExposureDockHost.h"
@@ -89,6 +90,11 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
         connect(row, &HDRExposureGroupBox::displayExposureWeightmap, this,
                 &HDRExposureDockWidget::resetLabelHighlights);
     }
+
+    // The rows' weight boxes carry names, so that the started program's test steps can type into them.
+    for (int i = 0; i < kRows; ++i)
+        if (GUI::CSpinBox* box = m_pExposureGroupBoxes[i]->m_pWeightSlider->ValueBox())
+            box->setObjectName(QStringLiteral("exposureWeight%1").arg(i));
 
     auto* end = new QWidget(m_pContentWidget);
     end->setFixedHeight(200);

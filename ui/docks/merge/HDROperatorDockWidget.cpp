@@ -334,6 +334,7 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
     m_pContentLayout->addWidget(m_pSigmoidGroupBox);
     UpdateHDRSigmoidLabel();
     m_pHDRContrastLabel->hide();
+    BuildPostProcessingButton();
 
     if (parent)
     {
@@ -936,6 +937,7 @@ void HDROperatorDockWidget::SetDynamicStylesheets()
     m_pExportPSEButton->setStyleSheet(green);
     m_pExportCancelButton->setStyleSheet(Theme::ResolveCurrent(ExportButtonSheet(false)));
     m_pDeGhostOptimizeButton->setStyleSheet(green);
+    m_pPostProcessingButton->setStyleSheet(green);
 }
 
 void HDROperatorDockWidget::exportLRButtonClicked()

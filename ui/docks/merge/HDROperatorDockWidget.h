@@ -193,11 +193,15 @@ public:
     HDRSlider* m_pDepthmapSmoothSlider = nullptr;
     QPushButton* m_pDepthmapInvertButton = nullptr;
     QPushButton* m_pDepthmapSaveButton = nullptr;
+    // The way on to the post-processing stage, at the end of the dock.
+    QPushButton* m_pPostProcessingButton = nullptr;
     unsigned int m_uiOperatorAmount = 0;
 
 signals:
     void operatorUpdated();
     void operatorUpdatedForced();
+    // The user asked for the post-processing stage (the button at the end of the dock).
+    void postProcessingRequested();
     // The de-ghosting search has ended and its values are shown and stored.
     void deGhostOptimised();
 
@@ -247,6 +251,7 @@ private:
     void BuildDeGhostGroup();
     void BuildDepthmapGroup();
     void BuildSigmoidGroup();
+    void BuildPostProcessingButton();
     // The current method row, or -1 when there is none that the slider table covers.
     int CurrentMethodRow() const;
     HDRSlider* Slider(int row, int position) const;

@@ -303,6 +303,19 @@ void HDROperatorDockWidget::BuildSigmoidGroup()
     layout->addWidget(m_pHDRContrastLabel);
 }
 
+void HDROperatorDockWidget::BuildPostProcessingButton()
+{
+    m_pPostProcessingButton = new QPushButton(QStringLiteral("  ") + Tr("Post-Processing"), this);
+    m_pPostProcessingButton->setObjectName(QStringLiteral("m_pPostProcessingButton"));
+    m_pPostProcessingButton->setIcon(QIcon::fromTheme(QStringLiteral("postProcessing"), QIcon()));
+    m_pPostProcessingButton->setToolTip(ToolTip(Tr("tooltip Post-Processing Button")));
+    m_pPostProcessingButton->setFixedHeight(36);
+    m_pPostProcessingButton->setStyleSheet(Theme::ResolveCurrent(ExportButtonSheet(true)));
+    // The dock only tells; the main window switches the stage.
+    connect(m_pPostProcessingButton, &QPushButton::clicked, this, &HDROperatorDockWidget::postProcessingRequested);
+    m_pContentLayout->addWidget(m_pPostProcessingButton);
+}
+
 void HDROperatorDockWidget::InitializeExportArea()
 {
     struct SButton
