@@ -2,6 +2,7 @@
 // and truncates toward zero, so the slices are the same on every machine for the same thread count.
 #include "runtime/kernelthreads.h"
 #include "runtime/MP_finalrows.h"
+#include "runtime/MP_system.h"
 
 #include <algorithm>
 #include <atomic>
@@ -153,7 +154,9 @@ public:
 private:
     Pool()
     {
-        const int workers = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+        // One runner per processor the process may use (its affinity and CPU quota, not the machine's
+        // count): the workers and the driver, which runs tasks while it waits.
+        const int workers = std::max(1, MP::UsableProcessorCount() - 1);
         for (int i = 0; i < workers; ++i)
             std::thread([this] { WorkerLoop(); }).detach();
     }

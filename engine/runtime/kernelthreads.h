@@ -1,7 +1,7 @@
 // The engine's task pool: drivers cut their work into slices, hand each slice with a copy of their
 // TaskFuncParams record to the pool and wait for all of them. Tasks run on the engine's own worker
-// threads, one fewer than the machine has processor threads, and on the driver's thread while it
-// waits: together one runner per processor thread.
+// threads, one fewer than the processors the process may use (MP::UsableProcessorCount: its affinity
+// mask and CPU quota), and on the driver's thread while it waits: together one runner per processor.
 //
 // Only one thread drives the pool at a time (the engine lock sees to that); a task never submits
 // or waits for other tasks itself.
