@@ -36,6 +36,7 @@ int BitmapHeight(FIBITMAP* bitmap)
 
 void CExposureSeries::AddSeries(QVector<SExposure>& entries)
 {
+    const double start = MP_UI_GetActualTime();
     IHostServices* host = HostServices();
     host->OpenCategory(1, false);
     host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Ladevorgang"));
@@ -165,6 +166,7 @@ void CExposureSeries::AddSeries(QVector<SExposure>& entries)
         AlignAndOptimizeFromDialog(nullptr, true);
         host->HandleStatistic(QStringLiteral("m_iLargestImageLoaded"),
                               static_cast<double>(m_uiWidth) * static_cast<double>(m_uiHeight));
+        std::printf("%11.4f ms AddSeries: load, preparation and after-load steps\n", MP_UI_CalcTimeDifference(start));
         HDR(false, true);
     }
 
