@@ -166,8 +166,8 @@ public:
     void Note()
     {
         const CExposureSeries* s = m_pWindow->m_pExposureSeries;
-        m_shown.push_back({NowMs(), s && m_iRow >= 0 ? s->m_fParameters[m_iRow][0] : 0.0f, m_pLabel->pixmap().cacheKey(),
-                           -1.0});
+        m_shown.push_back({NowMs(), s && m_iRow >= 0 ? s->m_fParameters[m_iRow][0] : 0.0f,
+                           m_pLabel->pixmap().cacheKey(), -1.0});
     }
     // A window repaint has been painted and flushed: the picture its label paint showed is on the
     // screen now.
@@ -242,14 +242,15 @@ struct SStats
     {
         if (v.empty())
             return -1.0;
-        return m_bHigherIsBetter ? *std::min_element(v.begin(), v.end()) : *std::max_element(v.begin(), v.end());
+        return m_bHigherIsBetter ? *std::min_element(v.begin(), v.end())
+                                 : *std::max_element(v.begin(), v.end());
     }
 };
 
 void Print(const char* what, const SStats& s, const char* unit = "ms")
 {
-    std::printf("  %-44s median %8.1f %s   worst %8.1f %s   (%zu rounds)\n", what, s.Median(), unit, s.Worst(),
-                unit, s.v.size());
+    std::printf("  %-44s median %8.1f %s   worst %8.1f %s   (%zu rounds)\n", what, s.Median(), unit,
+                s.Worst(), unit, s.v.size());
     std::fflush(stdout);
 }
 
@@ -395,8 +396,8 @@ bool EnsureBracket(const SCase& c, QStringList* files)
 
 // The bracket scaled to `size` as JPEG files in `scratch` (the peers' input), with each frame's exposure
 // value; false when a frame cannot be read or written.
-bool ScaledBracket(const QStringList& files, int frames, QSize size, const QString& scratch, QStringList* scaled,
-                   QStringList* evs)
+bool ScaledBracket(const QStringList& files, int frames, QSize size, const QString& scratch,
+                   QStringList* scaled, QStringList* evs)
 {
     for (int i = 0; i < files.size(); ++i)
     {
@@ -456,8 +457,9 @@ double LuminanceHdrRunMs(const QStringList& scaled, const QStringList& evs, cons
 
 double EnfuseRunMs(const QStringList& scaled, const QString& scratch)
 {
-    return PeerRunMs("enfuse", QStringList{QStringLiteral("-o"), QDir(scratch).filePath(QStringLiteral("enfuse.tif"))} +
-                                   scaled);
+    return PeerRunMs("enfuse",
+                     QStringList{QStringLiteral("-o"), QDir(scratch).filePath(QStringLiteral("enfuse.tif"))} +
+                         scaled);
 }
 
 void RunCase(const SCase& c, int rounds)
@@ -493,8 +495,8 @@ void RunCase(const SCase& c, int rounds)
         return;
     }
     Spin(300.0);
-    std::printf("  load to first picture on the screen: %.0f ms; preview %u x %u\n", rec.m_shown.front().flushedMs - t0,
-                s->m_uiPreviewWidth, s->m_uiPreviewHeight);
+    std::printf("  load to first picture on the screen: %.0f ms; preview %u x %u\n",
+                rec.m_shown.front().flushedMs - t0, s->m_uiPreviewWidth, s->m_uiPreviewHeight);
 
     HDROperatorDockWidget* dock = w->m_pHDROperatorDock;
     const int method = dock->GetCurrentHDRAlgorithmIndex();
@@ -623,8 +625,9 @@ void RunCase(const SCase& c, int rounds)
         inversions.Add(backwards);
         stall.Add(longest);
     }
-    std::printf("  (20-step drag: the handle moved by %d value steps a move, mouse events through the window)\n",
-                step);
+    std::printf(
+        "  (20-step drag: the handle moved by %d value steps a move, mouse events through the window)\n",
+        step);
     Print("20-step drag: pictures on screen a second", rate, "/s");
     Print("20-step drag: last move to last value on screen", last);
     Print("20-step drag: older value shown after newer", inversions, "  ");
@@ -706,16 +709,18 @@ void RunCase(const SCase& c, int rounds)
         if (luminance < 0.0)
             std::printf("  peer: luminance-hdr-cli not installed (or failed)\n");
         else
-            std::printf("  peer, not like for like: luminance-hdr-cli as a whole process (start, read, merge, write "
-                        "EXR) on the preview-size frames %.1f ms; our slider release / that = %.3f\n",
-                        luminance, release.Median() / luminance);
+            std::printf(
+                "  peer, not like for like: luminance-hdr-cli as a whole process (start, read, merge, write "
+                "EXR) on the preview-size frames %.1f ms; our slider release / that = %.3f\n",
+                luminance, release.Median() / luminance);
         const double enfuse = EnfuseRunMs(scaled, scratch.path());
         if (enfuse < 0.0)
             std::printf("  peer: enfuse not installed (or failed)\n");
         else
-            std::printf("  peer, not like for like: enfuse as a whole process (start, read, fuse, write TIFF) on "
-                        "the same preview-size frames %.1f ms; our slider release / that = %.3f\n",
-                        enfuse, release.Median() / enfuse);
+            std::printf(
+                "  peer, not like for like: enfuse as a whole process (start, read, fuse, write TIFF) on "
+                "the same preview-size frames %.1f ms; our slider release / that = %.3f\n",
+                enfuse, release.Median() / enfuse);
     }
     std::printf("  load average after: %s\n", qPrintable(LoadAverage()));
     std::fflush(stdout);
@@ -787,8 +792,8 @@ void RunStart(const SCase& c, int rounds, int threads, bool splashOff, const QSt
     }
     const QString cpus = ProcessorList(threads);
     const int splashMs = splashOff ? 0 : 2500;
-    std::printf("\n=== start with %s: %d x %d, %d frames; processors %s; splash %d ms; load average %s ===\n", c.name,
-                c.width, c.height, c.frames, qPrintable(cpus), splashMs, qPrintable(LoadAverage()));
+    std::printf("\n=== start with %s: %d x %d, %d frames; processors %s; splash %d ms; load average %s ===\n",
+                c.name, c.width, c.height, c.frames, qPrintable(cpus), splashMs, qPrintable(LoadAverage()));
     std::fflush(stdout);
     std::vector<SStartFigures> figures(static_cast<size_t>(editors.size()));
     QStringList loads;
@@ -798,7 +803,8 @@ void RunStart(const SCase& c, int rounds, int threads, bool splashOff, const QSt
             // A home and a runtime folder of its own: the single-instance channel lives in the runtime
             // folder, and the user's running editor must neither answer nor be asked.
             QTemporaryDir home, runtime;
-            QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(runtime.path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             QProcess p;
             p.setProcessChannelMode(QProcess::MergedChannels);
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -813,7 +819,8 @@ void RunStart(const SCase& c, int rounds, int threads, bool splashOff, const QSt
             p.start(QStringLiteral("taskset"), QStringList{QStringLiteral("-c"), cpus, editors[k]} + files);
             if (!p.waitForFinished(600000) || p.exitCode() != 0)
             {
-                std::printf("  the editor %s failed: %s\n", qPrintable(editors[k]), p.readAll().right(2000).constData());
+                std::printf("  the editor %s failed: %s\n", qPrintable(editors[k]),
+                            p.readAll().right(2000).constData());
                 return;
             }
             const QByteArray out = p.readAll();
@@ -860,9 +867,10 @@ void RunStart(const SCase& c, int rounds, int threads, bool splashOff, const QSt
         if (peer < 0.0)
             std::printf("  peer: luminance-hdr-cli not installed (or failed); no peer figure\n");
         else
-            std::printf("  peer: luminance-hdr-cli whole run at full size %.1f ms; start to picture without the "
-                        "splash wait, ours / peer = %.3f\n",
-                        peer, figures.front().withoutWait.Median() / peer);
+            std::printf(
+                "  peer: luminance-hdr-cli whole run at full size %.1f ms; start to picture without the "
+                "splash wait, ours / peer = %.3f\n",
+                peer, figures.front().withoutWait.Median() / peer);
     }
     std::printf("  load average after: %s\n", qPrintable(LoadAverage()));
     std::fflush(stdout);

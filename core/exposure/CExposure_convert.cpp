@@ -366,8 +366,8 @@ bool CExposure::BeginPrepare(FIBITMAP*& bitmap)
     if (bitmap)
         FreeImage_Unload(bitmap);
     bitmap = nullptr;
-    HostServices()->AddMessage(1, m_strFileName + QStringLiteral(": ") + tr("Datei konnte nicht geladen werden."), 2,
-                               -1.0f);
+    HostServices()->AddMessage(
+        1, m_strFileName + QStringLiteral(": ") + tr("Datei konnte nicht geladen werden."), 2, -1.0f);
     return false;
 }
 
@@ -395,8 +395,8 @@ void CExposure::FinishPrepare(SPreparation& preparation)
         }
         MP_UI_SetLoadedIsHDRMode(isHDR ? 1 : 0);
         HostServices()->SetLuminanceRGBBySliderValues();
-        std::printf("%11.4f ms own_FreeImage_ConvertToRGB16 (%d frames side by side)\n", MP_UI_CalcTimeDifference(t),
-                    n);
+        std::printf("%11.4f ms own_FreeImage_ConvertToRGB16 (%d frames side by side)\n",
+                    MP_UI_CalcTimeDifference(t), n);
         for (int k = 0; k < n; ++k)
         {
             if (bitmaps[k])
@@ -410,7 +410,8 @@ void CExposure::FinishPrepare(SPreparation& preparation)
 
         // The alignment rebuilds the previews afterwards when it runs (see ConvertToExposure).
         const SRawDevSettings raw = DocumentSettings()->RawDev();
-        if (!(raw.bAlignmentGroup && (raw.bAlignmentDisplacement || raw.bAlignmentDetail || raw.bAlignmentMicroDetails)))
+        if (!(raw.bAlignmentGroup &&
+              (raw.bAlignmentDisplacement || raw.bAlignmentDetail || raw.bAlignmentMicroDetails)))
         {
             const double t2 = MP_UI_GetActualTime();
             std::vector<MP_ZoomPicture> pictures;
@@ -418,13 +419,16 @@ void CExposure::FinishPrepare(SPreparation& preparation)
             {
                 const CExposure* e = exposures[k];
                 const float w = static_cast<float>(e->m_uiWidth), h = static_cast<float>(e->m_uiHeight);
-                const float pw = static_cast<float>(e->m_uiPreviewWidth), ph = static_cast<float>(e->m_uiPreviewHeight);
-                pictures.push_back({e->m_pusBuffer, e->m_pusPreviewBuffer, pw, ph, pw, w, h, 0.0f, 0.0f, w, h});
+                const float pw = static_cast<float>(e->m_uiPreviewWidth),
+                            ph = static_cast<float>(e->m_uiPreviewHeight);
+                pictures.push_back(
+                    {e->m_pusBuffer, e->m_pusPreviewBuffer, pw, ph, pw, w, h, 0.0f, 0.0f, w, h});
             }
             MP_MT_zoomPreviewPictures(pictures.data(), static_cast<int>(pictures.size()));
             std::printf("%11.4f ms MP_MT_zoomPreviewPicture(%d,%d) to (%d,%d), %d frames side by side\n",
                         MP_UI_CalcTimeDifference(t2), static_cast<int>(exposures[0]->m_uiWidth),
-                        static_cast<int>(exposures[0]->m_uiHeight), static_cast<int>(exposures[0]->m_uiPreviewWidth),
+                        static_cast<int>(exposures[0]->m_uiHeight),
+                        static_cast<int>(exposures[0]->m_uiPreviewWidth),
                         static_cast<int>(exposures[0]->m_uiPreviewHeight), n);
         }
 

@@ -166,7 +166,8 @@ void CExposureSeries::AddSeries(QVector<SExposure>& entries)
         AlignAndOptimizeFromDialog(nullptr, true);
         host->HandleStatistic(QStringLiteral("m_iLargestImageLoaded"),
                               static_cast<double>(m_uiWidth) * static_cast<double>(m_uiHeight));
-        std::printf("%11.4f ms AddSeries: load, preparation and after-load steps\n", MP_UI_CalcTimeDifference(start));
+        std::printf("%11.4f ms AddSeries: load, preparation and after-load steps\n",
+                    MP_UI_CalcTimeDifference(start));
         HDR(false, true);
     }
 

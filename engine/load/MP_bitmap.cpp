@@ -230,7 +230,8 @@ enum class FrameKind
 
 FrameKind KindOf(FIBITMAP* bitmap)
 {
-    if (!bitmap || !FreeImage_HasPixels(bitmap) || FreeImage_GetWidth(bitmap) == 0 || FreeImage_GetHeight(bitmap) == 0)
+    if (!bitmap || !FreeImage_HasPixels(bitmap) || FreeImage_GetWidth(bitmap) == 0 ||
+        FreeImage_GetHeight(bitmap) == 0)
         return FrameKind::None;
     switch (FreeImage_GetImageType(bitmap))
     {
@@ -239,7 +240,7 @@ FrameKind KindOf(FIBITMAP* bitmap)
         const FREE_IMAGE_COLOR_TYPE ct = FreeImage_GetColorType(bitmap);
         const unsigned bpp = FreeImage_GetBPP(bitmap);
         return (ct == FIC_RGB || ct == FIC_RGBALPHA) && (bpp == 24 || bpp == 32) ? FrameKind::Colour
-                                                                                  : FrameKind::None;
+                                                                                 : FrameKind::None;
     }
     case FIT_RGB16:
         return FrameKind::Rgb16;
@@ -266,7 +267,8 @@ void FrameRows(void* context, int picture, int y0, int y1)
 {
     const SFrameJob& f = static_cast<const SFrameJob*>(context)[picture];
     const size_t rowSamples = static_cast<size_t>(f.width) * 3;
-    const unsigned bpp = f.kind == FrameKind::Colour ? FreeImage_GetLine(f.bitmap) / static_cast<unsigned>(f.width) : 0;
+    const unsigned bpp =
+        f.kind == FrameKind::Colour ? FreeImage_GetLine(f.bitmap) / static_cast<unsigned>(f.width) : 0;
     for (int i = y0; i < y1; ++i)
     {
         const BYTE* line = FreeImage_GetScanLine(f.bitmap, i);
@@ -328,7 +330,8 @@ int MP_own_FreeImage_fromframes(const MP_BitmapFrame* frames, int count)
         const FrameKind kind = frames[k].buffer ? KindOf(frames[k].bitmap) : FrameKind::None;
         if (kind == FrameKind::None)
             continue;
-        SFrameJob job{frames[k].bitmap, frames[k].buffer, kind, static_cast<int>(FreeImage_GetWidth(frames[k].bitmap)),
+        SFrameJob job{frames[k].bitmap, frames[k].buffer, kind,
+                      static_cast<int>(FreeImage_GetWidth(frames[k].bitmap)),
                       static_cast<int>(FreeImage_GetHeight(frames[k].bitmap))};
         jobs.push_back(job);
         heights.push_back(job.height);

@@ -248,8 +248,10 @@ int CgroupQuotaProcessors(const char* procSelfCgroup, const char* cgroupRoot)
             continue;
         if (entry.compare(0, first, "0") == 0 && controllers.empty())
         {
-            const int n = TightestUpwards(root, path == "/" ? std::string() : path, [](const std::string& folder)
-                                          { return ProcessorsFromCpuMax(SmallFileText(folder + "/cpu.max").c_str()); });
+            const int n =
+                TightestUpwards(root, path == "/" ? std::string() : path,
+                                [](const std::string& folder)
+                                { return ProcessorsFromCpuMax(SmallFileText(folder + "/cpu.max").c_str()); });
             if (n > 0)
                 return n;
             continue;
@@ -267,14 +269,16 @@ int CgroupQuotaProcessors(const char* procSelfCgroup, const char* cgroupRoot)
             continue;
         for (const std::string& mount : {root + "/" + controllers, root + "/cpu"})
         {
-            const int n = TightestUpwards(mount, path == "/" ? std::string() : path, [](const std::string& folder)
-                                          {
-                                              long long quota = 0, period = 0;
-                                              if (!LeadingNumber(SmallFileText(folder + "/cpu.cfs_quota_us").c_str(), &quota) ||
-                                                  !LeadingNumber(SmallFileText(folder + "/cpu.cfs_period_us").c_str(), &period))
-                                                  return 0;
-                                              return QuotaProcessors(quota, period);
-                                          });
+            const int n = TightestUpwards(
+                mount, path == "/" ? std::string() : path,
+                [](const std::string& folder)
+                {
+                    long long quota = 0, period = 0;
+                    if (!LeadingNumber(SmallFileText(folder + "/cpu.cfs_quota_us").c_str(), &quota) ||
+                        !LeadingNumber(SmallFileText(folder + "/cpu.cfs_period_us").c_str(), &period))
+                        return 0;
+                    return QuotaProcessors(quota, period);
+                });
             if (n > 0)
             {
                 v1 = n;
@@ -341,8 +345,8 @@ int UsableProcessorCount()
     {
         const long online = sysconf(_SC_NPROCESSORS_ONLN);
         const std::string groups = SmallFileText("/proc/self/cgroup");
-        return UsableProcessorsFrom(AffinityProcessors(), online > 0 ? static_cast<int>(online) : 1, groups.c_str(),
-                                    "/sys/fs/cgroup");
+        return UsableProcessorsFrom(AffinityProcessors(), online > 0 ? static_cast<int>(online) : 1,
+                                    groups.c_str(), "/sys/fs/cgroup");
     }();
     return count;
 }

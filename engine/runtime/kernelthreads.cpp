@@ -428,7 +428,8 @@ void RunPictureRows(PictureRowsFunc func, void* context, const int* heights, int
         return;
     TaskFuncParams tp;
     tp.ptr_a = &shared;
-    const int tasks = static_cast<int>(std::min<size_t>(static_cast<size_t>(SliceCount()), shared.pieces.size()));
+    const int tasks =
+        static_cast<int>(std::min<size_t>(static_cast<size_t>(SliceCount()), shared.pieces.size()));
     for (int k = 0; k < tasks; ++k)
         C_AddTask(PictureRowsTask, tp);
     C_WaitTasks();

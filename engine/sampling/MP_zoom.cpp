@@ -465,12 +465,13 @@ void MP_MT_zoomPreviewPictures(const MP_ZoomPicture* pictures, int count)
     {
         const MP_ZoomPicture& p = pictures[k];
         Geometry g;
-        if (!makeGeometry(p.src, p.dst, p.dstW, p.dstH, p.dstPitch, p.srcW, p.srcH, p.x0, p.y0, p.x1, p.y1, &g))
+        if (!makeGeometry(p.src, p.dst, p.dstW, p.dstH, p.dstPitch, p.srcW, p.srcH, p.x0, p.y0, p.x1, p.y1,
+                          &g))
             continue;
         if (isCopy(p.dstW, p.dstH, p.x0, p.y0, p.x1, p.y1))
         {
-            MP_UI_zoomPreviewPictureSimple(p.src, p.dst, p.dstW, p.dstH, p.dstPitch, p.srcW, p.srcH, p.x0, p.y0,
-                                           p.x1, p.y1);
+            MP_UI_zoomPreviewPictureSimple(p.src, p.dst, p.dstW, p.dstH, p.dstPitch, p.srcW, p.srcH, p.x0,
+                                           p.y0, p.x1, p.y1);
             continue;
         }
         SZoomJob job;

@@ -212,8 +212,8 @@ void LuminanceRows(void* context, int picture, int j0, int j1)
 }
 } // namespace
 
-void MP_UI_GetAverageLuminances(const uint16_t* const* images, const float* widths, const float* heights, int count,
-                                float* averages)
+void MP_UI_GetAverageLuminances(const uint16_t* const* images, const float* widths, const float* heights,
+                                int count, float* averages)
 {
     if (!images || !widths || !heights || !averages || count <= 0)
         return;

@@ -13,8 +13,8 @@ float MP_UI_GetAverageLuminance(const uint16_t* image, float width, float height
 // The average luminance of several pictures (images[k] of widths[k] x heights[k]), each the value
 // MP_UI_GetAverageLuminance gives, bit for bit, measured side by side on one fan-out of the task pool;
 // holds the engine lock.
-void MP_UI_GetAverageLuminances(const uint16_t* const* images, const float* widths, const float* heights, int count,
-                                float* averages);
+void MP_UI_GetAverageLuminances(const uint16_t* const* images, const float* widths, const float* heights,
+                                int count, float* averages);
 float MP_UI_GetAverageLuminanceFull(const uint16_t* image, float width, float height);
 void MP_UI_GetAverageRGBFull(const uint16_t* image, float* red, float* green, float* blue, float width,
                              float height);

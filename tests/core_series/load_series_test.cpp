@@ -335,7 +335,8 @@ QString WriteTyped(const QTemporaryDir& dir, const QString& name, FREE_IMAGE_TYP
             BYTE* row = FreeImage_GetScanLine(b, static_cast<int>(y));
             for (unsigned x = 0; x < w; ++x)
                 for (unsigned c = 0; c < step; ++c)
-                    row[x * step + c] = static_cast<BYTE>((x * (c + 1) + y * 3 + static_cast<unsigned>(seed) * 17) & 0xFF);
+                    row[x * step + c] =
+                        static_cast<BYTE>((x * (c + 1) + y * 3 + static_cast<unsigned>(seed) * 17) & 0xFF);
         }
     }
     else
@@ -358,14 +359,15 @@ QString WriteTyped(const QTemporaryDir& dir, const QString& name, FREE_IMAGE_TYP
                     reinterpret_cast<FIRGBA16*>(row)[x] = {static_cast<WORD>(65535 - v), static_cast<WORD>(v),
                                                            static_cast<WORD>(v / 3), static_cast<WORD>(x)};
                 else if (type == FIT_RGBF)
-                    reinterpret_cast<FIRGBF*>(row)[x] = {static_cast<float>(v) / 9000.0f, static_cast<float>(x) / 600.0f,
-                                                         0.25f};
+                    reinterpret_cast<FIRGBF*>(row)[x] = {static_cast<float>(v) / 9000.0f,
+                                                         static_cast<float>(x) / 600.0f, 0.25f};
             }
         }
     }
     const QString path = dir.filePath(name);
     const QByteArray file = QFile::encodeName(path);
-    EXPECT_TRUE(FreeImage_Save(FreeImage_GetFIFFromFilename(file.constData()), b, file.constData(), 0)) << name.toStdString();
+    EXPECT_TRUE(FreeImage_Save(FreeImage_GetFIFFromFilename(file.constData()), b, file.constData(), 0))
+        << name.toStdString();
     FreeImage_Unload(b);
     return path;
 }
@@ -411,7 +413,8 @@ TEST_F(Load, FramesPreparedSideBySideAreThoseOfEachFramePreparedAlone)
     };
     QStringList paths;
     for (size_t k = 0; k < sizeof files / sizeof files[0]; ++k)
-        paths << WriteTyped(m_dir, QString::fromLatin1(files[k].name), files[k].type, files[k].bpp, static_cast<int>(k));
+        paths << WriteTyped(m_dir, QString::fromLatin1(files[k].name), files[k].type, files[k].bpp,
+                            static_cast<int>(k));
     SRawDevSettings developed;
     developed.bDenoiseGroup = true;
     developed.iDenoiseQuality = 1;

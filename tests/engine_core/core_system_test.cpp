@@ -205,9 +205,9 @@ TEST_F(UsableProcessors, CpuMaxTextGivesTheQuotaRoundedUp)
         const char* text;
         int expected; // 0: no limit
     } cases[] = {
-        {"max 100000\n", 0},     {"200000 100000\n", 2}, {"150000 100000\n", 2}, {"100001 100000", 2},
-        {"50000 100000\n", 1},   {"100000 100000", 1},   {"400000 50000\n", 8},  {"200000\n", 2},
-        {"0 100000\n", 0},       {"-1 100000\n", 0},     {"100000 0\n", 0},      {"", 0},
+        {"max 100000\n", 0},   {"200000 100000\n", 2}, {"150000 100000\n", 2}, {"100001 100000", 2},
+        {"50000 100000\n", 1}, {"100000 100000", 1},   {"400000 50000\n", 8},  {"200000\n", 2},
+        {"0 100000\n", 0},     {"-1 100000\n", 0},     {"100000 0\n", 0},      {"", 0},
         {"unlimited\n", 0},
     };
     for (const auto& c : cases)
@@ -255,8 +255,9 @@ TEST_F(UsableProcessors, AffinityMaskCappedByTheTightestQuotaAbove)
     for (const auto& c : cases)
     {
         const std::string mount = *c.under ? root + "/" + c.under : root;
-        EXPECT_EQ(MP::UsableProcessorsFrom(c.affinity, c.online, c.cgroup, c.cgroup ? mount.c_str() : nullptr),
-                  c.expected)
+        EXPECT_EQ(
+            MP::UsableProcessorsFrom(c.affinity, c.online, c.cgroup, c.cgroup ? mount.c_str() : nullptr),
+            c.expected)
             << c.what;
     }
 }

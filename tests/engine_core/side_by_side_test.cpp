@@ -114,7 +114,8 @@ TEST_F(SideBySide, FramesConvertAsEachAloneAndUnconvertibleOnesAreLeftAlone)
     std::vector<Bitmap> bitmaps;
     for (size_t k = 0; k < count; ++k)
     {
-        bitmaps.push_back(Filled(frames[k].type, frames[k].w, frames[k].h, frames[k].bpp, static_cast<unsigned>(k)));
+        bitmaps.push_back(
+            Filled(frames[k].type, frames[k].w, frames[k].h, frames[k].bpp, static_cast<unsigned>(k)));
         ASSERT_TRUE(bitmaps.back());
         EXPECT_EQ(MP_own_FreeImage_FrameConvertible(bitmaps.back().get()), frames[k].convertible) << k;
     }
@@ -194,8 +195,8 @@ TEST_F(SideBySide, PreviewsScaleAsEachAlone)
         float dstW, dstH, dstPitch, x0, y0, x1, y1;
     };
     const SCase cases[] = {
-        {300, 200, 61, 40, 61, 0, 0, 300, 200},   {120, 90, 80, 60, 80, 0, 0, 120, 90},
-        {50, 40, 90, 70, 90, 0, 0, 50, 40},       {64, 48, 64, 48, 64, 0, 0, 64, 48},
+        {300, 200, 61, 40, 61, 0, 0, 300, 200},  {120, 90, 80, 60, 80, 0, 0, 120, 90},
+        {50, 40, 90, 70, 90, 0, 0, 50, 40},      {64, 48, 64, 48, 64, 0, 0, 64, 48},
         {200, 150, 30, 20, 33, 10, 5, 190, 145}, {100, 100, 0, 10, 10, 0, 0, 100, 100},
     };
     const size_t count = sizeof cases / sizeof cases[0];
@@ -205,8 +206,9 @@ TEST_F(SideBySide, PreviewsScaleAsEachAlone)
         const SCase& c = cases[k];
         sources.push_back(Picture(c.srcW, c.srcH, static_cast<unsigned>(k)));
         alone[k].assign(static_cast<size_t>(c.dstPitch) * static_cast<size_t>(c.dstH) * 3 + 3, 0xBEEF);
-        MP_MT_zoomPreviewPicture(sources[k].data(), alone[k].data(), c.dstW, c.dstH, c.dstPitch, static_cast<float>(c.srcW),
-                                 static_cast<float>(c.srcH), c.x0, c.y0, c.x1, c.y1);
+        MP_MT_zoomPreviewPicture(sources[k].data(), alone[k].data(), c.dstW, c.dstH, c.dstPitch,
+                                 static_cast<float>(c.srcW), static_cast<float>(c.srcH), c.x0, c.y0, c.x1,
+                                 c.y1);
     }
     for (int threads : {1, 3, 8})
     {
@@ -218,8 +220,8 @@ TEST_F(SideBySide, PreviewsScaleAsEachAlone)
         {
             const SCase& c = cases[k];
             together[k].assign(alone[k].size(), 0xBEEF);
-            list.push_back({sources[k].data(), together[k].data(), c.dstW, c.dstH, c.dstPitch, static_cast<float>(c.srcW),
-                            static_cast<float>(c.srcH), c.x0, c.y0, c.x1, c.y1});
+            list.push_back({sources[k].data(), together[k].data(), c.dstW, c.dstH, c.dstPitch,
+                            static_cast<float>(c.srcW), static_cast<float>(c.srcH), c.x0, c.y0, c.x1, c.y1});
         }
         MP_MT_zoomPreviewPictures(list.data(), static_cast<int>(list.size()));
         for (size_t k = 0; k < count; ++k)
@@ -256,8 +258,8 @@ TEST_F(SideBySide, AverageLuminancesAreEachPicturesBitForBit)
         SCOPED_TRACE(testing::Message() << threads << " threads");
         MP_UI_SetIdealThreadCount(threads);
         std::vector<float> averages(images.size(), -1.0f);
-        MP_UI_GetAverageLuminances(images.data(), widths.data(), heights.data(), static_cast<int>(images.size()),
-                                   averages.data());
+        MP_UI_GetAverageLuminances(images.data(), widths.data(), heights.data(),
+                                   static_cast<int>(images.size()), averages.data());
         for (size_t k = 0; k < images.size(); ++k)
         {
             const float alone = MP_UI_GetAverageLuminance(images[k], widths[k], heights[k]);
