@@ -256,6 +256,35 @@ void MP_UI_GetAverageLuminances(const uint16_t* const* images, const float* widt
     }
 }
 
+namespace
+{
+struct SFullLuminances
+{
+    const uint16_t* const* images;
+    const float* widths;
+    const float* heights;
+    float* averages;
+};
+
+void FullLuminancePicture(void* context, int picture, int, int)
+{
+    const SFullLuminances& c = *static_cast<const SFullLuminances*>(context);
+    c.averages[picture] = MP_UI_GetAverageLuminanceFull(c.images[picture], c.widths[picture], c.heights[picture]);
+}
+} // namespace
+
+void MP_UI_GetAverageLuminancesFull(const uint16_t* const* images, const float* widths, const float* heights,
+                                    int count, float* averages)
+{
+    if (!images || !widths || !heights || !averages || count <= 0)
+        return;
+    // One piece a picture: the walk adds its floats in its own order.
+    const std::vector<int> one(static_cast<size_t>(count), 1);
+    SFullLuminances context{images, widths, heights, averages};
+    MP::EngineLock lock;
+    MP::RunPictureRows(FullLuminancePicture, &context, one.data(), count, 1);
+}
+
 float MP_UI_GetAverageLuminanceFull(const uint16_t* image, float width, float height)
 {
     int w, h;

@@ -16,6 +16,11 @@ float MP_UI_GetAverageLuminance(const uint16_t* image, float width, float height
 void MP_UI_GetAverageLuminances(const uint16_t* const* images, const float* widths, const float* heights,
                                 int count, float* averages);
 float MP_UI_GetAverageLuminanceFull(const uint16_t* image, float width, float height);
+// MP_UI_GetAverageLuminanceFull of several pictures side by side on the task pool, one picture per
+// runner (each walk keeps its order, so each value is the one-picture value bit for bit); holds the
+// engine lock.
+void MP_UI_GetAverageLuminancesFull(const uint16_t* const* images, const float* widths, const float* heights,
+                                    int count, float* averages);
 void MP_UI_GetAverageRGBFull(const uint16_t* image, float* red, float* green, float* blue, float width,
                              float height);
 

@@ -229,7 +229,7 @@ TEST_F(SideBySide, PreviewsScaleAsEachAlone)
     }
 }
 
-TEST_F(SideBySide, AverageLuminancesAreEachPicturesBitForBit)
+TEST_F(SideBySide, AverageLuminancesSampledAndFullAreEachPicturesBitForBit)
 {
     const struct
     {
@@ -260,13 +260,22 @@ TEST_F(SideBySide, AverageLuminancesAreEachPicturesBitForBit)
         std::vector<float> averages(images.size(), -1.0f);
         MP_UI_GetAverageLuminances(images.data(), widths.data(), heights.data(),
                                    static_cast<int>(images.size()), averages.data());
+        std::vector<float> full(images.size(), -1.0f);
+        MP_UI_GetAverageLuminancesFull(images.data(), widths.data(), heights.data(), static_cast<int>(images.size()),
+                                       full.data());
         for (size_t k = 0; k < images.size(); ++k)
         {
-            const float alone = MP_UI_GetAverageLuminance(images[k], widths[k], heights[k]);
-            uint32_t a = 0, b = 0;
-            std::memcpy(&a, &alone, 4);
-            std::memcpy(&b, &averages[k], 4);
-            EXPECT_EQ(a, b) << "picture " << k << ": " << alone << " against " << averages[k];
+            const float alone[2] = {MP_UI_GetAverageLuminance(images[k], widths[k], heights[k]),
+                                    MP_UI_GetAverageLuminanceFull(images[k], widths[k], heights[k])};
+            const float together[2] = {averages[k], full[k]};
+            for (int m = 0; m < 2; ++m)
+            {
+                uint32_t a = 0, b = 0;
+                std::memcpy(&a, &alone[m], 4);
+                std::memcpy(&b, &together[m], 4);
+                EXPECT_EQ(a, b) << (m ? "full, " : "sampled, ") << "picture " << k << ": " << alone[m]
+                                << " against " << together[m];
+            }
         }
     }
 }
