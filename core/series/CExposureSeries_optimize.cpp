@@ -44,8 +44,8 @@ std::vector<float> MeasuredLuminances(const QVector<CExposure*>& exposures)
         indices.push_back(i);
     }
     std::vector<float> found(images.size(), 0.0f), all(static_cast<size_t>(exposures.size()), 0.0f);
-    MP_UI_GetAverageLuminancesFull(images.data(), widths.data(), heights.data(), static_cast<int>(images.size()),
-                                   found.data());
+    MP_UI_GetAverageLuminancesFull(images.data(), widths.data(), heights.data(),
+                                   static_cast<int>(images.size()), found.data());
     for (size_t k = 0; k < indices.size(); ++k)
         all[static_cast<size_t>(indices[k])] = found[k];
     return all;

@@ -269,7 +269,8 @@ struct SFullLuminances
 void FullLuminancePicture(void* context, int picture, int, int)
 {
     const SFullLuminances& c = *static_cast<const SFullLuminances*>(context);
-    c.averages[picture] = MP_UI_GetAverageLuminanceFull(c.images[picture], c.widths[picture], c.heights[picture]);
+    c.averages[picture] =
+        MP_UI_GetAverageLuminanceFull(c.images[picture], c.widths[picture], c.heights[picture]);
 }
 } // namespace
 

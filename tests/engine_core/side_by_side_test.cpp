@@ -261,8 +261,8 @@ TEST_F(SideBySide, AverageLuminancesSampledAndFullAreEachPicturesBitForBit)
         MP_UI_GetAverageLuminances(images.data(), widths.data(), heights.data(),
                                    static_cast<int>(images.size()), averages.data());
         std::vector<float> full(images.size(), -1.0f);
-        MP_UI_GetAverageLuminancesFull(images.data(), widths.data(), heights.data(), static_cast<int>(images.size()),
-                                       full.data());
+        MP_UI_GetAverageLuminancesFull(images.data(), widths.data(), heights.data(),
+                                       static_cast<int>(images.size()), full.data());
         for (size_t k = 0; k < images.size(); ++k)
         {
             const float alone[2] = {MP_UI_GetAverageLuminance(images[k], widths[k], heights[k]),
