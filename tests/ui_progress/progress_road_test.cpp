@@ -131,10 +131,11 @@ TEST(ProgressRoad, SeriesAndEngineReportIntoOneService)
     SetHostServices(nullptr);
 
     EXPECT_FALSE(expected.isEmpty());
-    // The merge's closing line carries its measured speed, which differs from load to load.
+    // The merge's closing line carries its measured speed, which differs from load to load, padded to
+    // five characters ("( 9.63" below 10, "(27.04" above).
     const auto speedless = [](QStringList lines)
     {
-        lines.replaceInStrings(QRegularExpression(QStringLiteral("[0-9.]+ Megapixel/s")), QStringLiteral("N Megapixel/s"));
+        lines.replaceInStrings(QRegularExpression(QStringLiteral(" *[0-9.]+ Megapixel/s")), QStringLiteral("N Megapixel/s"));
         return lines;
     };
     EXPECT_EQ(speedless(log.split(QLatin1Char('\n'), Qt::SkipEmptyParts)), speedless(expected));
