@@ -867,10 +867,11 @@ void RunStart(const SCase& c, int rounds, int threads, bool splashOff, const QSt
         if (peer < 0.0)
             std::printf("  peer: luminance-hdr-cli not installed (or failed); no peer figure\n");
         else
-            std::printf(
-                "  peer: luminance-hdr-cli whole run at full size %.1f ms; start to picture without the "
-                "splash wait, ours / peer = %.3f\n",
-                peer, figures.front().withoutWait.Median() / peer);
+            for (int k = 0; k < editors.size(); ++k)
+                std::printf("  peer: luminance-hdr-cli whole run at full size %.1f ms; start to picture without "
+                            "the splash wait, ours / peer = %.3f%s%s\n",
+                            peer, figures[static_cast<size_t>(k)].withoutWait.Median() / peer,
+                            editors.size() > 1 ? " for " : "", editors.size() > 1 ? qPrintable(editors[k]) : "");
     }
     std::printf("  load average after: %s\n", qPrintable(LoadAverage()));
     std::fflush(stdout);

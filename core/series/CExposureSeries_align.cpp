@@ -4,10 +4,10 @@
 #include "series/CExposureSeries.h"
 
 #include <algorithm>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "series/CAlignmentThread.h"
 #include "exposure/ExposureKernels.h"
