@@ -1,26 +1,41 @@
 // The editor's answer to a hand's move: the real main window offscreen with a sample bracket loaded,
-// driven by real input events, timed from the event to the preview holding the new picture (its
-// pictureShown signal, or the label's next paint for a zoom). Each action runs a number of rounds;
-// the median and the worst are printed with the load average before and after.
+// driven by real input events, timed from the event to the repaint that put the new picture on the
+// screen having been flushed (the preview's pictureShown signal comes before that paint). Each action
+// runs a number of rounds; the median and the worst round (the slowest: the longest time, the fewest
+// pictures a second) are printed with the load average before and after.
 //
 //   bench_interactive [--case 6x3|6x7|24x3]... [--rounds N] [--threads N] [--timing]
-//   bench_interactive --start [--case ...] [--rounds N] [--threads N]
+//   bench_interactive --start [--case ...] [--rounds N] [--threads N] [--splash-off] [--editor PATH]...
+//
+// The slider: one step is the handle pressed, moved by a step and let go, timed from the release; a
+// drag is the handle pressed and moved by 20 steps, one move every 30 ms, through the window system's
+// input path (as a mouse gives them; moves that fall due while the window is busy arrive as one, at the
+// latest position), then let go. For the drag it reports the pictures a second, the
+// time from the last move to the picture of the last value, older values shown after newer ones, and
+// the longest event-loop stall (the longest single event the GUI thread handled while the drag ran).
 //
 // --start times the program's own start instead: the editor is started as a process with a fresh
-// home folder (the factory add-on installed at that start, as on a new machine) and the bracket as
-// arguments, and its timing lines give the start-up time, the window's show after the splash and the
-// preview's first paint with the merged picture. With --threads N the process may use N processors
-// (its affinity). The peer is luminance-hdr-cli merging the same bracket at full size (its whole
-// run, on the same processors), set against our start minus the splash wait.
+// home folder and runtime folder of its own (XDG_RUNTIME_DIR: its single-instance channel is not the
+// user's), the factory add-on installed at that start, as on a new machine, and the bracket as
+// arguments; its timing lines give the start-up time, the window's show after the splash, the
+// preview's first paint with the merged picture and the bracket's load steps (decoding, preparation
+// and after-load steps, before the merge). --splash-off lets the window show at once (no 2.5-s
+// splash wait). With --threads N the process may use N processors (its affinity). --editor PATH
+// (repeatable) starts that build instead; with two or more the rounds take them in turn and each
+// gets its own figures (old and new code in the same minutes). The peer is luminance-hdr-cli merging
+// the same bracket at full size (its whole run, on the same processors), set against our start minus
+// the splash wait.
 //
 // The engine starts as the program starts it, with the processor threads the bench may use (or N;
 // with 1 the series' jobs run one at a time as well).
 //
 // --timing keeps the engine's timing lines of every merge on standard output.
 //
-// The brackets are written by halvero-sample into the bench data folder on first use. When
-// luminance-hdr-cli is installed, the same bracket scaled to the preview size is merged by it as a
-// whole run, and the ratio ours / peer is printed for the slider release.
+// The brackets are written by halvero-sample into the bench data folder on first use. Peers, at the
+// slider, where installed: luminance-hdr-cli and enfuse, each as a whole process run (start, reading
+// the frames, merging, writing the result) over the same bracket scaled to the preview size. These are
+// not like for like (our figure is a re-merge inside a running program): they say what a user of
+// those tools waits for the same picture.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -33,6 +48,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,9 +58,11 @@
 #include <QWheelEvent>
 
 #include <sched.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -103,42 +122,111 @@ void Spin(double ms, const std::function<bool()>& done = {})
     }
 }
 
-// What the preview showed: when, and the merge parameter the picture was made with.
+// What the preview showed: when it was handed the picture (pictureShown), the merge parameter the
+// picture was made with, the picture's key, and when the repaint that painted it had been flushed to
+// the screen (-1: not yet, or never, when a newer picture replaced it first).
 struct SShown
 {
     double ms;
     float value;
+    qint64 key;
+    double flushedMs;
+};
+
+class CRecorder;
+CRecorder* g_pRecorder = nullptr;
+
+// HDRApplication as the program runs it, noting two things around the events it handles: the end of
+// every window repaint (painted and flushed to the screen), and how long each event the GUI thread
+// handled from its loop took (its longest stall).
+class CBenchApplication : public HDRApplication
+{
+public:
+    using HDRApplication::HDRApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    double m_dLongestEventMs = 0.0; // since the last reset
+    int m_iDepth = 0;
 };
 
 class CRecorder : public QObject
 {
 public:
-    CRecorder(HDRMainWindow* w) : m_pWindow(w)
+    CRecorder(HDRMainWindow* w) : m_pWindow(w), m_pLabel(w->m_pImagePreview->m_pPreviewLabel)
     {
         connect(w->m_pImagePreview, &HDRImagePreview::pictureShown, this, [this] { Note(); });
-        w->m_pImagePreview->m_pPreviewLabel->installEventFilter(this);
+        m_pLabel->installEventFilter(this);
+        g_pRecorder = this;
+    }
+    ~CRecorder() override
+    {
+        g_pRecorder = nullptr;
+        m_pLabel->removeEventFilter(this);
     }
     void Note()
     {
         const CExposureSeries* s = m_pWindow->m_pExposureSeries;
-        m_shown.push_back({NowMs(), s && m_iRow >= 0 ? s->m_fParameters[m_iRow][0] : 0.0f});
+        m_shown.push_back({NowMs(), s && m_iRow >= 0 ? s->m_fParameters[m_iRow][0] : 0.0f,
+                           m_pLabel->pixmap().cacheKey(), -1.0});
     }
-    bool eventFilter(QObject*, QEvent* e) override
+    // A window repaint has been painted and flushed: the picture its label paint showed is on the
+    // screen now.
+    void Flushed()
     {
-        if (e->type() == QEvent::Paint)
-            m_paints.push_back(NowMs());
+        if (!m_bPaintPending)
+            return;
+        m_bPaintPending = false;
+        const double now = NowMs();
+        m_flushes.push_back(now);
+        for (SShown& s : m_shown)
+            if (s.flushedMs < 0.0 && s.key == m_iPaintedKey)
+                s.flushedMs = now;
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_pLabel && e->type() == QEvent::Paint)
+        {
+            m_iPaintedKey = m_pLabel->pixmap().cacheKey();
+            m_bPaintPending = true;
+        }
         return false;
     }
 
     HDRMainWindow* m_pWindow;
+    QLabel* m_pLabel;
     int m_iRow = -1; // the merge parameter row recorded with each picture
     std::vector<SShown> m_shown;
-    std::vector<double> m_paints;
+    std::vector<double> m_flushes; // repaints of the preview flushed to the screen
+    qint64 m_iPaintedKey = 0;
+    bool m_bPaintPending = false;
 };
+
+bool CBenchApplication::notify(QObject* receiver, QEvent* event)
+{
+    const bool repaint = event->type() == QEvent::UpdateRequest;
+    const bool top = m_iDepth == 0;
+    const double t0 = top ? NowMs() : 0.0;
+    ++m_iDepth;
+    const bool handled = HDRApplication::notify(receiver, event);
+    --m_iDepth;
+    if (top)
+        m_dLongestEventMs = std::max(m_dLongestEventMs, NowMs() - t0);
+    if (repaint && g_pRecorder)
+        g_pRecorder->Flushed();
+    return handled;
+}
+
+CBenchApplication* BenchApp()
+{
+    return static_cast<CBenchApplication*>(QCoreApplication::instance());
+}
 
 struct SStats
 {
+    // For rates the worst round is the lowest.
+    explicit SStats(bool higherIsBetter = false) : m_bHigherIsBetter(higherIsBetter) {}
     std::vector<double> v;
+    bool m_bHigherIsBetter;
     void Add(double x) { v.push_back(x); }
     double Median() const
     {
@@ -149,66 +237,136 @@ struct SStats
         const size_t n = s.size();
         return n % 2 ? s[n / 2] : 0.5 * (s[n / 2 - 1] + s[n / 2]);
     }
-    double Worst() const { return v.empty() ? -1.0 : *std::max_element(v.begin(), v.end()); }
+    // The slowest round.
+    double Worst() const
+    {
+        if (v.empty())
+            return -1.0;
+        return m_bHigherIsBetter ? *std::min_element(v.begin(), v.end())
+                                 : *std::max_element(v.begin(), v.end());
+    }
 };
 
 void Print(const char* what, const SStats& s, const char* unit = "ms")
 {
-    std::printf("  %-38s median %8.1f %s   worst %8.1f %s   (%zu rounds)\n", what, s.Median(), unit, s.Worst(),
-                unit, s.v.size());
+    std::printf("  %-44s median %8.1f %s   worst %8.1f %s   (%zu rounds)\n", what, s.Median(), unit,
+                s.Worst(), unit, s.v.size());
     std::fflush(stdout);
 }
 
-// Times one action: from its events to the next picture (or the label's next paint).
-double TimeToPicture(CRecorder& r, const std::function<void()>& act, bool paint = false,
-                     double timeoutMs = 60000.0)
+// Runs the action, which returns the moment its clock starts (before its last event), and waits for
+// the first picture after it whose repaint was flushed and that `wanted` accepts (any when empty).
+// Returns the ms from the clock's start to that flush (0 when it was on the screen before), -1 when
+// none came.
+double TimeToFlushedPicture(CRecorder& r, const std::function<double()>& act,
+                            const std::function<bool(const SShown&)>& wanted = {}, double timeoutMs = 60000.0)
 {
-    const size_t before = paint ? r.m_paints.size() : r.m_shown.size();
-    const double t0 = NowMs();
-    act();
-    auto arrived = [&] { return (paint ? r.m_paints.size() : r.m_shown.size()) > before; };
-    Spin(timeoutMs, arrived);
-    if (!arrived())
+    const size_t before = r.m_shown.size();
+    const double t0 = act();
+    auto found = [&]() -> const SShown*
+    {
+        for (size_t i = before; i < r.m_shown.size(); ++i)
+            if (r.m_shown[i].flushedMs >= 0.0 && (!wanted || wanted(r.m_shown[i])))
+                return &r.m_shown[i];
+        return nullptr;
+    };
+    Spin(timeoutMs, [&] { return found() != nullptr; });
+    const SShown* s = found();
+    if (!s)
         return -1.0;
-    const double t1 = paint ? r.m_paints[before] : r.m_shown[before].ms;
+    const double t1 = s->flushedMs;
     // Whatever the action still queued (a second picture, a repaint) runs before the next round.
+    Spin(30.0);
+    return std::max(0.0, t1 - t0);
+}
+
+// The same for the next flushed repaint of the preview (a zoom shows the same picture anew).
+double TimeToFlush(CRecorder& r, const std::function<double()>& act, double timeoutMs = 60000.0)
+{
+    const size_t before = r.m_flushes.size();
+    const double t0 = act();
+    Spin(timeoutMs, [&] { return r.m_flushes.size() > before; });
+    if (r.m_flushes.size() <= before)
+        return -1.0;
+    const double t1 = r.m_flushes[before];
     Spin(30.0);
     return t1 - t0;
 }
 
-// The groove position of a bar where a click sets `value` (the bar jumps to where it is let go).
-bool GroovePoint(QSlider* bar, int value, QPoint* at)
+double Clicked(QAbstractButton* button)
 {
-    const int span = bar->maximum() - bar->minimum() + 2;
-    for (int x = 0; x < bar->width(); ++x)
+    const double t = NowMs();
+    QTest::mouseClick(button, Qt::LeftButton);
+    return t;
+}
+
+// The slider's handle where the bar shows `value`, in the bar's coordinates.
+QRect HandleRect(QSlider* bar, int value)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.tickPosition = bar->tickPosition();
+    opt.tickInterval = bar->tickInterval();
+    opt.upsideDown = bar->orientation() == Qt::Horizontal
+                         ? (bar->invertedAppearance() != (opt.direction == Qt::RightToLeft))
+                         : !bar->invertedAppearance();
+    opt.direction = bar->layoutDirection();
+    opt.sliderPosition = value;
+    opt.sliderValue = value;
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    if (bar->orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    return bar->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, bar);
+}
+
+// A hand on the slider's handle: mouse events through the window system's input path, at points of the
+// bar mapped into its window.
+class CHandleHand
+{
+public:
+    explicit CHandleHand(QSlider* bar) : m_pBar(bar), m_pWindow(bar->window()->windowHandle()) {}
+    bool Usable() const { return m_pWindow != nullptr; }
+    // Presses on the handle's centre where it stands now.
+    void Press()
     {
-        const float v = static_cast<float>(bar->minimum() - 1) +
-                        static_cast<float>(span) * static_cast<float>(x) / static_cast<float>(bar->width());
-        if (static_cast<int>(v) == value)
-        {
-            *at = QPoint(x, bar->height() / 2);
-            return true;
-        }
+        m_iStart = m_pBar->value();
+        m_press = HandleRect(m_pBar, m_iStart).center();
+        m_at = m_press;
+        QTest::mousePress(m_pWindow, Qt::LeftButton, Qt::NoModifier, ToWindow(m_at));
     }
-    return false;
-}
+    // Moves the pressed handle to where the bar shows `value`.
+    void MoveTo(int value)
+    {
+        m_at = m_press + (HandleRect(m_pBar, value).center() - HandleRect(m_pBar, m_iStart).center());
+        QTest::mouseMove(m_pWindow, ToWindow(m_at));
+    }
+    void Release() { QTest::mouseRelease(m_pWindow, Qt::LeftButton, Qt::NoModifier, ToWindow(m_at)); }
 
-bool ClickBarTo(QSlider* bar, int value)
-{
-    QPoint at;
-    if (!GroovePoint(bar, value, &at))
-        return false;
-    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, at);
-    return true;
-}
+private:
+    QPoint ToWindow(QPoint p) const { return m_pBar->mapTo(m_pBar->window(), p); }
 
-void WheelNotch(QWidget* w, int notches)
+    QSlider* m_pBar;
+    QWindow* m_pWindow;
+    int m_iStart = 0;
+    QPoint m_press, m_at;
+};
+
+// The value step of one move of the hand: the bar's single step, or as many as make the handle move by
+// at least a pixel.
+int MoveStep(QSlider* bar)
 {
-    const QPointF pos(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent ev(pos, QPointF(w->mapToGlobal(pos.toPoint())), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                   Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &ev);
+    const int step = std::max(1, bar->singleStep());
+    for (int k = step; k <= bar->maximum() - bar->minimum(); k += step)
+    {
+        const int from = bar->minimum();
+        if (HandleRect(bar, from + k).center() != HandleRect(bar, from).center())
+            return k;
+    }
+    return step;
 }
 
 bool EnsureBracket(const SCase& c, QStringList* files)
@@ -236,50 +394,72 @@ bool EnsureBracket(const SCase& c, QStringList* files)
     return files->size() == c.frames;
 }
 
-// The peer's whole run over the bracket scaled to the preview size; -1 when it is not installed.
-// With `cpus` it runs on those processors only.
-double PeerRunMs(const QStringList& files, int frames, QSize size, const QString& scratch,
-                 const QString& cpus = QString())
+// The bracket scaled to `size` as JPEG files in `scratch` (the peers' input), with each frame's exposure
+// value; false when a frame cannot be read or written.
+bool ScaledBracket(const QStringList& files, int frames, QSize size, const QString& scratch,
+                   QStringList* scaled, QStringList* evs)
 {
-    const QString peer = QStandardPaths::findExecutable(QStringLiteral("luminance-hdr-cli"));
-    if (peer.isEmpty())
-        return -1.0;
-    QStringList scaled;
-    QStringList evs;
     for (int i = 0; i < files.size(); ++i)
     {
         const QString out = QDir(scratch).filePath(QStringLiteral("peer_%1.jpg").arg(i));
         QImage image(files[i]);
         if (image.isNull() || !image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(out, "JPG", 95))
-            return -1.0;
-        scaled << out;
+            return false;
+        *scaled << out;
         // The sample files name their exposure ("sample_ev-2.jpg"); they list in name order, not by it.
         const QString ev = QFileInfo(files[i]).completeBaseName().section(QStringLiteral("_ev"), 1);
         bool named = false;
         const int value = ev.toInt(&named);
-        evs << QString::number(named ? value : (frames == 7 ? i - 3 : 2 * (i - 1)));
+        *evs << QString::number(named ? value : (frames == 7 ? i - 3 : 2 * (i - 1)));
     }
+    return true;
+}
+
+// The median of three whole runs of a peer program (start, reading, merging, writing); -1 when it is
+// not installed or fails. With `cpus` it runs on those processors only.
+double PeerRunMs(const char* program, const QStringList& arguments, const QString& cpus = QString())
+{
+    const QString peer = QStandardPaths::findExecutable(QString::fromLatin1(program));
+    if (peer.isEmpty())
+        return -1.0;
     SStats runs;
     for (int round = 0; round < 3; ++round)
     {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
         const double t0 = NowMs();
-        const QStringList arguments = QStringList{QStringLiteral("-e"), evs.join(QLatin1Char(',')),
-                                                  QStringLiteral("-s"), QDir(scratch).filePath(QStringLiteral("peer.exr"))} +
-                                      scaled;
         if (cpus.isEmpty())
             p.start(peer, arguments);
         else
             p.start(QStringLiteral("taskset"), QStringList{QStringLiteral("-c"), cpus, peer} + arguments);
-        if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         {
-            std::printf("  peer run failed: %s\n", p.readAll().constData());
+            std::printf("  peer run of %s failed: %s\n", program, p.readAll().right(2000).constData());
             return -1.0;
         }
         runs.Add(NowMs() - t0);
     }
     return runs.Median();
+}
+
+double LuminanceHdrRunMs(const QStringList& scaled, const QStringList& evs, const QString& scratch,
+                         const QString& cpus = QString())
+{
+    return PeerRunMs("luminance-hdr-cli",
+                     QStringList{QStringLiteral("-e"), evs.join(QLatin1Char(',')), QStringLiteral("-s"),
+                                 QDir(scratch).filePath(QStringLiteral("peer.exr"))} +
+                         scaled,
+                     cpus);
+}
+
+double EnfuseRunMs(const QStringList& scaled, const QString& scratch)
+{
+    return PeerRunMs("enfuse",
+                     QStringList{QStringLiteral("-o"), QDir(scratch).filePath(QStringLiteral("enfuse.tif"))} +
+                         scaled);
 }
 
 void RunCase(const SCase& c, int rounds)
@@ -307,16 +487,16 @@ void RunCase(const SCase& c, int rounds)
 
     const double t0 = NowMs();
     w->loadExposureLatitude(files);
-    Spin(120000.0, [&] { return !rec.m_shown.empty(); });
+    Spin(120000.0, [&] { return !rec.m_shown.empty() && rec.m_shown.front().flushedMs >= 0.0; });
     CExposureSeries* s = w->m_pExposureSeries;
-    if (rec.m_shown.empty() || !s)
+    if (rec.m_shown.empty() || rec.m_shown.front().flushedMs < 0.0 || !s)
     {
         std::printf("  the bracket did not load\n");
         return;
     }
     Spin(300.0);
-    std::printf("  load to first picture: %.0f ms; preview %u x %u\n", rec.m_shown.front().ms - t0,
-                s->m_uiPreviewWidth, s->m_uiPreviewHeight);
+    std::printf("  load to first picture on the screen: %.0f ms; preview %u x %u\n",
+                rec.m_shown.front().flushedMs - t0, s->m_uiPreviewWidth, s->m_uiPreviewHeight);
 
     HDROperatorDockWidget* dock = w->m_pHDROperatorDock;
     const int method = dock->GetCurrentHDRAlgorithmIndex();
@@ -336,84 +516,145 @@ void RunCase(const SCase& c, int rounds)
         return;
     }
     QSlider* bar = slider->Bar();
-    const int step = std::max(1, bar->singleStep());
+    CHandleHand hand(bar);
+    if (!hand.Usable())
+    {
+        std::printf("  the slider's window has no window-system window\n");
+        return;
+    }
+    const int step = MoveStep(bar);
+    // The picture of the value the slider shows now.
+    auto showsCurrent = [&](const SShown& p) { return p.value == slider->GetValueF(); };
+    // Puts the bar at `value` (as a program would) and waits for its picture.
+    auto settleAt = [&](int value)
+    {
+        TimeToFlushedPicture(
+            rec,
+            [&]
+            {
+                bar->setValue(value);
+                return NowMs();
+            },
+            showsCurrent, 30000.0);
+        Spin(50.0);
+    };
 
-    // A slider moved by one step and let go (a groove click: press and release).
+    // One step: the handle pressed, moved by a step and let go; from the release to the picture of the
+    // new value on the screen.
     SStats release;
-    const int start = bar->value();
+    const int start = std::clamp(bar->value(), bar->minimum(), bar->maximum() - step);
+    settleAt(start);
     for (int r = 0; r < rounds; ++r)
     {
-        const int target = std::clamp(r % 2 ? start : start + step, bar->minimum(), bar->maximum());
-        release.Add(TimeToPicture(rec, [&] { ClickBarTo(bar, target); }));
+        const int target = r % 2 ? start : start + step;
+        release.Add(TimeToFlushedPicture(
+            rec,
+            [&]
+            {
+                hand.Press();
+                hand.MoveTo(target);
+                const double t = NowMs();
+                hand.Release();
+                return t;
+            },
+            showsCurrent));
     }
-    Print("slider step, release to picture", release);
+    Print("slider step, release to picture on screen", release);
 
-    // A quick run of 20 wheel notches, one every 30 ms: the notches due are delivered whenever the
-    // window takes input again, as a window system queues them while the window is busy.
-    SStats rate, last, inversions;
-    bar->setFocus(Qt::OtherFocusReason);
-    const bool wheel = bar->hasFocus();
+    // A drag: the handle pressed and moved by 20 steps, one move every 30 ms, then let go. Moves that
+    // fall due while the window is busy are delivered as one when it takes input again.
+    SStats rate(true), last, inversions, stall, delivered(true);
     for (int r = 0; r < std::max(3, rounds / 2); ++r)
     {
         const int dir = r % 2 ? -1 : 1;
         // Start where 20 steps fit in the range.
-        ClickBarTo(bar, dir > 0 ? bar->minimum() : bar->maximum());
-        Spin(50.0);
+        settleAt(dir > 0 ? bar->minimum() : bar->maximum());
         const size_t first = rec.m_shown.size();
+        BenchApp()->m_dLongestEventMs = 0.0;
         const double begin = NowMs();
+        hand.Press();
         int sent = 0;
         double lastEvent = begin;
+        int moves = 0;
         while (sent < 20)
         {
             const int due = std::min(20, static_cast<int>((NowMs() - begin) / 30.0) + 1);
-            for (; sent < due; ++sent)
+            if (due > sent)
             {
+                // The moves due while the window was busy arrive as one, at the latest position, as a
+                // window system merges pointer motion.
+                sent = due;
+                ++moves;
                 lastEvent = NowMs();
-                if (wheel)
-                    WheelNotch(bar, dir);
-                else
-                    ClickBarTo(bar, std::clamp(bar->value() + dir * step, bar->minimum(), bar->maximum()));
+                hand.MoveTo(std::clamp(bar->minimum() + (dir > 0 ? 0 : bar->maximum() - bar->minimum()) +
+                                           dir * sent * step,
+                                       bar->minimum(), bar->maximum()));
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::usleep(500);
         }
+        delivered.Add(moves);
+        hand.Release();
         const float finalValue = slider->GetValueF();
-        Spin(30000.0, [&] { return rec.m_shown.size() > first && rec.m_shown.back().value == finalValue; });
-        Spin(100.0);
-        double shownLast = -1.0;
-        int backwards = 0;
-        for (size_t i = first; i < rec.m_shown.size(); ++i)
+        auto lastShown = [&]() -> const SShown*
         {
-            if (i > first && (rec.m_shown[i].value - rec.m_shown[i - 1].value) * static_cast<float>(dir) < 0.0f)
+            for (size_t i = first; i < rec.m_shown.size(); ++i)
+                if (rec.m_shown[i].value == finalValue && rec.m_shown[i].flushedMs >= 0.0)
+                    return &rec.m_shown[i];
+            return nullptr;
+        };
+        Spin(30000.0, [&] { return lastShown() != nullptr; });
+        const double longest = BenchApp()->m_dLongestEventMs;
+        Spin(100.0);
+        const SShown* final = lastShown();
+        const double shownLast = final ? final->flushedMs : -1.0;
+        // The pictures that reached the screen up to the last value's, in the order they got there.
+        std::vector<const SShown*> onScreen;
+        for (size_t i = first; i < rec.m_shown.size(); ++i)
+            if (rec.m_shown[i].flushedMs >= 0.0 && (shownLast < 0.0 || rec.m_shown[i].flushedMs <= shownLast))
+                onScreen.push_back(&rec.m_shown[i]);
+        std::stable_sort(onScreen.begin(), onScreen.end(),
+                         [](const SShown* a, const SShown* b) { return a->flushedMs < b->flushedMs; });
+        int backwards = 0;
+        for (size_t i = 1; i < onScreen.size(); ++i)
+            if ((onScreen[i]->value - onScreen[i - 1]->value) * static_cast<float>(dir) < 0.0f)
                 ++backwards;
-            if (shownLast < 0.0 && rec.m_shown[i].value == finalValue)
-                shownLast = rec.m_shown[i].ms;
-        }
-        const size_t pictures = rec.m_shown.size() - first;
         const double span = (shownLast > 0.0 ? shownLast : NowMs()) - begin;
-        rate.Add(span > 0.0 ? 1000.0 * static_cast<double>(pictures) / span : 0.0);
-        last.Add(shownLast > 0.0 ? shownLast - lastEvent : -1.0);
+        rate.Add(span > 0.0 ? 1000.0 * static_cast<double>(onScreen.size()) / span : 0.0);
+        last.Add(shownLast > 0.0 ? std::max(0.0, shownLast - lastEvent) : -1.0);
         inversions.Add(backwards);
+        stall.Add(longest);
     }
-    std::printf("  (20 steps by %s)\n", wheel ? "wheel notches" : "groove clicks");
-    Print("20-step run: pictures per second", rate, "/s");
-    Print("20-step run: last event to last value", last);
-    Print("20-step run: older value after newer", inversions, "  ");
+    std::printf(
+        "  (20-step drag: the handle moved by %d value steps a move, mouse events through the window)\n",
+        step);
+    Print("20-step drag: pictures on screen a second", rate, "/s");
+    Print("20-step drag: last move to last value on screen", last);
+    Print("20-step drag: older value shown after newer", inversions, "  ");
+    Print("20-step drag: longest event-loop stall", stall);
+    Print("20-step drag: moves the window took in", delivered, "  ");
 
     // The merge method: the next and back, clicked in the list.
     SStats methodChange;
     QListWidget* list = dock->m_pOperatorListWidget;
     const int row0 = list->currentRow();
     const int row1 = row0 + 1 < list->count() ? row0 + 1 : row0 - 1;
+    rec.m_iRow = -1;
     for (int r = 0; r < rounds; ++r)
     {
         QListWidgetItem* item = list->item(r % 2 ? row0 : row1);
         list->scrollToItem(item);
         const QPoint at = list->visualItemRect(item).center();
-        methodChange.Add(TimeToPicture(rec, [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at); }));
+        methodChange.Add(TimeToFlushedPicture(rec,
+                                              [&]
+                                              {
+                                                  const double t = NowMs();
+                                                  QTest::mouseClick(list->viewport(), Qt::LeftButton,
+                                                                    Qt::NoModifier, at);
+                                                  return t;
+                                              }));
     }
     Print("method change", methodChange);
-    rec.m_iRow = -1;
 
     // The exposure dock's weight preset: the next entry and back by keys.
     SStats preset;
@@ -422,7 +663,13 @@ void RunCase(const SCase& c, int rounds)
     for (int r = 0; r < rounds; ++r)
     {
         const Qt::Key key = (r % 2 == 0) == down ? Qt::Key_Down : Qt::Key_Up;
-        preset.Add(TimeToPicture(rec, [&] { QTest::keyClick(presets, key); }));
+        preset.Add(TimeToFlushedPicture(rec,
+                                        [&]
+                                        {
+                                            const double t = NowMs();
+                                            QTest::keyClick(presets, key);
+                                            return t;
+                                        }));
     }
     Print("weight preset change", preset);
 
@@ -433,36 +680,53 @@ void RunCase(const SCase& c, int rounds)
         SStats toFull, toPreview;
         for (int r = 0; r < std::max(2, rounds / 2); ++r)
         {
-            toFull.Add(TimeToPicture(rec, [&] { QTest::mouseClick(mode, Qt::LeftButton); }));
-            toPreview.Add(TimeToPicture(rec, [&] { QTest::mouseClick(mode, Qt::LeftButton); }));
+            toFull.Add(TimeToFlushedPicture(rec, [&] { return Clicked(mode); }));
+            toPreview.Add(TimeToFlushedPicture(rec, [&] { return Clicked(mode); }));
         }
         Print("preview mode off (full-size merge)", toFull);
         Print("preview mode on", toPreview);
     }
 
-    // Zoom to 100 % and back to the fitted view, to the label's next paint.
+    // Zoom to 100 % and back to the fitted view, to the preview's next repaint on the screen.
     SStats zoomIn, zoomOut;
     for (int r = 0; r < rounds; ++r)
     {
-        zoomIn.Add(TimeToPicture(rec, [&] { QTest::mouseClick(w->m_pImagePreview->m_pActualSizeButton, Qt::LeftButton); }, true));
-        zoomOut.Add(TimeToPicture(rec, [&] { QTest::mouseClick(w->m_pImagePreview->m_pFitButton, Qt::LeftButton); }, true));
+        zoomIn.Add(TimeToFlush(rec, [&] { return Clicked(w->m_pImagePreview->m_pActualSizeButton); }));
+        zoomOut.Add(TimeToFlush(rec, [&] { return Clicked(w->m_pImagePreview->m_pFitButton); }));
     }
     Print("zoom 100 %", zoomIn);
     Print("zoom back to fit", zoomOut);
 
     QTemporaryDir scratch;
-    const double peer = PeerRunMs(files, c.frames, QSize(static_cast<int>(s->m_uiPreviewWidth),
-                                                          static_cast<int>(s->m_uiPreviewHeight)),
-                                  scratch.path());
-    if (peer < 0.0)
-        std::printf("  peer: luminance-hdr-cli not installed (or failed); no peer figure\n");
+    QStringList scaled, evs;
+    const QSize previewSize(static_cast<int>(s->m_uiPreviewWidth), static_cast<int>(s->m_uiPreviewHeight));
+    if (!ScaledBracket(files, c.frames, previewSize, scratch.path(), &scaled, &evs))
+        std::printf("  peers: the bracket could not be scaled for them\n");
     else
-        std::printf("  peer: luminance-hdr-cli whole run at preview size %.1f ms; slider release ours/peer = %.3f\n",
-                    peer, release.Median() / peer);
+    {
+        // Not like for like: a whole process against a re-merge inside the running editor.
+        const double luminance = LuminanceHdrRunMs(scaled, evs, scratch.path());
+        if (luminance < 0.0)
+            std::printf("  peer: luminance-hdr-cli not installed (or failed)\n");
+        else
+            std::printf(
+                "  peer, not like for like: luminance-hdr-cli as a whole process (start, read, merge, write "
+                "EXR) on the preview-size frames %.1f ms; our slider release / that = %.3f\n",
+                luminance, release.Median() / luminance);
+        const double enfuse = EnfuseRunMs(scaled, scratch.path());
+        if (enfuse < 0.0)
+            std::printf("  peer: enfuse not installed (or failed)\n");
+        else
+            std::printf(
+                "  peer, not like for like: enfuse as a whole process (start, read, fuse, write TIFF) on "
+                "the same preview-size frames %.1f ms; our slider release / that = %.3f\n",
+                enfuse, release.Median() / enfuse);
+    }
     std::printf("  load average after: %s\n", qPrintable(LoadAverage()));
     std::fflush(stdout);
     // The window goes without closing: closing would ask whether to save the changed document.
 }
+
 // A timing line's milliseconds ("<ms> ms - <step>"), -1 when the output has none.
 double StartLineMs(const QByteArray& out, const char* step)
 {
@@ -475,13 +739,27 @@ double StartLineMs(const QByteArray& out, const char* step)
     return out.mid(begin, at - begin).trimmed().toDouble();
 }
 
-double StartupTimeMs(const QByteArray& out)
+// The milliseconds after `label` ("Startup-Time: 6689 ms"), -1 when the output has none.
+double LabelledMs(const QByteArray& out, const char* label)
 {
-    const qsizetype at = out.indexOf("Startup-Time: ");
+    const qsizetype at = out.indexOf(label);
     if (at < 0)
         return -1.0;
-    const qsizetype end = out.indexOf(" ms", at);
-    return out.mid(at + 14, end - at - 14).toDouble();
+    const qsizetype from = at + static_cast<qsizetype>(std::strlen(label));
+    const qsizetype end = out.indexOf(" ms", from);
+    return end < 0 ? -1.0 : out.mid(from, end - from).trimmed().toDouble();
+}
+
+// An engine timing line's milliseconds ("   812.3 ms <step>"), -1 when the output has none.
+double EngineLineMs(const QByteArray& out, const char* step)
+{
+    const QByteArray tail = QByteArray(" ms ") + step;
+    const qsizetype at = out.indexOf(tail);
+    if (at < 0)
+        return -1.0;
+    qsizetype begin = out.lastIndexOf('\n', at);
+    begin = begin < 0 ? 0 : begin + 1;
+    return out.mid(begin, at - begin).trimmed().toDouble();
 }
 
 // The processors the bench may use, the first `threads` of them for the started program.
@@ -498,7 +776,13 @@ QString ProcessorList(int threads)
     return cpus.join(QLatin1Char(','));
 }
 
-void RunStart(const SCase& c, int rounds, int threads)
+// One build's figures of the start.
+struct SStartFigures
+{
+    SStats startup, init, shown, picture, afterSplash, withoutWait, opening, loadSteps;
+};
+
+void RunStart(const SCase& c, int rounds, int threads, bool splashOff, const QStringList& editors)
 {
     QStringList files;
     if (!EnsureBracket(c, &files))
@@ -507,60 +791,88 @@ void RunStart(const SCase& c, int rounds, int threads)
         return;
     }
     const QString cpus = ProcessorList(threads);
-    std::printf("\n=== start with %s: %d x %d, %d frames; processors %s; load average %s ===\n", c.name, c.width,
-                c.height, c.frames, qPrintable(cpus), qPrintable(LoadAverage()));
+    const int splashMs = splashOff ? 0 : 2500;
+    std::printf("\n=== start with %s: %d x %d, %d frames; processors %s; splash %d ms; load average %s ===\n",
+                c.name, c.width, c.height, c.frames, qPrintable(cpus), splashMs, qPrintable(LoadAverage()));
     std::fflush(stdout);
-    SStats startup, init, shown, picture, afterSplash, withoutWait;
+    std::vector<SStartFigures> figures(static_cast<size_t>(editors.size()));
+    QStringList loads;
     for (int r = 0; r < rounds; ++r)
+        for (int k = 0; k < editors.size(); ++k)
+        {
+            // A home and a runtime folder of its own: the single-instance channel lives in the runtime
+            // folder, and the user's running editor must neither answer nor be asked.
+            QTemporaryDir home, runtime;
+            QFile::setPermissions(runtime.path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), home.path());
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("1500"));
+            if (splashOff)
+                env.insert(QStringLiteral("HALVERO_TEST_SPLASH_MS"), QStringLiteral("0"));
+            env.remove(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral("taskset"), QStringList{QStringLiteral("-c"), cpus, editors[k]} + files);
+            if (!p.waitForFinished(600000) || p.exitCode() != 0)
+            {
+                std::printf("  the editor %s failed: %s\n", qPrintable(editors[k]),
+                            p.readAll().right(2000).constData());
+                return;
+            }
+            const QByteArray out = p.readAll();
+            QFile log(home.path() + QStringLiteral("/Lumivex Halvero Pro/startup.log"));
+            const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+            const double s = LabelledMs(out, "Startup-Time: ");
+            const double w = StartLineMs(out, "Window shown");
+            const double pic = StartLineMs(out, "Picture shown");
+            if (s < 0.0 || w < 0.0 || pic < 0.0)
+            {
+                std::printf("  timing lines missing:\n%s\n", out.right(2000).constData());
+                return;
+            }
+            SStartFigures& f = figures[static_cast<size_t>(k)];
+            f.startup.Add(s);
+            f.init.Add(StartLineMs(logged, "MainWindow Init"));
+            f.shown.Add(w);
+            f.picture.Add(pic);
+            f.afterSplash.Add(pic - w);
+            f.withoutWait.Add(pic - splashMs);
+            f.opening.Add(LabelledMs(logged, "InterpretReceivedMessage: "));
+            f.loadSteps.Add(EngineLineMs(logged, "AddSeries: load, preparation and after-load steps"));
+            loads << LoadAverage().section(QLatin1Char(' '), 0, 0);
+        }
+    for (int k = 0; k < editors.size(); ++k)
     {
-        QTemporaryDir home;
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("1500"));
-        env.remove(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("taskset"), QStringList{QStringLiteral("-c"), cpus, QStringLiteral(HALVERO_EDITOR_EXE)} +
-                                               files);
-        if (!p.waitForFinished(600000) || p.exitCode() != 0)
-        {
-            std::printf("  the editor failed: %s\n", p.readAll().right(2000).constData());
-            return;
-        }
-        const QByteArray out = p.readAll();
-        QFile log(home.path() + QStringLiteral("/Lumivex Halvero Pro/startup.log"));
-        const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
-        const double s = StartupTimeMs(out);
-        const double w = StartLineMs(out, "Window shown");
-        const double pic = StartLineMs(out, "Picture shown");
-        if (s < 0.0 || w < 0.0 || pic < 0.0)
-        {
-            std::printf("  timing lines missing:\n%s\n", out.right(2000).constData());
-            return;
-        }
-        startup.Add(s);
-        init.Add(StartLineMs(logged, "MainWindow Init"));
-        shown.Add(w);
-        picture.Add(pic);
-        afterSplash.Add(pic - w);
-        withoutWait.Add(pic - 2500.0);
+        const SStartFigures& f = figures[static_cast<size_t>(k)];
+        if (editors.size() > 1)
+            std::printf("  -- %s\n", qPrintable(editors[k]));
+        Print("Startup-Time (construction and bracket)", f.startup);
+        Print("MainWindow Init (without the bracket)", f.init);
+        Print("bracket opened (InterpretReceivedMessage)", f.opening);
+        Print("its load steps (before the merge)", f.loadSteps);
+        Print("window shown, from the start", f.shown);
+        Print("merged picture shown, from the start", f.picture);
+        Print("merged picture after the splash closed", f.afterSplash);
     }
-    Print("Startup-Time (construction and bracket)", startup);
-    Print("MainWindow Init (without the bracket)", init);
-    Print("window shown, from the start", shown);
-    Print("merged picture shown, from the start", picture);
-    Print("merged picture after the splash closed", afterSplash);
+    std::printf("  load average (1 min) after each start: %s\n", qPrintable(loads.join(QLatin1Char(' '))));
     QTemporaryDir scratch;
-    QImage first(files.first());
-    const double peer = PeerRunMs(files, c.frames, first.size(), scratch.path(), cpus);
-    if (peer < 0.0)
-        std::printf("  peer: luminance-hdr-cli not installed (or failed); no peer figure\n");
-    else
-        std::printf("  peer: luminance-hdr-cli whole run at full size %.1f ms; start to picture without the "
-                    "2.5 s splash wait ours/peer = %.3f\n",
-                    peer, withoutWait.Median() / peer);
+    QStringList full, evs;
+    if (ScaledBracket(files, c.frames, QImage(files.first()).size(), scratch.path(), &full, &evs))
+    {
+        const double peer = LuminanceHdrRunMs(full, evs, scratch.path(), cpus);
+        if (peer < 0.0)
+            std::printf("  peer: luminance-hdr-cli not installed (or failed); no peer figure\n");
+        else
+            for (int k = 0; k < editors.size(); ++k)
+                std::printf("  peer: luminance-hdr-cli whole run at full size %.1f ms; start to picture without "
+                            "the splash wait, ours / peer = %.3f%s%s\n",
+                            peer, figures[static_cast<size_t>(k)].withoutWait.Median() / peer,
+                            editors.size() > 1 ? " for " : "", editors.size() > 1 ? qPrintable(editors[k]) : "");
+    }
     std::printf("  load average after: %s\n", qPrintable(LoadAverage()));
     std::fflush(stdout);
 }
@@ -570,12 +882,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_clock.start();
-    HDRApplication app(argc, argv, QString());
+    CBenchApplication app(argc, argv, QString());
     QTemporaryDir home;
     CAppPaths::SetHomeFolder(home.path());
     int rounds = 10;
     int threads = QThread::idealThreadCount();
-    QStringList only;
+    QStringList only, editors;
     g_timing = QCoreApplication::arguments().contains(QStringLiteral("--timing"));
     const bool start = QCoreApplication::arguments().contains(QStringLiteral("--start"));
     const QStringList args = QCoreApplication::arguments();
@@ -587,13 +899,18 @@ int main(int argc, char** argv)
             only << args[++i];
         else if (args[i] == QLatin1String("--threads"))
             threads = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--editor"))
+            editors << args[++i];
     }
+    if (editors.isEmpty())
+        editors << QStringLiteral(HALVERO_EDITOR_EXE);
+    const bool splashOff = args.contains(QStringLiteral("--splash-off"));
     if (start)
     {
         std::printf("bench_interactive --start: load average %s at start\n", qPrintable(LoadAverage()));
         for (const SCase& c : kCases)
             if (only.isEmpty() ? c.frames == 7 : only.contains(QLatin1String(c.name)))
-                RunStart(c, rounds, threads);
+                RunStart(c, rounds, threads, splashOff, editors);
         CAppPaths::SetHomeFolder(QString());
         return 0;
     }

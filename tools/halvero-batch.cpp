@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -56,7 +55,7 @@ int main(int argc, char** argv)
 {
     MP::RestartWithHugePageMalloc(argv);
     QCoreApplication app(argc, argv);
-    MP_UI_Init("", QThread::idealThreadCount());
+    MP_UI_Init("", MP::UsableProcessorCount());
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << ImageGuard::DecodeFileName(QByteArray(argv[i]));

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QStringList>
-#include <QThread>
 
 #include "host/COptions.h"
 #include "exposure/ImageFileGuard.h"
@@ -21,7 +20,7 @@ int main(int argc, char** argv)
     MP::RestartWithHugePageMalloc(argv);
     QCoreApplication app(argc, argv);
     Road::SOptions options;
-    MP_UI_Init("", QThread::idealThreadCount());
+    MP_UI_Init("", MP::UsableProcessorCount());
     // The engine's start-up output stays; the road's own lines follow.
     // The arguments as the system gave them: file names that are no UTF-8 keep their bytes.
     QStringList arguments;

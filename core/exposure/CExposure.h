@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QImage>
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
 
@@ -61,6 +62,17 @@ protected:
     static size_t sm_uiRGBABytes;
 };
 
+class CExposure;
+
+// Fresh exposures of one load whose pixels are still to be made: each with the bitmap it takes over
+// and its RAW preview luminance (CExposure::BeginPrepare, CExposure::FinishPrepare).
+struct SPreparation
+{
+    QVector<CExposure*> vecExposures;
+    QVector<FIBITMAP*> vecBitmaps;
+    QVector<float> vecPreviewLuminances;
+};
+
 class CExposure : public IExposure
 {
     Q_DECLARE_TR_FUNCTIONS(IExposure)
@@ -74,6 +86,15 @@ public:
     virtual bool Load(const QString& path, FIBITMAP* bitmap);
     virtual bool Prepare(FIBITMAP* bitmap, float previewLuminance);
     virtual bool ConvertToExposure(FIBITMAP*& bitmap, float previewLuminance);
+    // Prepare in two halves, for a load that prepares its frames side by side. BeginPrepare does all
+    // that can fail (the buffers, the bitmap's size and type; a palette, grey or CMYK bitmap becomes
+    // 24-bit here), with Prepare's messages; on failure the bitmap is released and null. FinishPrepare
+    // then makes the pixels of every exposure it lists (conversion, RAW development, preview, average
+    // luminance): the same samples and luminance as Prepare gives each, the conversion, the preview and
+    // the luminance of all of them on one fan-out of the task pool each. It releases the bitmaps and
+    // empties the list.
+    bool BeginPrepare(FIBITMAP*& bitmap);
+    static void FinishPrepare(SPreparation& preparation);
 
     // Bitmap conversion into a caller-owned buffer of width x height x 3 samples, top row first.
     // Sets the engine's loaded-is-HDR mode and hands the luminance sliders to the engine; false (buffer

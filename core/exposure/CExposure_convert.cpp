@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "exposure/CBatchPixels.h"
 #include "exposure/CImageLoader.h"
@@ -322,6 +323,134 @@ bool CExposure::ConvertToExposure(FIBITMAP*& bitmap, float previewLuminance)
                 static_cast<int>(m_uiWidth), static_cast<int>(m_uiHeight), static_cast<int>(m_uiPreviewWidth),
                 static_cast<int>(m_uiPreviewHeight));
     return true;
+}
+
+namespace
+{
+bool IsFloatType(FIBITMAP* bitmap)
+{
+    const FREE_IMAGE_TYPE t = FreeImage_GetImageType(bitmap);
+    return t == FIT_FLOAT || t == FIT_RGBAF || t == FIT_RGBF;
+}
+} // namespace
+
+bool CExposure::BeginPrepare(FIBITMAP*& bitmap)
+{
+    FreeImageBuffers();
+    FreeAutomaticWeightMaps();
+    if (!CreateBuffer())
+    {
+        if (bitmap)
+            FreeImage_Unload(bitmap);
+        bitmap = nullptr;
+        return false;
+    }
+    // The checks of ConvertToExposure and of the conversion, before any pixel is converted: a bitmap of
+    // another size would overrun the buffers; colour types other than RGB go through 24 bits.
+    bool convertible = false;
+    if (bitmap && FreeImage_GetWidth(bitmap) == m_uiWidth && FreeImage_GetHeight(bitmap) == m_uiHeight &&
+        FreeImage_HasPixels(bitmap))
+    {
+        if (FreeImage_GetImageType(bitmap) == FIT_BITMAP && !MP_own_FreeImage_FrameConvertible(bitmap))
+        {
+            if (FIBITMAP* wide = FreeImage_ConvertTo24Bits(bitmap))
+            {
+                FreeImage_Unload(bitmap);
+                bitmap = wide;
+            }
+        }
+        convertible = MP_own_FreeImage_FrameConvertible(bitmap) || IsFloatType(bitmap);
+    }
+    if (convertible)
+        return true;
+    if (bitmap)
+        FreeImage_Unload(bitmap);
+    bitmap = nullptr;
+    HostServices()->AddMessage(
+        1, m_strFileName + QStringLiteral(": ") + tr("Datei konnte nicht geladen werden."), 2, -1.0f);
+    return false;
+}
+
+void CExposure::FinishPrepare(SPreparation& preparation)
+{
+    QVector<CExposure*>& exposures = preparation.vecExposures;
+    QVector<FIBITMAP*>& bitmaps = preparation.vecBitmaps;
+    const int n = std::min(exposures.size(), bitmaps.size());
+    if (n > 0)
+    {
+        // The integer bitmaps on one fan-out, the floating-point ones (automatic range first) one after
+        // the other; the loaded-is-HDR mode is the last frame's, as when each is converted in turn.
+        const double t = MP_UI_GetActualTime();
+        std::vector<MP_BitmapFrame> frames;
+        for (int k = 0; k < n; ++k)
+            if (MP_own_FreeImage_FrameConvertible(bitmaps[k]))
+                frames.push_back({bitmaps[k], exposures[k]->m_pusBuffer});
+        MP_own_FreeImage_fromframes(frames.data(), static_cast<int>(frames.size()));
+        bool isHDR = false;
+        for (int k = 0; k < n; ++k)
+        {
+            isHDR = false;
+            if (!MP_own_FreeImage_FrameConvertible(bitmaps[k]))
+                ConvertPixelsToRGB16(bitmaps[k], exposures[k]->m_pusBuffer, true, &isHDR);
+        }
+        MP_UI_SetLoadedIsHDRMode(isHDR ? 1 : 0);
+        HostServices()->SetLuminanceRGBBySliderValues();
+        std::printf("%11.4f ms own_FreeImage_ConvertToRGB16 (%d frames side by side)\n",
+                    MP_UI_CalcTimeDifference(t), n);
+        for (int k = 0; k < n; ++k)
+        {
+            if (bitmaps[k])
+                FreeImage_Unload(bitmaps[k]);
+            bitmaps[k] = nullptr;
+        }
+
+        // The development runs engine filters, each on the whole pool: one frame after the other.
+        for (int k = 0; k < n; ++k)
+            exposures[k]->DevelopRAW(preparation.vecPreviewLuminances.value(k, -1.0f));
+
+        // The alignment rebuilds the previews afterwards when it runs (see ConvertToExposure).
+        const SRawDevSettings raw = DocumentSettings()->RawDev();
+        if (!(raw.bAlignmentGroup &&
+              (raw.bAlignmentDisplacement || raw.bAlignmentDetail || raw.bAlignmentMicroDetails)))
+        {
+            const double t2 = MP_UI_GetActualTime();
+            std::vector<MP_ZoomPicture> pictures;
+            for (int k = 0; k < n; ++k)
+            {
+                const CExposure* e = exposures[k];
+                const float w = static_cast<float>(e->m_uiWidth), h = static_cast<float>(e->m_uiHeight);
+                const float pw = static_cast<float>(e->m_uiPreviewWidth),
+                            ph = static_cast<float>(e->m_uiPreviewHeight);
+                pictures.push_back(
+                    {e->m_pusBuffer, e->m_pusPreviewBuffer, pw, ph, pw, w, h, 0.0f, 0.0f, w, h});
+            }
+            MP_MT_zoomPreviewPictures(pictures.data(), static_cast<int>(pictures.size()));
+            std::printf("%11.4f ms MP_MT_zoomPreviewPicture(%d,%d) to (%d,%d), %d frames side by side\n",
+                        MP_UI_CalcTimeDifference(t2), static_cast<int>(exposures[0]->m_uiWidth),
+                        static_cast<int>(exposures[0]->m_uiHeight),
+                        static_cast<int>(exposures[0]->m_uiPreviewWidth),
+                        static_cast<int>(exposures[0]->m_uiPreviewHeight), n);
+        }
+
+        std::vector<const uint16_t*> images;
+        std::vector<float> widths, heights, averages(static_cast<size_t>(n), 0.0f);
+        for (int k = 0; k < n; ++k)
+        {
+            images.push_back(exposures[k]->m_pusBuffer);
+            widths.push_back(static_cast<float>(exposures[k]->m_uiWidth));
+            heights.push_back(static_cast<float>(exposures[k]->m_uiHeight));
+        }
+        MP_UI_GetAverageLuminances(images.data(), widths.data(), heights.data(), n, averages.data());
+        for (int k = 0; k < n; ++k)
+            exposures[k]->m_fAvgLuminance = averages[static_cast<size_t>(k)];
+    }
+    // Bitmaps beyond the exposures (none when the lists were filled together) are released too.
+    for (int k = n; k < bitmaps.size(); ++k)
+        if (bitmaps[k])
+            FreeImage_Unload(bitmaps[k]);
+    exposures.clear();
+    bitmaps.clear();
+    preparation.vecPreviewLuminances.clear();
 }
 
 bool CExposure::Reload()

@@ -85,6 +85,10 @@ public:
     void AddSeries(QVector<SExposure>& entries);
     // Whether the series holds the maximum number of exposures after the call.
     bool Add(const SExposure& entry);
+    // Add for a load that prepares its frames side by side: an exposure that passes every check (and
+    // BeginPrepare) is appended without its pixels, and listed with its bitmap in `preparation` for
+    // CExposure::FinishPrepare, which must run before the series' pixels are used.
+    bool Add(const SExposure& entry, SPreparation* preparation);
     // The default name of the merged result, built from the input file names.
     QString GetMergedFilename(int maxLength) const;
     static bool caseInsensitiveLessThan(const QString& a, const QString& b);

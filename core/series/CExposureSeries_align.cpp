@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "series/CAlignmentThread.h"
 #include "exposure/ExposureKernels.h"
@@ -175,13 +176,25 @@ void CExposureSeries::Align(int iDetailFromPass, bool bScroll, bool bRotate, boo
     if (reExposed)
     {
         const double t0 = MP_UI_GetActualTime();
+        // The frames' levels side by side on the task pool, then each frame brought to its level.
+        std::vector<const uint16_t*> images;
+        std::vector<float> widths, heights, levels;
+        for (int i = 0; i < n; ++i)
+        {
+            const CExposure* e = m_vecExposures[i];
+            const bool measured = toAlign(e) && e->m_pusBuffer;
+            images.push_back(measured ? e->m_pusBuffer : nullptr);
+            widths.push_back(static_cast<float>(e->m_uiWidth));
+            heights.push_back(static_cast<float>(e->m_uiHeight));
+        }
+        levels.assign(images.size(), 0.0f);
+        MP_UI_GetAverageLuminances(images.data(), widths.data(), heights.data(), n, levels.data());
         for (int i = 0; i < n; ++i)
         {
             CExposure* e = m_vecExposures[i];
             if (!toAlign(e) || !e->m_pusBuffer)
                 continue;
-            const float a = MP_UI_GetAverageLuminance(e->m_pusBuffer, static_cast<float>(e->m_uiWidth),
-                                                      static_cast<float>(e->m_uiHeight));
+            const float a = levels[static_cast<size_t>(i)];
             if (a > 0.02f && a < 0.98f)
                 continue;
             const float v = (1.0f - a) * (1.0f - a);

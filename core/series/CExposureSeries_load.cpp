@@ -1,6 +1,7 @@
 // Loading a bracket into the series: decode in parallel, bring every image to the series' size, one
-// exposure per image, master, order, synthetic exposures on the first load, after-load steps, merge.
-// Every decoded bitmap either becomes part of an exposure or is released here.
+// exposure per image (checked one after the other, their pixels made side by side on the task pool),
+// master, order, synthetic exposures on the first load, after-load steps, merge. Every decoded bitmap
+// either becomes part of an exposure or is released here.
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -35,6 +36,7 @@ int BitmapHeight(FIBITMAP* bitmap)
 
 void CExposureSeries::AddSeries(QVector<SExposure>& entries)
 {
+    const double start = MP_UI_GetActualTime();
     IHostServices* host = HostServices();
     host->OpenCategory(1, false);
     host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Ladevorgang"));
@@ -62,6 +64,9 @@ void CExposureSeries::AddSeries(QVector<SExposure>& entries)
     host->OpenCategory(2, false);
     host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bildvorbereitung"));
 
+    // The frames that pass their checks are prepared together after the loop: their conversion, preview
+    // and luminance side by side on the task pool.
+    SPreparation preparation;
     int fixedWidth = -1, fixedHeight = -1;
     int next = 0; // the next loader result
     const int count = entries.size();
@@ -106,7 +111,7 @@ void CExposureSeries::AddSeries(QVector<SExposure>& entries)
 
         entry.pBitmap = bitmap;
         entry.fPreviewLuminance = previewLuminance;
-        const bool full = Add(entry);
+        const bool full = Add(entry, &preparation);
         entry.pBitmap = nullptr; // taken over by the exposure or released by Add
         if (full)
         {
@@ -128,6 +133,7 @@ void CExposureSeries::AddSeries(QVector<SExposure>& entries)
         ReleaseBitmap(b);
         b = nullptr;
     }
+    CExposure::FinishPrepare(preparation);
 
     UpdateMaster();
 
@@ -160,6 +166,8 @@ void CExposureSeries::AddSeries(QVector<SExposure>& entries)
         AlignAndOptimizeFromDialog(nullptr, true);
         host->HandleStatistic(QStringLiteral("m_iLargestImageLoaded"),
                               static_cast<double>(m_uiWidth) * static_cast<double>(m_uiHeight));
+        std::printf("%11.4f ms AddSeries: load, preparation and after-load steps\n",
+                    MP_UI_CalcTimeDifference(start));
         HDR(false, true);
     }
 
@@ -168,6 +176,11 @@ void CExposureSeries::AddSeries(QVector<SExposure>& entries)
 }
 
 bool CExposureSeries::Add(const SExposure& entry)
+{
+    return Add(entry, nullptr);
+}
+
+bool CExposureSeries::Add(const SExposure& entry, SPreparation* preparation)
 {
     IHostServices* host = HostServices();
     FIBITMAP* bitmap = entry.pBitmap;
@@ -220,10 +233,17 @@ bool CExposureSeries::Add(const SExposure& entry)
         m_uiPreviewHeight = exposure->m_uiPreviewHeight;
     }
 
-    // Prepare takes the bitmap over and releases it whether or not it succeeds.
-    if (exposure->Prepare(bitmap, entry.fPreviewLuminance))
+    // Prepare takes the bitmap over and releases it whether or not it succeeds; BeginPrepare keeps it
+    // for FinishPrepare when it succeeds.
+    if (preparation ? exposure->BeginPrepare(bitmap) : exposure->Prepare(bitmap, entry.fPreviewLuminance))
     {
         m_vecExposures.append(exposure);
+        if (preparation)
+        {
+            preparation->vecExposures.append(exposure);
+            preparation->vecBitmaps.append(bitmap);
+            preparation->vecPreviewLuminances.append(entry.fPreviewLuminance);
+        }
     }
     else
     {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "series/CAlignmentThread.h"
 #include "series/CExposureSeries.h"
@@ -25,10 +26,29 @@ float SliderToAlignment(float position)
 
 namespace
 {
-float FullLuminance(const CExposure* e)
+// The average luminance (every pixel) of the preview of each non-synthetic exposure that has one, all of
+// them side by side on the task pool; 0 for the others.
+std::vector<float> MeasuredLuminances(const QVector<CExposure*>& exposures)
 {
-    return MP_UI_GetAverageLuminanceFull(e->m_pusPreviewBuffer, static_cast<float>(e->m_uiPreviewWidth),
-                                         static_cast<float>(e->m_uiPreviewHeight));
+    std::vector<const uint16_t*> images;
+    std::vector<float> widths, heights;
+    std::vector<int> indices;
+    for (int i = 0; i < exposures.size(); ++i)
+    {
+        const CExposure* e = exposures[i];
+        if (e->m_bSynthetic || !e->m_pusPreviewBuffer)
+            continue;
+        images.push_back(e->m_pusPreviewBuffer);
+        widths.push_back(static_cast<float>(e->m_uiPreviewWidth));
+        heights.push_back(static_cast<float>(e->m_uiPreviewHeight));
+        indices.push_back(i);
+    }
+    std::vector<float> found(images.size(), 0.0f), all(static_cast<size_t>(exposures.size()), 0.0f);
+    MP_UI_GetAverageLuminancesFull(images.data(), widths.data(), heights.data(),
+                                   static_cast<int>(images.size()), found.data());
+    for (size_t k = 0; k < indices.size(); ++k)
+        all[static_cast<size_t>(indices[k])] = found[k];
+    return all;
 }
 } // namespace
 
@@ -109,12 +129,13 @@ void CExposureSeries::OptimizeLatitudeExposeQuietly()
     const int count = m_vecExposures.size();
     float lo = 1.0f, hi = 0.0f;
     int n = 0;
+    std::vector<float> measured = MeasuredLuminances(m_vecExposures);
     for (int i = 0; i < count; ++i)
     {
         const CExposure* e = m_vecExposures[i];
         if (!e->m_bSynthetic && e->m_pusPreviewBuffer)
         {
-            const float L = FullLuminance(e);
+            const float L = measured[static_cast<size_t>(i)];
             lo = std::min(lo, L);
             hi = std::max(hi, L);
             ++n;
@@ -145,12 +166,13 @@ void CExposureSeries::OptimizeLatitudeExposeQuietly()
         std::printf("Using up to %d threads at 32BIT\n", threads);
         CAlignmentScheduler sched(threads);
         int k = 0;
+        measured = MeasuredLuminances(m_vecExposures);
         for (int i = 0; i < count; ++i)
         {
             CExposure* e = m_vecExposures[i];
             if (!e->m_bSynthetic && e->m_pusPreviewBuffer)
             {
-                const float L = FullLuminance(e);
+                const float L = measured[static_cast<size_t>(i)];
                 if (lo <= L && L <= hi)
                 {
                     const float share = static_cast<float>(k) / static_cast<float>(n - 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
@@ -214,6 +215,134 @@ void MP_own_FreeImage_fromrgbf(int width, int height, FIBITMAP* bitmap, int pitc
     TaskParamsV.minimum = lo;
     TaskParamsV.maximum = hi;
     Run(MP_taskown_FreeImage_fromrgbf, width, height, pitch, bitmap, buffer);
+}
+
+namespace
+{
+enum class FrameKind
+{
+    None,
+    Colour, // 24- or 32-bit, bytes blue, green, red[, ignored]
+    Rgb16,
+    Rgba16,
+    Grey16
+};
+
+FrameKind KindOf(FIBITMAP* bitmap)
+{
+    if (!bitmap || !FreeImage_HasPixels(bitmap) || FreeImage_GetWidth(bitmap) == 0 ||
+        FreeImage_GetHeight(bitmap) == 0)
+        return FrameKind::None;
+    switch (FreeImage_GetImageType(bitmap))
+    {
+    case FIT_BITMAP:
+    {
+        const FREE_IMAGE_COLOR_TYPE ct = FreeImage_GetColorType(bitmap);
+        const unsigned bpp = FreeImage_GetBPP(bitmap);
+        return (ct == FIC_RGB || ct == FIC_RGBALPHA) && (bpp == 24 || bpp == 32) ? FrameKind::Colour
+                                                                                 : FrameKind::None;
+    }
+    case FIT_RGB16:
+        return FrameKind::Rgb16;
+    case FIT_RGBA16:
+        return FrameKind::Rgba16;
+    case FIT_UINT16:
+        return FrameKind::Grey16;
+    default:
+        return FrameKind::None;
+    }
+}
+
+struct SFrameJob
+{
+    FIBITMAP* bitmap;
+    uint16_t* buffer;
+    FrameKind kind;
+    int width;
+    int height;
+};
+
+// Scan lines [y0, y1) of one frame into its buffer rows height - 1 - y.
+void FrameRows(void* context, int picture, int y0, int y1)
+{
+    const SFrameJob& f = static_cast<const SFrameJob*>(context)[picture];
+    const size_t rowSamples = static_cast<size_t>(f.width) * 3;
+    const unsigned bpp =
+        f.kind == FrameKind::Colour ? FreeImage_GetLine(f.bitmap) / static_cast<unsigned>(f.width) : 0;
+    for (int i = y0; i < y1; ++i)
+    {
+        const BYTE* line = FreeImage_GetScanLine(f.bitmap, i);
+        uint16_t* d = f.buffer + static_cast<size_t>(f.height - 1 - i) * rowSamples;
+        switch (f.kind)
+        {
+        case FrameKind::Colour:
+        {
+            const BYTE* s = line;
+            for (int x = 0; x < f.width; ++x, s += bpp, d += 3)
+            {
+                d[0] = static_cast<uint16_t>(s[2] << 8);
+                d[1] = static_cast<uint16_t>(s[1] << 8);
+                d[2] = static_cast<uint16_t>(s[0] << 8);
+            }
+            break;
+        }
+        case FrameKind::Rgb16:
+            std::memcpy(d, line, rowSamples * sizeof(uint16_t));
+            break;
+        case FrameKind::Rgba16:
+        {
+            const FIRGBA16* s = reinterpret_cast<const FIRGBA16*>(line);
+            for (int x = 0; x < f.width; ++x, d += 3)
+            {
+                d[0] = s[x].red;
+                d[1] = s[x].green;
+                d[2] = s[x].blue;
+            }
+            break;
+        }
+        case FrameKind::Grey16:
+        {
+            const uint16_t* s = reinterpret_cast<const uint16_t*>(line);
+            for (int x = 0; x < f.width; ++x, d += 3)
+                d[0] = d[1] = d[2] = s[x];
+            break;
+        }
+        case FrameKind::None:
+            break;
+        }
+    }
+}
+} // namespace
+
+bool MP_own_FreeImage_FrameConvertible(FIBITMAP* bitmap)
+{
+    return KindOf(bitmap) != FrameKind::None;
+}
+
+int MP_own_FreeImage_fromframes(const MP_BitmapFrame* frames, int count)
+{
+    if (!frames || count <= 0)
+        return 0;
+    std::vector<SFrameJob> jobs;
+    std::vector<int> heights;
+    for (int k = 0; k < count; ++k)
+    {
+        const FrameKind kind = frames[k].buffer ? KindOf(frames[k].bitmap) : FrameKind::None;
+        if (kind == FrameKind::None)
+            continue;
+        SFrameJob job{frames[k].bitmap, frames[k].buffer, kind,
+                      static_cast<int>(FreeImage_GetWidth(frames[k].bitmap)),
+                      static_cast<int>(FreeImage_GetHeight(frames[k].bitmap))};
+        jobs.push_back(job);
+        heights.push_back(job.height);
+    }
+    if (jobs.empty())
+        return 0;
+    MP::EngineLock lock;
+    // About a megabyte of a 24-megapixel frame's rows a piece: enough pieces to keep every runner busy
+    // to the end, few enough that taking them costs nothing.
+    MP::RunPictureRows(FrameRows, jobs.data(), heights.data(), static_cast<int>(jobs.size()), 16);
+    return static_cast<int>(jobs.size());
 }
 
 void MP_own_FreeImage_torgbf(int width, int height, FIBITMAP* bitmap, uint16_t* buffer, bool topRowFirst)

@@ -19,3 +19,20 @@ void MP_own_FreeImage_fromrgbf(int width, int height, FIBITMAP* bitmap, int pitc
 // topRowFirst the buffer's top row goes to scan line 0 (for a writer that stores scan lines top down).
 void MP_own_FreeImage_torgbf(int width, int height, FIBITMAP* bitmap, uint16_t* buffer,
                              bool topRowFirst = false);
+
+// One frame of MP_own_FreeImage_fromframes: a bitmap and its destination buffer of the bitmap's width
+// x height x 3 samples.
+struct MP_BitmapFrame
+{
+    FIBITMAP* bitmap;
+    uint16_t* buffer;
+};
+// Whether MP_own_FreeImage_fromframes converts the bitmap: 24- or 32-bit colour (RGB or RGB with
+// alpha), RGB16, RGBA16 or 16-bit grey, with pixels.
+bool MP_own_FreeImage_FrameConvertible(FIBITMAP* bitmap);
+// The frames' bitmaps into their buffers on one fan-out of the pool (MP::RunPictureRows): the frames
+// side by side, each by every runner. The samples are those of the one-frame conversions: colour
+// bytes as MP_own_FreeImage_frombitmap gives them, RGB16 copied, RGBA16 without its alpha, grey into
+// all three channels. Frames that are not convertible (or lack a buffer) are left alone; returns how
+// many were converted.
+int MP_own_FreeImage_fromframes(const MP_BitmapFrame* frames, int count);

@@ -3,12 +3,15 @@
 #include "MP_calc.h"
 #include "runtime/MP_system.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <sys/mman.h>
@@ -162,6 +165,190 @@ void RestartWithHugePageMalloc(char** argv)
     execv("/proc/self/exe", argv);
     // Not restarted: carry on as we are.
 #endif
+}
+
+namespace
+{
+// A small text file whole (the cgroup files hold a line); empty when it cannot be read.
+std::string SmallFileText(const std::string& path)
+{
+    std::string text;
+    if (FILE* f = fopen(path.c_str(), "r"))
+    {
+        char buffer[4096];
+        const size_t n = fread(buffer, 1, sizeof buffer - 1, f);
+        fclose(f);
+        text.assign(buffer, n);
+    }
+    return text;
+}
+
+// Whole number at the start of the text (after blanks), or false.
+bool LeadingNumber(const char* text, long long* value)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    char* end = nullptr;
+    const long long v = strtoll(text, &end, 10);
+    if (end == text)
+        return false;
+    *value = v;
+    return true;
+}
+
+// Processors a quota allows: quota / period rounded up; 0 for none.
+int QuotaProcessors(long long quota, long long period)
+{
+    if (quota <= 0 || period <= 0)
+        return 0;
+    const long long n = quota / period + (quota % period != 0 ? 1 : 0);
+    return static_cast<int>(std::min<long long>(n, 1 << 20));
+}
+
+// The tightest limit of the group at `folder` and the groups above it up to `root`; `read` gives the
+// processors one group's files allow (0 for none).
+template <class Read> int TightestUpwards(const std::string& root, std::string group, Read read)
+{
+    int tightest = 0;
+    for (;;)
+    {
+        const int n = read(root + group);
+        if (n > 0 && (tightest == 0 || n < tightest))
+            tightest = n;
+        if (group.empty() || group == "/")
+            break;
+        const size_t slash = group.find_last_of('/');
+        group = slash == std::string::npos ? std::string() : group.substr(0, slash);
+    }
+    return tightest;
+}
+
+// The CPU quota of the process's control groups in processors, 0 for none: the cgroup v2 group
+// ("0::PATH") with its cpu.max files, else a cgroup v1 group of the "cpu" controller with its CFS
+// quota and period.
+int CgroupQuotaProcessors(const char* procSelfCgroup, const char* cgroupRoot)
+{
+    if (!procSelfCgroup || !cgroupRoot)
+        return 0;
+    const std::string root = cgroupRoot;
+    int v1 = 0;
+    const char* line = procSelfCgroup;
+    while (*line)
+    {
+        const char* end = strchr(line, '\n');
+        const std::string entry(line, end ? static_cast<size_t>(end - line) : strlen(line));
+        line = end ? end + 1 : line + entry.size();
+        const size_t first = entry.find(':');
+        const size_t second = first == std::string::npos ? std::string::npos : entry.find(':', first + 1);
+        if (second == std::string::npos)
+            continue;
+        const std::string controllers = entry.substr(first + 1, second - first - 1);
+        const std::string path = entry.substr(second + 1);
+        if (path.empty() || path[0] != '/' || path.find("/..") != std::string::npos)
+            continue;
+        if (entry.compare(0, first, "0") == 0 && controllers.empty())
+        {
+            const int n =
+                TightestUpwards(root, path == "/" ? std::string() : path,
+                                [](const std::string& folder)
+                                { return ProcessorsFromCpuMax(SmallFileText(folder + "/cpu.max").c_str()); });
+            if (n > 0)
+                return n;
+            continue;
+        }
+        // cgroup v1: the "cpu" controller, mounted under its list's name ("cpu,cpuacct") or its own.
+        bool cpu = false;
+        for (size_t at = 0; at <= controllers.size();)
+        {
+            const size_t comma = controllers.find(',', at);
+            const size_t stop = comma == std::string::npos ? controllers.size() : comma;
+            cpu = cpu || controllers.compare(at, stop - at, "cpu") == 0;
+            at = stop + 1;
+        }
+        if (!cpu)
+            continue;
+        for (const std::string& mount : {root + "/" + controllers, root + "/cpu"})
+        {
+            const int n = TightestUpwards(
+                mount, path == "/" ? std::string() : path,
+                [](const std::string& folder)
+                {
+                    long long quota = 0, period = 0;
+                    if (!LeadingNumber(SmallFileText(folder + "/cpu.cfs_quota_us").c_str(), &quota) ||
+                        !LeadingNumber(SmallFileText(folder + "/cpu.cfs_period_us").c_str(), &period))
+                        return 0;
+                    return QuotaProcessors(quota, period);
+                });
+            if (n > 0)
+            {
+                v1 = n;
+                break;
+            }
+        }
+    }
+    return v1;
+}
+
+// Processors in this process's affinity mask, 0 when it cannot be read (masks for more than 1024
+// processors included).
+int AffinityProcessors()
+{
+    for (int processors = CPU_SETSIZE; processors <= (1 << 16); processors *= 2)
+    {
+        cpu_set_t* set = CPU_ALLOC(processors);
+        if (!set)
+            return 0;
+        const size_t bytes = CPU_ALLOC_SIZE(processors);
+        CPU_ZERO_S(bytes, set);
+        const int result = sched_getaffinity(0, bytes, set);
+        const int count = result == 0 ? CPU_COUNT_S(bytes, set) : 0;
+        CPU_FREE(set);
+        if (result == 0)
+            return count;
+        if (errno != EINVAL)
+            return 0;
+    }
+    return 0;
+}
+} // namespace
+
+int ProcessorsFromCpuMax(const char* text)
+{
+    if (!text)
+        return 0;
+    long long quota = 0, period = 100000;
+    if (!LeadingNumber(text, &quota))
+        return 0; // "max": no limit
+    const char* rest = text;
+    while (*rest == ' ' || *rest == '\t')
+        ++rest;
+    while (*rest && *rest != ' ' && *rest != '\t' && *rest != '\n')
+        ++rest;
+    if (*rest == ' ' || *rest == '\t')
+        LeadingNumber(rest, &period);
+    return QuotaProcessors(quota, period);
+}
+
+int UsableProcessorsFrom(int affinity, int online, const char* procSelfCgroup, const char* cgroupRoot)
+{
+    int n = affinity > 0 ? affinity : online;
+    n = std::max(1, n);
+    const int quota = CgroupQuotaProcessors(procSelfCgroup, cgroupRoot);
+    if (quota > 0)
+        n = std::min(n, quota);
+    return n;
+}
+
+int UsableProcessorCount()
+{
+    static const int count = []
+    {
+        const long online = sysconf(_SC_NPROCESSORS_ONLN);
+        const std::string groups = SmallFileText("/proc/self/cgroup");
+        return UsableProcessorsFrom(AffinityProcessors(), online > 0 ? static_cast<int>(online) : 1,
+                                    groups.c_str(), "/sys/fs/cgroup");
+    }();
+    return count;
 }
 
 bool CpuHasAvx2()

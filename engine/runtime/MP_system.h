@@ -34,6 +34,22 @@ void RestartWithHugePageMalloc(char** argv);
 // when no restart is due (the mode is not "[madvise]", or the setting is there already).
 std::string HugePageTunables(const char* thpMode, const char* tunables);
 
+// The processors this process may use: those of its affinity mask (sched_getaffinity), at most as many
+// as a CPU quota of its control group allows (cgroup v2 "cpu.max" of its own group and the groups above
+// it; cgroup v1 "cpu.cfs_quota_us" over "cpu.cfs_period_us"), a quota's fraction rounded up; at least 1.
+// The machine's processor count says nothing under `taskset -c 0,1` or in a container held to two
+// processors. Read once and kept: the engine's pool and thread count are sized by it at start.
+int UsableProcessorCount();
+
+// The same from given figures, for the tests: `affinity` processors in the mask (below 1 for an
+// unreadable mask, then `online` counts), and the control groups below `cgroupRoot` (the mount of
+// /sys/fs/cgroup) that the text of /proc/self/cgroup names. Null texts or roots leave the quota out.
+int UsableProcessorsFrom(int affinity, int online, const char* procSelfCgroup, const char* cgroupRoot);
+
+// Processors a cgroup v2 "cpu.max" text allows ("QUOTA PERIOD", quota over period rounded up), or 0
+// for no limit ("max ...", an unreadable or senseless text).
+int ProcessorsFromCpuMax(const char* text);
+
 // Whether this processor (and the system) runs AVX2 code: the hot loops that have an AVX2 form choose it
 // at run time, as the build targets the base instruction set.
 bool CpuHasAvx2();

@@ -2,6 +2,7 @@
 // and truncates toward zero, so the slices are the same on every machine for the same thread count.
 #include "runtime/kernelthreads.h"
 #include "runtime/MP_finalrows.h"
+#include "runtime/MP_system.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -153,7 +155,9 @@ public:
 private:
     Pool()
     {
-        const int workers = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+        // One runner per processor the process may use (its affinity and CPU quota, not the machine's
+        // count): the workers and the driver, which runs tasks while it waits.
+        const int workers = std::max(1, MP::UsableProcessorCount() - 1);
         for (int i = 0; i < workers; ++i)
             std::thread([this] { WorkerLoop(); }).detach();
     }
@@ -375,6 +379,59 @@ void RunBandRowsShared(TaskFunc func, const TaskFuncParams& tp, int start, int e
     own.ptr_a = &shared;
     for (int k = 0; k < std::min(tasks, end - start); ++k)
         C_AddTask(SharedRowsTask, own);
+    C_WaitTasks();
+}
+
+namespace
+{
+struct SPicturePiece
+{
+    int picture;
+    int y0;
+    int y1;
+};
+
+// The pieces of one RunPictureRows call and the next one to take.
+struct SPictureRows
+{
+    PictureRowsFunc func;
+    void* context;
+    std::vector<SPicturePiece> pieces;
+    std::atomic<size_t> next{0};
+};
+
+void PictureRowsTask(TaskFuncParams tp)
+{
+    SPictureRows& s = *static_cast<SPictureRows*>(tp.ptr_a);
+    for (size_t k = s.next.fetch_add(1, std::memory_order_relaxed); k < s.pieces.size();
+         k = s.next.fetch_add(1, std::memory_order_relaxed))
+        s.func(s.context, s.pieces[k].picture, s.pieces[k].y0, s.pieces[k].y1);
+}
+} // namespace
+
+void RunPictureRows(PictureRowsFunc func, void* context, const int* heights, int pictures, int grain)
+{
+    if (!func || !heights || pictures <= 0)
+        return;
+    grain = std::max(1, grain);
+    SPictureRows shared;
+    shared.func = func;
+    shared.context = context;
+    int longest = 0;
+    for (int k = 0; k < pictures; ++k)
+        longest = std::max(longest, heights[k]);
+    for (int y = 0; y < longest; y += grain)
+        for (int k = 0; k < pictures; ++k)
+            if (y < heights[k])
+                shared.pieces.push_back({k, y, std::min(heights[k], y + grain)});
+    if (shared.pieces.empty())
+        return;
+    TaskFuncParams tp;
+    tp.ptr_a = &shared;
+    const int tasks =
+        static_cast<int>(std::min<size_t>(static_cast<size_t>(SliceCount()), shared.pieces.size()));
+    for (int k = 0; k < tasks; ++k)
+        C_AddTask(PictureRowsTask, tp);
     C_WaitTasks();
 }
 

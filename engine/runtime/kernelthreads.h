@@ -1,7 +1,7 @@
 // The engine's task pool: drivers cut their work into slices, hand each slice with a copy of their
 // TaskFuncParams record to the pool and wait for all of them. Tasks run on the engine's own worker
-// threads, one fewer than the machine has processor threads, and on the driver's thread while it
-// waits: together one runner per processor thread.
+// threads, one fewer than the processors the process may use (MP::UsableProcessorCount: its affinity
+// mask and CPU quota), and on the driver's thread while it waits: together one runner per processor.
 //
 // Only one thread drives the pool at a time (the engine lock sees to that); a task never submits
 // or waits for other tasks itself.
@@ -105,6 +105,13 @@ void RunBands(TaskFunc func, TaskFuncParams& tp, int h, ProgressCadence cadence 
 // left, then one wait: the band ends when its rows are done rather than when its slowest fixed slice
 // is. func sees tp with its own y_start/y_end per claim.
 void RunBandRowsShared(TaskFunc func, const TaskFuncParams& tp, int start, int end, int tasks);
+// The rows of several pictures on one fan-out, for work that is the same per picture (the frames of a
+// bracket being prepared): picture k's rows [0, heights[k]) are cut into pieces of `grain` rows, and
+// up to n tasks take the pieces, the pictures' in turn (the first piece of each, then the second ...),
+// until none is left. So the pictures are worked side by side, each by every runner, and no picture
+// waits for the one before it. func(context, picture, first row, end row) handles one piece; one wait.
+typedef void (*PictureRowsFunc)(void* context, int picture, int y0, int y1);
+void RunPictureRows(PictureRowsFunc func, void* context, const int* heights, int pictures, int grain);
 // Table slices of [0, 65536): every slice is submitted, the last one ends at exactly 65536.
 void RunTableSlices(TaskFunc func, TaskFuncParams& tp);
 // Column slices: n tasks with slice_index 0 .. n-1 and slice_count n over the rows [0, h).

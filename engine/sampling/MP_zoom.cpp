@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
@@ -431,6 +432,71 @@ void MP_MT_zoomPreviewPicture(const uint16_t* src, uint16_t* dst, float dstW, fl
     else
         MP_MT_zoomPreviewPictureInterpolateLowQuantize(src, dst, dstW, dstH, dstPitch, srcW, srcH, x0, y0, x1,
                                                        y1);
+}
+
+namespace
+{
+// One picture of a side-by-side scaling: its variables and whether it is bilinear or a box average.
+struct SZoomJob
+{
+    ZoomVars vars;
+    bool bilinear;
+};
+
+void ZoomPictureRows(void* context, int picture, int y0, int y1)
+{
+    const SZoomJob& job = static_cast<const SZoomJob*>(context)[picture];
+    if (job.bilinear)
+        bilinearRows(job.vars, y0, y1);
+    else
+        boxRows(job.vars, y0, y1);
+}
+} // namespace
+
+void MP_MT_zoomPreviewPictures(const MP_ZoomPicture* pictures, int count)
+{
+    if (!pictures || count <= 0)
+        return;
+    std::vector<SZoomJob> jobs;
+    std::vector<int> heights;
+    std::vector<int32_t*> tables;
+    jobs.reserve(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k)
+    {
+        const MP_ZoomPicture& p = pictures[k];
+        Geometry g;
+        if (!makeGeometry(p.src, p.dst, p.dstW, p.dstH, p.dstPitch, p.srcW, p.srcH, p.x0, p.y0, p.x1, p.y1,
+                          &g))
+            continue;
+        if (isCopy(p.dstW, p.dstH, p.x0, p.y0, p.x1, p.y1))
+        {
+            MP_UI_zoomPreviewPictureSimple(p.src, p.dst, p.dstW, p.dstH, p.dstPitch, p.srcW, p.srcH, p.x0,
+                                           p.y0, p.x1, p.y1);
+            continue;
+        }
+        SZoomJob job;
+        setVars(job.vars, g, p.src, p.dst, p.x0, p.y0, p.x1, p.y1);
+        job.bilinear = isBilinear(g);
+        if (job.bilinear)
+        {
+            int32_t* tab = allocColumnTable(g.dstW, 3);
+            // Without its table the picture is left alone, as the one-picture scaling leaves it.
+            if (!tab)
+                continue;
+            fillColumnTable(tab, 3, g.dstW, g.srcW, p.x0, g.sx);
+            job.vars.colTable = tab;
+            tables.push_back(tab);
+        }
+        jobs.push_back(job);
+        heights.push_back(g.dstH);
+    }
+    if (!jobs.empty())
+    {
+        MP::EngineLock lock;
+        MP::RunPictureRows(ZoomPictureRows, jobs.data(), heights.data(), static_cast<int>(jobs.size()), 8);
+    }
+    for (int32_t* tab : tables)
+        std::free(tab);
 }
 
 void MP_UI_zoomPreviewWeightmapInterpolateLowQuantize(const int16_t* src, int16_t* dst, float dstW, float dstH,

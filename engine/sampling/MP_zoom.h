@@ -24,6 +24,16 @@ void MP_UI_zoomPreviewPicture(const uint16_t* src, uint16_t* dst, float dstW, fl
                               float srcW, float srcH, float x0, float y0, float x1, float y1);
 void MP_MT_zoomPreviewPicture(const uint16_t* src, uint16_t* dst, float dstW, float dstH, float dstPitch,
                               float srcW, float srcH, float x0, float y0, float x1, float y1);
+// One picture of MP_MT_zoomPreviewPictures, with the arguments of MP_MT_zoomPreviewPicture.
+struct MP_ZoomPicture
+{
+    const uint16_t* src;
+    uint16_t* dst;
+    float dstW, dstH, dstPitch, srcW, srcH, x0, y0, x1, y1;
+};
+// Several pictures scaled as MP_MT_zoomPreviewPicture scales each, on one fan-out of the pool: the
+// pictures side by side, each by every runner (the frames of a bracket being prepared).
+void MP_MT_zoomPreviewPictures(const MP_ZoomPicture* pictures, int count);
 void MP_UI_zoomPreviewPictureSimple(const uint16_t* src, uint16_t* dst, float dstW, float dstH, float dstPitch,
                                     float srcW, float srcH, float x0, float y0, float x1, float y1);
 void MP_UI_zoomPreviewPictureInterpolate(const uint16_t* src, uint16_t* dst, float dstW, float dstH,

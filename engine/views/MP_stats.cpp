@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 #include "runtime/MP_simd.h"
 #include "runtime/MP_system.h"
+#include "runtime/kernelthreads.h"
 #include "views/MP_painters.h"
 
 namespace
@@ -179,6 +182,108 @@ float MP_UI_GetAverageLuminance(const uint16_t* image, float width, float height
         total += static_cast<float>(rowSum) * k16;
     }
     return MP_clamp(total / SampleDivisor(w, h), 0.0f, 1.0f);
+}
+
+namespace
+{
+// One picture of MP_UI_GetAverageLuminances: its sampled rows' sums, added up in row order afterwards.
+struct SLuminanceJob
+{
+    const uint16_t* image;
+    int w, h;
+    int32_t w8r, w8g, w8b;
+    std::vector<int32_t> rowSums; // one per sampled row (every fourth)
+};
+
+void LuminanceRows(void* context, int picture, int j0, int j1)
+{
+    SLuminanceJob& job = static_cast<SLuminanceJob*>(context)[picture];
+    for (int j = j0; j < j1; ++j)
+    {
+        const uint16_t* row = job.image + static_cast<int64_t>(j) * 4 * job.w * 3;
+        int32_t rowSum = 0;
+        for (int x = 0; x < job.w; x += 4)
+        {
+            const uint16_t* p = row + x * 3;
+            rowSum += (job.w8r * p[0] + job.w8g * p[1] + job.w8b * p[2]) >> 8;
+        }
+        job.rowSums[static_cast<size_t>(j)] = rowSum;
+    }
+}
+} // namespace
+
+void MP_UI_GetAverageLuminances(const uint16_t* const* images, const float* widths, const float* heights,
+                                int count, float* averages)
+{
+    if (!images || !widths || !heights || !averages || count <= 0)
+        return;
+    float wr, wg, wb;
+    MP_UI_GetLuminanzConvRGB(&wr, &wg, &wb);
+    std::vector<SLuminanceJob> jobs(static_cast<size_t>(count));
+    std::vector<int> rows(static_cast<size_t>(count), 0);
+    for (int k = 0; k < count; ++k)
+    {
+        SLuminanceJob& job = jobs[static_cast<size_t>(k)];
+        job.image = images[k];
+        if (!Dimensions(images[k], widths[k], heights[k], &job.w, &job.h))
+        {
+            job.image = nullptr;
+            continue;
+        }
+        job.w8r = static_cast<int32_t>(wr * 256.0f);
+        job.w8g = static_cast<int32_t>(wg * 256.0f);
+        job.w8b = static_cast<int32_t>(wb * 256.0f);
+        rows[static_cast<size_t>(k)] = (job.h + 3) / 4;
+        job.rowSums.assign(static_cast<size_t>(rows[static_cast<size_t>(k)]), 0);
+    }
+    {
+        MP::EngineLock lock;
+        MP::RunPictureRows(LuminanceRows, jobs.data(), rows.data(), count, 64);
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        const SLuminanceJob& job = jobs[static_cast<size_t>(k)];
+        if (!job.image)
+        {
+            averages[k] = 0.0f;
+            continue;
+        }
+        // In row order, as the one-picture walk adds them.
+        float total = 0.0f;
+        for (const int32_t rowSum : job.rowSums)
+            total += static_cast<float>(rowSum) * k16;
+        averages[k] = MP_clamp(total / SampleDivisor(job.w, job.h), 0.0f, 1.0f);
+    }
+}
+
+namespace
+{
+struct SFullLuminances
+{
+    const uint16_t* const* images;
+    const float* widths;
+    const float* heights;
+    float* averages;
+};
+
+void FullLuminancePicture(void* context, int picture, int, int)
+{
+    const SFullLuminances& c = *static_cast<const SFullLuminances*>(context);
+    c.averages[picture] =
+        MP_UI_GetAverageLuminanceFull(c.images[picture], c.widths[picture], c.heights[picture]);
+}
+} // namespace
+
+void MP_UI_GetAverageLuminancesFull(const uint16_t* const* images, const float* widths, const float* heights,
+                                    int count, float* averages)
+{
+    if (!images || !widths || !heights || !averages || count <= 0)
+        return;
+    // One piece a picture: the walk adds its floats in its own order.
+    const std::vector<int> one(static_cast<size_t>(count), 1);
+    SFullLuminances context{images, widths, heights, averages};
+    MP::EngineLock lock;
+    MP::RunPictureRows(FullLuminancePicture, &context, one.data(), count, 1);
 }
 
 float MP_UI_GetAverageLuminanceFull(const uint16_t* image, float width, float height)

@@ -1,5 +1,6 @@
 // Measurements over whole images (averages, extremes, percentiles, white value) and the histogram
-// view. Plain functions on the caller's thread; they keep no state.
+// view. Plain functions on the caller's thread (MP_UI_GetAverageLuminances on the task pool); they keep
+// no state.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,17 @@ void MP_UI_GetBorderColorFromBuffer(int width, int height, const uint32_t* pixel
                                     unsigned char* green, unsigned char* blue);
 
 float MP_UI_GetAverageLuminance(const uint16_t* image, float width, float height);
+// The average luminance of several pictures (images[k] of widths[k] x heights[k]), each the value
+// MP_UI_GetAverageLuminance gives, bit for bit, measured side by side on one fan-out of the task pool;
+// holds the engine lock.
+void MP_UI_GetAverageLuminances(const uint16_t* const* images, const float* widths, const float* heights,
+                                int count, float* averages);
 float MP_UI_GetAverageLuminanceFull(const uint16_t* image, float width, float height);
+// MP_UI_GetAverageLuminanceFull of several pictures side by side on the task pool, one picture per
+// runner (each walk keeps its order, so each value is the one-picture value bit for bit); holds the
+// engine lock.
+void MP_UI_GetAverageLuminancesFull(const uint16_t* const* images, const float* widths, const float* heights,
+                                    int count, float* averages);
 void MP_UI_GetAverageRGBFull(const uint16_t* image, float* red, float* green, float* blue, float width,
                              float height);
 

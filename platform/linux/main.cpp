@@ -528,7 +528,8 @@ int RunEditor(int argc, char** argv)
     PrintLine(QStringLiteral("QSysInfo::productVersion: ") + QSysInfo::productVersion());
 
     const QByteArray textures = QFile::encodeName(installation + QStringLiteral("/textures/"));
-    MP_UI_Init(textures.constData(), QThread::idealThreadCount());
+    // Slices for the processors the process may use (its affinity and CPU quota), as many as the pool runs.
+    MP_UI_Init(textures.constData(), MP::UsableProcessorCount());
     // The engine's progress posts reach the progress service from here on.
     MP::SetProgressSink(HDRProgressSink);
     std::printf("Setting IdealThreadCount: %d\n", MP_UI_GetIdealThreadCount());

@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -18,6 +19,7 @@
 
 #include <FreeImage.h>
 
+#include "exposure/CImageLoader.h"
 #include "host/COptions.h"
 #include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
@@ -307,6 +309,149 @@ TEST_F(Load, StreetBracketAsPngAlikeForAnyThreading)
 TEST_F(Load, StreetBracketAsJpeg)
 {
     EXPECT_FALSE(LoadStreet("street-jpg", ".jpg").full.empty());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Frames prepared side by side
+
+// Writes a 600 x 500 picture of the FreeImage type (bpp for standard bitmaps) into `name`; each type
+// gets its own ramps so that the frames differ.
+QString WriteTyped(const QTemporaryDir& dir, const QString& name, FREE_IMAGE_TYPE type, int bpp, int seed)
+{
+    const unsigned w = 600, h = 500;
+    FIBITMAP* b = nullptr;
+    if (type == FIT_BITMAP && bpp == 8)
+    {
+        FIBITMAP* colour = MakeBitmap(w, h, 40 + seed);
+        b = FreeImage_ConvertToGreyscale(colour);
+        FreeImage_Unload(colour);
+    }
+    else if (type == FIT_BITMAP)
+    {
+        b = FreeImage_Allocate(static_cast<int>(w), static_cast<int>(h), bpp);
+        const unsigned step = static_cast<unsigned>(bpp) / 8;
+        for (unsigned y = 0; y < h; ++y)
+        {
+            BYTE* row = FreeImage_GetScanLine(b, static_cast<int>(y));
+            for (unsigned x = 0; x < w; ++x)
+                for (unsigned c = 0; c < step; ++c)
+                    row[x * step + c] =
+                        static_cast<BYTE>((x * (c + 1) + y * 3 + static_cast<unsigned>(seed) * 17) & 0xFF);
+        }
+    }
+    else
+    {
+        b = FreeImage_AllocateT(type, static_cast<int>(w), static_cast<int>(h));
+        for (unsigned y = 0; y < h; ++y)
+        {
+            BYTE* row = FreeImage_GetScanLine(b, static_cast<int>(y));
+            for (unsigned x = 0; x < w; ++x)
+            {
+                const unsigned v = (x * 97 + y * 31 + static_cast<unsigned>(seed) * 1000) & 0xFFFF;
+                if (type == FIT_UINT16)
+                    reinterpret_cast<WORD*>(row)[x] = static_cast<WORD>(v);
+                else if (type == FIT_UINT32)
+                    reinterpret_cast<DWORD*>(row)[x] = v;
+                else if (type == FIT_RGB16)
+                    reinterpret_cast<FIRGB16*>(row)[x] = {static_cast<WORD>(v), static_cast<WORD>(v / 2),
+                                                          static_cast<WORD>(65535 - v)};
+                else if (type == FIT_RGBA16)
+                    reinterpret_cast<FIRGBA16*>(row)[x] = {static_cast<WORD>(65535 - v), static_cast<WORD>(v),
+                                                           static_cast<WORD>(v / 3), static_cast<WORD>(x)};
+                else if (type == FIT_RGBF)
+                    reinterpret_cast<FIRGBF*>(row)[x] = {static_cast<float>(v) / 9000.0f,
+                                                         static_cast<float>(x) / 600.0f, 0.25f};
+            }
+        }
+    }
+    const QString path = dir.filePath(name);
+    const QByteArray file = QFile::encodeName(path);
+    EXPECT_TRUE(FreeImage_Save(FreeImage_GetFIFFromFilename(file.constData()), b, file.constData(), 0))
+        << name.toStdString();
+    FreeImage_Unload(b);
+    return path;
+}
+
+// One frame prepared alone, as a series prepared it before its frames went side by side: decoded as the
+// loader decodes it, then CExposure::Load and Prepare.
+struct SAlone
+{
+    SPixels pixels;
+    float luminance = 0.0f;
+};
+
+SAlone PreparedAlone(const QString& path)
+{
+    SAlone r;
+    float previewLuminance = -1.0f;
+    FIBITMAP* b = LoadImageToFiBitmap(path, &previewLuminance, nullptr, nullptr);
+    if (b)
+        b = HostServices()->RotateFreeImageByExifOrientation(b);
+    CExposure e;
+    EXPECT_TRUE(e.Load(path, b)) << path.toStdString();
+    EXPECT_TRUE(e.Prepare(b, previewLuminance)) << path.toStdString();
+    r.pixels = Pixels(&e);
+    r.luminance = e.m_fAvgLuminance;
+    return r;
+}
+
+TEST_F(Load, FramesPreparedSideBySideAreThoseOfEachFramePreparedAlone)
+{
+    // Every bitmap type the conversion knows, at any thread count, without and with development on
+    // load: the same samples, previews and average luminances as each frame prepared on its own. A
+    // first frame of a type nothing converts is refused, and the next one becomes the first.
+    struct SFile
+    {
+        const char* name;
+        FREE_IMAGE_TYPE type;
+        int bpp;
+    };
+    const SFile files[] = {
+        {"uint32.tif", FIT_UINT32, 0}, {"colour24.png", FIT_BITMAP, 24}, {"colour32.png", FIT_BITMAP, 32},
+        {"grey8.png", FIT_BITMAP, 8},  {"grey16.png", FIT_UINT16, 0},    {"rgb16.tif", FIT_RGB16, 0},
+        {"rgba16.png", FIT_RGBA16, 0}, {"float.tif", FIT_RGBF, 0},
+    };
+    QStringList paths;
+    for (size_t k = 0; k < sizeof files / sizeof files[0]; ++k)
+        paths << WriteTyped(m_dir, QString::fromLatin1(files[k].name), files[k].type, files[k].bpp,
+                            static_cast<int>(k));
+    SRawDevSettings developed;
+    developed.bDenoiseGroup = true;
+    developed.iDenoiseQuality = 1;
+    developed.bWhiteBalanceGroup = true;
+    const int ideal = MP_UI_GetIdealThreadCount();
+    for (const SRawDevSettings& raw : {SRawDevSettings(), developed})
+        for (int threads : {1, 3})
+        {
+            SCOPED_TRACE(testing::Message() << "threads " << threads << ", denoise " << raw.bDenoiseGroup);
+            MP_UI_SetIdealThreadCount(threads);
+            HeadlessHostServices()->Clear();
+            DocumentSettings()->SetRawDev(raw);
+            std::map<QString, SAlone> alone;
+            for (const QString& p : paths.mid(1))
+                alone[QFileInfo(p).fileName()] = PreparedAlone(p);
+
+            HeadlessHostServices()->Clear();
+            auto s = NewSeries();
+            QVector<SExposure> entries = Entries(paths);
+            s->AddSeries(entries);
+            EXPECT_EQ(LevelOfExactly(1, "uint32.tif: Datei konnte nicht geladen werden."), 2);
+            ASSERT_EQ(s->m_vecExposures.size(), static_cast<int>(alone.size()));
+            // The float frame came last: its loaded-is-HDR mode is the series'.
+            EXPECT_EQ(MP_UI_GetLoadedIsHDRMode(), 1);
+            for (const CExposure* e : s->m_vecExposures)
+            {
+                SCOPED_TRACE(e->m_strFileName.toStdString());
+                ASSERT_EQ(alone.count(e->m_strFileName), 1u);
+                const SAlone& a = alone[e->m_strFileName];
+                // The merge changed none of the exposures' own pixels.
+                EXPECT_TRUE(Pixels(e) == a.pixels);
+                EXPECT_EQ(e->m_fAvgLuminance, a.luminance);
+            }
+            MP_UI_SetLoadedIsHDRMode(0);
+        }
+    MP_UI_SetIdealThreadCount(ideal);
+    DocumentSettings()->SetRawDev(SRawDevSettings());
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MP_calc.h"
+#include "runtime/MP_system.h"
 #include "runtime/kernelthreads.h"
 
 namespace
@@ -477,7 +478,8 @@ void MeetTask(TaskFuncParams p)
 
 TEST_F(TaskPool, OneTaskPerProcessorThreadRunsSideBySideAlsoAfterTheWorkersFellAsleep)
 {
-    const int threads = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    // One runner per processor the process may use: the workers and this thread.
+    const int threads = std::max(2, MP::UsableProcessorCount());
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE(round);

@@ -1,17 +1,23 @@
-// Time stamps and the memory, disk and parallel-job estimates.
+// Time stamps, the memory, disk and parallel-job estimates, and the processors the process may use.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include <sched.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "MP_calc.h"
 #include "runtime/MP_system.h"
+#include "runtime/kernelthreads.h"
 
 namespace
 {
@@ -166,5 +172,150 @@ TEST(EngineEstimates, HugePageRestartOnlyWhereBlocksMustAsk)
     for (const Case& c : cases)
         EXPECT_EQ(MP::HugePageTunables(c.mode, c.tunables), c.expected)
             << c.mode << " / " << (c.tunables ? c.tunables : "(unset)");
+}
+
+// The engine's pool sizes itself by the processors the process may use: its affinity mask, capped by
+// the CPU quota of its control groups, read here from fixture files instead of the machine's.
+class UsableProcessors : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/halvero-cgroup-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    // Writes `text` into the file at `relative` below the fixture root, making its folders.
+    void Write(const std::string& relative, const std::string& text)
+    {
+        const std::filesystem::path path = std::filesystem::path(root) / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+    std::string root;
+};
+
+TEST_F(UsableProcessors, CpuMaxTextGivesTheQuotaRoundedUp)
+{
+    const struct
+    {
+        const char* text;
+        int expected; // 0: no limit
+    } cases[] = {
+        {"max 100000\n", 0},   {"200000 100000\n", 2}, {"150000 100000\n", 2}, {"100001 100000", 2},
+        {"50000 100000\n", 1}, {"100000 100000", 1},   {"400000 50000\n", 8},  {"200000\n", 2},
+        {"0 100000\n", 0},     {"-1 100000\n", 0},     {"100000 0\n", 0},      {"", 0},
+        {"unlimited\n", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MP::ProcessorsFromCpuMax(c.text), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(MP::ProcessorsFromCpuMax(nullptr), 0);
+}
+
+TEST_F(UsableProcessors, AffinityMaskCappedByTheTightestQuotaAbove)
+{
+    // cgroup v2: a quota of 1.5 processors on the process's group, a tighter one two levels up, none
+    // in between; v1: a CFS quota of 2.5 processors.
+    Write("user.slice/cpu.max", "max 100000\n");
+    Write("user.slice/build.scope/cpu.max", "150000 100000\n");
+    Write("tight/cpu.max", "100000 100000\n");
+    Write("tight/mid/cpu.max", "max 100000\n");
+    Write("tight/mid/leaf/cpu.max", "300000 100000\n");
+    Write("cpu,cpuacct/docker/x/cpu.cfs_quota_us", "250000\n");
+    Write("cpu,cpuacct/docker/x/cpu.cfs_period_us", "100000\n");
+    Write("cpu,cpuacct/free/cpu.cfs_quota_us", "-1\n");
+    Write("cpu,cpuacct/free/cpu.cfs_period_us", "100000\n");
+    Write("container/cpu.max", "200000 100000\n");
+    const struct
+    {
+        const char* what;
+        int affinity;
+        int online;
+        const char* cgroup; // text of /proc/self/cgroup; null: no quota looked at
+        const char* under;  // the cgroup mount inside the fixture
+        int expected;
+    } cases[] = {
+        {"taskset -c 0,1 on eight processors", 2, 8, nullptr, "", 2},
+        {"mask unreadable: the online processors", 0, 8, nullptr, "", 8},
+        {"no processor at all counts as one", 0, 0, nullptr, "", 1},
+        {"v2 quota 1.5 under a mask of 8", 8, 8, "0::/user.slice/build.scope\n", "", 2},
+        {"v2 quota above the mask", 1, 8, "0::/user.slice/build.scope\n", "", 1},
+        {"v2: the tightest of the groups above", 8, 8, "0::/tight/mid/leaf\n", "", 1},
+        {"v2 without any quota", 6, 8, "0::/user.slice\n", "", 6},
+        {"v2 group missing below the mount", 6, 8, "0::/gone/away\n", "", 6},
+        {"v2 in a container: its own group at the mount", 8, 8, "0::/\n", "container", 2},
+        {"v2 host path not under the container's mount", 8, 8, "0::/system.slice/x.scope\n", "container", 2},
+        {"v1 CFS quota 2.5", 8, 8, "12:memory:/docker/x\n4:cpu,cpuacct:/docker/x\n0::/\n", "", 3},
+        {"v1 quota -1: none", 4, 8, "4:cpu,cpuacct:/free\n", "", 4},
+        {"a path climbing out is ignored", 8, 8, "0::/../container\n", "", 8},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string mount = *c.under ? root + "/" + c.under : root;
+        EXPECT_EQ(
+            MP::UsableProcessorsFrom(c.affinity, c.online, c.cgroup, c.cgroup ? mount.c_str() : nullptr),
+            c.expected)
+            << c.what;
+    }
+}
+
+// Threads of this process.
+int ProcessThreads()
+{
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        n += entry.is_directory() ? 1 : 0;
+    return n;
+}
+
+// Run by the test below in a process of its own under taskset: the first fan-out starts the pool.
+TEST(UsableProcessorsChild, PoolStartsOneWorkerFewerThanTheUsableProcessors)
+{
+    if (!getenv("HALVERO_TEST_POOL_CHILD"))
+        GTEST_SKIP() << "run by StartedUnderTaskset";
+    const int before = ProcessThreads();
+    TaskFuncParams tp;
+    C_AddTask([](TaskFuncParams) {}, tp);
+    C_WaitTasks();
+    std::printf("usable=%d workers=%d\n", MP::UsableProcessorCount(), ProcessThreads() - before);
+}
+
+TEST(UsableProcessorsChild, StartedUnderTasksetTheWorkersFollowTheMask)
+{
+    if (getenv("HALVERO_TEST_POOL_CHILD"))
+        GTEST_SKIP();
+    // The first two processors this process may use.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    std::string cpus;
+    for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < 2; ++c)
+        if (CPU_ISSET(c, &set))
+            cpus += (taken++ ? "," : "") + std::to_string(c);
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    self[length] = 0;
+    const std::string command = "HALVERO_TEST_POOL_CHILD=1 taskset -c " + cpus + " '" + self +
+                                "' --gtest_filter=UsableProcessorsChild.PoolStarts* 2>&1";
+    FILE* child = popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, child)) > 0;)
+        out.append(buffer, n);
+    ASSERT_EQ(pclose(child), 0) << out;
+    int usable = 0, workers = 0;
+    const size_t at = out.find("usable=");
+    ASSERT_NE(at, std::string::npos) << out;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "usable=%d workers=%d", &usable, &workers), 2) << out;
+    // Two processors (fewer under a tighter quota): one worker beside the driver, not the machine's
+    // count less one.
+    EXPECT_GE(usable, 1);
+    EXPECT_LE(usable, 2);
+    EXPECT_EQ(workers, 1) << out;
 }
 } // namespace

@@ -443,12 +443,19 @@ int RunFilter(Variant var, unsigned width, unsigned height, unsigned short* src,
         const int x1 = std::min(w, static_cast<int>(fw * (static_cast<float>(b + 1) / fN)));
         if (x1 > x0)
         {
+            // Each task a run of neighbouring columns (step 1): with every T-th column each, all runners
+            // would write into the same cache lines of the result and keep taking them from each other.
+            // Every pixel depends on the pre-pass planes only, so the split does not change a sample.
             for (int k = 0; k < T; ++k)
             {
-                TaskParams.x_start = x0 + k;
-                TaskParams.x_end = x1;
+                const int c0 = x0 + static_cast<int>(static_cast<long long>(x1 - x0) * k / T);
+                const int c1 = x0 + static_cast<int>(static_cast<long long>(x1 - x0) * (k + 1) / T);
+                if (c1 <= c0)
+                    continue;
+                TaskParams.x_start = c0;
+                TaskParams.x_end = c1;
                 TaskParams.slice_index = k;
-                TaskParams.slice_count = T;
+                TaskParams.slice_count = 1;
                 TaskParams.y_start = 0;
                 TaskParams.y_end = ht;
                 C_AddTask(main, TaskParams);
