@@ -1,0 +1,89 @@
+#include "settings/CSettingsFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "settings/SafeFiles.h"
+
+CSettingsFile::CSettingsFile(const QString& path, EAccess access) : m_strPath(path), m_eAccess(access)
+{
+    QByteArray bytes;
+    QString problem;
+    if (SafeFiles::Read(path, kMaxBytes, &bytes, &problem))
+    {
+        m_bRead = true;
+        m_bExists = true;
+        m_Saved = bytes;
+    }
+    else if (!problem.isEmpty())
+    {
+        m_strProblem = problem;
+        SafeFiles::Report(SafeFiles::NotReadMessage(path, problem));
+    }
+    // The settings class works on a private copy of what was read.
+    m_pCopy = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/halvero-settings-XXXXXX.ini"));
+    if (m_pCopy->open() && m_pCopy->write(bytes) == bytes.size() && m_pCopy->flush())
+    {
+        m_pCopy->close();
+        m_pSettings = std::make_unique<QSettings>(m_pCopy->fileName(), QSettings::IniFormat);
+    }
+    else
+    {
+        // Without a copy the values live in memory only and nothing is written.
+        m_pCopy.reset();
+        m_pSettings = std::make_unique<QSettings>(QString(), QSettings::IniFormat);
+    }
+}
+
+CSettingsFile::~CSettingsFile()
+{
+    if (m_eAccess == eReadWrite)
+        Save();
+    // The settings class writes its copy as it goes: it goes before the copy does.
+    m_pSettings.reset();
+    m_pCopy.reset();
+}
+
+bool CSettingsFile::Save()
+{
+    if (m_eAccess != eReadWrite)
+        return false;
+    m_pSettings->sync();
+    QByteArray bytes;
+    bool copied = false;
+    if (m_pCopy && m_pSettings->status() == QSettings::NoError)
+    {
+        QFile copy(m_pCopy->fileName());
+        if (copy.open(QIODevice::ReadOnly))
+        {
+            bytes = copy.readAll();
+            copied = copy.error() == QFile::NoError;
+        }
+    }
+    if (!copied)
+    {
+        m_strProblem = QCoreApplication::translate("SafeFiles", "die Einstellungen können nicht zwischengespeichert werden");
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(m_strPath, m_strProblem));
+        return false;
+    }
+    // Nothing changed: the file stays as it is.
+    if (bytes == m_Saved && (m_bExists || bytes.isEmpty()))
+        return true;
+    // The settings class made missing folders itself; so does this writer.
+    const QString folder = QFileInfo(m_strPath).absolutePath();
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    QString problem;
+    if (!SafeFiles::Write(m_strPath, bytes, &problem))
+    {
+        m_strProblem = problem;
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(m_strPath, problem));
+        return false;
+    }
+    m_Saved = bytes;
+    m_bExists = true;
+    return true;
+}
