@@ -8,6 +8,27 @@
 
 #include "settings/SafeFiles.h"
 
+namespace
+{
+// Where the private copies live: a folder in memory where there is one (the settings class flushes
+// every copy it writes to the disk, which on a disk costs milliseconds per save), else the temporary
+// folder.
+QString SettingsCopyFolder()
+{
+    static const QString folder = []
+    {
+        for (const QString& candidate : {QStringLiteral("/dev/shm"), qEnvironmentVariable("XDG_RUNTIME_DIR")})
+        {
+            const QFileInfo info(candidate);
+            if (!candidate.isEmpty() && info.isDir() && info.isWritable())
+                return candidate;
+        }
+        return QDir::tempPath();
+    }();
+    return folder;
+}
+} // namespace
+
 CSettingsFile::CSettingsFile(const QString& path, EAccess access) : m_strPath(path), m_eAccess(access)
 {
     QByteArray bytes;
@@ -24,7 +45,7 @@ CSettingsFile::CSettingsFile(const QString& path, EAccess access) : m_strPath(pa
         SafeFiles::Report(SafeFiles::NotReadMessage(path, problem));
     }
     // The settings class works on a private copy of what was read.
-    m_pCopy = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/halvero-settings-XXXXXX.ini"));
+    m_pCopy = std::make_unique<QTemporaryFile>(SettingsCopyFolder() + QStringLiteral("/halvero-settings-XXXXXX.ini"));
     if (m_pCopy->open() && m_pCopy->write(bytes) == bytes.size() && m_pCopy->flush())
     {
         m_pCopy->close();

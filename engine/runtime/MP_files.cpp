@@ -175,6 +175,35 @@ bool ReadAll(int fd, char* block, uint64_t bytes, uint64_t* got, int* error)
 }
 } // namespace
 
+SFileCheck ReadDescriptor(int fd, uint64_t maxBytes, std::string* bytes)
+{
+    if (bytes)
+        bytes->clear();
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return Result(EFileCheck::Failed, errno);
+    if (!S_ISREG(st.st_mode))
+        return FromMode(st.st_mode);
+    SFileCheck c;
+    c.uiSize = static_cast<uint64_t>(st.st_size);
+    if (c.uiSize > maxBytes || c.uiSize > static_cast<uint64_t>(SIZE_MAX / 2))
+    {
+        c.eResult = EFileCheck::TooLarge;
+        return c;
+    }
+    std::string content;
+    content.resize(static_cast<size_t>(c.uiSize));
+    uint64_t got = 0;
+    int error = 0;
+    // Bounded by the size the descriptor has: a file that grows meanwhile is read to that size.
+    if (!ReadAll(fd, &content[0], c.uiSize, &got, &error))
+        return Result(EFileCheck::Failed, error);
+    content.resize(static_cast<size_t>(got));
+    if (bytes)
+        bytes->swap(content);
+    return c;
+}
+
 SFileCheck ReadRegularFile(const char* path, uint64_t maxBytes, std::string* bytes, bool followLinks)
 {
     if (bytes)
@@ -183,24 +212,8 @@ SFileCheck ReadRegularFile(const char* path, uint64_t maxBytes, std::string* byt
     const int fd = OpenRegularFile(path, &c, followLinks);
     if (fd < 0)
         return c;
-    if (c.uiSize > maxBytes || c.uiSize > static_cast<uint64_t>(SIZE_MAX / 2))
-    {
-        ::close(fd);
-        c.eResult = EFileCheck::TooLarge;
-        return c;
-    }
-    std::string content;
-    content.resize(static_cast<size_t>(c.uiSize));
-    uint64_t got = 0;
-    int error = 0;
-    // Bounded by the size the descriptor had: a file that grows meanwhile is read to that size.
-    const bool ok = ReadAll(fd, &content[0], c.uiSize, &got, &error);
+    c = ReadDescriptor(fd, maxBytes, bytes);
     ::close(fd);
-    if (!ok)
-        return Result(EFileCheck::Failed, error);
-    content.resize(static_cast<size_t>(got));
-    if (bytes)
-        bytes->swap(content);
     return c;
 }
 
@@ -239,7 +252,7 @@ SFileCheck ResolveWriteTarget(const char* path, std::string* target)
         if (::lstat(current.c_str(), &st) != 0)
         {
             if (errno != ENOENT)
-                return FromErrno(errno);
+                return Result(EFileCheck::Failed, errno);
             *target = current;
             return SFileCheck();
         }

@@ -51,6 +51,9 @@ SFileCheck CheckRegularFile(const char* path, bool followLinks = true);
 // files ignore); -1 with the reason otherwise. The caller closes the descriptor.
 int OpenRegularFile(const char* path, SFileCheck* check, bool followLinks = true);
 
+// The whole content of a descriptor open on a regular file of at most maxBytes bytes.
+SFileCheck ReadDescriptor(int fd, uint64_t maxBytes, std::string* bytes);
+
 // The whole file, when it is a regular file of at most maxBytes bytes.
 SFileCheck ReadRegularFile(const char* path, uint64_t maxBytes, std::string* bytes, bool followLinks = true);
 

@@ -8,7 +8,8 @@
 #include <QStringList>
 
 #include <chrono>
-#include <future>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
@@ -28,28 +29,43 @@ inline bool IsFifo(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
-// Runs fn on a thread of its own. When it has not returned after waitMs, each FIFO is opened for
-// writing and closed again, which lets a reader waiting in open() go on to an end of file, until fn
-// returns; the test thus ends either way. True when fn returned without that help.
+// Runs fn on the calling thread while a watcher waits. When fn has not returned after waitMs, the
+// watcher opens each FIFO for writing and closes it again, over and over, which lets a reader waiting
+// in open() go on to an end of file, until fn returns; the test thus ends either way. True when fn
+// returned without that help.
 template <typename Fn>
 bool ReturnsWithoutAWriter(const QStringList& fifos, Fn fn, int waitMs = 20000)
 {
-    std::packaged_task<void()> task(fn);
-    std::future<void> done = task.get_future();
-    std::thread runner(std::move(task));
-    bool alone = done.wait_for(std::chrono::milliseconds(waitMs)) == std::future_status::ready;
-    for (int round = 0; !alone && round < 2000 && done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready;
-         ++round)
-    {
-        for (const QString& fifo : fifos)
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false, helped = false;
+    std::thread watcher(
+        [&]
         {
-            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-        }
+            std::unique_lock<std::mutex> lock(mutex);
+            if (changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return done; }))
+                return;
+            helped = true;
+            while (!done)
+            {
+                lock.unlock();
+                for (const QString& fifo : fifos)
+                {
+                    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+                lock.lock();
+                changed.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; });
+            }
+        });
+    fn();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
     }
-    runner.join();
-    done.get();
-    return alone;
+    changed.notify_all();
+    watcher.join();
+    return !helped;
 }
 } // namespace TestSupport

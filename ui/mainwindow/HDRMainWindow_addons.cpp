@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "runtime/MP_files.h"
 #include "services/CDialogAnswerer.h"
+#include "settings/CSettingsFile.h"
+#include "settings/SafeFiles.h"
 #include "services/HDRVersion.h"
 #include "kit/HDRMessageBox.h"
 #include "mainwindow/HDRMainWindow.h"
@@ -74,10 +77,11 @@ QStringList PlainFiles(const QString& folder, const QStringList& patterns)
     return QDir(folder).entryList(patterns, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// The size of a regular file; a FIFO, device or folder is never opened and counts as -1.
 qint64 FileSize(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.size() : 0;
+    const MP::SFileCheck check = MP::CheckRegularFile(QFile::encodeName(path).constData());
+    return check.Ok() ? static_cast<qint64>(check.uiSize) : check.eResult == MP::EFileCheck::Missing ? 0 : -1;
 }
 
 bool SameFile(const QString& a, const QString& b)
@@ -86,12 +90,30 @@ bool SameFile(const QString& a, const QString& b)
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
+// The largest file of a package that is copied or compared.
+constexpr qint64 kMaxAddonFileBytes = qint64(256) << 20;
+
 bool SameContent(const QString& a, const QString& b)
 {
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    return fa.readAll() == fb.readAll();
+    QByteArray ba, bb;
+    return SafeFiles::Read(a, kMaxAddonFileBytes, &ba) && SafeFiles::Read(b, kMaxAddonFileBytes, &bb) && ba == bb;
+}
+
+// Copies a regular file of the package through the one reader and the one writer; a FIFO, device or
+// folder in the package is not read, and a target that is no file or a link out of its folder is not
+// written (both told once).
+void CopyAddonFile(const QString& from, const QString& to)
+{
+    QByteArray bytes;
+    QString problem;
+    if (!SafeFiles::Read(from, kMaxAddonFileBytes, &bytes, &problem))
+    {
+        if (!problem.isEmpty())
+            SafeFiles::Report(SafeFiles::NotReadMessage(from, problem));
+        return;
+    }
+    if (!SafeFiles::Write(to, bytes, &problem))
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(to, problem));
 }
 } // namespace
 
@@ -163,10 +185,7 @@ void HDRMainWindow::AddonCopyFiles(const QString& packagePath, const sAddon& add
     {
         // A source that is its own destination stays as it is.
         if (!SameFile(from, to))
-        {
-            QFile::remove(to);
-            QFile::copy(from, to);
-        }
+            CopyAddonFile(from, to);
         entries << to;
     };
     copy(packageFolder + packageName, A + packageName);
@@ -184,7 +203,8 @@ void HDRMainWindow::AddonCopyFiles(const QString& packagePath, const sAddon& add
     for (const QString& name : textures)
         copy(texturesFrom + QLatin1Char('/') + name, A + QStringLiteral("textures/") + name);
 
-    QSettings ini(A + BookkeepingName(packageName), QSettings::IniFormat);
+    CSettingsFile file(A + BookkeepingName(packageName));
+    QSettings& ini = *file;
     ini.setValue(QStringLiteral("Amount"), static_cast<int>(entries.size()));
     for (int i = 0; i < entries.size(); ++i)
     {
@@ -193,7 +213,7 @@ void HDRMainWindow::AddonCopyFiles(const QString& packagePath, const sAddon& add
         ini.setValue(QStringLiteral("remove%1").arg(i), i < 2);
         ini.setValue(QStringLiteral("checksize%1").arg(i), i < presetsStart || i >= presetsEnd);
     }
-    ini.sync();
+    file.Save();
 }
 
 void HDRMainWindow::AddonImport(QString path)
@@ -286,9 +306,13 @@ void HDRMainWindow::AddonCleanupFiles()
     for (const QString& name : PlainFiles(S, {QStringLiteral("*.*")}))
         candidates << S + name;
     PrintLine(QStringLiteral("Removing unused Addon files..."));
+    bool unreadable = false;
     for (const QString& iniName : inis)
     {
-        QSettings ini(A + iniName, QSettings::IniFormat);
+        CSettingsFile file(A + iniName, CSettingsFile::eRead);
+        // An ini that could not be read (a FIFO, a device, too large) may claim any file: none goes.
+        unreadable = unreadable || !file.WasRead();
+        const QSettings& ini = *file;
         const int n = Amount(ini);
         for (int i = 0; i < n; ++i)
         {
@@ -297,6 +321,8 @@ void HDRMainWindow::AddonCleanupFiles()
                 candidates.removeAll(claimed);
         }
     }
+    if (unreadable)
+        candidates.clear();
     for (const QString& path : candidates)
     {
         PrintLine(QStringLiteral(" Removing: ") + path);
@@ -327,7 +353,8 @@ void HDRMainWindow::AddonLoadAllInformation()
                           IsPlainFileName(a.strPPXml);
         if (fits)
         {
-            QSettings ini(A + BookkeepingName(packages[i]), QSettings::IniFormat);
+            CSettingsFile file(A + BookkeepingName(packages[i]), CSettingsFile::eRead);
+            const QSettings& ini = *file;
             const int n = Amount(ini);
             if (n > 0)
             {
@@ -474,7 +501,8 @@ void HDRMainWindow::removeAddonClicked()
     const QString iniPath = A + BookkeepingName(name);
     bool removeIni = false;
     {
-        QSettings ini(iniPath, QSettings::IniFormat);
+        CSettingsFile file(iniPath, CSettingsFile::eRead);
+        const QSettings& ini = *file;
         const int n = Amount(ini);
         if (n > 0)
         {
