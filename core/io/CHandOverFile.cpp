@@ -17,6 +17,7 @@
 
 #include "host/CAppPaths.h"
 #include "io/CResultWriter.h"
+#include "settings/SafeFiles.h"
 
 namespace
 {
@@ -54,7 +55,7 @@ CHandOverFile::EFileState CHandOverFile::ReadFile(const QString& path, QByteArra
     // The one reader of outside files: a regular file only, opened without waiting (a FIFO opens at
     // once and is refused), the open file itself looked at.
     MP::SFileCheck check;
-    const int fd = path.isEmpty() ? -1 : MP::OpenRegularFile(QFile::encodeName(path).constData(), &check);
+    const int fd = path.isEmpty() ? -1 : MP::OpenRegularFile(SafeFiles::Name(path).constData(), &check);
     if (fd < 0)
     {
         if (path.isEmpty() || check.eResult == MP::EFileCheck::Missing || check.eResult == MP::EFileCheck::Failed)

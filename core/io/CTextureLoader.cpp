@@ -45,7 +45,7 @@ int g_loads = 0;
 bool ReadFile(const QString& path, unsigned char* block, uint64_t bytes)
 {
     uint64_t got = 0;
-    const MP::SFileCheck check = MP::ReadRegularFileInto(QFile::encodeName(path).constData(), block, bytes, &got);
+    const MP::SFileCheck check = MP::ReadRegularFileInto(SafeFiles::Name(path).constData(), block, bytes, &got);
     if (check.eResult != MP::EFileCheck::Ok && check.eResult != MP::EFileCheck::Missing)
         SafeFiles::Report(SafeFiles::NotReadMessage(path, SafeFiles::Reason(check)));
     return check.Ok();

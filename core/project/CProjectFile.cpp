@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "series/CExposureSeries.h"
+#include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"
 #include "runtime/MP_files.h"
 #include "host/IHostServices.h"
@@ -803,16 +804,17 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
         return c;
     }
     {
-        QFile f(projectPath);
-        if (!f.open(QIODevice::ReadOnly))
-            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist nicht lesbar."), projectPath);
-        if (f.size() == 0)
-            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist leer."), projectPath);
-        if (f.size() > kMaxProjectFileBytes)
+        // The one reader: a regular file only, without waiting, no further than the limit.
+        std::string bytes;
+        const MP::SFileCheck read =
+            MP::ReadRegularFile(SafeFiles::Name(projectPath).constData(), kMaxProjectFileBytes, &bytes);
+        if (read.eResult == MP::EFileCheck::TooLarge)
             return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist zu groß für eine Projektdatei."), projectPath);
-        const QByteArray text = f.readAll();
-        if (text.size() != f.size())
+        if (!read.Ok() || bytes.size() != read.uiSize)
             return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist nicht lesbar."), projectPath);
+        if (bytes.empty())
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist leer."), projectPath);
+        const QByteArray text = QByteArray::fromStdString(bytes);
         // The writer produces 8-bit text: NUL bytes mean binary data or a UTF-16 text.
         if (text.contains('\0'))
             return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist keine Textdatei (binäre Daten oder UTF-16)."), projectPath);
@@ -820,7 +822,8 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
         if (!text.endsWith('\n'))
             return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist unvollständig."), projectPath);
     }
-    QSettings s(projectPath, QSettings::IniFormat);
+    CSettingsFile file(projectPath, CSettingsFile::eRead);
+    const QSettings& s = *file;
     if (s.status() != QSettings::NoError)
         return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist beschädigt."),
                        projectPath);
@@ -990,9 +993,9 @@ bool CProjectFile::Load(const QString& projectPath, CExposureSeries** series)
             HostServices()->AddMessage(10, text, 2, -1.0f);
         return false;
     }
-    QSettings s(projectPath, QSettings::IniFormat);
+    CSettingsFile file(projectPath, CSettingsFile::eRead);
     IProject::s_bIncomplete = false;
-    IProject::Load(s, DataFolderOf(projectPath));
+    IProject::Load(*file, DataFolderOf(projectPath));
     return !IProject::s_bIncomplete;
 }
 
@@ -1004,7 +1007,8 @@ int CProjectFile::TimelineLevel(const QString& dataFolder, bool* hasTimeline)
         *hasTimeline = present;
     if (!present)
         return -1;
-    QSettings t(file, QSettings::IniFormat);
+    CSettingsFile settingsFile(file, CSettingsFile::eRead);
+    const QSettings& t = *settingsFile;
     bool ok = false;
     qint64 level = t.value(QStringLiteral("undolevel"), 0).toLongLong(&ok);
     if (!ok)

@@ -24,7 +24,7 @@ QString SafeFilesTr(const char* text)
 
 QByteArray SafeFilesName(const QString& path)
 {
-    return QFile::encodeName(path);
+    return path.isEmpty() ? QByteArray() : QFile::encodeName(QDir::cleanPath(path));
 }
 
 QMutex g_safeFilesMutex;
@@ -34,6 +34,11 @@ std::function<void(const QString&)> g_safeFilesReporter;
 
 namespace SafeFiles
 {
+QByteArray Name(const QString& path)
+{
+    return SafeFilesName(path);
+}
+
 QString Reason(const MP::SFileCheck& check)
 {
     switch (check.eResult)

@@ -22,6 +22,10 @@ enum class EFollow
     NoLinks // the path itself must be a regular file
 };
 
+// The name the system is handed for a path: cleaned as Qt's own file classes clean it ("a/b/../c" is
+// "a/c" whether or not "a/b" exists), in the file name encoding.
+QByteArray Name(const QString& path);
+
 // Why the check refuses, in the user's language; empty for Ok.
 QString Reason(const MP::SFileCheck& check);
 

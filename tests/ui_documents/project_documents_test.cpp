@@ -317,6 +317,11 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
     w->saveProjectAct->setEnabled(true);
     w->saveProjectAct->trigger();
     open = w->m_pExposureSeries;
+    // The open document carries a mark that a new series does not (which may well take the freed
+    // one's address).
+    ASSERT_FALSE(open->m_vecExposures.empty());
+    const QString mark = QStringLiteral("#the-open-document");
+    open->m_vecExposures.front()->m_strFilePath += mark;
     QByteArray broken = ReadAll(data + "/MWMap0001.dat");
     ASSERT_GT(broken.size(), 20);
     for (int i = 8; i < broken.size(); ++i)
@@ -325,7 +330,8 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
     static_cast<CHeadlessHostServices*>(HostServices())->Clear();
     w->openProject(bad);
     ASSERT_NE(w->m_pExposureSeries, nullptr);
-    EXPECT_NE(w->m_pExposureSeries, open);
+    ASSERT_FALSE(w->m_pExposureSeries->m_vecExposures.empty());
+    EXPECT_FALSE(w->m_pExposureSeries->m_vecExposures.front()->m_strFilePath.endsWith(mark));
     EXPECT_TRUE(w->m_strProjectPath.isEmpty());
     EXPECT_TRUE(m_continue->Log().contains(QStringLiteral("MWMap0001.dat"))) << m_continue->Log().toStdString();
 }

@@ -80,7 +80,7 @@ QStringList PlainFiles(const QString& folder, const QStringList& patterns)
 // The size of a regular file; a FIFO, device or folder is never opened and counts as -1.
 qint64 FileSize(const QString& path)
 {
-    const MP::SFileCheck check = MP::CheckRegularFile(QFile::encodeName(path).constData());
+    const MP::SFileCheck check = MP::CheckRegularFile(SafeFiles::Name(path).constData());
     return check.Ok() ? static_cast<qint64>(check.uiSize) : check.eResult == MP::EFileCheck::Missing ? 0 : -1;
 }
 
