@@ -109,11 +109,6 @@ constexpr qint64 kMaxJournalBytes = qint64(64) << 20;
 // The folder the selective painter keeps in the data folder.
 const char* const kPainterFolder = "SelectivePainter";
 
-QString CommitTr(const char* text)
-{
-    return QCoreApplication::translate("CProjectFile", text);
-}
-
 // Folders a save stages directly in the data folder: the undo copies "temp%d" and the painter's.
 bool IsStagedFolderName(const QString& name)
 {
@@ -131,7 +126,7 @@ bool IsStagedFolderName(const QString& name)
 // the data folder; beside the file of an undo point, the point's pictures. Empty when it can.
 QString EntryShapeProblem(const QString& projectPath, char kind, const QString& relative)
 {
-    const QString refused = CommitTr("es nennt %1, das keine Speicherung anlegt").arg(relative);
+    const QString refused = QCoreApplication::translate("CProjectFile", "es nennt %1, das keine Speicherung anlegt").arg(relative);
     if (!IsInside(relative))
         return refused;
     const QString projectName = QFileInfo(projectPath).fileName();
@@ -177,7 +172,7 @@ public:
         m_iData = ::openat(m_iFolder, QFile::encodeName(m_strDataName).constData(),
                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (m_iData < 0 && errno != ENOENT)
-            m_strProblem = CommitTr("der Datenordner %1 ist ein symbolischer Verweis oder kein Ordner").arg(m_strDataName);
+            m_strProblem = QCoreApplication::translate("CProjectFile", "der Datenordner %1 ist ein symbolischer Verweis oder kein Ordner").arg(m_strDataName);
     }
     ~CCommitFolders()
     {
@@ -277,11 +272,11 @@ QString DiskProblem(const CCommitFolders& folders, char kind, const QString& rel
         }
         const QString shown = relative + QLatin1String(suffix);
         if (S_ISLNK(st.st_mode))
-            return CommitTr("%1 ist ein symbolischer Verweis").arg(shown);
+            return QCoreApplication::translate("CProjectFile", "%1 ist ein symbolischer Verweis").arg(shown);
         const bool regular = S_ISREG(st.st_mode), directory = S_ISDIR(st.st_mode);
         const bool fits = kind == 'R' ? regular : kind == 'F' ? directory : (regular || (directory && stagedFolder));
         if (!fits)
-            return CommitTr("%1 ist nicht, was die Speicherung dort anlegt").arg(shown);
+            return QCoreApplication::translate("CProjectFile", "%1 ist nicht, was die Speicherung dort anlegt").arg(shown);
     }
     return QString();
 }
@@ -600,7 +595,7 @@ bool CProjectCommit::Recover(const QString& projectPath, QString* problem)
     // removed, and the project counts as damaged until the journal is gone.
     auto refuse = [&](const QString& reason)
     {
-        const QString text = CommitTr("Das Protokoll einer unterbrochenen Speicherung %1 wird nicht ausgeführt und bleibt "
+        const QString text = QCoreApplication::translate("CProjectFile", "Das Protokoll einer unterbrochenen Speicherung %1 wird nicht ausgeführt und bleibt "
                                       "liegen: %2")
                                  .arg(QDir::toNativeSeparators(journalPath), reason);
         std::printf("%s\n", qPrintable(text));
@@ -627,7 +622,7 @@ bool CProjectCommit::Recover(const QString& projectPath, QString* problem)
     }
     valid = valid && lines[lines.size() - 2] == "end " + QByteArray::number(entries.size());
     if (!valid)
-        return refuse(CommitTr("es ist beschädigt"));
+        return refuse(QCoreApplication::translate("CProjectFile", "es ist beschädigt"));
     const CCommitFolders folders(projectPath);
     const QString refusal = Refusal(projectPath, entries, folders);
     if (!refusal.isEmpty())
@@ -640,7 +635,7 @@ bool CProjectCommit::Recover(const QString& projectPath, QString* problem)
     if (!ok)
     {
         if (problem)
-            *problem = CommitTr("Eine unterbrochene Speicherung von %1 kann nicht abgeschlossen werden.")
+            *problem = QCoreApplication::translate("CProjectFile", "Eine unterbrochene Speicherung von %1 kann nicht abgeschlossen werden.")
                            .arg(QDir::toNativeSeparators(projectPath));
         return false;
     }

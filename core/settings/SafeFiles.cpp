@@ -17,11 +17,6 @@
 
 namespace
 {
-QString SafeFilesTr(const char* text)
-{
-    return QCoreApplication::translate("SafeFiles", text);
-}
-
 QByteArray SafeFilesName(const QString& path)
 {
     return path.isEmpty() ? QByteArray() : QFile::encodeName(QDir::cleanPath(path));
@@ -46,23 +41,23 @@ QString Reason(const MP::SFileCheck& check)
     case MP::EFileCheck::Ok:
         return QString();
     case MP::EFileCheck::Missing:
-        return SafeFilesTr("die Datei fehlt");
+        return QCoreApplication::translate("SafeFiles", "die Datei fehlt");
     case MP::EFileCheck::Directory:
-        return SafeFilesTr("ein Ordner, keine Datei");
+        return QCoreApplication::translate("SafeFiles", "ein Ordner, keine Datei");
     case MP::EFileCheck::Fifo:
-        return SafeFilesTr("eine Pipe (FIFO), keine gewöhnliche Datei");
+        return QCoreApplication::translate("SafeFiles", "eine Pipe (FIFO), keine gewöhnliche Datei");
     case MP::EFileCheck::Device:
-        return SafeFilesTr("ein Gerät, keine gewöhnliche Datei");
+        return QCoreApplication::translate("SafeFiles", "ein Gerät, keine gewöhnliche Datei");
     case MP::EFileCheck::Socket:
-        return SafeFilesTr("ein Socket, keine gewöhnliche Datei");
+        return QCoreApplication::translate("SafeFiles", "ein Socket, keine gewöhnliche Datei");
     case MP::EFileCheck::Link:
-        return SafeFilesTr("ein symbolischer Verweis, keine gewöhnliche Datei");
+        return QCoreApplication::translate("SafeFiles", "ein symbolischer Verweis, keine gewöhnliche Datei");
     case MP::EFileCheck::LinkOutside:
-        return SafeFilesTr("ein symbolischer Verweis, der aus seinem Ordner hinausführt");
+        return QCoreApplication::translate("SafeFiles", "ein symbolischer Verweis, der aus seinem Ordner hinausführt");
     case MP::EFileCheck::LinkLoop:
-        return SafeFilesTr("eine Schleife symbolischer Verweise");
+        return QCoreApplication::translate("SafeFiles", "eine Schleife symbolischer Verweise");
     case MP::EFileCheck::TooLarge:
-        return SafeFilesTr("zu groß (%1 Bytes)").arg(static_cast<qulonglong>(check.uiSize));
+        return QCoreApplication::translate("SafeFiles", "zu groß (%1 Bytes)").arg(static_cast<qulonglong>(check.uiSize));
     case MP::EFileCheck::Failed:
         break;
     }
@@ -165,11 +160,11 @@ void SetReporter(std::function<void(const QString&)> reporter)
 
 QString NotReadMessage(const QString& path, const QString& reason)
 {
-    return SafeFilesTr("%1 wird nicht gelesen: %2").arg(QDir::toNativeSeparators(path), reason);
+    return QCoreApplication::translate("SafeFiles", "%1 wird nicht gelesen: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString NotWrittenMessage(const QString& path, const QString& reason)
 {
-    return SafeFilesTr("%1 wird nicht geschrieben: %2").arg(QDir::toNativeSeparators(path), reason);
+    return QCoreApplication::translate("SafeFiles", "%1 wird nicht geschrieben: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 } // namespace SafeFiles
