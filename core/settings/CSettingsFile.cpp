@@ -8,6 +8,9 @@
 
 #include "settings/SafeFiles.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 // Where the private copies live: a folder in memory where there is one (the settings class flushes
@@ -17,12 +20,15 @@ QString SettingsCopyFolder()
 {
     static const QString folder = []
     {
-        for (const QString& candidate : {QStringLiteral("/dev/shm"), qEnvironmentVariable("XDG_RUNTIME_DIR")})
-        {
-            const QFileInfo info(candidate);
-            if (!candidate.isEmpty() && info.isDir() && info.isWritable())
-                return candidate;
-        }
+        // The user's own runtime folder first (private), then the shared one in memory.
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        struct stat st;
+        if (!runtime.isEmpty() && ::stat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+            st.st_uid == ::getuid() && (st.st_mode & 077) == 0)
+            return QFile::decodeName(runtime);
+        const QFileInfo shared(QStringLiteral("/dev/shm"));
+        if (shared.isDir() && shared.isWritable())
+            return shared.filePath();
         return QDir::tempPath();
     }();
     return folder;
@@ -41,6 +47,7 @@ CSettingsFile::CSettingsFile(const QString& path, EAccess access) : m_strPath(pa
     }
     else if (!problem.isEmpty())
     {
+        m_bUnreadable = true;
         m_strProblem = problem;
         SafeFiles::Report(SafeFiles::NotReadMessage(path, problem));
     }
@@ -93,6 +100,13 @@ bool CSettingsFile::Save()
     // Nothing changed: the file stays as it is.
     if (bytes == m_Saved && (m_bExists || bytes.isEmpty()))
         return true;
+    // A file that stands but could not be read (no regular file, too large, not readable) is not
+    // replaced by the values set here alone: it stays as it is.
+    if (m_bUnreadable)
+    {
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(m_strPath, m_strProblem));
+        return false;
+    }
     // The settings class made missing folders itself; so does this writer.
     const QString folder = QFileInfo(m_strPath).absolutePath();
     if (!QFileInfo::exists(folder))

@@ -35,7 +35,8 @@ public:
     QSettings& operator*() { return *m_pSettings; }
 
     // Writes what changed since the file was read or last saved (nothing when nothing changed). False
-    // when the file could not be written or is refused; Problem() says why (reported once).
+    // when the file could not be written or is refused, and for a file that stands but could not be
+    // read (it is not replaced by the few values set here); Problem() says why (reported once).
     bool Save();
 
     const QString& Path() const { return m_strPath; }
@@ -50,6 +51,7 @@ private:
     QByteArray m_Saved; // the bytes the file holds as far as this object knows
     bool m_bRead = false;
     bool m_bExists = false;
+    bool m_bUnreadable = false; // a file stands there that could not be read
     QString m_strProblem;
     std::unique_ptr<QTemporaryFile> m_pCopy;
     std::unique_ptr<QSettings> m_pSettings;

@@ -228,6 +228,21 @@ TEST_F(SafeFilesTest, SettingsFileRefusesFifosAndLinksOutOfItsFolder)
     EXPECT_EQ(value, QStringLiteral("outside"));
     EXPECT_EQ(Get(Out("precious.ini")), QByteArray("[General]\nKey=outside\n"));
     EXPECT_TRUE(IsLink(In("linked.ini")));
+    // A file too large to read is not replaced by the few values set here.
+    {
+        QFile big(In("big.ini"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(CSettingsFile::kMaxBytes + 1));
+    }
+    {
+        CSettingsFile file(In("big.ini"));
+        file->setValue(QStringLiteral("Key"), 2);
+        EXPECT_FALSE(file.Save());
+    }
+    EXPECT_EQ(QFileInfo(In("big.ini")).size(), CSettingsFile::kMaxBytes + 1);
+    ASSERT_EQ(m_reports.size(), 5) << m_reports.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_reports[3].contains(QStringLiteral("big.ini")) && m_reports[4].contains(QStringLiteral("big.ini")));
+    m_reports = m_reports.mid(0, 3);
     // Each refusal told once, naming the file.
     ASSERT_EQ(m_reports.size(), 3) << m_reports.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(m_reports[0].contains(QStringLiteral("fifo.ini")) && m_reports[0].contains(QStringLiteral("FIFO")));
