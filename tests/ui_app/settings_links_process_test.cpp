@@ -84,10 +84,17 @@ TEST_F(SettingsLinksProcess, LinksOutOfTheFolderLeaveWhatTheyLeadToUnchanged)
     }
     for (const QString& file : Files())
         EXPECT_TRUE(QFileInfo(file).isSymLink()) << file.toStdString();
-    // The refusals are told: the start's own writes among them.
-    const QString text = QString::fromUtf8(out);
+    // The refusals are told (in the language the start chose): the start's own writes among them.
+    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'));
     for (const char* name : {"statistic.ini", "startup.log"})
-        EXPECT_TRUE(text.contains(QLatin1String(name) + QStringLiteral(" wird nicht geschrieben"))) << name;
+    {
+        bool told = false;
+        for (const QString& line : lines)
+            told = told || (line.contains(QLatin1String(name)) &&
+                            (line.contains(QStringLiteral("symbolischer Verweis")) ||
+                             line.contains(QStringLiteral("symbolic link"))));
+        EXPECT_TRUE(told) << name << "\n" << out.constData();
+    }
 }
 
 TEST_F(SettingsLinksProcess, FifosHoldNothingAndStayFifos)
