@@ -23,6 +23,7 @@
 #include "exposure/CImageLoader.h"
 #include "host/IHostServices.h"
 #include "exposure/ImageFileGuard.h"
+#include "settings/SafeFiles.h"
 
 namespace BatchFiles
 {
@@ -229,6 +230,10 @@ FIBITMAP* DecodeForBatch(const QString& path, QString* reason)
             *reason = why;
         return static_cast<FIBITMAP*>(nullptr);
     };
+    // Only a regular file is opened (a FIFO would hold the run for ever, a device never end).
+    const QString refusal = SafeFiles::ReadRefusal(path);
+    if (!refusal.isEmpty())
+        return refuse(refusal);
     const FREE_IMAGE_FORMAT fif = ReadableImageFormat(path);
     if (fif == FIF_UNKNOWN)
         return refuse(QCoreApplication::translate("ImageGuard", "Die Datei ist kein Bild"));
@@ -302,6 +307,13 @@ QString TargetPath(const QString& folder, const QString& title, const QString& e
 
 bool WriteReplacing(const QString& path, const std::function<bool(const QString& temporaryPath)>& write)
 {
+    // A target that is a link out of its folder, a folder, a FIFO or a device is not written.
+    const QString refusal = SafeFiles::WriteRefusal(path);
+    if (!refusal.isEmpty())
+    {
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(path, refusal));
+        return false;
+    }
     const QFileInfo target(path);
     const QString suffix = target.completeSuffix().isEmpty() ? QString() : QLatin1Char('.') + target.suffix();
     // A name of its own beside the target, with the target's extension (writers choose the type by it).
@@ -321,10 +333,13 @@ bool WriteReplacing(const QString& path, const std::function<bool(const QString&
         QFile::remove(temporary);
         return false;
     }
-    // rename() replaces the target in one step: readers see the old file or the new one.
-    if (std::rename(ImageGuard::EncodeFileName(temporary).constData(), ImageGuard::EncodeFileName(path).constData()) != 0)
+    // rename() replaces the target in one step: readers see the old file or the new one. The target
+    // is looked at once more just before.
+    QString problem;
+    if (!SafeFiles::Replace(path, temporary, &problem))
     {
-        QFile::remove(temporary);
+        if (!problem.isEmpty())
+            SafeFiles::Report(SafeFiles::NotWrittenMessage(path, problem));
         return false;
     }
     return true;

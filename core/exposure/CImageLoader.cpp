@@ -17,6 +17,7 @@
 #include "host/IHostServices.h"
 #include "exposure/ImageFileGuard.h"
 #include "MP_calc.h"
+#include "runtime/MP_files.h"
 #include "views/MP_stats.h"
 
 std::atomic<int> CImageLoader::sm_iPeakRunning{0};
@@ -39,6 +40,9 @@ FREE_IMAGE_FORMAT ReadableImageFormat(const QString& path)
 {
     // The name's own bytes, so that names outside ASCII (or outside UTF-8) open.
     const QByteArray name = ImageGuard::EncodeFileName(path);
+    // The library opens the file itself: a FIFO, a device or a folder is no image and is not opened.
+    if (!MP::CheckRegularFile(name.constData()).Ok())
+        return FIF_UNKNOWN;
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
     if (fif == FIF_UNKNOWN)
         fif = FreeImage_GetFIFFromFilename(name.constData());

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "host/CAppPaths.h"
+#include "settings/CSettingsFile.h"
 
 namespace
 {
@@ -40,10 +41,10 @@ bool CRawModuleProfile::Store() const
     const QString dir = GetDirName();
     if (!QDir().mkpath(dir))
         return false;
-    QSettings s(dir + m_strFileName, QSettings::IniFormat);
+    CSettingsFile sFile(dir + m_strFileName);
+    QSettings& s = *sFile;
     m_sData.Store(s);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return sFile.Save();
 }
 
 QString CRawModuleProfile::GetDirName()
@@ -81,7 +82,8 @@ void RawModuleReadProfiles(const SRawModuleData& defaults, CRawModuleProfileList
             std::printf("Profile isn't valid: %s\n", qPrintable(file));
             continue;
         }
-        const QSettings s(path, QSettings::IniFormat);
+        CSettingsFile sFile(path, CSettingsFile::eRead);
+        const QSettings& s = *sFile;
         CRawModuleProfile p;
         p.m_sData.Restore(s, defaults);
         if (s.status() == QSettings::NoError && p.m_sData.IsValid(CRawModuleProfile::HashFilename(file)))

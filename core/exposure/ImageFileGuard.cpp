@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +16,7 @@
 
 #include "exposure/CImageLoader.h"
 #include "MP_calc.h"
+#include "runtime/MP_files.h"
 
 namespace ImageGuard
 {
@@ -26,7 +28,7 @@ class CFileBytes
 public:
     explicit CFileBytes(const QString& path)
     {
-        m_pFile = std::fopen(EncodeFileName(path).constData(), "rb");
+        m_pFile = OpenImageFile(path);
         struct stat st;
         if (m_pFile && fstat(fileno(m_pFile), &st) == 0)
             m_iSize = static_cast<int64_t>(st.st_size);
@@ -1372,6 +1374,18 @@ QByteArray EncodeFileName(const QString& path)
     }
     flush();
     return out;
+}
+
+std::FILE* OpenImageFile(const QString& path)
+{
+    MP::SFileCheck check;
+    const int fd = MP::OpenRegularFile(EncodeFileName(path).constData(), &check);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 QString DecodeFileName(const QByteArray& bytes)

@@ -3,6 +3,8 @@
 // announced (a judge behind it). Every road that opens an image file decodes through here.
 #pragma once
 
+#include <cstdio>
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -68,5 +70,8 @@ bool IsFatalDecoderMessage(const char* message);
 // The file name's bytes for the file system, and back: bytes that are no UTF-8 are kept one to one
 // (as U+DC80..U+DCFF), so that any name the system hands over opens again.
 QByteArray EncodeFileName(const QString& path);
+// The file opened for reading as the one reader of outside files opens it (a regular file only,
+// without waiting on a FIFO); null otherwise.
+std::FILE* OpenImageFile(const QString& path);
 QString DecodeFileName(const QByteArray& bytes);
 } // namespace ImageGuard

@@ -118,7 +118,7 @@ QString DataGuardDamaged()
 
 QString JudgeJpegData(const QString& path)
 {
-    std::FILE* file = std::fopen(EncodeFileName(path).constData(), "rb");
+    std::FILE* file = OpenImageFile(path);
     if (!file)
         return QString(); // the decode itself says the file can't be read
     const int damage = DataGuardJpegDamage(file);
@@ -128,7 +128,7 @@ QString JudgeJpegData(const QString& path)
 
 QString JudgeWebpData(const QString& path)
 {
-    std::FILE* file = std::fopen(EncodeFileName(path).constData(), "rb");
+    std::FILE* file = OpenImageFile(path);
     if (!file)
         return QString();
     // The header check has bounded the picture against the file's size; the chunks are walked in

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "host/CAppPaths.h"
+#include "settings/CSettingsFile.h"
 
 std::atomic<COptions*> COptions::m_pInstance{nullptr};
 
@@ -118,9 +119,10 @@ void COptions::SetLocale(const QString& locale)
 {
     if (!CheckValidLocale(locale))
         return;
-    QSettings settings(LanguageIni(), QSettings::IniFormat);
+    CSettingsFile settingsFile(LanguageIni());
+    QSettings& settings = *settingsFile;
     settings.setValue(QStringLiteral("locale"), locale);
-    settings.sync();
+    settingsFile.Save();
     m_sLocale = locale;
 }
 
@@ -133,7 +135,8 @@ void COptions::init()
     const QString ini = LanguageIni();
     if (QFile::exists(ini))
     {
-        QSettings settings(ini, QSettings::IniFormat);
+        CSettingsFile settingsFile(ini, CSettingsFile::eRead);
+        QSettings& settings = *settingsFile;
         candidate = settings.value(QStringLiteral("locale")).toString();
     }
     else

@@ -7,11 +7,17 @@
 #include <QXmlStreamReader>
 
 #include <sys/stat.h>
-#include <sys/types.h>
 #include <unistd.h>
+
+#include <string>
+
+#include <sys/types.h>
+
+#include "runtime/MP_files.h"
 
 #include "host/CAppPaths.h"
 #include "io/CResultWriter.h"
+#include "settings/SafeFiles.h"
 
 namespace
 {
@@ -49,31 +55,35 @@ CHandOverFile::EFileState CHandOverFile::ReadFile(const QString& path, QByteArra
 {
     if (bytes)
         bytes->clear();
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    // The one reader of outside files: a regular file only, opened without waiting (a FIFO opens at
+    // once and is refused), the open file itself looked at.
+    MP::SFileCheck check;
+    const int fd = path.isEmpty() ? -1 : MP::OpenRegularFile(SafeFiles::Name(path).constData(), &check);
+    if (fd < 0)
     {
-        // A folder opens as well on some systems: it is refused below by its kind.
-        struct stat st;
-        const QByteArray name = QFile::encodeName(path);
-        if (!name.isEmpty() && ::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-            return eFileNotRegular;
+        if (path.isEmpty() || check.eResult == MP::EFileCheck::Missing || check.eResult == MP::EFileCheck::Failed)
+            return eFileMissing;
+        return eFileNotRegular;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+    {
+        ::close(fd);
         return eFileMissing;
     }
-    // The open file itself is checked, so a file swapped after a check of its name is not read.
-    struct stat st;
-    if (::fstat(file.handle(), &st) != 0)
-        return eFileMissing;
-    if (!S_ISREG(st.st_mode))
-        return eFileNotRegular;
+    EFileState state = eFileOk;
+    std::string content;
     if (st.st_uid != ::getuid())
-        return eFileForeign;
-    if (st.st_size > kMaxBytes)
-        return eFileTooLarge;
-    const QByteArray content = file.read(kMaxBytes + 1);
-    if (content.size() > kMaxBytes)
-        return eFileTooLarge;
+        state = eFileForeign;
+    else if (st.st_size > kMaxBytes)
+        state = eFileTooLarge;
+    else if (!MP::ReadDescriptor(fd, kMaxBytes, &content).Ok())
+        state = eFileMissing;
+    ::close(fd);
+    if (state != eFileOk)
+        return state;
     if (bytes)
-        *bytes = content;
+        *bytes = QByteArray::fromStdString(content);
     return eFileOk;
 }
 

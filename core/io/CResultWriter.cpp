@@ -1,6 +1,6 @@
 #include "io/CResultWriter.h"
 
-#include <QRandomGenerator>
+#include <QFile>
 
 #include <QThread>
 
@@ -30,11 +30,13 @@
 #include "exposure/ImageFileGuard.h"
 #include "io/TiffLzw.h"
 #include "settings/CDocumentSettings.h"
+#include "settings/SafeFiles.h"
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_fusion.h"
 #include "hdr/MP_hdrdata.h"
 #include "load/MP_bitmap.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_files.h"
 #include "runtime/MP_system.h"
 
 namespace
@@ -139,33 +141,17 @@ FIBITMAP* LoadMetadataSource(const QString& path)
     return source;
 }
 
-// A fresh, unused name beside the target, created empty with the target's permissions (or the
-// default ones), so that the library writes there and the target is replaced only by a whole file.
+// A fresh, unused name beside the target's write target (a link within the folder is written through
+// to its file), created empty with the target's permissions (or the default ones), so that the
+// library writes there and the target is replaced only by a whole file. Empty when the target is
+// refused (a link out of its folder, a folder, a FIFO or a device), which is told once.
 QByteArray ReserveTemporary(const QByteArray& target)
 {
-    const int slash = target.lastIndexOf('/');
-    const QByteArray folder = slash >= 0 ? target.left(slash + 1) : QByteArray();
-    const QByteArray name = slash >= 0 ? target.mid(slash + 1) : target;
-    mode_t mode = 0666;
-    struct stat st;
-    if (stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode))
-        mode = st.st_mode & 0777;
-    for (int attempt = 0; attempt < 64; ++attempt)
-    {
-        const QByteArray candidate =
-            folder + '.' + name + ".part" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        const int fd = open(candidate.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0)
-        {
-            if (mode != 0666)
-                fchmod(fd, mode);
-            close(fd);
-            return candidate;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return QByteArray();
+    MP::SFileCheck check;
+    const std::string temporary = MP::ReserveTemporary(target.constData(), &check);
+    if (temporary.empty() && check.eResult != MP::EFileCheck::Failed)
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(QFile::decodeName(target), SafeFiles::Reason(check)));
+    return QByteArray::fromStdString(temporary);
 }
 
 void AppendDataset(std::vector<unsigned char>* out, int record, int dataset, const unsigned char* data,
@@ -249,11 +235,19 @@ bool RewriteTiffIptc(const QByteArray& file, FIBITMAP* bitmap)
 // milliseconds the save need not wait for.
 bool ReplaceWith(const QByteArray& temporary, const QByteArray& target)
 {
+    // The target once more as it stands now: only a regular file (or none) is replaced.
+    std::string real;
+    const MP::SFileCheck check = MP::ResolveWriteTarget(target.constData(), &real);
+    if (!check.Ok())
+    {
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(QFile::decodeName(target), SafeFiles::Reason(check)));
+        return false;
+    }
     struct stat st;
-    const int old = (lstat(target.constData(), &st) == 0 && S_ISREG(st.st_mode))
-                        ? ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)
+    const int old = (lstat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                        ? ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)
                         : -1;
-    const bool ok = std::rename(temporary.constData(), target.constData()) == 0;
+    const bool ok = std::rename(temporary.constData(), real.c_str()) == 0;
     if (old >= 0)
     {
         try

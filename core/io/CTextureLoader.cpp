@@ -13,7 +13,9 @@
 #include "io/CTextureGenerator.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_files.h"
 #include "runtime/MP_system.h"
+#include "settings/SafeFiles.h"
 
 namespace
 {
@@ -38,21 +40,15 @@ std::mutex g_gateMutex;
 std::condition_variable g_gateChanged;
 int g_loads = 0;
 
-// Reads at most `bytes` bytes of the file into `block`; false when the file is not there.
+// Reads at most `bytes` bytes of the file into `block` (a shorter file leaves the rest as it was);
+// false when the file is not there or is no regular file (a FIFO, a device: told once, not opened).
 bool ReadFile(const QString& path, unsigned char* block, uint64_t bytes)
 {
-    QFile f(path);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        return false;
-    uint64_t done = 0;
-    while (done < bytes)
-    {
-        const qint64 got = f.read(reinterpret_cast<char*>(block + done), static_cast<qint64>(bytes - done));
-        if (got <= 0)
-            break;
-        done += static_cast<uint64_t>(got);
-    }
-    return true;
+    uint64_t got = 0;
+    const MP::SFileCheck check = MP::ReadRegularFileInto(SafeFiles::Name(path).constData(), block, bytes, &got);
+    if (check.eResult != MP::EFileCheck::Ok && check.eResult != MP::EFileCheck::Missing)
+        SafeFiles::Report(SafeFiles::NotReadMessage(path, SafeFiles::Reason(check)));
+    return check.Ok();
 }
 } // namespace
 

@@ -25,6 +25,8 @@
 #include "runtime/MP_enginelock.h"
 #include "sampling/MP_zoom.h"
 #include "views/MP_stats.h"
+#include "settings/CSettingsFile.h"
+#include "settings/SafeFiles.h"
 
 unsigned short* CPostProcessing::_s_pusBuffer = nullptr;
 QSize CPostProcessing::_s_Size(-1, -1);
@@ -180,7 +182,8 @@ void CPostProcessing::SetStructureData(int type, float v0, float v1, float v2, f
 
 void CPostProcessing::ToSettings(bool asUserPreset)
 {
-    QSettings settings(m_sSettingsPath, QSettings::IniFormat);
+    CSettingsFile settingsFile(m_sSettingsPath);
+    QSettings& settings = *settingsFile;
     settings.clear();
     const bool restamp = asUserPreset && m_sCategory != QLatin1String("user");
     settings.setValue(QStringLiteral("TimeStamp"), restamp
@@ -227,7 +230,7 @@ void CPostProcessing::ToSettings(bool asUserPreset)
         }
         settings.endGroup();
     }
-    settings.sync();
+    settingsFile.Save();
 }
 
 void CPostProcessing::ToSettings(const QString& path, bool asUserPreset)
@@ -305,9 +308,13 @@ bool CPostProcessing::FromSettings()
         }
         else
         {
-            QFile file(m_sSettingsPath);
-            if (file.open(QIODevice::ReadOnly))
-                raw = file.readAll();
+            // The one reader: a file swapped for a FIFO after the look above is not waited on.
+            QString problem;
+            if (!SafeFiles::Read(m_sSettingsPath, kMaxPresetBytes, &raw, &problem) && !problem.isEmpty())
+            {
+                warn(problem);
+                readable = false;
+            }
             if (raw.startsWith("\xFF\xFE") || raw.startsWith("\xFE\xFF") ||
                 (raw.size() >= 4 && raw[1] == '\0' && raw[3] == '\0' && raw[0] != '\0'))
             {
@@ -336,7 +343,8 @@ bool CPostProcessing::FromSettings()
         }
     }
 
-    QSettings settings(readable ? m_sSettingsPath : QString(), QSettings::IniFormat);
+    CSettingsFile settingsFile(readable ? m_sSettingsPath : QString(), CSettingsFile::eRead);
+    QSettings& settings = *settingsFile;
     bool result = true;
     if (!m_bAppendOnLoad)
     {

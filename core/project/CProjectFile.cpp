@@ -13,12 +13,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "series/CExposureSeries.h"
+#include "settings/CSettingsFile.h"
+#include "settings/SafeFiles.h"
+#include "runtime/MP_files.h"
 #include "host/IHostServices.h"
 #include "project/IProject.h"
 #include "MP_calc.h"
@@ -34,7 +38,7 @@ std::atomic<double> g_dLastCommitMs{0.0};
 // Writes what the system holds of a file or folder through to the disk.
 void SyncPath(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -73,12 +77,14 @@ bool CopyFolder(const QString& source, const QString& target)
     for (const QFileInfo& info : from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
     {
         const QString to = target + QLatin1Char('/') + info.fileName();
-        if (info.isDir() && !info.isSymLink())
+        if (info.isSymLink())
+            continue; // a point's folder holds no links: what one points at is no part of it
+        if (info.isDir())
         {
             if (!CopyFolder(info.filePath(), to))
                 return false;
         }
-        else if (!QFile::copy(info.filePath(), to))
+        else if (info.isFile() && !QFile::copy(info.filePath(), to))
             return false;
     }
     return true;
@@ -98,6 +104,182 @@ bool IsInside(const QString& relative)
 }
 
 const QByteArray kJournalHead("halvero-commit 1");
+// The longest journal read: a save of every undo copy with long names stays far below it.
+constexpr qint64 kMaxJournalBytes = qint64(64) << 20;
+// The folder the selective painter keeps in the data folder.
+const char* const kPainterFolder = "SelectivePainter";
+
+// Folders a save stages directly in the data folder: the undo copies "temp%d" and the painter's.
+bool IsStagedFolderName(const QString& name)
+{
+    if (name == QLatin1String(kPainterFolder))
+        return true;
+    if (name.size() < 5 || !name.startsWith(QLatin1String("temp")))
+        return false;
+    for (int i = 4; i < name.size(); ++i)
+        if (!name.at(i).isDigit() || name.at(i).unicode() > 127)
+            return false;
+    return true;
+}
+
+// Whether a save can stage the entry: the project file itself; a file or a staged folder directly in
+// the data folder; beside the file of an undo point, the point's pictures. Empty when it can.
+QString EntryShapeProblem(const QString& projectPath, char kind, const QString& relative)
+{
+    const QString refused = QCoreApplication::translate("CProjectFile", "es nennt %1, das keine Speicherung anlegt").arg(relative);
+    if (!IsInside(relative))
+        return refused;
+    const QString projectName = QFileInfo(projectPath).fileName();
+    const QString dataName = QFileInfo(CProjectFile::DataFolderOf(projectPath)).fileName();
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    const bool file = kind == 'R', folder = kind == 'F', removal = kind == 'D';
+    if (parts.size() == 1)
+    {
+        if (file && parts[0] == projectName)
+            return QString();
+        const bool undoPoint = projectName == QStringLiteral("undo") + CProjectFile::Extension();
+        const QStringList pictures{QStringLiteral("undo.png"), QStringLiteral("undo.dat"), QStringLiteral("datetime.ini")};
+        if (undoPoint && (file || removal) && pictures.contains(parts[0]))
+            return QString();
+        return refused;
+    }
+    if (parts.size() == 2 && parts[0] == dataName)
+    {
+        if (file || removal)
+            return QString();
+        if (folder && IsStagedFolderName(parts[1]))
+            return QString();
+    }
+    return refused;
+}
+
+// The project's folder and its data folder, opened once: every entry is reached from them by its
+// name, and nothing on the way is a symbolic link (the data folder is opened without following one,
+// the entries are renamed and removed by name, which never follows one).
+class CCommitFolders
+{
+public:
+    explicit CCommitFolders(const QString& projectPath)
+    {
+        const QString folder = CProjectFile::FolderOf(projectPath);
+        m_iFolder = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_iFolder < 0)
+        {
+            m_strProblem = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        m_strDataName = QFileInfo(CProjectFile::DataFolderOf(projectPath)).fileName();
+        m_iData = ::openat(m_iFolder, QFile::encodeName(m_strDataName).constData(),
+                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (m_iData < 0 && errno != ENOENT)
+            m_strProblem = QCoreApplication::translate("CProjectFile", "der Datenordner %1 ist ein symbolischer Verweis oder kein Ordner").arg(m_strDataName);
+    }
+    ~CCommitFolders()
+    {
+        if (m_iData >= 0)
+            ::close(m_iData);
+        if (m_iFolder >= 0)
+            ::close(m_iFolder);
+    }
+    CCommitFolders(const CCommitFolders&) = delete;
+    CCommitFolders& operator=(const CCommitFolders&) = delete;
+
+    bool IsOpen() const { return m_strProblem.isEmpty(); }
+    // The folder an entry lies in (-1 for an entry of a data folder that does not exist) and its name.
+    int Parent(const QString& relative, QByteArray* name) const
+    {
+        const int slash = relative.indexOf(QLatin1Char('/'));
+        *name = QFile::encodeName(slash < 0 ? relative : relative.mid(slash + 1));
+        return slash < 0 ? m_iFolder : m_iData;
+    }
+    void Sync() const
+    {
+        if (m_iData >= 0)
+            ::fsync(m_iData);
+        if (m_iFolder >= 0)
+            ::fsync(m_iFolder);
+    }
+    int Folder() const { return m_iFolder; }
+    int Data() const { return m_iData; }
+    QString m_strProblem;
+
+private:
+    int m_iFolder = -1;
+    int m_iData = -1;
+    QString m_strDataName;
+};
+
+// The entry's kind on the disk, without following a link; false when nothing is there.
+bool StatAt(int folder, const QByteArray& name, struct stat* st)
+{
+    return ::fstatat(folder, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Removes a file, or a folder with everything in it, by name; links are removed, never followed.
+bool RemoveAt(int folder, const QByteArray& name)
+{
+    struct stat st;
+    if (!StatAt(folder, name, &st))
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT;
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir)
+    {
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
+    QList<QByteArray> names;
+    while (dirent* entry = ::readdir(dir))
+    {
+        const QByteArray child(entry->d_name);
+        if (child != "." && child != "..")
+            names << child;
+    }
+    for (const QByteArray& child : names)
+        ok = RemoveAt(fd, child) && ok;
+    ::closedir(dir);
+    return ok && ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+// What stands at an entry's name, its temporary and its set-aside copy must be what the entry stages:
+// a regular file for a file, a folder for a folder; a removal takes a regular file or a staged
+// folder. Empty when it is.
+QString DiskProblem(const CCommitFolders& folders, char kind, const QString& relative)
+{
+    QByteArray name;
+    const int parent = folders.Parent(relative, &name);
+    if (parent < 0)
+        return QString();
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    const bool stagedFolder = parts.size() == 2 && IsStagedFolderName(parts[1]);
+    const char* const suffixes[] = {"", ".part", ".old"};
+    for (const char* suffix : suffixes)
+    {
+        if (kind == 'D' && *suffix)
+            break;
+        struct stat st;
+        const QByteArray at = name + suffix;
+        if (!StatAt(parent, at, &st))
+        {
+            if (errno == ENOENT)
+                continue;
+            return QString::fromLocal8Bit(std::strerror(errno));
+        }
+        const QString shown = relative + QLatin1String(suffix);
+        if (S_ISLNK(st.st_mode))
+            return QCoreApplication::translate("CProjectFile", "%1 ist ein symbolischer Verweis").arg(shown);
+        const bool regular = S_ISREG(st.st_mode), directory = S_ISDIR(st.st_mode);
+        const bool fits = kind == 'R' ? regular : kind == 'F' ? directory : (regular || (directory && stagedFolder));
+        if (!fits)
+            return QCoreApplication::translate("CProjectFile", "%1 ist nicht, was die Speicherung dort anlegt").arg(shown);
+    }
+    return QString();
+}
 
 // The longest project file the reader takes (the writer's are a few kilobytes).
 constexpr qint64 kMaxProjectFileBytes = qint64(16) << 20;
@@ -197,7 +379,7 @@ CProjectCommit* CProjectCommit::Active()
 bool CProjectCommit::Stage(char kind, const QString& path)
 {
     const QString relative = QDir(m_strFolder).relativeFilePath(QFileInfo(path).absoluteFilePath());
-    if (m_bDone || !IsInside(relative))
+    if (m_bDone || !EntryShapeProblem(m_strProjectPath, kind, relative).isEmpty())
         return false;
     m_vecEntries.append(SEntry{kind, relative});
     return true;
@@ -218,31 +400,53 @@ bool CProjectCommit::StageRemoval(const QString& path)
     return Stage(eRemove, path);
 }
 
-bool CProjectCommit::Execute(const QString& folder, const SEntry& entry)
+bool CProjectCommit::Execute(const CCommitFolders& folders, const SEntry& entry)
 {
-    const QString path = folder + QLatin1Char('/') + entry.strRelative;
-    const QString temp = Temporary(path);
+    QByteArray name;
+    const int parent = folders.Parent(entry.strRelative, &name);
     FileOperation();
+    // Nothing of a data folder that is not there is to be renamed or removed.
+    if (parent < 0)
+        return true;
+    const QByteArray temp = name + ".part", replaced = name + ".old";
+    struct stat st;
     switch (entry.cKind)
     {
     case eFile:
     case eFolder:
         // The replaced file or folder steps aside (freeing its space is no part of the commit) and
         // goes once the commit is complete.
-        if (!QFileInfo::exists(temp))
+        if (!StatAt(parent, temp, &st))
             return true;
-        if (QFileInfo::exists(path))
+        if (StatAt(parent, name, &st))
         {
-            if (!(RemovePath(Replaced(path)) && RenameOver(path, Replaced(path))))
+            if (!(RemoveAt(parent, replaced) &&
+                  ::renameat(parent, name.constData(), parent, replaced.constData()) == 0))
                 return false;
             FileOperation();
         }
-        return RenameOver(temp, path);
+        return ::renameat(parent, temp.constData(), parent, name.constData()) == 0;
     case eRemove:
-        return RemovePath(path);
+        return RemoveAt(parent, name);
     default:
         return false;
     }
+}
+
+QString CProjectCommit::Refusal(const QString& projectPath, const QVector<SEntry>& entries,
+                                const CCommitFolders& folders)
+{
+    if (!folders.IsOpen())
+        return folders.m_strProblem;
+    for (const SEntry& e : entries)
+    {
+        QString problem = EntryShapeProblem(projectPath, e.cKind, e.strRelative);
+        if (problem.isEmpty())
+            problem = DiskProblem(folders, e.cKind, e.strRelative);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
 }
 
 double CProjectCommit::LastCommitMilliseconds()
@@ -259,6 +463,16 @@ bool CProjectCommit::Commit()
     const QString name = QFileInfo(m_strProjectPath).fileName();
     m_vecEntries.append(SEntry{eFile, name});
 
+    // Every staged name is what the save made of it, reached without a link, before anything is marked.
+    const CCommitFolders folders(m_strProjectPath);
+    const QString refusal = Refusal(m_strProjectPath, m_vecEntries, folders);
+    if (!refusal.isEmpty())
+    {
+        std::printf("Project not saved: %s: %s\n", qPrintable(m_strProjectPath), qPrintable(refusal));
+        std::fflush(stdout);
+        return false;
+    }
+
     // Everything the renames will expose is on the disk before the journal marks the commit.
     for (const SEntry& e : m_vecEntries)
     {
@@ -274,112 +488,160 @@ bool CProjectCommit::Commit()
         journal += e.cKind + QByteArray(" ") + QUrl::toPercentEncoding(e.strRelative) + '\n';
     journal += "end " + QByteArray::number(m_vecEntries.size()) + '\n';
 
-    const QString journalPath = JournalPath(m_strProjectPath);
-    const QString journalTemp = Temporary(journalPath);
+    const QByteArray journalName = QFile::encodeName(QFileInfo(JournalPath(m_strProjectPath)).fileName());
+    const QByteArray journalTemp = journalName + ".part";
     {
         FileOperation();
-        QFile f(journalTemp);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(journal) != journal.size() || !f.flush())
+        // A fresh file of its own, whatever stood at the name.
+        ::unlinkat(folders.Folder(), journalTemp.constData(), 0);
+        const int fd = ::openat(folders.Folder(), journalTemp.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        bool written = fd >= 0;
+        for (qsizetype done = 0; written && done < journal.size();)
         {
-            f.close();
-            QFile::remove(journalTemp);
+            const ssize_t n = ::write(fd, journal.constData() + done, static_cast<size_t>(journal.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            written = n > 0;
+            done += n > 0 ? n : 0;
+        }
+        written = written && ::fsync(fd) == 0;
+        if (fd >= 0)
+            written = ::close(fd) == 0 && written;
+        if (!written)
+        {
+            ::unlinkat(folders.Folder(), journalTemp.constData(), 0);
             return false;
         }
-        ::fsync(f.handle());
     }
     FileOperation();
-    if (!RenameOver(journalTemp, journalPath))
+    if (::renameat(folders.Folder(), journalTemp.constData(), folders.Folder(), journalName.constData()) != 0)
     {
-        QFile::remove(journalTemp);
+        ::unlinkat(folders.Folder(), journalTemp.constData(), 0);
         return false;
     }
     // From here on the commit is marked: the temporary files stay until they have their names.
     m_bDone = true;
-    SyncPath(m_strFolder);
+    ::fsync(folders.Folder());
 
     bool ok = true;
     for (const SEntry& e : m_vecEntries)
-        ok = Execute(m_strFolder, e) && ok;
-    SyncPath(CProjectFile::DataFolderOf(m_strProjectPath));
-    SyncPath(m_strFolder);
+        ok = Execute(folders, e) && ok;
+    folders.Sync();
     if (!ok)
         return false;
     FileOperation();
-    QFile::remove(journalPath);
+    ::unlinkat(folders.Folder(), journalName.constData(), 0);
     g_dLastCommitMs = MP_UI_CalcTimeDifference(start);
-    RemoveReplaced(m_strFolder, m_vecEntries);
+    RemoveReplaced(folders, m_vecEntries);
     return true;
 }
 
-void CProjectCommit::RemoveReplaced(const QString& folder, const QVector<SEntry>& entries)
+void CProjectCommit::RemoveReplaced(const CCommitFolders& folders, const QVector<SEntry>& entries)
 {
     for (const SEntry& e : entries)
     {
-        if (e.cKind != eRemove)
-            RemovePath(Replaced(folder + QLatin1Char('/') + e.strRelative));
+        QByteArray name;
+        const int parent = folders.Parent(e.strRelative, &name);
+        if (e.cKind != eRemove && parent >= 0)
+            RemoveAt(parent, name + ".old");
     }
 }
 
 void CProjectCommit::RemoveLeftovers(const QString& projectPath)
 {
-    QFile::remove(Temporary(projectPath));
-    QFile::remove(Replaced(projectPath));
-    QFile::remove(Temporary(JournalPath(projectPath)));
-    const QString data = CProjectFile::DataFolderOf(projectPath);
-    if (!QFileInfo(data).isDir())
+    const CCommitFolders folders(projectPath);
+    if (folders.Folder() < 0)
         return;
-    const QDir dir(data);
-    for (const QFileInfo& info :
-         dir.entryInfoList(QStringList{QStringLiteral("*.part"), QStringLiteral("*.old")},
-                           QDir::AllEntries | QDir::Hidden | QDir::System))
-        RemovePath(info.filePath());
+    // Files only beside the project (a folder of such a name is none of the save's).
+    for (const QString& path : {Temporary(projectPath), Replaced(projectPath), Temporary(JournalPath(projectPath))})
+        ::unlinkat(folders.Folder(), QFile::encodeName(QFileInfo(path).fileName()).constData(), 0);
+    // A data folder that is a link is not looked into.
+    if (folders.Data() < 0)
+        return;
+    const int fd = ::dup(folders.Data());
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    QList<QByteArray> names;
+    while (dirent* entry = ::readdir(dir))
+    {
+        const QByteArray child(entry->d_name);
+        if (child.endsWith(".part") || child.endsWith(".old"))
+            names << child;
+    }
+    ::closedir(dir);
+    for (const QByteArray& child : names)
+        RemoveAt(folders.Data(), child);
 }
 
-bool CProjectCommit::Recover(const QString& projectPath)
+bool CProjectCommit::Recover(const QString& projectPath, QString* problem)
 {
+    if (problem)
+        problem->clear();
     const QString journalPath = JournalPath(projectPath);
-    QFile f(journalPath);
-    if (f.exists())
+    const QByteArray journalName = QFile::encodeName(journalPath);
+    struct stat st;
+    if (::lstat(journalName.constData(), &st) != 0 && errno == ENOENT)
     {
-        QVector<SEntry> entries;
-        bool valid = false;
-        if (f.open(QIODevice::ReadOnly) && f.size() < (qint64(64) << 20))
-        {
-            const QList<QByteArray> lines = f.readAll().split('\n');
-            // head, entries, "end n", and the empty text after the last line break
-            if (lines.size() >= 3 && lines.first() == kJournalHead && lines.last().isEmpty())
-            {
-                const QByteArray end = lines[lines.size() - 2];
-                valid = true;
-                for (int i = 1; i < lines.size() - 2 && valid; ++i)
-                {
-                    const QByteArray& line = lines[i];
-                    const char kind = line.isEmpty() ? 0 : line[0];
-                    const QString relative = QUrl::fromPercentEncoding(line.mid(2));
-                    valid = line.size() > 2 && line[1] == ' ' && (kind == eFile || kind == eFolder || kind == eRemove) &&
-                            IsInside(relative);
-                    entries.append(SEntry{kind, relative});
-                }
-                valid = valid && end == "end " + QByteArray::number(entries.size());
-            }
-        }
-        f.close();
-        if (valid)
-        {
-            const QString folder = CProjectFile::FolderOf(projectPath);
-            bool ok = true;
-            for (const SEntry& e : entries)
-                ok = Execute(folder, e) && ok;
-            SyncPath(CProjectFile::DataFolderOf(projectPath));
-            SyncPath(folder);
-            if (!ok)
-                return false;
-            QFile::remove(journalPath);
-            RemoveReplaced(folder, entries);
-            std::printf("Completed an interrupted save of %s\n", qPrintable(projectPath));
-        }
-        QFile::remove(journalPath);
+        RemoveLeftovers(projectPath);
+        return true;
     }
+    // A journal that cannot be carried out as it stands is left for the user: nothing is renamed or
+    // removed, and the project counts as damaged until the journal is gone.
+    auto refuse = [&](const QString& reason)
+    {
+        const QString text = QCoreApplication::translate("CProjectFile", "Das Protokoll einer unterbrochenen Speicherung %1 wird nicht ausgeführt und bleibt "
+                                      "liegen: %2")
+                                 .arg(QDir::toNativeSeparators(journalPath), reason);
+        std::printf("%s\n", qPrintable(text));
+        std::fflush(stdout);
+        if (problem)
+            *problem = text;
+        return false;
+    };
+    std::string bytes;
+    // Read as the file it is: a link, a FIFO or a device is no journal of a save.
+    const MP::SFileCheck read = MP::ReadRegularFile(journalName.constData(), kMaxJournalBytes, &bytes, false);
+    if (!read.Ok())
+        return refuse(SafeFiles::Reason(read));
+    QVector<SEntry> entries;
+    const QList<QByteArray> lines = QByteArray::fromStdString(bytes).split('\n');
+    // head, entries, "end n", and the empty text after the last line break
+    bool valid = lines.size() >= 3 && lines.first() == kJournalHead && lines.last().isEmpty();
+    for (int i = 1; valid && i < lines.size() - 2; ++i)
+    {
+        const QByteArray& line = lines[i];
+        const char kind = line.isEmpty() ? 0 : line[0];
+        valid = line.size() > 2 && line[1] == ' ' && (kind == eFile || kind == eFolder || kind == eRemove);
+        entries.append(SEntry{kind, QUrl::fromPercentEncoding(line.mid(2))});
+    }
+    valid = valid && lines[lines.size() - 2] == "end " + QByteArray::number(entries.size());
+    if (!valid)
+        return refuse(QCoreApplication::translate("CProjectFile", "es ist beschädigt"));
+    const CCommitFolders folders(projectPath);
+    const QString refusal = Refusal(projectPath, entries, folders);
+    if (!refusal.isEmpty())
+        return refuse(refusal);
+
+    bool ok = true;
+    for (const SEntry& e : entries)
+        ok = Execute(folders, e) && ok;
+    folders.Sync();
+    if (!ok)
+    {
+        if (problem)
+            *problem = QCoreApplication::translate("CProjectFile", "Eine unterbrochene Speicherung von %1 kann nicht abgeschlossen werden.")
+                           .arg(QDir::toNativeSeparators(projectPath));
+        return false;
+    }
+    ::unlinkat(folders.Folder(), QFile::encodeName(QFileInfo(journalPath).fileName()).constData(), 0);
+    RemoveReplaced(folders, entries);
+    std::printf("Completed an interrupted save of %s\n", qPrintable(projectPath));
     RemoveLeftovers(projectPath);
     return true;
 }
@@ -508,7 +770,13 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
         c.strFile = file;
         return c;
     };
-    CProjectCommit::Recover(projectPath);
+    {
+        // A save that was cut short is completed first; a journal that is refused leaves the project
+        // as the save left it, which is no whole project.
+        QString journalProblem;
+        if (!CProjectCommit::Recover(projectPath, &journalProblem))
+            return damaged(journalProblem, CProjectCommit::JournalPath(projectPath));
+    }
     const QString data = DataFolderOf(projectPath);
     {
         QString reason;
@@ -531,16 +799,17 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
         return c;
     }
     {
-        QFile f(projectPath);
-        if (!f.open(QIODevice::ReadOnly))
-            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist nicht lesbar."), projectPath);
-        if (f.size() == 0)
-            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist leer."), projectPath);
-        if (f.size() > kMaxProjectFileBytes)
+        // The one reader: a regular file only, without waiting, no further than the limit.
+        std::string bytes;
+        const MP::SFileCheck read =
+            MP::ReadRegularFile(SafeFiles::Name(projectPath).constData(), kMaxProjectFileBytes, &bytes);
+        if (read.eResult == MP::EFileCheck::TooLarge)
             return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist zu groß für eine Projektdatei."), projectPath);
-        const QByteArray text = f.readAll();
-        if (text.size() != f.size())
+        if (!read.Ok() || bytes.size() != read.uiSize)
             return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist nicht lesbar."), projectPath);
+        if (bytes.empty())
+            return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist leer."), projectPath);
+        const QByteArray text = QByteArray::fromStdString(bytes);
         // The writer produces 8-bit text: NUL bytes mean binary data or a UTF-16 text.
         if (text.contains('\0'))
             return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist keine Textdatei (binäre Daten oder UTF-16)."), projectPath);
@@ -548,7 +817,8 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
         if (!text.endsWith('\n'))
             return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist unvollständig."), projectPath);
     }
-    QSettings s(projectPath, QSettings::IniFormat);
+    CSettingsFile file(projectPath, CSettingsFile::eRead);
+    const QSettings& s = *file;
     if (s.status() != QSettings::NoError)
         return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist beschädigt."),
                        projectPath);
@@ -718,9 +988,9 @@ bool CProjectFile::Load(const QString& projectPath, CExposureSeries** series)
             HostServices()->AddMessage(10, text, 2, -1.0f);
         return false;
     }
-    QSettings s(projectPath, QSettings::IniFormat);
+    CSettingsFile file(projectPath, CSettingsFile::eRead);
     IProject::s_bIncomplete = false;
-    IProject::Load(s, DataFolderOf(projectPath));
+    IProject::Load(*file, DataFolderOf(projectPath));
     return !IProject::s_bIncomplete;
 }
 
@@ -732,7 +1002,8 @@ int CProjectFile::TimelineLevel(const QString& dataFolder, bool* hasTimeline)
         *hasTimeline = present;
     if (!present)
         return -1;
-    QSettings t(file, QSettings::IniFormat);
+    CSettingsFile settingsFile(file, CSettingsFile::eRead);
+    const QSettings& t = *settingsFile;
     bool ok = false;
     qint64 level = t.value(QStringLiteral("undolevel"), 0).toLongLong(&ok);
     if (!ok)

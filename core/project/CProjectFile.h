@@ -16,6 +16,10 @@
 #include <functional>
 
 class CExposureSeries;
+namespace CProjectFileLocal
+{
+class CCommitFolders;
+}
 
 class CProjectCommit
 {
@@ -34,8 +38,9 @@ public:
     // Where a replaced file or folder waits until the commit is complete.
     static QString Replaced(const QString& path) { return path + QStringLiteral(".old"); }
 
-    // Temporary(path) was written and replaces path on commit (a file or a folder). Paths lie in the
-    // project's folder or below it.
+    // Temporary(path) was written and replaces path on commit (a file or a folder). Paths are what a
+    // save stages: the project file, files and the folders "temp%d" and the painter's directly in the
+    // data folder, and beside an undo point's project file its pictures; anything else is refused.
     bool StageFile(const QString& path);
     bool StageFolder(const QString& path);
     // path (a file or a folder) goes on commit.
@@ -46,8 +51,11 @@ public:
     bool Commit();
 
     // Completes a marked commit of the project, else removes the temporary files an unmarked one
-    // left; true when the project is then in a whole state.
-    static bool Recover(const QString& projectPath);
+    // left; true when the project is then in a whole state. A journal that names anything a save
+    // does not stage (the project file; files and staged folders directly in the data folder; the
+    // pictures of an undo point), reaches anything through a symbolic link, or is no regular file of
+    // its own is refused and left in place with nothing renamed or removed; *problem then says why.
+    static bool Recover(const QString& projectPath, QString* problem = nullptr);
 
     // Milliseconds the last commit of this process took, from flushing its files to removing its
     // journal (the share of a save that the all-or-nothing replacement costs).
@@ -74,9 +82,12 @@ private:
         QString strRelative; // to the project's folder
     };
     bool Stage(char kind, const QString& path);
-    static bool Execute(const QString& folder, const SEntry& entry);
+    // Why the entries cannot be carried out as they stand; empty when they can.
+    static QString Refusal(const QString& projectPath, const QVector<SEntry>& entries,
+                           const CProjectFileLocal::CCommitFolders& folders);
+    static bool Execute(const CProjectFileLocal::CCommitFolders& folders, const SEntry& entry);
     static void RemoveLeftovers(const QString& projectPath);
-    static void RemoveReplaced(const QString& folder, const QVector<SEntry>& entries);
+    static void RemoveReplaced(const CProjectFileLocal::CCommitFolders& folders, const QVector<SEntry>& entries);
 
     QString m_strProjectPath;
     QString m_strFolder;

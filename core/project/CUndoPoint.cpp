@@ -12,6 +12,8 @@
 #include <new>
 
 #include "io/CResultWriter.h"
+#include "runtime/MP_files.h"
+#include "settings/SafeFiles.h"
 #include "sampling/MP_zoom.h"
 
 namespace CUndoPointLocal
@@ -47,6 +49,21 @@ QString CUndoPoint::Folder(const QString& userDataFolder, int n)
 QString CUndoPoint::ProjectPath(const QString& folder)
 {
     return folder + QStringLiteral("/undo") + CProjectFile::Extension();
+}
+
+bool CUndoPoint::ReadThumbnail(const QString& path, std::vector<unsigned short>* thumb)
+{
+    const uint64_t bytes = static_cast<uint64_t>(thumb->size() * sizeof(unsigned short));
+    const QByteArray name = SafeFiles::Name(path);
+    const MP::SFileCheck check = MP::CheckRegularFile(name.constData());
+    if (!check.Ok() || check.uiSize < bytes)
+        return false;
+    std::vector<unsigned short> read(thumb->size());
+    uint64_t got = 0;
+    if (!MP::ReadRegularFileInto(name.constData(), read.data(), bytes, &got).Ok() || got != bytes)
+        return false;
+    thumb->swap(read);
+    return true;
 }
 
 QString CUndoPoint::StampText(const QDateTime& when)

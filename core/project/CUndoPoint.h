@@ -27,6 +27,10 @@ public:
     static QString ThumbnailPath(const QString& folder) { return folder + QStringLiteral("/undo.dat"); }
     static QString StampPath(const QString& folder) { return folder + QStringLiteral("/datetime.ini"); }
 
+    // Fills *thumb (kThumbWidth x kThumbHeight RGB16) from a point's "undo.dat" when that is a regular
+    // file of at least that size (read without waiting on a FIFO); false, and *thumb as it was, otherwise.
+    static bool ReadThumbnail(const QString& path, std::vector<unsigned short>* thumb);
+
     // The time stamp text of a point: the date and the time in Qt's text form, joined by " - ".
     static QString StampText(const QDateTime& when);
 

@@ -14,11 +14,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
+
+#include <memory>
+#include <string>
 
 #include "MP_calc.h"
 #include "kernels/MP_params.h"
 #include "kernels/MP_registry.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_files.h"
 
 namespace
 {
@@ -88,6 +93,55 @@ void SetB(MP_Params* p)
 }
 } // namespace
 
+namespace
+{
+// "kernel.ini" through the one reader and writer of the program's files (runtime/MP_files.h): the
+// settings class works on a private copy of what was read, and a changed copy replaces the file
+// whole, never through a link out of its folder, never over a FIFO or device.
+class CKernelIni
+{
+public:
+    explicit CKernelIni(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        std::string bytes;
+        const MP::SFileCheck read = MP::ReadRegularFile(m_path.constData(), 1 << 20, &bytes);
+        if (!read.Ok() && read.eResult != MP::EFileCheck::Missing)
+            std::printf("kernel.ini not read (%d)\n", static_cast<int>(read.eResult));
+        m_bRead = read.Ok();
+        m_original = QByteArray::fromStdString(bytes);
+        if (m_copy.open() && m_copy.write(m_original) == m_original.size() && m_copy.flush())
+        {
+            m_copy.close();
+            m_settings = std::make_unique<QSettings>(m_copy.fileName(), QSettings::IniFormat);
+        }
+        else
+            m_settings = std::make_unique<QSettings>(QString(), QSettings::IniFormat);
+    }
+    ~CKernelIni()
+    {
+        m_settings->sync();
+        QFile copy(m_copy.fileName());
+        if (m_settings->status() != QSettings::NoError || !copy.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = copy.readAll();
+        if (bytes == m_original)
+            return;
+        const MP::SFileCheck written = MP::WriteWholeFile(m_path.constData(), bytes.constData(), bytes.size());
+        if (!written.Ok())
+            std::printf("kernel.ini not written (%d)\n", static_cast<int>(written.eResult));
+    }
+    QSettings& Settings() { return *m_settings; }
+    bool WasRead() const { return m_bRead; }
+
+private:
+    QByteArray m_path;
+    QByteArray m_original;
+    bool m_bRead = false;
+    QTemporaryFile m_copy;
+    std::unique_ptr<QSettings> m_settings;
+};
+} // namespace
+
 QString OpenCLManager::kernelSpeedFilePath()
 {
     return QDir::homePath() + QStringLiteral("/Lumivex Halvero Pro/kernel.ini");
@@ -95,10 +149,10 @@ QString OpenCLManager::kernelSpeedFilePath()
 
 bool OpenCLManager::kernelSpeedFromSettings()
 {
-    const QString path = kernelSpeedFilePath();
-    if (!QFile::exists(path))
+    CKernelIni file(kernelSpeedFilePath());
+    if (!file.WasRead())
         return false;
-    QSettings settings(path, QSettings::IniFormat);
+    QSettings& settings = file.Settings();
     forceCPU_MP_loaded = static_cast<int>(settings.value(QStringLiteral("forceCPU_MP_loaded"), 0).toUInt());
     // A counter from outside that is not within 0 .. 19 counts as due, like 19.
     if (forceCPU_MP_loaded < 0 || forceCPU_MP_loaded > 19)
@@ -119,7 +173,8 @@ void OpenCLManager::kernelSpeedToSettings()
 {
     const QString path = kernelSpeedFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSettings settings(path, QSettings::IniFormat);
+    CKernelIni file(path);
+    QSettings& settings = file.Settings();
     settings.setValue(QStringLiteral("forceCPU_MP_loaded"), static_cast<unsigned>(forceCPU_MP_loaded));
     for (const FlagKey& f : kFlags)
         settings.setValue(QString::fromLatin1(f.key), *f.flag);

@@ -773,6 +773,34 @@
         <source>Projekt nicht geladen: %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>es nennt %1, das keine Speicherung anlegt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der Datenordner %1 ist ein symbolischer Verweis oder kein Ordner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ist ein symbolischer Verweis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ist nicht, was die Speicherung dort anlegt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Protokoll einer unterbrochenen Speicherung %1 wird nicht ausgeführt und bleibt liegen: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>es ist beschädigt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eine unterbrochene Speicherung von %1 kann nicht abgeschlossen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CRawModule</name>
@@ -12513,6 +12541,57 @@
     </message>
     <message>
         <source>Stapelverarbeitung</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SafeFiles</name>
+    <message>
+        <source>die Einstellungen können nicht zwischengespeichert werden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>die Datei fehlt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ein Ordner, keine Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>eine Pipe (FIFO), keine gewöhnliche Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ein Gerät, keine gewöhnliche Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ein Socket, keine gewöhnliche Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ein symbolischer Verweis, keine gewöhnliche Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ein symbolischer Verweis, der aus seinem Ordner hinausführt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>eine Schleife symbolischer Verweise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zu groß (%1 Bytes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 wird nicht gelesen: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 wird nicht geschrieben: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -773,6 +773,34 @@
         <source>Projekt nicht geladen: %1: %2</source>
         <translation>Project not loaded: %1: %2</translation>
     </message>
+    <message>
+        <source>es nennt %1, das keine Speicherung anlegt</source>
+        <translation>it names %1, which no save creates</translation>
+    </message>
+    <message>
+        <source>der Datenordner %1 ist ein symbolischer Verweis oder kein Ordner</source>
+        <translation>the data folder %1 is a symbolic link or no folder</translation>
+    </message>
+    <message>
+        <source>%1 ist ein symbolischer Verweis</source>
+        <translation>%1 is a symbolic link</translation>
+    </message>
+    <message>
+        <source>%1 ist nicht, was die Speicherung dort anlegt</source>
+        <translation>%1 is not what the save creates there</translation>
+    </message>
+    <message>
+        <source>Das Protokoll einer unterbrochenen Speicherung %1 wird nicht ausgeführt und bleibt liegen: %2</source>
+        <translation>The journal of an interrupted save %1 is not carried out and is left in place: %2</translation>
+    </message>
+    <message>
+        <source>es ist beschädigt</source>
+        <translation>it is damaged</translation>
+    </message>
+    <message>
+        <source>Eine unterbrochene Speicherung von %1 kann nicht abgeschlossen werden.</source>
+        <translation>An interrupted save of %1 cannot be completed.</translation>
+    </message>
 </context>
 <context>
     <name>CRawModule</name>
@@ -12514,6 +12542,57 @@
     <message>
         <source>Stapelverarbeitung</source>
         <translation>Batch processing</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFiles</name>
+    <message>
+        <source>die Einstellungen können nicht zwischengespeichert werden</source>
+        <translation>the settings cannot be held in a temporary copy</translation>
+    </message>
+    <message>
+        <source>die Datei fehlt</source>
+        <translation>the file is missing</translation>
+    </message>
+    <message>
+        <source>ein Ordner, keine Datei</source>
+        <translation>a folder, not a file</translation>
+    </message>
+    <message>
+        <source>eine Pipe (FIFO), keine gewöhnliche Datei</source>
+        <translation>a pipe (FIFO), not a regular file</translation>
+    </message>
+    <message>
+        <source>ein Gerät, keine gewöhnliche Datei</source>
+        <translation>a device, not a regular file</translation>
+    </message>
+    <message>
+        <source>ein Socket, keine gewöhnliche Datei</source>
+        <translation>a socket, not a regular file</translation>
+    </message>
+    <message>
+        <source>ein symbolischer Verweis, keine gewöhnliche Datei</source>
+        <translation>a symbolic link, not a regular file</translation>
+    </message>
+    <message>
+        <source>ein symbolischer Verweis, der aus seinem Ordner hinausführt</source>
+        <translation>a symbolic link that leads out of its folder</translation>
+    </message>
+    <message>
+        <source>eine Schleife symbolischer Verweise</source>
+        <translation>a loop of symbolic links</translation>
+    </message>
+    <message>
+        <source>zu groß (%1 Bytes)</source>
+        <translation>too large (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>%1 wird nicht gelesen: %2</source>
+        <translation>%1 is not read: %2</translation>
+    </message>
+    <message>
+        <source>%1 wird nicht geschrieben: %2</source>
+        <translation>%1 is not written: %2</translation>
     </message>
 </context>
 <context>

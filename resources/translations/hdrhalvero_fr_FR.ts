@@ -773,6 +773,34 @@
         <source>Projekt nicht geladen: %1: %2</source>
         <translation>Projet non chargé : %1 : %2</translation>
     </message>
+    <message>
+        <source>es nennt %1, das keine Speicherung anlegt</source>
+        <translation>il nomme %1, qu&apos;aucun enregistrement ne crée</translation>
+    </message>
+    <message>
+        <source>der Datenordner %1 ist ein symbolischer Verweis oder kein Ordner</source>
+        <translation>le dossier de données %1 est un lien symbolique ou n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>%1 ist ein symbolischer Verweis</source>
+        <translation>%1 est un lien symbolique</translation>
+    </message>
+    <message>
+        <source>%1 ist nicht, was die Speicherung dort anlegt</source>
+        <translation>%1 n&apos;est pas ce que l&apos;enregistrement crée à cet endroit</translation>
+    </message>
+    <message>
+        <source>Das Protokoll einer unterbrochenen Speicherung %1 wird nicht ausgeführt und bleibt liegen: %2</source>
+        <translation>Le journal d&apos;un enregistrement interrompu %1 n&apos;est pas exécuté et reste en place : %2</translation>
+    </message>
+    <message>
+        <source>es ist beschädigt</source>
+        <translation>il est endommagé</translation>
+    </message>
+    <message>
+        <source>Eine unterbrochene Speicherung von %1 kann nicht abgeschlossen werden.</source>
+        <translation>Un enregistrement interrompu de %1 ne peut pas être terminé.</translation>
+    </message>
 </context>
 <context>
     <name>CRawModule</name>
@@ -12514,6 +12542,57 @@
     <message>
         <source>Stapelverarbeitung</source>
         <translation>Traitement par lot</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFiles</name>
+    <message>
+        <source>die Einstellungen können nicht zwischengespeichert werden</source>
+        <translation>les réglages ne peuvent pas être conservés dans une copie temporaire</translation>
+    </message>
+    <message>
+        <source>die Datei fehlt</source>
+        <translation>le fichier est absent</translation>
+    </message>
+    <message>
+        <source>ein Ordner, keine Datei</source>
+        <translation>un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>eine Pipe (FIFO), keine gewöhnliche Datei</source>
+        <translation>un tube (FIFO), pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>ein Gerät, keine gewöhnliche Datei</source>
+        <translation>un périphérique, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>ein Socket, keine gewöhnliche Datei</source>
+        <translation>un socket, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>ein symbolischer Verweis, keine gewöhnliche Datei</source>
+        <translation>un lien symbolique, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>ein symbolischer Verweis, der aus seinem Ordner hinausführt</source>
+        <translation>un lien symbolique qui mène hors de son dossier</translation>
+    </message>
+    <message>
+        <source>eine Schleife symbolischer Verweise</source>
+        <translation>une boucle de liens symboliques</translation>
+    </message>
+    <message>
+        <source>zu groß (%1 Bytes)</source>
+        <translation>trop grand (%1 octets)</translation>
+    </message>
+    <message>
+        <source>%1 wird nicht gelesen: %2</source>
+        <translation>%1 n&apos;est pas lu : %2</translation>
+    </message>
+    <message>
+        <source>%1 wird nicht geschrieben: %2</source>
+        <translation>%1 n&apos;est pas écrit : %2</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@
 #include "batch/CBatchFiles.h"
 #include "batch/CBatchRun.h"
 #include "bad_image_fixtures.h"
+#include "fifo_support.h"
 
 namespace batch_files_test
 {
@@ -161,6 +162,29 @@ TEST(BatchFiles, DecodingRefusesBadFilesWithAReasonAndLoadsGoodOnes)
     }
 }
 
+// A FIFO with an image's name (and a link to it) is refused at once with its reason: opening it
+// would wait for a writer for ever.
+TEST(BatchFiles, DecodingRefusesAFifoWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + QStringLiteral("/photo.jpg");
+    const QString link = dir.path() + QStringLiteral("/link.jpg");
+    ASSERT_TRUE(TestSupport::MakeFifo(fifo));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    for (const QString& path : {fifo, link})
+    {
+        SCOPED_TRACE(path.toStdString());
+        QString reason;
+        FIBITMAP* bitmap = nullptr;
+        EXPECT_TRUE(TestSupport::ReturnsWithoutAWriter({fifo}, [&] { bitmap = BatchFiles::DecodeForBatch(path, &reason); }));
+        EXPECT_EQ(bitmap, nullptr);
+        if (bitmap)
+            FreeImage_Unload(bitmap);
+        EXPECT_TRUE(reason.contains(QStringLiteral("FIFO"))) << reason.toStdString();
+    }
+    EXPECT_TRUE(TestSupport::IsFifo(fifo));
+}
+
 TEST(BatchFiles, ResultNamesStayInTheirFolder)
 {
     struct SCase
@@ -226,6 +250,35 @@ TEST(BatchFiles, AFailedSaveLeavesTheFormerFileAndNoTemporaryFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"result.exr"});
     EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOther);
 }
+// A result whose name is a link out of its folder or a FIFO is not written: the file the link leads
+// to and the FIFO stay as they are, and no temporary is left.
+TEST(BatchFiles, ResultsAreNeverWrittenThroughALinkOutOfTheFolderOrOverAFifo)
+{
+    QTemporaryDir dir, elsewhere;
+    const QString precious = elsewhere.path() + QStringLiteral("/precious.exr");
+    Write(precious, "precious");
+    const QString link = dir.path() + QStringLiteral("/linked.exr");
+    ASSERT_TRUE(QFile::link(precious, link));
+    const QString fifo = dir.path() + QStringLiteral("/fifo.exr");
+    ASSERT_TRUE(TestSupport::MakeFifo(fifo));
+    int written = 0;
+    const auto writer = [&written](const QString& temporary)
+    {
+        ++written;
+        QFile f(temporary);
+        return f.open(QIODevice::WriteOnly) && f.write("new") == 3;
+    };
+    EXPECT_FALSE(BatchFiles::WriteReplacing(link, writer));
+    EXPECT_FALSE(BatchFiles::WriteReplacing(fifo, writer));
+    EXPECT_EQ(written, 0);
+    QFile kept(precious);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("precious"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(TestSupport::IsFifo(fifo));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2);
+}
+
 // A killed run's temporaries: only those of this machine whose process has ended go.
 TEST(BatchFiles, StaleTemporariesOfEndedProcessesAreRemovedAndNothingElse)
 {

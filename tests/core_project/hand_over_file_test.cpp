@@ -12,6 +12,7 @@
 #include "host/CAppPaths.h"
 #include "io/CHandOverFile.h"
 #include "exposure/CImageLoader.h"
+#include "fifo_support.h"
 
 namespace
 {
@@ -173,6 +174,18 @@ TEST(HandOverFile, OnlyTheUsersOwnPlainFileOfAtMostOneMebibyteIsRead)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.lif")));
     EXPECT_EQ(CHandOverFile::ReadFile(dir.filePath(QStringLiteral("folder.lif")), &bytes),
               CHandOverFile::eFileNotRegular);
+    // A FIFO, and a link to one, is refused at once: opening it would wait for a writer for ever.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.lif"));
+    const QString fifoLink = dir.filePath(QStringLiteral("fifo-link.lif"));
+    ASSERT_TRUE(TestSupport::MakeFifo(fifo));
+    ASSERT_TRUE(QFile::link(fifo, fifoLink));
+    for (const QString& path : {fifo, fifoLink})
+    {
+        CHandOverFile::EFileState state = CHandOverFile::eFileOk;
+        EXPECT_TRUE(TestSupport::ReturnsWithoutAWriter({fifo}, [&] { state = CHandOverFile::ReadFile(path, &bytes); }));
+        EXPECT_EQ(state, CHandOverFile::eFileNotRegular);
+        EXPECT_TRUE(bytes.isEmpty());
+    }
 
     if (::getuid() != 0)
         GTEST_SKIP() << "another user's file needs root to make";

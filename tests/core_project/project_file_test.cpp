@@ -224,12 +224,12 @@ TEST_F(ProjectFile, InterruptedCommitsAreCompletedOrCleared)
     EXPECT_FALSE(QFile::exists(data + "/gone.dat"));
     EXPECT_FALSE(QFile::exists(CProjectCommit::JournalPath(path)));
 
-    // A journal naming paths outside the project is not followed.
+    // A journal naming paths outside the project is not followed: it stays, and so does the project.
     WriteAll(dir.filePath("outside.txt"), "keep");
     WriteAll(CProjectCommit::JournalPath(path), "halvero-commit 1\nD ..%2Foutside.txt\nD %2Ftmp%2Fx\nend 2\n");
-    EXPECT_EQ(CProjectFile::Check(path).eResult, CProjectFile::ECheck::Ok);
+    EXPECT_EQ(CProjectFile::Check(path).eResult, CProjectFile::ECheck::Damaged);
     EXPECT_EQ(ReadAll(dir.filePath("outside.txt")), QByteArray("keep"));
-    EXPECT_FALSE(QFile::exists(CProjectCommit::JournalPath(path)));
+    EXPECT_TRUE(QFile::exists(CProjectCommit::JournalPath(path)));
 }
 
 TEST_F(ProjectFile, UndoCopiesFollowTheLevelAndStayWithTheSwitchOff)

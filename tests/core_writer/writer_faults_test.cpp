@@ -2,6 +2,7 @@
 // alone, the float-bitmap twin, and the float fusion from the bracket's exposures.
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstring>
@@ -141,6 +142,42 @@ TEST_F(CWriterTest, AFailedSaveLeavesTheOldFileAsItWas)
     for (int i = 0; i < 200 && OpenHandles() > handles; ++i)
         QThread::msleep(10);
     EXPECT_EQ(OpenHandles(), handles);
+}
+
+// A result is never written through a link out of its folder nor over a FIFO or folder: the save
+// fails with the file error and leaves them; a link within the folder writes its file.
+TEST_F(CWriterTest, ResultsAreRefusedForLinksOutOfTheFolderAndFilesThatAreNoFiles)
+{
+    QTemporaryDir elsewhere;
+    const QString precious = elsewhere.filePath(QStringLiteral("precious.tiff"));
+    Write(precious, "precious");
+    ASSERT_TRUE(QFile::link(precious, Path("out.tiff")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo.tiff")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(Path("folder.tiff")));
+    Write(Path("inner.tiff"), "old");
+    ASSERT_TRUE(QFile::link(QStringLiteral("inner.tiff"), Path("inner-link.tiff")));
+    DocumentSettings()->SetRawDev(SRawDevSettings());
+    for (const char* name : {"out.tiff", "fifo.tiff", "folder.tiff"})
+    {
+        SCOPED_TRACE(name);
+        m_host.Clear();
+        EXPECT_FALSE(
+            CResultWriter::SaveImageFile(Path(name), m_image.data(), 100, false, kWidth, kHeight, QString()));
+        int level = -1;
+        EXPECT_TRUE(LastMessage(m_host, &level).startsWith(QStringLiteral("Dateifehler: ")));
+    }
+    EXPECT_EQ(Contents(precious), QByteArray("precious"));
+    EXPECT_TRUE(QFileInfo(Path("out.tiff")).isSymLink());
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(Path("fifo.tiff")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(Path("folder.tiff")).isDir());
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("inner-link.tiff"), m_image.data(), 100, false, kWidth, kHeight,
+                                             QString()));
+    EXPECT_TRUE(QFileInfo(Path("inner-link.tiff")).isSymLink());
+    EXPECT_EQ(Identify(Path("inner.tiff"), QStringLiteral("%wx%h")), QStringLiteral("64x48"));
+    // No temporary is left.
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System).isEmpty());
 }
 
 // A TIFF whose writing fails half way (here: a file size limit, as a full disk would) is reported as

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include "addons_support.h"
+#include "fifo_support.h"
 
 namespace addon_start_test
 {
@@ -236,6 +237,50 @@ TEST_F(AddonStart, AHugePackageIsNeitherReadAtStartNorImported)
     EXPECT_TRUE(m_window->m_slAddonsImported.isEmpty());
     // Neither was held in memory.
     EXPECT_LT(peakKilobytes() - before, 256L * 1024L);
+}
+
+// A bookkeeping ini that is a FIFO, or names one to check, holds neither the start nor the import:
+// the FIFO is not read, the add-on is not accepted, and the FIFO stays.
+TEST_F(AddonStart, FifosInTheBookkeepingHoldNothing)
+{
+    Install("fx.hvaddon", OwnKeys("Effects"));
+    const QString ini = Addons() + "fx.ini";
+    const QString named = Addons() + "textures/2d_cubes.dat";
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(TestSupport::MakeFifo(ini));
+    EXPECT_TRUE(TestSupport::ReturnsWithoutAWriter({ini}, [&] { Build(); }));
+    EXPECT_FALSE(m_window->AddonIsValid(0));
+    EXPECT_TRUE(HasLine(" Addon 'Effects' rejected"));
+    EXPECT_TRUE(TestSupport::IsFifo(ini));
+    // An ini that could not be read may claim any file: the clean-up removes none.
+    EXPECT_TRUE(QFile::exists(named));
+    EXPECT_TRUE(QFile::exists(Addons() + "settings/pre_a.ini"));
+
+    // The ini names a FIFO whose size it checks.
+    ASSERT_TRUE(QFile::remove(ini));
+    {
+        QSettings writer(ini, QSettings::IniFormat);
+        writer.setValue("Amount", 1);
+        writer.setValue("name0", named);
+        writer.setValue("size0", 24);
+        writer.setValue("checksize0", true);
+    }
+    ASSERT_TRUE(QFile::remove(named));
+    ASSERT_TRUE(TestSupport::MakeFifo(named));
+    EXPECT_TRUE(TestSupport::ReturnsWithoutAWriter({named}, [&] { Build(); }));
+    EXPECT_FALSE(m_window->AddonIsValid(0));
+    EXPECT_EQ(m_window->m_sAddon[0].iState, 2);
+    EXPECT_TRUE(TestSupport::IsFifo(named));
+
+    // A package whose presets folder holds a FIFO imports its other files and leaves the FIFO.
+    const QString folder = Source() + "/more.hvaddon";
+    WriteFile(folder + "/xml/effects.xml", "<operators/>");
+    WriteFile(folder + "/settings/pre_a.ini", "[a]\n");
+    ASSERT_TRUE(TestSupport::MakeFifo(folder + "/settings/pre_fifo.ini"));
+    const QString package = MakePackage(folder, "more.hvaddon", OwnKeys("More"));
+    EXPECT_TRUE(TestSupport::ReturnsWithoutAWriter({folder + "/settings/pre_fifo.ini"}, [&] { Import(package); }));
+    EXPECT_TRUE(QFile::exists(Addons() + "settings/pre_a.ini"));
+    EXPECT_FALSE(QFileInfo::exists(Addons() + "settings/pre_fifo.ini"));
 }
 
 TEST_F(AddonStart, OnlyTheFirst128PackagesLoad)

@@ -14,6 +14,7 @@
 #include "io/CTextureTable.h"
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "addons_support.h"
+#include "fifo_support.h"
 
 namespace texture_table_test
 {
@@ -244,6 +245,21 @@ TEST_F(WindowTextures, ShortAndLongFilesNeverLeaveStrayBytes)
     auto* structure = static_cast<const uint16_t*>(MP_UI_GetTexturePointer(2));
     ASSERT_NE(structure, nullptr);
     EXPECT_EQ(structure[993 * 993 * 3 - 1], 0);
+}
+
+// A texture file that is a FIFO is passed over at once: the program's own file takes its place.
+TEST_F(WindowTextures, AFifoInPlaceOfATextureFileIsPassedOver)
+{
+    Groups({&sAddon::bTextures2d});
+    WriteFile(m_program + "2d_cubes.dat", Samples(16, 0x1234));
+    ASSERT_TRUE(QDir().mkpath(Addons() + "textures"));
+    const QString fifo = Addons() + "textures/2d_cubes.dat";
+    ASSERT_TRUE(TestSupport::MakeFifo(fifo));
+    EXPECT_TRUE(TestSupport::ReturnsWithoutAWriter({fifo}, [&] { Load(); }));
+    auto* cube = static_cast<const uint16_t*>(MP_UI_GetTexturePointer(3));
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube[0], 0x1234);
+    EXPECT_TRUE(TestSupport::IsFifo(fifo));
 }
 
 TEST_F(WindowTextures, FreeAndReloadAndTheFullTable)

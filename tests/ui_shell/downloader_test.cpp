@@ -24,6 +24,11 @@ enum class EAnswer
     TooLargeDeclared,
     TooLargeStreamed,
     Silent,
+    ChunkedWhole,
+    ChunkedCutInAChunk,
+    ChunkedWithoutLastChunk,
+    ChunkedBadSize,
+    LengthCut,
 };
 
 const QByteArray kDocument = QByteArray("first line\n\0second\xff line", 24);
@@ -98,6 +103,33 @@ private:
             break;
         case EAnswer::Silent:
             break;
+        case EAnswer::ChunkedWhole:
+            socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                          "6\r\n[Lumi]\r\n4\r\nvex\n\r\n0\r\n\r\n");
+            socket->disconnectFromHost();
+            break;
+        case EAnswer::ChunkedCutInAChunk:
+            // The connection ends within a chunk that announced more bytes.
+            socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                          "40\r\n[Lumi]");
+            socket->disconnectFromHost();
+            break;
+        case EAnswer::ChunkedWithoutLastChunk:
+            // Whole chunks, but the closing zero-length chunk never comes.
+            socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                          "6\r\n[Lumi]\r\n");
+            socket->disconnectFromHost();
+            break;
+        case EAnswer::ChunkedBadSize:
+            // A chunk size that is no hexadecimal number.
+            socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                          "zz\r\n[Lumi]\r\n0\r\n\r\n");
+            socket->disconnectFromHost();
+            break;
+        case EAnswer::LengthCut:
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n[Lumi]");
+            socket->disconnectFromHost();
+            break;
         }
     }
 
@@ -135,6 +167,7 @@ TEST_F(Downloader, EachReplyEndsOnceAndOnlyA2xxDocumentSucceeds)
         {"302 not followed", EAnswer::Redirect, QByteArrayLiteral("moved"), false},
         {"declared body over the cap", EAnswer::TooLargeDeclared, QByteArray(), false},
         {"streamed body over the cap", EAnswer::TooLargeStreamed, QByteArray(), false},
+        {"whole chunked body", EAnswer::ChunkedWhole, QByteArrayLiteral("[Lumi]vex\n"), true},
     };
     for (const SCase& c : cases)
     {
@@ -149,6 +182,32 @@ TEST_F(Downloader, EachReplyEndsOnceAndOnlyA2xxDocumentSucceeds)
         EXPECT_EQ(downloader.succeeded(), c.bSucceeded);
         ASSERT_EQ(server.m_requests.size(), 1);
         EXPECT_EQ(server.m_requests.first(), QByteArrayLiteral("GET /file.txt HTTP/1.1"));
+    }
+}
+
+// A body that does not end as its framing says (cut within a chunk, without the closing chunk, a
+// chunk size that is no number, fewer bytes than announced) is a failed transfer, whatever arrived.
+TEST_F(Downloader, TransfersThatDoNotEndCleanlyFail)
+{
+    const struct
+    {
+        const char* pName;
+        EAnswer answer;
+    } cases[] = {
+        {"cut within a chunk", EAnswer::ChunkedCutInAChunk},
+        {"chunk size no number", EAnswer::ChunkedBadSize},
+        {"shorter than its length", EAnswer::LengthCut},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        CTestServer server(c.answer);
+        FileDownloader downloader{QUrl(server.Url())};
+        QSignalSpy spy(&downloader, &FileDownloader::downloaded);
+        WaitForEnd(spy);
+        EXPECT_EQ(spy.count(), 1);
+        EXPECT_FALSE(downloader.succeeded()) << downloader.downloadedData().toStdString();
+        EXPECT_TRUE(downloader.downloadedData().isEmpty());
     }
 }
 

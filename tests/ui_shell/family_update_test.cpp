@@ -78,6 +78,7 @@ struct SReply
     bool bSilent = false; // never answers
     bool bHeld = false;   // answers when released
     QByteArray headers;
+    QByteArray raw; // the whole answer as it stands, when given
 };
 
 // Answers each path as told (404 when not told); counts the requests and keeps their paths.
@@ -139,6 +140,12 @@ private:
         if (reply.bHeld && first)
         {
             m_held.push_back({QPointer<QTcpSocket>(socket), Key(path)});
+            return;
+        }
+        if (!reply.raw.isEmpty())
+        {
+            socket->write(reply.raw);
+            socket->disconnectFromHost();
             return;
         }
         socket->write("HTTP/1.1 " + QByteArray::number(reply.iStatus) + " X\r\n" + reply.headers +
@@ -730,6 +737,14 @@ TEST_F(FamilyWindow, OfferedVersionsNewsAndTheLogo)
     EXPECT_TRUE(m_opened.isEmpty());
 }
 
+// A chunked answer of the given body text, sent as it stands (status 0: the welcome page gets it too).
+SReply Raw(const QByteArray& chunkedBody)
+{
+    SReply reply(0, QByteArray());
+    reply.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + chunkedBody;
+    return reply;
+}
+
 // Every failed or refused reply leaves both per-user files as they were and shows nothing.
 TEST_F(FamilyWindow, FailedOrRefusedRepliesChangeNothing)
 {
@@ -757,6 +772,10 @@ TEST_F(FamilyWindow, FailedOrRefusedRepliesChangeNothing)
         {"abc", SReply{200, "Lumivex Halvero Pro_major=abc\n"}, false, "VersionText not used: no versions file"},
         {"-1", SReply{200, "Lumivex Halvero Pro_minor=-1\n"}, false, "VersionText not used: no versions file"},
         {"100000", SReply{200, "Lumivex Halvero Pro_build=100000\n"}, false, "VersionText not used: no versions file"},
+        {"chunk size no number", Raw("zz\r\n" + Versions(1, 16, 0) + "\r\n0\r\n\r\n"), false,
+         "VersionText not used: the download failed"},
+        {"cut within a chunk", Raw("400\r\n" + Versions(1, 16, 0)), false, "VersionText not used: the download failed"},
+        {"empty 200", SReply{200, QByteArray()}, false, "VersionText not used: the download failed"},
     };
     FileDownloader::sm_iTransferTimeoutMs = 400;
     for (const SCase& c : cases)

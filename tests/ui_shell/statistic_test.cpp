@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "fifo_support.h"
 #include "services/HDRStatistic.h"
 
 namespace
@@ -311,6 +312,41 @@ TEST_F(Statistic, AnUnwritableFolderKeepsCountingUntilTheFileCanBeWritten)
     EXPECT_EQ(stored.value(QStringLiteral("m_iProgramStarted")).toInt(), 2);
     EXPECT_EQ(stored.value(QStringLiteral("m_iImagesSaved")).toInt(), 3);
     EXPECT_EQ(stored.allKeys().size(), 81);
+}
+
+// "statistic.ini" as a link to a file outside its folder is read but never written through; as a
+// FIFO it is neither waited on nor replaced. The counters still count.
+TEST_F(Statistic, AFileThatIsALinkOutOfItsFolderOrAFifoIsNeitherWrittenNorWaitedOn)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.path() + QStringLiteral("/counters.ini");
+    const QByteArray stored("[General]\nm_iProgramStarted=5\n");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(stored);
+    }
+    ASSERT_TRUE(QFile::link(target, File()));
+    {
+        HDRStatistic statistic(Folder());
+        statistic.HandleValue(QStringLiteral("m_iProgramStarted"), 1);
+        EXPECT_EQ(statistic.m_iProgramStarted, 6);
+    }
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), stored);
+    EXPECT_TRUE(QFileInfo(File()).isSymLink());
+
+    ASSERT_TRUE(QFile::remove(File()));
+    ASSERT_TRUE(TestSupport::MakeFifo(File()));
+    int started = 0;
+    EXPECT_TRUE(TestSupport::ReturnsWithoutAWriter({File()}, [&] {
+        HDRStatistic statistic(Folder());
+        statistic.HandleValue(QStringLiteral("m_iProgramStarted"), 1);
+        started = statistic.m_iProgramStarted;
+    }));
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(TestSupport::IsFifo(File()));
 }
 
 TEST_F(Statistic, ReportNumbersAndTheAverageLine)

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <iostream>
 #include <unistd.h>
 
@@ -18,8 +19,11 @@
 #include "exposure/CImageLoader.h"
 #include "services/CUrlOpener.h"
 #include "services/HDRVersion.h"
+#include "settings/CSettingsFile.h"
+#include "settings/SafeFiles.h"
 #include "settings/SettingsFiles.h"
 #include "MP_calc.h"
+#include "runtime/MP_files.h"
 #include "opencl/openclmanager.h"
 
 const char* const kTestCpuAsGpuVariable = "HALVERO_TEST_CPU_AS_GPU";
@@ -67,11 +71,27 @@ void StartLogging()
     FlushStreams();
     if (g_iConsoleFd < 0)
         g_iConsoleFd = ::dup(STDOUT_FILENO);
-    const QByteArray path = QFile::encodeName(CAppPaths::UserDataFolder() + QStringLiteral("/startup.log"));
-    int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    // A log that cannot be opened loses this start's lines, nothing more.
-    if (fd < 0)
-        fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const QString logPath = CAppPaths::UserDataFolder() + QStringLiteral("/startup.log");
+    // The log is written as the one writer writes: never through a link out of its folder, never into a
+    // FIFO (which would hold the start) or a device.
+    std::string target;
+    const MP::SFileCheck check = MP::ResolveWriteTarget(SafeFiles::Name(logPath).constData(), &target);
+    int fd = -1;
+    if (check.Ok())
+    {
+        fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        struct stat st;
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)))
+        {
+            ::close(fd);
+            fd = -1;
+        }
+        if (fd >= 0)
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    else if (check.eResult != MP::EFileCheck::Failed)
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(logPath, SafeFiles::Reason(check)));
+    // Without a log this start's lines stay on the console.
     if (fd >= 0)
     {
         ::dup2(fd, STDOUT_FILENO);
@@ -105,14 +125,15 @@ void SettingsProblem(const QString& line)
 // settings class cannot parse, or any expected key missing.
 bool IsDamagedIni(const QString& path, const QStringList& keys)
 {
-    QFile f(path);
-    if (!f.exists())
+    if (!QFile::exists(path))
         return false;
-    if (f.size() > (qint64(1) << 20) || !f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!SafeFiles::Read(path, qint64(1) << 20, &bytes))
         return true;
-    if (f.readAll().contains('\0'))
+    if (bytes.contains('\0'))
         return true;
-    QSettings settings(path, QSettings::IniFormat);
+    CSettingsFile file(path, CSettingsFile::eRead);
+    const QSettings& settings = *file;
     if (settings.status() != QSettings::NoError)
         return true;
     for (const QString& key : keys)
@@ -140,6 +161,13 @@ void RewriteOwnIni(const QString& path, const QStringList& keys, Writer write)
         SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 war %2; beiseitegelegt als %3 und neu geschrieben")
                             .arg(QDir::toNativeSeparators(path), refusal, QDir::toNativeSeparators(bad)));
     }
+    else if (const QString writeRefusal = SafeFiles::WriteRefusal(path); !writeRefusal.isEmpty())
+    {
+        // A link out of the folder: what it leads to is not the program's to write.
+        SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 kann nicht geschrieben werden: %2")
+                            .arg(QDir::toNativeSeparators(path), writeRefusal));
+        return;
+    }
     else if (IsDamagedIni(path, keys))
     {
         const QString bad = SettingsFiles::KeepCopy(path);
@@ -154,10 +182,9 @@ void RewriteOwnIni(const QString& path, const QStringList& keys, Writer write)
         SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 war beschädigt; als %2 aufbewahrt und neu geschrieben")
                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(bad)));
     }
-    QSettings settings(path, QSettings::IniFormat);
-    write(settings);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
+    CSettingsFile file(path);
+    write(*file);
+    if (!file.Save())
         SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 kann nicht geschrieben werden")
                             .arg(QDir::toNativeSeparators(path)));
 }
@@ -226,10 +253,9 @@ QString WriteInstallerLanguage(const QString& languageSwitch)
     if (!locale.isEmpty())
     {
         CAppPaths::MakeUserDataFolder();
-        QSettings settings(CAppPaths::UserDataFolder() + QStringLiteral("/language.ini"),
-                           QSettings::IniFormat);
-        settings.setValue(QStringLiteral("locale"), locale);
-        settings.sync();
+        CSettingsFile file(CAppPaths::UserDataFolder() + QStringLiteral("/language.ini"));
+        file->setValue(QStringLiteral("locale"), locale);
+        file.Save();
     }
     return locale;
 }
@@ -258,28 +284,28 @@ bool OpenStartPage()
     if (!QFile::exists(linkIni))
         return false;
     const QString page =
-        QSettings(linkIni, QSettings::IniFormat).value(QStringLiteral("openbrowserpage")).toString();
+        CSettingsFile(linkIni, CSettingsFile::eRead)->value(QStringLiteral("openbrowserpage")).toString();
     if (page.isEmpty())
         return false;
     const QString oemIni = CAppPaths::UserDataFolder() + QStringLiteral("/oem.ini");
     bool open = true;
     if (QFile::exists(oemIni))
     {
-        QSettings settings(oemIni, QSettings::IniFormat);
+        CSettingsFile file(oemIni);
+        QSettings& settings = *file;
         bool ok = false;
         uint loaded = settings.value(QStringLiteral("loaded")).toUInt(&ok);
         if (!ok)
             loaded = 0;
         ++loaded;
         settings.setValue(QStringLiteral("loaded"), loaded);
-        settings.sync();
+        file.Save();
         open = loaded <= 2;
     }
     else
     {
-        QSettings settings(oemIni, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("loaded"), 1u);
-        settings.sync();
+        CSettingsFile file(oemIni);
+        file->setValue(QStringLiteral("loaded"), 1u);
     }
     if (open)
         CUrlOpener::Open(QUrl(page));

@@ -31,6 +31,8 @@
 #include "kit/HDRMessageBox.h"
 #include "MP_calc.h"
 #include "sampling/MP_zoom.h"
+#include "project/CUndoPoint.h"
+#include "settings/CSettingsFile.h"
 
 namespace HDRTimelineDockWidget_local
 {
@@ -241,12 +243,9 @@ void HDRTimelineDockWidget::RebuildFromFolders()
     {
         const QString folder = m_pHost->UndoPointFolder(n) + QLatin1Char('/');
         std::fill(thumb.begin(), thumb.end(), 0);
-        QFile file(folder + QStringLiteral("undo.dat"));
-        const qint64 bytes = static_cast<qint64>(thumb.size() * sizeof(unsigned short));
-        if (file.open(QIODevice::ReadOnly) && file.size() >= bytes)
-            file.read(reinterpret_cast<char*>(thumb.data()), bytes);
-        const QString when = QSettings(folder + QStringLiteral("datetime.ini"), QSettings::IniFormat)
-                                 .value(QStringLiteral("datetime"))
+        CUndoPoint::ReadThumbnail(folder + QStringLiteral("undo.dat"), &thumb);
+        const QString when = CSettingsFile(folder + QStringLiteral("datetime.ini"), CSettingsFile::eRead)
+                                 ->value(QStringLiteral("datetime"))
                                  .toString();
         AddItem(thumb.data(), kThumbWidth, kThumbHeight, n, when, false);
     }

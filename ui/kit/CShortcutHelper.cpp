@@ -4,6 +4,8 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include "settings/CSettingsFile.h"
+
 namespace
 {
 // The standard keys by name, in the enumeration's order from 1; Qt 6 keeps these values.
@@ -82,13 +84,15 @@ const QLatin1String kKeyPrefix("Qt::");
 
 CShortcutHelper::CShortcutHelper(const QString& path)
 {
-    m_pSettings = new QSettings(path, QSettings::IniFormat);
+    // Read through the one reader: a FIFO or device in its place is not opened.
+    m_pFile = std::make_unique<CSettingsFile>(path, CSettingsFile::eRead);
+    m_pSettings = &m_pFile->Settings();
 }
 
 CShortcutHelper::~CShortcutHelper()
 {
     DestroyShortcutList();
-    delete m_pSettings;
+    m_pSettings = nullptr;
 }
 
 int CShortcutHelper::TranslateStandardKey(const QString& name)

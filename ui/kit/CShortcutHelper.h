@@ -8,6 +8,9 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
+class CSettingsFile;
 class QSettings;
 class QShortcut;
 class QWidget;
@@ -52,7 +55,8 @@ public:
     // Qt key code of one of the eight key names, 0 for any other.
     static int TranslateKey(const QString& name);
 
-    QSettings* m_pSettings = nullptr;
+    std::unique_ptr<CSettingsFile> m_pFile;
+    QSettings* m_pSettings = nullptr; // the file's settings
     QString m_sCategory;
     QVector<SCategoryEntry*> m_vCategories;
 };

@@ -1,4 +1,5 @@
 #include "mainwindow/HDRFamilyInfo.h"
+#include "settings/CSettingsFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -43,7 +44,8 @@ QVector<SVersionIni> ReadVersionInis(const QString& folder)
         QDir(folder).entryInfoList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
     for (const QFileInfo& file : files)
     {
-        QSettings settings(file.filePath(), QSettings::IniFormat);
+        CSettingsFile settingsFile(file.filePath(), CSettingsFile::eRead);
+        QSettings& settings = *settingsFile;
         SVersionIni ini;
         ini.sFile = file.fileName();
         ini.sApplication = settings.value(QStringLiteral("Application")).toString();
@@ -103,7 +105,8 @@ SOffer ReadOffer(const QString& iniFile, const QString& productTitle, const QStr
     SOffer offer;
     if (!QFileInfo(iniFile).isFile())
         return offer;
-    QSettings settings(iniFile, QSettings::IniFormat);
+    CSettingsFile settingsFile(iniFile, CSettingsFile::eRead);
+    QSettings& settings = *settingsFile;
     if (settings.status() != QSettings::NoError)
         return offer;
     const std::pair<const char*, qint64*> numbers[] = {

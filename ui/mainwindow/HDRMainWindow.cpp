@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "settings/SafeFiles.h"
 #include "settings/SettingsFiles.h"
 #include "host/CAppPaths.h"
 #include "services/CDialogAnswerer.h"
@@ -59,6 +60,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QTextStream>
 #include <QThread>
 #include <QToolBar>
@@ -411,6 +413,16 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     const QStringList settingsProblems = SettingsFiles::TakeStartupProblems();
     if (!settingsProblems.isEmpty())
         statusBar()->showMessage(settingsProblems.join(QStringLiteral(" | ")), 30000);
+    // Files refused later (not read, or not written through a link out of their folder) are told in the
+    // status line as well, from whatever thread refused them.
+    SafeFiles::SetReporter(
+        [window = QPointer<HDRMainWindow>(this)](const QString& text)
+        {
+            if (window)
+                QMetaObject::invokeMethod(
+                    window, [window, text] { if (window) window->statusBar()->showMessage(text, 30000); },
+                    Qt::QueuedConnection);
+        });
     hideAllSubWindows();
     m_pInfoDockWidget->UpdateText(m_sStartText);
     m_pInfoDockWidgetStart->UpdateText(m_sStartText);
@@ -431,6 +443,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
 
 HDRMainWindow::~HDRMainWindow()
 {
+    SafeFiles::SetReporter(nullptr);
     // A texture load still running stops after its current slot.
     StopTextureLoad();
     // The children go after this body: no event of theirs may reach a half-destroyed window.

@@ -13,7 +13,10 @@
 #include <memory>
 
 #include "settings/SettingsFiles.h"
+#include "runtime/MP_files.h"
 #include "services/CDialogAnswerer.h"
+#include "settings/CSettingsFile.h"
+#include "settings/SafeFiles.h"
 #include "services/HDRVersion.h"
 #include "kit/HDRMessageBox.h"
 #include "mainwindow/HDRMainWindow.h"
@@ -155,10 +158,11 @@ QStringList SetAsideBookkeeping(const QString& folder, const QString& iniName = 
     return found;
 }
 
+// The size of a regular file; a FIFO, device or folder is never opened and counts as -1.
 qint64 FileSize(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.size() : 0;
+    const MP::SFileCheck check = MP::CheckRegularFile(SafeFiles::Name(path).constData());
+    return check.Ok() ? static_cast<qint64>(check.uiSize) : check.eResult == MP::EFileCheck::Missing ? 0 : -1;
 }
 
 bool SameFile(const QString& a, const QString& b)
@@ -167,12 +171,30 @@ bool SameFile(const QString& a, const QString& b)
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
+// The largest file of a package that is copied or compared.
+constexpr qint64 kMaxAddonFileBytes = qint64(256) << 20;
+
 bool SameContent(const QString& a, const QString& b)
 {
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    return fa.readAll() == fb.readAll();
+    QByteArray ba, bb;
+    return SafeFiles::Read(a, kMaxAddonFileBytes, &ba) && SafeFiles::Read(b, kMaxAddonFileBytes, &bb) && ba == bb;
+}
+
+// Copies a regular file of the package through the one reader and the one writer; a FIFO, device or
+// folder in the package is not read, and a target that is no file or a link out of its folder is not
+// written (both told once).
+void CopyAddonFile(const QString& from, const QString& to)
+{
+    QByteArray bytes;
+    QString problem;
+    if (!SafeFiles::Read(from, kMaxAddonFileBytes, &bytes, &problem))
+    {
+        if (!problem.isEmpty())
+            SafeFiles::Report(SafeFiles::NotReadMessage(from, problem));
+        return;
+    }
+    if (!SafeFiles::Write(to, bytes, &problem))
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(to, problem));
 }
 } // namespace
 
@@ -245,10 +267,7 @@ void HDRMainWindow::AddonCopyFiles(const QString& packagePath, const sAddon& add
     {
         // A source that is its own destination stays as it is.
         if (!SameFile(from, to))
-        {
-            QFile::remove(to);
-            QFile::copy(from, to);
-        }
+            CopyAddonFile(from, to);
         entries << to;
     };
     copy(packageFolder + packageName, A + packageName);
@@ -270,7 +289,8 @@ void HDRMainWindow::AddonCopyFiles(const QString& packagePath, const sAddon& add
     // start no longer hold the clean-up back.
     for (const QString& bad : SetAsideBookkeeping(A, BookkeepingName(packageName)))
         QFile::remove(A + bad);
-    QSettings ini(A + BookkeepingName(packageName), QSettings::IniFormat);
+    CSettingsFile file(A + BookkeepingName(packageName));
+    QSettings& ini = *file;
     ini.setValue(QStringLiteral("Amount"), static_cast<int>(entries.size()));
     for (int i = 0; i < entries.size(); ++i)
     {
@@ -279,7 +299,7 @@ void HDRMainWindow::AddonCopyFiles(const QString& packagePath, const sAddon& add
         ini.setValue(QStringLiteral("remove%1").arg(i), i < 2);
         ini.setValue(QStringLiteral("checksize%1").arg(i), i < presetsStart || i >= presetsEnd);
     }
-    ini.sync();
+    file.Save();
 }
 
 void HDRMainWindow::AddonImport(QString path)
@@ -386,12 +406,16 @@ void HDRMainWindow::AddonCleanupFiles()
     // any of them: it is set aside as ".bad", and while such a copy lies in the folder nothing is
     // deleted (importing the add-on again writes a whole ini and drops the copy).
     bool damaged = false;
+    bool unreadable = false;
     for (const QString& iniName : inis)
     {
         const QString problem = BookkeepingProblem(A + iniName);
         if (problem.isEmpty())
         {
-            QSettings ini(A + iniName, QSettings::IniFormat);
+            CSettingsFile file(A + iniName, CSettingsFile::eRead);
+            // An ini that could not be read (a FIFO, a device, too large) may claim any file: none goes.
+            unreadable = unreadable || !file.WasRead();
+            const QSettings& ini = *file;
             const int n = Amount(ini);
             for (int i = 0; i < n; ++i)
             {
@@ -421,6 +445,8 @@ void HDRMainWindow::AddonCleanupFiles()
                   setAside.join(QStringLiteral(", ")));
         candidates.clear();
     }
+    if (unreadable)
+        candidates.clear();
     for (const QString& path : candidates)
     {
         PrintLine(QStringLiteral(" Removing: ") + path);
@@ -463,8 +489,9 @@ void HDRMainWindow::AddonLoadAllInformation()
             // Only a whole bookkeeping ini accepts its add-on (the clean-up has set damaged ones aside).
             const QString iniPath = A + BookkeepingName(packages[i]);
             const bool whole = BookkeepingProblem(iniPath).isEmpty();
-            const std::unique_ptr<QSettings> ini =
-                whole ? std::make_unique<QSettings>(iniPath, QSettings::IniFormat) : nullptr;
+            const std::unique_ptr<CSettingsFile> file =
+                whole ? std::make_unique<CSettingsFile>(iniPath, CSettingsFile::eRead) : nullptr;
+            const QSettings* ini = file ? &**file : nullptr;
             const int n = ini ? Amount(*ini) : -1;
             if (n > 0)
             {
@@ -613,7 +640,8 @@ void HDRMainWindow::removeAddonClicked()
     // A damaged bookkeeping ini names nothing to delete.
     if (BookkeepingProblem(iniPath).isEmpty())
     {
-        QSettings ini(iniPath, QSettings::IniFormat);
+        CSettingsFile file(iniPath, CSettingsFile::eRead);
+        const QSettings& ini = *file;
         const int n = Amount(ini);
         if (n > 0)
         {

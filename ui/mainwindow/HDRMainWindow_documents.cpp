@@ -543,7 +543,8 @@ bool HDRMainWindow::copyDir(const QString& source, const QString& destination, b
         if (entry.isSymLink())
             copied = !QFileInfo(target).exists() && !QFileInfo(target).isSymLink() &&
                      QFile::link(entry.symLinkTarget(), target);
-        else
+        // Only a regular file is copied: a FIFO would hold the copy for ever, a device never end.
+        else if (entry.isFile())
             copied = QFile::copy(entry.absoluteFilePath(), target);
         if (!copied)
             ok = false;

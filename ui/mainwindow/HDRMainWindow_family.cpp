@@ -15,13 +15,14 @@
 #include "kit/HDRMessageBox.h"
 #include "mainwindow/HDRFamilyInfo.h"
 #include "windows/info/HDRWelcomeWindow.h"
+#include "settings/CSettingsFile.h"
+#include "settings/SafeFiles.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QUrl>
 
@@ -74,7 +75,7 @@ void HDRMainWindow::LoadSelectedHalveroVersionFromIni()
     const QString file = m_sUserDataPath + QStringLiteral("selectedexternal.ini");
     if (!QFile::exists(file))
         return;
-    const QVariant selected = QSettings(file, QSettings::IniFormat).value(QStringLiteral("Selected"));
+    const QVariant selected = CSettingsFile(file, CSettingsFile::eRead)->value(QStringLiteral("Selected"));
     if (!selected.isValid())
         return;
     const QString name = selected.toString();
@@ -93,9 +94,10 @@ void HDRMainWindow::SaveSelectedHalveroVersionToIni()
         return;
     if (!CAppPaths::MakeUserDataFolder())
         return;
-    QSettings file(m_sUserDataPath + QStringLiteral("selectedexternal.ini"), QSettings::IniFormat);
+    CSettingsFile choice(m_sUserDataPath + QStringLiteral("selectedexternal.ini"));
+    QSettings& file = *choice;
     file.setValue(QStringLiteral("Selected"), m_slHalveroApplications.at(index));
-    file.sync();
+    choice.Save();
 }
 
 void HDRMainWindow::SelectedHalveroComboBoxChanged(int)
@@ -115,7 +117,8 @@ void HDRMainWindow::LoadAllLinkIniInformation()
     const QString linkIni = CAppPaths::InstallationFolder() + QStringLiteral("/settings/link_lumivex.ini");
     if (QFile::exists(linkIni))
     {
-        QSettings settings(linkIni, QSettings::IniFormat);
+        CSettingsFile settingsFile(linkIni, CSettingsFile::eRead);
+        QSettings& settings = *settingsFile;
         const QString caption = settings.value(QStringLiteral("captiontext")).toString();
         if (!caption.isEmpty())
             m_sCaptionSuffix = QStringLiteral(" - ") + caption;
@@ -218,14 +221,15 @@ void HDRMainWindow::getDownloadedWelcomeText()
     const QString hash = FamilyInfo::WelcomeHash(FamilyInfo::TextBeforeZero(m_pWelcomeDownloader->downloadedData()));
     if (!CAppPaths::MakeUserDataFolder())
         return;
-    QSettings welcome(m_sUserDataPath + QStringLiteral("welcome.ini"), QSettings::IniFormat);
+    CSettingsFile welcomeFile(m_sUserDataPath + QStringLiteral("welcome.ini"));
+    QSettings& welcome = *welcomeFile;
     if (!showAlways && welcome.value(QStringLiteral("Hash")).toString() == hash)
     {
         FamilyLog(QStringLiteral("Welcome Window skipped (hash identical)"));
         return;
     }
     welcome.setValue(QStringLiteral("Hash"), hash);
-    welcome.sync();
+    welcomeFile.Save();
 }
 
 void HDRMainWindow::getDownloadedVersionText()
@@ -247,11 +251,15 @@ void HDRMainWindow::getDownloadedVersionText()
         else if (CAppPaths::MakeUserDataFolder())
         {
             FamilyLog(QStringLiteral("Writing File: ") + copyFile);
-            // The copy is replaced whole or not at all.
-            QSaveFile copy(copyFile);
-            if (!copy.open(QIODevice::WriteOnly) || copy.write((text + QLatin1Char('\n')).toUtf8()) < 0 ||
-                !copy.commit())
+            // The copy is replaced whole or not at all, never through a link out of its folder nor
+            // over a FIFO or device.
+            QString problem;
+            if (!SafeFiles::Write(copyFile, (text + QLatin1Char('\n')).toUtf8(), &problem))
+            {
                 FamilyLog(QStringLiteral("Cannot write ") + copyFile);
+                if (!problem.isEmpty())
+                    SafeFiles::Report(SafeFiles::NotWrittenMessage(copyFile, problem));
+            }
         }
     }
 

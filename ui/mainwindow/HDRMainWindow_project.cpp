@@ -24,6 +24,8 @@
 #include "series/CDataBufferJobs.h"
 #include "series/CExposureSeries.h"
 #include "project/CProjectFile.h"
+#include "project/CUndoPoint.h"
+#include "settings/CSettingsFile.h"
 #include "docks/HDRTimelineDockWidget.h"
 #include "host/IHostServices.h"
 #include "MP_calc.h"
@@ -364,14 +366,11 @@ void HDRMainWindow::RecoverUndoPoints(const QString& data)
         const QString copy = data + QString::asprintf("/temp%d/", i);
         // A missing or short thumbnail file gives a blank thumbnail.
         std::fill(thumb.begin(), thumb.end(), 0);
-        QFile file(copy + QStringLiteral("undo.dat"));
-        const qint64 bytes = static_cast<qint64>(thumb.size() * sizeof(unsigned short));
-        if (file.open(QIODevice::ReadOnly) && file.size() >= bytes)
-            file.read(reinterpret_cast<char*>(thumb.data()), bytes);
+        CUndoPoint::ReadThumbnail(copy + QStringLiteral("undo.dat"), &thumb);
         QString when;
         const QString dateFile = copy + QStringLiteral("datetime.ini");
         if (QFileInfo(dateFile).isFile())
-            when = QSettings(dateFile, QSettings::IniFormat).value(QStringLiteral("datetime")).toString();
+            when = CSettingsFile(dateFile, CSettingsFile::eRead)->value(QStringLiteral("datetime")).toString();
         if (m_pTimelineDock)
             m_pTimelineDock->AddItem(thumb.data(), kThumbWidth, kThumbHeight, i, when, i == level);
         host->AddProgress(16, 0.8f + 0.2f * static_cast<float>(i + 1) / steps);

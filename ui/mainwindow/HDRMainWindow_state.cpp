@@ -67,6 +67,8 @@
 #include <QToolBar>
 
 #include "settings/SettingsFiles.h"
+#include "settings/CSettingsFile.h"
+#include "settings/SafeFiles.h"
 
 namespace
 {
@@ -486,7 +488,8 @@ void HDRMainWindow::restoreDefaultWindowState()
 
 void HDRMainWindow::persistentWindowState(bool save)
 {
-    QSettings settings(m_sUserDataPath + QStringLiteral("window.ini"), QSettings::IniFormat);
+    CSettingsFile settingsFile(m_sUserDataPath + QStringLiteral("window.ini"));
+    QSettings& settings = *settingsFile;
     if (save)
     {
         settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
@@ -503,7 +506,7 @@ void HDRMainWindow::persistentWindowState(bool save)
                           m_pImagePreview && m_pImagePreview->m_pAdditionalButton->isChecked());
         settings.setValue(QStringLiteral("comparewindowact/checked"), compareWindowAct->isChecked());
         settings.setValue(QStringLiteral("timelinewindowact/checked"), timelineAct->isChecked());
-        settings.sync();
+        settingsFile.Save();
         return;
     }
 
@@ -535,7 +538,7 @@ void HDRMainWindow::persistentWindowState(bool save)
     {
         const QString bad = SettingsFiles::KeepCopy(path);
         settings.clear();
-        settings.sync();
+        settingsFile.Save();
         QFile::remove(restoring);
         const QString line = QStringLiteral("window.ini: %1; default layout used, the file kept as %2")
                                  .arg(problems.join(QStringLiteral("; ")), bad.isEmpty() ? QStringLiteral("-") : bad);
@@ -548,10 +551,7 @@ void HDRMainWindow::persistentWindowState(bool save)
         return;
     }
     // Marked while the restore runs: a crash or hang inside it is known at the next start.
-    {
-        QFile mark(restoring);
-        mark.open(QIODevice::WriteOnly);
-    }
+    SafeFiles::Write(restoring, QByteArray());
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     if (!state.isEmpty() && !restoreState(state, 0))

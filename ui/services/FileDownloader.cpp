@@ -125,10 +125,19 @@ void FileDownloader::fileDownloaded(QNetworkReply* pReply)
         finish(false);
         return;
     }
-    m_DownloadedData = m_Received;
-    m_Received.clear();
     const int status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    finish(pReply->error() == QNetworkReply::NoError && status >= 200 && status < 300);
+    const QNetworkReply::NetworkError error = pReply->error();
+    // A transfer that did not end as its framing says (cut within or after a chunk, shorter than its
+    // length, a broken answer) keeps nothing of what arrived. An error the reader derives from an
+    // HTTP error status keeps the server's page.
+    const bool transport = error < QNetworkReply::ProxyConnectionRefusedError ||
+                           error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
+    const bool whole = error == QNetworkReply::NoError || (status >= 400 && !transport);
+    m_DownloadedData = whole ? m_Received : QByteArray();
+    m_Received.clear();
+    // Qt's reader takes a chunk size that is no number for the last chunk: such an answer ends at once
+    // without an error, with no body. No document this downloader fetches is empty.
+    finish(error == QNetworkReply::NoError && status >= 200 && status < 300 && !m_DownloadedData.isEmpty());
 }
 
 void FileDownloader::finish(bool success)

@@ -27,9 +27,10 @@ public:
     FileDownloader(const QUrl& url, QObject* parent = nullptr);
     ~FileDownloader() override;
 
-    // The reply's bytes; empty before downloaded() and after a failure without a body.
+    // The reply's bytes; empty before downloaded(), after a failure without a body and after a
+    // transfer that did not end cleanly (an error page of the server is kept).
     QByteArray downloadedData() const;
-    // Whether the reply ended without error and with a 2xx status.
+    // Whether the reply ended cleanly, without error, with a 2xx status and with a body.
     bool succeeded() const;
 
 signals:

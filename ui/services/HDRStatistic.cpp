@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "services/HDRVersion.h"
+#include "settings/CSettingsFile.h"
 
 namespace
 {
@@ -160,10 +161,11 @@ void HDRStatistic::FromSettings()
     QMutexLocker lock(&m_mutex);
     if (m_sIniPath.isEmpty())
         return;
-    const QString path = m_sIniPath + QLatin1String(kFileName);
-    if (!QFileInfo(path).isFile())
+    // Read through the one reader: a FIFO, a device or a folder in its place is not opened.
+    CSettingsFile file(m_sIniPath + QLatin1String(kFileName), CSettingsFile::eRead);
+    if (!file.WasRead())
         return;
-    QSettings settings(path, QSettings::IniFormat);
+    const QSettings& settings = *file;
     for (const SCounter& counter : kCounters)
     {
         const QString key = QLatin1String(counter.pKey);
@@ -186,7 +188,10 @@ void HDRStatistic::ToSettingsLocked()
 {
     if (m_sIniPath.isEmpty())
         return;
-    QSettings settings(m_sIniPath + QLatin1String(kFileName), QSettings::IniFormat);
+    // Written through the one writer: never through a link out of the folder, never over a FIFO or
+    // a device.
+    CSettingsFile file(m_sIniPath + QLatin1String(kFileName));
+    QSettings& settings = *file;
     settings.setValue(QStringLiteral("Title"),
                       QStringLiteral("This values are generated for support and debug purposes."));
     settings.setValue(QStringLiteral("VERSION_FAMILY"), QStringLiteral("Lumivex Halvero"));

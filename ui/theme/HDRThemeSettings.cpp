@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "host/CAppPaths.h"
+#include "settings/CSettingsFile.h"
 
 namespace ThemeSettings
 {
@@ -32,7 +33,8 @@ int ReadInt(const char* key, int missingFile)
     const QString path = FilePath(kStyleFile);
     if (!QFile::exists(path))
         return missingFile;
-    QSettings settings(path, QSettings::IniFormat);
+    CSettingsFile settingsFile(path, CSettingsFile::eRead);
+    QSettings& settings = *settingsFile;
     return settings.value(QLatin1String(key), QString()).toInt();
 }
 
@@ -74,7 +76,8 @@ bool StyleBorderFromFolderSettings()
     bool value = true;
     if (QFile::exists(path))
     {
-        QSettings settings(path, QSettings::IniFormat);
+        CSettingsFile settingsFile(path, CSettingsFile::eRead);
+        QSettings& settings = *settingsFile;
         value = settings.value(QStringLiteral("styleborder"), QString()).toBool();
     }
     PrintLine(QStringLiteral("StyleBorderFromFolderSettings: %1").arg(value ? 1 : 0));
@@ -101,7 +104,8 @@ Theme::SThemeState ThemeFromFolderSettings()
 void StyleCodeToFolderSettings(int styleCode, int color, bool round, int fontSize)
 {
     QDir().mkpath(CAppPaths::UserDataFolder());
-    QSettings settings(FilePath(kStyleFile), QSettings::IniFormat);
+    CSettingsFile settingsFile(FilePath(kStyleFile));
+    QSettings& settings = *settingsFile;
     settings.setValue(QStringLiteral("stylecode"), styleCode);
     settings.setValue(QStringLiteral("stylecolor"), color);
     settings.setValue(QStringLiteral("styleborder"), round);
@@ -119,7 +123,8 @@ void pathToFolderSettings(const QString& path, const QString& key, bool isFile)
             folder.truncate(slash);
     }
     QDir().mkpath(CAppPaths::UserDataFolder());
-    QSettings settings(FilePath(kSaveFile), QSettings::IniFormat);
+    CSettingsFile settingsFile(FilePath(kSaveFile));
+    QSettings& settings = *settingsFile;
     settings.setValue(key, folder);
 }
 
@@ -128,7 +133,8 @@ QString pathfromFolderSettings(const QString& key)
     const QString path = FilePath(kSaveFile);
     if (!QFile::exists(path))
         return QString();
-    QSettings settings(path, QSettings::IniFormat);
+    CSettingsFile settingsFile(path, CSettingsFile::eRead);
+    QSettings& settings = *settingsFile;
     return settings.value(key, QString()).toString();
 }
 
@@ -155,7 +161,8 @@ void StoreSavedFormat(const QString& fileName)
     if (value < 0)
         return;
     QDir().mkpath(CAppPaths::UserDataFolder());
-    QSettings settings(FilePath(kSaveFile), QSettings::IniFormat);
+    CSettingsFile settingsFile(FilePath(kSaveFile));
+    QSettings& settings = *settingsFile;
     settings.setValue(QStringLiteral("lastSavedFormat"), value);
 }
 
@@ -164,7 +171,8 @@ QString LastSaveFilter()
     const QString path = FilePath(kSaveFile);
     if (!QFile::exists(path))
         return SaveFilterForFormat(5);
-    QSettings settings(path, QSettings::IniFormat);
+    CSettingsFile settingsFile(path, CSettingsFile::eRead);
+    QSettings& settings = *settingsFile;
     return SaveFilterForFormat(settings.value(QStringLiteral("lastSavedFormat"), QString()).toInt());
 }
 } // namespace ThemeSettings

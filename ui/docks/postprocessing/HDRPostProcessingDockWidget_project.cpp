@@ -19,6 +19,7 @@
 #include "kit/HDRCollapsible.h"
 #include "kit/HDRSlider.h"
 #include "theme/HDRTheme.h"
+#include "settings/CSettingsFile.h"
 
 namespace
 {
@@ -180,13 +181,15 @@ void HDRPostProcessingDockWidget::GetInfoText(QString& text)
 void HDRPostProcessingDockWidget::CollapsiblesFromSettings()
 {
     ++m_iCollapsiblesFromSettingsCalls;
-    QSettings settings(m_sUserPath + QStringLiteral("collapsibles.ini"), QSettings::IniFormat);
+    CSettingsFile settingsFile(m_sUserPath + QStringLiteral("collapsibles.ini"), CSettingsFile::eRead);
+    QSettings& settings = *settingsFile;
 }
 
 void HDRPostProcessingDockWidget::CollapsiblesToSettings()
 {
     ++m_iCollapsiblesToSettingsCalls;
-    QSettings settings(m_sUserPath + QStringLiteral("collapsibles.ini"), QSettings::IniFormat);
+    CSettingsFile settingsFile(m_sUserPath + QStringLiteral("collapsibles.ini"));
+    QSettings& settings = *settingsFile;
 }
 
 void HDRPostProcessingDockWidget::SetDynamicStyleSheets()

@@ -22,6 +22,7 @@
 #include "docks/presets/IPresetsRunHost.h"
 #include "kit/HDRMessageBox.h"
 #include "services/COptionAnswers.h"
+#include "settings/SafeFiles.h"
 
 namespace PresetsGalleryPage
 {
@@ -299,11 +300,12 @@ void HDRPresetsDockWidget::galleryButtonClicked()
     page.sVersion = QLatin1String(kVersionText);
     page.sDate = now.date().toString(Qt::TextDate);
     const QString pagePath = folder + QLatin1Char('/') + galleryFolder + QLatin1Char('/') + category + QStringLiteral(".html");
-    QFile file(pagePath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | QIODevice::Truncate))
+    // Through the one writer: never through a link out of the folder, never over a FIFO or device.
+    QString problem;
+    if (!SafeFiles::Write(pagePath, PresetsGalleryPage::Page(page), &problem))
     {
-        file.write(PresetsGalleryPage::Page(page));
-        file.close();
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(pagePath, problem));
+        return;
     }
     CUrlOpener::Open(QUrl::fromLocalFile(pagePath));
 }

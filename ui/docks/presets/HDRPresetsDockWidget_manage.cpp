@@ -20,6 +20,8 @@
 #include "services/CDialogAnswerer.h"
 #include "docks/presets/HDRPresetGroupBox.h"
 #include "kit/HDRMessageBox.h"
+#include "settings/CSettingsFile.h"
+#include "settings/SafeFiles.h"
 
 namespace
 {
@@ -119,10 +121,11 @@ void HDRPresetsDockWidget::copyPresetClicked(HDRPresetGroupBox* pPresetGroupBox,
     source->m_uiTimeStamp = ownStamp;
     QFile::rename(temp, target);
     {
-        QSettings settings(target, QSettings::IniFormat);
+        CSettingsFile settingsFile(target);
+        QSettings& settings = *settingsFile;
         settings.setValue(QStringLiteral("DisplayName"), DisplayName);
         settings.setValue(QStringLiteral("Category"), QStringLiteral("user"));
-        settings.sync();
+        settingsFile.Save();
     }
     createNewPresetFromFilePath(target);
 }
@@ -238,7 +241,8 @@ void HDRPresetsDockWidget::LoadProject(QSettings& settings, const QString& dataF
         HDRPresetGroupBox* match = nullptr;
         if (name.contains(QLatin1String("_vu_")))
         {
-            const uint stamp = QSettings(file, QSettings::IniFormat).value(QStringLiteral("TimeStamp"), 0u).toUInt();
+            const uint stamp =
+                CSettingsFile(file, CSettingsFile::eRead)->value(QStringLiteral("TimeStamp"), 0u).toUInt();
             for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
                 if (tile->m_bUserPreset && tile->m_pPostProcessing->m_uiTimeStamp == stamp)
                 {
@@ -305,7 +309,8 @@ void HDRPresetsDockWidget::exportButtonClicked()
 
 int HDRPresetsDockWidget::CheckSettingsImportable(const QString& path) const
 {
-    QSettings settings(path, QSettings::IniFormat);
+    CSettingsFile settingsFile(path, CSettingsFile::eRead);
+    QSettings& settings = *settingsFile;
     int code = settings.contains(QStringLiteral("TimeStamp")) ? 0 : 1;
     if (!settings.contains(QStringLiteral("DisplayName")))
         code = 2;
@@ -338,7 +343,8 @@ int HDRPresetsDockWidget::CheckSettingsImportable(const QString& path) const
     for (const auto& place : places)
         for (const QString& file : PresetFileNames(place[0], place[1]))
         {
-            QSettings other(place[0] + file, QSettings::IniFormat);
+            CSettingsFile otherFile(place[0] + file, CSettingsFile::eRead);
+            QSettings& other = *otherFile;
             if (other.value(QStringLiteral("TimeStamp")).toString() == stamp &&
                 other.value(QStringLiteral("DisplayName")).toString() == name &&
                 other.value(QStringLiteral("Category")).toString() == category)
@@ -399,14 +405,23 @@ void HDRPresetsDockWidget::importButtonClicked()
             CountPresetUsage(QStringLiteral("m_iPresetsImported"));
             const QString target = createNewPresetFilePath();
             CAppPaths::MakeUserDataFolder();
-            QFile::copy(path, target);
+            {
+                // Copied through the one reader and writer: regular files only, no link followed out.
+                QByteArray bytes;
+                QString problem;
+                if (!SafeFiles::Read(path, CSettingsFile::kMaxBytes, &bytes, &problem))
+                    SafeFiles::Report(SafeFiles::NotReadMessage(path, problem));
+                else if (!SafeFiles::Write(target, bytes, &problem))
+                    SafeFiles::Report(SafeFiles::NotWrittenMessage(target, problem));
+            }
             // An imported preset keeps its stamp unless a user preset holds it already.
-            QSettings copy(target, QSettings::IniFormat);
+            CSettingsFile copyFile(target);
+            QSettings& copy = *copyFile;
             const uint stamp = copy.value(QStringLiteral("TimeStamp"), 0u).toUInt();
             if (IsUserTimeStampInUse(stamp))
             {
                 copy.setValue(QStringLiteral("TimeStamp"), static_cast<uint>(NewUniqueTimeStamp()));
-                copy.sync();
+                copyFile.Save();
             }
             createNewPresetFromFilePath(target);
             list = 0;

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "services/CUrlOpener.h"
+#include "settings/CSettingsFile.h"
 
 namespace
 {
@@ -73,7 +74,8 @@ void HDRWelcomeWindow::SetIniPath(const QString& iniPath)
 
 void HDRWelcomeWindow::ShowAlwaysFromSettings()
 {
-    QSettings settings(IniFile(), QSettings::IniFormat);
+    CSettingsFile settingsFile(IniFile(), CSettingsFile::eRead);
+    QSettings& settings = *settingsFile;
     if (settings.contains(QLatin1String(kShowAlwaysKey)))
     {
         const bool showAlways = settings.value(QLatin1String(kShowAlwaysKey)).toBool();
@@ -87,7 +89,8 @@ void HDRWelcomeWindow::ShowAlwaysFromSettings()
 
 void HDRWelcomeWindow::ShowAlwaysToSettings()
 {
-    QSettings settings(IniFile(), QSettings::IniFormat);
+    CSettingsFile settingsFile(IniFile());
+    QSettings& settings = *settingsFile;
     settings.setValue(QLatin1String(kShowAlwaysKey), m_pShowAlwaysCheckBox->isChecked());
 }
 

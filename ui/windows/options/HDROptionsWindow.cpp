@@ -34,6 +34,7 @@
 #include "kit/HDRSlider.h"
 #include "MP_calc.h"
 #include "settings/SettingsValues.h"
+#include "settings/CSettingsFile.h"
 
 namespace
 {
@@ -240,7 +241,8 @@ void HDROptionsWindow::applyClicked()
     AssertGuiThread();
     m_bApplied = true;
     CAppPaths::MakeUserDataFolder();
-    QSettings settings(OptionsFilePath(), QSettings::IniFormat);
+    CSettingsFile settingsFile(OptionsFilePath());
+    QSettings& settings = *settingsFile;
     settings.clear();
 
     for (int i = 0; i < ePathCount; ++i)
@@ -294,14 +296,15 @@ void HDROptionsWindow::applyClicked()
                       m_pAutoRawDevOnImportCheckBox->isChecked());
 
     m_pApplyButton->setEnabled(false);
-    settings.sync();
+    settingsFile.Save();
     PublishValues();
 }
 
 void HDROptionsWindow::FromSettings()
 {
     AssertGuiThread();
-    QSettings settings(OptionsFilePath(), QSettings::IniFormat);
+    CSettingsFile settingsFile(OptionsFilePath(), CSettingsFile::eRead);
+    QSettings& settings = *settingsFile;
     const auto has = [&settings](const char* key) { return settings.contains(QLatin1String(key)); };
     const auto value = [&settings](const char* key) { return settings.value(QLatin1String(key)); };
 

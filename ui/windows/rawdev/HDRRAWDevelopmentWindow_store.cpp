@@ -29,6 +29,7 @@
 #include "kit/HDRSlider.h"
 #include "MP_calc.h"
 #include "views/MP_painters.h"
+#include "settings/CSettingsFile.h"
 
 namespace
 {
@@ -77,7 +78,8 @@ void HDRRAWDevelopmentWindow::FromSettings()
     const QString path = SettingsFilePath();
     if (QFile::exists(path))
     {
-        QSettings s(path, QSettings::IniFormat);
+        CSettingsFile sFile(path, CSettingsFile::eRead);
+        QSettings& s = *sFile;
         auto readBool = [&s](const char* key, QAbstractButton* b)
         {
             if (s.contains(QLatin1String(key)))
@@ -151,7 +153,8 @@ void HDRRAWDevelopmentWindow::ToSettings()
 {
     AssertStoreOnGuiThread();
     CAppPaths::MakeUserDataFolder();
-    QSettings s(SettingsFilePath(), QSettings::IniFormat);
+    CSettingsFile sFile(SettingsFilePath());
+    QSettings& s = *sFile;
     auto b = [&s](const char* key, const QAbstractButton* w)
     { s.setValue(QLatin1String(key), w->isChecked()); };
     auto g = [&s](const char* key, const QGroupBox* w) { s.setValue(QLatin1String(key), w->isChecked()); };
@@ -199,5 +202,5 @@ void HDRRAWDevelopmentWindow::ToSettings()
     f("m_pDeGhostSlider", m_pDeGhostSlider);
     b("m_pDeGhostPanoramaCheckBox", m_pDeGhostPanoramaCheckBox);
     b("m_pShowAgainCheckBox", m_pShowAgainCheckBox);
-    s.sync();
+    sFile.Save();
 }

@@ -18,6 +18,7 @@
 #include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
+#include "settings/CSettingsFile.h"
 
 namespace
 {
@@ -134,7 +135,8 @@ void CSelectivePainter::LoadProject(QSettings& settings, const QString& folder)
         const QString iniPath = SettingsFilepath(sub);
         if (!QFileInfo(sub).isDir() || !QFileInfo(iniPath).isFile())
             return;
-        QSettings ini(iniPath, QSettings::IniFormat);
+        CSettingsFile iniFile(iniPath, CSettingsFile::eRead);
+        QSettings& ini = *iniFile;
         const int major = ini.value(ID_FILE_VERSION_MAJOR, -1).toInt();
         const int minor = ini.value(ID_FILE_VERSION_MINOR, -1).toInt();
         SelectivePainterProjectLog(QStringLiteral("CSelectivePainter::tLoadProject() -> Found data version  V%1.%2")

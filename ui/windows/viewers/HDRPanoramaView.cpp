@@ -25,6 +25,7 @@
 #include "runtime/MP_enginelock.h"
 #include "views/MP_panorama.h"
 #include "windows/IResultImageHost.h"
+#include "settings/CSettingsFile.h"
 
 namespace
 {
@@ -246,7 +247,8 @@ void HDRPanoramaView::MouseInvertFromSettings()
     const QString path = SettingsPath();
     if (!QFile::exists(path))
         return;
-    const QSettings settings(path, QSettings::IniFormat);
+    CSettingsFile settingsFile(path, CSettingsFile::eRead);
+    const QSettings& settings = *settingsFile;
     m_bMouseVertikalInvert = settings.value(QLatin1String(kPanoramaKeyVertical), false).toBool();
     m_bMouseHorizontalInvert = settings.value(QLatin1String(kPanoramaKeyHorizontal), false).toBool();
     m_pMouseVertikalInvertButton->setChecked(m_bMouseVertikalInvert);
@@ -256,10 +258,11 @@ void HDRPanoramaView::MouseInvertFromSettings()
 void HDRPanoramaView::MouseInvertToSettings() const
 {
     QDir().mkpath(CAppPaths::UserDataFolder());
-    QSettings settings(SettingsPath(), QSettings::IniFormat);
+    CSettingsFile settingsFile(SettingsPath());
+    QSettings& settings = *settingsFile;
     settings.setValue(QLatin1String(kPanoramaKeyVertical), m_bMouseVertikalInvert);
     settings.setValue(QLatin1String(kPanoramaKeyHorizontal), m_bMouseHorizontalInvert);
-    settings.sync();
+    settingsFile.Save();
 }
 
 void HDRPanoramaView::calcView()
