@@ -251,19 +251,26 @@ TEST_F(AddonStart, FifosInTheBookkeepingHoldNothing)
     EXPECT_TRUE(TestSupport::ReturnsWithoutAWriter({ini}, [&] { Build(); }));
     EXPECT_FALSE(m_window->AddonIsValid(0));
     EXPECT_TRUE(HasLine(" Addon 'Effects' rejected"));
-    EXPECT_TRUE(TestSupport::IsFifo(ini));
+    // The FIFO is no whole bookkeeping: it is set aside as it is, never opened.
+    EXPECT_FALSE(QFileInfo::exists(ini));
+    EXPECT_TRUE(TestSupport::IsFifo(ini + ".bad"));
     // An ini that could not be read may claim any file: the clean-up removes none.
     EXPECT_TRUE(QFile::exists(named));
     EXPECT_TRUE(QFile::exists(Addons() + "settings/pre_a.ini"));
 
-    // The ini names a FIFO whose size it checks.
-    ASSERT_TRUE(QFile::remove(ini));
+    // A whole ini names a FIFO whose size it checks.
+    ASSERT_TRUE(QFile::remove(ini + ".bad"));
     {
         QSettings writer(ini, QSettings::IniFormat);
-        writer.setValue("Amount", 1);
+        writer.setValue("Amount", 2);
         writer.setValue("name0", named);
         writer.setValue("size0", 24);
+        writer.setValue("remove0", true);
         writer.setValue("checksize0", true);
+        writer.setValue("name1", Addons() + "settings/pre_a.ini");
+        writer.setValue("size1", QFileInfo(Addons() + "settings/pre_a.ini").size());
+        writer.setValue("remove1", true);
+        writer.setValue("checksize1", false);
     }
     ASSERT_TRUE(QFile::remove(named));
     ASSERT_TRUE(TestSupport::MakeFifo(named));
