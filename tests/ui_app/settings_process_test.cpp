@@ -22,13 +22,16 @@ TEST_F(EditorProcessTest, DamagedSettingsFilesAreLoggedAndReplaced)
         f.write(bytes);
     };
     // The version ini full of garbage, "plugin.ini" a directory, "options.ini" and "language.ini"
-    // FIFOs (reading them blocked the start), "rawdev.ini" a link to an endless device and
+    // FIFOs (reading them blocked the start), "rawdev.ini" a link to a FIFO beside the folder (no test
+    // links a file the program writes to a system device) and
     // "window.ini" with a geometry of 60000 x 60000.
     write(VersionIni(), garbage);
     ASSERT_TRUE(QDir().mkdir(UserFile("plugin.ini")));
     ASSERT_EQ(mkfifo(QFile::encodeName(UserFile("options.ini")).constData(), 0600), 0);
     ASSERT_EQ(mkfifo(QFile::encodeName(UserFile("language.ini")).constData(), 0600), 0);
-    ASSERT_TRUE(QFile::link("/dev/zero", UserFile("rawdev.ini")));
+    const QString endless = UserFile("../endless.fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(endless).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(endless, UserFile("rawdev.ini")));
     {
         QByteArray blob;
         QDataStream s(&blob, QIODevice::WriteOnly);
@@ -55,7 +58,7 @@ TEST_F(EditorProcessTest, DamagedSettingsFilesAreLoggedAndReplaced)
         {UserFile("plugin.ini"), "Ordner"},
         {UserFile("options.ini"), "FIFO"},
         {UserFile("language.ini"), "FIFO"},
-        {UserFile("rawdev.ini"), "Gerät"},
+        {UserFile("rawdev.ini"), "FIFO"},
         {QStringLiteral("window.ini"), "außerhalb der Bildschirme"},
     };
     for (const auto& l : logged)
