@@ -7,11 +7,11 @@
 //   bench_interactive --start [--case ...] [--rounds N] [--threads N]
 //
 // --start times the program's own start instead: the editor is started as a process with a fresh
-// home folder (the factory add-on installed at that start, as on a new machine) and the bracket as
-// arguments, and its timing lines give the start-up time, the window's show after the splash and the
-// preview's first paint with the merged picture. With --threads N the process may use N processors
-// (its affinity). The peer is luminance-hdr-cli merging the same bracket at full size (its whole
-// run, on the same processors), set against our start minus the splash wait.
+// home and runtime folder (the factory add-on installed at that start, as on a new machine) and the
+// bracket as arguments, and its timing lines give the start-up time, the window's show after the
+// splash and the preview's first paint with the merged picture. With --threads N the process may use
+// N processors (its affinity). The peer is luminance-hdr-cli merging the same bracket at full size
+// (its whole run, on the same processors), set against our start minus the splash wait.
 //
 // The engine starts as the program starts it, with the processor threads the bench may use (or N;
 // with 1 the series' jobs run one at a time as well).
@@ -513,11 +513,15 @@ void RunStart(const SCase& c, int rounds, int threads)
     SStats startup, init, shown, picture, afterSplash, withoutWait;
     for (int r = 0; r < rounds; ++r)
     {
-        QTemporaryDir home;
+        // A home and a runtime folder of the run's own: the started editor neither reads the user's
+        // settings nor hands its bracket to an editor the user has running (whose socket lies in the
+        // user's runtime folder).
+        QTemporaryDir home, runtime;
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HALVERO_TEST_QUIT_AFTER_SHOW_MS"), QStringLiteral("1500"));
         env.remove(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"));

@@ -316,7 +316,11 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
     w->m_strProjectPath = bad;
     w->saveProjectAct->setEnabled(true);
     w->saveProjectAct->trigger();
-    open = w->m_pExposureSeries;
+    // A value the files do not hold marks the open document: the reopened one comes from the files.
+    // (Its address says nothing: a freed series' place may hold the next one.)
+    const short mark = 4321;
+    ASSERT_FALSE(w->m_pExposureSeries->m_vecExposures.isEmpty());
+    w->m_pExposureSeries->m_vecExposures[0]->m_psManualWeightMap[7] = mark;
     QByteArray broken = ReadAll(data + "/MWMap0001.dat");
     ASSERT_GT(broken.size(), 20);
     for (int i = 8; i < broken.size(); ++i)
@@ -325,7 +329,8 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
     static_cast<CHeadlessHostServices*>(HostServices())->Clear();
     w->openProject(bad);
     ASSERT_NE(w->m_pExposureSeries, nullptr);
-    EXPECT_NE(w->m_pExposureSeries, open);
+    ASSERT_FALSE(w->m_pExposureSeries->m_vecExposures.isEmpty());
+    EXPECT_NE(w->m_pExposureSeries->m_vecExposures[0]->m_psManualWeightMap[7], mark);
     EXPECT_TRUE(w->m_strProjectPath.isEmpty());
     EXPECT_TRUE(m_continue->Log().contains(QStringLiteral("MWMap0001.dat"))) << m_continue->Log().toStdString();
 }

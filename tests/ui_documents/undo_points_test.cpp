@@ -198,10 +198,13 @@ TEST_F(UndoPoints, GetUndoOfOnePointOpensItAndDeletesIt)
     // The buffers as stored (the save's transform is applied to them in place).
     const SSeriesData saved = SeriesDataOf(w->m_pExposureSeries);
     Change(22);
-    CExposureSeries* before = w->m_pExposureSeries;
+    // The document after the change; the point's reopened one must hold the saved data instead.
+    // (Compared by content: the freed series' address may be the new one's.)
+    const SSeriesData changed = SeriesDataOf(w->m_pExposureSeries);
+    ASSERT_FALSE(changed == saved);
     Click(w->getUndoAct);
     ASSERT_NE(w->m_pExposureSeries, nullptr);
-    EXPECT_NE(w->m_pExposureSeries, before);
+    EXPECT_FALSE(SeriesDataOf(w->m_pExposureSeries) == changed);
     EXPECT_TRUE(SeriesDataOf(w->m_pExposureSeries) == saved);
     EXPECT_FALSE(QFileInfo::exists(Point(0)));
     EXPECT_EQ(w->m_iUndoLevel, -1);
