@@ -47,9 +47,7 @@ const int kVersionMajor = 1;
 const int kVersionMinor = 15;
 const int kVersionBuild = 2593;
 const int kVersionFamily = 12;
-// The most operators one preset holds (far beyond any real stack).
-const int kMaxOperators = 256;
-// The longest preset file read (a full stack of 256 operators stays far below).
+// The longest preset file read (a full stack stays far below).
 const qint64 kMaxPresetBytes = qint64(16) << 20;
 
 bool ForcesCPU(const char* name)
@@ -376,26 +374,46 @@ bool CPostProcessing::FromSettings()
             groups.append(g);
     }
     groups.sort();
+    int numbered = 0;
+    while (numbered < groups.size() && groups[numbered] == QString::asprintf("Operator_%06i", numbered))
+        ++numbered;
+    if (numbered < groups.size())
+        warn(tr("die Nummerierung der Operatoren springt bei %1 (erwartet %2); nicht gelesen: %3")
+                 .arg(groups[numbered], QString::asprintf("Operator_%06i", numbered),
+                      groups.mid(numbered).join(QStringLiteral(", "))));
+    groups = groups.mid(0, numbered);
+    // A file beyond what a preset may hold is refused whole: a render of hundreds of operators runs
+    // for minutes, and one of thousands of parameters has rows no kernel reads.
+    const int before = m_vOperators.size();
+    if (before + numbered > kMaxOperators)
+    {
+        warn(before == 0 ? tr("%1 Operatoren; ein Preset hat höchstens %2; das Preset wird nicht geladen")
+                               .arg(numbered)
+                               .arg(kMaxOperators)
+                         : tr("%1 Operatoren zu den vorhandenen %2; ein Preset hat höchstens %3; nichts wird angefügt")
+                               .arg(numbered)
+                               .arg(before)
+                               .arg(kMaxOperators));
+        return false;
+    }
+    for (const QString& group : groups)
+    {
+        settings.beginGroup(group);
+        const QStringList paramGroups = settings.childGroups();
+        settings.endGroup();
+        int parameters = 0;
+        while (parameters <= kMaxParameters && paramGroups.contains(QStringLiteral("Parameter_%1").arg(parameters)))
+            ++parameters;
+        if (parameters > kMaxParameters)
+        {
+            warn(tr("%1: mehr als %2 Parameter; ein Operator hat höchstens %2; das Preset wird nicht geladen")
+                     .arg(group)
+                     .arg(kMaxParameters));
+            return false;
+        }
+    }
     for (int i = 0; i < groups.size(); ++i)
     {
-        if (groups[i] != QString::asprintf("Operator_%06i", i))
-        {
-            warn(tr("die Nummerierung der Operatoren springt bei %1 (erwartet %2); nicht gelesen: %3")
-                     .arg(groups[i], QString::asprintf("Operator_%06i", i), groups.mid(i).join(QStringLiteral(", "))));
-            break;
-        }
-        if (m_vOperators.size() >= kMaxOperators)
-        {
-            // Each operator record reserves room for 256 parameters: a file cannot make us reserve
-            // without bound.
-            std::printf("Preset %s: more than %d operators, the rest is left out\n",
-                        m_sSettingsPath.toUtf8().constData(), kMaxOperators);
-            std::fflush(stdout);
-            warn(tr("mehr als %1 Operatoren; nicht gelesen: %2 bis %3")
-                     .arg(kMaxOperators)
-                     .arg(groups[i], groups.last()));
-            break;
-        }
         settings.beginGroup(groups[i]);
         const QString kernel = settings.value(QStringLiteral("Kernel")).toString();
         // A name with a NUL would run as the kernel named by its part before the NUL.
@@ -434,7 +452,7 @@ bool CPostProcessing::FromSettings()
         // Parameter groups carry their index without leading zeros: taken in number order (as text
         // "Parameter_10" would sort before "Parameter_2"), up to the first missing index.
         const QStringList paramGroups = settings.childGroups();
-        for (int k = 0; k < paramGroups.size(); ++k)
+        for (int k = 0; k < paramGroups.size() && k < kMaxParameters; ++k)
         {
             const QString group = QStringLiteral("Parameter_%1").arg(k);
             if (!paramGroups.contains(group))

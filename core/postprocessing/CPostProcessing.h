@@ -106,6 +106,11 @@ public:
     // and clears the values beyond the kind's count.
     static void ClampParameter(SParameter& param);
     static constexpr int kMaxBlendMode = 31;
+    // What one preset may hold. Every parameter feeds one row of the kernels' parameter block, which
+    // has MP_MAX_PARAMETER rows; the operator count bounds the time a render takes (a factory preset
+    // holds up to four, two combined eight). A file beyond either is refused whole, with a warning.
+    static constexpr int kMaxOperators = 32;
+    static constexpr int kMaxParameters = MP_MAX_PARAMETER;
 
     QString GetDisplayName() const;
     QString GetDisplayNameWithCategory() const;

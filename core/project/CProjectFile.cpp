@@ -15,7 +15,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"
 #include "runtime/MP_files.h"
+#include "host/CMachineMemory.h"
 #include "host/IHostServices.h"
 #include "project/IProject.h"
 #include "MP_calc.h"
@@ -286,44 +286,9 @@ constexpr qint64 kMaxProjectFileBytes = qint64(16) << 20;
 // Bytes an exposure takes per pixel once loaded: the 16-bit RGB image, its weight map and its
 // manual weight map; the preview needs the same per preview pixel.
 constexpr qint64 kBytesPerExposurePixel = 6 + 2 + 2;
-
-// Available memory and free swap (a project may page out what is not being worked on).
-qint64 MemAvailableFromProc()
-{
-    QFile f(QStringLiteral("/proc/meminfo"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    qint64 available = -1, swap = 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-    {
-        const bool mem = line.startsWith("MemAvailable:");
-        if (!mem && !line.startsWith("SwapFree:"))
-            continue;
-        bool ok = false;
-        const qint64 kb = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong(&ok);
-        if (ok && mem)
-            available = kb * 1024;
-        else if (ok)
-            swap = kb * 1024;
-    }
-    return available < 0 ? -1 : available + swap;
-}
-
-qint64 VirtualSizeFromProc()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-    {
-        if (!line.startsWith("VmSize:"))
-            continue;
-        bool ok = false;
-        const qint64 kb = line.mid(7).trimmed().split(' ').value(0).toLongLong(&ok);
-        return ok ? kb * 1024 : -1;
-    }
-    return -1;
-}
+// Bytes per pixel the document takes beside its exposures, at full and at preview size: the series'
+// merged 16-bit RGB result and the post-processing result rendered from it.
+constexpr qint64 kBytesPerResultPixel = 6 + 6;
 
 // Raw length of a buffer file, or a compressed one whose header names that length.
 bool IsDataFileLength(const QString& path, qint64 raw)
@@ -909,7 +874,7 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
                           "entstehen könnten."),
                        projectPath);
     // The memory the loaded series takes, checked before anything is allocated.
-    const qint64 need = n * (pixels + dims[2] * dims[3]) * kBytesPerExposurePixel;
+    const qint64 need = (n * kBytesPerExposurePixel + kBytesPerResultPixel) * (pixels + dims[2] * dims[3]);
     const qint64 available = AvailableMemory();
     if (available >= 0 && need > available)
         return damaged(QCoreApplication::translate("CProjectFile", "Für die Belichtungsreihe der Projektdatei (%1 x %2 Pixel, %3 Belichtungen) reicht der "
@@ -956,16 +921,7 @@ bool CProjectFile::IsRegularFile(const QString& path, QString* reason)
 
 qint64 CProjectFile::AvailableMemory()
 {
-    qint64 available = MemAvailableFromProc();
-    struct rlimit limit;
-    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-    {
-        const qint64 used = VirtualSizeFromProc();
-        const qint64 room = used < 0 ? static_cast<qint64>(limit.rlim_cur)
-                                     : std::max<qint64>(0, static_cast<qint64>(limit.rlim_cur) - used);
-        available = available < 0 ? room : std::min(available, room);
-    }
-    return available;
+    return MachineMemory::Available();
 }
 
 bool CProjectFile::Load(const QString& projectPath, CExposureSeries** series)

@@ -170,8 +170,7 @@ public:
     static bool IsRegularFile(const QString& path, QString* reason = nullptr);
     // The longest compressed buffer file that can hold `raw` bytes (zlib's bound and the length head).
     static qint64 MaxCompressedLength(qint64 raw) { return raw + raw / 1000 + 64; }
-    // Bytes of memory (and address space) this process can still take, from the system's available
-    // memory and the address-space limit; -1 when unknown.
+    // Bytes of memory this process can still take (host/CMachineMemory.h); -1 when unknown.
     static qint64 AvailableMemory();
 
     // The undo level of the data folder's "timeline.ini" (0 without the key), held to the consecutive

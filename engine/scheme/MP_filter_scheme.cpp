@@ -267,16 +267,21 @@ int WeightSliceEnd(int j, int n, int r)
 void RunWeightRows(TaskFunc func, TaskFuncParams& tp, int r)
 {
     const int n = FilterThreads();
+    // A slice is submitted when its end lies beyond the end of the one before (the first: beyond -r),
+    // and takes the rows after that end: the rows of two tasks never meet, so no row of the shared
+    // table is written by two threads at once (writing the same values, but still a data race).
+    int covered = -r;
     int start = -r;
     for (int j = 1; j <= n; ++j)
     {
         const int end = WeightSliceEnd(j, n, r);
-        if (end <= start)
+        if (end <= covered)
             continue;
         tp.y_start = start;
         tp.y_end = end; // included
         C_AddTask(func, tp);
-        start = end;
+        covered = end;
+        start = end + 1;
     }
     C_WaitTasks();
     // One thread and r = 0 give no slice above its start: the single row still has to be written.

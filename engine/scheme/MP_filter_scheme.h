@@ -91,7 +91,8 @@ void CopyToDest(void* dst, const void* src, size_t bytes);
 // Table pre-pass: n slices of 0..65536, all submitted, one wait.
 void RunLutSlices(TaskFunc func, TaskFuncParams& tp);
 
-// Weight-table rows: slices of the offsets -r..r, both ends included in each slice, one wait.
+// Weight-table rows: slices of the offsets -r..r, both ends included in each slice, no row in two
+// slices, one wait.
 int WeightSliceEnd(int j, int n, int r);
 void RunWeightRows(TaskFunc func, TaskFuncParams& tp, int r);
 

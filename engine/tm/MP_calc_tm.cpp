@@ -223,18 +223,22 @@ void MP_calcPixelTMkernelexptable(int r, float factor, int halfWidth)
     TaskParamsV.factor = factor;
     TaskParams.vars = &TaskParamsV;
     const int n = std::max(1, MP_UI_GetIdealThreadCount());
+    // A slice goes out when its end lies beyond the end of the one before (the first: beyond -r) and
+    // takes the rows after that end, so that no table row is written by two tasks at once.
+    int covered = -r;
     int begin = -r;
     for (int i = 1; i <= n; ++i)
     {
         const int end = std::min(r, static_cast<int>(static_cast<float>(i) * static_cast<float>(2 * r + 1) /
                                                      static_cast<float>(n)) -
                                         r);
-        if (end > begin)
+        if (end > covered)
         {
             TaskParams.y_start = begin;
             TaskParams.y_end = end;
             C_AddTask(MP_Task_calcPixelTMkernelexptable, TaskParams);
-            begin = end;
+            covered = end;
+            begin = end + 1;
         }
     }
     if (r == 0)

@@ -482,6 +482,8 @@ int RunEditor(int argc, char** argv)
     {
         if (arguments.size() > 1)
             WriteInstallerLanguage(arguments.at(1));
+        // This mode keeps no log: what could not be read or written is said on the console.
+        LogSettingsProblems();
         return 0;
     }
 
@@ -498,6 +500,8 @@ int RunEditor(int argc, char** argv)
     std::fflush(stdout);
     if (secondInstance)
     {
+        // The running instance's log is not this start's: its settings problems go to the console.
+        LogSettingsProblems();
         PrintLine(QStringLiteral("Application already running: terminating"));
         PrintLine(QStringLiteral("SendMessage: ") + PrintableMessage(startMessage));
         app.sendMessage(startMessage);

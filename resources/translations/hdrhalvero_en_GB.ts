@@ -675,16 +675,24 @@
         <translation>the operator numbering jumps at %1 (expected %2); not read: %3</translation>
     </message>
     <message>
-        <source>mehr als %1 Operatoren; nicht gelesen: %2 bis %3</source>
-        <translation>more than %1 operators; not read: %2 to %3</translation>
-    </message>
-    <message>
         <source>%1: der Kernelname enthält ein NUL-Zeichen; der Operator wird übergangen</source>
         <translation>%1: the kernel name contains a NUL character; the operator is skipped</translation>
     </message>
     <message>
         <source>%1: der Operator %2 ist kein bekannter Nachbearbeitungsoperator und wird übergangen</source>
         <translation>%1: operator %2 is not a known post-processing operator and is skipped</translation>
+    </message>
+    <message>
+        <source>%1 Operatoren; ein Preset hat höchstens %2; das Preset wird nicht geladen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Operatoren zu den vorhandenen %2; ein Preset hat höchstens %3; nichts wird angefügt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: mehr als %2 Parameter; ein Operator hat höchstens %2; das Preset wird nicht geladen</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3713,10 +3721,6 @@
     <message>
         <source>Layoutzustand mit %1 Bytes (höchstens %2)</source>
         <translation>layout state of %1 bytes (at most %2)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand nicht lesbar</source>
-        <translation>layout state unreadable</translation>
     </message>
     <message>
         <source>der letzte Start endete beim Wiederherstellen des Layouts</source>
@@ -12841,6 +12845,77 @@
     <message>
         <source>Megapixel/Sekunde</source>
         <translation>megapixels/second</translation>
+    </message>
+</context>
+<context>
+    <name>WindowStateCheck::CReader</name>
+    <message>
+        <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand nicht lesbar</source>
+        <translation type="unfinished">layout state unreadable</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Dockbereichen (höchstens 4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer ungültigen Ecke (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Bereich von %1 x %2 Pixeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Dock bei %1 mit der Größe %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit mehr als %1 verschachtelten Ebenen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt ein unbekanntes oder doppeltes Dock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

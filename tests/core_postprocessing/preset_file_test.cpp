@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -313,42 +314,91 @@ TEST(PresetNames, UserAsStoredOthersThroughTranslation)
     EXPECT_EQ(pp.GetDisplayNameWithCategory(), QStringLiteral("Mein Look"));
 }
 
-TEST(PresetReader, OperatorCountIsBounded)
+// A preset holds at most 32 operators of at most ten parameters (the rows of the kernels' block): a
+// file beyond that is refused whole with one warning naming it (a render of 300 local-contrast
+// operators ran for minutes), and appending one to a stack leaves the stack as it was.
+TEST(PresetReader, OversizedPresetsAreRefusedWhole)
 {
     QTemporaryDir dir;
     CHostScope scope;
-    QByteArray text(kHeader);
-    for (int i = 0; i < 300; ++i)
-        text += Operator(i, "MP_calcPixelSharpen");
+    auto stack = [&](const char* name, int operators, int parameters) {
+        QByteArray text(kHeader);
+        for (int i = 0; i < operators; ++i)
+        {
+            QByteArray params;
+            for (int k = 0; k < (i == 0 ? parameters : 1); ++k)
+                params += Param(k, 0, "1", {{1, 500}});
+            text += Operator(i, "MP_calcPixelLocalContrast", params);
+        }
+        return WriteText(dir, name, text);
+    };
+    struct
+    {
+        const char* name;
+        int operators;
+        int parameters; // of the first operator
+        bool taken;
+        const char* warning;
+    } cases[] = {
+        {"32 operators", 32, 1, true, nullptr},
+        {"ten parameters", 1, 10, true, nullptr},
+        {"33 operators", 33, 1, false, "33 Operatoren; ein Preset hat höchstens 32"},
+        {"300 local-contrast operators", 300, 1, false, "300 Operatoren; ein Preset hat höchstens 32"},
+        {"eleven parameters", 1, 11, false, "Operator_000000: mehr als 10 Parameter"},
+        {"5000 parameters", 2, 5000, false, "Operator_000000: mehr als 10 Parameter"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPostProcessing pp;
+        pp.SetSettingsPath(stack("case.ini", c.operators, c.parameters));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(pp.FromSettings(), c.taken);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(pp.m_vOperators.size(), c.taken ? c.operators : 0);
+        if (c.taken)
+        {
+            EXPECT_EQ(pp.m_vOperators[0].vParameters.size(), c.parameters);
+            EXPECT_EQ(printed, "");
+        }
+        else
+        {
+            EXPECT_EQ(printed.find("Preset " + dir.filePath("case.ini").toStdString() + ": " + c.warning), 0u)
+                << printed;
+            EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+        }
+    }
+
+    // Appending: 20 and 12 make 32; 20 and 13 leave the 20 as they were.
     CPostProcessing pp;
-    pp.SetSettingsPath(WriteText(dir, "many.ini", text));
+    pp.SetSettingsPath(stack("twenty.ini", 20, 1));
+    ASSERT_TRUE(pp.FromSettings());
+    EXPECT_TRUE(pp.FromSettings(stack("twelve.ini", 12, 1)));
+    EXPECT_EQ(pp.m_vOperators.size(), 32);
+    pp.m_vOperators.resize(20);
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(pp.FromSettings());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("more than 256 operators"), std::string::npos);
-    EXPECT_EQ(pp.m_vOperators.size(), 256);
-    // Appending to a full stack adds nothing.
-    EXPECT_TRUE(pp.FromSettings(pp.m_sSettingsPath));
-    EXPECT_EQ(pp.m_vOperators.size(), 256);
+    EXPECT_FALSE(pp.FromSettings(stack("thirteen.ini", 13, 1)));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("13 Operatoren zu den vorhandenen 20"), std::string::npos);
+    EXPECT_EQ(pp.m_vOperators.size(), 20);
 }
 
-// Parameter groups carry their index without leading zeros, so as text "Parameter_10" sorts before
-// "Parameter_2": an operator with twelve parameters must come back whole and in order, also when
-// the numbering has a gap after them.
-TEST(PresetReader, TwelveParametersReloadInNumberOrder)
+// Parameter groups carry their index without leading zeros and are read in number order, up to the
+// first gap.
+TEST(PresetReader, TenParametersReloadInNumberOrder)
 {
     QTemporaryDir dir;
     CHostScope scope;
     CPostProcessing pp;
     SOperator& op = AddOperator(pp, "MP_calcPixelBasicTools", {});
-    op.vParameters.resize(12);
-    for (int k = 0; k < 12; ++k)
+    op.vParameters.resize(10);
+    for (int k = 0; k < 10; ++k)
     {
         op.vParameters[k].eType = k == 7 ? 2 : 0;
         op.vParameters[k].pfValues[0] = 0.05f * static_cast<float>(k + 1);
         if (k == 7)
             op.vParameters[k].pfValues[11] = 0.75f;
     }
-    const QString path = dir.filePath(QStringLiteral("twelve.ini"));
+    const QString path = dir.filePath(QStringLiteral("ten.ini"));
     pp.ToSettings(path, false);
 
     CPostProcessing back;
@@ -356,8 +406,8 @@ TEST(PresetReader, TwelveParametersReloadInNumberOrder)
     ASSERT_TRUE(back.FromSettings());
     ASSERT_EQ(back.m_vOperators.size(), 1);
     const SOperator& read = back.m_vOperators[0];
-    ASSERT_EQ(read.vParameters.size(), 12);
-    for (int k = 0; k < 12; ++k)
+    ASSERT_EQ(read.vParameters.size(), 10);
+    for (int k = 0; k < 10; ++k)
     {
         SCOPED_TRACE(k);
         EXPECT_EQ(read.vParameters[k].eType, k == 7 ? 2 : 0);
@@ -365,12 +415,12 @@ TEST(PresetReader, TwelveParametersReloadInNumberOrder)
     }
     EXPECT_FLOAT_EQ(read.vParameters[7].pfValues[11], 0.75f);
 
-    // Without Parameter_11 the reading stops after Parameter_10: eleven parameters.
+    // Without Parameter_9 the reading stops after Parameter_8: nine parameters.
     QSettings raw(path, QSettings::IniFormat);
-    raw.remove(QStringLiteral("Operator_000000/Parameter_11"));
+    raw.remove(QStringLiteral("Operator_000000/Parameter_9"));
     raw.sync();
     ASSERT_TRUE(back.FromSettings());
-    EXPECT_EQ(back.m_vOperators[0].vParameters.size(), 11);
+    EXPECT_EQ(back.m_vOperators[0].vParameters.size(), 9);
     // A gap after Parameter_1 ends the walk there, whatever follows.
     raw.remove(QStringLiteral("Operator_000000/Parameter_2"));
     raw.sync();

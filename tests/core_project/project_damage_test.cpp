@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "host/CMachineMemory.h"
 #include "project/CProjectFile.h"
 #include "host/IHostServices.h"
 #include "MP_calc.h"
@@ -297,6 +298,100 @@ TEST_F(ProjectDamage, DeclaredSizesAreHeldAgainstMemory)
             const bool ok = CProjectFile::Load(path, &loaded);
             delete loaded;
             return ok ? 2 : 0;
+        },
+        256);
+    EXPECT_EQ(rc, 0);
+}
+
+// What the machine has, as the sources tell it inside a container or on a machine with much swap: a
+// project that needs more than the room under the control group's limit, or more than the physical
+// memory, is refused before anything is allocated, with what it needs and what there is.
+TEST_F(ProjectDamage, DeclaredSizesAreHeldAgainstWhatTheMachineHas)
+{
+    // Four exposures of 8000 x 6000 (previews 4000 x 3000): 10 bytes a pixel each, 12 for the results;
+    // 2.9 GiB.
+    WriteHeaderOnlyProject(path, data, 4, 8000, 6000);
+    const qint64 need = (4 * 10 + 12) * (qint64(8000) * 6000 + qint64(4000) * 3000);
+    const qint64 GiB = qint64(1) << 30;
+    QTemporaryDir sources;
+    ASSERT_TRUE(sources.isValid());
+    auto put = [&](const QString& relative, const QByteArray& text) {
+        const QString file = sources.filePath(relative);
+        QDir().mkpath(QFileInfo(file).path());
+        WriteAll(file, text);
+    };
+    struct
+    {
+        const char* name;
+        std::function<void()> fixture;
+        qint64 physical;
+        qint64 room; // -1: the project is taken
+    } cases[] = {
+        // A container sees the host's 60 GiB; its own group allows 3 GiB, of which 1 GiB is used.
+        {"cgroup v2 limit",
+         [&] {
+             put("proc/self/cgroup", "0::/box\n");
+             put("sys/fs/cgroup/box/memory.max", QByteArray::number(3 * GiB) + "\n");
+             put("sys/fs/cgroup/box/memory.current", QByteArray::number(GiB) + "\n");
+         },
+         64 * GiB, 2 * GiB},
+        {"cgroup v2 without a limit",
+         [&] {
+             put("proc/self/cgroup", "0::/box\n");
+             put("sys/fs/cgroup/box/memory.max", "max\n");
+             put("sys/fs/cgroup/box/memory.current", QByteArray::number(GiB) + "\n");
+         },
+         64 * GiB, -1},
+        // A v1 container sees its own group as the root of the memory hierarchy.
+        {"cgroup v1 limit at the container's root",
+         [&] {
+             put("proc/self/cgroup", "5:memory:/docker/abc\n4:cpu:/docker/abc\n");
+             put("sys/fs/cgroup/memory/memory.limit_in_bytes", QByteArray::number(2 * GiB) + "\n");
+             put("sys/fs/cgroup/memory/memory.usage_in_bytes", "0\n");
+         },
+         64 * GiB, 2 * GiB},
+        // 200 GiB of swap do not make a machine of 2 GiB one that can work on the project.
+        {"swap beyond the physical memory", [&] { put("proc/self/cgroup", "0::/\n"); }, 2 * GiB, 2 * GiB},
+        {"a machine with room", [&] { put("proc/self/cgroup", "0::/\n"); }, 64 * GiB, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QDir(sources.path()).removeRecursively();
+        QDir().mkpath(sources.path());
+        put("proc/meminfo", "MemTotal:       67108864 kB\nMemFree:        60000000 kB\n"
+                            "MemAvailable:   62914560 kB\nSwapTotal:     209715200 kB\n"
+                            "SwapFree:      209715200 kB\n");
+        c.fixture();
+        MachineMemory::SetSourcesForTesting(sources.path(), c.physical);
+        const CProjectFile::SCheck check = CProjectFile::Check(path);
+        MachineMemory::SetSourcesForTesting(QString(), -1);
+        if (c.room < 0)
+        {
+            EXPECT_EQ(check.eResult, CProjectFile::ECheck::Ok) << check.strProblem.toStdString();
+            continue;
+        }
+        EXPECT_EQ(check.eResult, CProjectFile::ECheck::Damaged);
+        EXPECT_TRUE(check.strProblem.contains(QStringLiteral("%1 MB nötig, %2 MB frei").arg(need >> 20).arg(c.room >> 20)))
+            << check.strProblem.toStdString();
+    }
+    QDir(data).removeRecursively();
+
+    // 20000 pixels wide with the data files missing: found before anything is allocated, also in an
+    // address space of 256 MB more than the process has.
+    WriteHeaderOnlyProject(path, data, 33, 20000, 20000);
+    QDir(data).removeRecursively();
+    QDir().mkpath(data);
+    const int rc = InChild(
+        [&] {
+            const CProjectFile::SCheck c = CProjectFile::Check(path);
+            if (c.eResult != CProjectFile::ECheck::Damaged || !c.strProblem.contains("fehlt"))
+                return 1;
+            CExposureSeries* loaded = nullptr;
+            const bool ok = CProjectFile::Load(path, &loaded);
+            const bool empty = loaded && loaded->m_vecExposures.isEmpty();
+            delete loaded;
+            return ok || !empty ? 2 : 0;
         },
         256);
     EXPECT_EQ(rc, 0);

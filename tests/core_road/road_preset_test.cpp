@@ -9,6 +9,7 @@
 
 #include <csignal>
 
+#include "postprocessing/CPostProcessing.h"
 #include "road_support.h"
 
 namespace
@@ -187,7 +188,8 @@ TEST(RoadPreset, InterruptStopsALongChain)
 {
     QTemporaryDir dir;
     QByteArray text = "[General]\nDisplayName=Lang\n";
-    for (int i = 0; i < 256; ++i)
+    // As many operators as a preset may hold.
+    for (int i = 0; i < CPostProcessing::kMaxOperators; ++i)
         text += QString::asprintf("[Operator_%06i]\n", i).toLatin1() +
                 "Kernel=MP_calcPixelDeNoiseMedian\nbActive=true\nParameter_0\\eType=0\n"
                 "Parameter_0\\pfValues\\1\\uiValue=1000\nParameter_0\\pfValues\\size=1\n";

@@ -197,7 +197,9 @@ TEST_F(FilterScheme, OnePackSubmitsEmptySlicesOnlyWhenAsked)
     EXPECT_EQ(rows, 3);
 }
 
-TEST_F(FilterScheme, WeightRowSlicesIncludeBothEndsAndCoverEveryRow)
+// The weight table's row slices cover -r..r, each row in exactly one slice: two tasks writing one
+// row of the shared table at once is a data race, even with equal values.
+TEST_F(FilterScheme, WeightRowSlicesIncludeBothEndsAndCoverEveryRowOnce)
 {
     for (int threads : {1, 2, 3, 8})
         for (int r : {1, 2, 3, 10, 37})
@@ -206,7 +208,7 @@ TEST_F(FilterScheme, WeightRowSlicesIncludeBothEndsAndCoverEveryRow)
             g_slices.clear();
             TaskFuncParams tp;
             MP::RunWeightRows(Record, tp, r);
-            std::set<int> rows;
+            std::multiset<int> rows;
             for (const auto& s : g_slices)
             {
                 ASSERT_LE(s.first, s.second);
@@ -216,10 +218,10 @@ TEST_F(FilterScheme, WeightRowSlicesIncludeBothEndsAndCoverEveryRow)
             EXPECT_EQ(static_cast<int>(rows.size()), 2 * r + 1) << threads << " " << r;
             EXPECT_EQ(*rows.begin(), -r);
             EXPECT_EQ(*rows.rbegin(), r);
-            // Neighbouring slices share their boundary row.
+            // Neighbouring slices meet without sharing a row.
             const auto s = Sorted();
             for (size_t i = 1; i < s.size(); ++i)
-                EXPECT_EQ(s[i].first, s[i - 1].second);
+                EXPECT_EQ(s[i].first, s[i - 1].second + 1);
         }
 }
 

@@ -1,7 +1,9 @@
 // The main of every window test group: the application object and the engine exist before any test
-// runs (without the single-instance channel), the per-user folders lie in a temporary home, and every
-// test starts with the document settings of a model without windows. The installation folder holds
-// one factory preset, without which the main window ends the program.
+// runs (without the single-instance channel), the per-user folders lie in a temporary home and the
+// runtime folder is a temporary one, and every test starts with the document settings of a model
+// without windows. The installation folder holds one factory preset, without which the main window
+// ends the program.
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,11 @@ class CSettingsReset : public ::testing::EmptyTestEventListener
 
 int main(int argc, char** argv)
 {
+    // A runtime folder of the program's own: an editor a test starts (and the windows' import-folder
+    // rule) never meets the one the user may have running, whose socket lies in the user's folder.
+    QTemporaryDir runtime;
+    if (runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     // Offscreen, with the screens of a configuration file when the caller names one.
     if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("offscreen")))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -52,8 +52,14 @@ TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
     EXPECT_TRUE(WaitForEditorOutput(&first, &output, ("Command Line Load:" + umlauts + " " + relative).toUtf8(), 60000))
         << output.constData();
 
+    // A later start over a version ini that became a folder says so on its console: the running
+    // instance's log is not its own.
+    ASSERT_TRUE(QFile::remove(VersionIni()));
+    ASSERT_TRUE(QDir().mkpath(VersionIni()));
     const SRun empty = Run({}, Environment());
     EXPECT_EQ(empty.exitCode, 0) << empty.err.constData();
+    EXPECT_TRUE(empty.out.contains(QFile::encodeName(VersionIni())) && empty.out.contains("Ordner"))
+        << empty.out.constData();
     EXPECT_TRUE(WaitForEditorOutput(&first, &output, "Message received: \n", 60000)) << output.constData();
 
     // Two starts at nearly the same moment: both messages arrive.

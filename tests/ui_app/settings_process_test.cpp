@@ -80,3 +80,33 @@ TEST_F(EditorProcessTest, DamagedSettingsFilesAreLoggedAndReplaced)
         EXPECT_EQ(::lstat(QFile::encodeName(UserFile(QLatin1String(name))).constData(), &st), 0) << name;
     }
 }
+
+// The version ini and "plugin.ini" as folders: every start names each of them once and goes on, also
+// the installer's start, which keeps no log (on its console), and the folders stay.
+TEST_F(EditorProcessTest, FoldersInThePlaceOfTheVersionAndPlugInFilesAreNamed)
+{
+    ASSERT_TRUE(QDir().mkpath(UserFile("plugin.ini")));
+    ASSERT_TRUE(QDir().mkpath(VersionIni()));
+    auto named = [](const QStringList& lines, const QString& path) {
+        int count = 0;
+        for (const QString& line : lines)
+            if (line.contains(path) && line.contains(QStringLiteral("Ordner")))
+                ++count;
+        return count;
+    };
+
+    const SRun installer = Run({QStringLiteral("-InitializeAndExit")}, Environment());
+    ASSERT_TRUE(installer.finished);
+    EXPECT_EQ(installer.exitCode, 0) << installer.err.constData();
+    EXPECT_EQ(named(Lines(installer.out), VersionIni()), 1) << installer.out.constData();
+    EXPECT_EQ(named(Lines(installer.out), UserFile("plugin.ini")), 1) << installer.out.constData();
+
+    const SRun start = Run({}, Environment());
+    ASSERT_TRUE(start.finished);
+    EXPECT_EQ(start.exitCode, 0) << start.err.constData();
+    EXPECT_TRUE(LogLines().contains(QStringLiteral("Starting...")));
+    EXPECT_EQ(named(LogLines(), VersionIni()), 1) << LogLines().join('\n').toStdString();
+    EXPECT_EQ(named(LogLines(), UserFile("plugin.ini")), 1) << LogLines().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(VersionIni()).isDir());
+    EXPECT_TRUE(QFileInfo(UserFile("plugin.ini")).isDir());
+}

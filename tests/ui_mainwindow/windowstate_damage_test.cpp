@@ -3,13 +3,17 @@
 // beside a fresh one.
 #include <QDataStream>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 
+#include <QToolBar>
+
 #include "MP_calc.h"
+#include "mainwindow/HDRWindowStateCheck.h"
 #include "mainwindow_support.h"
 #include "settings/SettingsFiles.h"
 
@@ -32,6 +36,35 @@ QByteArray State(int bytes)
     s << qint32(0xff) << qint32(0);
     while (blob.size() < bytes)
         s << quint8(0xfc) << quint8(1) << qint32(1);
+    return blob;
+}
+
+// A dock and tool-bar layout as the window writes it (one dock in one area, the main tool bar on top),
+// with the numbers a damaged or hostile file may hold in their places.
+struct SLayout
+{
+    qint32 iArea = 1;
+    QString sDock = QStringLiteral("m_pExposureSeriesDock");
+    qint32 iDockPos = 0;
+    int iDepth = 0; // rows nested around the dock
+    qint32 iToolBars = 1;
+    qint32 iToolBarSize = -1;
+};
+
+QByteArray Layout(const SLayout& l)
+{
+    QByteArray blob;
+    QDataStream s(&blob, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_5_0);
+    s << qint32(0xff) << qint32(0) << quint8(0xfd) << qint32(1) << l.iArea << QSize(300, 600);
+    for (int d = 0; d < l.iDepth; ++d)
+        s << quint8(0xfc) << quint8(2) << qint32(1) << quint8(0xfc) << qint32(0) << qint32(300) << qint32(0)
+          << qint32(0);
+    s << quint8(0xfc) << quint8(2) << qint32(1) << quint8(0xfb) << l.sDock << quint8(1) << l.iDockPos
+      << qint32(600) << qint32(100) << qint32(16777215);
+    s << QSize(800, 600) << qint32(4) << qint32(4) << qint32(8) << qint32(8);
+    s << quint8(0xfc) << qint32(1) << qint32(2) << l.iToolBars << QStringLiteral("toolBar") << quint8(1) << qint32(0)
+      << l.iToolBarSize << quint32(0) << quint32(0);
     return blob;
 }
 
@@ -72,6 +105,18 @@ TEST_F(WindowStateDamage, LayoutsThatWouldNotRestoreGiveTheFactoryLayout)
         {"deeply nested layout", QByteArray(), State(400000), false, "Layoutzustand mit"},
         {"not a layout", QByteArray(), QByteArray("\x00\x00\x00\x07junk", 8), false, "Layoutzustand nicht lesbar"},
         {"crashed restore before", QByteArray(), State(16), true, "letzte Start"},
+        // Qt indexes its four dock areas with this number unchecked: the restore crashed.
+        {"dock area 7", QByteArray(), Layout({7}), false, "Dockbereich 7"},
+        {"dock area -200000", QByteArray(), Layout({-200000}), false, "Dockbereich -200000"},
+        {"dock at a negative place", QByteArray(), Layout({1, "m_pExposureSeriesDock", -5000000}), false,
+         "Dock bei -5000000"},
+        {"dock nested nine rows deep", QByteArray(), Layout({1, "m_pExposureSeriesDock", 0, 9}), false, "verschachtelten"},
+        {"a dock of another program", QByteArray(), Layout({1, "someone_elses_dock"}), false, "unbekanntes"},
+        // The restore read two thousand million tool bars from the end of the blob: the window never showed.
+        {"two thousand million tool bars", QByteArray(), Layout({1, "m_pExposureSeriesDock", 0, 0, 2000000000}),
+         false, "Werkzeugleisten in einer Zeile"},
+        {"tool bar a thousand million pixels long", QByteArray(),
+         Layout({1, "m_pExposureSeriesDock", 0, 0, 1, 1000000000}), false, "Werkzeugleiste bei"},
     };
     for (const SCase& c : cases)
     {
@@ -124,4 +169,40 @@ TEST_F(WindowStateDamage, LayoutsThatWouldNotRestoreGiveTheFactoryLayout)
     EXPECT_FALSE(QFile::exists(WindowIni() + ".bad"));
     EXPECT_FALSE(QFile::exists(WindowIni() + ".restoring"));
     EXPECT_TRUE(w->statusBar()->currentMessage().isEmpty());
+}
+
+// Every layout the window itself writes passes the check: docks floating, tabbed, nested, moved to
+// other areas, tool bars moved and hidden.
+TEST_F(WindowStateDamage, LayoutsTheWindowWritesPassTheCheck)
+{
+    HDRMainWindow* w = Build();
+    QStringList docks, toolBars;
+    for (const QDockWidget* dock : w->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        docks << dock->objectName();
+    for (const QToolBar* bar : w->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        toolBars << bar->objectName();
+    w->show();
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        QCoreApplication::processEvents();
+        const QByteArray state = w->saveState(0);
+        EXPECT_EQ(WindowStateCheck::Problem(state, docks, toolBars), QString());
+        EXPECT_TRUE(w->restoreState(state, 0));
+    };
+    check("factory layout");
+    auto dock = [w](const char* name) { return w->findChild<QDockWidget*>(QLatin1String(name)); };
+    for (const char* name : {"m_pExposureSeriesDock", "m_pHDROperatorDock", "m_pPresetsDockWidget"})
+        dock(name)->show();
+    w->tabifyDockWidget(dock("m_pExposureSeriesDock"), dock("m_pPresetsDockWidget"));
+    w->splitDockWidget(dock("m_pHDROperatorDock"), dock("m_pPostProcessingDockWidget"), Qt::Horizontal);
+    check("tabbed and split docks");
+    dock("m_pExifDock")->show();
+    dock("m_pExifDock")->setFloating(true);
+    dock("m_pExifDock")->move(-1200, 40);
+    w->addDockWidget(Qt::TopDockWidgetArea, dock("m_pHistogramDock"));
+    check("a floating dock on a screen to the left, a dock on top");
+    w->addToolBar(Qt::LeftToolBarArea, w->toolBarImage);
+    w->toolBar->hide();
+    check("tool bars moved and hidden");
+    w->close();
 }

@@ -6,10 +6,12 @@
 #include "sample_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include <QByteArray>
@@ -17,7 +19,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <FreeImage.h>
 
@@ -40,6 +41,24 @@ const SFrame kFrames[] = {{-2, "ev-2", 240}, {0, "ev+0", 60}, {2, "ev+2", 15}};
 const SFrame kSevenFrames[] = {{-3, "ev-3", 500}, {-2, "ev-2", 240}, {-1, "ev-1", 125}, {0, "ev+0", 60},
                                {1, "ev+1", 30},   {2, "ev+2", 15},   {3, "ev+3", 8}};
 
+// Runs row(y) for every y in 0 .. rows - 1 on the processor threads, each row on one thread. Plain
+// threads, joined: the rows' writes are ordered before the return in a way every tool sees (the
+// ThreadSanitizer build cannot see the order QtConcurrent's pool gives through Qt's futexes).
+template <typename Row> void ForEachRow(int rows, Row row)
+{
+    const int threads =
+        std::max(1, std::min(rows, static_cast<int>(std::thread::hardware_concurrency())));
+    std::atomic<int> next{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (int y = next.fetch_add(1); y < rows; y = next.fetch_add(1))
+                row(y);
+        });
+    for (std::thread& t : pool)
+        t.join();
+}
+
 // Linear radiance of every pixel (2 x 2 samples), the frame moved as the settings say.
 std::vector<SRgb> Render(const SSettings& s, bool moved)
 {
@@ -51,10 +70,7 @@ std::vector<SRgb> Render(const SSettings& s, bool moved)
     const float scale = moved ? 1.0f / (1.0f + s.fZoom / 100.0f) : 1.0f;
     const float ca = std::cos(a) * scale, sa = std::sin(a) * scale;
     const float dx = moved ? s.fShiftX : 0.0f, dy = moved ? s.fShiftY : 0.0f;
-    std::vector<int> rows(h);
-    for (int y = 0; y < h; ++y)
-        rows[y] = y;
-    QtConcurrent::blockingMap(rows, [&](int y) {
+    ForEachRow(h, [&](int y) {
         for (int x = 0; x < w; ++x)
         {
             SRgb sum = {0, 0, 0};
@@ -84,10 +100,7 @@ FIBITMAP* Expose(const std::vector<SRgb>& radiance, const SSettings& s, int ev)
         return nullptr;
     const float gain = 0.35f * std::ldexp(1.0f, ev);
     auto response = [gain](float v) { return std::pow(std::min(1.0f, std::max(0.0f, v * gain)), 1.0f / 2.2f); };
-    std::vector<int> rows(h);
-    for (int y = 0; y < h; ++y)
-        rows[y] = y;
-    QtConcurrent::blockingMap(rows, [&](int y) {
+    ForEachRow(h, [&](int y) {
         BYTE* line = FreeImage_GetScanLine(bm, h - 1 - y);
         const SRgb* src = radiance.data() + static_cast<size_t>(y) * w;
         for (int x = 0; x < w; ++x)

@@ -114,6 +114,9 @@ void StopLogging()
 namespace
 {
 QStringList g_settingsLog;
+// Directories in the place of a settings file that the guard named already: the writer does not
+// name them again.
+QStringList g_guardedDirectories;
 
 void SettingsProblem(const QString& line)
 {
@@ -151,9 +154,12 @@ void RewriteOwnIni(const QString& path, const QStringList& keys, Writer write)
     if (!refusal.isEmpty())
     {
         // A directory is the user's: it stays, and the file cannot be written.
-        const QString bad = QFileInfo(path).isDir() ? QString() : SettingsFiles::SetAside(path);
+        const bool directory = QFileInfo(path).isDir();
+        const QString bad = directory ? QString() : SettingsFiles::SetAside(path);
         if (bad.isEmpty())
         {
+            if (directory && g_guardedDirectories.contains(path))
+                return;
             SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 kann nicht geschrieben werden: %2")
                                 .arg(QDir::toNativeSeparators(path), refusal));
             return;
@@ -202,6 +208,9 @@ void GuardSettingsFiles()
     for (const char* name : {"options.ini", "window.ini", "plugin.ini", "language.ini", "rawdev.ini",
                              "collapsibles.ini", "oem.ini"})
         paths << user + QLatin1String(name);
+    for (const QString& path : paths)
+        if (QFileInfo(path).isDir())
+            g_guardedDirectories << path;
     for (const QString& line : SettingsFiles::Guard(paths))
         SettingsProblem(line);
 }

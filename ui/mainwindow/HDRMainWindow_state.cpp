@@ -59,6 +59,7 @@
 #include <QSettings>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -66,6 +67,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "mainwindow/HDRWindowStateCheck.h"
 #include "settings/SettingsFiles.h"
 #include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"
@@ -95,10 +97,6 @@ bool ReadStoredSize(QSettings& settings, const QString& group, QSize* size)
 // The smallest main window a stored geometry may give; below it the factory size is used.
 constexpr int kMinWindowWidth = 400;
 constexpr int kMinWindowHeight = 300;
-// A saved layout of this window takes a few kilobytes; a blob beyond this bound is not one of ours
-// (a layout nested hundreds of thousands of levels deep crashes the restore).
-constexpr int kMaxStateBytes = 32 * 1024;
-
 // Why a stored geometry cannot be used: outside the screens, larger than they are, or smaller than
 // a usable window; empty when it can.
 QString GeometryProblem(const QByteArray& blob)
@@ -129,18 +127,6 @@ QString GeometryProblem(const QByteArray& blob)
     return QString();
 }
 
-// Why a stored dock and toolbar state cannot be used; empty when it looks like one of ours.
-QString StateProblem(const QByteArray& blob)
-{
-    if (blob.size() > kMaxStateBytes)
-        return QCoreApplication::translate("HDRMainWindow", "Layoutzustand mit %1 Bytes (höchstens %2)").arg(blob.size()).arg(kMaxStateBytes);
-    QDataStream stream(blob);
-    qint32 marker = 0, version = -1;
-    stream >> marker >> version;
-    if (stream.status() != QDataStream::Ok || marker != 0xff || version != 0)
-        return QCoreApplication::translate("HDRMainWindow", "Layoutzustand nicht lesbar");
-    return QString();
-}
 } // namespace
 
 void HDRMainWindow::CountUsage(const char* name, int value)
@@ -530,7 +516,13 @@ void HDRMainWindow::persistentWindowState(bool save)
     }
     if (settings.contains(QStringLiteral("window/state")))
     {
-        const QString problem = StateProblem(state);
+        // Read through before Qt sees it: its restore trusts every number of the blob.
+        QStringList docks, toolBars;
+        for (const QDockWidget* dock : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            docks << dock->objectName();
+        for (const QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+            toolBars << bar->objectName();
+        const QString problem = WindowStateCheck::Problem(state, docks, toolBars);
         if (!problem.isEmpty())
             problems << problem;
     }

@@ -202,11 +202,13 @@ void MP_Task_calcPixelHatching(TaskFuncParams tp)
     const Vars* v = static_cast<const Vars*>(tp.vars);
     for (int j = 0; j < v->strokes; ++j)
     {
-        if (MP_itemp_table[j] != kToDraw)
-            continue;
+        // The stroke's rows first: only the task whose band holds them touches its mark, the other
+        // tasks of the phase drawing at the same time never read it.
         const int y0 = ToIntBounded(MP_temp2_table[j]);
         const int y1 = y0 + ToIntBounded(2.0f * MP_temp4_table[j]);
         if (y0 < tp.y_start || y1 >= tp.y_end)
+            continue;
+        if (MP_itemp_table[j] != kToDraw)
             continue;
         MP_itemp_table[j] = 0;
         // The blend weights add up to 16383, so even a weight of 0 lowers a pixel by up to 4 levels:
