@@ -684,15 +684,15 @@
     </message>
     <message>
         <source>%1 Operatoren; ein Preset hat höchstens %2; das Preset wird nicht geladen</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 operators; a preset holds at most %2; the preset is not loaded</translation>
     </message>
     <message>
         <source>%1 Operatoren zu den vorhandenen %2; ein Preset hat höchstens %3; nichts wird angefügt</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 operators added to the %2 present; a preset holds at most %3; nothing is appended</translation>
     </message>
     <message>
         <source>%1: mehr als %2 Parameter; ein Operator hat höchstens %2; das Preset wird nicht geladen</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: more than %2 parameters; an operator has at most %2; the preset is not loaded</translation>
     </message>
 </context>
 <context>
@@ -12851,71 +12851,71 @@
     <name>WindowStateCheck::CReader</name>
     <message>
         <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with a floating dock group beyond any screen size</translation>
     </message>
     <message>
         <source>Layoutzustand nicht lesbar</source>
-        <translation type="unfinished">layout state unreadable</translation>
+        <translation>Layout state not readable</translation>
     </message>
     <message>
         <source>Layoutzustand mit %1 Dockbereichen (höchstens 4)</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with %1 dock areas (at most 4)</translation>
     </message>
     <message>
         <source>Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with dock area %1 (0 to 3 allowed)</translation>
     </message>
     <message>
         <source>Layoutzustand mit einer ungültigen Ecke (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with an invalid corner (%1)</translation>
     </message>
     <message>
         <source>Layoutzustand mit einem Bereich von %1 x %2 Pixeln</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with an area of %1 x %2 pixels</translation>
     </message>
     <message>
         <source>Layoutzustand mit einem Dock bei %1 mit der Größe %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with a dock at %1 of size %2</translation>
     </message>
     <message>
         <source>Layoutzustand mit mehr als %1 verschachtelten Ebenen</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with more than %1 nested levels</translation>
     </message>
     <message>
         <source>Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with %1 entries in a dock area (at most %2)</translation>
     </message>
     <message>
         <source>Layoutzustand nennt ein unbekanntes oder doppeltes Dock</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state names an unknown or duplicate dock</translation>
     </message>
     <message>
         <source>Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with a floating dock at %1, %2 of size %3 x %4</translation>
     </message>
     <message>
         <source>Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with %1 toolbar lines (at most %2)</translation>
     </message>
     <message>
         <source>Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with toolbar area %1 (0 to 3 allowed)</translation>
     </message>
     <message>
         <source>Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with %1 toolbars in one line (at most %2)</translation>
     </message>
     <message>
         <source>Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state names an unknown or duplicate toolbar</translation>
     </message>
     <message>
         <source>Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with a toolbar at %1 of size %2</translation>
     </message>
     <message>
         <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
-        <translation type="unfinished"></translation>
+        <translation>Layout state with a floating toolbar of %1 x %2 pixels</translation>
     </message>
 </context>
 <context>

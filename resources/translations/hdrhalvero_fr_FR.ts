@@ -684,15 +684,15 @@
     </message>
     <message>
         <source>%1 Operatoren; ein Preset hat höchstens %2; das Preset wird nicht geladen</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 opérateurs ; un préréglage en contient au plus %2 ; le préréglage n&apos;est pas chargé</translation>
     </message>
     <message>
         <source>%1 Operatoren zu den vorhandenen %2; ein Preset hat höchstens %3; nichts wird angefügt</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 opérateurs s&apos;ajoutant aux %2 présents ; un préréglage en contient au plus %3 ; rien n&apos;est ajouté</translation>
     </message>
     <message>
         <source>%1: mehr als %2 Parameter; ein Operator hat höchstens %2; das Preset wird nicht geladen</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 : plus de %2 paramètres ; un opérateur en a au plus %2 ; le préréglage n&apos;est pas chargé</translation>
     </message>
 </context>
 <context>
@@ -12851,71 +12851,71 @@
     <name>WindowStateCheck::CReader</name>
     <message>
         <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec un groupe de docks flottant dépassant toute taille d&apos;écran</translation>
     </message>
     <message>
         <source>Layoutzustand nicht lesbar</source>
-        <translation type="unfinished">état de disposition illisible</translation>
+        <translation>État de la disposition illisible</translation>
     </message>
     <message>
         <source>Layoutzustand mit %1 Dockbereichen (höchstens 4)</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec %1 zones de docks (4 au plus)</translation>
     </message>
     <message>
         <source>Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec la zone de docks %1 (0 à 3 permis)</translation>
     </message>
     <message>
         <source>Layoutzustand mit einer ungültigen Ecke (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec un coin non valide (%1)</translation>
     </message>
     <message>
         <source>Layoutzustand mit einem Bereich von %1 x %2 Pixeln</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec une zone de %1 x %2 pixels</translation>
     </message>
     <message>
         <source>Layoutzustand mit einem Dock bei %1 mit der Größe %2</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec un dock en %1 de taille %2</translation>
     </message>
     <message>
         <source>Layoutzustand mit mehr als %1 verschachtelten Ebenen</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec plus de %1 niveaux imbriqués</translation>
     </message>
     <message>
         <source>Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec %1 entrées dans une zone de docks (%2 au plus)</translation>
     </message>
     <message>
         <source>Layoutzustand nennt ein unbekanntes oder doppeltes Dock</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;état de la disposition nomme un dock inconnu ou en double</translation>
     </message>
     <message>
         <source>Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec un dock flottant en %1, %2 de taille %3 x %4</translation>
     </message>
     <message>
         <source>Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec %1 lignes de barres d&apos;outils (%2 au plus)</translation>
     </message>
     <message>
         <source>Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec la zone de barres d&apos;outils %1 (0 à 3 permis)</translation>
     </message>
     <message>
         <source>Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec %1 barres d&apos;outils sur une ligne (%2 au plus)</translation>
     </message>
     <message>
         <source>Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;état de la disposition nomme une barre d&apos;outils inconnue ou en double</translation>
     </message>
     <message>
         <source>Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec une barre d&apos;outils en %1 de taille %2</translation>
     </message>
     <message>
         <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
-        <translation type="unfinished"></translation>
+        <translation>État de la disposition avec une barre d&apos;outils flottante de %1 x %2 pixels</translation>
     </message>
 </context>
 <context>
