@@ -675,15 +675,23 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>mehr als %1 Operatoren; nicht gelesen: %2 bis %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1: der Kernelname enthält ein NUL-Zeichen; der Operator wird übergangen</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1: der Operator %2 ist kein bekannter Nachbearbeitungsoperator und wird übergangen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Operatoren; ein Preset hat höchstens %2; das Preset wird nicht geladen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Operatoren zu den vorhandenen %2; ein Preset hat höchstens %3; nichts wird angefügt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: mehr als %2 Parameter; ein Operator hat höchstens %2; das Preset wird nicht geladen</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3834,6 +3842,70 @@
     </message>
     <message>
         <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Dockbereichen (höchstens 4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer ungültigen Ecke (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Bereich von %1 x %2 Pixeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Dock bei %1 mit der Größe %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit mehr als %1 verschachtelten Ebenen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt ein unbekanntes oder doppeltes Dock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -675,16 +675,24 @@
         <translation>the operator numbering jumps at %1 (expected %2); not read: %3</translation>
     </message>
     <message>
-        <source>mehr als %1 Operatoren; nicht gelesen: %2 bis %3</source>
-        <translation>more than %1 operators; not read: %2 to %3</translation>
-    </message>
-    <message>
         <source>%1: der Kernelname enthält ein NUL-Zeichen; der Operator wird übergangen</source>
         <translation>%1: the kernel name contains a NUL character; the operator is skipped</translation>
     </message>
     <message>
         <source>%1: der Operator %2 ist kein bekannter Nachbearbeitungsoperator und wird übergangen</source>
         <translation>%1: operator %2 is not a known post-processing operator and is skipped</translation>
+    </message>
+    <message>
+        <source>%1 Operatoren; ein Preset hat höchstens %2; das Preset wird nicht geladen</source>
+        <translation>%1 operators; a preset holds at most %2; the preset is not loaded</translation>
+    </message>
+    <message>
+        <source>%1 Operatoren zu den vorhandenen %2; ein Preset hat höchstens %3; nichts wird angefügt</source>
+        <translation>%1 operators added to the %2 present; a preset holds at most %3; nothing is appended</translation>
+    </message>
+    <message>
+        <source>%1: mehr als %2 Parameter; ein Operator hat höchstens %2; das Preset wird nicht geladen</source>
+        <translation>%1: more than %2 parameters; an operator has at most %2; the preset is not loaded</translation>
     </message>
 </context>
 <context>
@@ -3835,6 +3843,70 @@
     <message>
         <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
         <translation>Selective painting paints masks over the post-processing result. Please post-process a picture first.</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
+        <translation>layout state with a floating dock group beyond any screen size</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Dockbereichen (höchstens 4)</source>
+        <translation>layout state with %1 dock areas (at most 4)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)</source>
+        <translation>layout state with dock area %1 (0 to 3 allowed)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer ungültigen Ecke (%1)</source>
+        <translation>layout state with an invalid corner (%1)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Bereich von %1 x %2 Pixeln</source>
+        <translation>layout state with an area of %1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Dock bei %1 mit der Größe %2</source>
+        <translation>layout state with a dock at %1 of size %2</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit mehr als %1 verschachtelten Ebenen</source>
+        <translation>layout state with more than %1 nested levels</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)</source>
+        <translation>layout state with %1 entries in one dock area (at most %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt ein unbekanntes oder doppeltes Dock</source>
+        <translation>layout state names an unknown or repeated dock</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4</source>
+        <translation>layout state with a floating dock at %1, %2 of size %3 x %4</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)</source>
+        <translation>layout state with %1 toolbar rows (at most %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)</source>
+        <translation>layout state with toolbar area %1 (0 to 3 allowed)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)</source>
+        <translation>layout state with %1 toolbars in one row (at most %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste</source>
+        <translation>layout state names an unknown or repeated toolbar</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2</source>
+        <translation>layout state with a toolbar at %1 of size %2</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
+        <translation>layout state with a floating toolbar of %1 x %2 pixels</translation>
     </message>
 </context>
 <context>

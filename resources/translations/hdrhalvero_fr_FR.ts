@@ -675,16 +675,24 @@
         <translation>la numérotation des opérateurs saute à %1 (attendu %2) ; non lu : %3</translation>
     </message>
     <message>
-        <source>mehr als %1 Operatoren; nicht gelesen: %2 bis %3</source>
-        <translation>plus de %1 opérateurs ; non lus : %2 à %3</translation>
-    </message>
-    <message>
         <source>%1: der Kernelname enthält ein NUL-Zeichen; der Operator wird übergangen</source>
         <translation>%1 : le nom du noyau contient un caractère NUL ; l&apos;opérateur est ignoré</translation>
     </message>
     <message>
         <source>%1: der Operator %2 ist kein bekannter Nachbearbeitungsoperator und wird übergangen</source>
         <translation>%1 : l&apos;opérateur %2 n&apos;est pas un opérateur de post-traitement connu et est ignoré</translation>
+    </message>
+    <message>
+        <source>%1 Operatoren; ein Preset hat höchstens %2; das Preset wird nicht geladen</source>
+        <translation>%1 opérateurs ; un préréglage en contient au plus %2 ; le préréglage n&apos;est pas chargé</translation>
+    </message>
+    <message>
+        <source>%1 Operatoren zu den vorhandenen %2; ein Preset hat höchstens %3; nichts wird angefügt</source>
+        <translation>%1 opérateurs s&apos;ajoutant aux %2 présents ; un préréglage en contient au plus %3 ; rien n&apos;est ajouté</translation>
+    </message>
+    <message>
+        <source>%1: mehr als %2 Parameter; ein Operator hat höchstens %2; das Preset wird nicht geladen</source>
+        <translation>%1 : plus de %2 paramètres ; un opérateur en a au plus %2 ; le préréglage n&apos;est pas chargé</translation>
     </message>
 </context>
 <context>
@@ -3835,6 +3843,70 @@
     <message>
         <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
         <translation>La peinture sélective peint des masques sur le résultat du post-traitement. Veuillez d&apos;abord post-traiter une image.</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
+        <translation>état de disposition avec un groupe de panneaux flottant hors de toute taille d&apos;écran</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Dockbereichen (höchstens 4)</source>
+        <translation>état de disposition avec %1 zones de panneaux (au plus 4)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)</source>
+        <translation>état de disposition avec la zone de panneaux %1 (0 à 3 permis)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer ungültigen Ecke (%1)</source>
+        <translation>état de disposition avec un coin invalide (%1)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Bereich von %1 x %2 Pixeln</source>
+        <translation>état de disposition avec une zone de %1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Dock bei %1 mit der Größe %2</source>
+        <translation>état de disposition avec un panneau à %1 de taille %2</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit mehr als %1 verschachtelten Ebenen</source>
+        <translation>état de disposition avec plus de %1 niveaux imbriqués</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)</source>
+        <translation>état de disposition avec %1 entrées dans une zone de panneaux (au plus %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt ein unbekanntes oder doppeltes Dock</source>
+        <translation>l&apos;état de disposition nomme un panneau inconnu ou répété</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4</source>
+        <translation>état de disposition avec un panneau flottant à %1, %2 de taille %3 x %4</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)</source>
+        <translation>état de disposition avec %1 lignes de barres d&apos;outils (au plus %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)</source>
+        <translation>état de disposition avec la zone de barres d&apos;outils %1 (0 à 3 permis)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)</source>
+        <translation>état de disposition avec %1 barres d&apos;outils sur une ligne (au plus %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste</source>
+        <translation>l&apos;état de disposition nomme une barre d&apos;outils inconnue ou répétée</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2</source>
+        <translation>état de disposition avec une barre d&apos;outils à %1 de taille %2</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
+        <translation>état de disposition avec une barre d&apos;outils flottante de %1 x %2 pixels</translation>
     </message>
 </context>
 <context>
