@@ -76,7 +76,8 @@ qint64 Room(const QString& limitPath, const QString& usagePath)
 qint64 ControlGroupRoom(const QString& root)
 {
     qint64 room = -1;
-    auto take = [&room](qint64 r) {
+    auto take = [&room](qint64 r)
+    {
         if (r >= 0)
             room = room < 0 ? r : std::min(room, r);
     };
@@ -94,13 +95,15 @@ qint64 ControlGroupRoom(const QString& root)
         const bool v1 = controllers.split(',').contains("memory");
         if (!v2 && !v1)
             continue;
-        const QString base = root + (v2 ? QStringLiteral("/sys/fs/cgroup") : QStringLiteral("/sys/fs/cgroup/memory"));
+        const QString base =
+            root + (v2 ? QStringLiteral("/sys/fs/cgroup") : QStringLiteral("/sys/fs/cgroup/memory"));
         // A container sees its own group as the root of the hierarchy: its limit lies there.
         while (true)
         {
             const QString folder = base + (path == QLatin1String("/") ? QString() : path);
             if (v2)
-                take(Room(folder + QStringLiteral("/memory.max"), folder + QStringLiteral("/memory.current")));
+                take(
+                    Room(folder + QStringLiteral("/memory.max"), folder + QStringLiteral("/memory.current")));
             else
                 take(Room(folder + QStringLiteral("/memory.limit_in_bytes"),
                           folder + QStringLiteral("/memory.usage_in_bytes")));
@@ -155,7 +158,8 @@ qint64 Available()
         physical = PhysicalMemory();
 
     qint64 available = -1;
-    auto take = [&available](qint64 r) {
+    auto take = [&available](qint64 r)
+    {
         if (r >= 0)
             available = available < 0 ? r : std::min(available, r);
     };
@@ -164,7 +168,8 @@ qint64 Available()
     take(physical >= 0 ? physical : total);
     take(ControlGroupRoom(root));
     // The limits are the process's own, also in tests; its present size comes from the sources.
-    for (const auto& [resource, key] : {std::pair<int, QByteArray>{RLIMIT_AS, "VmSize"}, {RLIMIT_DATA, "VmData"}})
+    for (const auto& [resource, key] :
+         {std::pair<int, QByteArray>{RLIMIT_AS, "VmSize"}, {RLIMIT_DATA, "VmData"}})
     {
         struct rlimit limit;
         if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)

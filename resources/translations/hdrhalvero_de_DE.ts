@@ -3723,6 +3723,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Layoutzustand nicht lesbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>der letzte Start endete beim Wiederherstellen des Layouts</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3877,6 +3881,78 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Dockbereichen (höchstens 4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer ungültigen Ecke (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Bereich von %1 x %2 Pixeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Dock bei %1 mit der Größe %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit mehr als %1 verschachtelten Ebenen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt ein unbekanntes oder doppeltes Dock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilddateien</source>
+        <translation>Bilddateien</translation>
+    </message>
+    <message>
+        <source>Post-Processing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3886,14 +3962,6 @@
     </message>
     <message>
         <source>Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bilddateien</source>
-        <translation>Bilddateien</translation>
-    </message>
-    <message>
-        <source>Post-Processing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -12844,77 +12912,6 @@
     </message>
     <message>
         <source>Megapixel/Sekunde</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>WindowStateCheck::CReader</name>
-    <message>
-        <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand nicht lesbar</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit %1 Dockbereichen (höchstens 4)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einer ungültigen Ecke (%1)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einem Bereich von %1 x %2 Pixeln</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einem Dock bei %1 mit der Größe %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit mehr als %1 verschachtelten Ebenen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand nennt ein unbekanntes oder doppeltes Dock</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

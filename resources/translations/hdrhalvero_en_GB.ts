@@ -3723,6 +3723,10 @@
         <translation>layout state of %1 bytes (at most %2)</translation>
     </message>
     <message>
+        <source>Layoutzustand nicht lesbar</source>
+        <translation>layout state unreadable</translation>
+    </message>
+    <message>
         <source>der letzte Start endete beim Wiederherstellen des Layouts</source>
         <translation>the last start ended while restoring the layout</translation>
     </message>
@@ -3877,6 +3881,78 @@
         <translation>Selective painting paints masks over the post-processing result. Please post-process a picture first.</translation>
     </message>
     <message>
+        <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
+        <translation>layout state with a floating dock group beyond any screen size</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Dockbereichen (höchstens 4)</source>
+        <translation>layout state with %1 dock areas (at most 4)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)</source>
+        <translation>layout state with dock area %1 (0 to 3 allowed)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer ungültigen Ecke (%1)</source>
+        <translation>layout state with an invalid corner (%1)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Bereich von %1 x %2 Pixeln</source>
+        <translation>layout state with an area of %1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Dock bei %1 mit der Größe %2</source>
+        <translation>layout state with a dock at %1 of size %2</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit mehr als %1 verschachtelten Ebenen</source>
+        <translation>layout state with more than %1 nested levels</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)</source>
+        <translation>layout state with %1 entries in one dock area (at most %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt ein unbekanntes oder doppeltes Dock</source>
+        <translation>layout state names an unknown or repeated dock</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4</source>
+        <translation>layout state with a floating dock at %1, %2 of size %3 x %4</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)</source>
+        <translation>layout state with %1 toolbar rows (at most %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)</source>
+        <translation>layout state with toolbar area %1 (0 to 3 allowed)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)</source>
+        <translation>layout state with %1 toolbars in one row (at most %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste</source>
+        <translation>layout state names an unknown or repeated toolbar</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2</source>
+        <translation>layout state with a toolbar at %1 of size %2</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
+        <translation>layout state with a floating toolbar of %1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>Bilddateien</source>
+        <translation>Image files</translation>
+    </message>
+    <message>
+        <source>Post-Processing</source>
+        <translation>Post-Processing</translation>
+    </message>
+    <message>
         <source>Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.</source>
         <translation>This file is larger than 1 MiB and therefore no add-on; it is not read.</translation>
     </message>
@@ -3887,14 +3963,6 @@
     <message>
         <source>Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
         <translation>The add-on bookkeeping file %1 is damaged and was set aside as %2; the add-ons&apos; files are kept. Please import the add-on again.</translation>
-    </message>
-    <message>
-        <source>Bilddateien</source>
-        <translation>Image files</translation>
-    </message>
-    <message>
-        <source>Post-Processing</source>
-        <translation>Post-Processing</translation>
     </message>
 </context>
 <context>
@@ -12845,77 +12913,6 @@
     <message>
         <source>Megapixel/Sekunde</source>
         <translation>megapixels/second</translation>
-    </message>
-</context>
-<context>
-    <name>WindowStateCheck::CReader</name>
-    <message>
-        <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
-        <translation>Layout state with a floating dock group beyond any screen size</translation>
-    </message>
-    <message>
-        <source>Layoutzustand nicht lesbar</source>
-        <translation>Layout state not readable</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit %1 Dockbereichen (höchstens 4)</source>
-        <translation>Layout state with %1 dock areas (at most 4)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)</source>
-        <translation>Layout state with dock area %1 (0 to 3 allowed)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einer ungültigen Ecke (%1)</source>
-        <translation>Layout state with an invalid corner (%1)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einem Bereich von %1 x %2 Pixeln</source>
-        <translation>Layout state with an area of %1 x %2 pixels</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einem Dock bei %1 mit der Größe %2</source>
-        <translation>Layout state with a dock at %1 of size %2</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit mehr als %1 verschachtelten Ebenen</source>
-        <translation>Layout state with more than %1 nested levels</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)</source>
-        <translation>Layout state with %1 entries in a dock area (at most %2)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand nennt ein unbekanntes oder doppeltes Dock</source>
-        <translation>Layout state names an unknown or duplicate dock</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4</source>
-        <translation>Layout state with a floating dock at %1, %2 of size %3 x %4</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)</source>
-        <translation>Layout state with %1 toolbar lines (at most %2)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)</source>
-        <translation>Layout state with toolbar area %1 (0 to 3 allowed)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)</source>
-        <translation>Layout state with %1 toolbars in one line (at most %2)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste</source>
-        <translation>Layout state names an unknown or duplicate toolbar</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2</source>
-        <translation>Layout state with a toolbar at %1 of size %2</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
-        <translation>Layout state with a floating toolbar of %1 x %2 pixels</translation>
     </message>
 </context>
 <context>

@@ -3723,6 +3723,10 @@
         <translation>état de disposition de %1 octets (au plus %2)</translation>
     </message>
     <message>
+        <source>Layoutzustand nicht lesbar</source>
+        <translation>état de disposition illisible</translation>
+    </message>
+    <message>
         <source>der letzte Start endete beim Wiederherstellen des Layouts</source>
         <translation>le dernier démarrage s&apos;est arrêté pendant la restauration de la disposition</translation>
     </message>
@@ -3877,6 +3881,78 @@
         <translation>La peinture sélective peint des masques sur le résultat du post-traitement. Veuillez d&apos;abord post-traiter une image.</translation>
     </message>
     <message>
+        <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
+        <translation>état de disposition avec un groupe de panneaux flottant hors de toute taille d&apos;écran</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Dockbereichen (höchstens 4)</source>
+        <translation>état de disposition avec %1 zones de panneaux (au plus 4)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)</source>
+        <translation>état de disposition avec la zone de panneaux %1 (0 à 3 permis)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer ungültigen Ecke (%1)</source>
+        <translation>état de disposition avec un coin invalide (%1)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Bereich von %1 x %2 Pixeln</source>
+        <translation>état de disposition avec une zone de %1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem Dock bei %1 mit der Größe %2</source>
+        <translation>état de disposition avec un panneau à %1 de taille %2</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit mehr als %1 verschachtelten Ebenen</source>
+        <translation>état de disposition avec plus de %1 niveaux imbriqués</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)</source>
+        <translation>état de disposition avec %1 entrées dans une zone de panneaux (au plus %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt ein unbekanntes oder doppeltes Dock</source>
+        <translation>l&apos;état de disposition nomme un panneau inconnu ou répété</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4</source>
+        <translation>état de disposition avec un panneau flottant à %1, %2 de taille %3 x %4</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)</source>
+        <translation>état de disposition avec %1 lignes de barres d&apos;outils (au plus %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)</source>
+        <translation>état de disposition avec la zone de barres d&apos;outils %1 (0 à 3 permis)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)</source>
+        <translation>état de disposition avec %1 barres d&apos;outils sur une ligne (au plus %2)</translation>
+    </message>
+    <message>
+        <source>Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste</source>
+        <translation>l&apos;état de disposition nomme une barre d&apos;outils inconnue ou répétée</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2</source>
+        <translation>état de disposition avec une barre d&apos;outils à %1 de taille %2</translation>
+    </message>
+    <message>
+        <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
+        <translation>état de disposition avec une barre d&apos;outils flottante de %1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>Bilddateien</source>
+        <translation>Fichiers image</translation>
+    </message>
+    <message>
+        <source>Post-Processing</source>
+        <translation>Post-traitement</translation>
+    </message>
+    <message>
         <source>Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.</source>
         <translation>Ce fichier dépasse 1 Mio et n&apos;est donc pas un module complémentaire ; il n&apos;est pas lu.</translation>
     </message>
@@ -3887,14 +3963,6 @@
     <message>
         <source>Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
         <translation>Le fichier de gestion des modules complémentaires %1 est endommagé et a été mis de côté sous %2 ; les fichiers des modules complémentaires sont conservés. Veuillez importer à nouveau le module complémentaire.</translation>
-    </message>
-    <message>
-        <source>Bilddateien</source>
-        <translation>Fichiers image</translation>
-    </message>
-    <message>
-        <source>Post-Processing</source>
-        <translation>Post-traitement</translation>
     </message>
 </context>
 <context>
@@ -12845,77 +12913,6 @@
     <message>
         <source>Megapixel/Sekunde</source>
         <translation>mégapixels/seconde</translation>
-    </message>
-</context>
-<context>
-    <name>WindowStateCheck::CReader</name>
-    <message>
-        <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
-        <translation>État de la disposition avec un groupe de docks flottant dépassant toute taille d&apos;écran</translation>
-    </message>
-    <message>
-        <source>Layoutzustand nicht lesbar</source>
-        <translation>État de la disposition illisible</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit %1 Dockbereichen (höchstens 4)</source>
-        <translation>État de la disposition avec %1 zones de docks (4 au plus)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)</source>
-        <translation>État de la disposition avec la zone de docks %1 (0 à 3 permis)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einer ungültigen Ecke (%1)</source>
-        <translation>État de la disposition avec un coin non valide (%1)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einem Bereich von %1 x %2 Pixeln</source>
-        <translation>État de la disposition avec une zone de %1 x %2 pixels</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einem Dock bei %1 mit der Größe %2</source>
-        <translation>État de la disposition avec un dock en %1 de taille %2</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit mehr als %1 verschachtelten Ebenen</source>
-        <translation>État de la disposition avec plus de %1 niveaux imbriqués</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)</source>
-        <translation>État de la disposition avec %1 entrées dans une zone de docks (%2 au plus)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand nennt ein unbekanntes oder doppeltes Dock</source>
-        <translation>L&apos;état de la disposition nomme un dock inconnu ou en double</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4</source>
-        <translation>État de la disposition avec un dock flottant en %1, %2 de taille %3 x %4</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)</source>
-        <translation>État de la disposition avec %1 lignes de barres d&apos;outils (%2 au plus)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)</source>
-        <translation>État de la disposition avec la zone de barres d&apos;outils %1 (0 à 3 permis)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)</source>
-        <translation>État de la disposition avec %1 barres d&apos;outils sur une ligne (%2 au plus)</translation>
-    </message>
-    <message>
-        <source>Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste</source>
-        <translation>L&apos;état de la disposition nomme une barre d&apos;outils inconnue ou en double</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2</source>
-        <translation>État de la disposition avec une barre d&apos;outils en %1 de taille %2</translation>
-    </message>
-    <message>
-        <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
-        <translation>État de la disposition avec une barre d&apos;outils flottante de %1 x %2 pixels</translation>
     </message>
 </context>
 <context>

@@ -4,10 +4,10 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QThread>
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "exposure/CExposure.h"
 #include "host/COptions.h"
@@ -67,11 +67,12 @@ TEST(PostProcessingPictures, BorderColourOrGrey)
     EXPECT_EQ(grey.pixel(10, 10), sampled.pixel(10, 10));
     EXPECT_EQ(qRed(grey.pixel(10, 10)), 255);
 
-    // Off the GUI thread the same picture: the model makes images, which any thread may hold.
+    // Off the GUI thread the same picture: the model makes images, which any thread may hold. (A
+    // joined std::thread: a QThread's wait() orders through Qt's futexes, which a thread checker
+    // does not see.)
     QImage fromThread;
-    std::unique_ptr<QThread> thread(QThread::create([&] { fromThread = pp.CreatePixmap(false, true); }));
-    thread->start();
-    thread->wait();
+    std::thread thread([&] { fromThread = pp.CreatePixmap(false, true); });
+    thread.join();
     EXPECT_EQ(fromThread, grey);
 
     // Histogram of the full-size buffer, cut to its size; the background grey afterwards.

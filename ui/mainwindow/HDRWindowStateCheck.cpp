@@ -20,11 +20,6 @@ constexpr quint8 kSequenceMarker = 0xfc;
 constexpr quint8 kWidgetMarker = 0xfb;
 constexpr qint32 kVersionMarker = 0xff;
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("HDRMainWindow", text);
-}
-
 class CReader
 {
 public:
@@ -55,7 +50,9 @@ public:
                 QRect geometry;
                 m_stream >> geometry;
                 if (Ok() && !WithinScreens(geometry.x(), geometry.y(), geometry.width(), geometry.height()))
-                    Fail(Tr("Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße"));
+                    Fail(QCoreApplication::translate(
+                        "HDRMainWindow",
+                        "Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße"));
                 else
                     Area(0);
                 break;
@@ -75,7 +72,10 @@ public:
 
 private:
     bool Ok() const { return m_stream.status() == QDataStream::Ok; }
-    QString Unreadable() const { return Tr("Layoutzustand nicht lesbar"); }
+    QString Unreadable() const
+    {
+        return QCoreApplication::translate("HDRMainWindow", "Layoutzustand nicht lesbar");
+    }
     void Fail(const QString& problem)
     {
         if (m_problem.isEmpty())
@@ -107,7 +107,9 @@ private:
         if (Failed())
             return;
         if (count < 0 || count > 4)
-            return Fail(Tr("Layoutzustand mit %1 Dockbereichen (höchstens 4)").arg(count));
+            return Fail(QCoreApplication::translate("HDRMainWindow",
+                                                    "Layoutzustand mit %1 Dockbereichen (höchstens 4)")
+                            .arg(count));
         QSet<qint32> seen;
         for (qint32 i = 0; i < count; ++i)
         {
@@ -118,7 +120,9 @@ private:
                 return;
             // Qt indexes its table of four areas with this number unchecked.
             if (area < 0 || area > 3 || seen.contains(area))
-                return Fail(Tr("Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)").arg(area));
+                return Fail(QCoreApplication::translate(
+                                "HDRMainWindow", "Layoutzustand mit dem Dockbereich %1 (erlaubt 0 bis 3)")
+                                .arg(area));
             seen.insert(area);
             if (!Size(size))
                 return;
@@ -136,18 +140,24 @@ private:
             m_stream >> area;
             if (Failed())
                 return;
-            if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea && area != Qt::TopDockWidgetArea &&
-                area != Qt::BottomDockWidgetArea)
-                return Fail(Tr("Layoutzustand mit einer ungültigen Ecke (%1)").arg(area));
+            if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea &&
+                area != Qt::TopDockWidgetArea && area != Qt::BottomDockWidgetArea)
+                return Fail(QCoreApplication::translate("HDRMainWindow",
+                                                        "Layoutzustand mit einer ungültigen Ecke (%1)")
+                                .arg(area));
         }
     }
 
     // The size of an area or of the central widget: empty areas store -1 or 0.
     bool Size(const QSize& size)
     {
-        if (size.width() < -1 || size.height() < -1 || size.width() > kMaxExtent || size.height() > kMaxExtent)
+        if (size.width() < -1 || size.height() < -1 || size.width() > kMaxExtent ||
+            size.height() > kMaxExtent)
         {
-            Fail(Tr("Layoutzustand mit einem Bereich von %1 x %2 Pixeln").arg(size.width()).arg(size.height()));
+            Fail(QCoreApplication::translate("HDRMainWindow",
+                                             "Layoutzustand mit einem Bereich von %1 x %2 Pixeln")
+                     .arg(size.width())
+                     .arg(size.height()));
             return false;
         }
         return true;
@@ -158,7 +168,10 @@ private:
     {
         if (!Extent(pos) || size < -1 || size > kMaxExtent)
         {
-            Fail(Tr("Layoutzustand mit einem Dock bei %1 mit der Größe %2").arg(pos).arg(size));
+            Fail(QCoreApplication::translate("HDRMainWindow",
+                                             "Layoutzustand mit einem Dock bei %1 mit der Größe %2")
+                     .arg(pos)
+                     .arg(size));
             return false;
         }
         return true;
@@ -167,7 +180,9 @@ private:
     void Area(int depth)
     {
         if (depth >= kMaxDepth)
-            return Fail(Tr("Layoutzustand mit mehr als %1 verschachtelten Ebenen").arg(kMaxDepth));
+            return Fail(QCoreApplication::translate("HDRMainWindow",
+                                                    "Layoutzustand mit mehr als %1 verschachtelten Ebenen")
+                            .arg(kMaxDepth));
         quint8 marker = 0;
         m_stream >> marker;
         if (Failed())
@@ -185,7 +200,11 @@ private:
         if (orientation != Qt::Horizontal && orientation != Qt::Vertical)
             return Fail(Unreadable());
         if (count < 0 || count > kMaxItems)
-            return Fail(Tr("Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)").arg(count).arg(kMaxItems));
+            return Fail(
+                QCoreApplication::translate(
+                    "HDRMainWindow", "Layoutzustand mit %1 Einträgen in einem Dockbereich (höchstens %2)")
+                    .arg(count)
+                    .arg(kMaxItems));
         if (current < -1 || current >= qMax(count, 1))
             return Fail(Unreadable());
         for (qint32 i = 0; i < count; ++i)
@@ -206,13 +225,16 @@ private:
                 if (name.isEmpty())
                     continue;
                 if (!m_docks.contains(name) || m_seenDocks.contains(name))
-                    return Fail(Tr("Layoutzustand nennt ein unbekanntes oder doppeltes Dock"));
+                    return Fail(QCoreApplication::translate(
+                        "HDRMainWindow", "Layoutzustand nennt ein unbekanntes oder doppeltes Dock"));
                 m_seenDocks.insert(name);
                 if (flags > 3)
                     return Fail(Unreadable());
                 const bool floating = flags & 2;
                 if (floating && !WithinScreens(a, b, c, d))
-                    return Fail(Tr("Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4")
+                    return Fail(QCoreApplication::translate(
+                                    "HDRMainWindow",
+                                    "Layoutzustand mit einem schwebenden Dock bei %1, %2 der Größe %3 x %4")
                                     .arg(a)
                                     .arg(b)
                                     .arg(c)
@@ -243,7 +265,10 @@ private:
         if (Failed())
             return;
         if (lines < 0 || lines > kMaxToolBarLines)
-            return Fail(Tr("Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)").arg(lines).arg(kMaxToolBarLines));
+            return Fail(QCoreApplication::translate(
+                            "HDRMainWindow", "Layoutzustand mit %1 Werkzeugleistenzeilen (höchstens %2)")
+                            .arg(lines)
+                            .arg(kMaxToolBarLines));
         for (qint32 line = 0; line < lines; ++line)
         {
             qint32 area = -1, count = 0;
@@ -251,9 +276,16 @@ private:
             if (Failed())
                 return;
             if (area < 0 || area > 3)
-                return Fail(Tr("Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)").arg(area));
+                return Fail(
+                    QCoreApplication::translate(
+                        "HDRMainWindow", "Layoutzustand mit dem Werkzeugleistenbereich %1 (erlaubt 0 bis 3)")
+                        .arg(area));
             if (count < 0 || count > kMaxItems)
-                return Fail(Tr("Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)").arg(count).arg(kMaxItems));
+                return Fail(
+                    QCoreApplication::translate(
+                        "HDRMainWindow", "Layoutzustand mit %1 Werkzeugleisten in einer Zeile (höchstens %2)")
+                        .arg(count)
+                        .arg(kMaxItems));
             for (qint32 k = 0; k < count; ++k)
             {
                 QString name;
@@ -266,14 +298,23 @@ private:
                 if (Failed())
                     return;
                 if (!m_toolBars.contains(name) || m_seenToolBars.contains(name))
-                    return Fail(Tr("Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste"));
+                    return Fail(QCoreApplication::translate(
+                        "HDRMainWindow", "Layoutzustand nennt eine unbekannte oder doppelte Werkzeugleiste"));
                 m_seenToolBars.insert(name);
                 if (shown > 3 || !Extent(pos) || size < -1 || size > kMaxExtent)
-                    return Fail(Tr("Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2").arg(pos).arg(size));
+                    return Fail(
+                        QCoreApplication::translate(
+                            "HDRMainWindow", "Layoutzustand mit einer Werkzeugleiste bei %1 mit der Größe %2")
+                            .arg(pos)
+                            .arg(size));
                 // A floating tool bar packs its width and height into the upper halves of the two words.
                 const quint32 width = (geometry0 >> 17) & 0xffffu, height = (geometry1 >> 16) & 0xffffu;
                 if ((geometry0 & 1u) && (width > quint32(kMaxExtent) || height > quint32(kMaxExtent)))
-                    return Fail(Tr("Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln").arg(width).arg(height));
+                    return Fail(QCoreApplication::translate(
+                                    "HDRMainWindow",
+                                    "Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln")
+                                    .arg(width)
+                                    .arg(height));
             }
         }
     }

@@ -1,0 +1,183 @@
+// Compiled into every program of a ThreadSanitizer build (HALVERO_TSAN, tools/tsan-tests).
+//
+// Starting a program: Qt's QProcess starts its child with clone(CLONE_VM | CLONE_VFORK), sharing the
+// parent's memory until the child's exec. The child then runs the sanitizer's interceptors (close,
+// dup2, execve) on the parent's thread state, which the sanitizer neither sees nor undoes: from that
+// start on the process reports races in code whose order is plainly given (a task read under the lock
+// it was written under) and misses others. Here such a clone becomes a fork(), which the sanitizer
+// handles; the child runs the same function and ends, and the parent gets the child's pid and, when
+// asked for, its pidfd, as the clone would have given them. Only the sharing of memory and the
+// parent's wait for the exec are lost; QProcess learns of the exec through its own pipe.
+//
+// A QThread's end: Qt's library is not built with the sanitizer, and a QThread tells its end through
+// a futex the sanitizer does not see, so what a thread wrote before it ended looked unordered with
+// what its owner reads once wait() or isFinished() says it has ended. The thread's start connects its
+// finished() signal, which the ending thread emits after run(), to a release on the thread object,
+// and a wait() or isFinished() that reports the end acquires it: the order Qt gives, told to the
+// sanitizer. (Qt's own headers tell it about the QMutex locks of our code.)
+//
+// Events and queued calls: a signal emitted or a call queued on one thread reaches another through
+// Qt's event queue, again behind a futex. Every emission (from our classes' signal functions), every
+// queued call and every posted event releases one order, and the delivery of every event through
+// the application object acquires it before and releases it after, as Qt's queue lock does: what a
+// thread wrote before it emitted is ordered before the slot that the emission queued, and what a
+// blocking slot wrote before the emitting thread goes on. It orders a little more than the queue
+// does (an emission nobody receives on another thread), never less.
+//
+// Default options and the suppressions of tools/tsan-suppressions.txt (generated into
+// tsan_suppressions.inc), so that a test program started by hand reports what tools/tsan-tests does.
+#include <dlfcn.h>
+#include <sched.h>
+#include <stdarg.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <sanitizer/tsan_interface.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMetaObject>
+#include <QThread>
+#include <QVariant>
+
+#include "tsan_suppressions.inc"
+
+namespace
+{
+template <typename Function> Function Next(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+// The order of Qt's event queue (see above).
+char g_eventQueueOrder;
+} // namespace
+
+void QThread::start(Priority priority)
+{
+    static const auto real = Next<void (*)(QThread*, Priority)>("_ZN7QThread5startENS_8PriorityE");
+    // Once per thread object: a QThread may be started again after it ended.
+    static const char* const kKey = "_halvero_tsan_end";
+    if (!property(kKey).isValid())
+    {
+        setProperty(kKey, true);
+        QThread* self = this;
+        QObject::connect(
+            this, &QThread::finished, this,
+            [self]
+            {
+                __tsan_release(self);
+                __tsan_release(&g_eventQueueOrder);
+            },
+            Qt::DirectConnection);
+    }
+    real(this, priority);
+}
+
+bool QThread::wait(QDeadlineTimer deadline)
+{
+    static const auto real = Next<bool (*)(QThread*, QDeadlineTimer)>("_ZN7QThread4waitE14QDeadlineTimer");
+    const bool ended = real(this, deadline);
+    if (ended)
+        __tsan_acquire(this);
+    return ended;
+}
+
+bool QThread::isFinished() const
+{
+    static const auto real = Next<bool (*)(const QThread*)>("_ZNK7QThread10isFinishedEv");
+    const bool ended = real(this);
+    if (ended)
+        __tsan_acquire(const_cast<QThread*>(this));
+    return ended;
+}
+
+void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int index, void** arguments)
+{
+    static const auto real = Next<void (*)(QObject*, const QMetaObject*, int, void**)>(
+        "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
+    __tsan_release(&g_eventQueueOrder);
+    real(sender, meta, index, arguments);
+    __tsan_acquire(&g_eventQueueOrder);
+}
+
+void QMetaObject::activate(QObject* sender, int offset, void** arguments)
+{
+    static const auto real = Next<void (*)(QObject*, int, void**)>("_ZN11QMetaObject8activateEP7QObjectiPPv");
+    __tsan_release(&g_eventQueueOrder);
+    real(sender, offset, arguments);
+    __tsan_acquire(&g_eventQueueOrder);
+}
+
+void QMetaObject::activate(QObject* sender, int offset, int index, void** arguments)
+{
+    static const auto real =
+        Next<void (*)(QObject*, int, int, void**)>("_ZN11QMetaObject8activateEP7QObjectiiPPv");
+    __tsan_release(&g_eventQueueOrder);
+    real(sender, offset, index, arguments);
+    __tsan_acquire(&g_eventQueueOrder);
+}
+
+bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type,
+                                   void* ret)
+{
+    static const auto real = Next<bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*)>(
+        "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    __tsan_release(&g_eventQueueOrder);
+    const bool done = real(object, slot, type, ret);
+    __tsan_acquire(&g_eventQueueOrder);
+    return done;
+}
+
+void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
+{
+    static const auto real =
+        Next<void (*)(QObject*, QEvent*, int)>("_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+    __tsan_release(&g_eventQueueOrder);
+    real(receiver, event, priority);
+}
+
+bool QApplication::notify(QObject* receiver, QEvent* event)
+{
+    static const auto real =
+        Next<bool (*)(QApplication*, QObject*, QEvent*)>("_ZN12QApplication6notifyEP7QObjectP6QEvent");
+    __tsan_acquire(&g_eventQueueOrder);
+    const bool done = real(this, receiver, event);
+    __tsan_release(&g_eventQueueOrder);
+    return done;
+}
+
+extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...)
+{
+    va_list ap;
+    va_start(ap, arg);
+    pid_t* parentTid = va_arg(ap, pid_t*);
+    void* tls = va_arg(ap, void*);
+    pid_t* childTid = va_arg(ap, pid_t*);
+    va_end(ap);
+    if ((flags & CLONE_VM) && (flags & CLONE_VFORK) && !(flags & CLONE_THREAD))
+    {
+        const pid_t pid = fork();
+        if (pid == 0)
+            _exit(fn(arg));
+        if (pid > 0 && (flags & CLONE_PIDFD) && parentTid)
+            *parentTid = static_cast<pid_t>(::syscall(SYS_pidfd_open, pid, 0));
+        return pid;
+    }
+    using Clone = int (*)(int (*)(void*), void*, int, void*, ...);
+    static const Clone real = reinterpret_cast<Clone>(dlsym(RTLD_NEXT, "clone"));
+    return real(fn, stack, flags, arg, parentTid, tls, childTid);
+}
+
+// The programs' out-of-memory paths are tested with sizes no allocator grants: the C library answers
+// them with a null pointer, and so does the sanitizer with this option, instead of ending the program.
+extern "C" const char* __tsan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
+extern "C" const char* __tsan_default_suppressions()
+{
+    return kHalveroTsanSuppressions;
+}
