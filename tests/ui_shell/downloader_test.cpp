@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "services/DownloadChecks.h"
 #include "services/FileDownloader.h"
 
 namespace
@@ -209,6 +210,111 @@ TEST_F(Downloader, TransfersThatDoNotEndCleanlyFail)
         EXPECT_FALSE(downloader.succeeded()) << downloader.downloadedData().toStdString();
         EXPECT_TRUE(downloader.downloadedData().isEmpty());
     }
+}
+
+// With a check of the format, a body cut short fails whatever the network layer reports: a connection
+// closed within a chunk or before the last one, which Qt's reader takes as a whole body in some runs,
+// keeps nothing, just as a cut it reports. The check sees a body only after a clean 2xx transfer.
+TEST_F(Downloader, AValidatorRefusesWhatIsNoWholeDocument)
+{
+    constexpr int kEither = -1; // the check runs or not, as the reader saw the close
+    struct SCase
+    {
+        const char* pName;
+        EAnswer answer;
+        QByteArray data;
+        bool bSucceeded;
+        int iChecks;
+    };
+    const SCase cases[] = {
+        {"whole chunked body", EAnswer::ChunkedWhole, QByteArrayLiteral("[Lumi]vex\n"), true, 1},
+        {"cut within a chunk", EAnswer::ChunkedCutInAChunk, QByteArray(), false, kEither},
+        {"without the last chunk", EAnswer::ChunkedWithoutLastChunk, QByteArray(), false, kEither},
+        {"chunk size no number", EAnswer::ChunkedBadSize, QByteArray(), false, kEither},
+        {"shorter than its length", EAnswer::LengthCut, QByteArray(), false, 0},
+        {"404 page", EAnswer::NotFound, kMissingPage, false, 0},
+        {"whole body of another format", EAnswer::Document, QByteArray(), false, 1},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        CTestServer server(c.answer);
+        int checks = 0;
+        // The test's format: text that ends with a line end.
+        FileDownloader downloader{QUrl(server.Url()), nullptr,
+                                  [&checks](const QByteArray& data)
+                                  {
+                                      ++checks;
+                                      return data.endsWith('\n');
+                                  }};
+        QSignalSpy spy(&downloader, &FileDownloader::downloaded);
+        WaitForEnd(spy);
+        EXPECT_EQ(spy.count(), 1);
+        EXPECT_EQ(downloader.succeeded(), c.bSucceeded);
+        EXPECT_EQ(downloader.downloadedData(), c.data);
+        if (c.iChecks == kEither)
+            EXPECT_LE(checks, 1);
+        else
+            EXPECT_EQ(checks, c.iChecks);
+    }
+}
+
+// The formats' checks: a versions file needs its last line end and the product's three version keys
+// (or none of them) as the settings class reads them; a page needs its closing html tag. Text after a zero
+// byte is not part of the document.
+TEST(DownloadChecks, WholeFilesByTheirFormat)
+{
+    const QString title = QStringLiteral("Lumivex Halvero Pro");
+    const QByteArray whole = "[General]\nLumivex Halvero Pro_major=1\nLumivex Halvero Pro_minor=16\n"
+                             "Lumivex Halvero Pro_build=0\nLumivex Halvero Pro_de_DE=Neu\n";
+    const struct
+    {
+        const char* pName;
+        QByteArray data;
+        bool bWhole;
+    } versions[] = {
+        {"whole", whole, true},
+        {"without a group, CR LF",
+         "Lumivex Halvero Pro_major=1\r\nLumivex Halvero Pro_minor=0\r\n"
+         "Lumivex Halvero Pro_build=7\r\n",
+         true},
+        {"zeros after the end", whole + QByteArray(16, '\0'), true},
+        {"values not judged here",
+         "Lumivex Halvero Pro_major=abc\nLumivex Halvero Pro_minor=-1\n"
+         "Lumivex Halvero Pro_build=100000\n",
+         true},
+        {"cut within the last line", whole.chopped(3), false},
+        {"cut before the build", whole.left(whole.indexOf("Lumivex Halvero Pro_build")), false},
+        {"cut within the first line", whole.left(5), false},
+        {"zero before the end", whole.left(20) + '\0' + whole.mid(20), false},
+        {"another product only",
+         "Lumivex Halvero_major=1\nLumivex Halvero_minor=0\nLumivex Halvero_build=0\n", true},
+        {"keys in another group",
+         "[Other]\nLumivex Halvero Pro_major=1\nLumivex Halvero Pro_minor=0\n"
+         "Lumivex Halvero Pro_build=0\n",
+         true},
+        {"only the major", "[General]\nLumivex Halvero Pro_major=2\nLumivex Halvero Pro_de_DE=Neu\n", false},
+        {"empty", QByteArray(), false},
+    };
+    for (const auto& c : versions)
+        EXPECT_EQ(DownloadChecks::IsWholeVersionsFile(c.data, title), c.bWhole) << c.pName;
+
+    const struct
+    {
+        const char* pName;
+        QByteArray data;
+        bool bWhole;
+    } pages[] = {
+        {"whole", "<html><body>Willkommen</body></html>", true},
+        {"line end and blanks after", "<HTML>\n<body>x</body>\n</HTML>\r\n  \n", true},
+        {"text after a zero byte", QByteArray("<html>w</html>\0trailing", 23), true},
+        {"cut within the body", "<html><body>Willk", false},
+        {"cut within the closing tag", "<html><body>x</body></ht", false},
+        {"zero before the end", QByteArray("<html>\0</html>", 14), false},
+        {"empty", QByteArray(), false},
+    };
+    for (const auto& c : pages)
+        EXPECT_EQ(DownloadChecks::IsWholeHtmlPage(c.data), c.bWhole) << c.pName;
 }
 
 TEST_F(Downloader, RefusedPortEndsOnceEmpty)

@@ -769,13 +769,26 @@ TEST_F(FamilyWindow, FailedOrRefusedRepliesChangeNothing)
          "VersionText not used: the download failed"},
         {"5 MiB", SReply{200, big}, false, "VersionText not used: the download failed"},
         {"no answer", SReply{200, QByteArray(), true}, false, "VersionText not used: the download failed"},
-        {"abc", SReply{200, "Lumivex Halvero Pro_major=abc\n"}, false, "VersionText not used: no versions file"},
-        {"-1", SReply{200, "Lumivex Halvero Pro_minor=-1\n"}, false, "VersionText not used: no versions file"},
-        {"100000", SReply{200, "Lumivex Halvero Pro_build=100000\n"}, false, "VersionText not used: no versions file"},
+        {"abc", SReply{200, Versions(1, 16, 0).replace("_major=1\n", "_major=abc\n")}, false,
+         "VersionText not used: no versions file"},
+        {"-1", SReply{200, Versions(1, 16, 0).replace("_minor=16\n", "_minor=-1\n")}, false,
+         "VersionText not used: no versions file"},
+        {"100000", SReply{200, Versions(1, 16, 0).replace("_build=0\n", "_build=100000\n")}, false,
+         "VersionText not used: no versions file"},
+        // Some of the product's version keys without the others: the rest was lost on the way.
+        {"major only", SReply{200, "Lumivex Halvero Pro_major=2\nLumivex Halvero Pro_de_DE=Neu\n"}, false,
+         "VersionText not used: the download failed"},
         {"chunk size no number", Raw("zz\r\n" + Versions(1, 16, 0) + "\r\n0\r\n\r\n"), false,
          "VersionText not used: the download failed"},
-        // (A connection closed within a chunk is not here: Qt's reader takes it as a whole body in some
-        // runs, depending on when it sees the close.)
+        // A connection closed within a chunk: Qt's reader reports it cut or takes what came as whole,
+        // depending on when it sees the close; either way the check of the format refuses the piece.
+        {"cut within a chunk, in the last line", Raw("400\r\n" + Versions(1, 16, 0).chopped(1)), false,
+         "VersionText not used: the download failed"},
+        {"cut within a chunk, between lines",
+         Raw("400\r\n" + Versions(1, 16, 0).left(Versions(1, 16, 0).indexOf("Lumivex Halvero Pro_build"))), false,
+         "VersionText not used: the download failed"},
+        {"without the last chunk", Raw("20\r\n" + Versions(1, 16, 0).left(32) + "\r\n"), false,
+         "VersionText not used: the download failed"},
         {"empty 200", SReply{200, QByteArray()}, false, "VersionText not used: the download failed"},
     };
     FileDownloader::sm_iTransferTimeoutMs = 400;

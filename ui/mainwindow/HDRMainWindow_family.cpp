@@ -9,6 +9,7 @@
 #include "MP_calc.h"
 #include "services/CDialogAnswerer.h"
 #include "services/CUrlOpener.h"
+#include "services/DownloadChecks.h"
 #include "services/FileDownloader.h"
 #include "services/HDRVersion.h"
 #include "kit/GUIBaseWidgets.h"
@@ -169,7 +170,7 @@ void HDRMainWindow::StartWelcomeDownload()
     }
     const QUrl url(m_sUpdateServer + QStringLiteral("/halvero/int/welcome_") + QStringLiteral("lumivex") +
                    QLatin1Char('_') + FamilyLocale() + QStringLiteral(".html"));
-    m_pWelcomeDownloader = new FileDownloader(url, this);
+    m_pWelcomeDownloader = new FileDownloader(url, this, DownloadChecks::HtmlPageCheck());
     m_pWelcomeDownloader->setObjectName(QStringLiteral("m_pWelcomeDownloader"));
     // Queued: the reply is handled after the network layer has left its signal, so that a box shown
     // here cannot delete the reply under it.
@@ -183,7 +184,8 @@ void HDRMainWindow::StartVersionDownload()
         return;
     const QUrl url(m_sUpdateServer + QStringLiteral("/halvero/int/") + QStringLiteral("versions.ini"));
     FamilyLog(QStringLiteral("Starting Download: ") + url.toString());
-    m_pVersionDownloader = new FileDownloader(url, this);
+    m_pVersionDownloader =
+        new FileDownloader(url, this, DownloadChecks::VersionsFileCheck(FamilyProductTitle()));
     m_pVersionDownloader->setObjectName(QStringLiteral("m_pVersionDownloader"));
     connect(m_pVersionDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedVersionText,
             Qt::QueuedConnection);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 int FileDownloader::sm_iTransferTimeoutMs = 10000;
 
@@ -32,7 +33,8 @@ QNetworkAccessManager* FileDownloader::SharedManager()
     return manager;
 }
 
-FileDownloader::FileDownloader(const QUrl& url, QObject* parent) : QObject(parent)
+FileDownloader::FileDownloader(const QUrl& url, QObject* parent, Validator validator)
+    : QObject(parent), m_Validator(std::move(validator))
 {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
@@ -137,7 +139,16 @@ void FileDownloader::fileDownloaded(QNetworkReply* pReply)
     m_Received.clear();
     // Qt's reader takes a chunk size that is no number for the last chunk: such an answer ends at once
     // without an error, with no body. No document this downloader fetches is empty.
-    finish(error == QNetworkReply::NoError && status >= 200 && status < 300 && !m_DownloadedData.isEmpty());
+    bool success =
+        error == QNetworkReply::NoError && status >= 200 && status < 300 && !m_DownloadedData.isEmpty();
+    // The same reader takes a connection closed within a chunk as a whole body in some runs: what the
+    // consumer's format does not take as whole is kept no more than a transfer reported as cut.
+    if (success && m_Validator && !m_Validator(m_DownloadedData))
+    {
+        m_DownloadedData.clear();
+        success = false;
+    }
+    finish(success);
 }
 
 void FileDownloader::finish(bool success)
