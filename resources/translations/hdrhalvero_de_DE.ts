@@ -6717,6 +6717,10 @@
         <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Zusammen hätten die beiden Voreinstellungen %1 Operatoren; eine Voreinstellung hat höchstens %2. Bitte eine kürzere Kombination wählen.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetGroupBox</name>

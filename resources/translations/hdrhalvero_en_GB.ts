@@ -6717,6 +6717,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Zusammen hätten die beiden Voreinstellungen %1 Operatoren; eine Voreinstellung hat höchstens %2. Bitte eine kürzere Kombination wählen.</source>
+        <translation>Together the two presets would have %1 operators; a preset holds at most %2. Please choose a shorter combination.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetGroupBox</name>

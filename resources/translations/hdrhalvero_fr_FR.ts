@@ -6717,6 +6717,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Zusammen hätten die beiden Voreinstellungen %1 Operatoren; eine Voreinstellung hat höchstens %2. Bitte eine kürzere Kombination wählen.</source>
+        <translation>Ensemble, les deux préréglages auraient %1 opérateurs ; un préréglage en contient au plus %2. Veuillez choisir une combinaison plus courte.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetGroupBox</name>

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -279,5 +280,80 @@ TEST_F(Combiner, ConfirmingAddsTheNamedPresetAsSelectedTile)
     EXPECT_GT(Tile(4)->m_pPostProcessing->m_uiTimeStamp, Tile(3)->m_pPostProcessing->m_uiTimeStamp);
     EXPECT_EQ(ReadStack(window->m_sResultPath).stamp, Tile(4)->m_pPostProcessing->m_uiTimeStamp);
     EXPECT_EQ(Tile(4)->m_pPostProcessing->GetDisplayName(), second);
+}
+// A combination beyond what a preset file may hold is never made: the reader would refuse it whole, so
+// the window says why in the result's place and offers nothing to confirm, and a shorter choice
+// afterwards combines as before. The lists are driven with the keyboard.
+TEST_F(Combiner, StopsAtThePresetLimitWithAMessage)
+{
+    constexpr int kMax = CPostProcessing::kMaxOperators;
+    const int sizes[] = {1, kMax / 2, kMax / 2 + 1, kMax};
+    for (int i = 0; i < 4; ++i)
+        WritePreset(FactoryFolder() + QStringLiteral("lumivexpp_v3_%1.ini").arg(i, 3, 10, QLatin1Char('0')),
+                    PresetText(QStringLiteral("Lang %1").arg(sizes[i]), QStringLiteral("natural"),
+                               1600000000u + uint(i),
+                               QStringList(sizes[i], QStringLiteral("MP_calcPixelSharpen"))));
+    Build(0);
+    ASSERT_EQ(m_pDock->m_vPresetGroupBoxes.size(), 4);
+    HDRPresetCombineWindow* window = Open();
+    const QString reserved = window->m_sResultPath;
+
+    // Picks the list entry of the preset with that many operators with the arrow keys.
+    const auto pick = [](GUI::CComboBox* list, int operators)
+    {
+        const int target = list->findText(QStringLiteral("Lang %1").arg(operators), Qt::MatchContains);
+        ASSERT_GE(target, 0);
+        list->setFocus();
+        while (list->currentIndex() < target)
+            QTest::keyClick(list, Qt::Key_Down);
+        while (list->currentIndex() > target)
+            QTest::keyClick(list, Qt::Key_Up);
+        ASSERT_EQ(list->currentIndex(), target);
+    };
+    const struct
+    {
+        int a;
+        int b;
+    } cases[] = {
+        {kMax / 2, kMax / 2},         // exactly the limit
+        {kMax / 2, kMax / 2 + 1},     // one over
+        {kMax, 1},                    // a full preset and one more
+        {1, 1},                       // a short choice after a refused one
+        {1, kMax},                    // the other way round
+        {kMax / 2 + 1, kMax / 2 + 1}, // both over half
+        {1, kMax / 2 + 1},            // back within the limit
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(QStringLiteral("%1 + %2").arg(c.a).arg(c.b).toStdString());
+        pick(window->m_pPresetComboBoxA, c.a);
+        pick(window->m_pPresetComboBoxB, c.b);
+        const bool fits = c.a + c.b <= kMax;
+        EXPECT_EQ(window->m_pConfirmButton->isEnabled(), fits);
+        EXPECT_EQ(window->m_pResultGroupBox->isVisible(), fits);
+        EXPECT_EQ(window->m_pLimitLabel->isVisible(), !fits);
+        if (fits)
+        {
+            const SStack stack = ReadStack(reserved);
+            EXPECT_EQ(stack.kernels.size(), c.a + c.b);
+            EXPECT_EQ(stack.name, QStringLiteral("Lang %1 + Lang %2").arg(c.a).arg(c.b));
+            continue;
+        }
+        EXPECT_FALSE(QFile::exists(reserved));
+        EXPECT_TRUE(window->m_pLimitLabel->text().contains(QString::number(c.a + c.b)));
+        EXPECT_TRUE(window->m_pLimitLabel->text().contains(QString::number(kMax)));
+        // The disabled button asks no name and adds no tile.
+        QTest::mouseClick(window->m_pConfirmButton, Qt::LeftButton);
+        EXPECT_EQ(QApplication::activeModalWidget(), window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(m_pDock->m_vPresetGroupBoxes.size(), 4);
+    }
+
+    // The last choice fits: confirming stores it, and the stored preset loads again whole.
+    const QString name = QStringLiteral("Mix");
+    Confirm(&name);
+    ASSERT_EQ(m_pDock->m_vPresetGroupBoxes.size(), 5);
+    EXPECT_FALSE(Tile(4)->m_bInvalid);
+    EXPECT_EQ(Tile(4)->m_pPostProcessing->m_vOperators.size(), 1 + kMax / 2 + 1);
 }
 } // namespace combiner_test

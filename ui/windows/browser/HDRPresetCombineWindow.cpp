@@ -97,6 +97,13 @@ HDRPresetCombineWindow::HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWi
     pageLayout->addLayout(resultRow);
     resultRow->addWidget(m_pResultGroupBox);
     m_pResultGroupBox->m_pLabel->SetFixedSize(596, 320);
+    m_pLimitLabel = new QLabel(page);
+    m_pLimitLabel->setObjectName(QStringLiteral("combine_limit"));
+    m_pLimitLabel->setAlignment(Qt::AlignCenter);
+    m_pLimitLabel->setWordWrap(true);
+    m_pLimitLabel->setFixedWidth(596);
+    m_pLimitLabel->hide();
+    resultRow->addWidget(m_pLimitLabel);
 
     for (GUI::CComboBox* list : {m_pPresetComboBoxA, m_pPresetComboBoxB})
     {
@@ -226,6 +233,25 @@ void HDRPresetCombineWindow::presetSelected(int)
         QFile::remove(m_sResultPath);
     else if (QFile::exists(m_sResultPath))
         return;
+
+    // A preset file holds at most kMaxOperators operators and its reader refuses a longer one whole:
+    // a combination beyond that could neither be appended nor loaded again, so none is made and the
+    // window says why instead of storing A alone under both names.
+    const int operators = presetA->m_vOperators.size() + presetB->m_vOperators.size();
+    const bool fits = operators <= CPostProcessing::kMaxOperators;
+    m_pResultGroupBox->setVisible(fits);
+    m_pLimitLabel->setVisible(!fits);
+    m_pConfirmButton->setEnabled(fits);
+    if (!fits)
+    {
+        m_pLimitLabel->setText(
+            tr("Zusammen hätten die beiden Voreinstellungen %1 Operatoren; eine Voreinstellung hat "
+               "höchstens %2. Bitte eine kürzere Kombination wählen.")
+                .arg(operators)
+                .arg(CPostProcessing::kMaxOperators));
+        m_bResultWritten = false;
+        return;
+    }
 
     auto combined = std::make_unique<CPostProcessing>();
     combined->m_bAppendOnLoad = true;

@@ -10,6 +10,7 @@
 
 class HDRPresetGroupBox;
 class HDRPresetsDockWidget;
+class QLabel;
 class QPushButton;
 class QShowEvent;
 class QTabWidget;
@@ -37,6 +38,8 @@ public:
     HDRPresetGroupBox* m_pPresetGroupBoxA = nullptr;
     HDRPresetGroupBox* m_pPresetGroupBoxB = nullptr;
     HDRPresetGroupBox* m_pResultGroupBox = nullptr;
+    // In the result's place while A and B together hold more operators than a preset may.
+    QLabel* m_pLimitLabel = nullptr;
     QString m_sResultPath;
     bool m_bConfirmed = false;
 
