@@ -62,12 +62,12 @@ protected:
     // Clicks the logo button without news: the homepage address opens through the address opener.
     static void ExpectLogoOpensTheHomepage()
     {
-        const QString homepage = s_window->m_sHomepageUrl;
-        s_window->m_sHomepageUrl = QStringLiteral("https://home.test/halvero");
+        const QString homepage = s_window->FamilyLink().HomepageUrl();
+        s_window->FamilyLink().SetHomepageUrl(QStringLiteral("https://home.test/halvero"));
         s_opened.clear();
         s_window->corvanaLogoButton->click();
         EXPECT_EQ(s_opened, QStringList{QStringLiteral("https://home.test/halvero")});
-        s_window->m_sHomepageUrl = homepage;
+        s_window->FamilyLink().SetHomepageUrl(homepage);
     }
 };
 QStringList MainWindowCommands::s_opened;

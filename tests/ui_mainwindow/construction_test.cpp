@@ -296,7 +296,7 @@ TEST_F(MainWindowConstruction, FirstStartWithoutUserFolderTakesTheDefaults)
     EXPECT_EQ(w->m_iStyleColor, 0x5B5F63);
     EXPECT_TRUE(w->m_bStyleBorder);
     EXPECT_EQ(w->m_iStyleFontSize, 1);
-    EXPECT_TRUE(w->m_slHalveroApplications.isEmpty());
+    EXPECT_TRUE(w->FamilyLink().SiblingNames().isEmpty());
     EXPECT_FALSE(w->styleSheet().isEmpty());
     EXPECT_FALSE(w->styleSheet().contains(QStringLiteral("STYLE_")));
     EXPECT_EQ(w->m_sOsText, QStringLiteral("Linux (x64 Client)"));
@@ -327,7 +327,7 @@ TEST_F(MainWindowConstruction, GermanStartPageNamesItsPicturesBesideTheProgramFo
     EXPECT_FALSE(page.contains(QStringLiteral("CODE_HOMEPAGEURL")));
     EXPECT_TRUE(page.contains(QStringLiteral("Belichtungsreihe laden...")));
     // The homepage address comes from the catalogue, for the start page and the about window alike.
-    EXPECT_EQ(w->m_sHomepageUrl, QStringLiteral("https://lumivex.example/halvero"));
+    EXPECT_EQ(w->FamilyLink().HomepageUrl(), QStringLiteral("https://lumivex.example/halvero"));
     EXPECT_TRUE(page.contains(QStringLiteral("href=\"https://lumivex.example/halvero\"")));
     EXPECT_TRUE(w->m_pAboutWindow->m_pVersionBrowser->toHtml().contains(
         QStringLiteral("href=\"https://lumivex.example/halvero\"")));

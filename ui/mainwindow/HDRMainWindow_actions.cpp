@@ -1,5 +1,6 @@
 // The main window's command objects, menus and toolbars.
 #include "mainwindow/HDRMainWindow.h"
+#include "mainwindow/HDRFamilyLink.h"
 
 #include "kit/GUIBaseWidgets.h"
 #include "preview/HDRImagePreview.h"
@@ -79,7 +80,7 @@ void HDRMainWindow::createActions()
     sendResultImageToHalveroAct->setEnabled(false);
 
     selectedHalveroComboBox = new GUI::CComboBox();
-    for (const QString& name : m_slHalveroApplications)
+    for (const QString& name : m_pFamilyLink->SiblingNames())
         selectedHalveroComboBox->addItem(name);
     selectedHalveroComboBox->setToolTip(
         HeadingToolTip(tr("Wählen Sie eine Anwendung der 'Halvero'-Produktfamilie für die Übertragung.")));
@@ -87,7 +88,7 @@ void HDRMainWindow::createActions()
     selectedHalveroComboBox->setFixedWidth(selectedHalveroComboBox->width());
     selectedHalveroComboBox->setMaxVisibleItems(30);
     // Restoring the remembered choice comes before the connection, so it does not count as a choice.
-    LoadSelectedHalveroVersionFromIni();
+    m_pFamilyLink->LoadSelectedSibling(selectedHalveroComboBox);
     connect(selectedHalveroComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &HDRMainWindow::SelectedHalveroComboBoxChanged);
 
