@@ -199,7 +199,7 @@ public:
     QString m_sUpdatePage = QStringLiteral("CODE_UPDATEPAGEURL");
     QString translate(const char* context, const char* source, const char*, int) const override
     {
-        if (qstrcmp(context, "HDRMainWindow") != 0)
+        if (qstrcmp(context, "HDRFamilyLink") != 0)
             return QString();
         const QByteArray key(source);
         if (key == "Homepage URL")
