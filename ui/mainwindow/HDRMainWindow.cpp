@@ -20,6 +20,7 @@
 #include "kit/HDRMessageBox.h"
 #include "settings/CDocumentSettings.h"
 #include "theme/HDRTheme.h"
+#include "theme/HDRThemeChooser.h"
 #include "theme/HDRThemeSettings.h"
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
@@ -111,6 +112,19 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     const double constructionStart = MP_UI_GetActualTime();
     g_pHDRMainWindow = this;
     Theme::SetThemeSource(this);
+    m_pThemeChooser = new HDRThemeChooser(
+        this,
+        [this](int* color, bool* round)
+        {
+            if (!m_pStyleSelectWindow)
+                return false;
+            m_pStyleSelectWindow->SetData(*color, *round);
+            RunModal(m_pStyleSelectWindow);
+            *color = m_pStyleSelectWindow->m_iColor;
+            *round = m_pStyleSelectWindow->m_bBorder;
+            return true;
+        },
+        [this] { return RefreshStyleSheets(); });
     HDRInfoDialog::SetHost(this);
     m_pHostServices = std::make_unique<CEditorHostServices>();
     SetHostServices(m_pHostServices.get());
@@ -155,10 +169,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     Timed("setStyleSheetFromCSS",
           [this]
           {
-              m_iStyleCode = ThemeSettings::StyleCodeFromFolderSettings();
-              m_iStyleColor = ThemeSettings::StyleColorFromFolderSettings();
-              m_bStyleBorder = ThemeSettings::StyleBorderFromFolderSettings();
-              m_iStyleFontSize = ThemeSettings::StyleFontSizeFromFolderSettings();
+              m_pThemeChooser->LoadFromFolderSettings();
               setStyleSheetFromCSS();
               QStringList searchPaths = QIcon::themeSearchPaths();
               if (!searchPaths.contains(QStringLiteral(":/icons")))
@@ -751,12 +762,7 @@ void HDRMainWindow::infoDockClosed()
 
 Theme::SThemeState HDRMainWindow::ThemeState() const
 {
-    Theme::SThemeState state;
-    state.iStyleCode = m_iStyleCode;
-    state.iStyleColor = m_iStyleColor;
-    state.bStyleBorder = m_bStyleBorder;
-    state.iStyleFontSize = m_iStyleFontSize;
-    return state;
+    return m_pThemeChooser ? m_pThemeChooser->State() : Theme::SThemeState();
 }
 
 QString HDRMainWindow::ReplaceStyleSheetCodes(const QString& text, int groupMask) const
@@ -821,35 +827,6 @@ void HDRMainWindow::CalcWebAnim(bool upload, int mode, int quality, int a, int b
     std::fflush(stdout);
 }
 
-
-void HDRMainWindow::StyleCodeToFolderSettings(int styleCode, int color, bool round, int fontSizeIndex)
-{
-    ThemeSettings::StyleCodeToFolderSettings(styleCode, color, round, fontSizeIndex);
-    m_iStyleCode = styleCode;
-    m_iStyleColor = color;
-    m_bStyleBorder = round;
-    m_iStyleFontSize = fontSizeIndex;
-}
-
-int HDRMainWindow::StyleCodeFromFolderSettings() const
-{
-    return ThemeSettings::StyleCodeFromFolderSettings();
-}
-
-int HDRMainWindow::StyleColorFromFolderSettings() const
-{
-    return ThemeSettings::StyleColorFromFolderSettings();
-}
-
-bool HDRMainWindow::StyleBorderFromFolderSettings() const
-{
-    return ThemeSettings::StyleBorderFromFolderSettings();
-}
-
-int HDRMainWindow::StyleFontSizeFromFolderSettings() const
-{
-    return ThemeSettings::StyleFontSizeFromFolderSettings();
-}
 
 void HDRMainWindow::pathToFolderSettings(const QString& path, const QString& key, bool isFile)
 {

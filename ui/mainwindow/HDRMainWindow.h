@@ -73,6 +73,7 @@ class HDRShortcutWindow;
 class HDRRawformatWindow;
 class HDRGradientWindow;
 class HDRStyleSelectWindow;
+class HDRThemeChooser;
 class HDRPanoramaView;
 class HDRAlgorithmBrowser;
 class HDRStatisticWindow;
@@ -180,12 +181,6 @@ public:
     // Styles the send-to pop-up menu when it exists.
     void SetStylesheetSendResultImageToMenu();
 
-    // The theme memory ("stylecode.ini"): storing writes the file and then the four theme members.
-    void StyleCodeToFolderSettings(int styleCode, int color, bool round, int fontSizeIndex);
-    int StyleCodeFromFolderSettings() const;
-    int StyleColorFromFolderSettings() const;
-    bool StyleBorderFromFolderSettings() const;
-    int StyleFontSizeFromFolderSettings() const;
     // The file-dialog memory ("lastsaveformat.ini").
     void pathToFolderSettings(const QString& path, const QString& key, bool isFile);
     QString pathfromFolderSettings(const QString& key) const;
@@ -425,17 +420,6 @@ public:
     QAction* importAddonAct = nullptr;
     QAction* removeAddonAct = nullptr;
     QAction* infoAddonAct = nullptr;
-    QAction* styleSheet1Act = nullptr;
-    QAction* styleSheet2Act = nullptr;
-    QAction* styleSheet3Act = nullptr;
-    QAction* styleSheet4Act = nullptr;
-    QAction* styleSheet5Act = nullptr;
-    QAction* styleSheet6Act = nullptr;
-    QAction* styleSheet7Act = nullptr;
-    QAction* styleSheetFreeAct = nullptr;
-    QAction* fontSize1Act = nullptr;
-    QAction* fontSize2Act = nullptr;
-    QAction* fontSize3Act = nullptr;
     QAction* frameColorAct = nullptr;
 
     QMenu* fileMenu = nullptr;
@@ -443,9 +427,7 @@ public:
     QMenu* viewMenu = nullptr;
     QMenu* extrasMenu = nullptr;
     QMenu* infoMenu = nullptr;
-    QMenu* styleMenu = nullptr;
     QMenu* addonMenu = nullptr;
-    QMenu* fontSizeMenu = nullptr;
     QToolBar* toolBar = nullptr;
     QToolBar* toolBarImage = nullptr;
     QShortcut* zoomInShortcut = nullptr;
@@ -520,13 +502,11 @@ public:
     QString m_strExportPath;
     QString m_strExportImage;
 
-    // The theme: style code, base colour 0xRRGGBB, round design, font-size index.
-    int m_iStyleCode = 99;
-    int m_iStyleColor = 0x5B5F63;
-    bool m_bStyleBorder = true;
-    int m_iStyleFontSize = 1;
-    // The refresh steps the last theme change ran, in their order (see styleSheetActClicked).
-    QStringList m_listStyleRefreshSteps;
+    // The theme, its two submenus and its choice; after a change the window applies every style sheet
+    // anew and gives the steps it ran.
+    HDRThemeChooser& ThemeChooser() const { return *m_pThemeChooser; }
+    HDRThemeChooser* m_pThemeChooser = nullptr;
+    QStringList RefreshStyleSheets();
 
     // The add-on packages and their textures; the window's layout (made once its parts exist); the
     // sibling programs, link settings and what comes from the publisher's server.
@@ -669,7 +649,6 @@ public slots:
     void importAddonClicked();
     void removeAddonClicked();
     void infoAddonClicked();
-    void styleSheetActClicked();
     void frameColorClicked(bool checked);
 
     void dockVisibilityChanged(bool visible);
@@ -776,8 +755,6 @@ private:
     void createStartScreen();
     void createFileFilters();
     void OfferRecoveryProject(QString startMessage);
-    void setStyleCodeMenuActTextIcon();
-    void setStyleFontSizeMenuActTextIcon();
     void createShortcuts();
     void setShortcut(QAction* action, const QString& name);
     // The factory layout, counted as a reset the user asked for.
