@@ -3536,18 +3536,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>StyleSheet %1</source>
-        <translation>Stil %1</translation>
-    </message>
-    <message>
-        <source>StyleSheet free</source>
-        <translation>Eigener Stil</translation>
-    </message>
-    <message>
-        <source>Fontsize %1</source>
-        <translation>Schriftgröße %1</translation>
-    </message>
-    <message>
         <source>Addon importieren</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3570,14 +3558,6 @@
     <message>
         <source>Ansicht</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Styles...</source>
-        <translation>Stile...</translation>
-    </message>
-    <message>
-        <source>Fontsize...</source>
-        <translation>Schriftgröße...</translation>
     </message>
     <message>
         <source>Extras</source>
@@ -7943,6 +7923,29 @@
     <message>
         <source>tooltip Verwerfen</source>
         <translation>Fenster schließen, ohne etwas zu ändern</translation>
+    </message>
+</context>
+<context>
+    <name>HDRThemeChooser</name>
+    <message>
+        <source>StyleSheet %1</source>
+        <translation>Stil %1</translation>
+    </message>
+    <message>
+        <source>StyleSheet free</source>
+        <translation>Eigener Stil</translation>
+    </message>
+    <message>
+        <source>Fontsize %1</source>
+        <translation>Schriftgröße %1</translation>
+    </message>
+    <message>
+        <source>Styles...</source>
+        <translation>Stile...</translation>
+    </message>
+    <message>
+        <source>Fontsize...</source>
+        <translation>Schriftgröße...</translation>
     </message>
 </context>
 <context>

@@ -3536,18 +3536,6 @@
         <translation>Show/Hide Interface</translation>
     </message>
     <message>
-        <source>StyleSheet %1</source>
-        <translation>Style %1</translation>
-    </message>
-    <message>
-        <source>StyleSheet free</source>
-        <translation>Custom Style</translation>
-    </message>
-    <message>
-        <source>Fontsize %1</source>
-        <translation>Font Size %1</translation>
-    </message>
-    <message>
         <source>Addon importieren</source>
         <translation>Import Add-on</translation>
     </message>
@@ -3570,14 +3558,6 @@
     <message>
         <source>Ansicht</source>
         <translation>View</translation>
-    </message>
-    <message>
-        <source>Styles...</source>
-        <translation>Styles...</translation>
-    </message>
-    <message>
-        <source>Fontsize...</source>
-        <translation>Font Size...</translation>
     </message>
     <message>
         <source>Extras</source>
@@ -7943,6 +7923,29 @@
     <message>
         <source>tooltip Verwerfen</source>
         <translation>Close the window without changing anything</translation>
+    </message>
+</context>
+<context>
+    <name>HDRThemeChooser</name>
+    <message>
+        <source>StyleSheet %1</source>
+        <translation>Style %1</translation>
+    </message>
+    <message>
+        <source>StyleSheet free</source>
+        <translation>Custom Style</translation>
+    </message>
+    <message>
+        <source>Fontsize %1</source>
+        <translation>Font Size %1</translation>
+    </message>
+    <message>
+        <source>Styles...</source>
+        <translation>Styles...</translation>
+    </message>
+    <message>
+        <source>Fontsize...</source>
+        <translation>Font Size...</translation>
     </message>
 </context>
 <context>

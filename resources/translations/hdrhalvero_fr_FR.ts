@@ -3536,18 +3536,6 @@
         <translation>Afficher/masquer l&apos;interface</translation>
     </message>
     <message>
-        <source>StyleSheet %1</source>
-        <translation>Style %1</translation>
-    </message>
-    <message>
-        <source>StyleSheet free</source>
-        <translation>Style personnalisé</translation>
-    </message>
-    <message>
-        <source>Fontsize %1</source>
-        <translation>Taille de police %1</translation>
-    </message>
-    <message>
         <source>Addon importieren</source>
         <translation>Importer un module complémentaire</translation>
     </message>
@@ -3570,14 +3558,6 @@
     <message>
         <source>Ansicht</source>
         <translation>Affichage</translation>
-    </message>
-    <message>
-        <source>Styles...</source>
-        <translation>Styles...</translation>
-    </message>
-    <message>
-        <source>Fontsize...</source>
-        <translation>Taille de police...</translation>
     </message>
     <message>
         <source>Extras</source>
@@ -7943,6 +7923,29 @@
     <message>
         <source>tooltip Verwerfen</source>
         <translation>Fermer la fenêtre sans rien changer</translation>
+    </message>
+</context>
+<context>
+    <name>HDRThemeChooser</name>
+    <message>
+        <source>StyleSheet %1</source>
+        <translation>Style %1</translation>
+    </message>
+    <message>
+        <source>StyleSheet free</source>
+        <translation>Style personnalisé</translation>
+    </message>
+    <message>
+        <source>Fontsize %1</source>
+        <translation>Taille de police %1</translation>
+    </message>
+    <message>
+        <source>Styles...</source>
+        <translation>Styles...</translation>
+    </message>
+    <message>
+        <source>Fontsize...</source>
+        <translation>Taille de police...</translation>
     </message>
 </context>
 <context>
