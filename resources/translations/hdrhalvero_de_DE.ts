@@ -36,6 +36,129 @@
     </message>
 </context>
 <context>
+    <name>CAddOnManager</name>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dieses Addon ist nicht kompatibel zu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dieses Addon benötigt mindestens die Programmversion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ihre Programmversion ist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Addon importiert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Addon wurde erfolgtreich importiert.</source>
+        <translation>Das Addon wurde erfolgreich importiert.</translation>
+    </message>
+    <message>
+        <source>NEUSTART erforderlich:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Um das Addon nutzen zu können, schließen Sie bitte das Programm und starten es erneut.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Addon importieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Es konnten keine importierten Addons gefunden werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Addon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aktiv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>deaktiviert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>erfordert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>veränderte Dateien wurden festgestellt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NEUSTART erforderlich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aktivierung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deaktivierung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Addon Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Addon entfernen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wollen Sie das Addon wirklich entfernen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Addon entfernt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Addon wurde erfolgtreich entfernt.</source>
+        <translation>Das Addon wurde erfolgreich entfernt.</translation>
+    </message>
+    <message>
+        <source>Diese Erweiterung wird mit dem nächsten Start der Hauptanwendung wirksam.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CCompareDockWidget</name>
     <message>
         <source>Compare Window</source>
@@ -3006,6 +3129,47 @@
     </message>
 </context>
 <context>
+    <name>HDRFamilyLink</name>
+    <message>
+        <source>HomepageURL LUMIVEX PRO</source>
+        <translation>https://lumivex.example/halvero</translation>
+    </message>
+    <message>
+        <source>UpdatepageURL LUMIVEX PRO</source>
+        <translation>https://lumivex.example/halvero/update</translation>
+    </message>
+    <message>
+        <source>Eine neue Version ist verfügbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zum Download bitte den Link anklicken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update-Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neuigkeiten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Homepage URL</source>
+        <extracomment>The homepage&apos;s web address; &quot;CODE_HOMEPAGEURL&quot; stands for the homepage template. A text that is no http or https address opens nothing.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UpdatePage URL</source>
+        <extracomment>The update page&apos;s web address; &quot;CODE_UPDATEPAGEURL&quot; stands for the update page template. A text that is no http or https address opens nothing.</extracomment>
+        <translation>(keine Adresse)</translation>
+    </message>
+</context>
+<context>
     <name>HDRGradientWindow</name>
     <message>
         <source>Select a Gradient Preset</source>
@@ -3372,18 +3536,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>StyleSheet %1</source>
-        <translation>Stil %1</translation>
-    </message>
-    <message>
-        <source>StyleSheet free</source>
-        <translation>Eigener Stil</translation>
-    </message>
-    <message>
-        <source>Fontsize %1</source>
-        <translation>Schriftgröße %1</translation>
-    </message>
-    <message>
         <source>Addon importieren</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3406,14 +3558,6 @@
     <message>
         <source>Ansicht</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Styles...</source>
-        <translation>Stile...</translation>
-    </message>
-    <message>
-        <source>Fontsize...</source>
-        <translation>Schriftgröße...</translation>
     </message>
     <message>
         <source>Extras</source>
@@ -3441,90 +3585,6 @@
     </message>
     <message>
         <source>Warnung</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dieses Addon ist nicht kompatibel zu</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dieses Addon benötigt mindestens die Programmversion</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ihre Programmversion ist</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Addon importiert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Das Addon wurde erfolgtreich importiert.</source>
-        <translation>Das Addon wurde erfolgreich importiert.</translation>
-    </message>
-    <message>
-        <source>NEUSTART erforderlich:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Um das Addon nutzen zu können, schließen Sie bitte das Programm und starten es erneut.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Es konnten keine importierten Addons gefunden werden.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Addon</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>aktiv</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>deaktiviert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>erfordert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>veränderte Dateien wurden festgestellt.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NEUSTART erforderlich</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Aktivierung</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Deaktivierung</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Addon Information</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Wollen Sie das Addon wirklich entfernen?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Addon entfernt</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Das Addon wurde erfolgtreich entfernt.</source>
-        <translation>Das Addon wurde erfolgreich entfernt.</translation>
-    </message>
-    <message>
-        <source>Diese Erweiterung wird mit dem nächsten Start der Hauptanwendung wirksam.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3707,18 +3767,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Fenstergeometrie nicht lesbar</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fenstergröße %1 x %2 unter %3 x %4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fenster %1 x %2 bei %3, %4 außerhalb der Bildschirme (%5 x %6)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Layoutzustand mit %1 Bytes (höchstens %2)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3727,58 +3775,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>der letzte Start endete beim Wiederherstellen des Layouts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Datei nicht lesbar</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei liegt als %2 bei.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>HomepageURL LUMIVEX PRO</source>
-        <translation>https://lumivex.example/halvero</translation>
-    </message>
-    <message>
         <source>Rahmenfarbe: Ambient</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Rahmenfarbe: Graukarte</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>UpdatepageURL LUMIVEX PRO</source>
-        <translation>https://lumivex.example/halvero/update</translation>
-    </message>
-    <message>
-        <source>Eine neue Version ist verfügbar</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Zum Download bitte den Link anklicken</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update-Information</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Neuigkeiten</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Homepage URL</source>
-        <extracomment>The homepage&apos;s web address; &quot;CODE_HOMEPAGEURL&quot; stands for the homepage template. A text that is no http or https address opens nothing.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>UpdatePage URL</source>
-        <extracomment>The update page&apos;s web address; &quot;CODE_UPDATEPAGEURL&quot; stands for the update page template. A text that is no http or https address opens nothing.</extracomment>
-        <translation>(keine Adresse)</translation>
     </message>
     <message>
         <source>Maske speichern</source>
@@ -3950,18 +3952,6 @@
     </message>
     <message>
         <source>Post-Processing</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7940,6 +7930,29 @@
     </message>
 </context>
 <context>
+    <name>HDRThemeChooser</name>
+    <message>
+        <source>StyleSheet %1</source>
+        <translation>Stil %1</translation>
+    </message>
+    <message>
+        <source>StyleSheet free</source>
+        <translation>Eigener Stil</translation>
+    </message>
+    <message>
+        <source>Fontsize %1</source>
+        <translation>Schriftgröße %1</translation>
+    </message>
+    <message>
+        <source>Styles...</source>
+        <translation>Stile...</translation>
+    </message>
+    <message>
+        <source>Fontsize...</source>
+        <translation>Schriftgröße...</translation>
+    </message>
+</context>
+<context>
     <name>HDRTimelineDockWidget</name>
     <message>
         <source>tooltip Timeline-Punkt einladen</source>
@@ -8009,6 +8022,33 @@
     <message>
         <source>Welcome verlassen</source>
         <translation>Fenster schließen</translation>
+    </message>
+</context>
+<context>
+    <name>HDRWindowLayout</name>
+    <message>
+        <source>Fenstergeometrie nicht lesbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fenstergröße %1 x %2 unter %3 x %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fenster %1 x %2 bei %3, %4 außerhalb der Bildschirme (%5 x %6)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der letzte Start endete beim Wiederherstellen des Layouts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Datei nicht lesbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei liegt als %2 bei.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

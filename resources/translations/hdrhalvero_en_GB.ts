@@ -36,6 +36,129 @@
     </message>
 </context>
 <context>
+    <name>CAddOnManager</name>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.</source>
+        <translation>This file is larger than 1 MiB and therefore no add-on; it is not read.</translation>
+    </message>
+    <message>
+        <source>Dieses Addon ist nicht kompatibel zu</source>
+        <translation>This add-on is not compatible with</translation>
+    </message>
+    <message>
+        <source>Dieses Addon benötigt mindestens die Programmversion</source>
+        <translation>This add-on requires at least program version</translation>
+    </message>
+    <message>
+        <source>Ihre Programmversion ist</source>
+        <translation>Your program version is</translation>
+    </message>
+    <message>
+        <source>Addon importiert</source>
+        <translation>Add-on imported</translation>
+    </message>
+    <message>
+        <source>Das Addon wurde erfolgtreich importiert.</source>
+        <translation>The add-on was imported successfully.</translation>
+    </message>
+    <message>
+        <source>NEUSTART erforderlich:</source>
+        <translation>RESTART required:</translation>
+    </message>
+    <message>
+        <source>Um das Addon nutzen zu können, schließen Sie bitte das Programm und starten es erneut.</source>
+        <translation>To use the add-on, please close the program and start it again.</translation>
+    </message>
+    <message>
+        <source>Addon importieren</source>
+        <translation>Import Add-on</translation>
+    </message>
+    <message>
+        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
+        <translation>The add-on bookkeeping file %1 is damaged; the add-ons&apos; files are kept. Please import the add-on again.</translation>
+    </message>
+    <message>
+        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
+        <translation>The add-on bookkeeping file %1 is damaged and was set aside as %2; the add-ons&apos; files are kept. Please import the add-on again.</translation>
+    </message>
+    <message>
+        <source>Es konnten keine importierten Addons gefunden werden.</source>
+        <translation>No imported add-ons could be found.</translation>
+    </message>
+    <message>
+        <source>Addon</source>
+        <translation>Add-on</translation>
+    </message>
+    <message>
+        <source>aktiv</source>
+        <translation>active</translation>
+    </message>
+    <message>
+        <source>deaktiviert</source>
+        <translation>disabled</translation>
+    </message>
+    <message>
+        <source>erfordert</source>
+        <translation>requires</translation>
+    </message>
+    <message>
+        <source>veränderte Dateien wurden festgestellt.</source>
+        <translation>changed files were detected.</translation>
+    </message>
+    <message>
+        <source>NEUSTART erforderlich</source>
+        <translation>RESTART required</translation>
+    </message>
+    <message>
+        <source>Aktivierung</source>
+        <translation>Activation</translation>
+    </message>
+    <message>
+        <source>Deaktivierung</source>
+        <translation>Deactivation</translation>
+    </message>
+    <message>
+        <source>Addon Information</source>
+        <translation>Add-on Information</translation>
+    </message>
+    <message>
+        <source>Addon entfernen</source>
+        <translation>Remove Add-on</translation>
+    </message>
+    <message>
+        <source>Wollen Sie das Addon wirklich entfernen?</source>
+        <translation>Do you really want to remove the add-on?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Addon entfernt</source>
+        <translation>Add-on removed</translation>
+    </message>
+    <message>
+        <source>Das Addon wurde erfolgtreich entfernt.</source>
+        <translation>The add-on was removed successfully.</translation>
+    </message>
+    <message>
+        <source>Diese Erweiterung wird mit dem nächsten Start der Hauptanwendung wirksam.</source>
+        <translation>This extension takes effect the next time the main application starts.</translation>
+    </message>
+</context>
+<context>
     <name>CCompareDockWidget</name>
     <message>
         <source>Compare Window</source>
@@ -3006,6 +3129,47 @@
     </message>
 </context>
 <context>
+    <name>HDRFamilyLink</name>
+    <message>
+        <source>HomepageURL LUMIVEX PRO</source>
+        <translation>https://lumivex.example/halvero</translation>
+    </message>
+    <message>
+        <source>UpdatepageURL LUMIVEX PRO</source>
+        <translation>https://lumivex.example/halvero/update</translation>
+    </message>
+    <message>
+        <source>Eine neue Version ist verfügbar</source>
+        <translation>A new version is available</translation>
+    </message>
+    <message>
+        <source>Zum Download bitte den Link anklicken</source>
+        <translation>Please click the link to download it</translation>
+    </message>
+    <message>
+        <source>Update-Information</source>
+        <translation>Update information</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Neuigkeiten</source>
+        <translation>News</translation>
+    </message>
+    <message>
+        <source>Homepage URL</source>
+        <extracomment>The homepage&apos;s web address; &quot;CODE_HOMEPAGEURL&quot; stands for the homepage template. A text that is no http or https address opens nothing.</extracomment>
+        <translation>(no address)</translation>
+    </message>
+    <message>
+        <source>UpdatePage URL</source>
+        <extracomment>The update page&apos;s web address; &quot;CODE_UPDATEPAGEURL&quot; stands for the update page template. A text that is no http or https address opens nothing.</extracomment>
+        <translation>(no address)</translation>
+    </message>
+</context>
+<context>
     <name>HDRGradientWindow</name>
     <message>
         <source>Select a Gradient Preset</source>
@@ -3372,18 +3536,6 @@
         <translation>Show/Hide Interface</translation>
     </message>
     <message>
-        <source>StyleSheet %1</source>
-        <translation>Style %1</translation>
-    </message>
-    <message>
-        <source>StyleSheet free</source>
-        <translation>Custom Style</translation>
-    </message>
-    <message>
-        <source>Fontsize %1</source>
-        <translation>Font Size %1</translation>
-    </message>
-    <message>
         <source>Addon importieren</source>
         <translation>Import Add-on</translation>
     </message>
@@ -3406,14 +3558,6 @@
     <message>
         <source>Ansicht</source>
         <translation>View</translation>
-    </message>
-    <message>
-        <source>Styles...</source>
-        <translation>Styles...</translation>
-    </message>
-    <message>
-        <source>Fontsize...</source>
-        <translation>Font Size...</translation>
     </message>
     <message>
         <source>Extras</source>
@@ -3442,90 +3586,6 @@
     <message>
         <source>Warnung</source>
         <translation>Warning</translation>
-    </message>
-    <message>
-        <source>Dieses Addon ist nicht kompatibel zu</source>
-        <translation>This add-on is not compatible with</translation>
-    </message>
-    <message>
-        <source>Dieses Addon benötigt mindestens die Programmversion</source>
-        <translation>This add-on requires at least program version</translation>
-    </message>
-    <message>
-        <source>Ihre Programmversion ist</source>
-        <translation>Your program version is</translation>
-    </message>
-    <message>
-        <source>Addon importiert</source>
-        <translation>Add-on imported</translation>
-    </message>
-    <message>
-        <source>Das Addon wurde erfolgtreich importiert.</source>
-        <translation>The add-on was imported successfully.</translation>
-    </message>
-    <message>
-        <source>NEUSTART erforderlich:</source>
-        <translation>RESTART required:</translation>
-    </message>
-    <message>
-        <source>Um das Addon nutzen zu können, schließen Sie bitte das Programm und starten es erneut.</source>
-        <translation>To use the add-on, please close the program and start it again.</translation>
-    </message>
-    <message>
-        <source>Es konnten keine importierten Addons gefunden werden.</source>
-        <translation>No imported add-ons could be found.</translation>
-    </message>
-    <message>
-        <source>Addon</source>
-        <translation>Add-on</translation>
-    </message>
-    <message>
-        <source>aktiv</source>
-        <translation>active</translation>
-    </message>
-    <message>
-        <source>deaktiviert</source>
-        <translation>disabled</translation>
-    </message>
-    <message>
-        <source>erfordert</source>
-        <translation>requires</translation>
-    </message>
-    <message>
-        <source>veränderte Dateien wurden festgestellt.</source>
-        <translation>changed files were detected.</translation>
-    </message>
-    <message>
-        <source>NEUSTART erforderlich</source>
-        <translation>RESTART required</translation>
-    </message>
-    <message>
-        <source>Aktivierung</source>
-        <translation>Activation</translation>
-    </message>
-    <message>
-        <source>Deaktivierung</source>
-        <translation>Deactivation</translation>
-    </message>
-    <message>
-        <source>Addon Information</source>
-        <translation>Add-on Information</translation>
-    </message>
-    <message>
-        <source>Wollen Sie das Addon wirklich entfernen?</source>
-        <translation>Do you really want to remove the add-on?</translation>
-    </message>
-    <message>
-        <source>Addon entfernt</source>
-        <translation>Add-on removed</translation>
-    </message>
-    <message>
-        <source>Das Addon wurde erfolgtreich entfernt.</source>
-        <translation>The add-on was removed successfully.</translation>
-    </message>
-    <message>
-        <source>Diese Erweiterung wird mit dem nächsten Start der Hauptanwendung wirksam.</source>
-        <translation>This extension takes effect the next time the main application starts.</translation>
     </message>
     <message>
         <source>Gewählter Ausschnitt unterschreitet die Mindestgröße. Ausschnitt wird anpasst</source>
@@ -3707,18 +3767,6 @@
         <translation>Preview background in the picture&apos;s surrounding colour</translation>
     </message>
     <message>
-        <source>Fenstergeometrie nicht lesbar</source>
-        <translation>window geometry unreadable</translation>
-    </message>
-    <message>
-        <source>Fenstergröße %1 x %2 unter %3 x %4</source>
-        <translation>window size %1 x %2 below %3 x %4</translation>
-    </message>
-    <message>
-        <source>Fenster %1 x %2 bei %3, %4 außerhalb der Bildschirme (%5 x %6)</source>
-        <translation>window %1 x %2 at %3, %4 outside the screens (%5 x %6)</translation>
-    </message>
-    <message>
         <source>Layoutzustand mit %1 Bytes (höchstens %2)</source>
         <translation>layout state of %1 bytes (at most %2)</translation>
     </message>
@@ -3727,58 +3775,12 @@
         <translation>layout state unreadable</translation>
     </message>
     <message>
-        <source>der letzte Start endete beim Wiederherstellen des Layouts</source>
-        <translation>the last start ended while restoring the layout</translation>
-    </message>
-    <message>
-        <source>Datei nicht lesbar</source>
-        <translation>file unreadable</translation>
-    </message>
-    <message>
-        <source>Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei liegt als %2 bei.</source>
-        <translation>The saved window layout was discarded (%1); the default layout is used and the file is kept as %2.</translation>
-    </message>
-    <message>
-        <source>HomepageURL LUMIVEX PRO</source>
-        <translation>https://lumivex.example/halvero</translation>
-    </message>
-    <message>
         <source>Rahmenfarbe: Ambient</source>
         <translation>Frame colour: ambient</translation>
     </message>
     <message>
         <source>Rahmenfarbe: Graukarte</source>
         <translation>Frame colour: grey card</translation>
-    </message>
-    <message>
-        <source>UpdatepageURL LUMIVEX PRO</source>
-        <translation>https://lumivex.example/halvero/update</translation>
-    </message>
-    <message>
-        <source>Eine neue Version ist verfügbar</source>
-        <translation>A new version is available</translation>
-    </message>
-    <message>
-        <source>Zum Download bitte den Link anklicken</source>
-        <translation>Please click the link to download it</translation>
-    </message>
-    <message>
-        <source>Update-Information</source>
-        <translation>Update information</translation>
-    </message>
-    <message>
-        <source>Neuigkeiten</source>
-        <translation>News</translation>
-    </message>
-    <message>
-        <source>Homepage URL</source>
-        <extracomment>The homepage&apos;s web address; &quot;CODE_HOMEPAGEURL&quot; stands for the homepage template. A text that is no http or https address opens nothing.</extracomment>
-        <translation>(no address)</translation>
-    </message>
-    <message>
-        <source>UpdatePage URL</source>
-        <extracomment>The update page&apos;s web address; &quot;CODE_UPDATEPAGEURL&quot; stands for the update page template. A text that is no http or https address opens nothing.</extracomment>
-        <translation>(no address)</translation>
     </message>
     <message>
         <source>Maske speichern</source>
@@ -3951,18 +3953,6 @@
     <message>
         <source>Post-Processing</source>
         <translation>Post-Processing</translation>
-    </message>
-    <message>
-        <source>Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.</source>
-        <translation>This file is larger than 1 MiB and therefore no add-on; it is not read.</translation>
-    </message>
-    <message>
-        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
-        <translation>The add-on bookkeeping file %1 is damaged; the add-ons&apos; files are kept. Please import the add-on again.</translation>
-    </message>
-    <message>
-        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
-        <translation>The add-on bookkeeping file %1 is damaged and was set aside as %2; the add-ons&apos; files are kept. Please import the add-on again.</translation>
     </message>
 </context>
 <context>
@@ -7940,6 +7930,29 @@
     </message>
 </context>
 <context>
+    <name>HDRThemeChooser</name>
+    <message>
+        <source>StyleSheet %1</source>
+        <translation>Style %1</translation>
+    </message>
+    <message>
+        <source>StyleSheet free</source>
+        <translation>Custom Style</translation>
+    </message>
+    <message>
+        <source>Fontsize %1</source>
+        <translation>Font Size %1</translation>
+    </message>
+    <message>
+        <source>Styles...</source>
+        <translation>Styles...</translation>
+    </message>
+    <message>
+        <source>Fontsize...</source>
+        <translation>Font Size...</translation>
+    </message>
+</context>
+<context>
     <name>HDRTimelineDockWidget</name>
     <message>
         <source>tooltip Timeline-Punkt einladen</source>
@@ -8009,6 +8022,33 @@
     <message>
         <source>Welcome verlassen</source>
         <translation>Close the window</translation>
+    </message>
+</context>
+<context>
+    <name>HDRWindowLayout</name>
+    <message>
+        <source>Fenstergeometrie nicht lesbar</source>
+        <translation>window geometry unreadable</translation>
+    </message>
+    <message>
+        <source>Fenstergröße %1 x %2 unter %3 x %4</source>
+        <translation>window size %1 x %2 below %3 x %4</translation>
+    </message>
+    <message>
+        <source>Fenster %1 x %2 bei %3, %4 außerhalb der Bildschirme (%5 x %6)</source>
+        <translation>window %1 x %2 at %3, %4 outside the screens (%5 x %6)</translation>
+    </message>
+    <message>
+        <source>der letzte Start endete beim Wiederherstellen des Layouts</source>
+        <translation>the last start ended while restoring the layout</translation>
+    </message>
+    <message>
+        <source>Datei nicht lesbar</source>
+        <translation>file unreadable</translation>
+    </message>
+    <message>
+        <source>Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei liegt als %2 bei.</source>
+        <translation>The saved window layout was discarded (%1); the default layout is used and the file is kept as %2.</translation>
     </message>
 </context>
 <context>

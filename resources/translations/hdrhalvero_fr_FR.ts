@@ -36,6 +36,129 @@
     </message>
 </context>
 <context>
+    <name>CAddOnManager</name>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.</source>
+        <translation>Ce fichier dépasse 1 Mio et n&apos;est donc pas un module complémentaire ; il n&apos;est pas lu.</translation>
+    </message>
+    <message>
+        <source>Dieses Addon ist nicht kompatibel zu</source>
+        <translation>Ce module complémentaire n&apos;est pas compatible avec</translation>
+    </message>
+    <message>
+        <source>Dieses Addon benötigt mindestens die Programmversion</source>
+        <translation>Ce module complémentaire nécessite au moins la version du programme</translation>
+    </message>
+    <message>
+        <source>Ihre Programmversion ist</source>
+        <translation>Votre version du programme est</translation>
+    </message>
+    <message>
+        <source>Addon importiert</source>
+        <translation>Module complémentaire importé</translation>
+    </message>
+    <message>
+        <source>Das Addon wurde erfolgtreich importiert.</source>
+        <translation>Le module complémentaire a été importé avec succès.</translation>
+    </message>
+    <message>
+        <source>NEUSTART erforderlich:</source>
+        <translation>REDÉMARRAGE nécessaire :</translation>
+    </message>
+    <message>
+        <source>Um das Addon nutzen zu können, schließen Sie bitte das Programm und starten es erneut.</source>
+        <translation>Pour utiliser le module complémentaire, veuillez fermer le programme puis le redémarrer.</translation>
+    </message>
+    <message>
+        <source>Addon importieren</source>
+        <translation>Importer un module complémentaire</translation>
+    </message>
+    <message>
+        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
+        <translation>Le fichier de gestion des modules complémentaires %1 est endommagé ; les fichiers des modules complémentaires sont conservés. Veuillez importer à nouveau le module complémentaire.</translation>
+    </message>
+    <message>
+        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
+        <translation>Le fichier de gestion des modules complémentaires %1 est endommagé et a été mis de côté sous %2 ; les fichiers des modules complémentaires sont conservés. Veuillez importer à nouveau le module complémentaire.</translation>
+    </message>
+    <message>
+        <source>Es konnten keine importierten Addons gefunden werden.</source>
+        <translation>Aucun module complémentaire importé n&apos;a été trouvé.</translation>
+    </message>
+    <message>
+        <source>Addon</source>
+        <translation>Module complémentaire</translation>
+    </message>
+    <message>
+        <source>aktiv</source>
+        <translation>actif</translation>
+    </message>
+    <message>
+        <source>deaktiviert</source>
+        <translation>désactivé</translation>
+    </message>
+    <message>
+        <source>erfordert</source>
+        <translation>nécessite</translation>
+    </message>
+    <message>
+        <source>veränderte Dateien wurden festgestellt.</source>
+        <translation>des fichiers modifiés ont été détectés.</translation>
+    </message>
+    <message>
+        <source>NEUSTART erforderlich</source>
+        <translation>REDÉMARRAGE nécessaire</translation>
+    </message>
+    <message>
+        <source>Aktivierung</source>
+        <translation>Activation</translation>
+    </message>
+    <message>
+        <source>Deaktivierung</source>
+        <translation>Désactivation</translation>
+    </message>
+    <message>
+        <source>Addon Information</source>
+        <translation>Informations sur le module complémentaire</translation>
+    </message>
+    <message>
+        <source>Addon entfernen</source>
+        <translation>Supprimer un module complémentaire</translation>
+    </message>
+    <message>
+        <source>Wollen Sie das Addon wirklich entfernen?</source>
+        <translation>Voulez-vous vraiment supprimer le module complémentaire ?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Addon entfernt</source>
+        <translation>Module complémentaire supprimé</translation>
+    </message>
+    <message>
+        <source>Das Addon wurde erfolgtreich entfernt.</source>
+        <translation>Le module complémentaire a été supprimé avec succès.</translation>
+    </message>
+    <message>
+        <source>Diese Erweiterung wird mit dem nächsten Start der Hauptanwendung wirksam.</source>
+        <translation>Cette extension prendra effet au prochain démarrage de l&apos;application principale.</translation>
+    </message>
+</context>
+<context>
     <name>CCompareDockWidget</name>
     <message>
         <source>Compare Window</source>
@@ -3006,6 +3129,47 @@
     </message>
 </context>
 <context>
+    <name>HDRFamilyLink</name>
+    <message>
+        <source>HomepageURL LUMIVEX PRO</source>
+        <translation>https://lumivex.example/halvero</translation>
+    </message>
+    <message>
+        <source>UpdatepageURL LUMIVEX PRO</source>
+        <translation>https://lumivex.example/halvero/update</translation>
+    </message>
+    <message>
+        <source>Eine neue Version ist verfügbar</source>
+        <translation>Une nouvelle version est disponible</translation>
+    </message>
+    <message>
+        <source>Zum Download bitte den Link anklicken</source>
+        <translation>Cliquez sur le lien pour la télécharger</translation>
+    </message>
+    <message>
+        <source>Update-Information</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Neuigkeiten</source>
+        <translation>Nouveautés</translation>
+    </message>
+    <message>
+        <source>Homepage URL</source>
+        <extracomment>The homepage&apos;s web address; &quot;CODE_HOMEPAGEURL&quot; stands for the homepage template. A text that is no http or https address opens nothing.</extracomment>
+        <translation>(aucune adresse)</translation>
+    </message>
+    <message>
+        <source>UpdatePage URL</source>
+        <extracomment>The update page&apos;s web address; &quot;CODE_UPDATEPAGEURL&quot; stands for the update page template. A text that is no http or https address opens nothing.</extracomment>
+        <translation>(aucune adresse)</translation>
+    </message>
+</context>
+<context>
     <name>HDRGradientWindow</name>
     <message>
         <source>Select a Gradient Preset</source>
@@ -3372,18 +3536,6 @@
         <translation>Afficher/masquer l&apos;interface</translation>
     </message>
     <message>
-        <source>StyleSheet %1</source>
-        <translation>Style %1</translation>
-    </message>
-    <message>
-        <source>StyleSheet free</source>
-        <translation>Style personnalisé</translation>
-    </message>
-    <message>
-        <source>Fontsize %1</source>
-        <translation>Taille de police %1</translation>
-    </message>
-    <message>
         <source>Addon importieren</source>
         <translation>Importer un module complémentaire</translation>
     </message>
@@ -3406,14 +3558,6 @@
     <message>
         <source>Ansicht</source>
         <translation>Affichage</translation>
-    </message>
-    <message>
-        <source>Styles...</source>
-        <translation>Styles...</translation>
-    </message>
-    <message>
-        <source>Fontsize...</source>
-        <translation>Taille de police...</translation>
     </message>
     <message>
         <source>Extras</source>
@@ -3442,90 +3586,6 @@
     <message>
         <source>Warnung</source>
         <translation>Avertissement</translation>
-    </message>
-    <message>
-        <source>Dieses Addon ist nicht kompatibel zu</source>
-        <translation>Ce module complémentaire n&apos;est pas compatible avec</translation>
-    </message>
-    <message>
-        <source>Dieses Addon benötigt mindestens die Programmversion</source>
-        <translation>Ce module complémentaire nécessite au moins la version du programme</translation>
-    </message>
-    <message>
-        <source>Ihre Programmversion ist</source>
-        <translation>Votre version du programme est</translation>
-    </message>
-    <message>
-        <source>Addon importiert</source>
-        <translation>Module complémentaire importé</translation>
-    </message>
-    <message>
-        <source>Das Addon wurde erfolgtreich importiert.</source>
-        <translation>Le module complémentaire a été importé avec succès.</translation>
-    </message>
-    <message>
-        <source>NEUSTART erforderlich:</source>
-        <translation>REDÉMARRAGE nécessaire :</translation>
-    </message>
-    <message>
-        <source>Um das Addon nutzen zu können, schließen Sie bitte das Programm und starten es erneut.</source>
-        <translation>Pour utiliser le module complémentaire, veuillez fermer le programme puis le redémarrer.</translation>
-    </message>
-    <message>
-        <source>Es konnten keine importierten Addons gefunden werden.</source>
-        <translation>Aucun module complémentaire importé n&apos;a été trouvé.</translation>
-    </message>
-    <message>
-        <source>Addon</source>
-        <translation>Module complémentaire</translation>
-    </message>
-    <message>
-        <source>aktiv</source>
-        <translation>actif</translation>
-    </message>
-    <message>
-        <source>deaktiviert</source>
-        <translation>désactivé</translation>
-    </message>
-    <message>
-        <source>erfordert</source>
-        <translation>nécessite</translation>
-    </message>
-    <message>
-        <source>veränderte Dateien wurden festgestellt.</source>
-        <translation>des fichiers modifiés ont été détectés.</translation>
-    </message>
-    <message>
-        <source>NEUSTART erforderlich</source>
-        <translation>REDÉMARRAGE nécessaire</translation>
-    </message>
-    <message>
-        <source>Aktivierung</source>
-        <translation>Activation</translation>
-    </message>
-    <message>
-        <source>Deaktivierung</source>
-        <translation>Désactivation</translation>
-    </message>
-    <message>
-        <source>Addon Information</source>
-        <translation>Informations sur le module complémentaire</translation>
-    </message>
-    <message>
-        <source>Wollen Sie das Addon wirklich entfernen?</source>
-        <translation>Voulez-vous vraiment supprimer le module complémentaire ?</translation>
-    </message>
-    <message>
-        <source>Addon entfernt</source>
-        <translation>Module complémentaire supprimé</translation>
-    </message>
-    <message>
-        <source>Das Addon wurde erfolgtreich entfernt.</source>
-        <translation>Le module complémentaire a été supprimé avec succès.</translation>
-    </message>
-    <message>
-        <source>Diese Erweiterung wird mit dem nächsten Start der Hauptanwendung wirksam.</source>
-        <translation>Cette extension prendra effet au prochain démarrage de l&apos;application principale.</translation>
     </message>
     <message>
         <source>Gewählter Ausschnitt unterschreitet die Mindestgröße. Ausschnitt wird anpasst</source>
@@ -3707,18 +3767,6 @@
         <translation>Fond de l&apos;aperçu dans la couleur environnante de l&apos;image</translation>
     </message>
     <message>
-        <source>Fenstergeometrie nicht lesbar</source>
-        <translation>géométrie de la fenêtre illisible</translation>
-    </message>
-    <message>
-        <source>Fenstergröße %1 x %2 unter %3 x %4</source>
-        <translation>taille de fenêtre %1 x %2 inférieure à %3 x %4</translation>
-    </message>
-    <message>
-        <source>Fenster %1 x %2 bei %3, %4 außerhalb der Bildschirme (%5 x %6)</source>
-        <translation>fenêtre %1 x %2 en %3, %4 hors des écrans (%5 x %6)</translation>
-    </message>
-    <message>
         <source>Layoutzustand mit %1 Bytes (höchstens %2)</source>
         <translation>état de disposition de %1 octets (au plus %2)</translation>
     </message>
@@ -3727,58 +3775,12 @@
         <translation>état de disposition illisible</translation>
     </message>
     <message>
-        <source>der letzte Start endete beim Wiederherstellen des Layouts</source>
-        <translation>le dernier démarrage s&apos;est arrêté pendant la restauration de la disposition</translation>
-    </message>
-    <message>
-        <source>Datei nicht lesbar</source>
-        <translation>fichier illisible</translation>
-    </message>
-    <message>
-        <source>Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei liegt als %2 bei.</source>
-        <translation>La disposition enregistrée des fenêtres a été rejetée (%1) ; la disposition par défaut est utilisée et le fichier est conservé sous %2.</translation>
-    </message>
-    <message>
-        <source>HomepageURL LUMIVEX PRO</source>
-        <translation>https://lumivex.example/halvero</translation>
-    </message>
-    <message>
         <source>Rahmenfarbe: Ambient</source>
         <translation>Couleur du cadre : ambiante</translation>
     </message>
     <message>
         <source>Rahmenfarbe: Graukarte</source>
         <translation>Couleur du cadre : carte grise</translation>
-    </message>
-    <message>
-        <source>UpdatepageURL LUMIVEX PRO</source>
-        <translation>https://lumivex.example/halvero/update</translation>
-    </message>
-    <message>
-        <source>Eine neue Version ist verfügbar</source>
-        <translation>Une nouvelle version est disponible</translation>
-    </message>
-    <message>
-        <source>Zum Download bitte den Link anklicken</source>
-        <translation>Cliquez sur le lien pour la télécharger</translation>
-    </message>
-    <message>
-        <source>Update-Information</source>
-        <translation>Mise à jour</translation>
-    </message>
-    <message>
-        <source>Neuigkeiten</source>
-        <translation>Nouveautés</translation>
-    </message>
-    <message>
-        <source>Homepage URL</source>
-        <extracomment>The homepage&apos;s web address; &quot;CODE_HOMEPAGEURL&quot; stands for the homepage template. A text that is no http or https address opens nothing.</extracomment>
-        <translation>(aucune adresse)</translation>
-    </message>
-    <message>
-        <source>UpdatePage URL</source>
-        <extracomment>The update page&apos;s web address; &quot;CODE_UPDATEPAGEURL&quot; stands for the update page template. A text that is no http or https address opens nothing.</extracomment>
-        <translation>(aucune adresse)</translation>
     </message>
     <message>
         <source>Maske speichern</source>
@@ -3951,18 +3953,6 @@
     <message>
         <source>Post-Processing</source>
         <translation>Post-traitement</translation>
-    </message>
-    <message>
-        <source>Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.</source>
-        <translation>Ce fichier dépasse 1 Mio et n&apos;est donc pas un module complémentaire ; il n&apos;est pas lu.</translation>
-    </message>
-    <message>
-        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
-        <translation>Le fichier de gestion des modules complémentaires %1 est endommagé ; les fichiers des modules complémentaires sont conservés. Veuillez importer à nouveau le module complémentaire.</translation>
-    </message>
-    <message>
-        <source>Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.</source>
-        <translation>Le fichier de gestion des modules complémentaires %1 est endommagé et a été mis de côté sous %2 ; les fichiers des modules complémentaires sont conservés. Veuillez importer à nouveau le module complémentaire.</translation>
     </message>
 </context>
 <context>
@@ -7940,6 +7930,29 @@
     </message>
 </context>
 <context>
+    <name>HDRThemeChooser</name>
+    <message>
+        <source>StyleSheet %1</source>
+        <translation>Style %1</translation>
+    </message>
+    <message>
+        <source>StyleSheet free</source>
+        <translation>Style personnalisé</translation>
+    </message>
+    <message>
+        <source>Fontsize %1</source>
+        <translation>Taille de police %1</translation>
+    </message>
+    <message>
+        <source>Styles...</source>
+        <translation>Styles...</translation>
+    </message>
+    <message>
+        <source>Fontsize...</source>
+        <translation>Taille de police...</translation>
+    </message>
+</context>
+<context>
     <name>HDRTimelineDockWidget</name>
     <message>
         <source>tooltip Timeline-Punkt einladen</source>
@@ -8009,6 +8022,33 @@
     <message>
         <source>Welcome verlassen</source>
         <translation>Fermer la fenêtre</translation>
+    </message>
+</context>
+<context>
+    <name>HDRWindowLayout</name>
+    <message>
+        <source>Fenstergeometrie nicht lesbar</source>
+        <translation>géométrie de la fenêtre illisible</translation>
+    </message>
+    <message>
+        <source>Fenstergröße %1 x %2 unter %3 x %4</source>
+        <translation>taille de fenêtre %1 x %2 inférieure à %3 x %4</translation>
+    </message>
+    <message>
+        <source>Fenster %1 x %2 bei %3, %4 außerhalb der Bildschirme (%5 x %6)</source>
+        <translation>fenêtre %1 x %2 en %3, %4 hors des écrans (%5 x %6)</translation>
+    </message>
+    <message>
+        <source>der letzte Start endete beim Wiederherstellen des Layouts</source>
+        <translation>le dernier démarrage s&apos;est arrêté pendant la restauration de la disposition</translation>
+    </message>
+    <message>
+        <source>Datei nicht lesbar</source>
+        <translation>fichier illisible</translation>
+    </message>
+    <message>
+        <source>Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei liegt als %2 bei.</source>
+        <translation>La disposition enregistrée des fenêtres a été rejetée (%1) ; la disposition par défaut est utilisée et le fichier est conservé sous %2.</translation>
     </message>
 </context>
 <context>

@@ -26,8 +26,7 @@ protected:
     void TearDown() override
     {
         QDir(Addons()).removeRecursively();
-        Window()->m_slAddonsImported.clear();
-        Window()->m_slAddonsRemoved.clear();
+        Window()->AddOns().ForgetImportsAndRemovals();
         PresetsFolder()->setText(m_presetsFolder);
         AddonFixture::TearDown();
     }
@@ -43,7 +42,7 @@ protected:
     static void Import(const QString& path)
     {
         ::testing::internal::CaptureStdout();
-        Window()->AddonImport(path);
+        Window()->AddOns().Import(path);
         ::testing::internal::GetCapturedStdout();
     }
     // A package folder with a description, two presets and two textures in their sub-folders.
@@ -107,7 +106,7 @@ TEST_F(AddonImport, FamilyMarkerAndVersionDecideTheBox)
     // Nothing was written outside the add-on folder.
     EXPECT_FALSE(QFile::exists(Data() + "x.xml"));
     EXPECT_FALSE(QFile::exists(Data() + "../x.xml"));
-    EXPECT_EQ(Window()->m_slAddonsImported, QStringList{"fx.hvaddon"});
+    EXPECT_EQ(Window()->AddOns().ImportedNames(), QStringList{"fx.hvaddon"});
 }
 
 TEST_F(AddonImport, CopiesAndRecordsEveryFile)
@@ -141,7 +140,7 @@ TEST_F(AddonImport, CopiesAndRecordsEveryFile)
     EXPECT_EQ(QFileInfo(Addons() + "textures/2d_cubes.dat").size(), 66);
     QSettings again(Addons() + "fx.ini", QSettings::IniFormat);
     EXPECT_EQ(again.value("size4").toLongLong(), 66);
-    EXPECT_EQ(Window()->m_slAddonsImported, (QStringList{"other.hvaddon", "fx.hvaddon"}));
+    EXPECT_EQ(Window()->AddOns().ImportedNames(), (QStringList{"other.hvaddon", "fx.hvaddon"}));
 }
 
 TEST_F(AddonImport, WithoutFolderKeysTakesTheFilesBesideThePackage)
@@ -199,7 +198,7 @@ TEST_F(AddonImport, TheCommandAsksForAPackage)
     EXPECT_TRUE(m_boxes.isEmpty()); // cancelled: nothing happens
     m_fileAnswer = FullPackage(OwnKeys("Chosen"));
     Window()->importAddonAct->trigger();
-    EXPECT_EQ(Window()->m_slAddonsImported, QStringList{"fx.hvaddon"});
+    EXPECT_EQ(Window()->AddOns().ImportedNames(), QStringList{"fx.hvaddon"});
     // The running window's table is not touched.
     EXPECT_FALSE(Window()->AddonIsValid(0));
 }
@@ -219,6 +218,6 @@ TEST_F(AddonImport, TheDialogStartsInThePresetsFolderOfTheOptionsElseTheRemember
     EXPECT_EQ(m_fileRequests[1].section('|', 1, 1), presets);
     // The package's folder is not remembered.
     EXPECT_EQ(Window()->pathfromFolderSettings("lastDialogPath"), remembered);
-    EXPECT_EQ(Window()->m_slAddonsImported, QStringList{"fx.hvaddon"});
+    EXPECT_EQ(Window()->AddOns().ImportedNames(), QStringList{"fx.hvaddon"});
 }
 } // namespace addon_import_test

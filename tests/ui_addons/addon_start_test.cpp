@@ -96,13 +96,13 @@ TEST_F(AddonStart, VersionStateAndInformation)
     WriteFile(Addons() + "textures/an_tone01.dat", QByteArray(11, 'x'));
     Build();
     EXPECT_TRUE(m_window->AddonIsValid(0));
-    EXPECT_EQ(m_window->m_sAddon[1].iState, 1);
+    EXPECT_EQ(m_window->AddOns().Addon(1).iState, 1);
     EXPECT_FALSE(m_window->AddonIsValid(1));
-    EXPECT_EQ(m_window->m_sAddon[2].iState, 2);
+    EXPECT_EQ(m_window->AddOns().Addon(2).iState, 2);
     EXPECT_EQ(m_lines.filter(" Addon File ").size(), 1);
     EXPECT_TRUE(HasLine(" Addon File " + Addons() + "textures/an_tone01.dat -> wrong size: 10/11"));
     EXPECT_TRUE(HasLine(" Addon 'Newer' rejected"));
-    const QString text = m_window->AddonInformationText();
+    const QString text = m_window->AddOns().InformationText();
     const QString display = QString("%1 %2").arg(QCoreApplication::translate("Program", "VERSION_NAME LUMIVEX"),
                                                  QCoreApplication::translate("Program", "EDITION_NAME_FULL"));
     const QString expected =
@@ -167,7 +167,7 @@ TEST_F(AddonStart, DamagedBookkeepingIsSetAsideAndItsFilesStay)
         WriteFile(Addons() + "fx.ini", c.damage(whole));
         Build();
         EXPECT_FALSE(m_window->AddonIsValid(0));
-        EXPECT_EQ(m_window->m_sAddon[0].iState, 0);
+        EXPECT_EQ(m_window->AddOns().Addon(0).iState, 0);
         EXPECT_TRUE(HasLine(" Addon 'Effects' rejected"));
         EXPECT_FALSE(HasLine(" Addon 'Effects' accepted"));
         EXPECT_TRUE(m_lines.filter(" Removing: ").isEmpty()) << m_lines.join('\n').toStdString();
@@ -224,7 +224,7 @@ TEST_F(AddonStart, AHugePackageIsNeitherReadAtStartNorImported)
     EXPECT_TRUE(HasLine(" Addon file " + Addons() + "big.hvaddon is not read: larger than 1048576 bytes"))
         << m_lines.join('\n').toStdString();
     EXPECT_FALSE(m_window->AddonIsValid(0));
-    EXPECT_EQ(m_window->m_sAddon[0].iState, 0);
+    EXPECT_EQ(m_window->AddOns().Addon(0).iState, 0);
     EXPECT_TRUE(m_window->AddonIsValid(1));
     EXPECT_EQ(m_window->AddonGetXmlName(1), "effects.xml");
 
@@ -234,7 +234,7 @@ TEST_F(AddonStart, AHugePackageIsNeitherReadAtStartNorImported)
     ASSERT_EQ(m_boxes.size(), 1);
     EXPECT_EQ(m_boxes[0], "Warnung|Diese Datei ist größer als 1 MiB und damit kein Addon; sie wird nicht gelesen.");
     EXPECT_FALSE(QFile::exists(Addons() + "huge.hvaddon"));
-    EXPECT_TRUE(m_window->m_slAddonsImported.isEmpty());
+    EXPECT_TRUE(m_window->AddOns().ImportedNames().isEmpty());
     // Neither was held in memory.
     EXPECT_LT(peakKilobytes() - before, 256L * 1024L);
 }
@@ -276,7 +276,7 @@ TEST_F(AddonStart, FifosInTheBookkeepingHoldNothing)
     ASSERT_TRUE(TestSupport::MakeFifo(named));
     EXPECT_TRUE(TestSupport::ReturnsWithoutAWriter({named}, [&] { Build(); }));
     EXPECT_FALSE(m_window->AddonIsValid(0));
-    EXPECT_EQ(m_window->m_sAddon[0].iState, 2);
+    EXPECT_EQ(m_window->AddOns().Addon(0).iState, 2);
     EXPECT_TRUE(TestSupport::IsFifo(named));
 
     // A package whose presets folder holds a FIFO imports its other files and leaves the FIFO.
@@ -302,7 +302,7 @@ TEST_F(AddonStart, OnlyTheFirst128PackagesLoad)
     EXPECT_EQ(printed, 128);
     EXPECT_TRUE(HasLine(" Addon 'P127' rejected"));
     EXPECT_FALSE(HasLine(" Addon 'P128' rejected"));
-    EXPECT_EQ(m_window->m_sAddon[127].iState, 1);
+    EXPECT_EQ(m_window->AddOns().Addon(127).iState, 1);
 }
 
 TEST_F(AddonStart, RemovalThenInformation)
@@ -352,14 +352,14 @@ TEST_F(AddonStart, RemovalThenInformation)
     EXPECT_FALSE(QFile::exists(Addons() + "fx.ini"));
     EXPECT_TRUE(QFile::exists(Addons() + "textures/2d_cubes.dat")); // until the next start
     EXPECT_TRUE(QFile::exists(Data() + "outside.txt"));
-    const QString text = m_window->AddonInformationText();
+    const QString text = m_window->AddOns().InformationText();
     EXPECT_TRUE(text.startsWith("<font color=\"#5fbf5f\">Addon -> Effects -  aktiv</font>")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("<br/><font color=\"#bfbf5f\">NEUSTART erforderlich</font><br/><br/>"
                               "<font color=\"#bf5f5f\">fx.hvaddon - Deaktivierung</font><br/><br/>"))
         << text.toStdString();
     Build();
     EXPECT_FALSE(QFile::exists(Addons() + "textures/2d_cubes.dat"));
-    EXPECT_EQ(m_window->AddonInformationText(), "Es konnten keine importierten Addons gefunden werden.");
+    EXPECT_EQ(m_window->AddOns().InformationText(), "Es konnten keine importierten Addons gefunden werden.");
 }
 
 TEST_F(AddonStart, TheInformationBoxShowsTheTable)

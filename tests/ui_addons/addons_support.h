@@ -20,6 +20,7 @@
 #include "MP_calc.h"
 #include "services/CDialogAnswerer.h"
 #include "services/HDRVersion.h"
+#include "mainwindow/CAddOnManager.h"
 #include "mainwindow/HDRMainWindow.h"
 
 namespace addons_support
@@ -140,7 +141,7 @@ protected:
     void Import(const QString& path)
     {
         ::testing::internal::CaptureStdout();
-        m_window->AddonImport(path);
+        m_window->AddOns().Import(path);
         ::testing::internal::GetCapturedStdout();
     }
 

@@ -79,8 +79,8 @@ protected:
     {
         QDir(m_program).removeRecursively();
         QDir(Addons()).removeRecursively();
-        for (sAddon& a : Window()->m_sAddon)
-            a = sAddon();
+        for (int i = 0; i < CAddOnManager::kMaxAddons; ++i)
+            Window()->AddOns().SetAddon(i, sAddon());
         AddonFixture::TearDown();
     }
     static HDRMainWindow* Window() { return s_shared.Get(); }
@@ -89,18 +89,19 @@ protected:
     // Switches the groups of one accepted add-on (none when empty).
     void Groups(std::initializer_list<bool sAddon::*> flags, bool valid = true)
     {
-        for (sAddon& a : Window()->m_sAddon)
-            a = sAddon();
-        sAddon& a = Window()->m_sAddon[0];
+        for (int i = 0; i < CAddOnManager::kMaxAddons; ++i)
+            Window()->AddOns().SetAddon(i, sAddon());
+        sAddon a;
         a.bValid = valid;
         for (bool sAddon::*f : flags)
             a.*f = true;
+        Window()->AddOns().SetAddon(0, a);
     }
     // LoadAllTextures with its output; returns the memory line.
     QString Load()
     {
         ::testing::internal::CaptureStdout();
-        Window()->LoadAllTextures();
+        Window()->AddOns().LoadAllTextures();
         return QString::fromStdString(::testing::internal::GetCapturedStdout()).trimmed();
     }
     void Reset()
@@ -142,8 +143,10 @@ TEST_F(WindowTextures, GroupsAndMarksDecideTheSlots)
         SCOPED_TRACE(c.what);
         Reset();
         Groups({}, c.valid);
+        sAddon a = Window()->AddOns().Addon(0);
         for (auto f : c.flags)
-            Window()->m_sAddon[0].*f = true;
+            a.*f = true;
+        Window()->AddOns().SetAddon(0, a);
         for (const auto& m : c.marks)
             Mark(m.first, m.second);
         const QString line = Load();
@@ -269,7 +272,7 @@ TEST_F(WindowTextures, FreeAndReloadAndTheFullTable)
     EXPECT_TRUE(first.startsWith("LoadAllTextures - Texture Memory: "));
     EXPECT_NE(first, "LoadAllTextures - Texture Memory: 0 MB");
     ::testing::internal::CaptureStdout();
-    Window()->FreeAllTextures();
+    Window()->AddOns().FreeAllTextures();
     EXPECT_EQ(QString::fromStdString(::testing::internal::GetCapturedStdout()).trimmed(),
               "FreeAllTextures - Texture Memory: 0 MB");
     EXPECT_TRUE(FilledSlots().empty());
@@ -318,7 +321,7 @@ TEST_F(StartupLoad, RunsBesideTheWindowAndRunsWaitForIt)
     InstallTexturePackage();
     HDRMainWindow* w = Build();
     ASSERT_TRUE(w->AddonIsValid(0));
-    EXPECT_TRUE(w->IsTextureLoadPending());
+    EXPECT_TRUE(w->AddOns().IsTextureLoadPending());
     EXPECT_TRUE(TextureLoader::IsLoading());
     EXPECT_EQ(g_drawn.load(), 0); // nothing before the event loop runs
     // The window answers events while the slots are made.
@@ -338,8 +341,8 @@ TEST_F(StartupLoad, RunsBesideTheWindowAndRunsWaitForIt)
     ticks = 0;
     QTest::qWait(200);
     EXPECT_GT(ticks, 5);
-    EXPECT_TRUE(w->IsTextureLoadPending());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->IsTextureLoadPending(); }, kLoaderWaitMs));
+    EXPECT_TRUE(w->AddOns().IsTextureLoadPending());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->AddOns().IsTextureLoadPending(); }, kLoaderWaitMs));
     run.join();
     EXPECT_EQ(seen, Join({2, 3}, Range(40, 45)));
     EXPECT_EQ(g_drawn.load(), 8);

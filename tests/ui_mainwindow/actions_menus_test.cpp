@@ -14,6 +14,7 @@
 #include "preview/HDRImagePreview.h"
 #include "windows/options/HDROptionsWindow.h"
 #include "mainwindow_support.h"
+#include "theme/HDRThemeChooser.h"
 
 class MainWindowCommands : public ::testing::Test
 {
@@ -62,12 +63,12 @@ protected:
     // Clicks the logo button without news: the homepage address opens through the address opener.
     static void ExpectLogoOpensTheHomepage()
     {
-        const QString homepage = s_window->m_sHomepageUrl;
-        s_window->m_sHomepageUrl = QStringLiteral("https://home.test/halvero");
+        const QString homepage = s_window->FamilyLink().HomepageUrl();
+        s_window->FamilyLink().SetHomepageUrl(QStringLiteral("https://home.test/halvero"));
         s_opened.clear();
         s_window->corvanaLogoButton->click();
         EXPECT_EQ(s_opened, QStringList{QStringLiteral("https://home.test/halvero")});
-        s_window->m_sHomepageUrl = homepage;
+        s_window->FamilyLink().SetHomepageUrl(homepage);
     }
 };
 QStringList MainWindowCommands::s_opened;
@@ -90,14 +91,22 @@ struct SActionRow
     bool bEnabled;
     const char* pSlot;
     const char* pPlace;
+    // The theme entries belong to the theme chooser: found among the window's children by name.
+    const char* pObjectName = nullptr;
 };
+
+QAction* RowAction(HDRMainWindow* w, const SActionRow& row)
+{
+    return row.pMember ? w->*row.pMember
+                       : w->findChild<QAction*>(QLatin1String(row.pObjectName), Qt::FindDirectChildrenOnly);
+}
 
 QString Places(HDRMainWindow* w, QAction* action, bool withDocumentToolbar)
 {
     QString places;
     const std::pair<QWidget*, char> holders[] = {
         {w->fileMenu, 'D'}, {w->editMenu, 'B'},  {w->viewMenu, 'A'},     {w->extrasMenu, 'E'},
-        {w->infoMenu, 'I'}, {w->styleMenu, 'S'}, {w->fontSizeMenu, 'F'}, {w->addonMenu, 'O'}};
+        {w->infoMenu, 'I'}, {w->ThemeChooser().StyleMenu(), 'S'}, {w->ThemeChooser().FontSizeMenu(), 'F'}, {w->addonMenu, 'O'}};
     for (const auto& [holder, letter] : holders)
         if (holder->actions().contains(action))
             places += QLatin1Char(letter);
@@ -197,28 +206,28 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
          "removeAddonClicked", "O"},
         {&HDRMainWindow::infoAddonAct, "Addon Informationen", "AddonInfo", false, false, true,
          "infoAddonClicked", "O"},
-        {&HDRMainWindow::styleSheet1Act, "StyleSheet 1", "StyleSheet1", true, false, true,
-         nullptr, "S"},
-        {&HDRMainWindow::styleSheet2Act, "StyleSheet 2", "StyleSheet2", true, false, true,
-         nullptr, "S"},
-        {&HDRMainWindow::styleSheet3Act, "StyleSheet 3", "StyleSheet3", true, false, true,
-         nullptr, "S"},
-        {&HDRMainWindow::styleSheet4Act, "StyleSheet 4", "StyleSheet4", true, false, true,
-         nullptr, "S"},
-        {&HDRMainWindow::styleSheet5Act, "StyleSheet 5", "StyleSheet5", true, false, true,
-         nullptr, "S"},
-        {&HDRMainWindow::styleSheet6Act, "StyleSheet 6", "StyleSheet6", true, false, true,
-         nullptr, "S"},
-        {&HDRMainWindow::styleSheet7Act, "StyleSheet 7", "StyleSheet7", true, false, true,
-         nullptr, "S"},
-        {&HDRMainWindow::styleSheetFreeAct, "StyleSheet free", "StyleSheetFree", true, true, true,
-         nullptr, "S"},
-        {&HDRMainWindow::fontSize1Act, "Fontsize 1", "FontSize1", true, false, true, nullptr,
-         "F"},
-        {&HDRMainWindow::fontSize2Act, "Fontsize 2", "FontSize2", true, true, true, nullptr,
-         "F"},
-        {&HDRMainWindow::fontSize3Act, "Fontsize 3", "FontSize3", true, false, true, nullptr,
-         "F"},
+        {nullptr, "StyleSheet 1", "StyleSheet1", true, false, true,
+         nullptr, "S", "styleSheet1Act"},
+        {nullptr, "StyleSheet 2", "StyleSheet2", true, false, true,
+         nullptr, "S", "styleSheet2Act"},
+        {nullptr, "StyleSheet 3", "StyleSheet3", true, false, true,
+         nullptr, "S", "styleSheet3Act"},
+        {nullptr, "StyleSheet 4", "StyleSheet4", true, false, true,
+         nullptr, "S", "styleSheet4Act"},
+        {nullptr, "StyleSheet 5", "StyleSheet5", true, false, true,
+         nullptr, "S", "styleSheet5Act"},
+        {nullptr, "StyleSheet 6", "StyleSheet6", true, false, true,
+         nullptr, "S", "styleSheet6Act"},
+        {nullptr, "StyleSheet 7", "StyleSheet7", true, false, true,
+         nullptr, "S", "styleSheet7Act"},
+        {nullptr, "StyleSheet free", "StyleSheetFree", true, true, true,
+         nullptr, "S", "styleSheetFreeAct"},
+        {nullptr, "Fontsize 1", "FontSize1", true, false, true, nullptr,
+         "F", "fontSize1Act"},
+        {nullptr, "Fontsize 2", "FontSize2", true, true, true, nullptr,
+         "F", "fontSize2Act"},
+        {nullptr, "Fontsize 3", "FontSize3", true, false, true, nullptr,
+         "F", "fontSize3Act"},
         // The factory layout turns the frame colour off, which names the grey card.
         {&HDRMainWindow::frameColorAct, "Rahmenfarbe: Graukarte", "FrameColor", true, false, false, nullptr, "A"},
     };
@@ -228,12 +237,12 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
     w->setupToolBar(true);
     QHash<QAction*, QString> documentPlaces;
     for (const SActionRow& row : rows)
-        documentPlaces[w->*row.pMember] = Places(w, w->*row.pMember, true);
+        documentPlaces[RowAction(w, row)] = Places(w, RowAction(w, row), true);
     w->setupToolBar(false);
 
     for (const SActionRow& row : rows)
     {
-        QAction* action = w->*row.pMember;
+        QAction* action = RowAction(w, row);
         ASSERT_NE(action, nullptr) << row.pIcon;
         SCOPED_TRACE(row.pIcon);
         EXPECT_EQ(action->text(), QString::fromUtf8(row.pText));
@@ -368,8 +377,8 @@ TEST_F(MainWindowCommands, FiveMenusViewMenuLayoutAndAddonsNowhere)
     EXPECT_EQ(view[4], w->showFullscreenAct);
     EXPECT_TRUE(view[5]->isSeparator());
     EXPECT_TRUE(view[6]->isSeparator());
-    EXPECT_EQ(view[7]->menu(), w->styleMenu);
-    EXPECT_EQ(view[8]->menu(), w->fontSizeMenu);
+    EXPECT_EQ(view[7]->menu(), w->ThemeChooser().StyleMenu());
+    EXPECT_EQ(view[8]->menu(), w->ThemeChooser().FontSizeMenu());
     EXPECT_TRUE(view[9]->isSeparator());
     EXPECT_EQ(view[10], w->frameColorAct);
     EXPECT_TRUE(view[11]->isSeparator());
@@ -377,15 +386,15 @@ TEST_F(MainWindowCommands, FiveMenusViewMenuLayoutAndAddonsNowhere)
     // The timeline's action stays out of the menus: its trigger has no effect of its own.
     EXPECT_TRUE(w->timelineAct->associatedObjects().isEmpty());
     // The submenus name the stored theme (a fresh installation's free theme and font size 2).
-    EXPECT_EQ(w->styleMenu->title(), QStringLiteral("Styles... (StyleSheet free)"));
-    EXPECT_EQ(w->styleMenu->icon().name(), QStringLiteral("StyleSheetFree"));
-    EXPECT_FALSE(w->styleMenu->icon().isNull());
-    EXPECT_FALSE(w->fontSizeMenu->icon().isNull());
+    EXPECT_EQ(w->ThemeChooser().StyleMenu()->title(), QStringLiteral("Styles... (StyleSheet free)"));
+    EXPECT_EQ(w->ThemeChooser().StyleMenu()->icon().name(), QStringLiteral("StyleSheetFree"));
+    EXPECT_FALSE(w->ThemeChooser().StyleMenu()->icon().isNull());
+    EXPECT_FALSE(w->ThemeChooser().FontSizeMenu()->icon().isNull());
     EXPECT_FALSE(w->corvanaLogoButton->icon().isNull());
     EXPECT_FALSE(w->sendResultImageToMenu->actions().first()->icon().isNull());
-    EXPECT_EQ(w->fontSizeMenu->title(), QStringLiteral("Fontsize..."));
-    EXPECT_EQ(w->fontSizeMenu->icon().name(), QStringLiteral("FontSize2"));
-    EXPECT_EQ(w->styleMenu->actions().first(), w->styleSheetFreeAct);
+    EXPECT_EQ(w->ThemeChooser().FontSizeMenu()->title(), QStringLiteral("Fontsize..."));
+    EXPECT_EQ(w->ThemeChooser().FontSizeMenu()->icon().name(), QStringLiteral("FontSize2"));
+    EXPECT_EQ(w->ThemeChooser().StyleMenu()->actions().first(), w->ThemeChooser().FreeStyleAction());
 
     // "Datei": the start page, the projects, the examples, the opening commands, the results, the end.
     const QList<QAction*> file = w->fileMenu->actions();

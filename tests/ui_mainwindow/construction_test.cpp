@@ -42,6 +42,7 @@
 #include "services/HDRStatistic.h"
 #include "windows/info/HDRStyleSelectWindow.h"
 #include "theme/HDRTheme.h"
+#include "theme/HDRThemeChooser.h"
 #include "theme/HDRThemeSettings.h"
 #include "docks/HDRTimelineDockWidget.h"
 #include "windows/info/HDRWelcomeWindow.h"
@@ -139,7 +140,7 @@ TEST_F(MainWindowConstruction, RowsAreCreatedInOrderWithTheirObjectNames)
     EXPECT_EQ(w->m_pPostProcessingDockWidget->m_KernelList.size(), 2);
     // Actions are found by their member names.
     for (QAction* action : {w->newProjectAct, w->loadImageAct, w->statisticAct, w->propertiesAct, w->exitAct,
-                            w->frameColorAct, w->fontSize3Act, w->infoAddonAct})
+                            w->frameColorAct, w->ThemeChooser().FontSizeAction(3), w->infoAddonAct})
     {
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(w->findChild<QAction*>(action->objectName()), action);
@@ -292,11 +293,11 @@ TEST_F(MainWindowConstruction, FirstStartWithoutUserFolderTakesTheDefaults)
     HDRMainWindow* w = Build();
     EXPECT_EQ(w->m_sUserDataPath, UserFolder());
     EXPECT_EQ(w->m_sHomePath, m_home.path());
-    EXPECT_EQ(w->m_iStyleCode, 99);
-    EXPECT_EQ(w->m_iStyleColor, 0x5B5F63);
-    EXPECT_TRUE(w->m_bStyleBorder);
-    EXPECT_EQ(w->m_iStyleFontSize, 1);
-    EXPECT_TRUE(w->m_slHalveroApplications.isEmpty());
+    EXPECT_EQ(w->ThemeChooser().State().iStyleCode, 99);
+    EXPECT_EQ(w->ThemeChooser().State().iStyleColor, 0x5B5F63);
+    EXPECT_TRUE(w->ThemeChooser().State().bStyleBorder);
+    EXPECT_EQ(w->ThemeChooser().State().iStyleFontSize, 1);
+    EXPECT_TRUE(w->FamilyLink().SiblingNames().isEmpty());
     EXPECT_FALSE(w->styleSheet().isEmpty());
     EXPECT_FALSE(w->styleSheet().contains(QStringLiteral("STYLE_")));
     EXPECT_EQ(w->m_sOsText, QStringLiteral("Linux (x64 Client)"));
@@ -327,7 +328,7 @@ TEST_F(MainWindowConstruction, GermanStartPageNamesItsPicturesBesideTheProgramFo
     EXPECT_FALSE(page.contains(QStringLiteral("CODE_HOMEPAGEURL")));
     EXPECT_TRUE(page.contains(QStringLiteral("Belichtungsreihe laden...")));
     // The homepage address comes from the catalogue, for the start page and the about window alike.
-    EXPECT_EQ(w->m_sHomepageUrl, QStringLiteral("https://lumivex.example/halvero"));
+    EXPECT_EQ(w->FamilyLink().HomepageUrl(), QStringLiteral("https://lumivex.example/halvero"));
     EXPECT_TRUE(page.contains(QStringLiteral("href=\"https://lumivex.example/halvero\"")));
     EXPECT_TRUE(w->m_pAboutWindow->m_pVersionBrowser->toHtml().contains(
         QStringLiteral("href=\"https://lumivex.example/halvero\"")));
@@ -342,10 +343,10 @@ TEST_F(MainWindowConstruction, StoredThemeIsLoadedAndSendToMenuStyled)
 {
     ThemeSettings::StyleCodeToFolderSettings(3, 1193046, false, 2);
     HDRMainWindow* w = Build();
-    EXPECT_EQ(w->m_iStyleCode, 3);
-    EXPECT_EQ(w->m_iStyleColor, 1193046);
-    EXPECT_FALSE(w->m_bStyleBorder);
-    EXPECT_EQ(w->m_iStyleFontSize, 2);
+    EXPECT_EQ(w->ThemeChooser().State().iStyleCode, 3);
+    EXPECT_EQ(w->ThemeChooser().State().iStyleColor, 1193046);
+    EXPECT_FALSE(w->ThemeChooser().State().bStyleBorder);
+    EXPECT_EQ(w->ThemeChooser().State().iStyleFontSize, 2);
     const QString menuSheet = w->sendResultImageToMenu->styleSheet();
     EXPECT_FALSE(menuSheet.isEmpty());
     EXPECT_FALSE(menuSheet.contains(QStringLiteral("STYLE_")));

@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QHelpEvent>
 #include <QMimeData>
+#include <QSettings>
 #include <QTranslator>
 #include <QUrl>
 #include <QWheelEvent>
@@ -139,7 +140,15 @@ TEST_F(TitleAndEvents, TitleNamesProjectOrBracket)
     empty.m_sEdition.clear();
     QCoreApplication::installTranslator(&empty);
     w->m_strProjectPath.clear();
-    w->m_sCaptionSuffix = QStringLiteral(" - Studio");
+    // The caption comes from the installation's link settings.
+    QTemporaryDir install;
+    ASSERT_TRUE(QDir().mkpath(install.path() + QStringLiteral("/settings")));
+    QSettings(install.path() + QStringLiteral("/settings/link_lumivex.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("captiontext"), QStringLiteral("Studio"));
+    const QString installation = CAppPaths::InstallationFolder();
+    CAppPaths::SetInstallationFolder(install.path());
+    w->FamilyLink().LoadLinkSettings();
+    CAppPaths::SetInstallationFolder(installation);
     w->updateWindowTitle();
     QCoreApplication::removeTranslator(&empty);
     EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("  ")));

@@ -8,6 +8,7 @@
 
 #include "mainwindow/HDRMainWindow.h"
 #include "theme/HDRTheme.h"
+#include "theme/HDRThemeChooser.h"
 
 namespace
 {
@@ -75,10 +76,10 @@ TEST(StyleSheet, MainWindowWearsItAndTheProgressIcons)
 {
     HDRMainWindow window(-1, QString(), QStringLiteral("test"));
     Theme::SThemeState state;
-    state.iStyleCode = window.m_iStyleCode;
-    state.iStyleColor = window.m_iStyleColor;
-    state.bStyleBorder = window.m_bStyleBorder;
-    state.iStyleFontSize = window.m_iStyleFontSize;
+    state.iStyleCode = window.ThemeChooser().State().iStyleCode;
+    state.iStyleColor = window.ThemeChooser().State().iStyleColor;
+    state.bStyleBorder = window.ThemeChooser().State().bStyleBorder;
+    state.iStyleFontSize = window.ThemeChooser().State().iStyleFontSize;
     EXPECT_EQ(window.styleSheet(), Theme::ReplaceStyleSheetCodes(state, ReadSheet()));
     EXPECT_FALSE(window.styleSheet().isEmpty());
     EXPECT_EQ(QIcon::themeName(), QStringLiteral("silk"));

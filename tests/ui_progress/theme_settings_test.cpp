@@ -7,6 +7,7 @@
 
 #include "host/CAppPaths.h"
 #include "mainwindow/HDRMainWindow.h"
+#include "theme/HDRThemeChooser.h"
 #include "theme/HDRThemeSettings.h"
 
 namespace
@@ -110,15 +111,15 @@ TEST_F(ThemeSettingsTest, SavedFormat)
 TEST_F(ThemeSettingsTest, WindowStoresTheThemeInFileAndMembers)
 {
     HDRMainWindow window(-1, QString(), QStringLiteral("test"));
-    window.StyleCodeToFolderSettings(4, 0x102030, false, 2);
-    EXPECT_EQ(window.m_iStyleCode, 4);
-    EXPECT_EQ(window.m_iStyleColor, 0x102030);
-    EXPECT_FALSE(window.m_bStyleBorder);
-    EXPECT_EQ(window.m_iStyleFontSize, 2);
-    EXPECT_EQ(window.StyleCodeFromFolderSettings(), 4);
-    EXPECT_EQ(window.StyleColorFromFolderSettings(), 0x102030);
-    EXPECT_FALSE(window.StyleBorderFromFolderSettings());
-    EXPECT_EQ(window.StyleFontSizeFromFolderSettings(), 2);
+    window.ThemeChooser().StyleCodeToFolderSettings(4, 0x102030, false, 2);
+    EXPECT_EQ(window.ThemeChooser().State().iStyleCode, 4);
+    EXPECT_EQ(window.ThemeChooser().State().iStyleColor, 0x102030);
+    EXPECT_FALSE(window.ThemeChooser().State().bStyleBorder);
+    EXPECT_EQ(window.ThemeChooser().State().iStyleFontSize, 2);
+    EXPECT_EQ(ThemeSettings::StyleCodeFromFolderSettings(), 4);
+    EXPECT_EQ(ThemeSettings::StyleColorFromFolderSettings(), 0x102030);
+    EXPECT_FALSE(ThemeSettings::StyleBorderFromFolderSettings());
+    EXPECT_EQ(ThemeSettings::StyleFontSizeFromFolderSettings(), 2);
 
     window.pathToFolderSettings(QStringLiteral("C:\\Bilder\\Reise\\a.jpg"), QStringLiteral("lastDialogPath"), true);
     EXPECT_EQ(window.pathfromFolderSettings(QStringLiteral("lastDialogPath")), QStringLiteral("C:/Bilder/Reise"));

@@ -36,6 +36,7 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRDockWidget.h"
 #include "mainwindow/HDRFamilyInfo.h"
+#include "mainwindow/HDRFamilyLink.h"
 #include "windows/info/HDRWelcomeWindow.h"
 
 namespace family_update_test
@@ -198,7 +199,7 @@ public:
     QString m_sUpdatePage = QStringLiteral("CODE_UPDATEPAGEURL");
     QString translate(const char* context, const char* source, const char*, int) const override
     {
-        if (qstrcmp(context, "HDRMainWindow") != 0)
+        if (qstrcmp(context, "HDRFamilyLink") != 0)
             return QString();
         const QByteArray key(source);
         if (key == "Homepage URL")
@@ -295,7 +296,7 @@ protected:
         HDRMainWindow* w = m_window.get();
         w->m_listHookCalls.clear();
         ::testing::internal::CaptureStdout();
-        w->RestartServerDownloads();
+        w->FamilyLink().RestartDownloads();
         m_constructionLines =
             QString::fromStdString(::testing::internal::GetCapturedStdout()).split(QLatin1Char('\n'));
         return WaitForReplies(w, expectDownloads);
@@ -313,7 +314,7 @@ protected:
             COptions::getInstance()->m_sLocale = m_sReplyLocale;
         // A loaded machine running the sanitizers must not make a local reply late: the end of the
         // initialisation is put a minute ahead (lateness has a test of its own).
-        w->m_dInitDoneTime = MP_UI_GetActualTime() + 60000.0 * TicksPerMs();
+        w->FamilyLink().SetInitDoneTime(MP_UI_GetActualTime() + 60000.0 * TicksPerMs());
         ::testing::internal::CaptureStdout();
         if (expectDownloads)
         {
@@ -513,10 +514,10 @@ TEST_F(FamilyWindow, SiblingsFillTheSelectorAndTheChoiceIsRemembered)
         }
         const QByteArray before = FileBytes(UserFile(QStringLiteral("selectedexternal.ini")));
         HDRMainWindow* w = Build();
-        EXPECT_EQ(w->m_slHalveroApplications,
+        EXPECT_EQ(w->FamilyLink().SiblingNames(),
                   (QStringList{QStringLiteral("Three"), QStringLiteral("Three"), QStringLiteral("Five Four"),
                                QStringLiteral("Five Two")}));
-        EXPECT_EQ(w->m_slHalveroApplicationIds,
+        EXPECT_EQ(w->FamilyLink().SiblingIds(),
                   (QStringList{QStringLiteral("id.Three"), QStringLiteral("id.Three"), QStringLiteral("id.Five Four"),
                                QStringLiteral("id.Five Two")}));
         EXPECT_EQ(w->selectedHalveroComboBox->count(), 4);
@@ -577,7 +578,7 @@ TEST_F(FamilyWindow, CaptionTextFollowsTheVersionInTheTitle)
             WriteLinkIni(QString(), c.sCaption);
         HDRMainWindow* w = Build();
         EXPECT_TRUE(w->windowTitle().endsWith(QLatin1String(c.pTail))) << w->windowTitle().toStdString();
-        EXPECT_EQ(w->m_sCaptionSuffix, c.sCaption.isEmpty() ? QString() : QStringLiteral(" - ") + c.sCaption);
+        EXPECT_EQ(w->FamilyLink().CaptionSuffix(), c.sCaption.isEmpty() ? QString() : QStringLiteral(" - ") + c.sCaption);
     }
 }
 
@@ -679,7 +680,7 @@ TEST_F(FamilyWindow, OfferedVersionsNewsAndTheLogo)
         }
         else
             EXPECT_TRUE(m_boxes.empty());
-        EXPECT_EQ(w->m_sNewsText, c.sNews);
+        EXPECT_EQ(w->FamilyLink().NewsText(), c.sNews);
         EXPECT_EQ(w->corvanaLogoButton->icon().name(),
                   c.sNews.isEmpty() ? QStringLiteral("Corvana") : QStringLiteral("CorvanaNews"));
         EXPECT_TRUE(m_opened.isEmpty());
@@ -723,15 +724,15 @@ TEST_F(FamilyWindow, OfferedVersionsNewsAndTheLogo)
     EXPECT_FALSE(grab.isNull());
 
     // Without news the logo opens the homepage, through the opener.
-    w->m_sNewsText.clear();
-    w->m_sHomepageUrl = QStringLiteral("https://home.test/halvero");
+    w->FamilyLink().SetNewsText(QString());
+    w->FamilyLink().SetHomepageUrl(QStringLiteral("https://home.test/halvero"));
     m_opened.clear();
     m_boxes.clear();
     QTest::mouseClick(w->corvanaLogoButton, Qt::LeftButton);
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_EQ(m_opened, QStringList{QStringLiteral("https://home.test/halvero")});
     // A homepage that is no web address opens nothing.
-    w->m_sHomepageUrl = QStringLiteral("HomepageURL LUMIVEX PRO");
+    w->FamilyLink().SetHomepageUrl(QStringLiteral("HomepageURL LUMIVEX PRO"));
     m_opened.clear();
     QTest::mouseClick(w->corvanaLogoButton, Qt::LeftButton);
     EXPECT_TRUE(m_opened.isEmpty());
@@ -819,7 +820,7 @@ TEST_F(FamilyWindow, FailedOrRefusedRepliesChangeNothing)
         EXPECT_EQ(Lines(QLatin1String(c.pLine)), 1) << m_replyLines.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Lines(QStringLiteral("Welcome page not downloaded: fingerprint kept")), 1);
         EXPECT_EQ(Lines(QStringLiteral("|Lumivex Halvero Pro| act: 101502593 - dwn: 101502593")), 1);
-        EXPECT_TRUE(w->m_sNewsText.isEmpty());
+        EXPECT_TRUE(w->FamilyLink().NewsText().isEmpty());
         EXPECT_EQ(server.m_paths.size(), c.bRefusedPort ? 0 : 2);
     }
 }
@@ -836,7 +837,7 @@ TEST_F(FamilyWindow, LateReplyKeepsTheEarlierCopyWhichStillDecides)
     HDRMainWindow* w = Build();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.m_paths.size() == 2; }, 20000));
     // Three seconds in the past.
-    w->m_dInitDoneTime = MP_UI_GetActualTime() - 3000.0 * TicksPerMs();
+    w->FamilyLink().SetInitDoneTime(MP_UI_GetActualTime() - 3000.0 * TicksPerMs());
     w->m_pWelcomeWindow->m_pShowAlwaysCheckBox->setChecked(false);
     ::testing::internal::CaptureStdout();
     server.Release(kVersionsPath);
@@ -909,8 +910,8 @@ TEST_F(FamilyWindow, WithoutAWebServerNothingIsRequested)
         WriteLinkIni(address);
         HDRMainWindow* w = ReplyWindow(false);
         QTest::qWait(200);
-        EXPECT_EQ(w->m_pVersionDownloader, nullptr);
-        EXPECT_EQ(w->m_pWelcomeDownloader, nullptr);
+        EXPECT_EQ(w->FamilyLink().VersionDownloader(), nullptr);
+        EXPECT_EQ(w->FamilyLink().WelcomeDownloader(), nullptr);
         EXPECT_EQ(Lines(QStringLiteral("Update check off: no web address in \"updateserver\"")), 1);
         EXPECT_FALSE(QFile::exists(UserFile(QStringLiteral("versiondownload.ini"))));
         EXPECT_FALSE(QFile::exists(UserFile(QStringLiteral("welcome.ini"))));
@@ -928,8 +929,8 @@ TEST_F(FamilyWindow, HomepageAndUpdatePageOpenTheirAddressesAndAreCounted)
     CAddressTranslator translator;
     QCoreApplication::installTranslator(&translator);
     HDRMainWindow* w = Build();
-    EXPECT_EQ(w->m_sHomepageUrl, QStringLiteral("https://home.test/halvero"));
-    EXPECT_EQ(w->m_sUpdatePageUrl, QStringLiteral("https://home.test/update"));
+    EXPECT_EQ(w->FamilyLink().HomepageUrl(), QStringLiteral("https://home.test/halvero"));
+    EXPECT_EQ(w->FamilyLink().UpdatePageUrl(), QStringLiteral("https://home.test/update"));
     w->homepageAct->trigger();
     w->updatePageAct->trigger();
     EXPECT_EQ(m_opened, (QStringList{QStringLiteral("https://home.test/halvero?lang=CODE"),

@@ -20,6 +20,7 @@
 #include "kit/HDRDockWidget.h"
 #include "preview/HDRImagePreview.h"
 #include "theme/HDRTheme.h"
+#include "theme/HDRThemeChooser.h"
 #include "theme/HDRThemeSettings.h"
 #include "views/MP_painters.h"
 #include "windows/info/HDRStyleSelectWindow.h"
@@ -79,7 +80,7 @@ protected:
     // lands in m_choiceLines.
     void Choose(QMenu* menu, QAction* entry, const std::function<void()>& beforeClick = nullptr)
     {
-        m_window->m_listStyleRefreshSteps.clear();
+        m_window->ThemeChooser().ForgetRefreshSteps();
         menu->popup(QPoint(10, 10));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
         const QRect place = menu->actionGeometry(entry);
@@ -112,7 +113,7 @@ protected:
                                        dialog->done(99);
                                });
         };
-        Choose(m_window->styleMenu, m_window->styleSheetFreeAct, arm);
+        Choose(m_window->ThemeChooser().StyleMenu(), m_window->ThemeChooser().FreeStyleAction(), arm);
         EXPECT_TRUE(ran);
         EXPECT_FALSE(dialog->isVisible());
     }
@@ -120,8 +121,8 @@ protected:
     std::vector<QAction*> StyleEntries() const
     {
         HDRMainWindow* w = m_window.get();
-        return {w->styleSheetFreeAct, w->styleSheet1Act, w->styleSheet2Act, w->styleSheet3Act, w->styleSheet4Act,
-                w->styleSheet5Act,    w->styleSheet6Act, w->styleSheet7Act};
+        return {w->ThemeChooser().FreeStyleAction(), w->ThemeChooser().StyleAction(1), w->ThemeChooser().StyleAction(2), w->ThemeChooser().StyleAction(3), w->ThemeChooser().StyleAction(4),
+                w->ThemeChooser().StyleAction(5),    w->ThemeChooser().StyleAction(6), w->ThemeChooser().StyleAction(7)};
     }
     QList<QAction*> Checked() const
     {
@@ -138,25 +139,25 @@ protected:
 TEST_F(ThemeMenus, StoredThemeNamesItsEntriesAndTheSameChoiceChangesNothing)
 {
     HDRMainWindow* w = BuildWith({2, 0x676767, true, 1});
-    EXPECT_EQ(w->styleMenu->title(), QStringLiteral("Styles... (StyleSheet 3)"));
-    EXPECT_EQ(w->styleMenu->icon().name(), QStringLiteral("StyleSheet3"));
-    EXPECT_EQ(Checked(), QList<QAction*>{w->styleSheet3Act});
-    EXPECT_EQ(w->fontSizeMenu->title(), QStringLiteral("Fontsize..."));
-    EXPECT_EQ(w->fontSizeMenu->icon().name(), QStringLiteral("FontSize2"));
-    EXPECT_FALSE(w->fontSize1Act->isChecked());
-    EXPECT_TRUE(w->fontSize2Act->isChecked());
-    EXPECT_FALSE(w->fontSize3Act->isChecked());
+    EXPECT_EQ(w->ThemeChooser().StyleMenu()->title(), QStringLiteral("Styles... (StyleSheet 3)"));
+    EXPECT_EQ(w->ThemeChooser().StyleMenu()->icon().name(), QStringLiteral("StyleSheet3"));
+    EXPECT_EQ(Checked(), QList<QAction*>{w->ThemeChooser().StyleAction(3)});
+    EXPECT_EQ(w->ThemeChooser().FontSizeMenu()->title(), QStringLiteral("Fontsize..."));
+    EXPECT_EQ(w->ThemeChooser().FontSizeMenu()->icon().name(), QStringLiteral("FontSize2"));
+    EXPECT_FALSE(w->ThemeChooser().FontSizeAction(1)->isChecked());
+    EXPECT_TRUE(w->ThemeChooser().FontSizeAction(2)->isChecked());
+    EXPECT_FALSE(w->ThemeChooser().FontSizeAction(3)->isChecked());
 
     const QString sheet = w->styleSheet();
     w->m_listHookCalls.clear();
-    Choose(w->styleMenu, w->styleSheet3Act);
+    Choose(w->ThemeChooser().StyleMenu(), w->ThemeChooser().StyleAction(3));
     EXPECT_EQ(Stored(), (SStored{2, 0x676767, true, 1}));
     // The four readers said what they read; nothing was restyled.
     EXPECT_EQ(m_choiceLines, (QStringList{QStringLiteral("StyleCodeFromFolderSettings: 2"),
                                           QStringLiteral("StyleColorFromFolderSettings: 676767"),
                                           QStringLiteral("StyleBorderFromFolderSettings: 1"),
                                           QStringLiteral("StyleFontSizeFromFolderSettings: 1")}));
-    EXPECT_TRUE(w->m_listStyleRefreshSteps.isEmpty());
+    EXPECT_TRUE(w->ThemeChooser().RefreshSteps().isEmpty());
     EXPECT_TRUE(w->m_listHookCalls.isEmpty());
     EXPECT_EQ(w->styleSheet(), sheet);
     // A plain checkable entry: chosen again it is unchecked until the next refresh.
@@ -166,21 +167,21 @@ TEST_F(ThemeMenus, StoredThemeNamesItsEntriesAndTheSameChoiceChangesNothing)
 TEST_F(ThemeMenus, EachFixedEntryStoresItsRowAndRestylesInOrder)
 {
     HDRMainWindow* w = BuildWith({99, 0x5B5F63, true, 0});
-    EXPECT_EQ(w->styleMenu->title(), QStringLiteral("Styles... (StyleSheet free)"));
-    EXPECT_EQ(w->styleMenu->icon().name(), QStringLiteral("StyleSheetFree"));
-    EXPECT_EQ(Checked(), QList<QAction*>{w->styleSheetFreeAct});
+    EXPECT_EQ(w->ThemeChooser().StyleMenu()->title(), QStringLiteral("Styles... (StyleSheet free)"));
+    EXPECT_EQ(w->ThemeChooser().StyleMenu()->icon().name(), QStringLiteral("StyleSheetFree"));
+    EXPECT_EQ(Checked(), QList<QAction*>{w->ThemeChooser().FreeStyleAction()});
     const struct
     {
         QAction* pEntry;
         SStored stored;
         const char* pTitle;
-    } rows[] = {{w->styleSheet1Act, {0, 0x635F67, true, 0}, "StyleSheet 1"},
-                {w->styleSheet2Act, {1, 0x67675F, false, 0}, "StyleSheet 2"},
-                {w->styleSheet3Act, {2, 0x676767, true, 0}, "StyleSheet 3"},
-                {w->styleSheet4Act, {3, 0xBFBFBF, false, 0}, "StyleSheet 4"},
-                {w->styleSheet5Act, {4, 0x5F5F67, true, 0}, "StyleSheet 5"},
-                {w->styleSheet6Act, {5, 0x6F5F5F, false, 0}, "StyleSheet 6"},
-                {w->styleSheet7Act, {6, 0x6F675F, true, 0}, "StyleSheet 7"}};
+    } rows[] = {{w->ThemeChooser().StyleAction(1), {0, 0x635F67, true, 0}, "StyleSheet 1"},
+                {w->ThemeChooser().StyleAction(2), {1, 0x67675F, false, 0}, "StyleSheet 2"},
+                {w->ThemeChooser().StyleAction(3), {2, 0x676767, true, 0}, "StyleSheet 3"},
+                {w->ThemeChooser().StyleAction(4), {3, 0xBFBFBF, false, 0}, "StyleSheet 4"},
+                {w->ThemeChooser().StyleAction(5), {4, 0x5F5F67, true, 0}, "StyleSheet 5"},
+                {w->ThemeChooser().StyleAction(6), {5, 0x6F5F5F, false, 0}, "StyleSheet 6"},
+                {w->ThemeChooser().StyleAction(7), {6, 0x6F675F, true, 0}, "StyleSheet 7"}};
     QString previousSheet = w->styleSheet();
     for (const auto& row : rows)
     {
@@ -188,13 +189,13 @@ TEST_F(ThemeMenus, EachFixedEntryStoresItsRowAndRestylesInOrder)
         const int frameUpdates = w->m_pImagePreview->m_iUpdateFrameColorCalls;
         w->m_listHookCalls.clear();
         w->m_pInfoDockWidgetStart->UpdateText(QString());
-        Choose(w->styleMenu, row.pEntry);
+        Choose(w->ThemeChooser().StyleMenu(), row.pEntry);
         EXPECT_EQ(Stored(), row.stored);
-        EXPECT_EQ(w->m_iStyleCode, row.stored.iCode);
-        EXPECT_EQ(w->m_iStyleColor, row.stored.iColour);
-        EXPECT_EQ(w->m_bStyleBorder, row.stored.bRound);
-        EXPECT_EQ(w->m_listStyleRefreshSteps, kRefreshSteps);
-        EXPECT_EQ(w->styleMenu->title(), QStringLiteral("Styles... (") + QLatin1String(row.pTitle) + QLatin1Char(')'));
+        EXPECT_EQ(w->ThemeChooser().State().iStyleCode, row.stored.iCode);
+        EXPECT_EQ(w->ThemeChooser().State().iStyleColor, row.stored.iColour);
+        EXPECT_EQ(w->ThemeChooser().State().bStyleBorder, row.stored.bRound);
+        EXPECT_EQ(w->ThemeChooser().RefreshSteps(), kRefreshSteps);
+        EXPECT_EQ(w->ThemeChooser().StyleMenu()->title(), QStringLiteral("Styles... (") + QLatin1String(row.pTitle) + QLatin1Char(')'));
         EXPECT_EQ(Checked(), QList<QAction*>{row.pEntry});
         // The steps did their work: a new sheet, the preview's frame, the start page, the hook.
         EXPECT_NE(w->styleSheet(), previousSheet);
@@ -210,25 +211,25 @@ TEST_F(ThemeMenus, FontSizeOnTheFreeThemeTurnsRoundDesignOn)
     HDRMainWindow* w = BuildWith({99, 0x445566, false, 0});
     const QString radius = QStringLiteral("border-radius: STYLE_BORDERRADIUS;");
     EXPECT_EQ(w->ReplaceStyleSheetCodes(radius, Theme::kAllGroups), QStringLiteral("border-radius: 1px;"));
-    EXPECT_EQ(w->fontSizeMenu->icon().name(), QStringLiteral("FontSize1"));
-    Choose(w->fontSizeMenu, w->fontSize2Act);
+    EXPECT_EQ(w->ThemeChooser().FontSizeMenu()->icon().name(), QStringLiteral("FontSize1"));
+    Choose(w->ThemeChooser().FontSizeMenu(), w->ThemeChooser().FontSizeAction(2));
     EXPECT_EQ(Stored(), (SStored{99, 0x445566, true, 1}));
-    EXPECT_EQ(w->m_listStyleRefreshSteps, kRefreshSteps);
+    EXPECT_EQ(w->ThemeChooser().RefreshSteps(), kRefreshSteps);
     EXPECT_EQ(w->ReplaceStyleSheetCodes(radius, Theme::kAllGroups), QStringLiteral("border-radius: 6px;"));
-    EXPECT_EQ(w->fontSizeMenu->icon().name(), QStringLiteral("FontSize2"));
-    EXPECT_TRUE(w->fontSize2Act->isChecked());
-    EXPECT_FALSE(w->fontSize1Act->isChecked());
-    EXPECT_EQ(Checked(), QList<QAction*>{w->styleSheetFreeAct});
+    EXPECT_EQ(w->ThemeChooser().FontSizeMenu()->icon().name(), QStringLiteral("FontSize2"));
+    EXPECT_TRUE(w->ThemeChooser().FontSizeAction(2)->isChecked());
+    EXPECT_FALSE(w->ThemeChooser().FontSizeAction(1)->isChecked());
+    EXPECT_EQ(Checked(), QList<QAction*>{w->ThemeChooser().FreeStyleAction()});
 }
 
 TEST_F(ThemeMenus, CodeWithoutAnEntryKeepsTitleAndIcon)
 {
     HDRMainWindow* w = BuildWith({7, 0x676767, true, 5});
-    EXPECT_EQ(w->styleMenu->title(), QStringLiteral("Styles..."));
-    EXPECT_EQ(w->styleMenu->icon().name(), QStringLiteral("StyleMenu"));
+    EXPECT_EQ(w->ThemeChooser().StyleMenu()->title(), QStringLiteral("Styles..."));
+    EXPECT_EQ(w->ThemeChooser().StyleMenu()->icon().name(), QStringLiteral("StyleMenu"));
     EXPECT_TRUE(Checked().isEmpty());
-    EXPECT_EQ(w->fontSizeMenu->icon().name(), QStringLiteral("FontMenu"));
-    EXPECT_FALSE(w->fontSize1Act->isChecked() || w->fontSize2Act->isChecked() || w->fontSize3Act->isChecked());
+    EXPECT_EQ(w->ThemeChooser().FontSizeMenu()->icon().name(), QStringLiteral("FontMenu"));
+    EXPECT_FALSE(w->ThemeChooser().FontSizeAction(1)->isChecked() || w->ThemeChooser().FontSizeAction(2)->isChecked() || w->ThemeChooser().FontSizeAction(3)->isChecked());
 }
 
 TEST_F(ThemeMenus, FrameColourEntryNamesTheFrame)
@@ -258,9 +259,9 @@ TEST_F(ThemeMenus, FreeThemeThroughTheColourDialog)
     ChooseFree([](HDRStyleSelectWindow* dialog)
                { QTest::mouseClick(dialog->m_pConfirmButton, Qt::LeftButton); });
     EXPECT_EQ(Stored(), (SStored{99, nearest, true, 1}));
-    EXPECT_EQ(w->m_listStyleRefreshSteps, kRefreshSteps);
-    EXPECT_EQ(w->styleMenu->title(), QStringLiteral("Styles... (StyleSheet free)"));
-    EXPECT_EQ(Checked(), QList<QAction*>{w->styleSheetFreeAct});
+    EXPECT_EQ(w->ThemeChooser().RefreshSteps(), kRefreshSteps);
+    EXPECT_EQ(w->ThemeChooser().StyleMenu()->title(), QStringLiteral("Styles... (StyleSheet free)"));
+    EXPECT_EQ(Checked(), QList<QAction*>{w->ThemeChooser().FreeStyleAction()});
 
     // Clicks in the field and a change of design, then "Verwerfen": nothing new is stored.
     ChooseFree(
@@ -273,7 +274,7 @@ TEST_F(ThemeMenus, FreeThemeThroughTheColourDialog)
             QTest::mouseClick(dialog->m_pDiscardButton, Qt::LeftButton);
         });
     EXPECT_EQ(Stored(), (SStored{99, nearest, true, 1}));
-    EXPECT_TRUE(w->m_listStyleRefreshSteps.isEmpty());
+    EXPECT_TRUE(w->ThemeChooser().RefreshSteps().isEmpty());
 
     // A colour picked in the field and confirmed becomes the free theme's; the grab shows the dialog.
     int picked = 0;
@@ -289,6 +290,6 @@ TEST_F(ThemeMenus, FreeThemeThroughTheColourDialog)
             QTest::mouseClick(dialog->m_pConfirmButton, Qt::LeftButton);
         });
     EXPECT_EQ(Stored(), (SStored{99, picked, false, 1}));
-    EXPECT_EQ(w->m_listStyleRefreshSteps, kRefreshSteps);
+    EXPECT_EQ(w->ThemeChooser().RefreshSteps(), kRefreshSteps);
 }
 } // namespace theme_menus_test

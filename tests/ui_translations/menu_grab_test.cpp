@@ -20,6 +20,7 @@
 #include "host/COptions.h"
 #include "services/CDialogAnswerer.h"
 #include "mainwindow/HDRMainWindow.h"
+#include "theme/HDRThemeChooser.h"
 #include "translations_support.h"
 
 using namespace Translations;
@@ -101,7 +102,7 @@ TEST_P(MenuGrabs, EveryMenuShowsItsEntriesWithTextAndIcon)
     QDir().mkpath(folder);
     const std::pair<QMenu*, const char*> menus[] = {
         {w->fileMenu, "file"},   {w->editMenu, "edit"},   {w->viewMenu, "view"},         {w->extrasMenu, "extras"},
-        {w->infoMenu, "info"},   {w->styleMenu, "styles"}, {w->fontSizeMenu, "fontsize"}};
+        {w->infoMenu, "info"},   {w->ThemeChooser().StyleMenu(), "styles"}, {w->ThemeChooser().FontSizeMenu(), "fontsize"}};
     for (const auto& [menu, name] : menus)
     {
         SCOPED_TRACE(std::string(name) + " " + locale.toStdString());

@@ -8,7 +8,10 @@
 #include "settings/SettingsFiles.h"
 #include "host/CAppPaths.h"
 #include "services/CDialogAnswerer.h"
+#include "mainwindow/CAddOnManager.h"
 #include "mainwindow/CEditorHostServices.h"
+#include "mainwindow/HDRFamilyLink.h"
+#include "mainwindow/HDRWindowLayout.h"
 #include "services/HDRStatistic.h"
 #include "series/CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
@@ -17,6 +20,7 @@
 #include "kit/HDRMessageBox.h"
 #include "settings/CDocumentSettings.h"
 #include "theme/HDRTheme.h"
+#include "theme/HDRThemeChooser.h"
 #include "theme/HDRThemeSettings.h"
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
@@ -108,6 +112,19 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     const double constructionStart = MP_UI_GetActualTime();
     g_pHDRMainWindow = this;
     Theme::SetThemeSource(this);
+    m_pThemeChooser = new HDRThemeChooser(
+        this,
+        [this](int* color, bool* round)
+        {
+            if (!m_pStyleSelectWindow)
+                return false;
+            m_pStyleSelectWindow->SetData(*color, *round);
+            RunModal(m_pStyleSelectWindow);
+            *color = m_pStyleSelectWindow->m_iColor;
+            *round = m_pStyleSelectWindow->m_bBorder;
+            return true;
+        },
+        [this] { return RefreshStyleSheets(); });
     HDRInfoDialog::SetHost(this);
     m_pHostServices = std::make_unique<CEditorHostServices>();
     SetHostServices(m_pHostServices.get());
@@ -116,17 +133,28 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     m_sUserDataPath = CAppPaths::UserDataFolder() + QLatin1Char('/');
     m_sHomePath = CAppPaths::HomeFolder();
 
-    Timed("LoadAllHalveroSeriesIniInformation", [this] { LoadAllHalveroSeriesIniInformation(); });
-    Timed("LoadAllLinkIniInformation", [this] { LoadAllLinkIniInformation(); });
-    Timed("AddonLoadAllInformation",
-          [this]
-          {
-              m_slAddonsImported.clear();
-              m_slAddonsRemoved.clear();
-              AddonInstallFactoryPackages();
-              AddonCleanupFiles();
-              AddonLoadAllInformation();
-          });
+    m_pFamilyLink = new HDRFamilyLink(this, m_sUserDataPath);
+    m_pFamilyLink->SetShowWelcomeAlways(
+        [this]
+        {
+            return m_pWelcomeWindow && m_pWelcomeWindow->m_pShowAlwaysCheckBox &&
+                   m_pWelcomeWindow->m_pShowAlwaysCheckBox->isChecked();
+        });
+    connect(m_pFamilyLink, &HDRFamilyLink::newsChecked, this,
+            [this](bool hasNews)
+            {
+                if (corvanaLogoButton)
+                    corvanaLogoButton->setIcon(
+                        QIcon::fromTheme(hasNews ? QStringLiteral("CorvanaNews") : QStringLiteral("Corvana")));
+            });
+    connect(m_pFamilyLink, &HDRFamilyLink::welcomeReplyHandled, this,
+            [this] { NoteHook("getDownloadedWelcomeText"); });
+    connect(m_pFamilyLink, &HDRFamilyLink::versionReplyHandled, this,
+            [this] { NoteHook("getDownloadedVersionText"); });
+    Timed("LoadAllHalveroSeriesIniInformation", [this] { m_pFamilyLink->LoadSiblings(); });
+    Timed("LoadAllLinkIniInformation", [this] { m_pFamilyLink->LoadLinkSettings(); });
+    m_pAddOns = new CAddOnManager(this, m_sUserDataPath);
+    Timed("AddonLoadAllInformation", [this] { m_pAddOns->LoadAtStart(); });
 
     HDRCursor::Init();
 
@@ -141,10 +169,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     Timed("setStyleSheetFromCSS",
           [this]
           {
-              m_iStyleCode = ThemeSettings::StyleCodeFromFolderSettings();
-              m_iStyleColor = ThemeSettings::StyleColorFromFolderSettings();
-              m_bStyleBorder = ThemeSettings::StyleBorderFromFolderSettings();
-              m_iStyleFontSize = ThemeSettings::StyleFontSizeFromFolderSettings();
+              m_pThemeChooser->LoadFromFolderSettings();
               setStyleSheetFromCSS();
               QStringList searchPaths = QIcon::themeSearchPaths();
               if (!searchPaths.contains(QStringLiteral(":/icons")))
@@ -266,7 +291,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
 
     Timed("createRAWDevelopmentWindow",
           [this] { m_pRAWDevelopmentWindow = new HDRRAWDevelopmentWindow(this); });
-    Timed("createAboutWindow", [this] { m_pAboutWindow = new HDRAboutWindow(this, m_sHomepageUrl); });
+    Timed("createAboutWindow", [this] { m_pAboutWindow = new HDRAboutWindow(this, m_pFamilyLink->HomepageUrl()); });
     Timed("createShortcutWindow",
           [this]
           {
@@ -405,10 +430,33 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
 
     updateWindowTitle();
     setAcceptDrops(true);
+    m_pLayout = std::make_unique<HDRWindowLayout>(
+        HDRWindowLayout::SParts{this,
+                                toolBar,
+                                toolBarImage,
+                                m_pExposureSeriesDock,
+                                m_pHDROperatorDock,
+                                m_pPresetsDockWidget,
+                                m_pPostProcessingDockWidget,
+                                m_pExifDock,
+                                m_pHistogramDock,
+                                m_pTimelineDock,
+                                m_pInfoDockWidget,
+                                m_pInfoDockWidgetStart,
+                                m_pCompareDock,
+                                m_pImagePreview,
+                                showInfoAct,
+                                showExifAct,
+                                showHistogramAct,
+                                showHistogramMenuAct,
+                                frameColorAct,
+                                compareWindowAct,
+                                timelineAct},
+        m_sUserDataPath);
     restoreDefaultWindowState();
     // Only the resets the user asks for are counted.
     CountUsage("m_iWindowsResetted", -1);
-    persistentWindowState(false);
+    m_pLayout->Restore();
     // Settings that could not be read or written at this start: told once in the status line.
     const QStringList settingsProblems = SettingsFiles::TakeStartupProblems();
     if (!settingsProblems.isEmpty())
@@ -427,15 +475,15 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     m_pInfoDockWidget->UpdateText(m_sStartText);
     m_pInfoDockWidgetStart->UpdateText(m_sStartText);
     // The effect textures load beside the running window once the event loop starts.
-    StartTextureLoad();
+    m_pAddOns->StartTextureLoad();
 
     std::printf("%d ms - MainWindow Init\n", static_cast<int>(MP_UI_CalcTimeDifference(constructionStart)));
     std::fflush(stdout);
-    m_dInitDoneTime = MP_UI_GetActualTime();
+    m_pFamilyLink->SetInitDoneTime(MP_UI_GetActualTime());
 
     OfferRecoveryProject(message);
 
-    StartVersionDownload();
+    m_pFamilyLink->StartVersionDownload();
 
     // Qt 6 keeps C strings as UTF-8 itself. Last: the window sees every event of the program first.
     qApp->installEventFilter(this);
@@ -445,7 +493,7 @@ HDRMainWindow::~HDRMainWindow()
 {
     SafeFiles::SetReporter(nullptr);
     // A texture load still running stops after its current slot.
-    StopTextureLoad();
+    m_pAddOns->StopTextureLoad();
     // The children go after this body: no event of theirs may reach a half-destroyed window.
     qApp->removeEventFilter(this);
     // Closing a shown window hides its docks, whose signals would reach this half-destroyed object.
@@ -521,10 +569,22 @@ void HDRMainWindow::createStartScreen()
     m_sWelcomeText.replace(QStringLiteral("startup.png"),
                            QStringLiteral("lumivex") + QStringLiteral("startuppro.png"));
     m_sWelcomeText.replace(QStringLiteral("<img src=\"images\\"), QStringLiteral("<img src=\"../images/"));
-    m_sWelcomeText.replace(QStringLiteral("CODE_HOMEPAGEURL"), m_sHomepageUrl);
+    m_sWelcomeText.replace(QStringLiteral("CODE_HOMEPAGEURL"), m_pFamilyLink->HomepageUrl());
     m_pWelcomeWindow = new HDRWelcomeWindow(m_sWelcomeText, m_sUserDataPath, true, this);
-    StartWelcomeDownload();
+    m_pFamilyLink->StartWelcomeDownload();
     setDefaultWelcomeTextWithBackground();
+}
+
+void HDRMainWindow::setDefaultWelcomeTextWithBackground()
+{
+    NoteHook("setDefaultWelcomeTextWithBackground");
+    const QString colour =
+        QStringLiteral("%1").arg(static_cast<uint>(MP_UI_GetBackgroundColor()) & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
+    m_sStartText = QStringLiteral("<html><body style=\"background-color:#") + colour +
+                   QStringLiteral("\"><center><p align=\"center\"><img src=\"images\\") + QStringLiteral("lumivex") +
+                   QStringLiteral("back") + QStringLiteral("pro") +
+                   QStringLiteral(".png\"></p></center></body></html>");
+    m_sStartText.replace(QStringLiteral("<img src=\"images\\"), QStringLiteral("<img src=\"../images/"));
 }
 
 void HDRMainWindow::createFileFilters()
@@ -702,12 +762,7 @@ void HDRMainWindow::infoDockClosed()
 
 Theme::SThemeState HDRMainWindow::ThemeState() const
 {
-    Theme::SThemeState state;
-    state.iStyleCode = m_iStyleCode;
-    state.iStyleColor = m_iStyleColor;
-    state.bStyleBorder = m_bStyleBorder;
-    state.iStyleFontSize = m_iStyleFontSize;
-    return state;
+    return m_pThemeChooser ? m_pThemeChooser->State() : Theme::SThemeState();
 }
 
 QString HDRMainWindow::ReplaceStyleSheetCodes(const QString& text, int groupMask) const
@@ -773,35 +828,6 @@ void HDRMainWindow::CalcWebAnim(bool upload, int mode, int quality, int a, int b
 }
 
 
-void HDRMainWindow::StyleCodeToFolderSettings(int styleCode, int color, bool round, int fontSizeIndex)
-{
-    ThemeSettings::StyleCodeToFolderSettings(styleCode, color, round, fontSizeIndex);
-    m_iStyleCode = styleCode;
-    m_iStyleColor = color;
-    m_bStyleBorder = round;
-    m_iStyleFontSize = fontSizeIndex;
-}
-
-int HDRMainWindow::StyleCodeFromFolderSettings() const
-{
-    return ThemeSettings::StyleCodeFromFolderSettings();
-}
-
-int HDRMainWindow::StyleColorFromFolderSettings() const
-{
-    return ThemeSettings::StyleColorFromFolderSettings();
-}
-
-bool HDRMainWindow::StyleBorderFromFolderSettings() const
-{
-    return ThemeSettings::StyleBorderFromFolderSettings();
-}
-
-int HDRMainWindow::StyleFontSizeFromFolderSettings() const
-{
-    return ThemeSettings::StyleFontSizeFromFolderSettings();
-}
-
 void HDRMainWindow::pathToFolderSettings(const QString& path, const QString& key, bool isFile)
 {
     ThemeSettings::pathToFolderSettings(path, key, isFile);
@@ -815,4 +841,68 @@ QString HDRMainWindow::pathfromFolderSettings(const QString& key) const
 IVariantsBrowser* HDRMainWindow::VariantsBrowser()
 {
     return m_pAlgorithmBrowser;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Add-ons and the publisher's links: the commands run through their owners
+// ---------------------------------------------------------------------------------------------------
+
+bool HDRMainWindow::AddonIsValid(int index) const
+{
+    return m_pAddOns->IsValid(index);
+}
+
+QString HDRMainWindow::AddonGetXmlName(int index) const
+{
+    return m_pAddOns->XmlName(index);
+}
+
+QString HDRMainWindow::AddonGetPresetPrefix(int index) const
+{
+    return m_pAddOns->PresetPrefix(index);
+}
+
+void HDRMainWindow::importAddonClicked()
+{
+    NoteHook("importAddonClicked");
+    // The remembered folder, or the options' presets folder when that is set.
+    m_pAddOns->ImportThroughDialog(PresetDialogFolder());
+}
+
+void HDRMainWindow::removeAddonClicked()
+{
+    NoteHook("removeAddonClicked");
+    m_pAddOns->RemoveThroughDialog();
+}
+
+void HDRMainWindow::infoAddonClicked()
+{
+    NoteHook("infoAddonClicked");
+    m_pAddOns->ShowInformation();
+}
+
+void HDRMainWindow::SelectedHalveroComboBoxChanged(int)
+{
+    NoteHook("SelectedHalveroComboBoxChanged");
+    m_pFamilyLink->SaveSelectedSibling(selectedHalveroComboBox);
+}
+
+void HDRMainWindow::corvanaLogo()
+{
+    NoteHook("corvanaLogo");
+    m_pFamilyLink->OpenLogoTarget();
+}
+
+void HDRMainWindow::homepage()
+{
+    NoteHook("homepage");
+    CountUsage("m_iHomepageOpened");
+    m_pFamilyLink->OpenHomepage();
+}
+
+void HDRMainWindow::updatePage()
+{
+    NoteHook("updatePage");
+    CountUsage("m_iUpdatepageOpened");
+    m_pFamilyLink->OpenUpdatePage();
 }

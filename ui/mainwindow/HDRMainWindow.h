@@ -33,14 +33,16 @@
 #include "windows/selectivepainter/masks/ISePa_CompositeImageHost.h"
 #include "windows/selectivepainter/masks/ISePa_MaskFileHost.h"
 
+class CAddOnManager;
 class CEditorHostServices;
 class CExposure;
 class CExposureSeries;
 class CPostProcessing;
 class CShortcutHelper;
-class FileDownloader;
+class HDRFamilyLink;
 class HDRMainWindow;
 class HDRStatistic;
+class HDRWindowLayout;
 class QAction;
 class QDialog;
 class QCloseEvent;
@@ -71,6 +73,7 @@ class HDRShortcutWindow;
 class HDRRawformatWindow;
 class HDRGradientWindow;
 class HDRStyleSelectWindow;
+class HDRThemeChooser;
 class HDRPanoramaView;
 class HDRAlgorithmBrowser;
 class HDRStatisticWindow;
@@ -97,32 +100,6 @@ class CComboBox;
 
 // The one main window; set first in its constructor, reset when it goes.
 extern HDRMainWindow* g_pHDRMainWindow;
-
-// One add-on package of the add-on table: the package file's keys and the start-up check's result.
-struct sAddon
-{
-    bool bValid = false; // accepted at start and its installed files unchanged
-    QString strName;
-    bool bTextures2d = false;
-    bool bTextures3d = false;
-    bool bTexturesAn = false;
-    bool bTexturesLi = false;
-    bool bTexturesNat = false;
-    bool bTexturesCd0 = false;
-    bool bTexturesCd2 = false;
-    QString strPPXml;
-    QString strSettings;
-    QString strTextures;
-    QString strXml;
-    QString strPresets;
-    int iAddonVersion = -1;
-    int iFamily = -1;
-    int iMajorVersion = -1;
-    int iMinorVersion = -1;
-    int iBuildVersion = -1;
-    int iHash = 0;
-    int iState = 0; // 0 no objection, 1 family or version does not fit, 2 an installed file changed
-};
 
 // The exposure dock's rows reach the slots of the same names through IExposureDockHost; the merge
 // dock's steps come in through IMergeDockHost; the post-processing dock asks for add-on descriptions
@@ -204,12 +181,6 @@ public:
     // Styles the send-to pop-up menu when it exists.
     void SetStylesheetSendResultImageToMenu();
 
-    // The theme memory ("stylecode.ini"): storing writes the file and then the four theme members.
-    void StyleCodeToFolderSettings(int styleCode, int color, bool round, int fontSizeIndex);
-    int StyleCodeFromFolderSettings() const;
-    int StyleColorFromFolderSettings() const;
-    bool StyleBorderFromFolderSettings() const;
-    int StyleFontSizeFromFolderSettings() const;
     // The file-dialog memory ("lastsaveformat.ini").
     void pathToFolderSettings(const QString& path, const QString& key, bool isFile);
     QString pathfromFolderSettings(const QString& key) const;
@@ -449,17 +420,6 @@ public:
     QAction* importAddonAct = nullptr;
     QAction* removeAddonAct = nullptr;
     QAction* infoAddonAct = nullptr;
-    QAction* styleSheet1Act = nullptr;
-    QAction* styleSheet2Act = nullptr;
-    QAction* styleSheet3Act = nullptr;
-    QAction* styleSheet4Act = nullptr;
-    QAction* styleSheet5Act = nullptr;
-    QAction* styleSheet6Act = nullptr;
-    QAction* styleSheet7Act = nullptr;
-    QAction* styleSheetFreeAct = nullptr;
-    QAction* fontSize1Act = nullptr;
-    QAction* fontSize2Act = nullptr;
-    QAction* fontSize3Act = nullptr;
     QAction* frameColorAct = nullptr;
 
     QMenu* fileMenu = nullptr;
@@ -467,9 +427,7 @@ public:
     QMenu* viewMenu = nullptr;
     QMenu* extrasMenu = nullptr;
     QMenu* infoMenu = nullptr;
-    QMenu* styleMenu = nullptr;
     QMenu* addonMenu = nullptr;
-    QMenu* fontSizeMenu = nullptr;
     QToolBar* toolBar = nullptr;
     QToolBar* toolBarImage = nullptr;
     QShortcut* zoomInShortcut = nullptr;
@@ -484,18 +442,8 @@ public:
     QString m_sPostProcessingFileFilter;
     QString m_sOpenProjectFilter;
     QString m_sSaveProjectFilter;
-    FileDownloader* m_pVersionDownloader = nullptr;
-    QString m_sUpdateMessage;
-    QString m_sNewsText;
-    FileDownloader* m_pWelcomeDownloader = nullptr;
     QString m_sWelcomeText;
     QString m_sStartText;
-    QString m_sCaptionSuffix;
-    QString m_sHomepageUrl;
-    QString m_sUpdatePageUrl;
-    // The publisher's server ("updateserver" of the link ini, an http or https address without a
-    // trailing "/"); empty: no update check, news or welcome-page download.
-    QString m_sUpdateServer;
 
     CExposureSeries* m_pExposureSeries = nullptr;
     CPostProcessing* m_pCurrentPostProcessing = nullptr;
@@ -541,8 +489,6 @@ public:
     // own record until then). The window owns the object it made, whatever the pointer shows.
     HDRStatistic* m_pHDRStatistic = nullptr;
     HDRStatistic* m_pOwnedStatistic = nullptr;
-    QStringList m_slHalveroApplications;
-    QStringList m_slHalveroApplicationIds;
     CExposure* m_pDisplayedExposure = nullptr;
     bool m_bDisplayedColour = false;
     HDRImagePreview* m_pImagePreview = nullptr;
@@ -556,26 +502,17 @@ public:
     QString m_strExportPath;
     QString m_strExportImage;
 
-    // The theme: style code, base colour 0xRRGGBB, round design, font-size index.
-    int m_iStyleCode = 99;
-    int m_iStyleColor = 0x5B5F63;
-    bool m_bStyleBorder = true;
-    int m_iStyleFontSize = 1;
-    // The refresh steps the last theme change ran, in their order (see styleSheetActClicked).
-    QStringList m_listStyleRefreshSteps;
+    // The theme, its two submenus and its choice; after a change the window applies every style sheet
+    // anew and gives the steps it ran.
+    HDRThemeChooser& ThemeChooser() const { return *m_pThemeChooser; }
+    HDRThemeChooser* m_pThemeChooser = nullptr;
+    QStringList RefreshStyleSheets();
 
-    // State kept while the interface is hidden.
-    QRect m_rectNormalGeometry;
-    bool m_bSavedExposureDockVisible = false;
-    bool m_bSavedOperatorDockVisible = false;
-    bool m_bSavedPostProcessingDockVisible = false;
-    bool m_bSavedPresetsDockVisible = false;
-    bool m_bSavedInfoDockVisible = false;
-    bool m_bSavedHistogramDockVisible = false;
-    bool m_bSavedExifDockVisible = false;
-    bool m_bSavedToolBarVisible = false;
-    bool m_bSavedTimelineDockVisible = false;
-    bool m_bSavedWasMaximized = false;
+    // The add-on packages and their textures; the window's layout (made once its parts exist); the
+    // sibling programs, link settings and what comes from the publisher's server.
+    CAddOnManager& AddOns() const { return *m_pAddOns; }
+    HDRWindowLayout& Layout() const { return *m_pLayout; }
+    HDRFamilyLink& FamilyLink() const { return *m_pFamilyLink; }
 
     int m_iUndoLevel = -1;
     int m_iMaxUndoLevel = -1;
@@ -588,30 +525,11 @@ public:
     bool m_bOperatorMergeForced = false;
     bool m_bIsActualProjectUndo = false;
     int m_iSaveMode = 8;
-    double m_dInitDoneTime = 0.0;
     QString m_sUserDataPath;
     QString m_sHomePath;
     bool m_bFitToScreenPending = true;
     bool m_bExampleProject = false;
-    static constexpr int kMaxAddons = 128;
-    // The add-on table, filled at start; the packages imported and removed since.
-    sAddon m_sAddon[kMaxAddons];
-    QStringList m_slAddonsImported;
-    QStringList m_slAddonsRemoved;
-
-    // The effect texture table. LoadAllTextures loads every due row on the calling thread;
-    // LoadTexture one row (file name, slot, width, height, item size, kind, halve, 8-bit; the halve
-    // flag is not used by this build); FreeAllTextures empties every slot.
-    void LoadAllTextures();
-    void LoadTexture(QString fileName, int slot, int width, int height, int itemSize, int kind, int halve,
-                     int eightBit);
-    void FreeAllTextures();
-    // True from the construction until the start-up load of the texture table has ended.
-    bool IsTextureLoadPending() const;
-
-    // The add-on packages.
-    void AddonLoadToStructure(QString path, sAddon* addon);
-    void AddonImport(QString path);
+    // The docks' add-on questions, answered from the add-on table.
     bool AddonIsValid(int index) const override;
     QString AddonGetXmlName(int index) const override;
     QString AddonGetPresetPrefix(int index) const override;
@@ -620,8 +538,6 @@ public:
     // The variants browser the gallery's variants command runs.
     IVariantsBrowser* VariantsBrowser() override;
     void CountPresetUsage(const QString& key) override;
-    // The rich text of the information box.
-    QString AddonInformationText() const;
     QString m_sOsText;
     QString m_sOpenCLText;
     // Loads a prepared list of load requests into the series (created when there is none).
@@ -634,9 +550,6 @@ public:
 
     // Rebuilds the start page (m_sStartText): the start picture on the theme's background colour.
     void setDefaultWelcomeTextWithBackground();
-    // Reads the link settings again and asks the publisher's server for the welcome page and the
-    // versions file as the construction does (the downloads of an earlier ask are let go first).
-    void RestartServerDownloads();
 
     // Every message interpreted and every project path asked for, in order.
     QStringList m_listInterpretedMessages;
@@ -736,7 +649,6 @@ public slots:
     void importAddonClicked();
     void removeAddonClicked();
     void infoAddonClicked();
-    void styleSheetActClicked();
     void frameColorClicked(bool checked);
 
     void dockVisibilityChanged(bool visible);
@@ -749,8 +661,6 @@ public slots:
     void showHistogram();
     void presetCombineClicked();
     void updateCurrentPostProcessing();
-    void getDownloadedWelcomeText();
-    void getDownloadedVersionText();
     void showLimitsClicked();
     void showHeatmapClicked();
     void geometryClicked();
@@ -845,44 +755,10 @@ private:
     void createStartScreen();
     void createFileFilters();
     void OfferRecoveryProject(QString startMessage);
-    // Steps of later stages, kept in their places of the order.
-    void LoadAllHalveroSeriesIniInformation();
-    void LoadAllLinkIniInformation();
-    void AddonCleanupFiles();
-    void AddonLoadAllInformation();
-    // The shipped packages beside the program's folder whose installed copy is missing or differs are
-    // installed with the import's copy and bookkeeping steps, without a box.
-    void AddonInstallFactoryPackages();
-    // The import's copies and the bookkeeping ini of a package read into `addon`.
-    void AddonCopyFiles(const QString& packagePath, const sAddon& addon);
-    bool AddonIsKnown(int index) const;
-    QString AddonDisplayName() const;
-    void LoadSelectedHalveroVersionFromIni();
-    void SaveSelectedHalveroVersionToIni();
-    // The two downloads from the publisher's server; without a server each logs and requests nothing.
-    void StartWelcomeDownload();
-    void StartVersionDownload();
-    // The product title of the versions file: program name and edition name, as in the window title.
-    static QString FamilyProductTitle();
-    // An information box with one "Ok" button whose links go to the address opener (web addresses
-    // only).
-    void ShowFamilyNotice(const QString& title, const QString& text, const QString& objectName,
-                          Qt::TextFormat format);
-    void setStyleCodeMenuActTextIcon();
-    void setStyleFontSizeMenuActTextIcon();
     void createShortcuts();
     void setShortcut(QAction* action, const QString& name);
+    // The factory layout, counted as a reset the user asked for.
     void restoreDefaultWindowState();
-    void persistentWindowState(bool save);
-    // The start-up load: announced here, run on a thread of its own once the event loop runs.
-    void StartTextureLoad();
-    void RunTextureLoad();
-    void StopTextureLoad();
-    void TextureGroups(bool groups[]) const;
-    void PrintTextureMemory(const char* what) const;
-    std::unique_ptr<std::thread> m_pTextureThread;
-    std::atomic<bool> m_bTextureLoadCancel{false};
-    std::atomic<bool> m_bTextureLoadAnnounced{false};
     void NoteHook(const char* name);
     // Project steps: whether a save wrote, the open of a path (a dialog when empty), the warning of
     // a refused project and the undo points a data folder brings.
@@ -894,5 +770,8 @@ private:
     QString ProjectDialogFolder() const;
 
     std::unique_ptr<CEditorHostServices> m_pHostServices;
+    CAddOnManager* m_pAddOns = nullptr;
+    std::unique_ptr<HDRWindowLayout> m_pLayout;
+    HDRFamilyLink* m_pFamilyLink = nullptr;
     mutable QMutex m_hostValuesMutex;
 };

@@ -1,5 +1,7 @@
 // The main window's command objects, menus and toolbars.
 #include "mainwindow/HDRMainWindow.h"
+#include "mainwindow/HDRFamilyLink.h"
+#include "theme/HDRThemeChooser.h"
 
 #include "kit/GUIBaseWidgets.h"
 #include "preview/HDRImagePreview.h"
@@ -79,7 +81,7 @@ void HDRMainWindow::createActions()
     sendResultImageToHalveroAct->setEnabled(false);
 
     selectedHalveroComboBox = new GUI::CComboBox();
-    for (const QString& name : m_slHalveroApplications)
+    for (const QString& name : m_pFamilyLink->SiblingNames())
         selectedHalveroComboBox->addItem(name);
     selectedHalveroComboBox->setToolTip(
         HeadingToolTip(tr("Wählen Sie eine Anwendung der 'Halvero'-Produktfamilie für die Übertragung.")));
@@ -87,7 +89,7 @@ void HDRMainWindow::createActions()
     selectedHalveroComboBox->setFixedWidth(selectedHalveroComboBox->width());
     selectedHalveroComboBox->setMaxVisibleItems(30);
     // Restoring the remembered choice comes before the connection, so it does not count as a choice.
-    LoadSelectedHalveroVersionFromIni();
+    m_pFamilyLink->LoadSelectedSibling(selectedHalveroComboBox);
     connect(selectedHalveroComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &HDRMainWindow::SelectedHalveroComboBoxChanged);
 
@@ -167,25 +169,7 @@ void HDRMainWindow::createActions()
     showHistogramMenuAct->setChecked(false);
     showHistogramMenuAct->setEnabled(false);
 
-    QAction** const styleActs[] = {&styleSheet1Act, &styleSheet2Act, &styleSheet3Act, &styleSheet4Act,
-                                   &styleSheet5Act, &styleSheet6Act, &styleSheet7Act};
-    for (int i = 0; i < 7; ++i)
-    {
-        const QByteArray icon = "StyleSheet" + QByteArray::number(i + 1);
-        *styleActs[i] =
-            make(icon.constData(), tr("StyleSheet %1").arg(i + 1), &HDRMainWindow::styleSheetActClicked);
-        (*styleActs[i])->setCheckable(true);
-    }
-    styleSheetFreeAct = make("StyleSheetFree", tr("StyleSheet free"), &HDRMainWindow::styleSheetActClicked);
-    styleSheetFreeAct->setCheckable(true);
-    QAction** const fontActs[] = {&fontSize1Act, &fontSize2Act, &fontSize3Act};
-    for (int i = 0; i < 3; ++i)
-    {
-        const QByteArray icon = "FontSize" + QByteArray::number(i + 1);
-        *fontActs[i] =
-            make(icon.constData(), tr("Fontsize %1").arg(i + 1), &HDRMainWindow::styleSheetActClicked);
-        (*fontActs[i])->setCheckable(true);
-    }
+    m_pThemeChooser->CreateActions();
 
     frameColorAct = new QAction(SilkIcon("FrameColor"), QString(), this);
     // The entry is a picture alone: its tool tip says what it switches.
@@ -256,17 +240,6 @@ void HDRMainWindow::createActions()
         {importAddonAct, "importAddonAct"},
         {removeAddonAct, "removeAddonAct"},
         {infoAddonAct, "infoAddonAct"},
-        {styleSheet1Act, "styleSheet1Act"},
-        {styleSheet2Act, "styleSheet2Act"},
-        {styleSheet3Act, "styleSheet3Act"},
-        {styleSheet4Act, "styleSheet4Act"},
-        {styleSheet5Act, "styleSheet5Act"},
-        {styleSheet6Act, "styleSheet6Act"},
-        {styleSheet7Act, "styleSheet7Act"},
-        {styleSheetFreeAct, "styleSheetFreeAct"},
-        {fontSize1Act, "fontSize1Act"},
-        {fontSize2Act, "fontSize2Act"},
-        {fontSize3Act, "fontSize3Act"},
         {frameColorAct, "frameColorAct"},
     };
     for (const auto& [action, name] : named)
@@ -318,21 +291,7 @@ void HDRMainWindow::createMenus()
     viewMenu->addAction(showFullscreenAct);
     viewMenu->addSeparator();
     viewMenu->addSeparator();
-    styleMenu = viewMenu->addMenu(SilkIcon("StyleMenu"), tr("Styles..."));
-    styleMenu->addAction(styleSheetFreeAct);
-    styleMenu->addAction(styleSheet1Act);
-    styleMenu->addAction(styleSheet2Act);
-    styleMenu->addAction(styleSheet3Act);
-    styleMenu->addAction(styleSheet4Act);
-    styleMenu->addAction(styleSheet5Act);
-    styleMenu->addAction(styleSheet6Act);
-    styleMenu->addAction(styleSheet7Act);
-    setStyleCodeMenuActTextIcon();
-    fontSizeMenu = viewMenu->addMenu(SilkIcon("FontMenu"), tr("Fontsize..."));
-    fontSizeMenu->addAction(fontSize1Act);
-    fontSizeMenu->addAction(fontSize2Act);
-    fontSizeMenu->addAction(fontSize3Act);
-    setStyleFontSizeMenuActTextIcon();
+    m_pThemeChooser->CreateMenus(viewMenu);
     viewMenu->addSeparator();
     viewMenu->addAction(frameColorAct);
     viewMenu->addSeparator();

@@ -56,78 +56,14 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScreen>
-#include <QSettings>
 #include <QCoreApplication>
-#include <QDataStream>
-#include <QDockWidget>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 
-#include "mainwindow/HDRWindowStateCheck.h"
-#include "settings/SettingsFiles.h"
-#include "settings/CSettingsFile.h"
-#include "settings/SafeFiles.h"
-
-namespace
-{
-// A stored dock size larger than this is not a size any screen shows: it is ignored.
-constexpr uint kMaxStoredDockExtent = 16384;
-
-// Reads a stored width and height (height first); false when either is missing or out of range.
-bool ReadStoredSize(QSettings& settings, const QString& group, QSize* size)
-{
-    const QString heightKey = group + QStringLiteral("/height");
-    const QString widthKey = group + QStringLiteral("/width");
-    if (!settings.contains(heightKey) || !settings.contains(widthKey))
-        return false;
-    bool heightOk = false;
-    bool widthOk = false;
-    const uint height = settings.value(heightKey).toUInt(&heightOk);
-    const uint width = settings.value(widthKey).toUInt(&widthOk);
-    if (!heightOk || !widthOk || height > kMaxStoredDockExtent || width > kMaxStoredDockExtent)
-        return false;
-    *size = QSize(static_cast<int>(width), static_cast<int>(height));
-    return true;
-}
-
-// The smallest main window a stored geometry may give; below it the factory size is used.
-constexpr int kMinWindowWidth = 400;
-constexpr int kMinWindowHeight = 300;
-// Why a stored geometry cannot be used: outside the screens, larger than they are, or smaller than
-// a usable window; empty when it can.
-QString GeometryProblem(const QByteArray& blob)
-{
-    QDataStream stream(blob);
-    quint32 magic = 0;
-    quint16 major = 0, minor = 0;
-    QRect frame, normal;
-    stream >> magic >> major >> minor >> frame >> normal;
-    if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB)
-        return QCoreApplication::translate("HDRMainWindow", "Fenstergeometrie nicht lesbar");
-    QRect desktop;
-    for (const QScreen* screen : QGuiApplication::screens())
-        desktop |= screen->availableGeometry();
-    for (const QRect& r : {frame, normal})
-    {
-        if (r.width() < kMinWindowWidth || r.height() < kMinWindowHeight)
-            return QCoreApplication::translate("HDRMainWindow", "Fenstergröße %1 x %2 unter %3 x %4").arg(r.width()).arg(r.height()).arg(kMinWindowWidth).arg(kMinWindowHeight);
-        if (!desktop.isEmpty() && (r.width() > desktop.width() || r.height() > desktop.height() || !r.intersects(desktop)))
-            return QCoreApplication::translate("HDRMainWindow", "Fenster %1 x %2 bei %3, %4 außerhalb der Bildschirme (%5 x %6)")
-                .arg(r.width())
-                .arg(r.height())
-                .arg(r.x())
-                .arg(r.y())
-                .arg(desktop.width())
-                .arg(desktop.height());
-    }
-    return QString();
-}
-
-} // namespace
+#include "mainwindow/CAddOnManager.h"
+#include "mainwindow/HDRFamilyLink.h"
+#include "mainwindow/HDRWindowLayout.h"
 
 void HDRMainWindow::CountUsage(const char* name, int value)
 {
@@ -333,54 +269,14 @@ void HDRMainWindow::showFullscreenClicked()
     QAction* const locked[] = {editExposureLatitudeAct, postProcessingAct,    showInfoAct,
                                showExifAct,             showHistogramAct,     showHistogramMenuAct,
                                restoreDefaultWindowStateAct};
-    if (showFullscreenAct->isChecked())
-    {
-        m_rectNormalGeometry = normalGeometry();
-        m_bSavedWasMaximized = isMaximized();
-        showFullScreen();
-        if (m_pImagePreview && !m_pImagePreview->m_pFitButton->isChecked())
-            m_pImagePreview->m_pFitButton->toggle();
-        m_bSavedExposureDockVisible = !m_pExposureSeriesDock->isHidden();
-        m_bSavedOperatorDockVisible = !m_pHDROperatorDock->isHidden();
-        m_bSavedPresetsDockVisible = !m_pPresetsDockWidget->isHidden();
-        m_bSavedPostProcessingDockVisible = !m_pPostProcessingDockWidget->isHidden();
-        m_bSavedHistogramDockVisible = !m_pHistogramDock->isHidden();
-        m_bSavedExifDockVisible = !m_pExifDock->isHidden();
-        m_bSavedInfoDockVisible = !m_pInfoDockWidget->isHidden();
-        m_bSavedToolBarVisible = !toolBar->isHidden();
-        m_bSavedTimelineDockVisible = !m_pTimelineDock->isHidden();
-        for (QWidget* panel :
-             {static_cast<QWidget*>(m_pExposureSeriesDock), static_cast<QWidget*>(m_pHDROperatorDock),
-              static_cast<QWidget*>(m_pPresetsDockWidget), static_cast<QWidget*>(m_pPostProcessingDockWidget),
-              static_cast<QWidget*>(m_pHistogramDock), static_cast<QWidget*>(m_pExifDock),
-              static_cast<QWidget*>(m_pInfoDockWidget), static_cast<QWidget*>(toolBar)})
-            panel->hide();
-        for (QAction* action : locked)
-            if (action)
-                action->setEnabled(false);
-    }
+    const bool hide = showFullscreenAct->isChecked();
+    if (hide)
+        m_pLayout->HideInterface();
     else
-    {
-        setGeometry(m_rectNormalGeometry);
-        if (m_bSavedWasMaximized)
-            showMaximized();
-        else
-            showNormal();
-        if (m_pImagePreview)
-            m_pImagePreview->m_pActualSizeButton->click();
-        m_pExposureSeriesDock->setVisible(m_bSavedExposureDockVisible);
-        m_pHDROperatorDock->setVisible(m_bSavedOperatorDockVisible);
-        m_pPresetsDockWidget->setVisible(m_bSavedPresetsDockVisible);
-        m_pPostProcessingDockWidget->setVisible(m_bSavedPostProcessingDockVisible);
-        m_pHistogramDock->setVisible(m_bSavedHistogramDockVisible);
-        m_pExifDock->setVisible(m_bSavedExifDockVisible);
-        m_pInfoDockWidget->setVisible(m_bSavedInfoDockVisible);
-        toolBar->setVisible(m_bSavedToolBarVisible);
-        m_pTimelineDock->setVisible(m_bSavedTimelineDockVisible);
-        for (QAction* action : locked)
-            if (action)
-                action->setEnabled(true);
-    }
+        m_pLayout->ShowInterface();
+    for (QAction* action : locked)
+        if (action)
+            action->setEnabled(!hide);
 }
 
 void HDRMainWindow::pushToFront()
@@ -404,180 +300,7 @@ void HDRMainWindow::resetWindowState()
 void HDRMainWindow::restoreDefaultWindowState()
 {
     CountUsage("m_iWindowsResetted");
-
-    toolBar->show();
-    addToolBar(Qt::TopToolBarArea, toolBar);
-    addToolBar(Qt::TopToolBarArea, toolBarImage);
-
-    for (auto [dock, area] :
-         {std::pair<QDockWidget*, Qt::DockWidgetArea>{m_pHDROperatorDock, Qt::RightDockWidgetArea},
-          {m_pExposureSeriesDock, Qt::LeftDockWidgetArea},
-          {m_pPresetsDockWidget, Qt::LeftDockWidgetArea},
-          {m_pPostProcessingDockWidget, Qt::RightDockWidgetArea}})
-    {
-        if (dock->isFloating())
-            dock->setFloating(false);
-        addDockWidget(area, dock);
-    }
-
-    addDockWidget(Qt::LeftDockWidgetArea, m_pExifDock);
-    m_pExifDock->setFloating(true);
-    m_pExifDock->setVisible(showExifAct->isChecked());
-    m_pExifDock->resize(0, 0);
-
-    addDockWidget(Qt::LeftDockWidgetArea, m_pHistogramDock);
-    m_pHistogramDock->setFloating(true);
-    m_pHistogramDock->setVisible(showHistogramAct->isChecked());
-
-    if (m_pInfoDockWidget->isFloating())
-        m_pInfoDockWidget->setFloating(false);
-    addDockWidget(Qt::BottomDockWidgetArea, m_pInfoDockWidget);
-    showInfoAct->setChecked(false);
-    m_pInfoDockWidget->setVisible(false);
-    m_pInfoDockWidget->EnableFixedSize(g_pExposureSeries != nullptr);
-
-    if (m_pInfoDockWidgetStart->isFloating())
-        m_pInfoDockWidgetStart->setFloating(false);
-    addDockWidget(Qt::TopDockWidgetArea, m_pInfoDockWidgetStart);
-    m_pInfoDockWidgetStart->setVisible(!showInfoAct->isEnabled());
-
-    if (frameColorAct->isChecked())
-        frameColorAct->toggle();
-    if (m_pImagePreview)
-        m_pImagePreview->m_pAdditionalButton->setChecked(false);
-
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-    {
-        const QRect screenRect = screen->geometry();
-        const int screenWidth = screenRect.right() - screenRect.left() + 1;
-        const int screenHeight = screenRect.bottom() - screenRect.top() + 1;
-        resize(static_cast<int>(0.8f * static_cast<float>(screenWidth)),
-               static_cast<int>(0.8f * static_cast<float>(screenHeight)));
-        const QRect available = screen->availableGeometry();
-        QRect frame = frameGeometry();
-        frame.moveCenter(
-            QPoint((available.left() + available.right()) / 2, (available.top() + available.bottom()) / 2));
-        move(frame.topLeft());
-    }
-
-    const QPoint p = pos();
-    const int w = width();
-    m_pExifDock->move(p.x() + w - m_pExifDock->width() - 40, p.y() + 120);
-    m_pHistogramDock->move(p.x() + w - m_pHistogramDock->width() - 40, p.y() + m_pExifDock->height() + 170);
-
-    addDockWidget(Qt::LeftDockWidgetArea, m_pCompareDock);
-    m_pCompareDock->setFloating(true);
-    m_pCompareDock->setVisible(compareWindowAct->isChecked());
-    m_pCompareDock->move(p.x() + 40, p.y() + 120);
-    m_pCompareDock->SetDefaultSizing(true);
-}
-
-void HDRMainWindow::persistentWindowState(bool save)
-{
-    CSettingsFile settingsFile(m_sUserDataPath + QStringLiteral("window.ini"));
-    QSettings& settings = *settingsFile;
-    if (save)
-    {
-        settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
-        settings.setValue(QStringLiteral("window/state"), saveState(0));
-        settings.setValue(QStringLiteral("presetsdock/width"), m_pPresetsDockWidget->width());
-        settings.setValue(QStringLiteral("presetsdock/height"), m_pPresetsDockWidget->height());
-        settings.setValue(QStringLiteral("infoact/checked"), showInfoAct->isChecked());
-        settings.setValue(QStringLiteral("infodock/width"), m_pInfoDockWidget->width());
-        settings.setValue(QStringLiteral("infodock/height"), m_pInfoDockWidget->height());
-        settings.setValue(QStringLiteral("exifact/checked"), showExifAct->isChecked());
-        settings.setValue(QStringLiteral("histogramact/checked"), showHistogramAct->isChecked());
-        settings.setValue(QStringLiteral("framecoloract/checked"), frameColorAct->isChecked());
-        settings.setValue(QStringLiteral("imagepreview/additional/checked"),
-                          m_pImagePreview && m_pImagePreview->m_pAdditionalButton->isChecked());
-        settings.setValue(QStringLiteral("comparewindowact/checked"), compareWindowAct->isChecked());
-        settings.setValue(QStringLiteral("timelinewindowact/checked"), timelineAct->isChecked());
-        settingsFile.Save();
-        return;
-    }
-
-    // A stored layout that would not restore cleanly (it crashed or hung earlier starts, or gives a
-    // window outside the screens) is discarded: the file is kept as "window.ini.bad" and a fresh one
-    // starts from the factory layout and size.
-    const QString path = m_sUserDataPath + QStringLiteral("window.ini");
-    const QString restoring = path + QStringLiteral(".restoring");
-    QStringList problems;
-    if (QFileInfo::exists(restoring))
-        problems << tr("der letzte Start endete beim Wiederherstellen des Layouts");
-    if (settings.status() != QSettings::NoError)
-        problems << tr("Datei nicht lesbar");
-    const QByteArray geometry = settings.value(QStringLiteral("window/geometry")).toByteArray();
-    const QByteArray state = settings.value(QStringLiteral("window/state")).toByteArray();
-    if (settings.contains(QStringLiteral("window/geometry")))
-    {
-        const QString problem = GeometryProblem(geometry);
-        if (!problem.isEmpty())
-            problems << problem;
-    }
-    if (settings.contains(QStringLiteral("window/state")))
-    {
-        // Read through before Qt sees it: its restore trusts every number of the blob.
-        QStringList docks, toolBars;
-        for (const QDockWidget* dock : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            docks << dock->objectName();
-        for (const QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
-            toolBars << bar->objectName();
-        const QString problem = WindowStateCheck::Problem(state, docks, toolBars);
-        if (!problem.isEmpty())
-            problems << problem;
-    }
-    if (!problems.isEmpty())
-    {
-        const QString bad = SettingsFiles::KeepCopy(path);
-        settings.clear();
-        settingsFile.Save();
-        QFile::remove(restoring);
-        const QString line = QStringLiteral("window.ini: %1; default layout used, the file kept as %2")
-                                 .arg(problems.join(QStringLiteral("; ")), bad.isEmpty() ? QStringLiteral("-") : bad);
-        std::printf("%s\n", line.toUtf8().constData());
-        std::fflush(stdout);
-        SettingsFiles::AddStartupProblem(
-            tr("Das gespeicherte Fensterlayout wurde verworfen (%1); das Standardlayout wird verwendet, die Datei "
-               "liegt als %2 bei.")
-                .arg(problems.join(QStringLiteral("; ")), bad));
-        return;
-    }
-    // Marked while the restore runs: a crash or hang inside it is known at the next start.
-    SafeFiles::Write(restoring, QByteArray());
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
-    if (!state.isEmpty() && !restoreState(state, 0))
-        std::printf("window.ini: layout state not restored\n");
-    QFile::remove(restoring);
-    QSize size;
-    if (ReadStoredSize(settings, QStringLiteral("presetsdock"), &size))
-        m_pPresetsDockWidget->resize(size);
-    if (settings.contains(QStringLiteral("infoact/checked")))
-        showInfoAct->setChecked(settings.value(QStringLiteral("infoact/checked")).toBool());
-    if (ReadStoredSize(settings, QStringLiteral("infodock"), &size))
-        m_pInfoDockWidget->resize(size);
-    if (settings.contains(QStringLiteral("exifact/checked")))
-        showExifAct->setChecked(settings.value(QStringLiteral("exifact/checked")).toBool());
-    if (settings.contains(QStringLiteral("histogramact/checked")))
-    {
-        const bool checked = settings.value(QStringLiteral("histogramact/checked")).toBool();
-        showHistogramAct->setChecked(checked);
-        showHistogramMenuAct->setChecked(checked);
-    }
-    if (settings.contains(QStringLiteral("framecoloract/checked")) &&
-        settings.value(QStringLiteral("framecoloract/checked")).toBool() != frameColorAct->isChecked())
-        frameColorAct->toggle();
-    if (m_pImagePreview && settings.contains(QStringLiteral("imagepreview/additional/checked")))
-        m_pImagePreview->m_pAdditionalButton->setChecked(
-            settings.value(QStringLiteral("imagepreview/additional/checked")).toBool());
-
-    m_pInfoDockWidget->setVisible(showInfoAct->isEnabled() && showInfoAct->isChecked());
-    m_pInfoDockWidgetStart->setVisible(!showInfoAct->isEnabled());
-
-    if (settings.contains(QStringLiteral("comparewindowact/checked")))
-        compareWindowAct->setChecked(settings.value(QStringLiteral("comparewindowact/checked")).toBool());
-    if (settings.contains(QStringLiteral("timelinewindowact/checked")))
-        timelineAct->setChecked(settings.value(QStringLiteral("timelinewindowact/checked")).toBool());
+    m_pLayout->RestoreDefault(g_pExposureSeries != nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -607,7 +330,7 @@ void HDRMainWindow::updateWindowTitle()
     const QString bitness = QCoreApplication::translate("Program", "64-Bit");
     QString title = QStringLiteral("%1 %2 %3 %4- %5%6%7%8")
                         .arg(program, edition, QStringLiteral("(") + bitness + QStringLiteral(")"), QString(),
-                             QLatin1String(kVersionText), QString(), m_sCaptionSuffix, document);
+                             QLatin1String(kVersionText), QString(), m_pFamilyLink->CaptionSuffix(), document);
     for (int pass = 0; pass < 5; ++pass)
         title.replace(QStringLiteral("  "), QStringLiteral(" "));
     setWindowTitle(title);
@@ -686,7 +409,7 @@ void HDRMainWindow::closeEvent(QCloseEvent* event)
         showFullscreenAct->trigger();
     HDRProgressThread::ForcedQuit();
     event->accept();
-    persistentWindowState(true);
+    m_pLayout->Save();
     QMainWindow::closeEvent(event);
 }
 
@@ -936,7 +659,7 @@ void HDRMainWindow::selectivePainter()
         for (const STextureEntry& row : TextureTable::PainterRows())
         {
             MP_UI_SetTextureNeeded(row.slot, 1);
-            LoadTexture(QString::fromStdString(row.fileName), row.slot, row.width, row.height, row.itemSize,
+            m_pAddOns->LoadTexture(QString::fromStdString(row.fileName), row.slot, row.width, row.height, row.itemSize,
                         row.kind, row.halve ? 1 : 0, row.eightBit ? 1 : 0);
         }
         m_bSelectivePainterTexturesLoaded = true;

@@ -1,25 +1,33 @@
-// Add-on packages: reading a package, the import with its bookkeeping ini, the factory packages
+// The add-on packages: reading a package, the import with its bookkeeping ini, the factory packages
 // shipped with the program, the clean-up and the add-on table at start, the information list and the
-// removal.
+// removal; the effect texture table the accepted add-ons switch on: the two texture folders, the load at
+// start (beside the running user interface) and on demand, and the memory lines.
+#include "mainwindow/CAddOnManager.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
-#include "settings/SettingsFiles.h"
+#include "MP_calc.h"
+#include "io/CTextureLoader.h"
+#include "io/CTextureTable.h"
+#include "kit/HDRMessageBox.h"
 #include "runtime/MP_files.h"
 #include "services/CDialogAnswerer.h"
+#include "services/HDRVersion.h"
 #include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"
-#include "services/HDRVersion.h"
-#include "kit/HDRMessageBox.h"
-#include "mainwindow/HDRMainWindow.h"
+#include "settings/SettingsFiles.h"
 
 namespace
 {
@@ -40,13 +48,15 @@ void PrintLine(const QString& line)
 
 int VersionValue(int major, int minor, int build)
 {
-    return static_cast<int>(static_cast<int64_t>(major) * 10000000 + static_cast<int64_t>(minor) * 100000 + build);
+    return static_cast<int>(static_cast<int64_t>(major) * 10000000 + static_cast<int64_t>(minor) * 100000 +
+                            build);
 }
 
 bool Flag(const QVariant& v)
 {
     const QString s = v.toString();
-    return !(s.isEmpty() || s == QLatin1String("0") || s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+    return !(s.isEmpty() || s == QLatin1String("0") ||
+             s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
 }
 
 int Integer(const QVariant& v)
@@ -60,8 +70,8 @@ int Integer(const QVariant& v)
 // "Addons/xml/" by this name.
 bool IsPlainFileName(const QString& name)
 {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && name != QLatin1String(".") &&
-           name != QLatin1String("..");
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 QString BookkeepingName(const QString& packageName)
@@ -132,7 +142,8 @@ QString BookkeepingProblem(const QString& path)
         const QString number = QString::number(i);
         if (ini.value(QStringLiteral("name") + number).toString().isEmpty() ||
             !IsWholeNumber(ini.value(QStringLiteral("size") + number)) ||
-            !ini.contains(QStringLiteral("remove") + number) || !ini.contains(QStringLiteral("checksize") + number))
+            !ini.contains(QStringLiteral("remove") + number) ||
+            !ini.contains(QStringLiteral("checksize") + number))
             return QStringLiteral("entry %1 of %2 incomplete").arg(i).arg(n);
     }
     return QString();
@@ -177,7 +188,8 @@ constexpr qint64 kMaxAddonFileBytes = qint64(256) << 20;
 bool SameContent(const QString& a, const QString& b)
 {
     QByteArray ba, bb;
-    return SafeFiles::Read(a, kMaxAddonFileBytes, &ba) && SafeFiles::Read(b, kMaxAddonFileBytes, &bb) && ba == bb;
+    return SafeFiles::Read(a, kMaxAddonFileBytes, &ba) && SafeFiles::Read(b, kMaxAddonFileBytes, &bb) &&
+           ba == bb;
 }
 
 // Copies a regular file of the package through the one reader and the one writer; a FIFO, device or
@@ -196,11 +208,53 @@ void CopyAddonFile(const QString& from, const QString& to)
     if (!SafeFiles::Write(to, bytes, &problem))
         SafeFiles::Report(SafeFiles::NotWrittenMessage(to, problem));
 }
+
+TextureLoader::SFolders Folders(const QString& userDataPath)
+{
+    TextureLoader::SFolders f;
+    f.addonTextures = userDataPath + QStringLiteral("Addons/textures/");
+    // A folder "textures" beside the program's folder.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    f.programTextures =
+        programFolder.left(programFolder.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/textures/");
+    return f;
+}
+
+void PrintTextureMemory(const char* what)
+{
+    std::printf("%s - Texture Memory: %g MB\n", what, MP_UI_GetTextureMemory() / 1048576.0);
+    std::fflush(stdout);
+}
 } // namespace
+
+CAddOnManager::CAddOnManager(QWidget* dialogParent, const QString& userDataPath)
+    : QObject(dialogParent), m_pDialogParent(dialogParent), m_sUserDataPath(userDataPath)
+{
+    setObjectName(QStringLiteral("addOnManager"));
+}
+
+CAddOnManager::~CAddOnManager()
+{
+    StopTextureLoad();
+}
+
+void CAddOnManager::LoadAtStart()
+{
+    ForgetImportsAndRemovals();
+    InstallFactoryPackages();
+    CleanupFiles();
+    LoadAllInformation();
+}
+
+void CAddOnManager::ForgetImportsAndRemovals()
+{
+    m_imported.clear();
+    m_removed.clear();
+}
 
 // ---- reading and importing ----------------------------------------------------------------------
 
-void HDRMainWindow::AddonLoadToStructure(QString path, sAddon* addon)
+void CAddOnManager::ReadPackage(QString path, sAddon* addon)
 {
     if (!addon)
         return;
@@ -247,13 +301,13 @@ void HDRMainWindow::AddonLoadToStructure(QString path, sAddon* addon)
     integer("buildversion", &addon->iBuildVersion);
 }
 
-QString HDRMainWindow::AddonDisplayName() const
+QString CAddOnManager::DisplayName()
 {
     return QStringLiteral("%1 %2").arg(QCoreApplication::translate("Program", "VERSION_NAME LUMIVEX"),
                                        QCoreApplication::translate("Program", "EDITION_NAME_FULL"));
 }
 
-void HDRMainWindow::AddonCopyFiles(const QString& packagePath, const sAddon& addon)
+void CAddOnManager::CopyFiles(const QString& packagePath, const sAddon& addon)
 {
     const int slash = packagePath.lastIndexOf(QLatin1Char('/'));
     const QString packageFolder = packagePath.left(slash + 1);
@@ -271,7 +325,8 @@ void HDRMainWindow::AddonCopyFiles(const QString& packagePath, const sAddon& add
         entries << to;
     };
     copy(packageFolder + packageName, A + packageName);
-    copy(packageFolder + addon.strXml + QLatin1Char('/') + addon.strPPXml, A + QStringLiteral("xml/") + addon.strPPXml);
+    copy(packageFolder + addon.strXml + QLatin1Char('/') + addon.strPPXml,
+         A + QStringLiteral("xml/") + addon.strPPXml);
     const int presetsStart = entries.size();
     const QString settingsFrom = packageFolder + addon.strSettings;
     const QStringList presets = PlainFiles(settingsFrom, {QStringLiteral("*.ini")});
@@ -302,16 +357,16 @@ void HDRMainWindow::AddonCopyFiles(const QString& packagePath, const sAddon& add
     file.Save();
 }
 
-void HDRMainWindow::AddonImport(QString path)
+void CAddOnManager::Import(QString path)
 {
     if (path.isEmpty())
         return;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     sAddon addon;
-    AddonLoadToStructure(path, &addon);
+    ReadPackage(path, &addon);
     auto box = [this](QMessageBox::Icon icon, const QString& title, const QString& text)
     {
-        HDRMessageBox b(this, icon, title, text, QString(), tr("Ok"));
+        HDRMessageBox b(m_pDialogParent, icon, title, text, QString(), tr("Ok"));
         b.setStyleSheet(QLatin1String(kAddonsBoxStyle));
         CDialogAnswerer::ExecMessageBox(&b);
     };
@@ -324,7 +379,7 @@ void HDRMainWindow::AddonImport(QString path)
     if (addon.iFamily != kVersionFamily || addon.iHash != kAddonMarker || !IsPlainFileName(addon.strPPXml))
     {
         box(QMessageBox::Warning, tr("Warnung"),
-            tr("Dieses Addon ist nicht kompatibel zu") + QStringLiteral(" ") + AddonDisplayName());
+            tr("Dieses Addon ist nicht kompatibel zu") + QStringLiteral(" ") + DisplayName());
         return;
     }
     if (VersionValue(addon.iMajorVersion, addon.iMinorVersion, addon.iBuildVersion) > kProgramVersionValue)
@@ -336,38 +391,39 @@ void HDRMainWindow::AddonImport(QString path)
                 QLatin1String(kVersionText));
         return;
     }
-    AddonCopyFiles(path, addon);
+    CopyFiles(path, addon);
     box(QMessageBox::Information, tr("Addon importiert"),
         tr("Das Addon wurde erfolgtreich importiert.") + QStringLiteral("\r\n\r\n\r\n") +
             tr("NEUSTART erforderlich:") + QStringLiteral("\r\n\r\n") +
             tr("Um das Addon nutzen zu können, schließen Sie bitte das Programm und starten es erneut."));
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    m_slAddonsImported.removeAll(name);
-    m_slAddonsImported << name;
+    m_imported.removeAll(name);
+    m_imported << name;
 }
 
-void HDRMainWindow::importAddonClicked()
+void CAddOnManager::ImportThroughDialog(const QString& folder)
 {
-    NoteHook("importAddonClicked");
     CDialogAnswerer::SFileDialogRequest request;
     request.eKind = CDialogAnswerer::eOpenFile;
     request.sCaption = tr("Addon importieren");
-    // The remembered folder, or the options' presets folder when that is set; the choice is not remembered.
-    request.sFolder = PresetDialogFolder();
-    const QString filter = QStringLiteral("Halvero Addon (*") + QLatin1String(kAddonExtension) + QStringLiteral(")");
+    // The choice is not remembered.
+    request.sFolder = folder;
+    const QString filter =
+        QStringLiteral("Halvero Addon (*") + QLatin1String(kAddonExtension) + QStringLiteral(")");
     request.sFilter = filter;
     request.sSelectedFilter = filter;
-    const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
-    AddonImport(chosen.isEmpty() ? QString() : chosen.first());
+    const QStringList chosen = CDialogAnswerer::RunFileDialog(m_pDialogParent, request);
+    Import(chosen.isEmpty() ? QString() : chosen.first());
 }
 
-void HDRMainWindow::AddonInstallFactoryPackages()
+void CAddOnManager::InstallFactoryPackages()
 {
     if (qEnvironmentVariableIsSet("HALVERO_TEST_NO_FACTORY_ADDON"))
         return;
     // The shipped packages lie in "addons/<folder>/" beside the program's folder.
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString shipped = programFolder.left(programFolder.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/addons/");
+    const QString shipped =
+        programFolder.left(programFolder.lastIndexOf(QLatin1Char('/'))) + QStringLiteral("/addons/");
     const QString A = m_sUserDataPath + QStringLiteral("Addons/");
     const QString pattern = QStringLiteral("*") + QLatin1String(kAddonExtension);
     for (const QString& folder : QDir(shipped).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
@@ -381,20 +437,21 @@ void HDRMainWindow::AddonInstallFactoryPackages()
                 BookkeepingProblem(A + BookkeepingName(name)).isEmpty())
                 continue;
             sAddon addon;
-            AddonLoadToStructure(path, &addon);
+            ReadPackage(path, &addon);
             if (!IsPlainFileName(addon.strPPXml))
                 continue;
             PrintLine(QStringLiteral("Installing factory Addon '") + addon.strName + QStringLiteral("'"));
-            AddonCopyFiles(path, addon);
+            CopyFiles(path, addon);
         }
 }
 
 // ---- start -----------------------------------------------------------------------------------------
 
-void HDRMainWindow::AddonCleanupFiles()
+void CAddOnManager::CleanupFiles()
 {
     const QString A = m_sUserDataPath + QStringLiteral("Addons/");
-    const QString T = A + QStringLiteral("textures/"), S = A + QStringLiteral("settings/"), X = A + QStringLiteral("xml/");
+    const QString T = A + QStringLiteral("textures/"), S = A + QStringLiteral("settings/"),
+                  X = A + QStringLiteral("xml/");
     const QStringList inis = PlainFiles(A, {QStringLiteral("*.ini")});
     QStringList candidates;
     for (const QString& name : PlainFiles(T, {QStringLiteral("*.*")}))
@@ -427,16 +484,18 @@ void HDRMainWindow::AddonCleanupFiles()
         }
         damaged = true;
         const QString bad = SettingsFiles::SetAside(A + iniName);
-        PrintLine(QStringLiteral(" Addon bookkeeping ") + A + iniName + QStringLiteral(" is damaged (") + problem +
-                  QStringLiteral("): ") +
-                  (bad.isEmpty() ? QStringLiteral("it could not be set aside") : QStringLiteral("set aside as ") + bad));
+        PrintLine(QStringLiteral(" Addon bookkeeping ") + A + iniName + QStringLiteral(" is damaged (") +
+                  problem + QStringLiteral("): ") +
+                  (bad.isEmpty() ? QStringLiteral("it could not be set aside")
+                                 : QStringLiteral("set aside as ") + bad));
         SettingsFiles::AddStartupProblem(
-            bad.isEmpty() ? tr("Die Addon-Verwaltungsdatei %1 ist beschädigt; die Dateien der Addons bleiben erhalten. "
-                               "Importieren Sie das Addon erneut.")
-                                .arg(QDir::toNativeSeparators(A + iniName))
-                          : tr("Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die "
-                               "Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.")
-                                .arg(QDir::toNativeSeparators(A + iniName), QDir::toNativeSeparators(bad)));
+            bad.isEmpty()
+                ? tr("Die Addon-Verwaltungsdatei %1 ist beschädigt; die Dateien der Addons bleiben erhalten. "
+                     "Importieren Sie das Addon erneut.")
+                      .arg(QDir::toNativeSeparators(A + iniName))
+                : tr("Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die "
+                     "Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.")
+                      .arg(QDir::toNativeSeparators(A + iniName), QDir::toNativeSeparators(bad)));
     }
     const QStringList setAside = SetAsideBookkeeping(A);
     if (damaged || !setAside.isEmpty())
@@ -454,15 +513,16 @@ void HDRMainWindow::AddonCleanupFiles()
     }
     PrintLine(QStringLiteral("Removing unused Addon directories..."));
     for (const QString& folder : {T, S, X, A})
-        if (QDir(folder).exists() && PlainFiles(folder, {QStringLiteral("*.*")}).isEmpty() && QDir().rmdir(folder))
+        if (QDir(folder).exists() && PlainFiles(folder, {QStringLiteral("*.*")}).isEmpty() &&
+            QDir().rmdir(folder))
             PrintLine(folder);
     PrintLine(QString(61, QLatin1Char('_')));
 }
 
-void HDRMainWindow::AddonLoadAllInformation()
+void CAddOnManager::LoadAllInformation()
 {
     PrintLine(QStringLiteral("Loading Addons..."));
-    for (sAddon& a : m_sAddon)
+    for (sAddon& a : m_addons)
         a = sAddon();
     const QString A = m_sUserDataPath + QStringLiteral("Addons/");
     QStringList packages = PlainFiles(A, {QStringLiteral("*") + QLatin1String(kAddonExtension)});
@@ -470,7 +530,7 @@ void HDRMainWindow::AddonLoadAllInformation()
         packages = packages.mid(0, kMaxAddons);
     for (int i = 0; i < packages.size(); ++i)
     {
-        sAddon& a = m_sAddon[i];
+        sAddon& a = m_addons[i];
         const QString packageProblem = PackageProblem(A + packages[i]);
         if (!packageProblem.isEmpty())
         {
@@ -480,10 +540,11 @@ void HDRMainWindow::AddonLoadAllInformation()
             PrintLine(QStringLiteral(" Addon '' rejected"));
             continue;
         }
-        AddonLoadToStructure(A + packages[i], &a);
-        const bool fits = a.iFamily == kVersionFamily &&
-                          VersionValue(a.iMajorVersion, a.iMinorVersion, a.iBuildVersion) <= kProgramVersionValue &&
-                          IsPlainFileName(a.strPPXml);
+        ReadPackage(A + packages[i], &a);
+        const bool fits =
+            a.iFamily == kVersionFamily &&
+            VersionValue(a.iMajorVersion, a.iMinorVersion, a.iBuildVersion) <= kProgramVersionValue &&
+            IsPlainFileName(a.strPPXml);
         if (fits)
         {
             // Only a whole bookkeeping ini accepts its add-on (the clean-up has set damaged ones aside).
@@ -528,86 +589,86 @@ void HDRMainWindow::AddonLoadAllInformation()
     PrintLine(QString(61, QLatin1Char('_')));
 }
 
-bool HDRMainWindow::AddonIsValid(int index) const
+bool CAddOnManager::IsValid(int index) const
 {
-    return index >= 0 && index < kMaxAddons && m_sAddon[index].bValid;
+    return index >= 0 && index < kMaxAddons && m_addons[index].bValid;
 }
 
-QString HDRMainWindow::AddonGetXmlName(int index) const
+QString CAddOnManager::XmlName(int index) const
 {
-    return index >= 0 && index < kMaxAddons ? m_sAddon[index].strPPXml : QString();
+    return index >= 0 && index < kMaxAddons ? m_addons[index].strPPXml : QString();
 }
 
-QString HDRMainWindow::AddonGetPresetPrefix(int index) const
+QString CAddOnManager::PresetPrefix(int index) const
 {
-    return index >= 0 && index < kMaxAddons ? m_sAddon[index].strPresets : QString();
+    return index >= 0 && index < kMaxAddons ? m_addons[index].strPresets : QString();
 }
 
-bool HDRMainWindow::AddonIsKnown(int index) const
+bool CAddOnManager::IsKnown(int index) const
 {
-    return index >= 0 && index < kMaxAddons && (m_sAddon[index].bValid || m_sAddon[index].iState != 0);
+    return index >= 0 && index < kMaxAddons && (m_addons[index].bValid || m_addons[index].iState != 0);
 }
 
 // ---- information and removal --------------------------------------------------------------------
 
-QString HDRMainWindow::AddonInformationText() const
+QString CAddOnManager::InformationText() const
 {
     bool anyKnown = false;
     for (int i = 0; i < kMaxAddons; ++i)
-        anyKnown |= AddonIsKnown(i);
-    if (!anyKnown && m_slAddonsImported.isEmpty() && m_slAddonsRemoved.isEmpty())
+        anyKnown |= IsKnown(i);
+    if (!anyKnown && m_imported.isEmpty() && m_removed.isEmpty())
         return tr("Es konnten keine importierten Addons gefunden werden.");
-    const QString green = QStringLiteral("<font color=\"#5fbf5f\">"), red = QStringLiteral("<font color=\"#bf5f5f\">");
+    const QString green = QStringLiteral("<font color=\"#5fbf5f\">"),
+                  red = QStringLiteral("<font color=\"#bf5f5f\">");
     const QString end = QStringLiteral("</font><br/><br/>");
     QString text;
     for (int i = 0; i < kMaxAddons; ++i)
     {
-        if (!AddonIsKnown(i))
+        if (!IsKnown(i))
             continue;
-        const sAddon& a = m_sAddon[i];
-        text += (a.bValid ? green : red) + tr("Addon") + QStringLiteral(" -> ") + a.strName + QStringLiteral(" - ");
+        const sAddon& a = m_addons[i];
+        text += (a.bValid ? green : red) + tr("Addon") + QStringLiteral(" -> ") + a.strName +
+                QStringLiteral(" - ");
         if (a.iState == 0)
             text += QStringLiteral(" ") + tr("aktiv");
         else if (a.iState == 1)
             text += QStringLiteral(" ") + tr("deaktiviert") + QStringLiteral(" - ") + tr("erfordert") +
-                    QStringLiteral(" ") + AddonDisplayName() + QStringLiteral(" ") + QLatin1String(kVersionText);
+                    QStringLiteral(" ") + DisplayName() + QStringLiteral(" ") + QLatin1String(kVersionText);
         else
             text += QStringLiteral(" ") + tr("deaktiviert") + QStringLiteral(" - ") +
                     tr("veränderte Dateien wurden festgestellt.");
         text += end;
     }
-    if (!m_slAddonsImported.isEmpty() || !m_slAddonsRemoved.isEmpty())
+    if (!m_imported.isEmpty() || !m_removed.isEmpty())
     {
         text += QStringLiteral("<br/><font color=\"#bfbf5f\">") + tr("NEUSTART erforderlich") + end;
-        for (const QString& name : m_slAddonsImported)
+        for (const QString& name : m_imported)
             text += green + name + QStringLiteral(" - ") + tr("Aktivierung") + end;
-        for (const QString& name : m_slAddonsRemoved)
+        for (const QString& name : m_removed)
             text += red + name + QStringLiteral(" - ") + tr("Deaktivierung") + end;
     }
     return text;
 }
 
-void HDRMainWindow::infoAddonClicked()
+void CAddOnManager::ShowInformation()
 {
-    NoteHook("infoAddonClicked");
-    HDRMessageBox box(this, QMessageBox::Information, tr("Addon Information"), AddonInformationText(), QString(),
-                      tr("Ok"));
+    HDRMessageBox box(m_pDialogParent, QMessageBox::Information, tr("Addon Information"), InformationText(),
+                      QString(), tr("Ok"));
     box.setObjectName(QStringLiteral("addonInformationBox"));
     box.setStyleSheet(QLatin1String(kAddonsBoxStyle));
     CDialogAnswerer::ExecMessageBox(&box);
 }
 
-void HDRMainWindow::removeAddonClicked()
+void CAddOnManager::RemoveThroughDialog()
 {
-    NoteHook("removeAddonClicked");
     const QString A = m_sUserDataPath + QStringLiteral("Addons/");
     const QString pattern = QStringLiteral("*") + QLatin1String(kAddonExtension);
     bool anyKnown = false;
     for (int i = 0; i < kMaxAddons; ++i)
-        anyKnown |= AddonIsKnown(i);
+        anyKnown |= IsKnown(i);
     if (!anyKnown || PlainFiles(A, {pattern}).isEmpty())
     {
-        HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
+        HDRMessageBox box(m_pDialogParent, QMessageBox::Warning, tr("Warnung"),
                           tr("Es konnten keine importierten Addons gefunden werden."), QString(), tr("Ok"));
         box.setStyleSheet(QLatin1String(kAddonsBoxStyle));
         CDialogAnswerer::ExecMessageBox(&box);
@@ -617,19 +678,20 @@ void HDRMainWindow::removeAddonClicked()
     request.eKind = CDialogAnswerer::eOpenFile;
     request.sCaption = tr("Addon entfernen");
     request.sFolder = A;
-    const QString filter = QStringLiteral("Halvero Addon (*") + QLatin1String(kAddonExtension) + QStringLiteral(")");
+    const QString filter =
+        QStringLiteral("Halvero Addon (*") + QLatin1String(kAddonExtension) + QStringLiteral(")");
     request.sFilter = filter;
     request.sSelectedFilter = filter;
-    const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
+    const QStringList chosen = CDialogAnswerer::RunFileDialog(m_pDialogParent, request);
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
     QString name = chosen.first();
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
     {
-        HDRMessageBox ask(this, QMessageBox::Question, tr("Addon entfernen"),
-                          name + QStringLiteral("\r\n\r\n") + tr("Wollen Sie das Addon wirklich entfernen?"), tr("Ja"),
-                          tr("Nein"));
+        HDRMessageBox ask(m_pDialogParent, QMessageBox::Question, tr("Addon entfernen"),
+                          name + QStringLiteral("\r\n\r\n") + tr("Wollen Sie das Addon wirklich entfernen?"),
+                          tr("Ja"), tr("Nein"));
         ask.setStyleSheet(QLatin1String(kAddonsBoxStyle));
         CDialogAnswerer::ExecMessageBox(&ask);
         if (!ask.YesClicked())
@@ -659,7 +721,8 @@ void HDRMainWindow::removeAddonClicked()
                 const QString resolved =
                     target.exists() ? target.canonicalFilePath() : QDir::cleanPath(target.absoluteFilePath());
                 const QString canonicalRoot = QFileInfo(A).canonicalFilePath() + QLatin1Char('/');
-                if (resolved.startsWith(root) || (canonicalRoot.size() > 1 && resolved.startsWith(canonicalRoot)))
+                if (resolved.startsWith(root) ||
+                    (canonicalRoot.size() > 1 && resolved.startsWith(canonicalRoot)))
                     QFile::remove(path);
             }
             removeIni = true;
@@ -667,13 +730,123 @@ void HDRMainWindow::removeAddonClicked()
     }
     if (removeIni)
         QFile::remove(iniPath);
-    HDRMessageBox done(this, QMessageBox::Information, tr("Addon entfernt"),
+    HDRMessageBox done(m_pDialogParent, QMessageBox::Information, tr("Addon entfernt"),
                        tr("Das Addon wurde erfolgtreich entfernt.") + QStringLiteral("\r\n\r\n\r\n") +
                            tr("NEUSTART erforderlich:") + QStringLiteral("\r\n\r\n") +
                            tr("Diese Erweiterung wird mit dem nächsten Start der Hauptanwendung wirksam."),
                        QString(), tr("Ok"));
     done.setStyleSheet(QLatin1String(kAddonsBoxStyle));
     CDialogAnswerer::ExecMessageBox(&done);
-    m_slAddonsRemoved.removeAll(name);
-    m_slAddonsRemoved << name;
+    m_removed.removeAll(name);
+    m_removed << name;
+}
+
+// ---- the effect textures ------------------------------------------------------------------------
+
+void CAddOnManager::TextureGroups(bool groups[]) const
+{
+    std::fill(groups, groups + eTextureGroups, false);
+    for (const sAddon& a : m_addons)
+    {
+        if (!a.bValid)
+            continue;
+        groups[eTextures2d] |= a.bTextures2d;
+        groups[eTexturesCd0] |= a.bTexturesCd0;
+        groups[eTexturesCd2] |= a.bTexturesCd2;
+        groups[eTexturesAn] |= a.bTexturesAn;
+        groups[eTexturesNat] |= a.bTexturesNat;
+        groups[eTexturesLi] |= a.bTexturesLi;
+    }
+}
+
+void CAddOnManager::LoadAllTextures()
+{
+    bool groups[eTextureGroups];
+    TextureGroups(groups);
+    // A load of its own waits for the start-up load rather than running beside it.
+    TextureLoader::WaitForLoad();
+    TextureLoader::BeginLoad();
+    TextureLoader::LoadAll(groups, Folders(m_sUserDataPath));
+    TextureLoader::EndLoad();
+    PrintTextureMemory("LoadAllTextures");
+}
+
+void CAddOnManager::LoadTexture(QString fileName, int slot, int width, int height, int itemSize, int kind,
+                                int, int eightBit)
+{
+    // Every row of the table carries 6 bytes per pixel; another item size is no row of it.
+    if (itemSize != 6)
+        return;
+    STextureEntry row{};
+    row.group = eTextures2d;
+    row.slot = slot;
+    row.fileName = fileName.toStdString();
+    row.width = width;
+    row.height = height;
+    row.itemSize = itemSize;
+    row.kind = kind;
+    row.eightBit = eightBit != 0;
+    if (const STextureEntry* known = TextureTable::Find(row.fileName))
+        row.index = known->index;
+    TextureLoader::LoadOne(row, Folders(m_sUserDataPath));
+}
+
+void CAddOnManager::FreeAllTextures()
+{
+    TextureLoader::WaitForLoad();
+    TextureLoader::FreeAll();
+    PrintTextureMemory("FreeAllTextures");
+}
+
+bool CAddOnManager::IsTextureLoadPending() const
+{
+    return m_bTextureLoadAnnounced.load();
+}
+
+void CAddOnManager::StartTextureLoad()
+{
+    bool groups[eTextureGroups];
+    TextureGroups(groups);
+    if (std::none_of(groups, groups + eTextureGroups, [](bool on) { return on; }))
+    {
+        // Nothing to load: only the memory line.
+        PrintTextureMemory("LoadAllTextures");
+        return;
+    }
+    // Runs and renders started before the load wait for it from now on.
+    TextureLoader::BeginLoad();
+    m_bTextureLoadAnnounced = true;
+    QTimer::singleShot(0, this, [this] { RunTextureLoad(); });
+}
+
+void CAddOnManager::RunTextureLoad()
+{
+    if (m_pTextureThread || !m_bTextureLoadAnnounced)
+        return;
+    bool groups[eTextureGroups];
+    TextureGroups(groups);
+    const TextureLoader::SFolders folders = Folders(m_sUserDataPath);
+    TextureLoader::SetGeneratorThreads(std::clamp(QThread::idealThreadCount(), 1, 4));
+    m_pTextureThread = std::make_unique<std::thread>(
+        [this, folders, groups = std::vector<bool>(groups, groups + eTextureGroups)]
+        {
+            bool on[eTextureGroups];
+            std::copy(groups.begin(), groups.end(), on);
+            if (TextureLoader::LoadAll(on, folders, &m_bTextureLoadCancel))
+                PrintTextureMemory("LoadAllTextures");
+            m_bTextureLoadAnnounced = false;
+            TextureLoader::EndLoad();
+        });
+}
+
+void CAddOnManager::StopTextureLoad()
+{
+    m_bTextureLoadCancel = true;
+    if (m_pTextureThread)
+    {
+        m_pTextureThread->join();
+        m_pTextureThread.reset();
+    }
+    else if (m_bTextureLoadAnnounced.exchange(false))
+        TextureLoader::EndLoad(); // announced, never started
 }

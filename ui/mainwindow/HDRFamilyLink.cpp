@@ -1,8 +1,8 @@
-// The main window's family and link information, the start page on the theme's background, and what
-// comes from the publisher's server: the update check, the news behind the logo button and the welcome
-// page's fingerprint. Everything downloaded is outside input: it is used only when the download
-// succeeded and its form checks out, and it never names a local file or a command.
-#include "mainwindow/HDRMainWindow.h"
+// The family and link information and what comes from the publisher's server: the update check, the
+// news behind the logo button and the welcome page's fingerprint. Everything downloaded is outside input: it
+// is used only when the download succeeded and its form checks out, and it never names a local file or a
+// command.
+#include "mainwindow/HDRFamilyLink.h"
 
 #include "host/CAppPaths.h"
 #include "host/COptions.h"
@@ -11,19 +11,15 @@
 #include "services/CUrlOpener.h"
 #include "services/DownloadChecks.h"
 #include "services/FileDownloader.h"
-#include "services/HDRVersion.h"
-#include "kit/GUIBaseWidgets.h"
 #include "kit/HDRMessageBox.h"
 #include "mainwindow/HDRFamilyInfo.h"
-#include "windows/info/HDRWelcomeWindow.h"
 #include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"
 
-#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
-#include <QIcon>
 #include <QLabel>
-#include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QUrl>
 
@@ -46,32 +42,38 @@ QString FamilyLocale()
 }
 } // namespace
 
+HDRFamilyLink::HDRFamilyLink(QWidget* dialogParent, const QString& userDataPath)
+    : QObject(dialogParent), m_pDialogParent(dialogParent), m_sUserDataPath(userDataPath)
+{
+    setObjectName(QStringLiteral("familyLink"));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Sibling programs and the send-to selector
 // ---------------------------------------------------------------------------------------------------
 
-void HDRMainWindow::LoadAllHalveroSeriesIniInformation()
+void HDRFamilyLink::LoadSiblings()
 {
-    m_slHalveroApplications.clear();
-    m_slHalveroApplicationIds.clear();
+    m_slSiblingNames.clear();
+    m_slSiblingIds.clear();
     const QVector<FamilyInfo::SVersionIni> siblings =
         FamilyInfo::OrderSiblings(FamilyInfo::ReadVersionInis(CAppPaths::FamilyFolder()));
     for (const FamilyInfo::SVersionIni& sibling : siblings)
     {
-        m_slHalveroApplications << sibling.sDisplayName;
-        m_slHalveroApplicationIds << sibling.sApplication;
+        m_slSiblingNames << sibling.sDisplayName;
+        m_slSiblingIds << sibling.sApplication;
     }
     const QString rule(61, QLatin1Char('_'));
     FamilyLog(rule);
     FamilyLog(QStringLiteral("Looking for installed Halvero products"));
-    for (const QString& name : m_slHalveroApplications)
+    for (const QString& name : m_slSiblingNames)
         FamilyLog(name);
     FamilyLog(rule);
 }
 
-void HDRMainWindow::LoadSelectedHalveroVersionFromIni()
+void HDRFamilyLink::LoadSelectedSibling(QComboBox* selector) const
 {
-    if (!selectedHalveroComboBox)
+    if (!selector)
         return;
     const QString file = m_sUserDataPath + QStringLiteral("selectedexternal.ini");
     if (!QFile::exists(file))
@@ -81,37 +83,31 @@ void HDRMainWindow::LoadSelectedHalveroVersionFromIni()
         return;
     const QString name = selected.toString();
     // The last equal entry wins.
-    for (int i = 0; i < selectedHalveroComboBox->count(); ++i)
-        if (selectedHalveroComboBox->itemText(i) == name)
-            selectedHalveroComboBox->setCurrentIndex(i);
+    for (int i = 0; i < selector->count(); ++i)
+        if (selector->itemText(i) == name)
+            selector->setCurrentIndex(i);
 }
 
-void HDRMainWindow::SaveSelectedHalveroVersionToIni()
+void HDRFamilyLink::SaveSelectedSibling(const QComboBox* selector) const
 {
-    if (!selectedHalveroComboBox || m_slHalveroApplications.isEmpty())
+    if (!selector || m_slSiblingNames.isEmpty())
         return;
-    const int index = selectedHalveroComboBox->currentIndex();
-    if (index < 0 || index >= m_slHalveroApplications.size())
+    const int index = selector->currentIndex();
+    if (index < 0 || index >= m_slSiblingNames.size())
         return;
     if (!CAppPaths::MakeUserDataFolder())
         return;
     CSettingsFile choice(m_sUserDataPath + QStringLiteral("selectedexternal.ini"));
     QSettings& file = *choice;
-    file.setValue(QStringLiteral("Selected"), m_slHalveroApplications.at(index));
+    file.setValue(QStringLiteral("Selected"), m_slSiblingNames.at(index));
     choice.Save();
-}
-
-void HDRMainWindow::SelectedHalveroComboBoxChanged(int)
-{
-    NoteHook("SelectedHalveroComboBoxChanged");
-    SaveSelectedHalveroVersionToIni();
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Link settings
 // ---------------------------------------------------------------------------------------------------
 
-void HDRMainWindow::LoadAllLinkIniInformation()
+void HDRFamilyLink::LoadLinkSettings()
 {
     m_sCaptionSuffix.clear();
     m_sUpdateServer.clear();
@@ -136,32 +132,16 @@ void HDRMainWindow::LoadAllLinkIniInformation()
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Start page
-// ---------------------------------------------------------------------------------------------------
-
-void HDRMainWindow::setDefaultWelcomeTextWithBackground()
-{
-    NoteHook("setDefaultWelcomeTextWithBackground");
-    const QString colour =
-        QStringLiteral("%1").arg(static_cast<uint>(MP_UI_GetBackgroundColor()) & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
-    m_sStartText = QStringLiteral("<html><body style=\"background-color:#") + colour +
-                   QStringLiteral("\"><center><p align=\"center\"><img src=\"images\\") + QStringLiteral("lumivex") +
-                   QStringLiteral("back") + QStringLiteral("pro") +
-                   QStringLiteral(".png\"></p></center></body></html>");
-    m_sStartText.replace(QStringLiteral("<img src=\"images\\"), QStringLiteral("<img src=\"../images/"));
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Downloads from the publisher's server
 // ---------------------------------------------------------------------------------------------------
 
-QString HDRMainWindow::FamilyProductTitle()
+QString HDRFamilyLink::ProductTitle()
 {
     return QCoreApplication::translate("Program", "VERSION_NAME LUMIVEX") + QLatin1Char(' ') +
            QCoreApplication::translate("Program", "EDITION_NAME_FULL");
 }
 
-void HDRMainWindow::StartWelcomeDownload()
+void HDRFamilyLink::StartWelcomeDownload()
 {
     if (m_sUpdateServer.isEmpty())
     {
@@ -174,11 +154,11 @@ void HDRMainWindow::StartWelcomeDownload()
     m_pWelcomeDownloader->setObjectName(QStringLiteral("m_pWelcomeDownloader"));
     // Queued: the reply is handled after the network layer has left its signal, so that a box shown
     // here cannot delete the reply under it.
-    connect(m_pWelcomeDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedWelcomeText,
+    connect(m_pWelcomeDownloader, &FileDownloader::downloaded, this, &HDRFamilyLink::HandleWelcomeReply,
             Qt::QueuedConnection);
 }
 
-void HDRMainWindow::StartVersionDownload()
+void HDRFamilyLink::StartVersionDownload()
 {
     if (m_sUpdateServer.isEmpty())
         return;
@@ -187,28 +167,27 @@ void HDRMainWindow::StartVersionDownload()
     m_pVersionDownloader =
         new FileDownloader(url, this, DownloadChecks::VersionsFileCheck(FamilyProductTitle()));
     m_pVersionDownloader->setObjectName(QStringLiteral("m_pVersionDownloader"));
-    connect(m_pVersionDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedVersionText,
+    connect(m_pVersionDownloader, &FileDownloader::downloaded, this, &HDRFamilyLink::HandleVersionReply,
             Qt::QueuedConnection);
 }
 
-void HDRMainWindow::RestartServerDownloads()
+void HDRFamilyLink::RestartDownloads()
 {
     delete m_pWelcomeDownloader;
     m_pWelcomeDownloader = nullptr;
     delete m_pVersionDownloader;
     m_pVersionDownloader = nullptr;
-    LoadAllLinkIniInformation();
+    LoadLinkSettings();
     StartWelcomeDownload();
     StartVersionDownload();
 }
 
-void HDRMainWindow::getDownloadedWelcomeText()
+void HDRFamilyLink::HandleWelcomeReply()
 {
-    NoteHook("getDownloadedWelcomeText");
+    const auto handled = qScopeGuard([this] { emit welcomeReplyHandled(); });
     if (!m_pWelcomeDownloader)
         return;
-    const bool showAlways = m_pWelcomeWindow && m_pWelcomeWindow->m_pShowAlwaysCheckBox &&
-                            m_pWelcomeWindow->m_pShowAlwaysCheckBox->isChecked();
+    const bool showAlways = m_fnShowWelcomeAlways && m_fnShowWelcomeAlways();
     if (!showAlways && MP_UI_CalcTimeDifference(m_dInitDoneTime) > kFamilyLateReplyMs)
     {
         FamilyLog(QStringLiteral("Welcome Window skipped (2000ms elapsed)"));
@@ -220,7 +199,8 @@ void HDRMainWindow::getDownloadedWelcomeText()
         FamilyLog(QStringLiteral("Welcome page not downloaded: fingerprint kept"));
         return;
     }
-    const QString hash = FamilyInfo::WelcomeHash(FamilyInfo::TextBeforeZero(m_pWelcomeDownloader->downloadedData()));
+    const QString hash =
+        FamilyInfo::WelcomeHash(FamilyInfo::TextBeforeZero(m_pWelcomeDownloader->downloadedData()));
     if (!CAppPaths::MakeUserDataFolder())
         return;
     CSettingsFile welcomeFile(m_sUserDataPath + QStringLiteral("welcome.ini"));
@@ -234,12 +214,12 @@ void HDRMainWindow::getDownloadedWelcomeText()
     welcomeFile.Save();
 }
 
-void HDRMainWindow::getDownloadedVersionText()
+void HDRFamilyLink::HandleVersionReply()
 {
-    NoteHook("getDownloadedVersionText");
+    const auto handled = qScopeGuard([this] { emit versionReplyHandled(); });
     if (!m_pVersionDownloader)
         return;
-    const QString productTitle = FamilyProductTitle();
+    const QString productTitle = ProductTitle();
     const QString copyFile = m_sUserDataPath + QStringLiteral("versiondownload.ini");
     if (MP_UI_CalcTimeDifference(m_dInitDoneTime) > kFamilyLateReplyMs)
         FamilyLog(QStringLiteral("VersionText skipped (2000ms elapsed)"));
@@ -273,27 +253,26 @@ void HDRMainWindow::getDownloadedVersionText()
               QString::number(FamilyInfo::kInstalledVersionNumber) + QStringLiteral(" - dwn: ") +
               QString::number(offered));
     if (offer.bValid && offered > FamilyInfo::kInstalledVersionNumber)
-        m_sUpdateMessage = FamilyInfo::UpdateMessageHtml(productTitle, offer, tr("Eine neue Version ist verfügbar"),
-                                                         tr("Zum Download bitte den Link anklicken"));
+        m_sUpdateMessage =
+            FamilyInfo::UpdateMessageHtml(productTitle, offer, tr("Eine neue Version ist verfügbar"),
+                                          tr("Zum Download bitte den Link anklicken"));
     if (offer.bValid)
         m_sNewsText = offer.sNews;
     if (!m_sUpdateMessage.isEmpty())
-        ShowFamilyNotice(tr("Update-Information"), m_sUpdateMessage, QStringLiteral("updateInformationBox"),
-                         Qt::RichText);
-    if (corvanaLogoButton)
-        corvanaLogoButton->setIcon(QIcon::fromTheme(m_sNewsText.isEmpty() ? QStringLiteral("Corvana")
-                                                                          : QStringLiteral("CorvanaNews")));
+        ShowNotice(tr("Update-Information"), m_sUpdateMessage, QStringLiteral("updateInformationBox"),
+                   Qt::RichText);
+    emit newsChecked(!m_sNewsText.isEmpty());
 }
 
-void HDRMainWindow::ShowFamilyNotice(const QString& title, const QString& text, const QString& objectName,
-                                     Qt::TextFormat format)
+void HDRFamilyLink::ShowNotice(const QString& title, const QString& text, const QString& objectName,
+                               Qt::TextFormat format)
 {
-    HDRMessageBox box(this, QMessageBox::Information, title, QString(), QString(), tr("Ok"));
+    HDRMessageBox box(m_pDialogParent, QMessageBox::Information, title, QString(), QString(), tr("Ok"));
     box.setObjectName(objectName);
     box.setTextFormat(format);
     box.setText(text);
-    box.setStyleSheet(
-        QStringLiteral("QMessageBox { background-color: #5f5f5f; } QPushButton {min-width:90px; min-height: 25px}"));
+    box.setStyleSheet(QStringLiteral(
+        "QMessageBox { background-color: #5f5f5f; } QPushButton {min-width:90px; min-height: 25px}"));
     // Links go through the address opener, which takes web addresses only; the box itself opens none.
     box.setTextInteractionFlags(Qt::TextBrowserInteraction);
     for (QLabel* label : box.findChildren<QLabel*>())
@@ -313,12 +292,11 @@ void HDRMainWindow::ShowFamilyNotice(const QString& title, const QString& text, 
 // Publisher logo, homepage and update page
 // ---------------------------------------------------------------------------------------------------
 
-void HDRMainWindow::corvanaLogo()
+void HDRFamilyLink::OpenLogoTarget()
 {
-    NoteHook("corvanaLogo");
     if (!m_sNewsText.isEmpty())
     {
-        ShowFamilyNotice(tr("Neuigkeiten"), m_sNewsText, QStringLiteral("newsBox"), Qt::AutoText);
+        ShowNotice(tr("Neuigkeiten"), m_sNewsText, QStringLiteral("newsBox"), Qt::AutoText);
         return;
     }
     // The publisher's site is the homepage.
@@ -328,10 +306,8 @@ void HDRMainWindow::corvanaLogo()
         FamilyLog(QStringLiteral("Publisher site not opened: no web address"));
 }
 
-void HDRMainWindow::homepage()
+void HDRFamilyLink::OpenHomepage()
 {
-    NoteHook("homepage");
-    CountUsage("m_iHomepageOpened");
     //: The homepage's web address; "CODE_HOMEPAGEURL" stands for the homepage template. A text that is
     //: no http or https address opens nothing.
     QString address = tr("Homepage URL");
@@ -342,10 +318,8 @@ void HDRMainWindow::homepage()
         FamilyLog(QStringLiteral("Homepage not opened: no web address"));
 }
 
-void HDRMainWindow::updatePage()
+void HDRFamilyLink::OpenUpdatePage()
 {
-    NoteHook("updatePage");
-    CountUsage("m_iUpdatepageOpened");
     //: The update page's web address; "CODE_UPDATEPAGEURL" stands for the update page template. A text
     //: that is no http or https address opens nothing.
     QString address = tr("UpdatePage URL");
