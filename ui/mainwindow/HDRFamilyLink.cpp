@@ -165,7 +165,7 @@ void HDRFamilyLink::StartVersionDownload()
     const QUrl url(m_sUpdateServer + QStringLiteral("/halvero/int/") + QStringLiteral("versions.ini"));
     FamilyLog(QStringLiteral("Starting Download: ") + url.toString());
     m_pVersionDownloader =
-        new FileDownloader(url, this, DownloadChecks::VersionsFileCheck(FamilyProductTitle()));
+        new FileDownloader(url, this, DownloadChecks::VersionsFileCheck(ProductTitle()));
     m_pVersionDownloader->setObjectName(QStringLiteral("m_pVersionDownloader"));
     connect(m_pVersionDownloader, &FileDownloader::downloaded, this, &HDRFamilyLink::HandleVersionReply,
             Qt::QueuedConnection);
