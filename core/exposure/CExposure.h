@@ -12,6 +12,8 @@
 
 #include <FreeImage.h>
 
+struct MP_Params;
+
 class IExposure
 {
     Q_DECLARE_TR_FUNCTIONS(IExposure)
@@ -128,8 +130,21 @@ public:
 
     // RAW development on load
     void ReExposeRAWPrv(float previewLuminance);
+    // The halves of DevelopRAW around its luminance noise reduction: the brightness match and the
+    // reduction's block (false: no reduction), then the steps after it.
+    bool BeginDevelopRAW(float previewLuminance, MP_Params* denoise);
+    void EndDevelopRAW();
     void PrepareOptimizeLights();
     void DevelopRAW(float previewLuminance);
+    // DevelopRAW for the frames of one load: each frame's steps in the same order and with the same
+    // samples as DevelopRAW gives it, the luminance noise reduction of frames of one size side by side
+    // (as many at once as DenoiseFramesAtOnce allows), the other steps one frame after the other.
+    static void DevelopRAWFrames(const QVector<CExposure*>& exposures, const QVector<float>& previewLuminances);
+    // How many frames of width x height the noise reduction takes at once: each frame beyond the first
+    // needs a working plane of 16 bytes a pixel, which must fit into half of the memory the process can
+    // still take (available bytes; negative: unknown, one at a time); no more than the task pool's runners
+    // (threads) and the frames (count); at least one.
+    static int DenoiseFramesAtOnce(qint64 available, unsigned width, unsigned height, int count, int threads);
 
     // Metadata
     QPair<QMap<unsigned int, QString>, QMap<unsigned int, QString>> GetExif();

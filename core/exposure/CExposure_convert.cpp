@@ -404,9 +404,9 @@ void CExposure::FinishPrepare(SPreparation& preparation)
             bitmaps[k] = nullptr;
         }
 
-        // The development runs engine filters, each on the whole pool: one frame after the other.
-        for (int k = 0; k < n; ++k)
-            exposures[k]->DevelopRAW(preparation.vecPreviewLuminances.value(k, -1.0f));
+        // The development: the luminance noise reduction of the frames side by side, its other filters
+        // (each on the whole pool) one frame after the other.
+        DevelopRAWFrames(exposures.mid(0, n), preparation.vecPreviewLuminances);
 
         // The alignment rebuilds the previews afterwards when it runs (see ConvertToExposure).
         const SRawDevSettings raw = DocumentSettings()->RawDev();

@@ -2,11 +2,14 @@
 // file's embedded preview and the corrections the RAW development window asks for.
 #include "exposure/CExposure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "exposure/ExposureKernels.h"
+#include "host/CMachineMemory.h"
 #include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
@@ -94,13 +97,10 @@ void CExposure::PrepareOptimizeLights()
     levels();
 }
 
-void CExposure::DevelopRAW(float previewLuminance)
+bool CExposure::BeginDevelopRAW(float previewLuminance, MP_Params* denoise)
 {
     const float w = static_cast<float>(m_uiWidth);
     const float h = static_cast<float>(m_uiHeight);
-    IHostServices* host = HostServices();
-    const auto note = [&](const char* text)
-    { host->AddMessage(2, m_strFileName + QStringLiteral(": ") + tr(text), 0, -1.0f); };
 
     ReExposeRAWPrv(previewLuminance);
 
@@ -121,15 +121,28 @@ void CExposure::DevelopRAW(float previewLuminance)
         else
             strength = Clamp(std::pow(s, 0.1f) * std::pow(sigma, 0.75f), 0.0f, 1.0f);
         std::printf("DeNoiseLumHD -> sigma: %f -> %f\n", sigma, strength);
-        MP_Params dn;
+        MP_Params& dn = *denoise;
         InitExposureParams(&dn);
         dn.p[0][0] = strength;
         dn.p[1][0] = raw.iDenoiseQuality == 1 ? 0.112f : 0.445f;
         std::memcpy(dn.p[2], kFlatMask, sizeof(kFlatMask));
         dn.p[3][0] = 0.0f;
         dn.p[3][1] = 100.0f;
-        RunExposureKernel("MP_calcPixelDeNoiseLumHD", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer, &dn);
+        return true;
     }
+    return false;
+}
+
+void CExposure::EndDevelopRAW()
+{
+    const float w = static_cast<float>(m_uiWidth);
+    const float h = static_cast<float>(m_uiHeight);
+    IHostServices* host = HostServices();
+    const auto note = [&](const char* text)
+    { host->AddMessage(2, m_strFileName + QStringLiteral(": ") + tr(text), 0, -1.0f); };
+    const SRawDevSettings raw = DocumentSettings()->RawDev(); // kept in range by the record
+    const float s = raw.fDenoiseSlider;
+    SEngineSwitches saved;
 
     if (MP_UI_GetRawDevOnLoadMode() && raw.bOptimizeGroup && raw.bOptimizeLights)
         PrepareOptimizeLights();
@@ -205,4 +218,69 @@ void CExposure::DevelopRAW(float previewLuminance)
         MP::PanoramaScope joined(true);
         RunExposureKernel("MP_calcPixelCombinedPrePass", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer, &P);
     }
+}
+
+void CExposure::DevelopRAW(float previewLuminance)
+{
+    MP_Params denoise;
+    if (BeginDevelopRAW(previewLuminance, &denoise))
+    {
+        SEngineSwitches saved;
+        RunExposureKernel("MP_calcPixelDeNoiseLumHD", m_uiWidth, m_uiHeight, m_pusBuffer, m_pusBuffer, &denoise);
+    }
+    EndDevelopRAW();
+}
+
+int CExposure::DenoiseFramesAtOnce(qint64 available, unsigned width, unsigned height, int count, int threads)
+{
+    const int most = std::min(count, threads);
+    if (most <= 1 || available < 0 || width == 0 || height == 0)
+        return 1;
+    // A plane of 16 bytes a pixel and two tables of 65536 floats for every frame beyond the first.
+    const double perFrame = static_cast<double>(width) * height * 16.0 + 2.0 * 65536.0 * 4.0;
+    const double beyond = std::floor(static_cast<double>(available) / 2.0 / perFrame);
+    return static_cast<int>(std::min(static_cast<double>(most), 1.0 + beyond));
+}
+
+void CExposure::DevelopRAWFrames(const QVector<CExposure*>& exposures, const QVector<float>& previewLuminances)
+{
+    const int n = exposures.size();
+    // Each frame's block, made before any frame's reduction runs: the brightness match and the noise
+    // measurement read only the frame's own samples.
+    std::vector<MP_Params> blocks(static_cast<size_t>(std::max(0, n)));
+    std::vector<MP_KernelFrame> frames;
+    std::vector<CExposure*> owners;
+    for (int k = 0; k < n; ++k)
+    {
+        CExposure* e = exposures[k];
+        if (e->BeginDevelopRAW(previewLuminances.value(k, -1.0f), &blocks[static_cast<size_t>(k)]))
+        {
+            frames.push_back({e->m_pusBuffer, e->m_pusBuffer, &blocks[static_cast<size_t>(k)]});
+            owners.push_back(e);
+        }
+    }
+    if (!frames.empty())
+    {
+        SEngineSwitches saved;
+        const unsigned w = owners.front()->m_uiWidth, h = owners.front()->m_uiHeight;
+        bool oneSize = true;
+        for (const CExposure* e : owners)
+            oneSize = oneSize && e->m_uiWidth == w && e->m_uiHeight == h;
+        const int count = static_cast<int>(frames.size());
+        if (oneSize)
+        {
+            const int atOnce =
+                DenoiseFramesAtOnce(MachineMemory::Available(), w, h, count, MP_UI_GetIdealThreadCount());
+            const double t = MP_UI_GetActualTime();
+            RunExposureKernelFrames("MP_calcPixelDeNoiseLumHD", w, h, frames.data(), count, atOnce);
+            std::printf("%11.4f ms MP_calcPixelDeNoiseLumHD, %d frames, up to %d at once\n",
+                        MP_UI_CalcTimeDifference(t), count, atOnce);
+        }
+        else
+            for (size_t k = 0; k < owners.size(); ++k)
+                RunExposureKernel("MP_calcPixelDeNoiseLumHD", owners[k]->m_uiWidth, owners[k]->m_uiHeight,
+                                  frames[k].src, frames[k].dst, frames[k].params);
+    }
+    for (CExposure* e : exposures)
+        e->EndDevelopRAW();
 }

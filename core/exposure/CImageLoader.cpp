@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -179,7 +180,9 @@ void CLoadThread::run()
     Work();
 }
 
-CImageLoader::CImageLoader() : m_iMaxThreads(QThread::idealThreadCount()) {}
+// Waves as wide as the engine's task pool: the processors of the affinity mask, at most the CPU quota
+// (QThread::idealThreadCount counts every processor of the machine).
+CImageLoader::CImageLoader() : m_iMaxThreads(std::max(1, MP_UI_GetIdealThreadCount())) {}
 
 CImageLoader::~CImageLoader()
 {

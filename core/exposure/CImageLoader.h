@@ -1,5 +1,6 @@
-// Checks or decodes a list of image files in parallel, in waves of at most the processor's threads,
-// and hands back the bitmaps and RAW-preview luminances in queue order.
+// Checks or decodes a list of image files in parallel, in waves of at most as many files as the engine's
+// task pool has runners (MP_UI_GetIdealThreadCount), and hands back the bitmaps and RAW-preview
+// luminances in queue order.
 #pragma once
 
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 #include <FreeImage.h>
 
@@ -45,6 +46,28 @@ int RunExposureKernel(const char* name, unsigned width, unsigned height, uint16_
     return OpenCLManager::getInstance()->executeKernel(name, width, height, reinterpret_cast<float*>(src),
                                                        reinterpret_cast<float*>(dst), 6, 6, params, -1, 0.0f,
                                                        0.0f, true, true);
+}
+
+int RunExposureKernelFrames(const char* name, unsigned width, unsigned height, const MP_KernelFrame* frames,
+                            int count, int atOnce)
+{
+    if (width == 0 || height == 0 || count <= 0 || !frames)
+        return -2;
+    ExposureKernelHook hook = g_hook.load();
+    std::vector<MP_KernelFrame> run;
+    for (int k = 0; k < count; ++k)
+    {
+        const MP_KernelFrame& f = frames[k];
+        if (!f.src || !f.dst)
+            continue;
+        if (hook && !hook(name, width, height, f.params))
+            continue;
+        run.push_back(f);
+    }
+    if (run.empty())
+        return 0;
+    return OpenCLManager::getInstance()->executeKernelFrames(name, width, height, run.data(),
+                                                             static_cast<int>(run.size()), atOnce, -1, 0.0f, 0.0f);
 }
 
 void ResetExifOrientation(FIBITMAP* bitmap)

@@ -23,6 +23,13 @@ void InitExposureParams(MP_Params* params);
 int RunExposureKernel(const char* name, unsigned width, unsigned height, uint16_t* src, uint16_t* dst,
                       MP_Params* params);
 
+// Runs the kernel on several images of one size, each with its own block, with the samples one
+// RunExposureKernel call each would give: the hook sees every image first, in order (an image it skips
+// is left alone), then up to atOnce of the others go side by side where the engine has a form of the
+// kernel for that and runs it on the processor. Returns the last status.
+int RunExposureKernelFrames(const char* name, unsigned width, unsigned height, const MP_KernelFrame* frames,
+                            int count, int atOnce);
+
 // Sets an EXIF main "Orientation" of 1 (pixels already upright).
 void ResetExifOrientation(FIBITMAP* bitmap);
 // Rotates a bitmap by its EXIF main "Orientation" (6: 90, 8: -90, 3: 180 degrees); returns the rotated

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernels/MP_kernels.h"
 #include "runtime/MP_enginelock.h"
 
 namespace MP
@@ -51,4 +52,54 @@ int MP_UI_executeKernel(const char* name, unsigned int width, unsigned int heigh
         return -2;
     return MP::RunKernelRows(MP::KernelTable(), MP::kDispatcherRows, name, width, height, src, dst,
                              srcPixelBytes, dstPixelBytes, params);
+}
+
+namespace
+{
+struct SFramesRow
+{
+    const char* name;
+    MP_KernelFramesFunction* kernel;
+};
+const SFramesRow kFramesRows[] = {
+    {"MP_calcPixelDeNoiseLumHD", MP_calcPixelDeNoiseLumHDFrames},
+};
+
+MP_KernelFramesFunction* FramesForm(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (const SFramesRow& row : kFramesRows)
+        if (std::strcmp(row.name, name) == 0)
+            return row.kernel;
+    return nullptr;
+}
+} // namespace
+
+bool MP_UI_hasKernelFramesForm(const char* name)
+{
+    return FramesForm(name) != nullptr;
+}
+
+int MP_UI_executeKernelFrames(const char* name, unsigned int width, unsigned int height,
+                              const MP_KernelFrame* frames, int count, int atOnce, unsigned int srcPixelBytes,
+                              unsigned int dstPixelBytes, int category, float progressStart, float progressDelta)
+{
+    MP::EngineLock lock;
+    MP::_category = category;
+    MP::_progressstart = progressStart;
+    MP::_progressdelta = progressDelta;
+    if (!name || (count > 0 && !frames))
+        return -2;
+    bool whole = true;
+    for (int k = 0; k < count; ++k)
+        whole = whole && frames[k].src && frames[k].dst && frames[k].params;
+    MP_KernelFramesFunction* form = FramesForm(name);
+    if (form && whole && count > 1 && atOnce > 1 && srcPixelBytes == 6 && dstPixelBytes == 6)
+        return form(width, height, frames, count, atOnce);
+    int result = 0;
+    for (int k = 0; k < count; ++k)
+        result = MP_UI_executeKernel(name, width, height, frames[k].src, frames[k].dst, srcPixelBytes, dstPixelBytes,
+                                     frames[k].params, category, progressStart, progressDelta);
+    return result;
 }

@@ -268,3 +268,6 @@ MP_KernelFunction MP_calcPixelHDRlinBlurHorVer;
 // the left and right ends of each row); the kernel passes the engine's panorama setting.
 int MP_smoothWeightMapHorVer(unsigned width, unsigned height, const unsigned short* src, unsigned short* dst,
                              unsigned dstPixelBytes, const MP_Params* P, bool wrap);
+
+// Forms for several pictures side by side (MP_UI_executeKernelFrames).
+MP_KernelFramesFunction MP_calcPixelDeNoiseLumHDFrames;

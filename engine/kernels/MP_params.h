@@ -115,3 +115,18 @@ typedef int MP_KernelFunction(unsigned int width, unsigned int height, unsigned 
                               unsigned short* dst, unsigned int srcPixelBytes, unsigned int dstPixelBytes,
                               MP_Params* params);
 typedef MP_KernelFunction* MP_KernelFunc;
+
+// One picture of a kernel run over several pictures of one size: its samples (6 bytes a pixel) and
+// its own block.
+struct MP_KernelFrame
+{
+    unsigned short* src;
+    unsigned short* dst;
+    MP_Params* params;
+};
+
+// A kernel's form for several pictures of one size, up to atOnce of them side by side (each at once
+// needs the working memory of one call). Every picture gets the samples one call of the kernel gives
+// it; the return value is the kernel's (-1 when not even the memory for one picture could be had).
+typedef int MP_KernelFramesFunction(unsigned int width, unsigned int height, const MP_KernelFrame* frames,
+                                    int count, int atOnce);

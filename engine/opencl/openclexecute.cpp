@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "MP_calc.h"
 #include "kernels/MP_dispatch.h"
@@ -189,21 +190,9 @@ int OpenCLManager::runOnCpu(const char* name, unsigned width, unsigned height, f
                                category, progressStart, progressDelta);
 }
 
-int OpenCLManager::executeKernel(const char* name, unsigned width, unsigned height, float* src, float* dst,
-                                 unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params,
-                                 int category, float progressStart, float progressDelta, bool uploadSource,
-                                 bool readBack)
+int OpenCLManager::prepareBlock(const char* name, unsigned width, unsigned height, unsigned srcPixelBytes,
+                                unsigned dstPixelBytes, MP_Params* params, double* stripeBytes)
 {
-    MP::EngineLock lock;
-    if (MP_UI_GetIsCalculatingCancelRequest())
-        return 0;
-    MP_UI_SetTime();
-    if (!name || !params)
-        return -2; // nothing to run and no block to fill
-    qstrncpy(m_szKernelName, name, sizeof(m_szKernelName));
-    if (!MP_UI_isKernelExecutionNeeded(name, params))
-        return 0;
-
     params->geometry_needed = 0;
     const int splineRow = MP_UI_getKernelSplineIndex(name);
     if (splineRow >= 0 && splineRow < MP_MAX_PARAMETER)
@@ -222,9 +211,9 @@ int OpenCLManager::executeKernel(const char* name, unsigned width, unsigned heig
     int k = MP_UI_getKernelSize(name, params);
     if (k < 1)
         k = 1;
-    const double stripeBytes =
+    *stripeBytes =
         ((double)srcPixelBytes + (double)dstPixelBytes) * (double)width * (2.0 * (double)k + kStripeHeight);
-    chooseCalcMode(name, width, height, stripeBytes);
+    chooseCalcMode(name, width, height, *stripeBytes);
 
     params->unit_kernel_multiplier = getKernelMultiplier(name);
     params->anim_count = MP_UI_GetAnimCount();
@@ -233,6 +222,26 @@ int OpenCLManager::executeKernel(const char* name, unsigned width, unsigned heig
     params->cpu_loopstep_mulitplier = m;
     const int r = kernelRadius(name, params);
     setKernelSuperquadricTable(r, params);
+    return r;
+}
+
+int OpenCLManager::executeKernel(const char* name, unsigned width, unsigned height, float* src, float* dst,
+                                 unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params,
+                                 int category, float progressStart, float progressDelta, bool uploadSource,
+                                 bool readBack)
+{
+    MP::EngineLock lock;
+    if (MP_UI_GetIsCalculatingCancelRequest())
+        return 0;
+    MP_UI_SetTime();
+    if (!name || !params)
+        return -2; // nothing to run and no block to fill
+    qstrncpy(m_szKernelName, name, sizeof(m_szKernelName));
+    if (!MP_UI_isKernelExecutionNeeded(name, params))
+        return 0;
+
+    double stripeBytes = 0.0;
+    const int r = prepareBlock(name, width, height, srcPixelBytes, dstPixelBytes, params, &stripeBytes);
 
     int result = 0;
     const char* kind = "komplett";
@@ -274,6 +283,71 @@ int OpenCLManager::executeKernel(const char* name, unsigned width, unsigned heig
             mode = 0;
         std::printf("%11.4f ms %s/%s/%s(%d,%d),Err:%d\r\n", MP_UI_GetTimeDifference(), name, kModeNames[mode],
                     kind, r, (int)kStripeHeight, result);
+        std::fflush(stdout);
+    }
+    return result;
+}
+
+int OpenCLManager::executeKernelFrames(const char* name, unsigned width, unsigned height,
+                                       const MP_KernelFrame* frames, int count, int atOnce, int category,
+                                       float progressStart, float progressDelta)
+{
+    MP::EngineLock lock;
+    const auto oneByOne = [&]()
+    {
+        int result = 0;
+        for (int k = 0; k < count; ++k)
+            result = executeKernel(name, width, height, reinterpret_cast<float*>(frames[k].src),
+                                   reinterpret_cast<float*>(frames[k].dst), 6, 6, frames[k].params, category,
+                                   progressStart, progressDelta);
+        return result;
+    };
+    if (!name || count <= 0 || !frames)
+        return count > 0 ? -2 : 0;
+    bool whole = true;
+    for (int k = 0; k < count; ++k)
+        whole = whole && frames[k].src && frames[k].dst && frames[k].params;
+    if (!whole || count < 2 || atOnce < 2 || !MP_UI_hasKernelFramesForm(name))
+        return oneByOne();
+    if (MP_UI_GetIsCalculatingCancelRequest())
+        return 0;
+    MP_UI_SetTime();
+    qstrncpy(m_szKernelName, name, sizeof(m_szKernelName));
+
+    // Each block as executeKernel fills it, and the mode it would choose: the pictures go together only
+    // when every one of them would run on the processor, whole or in stripes.
+    std::vector<MP_KernelFrame> run;
+    bool processor = true;
+    const double wholeBytes = (double)width * (double)height * 12.0;
+    for (int k = 0; k < count && processor; ++k)
+    {
+        MP_Params* params = frames[k].params;
+        if (!MP_UI_isKernelExecutionNeeded(name, params))
+            continue;
+        double stripeBytes = 0.0;
+        prepareBlock(name, width, height, 6, 6, params, &stripeBytes);
+        processor = chooseCalcMode(name, width, height, stripeBytes) == 1 &&
+                    chooseCalcMode(name, width, height, wholeBytes) == 1;
+        run.push_back(frames[k]);
+    }
+    if (!processor)
+        return oneByOne();
+    if (run.empty())
+        return 0;
+    // What runOnCpu does before each call.
+    for (const MP_KernelFrame& f : run)
+    {
+        syncKeptToHost(reinterpret_cast<float*>(f.src), (size_t)6 * width * height, true);
+        f.params->unit_kernel_multiplier = getKernelMultiplier(name);
+        setKernelSuperquadricTable(kernelRadius(name, f.params), f.params);
+    }
+    MP_UI_SetCalcMode(1);
+    const int result = MP_UI_executeKernelFrames(name, width, height, run.data(), static_cast<int>(run.size()),
+                                                 atOnce, 6, 6, category, progressStart, progressDelta);
+    if (MP::KernelOutput())
+    {
+        std::printf("%11.4f ms %s/%s/komplett, %d pictures, up to %d side by side,Err:%d\r\n",
+                    MP_UI_GetTimeDifference(), name, kModeNames[1], static_cast<int>(run.size()), atOnce, result);
         std::fflush(stdout);
     }
     return result;

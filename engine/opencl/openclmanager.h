@@ -17,6 +17,7 @@
 #include <QString>
 
 struct MP_Params;
+struct MP_KernelFrame;
 
 // The 22 OpenCL entry points the manager calls, bound by LoadOpenCL_DLL; null until bound.
 struct OpenCLEntryPoints
@@ -114,6 +115,13 @@ public:
                       unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params, int category,
                       float progressStart, float progressDelta, bool uploadSource = true,
                       bool readBack = true);
+    // Runs the kernel on `count` pictures of one size (RGB16 in place or not), each with its own block, as
+    // `count` calls of executeKernel in turn would: when every picture would run on the processor and
+    // the kernel has a form for several pictures, up to atOnce of them side by side on the task pool
+    // (each at once needs the kernel's working memory for one picture), else one executeKernel call
+    // each. Returns the last status. Holds the engine lock for the whole run.
+    int executeKernelFrames(const char* name, unsigned width, unsigned height, const MP_KernelFrame* frames,
+                            int count, int atOnce, int category, float progressStart, float progressDelta);
     int executeKernelFull(const char* name, unsigned width, unsigned height, float* src, float* dst,
                           unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params, int category,
                           float progressStart, float progressDelta, bool uploadSource = true,
@@ -177,6 +185,10 @@ private:
     // A kept chain result that the next run cannot use on the device goes back into the host source
     // (when the call relies on it and the sizes fit), then the pair is released.
     void syncKeptToHost(float* src, size_t srcBytes, bool uploadSource);
+    // executeKernel's fill-in of the block before a run (spline, panorama, size, kernel table); returns
+    // the kernel radius and the bytes of one stripe (*stripeBytes).
+    int prepareBlock(const char* name, unsigned width, unsigned height, unsigned srcPixelBytes,
+                     unsigned dstPixelBytes, MP_Params* params, double* stripeBytes);
     int runWholeOnDevice(unsigned mode, const char* name, unsigned width, unsigned height, float* src,
                          float* dst, unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params,
                          int category, float progressStart, float progressDelta, bool uploadSource,

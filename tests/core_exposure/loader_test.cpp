@@ -324,3 +324,35 @@ TEST(LoaderTest, HostServicesAreCalledOnTheLoadingThreadOnly)
         FreeImage_Unload(r);
     SetHostServices(nullptr);
 }
+
+TEST(LoaderTest, WavesAreAsWideAsTheEnginesTaskPool)
+{
+    // The engine's count (the affinity mask and CPU quota), not the machine's processors.
+    ResetHost();
+    const int ideal = MP_UI_GetIdealThreadCount();
+    QTemporaryDir dir;
+    for (int threads : {1, 2})
+    {
+        MP_UI_SetIdealThreadCount(threads);
+        CImageLoader loader;
+        EXPECT_EQ(loader.m_iMaxThreads, threads);
+        for (int i = 0; i < 5; ++i)
+        {
+            const QString path = dir.filePath(QStringLiteral("p%1_%2.jpg").arg(threads).arg(i));
+            ASSERT_TRUE(WriteJpeg(path, 300, 200, i));
+            loader.Enqueue(path, true);
+        }
+        CImageLoader::sm_iPeakRunning = 0;
+        loader.Load();
+        EXPECT_LE(CImageLoader::sm_iPeakRunning.load(), threads);
+        ASSERT_EQ(loader.m_vecBitmaps.size(), 5);
+        for (FIBITMAP* b : loader.m_vecBitmaps)
+        {
+            EXPECT_NE(b, nullptr);
+            if (b)
+                FreeImage_Unload(b);
+        }
+    }
+    MP_UI_SetIdealThreadCount(ideal);
+    ResetHost();
+}

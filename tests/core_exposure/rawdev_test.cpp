@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "exposure/CExposure.h"
@@ -451,4 +452,93 @@ TEST(RawDevTest, JoinedEdgePassesRunWithTheSettingLeftAlone)
     EXPECT_EQ(MP_UI_GetPanoramaMode(), 0);
     EXPECT_FALSE(MP::KernelPanorama());
     ResetHost();
+}
+
+TEST(RawDevTest, FramesDevelopAsEachAloneWithEachFramesStepsInOrder)
+{
+    // Every step of the development on, the brightness match for two of four frames: each frame gets
+    // the samples DevelopRAW gives it alone, at one thread and at three (three noise reductions side by
+    // side). The brightness matches of all frames come first, then the noise reductions, then each
+    // frame's other steps, each frame's own steps in DevelopRAW's order.
+    ResetHost();
+    SRawDevSettings s;
+    s.bDenoiseGroup = s.bOptimizeGroup = s.bWhiteBalanceGroup = s.bColorspaceGroup = true;
+    s.bDenoiseHotPixel = s.bOptimizeLights = s.bOptimizeDarkGrey = s.bDenoiseDark = true;
+    s.iDenoiseQuality = 1, s.iColorspaceIndex = 5, s.fDenoiseSlider = 0.8f;
+    DocumentSettings()->SetRawDev(s);
+    MP_UI_SetRawDevOnLoadMode(1);
+    const int ideal = MP_UI_GetIdealThreadCount();
+    const QVector<float> previews = {-1.0f, 0.4f, -1.0f, 0.6f};
+    const unsigned w = 48, h = 32;
+    const auto fill = [&](CExposure& e, int k)
+    {
+        Grey(e, w, h, static_cast<unsigned short>(9000 + 7000 * k));
+        for (unsigned i = 0; i < w * h * 3; ++i)
+            e.m_pusBuffer[i] = static_cast<unsigned short>(e.m_pusBuffer[i] + (i * 2654435761u >> 20) % 3000);
+    };
+    for (int threads : {1, 3})
+    {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        MP_UI_SetIdealThreadCount(threads);
+        std::vector<std::vector<unsigned short>> alone;
+        std::vector<std::string> before, after;
+        for (int k = 0; k < previews.size(); ++k)
+        {
+            CExposure e;
+            fill(e, k);
+            const std::vector<unsigned short> input(e.m_pusBuffer, e.m_pusBuffer + w * h * 3);
+            CKernelRecorder rec;
+            e.DevelopRAW(previews[k]);
+            alone.emplace_back(e.m_pusBuffer, e.m_pusBuffer + w * h * 3);
+            ASSERT_NE(alone.back(), input);
+            const std::vector<std::string> names = rec.names();
+            const auto lumHD = std::find(names.begin(), names.end(), kLumHD);
+            ASSERT_NE(lumHD, names.end());
+            before.insert(before.end(), names.begin(), lumHD);
+            after.insert(after.end(), lumHD + 1, names.end());
+        }
+        std::vector<std::string> expected = before;
+        expected.insert(expected.end(), static_cast<size_t>(previews.size()), kLumHD);
+        expected.insert(expected.end(), after.begin(), after.end());
+
+        std::vector<std::unique_ptr<CExposure>> owned;
+        QVector<CExposure*> frames;
+        for (int k = 0; k < previews.size(); ++k)
+        {
+            owned.push_back(std::make_unique<CExposure>());
+            fill(*owned.back(), k);
+            frames.append(owned.back().get());
+        }
+        CKernelRecorder rec;
+        CExposure::DevelopRAWFrames(frames, previews);
+        EXPECT_EQ(rec.names(), expected);
+        for (int k = 0; k < previews.size(); ++k)
+            EXPECT_TRUE(std::equal(alone[static_cast<size_t>(k)].begin(), alone[static_cast<size_t>(k)].end(),
+                                   frames[k]->m_pusBuffer))
+                << "frame " << k;
+    }
+    MP_UI_SetIdealThreadCount(ideal);
+    MP_UI_SetRawDevOnLoadMode(0);
+    ResetHost();
+}
+
+TEST(RawDevTest, NoiseReductionFramesAtOnceFollowMemoryThreadsAndFrames)
+{
+    // 6 MP frames: 96 MB of plane and 0.5 MB of tables for every frame beyond the first, in half of
+    // the memory left.
+    const qint64 MB = 1024 * 1024;
+    struct SCase
+    {
+        qint64 available;
+        unsigned w, h;
+        int count, threads, expected;
+    };
+    const SCase cases[] = {
+        {8192 * MB, 3000, 2000, 7, 8, 7}, {8192 * MB, 3000, 2000, 7, 4, 4}, {8192 * MB, 3000, 2000, 1, 8, 1},
+        {8192 * MB, 3000, 2000, 7, 1, 1}, {300 * MB, 3000, 2000, 7, 8, 2},  {400 * MB, 3000, 2000, 7, 8, 3},
+        {100 * MB, 3000, 2000, 7, 8, 1},  {-1, 3000, 2000, 7, 8, 1},        {8192 * MB, 0, 2000, 7, 8, 1},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(CExposure::DenoiseFramesAtOnce(c.available, c.w, c.h, c.count, c.threads), c.expected)
+            << c.available / MB << " MB, " << c.count << " frames, " << c.threads << " threads";
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "filter_support.h"
 
@@ -354,5 +355,113 @@ TEST_F(LumHDFilter, ColumnBlocksPostAfterEveryBlock)
         for (int b = 0; b < c.blocks; ++b)
             EXPECT_EQ(Posts()[b].value, 0.2f + static_cast<float>(b + 1) / static_cast<float>(c.blocks) * 0.5f);
     }
+}
+
+TEST_F(LumHDFilter, FramesSideBySideGetTheSamplesEachGetsAlone)
+{
+    // Five frames of one size, each with its own strength, quality (patch radius 1 and 2, search radius
+    // 1 to 10) and mask curve, worked up to 1, 2, 3 or all 5 at once at 1, 3 and 8 threads, in place (as
+    // the load runs them) and into other images: every sample as the one-frame form gives it.
+    const int w = 41, h = 29;
+    struct SFrame
+    {
+        float s, q;
+        const float (*curve)[12];
+    };
+    const SFrame setups[] = {
+        {0.9f, 0.112f, &kBumpy}, {0.4f, 0.445f, &kFlatOne}, {1.0f, 0.0f, &kDiagonal},
+        {0.7f, 1.0f, &kBumpy},   {0.2f, 0.223f, &kFlatOne},
+    };
+    const int count = static_cast<int>(sizeof setups / sizeof setups[0]);
+    std::vector<Image> sources, alone;
+    std::vector<ParamsPtr> blocks;
+    for (int k = 0; k < count; ++k)
+    {
+        sources.push_back(Textured(w, h, 11u + static_cast<unsigned>(k)));
+        blocks.push_back(HdParams(setups[k].s, setups[k].q, 2, *setups[k].curve));
+        Image in = sources.back(), out(in.size());
+        ASSERT_EQ(RunKernel("MP_calcPixelDeNoiseLumHD", in, out, w, h, blocks.back().get()), 0);
+        ASSERT_NE(out, sources.back()) << k;
+        alone.push_back(out);
+    }
+    for (int threads : {1, 3, 8})
+        for (int atOnce : {1, 2, 3, count})
+            for (bool inPlace : {true, false})
+            {
+                SCOPED_TRACE(testing::Message() << threads << " threads, " << atOnce << " at once, in place "
+                                                << inPlace);
+                MP_UI_SetIdealThreadCount(threads);
+                std::vector<Image> in = sources, out(static_cast<size_t>(count), Image(sources[0].size()));
+                std::vector<ParamsPtr> copies;
+                std::vector<MP_KernelFrame> frames;
+                for (int k = 0; k < count; ++k)
+                {
+                    copies.push_back(CopyParams(blocks[static_cast<size_t>(k)].get()));
+                    unsigned short* src = in[static_cast<size_t>(k)].data();
+                    frames.push_back({src, inPlace ? src : out[static_cast<size_t>(k)].data(), copies.back().get()});
+                }
+                ASSERT_EQ(MP_UI_executeKernelFrames("MP_calcPixelDeNoiseLumHD", w, h, frames.data(), count, atOnce,
+                                                    6, 6, -1, 0.0f, 0.0f),
+                          0);
+                for (int k = 0; k < count; ++k)
+                {
+                    const size_t i = static_cast<size_t>(k);
+                    EXPECT_EQ(inPlace ? in[i] : out[i], alone[i]) << "frame " << k;
+                    if (!inPlace)
+                        EXPECT_EQ(in[i], sources[i]) << "frame " << k;
+                }
+            }
+}
+
+TEST_F(LumHDFilter, FramesSideBySideTakeWhatMemoryGivesAndPostProgressToTheEnd)
+{
+    // The working memory of a further frame cannot be had: fewer frames go side by side, with the same
+    // samples. Without the first frame's memory the run fails as the one-frame form does. The progress
+    // posts climb to the end of the range once over all frames.
+    const int w = 37, h = 23, count = 4;
+    std::vector<Image> sources, alone;
+    ParamsPtr P = HdParams(0.8f, 0.112f, 2, kBumpy);
+    for (int k = 0; k < count; ++k)
+    {
+        sources.push_back(Textured(w, h, 40u + static_cast<unsigned>(k)));
+        Image in = sources.back(), out(in.size());
+        ASSERT_EQ(RunKernel("MP_calcPixelDeNoiseLumHD", in, out, w, h, P.get()), 0);
+        alone.push_back(out);
+    }
+    MP_UI_SetIdealThreadCount(3);
+    // Allocations: the scratch block, then each further frame's tables and plane.
+    for (int failing : {1, 2, 3, 5})
+    {
+        SCOPED_TRACE(testing::Message() << "allocation " << failing << " fails");
+        std::vector<Image> images = sources;
+        std::vector<MP_KernelFrame> frames;
+        for (Image& image : images)
+            frames.push_back({image.data(), image.data(), P.get()});
+        Posts().clear();
+        MP::SetFilterAllocFailure(failing);
+        ASSERT_EQ(MP_UI_executeKernelFrames("MP_calcPixelDeNoiseLumHD", w, h, frames.data(), count, count, 6, 6, 4,
+                                            0.25f, 0.5f),
+                  0);
+        MP::SetFilterAllocFailure(-1);
+        EXPECT_EQ(images, alone);
+        ASSERT_FALSE(Posts().empty());
+        float last = 0.0f;
+        for (const auto& post : Posts())
+        {
+            EXPECT_EQ(post.category, 4u);
+            EXPECT_GE(post.value, last);
+            last = post.value;
+        }
+        EXPECT_FLOAT_EQ(last, 0.75f);
+    }
+    std::vector<Image> images = sources;
+    std::vector<MP_KernelFrame> frames;
+    for (Image& image : images)
+        frames.push_back({image.data(), image.data(), P.get()});
+    MP::SetFilterAllocFailure(0);
+    EXPECT_EQ(MP_UI_executeKernelFrames("MP_calcPixelDeNoiseLumHD", w, h, frames.data(), count, count, 6, 6, -1,
+                                        0.0f, 0.0f),
+              -1);
+    MP::SetFilterAllocFailure(-1);
 }
 } // namespace lumhd_test

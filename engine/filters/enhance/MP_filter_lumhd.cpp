@@ -1,11 +1,14 @@
 // HD luminance denoise and sharpening: every pixel against the average of the colours in a diamond
 // search window, each candidate weighted by how well the luminance of a small diamond patch around it
 // matches the pixel's own patch. The denoisers blend towards that average, the sharpeners push away
-// from it. Work is cut into column blocks whose columns are interleaved over the tasks.
+// from it. Work is cut into column blocks, each task a run of neighbouring columns. Several pictures of
+// one size can go side by side (the frames of a bracket being loaded): each with its own planes and
+// tables, the same column block of all of them on one fan-out.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "kernels/MP_dispatch.h"
 #include "scheme/MP_filter_scheme.h"
@@ -42,8 +45,9 @@ struct Vars
     float* rgbl;
     unsigned short* classMap;
     const MP_Params* params;
+    float* table;     // the patch-distance weights, 65536 entries
+    float* maskTable; // the mask curve, 65536 entries
 };
-Vars TaskParamsV;
 
 // The patch of radius K: offsets with |dx| + |dy| <= K, rows top to bottom, columns left to right.
 struct Patch
@@ -86,9 +90,9 @@ void TableSlice(TaskFuncParams tp)
     for (int i = tp.y_start; i < tp.y_end; ++i)
     {
         const float x = static_cast<float>(i);
-        MP_temp_table[i] = std::exp(-(x * (x * c)) * c * invH2);
+        v->table[i] = std::exp(-(x * (x * c)) * c * invH2);
     }
-    MP::MaskTableSlice(tp.y_start, tp.y_end, MP_temp2_table, v->params->p[v->maskRow]);
+    MP::MaskTableSlice(tp.y_start, tp.y_end, v->maskTable, v->params->p[v->maskRow]);
 }
 
 void RgblRows(TaskFuncParams tp)
@@ -170,7 +174,7 @@ inline void Finish(const Vars* v, int x, int y, float sw, float sr, float sg, fl
 {
     const size_t at = static_cast<size_t>(y) * static_cast<size_t>(v->width) + static_cast<size_t>(x);
     const float* C = v->rgbl + at * 4;
-    const float mu = MP_temp2_table[static_cast<int>(C[3] * 65535.0f) & 0xFFFF];
+    const float mu = v->maskTable[static_cast<int>(C[3] * 65535.0f) & 0xFFFF];
     const float A[3] = {sr / sw, sg / sw, sb / sw};
     unsigned short* out = v->dst + at * 3;
     for (int c = 0; c < 3; ++c)
@@ -232,7 +236,7 @@ void ClippedPixel(Task& t, int x, int y)
                 const float D = P[(static_cast<size_t>(cy + dy[o]) * w + (cx + dx[o])) * 4 + 3] - own[o];
                 d += g[o] * (D * D);
             }
-            const float wt = MP_temp_table[DistanceIndex(d)];
+            const float wt = v->table[DistanceIndex(d)];
             const float* C = P + (static_cast<size_t>(cy) * w + cx) * 4;
             sw += wt;
             sr += wt * C[0];
@@ -289,7 +293,7 @@ void InteriorPixel(Task& t, int x, int y)
     float sw = 0.0f, sr = 0.0f, sg = 0.0f, sb = 0.0f;
     for (int i = 0; i < count; ++i)
     {
-        const float wt = MP_temp_table[t.idx[i]];
+        const float wt = v->table[t.idx[i]];
         const float* C = P + static_cast<size_t>(t.pos[i]) * 4;
         sw += wt;
         sr += wt * C[0];
@@ -363,29 +367,24 @@ enum class Variant
     SharpenUHD
 };
 
-int RunFilter(Variant var, unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
-              MP_Params* params)
+// The picture-dependent part of a run: strength, patch and search radii, the tables' and planes' homes.
+void SetUpVars(Variant var, int w, int ht, unsigned short* src, unsigned short* dst, MP_Params* params, Vars* v)
 {
-    const int w = static_cast<int>(width), ht = static_cast<int>(height);
-    const int T = MP::FilterThreads();
     const float s = MP::SliderRow(params, 0);
     const float f = MP::Slider(params->previewscalingfactor);
     const float h = (1.0f - std::pow(1.0f - f, 0.5f)) * (s * s * f * 0.09f) + 0.000001f;
     // The quality slider comes from presets: its index stays in 0..9.
     const int qi = std::clamp(static_cast<int>(MP::SliderRow(params, 1) * 9.0f + 0.1f), 0, 9);
-    const int B = static_cast<int>(static_cast<float>(w) / static_cast<float>(64 * T));
-    int K = qi < 2 ? 1 : 2, L = qi + 1, maskRow = 2, N = std::max(1, B);
+    int K = qi < 2 ? 1 : 2, L = qi + 1, maskRow = 2;
     switch (var)
     {
     case Variant::UHD:
         K = 2;
         L = qi + 11;
-        N = std::max(1, 5 * B);
         break;
     case Variant::IterHD:
         K = 1;
         maskRow = 3;
-        N = std::max(1, 5 * B);
         break;
     case Variant::SharpenUHD:
         K = 2;
@@ -394,79 +393,204 @@ int RunFilter(Variant var, unsigned width, unsigned height, unsigned short* src,
     default:
         break;
     }
-    L = std::min(L, kMaxSearch);
+    v->width = w;
+    v->height = ht;
+    v->a = 1.0f;
+    v->h = h;
+    v->maskRow = maskRow;
+    v->K = K;
+    v->L = std::min(L, kMaxSearch);
+    v->tau = static_cast<int>((h + 0.02f) * 65535.0f);
+    v->src = src;
+    v->dst = dst;
+    v->params = params;
+}
 
-    float* rgbl = static_cast<float*>(MP::FilterScratch(static_cast<uint64_t>(width) * height * 16));
+// Column blocks of the main pass: w / (64 T), five times as many for the wide-window variants.
+int BlockCount(Variant var, int w, int T)
+{
+    const int B = static_cast<int>(static_cast<float>(w) / static_cast<float>(64 * T));
+    return var == Variant::UHD || var == Variant::IterHD ? std::max(1, 5 * B) : std::max(1, B);
+}
+
+// Working memory of one picture at a time: its RGBL plane, its class map and its two tables. The first
+// slot is the engine's scratch block and tables (as for one picture alone); further slots are taken for
+// the run and given back at its end.
+struct Slot
+{
+    float* rgbl = nullptr;
     unsigned short* classMap = nullptr;
-    if (rgbl && var == Variant::ClassHD)
-        classMap = static_cast<unsigned short*>(MP::FilterMalloc(static_cast<size_t>(width) * height * 4));
-    if (!rgbl || (var == Variant::ClassHD && !classMap))
+    float* tables = nullptr; // further slots: both tables in one block
+};
+
+constexpr size_t kTableEntries = 65536;
+
+// Runs the filter over `count` pictures of one size, up to atOnce of them side by side: the table, plane
+// and class-map pre-passes of a group on one fan-out each, then each column block of all of the group on
+// one fan-out. Every picture gets the samples it gets alone, at any thread count.
+int RunFilter(Variant var, unsigned width, unsigned height, const MP_KernelFrame* pictures, int count, int atOnce)
+{
+    if (count <= 0)
+        return 0;
+    const int w = static_cast<int>(width), ht = static_cast<int>(height);
+    const int T = MP::FilterThreads();
+    const int N = BlockCount(var, w, T);
+    const bool sharpen = var == Variant::SharpenHD || var == Variant::SharpenUHD;
+    const bool classTest = var == Variant::ClassHD;
+    const uint64_t planeBytes = static_cast<uint64_t>(width) * height * 16;
+
+    // The first slot must be had; further ones as far as memory gives them (fewer side by side).
+    std::vector<Slot> slots(1);
+    slots[0].rgbl = static_cast<float*>(MP::FilterScratch(planeBytes));
+    if (slots[0].rgbl && classTest)
+        slots[0].classMap = static_cast<unsigned short*>(MP::FilterMalloc(static_cast<size_t>(width) * height * 4));
+    if (!slots[0].rgbl || (classTest && !slots[0].classMap))
     {
-        std::free(classMap);
+        std::free(slots[0].classMap);
         return -1;
     }
-    const bool sharpen = var == Variant::SharpenHD || var == Variant::SharpenUHD;
-    TaskParamsV.width = w;
-    TaskParamsV.height = ht;
-    TaskParamsV.a = 1.0f;
-    TaskParamsV.h = h;
-    TaskParamsV.maskRow = maskRow;
-    TaskParamsV.K = K;
-    TaskParamsV.L = L;
-    TaskParamsV.tau = static_cast<int>((h + 0.02f) * 65535.0f);
-    TaskParamsV.src = src;
-    TaskParamsV.dst = dst;
-    TaskParamsV.rgbl = rgbl;
-    TaskParamsV.classMap = classMap;
-    TaskParamsV.params = params;
-    TaskParams.ptr_c = params;
-    TaskParams.vars = &TaskParamsV;
+    const int wanted = std::clamp(atOnce, 1, count);
+    while (static_cast<int>(slots.size()) < wanted)
+    {
+        Slot extra;
+        extra.tables = static_cast<float*>(MP::FilterMalloc(2 * kTableEntries * sizeof(float)));
+        extra.rgbl = extra.tables ? static_cast<float*>(MP::FilterMalloc(static_cast<size_t>(planeBytes))) : nullptr;
+        if (extra.rgbl && classTest)
+            extra.classMap = static_cast<unsigned short*>(MP::FilterMalloc(static_cast<size_t>(width) * height * 4));
+        if (!extra.rgbl || (classTest && !extra.classMap))
+        {
+            std::free(extra.classMap);
+            std::free(extra.rgbl);
+            std::free(extra.tables);
+            break;
+        }
+        slots.push_back(extra);
+    }
+    const int together = static_cast<int>(slots.size());
+    const int groups = (count + together - 1) / together;
 
-    MP::RunLutSlices(sharpen ? MP_TaskPre2_calcPixelHDLumSharpen : MP_TaskPre2_calcPixelDeNoiseLumHD, TaskParams);
-    MP::RunOnePack(sharpen ? MP_TaskPre1_calcPixelHDLumSharpen : MP_TaskPre1_calcPixelDeNoiseLumHD, TaskParams, ht);
-    if (classMap)
-        MP::RunOnePack(MP_TaskPre1_calcPixelDeNoiseLumClassHD, TaskParams, ht);
-
-    TaskFunc main;
-    if (sharpen)
-        main = K == 1 ? MP_Task_calcPixelHDLumSharpenk1Reduced : MP_Task_calcPixelHDLumSharpenk2Reduced;
-    else if (K == 1)
-        main = MP_Task_calcPixelDeNoiseLumHDk1Reduced;
-    else
-        main = classMap ? MP_Task_calcPixelDeNoiseLumClassHDk2Reduced : MP_Task_calcPixelDeNoiseLumHDk2Reduced;
-
+    std::vector<Vars> vars(static_cast<size_t>(together));
+    std::vector<TaskFunc> mains(static_cast<size_t>(together));
     const MP::FilterProgress progress = MP::CurrentProgress();
     const float fw = static_cast<float>(w), fN = static_cast<float>(N);
-    for (int b = 0; b < N; ++b)
+    const float posts = static_cast<float>(groups) * fN;
+    for (int g = 0; g < groups; ++g)
     {
-        const int x0 = std::max(0, static_cast<int>(fw * (static_cast<float>(b) / fN)));
-        const int x1 = std::min(w, static_cast<int>(fw * (static_cast<float>(b + 1) / fN)));
-        if (x1 > x0)
+        const int first = g * together;
+        const int n = std::min(together, count - first);
+        for (int k = 0; k < n; ++k)
         {
-            // Each task a run of neighbouring columns (step 1): with every T-th column each, all runners
-            // would write into the same cache lines of the result and keep taking them from each other.
-            // Every pixel depends on the pre-pass planes only, so the split does not change a sample.
-            for (int k = 0; k < T; ++k)
+            const MP_KernelFrame& p = pictures[first + k];
+            Vars& v = vars[static_cast<size_t>(k)];
+            SetUpVars(var, w, ht, p.src, p.dst, p.params, &v);
+            const Slot& slot = slots[static_cast<size_t>(k)];
+            v.rgbl = slot.rgbl;
+            v.classMap = slot.classMap;
+            v.table = slot.tables ? slot.tables : MP_temp_table;
+            v.maskTable = slot.tables ? slot.tables + kTableEntries : MP_temp2_table;
+            TaskFunc main;
+            if (sharpen)
+                main = v.K == 1 ? MP_Task_calcPixelHDLumSharpenk1Reduced : MP_Task_calcPixelHDLumSharpenk2Reduced;
+            else if (v.K == 1)
+                main = MP_Task_calcPixelDeNoiseLumHDk1Reduced;
+            else
+                main = classTest ? MP_Task_calcPixelDeNoiseLumClassHDk2Reduced : MP_Task_calcPixelDeNoiseLumHDk2Reduced;
+            mains[static_cast<size_t>(k)] = main;
+        }
+        auto record = [&](int k)
+        {
+            TaskParams.ptr_c = pictures[first + k].params;
+            TaskParams.vars = &vars[static_cast<size_t>(k)];
+        };
+
+        // The tables: T slices of 0..65536 each.
+        for (int k = 0; k < n; ++k)
+        {
+            record(k);
+            int start = 0;
+            for (int i = 1; i <= T; ++i)
             {
-                const int c0 = x0 + static_cast<int>(static_cast<long long>(x1 - x0) * k / T);
-                const int c1 = x0 + static_cast<int>(static_cast<long long>(x1 - x0) * (k + 1) / T);
-                if (c1 <= c0)
-                    continue;
-                TaskParams.x_start = c0;
-                TaskParams.x_end = c1;
-                TaskParams.slice_index = k;
-                TaskParams.slice_count = 1;
-                TaskParams.y_start = 0;
-                TaskParams.y_end = ht;
-                C_AddTask(main, TaskParams);
+                const int end = std::min(65536, static_cast<int>(static_cast<float>(i) * 65536.0f / static_cast<float>(T)));
+                TaskParams.y_start = start;
+                TaskParams.y_end = end;
+                C_AddTask(sharpen ? MP_TaskPre2_calcPixelHDLumSharpen : MP_TaskPre2_calcPixelDeNoiseLumHD, TaskParams);
+                start = end;
+            }
+        }
+        C_WaitTasks();
+        // The RGBL planes (and the class maps, which read them): T row slices each.
+        const auto rowSlices = [&](TaskFunc func)
+        {
+            for (int k = 0; k < n; ++k)
+            {
+                record(k);
+                int start = 0;
+                for (int i = 1; i <= T; ++i)
+                {
+                    const int end = std::max(start, MP::OnePackEnd(i, T, ht));
+                    TaskParams.y_start = start;
+                    TaskParams.y_end = end;
+                    if (end > start)
+                        C_AddTask(func, TaskParams);
+                    start = end;
+                }
             }
             C_WaitTasks();
+        };
+        rowSlices(sharpen ? MP_TaskPre1_calcPixelHDLumSharpen : MP_TaskPre1_calcPixelDeNoiseLumHD);
+        if (classTest)
+            rowSlices(MP_TaskPre1_calcPixelDeNoiseLumClassHD);
+
+        for (int b = 0; b < N; ++b)
+        {
+            const int x0 = std::max(0, static_cast<int>(fw * (static_cast<float>(b) / fN)));
+            const int x1 = std::min(w, static_cast<int>(fw * (static_cast<float>(b + 1) / fN)));
+            if (x1 > x0)
+            {
+                // Each task a run of neighbouring columns (step 1): with every T-th column each, all runners
+                // would write into the same cache lines of the result and keep taking them from each other.
+                // Every pixel depends on the pre-pass planes only, so the split does not change a sample.
+                for (int k = 0; k < n; ++k)
+                {
+                    record(k);
+                    for (int j = 0; j < T; ++j)
+                    {
+                        const int c0 = x0 + static_cast<int>(static_cast<long long>(x1 - x0) * j / T);
+                        const int c1 = x0 + static_cast<int>(static_cast<long long>(x1 - x0) * (j + 1) / T);
+                        if (c1 <= c0)
+                            continue;
+                        TaskParams.x_start = c0;
+                        TaskParams.x_end = c1;
+                        TaskParams.slice_index = j;
+                        TaskParams.slice_count = 1;
+                        TaskParams.y_start = 0;
+                        TaskParams.y_end = ht;
+                        C_AddTask(mains[static_cast<size_t>(k)], TaskParams);
+                    }
+                }
+                C_WaitTasks();
+            }
+            C_AddMessage(progress.category,
+                         progress.start + static_cast<float>(g * N + b + 1) / posts * progress.delta);
         }
-        C_AddMessage(progress.category,
-                     progress.start + static_cast<float>(b + 1) / fN * progress.delta);
     }
-    std::free(classMap);
+    for (Slot& slot : slots)
+    {
+        std::free(slot.classMap);
+        if (slot.tables)
+        {
+            std::free(slot.rgbl);
+            std::free(slot.tables);
+        }
+    }
     return 0;
+}
+
+int RunFilter(Variant var, unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
+              MP_Params* params)
+{
+    const MP_KernelFrame picture{src, dst, params};
+    return RunFilter(var, width, height, &picture, 1, 1);
 }
 } // namespace
 
@@ -474,6 +598,12 @@ int MP_calcPixelDeNoiseLumHD(unsigned width, unsigned height, unsigned short* sr
                              unsigned, MP_Params* params)
 {
     return RunFilter(Variant::HD, width, height, src, dst, params);
+}
+
+int MP_calcPixelDeNoiseLumHDFrames(unsigned width, unsigned height, const MP_KernelFrame* frames, int count,
+                                   int atOnce)
+{
+    return RunFilter(Variant::HD, width, height, frames, count, atOnce);
 }
 
 int MP_calcPixelDeNoiseLumClassHD(unsigned width, unsigned height, unsigned short* src, unsigned short* dst,
