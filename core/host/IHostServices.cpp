@@ -81,7 +81,7 @@ void CHeadlessHostServices::HandleStatistic(const QString& key, double value)
 
 void CHeadlessHostServices::SetLuminanceRGBBySliderValues()
 {
-    MP_UI_SetLuminanzConvRGB(0.33f, 0.33f, 0.33f);
+    ApplyLuminanceWeights(DocumentSettings()->PostProcessingModes());
 }
 
 void CHeadlessHostServices::NotifyChanged()

@@ -41,7 +41,7 @@ public:
     // Usage statistics (any thread).
     virtual void HandleStatistic(const QString& key, double value) = 0;
 
-    // Options window: hands its luminance sliders to the engine.
+    // Hands the document settings' luminance weights (the options window's sliders) to the engine.
     virtual void SetLuminanceRGBBySliderValues() = 0;
     // Rotates by the EXIF orientation when the document settings' automatic rotation is on; returns the
     // bitmap to keep and unloads the one a rotated copy replaces. Called by the loader on the thread

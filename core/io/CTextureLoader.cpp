@@ -196,6 +196,12 @@ bool LoadAll(const bool groups[eTextureGroups], const SFolders& folders, const s
     return !stopped.load();
 }
 
+void MarkNeeded(int first, int last)
+{
+    for (int slot = std::max(first, 0); slot <= std::min(last, MP_TEXTURE_SLOTS - 1); ++slot)
+        MP_UI_SetTextureNeeded(slot, 1);
+}
+
 void FreeAll()
 {
     MP_UI_FreeTexturesData();

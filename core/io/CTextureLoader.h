@@ -41,6 +41,8 @@ bool LoadAll(const bool groups[eTextureGroups], const SFolders& folders, const s
 void LoadOne(const STextureEntry& row, const SFolders& folders);
 // Every slot emptied; needed marks stay.
 void FreeAll();
+// Marks the engine's slots first..last (clipped to the table) as needed: a later load fills them.
+void MarkNeeded(int first, int last);
 
 // The gate: Begin before a load is started (also on another thread), End when it is over; Wait blocks
 // while a load is announced. Begin and End nest.

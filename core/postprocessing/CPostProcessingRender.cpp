@@ -6,6 +6,7 @@
 #include "io/CTextureLoader.h"
 #include "runtime/MP_enginelock.h"
 
+#include <memory>
 #include <new>
 
 CPostProcessingRender::SResult CPostProcessingRender::Render(CPostProcessing& stack, const SRequest& request)
@@ -15,6 +16,12 @@ CPostProcessingRender::SResult CPostProcessingRender::Render(CPostProcessing& st
     // last picture: the result buffers and the display buffer are shared.
     TextureLoader::WaitForLoad();
     MP::EngineLock lock;
+    // The request's modes for the engine, and for whatever the stack reads of the document settings
+    // on the way (the luminance weights it hands the engine again), the same snapshot.
+    ApplyPostProcessingModes(request.modes);
+    auto settings = std::make_shared<SDocumentSettings>(*DocumentSettings()->Get());
+    settings->postProcessing = request.modes;
+    const CPinnedDocumentSettings pinned(std::move(settings));
     CExposureSeries* series = request.pSeries;
     stack.SetAccordingExposureSeries(series);
     if (!CPostProcessing::InitBuffer(const_cast<unsigned short*>(request.pSource), request.sourceSize,

@@ -5,6 +5,10 @@
 // A render holds the engine lock from the scaling to the last histogram: a render started while
 // another runs (a tile's schedule beside a slider move, or a worker beside the GUI thread) waits for
 // it, so no render ever reads a buffer another one is writing. What it returns are copies.
+//
+// A request carries the post-processing modes as the document settings held them when it was made;
+// the render hands them to the engine once it holds the lock, so a mode changed while the request
+// waits or runs counts for the next render, never for half of this one.
 #pragma once
 
 #include <QImage>
@@ -12,6 +16,8 @@
 #include <QVector>
 
 #include <vector>
+
+#include "settings/CDocumentSettings.h"
 
 class CExposureSeries;
 class CPostProcessing;
@@ -45,6 +51,8 @@ public:
         // When set, the result's samples are copied here before the lock is left: a buffer of the
         // caller's own that no later render overwrites (a batch row's result).
         std::vector<unsigned short>* pCopy = nullptr;
+        // The modes the render runs with: the document settings' when the request is made.
+        SPostProcessingModes modes = DocumentSettings()->PostProcessingModes();
     };
 
     struct SResult

@@ -116,9 +116,14 @@ bool CExposureSeries::HDR(bool force, bool)
 
     IHostServices* host = HostServices();
     const CDocumentSettings::Snapshot settings = DocumentSettings()->Get();
-    // The painter's panorama mode makes this merge a panorama merge; the engine's own setting stays as
-    // it is, since other threads read it.
-    const bool panorama = MP_UI_GetPanoramaMode() != 0 || MP_UI_GetPainterPanoramaMode() == 1;
+    // The panorama mode comes from the document settings and is handed to the engine before the merge,
+    // whose weight smoothing reads it there. The painter's panorama mode makes this merge a panorama
+    // merge as well; the engine's own setting stays as the record says, since other threads read it.
+    {
+        const MP::EngineLock lock;
+        ApplyPanoramaMode(settings->postProcessing);
+    }
+    const bool panorama = settings->postProcessing.bPanorama || MP_UI_GetPainterPanoramaMode() == 1;
     MP_UI_SetIsCalculatingMode(1);
 
     MP_UI_SetIntegralHDRMultiplier(settings->merge.iFusionIndex == 1 ? 1.0f : 0.0f);

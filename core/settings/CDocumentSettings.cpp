@@ -142,11 +142,36 @@ void CDocumentSettings::SetImportApplication(const QString& application)
           });
 }
 
+void CDocumentSettings::SetPostProcessingModes(const SPostProcessingModes& modes)
+{
+    Write(ePostProcessingModes,
+          [&](SDocumentSettings& s)
+          {
+              if (s.postProcessing == modes)
+                  return false;
+              s.postProcessing = modes;
+              return true;
+          });
+}
+
+void CDocumentSettings::SetLuminanceWeights(float red, float green, float blue)
+{
+    const std::array<float, 3> weights{{red, green, blue}};
+    Write(ePostProcessingModes,
+          [&](SDocumentSettings& s)
+          {
+              if (s.postProcessing.afLuminance == weights)
+                  return false;
+              s.postProcessing.afLuminance = weights;
+              return true;
+          });
+}
+
 void CDocumentSettings::Set(const SDocumentSettings& settings)
 {
     SDocumentSettings next = settings;
     next.rawDev = settings.rawDev.Clamped();
-    Write(eMerge | eRawDev | eFilmType | eFileFormat | eOptions | eImport,
+    Write(eMerge | eRawDev | eFilmType | eFileFormat | eOptions | eImport | ePostProcessingModes,
           [&](SDocumentSettings& s)
           {
               s = next;

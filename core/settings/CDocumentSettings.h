@@ -1,5 +1,6 @@
 // The settings the document model reads: merge, RAW development, film type, the result files' save
-// options, the options the views use and the application that handed the images over. The windows
+// options, the options the views use, the application that handed the images over and the modes a
+// post-processing render runs with. The windows
 // write them on every change and show them; the model (merges, loading, after-load steps, the result
 // writer, post-processing) reads them here and never a window.
 //
@@ -17,6 +18,7 @@
 #include "settings/SFileFormatOptions.h"
 #include "settings/SFilmTypeSettings.h"
 #include "settings/SMergeSettings.h"
+#include "settings/SPostProcessingModes.h"
 #include "settings/SRawDevSettings.h"
 
 struct SDocumentSettings
@@ -27,6 +29,7 @@ struct SDocumentSettings
     SFileFormatOptions fileFormat;
     bool bHDRGammaView = false;   // options window's "gamma/view": views of HDR buffers in display gamma
     QString strImportApplication; // "Lightroom", "Photoshop", ...; empty when started on its own
+    SPostProcessingModes postProcessing;
 };
 
 class CDocumentSettings : public QObject
@@ -40,7 +43,8 @@ public:
         eFilmType = 4,
         eFileFormat = 8,
         eOptions = 16,
-        eImport = 32
+        eImport = 32,
+        ePostProcessingModes = 64
     };
 
     explicit CDocumentSettings(QObject* parent = nullptr);
@@ -54,6 +58,7 @@ public:
     SFileFormatOptions FileFormat() const { return Get()->fileFormat; }
     bool HDRGammaView() const { return Get()->bHDRGammaView; }
     QString ImportApplication() const { return Get()->strImportApplication; }
+    SPostProcessingModes PostProcessingModes() const { return Get()->postProcessing; }
 
     // Writers (the windows, on the GUI thread; tests and tools on any). Each swaps in a new record
     // and then emits changed() with the parts it wrote, when anything changed.
@@ -63,6 +68,9 @@ public:
     void SetFileFormat(const SFileFormatOptions& options);
     void SetHDRGammaView(bool on);
     void SetImportApplication(const QString& application);
+    void SetPostProcessingModes(const SPostProcessingModes& modes);
+    // The luminance weights alone (the options window's sliders), the other modes kept.
+    void SetLuminanceWeights(float red, float green, float blue);
     // Several parts at once, as one new record.
     void Set(const SDocumentSettings& settings);
     // Back to the defaults (a model without windows).

@@ -568,6 +568,30 @@ TEST_F(Merge, ManualWeightTableFollowsTheDeGhostingIntensity)
 }
 } // namespace
 
+// A merge joins the rows as the document's panorama mode says, whatever the engine held before, and
+// leaves the engine with the document's mode.
+TEST_F(Merge, PanoramaModeComesFromTheDocumentSettings)
+{
+    SetExposureKernelHook(nullptr);
+    COptions::getInstance()->m_bPreviewMode = true;
+    auto s = MakeSeries(3, "MP_calcPixelFastHDRentropy");
+    s->m_fParameters[4][0] = 1.0f; // smoothing radius of a few pixels on the 12 x 8 maps
+    const auto merged = [&](bool panorama)
+    {
+        SPostProcessingModes modes = DocumentSettings()->PostProcessingModes();
+        modes.bPanorama = panorama;
+        DocumentSettings()->SetPostProcessingModes(modes);
+        MP_UI_SetPanoramaMode(panorama ? 0 : 1);
+        EXPECT_TRUE(s->HDR(true, true));
+        EXPECT_EQ(MP_UI_GetPanoramaMode(), panorama ? 1 : 0);
+        return std::vector<unsigned short>(s->m_pusPreviewBuffer, s->m_pusPreviewBuffer + 6 * 4 * 3);
+    };
+    const std::vector<unsigned short> apart = merged(false);
+    const std::vector<unsigned short> joined = merged(true);
+    EXPECT_NE(apart, joined);
+    EXPECT_EQ(merged(false), apart);
+}
+
 // The painter's panorama mode makes a merge smooth its weight maps with joined rows, exactly as the
 // engine's panorama setting does, but the setting itself never changes: a thread reading it a thousand
 // times while merges run only ever sees the user's value.
@@ -582,15 +606,21 @@ TEST_F(Merge, PainterPanoramaMergeJoinsRowsWithoutSwitchingTheEngineSetting)
         EXPECT_TRUE(s->HDR(true, true));
         return std::vector<unsigned short>(s->m_pusPreviewBuffer, s->m_pusPreviewBuffer + 6 * 4 * 3);
     };
-    // The reference: the painter's mode with the engine's panorama setting on as well.
+    // The reference: the painter's mode with the document's panorama mode on as well.
+    const auto setPanorama = [](bool on)
+    {
+        SPostProcessingModes modes = DocumentSettings()->PostProcessingModes();
+        modes.bPanorama = on;
+        DocumentSettings()->SetPostProcessingModes(modes);
+    };
     MP_UI_SetPainterPanoramaMode(1);
-    MP_UI_SetPanoramaMode(0);
+    setPanorama(false);
     s->m_fParameters[4][0] = 0.0f;
     const std::vector<unsigned short> unsmoothed = merged();
     s->m_fParameters[4][0] = 1.0f;
-    MP_UI_SetPanoramaMode(1);
+    setPanorama(true);
     const std::vector<unsigned short> panorama = merged();
-    MP_UI_SetPanoramaMode(0);
+    setPanorama(false);
     ASSERT_NE(unsmoothed, panorama) << "the fixture must show the smoothing";
 
     std::atomic<bool> done{false};

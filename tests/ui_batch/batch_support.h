@@ -25,6 +25,7 @@
 #include "docks/presets/HDRPresetGroupBox.h"
 #include "kit/GUIBaseWidgets.h"
 #include "sample_bracket.h"
+#include "settings/CDocumentSettings.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "windows/batch/HDRBatchExposureWidget.h"
 #include "windows/batch/HDRBatchWindow.h"
@@ -109,6 +110,7 @@ protected:
         s_pMain = new HDRMainWindow(-1, QString(), QStringLiteral("Linux (x64 Client)"));
         ::testing::internal::GetCapturedStdout();
         s_pMain->resize(1000, 800);
+        s_startMerge = DocumentSettings()->Merge();
     }
     static void TearDownTestSuite()
     {
@@ -118,6 +120,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        // The merge record back to the merge dock's start state, which the road's defaults match (every
+        // test starts with the document settings of a model without windows, which the dock shows).
+        DocumentSettings()->SetMerge(s_startMerge);
         HDRBatchWindow::s_uiNumExposuresPerSeries = 0;
     }
     void TearDown() override
@@ -194,5 +199,6 @@ protected:
 
     QTemporaryDir m_dir;
     static inline HDRMainWindow* s_pMain = nullptr;
+    static inline SMergeSettings s_startMerge;
 };
 } // namespace BatchTest

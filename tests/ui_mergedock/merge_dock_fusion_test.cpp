@@ -2,6 +2,7 @@
 // result of known mean luminance, and the dynamic-range text.
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -116,6 +117,27 @@ TEST_F(MergeDockFusion, ModeSetSilentlyByTheOtherDockIsAppliedAndRecorded)
     dock->SetHdrFusionButtonState();
     ExpectFusionState(true);
     EXPECT_EQ(Forced(), 0);
+}
+
+// A method clicked in the merge dock's list reaches the record, and the record the HDR area.
+TEST_F(MergeDockFusion, AMethodClickedInTheListReachesTheRecordAndTheArea)
+{
+    BuildBoth();
+    dock->show();
+    QCoreApplication::processEvents();
+    QListWidget* list = dock->m_pOperatorListWidget;
+    for (int row : {2, 0, 3})
+    {
+        SCOPED_TRACE(row);
+        ASSERT_LT(row, list->count());
+        const int before = Updated();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        EXPECT_EQ(list->currentRow(), row);
+        EXPECT_EQ(Updated() - before, 1);
+        EXPECT_EQ(DocumentSettings()->Merge().strKernelName, list->item(row)->data(Qt::UserRole).toString());
+        EXPECT_EQ(m_area->m_pHDRAlgorithmComboBox->currentIndex(), row);
+    }
+    EXPECT_EQ(m_areaRenders, 0);
 }
 
 TEST_F(MergeDockFusion, MetricAndModeChangesAreLoggedWithTheOutputSwitch)

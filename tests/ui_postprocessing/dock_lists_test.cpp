@@ -10,6 +10,9 @@
 #include "dock_fixture.h"
 #include "docks/postprocessing/HDRTonemappingListWidget.h"
 #include "kit/HDRCollapsible.h"
+#include "modes_support.h"
+
+using namespace modes_support;
 
 namespace dock_lists_test
 {
@@ -114,11 +117,11 @@ TEST_F(DockLists, ModesAndSwitches)
     EnterExpertMode();
     ASSERT_TRUE(m_dock->m_pPanoramaModeCheckBox->isVisible());
     QTest::mouseClick(m_dock->m_pPanoramaModeCheckBox, Qt::LeftButton);
-    EXPECT_EQ(MP_UI_GetPanoramaMode(), 1);
+    EXPECT_TRUE(Modes().bPanorama);
     EXPECT_EQ(m_host.merges, 1);
     EXPECT_EQ(m_renders, 1);
     m_dock->m_pRadiusDisplayButton->click();
-    EXPECT_EQ(MP_UI_GetRadiusDisplayMode(), 1);
+    EXPECT_TRUE(Modes().bRadiusDisplay);
     EXPECT_EQ(m_renders, 2);
 
     // Bound: the stack's flags follow.
@@ -126,13 +129,13 @@ TEST_F(DockLists, ModesAndSwitches)
     MakeStack(stack, {{1, true}});
     m_dock->SetCurrentPostProcessing(&stack);
     QTest::mouseClick(m_dock->m_pPanoramaModeCheckBox, Qt::LeftButton);
-    EXPECT_EQ(MP_UI_GetPanoramaMode(), 0);
+    EXPECT_FALSE(Modes().bPanorama);
     EXPECT_EQ(m_host.merges, 2);
     EXPECT_TRUE(stack.m_bChanged);
     EXPECT_TRUE(stack.m_bSettingsChanged);
     stack.m_bChanged = stack.m_bSettingsChanged = false;
     m_dock->m_pRadiusDisplayButton->click();
-    EXPECT_EQ(MP_UI_GetRadiusDisplayMode(), 0);
+    EXPECT_FALSE(Modes().bRadiusDisplay);
     EXPECT_TRUE(stack.m_bChanged);
     EXPECT_TRUE(stack.m_bSettingsChanged);
     EXPECT_EQ(m_renders, 4);

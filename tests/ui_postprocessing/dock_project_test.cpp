@@ -9,6 +9,9 @@
 #include "dock_fixture.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRCollapsible.h"
+#include "modes_support.h"
+
+using namespace modes_support;
 
 namespace dock_project_test
 {
@@ -116,13 +119,13 @@ TEST_F(DockProject, ARoundTripRestoresTheListStateAndResetsTheLooks)
     m_dock->m_pRadiusDisplayButton->setChecked(true);
     m_dock->m_pGreyScaleHueSlider->SetValueF(0.25f);
     m_dock->m_pGreyScaleIntensitySlider->SetValueF(0.75f);
-    MP_UI_SetFilmTypeAfterPPMode(0);
+    SetModes([](SPostProcessingModes& m) { m.bFilmTypeAfter = false; });
     const QList<bool> filters = FilterStates();
     ASSERT_EQ(filters, QList<bool>({true, false, true, true, true, false, true}));
     // Looks a load does not restore.
     m_dock->m_pFilmTypeGrainSlider->SetValueF(0.6f);
     m_dock->m_pEdgeProtectSlider->SetValueF(0.9f);
-    MP_UI_SetTonemappingMultipleMode(2);
+    SetModes([](SPostProcessingModes& m) { m.iToneMappingMultiple = 2; });
     m_dock->setStructureType(4);
     m_dock->setStructureSliderValues(0.8f, 0.1f, 0.2f, 0.3f, 0.4f);
 
@@ -137,7 +140,7 @@ TEST_F(DockProject, ARoundTripRestoresTheListStateAndResetsTheLooks)
     m_dock->m_pPanoramaModeCheckBox->setChecked(false);
     m_dock->m_pRadiusDisplayButton->setChecked(false);
     m_dock->m_pGreyScaleHueSlider->SetValueF(0.9f);
-    MP_UI_SetFilmTypeAfterPPMode(1);
+    SetModes([](SPostProcessingModes& m) { m.bFilmTypeAfter = true; });
     m_dock->ResetAllFilterButtons();
 
     QSettings reopened(m_home.path() + QStringLiteral("/trip.ini"), QSettings::IniFormat);
@@ -146,20 +149,20 @@ TEST_F(DockProject, ARoundTripRestoresTheListStateAndResetsTheLooks)
     EXPECT_TRUE(m_dock->m_pPostProcessCollapsible->IsOpened());
     EXPECT_EQ(FilterStates(), filters);
     EXPECT_TRUE(m_dock->m_pPanoramaModeCheckBox->isChecked());
-    EXPECT_EQ(MP_UI_GetPanoramaMode(), 1);
+    EXPECT_TRUE(Modes().bPanorama);
     EXPECT_TRUE(m_dock->m_pRadiusDisplayButton->isChecked());
-    EXPECT_EQ(MP_UI_GetRadiusDisplayMode(), 1);
+    EXPECT_TRUE(Modes().bRadiusDisplay);
     EXPECT_EQ(m_dock->m_pGreyScaleHueSlider->GetValueF(), 0.25f);
     EXPECT_EQ(m_dock->m_pGreyScaleIntensitySlider->GetValueF(), 0.75f);
     EXPECT_TRUE(m_dock->m_pGreyScaleResetButton->isEnabled());
-    EXPECT_EQ(MP_UI_GetFilmTypeAfterPPMode(), 0);
+    EXPECT_FALSE(Modes().bFilmTypeAfter);
     EXPECT_TRUE(m_dock->m_pFilmTypePreButton->isChecked());
     EXPECT_FALSE(m_dock->m_pFilmTypePostButton->isChecked());
     // Reset whatever was saved.
     EXPECT_EQ(m_dock->m_pFilmTypeComboBox->currentIndex(), 0);
     EXPECT_FALSE(m_dock->m_pFilmTypeResetButton->isEnabled());
     EXPECT_EQ(m_dock->m_pFilmTypeGrainSlider->GetValueF(), 0.0f);
-    EXPECT_EQ(MP_UI_GetTonemappingMultipleMode(), 0);
+    EXPECT_EQ(Modes().iToneMappingMultiple, 0);
     EXPECT_TRUE(m_dock->m_apLightEffectButtons[0]->isChecked());
     EXPECT_EQ(m_dock->m_pEdgeProtectSlider->GetValueF(), m_dock->m_pEdgeProtectSlider->GetCenterValueF());
     EXPECT_EQ(m_dock->getStructureType(), 0);
@@ -168,15 +171,15 @@ TEST_F(DockProject, ARoundTripRestoresTheListStateAndResetsTheLooks)
         EXPECT_EQ(s->GetValueF(), 1.0f);
     // A file written by the dock carries no mode keys: the mode stays.
     EXPECT_TRUE(m_dock->m_pFinishModeButton->isChecked());
-    MP_UI_SetPanoramaMode(0);
-    MP_UI_SetRadiusDisplayMode(0);
-    MP_UI_SetFilmTypeAfterPPMode(1);
+    SetModes([](SPostProcessingModes& m) { m.bPanorama = false; });
+    SetModes([](SPostProcessingModes& m) { m.bRadiusDisplay = false; });
+    SetModes([](SPostProcessingModes& m) { m.bFilmTypeAfter = true; });
 }
 
 TEST_F(DockProject, MissingKeysGiveTheNeutralState)
 {
     // No key at all.
-    MP_UI_SetFilmTypeAfterPPMode(0);
+    SetModes([](SPostProcessingModes& m) { m.bFilmTypeAfter = false; });
     Open({});
     EXPECT_FALSE(m_dock->m_pTonemappingCollapsible->IsOpened());
     EXPECT_FALSE(m_dock->m_pPostProcessCollapsible->IsOpened());
@@ -186,7 +189,7 @@ TEST_F(DockProject, MissingKeysGiveTheNeutralState)
     EXPECT_EQ(m_dock->m_pGreyScaleHueSlider->GetValueF(), 0.5f);
     EXPECT_EQ(m_dock->m_pGreyScaleIntensitySlider->GetValueF(), 0.0f);
     EXPECT_FALSE(m_dock->m_pGreyScaleResetButton->isEnabled());
-    EXPECT_EQ(MP_UI_GetFilmTypeAfterPPMode(), 1);
+    EXPECT_TRUE(Modes().bFilmTypeAfter);
 
     // One grey key alone: the neutral pair, not the stored hue.
     Open({K("GreyScaleColor", 0.25f)});
@@ -207,11 +210,11 @@ TEST_F(DockProject, FilmOrderChecksTheBeforeButtonOnlyForZero)
     for (const auto& c : cases)
     {
         Open({K("FilmTypPrePost", c.stored)});
-        EXPECT_EQ(MP_UI_GetFilmTypeAfterPPMode(), c.stored);
+        EXPECT_EQ(Modes().bFilmTypeAfter, c.stored != 0);
         EXPECT_EQ(m_dock->m_pFilmTypePreButton->isChecked(), c.before) << c.stored;
         EXPECT_EQ(m_dock->m_pFilmTypePostButton->isChecked(), !c.before) << c.stored;
     }
-    MP_UI_SetFilmTypeAfterPPMode(1);
+    SetModes([](SPostProcessingModes& m) { m.bFilmTypeAfter = true; });
 }
 
 TEST_F(DockProject, ModeKeysChooseTheLayout)

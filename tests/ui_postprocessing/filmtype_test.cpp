@@ -24,6 +24,9 @@
 #include "kit/HDRSlider.h"
 #include "settings/CDocumentSettings.h"
 #include "windows/browser/HDRAlgorithmBrowser.h"
+#include "modes_support.h"
+
+using namespace modes_support;
 
 using namespace dock_fixture;
 
@@ -44,8 +47,8 @@ protected:
     {
         DockTest::SetUp();
         ASSERT_TRUE(m_program.isValid());
-        m_afterBefore = MP_UI_GetFilmTypeAfterPPMode();
-        MP_UI_SetFilmTypeAfterPPMode(0);
+        m_afterBefore = Modes().bFilmTypeAfter;
+        SetModes([](SPostProcessingModes& m) { m.bFilmTypeAfter = false; });
     }
     void TearDown() override
     {
@@ -53,7 +56,7 @@ protected:
             m_dock->m_pCurrentPostProcessing = nullptr;
         DockTest::TearDown();
         HDRPostProcessingDockWidget::SetFilmTypeProgramFolder(QString());
-        MP_UI_SetFilmTypeAfterPPMode(m_afterBefore);
+        SetModes([this](SPostProcessingModes& m) { m.bFilmTypeAfter = m_afterBefore; });
         DocumentSettings()->SetFilmType(SFilmTypeSettings());
     }
 
@@ -84,7 +87,7 @@ protected:
     }
 
     QTemporaryDir m_program;
-    int m_afterBefore = 0;
+    bool m_afterBefore = true;
 };
 
 TEST_F(FilmType, TheShippedFileParsesWithConsecutiveIdsAndFiniteValues)
@@ -219,13 +222,13 @@ TEST_F(FilmType, BeforeAfterSwitchRendersOnlyWithAFilmType)
     m_dock->m_pFilmTypeGroupBox->show();
     // Film type 0: the engine setting flips, nothing renders.
     QTest::mouseClick(m_dock->m_pFilmTypePreButton, Qt::LeftButton);
-    EXPECT_EQ(MP_UI_GetFilmTypeAfterPPMode(), 1);
+    EXPECT_TRUE(Modes().bFilmTypeAfter);
     EXPECT_TRUE(m_dock->m_pFilmTypePostButton->isChecked());
     EXPECT_EQ(m_renders, 0);
     Combo()->setCurrentIndex(1);
     m_renders = 0;
     QTest::mouseClick(m_dock->m_pFilmTypePreButton, Qt::LeftButton);
-    EXPECT_EQ(MP_UI_GetFilmTypeAfterPPMode(), 0);
+    EXPECT_FALSE(Modes().bFilmTypeAfter);
     EXPECT_FALSE(m_dock->m_pFilmTypePostButton->isChecked());
     EXPECT_EQ(m_renders, 1);
     m_dock->m_pFilmTypeIntensitySlider->show();
@@ -457,7 +460,7 @@ TEST_F(FilmType, AProjectKeepsTheFilmValuesAndReopensWithTheFilmOrderAndNoFilmTy
     const float intensity = m_dock->m_pFilmTypeIntensitySlider->GetValueF();
     ASSERT_LT(intensity, 1.0f);
     QTest::mouseClick(m_dock->m_pFilmTypePreButton, Qt::LeftButton);
-    ASSERT_EQ(MP_UI_GetFilmTypeAfterPPMode(), 1);
+    ASSERT_TRUE(Modes().bFilmTypeAfter);
     const SFilmTypeSettings before = DocumentSettings()->FilmType();
     EXPECT_EQ(before.iType, 1);
     EXPECT_EQ(before.fIntensity, intensity);
@@ -480,7 +483,7 @@ TEST_F(FilmType, AProjectKeepsTheFilmValuesAndReopensWithTheFilmOrderAndNoFilmTy
 
     // Changed before the reopen: the order back to before the effects.
     QTest::mouseClick(m_dock->m_pFilmTypePreButton, Qt::LeftButton);
-    ASSERT_EQ(MP_UI_GetFilmTypeAfterPPMode(), 0);
+    ASSERT_FALSE(Modes().bFilmTypeAfter);
     m_renders = 0;
 
     CExposureSeries* loaded = nullptr;
@@ -490,7 +493,7 @@ TEST_F(FilmType, AProjectKeepsTheFilmValuesAndReopensWithTheFilmOrderAndNoFilmTy
     EXPECT_EQ(loaded->m_vecExposures.size(), 2);
     // The order comes back; the film type, its grain and so what a render reads start from no film
     // type, as for every look panel a project opens with.
-    EXPECT_EQ(MP_UI_GetFilmTypeAfterPPMode(), 1);
+    EXPECT_TRUE(Modes().bFilmTypeAfter);
     EXPECT_TRUE(m_dock->m_pFilmTypePostButton->isChecked());
     EXPECT_FALSE(m_dock->m_pFilmTypePreButton->isChecked());
     EXPECT_EQ(Combo()->currentIndex(), 0);

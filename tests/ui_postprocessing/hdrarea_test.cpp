@@ -1,10 +1,11 @@
-// The HDR algorithm area against a real merge dock (mode buttons, metric and method pushed into it and
-// merged again) and the variant browsers: numbering, skipped separators, the three kinds of answer,
+// The HDR algorithm area against a real merge dock (mode buttons, metric and method written into the
+// merge record, which both docks show, and merged again) and the variant browsers: numbering, skipped separators, the three kinds of answer,
 // the preview-mode round trip, freed thumbnails, the method trace and the cap on variants.
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 #include "docks/merge/HDROperatorDockWidget.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/_QLabel.h"
+#include "settings/CDocumentSettings.h"
 #include "windows/browser/HDRAlgorithmBrowser.h"
 
 using namespace dock_fixture;
@@ -56,6 +58,7 @@ protected:
         delete m_merge;
         m_merge = nullptr;
         COptions::getInstance()->m_bPreviewMode = m_previewModeBefore;
+        DocumentSettings()->SetMerge(SMergeSettings());
     }
 
     // The merge dock first, as the main window builds them.
@@ -160,30 +163,86 @@ TEST_F(HDRArea, ModeMetricAndMethodChangesSetTheMergeDockSilentlyAndMergeOnce)
     EXPECT_EQ(m_host.forcedMerges - merges, 1);
     EXPECT_EQ(m_renders - renders, 1);
 
-    // The merge dock's current method chosen again in this area still merges.
-    m_merge->SetOperatorByIndex(0);
+    // A method chosen in the merge dock shows here through the record; this area merges nothing for it.
     merges = m_host.forcedMerges;
-    m_dock->m_pHDRAlgorithmComboBox->setCurrentIndex(0);
-    EXPECT_EQ(m_host.forcedMerges - merges, 1);
-    EXPECT_EQ(m_host.handOvers, 2);
+    m_merge->SetOperatorByIndex(0);
+    EXPECT_EQ(m_dock->m_pHDRAlgorithmComboBox->currentIndex(), 0);
+    EXPECT_EQ(m_host.forcedMerges, merges);
+    EXPECT_EQ(m_host.handOvers, 1);
 
     m_dock->m_pHDRAlgorithmGroupBox->grab().save(GrabPath("hdr_area"));
 }
 
-TEST_F(HDRArea, WithoutMergeDockTheCombosAreEmptyAndTheSlotsInert)
+TEST_F(HDRArea, WithoutMergeDockTheAreaWritesTheRecordItself)
 {
     Build();
     Show();
-    EXPECT_EQ(m_dock->m_pHDRAlgorithmComboBox->count(), 0);
-    EXPECT_EQ(m_dock->m_pHDRFusionMetricComboBox->count(), 0);
+    ASSERT_GT(m_dock->m_pHDRAlgorithmComboBox->count(), 2);
+    EXPECT_EQ(m_dock->m_pHDRFusionMetricComboBox->count(), 7);
+    // The record starts discrete, as a merge without the dock: the area shows it.
+    EXPECT_TRUE(m_dock->m_pHDRModeDiscreteButton->isChecked());
+    QTest::mouseClick(m_dock->m_pHDRModeIntegralButton, Qt::LeftButton);
+    EXPECT_EQ(DocumentSettings()->Merge().iFusionIndex, 1);
     QTest::mouseClick(m_dock->m_pHDRModeDiscreteButton, Qt::LeftButton);
-    m_dock->HDRAlgorithmComboBoxIndexChanged(1);
-    m_dock->hdrFusionMetricComboBoxIndexChanged(1);
-    m_dock->m_pHDRAlgorithmBrowserButton->click();
-    EXPECT_EQ(m_host.forcedMerges, 0);
-    EXPECT_EQ(m_host.handOvers, 0);
-    EXPECT_EQ(m_renders, 0);
-    EXPECT_EQ(m_host.previewToggles, 0);
+    EXPECT_EQ(DocumentSettings()->Merge().iFusionIndex, 0);
+    QTest::mouseClick(m_dock->m_pHDRModeIntegralButton, Qt::LeftButton);
+    m_dock->m_pHDRFusionMetricComboBox->setCurrentIndex(4);
+    m_dock->m_pHDRAlgorithmComboBox->setCurrentIndex(2);
+    const SMergeSettings record = DocumentSettings()->Merge();
+    EXPECT_EQ(record.iFusionIndex, 1);
+    EXPECT_EQ(record.iFusionMetricIndex, 4);
+    EXPECT_EQ(record.strKernelName, m_dock->m_pHDRAlgorithmComboBox->itemData(2).toString());
+    EXPECT_FALSE(record.strKernelName.isEmpty());
+    EXPECT_EQ(m_host.forcedMerges, 5);
+    EXPECT_EQ(m_host.handOvers, 1);
+}
+
+// The record written by anyone (a project, the batch, a test) shows in both docks, silently: neither
+// asks for a merge of its own, and the merge dock hands the new method's own sliders to the record.
+TEST_F(HDRArea, ARecordChangeShowsInBothDocks)
+{
+    BuildWithMergeDock();
+    Show();
+    QSignalSpy forced(m_merge, &HDROperatorDockWidget::operatorUpdatedForced);
+    QSignalSpy updated(m_merge, &HDROperatorDockWidget::operatorUpdated);
+    const int merges = m_host.forcedMerges, renders = m_renders;
+    const int method = 3;
+    ASSERT_GT(m_merge->GetHDRAlgorithmAmount(), method);
+    const SMergeSettings start = DocumentSettings()->Merge();
+
+    SMergeSettings s = start;
+    s.strKernelName = m_dock->m_pHDRAlgorithmComboBox->itemData(method).toString();
+    s.iFusionIndex = 1;
+    s.iFusionMetricIndex = 5;
+    s.fHDRDynamic = 0.25f;
+    DocumentSettings()->SetMerge(s);
+
+    EXPECT_EQ(m_merge->GetCurrentHDRAlgorithmIndex(), method);
+    EXPECT_EQ(m_merge->m_pFusionComboBox->currentIndex(), 1);
+    EXPECT_TRUE(m_merge->m_pHDRMode2Button->isChecked());
+    EXPECT_EQ(m_merge->m_pFusionMetricComboBox->currentIndex(), 5);
+    EXPECT_EQ(m_merge->m_pSigmoidSlider->GetValueF(), 0.25f);
+    EXPECT_EQ(m_dock->m_pHDRAlgorithmComboBox->currentIndex(), method);
+    EXPECT_TRUE(m_dock->m_pHDRModeIntegralButton->isChecked());
+    EXPECT_EQ(m_dock->m_pHDRFusionMetricComboBox->currentIndex(), 5);
+    EXPECT_TRUE(m_dock->m_pHDRFusionMetricComboBox->isVisible());
+    // The record holds what the merge dock shows, the new method's sliders included.
+    EXPECT_EQ(DocumentSettings()->Merge(), m_merge->TakeMergeSettings());
+    EXPECT_EQ(DocumentSettings()->Merge().strKernelName, s.strKernelName);
+
+    // Back to discrete: the scenario list hides in both.
+    s = DocumentSettings()->Merge();
+    s.iFusionIndex = 0;
+    DocumentSettings()->SetMerge(s);
+    EXPECT_TRUE(m_merge->m_pHDRMode1Button->isChecked());
+    EXPECT_FALSE(m_merge->m_pFusionMetricComboBox->isVisible());
+    EXPECT_TRUE(m_dock->m_pHDRModeDiscreteButton->isChecked());
+    EXPECT_FALSE(m_dock->m_pHDRFusionMetricComboBox->isVisible());
+
+    EXPECT_EQ(forced.count(), 0);
+    EXPECT_EQ(updated.count(), 0);
+    EXPECT_EQ(m_host.forcedMerges, merges);
+    EXPECT_EQ(m_renders, renders);
 }
 
 // The blend-mode browser over a probe operator's layer box, which has separators.

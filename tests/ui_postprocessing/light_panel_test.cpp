@@ -1,4 +1,4 @@
-// The light effect panel: the engine's tone-mapping mode from the three buttons, and the detail
+// The light effect panel: the tone-mapping light mode from the three buttons, and the detail
 // protection's exponent, which renders without touching the gallery.
 #include <QPushButton>
 #include <QTest>
@@ -7,6 +7,9 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/GUISpinBox.h"
 #include "looks_fixture.h"
+#include "modes_support.h"
+
+using namespace modes_support;
 
 namespace
 {
@@ -15,8 +18,12 @@ class LightPanel : public looks_fixture::LookTest
 protected:
     void TearDown() override
     {
-        MP_UI_SetTonemappingMultipleMode(0);
-        MP_UI_SetTMEdgeProtectExponentBySliderValue(0.0f);
+        SetModes(
+            [](SPostProcessingModes& m)
+            {
+                m.iToneMappingMultiple = 0;
+                m.fEdgeProtect = 0.0f;
+            });
         looks_fixture::LookTest::TearDown();
     }
     QPushButton* Button(int mode) const { return m_dock->m_apLightEffectButtons[mode]; }
@@ -37,9 +44,9 @@ protected:
 
 TEST_F(LightPanel, StartsAsDaylightWithoutProtectionAndHidden)
 {
-    EXPECT_EQ(MP_UI_GetTonemappingMultipleMode(), 0);
+    EXPECT_EQ(Modes().iToneMappingMultiple, 0);
     EXPECT_EQ(Checked(), QList<bool>({true, false, false}));
-    EXPECT_FLOAT_EQ(MP_UI_GetTMEdgeProtectExponent(), 1.0f);
+    EXPECT_FLOAT_EQ(RenderedEdgeExponent(), 1.0f);
     EXPECT_EQ(m_dock->m_pEdgeProtectSlider->GetValueInt(), 0);
     EXPECT_FALSE(m_dock->m_pLightEffectGroupBox->isVisible());
     EXPECT_TRUE(m_dock->m_pEdgeProtectSlider->isHidden());
@@ -51,7 +58,7 @@ TEST_F(LightPanel, StartsAsDaylightWithoutProtectionAndHidden)
 TEST_F(LightPanel, ANewModeRendersOnceAndTheCurrentModeNothing)
 {
     Button(2)->click();
-    EXPECT_EQ(MP_UI_GetTonemappingMultipleMode(), 2);
+    EXPECT_EQ(Modes().iToneMappingMultiple, 2);
     EXPECT_EQ(Checked(), QList<bool>({false, false, true}));
     EXPECT_EQ(m_renders, 1);
     EXPECT_EQ(Restarts(), 1);
@@ -60,26 +67,26 @@ TEST_F(LightPanel, ANewModeRendersOnceAndTheCurrentModeNothing)
 
     ResetCounts();
     Button(2)->click(); // a checkable button clicked again stays checked
-    EXPECT_EQ(MP_UI_GetTonemappingMultipleMode(), 2);
+    EXPECT_EQ(Modes().iToneMappingMultiple, 2);
     EXPECT_EQ(Checked(), QList<bool>({false, false, true}));
     EXPECT_EQ(m_renders, 0);
     EXPECT_EQ(Stops(), 0);
     EXPECT_EQ(Restarts(), 0);
 
-    // The engine changed from elsewhere while the buttons show night: daylight renders.
-    MP_UI_SetTonemappingMultipleMode(1);
+    // The record changed from elsewhere while the buttons show night: daylight renders.
+    SetModes([](SPostProcessingModes& m) { m.iToneMappingMultiple = 1; });
     Button(0)->click();
-    EXPECT_EQ(MP_UI_GetTonemappingMultipleMode(), 0);
+    EXPECT_EQ(Modes().iToneMappingMultiple, 0);
     EXPECT_EQ(m_renders, 1);
 }
 
-TEST_F(LightPanel, AnUnknownEngineModeShowsDaylightAndStays)
+TEST_F(LightPanel, AnUnknownRecordedModeShowsDaylightAndStays)
 {
-    MP_UI_SetTonemappingMultipleMode(7);
+    SetModes([](SPostProcessingModes& m) { m.iToneMappingMultiple = 7; });
     m_dock->setTonemappingMultipleButtonStateByMode();
     EXPECT_EQ(Checked(), QList<bool>({true, false, false}));
-    EXPECT_EQ(MP_UI_GetTonemappingMultipleMode(), 7);
-    MP_UI_SetTonemappingMultipleMode(1);
+    EXPECT_EQ(Modes().iToneMappingMultiple, 7);
+    SetModes([](SPostProcessingModes& m) { m.iToneMappingMultiple = 1; });
     m_dock->setTonemappingMultipleButtonStateByMode();
     EXPECT_EQ(Checked(), QList<bool>({false, true, false}));
 }
@@ -96,7 +103,7 @@ TEST_F(LightPanel, DetailProtectionSetsTheExponentAndRendersWithoutTheGallery)
         SCOPED_TRACE(c.position);
         ResetCounts();
         TypeDetail(c.position);
-        EXPECT_NEAR(MP_UI_GetTMEdgeProtectExponent(), c.exponent, 5e-6f);
+        EXPECT_NEAR(RenderedEdgeExponent(), c.exponent, 5e-6f);
         EXPECT_EQ(m_renders, 1);
         EXPECT_TRUE(m_stack.m_bChanged);
         EXPECT_TRUE(m_stack.m_bSettingsChanged);

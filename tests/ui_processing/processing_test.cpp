@@ -139,6 +139,13 @@ protected:
     CExposure* Exposure(int i) const { return w->m_pExposureSeries->m_vecExposures[i]; }
     // A slider of the merge dock's current method ("Entropie" at the start).
     HDRSlider* MergeSlider(int position) const { return CSuiteWindow::MergeSlider(w, position); }
+    // A merge slider moved without its signal: the value written into the merge record as the dock's
+    // slot would, the merge left to the test.
+    void SetMergeSlider(int position, float value) const
+    {
+        MergeSlider(position)->SetValueF(value);
+        w->m_pHDROperatorDock->PublishMergeSettings();
+    }
 
     HDRMainWindow* w = nullptr;
     HDRImagePreview* preview = nullptr;
@@ -188,7 +195,7 @@ TEST_F(Processing, MergeSliderMovedTwiceToOneValueMergesOnce)
 {
     Load();
     const int before = Merges();
-    MergeSlider(2)->SetValueF(0.7f);
+    SetMergeSlider(2, 0.7f);
     w->operatorUpdated();
     w->operatorUpdated();
     EXPECT_EQ(Merges(), before + 1);
@@ -291,7 +298,7 @@ TEST_F(Processing, WithoutRealTimeModeEditsMergeNothingAndAskForARefresh)
     EXPECT_TRUE(preview->m_bRefreshEnabled);
 
     preview->SetRefreshButtonEnabled(false);
-    MergeSlider(3)->SetValueF(0.3f);
+    SetMergeSlider(3, 0.3f);
     w->operatorUpdated();
     w->globalWeightChanged(Exposure(0), 0.9f);
     w->activateExposure(Exposure(2), false);
@@ -315,7 +322,7 @@ TEST_F(Processing, AMergeEditKeepsAShownWeightMapButNotAShownImage)
         else
             w->displayExposureWeightmap(e);
         ASSERT_EQ(w->m_pSelectedExposure, e);
-        MergeSlider(2)->SetValueF(MergeSlider(2)->GetValueF() + 0.1f);
+        SetMergeSlider(2, MergeSlider(2)->GetValueF() + 0.1f);
         const int before = Merges();
         w->operatorUpdated();
         EXPECT_EQ(Merges(), before + 1);
@@ -408,7 +415,7 @@ TEST_F(Processing, PostProcessingActionAndMergeDockButtonEnterTheStage)
     EXPECT_TRUE(w->postProcessingAct->isEnabled());
     // A merge edit waiting for the refresh button is merged before the stage is left.
     COptions::getInstance()->m_bRealTimeMode = false;
-    MergeSlider(3)->SetValueF(0.3f);
+    SetMergeSlider(3, 0.3f);
     w->operatorUpdated();
     ASSERT_TRUE(preview->m_bRefreshEnabled);
     const int merges = Merges();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "services/CDialogAnswerer.h"
+#include "settings/CDocumentSettings.h"
 #include "preview/HDRImagePreview.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "windows/options/HDROptionsWindow.h"
@@ -114,8 +115,8 @@ bool CEditorHostServices::IsPostProcessingDockVisible()
 
 void CEditorHostServices::SetLuminanceRGBBySliderValues()
 {
-    const HDROptionsWindow::SOptionValues values = HDROptionsWindow::CurrentValues();
-    MP_UI_SetLuminanzConvRGB(values.afLuminance[0], values.afLuminance[1], values.afLuminance[2]);
+    // The options window writes its weights into the document settings.
+    ApplyLuminanceWeights(DocumentSettings()->PostProcessingModes());
 }
 
 bool CEditorHostServices::GetPreviewAreaSize(int* width, int* height)

@@ -13,6 +13,13 @@
 namespace
 {
 const char* const kMethodsDescriptionContext = "HDROperators.xml";
+const char* const kResourcePath = ":/operators/HDROperators.xml";
+
+QString& MergeMethodSourceOverride()
+{
+    static QString path;
+    return path;
+}
 
 QString TrDescription(const QString& key)
 {
@@ -103,4 +110,30 @@ std::vector<SMergeMethod> ReadMergeMethods(const QString& path, int parameterRow
         methods.push_back(std::move(method));
     }
     return methods;
+}
+
+void SetMergeMethodSource(const QString& path)
+{
+    MergeMethodSourceOverride() = path;
+}
+
+QString MergeMethodSource()
+{
+    const QString& path = MergeMethodSourceOverride();
+    return path.isEmpty() ? QLatin1String(kResourcePath) : path;
+}
+
+QStringList FusionMetricNames()
+{
+    QStringList names;
+    for (const char* text :
+         {QT_TRANSLATE_NOOP("HDROperatorDockWidget", "Metrik: Tageslicht"),
+          QT_TRANSLATE_NOOP("HDROperatorDockWidget", "Metrik: Landschaft"),
+          QT_TRANSLATE_NOOP("HDROperatorDockWidget", "Metrik: blaue Stunde"),
+          QT_TRANSLATE_NOOP("HDROperatorDockWidget", "Metrik: Architektur"),
+          QT_TRANSLATE_NOOP("HDROperatorDockWidget", "Metrik: Innenraum"),
+          QT_TRANSLATE_NOOP("HDROperatorDockWidget", "Metrik: Nachtaufnahme"),
+          QT_TRANSLATE_NOOP("HDROperatorDockWidget", "Metrik: Innen & Außen")})
+        names << QCoreApplication::translate("HDROperatorDockWidget", text);
+    return names;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -27,3 +28,11 @@ struct SMergeMethod
 // printed). Only the first parameterRows parameters get sliders, and only visible ones of kind
 // "slider"; unparsable numbers count as 0.
 std::vector<SMergeMethod> ReadMergeMethods(const QString& path, int parameterRows);
+
+// The method description the merge dock and the post-processing dock's HDR area read (the resource
+// unless a test points it elsewhere; empty: the resource again).
+void SetMergeMethodSource(const QString& path);
+QString MergeMethodSource();
+
+// The scenarios of the integral fusion, translated, in the order of SMergeSettings::iFusionMetricIndex.
+QStringList FusionMetricNames();

@@ -35,7 +35,6 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRMessageBox.h"
 #include "services/COptionAnswers.h"
-#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "services/HDRPixmapCreator.h"
 #include "settings/CDocumentSettings.h"
 #include "kit/HDRSlider.h"
@@ -69,14 +68,7 @@ bool SafetyQuestionsOn()
     return OptionAnswers::SafetyQuestions();
 }
 
-const char* const kResourcePath = ":/operators/HDROperators.xml";
 const char* const kDescriptionContext = "HDROperators.xml";
-
-QString& DescriptionSourceOverride()
-{
-    static QString path;
-    return path;
-}
 
 QString ToolTip(const QString& text)
 {
@@ -223,13 +215,12 @@ void _QListWidgetWithContextMenu::contextMenuEvent(QContextMenuEvent* event)
 
 void HDROperatorDockWidget::SetDescriptionSource(const QString& path)
 {
-    DescriptionSourceOverride() = path;
+    SetMergeMethodSource(path);
 }
 
 QString HDROperatorDockWidget::DescriptionSource()
 {
-    const QString& path = DescriptionSourceOverride();
-    return path.isEmpty() ? QLatin1String(kResourcePath) : path;
+    return MergeMethodSource();
 }
 
 HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
@@ -348,12 +339,15 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
         ResetAllValues();
     }
     PublishMergeSettings();
-    // The RAW development window writes the de-ghosting values as well: the controls show the record.
+    // The RAW development window writes the de-ghosting values as well, and the post-processing dock's
+    // HDR area the fusion and the method: the controls show the record.
     connect(DocumentSettings(), &CDocumentSettings::changed, this,
             [this](int parts)
             {
                 if (parts & CDocumentSettings::eRawDev)
                     ShowDeGhostValues();
+                if (parts & CDocumentSettings::eMerge)
+                    ShowMergeSettings(DocumentSettings()->Merge());
             });
     g_pHDROperatorDockWidget = this;
     m_pContentWidget->adjustSize();
@@ -472,9 +466,54 @@ void HDROperatorDockWidget::RestorePresetChoice(const SPresetChoice& choice)
 
 HDROperatorDockWidget::SMergeSettings HDROperatorDockWidget::TakeMergeSettings()
 {
-    // On the GUI thread the widgets are the truth, also where they were set silently.
-    PublishMergeSettings();
+    // The record is the truth: every change of a widget is written into it, and the widgets show
+    // every change another writer makes.
     return DocumentSettings()->Merge();
+}
+
+void HDROperatorDockWidget::ShowMergeSettings(const SMergeSettings& s)
+{
+    if (!OnGuiThread() || m_bShowingMergeSettings || ReadMergeSettings() == s)
+        return;
+    m_bShowingMergeSettings = true;
+    {
+        const QSignalBlocker b0(m_pFusionComboBox), b1(m_pFusionMetricComboBox), b2(m_pOperatorListWidget),
+            b3(m_pSigmoidSlider), b4(m_pDepthmapInvertButton);
+        if (s.iFusionIndex >= 0 && s.iFusionIndex < m_pFusionComboBox->count())
+            m_pFusionComboBox->setCurrentIndex(s.iFusionIndex);
+        if (s.iFusionMetricIndex >= 0 && s.iFusionMetricIndex < m_pFusionMetricComboBox->count())
+            m_pFusionMetricComboBox->setCurrentIndex(s.iFusionMetricIndex);
+        int row = -1;
+        for (int r = 0; r < m_pOperatorListWidget->count(); ++r)
+            if (m_pOperatorListWidget->item(r)->data(Qt::UserRole).toString() == s.strKernelName)
+                row = r;
+        if (row >= 0 && row != CurrentMethodRow())
+        {
+            // Another method: it keeps its own slider values, which the record takes over below.
+            m_pOperatorListWidget->setCurrentRow(row);
+            m_pOperatorStackedWidget->setCurrentIndex(row);
+            if (QListWidgetItem* item = m_pOperatorListWidget->currentItem())
+                m_pOperatorGroupBox->setTitle(item->text());
+        }
+        else if (row >= 0)
+        {
+            for (int i = 0; i < kParameterRows; ++i)
+                if (HDRSlider* slider = Slider(row, i))
+                {
+                    const QSignalBlocker block(slider);
+                    slider->SetValueF(s.afParameters[static_cast<size_t>(256 * i)]);
+                }
+        }
+        m_pSigmoidSlider->SetValueF(s.fHDRDynamic);
+        m_pDepthmapInvertButton->setChecked(s.bDepthMapInverted);
+    }
+    updateSmoothingComboBox();
+    UpdateHDRSigmoidLabel();
+    ShowFusionMode();
+    m_bShowingMergeSettings = false;
+    // What the widgets could not take (a method the list lacks, the new method's own sliders, a
+    // slider's step) goes back into the record.
+    PublishMergeSettings();
 }
 
 QString HDROperatorDockWidget::GetKernelName()
@@ -790,35 +829,22 @@ void HDROperatorDockWidget::fusionMetricComboBoxIndexChanged(int index)
         std::printf("fusionMetricComboBoxIndexChanged: %d\n", index);
         std::fflush(stdout);
     }
-    if (HDRPostProcessingDockWidget* area = g_pHDRPostProcessingDockWidget;
-        area && area->m_pHDRFusionMetricComboBox)
-    {
-        const QSignalBlocker block(area->m_pHDRFusionMetricComboBox);
-        area->m_pHDRFusionMetricComboBox->setCurrentIndex(m_pFusionMetricComboBox->currentIndex());
-    }
     PublishMergeSettings();
     emit operatorUpdatedForced();
 }
 
-void HDROperatorDockWidget::SetHdrFusionButtonState()
+void HDROperatorDockWidget::ShowFusionMode()
 {
     const bool discrete = m_pFusionComboBox->currentIndex() == 0;
     m_pHDRMode1Button->setChecked(discrete);
     m_pHDRMode2Button->setChecked(!discrete);
     m_pFusionMetricLabel->setVisible(!discrete);
     m_pFusionMetricComboBox->setVisible(!discrete);
-    HDRPostProcessingDockWidget* area = g_pHDRPostProcessingDockWidget;
-    // The dock is announced before its areas exist.
-    if (area && area->m_pHDRModeDiscreteButton)
-    {
-        area->m_pHDRModeDiscreteButton->setChecked(discrete);
-        area->m_pHDRModeIntegralButton->setChecked(!discrete);
-        area->m_pHDRFusionMetricLabel->setVisible(!discrete);
-        area->m_pHDRFusionMetricComboBox->setVisible(!discrete);
-        if (discrete)
-            area->m_pHDRFusionMetricBrowserButton->hide();
-    }
-    // The post-processing dock sets the combos silently before calling this.
+}
+
+void HDROperatorDockWidget::SetHdrFusionButtonState()
+{
+    ShowFusionMode();
     PublishMergeSettings();
 }
 

@@ -142,7 +142,11 @@ public:
     void SetDeGhostValuesFromRAWDevelopment();
     // The scene combo is enabled only while both the group and "use local MTB" are on.
     void SetDeGhostComboBoxTypeDisabledState();
+    // The fusion buttons and the scenario list as the fusion combo says, then the record written.
     void SetHdrFusionButtonState();
+    // The widgets set silently from the merge record (another writer changed it); what they cannot
+    // show goes back into the record.
+    void ShowMergeSettings(const SMergeSettings& settings);
     void SetDepthmapGroupboxVisible(bool visible);
     // A new document: smoothing slider to its centre, inversion off.
     void ResetDepthmapControls();
@@ -242,6 +246,7 @@ private slots:
 
 private:
     void updateSmoothingComboBox();
+    void ShowFusionMode();
     void NoteHook(const char* name);
     // The de-ghosting controls set silently from the document settings.
     void ShowDeGhostValues();
@@ -271,6 +276,8 @@ private:
     bool m_bDeGhostSwitchedPreview = false;
     // From the start until the result is shown (the worker may be done before).
     bool m_bDeGhostSearchRunning = false;
+    // While the widgets are set from the record: their own writes wait until the end.
+    bool m_bShowingMergeSettings = false;
 
 };
 

@@ -78,11 +78,7 @@ void HDROperatorDockWidget::BuildFusionGroup()
     m_pFusionMetricLabel = new _QLabel(Tr("Szenario"), m_pFusionGroupBox);
     m_pFusionMetricComboBox = new GUI::CComboBox(m_pFusionGroupBox);
     m_pFusionMetricComboBox->setFixedWidth(262);
-    for (const char* text : {QT_TR_NOOP("Metrik: Tageslicht"), QT_TR_NOOP("Metrik: Landschaft"),
-                             QT_TR_NOOP("Metrik: blaue Stunde"), QT_TR_NOOP("Metrik: Architektur"),
-                             QT_TR_NOOP("Metrik: Innenraum"), QT_TR_NOOP("Metrik: Nachtaufnahme"),
-                             QT_TR_NOOP("Metrik: Innen & Außen")})
-        m_pFusionMetricComboBox->addItem(Tr(text));
+    m_pFusionMetricComboBox->addItems(FusionMetricNames());
     m_pFusionMetricComboBox->setToolTip(ToolTip(Tr("tooltip HDRFusion Metric Combobox")));
     m_pFusionMetricComboBox->setMaxVisibleItems(10);
     m_pFusionMetricComboBox->setCurrentIndex(0);

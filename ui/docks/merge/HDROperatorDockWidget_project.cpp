@@ -26,7 +26,6 @@
 #include <vector>
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
-#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "settings/SettingsValues.h"
@@ -139,12 +138,6 @@ void HDROperatorDockWidget::LoadProject(QSettings& settings, const QString&)
         if (ReadInt(settings, QStringLiteral("OperatorDock/IntegralMetricIndex"), &metric) && metric >= 0 &&
             metric < m_pFusionMetricComboBox->count())
             m_pFusionMetricComboBox->setCurrentIndex(metric);
-        if (HDRPostProcessingDockWidget* area = g_pHDRPostProcessingDockWidget;
-            area && area->m_pHDRFusionMetricComboBox)
-        {
-            const QSignalBlocker blockArea(area->m_pHDRFusionMetricComboBox);
-            area->m_pHDRFusionMetricComboBox->setCurrentIndex(m_pFusionMetricComboBox->currentIndex());
-        }
     }
     {
         const QSignalBlocker block(m_pFusionComboBox);

@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "host/COptions.h"
+#include "io/CTextureLoader.h"
 #include "MP_calc.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget_parts.h"
 #include "docks/postprocessing/IPostProcessingDockHost.h"
@@ -327,10 +328,7 @@ void HDRPostProcessingDockWidget::AddToStackedWidgetFromDoc(QDomDocument doc)
             if (!Flag(e, "hastexture"))
                 continue;
             // Only the engine's slots, whatever range the description gives.
-            const int from = std::max(Int(e, "min"), 0);
-            const int to = std::min(Int(e, "max"), 1023);
-            for (int slot = from; slot <= to; ++slot)
-                MP_UI_SetTextureNeeded(slot, 1);
+            TextureLoader::MarkNeeded(Int(e, "min"), std::min(Int(e, "max"), 1023));
         }
 
         // The page itself, titled; its widgets come with BuildParameterPage.

@@ -213,6 +213,10 @@ public:
     // settings, which a run reads from any thread.
     SFilmTypeSettings FilmTypeSettings() const { return DocumentSettings()->FilmType(); }
     void PublishFilmTypeSettings(const SFilmTypeSettings& film) { DocumentSettings()->SetFilmType(film); }
+    // The post-processing modes (film type before or after, light mode, edge protection, panorama,
+    // radius display), written into the document settings; every render takes them from there.
+    SPostProcessingModes Modes() const { return DocumentSettings()->PostProcessingModes(); }
+    void WriteModes(const std::function<void(SPostProcessingModes&)>& change);
 
     QString m_sInfoText;
     QString m_sUserPath;
@@ -431,6 +435,10 @@ private:
     void InitializeEditingMode();
     void InitializeExportArea();
     void InitializeHDRAlgorithmArea();
+    // The HDR area shows the merge record; its widgets write it.
+    void ShowMergeSettings(const SMergeSettings& merge);
+    void WriteMergeSettings(const std::function<void(SMergeSettings&)>& change);
+    void SelectMergeMethod(int index);
     void InitializeTonemappingPostprocessList(QWidget* parent);
     void InitializeGreyConversion();
     void InitializeFilmtypes();

@@ -15,7 +15,6 @@
 #include <algorithm>
 
 #include "MP_calc.h"
-#include "docks/merge/HDROperatorDockWidget.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget_parts.h"
 #include "docks/postprocessing/HDRTonemappingListWidget.h"
 #include "docks/postprocessing/IPostProcessingDockHost.h"

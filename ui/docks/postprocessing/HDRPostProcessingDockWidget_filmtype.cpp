@@ -159,7 +159,7 @@ void HDRPostProcessingDockWidget::InitializeFilmtypes()
     connect(m_pFilmTypeComboBox, &QComboBox::currentIndexChanged, this,
             &HDRPostProcessingDockWidget::filmTypIndexChanged);
 
-    const bool after = MP_UI_GetFilmTypeAfterPPMode() != 0;
+    const bool after = Modes().bFilmTypeAfter;
     m_pFilmTypePreButton =
         SmallButton(m_pFilmTypeGroupBox, "FilmTypPre",
                     QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Filmtyp PreButton"));
@@ -287,7 +287,7 @@ void HDRPostProcessingDockWidget::filmTypPostButtonClicked()
 
 void HDRPostProcessingDockWidget::SetFilmTypPrePost()
 {
-    MP_UI_SetFilmTypeAfterPPMode(m_pFilmTypePreButton->isChecked() ? 0 : 1);
+    WriteModes([this](SPostProcessingModes& m) { m.bFilmTypeAfter = !m_pFilmTypePreButton->isChecked(); });
     if (CurrentFilmTypeId() >= 1)
         FilmTypeRefresh();
 }

@@ -1,8 +1,9 @@
-// The post-processing dock's HDR algorithm area (fusion mode, metric and merge method, pushed into the
-// merge dock and merged again) and the variant browsers that render one variant per list entry for the
+// The post-processing dock's HDR algorithm area (fusion mode, metric and merge method, written into the
+// merge record, which the merge dock shows as well, and merged again) and the variant browsers that render one variant per list entry for the
 // variants browser to pick from.
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -16,8 +17,9 @@
 
 #include "host/COptions.h"
 #include "postprocessing/CPostProcessing.h"
+#include "postprocessing/CPreviewRunProgress.h"
 #include "MP_calc.h"
-#include "docks/merge/HDROperatorDockWidget.h"
+#include "docks/merge/HDRMergeMethods.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget_parts.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "docks/postprocessing/IPostProcessingDockHost.h"
@@ -42,6 +44,12 @@ QPushButton* BrowserButton(QWidget* parent, const char* tooltipKey)
     return button;
 }
 
+// A text of the merge dock's, which the area shows as well.
+QString MergeTr(const char* key)
+{
+    return QCoreApplication::translate("HDROperatorDockWidget", key);
+}
+
 void StopGallery()
 {
     if (g_pHDRPresetsDockWidget)
@@ -57,8 +65,6 @@ void RestartGallery()
 
 void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
 {
-    HDROperatorDockWidget* merge = g_pHDROperatorDockWidget;
-
     m_pHDRAlgorithmGroupBox = new QGroupBox(Tr("HDR Algorithmen"), this);
     m_pHDRAlgorithmGroupBox->setMaximumWidth(285);
     m_pHDRAlgorithmGroupBox->setToolTip(ToolTip(Tr("tooltip HDR Algorithmen")));
@@ -66,12 +72,11 @@ void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
     auto* layout = new QVBoxLayout(m_pHDRAlgorithmGroupBox);
     layout->setSpacing(4);
 
-    const auto modeButton = [this, merge](const char* icon, QPushButton* mirrored, bool checked)
+    const auto modeButton = [this](const char* icon, const char* tooltipKey, bool checked)
     {
         auto* button = new QPushButton(m_pHDRAlgorithmGroupBox);
         button->setIcon(QIcon::fromTheme(QLatin1String(icon), QIcon()));
-        if (merge && mirrored)
-            button->setToolTip(mirrored->toolTip());
+        button->setToolTip(ToolTip(MergeTr(tooltipKey)));
         button->setFixedHeight(32);
         button->setCheckable(true);
         button->setChecked(checked);
@@ -80,15 +85,14 @@ void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
         return button;
     };
     auto* modeRow = new QHBoxLayout();
-    m_pHDRModeDiscreteButton = modeButton("HDRMode1", merge ? merge->m_pHDRMode1Button : nullptr, false);
-    m_pHDRModeIntegralButton = modeButton("HDRMode2", merge ? merge->m_pHDRMode2Button : nullptr, true);
+    m_pHDRModeDiscreteButton = modeButton("HDRMode1", "tooltip 32-Bit HDR", false);
+    m_pHDRModeIntegralButton = modeButton("HDRMode2", "tooltip 64-Bit ultra HDR", true);
     modeRow->addWidget(m_pHDRModeDiscreteButton);
     modeRow->addWidget(m_pHDRModeIntegralButton);
     layout->addLayout(modeRow);
 
     m_pHDRFusionMetricLabel = new _QLabel(m_pHDRAlgorithmGroupBox);
-    if (merge && merge->m_pFusionMetricLabel)
-        m_pHDRFusionMetricLabel->setText(merge->m_pFusionMetricLabel->text());
+    m_pHDRFusionMetricLabel->setText(MergeTr("Szenario"));
     m_pHDRFusionMetricLabel->setFixedWidth(80);
     layout->addWidget(m_pHDRFusionMetricLabel);
 
@@ -100,12 +104,8 @@ void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
             &HDRPostProcessingDockWidget::HDRFusionMetricBrowserButtonClicked);
     m_pHDRFusionMetricComboBox = new GUI::CComboBox(m_pHDRAlgorithmGroupBox);
     m_pHDRFusionMetricComboBox->setFixedHeight(26);
-    if (merge && merge->m_pFusionMetricComboBox)
-    {
-        for (int i = 0; i < merge->m_pFusionMetricComboBox->count(); ++i)
-            m_pHDRFusionMetricComboBox->addItem(merge->m_pFusionMetricComboBox->itemText(i));
-        m_pHDRFusionMetricComboBox->setToolTip(merge->m_pFusionMetricComboBox->toolTip());
-    }
+    m_pHDRFusionMetricComboBox->addItems(FusionMetricNames());
+    m_pHDRFusionMetricComboBox->setToolTip(ToolTip(MergeTr("tooltip HDRFusion Metric Combobox")));
     m_pHDRFusionMetricComboBox->setMaxVisibleItems(10);
     connect(m_pHDRFusionMetricComboBox, &QComboBox::currentIndexChanged, this,
             &HDRPostProcessingDockWidget::hdrFusionMetricComboBoxIndexChanged);
@@ -126,18 +126,49 @@ void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
     m_pHDRAlgorithmComboBox = new GUI::CComboBox(m_pHDRAlgorithmGroupBox);
     m_pHDRAlgorithmComboBox->setToolTip(ToolTip(Tr("Tooltip Algorithm ComboBox")));
     m_pHDRAlgorithmComboBox->setFixedHeight(26);
-    if (merge)
-    {
-        const int n = merge->GetHDRAlgorithmAmount();
-        for (int i = 0; i < n; ++i)
-            m_pHDRAlgorithmComboBox->addItem(merge->GetHDRAlgorithmText(i));
-        m_pHDRAlgorithmComboBox->setMaxVisibleItems(n + 1);
-    }
+    // The merge dock's methods, each with its kernel, which the merge record names.
+    const std::vector<SMergeMethod> methods = ReadMergeMethods(MergeMethodSource(), SMergeSettings::kParameterRows);
+    for (const SMergeMethod& method : methods)
+        m_pHDRAlgorithmComboBox->addItem(method.strName, method.strKernel);
+    m_pHDRAlgorithmComboBox->setMaxVisibleItems(static_cast<int>(methods.size()) + 1);
     connect(m_pHDRAlgorithmComboBox, &QComboBox::currentIndexChanged, this,
             &HDRPostProcessingDockWidget::HDRAlgorithmComboBoxIndexChanged);
     methodRow->addWidget(m_pHDRAlgorithmBrowserButton);
     methodRow->addWidget(m_pHDRAlgorithmComboBox);
     layout->addLayout(methodRow);
+
+    // The area shows the merge record, which the merge dock writes as well.
+    connect(DocumentSettings(), &CDocumentSettings::changed, this,
+            [this](int parts)
+            {
+                if (parts & CDocumentSettings::eMerge)
+                    ShowMergeSettings(DocumentSettings()->Merge());
+            });
+    ShowMergeSettings(DocumentSettings()->Merge());
+}
+
+void HDRPostProcessingDockWidget::ShowMergeSettings(const SMergeSettings& merge)
+{
+    const bool discrete = merge.iFusionIndex == 0;
+    m_pHDRModeDiscreteButton->setChecked(discrete);
+    m_pHDRModeIntegralButton->setChecked(!discrete);
+    m_pHDRFusionMetricLabel->setVisible(!discrete);
+    m_pHDRFusionMetricComboBox->setVisible(!discrete);
+    if (discrete)
+        m_pHDRFusionMetricBrowserButton->hide();
+    const QSignalBlocker b0(m_pHDRFusionMetricComboBox), b1(m_pHDRAlgorithmComboBox);
+    if (merge.iFusionMetricIndex >= 0 && merge.iFusionMetricIndex < m_pHDRFusionMetricComboBox->count())
+        m_pHDRFusionMetricComboBox->setCurrentIndex(merge.iFusionMetricIndex);
+    const int method = m_pHDRAlgorithmComboBox->findData(merge.strKernelName);
+    if (method >= 0)
+        m_pHDRAlgorithmComboBox->setCurrentIndex(method);
+}
+
+void HDRPostProcessingDockWidget::WriteMergeSettings(const std::function<void(SMergeSettings&)>& change)
+{
+    SMergeSettings merge = DocumentSettings()->Merge();
+    change(merge);
+    DocumentSettings()->SetMerge(merge);
 }
 
 void HDRPostProcessingDockWidget::ChangeNotice()
@@ -172,14 +203,8 @@ void HDRPostProcessingDockWidget::hdrFusionButtonClicked()
         button->setChecked(true);
         return;
     }
-    HDROperatorDockWidget* merge = g_pHDROperatorDockWidget;
-    if (!merge || !merge->m_pFusionComboBox)
-        return;
-    {
-        const QSignalBlocker block(merge->m_pFusionComboBox);
-        merge->m_pFusionComboBox->setCurrentIndex(button == m_pHDRModeDiscreteButton ? 0 : 1);
-    }
-    merge->SetHdrFusionButtonState();
+    const int fusion = button == m_pHDRModeDiscreteButton ? 0 : 1;
+    WriteMergeSettings([fusion](SMergeSettings& m) { m.iFusionIndex = fusion; });
     StopGallery();
     MergeAgain();
     ChangeNotice();
@@ -188,27 +213,26 @@ void HDRPostProcessingDockWidget::hdrFusionButtonClicked()
 
 void HDRPostProcessingDockWidget::hdrFusionMetricComboBoxIndexChanged(int index)
 {
-    HDROperatorDockWidget* merge = g_pHDROperatorDockWidget;
-    if (!merge)
+    if (index < 0)
         return;
-    if (merge->m_pFusionMetricComboBox)
-    {
-        const QSignalBlocker block(merge->m_pFusionMetricComboBox);
-        merge->m_pFusionMetricComboBox->setCurrentIndex(index);
-    }
-    merge->SetHdrFusionButtonState();
+    WriteMergeSettings([index](SMergeSettings& m) { m.iFusionMetricIndex = index; });
     StopGallery();
     MergeAgain();
     ChangeNotice();
     RestartGallery();
 }
 
+void HDRPostProcessingDockWidget::SelectMergeMethod(int index)
+{
+    const QString kernel = m_pHDRAlgorithmComboBox->itemData(index).toString();
+    WriteMergeSettings([&kernel](SMergeSettings& m) { m.strKernelName = kernel; });
+}
+
 void HDRPostProcessingDockWidget::HDRAlgorithmComboBoxIndexChanged(int index)
 {
-    HDROperatorDockWidget* merge = g_pHDROperatorDockWidget;
-    if (index < 0 || !merge)
+    if (index < 0)
         return;
-    merge->SetOperatorByIndex(index);
+    SelectMergeMethod(index);
     HandOverToSeries();
     StopGallery();
     MergeAgain();
@@ -234,9 +258,7 @@ void HDRPostProcessingDockWidget::RunVariantBrowser(const SVariantBrowser& run)
     int s = run.s;
     if (run.methodTrace)
         std::cout << "HDR-Alg.Amount: " << run.n << " - selected: " << s << std::endl;
-    MP_UI_SetShowPreviewGenerationMode(1);
-    MP_UI_SetPreviewGenerationProgressTime(0.0f);
-    const double start = MP_UI_GetActualTime();
+    CPreviewRunProgress progress(CPreviewRunProgress::ePlain);
     QStringList names;
     std::vector<unsigned char*> thumbnails(kSlots, nullptr);
     std::vector<int> entryOfVariant(kSlots, -1);
@@ -250,7 +272,7 @@ void HDRPostProcessingDockWidget::RunVariantBrowser(const SVariantBrowser& run)
 
     for (int k = 0; k < run.n; ++k)
     {
-        MP_UI_SetPreviewGenerationProgress(static_cast<float>(k + 1) / static_cast<float>(run.n));
+        progress.SetShare(static_cast<float>(k + 1) / static_cast<float>(run.n));
         if (run.skip && run.skip(k))
             continue;
         if (v == kSlots)
@@ -261,7 +283,7 @@ void HDRPostProcessingDockWidget::RunVariantBrowser(const SVariantBrowser& run)
             break;
         }
         run.applyEntry(k);
-        MP_UI_SetPreviewGenerationProgressTime(static_cast<float>(MP_UI_CalcTimeDifference(start)));
+        progress.UpdateTime();
         int width = 0, height = 0;
         const unsigned short* result = m_pHost->GetActualResultBuffer(&width, &height);
         unsigned char* thumbnail = nullptr;
@@ -282,10 +304,10 @@ void HDRPostProcessingDockWidget::RunVariantBrowser(const SVariantBrowser& run)
         ++v;
     }
 
-    MP_UI_SetShowPreviewGenerationMode(0);
+    progress.End();
     StopGallery();
     if (run.timeTrace)
-        std::cout << "Create Images: " << MP_UI_CalcTimeDifference(start) << " ms" << std::endl;
+        std::cout << "Create Images: " << progress.Elapsed() << " ms" << std::endl;
     browser->m_iCount = v;
     browser->m_slLabels = names;
     browser->exec();
@@ -314,27 +336,24 @@ void HDRPostProcessingDockWidget::RunVariantBrowser(const SVariantBrowser& run)
 
 void HDRPostProcessingDockWidget::HDRAlgorithmBrowserButtonClicked()
 {
-    HDROperatorDockWidget* merge = g_pHDROperatorDockWidget;
-    if (!merge)
-        return;
     SVariantBrowser run;
-    run.n = merge->GetHDRAlgorithmAmount();
-    run.s = merge->GetCurrentHDRAlgorithmIndex();
-    run.name = [merge](int k) { return merge->GetOperatorName(k); };
-    run.applyEntry = [this, merge](int k)
+    run.n = m_pHDRAlgorithmComboBox->count();
+    run.s = m_pHDRAlgorithmComboBox->currentIndex();
+    run.name = [this](int k) { return m_pHDRAlgorithmComboBox->itemText(k); };
+    run.applyEntry = [this](int k)
     {
-        merge->SetOperatorByIndex(k);
+        SelectMergeMethod(k);
         HandOverToSeries();
         MergeAgain();
         ChangeNotice();
     };
-    run.applyChoice = [this, merge](int s)
+    run.applyChoice = [this](int s)
     {
         {
             const QSignalBlocker block(m_pHDRAlgorithmComboBox);
             m_pHDRAlgorithmComboBox->setCurrentIndex(s);
         }
-        merge->SetOperatorByIndex(s);
+        SelectMergeMethod(s);
         HandOverToSeries();
     };
     run.render = [this]
@@ -359,12 +378,7 @@ void HDRPostProcessingDockWidget::HDRFusionMetricBrowserButtonClicked()
             const QSignalBlocker block(m_pHDRFusionMetricComboBox);
             m_pHDRFusionMetricComboBox->setCurrentIndex(s);
         }
-        if (HDROperatorDockWidget* merge = g_pHDROperatorDockWidget)
-            if (merge->m_pFusionMetricComboBox)
-            {
-                const QSignalBlocker block(merge->m_pFusionMetricComboBox);
-                merge->m_pFusionMetricComboBox->setCurrentIndex(s);
-            }
+        WriteMergeSettings([s](SMergeSettings& m) { m.iFusionMetricIndex = s; });
         HandOverToSeries();
     };
     run.render = [this]

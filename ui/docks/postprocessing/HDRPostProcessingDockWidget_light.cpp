@@ -56,33 +56,44 @@ void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
     layout->addWidget(m_pEdgeProtectSlider);
 
     setTonemappingMultipleModeByButtonState();
-    MP_UI_SetTMEdgeProtectExponentBySliderValue(m_pEdgeProtectSlider->GetValueF());
+    WriteModes([this](SPostProcessingModes& m) { m.fEdgeProtect = m_pEdgeProtectSlider->GetValueF(); });
     m_pEdgeProtectSlider->hide();
     m_pLightEffectGroupBox->hide();
+}
+
+void HDRPostProcessingDockWidget::WriteModes(const std::function<void(SPostProcessingModes&)>& change)
+{
+    SPostProcessingModes modes = Modes();
+    change(modes);
+    DocumentSettings()->SetPostProcessingModes(modes);
 }
 
 void HDRPostProcessingDockWidget::setTonemappingMultipleModeByButtonState()
 {
     // The highest checked button wins; none checked leaves the mode.
-    for (int i = 0; i < 3; ++i)
-        if (m_apLightEffectButtons[i]->isChecked())
-            MP_UI_SetTonemappingMultipleMode(i);
+    WriteModes(
+        [this](SPostProcessingModes& m)
+        {
+            for (int i = 0; i < 3; ++i)
+                if (m_apLightEffectButtons[i]->isChecked())
+                    m.iToneMappingMultiple = i;
+        });
 }
 
 void HDRPostProcessingDockWidget::tonemappingMultipleButtonClicked()
 {
-    const int old = MP_UI_GetTonemappingMultipleMode();
+    const int old = Modes().iToneMappingMultiple;
     const QObject* source = sender();
     for (QPushButton* button : m_apLightEffectButtons)
         button->setChecked(button == source);
     setTonemappingMultipleModeByButtonState();
-    if (MP_UI_GetTonemappingMultipleMode() != old)
+    if (Modes().iToneMappingMultiple != old)
         RefreshAfterLookChange();
 }
 
 void HDRPostProcessingDockWidget::tonemappingEdgeProtectSliderClicked()
 {
-    MP_UI_SetTMEdgeProtectExponentBySliderValue(m_pEdgeProtectSlider->GetValueF());
+    WriteModes([this](SPostProcessingModes& m) { m.fEdgeProtect = m_pEdgeProtectSlider->GetValueF(); });
     if (m_pCurrentPostProcessing)
     {
         m_pCurrentPostProcessing->m_bChanged = true;

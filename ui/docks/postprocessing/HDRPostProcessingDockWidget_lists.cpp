@@ -14,7 +14,6 @@
 #include <algorithm>
 
 #include "MP_calc.h"
-#include "docks/merge/HDROperatorDockWidget.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget_parts.h"
 #include "docks/postprocessing/HDRTonemappingListWidget.h"
 #include "docks/postprocessing/IPostProcessingDockHost.h"
@@ -154,7 +153,7 @@ void HDRPostProcessingDockWidget::SetupDockWidgetByMode()
 
 void HDRPostProcessingDockWidget::radiusDisplayClicked()
 {
-    MP_UI_SetRadiusDisplayMode(m_pRadiusDisplayButton->isChecked() ? 1 : 0);
+    WriteModes([this](SPostProcessingModes& m) { m.bRadiusDisplay = m_pRadiusDisplayButton->isChecked(); });
     if (m_pCurrentPostProcessing)
     {
         m_pCurrentPostProcessing->m_bChanged = true;
@@ -165,7 +164,7 @@ void HDRPostProcessingDockWidget::radiusDisplayClicked()
 
 void HDRPostProcessingDockWidget::panoramaModeClicked()
 {
-    MP_UI_SetPanoramaMode(m_pPanoramaModeCheckBox->isChecked() ? 1 : 0);
+    WriteModes([this](SPostProcessingModes& m) { m.bPanorama = m_pPanoramaModeCheckBox->isChecked(); });
     if (m_pHost)
         m_pHost->MergeAgainForPanoramaMode();
     if (m_pCurrentPostProcessing)
@@ -178,11 +177,7 @@ void HDRPostProcessingDockWidget::panoramaModeClicked()
 
 void HDRPostProcessingDockWidget::showEvent(QShowEvent* event)
 {
-    if (g_pHDROperatorDockWidget)
-    {
-        const QSignalBlocker block(m_pHDRAlgorithmComboBox);
-        m_pHDRAlgorithmComboBox->setCurrentIndex(g_pHDROperatorDockWidget->GetCurrentHDRAlgorithmIndex());
-    }
+    ShowMergeSettings(DocumentSettings()->Merge());
     HDRDockWidget::showEvent(event);
 }
 

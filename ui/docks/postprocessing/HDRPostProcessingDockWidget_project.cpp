@@ -63,10 +63,10 @@ QList<QPair<QString, QVariant>> HDRPostProcessingDockWidget::ProjectValues() con
     add(Key("GreyScaleColor"), m_pGreyScaleHueSlider->GetValueF());
     add(Key("GreyScaleSaturation"), m_pGreyScaleIntensitySlider->GetValueF());
     add(Key("FilmTyp"), m_pFilmTypeComboBox->currentIndex());
-    add(Key("FilmTypPrePost"), MP_UI_GetFilmTypeAfterPPMode());
+    add(Key("FilmTypPrePost"), Modes().bFilmTypeAfter ? 1 : 0);
     add(Key("FilmTypIntensitySlider"), m_pFilmTypeIntensitySlider->GetValueF());
     add(Key("FilmTypGrainingSlider"), m_pFilmTypeGrainSlider->GetValueF());
-    add(Key("TonemappingMultipleMode"), MP_UI_GetTonemappingMultipleMode());
+    add(Key("TonemappingMultipleMode"), Modes().iToneMappingMultiple);
     add(Key("TonemappingEdgeProtectExponent"), m_pEdgeProtectSlider->GetValueF());
     add(Key("StructureDetectionTyp"), getStructureType());
     add(Key("StructureDetectionValueSmooth"), m_pStructureSmoothSlider->GetValueF());
@@ -110,11 +110,15 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString
     m_pPanoramaModeCheckBox->setChecked(false);
     if (settings.contains(Key("ParnoramaMode")) && settings.value(Key("ParnoramaMode")).toBool())
         m_pPanoramaModeCheckBox->setChecked(true);
-    MP_UI_SetPanoramaMode(m_pPanoramaModeCheckBox->isChecked() ? 1 : 0);
     m_pRadiusDisplayButton->setChecked(false);
     if (settings.contains(Key("RadiusDisplay")) && settings.value(Key("RadiusDisplay")).toBool())
         m_pRadiusDisplayButton->setChecked(true);
-    MP_UI_SetRadiusDisplayMode(m_pRadiusDisplayButton->isChecked() ? 1 : 0);
+    WriteModes(
+        [this](SPostProcessingModes& m)
+        {
+            m.bPanorama = m_pPanoramaModeCheckBox->isChecked();
+            m.bRadiusDisplay = m_pRadiusDisplayButton->isChecked();
+        });
 
     {
         const QSignalBlocker b1(m_pGreyScaleHueSlider), b2(m_pGreyScaleIntensitySlider);
@@ -147,16 +151,19 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString
     m_pFilmTypeGrainSlider->SetToCenterValue();
     PublishFilmTypeFromPanel();
 
-    MP_UI_SetTonemappingMultipleMode(0);
     m_pEdgeProtectSlider->SetToCenterValue();
+    WriteModes(
+        [this, &settings](SPostProcessingModes& m)
+        {
+            m.iToneMappingMultiple = 0;
+            m.fEdgeProtect = m_pEdgeProtectSlider->GetValueF();
+            m.bFilmTypeAfter = !settings.contains(Key("FilmTypPrePost")) ||
+                               settings.value(Key("FilmTypPrePost")).toInt() != 0;
+        });
     setTonemappingMultipleButtonStateByMode();
-    MP_UI_SetTMEdgeProtectExponentBySliderValue(m_pEdgeProtectSlider->GetValueF());
-
-    MP_UI_SetFilmTypeAfterPPMode(
-        settings.contains(Key("FilmTypPrePost")) ? settings.value(Key("FilmTypPrePost")).toInt() : 1);
     {
         const QSignalBlocker b1(m_pFilmTypePreButton), b2(m_pFilmTypePostButton);
-        const bool before = MP_UI_GetFilmTypeAfterPPMode() == 0;
+        const bool before = !Modes().bFilmTypeAfter;
         m_pFilmTypePreButton->setChecked(before);
         m_pFilmTypePostButton->setChecked(!before);
     }
@@ -222,7 +229,7 @@ void HDRPostProcessingDockWidget::setStructureSliderValues(float smooth, float v
 
 void HDRPostProcessingDockWidget::setTonemappingMultipleButtonStateByMode()
 {
-    const int mode = MP_UI_GetTonemappingMultipleMode();
+    const int mode = Modes().iToneMappingMultiple;
     const int checked = mode == 1 ? 1 : mode == 2 ? 2 : 0;
     for (int i = 0; i < 3; ++i)
         m_apLightEffectButtons[i]->setChecked(i == checked);

@@ -12,6 +12,7 @@
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "postprocessing/CPostProcessing.h"
+#include "postprocessing/CPreviewRunProgress.h"
 #include "MP_calc.h"
 #include "services/CDialogAnswerer.h"
 #include "services/CUrlOpener.h"
@@ -191,8 +192,7 @@ void HDRPresetsDockWidget::galleryButtonClicked()
     const QString galleryFolder = PresetsGalleryPage::SafeFileName(PresetsGalleryPage::FolderName(product, now));
 
     StopAllPreviews();
-    MP_UI_SetShowPreviewGenerationMode(2);
-    MP_UI_SetKeyPressedMode(0);
+    CPreviewRunProgress progress(CPreviewRunProgress::eCancellable);
 
     // Tiles may go while pending events run between two presets: each is held weakly.
     QPointer<HDRPresetGroupBox> remembered;
@@ -229,9 +229,7 @@ void HDRPresetsDockWidget::galleryButtonClicked()
         page.pictures << name;
     }
 
-    MP_UI_SetPreviewGenerationProgressTime(0.0f);
-    const double start = MP_UI_GetActualTime();
-    double paused = 0.0;
+    progress.StartClock();
     int k = 0;
     const int count = static_cast<int>(shown.size());
     bool seriesGone = false;
@@ -245,7 +243,7 @@ void HDRPresetsDockWidget::galleryButtonClicked()
         }
         if (!tile)
             continue;
-        MP_UI_SetPreviewGenerationProgress(static_cast<float>(k) / static_cast<float>(count));
+        progress.SetShare(static_cast<float>(k) / static_cast<float>(count));
         ++k;
         LabelClicked(tile);
         ScrollToActivePreset();
@@ -259,26 +257,23 @@ void HDRPresetsDockWidget::galleryButtonClicked()
         m_pHost->SaveImageFile(pictures + name, result, 100, false, width, height, QString());
 
         QCoreApplication::processEvents();
-        MP_UI_SetPreviewGenerationProgressTime(static_cast<float>(MP_UI_CalcTimeDifference(start) - paused));
-        if (MP_UI_GetKeyPressedMode())
+        progress.UpdateTime();
+        if (progress.KeyPressed())
         {
-            const double asked = MP_UI_GetActualTime();
-            MP_UI_SetShowPreviewGenerationMode(0);
+            progress.Pause();
             HDRMessageBox box(this, QMessageBox::Question, tr("Berechnung abbrechen?"),
                               tr("Soll die Berechnung der Galerie wirklich abgebrochen werden?"), tr("Ja"), tr("Nein"));
             box.setStyleSheet(QLatin1String(kHtmlBoxSheet));
             CDialogAnswerer::ExecMessageBox(&box);
             if (box.YesClicked())
                 break;
-            MP_UI_SetKeyPressedMode(0);
-            MP_UI_SetShowPreviewGenerationMode(2);
-            paused += MP_UI_CalcTimeDifference(asked);
+            progress.Resume();
         }
     }
     if (g_pExposureSeries != series)
         seriesGone = true;
 
-    MP_UI_SetShowPreviewGenerationMode(0);
+    progress.End();
     // Without the image nothing is rendered again; the preview mode is the user's and goes back.
     if (!seriesGone && remembered)
     {

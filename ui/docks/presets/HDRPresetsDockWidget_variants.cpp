@@ -9,6 +9,7 @@
 
 #include "host/COptions.h"
 #include "postprocessing/CPostProcessing.h"
+#include "postprocessing/CPreviewRunProgress.h"
 #include "MP_calc.h"
 #include "services/CDialogAnswerer.h"
 #include "docks/presets/HDRPresetGroupBox.h"
@@ -92,9 +93,7 @@ void HDRPresetsDockWidget::presetBrowserButtonClicked()
         if (tile && tile->IsLabelHighlighted())
             previous = tile;
 
-    MP_UI_SetShowPreviewGenerationMode(1);
-    MP_UI_SetPreviewGenerationProgressTime(0.0f);
-    const double start = MP_UI_GetActualTime();
+    CPreviewRunProgress progress(CPreviewRunProgress::ePlain);
 
     QVector<unsigned char*> pictures(n, nullptr);
     QStringList names;
@@ -106,8 +105,8 @@ void HDRPresetsDockWidget::presetBrowserButtonClicked()
             LabelClicked(tile);
             ScrollToActivePreset();
         }
-        MP_UI_SetPreviewGenerationProgress(static_cast<float>(k + 1) / static_cast<float>(n));
-        MP_UI_SetPreviewGenerationProgressTime(static_cast<float>(MP_UI_CalcTimeDifference(start)));
+        progress.SetShare(static_cast<float>(k + 1) / static_cast<float>(n));
+        progress.UpdateTime();
         int width = 0, height = 0;
         const unsigned short* result = tile && m_pHost ? m_pHost->GetActualResultBuffer(&width, &height) : nullptr;
         pictures[k] = EightBitCopy(result, width, height);
@@ -117,9 +116,9 @@ void HDRPresetsDockWidget::presetBrowserButtonClicked()
         names << (tile ? tile->m_pPostProcessing->GetDisplayNameWithCategory() : QString());
     }
 
-    MP_UI_SetShowPreviewGenerationMode(0);
+    progress.End();
     StopAllPreviews();
-    std::cout << "Create Images: " << MP_UI_CalcTimeDifference(start) << " ms" << std::endl;
+    std::cout << "Create Images: " << progress.Elapsed() << " ms" << std::endl;
 
     browser->m_iCount = n;
     browser->m_iCurrentIndex = -1;

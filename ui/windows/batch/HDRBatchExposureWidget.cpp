@@ -284,6 +284,7 @@ void HDRBatchExposureWidget::CalculateHDR()
     // No merge method (settings never taken): the series keeps the result it has.
     if (!m_pExposureSeries || !m_pInputs || m_pInputs->merge.strKernelName.isEmpty())
         return;
+    const CPinnedDocumentSettings pinned(m_pInputs->settings);
     BatchCalc::Merge(*m_pExposureSeries, m_pInputs->merge);
 }
 
@@ -293,6 +294,7 @@ void HDRBatchExposureWidget::CalculatePreview(bool bRecalcHDR)
         return;
     if (bRecalcHDR)
         CalculateHDR();
+    const CPinnedDocumentSettings pinned(m_pInputs->settings);
     const QImage picture = BatchCalc::RenderPicture(*m_pExposureSeries, m_pInputs->pPreset);
     if (!picture.isNull())
         m_pPreviewLabel->setPixmap(QPixmap::fromImage(picture));

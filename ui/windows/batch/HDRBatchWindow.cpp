@@ -596,8 +596,17 @@ void HDRBatchWindow::operatorSelected(int)
     startPreviewCalculation(-1, -1, true);
 }
 
+CDocumentSettings::Snapshot BatchDocumentSettings(bool panorama)
+{
+    auto settings = std::make_shared<SDocumentSettings>(*DocumentSettings()->Get());
+    settings->postProcessing.iToneMappingMultiple = 0;
+    settings->postProcessing.bPanorama = panorama;
+    return settings;
+}
+
 void HDRBatchWindow::TakePreviewInputs()
 {
+    m_PreviewInputs.settings = BatchDocumentSettings(m_pPanoramaCheckBox->isChecked());
     m_PreviewInputs.merge = m_pOperatorDock ? m_pOperatorDock->TakeMergeSettings() : DocumentSettings()->Merge();
     m_PreviewInputs.pPreset = nullptr;
     // The gallery's tile list has no range check of its own: an index it does not hold, or a preset
@@ -690,6 +699,7 @@ void HDRBatchWindow::onepicSeriesClicked()
 void HDRBatchWindow::panoramaModeClicked()
 {
     MP_UI_SetPanoramaMode(m_pPanoramaCheckBox->isChecked() ? 1 : 0);
+    m_PreviewInputs.settings = BatchDocumentSettings(m_pPanoramaCheckBox->isChecked());
 }
 
 void HDRBatchWindow::optimizerModeClicked()

@@ -24,6 +24,7 @@
 #include "series/CExposureSeries.h"
 #include "docks/merge/HDROperatorDockWidget.h"
 #include "kit/HDRInfoDialog.h"
+#include "settings/CDocumentSettings.h"
 #include "settings/SMergeSettings.h"
 
 class CExposureBatch;
@@ -114,7 +115,13 @@ struct SBatchPreviewInputs
 {
     SMergeSettings merge;
     CPostProcessing* pPreset = nullptr;
+    // What the previews' merges and renders read instead of the document settings (null: those).
+    CDocumentSettings::Snapshot settings;
 };
+
+// The document settings as a batch merges and renders with them: the light mode off and the batch
+// window's own panorama choice, whatever the open document uses.
+CDocumentSettings::Snapshot BatchDocumentSettings(bool panorama);
 
 class HDRBatchWindow : public HDRInfoDialog
 {

@@ -110,7 +110,7 @@ std::unique_ptr<BatchRun::SJob> HDRBatchWindow::MakeRunJob()
     const HDROptionsWindow::SOptionValues options = HDROptionsWindow::CurrentValues();
     for (int c = 0; c < 3; ++c)
         job->afLuminance[c] = options.afLuminance[c];
-    job->settings = DocumentSettings()->Get();
+    job->settings = BatchDocumentSettings(m_pPanoramaCheckBox->isChecked());
     if (m_iHDRMode == 0 && m_pPPPresetComboBox->currentIndex() >= 0 && m_pPresetsDock)
     {
         job->iPresetIndex = static_cast<int>(s_uiCurrentPPPresetIdx);

@@ -230,6 +230,7 @@ void HDROptionsWindow::PublishValues()
     // What the model reads of the options lives in the document settings.
     DocumentSettings()->SetFileFormat(v.fileFormat);
     DocumentSettings()->SetHDRGammaView(v.bHDRGammaView);
+    DocumentSettings()->SetLuminanceWeights(v.afLuminance[0], v.afLuminance[1], v.afLuminance[2]);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -716,9 +717,8 @@ bool HDROptionsWindow::IsAutoUndoStencilOn() const
 
 void HDROptionsWindow::SetLuminanceRGBBySliderValues()
 {
-    // Any thread: the weights come from the published copy, never from the sliders.
-    const SOptionValues v = CurrentValues();
-    MP_UI_SetLuminanzConvRGB(v.afLuminance[0], v.afLuminance[1], v.afLuminance[2]);
+    // Any thread: the weights come from the document settings, never from the sliders.
+    ApplyLuminanceWeights(DocumentSettings()->PostProcessingModes());
 }
 
 void HDROptionsWindow::SetLuminanceRGBSliderValues(float r, float g, float b)
@@ -728,8 +728,7 @@ void HDROptionsWindow::SetLuminanceRGBSliderValues(float r, float g, float b)
     m_pLuminanceGSlider->SetValueF(g);
     m_pLuminanceBSlider->SetValueF(b);
     PublishValues();
-    MP_UI_SetLuminanzConvRGB(m_pLuminanceRSlider->GetValueF(), m_pLuminanceGSlider->GetValueF(),
-                             m_pLuminanceBSlider->GetValueF());
+    ApplyLuminanceWeights(DocumentSettings()->PostProcessingModes());
 }
 
 void HDROptionsWindow::ShowPixmap(QLabel* label, const uint32_t* buffer, int width, int height)
