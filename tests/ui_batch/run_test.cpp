@@ -20,6 +20,7 @@
 
 #include "batch/CBatchFiles.h"
 #include "batch/CBatchRun.h"
+#include "runtime/MP_enginelock.h"
 #include "io/CResultWriter.h"
 #include "host/IHostServices.h"
 #include "services/CDialogAnswerer.h"
@@ -468,7 +469,10 @@ TEST_F(BatchRunWindow, ACancelInsideARowWritesNothingForItAndTheNextRunIsComplet
         ASSERT_NE(stop, nullptr);
         QTest::mouseClick(stop, Qt::LeftButton);
         EXPECT_TRUE(B()->m_bCancelRequested.load());
-        EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 1);
+        // The run's own token stops it; the engine's interactive flag stays untouched.
+        ASSERT_TRUE(B()->m_pRunJob && B()->m_pRunJob->pCancel);
+        EXPECT_TRUE(B()->m_pRunJob->pCancel->IsCancelled());
+        EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 0);
         go.release();
         while (B()->m_pProcessThread && timer.elapsed() < 120000)
             QTest::qWait(10);
