@@ -141,8 +141,9 @@ void BM_Chain(benchmark::State& state)
     std::vector<SRecorded> recorded;
     g_recorded = &recorded;
     SetPostProcessingKernelHook(Record);
-    CPostProcessing::InitBuffer(source.data(), qsize, qsize, false);
-    pp.Process(size.w, size.h, false);
+    CSampleBuffer result;
+    result.Scale(source.data(), qsize, qsize);
+    pp.Process(result, size.w, size.h, false);
     SetPostProcessingKernelHook(nullptr);
     g_recorded = nullptr;
 
@@ -151,9 +152,9 @@ void BM_Chain(benchmark::State& state)
     std::vector<unsigned short> work(source.size());
     for (auto _ : state)
     {
-        CPostProcessing::InitBuffer(source.data(), qsize, qsize, false);
+        result.Scale(source.data(), qsize, qsize);
         double t = MP_UI_GetActualTime();
-        pp.Process(size.w, size.h, false);
+        pp.Process(result, size.w, size.h, false);
         chain += MP_UI_CalcTimeDifference(t);
 
         std::memcpy(work.data(), source.data(), source.size() * sizeof(unsigned short));

@@ -68,13 +68,14 @@ void BM_SliderRerender_Steps(benchmark::State& state)
     CPostProcessing pp;
     Stack(pp);
     const QSize size(kW, kH);
+    CSampleBuffer result;
     for (auto _ : state)
     {
-        CPostProcessing::InitBuffer(source.data(), size, size, false);
-        pp.Process(kW, kH, false);
-        QImage image = pp.CreatePixmap(true, false);
-        QImage large = pp.CreateHistogram(300, 200, true, true, true, true, false);
-        QImage small = pp.CreateHistogram(32, 28, true, true, true, true, false);
+        result.Scale(source.data(), size, size);
+        pp.Process(result, kW, kH, false);
+        QImage image = CPostProcessing::CreatePixmap(result, true);
+        QImage large = CPostProcessing::CreateHistogram(result, 300, 200, true, true, true, true, false);
+        QImage small = CPostProcessing::CreateHistogram(result, 32, 28, true, true, true, true, false);
         benchmark::DoNotOptimize(image);
         benchmark::DoNotOptimize(large);
         benchmark::DoNotOptimize(small);

@@ -13,6 +13,7 @@
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_fusion.h"
 #include "sampling/MP_zoom.h"
+#include "runtime/MP_enginelock.h"
 
 namespace BatchCalc
 {
@@ -119,6 +120,35 @@ void ApplyMerge(CExposureSeries& series, const SMergeSettings& merge)
     std::memcpy(series.m_fParameters, merge.afParameters.data(), sizeof(series.m_fParameters));
 }
 
+bool SHooks::Cancelled() const
+{
+    return (pToken && pToken->IsCancelled()) || (cancelled && cancelled());
+}
+
+CEngineModes::CEngineModes(bool panorama)
+{
+    MP::EngineLock lock;
+    m_iBatchMode = MP_UI_GetIsBatchMode();
+    m_iKernelOutput = MP_UI_GetShowExexcuteKernelOutput();
+    m_iTonemappingMultiple = MP_UI_GetTonemappingMultipleMode();
+    m_iPanorama = MP_UI_GetPanoramaMode();
+    m_fAnimCount = MP_UI_GetAnimCount();
+    MP_UI_SetIsBatchMode(1);
+    MP_UI_SetShowExexcuteKernelOutput(0);
+    MP_UI_SetTonemappingMultipleMode(0);
+    MP_UI_SetPanoramaMode(panorama ? 1 : 0);
+}
+
+CEngineModes::~CEngineModes()
+{
+    MP::EngineLock lock;
+    MP_UI_SetIsBatchMode(m_iBatchMode);
+    MP_UI_SetShowExexcuteKernelOutput(m_iKernelOutput);
+    MP_UI_SetTonemappingMultipleMode(m_iTonemappingMultiple);
+    MP_UI_SetPanoramaMode(m_iPanorama);
+    MP_UI_SetAnimCount(m_fAnimCount);
+}
+
 void Merge(CExposureSeries& series, const SMergeSettings& merge)
 {
     ApplyMerge(series, merge);
@@ -168,6 +198,7 @@ SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& m
 {
     const SHooks none;
     const SHooks& h = hooks ? *hooks : none;
+    const MP::CancelScope job(h.pToken);
     SResult result;
     CPreviewModeScope fullSize(false);
     h.Stage(eStageLoad);
@@ -223,32 +254,27 @@ SResult CalculateResult(const QVector<SExposure>& files, const SMergeSettings& m
         request.pSeries = series;
         request.bSampleBorder = false;
         request.bPicture = false;
-        request.pCopy = &result.pixels;
         const CPostProcessingRender::SResult rendered = CPostProcessingRender::Render(*preset, request);
         result.bOk = rendered.bOk && rendered.size == size;
+        if (result.bOk)
+            result.pixels = rendered.samples;
     }
     else
     {
-        try
-        {
-            result.pixels.assign(series->m_pusBuffer,
-                                 series->m_pusBuffer + static_cast<size_t>(size.width()) * size.height() * 3);
-            result.bOk = true;
-        }
-        catch (const std::bad_alloc&)
-        {
-            result.bOk = false;
-        }
+        auto copy = std::make_shared<CSampleBuffer>();
+        result.bOk = copy->Assign(series->m_pusBuffer, size);
+        if (result.bOk)
+            result.pixels = std::move(copy);
     }
     if (h.Cancelled())
     {
         result.bOk = false;
         result.bCancelled = true;
-        result.pixels.clear();
+        result.pixels.reset();
     }
     else if (!result.bOk)
     {
-        result.pixels.clear();
+        result.pixels.reset();
         result.strFailure = BatchCalcTr(QT_TRANSLATE_NOOP("HDRBatchExposureWidget", "Zu wenig Arbeitsspeicher"));
         BatchCalcPost(result.strFailure, 2);
     }
@@ -264,6 +290,7 @@ CResultWriter::FloatPicture Calculate32BitHDR(const QVector<SExposure>& files, c
 {
     const SHooks none;
     const SHooks& hk = hooks ? *hooks : none;
+    const MP::CancelScope job(hk.pToken);
     CPreviewModeScope fullSize(false);
     hk.Stage(eStageLoad);
     if (hk.Cancelled())

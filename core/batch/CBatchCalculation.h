@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <FreeImage.h>
@@ -17,8 +18,14 @@
 #include "series/CExposureSeries.h"
 #include "io/CResultWriter.h"
 #include "settings/SMergeSettings.h"
+#include "postprocessing/CPostProcessingRender.h"
 
 class CPostProcessing;
+
+namespace MP
+{
+class CancelToken;
+}
 
 namespace BatchCalc
 {
@@ -37,6 +44,25 @@ public:
 
 private:
     bool m_bFormer;
+};
+
+// The engine modes a batch works in, for its previews and its run: batch mode on, no kernel log
+// lines, one tone-mapping pass, the batch's own panorama choice. Set under the engine lock when made;
+// the former values go back under it when it ends (the animation count too, which a run counts up).
+class CEngineModes
+{
+public:
+    explicit CEngineModes(bool panorama);
+    ~CEngineModes();
+    CEngineModes(const CEngineModes&) = delete;
+    CEngineModes& operator=(const CEngineModes&) = delete;
+
+private:
+    int m_iBatchMode;
+    int m_iKernelOutput;
+    int m_iTonemappingMultiple;
+    int m_iPanorama;
+    float m_fAnimCount;
 };
 
 // The series takes the kernel name and the parameter block of the settings.
@@ -69,7 +95,10 @@ struct SHooks
     std::function<void(EStage stage, float share)> stage;
     // True: stop, the row gives no result.
     std::function<bool()> cancelled;
-    bool Cancelled() const { return cancelled && cancelled(); }
+    // The run's own stop request: the engine operations of the calculation answer to it (and not to
+    // the engine's interactive flag); cancelling it stops the row as cancelled() does. May be null.
+    const MP::CancelToken* pToken = nullptr;
+    bool Cancelled() const;
     void Stage(EStage s) const
     {
         if (stage)
@@ -82,7 +111,7 @@ struct SResult
     bool bOk = false;
     // The warning or error posted when there is no result.
     QString strFailure;
-    std::vector<unsigned short> pixels; // 16-bit RGB, size
+    SharedSamples pixels; // 16-bit RGB, size; null without a result
     QSize size;
     // The master's file: the metadata source of the saved result.
     QString strMasterPath;

@@ -11,6 +11,7 @@
 #include "io/CResultWriter.h"
 #include "host/IHostServices.h"
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 
 namespace BatchRun
 {
@@ -83,9 +84,14 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
 {
     // Every series of the run reads the settings as they were at the start.
     const CPinnedDocumentSettings pinned(job.settings);
+    // Every engine operation of this thread answers to the run's token while the run goes on.
+    const MP::CancelScope cancelScope(job.pCancel.get());
+    const BatchCalc::CEngineModes modes(job.bPanorama);
     // What an earlier run of this machine left behind when it was killed while saving.
     BatchFiles::RemoveStaleTemporaries(job.strTarget);
-    const auto cancelled = [&hooks] { return hooks.cancelled && hooks.cancelled(); };
+    const MP::CancelToken* token = job.pCancel.get();
+    const auto cancelled = [&hooks, token]
+    { return (token && token->IsCancelled()) || (hooks.cancelled && hooks.cancelled()); };
     const int n = job.rows.size();
     int total = 0;
     for (const SRow& row : job.rows)
@@ -110,6 +116,7 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
             timer.start();
             BatchCalc::SHooks calc;
             calc.cancelled = cancelled;
+            calc.pToken = token;
             calc.stage = [&](BatchCalc::EStage stage, float share)
             {
                 if (hooks.stage)
@@ -148,7 +155,7 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
                 else if (result.bOk)
                     save([&](const QString& path)
                          {
-                             return CResultWriter::SaveImageFile(path, result.pixels.data(), 100, false,
+                             return CResultWriter::SaveImageFile(path, const_cast<unsigned short*>(result.pixels->Data()), 100, false,
                                                                  result.size.width(), result.size.height(),
                                                                  result.strMasterPath, nullptr, result.iDpi);
                          });
@@ -189,7 +196,6 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
             hooks.rowDone(i);
         HostServices()->AddProgress(BatchCalc::kRunCategory, 1.0f - static_cast<float>(i) / static_cast<float>(n));
     }
-    MP_UI_SetIsCalculatingCancelRequest(0);
     if (summary)
     {
         summary->iWritten = written;

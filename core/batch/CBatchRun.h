@@ -3,6 +3,8 @@
 // post-processes (or merges to 32 bit) and saves each checked row at full size under a free name,
 // the last row first, reporting through the host's progress service in category 11. The loop reads
 // nothing but its job; it stops at a cancel inside the row in hand and writes nothing for that row.
+// The run carries its own cancel token: cancelling it stops this run only, and no other cancel (the
+// engine's interactive flag, another render's token) stops it.
 #pragma once
 
 #include <QString>
@@ -17,6 +19,11 @@
 #include "settings/SMergeSettings.h"
 
 class CPostProcessing;
+
+namespace MP
+{
+class CancelToken;
+}
 
 namespace BatchRun
 {
@@ -44,11 +51,16 @@ struct SJob
     // The document settings as they were at the start (RAW development, file options): every series
     // of the run reads these.
     CDocumentSettings::Snapshot settings;
+    // Left and right image edges joined (the batch's panorama choice).
+    bool bPanorama = false;
+    // The run's stop request (any thread may cancel it while the run goes on). Null: the run stops
+    // through the hooks only.
+    std::shared_ptr<MP::CancelToken> pCancel;
 };
 
 struct SHooks
 {
-    // True: stop (checked before each row and inside the row in hand).
+    // True: stop (checked before each row and inside the row in hand), as the job's token.
     std::function<bool()> cancelled;
     // A row is over (processed, skipped or unchecked); i is its index in the job.
     std::function<void(int i)> rowDone;
@@ -78,7 +90,8 @@ struct SSummary
 // The summary line a run ends with: "3 Reihen gespeichert, 1 übersprungen, 0 fehlgeschlagen".
 QString SummaryText(const SSummary& summary);
 
-// Runs the job on the calling thread; returns the number of files written, and what became of every
-// row in *summary (optional). The engine's cancel request is cleared before it returns.
+// Runs the job on the calling thread in the batch's engine modes (BatchCalc::CEngineModes, the former
+// modes back when it returns); returns the number of files written, and what became of every row in
+// *summary (optional).
 int Run(const SJob& job, const SHooks& hooks, SSummary* summary = nullptr);
 } // namespace BatchRun

@@ -28,11 +28,6 @@
 #include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"
 
-unsigned short* CPostProcessing::_s_pusBuffer = nullptr;
-QSize CPostProcessing::_s_Size(-1, -1);
-unsigned short* CPostProcessing::_s_pusPreviewBuffer = nullptr;
-QSize CPostProcessing::_s_PreviewSize(-1, -1);
-
 namespace
 {
 std::atomic<PostProcessingKernelHook> g_hook{nullptr};
@@ -522,10 +517,14 @@ QString CPostProcessing::GetDisplayNameWithCategory() const
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Shared result buffers
+// Sample buffers and their pictures
 
-bool CPostProcessing::InitBuffer(unsigned short* source, const QSize& sourceSize, const QSize& targetSize,
-                                 bool preview)
+CSampleBuffer::~CSampleBuffer()
+{
+    std::free(m_pData);
+}
+
+bool CSampleBuffer::Scale(const unsigned short* source, const QSize& sourceSize, const QSize& targetSize)
 {
     if (!source || sourceSize.width() < 1 || sourceSize.height() < 1)
         return false;
@@ -537,9 +536,7 @@ bool CPostProcessing::InitBuffer(unsigned short* source, const QSize& sourceSize
                              static_cast<unsigned int>(sourceSize.height()));
     if (w < 1 || h < 1)
         return false;
-    unsigned short*& buffer = preview ? _s_pusPreviewBuffer : _s_pusBuffer;
-    QSize& size = preview ? _s_PreviewSize : _s_Size;
-    if (!buffer || size != QSize(w, h))
+    if (!m_pData || m_Size != QSize(w, h))
     {
         // The new buffer first: when there is no memory the former one and its size stay.
         const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 3u * sizeof(unsigned short);
@@ -554,11 +551,11 @@ bool CPostProcessing::InitBuffer(unsigned short* source, const QSize& sourceSize
                                             "Es steht nicht genug Arbeitsspeicher zur Verfügung."));
             return false;
         }
-        std::free(buffer);
-        buffer = fresh;
+        std::free(m_pData);
+        m_pData = fresh;
     }
-    MP_MT_zoomPreviewPicture(source, buffer, static_cast<float>(w), static_cast<float>(h),
-                             static_cast<float>(w), static_cast<float>(sourceSize.width()),
+    MP_MT_zoomPreviewPicture(const_cast<unsigned short*>(source), m_pData, static_cast<float>(w),
+                             static_cast<float>(h), static_cast<float>(w), static_cast<float>(sourceSize.width()),
                              static_cast<float>(sourceSize.height()), 0.0f, 0.0f,
                              static_cast<float>(sourceSize.width()), static_cast<float>(sourceSize.height()));
     if (MP::KernelOutput() == 1)
@@ -566,28 +563,39 @@ bool CPostProcessing::InitBuffer(unsigned short* source, const QSize& sourceSize
         std::printf("CPostProcessing::InitBuffer - PreScale: %f\n", MP_UI_CalcTimeDifference(t0));
         std::fflush(stdout);
     }
-    size = QSize(w, h);
+    m_Size = QSize(w, h);
     return true;
 }
 
-void CPostProcessing::DeleteBuffer()
+bool CSampleBuffer::Assign(const unsigned short* source, const QSize& size)
 {
-    MP::EngineLock lock;
-    std::free(_s_pusBuffer);
-    _s_pusBuffer = nullptr;
-    std::free(_s_pusPreviewBuffer);
-    _s_pusPreviewBuffer = nullptr;
+    if (!source || size.width() < 1 || size.height() < 1)
+        return false;
+    const size_t bytes =
+        static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()) * 3u * sizeof(unsigned short);
+    if (!m_pData || m_Size != size)
+    {
+        PostProcessingAllocator allocator = g_allocator.load();
+        unsigned short* fresh =
+            static_cast<unsigned short*>(allocator ? allocator(bytes) : std::malloc(bytes));
+        if (!fresh)
+            return false;
+        std::free(m_pData);
+        m_pData = fresh;
+    }
+    std::memcpy(m_pData, source, bytes);
+    m_Size = size;
+    return true;
 }
 
-QImage CPostProcessing::CreatePixmap(bool sampleBorder, bool preview)
+QImage CPostProcessing::CreatePixmap(const CSampleBuffer& samples, bool sampleBorder)
 {
-    unsigned short* buffer = preview ? _s_pusPreviewBuffer : _s_pusBuffer;
-    const QSize size = preview ? _s_PreviewSize : _s_Size;
-    if (!buffer || size.width() < 1 || size.height() < 1)
+    const QSize size = samples.Size();
+    if (!samples.Data() || size.width() < 1 || size.height() < 1)
         return QImage();
     const unsigned int w = static_cast<unsigned int>(size.width());
     const unsigned int h = static_cast<unsigned int>(size.height());
-    QImage pixmap = IExposure::CreatePixmap(buffer, w, h, w, h);
+    QImage pixmap = IExposure::CreatePixmap(const_cast<unsigned short*>(samples.Data()), w, h, w, h);
     if (pixmap.isNull())
         return pixmap;
     if (sampleBorder)
@@ -601,15 +609,16 @@ QImage CPostProcessing::CreatePixmap(bool sampleBorder, bool preview)
     return pixmap;
 }
 
-QImage CPostProcessing::CreateHistogram(int width, int height, bool luminance, bool red, bool green,
-                                        bool blue, bool cumulative)
+QImage CPostProcessing::CreateHistogram(const CSampleBuffer& samples, int width, int height, bool luminance,
+                                        bool red, bool green, bool blue, bool cumulative)
 {
-    if (!_s_pusBuffer || _s_Size.width() < 1 || _s_Size.height() < 1)
+    const QSize size = samples.Size();
+    if (!samples.Data() || size.width() < 1 || size.height() < 1)
         return QImage();
-    return IExposure::CreateHistogram(_s_pusBuffer, static_cast<unsigned int>(_s_Size.width()),
-                                      static_cast<unsigned int>(_s_Size.height()),
-                                      static_cast<unsigned int>(width), static_cast<unsigned int>(height),
-                                      luminance, red, green, blue, cumulative);
+    return IExposure::CreateHistogram(const_cast<unsigned short*>(samples.Data()),
+                                      static_cast<unsigned int>(size.width()),
+                                      static_cast<unsigned int>(size.height()), static_cast<unsigned int>(width),
+                                      static_cast<unsigned int>(height), luminance, red, green, blue, cumulative);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -896,10 +905,11 @@ void CPostProcessing::ProcessFilmType(unsigned int fullWidth, unsigned int fullH
     }
 }
 
-void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, bool preview)
+void CPostProcessing::Process(CSampleBuffer& samples, unsigned int fullWidth, unsigned int fullHeight,
+                              bool preview)
 {
     // The filters read the effect textures: a load in progress ends first. One run at a time: the
-    // result buffers and the engine's modes are shared by every preset.
+    // engine's modes and scratch tables are shared by every preset.
     TextureLoader::WaitForLoad();
     MP::EngineLock lock;
     IHostServices* host = HostServices();
@@ -925,8 +935,8 @@ void CPostProcessing::Process(unsigned int fullWidth, unsigned int fullHeight, b
     }
     SetProcessData();
 
-    uint16_t* buffer = preview ? _s_pusPreviewBuffer : _s_pusBuffer;
-    const QSize size = preview ? _s_PreviewSize : _s_Size;
+    uint16_t* buffer = samples.Data();
+    const QSize size = samples.Size();
     const int w = size.width();
     const int h = size.height();
     const bool haveImage = buffer && w > 0 && h > 0;

@@ -1,6 +1,5 @@
 // A post-processing preset: an ordered stack of named engine kernels with their parameter rows, its
-// INI preset file, and its run over an image scaled into one of two result buffers that every preset
-// shares (full size and preview).
+// INI preset file, and its run over an image scaled into a sample buffer the caller owns.
 #pragma once
 
 #include <QCoreApplication>
@@ -70,10 +69,43 @@ int RunPostProcessingKernel(const char* name, unsigned int width, unsigned int h
                             uint16_t* dst, MP_Params* params, int category, float start, float span,
                             bool upload, bool readBack);
 
-// Allocation of the shared result buffers and of a run's copy of its input (bytes in, null for no
-// memory); null restores malloc.
+// Allocation of the sample buffers and of a run's copy of its input (bytes in, null for no memory);
+// null restores malloc.
 typedef void* (*PostProcessingAllocator)(size_t bytes);
 void SetPostProcessingAllocator(PostProcessingAllocator allocator);
+
+// 16-bit RGB samples of one picture (rows of width x 3), in memory of its own: what a render scales its
+// source into, runs the stack over and hands on as its result. Its memory is kept by the next Scale
+// to the same size.
+class CSampleBuffer
+{
+    Q_DECLARE_TR_FUNCTIONS(CSampleBuffer)
+
+public:
+    CSampleBuffer() = default;
+    ~CSampleBuffer();
+    CSampleBuffer(const CSampleBuffer&) = delete;
+    CSampleBuffer& operator=(const CSampleBuffer&) = delete;
+
+    // Scales the source into the buffer, fitted into targetSize keeping the aspect (an empty target
+    // keeps the source's size). False (with a message, the former samples and size kept) when there
+    // is no memory for a buffer of the new size; false without one for an empty source.
+    bool Scale(const unsigned short* source, const QSize& sourceSize, const QSize& targetSize);
+    // Copies the samples of a picture of that size as they are; false without memory (no message)
+    // or for an empty source, the former samples kept.
+    bool Assign(const unsigned short* source, const QSize& size);
+    unsigned short* Data() { return m_pData; }
+    const unsigned short* Data() const { return m_pData; }
+    QSize Size() const { return m_pData ? m_Size : QSize(); }
+    size_t SampleCount() const
+    {
+        return m_pData ? static_cast<size_t>(m_Size.width()) * static_cast<size_t>(m_Size.height()) * 3u : 0u;
+    }
+
+private:
+    unsigned short* m_pData = nullptr;
+    QSize m_Size;
+};
 
 class CPostProcessing
 {
@@ -115,23 +147,16 @@ public:
     QString GetDisplayName() const;
     QString GetDisplayNameWithCategory() const;
 
-    // Shared result buffers. InitBuffer scales the source into the full-size or preview buffer; false
-    // (with a message, the former buffer kept) when there is no memory for a new one. A caller that
-    // reads the buffer after Process holds the engine lock from InitBuffer on.
-    static bool InitBuffer(unsigned short* source, const QSize& sourceSize, const QSize& targetSize,
-                           bool preview);
-    static unsigned short* GetBuffer() { return _s_pusBuffer; }
-    static QSize GetBufferSize() { return _s_Size; }
-    static unsigned short* GetPreviewBuffer() { return _s_pusPreviewBuffer; }
-    static QSize GetPreviewBufferSize() { return _s_PreviewSize; }
-    static void DeleteBuffer();
+    // Samples as a picture (the window layer makes the pixmap) and their histogram. The picture is
+    // made in the engine's shared display buffer: the caller holds the engine lock or calls from the
+    // one thread that makes pictures.
+    static QImage CreatePixmap(const CSampleBuffer& samples, bool sampleBorder);
+    static QImage CreateHistogram(const CSampleBuffer& samples, int width, int height, bool luminance, bool red,
+                                  bool green, bool blue, bool cumulative);
 
-    // The result buffer as a picture (the window layer makes the pixmap) and its histogram.
-    QImage CreatePixmap(bool sampleBorder, bool preview);
-    QImage CreateHistogram(int width, int height, bool luminance, bool red, bool green, bool blue,
-                           bool cumulative);
-
-    void Process(unsigned int fullWidth, unsigned int fullHeight, bool preview);
+    // Runs the stack over the samples in place (a full run: progress, messages and cancel; a preview
+    // run: none of them).
+    void Process(CSampleBuffer& samples, unsigned int fullWidth, unsigned int fullHeight, bool preview);
     void SetProcessData();
     void ProcessFilmType(unsigned int fullWidth, unsigned int fullHeight, bool preview,
                          unsigned short* buffer, QSize size);
@@ -160,11 +185,6 @@ public:
     CExposureSeries* m_pAccordingExposureSeries = nullptr;
     QString m_sSearchTagTranslated;
     QString m_sSearchTag;
-
-    static unsigned short* _s_pusBuffer;
-    static QSize _s_Size;
-    static unsigned short* _s_pusPreviewBuffer;
-    static QSize _s_PreviewSize;
 
 private:
     void BaseParams(MP_Params* params, unsigned int fullWidth, unsigned int fullHeight, int w, int h) const;

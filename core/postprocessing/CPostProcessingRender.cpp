@@ -7,13 +7,61 @@
 #include "runtime/MP_enginelock.h"
 
 #include <memory>
+#include <mutex>
 #include <new>
+#include <utility>
+
+// The buffers that came back. Every shared result holds the shelf, so a buffer coming back after its
+// set has gone still finds it (and is freed with it).
+struct CRenderBuffers::SShelf
+{
+    mutable std::mutex mutex;
+    std::vector<std::unique_ptr<CSampleBuffer>> waiting;
+};
+
+CRenderBuffers::CRenderBuffers() : m_pShelf(std::make_shared<SShelf>()) {}
+
+CRenderBuffers::~CRenderBuffers() = default;
+
+std::unique_ptr<CSampleBuffer> CRenderBuffers::Take(const QSize& size)
+{
+    std::lock_guard<std::mutex> guard(m_pShelf->mutex);
+    std::vector<std::unique_ptr<CSampleBuffer>>& waiting = m_pShelf->waiting;
+    if (waiting.empty())
+        return std::make_unique<CSampleBuffer>();
+    size_t pick = waiting.size() - 1;
+    for (size_t i = 0; i < waiting.size(); ++i)
+        if (waiting[i]->Size() == size)
+            pick = i;
+    std::unique_ptr<CSampleBuffer> buffer = std::move(waiting[pick]);
+    waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(pick));
+    return buffer;
+}
+
+SharedSamples CRenderBuffers::Share(std::unique_ptr<CSampleBuffer> buffer)
+{
+    std::shared_ptr<SShelf> shelf = m_pShelf;
+    return SharedSamples(buffer.release(),
+                         [shelf](const CSampleBuffer* done)
+                         {
+                             std::unique_ptr<CSampleBuffer> back(const_cast<CSampleBuffer*>(done));
+                             std::lock_guard<std::mutex> guard(shelf->mutex);
+                             if (static_cast<int>(shelf->waiting.size()) < kKept)
+                                 shelf->waiting.push_back(std::move(back));
+                         });
+}
+
+int CRenderBuffers::Waiting() const
+{
+    std::lock_guard<std::mutex> guard(m_pShelf->mutex);
+    return static_cast<int>(m_pShelf->waiting.size());
+}
 
 CPostProcessingRender::SResult CPostProcessingRender::Render(CPostProcessing& stack, const SRequest& request)
 {
     SResult result;
     // The effect textures are complete before the render takes the engine. From the scaling to the
-    // last picture: the result buffers and the display buffer are shared.
+    // last picture the engine is this render's: its modes, scratch tables and display buffer.
     TextureLoader::WaitForLoad();
     MP::EngineLock lock;
     // The request's modes for the engine, and for whatever the stack reads of the document settings
@@ -22,41 +70,33 @@ CPostProcessingRender::SResult CPostProcessingRender::Render(CPostProcessing& st
     auto settings = std::make_shared<SDocumentSettings>(*DocumentSettings()->Get());
     settings->postProcessing = request.modes;
     const CPinnedDocumentSettings pinned(std::move(settings));
+    const MP::CancelScope job(request.pCancel.get());
     CExposureSeries* series = request.pSeries;
     stack.SetAccordingExposureSeries(series);
-    if (!CPostProcessing::InitBuffer(const_cast<unsigned short*>(request.pSource), request.sourceSize,
-                                     request.targetSize, request.bPreview))
+    int w = request.targetSize.width();
+    int h = request.targetSize.height();
+    if (request.sourceSize.width() > 0 && request.sourceSize.height() > 0)
+        IExposure::GetScaledSize(w, h, static_cast<unsigned int>(request.sourceSize.width()),
+                                 static_cast<unsigned int>(request.sourceSize.height()));
+    std::unique_ptr<CSampleBuffer> work =
+        request.pBuffers ? request.pBuffers->Take(QSize(w, h)) : std::make_unique<CSampleBuffer>();
+    if (!work->Scale(request.pSource, request.sourceSize, request.targetSize))
         return result;
     const unsigned int fullWidth =
         series ? series->m_uiWidth : static_cast<unsigned int>(request.sourceSize.width());
     const unsigned int fullHeight =
         series ? series->m_uiHeight : static_cast<unsigned int>(request.sourceSize.height());
-    stack.Process(fullWidth, fullHeight, request.bPreview);
-    unsigned short* buffer =
-        request.bPreview ? CPostProcessing::GetPreviewBuffer() : CPostProcessing::GetBuffer();
-    const QSize size = request.bPreview ? CPostProcessing::GetPreviewBufferSize() : CPostProcessing::GetBufferSize();
-    if (request.pCopy)
-    {
-        const size_t samples = static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()) * 3;
-        try
-        {
-            request.pCopy->assign(buffer, buffer + samples);
-        }
-        catch (const std::bad_alloc&)
-        {
-            request.pCopy->clear();
-            return result;
-        }
-    }
+    stack.Process(*work, fullWidth, fullHeight, request.bPreview);
+    result.bCancelled = request.pCancel && request.pCancel->IsCancelled();
     result.bOk = true;
-    result.size = size;
+    result.size = work->Size();
     if (request.bPicture)
-        result.image = stack.CreatePixmap(request.bSampleBorder, request.bPreview);
+        result.image = CPostProcessing::CreatePixmap(*work, request.bSampleBorder);
 
-    for (const SHistogram& h : request.histograms)
-        result.histograms.append(IExposure::CreateHistogram(
-            buffer, static_cast<unsigned int>(size.width()), static_cast<unsigned int>(size.height()),
-            static_cast<unsigned int>(h.size.width()), static_cast<unsigned int>(h.size.height()), h.bLuminance,
-            h.bRed, h.bGreen, h.bBlue, h.bCumulative));
+    for (const SHistogram& hg : request.histograms)
+        result.histograms.append(CPostProcessing::CreateHistogram(*work, hg.size.width(), hg.size.height(),
+                                                                  hg.bLuminance, hg.bRed, hg.bGreen, hg.bBlue,
+                                                                  hg.bCumulative));
+    result.samples = request.pBuffers ? request.pBuffers->Share(std::move(work)) : SharedSamples(std::move(work));
     return result;
 }

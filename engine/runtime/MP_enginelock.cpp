@@ -18,7 +18,56 @@ std::atomic<EngineLockProbe> g_probe{nullptr};
 // Written only under the engine lock; read by the operation's tasks while the lock is held.
 std::atomic<int> g_scopeEdges{static_cast<int>(EPanoramaEdges::Setting)};
 std::atomic<bool> g_scopeQuiet{false};
+
+// How deep the calling thread holds the engine lock, and its job's cancel token.
+thread_local int t_lockDepth = 0;
+thread_local const CancelToken* t_jobToken = nullptr;
+// The token of the job whose thread holds the engine lock (null: none, or a job without a token).
+// Written by the holder only, on its way in and out.
+std::atomic<const CancelToken*> g_lockedToken{nullptr};
 } // namespace
+
+void EngineLockEntered()
+{
+    if (t_lockDepth++ == 0)
+        g_lockedToken.store(t_jobToken, std::memory_order_release);
+}
+
+void EngineLockLeaving()
+{
+    if (--t_lockDepth == 0)
+        g_lockedToken.store(nullptr, std::memory_order_release);
+}
+
+CancelScope::CancelScope(const CancelToken* token) : m_pSaved(t_jobToken), m_bInstalled(token != nullptr)
+{
+    if (!m_bInstalled)
+        return;
+    t_jobToken = token;
+    if (t_lockDepth > 0)
+        g_lockedToken.store(token, std::memory_order_release);
+}
+
+CancelScope::~CancelScope()
+{
+    if (!m_bInstalled)
+        return;
+    t_jobToken = m_pSaved;
+    if (t_lockDepth > 0)
+        g_lockedToken.store(m_pSaved, std::memory_order_release);
+}
+
+bool EngineLockedHere()
+{
+    return t_lockDepth > 0;
+}
+
+const CancelToken* RunningCancelToken()
+{
+    if (t_jobToken)
+        return t_jobToken;
+    return g_lockedToken.load(std::memory_order_acquire);
+}
 
 PanoramaScope::PanoramaScope(bool joined)
     : PanoramaScope(joined ? EPanoramaEdges::Joined : EPanoramaEdges::Setting)

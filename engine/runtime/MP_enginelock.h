@@ -8,17 +8,23 @@
 // never free or rewrite memory under another thread's running operation.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
 namespace MP
 {
 std::recursive_mutex& EngineMutex();
 
+// Marks the calling thread's entry into and exit from the engine lock (the lock's guards call them).
+void EngineLockEntered();
+void EngineLockLeaving();
+
 // Scoped guard: blocks until the engine is free (or already held by this thread).
 class EngineLock
 {
 public:
-    EngineLock() : m_lock(EngineMutex()) {}
+    EngineLock() : m_lock(EngineMutex()) { EngineLockEntered(); }
+    ~EngineLock() { EngineLockLeaving(); }
     EngineLock(const EngineLock&) = delete;
     EngineLock& operator=(const EngineLock&) = delete;
 
@@ -26,12 +32,24 @@ private:
     std::unique_lock<std::recursive_mutex> m_lock;
 };
 
+// True while the calling thread holds the engine lock.
+bool EngineLockedHere();
+
 // Non-blocking guard for callers that must not wait (a preview redraw, a gallery tick): check
 // ownsLock() and defer the work while the engine is busy.
 class EngineTryLock
 {
 public:
-    EngineTryLock() : m_lock(EngineMutex(), std::try_to_lock) {}
+    EngineTryLock() : m_lock(EngineMutex(), std::try_to_lock)
+    {
+        if (m_lock.owns_lock())
+            EngineLockEntered();
+    }
+    ~EngineTryLock()
+    {
+        if (m_lock.owns_lock())
+            EngineLockLeaving();
+    }
     EngineTryLock(const EngineTryLock&) = delete;
     EngineTryLock& operator=(const EngineTryLock&) = delete;
     bool ownsLock() const { return m_lock.owns_lock(); }
@@ -39,6 +57,42 @@ public:
 private:
     std::unique_lock<std::recursive_mutex> m_lock;
 };
+
+// The stop request of one job (a batch run, an interactive render). Any thread may cancel it; the
+// job's operations see it through MP_UI_GetIsCalculatingCancelRequest while the job runs.
+class CancelToken
+{
+public:
+    void Cancel() { m_bCancelled.store(true, std::memory_order_release); }
+    void Reset() { m_bCancelled.store(false, std::memory_order_release); }
+    bool IsCancelled() const { return m_bCancelled.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<bool> m_bCancelled{false};
+};
+
+// Makes a token the calling thread's job token while the scope is open: whenever this thread holds
+// the engine lock, the engine's cancel check (MP_UI_GetIsCalculatingCancelRequest, asked by the
+// kernels on the task pool too) answers for this token instead of the engine's interactive flag, so
+// cancelling one job never stops another one. MP_UI_SetIsCalculatingCancelRequest keeps writing the
+// interactive flag only. A null token keeps what an enclosing scope installed. The token must outlive
+// the scope.
+class CancelScope
+{
+public:
+    explicit CancelScope(const CancelToken* token);
+    ~CancelScope();
+    CancelScope(const CancelScope&) = delete;
+    CancelScope& operator=(const CancelScope&) = delete;
+
+private:
+    const CancelToken* m_pSaved;
+    bool m_bInstalled;
+};
+
+// The token of the job that asks (its thread's scope), else the one of the job holding the engine
+// lock (asked from the task pool), else null: the interactive flag answers.
+const CancelToken* RunningCancelToken();
 
 // How the operations inside a PanoramaScope treat the left and right image edges: as the engine's
 // panorama setting says, joined, or apart (a picture too small to be a panorama).

@@ -1,6 +1,7 @@
 // The engine's process-wide settings. They are written from the GUI thread and read by engine code on
 // any thread, so each one is a relaxed atomic: a reader sees the old or the new value, never a torn one.
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -364,7 +365,22 @@ MP_PLAIN_SETTING(AnimCount, MP_animcount, float, 0.0f)
 MP_PLAIN_SETTING(AnimModeFrameTime, MP_lastAnimModeTime, float, 0.0f)
 MP_PLAIN_SETTING(IsBatchMode, MP_isBatchMode, int, 0)
 MP_PLAIN_SETTING(IsCalculatingMode, MP_isCalculatingMode, int, 0)
-MP_PLAIN_SETTING(IsCalculatingCancelRequest, MP_isCalculatingCancelRequest, int, 0)
+
+// The interactive work's stop request. A job that runs with a cancel token of its own (a batch run, a
+// queued render) is asked through its token instead: this flag never stops it.
+std::atomic<int> MP_isCalculatingCancelRequest{0};
+
+void MP_UI_SetIsCalculatingCancelRequest(int value)
+{
+    Store(MP_isCalculatingCancelRequest, value);
+}
+
+int MP_UI_GetIsCalculatingCancelRequest()
+{
+    if (const MP::CancelToken* token = MP::RunningCancelToken())
+        return token->IsCancelled() ? 1 : 0;
+    return Load(MP_isCalculatingCancelRequest);
+}
 
 std::atomic<float> MP_GlobalCalculationProgress{0.0f};
 

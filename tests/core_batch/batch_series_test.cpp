@@ -82,7 +82,7 @@ TEST(BatchSeries, FullSizeCalculationsWithoutTheirFilesLeaveThePreviewModeOn)
     merge.strKernelName = QStringLiteral("MP_calcPixelFastHDRentropy");
     const BatchCalc::SResult result = BatchCalc::CalculateResult(gone, merge, nullptr, QStringLiteral("a_b_c"));
     EXPECT_FALSE(result.bOk);
-    EXPECT_TRUE(result.pixels.empty());
+    EXPECT_FALSE(result.pixels);
     EXPECT_EQ(result.strFailure, QStringLiteral("Belichtungsreihe konnte nicht geladen werden."));
     EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode.load());
     QString failure;

@@ -1,4 +1,4 @@
-// The shared result buffers and what a run does around the stack: engine modes, posts, statistics,
+// The sample buffers and what a run does around the stack: engine modes, posts, statistics,
 // cancel, the copy for blending kernels, and real kernels over a small image.
 #include <gtest/gtest.h>
 
@@ -23,32 +23,35 @@ TEST(PostProcessingBuffers, SizeReuseAndNoMemory)
 {
     CHostScope scope;
     std::vector<unsigned short> big = Gradient(1024, 680);
-    ASSERT_TRUE(CPostProcessing::InitBuffer(big.data(), QSize(1024, 680), QSize(230, 160), true));
-    EXPECT_EQ(CPostProcessing::GetPreviewBufferSize(), QSize(230, 152));
-    unsigned short* first = CPostProcessing::GetPreviewBuffer();
-    ASSERT_TRUE(CPostProcessing::InitBuffer(big.data(), QSize(1024, 680), QSize(230, 160), true));
-    EXPECT_EQ(CPostProcessing::GetPreviewBuffer(), first);
+    CSampleBuffer buffer;
+    ASSERT_TRUE(buffer.Scale(big.data(), QSize(1024, 680), QSize(230, 160)));
+    EXPECT_EQ(buffer.Size(), QSize(230, 152));
+    unsigned short* first = buffer.Data();
+    ASSERT_TRUE(buffer.Scale(big.data(), QSize(1024, 680), QSize(230, 160)));
+    EXPECT_EQ(buffer.Data(), first);
 
     // A request beyond the source takes the source's size.
     std::vector<unsigned short> small = Gradient(40, 30);
-    ASSERT_TRUE(CPostProcessing::InitBuffer(small.data(), QSize(40, 30), QSize(-1, -1), false));
-    EXPECT_EQ(CPostProcessing::GetBufferSize(), QSize(40, 30));
-    EXPECT_EQ(std::memcmp(CPostProcessing::GetBuffer(), small.data(), small.size() * 2), 0);
+    ASSERT_TRUE(buffer.Scale(small.data(), QSize(40, 30), QSize(-1, -1)));
+    EXPECT_EQ(buffer.Size(), QSize(40, 30));
+    EXPECT_EQ(std::memcmp(buffer.Data(), small.data(), small.size() * 2), 0);
 
-    // No memory for another size: false with a message, the former buffer and its size kept.
+    // No memory for another size: false with a message, the former samples and their size kept.
     SetPostProcessingAllocator(NoMemory);
-    unsigned short* former = CPostProcessing::GetBuffer();
-    EXPECT_FALSE(CPostProcessing::InitBuffer(big.data(), QSize(1024, 680), QSize(100, 100), false));
-    EXPECT_EQ(CPostProcessing::GetBuffer(), former);
-    EXPECT_EQ(CPostProcessing::GetBufferSize(), QSize(40, 30));
-    EXPECT_EQ(std::memcmp(CPostProcessing::GetBuffer(), small.data(), small.size() * 2), 0);
+    EXPECT_FALSE(buffer.Scale(big.data(), QSize(1024, 680), QSize(100, 100)));
+    EXPECT_EQ(buffer.Size(), QSize(40, 30));
+    EXPECT_EQ(std::memcmp(buffer.Data(), small.data(), small.size() * 2), 0);
+    EXPECT_FALSE(buffer.Assign(big.data(), QSize(1024, 680)));
+    EXPECT_EQ(buffer.Size(), QSize(40, 30));
     const QVector<SProgressPost> posts = scope.host.Posts();
     ASSERT_FALSE(posts.isEmpty());
     EXPECT_TRUE(posts.last().strText.contains(QStringLiteral("Arbeitsspeicher")));
     // The same size needs no memory.
-    EXPECT_TRUE(CPostProcessing::InitBuffer(small.data(), QSize(40, 30), QSize(40, 30), false));
+    EXPECT_TRUE(buffer.Scale(small.data(), QSize(40, 30), QSize(40, 30)));
+    EXPECT_TRUE(buffer.Assign(small.data(), QSize(40, 30)));
     SetPostProcessingAllocator(nullptr);
-    EXPECT_FALSE(CPostProcessing::InitBuffer(nullptr, QSize(40, 30), QSize(40, 30), false));
+    EXPECT_FALSE(buffer.Scale(nullptr, QSize(40, 30), QSize(40, 30)));
+    EXPECT_FALSE(CSampleBuffer().Assign(nullptr, QSize(40, 30)));
 }
 
 TEST(PostProcessingRun, EngineModesAroundAFullSizeRun)
@@ -63,7 +66,7 @@ TEST(PostProcessingRun, EngineModesAroundAFullSizeRun)
     std::vector<SCall> calls;
     {
         CCallRecorder rec;
-        pp.Process(499, 20, false);
+        pp.Process(Samples(), 499, 20, false);
         calls = rec.calls();
     }
     ASSERT_EQ(calls.size(), 1u);
@@ -92,7 +95,7 @@ TEST(PostProcessingRun, EngineModesAroundAFullSizeRun)
     InitGradientBuffer(40, 30, true);
     {
         CCallRecorder rec;
-        pp.Process(400, 300, true);
+        pp.Process(Samples(), 400, 300, true);
         ASSERT_EQ(rec.calls().size(), 1u);
         EXPECT_EQ(rec.calls()[0].poi, 0);
     }
@@ -124,7 +127,7 @@ TEST(PostProcessingRun, SmallPicturesKeepTheirEdgesApartWithoutTouchingTheSettin
         MP_UI_SetPanoramaMode(c.setting);
         InitGradientBuffer(c.w, c.h, false);
         CCallRecorder rec;
-        pp.Process(static_cast<unsigned>(c.w), static_cast<unsigned>(c.h), false);
+        pp.Process(Samples(), static_cast<unsigned>(c.w), static_cast<unsigned>(c.h), false);
         ASSERT_EQ(rec.calls().size(), 1u);
         EXPECT_EQ(rec.calls()[0].panorama, c.seen);
         EXPECT_EQ(rec.calls()[0].panoramaSetting, c.setting);
@@ -149,7 +152,7 @@ TEST(PostProcessingRun, SmallPicturesKeepTheirEdgesApartWithoutTouchingTheSettin
     {
         CCallRecorder rec;
         for (int round = 0; round < 1000; ++round)
-            pp.Process(499, 20, false);
+            pp.Process(Samples(), 499, 20, false);
         for (const SCall& c : rec.calls())
             apart += c.panorama == 0 ? 1 : 0;
     }
@@ -170,7 +173,7 @@ TEST(PostProcessingRun, NoActiveOperatorStillRunsTheFilmType)
     AddOperator(pp, "MP_calcPixelSharpen", {0.4f}).bActive = false;
     InitGradientBuffer(40, 30, false);
     CCallRecorder rec;
-    pp.Process(40, 30, false);
+    pp.Process(Samples(), 40, 30, false);
     EXPECT_EQ(rec.names(), std::vector<std::string>{"MP_calcPixelAddGrain"});
     EXPECT_FALSE(pp.m_bChanged);
     EXPECT_FLOAT_EQ(scope.host.Posts().last().fProgress, 1.0f);
@@ -185,14 +188,14 @@ TEST(PostProcessingRun, BlendingKernelGetsTheInputOrSitsOut)
     InitGradientBuffer(40, 30, true);
     {
         CCallRecorder rec;
-        pp.Process(40, 30, true);
+        pp.Process(Samples(), 40, 30, true);
         const std::vector<SCall> calls = rec.calls();
         ASSERT_EQ(calls.size(), 2u);
         EXPECT_FALSE(calls[1].srcIsDst);
     }
     SetPostProcessingAllocator(NoMemory);
     CCallRecorder rec;
-    pp.Process(40, 30, true);
+    pp.Process(Samples(), 40, 30, true);
     EXPECT_EQ(rec.names(), std::vector<std::string>{"MP_calcPixelSharpen"});
 }
 
@@ -202,8 +205,8 @@ std::vector<unsigned short> RunReal(CPostProcessing& pp, int threads)
 {
     MP_UI_SetIdealThreadCount(threads);
     InitGradientBuffer(64, 48, false);
-    pp.Process(64, 48, false);
-    const unsigned short* b = CPostProcessing::GetBuffer();
+    pp.Process(Samples(), 64, 48, false);
+    const unsigned short* b = Samples().Data();
     return std::vector<unsigned short>(b, b + 64 * 48 * 3);
 }
 
@@ -246,10 +249,10 @@ TEST(PostProcessingRealKernels, CancelAfterTheSecondOperatorKeepsTwoApplied)
     InitGradientBuffer(64, 48, false);
     {
         CCallRecorder rec(true, 3); // raised as the third kernel is about to run
-        five.Process(64, 48, false);
+        five.Process(Samples(), 64, 48, false);
         EXPECT_GE(rec.calls().size(), 2u);
     }
-    const unsigned short* b = CPostProcessing::GetBuffer();
+    const unsigned short* b = Samples().Data();
     EXPECT_EQ(std::vector<unsigned short>(b, b + 64 * 48 * 3), expected);
     EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 0);
     // The next full-size run starts with the request cleared and runs everything.

@@ -52,15 +52,15 @@ TEST(PostProcessingPictures, BorderColourOrGrey)
     EnsureGuiApplication();
     CHostScope scope;
     std::vector<unsigned short> image = Flat(60, 40, 65535, 0, 0);
-    ASSERT_TRUE(CPostProcessing::InitBuffer(image.data(), QSize(60, 40), QSize(60, 40), true));
-    CPostProcessing pp;
-    const QImage sampled = pp.CreatePixmap(true, true);
+    CSampleBuffer samples;
+    ASSERT_TRUE(samples.Scale(image.data(), QSize(60, 40), QSize(60, 40)));
+    const QImage sampled = CPostProcessing::CreatePixmap(samples, true);
     ASSERT_FALSE(sampled.isNull());
     EXPECT_EQ(sampled.size(), QSize(60, 40));
     EXPECT_EQ(IExposure::sm_pbBackgroundColor[0], 255);
     EXPECT_EQ(IExposure::sm_pbBackgroundColor[1], 0);
     EXPECT_EQ(IExposure::sm_pbBackgroundColor[2], 0);
-    const QImage grey = pp.CreatePixmap(false, true);
+    const QImage grey = CPostProcessing::CreatePixmap(samples, false);
     ASSERT_FALSE(grey.isNull());
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(IExposure::sm_pbBackgroundColor[c], 46);
@@ -71,17 +71,18 @@ TEST(PostProcessingPictures, BorderColourOrGrey)
     // joined std::thread: a QThread's wait() orders through Qt's futexes, which a thread checker
     // does not see.)
     QImage fromThread;
-    std::thread thread([&] { fromThread = pp.CreatePixmap(false, true); });
+    std::thread thread([&] { fromThread = CPostProcessing::CreatePixmap(samples, false); });
     thread.join();
     EXPECT_EQ(fromThread, grey);
 
-    // Histogram of the full-size buffer, cut to its size; the background grey afterwards.
-    ASSERT_TRUE(CPostProcessing::InitBuffer(image.data(), QSize(60, 40), QSize(60, 40), false));
+    // Histogram of the samples, cut to their size; the background grey afterwards.
     IExposure::sm_pbBackgroundColor[0] = 1;
-    const QImage histogram = pp.CreateHistogram(1000, 1000, true, true, true, true, false);
+    const QImage histogram = CPostProcessing::CreateHistogram(samples, 1000, 1000, true, true, true, true, false);
     EXPECT_EQ(histogram.size(), QSize(60, 40));
     EXPECT_EQ(IExposure::sm_pbBackgroundColor[0], 46);
-    EXPECT_EQ(pp.CreateHistogram(-1, -1, true, false, false, false, false).size(), QSize(60, 40));
+    EXPECT_EQ(CPostProcessing::CreateHistogram(samples, -1, -1, true, false, false, false, false).size(),
+              QSize(60, 40));
+    EXPECT_TRUE(CPostProcessing::CreatePixmap(CSampleBuffer(), true).isNull());
 }
 
 TEST(ExposurePictures, BufferChoiceAndBackground)

@@ -30,9 +30,9 @@ std::vector<unsigned short> RunOnDevice(CPostProcessing& pp, bool always)
 {
     SetPostProcessingAlwaysTransfer(always);
     InitGradientBuffer(64, 48, false);
-    pp.Process(64, 48, false);
+    pp.Process(Samples(), 64, 48, false);
     SetPostProcessingAlwaysTransfer(false);
-    const unsigned short* b = CPostProcessing::GetBuffer();
+    const unsigned short* b = Samples().Data();
     return std::vector<unsigned short>(b, b + 64 * 48 * 3);
 }
 } // namespace

@@ -56,7 +56,6 @@ public:
     void SetUp() override { MP_UI_Init("", 2); }
     void TearDown() override
     {
-        CPostProcessing::DeleteBuffer();
         MP_UI_Release();
     }
 };
@@ -138,9 +137,16 @@ std::vector<unsigned short> Gradient(int w, int h)
     return image;
 }
 
+CSampleBuffer& Samples()
+{
+    static CSampleBuffer samples;
+    return samples;
+}
+
 void InitGradientBuffer(int w, int h, bool preview)
 {
+    Q_UNUSED(preview);
     std::vector<unsigned short> image = Gradient(w, h);
-    ASSERT_TRUE(CPostProcessing::InitBuffer(image.data(), QSize(w, h), QSize(w, h), preview));
+    ASSERT_TRUE(Samples().Scale(image.data(), QSize(w, h), QSize(w, h)));
 }
 } // namespace PPTest

@@ -80,7 +80,9 @@ public:
 // Appends an active operator with the given first values of its parameters (one slider each).
 SOperator& AddOperator(CPostProcessing& pp, const char* kernel, std::initializer_list<float> firstValues);
 
-// Fills the full-size (or preview) buffer with a w x h gradient image.
+// The tests' result buffer, which the runs work in.
+CSampleBuffer& Samples();
+// Fills the tests' result buffer with a w x h gradient image.
 void InitGradientBuffer(int w, int h, bool preview);
 std::vector<unsigned short> Gradient(int w, int h);
 } // namespace PPTest

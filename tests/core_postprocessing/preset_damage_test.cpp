@@ -267,7 +267,7 @@ TEST(PresetDamage, ValuesAreHeldToTheirKindsRanges)
     }
     // The clamped stack runs through a real kernel under the sanitizers without overflow.
     InitGradientBuffer(32, 24, false);
-    pp.Process(32, 24, false);
+    pp.Process(Samples(), 32, 24, false);
 }
 
 // Escape (the engine's key-pressed flag) during a long chain ends it after the running operator,
@@ -296,7 +296,7 @@ TEST(PresetDamage, EscapeEndsALongChain)
         g_escapeCalls = 0;
         MP_UI_SetKeyPressedMode(stale ? 1 : 0);
         SetPostProcessingKernelHook(stale ? nullptr : &PressEscapeAtSecondCall);
-        pp.Process(32, 24, false);
+        pp.Process(Samples(), 32, 24, false);
         SetPostProcessingKernelHook(nullptr);
         EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 0);
         if (!stale)
@@ -311,7 +311,7 @@ TEST(PresetDamage, EscapeEndsALongChain)
         return false;
     });
     InitGradientBuffer(32, 24, false);
-    pp.Process(32, 24, false);
+    pp.Process(Samples(), 32, 24, false);
     SetPostProcessingKernelHook(nullptr);
     EXPECT_EQ(g_escapeCalls, 50);
     MP_UI_SetKeyPressedMode(0);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <cstring>
 #include <thread>
 
 #include "exposure/CExposure.h"
@@ -55,12 +56,12 @@ TEST(PostProcessingRender, SameResultAsTheStepsItJoins)
         SCOPED_TRACE(preview);
         CPostProcessing pp;
         SharpStack(pp);
-        ASSERT_TRUE(CPostProcessing::InitBuffer(const_cast<unsigned short*>(source.data()), QSize(96, 64),
-                                                QSize(96, 64), preview));
-        pp.Process(96, 64, preview);
-        const QImage steps = pp.CreatePixmap(true, preview);
-        unsigned short* buffer = preview ? CPostProcessing::GetPreviewBuffer() : CPostProcessing::GetBuffer();
-        const QImage histogram = IExposure::CreateHistogram(buffer, 96, 64, 40, 30, true, true, true, true, false);
+        CSampleBuffer samples;
+        ASSERT_TRUE(samples.Scale(source.data(), QSize(96, 64), QSize(96, 64)));
+        pp.Process(samples, 96, 64, preview);
+        const QImage steps = CPostProcessing::CreatePixmap(samples, true);
+        const QImage histogram =
+            IExposure::CreateHistogram(samples.Data(), 96, 64, 40, 30, true, true, true, true, false);
 
         const CPostProcessingRender::SResult r = CPostProcessingRender::Render(pp, Request(source, 96, 64, preview));
         ASSERT_TRUE(r.bOk);
@@ -68,6 +69,9 @@ TEST(PostProcessingRender, SameResultAsTheStepsItJoins)
         ASSERT_EQ(r.histograms.size(), 2);
         EXPECT_EQ(r.histograms[0], histogram);
         EXPECT_EQ(r.histograms[1].size(), QSize(32, 28));
+        ASSERT_TRUE(r.samples);
+        EXPECT_EQ(r.samples->Size(), QSize(96, 64));
+        EXPECT_EQ(std::memcmp(r.samples->Data(), samples.Data(), samples.SampleCount() * 2), 0);
     }
 }
 
@@ -78,7 +82,6 @@ TEST(PostProcessingRender, NoMemoryKeepsThePictureAndSaysSo)
     CPostProcessing pp;
     SharpStack(pp);
     SetPostProcessingAllocator([](size_t) -> void* { return nullptr; });
-    CPostProcessing::DeleteBuffer();
     const CPostProcessingRender::SResult r = CPostProcessingRender::Render(pp, Request(source, 50, 40, false));
     EXPECT_FALSE(r.bOk);
     EXPECT_TRUE(r.image.isNull());

@@ -20,7 +20,7 @@ std::vector<SCall> RecordRun(CPostProcessing& pp, bool preview, int w = 40, int 
 {
     InitGradientBuffer(w, h, preview);
     CCallRecorder rec;
-    pp.Process(400, 300, preview);
+    pp.Process(Samples(), 400, 300, preview);
     return rec.calls();
 }
 } // namespace
@@ -419,7 +419,7 @@ TEST(PostProcessingRun, FilmTypeBeforeOrAfterTheStack)
         {
             InitGradientBuffer(40, 30, false);
             CCallRecorder rec;
-            pp.Process(40, 30, false);
+            pp.Process(Samples(), 40, 30, false);
             return rec.names();
         }();
         const std::vector<std::string> pre = {"MP_calcPixelAddGrain", "MP_calcPixelSharpen"};

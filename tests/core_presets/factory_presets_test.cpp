@@ -304,12 +304,11 @@ std::vector<unsigned short> Render(CPostProcessing& preset, CExposureSeries& ser
                                          : QSize(static_cast<int>(series.m_uiWidth), static_cast<int>(series.m_uiHeight));
     const QSize target = tile ? QSize(230, 160) : sourceSize;
     preset.SetAccordingExposureSeries(&series);
-    if (!CPostProcessing::InitBuffer(source, sourceSize, target, tile))
+    CSampleBuffer samples;
+    if (!samples.Scale(source, sourceSize, target))
         return {};
-    preset.Process(series.m_uiWidth, series.m_uiHeight, tile);
-    const unsigned short* buffer = tile ? CPostProcessing::GetPreviewBuffer() : CPostProcessing::GetBuffer();
-    const QSize size = tile ? CPostProcessing::GetPreviewBufferSize() : CPostProcessing::GetBufferSize();
-    return std::vector<unsigned short>(buffer, buffer + static_cast<size_t>(size.width()) * size.height() * 3);
+    preset.Process(samples, series.m_uiWidth, series.m_uiHeight, tile);
+    return std::vector<unsigned short>(samples.Data(), samples.Data() + samples.SampleCount());
 }
 
 // Every test of this file: the catalogue host installed, the factory files and the two brackets
@@ -328,7 +327,6 @@ protected:
     {
         s_street.reset();
         s_sample.reset();
-        CPostProcessing::DeleteBuffer();
         delete s_dir;
         s_dir = nullptr;
         delete s_host;

@@ -59,7 +59,7 @@ TEST_F(BatchCalculation, TheFullSizeResultIsTheRoadsSampleForSample)
         const auto* line = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(written, 511 - y));
         for (int x = 0; x < 640; ++x)
         {
-            const unsigned short* p = &result.pixels[(static_cast<size_t>(y) * 640 + x) * 3];
+            const unsigned short* p = &result.pixels->Data()[(static_cast<size_t>(y) * 640 + x) * 3];
             differing += p[0] != line[x].red || p[1] != line[x].green || p[2] != line[x].blue;
         }
     }

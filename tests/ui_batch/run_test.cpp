@@ -20,6 +20,7 @@
 
 #include "batch/CBatchFiles.h"
 #include "batch/CBatchRun.h"
+#include "runtime/MP_enginelock.h"
 #include "io/CResultWriter.h"
 #include "host/IHostServices.h"
 #include "services/CDialogAnswerer.h"
@@ -27,7 +28,6 @@
 #include "batch_support.h"
 #include "postprocessing/CPostProcessing.h"
 #include "docks/presets/HDRPresetGroupBox.h"
-#include "docks/presets/HDRPresetTimerStopHelper.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "settings/CDocumentSettings.h"
 
@@ -135,7 +135,10 @@ TEST_F(BatchRunWindow, OneStartWritesEveryRowLastFirstUnderFreeNamesAndEndsAtThe
     WriteInto(target, title0 + QStringLiteral("_0.tiff"), "older too");
     std::vector<int> order;
     std::vector<float> shares;
-    std::atomic<unsigned> timersHeld{0};
+    std::atomic<int> batchMode{0};
+    std::atomic<int> tonemappingPasses{-1};
+    const int formerPasses = MP_UI_GetTonemappingMultipleMode();
+    MP_UI_SetTonemappingMultipleMode(2);
     QMutex lock;
     B()->m_fnRunStageForTesting = [&](int row, BatchCalc::EStage stage)
     {
@@ -143,15 +146,21 @@ TEST_F(BatchRunWindow, OneStartWritesEveryRowLastFirstUnderFreeNamesAndEndsAtThe
         if (stage == BatchCalc::eStageLoad)
             order.push_back(row);
         shares.push_back(BatchCalc::StageShare(stage));
-        timersHeld = HDRPresetTimerStopHelper::m_uiRefCnt;
+        // The run works in the batch's engine modes.
+        batchMode = MP_UI_GetIsBatchMode();
+        tonemappingPasses = MP_UI_GetTonemappingMultipleMode();
     };
     const SRecord record = RunToEnd();
 
     EXPECT_EQ(order, (std::vector<int>{2, 1, 0}));
     // Each row's own share runs from 0 on.
     EXPECT_EQ(shares, (std::vector<float>{0.0f, 0.35f, 0.5f, 0.8f, 0.0f, 0.35f, 0.5f, 0.8f, 0.0f, 0.35f, 0.5f, 0.8f}));
-    EXPECT_GE(timersHeld.load(), 1u);
-    EXPECT_EQ(HDRPresetTimerStopHelper::m_uiRefCnt, 0u);
+    EXPECT_EQ(batchMode.load(), 1);
+    EXPECT_EQ(tonemappingPasses.load(), 0);
+    // The modes of the document are back once the run is over.
+    EXPECT_EQ(MP_UI_GetIsBatchMode(), 0);
+    EXPECT_EQ(MP_UI_GetTonemappingMultipleMode(), 2);
+    MP_UI_SetTonemappingMultipleMode(formerPasses);
     // "k/3 abgeschlossen" in order; the overall share never goes back and ends full.
     QStringList done;
     for (const QString& t : record.texts)
@@ -338,7 +347,7 @@ TEST_F(BatchRunWindow, FortyBracketsOfTheirOwnSizesGroupIntoFortyRowsAndRunToFor
     B()->m_pTargetLineEdit->setText(target);
     std::vector<int> order;
     std::vector<float> shares;
-    std::atomic<unsigned> timersHeld{~0u};
+    std::atomic<int> batchMode{1};
     QMutex lock;
     B()->m_fnRunStageForTesting = [&](int row, BatchCalc::EStage stage)
     {
@@ -346,7 +355,7 @@ TEST_F(BatchRunWindow, FortyBracketsOfTheirOwnSizesGroupIntoFortyRowsAndRunToFor
         if (stage == BatchCalc::eStageLoad)
             order.push_back(row);
         shares.push_back(BatchCalc::StageShare(stage));
-        timersHeld = std::min(timersHeld.load(), HDRPresetTimerStopHelper::m_uiRefCnt);
+        batchMode = std::min(batchMode.load(), MP_UI_GetIsBatchMode());
     };
     // Each row disappears from the window once it is done, the last row first.
     std::vector<int> removed;
@@ -368,8 +377,8 @@ TEST_F(BatchRunWindow, FortyBracketsOfTheirOwnSizesGroupIntoFortyRowsAndRunToFor
     EXPECT_EQ(order, lastFirst);
     EXPECT_EQ(removed, lastFirst);
     EXPECT_TRUE(hidden);
-    EXPECT_GE(timersHeld.load(), 1u);
-    EXPECT_EQ(HDRPresetTimerStopHelper::m_uiRefCnt, 0u);
+    EXPECT_EQ(batchMode.load(), 1);
+    EXPECT_EQ(MP_UI_GetIsBatchMode(), 0);
     ASSERT_EQ(shares.size(), static_cast<size_t>(4 * kBrackets));
     for (size_t i = 0; i < shares.size(); ++i)
         EXPECT_EQ(shares[i], BatchCalc::StageShare(static_cast<BatchCalc::EStage>(i % 4))) << i;
@@ -460,7 +469,10 @@ TEST_F(BatchRunWindow, ACancelInsideARowWritesNothingForItAndTheNextRunIsComplet
         ASSERT_NE(stop, nullptr);
         QTest::mouseClick(stop, Qt::LeftButton);
         EXPECT_TRUE(B()->m_bCancelRequested.load());
-        EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 1);
+        // The run's own token stops it; the engine's interactive flag stays untouched.
+        ASSERT_TRUE(B()->m_pRunJob && B()->m_pRunJob->pCancel);
+        EXPECT_TRUE(B()->m_pRunJob->pCancel->IsCancelled());
+        EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 0);
         go.release();
         while (B()->m_pProcessThread && timer.elapsed() < 120000)
             QTest::qWait(10);

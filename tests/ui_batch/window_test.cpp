@@ -82,7 +82,8 @@ TEST_F(BatchWindow, EveryWayOutPutsBackWhatShowingChangedOnce)
         ASSERT_EQ(before, (SEngineState{0, 0, 1, 2, 3}));
         MP_UI_SetPanoramaMode(1);
         Show(way.iWindowMode, 0);
-        EXPECT_EQ(State(), (SEngineState{1, 0, 0, 0, 0}));
+        // Showing leaves the engine's modes alone: the batch's previews and run set their own.
+        EXPECT_EQ(State(), (SEngineState{0, 1, 1, 2, 0}));
         way.leave(B());
         QTest::qWait(10);
         EXPECT_FALSE(B()->isVisible());

@@ -84,12 +84,13 @@ void* NoMemory(size_t)
 std::vector<std::string> RunFilmOnly()
 {
     std::vector<unsigned short> image(16 * 12 * 3, 20000);
-    EXPECT_TRUE(CPostProcessing::InitBuffer(image.data(), QSize(16, 12), QSize(16, 12), true));
+    CSampleBuffer samples;
+    EXPECT_TRUE(samples.Scale(image.data(), QSize(16, 12), QSize(16, 12)));
     std::vector<std::string> names;
     g_names = &names;
     SetPostProcessingKernelHook(RecordName);
     CPostProcessing pp;
-    pp.Process(16, 12, true);
+    pp.Process(samples, 16, 12, true);
     SetPostProcessingKernelHook(nullptr);
     g_names = nullptr;
     return names;
@@ -167,11 +168,11 @@ TEST_F(EditorHostPostProcessing, TheRunTakesTheDocksFilmTypeOnAnyThread)
 TEST_F(EditorHostPostProcessing, NoMemoryForTheResultShowsTheCriticalBoxOnTheGuiThread)
 {
     std::vector<unsigned short> image(20 * 10 * 3, 1000);
-    CPostProcessing::DeleteBuffer();
     SetPostProcessingAllocator(NoMemory);
 
     // On the GUI thread the box comes before the call returns.
-    EXPECT_FALSE(CPostProcessing::InitBuffer(image.data(), QSize(20, 10), QSize(20, 10), false));
+    CSampleBuffer samples;
+    EXPECT_FALSE(samples.Scale(image.data(), QSize(20, 10), QSize(20, 10)));
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].title, QStringLiteral("Kritischer Fehler"));
     EXPECT_EQ(m_boxes[0].text, QStringLiteral("Es steht nicht genug Arbeitsspeicher zur Verfügung."));
@@ -183,7 +184,7 @@ TEST_F(EditorHostPostProcessing, NoMemoryForTheResultShowsTheCriticalBoxOnTheGui
     m_boxes.clear();
     std::atomic<bool> result{true};
     std::thread worker(
-        [&] { result = CPostProcessing::InitBuffer(image.data(), QSize(20, 10), QSize(20, 10), true); });
+        [&] { result = CSampleBuffer().Scale(image.data(), QSize(20, 10), QSize(20, 10)); });
     worker.join();
     EXPECT_FALSE(result);
     EXPECT_TRUE(m_boxes.empty());
@@ -192,6 +193,6 @@ TEST_F(EditorHostPostProcessing, NoMemoryForTheResultShowsTheCriticalBoxOnTheGui
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_TRUE(m_boxes[0].guiThread);
     EXPECT_EQ(m_boxes[0].title, QStringLiteral("Kritischer Fehler"));
-    EXPECT_EQ(CPostProcessing::GetBuffer(), nullptr);
+    EXPECT_EQ(samples.Data(), nullptr);
     SetPostProcessingAllocator(nullptr);
 }

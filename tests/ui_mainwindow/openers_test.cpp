@@ -140,9 +140,7 @@ TEST_F(ToolWindowOpeners, EachOpensItsWindowCountsAndPausesTheTiles)
                 EXPECT_TRUE(statistic.m_values.isEmpty());
             const int paused = o.bPauses && presetsVisible ? 1 : 0;
             EXPECT_EQ(schedule.m_iRestarts, paused);
-            // The combiner's command holds the timer guard, whose end starts the timer with 20 ms.
-            const bool guarded = o.pSlot == &HDRMainWindow::presetCombineClicked;
-            EXPECT_EQ(w->m_pPresetsDockWidget->m_PreviewTimer.interval(), paused || guarded ? 20 : 1000);
+            EXPECT_EQ(w->m_pPresetsDockWidget->m_PreviewTimer.interval(), paused ? 20 : 1000);
             w->m_pPresetsDockWidget->m_PreviewTimer.stop();
         }
     }

@@ -67,7 +67,6 @@ protected:
     {
         SetPostProcessingKernelHook(nullptr);
         FreshHome::TearDown();
-        CPostProcessing::DeleteBuffer();
         COptions::getInstance()->m_bPreviewMode = m_previewMode;
         COptions::getInstance()->m_bRealTimeMode = m_realTime;
     }

@@ -33,7 +33,6 @@
 #include "services/CDialogAnswerer.h"
 #include "docks/exposure/HDRExposureLabel.h"
 #include "docks/presets/HDRPresetGroupBox.h"
-#include "docks/presets/HDRPresetTimerStopHelper.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "docks/presets/IPresetsDockHost.h"
 #include "kit/CKitClock.h"
@@ -79,14 +78,12 @@ public:
 public slots:
     void updatePostProcessing(CPostProcessing*, HDRPresetGroupBox* tile)
     {
-        HDRPresetTimerStopHelper guard;
         m_renders.append({tile, 0});
         if (tile)
             tile->m_bCalculated = true;
     }
     void updatePostProcessing(CPostProcessing*, HDRPresetGroupBox* tile, bool preview)
     {
-        HDRPresetTimerStopHelper guard;
         m_renders.append({tile, preview ? 1 : 2});
         if (preview && tile && m_bDrawPictures)
             tile->UpdatePostProcessingInternal();
@@ -137,7 +134,6 @@ protected:
         CDialogAnswerer::SetFileAnswerer(nullptr);
         GUI::CKitClock::SetSource(nullptr);
         m_options.reset();
-        CPostProcessing::DeleteBuffer();
         SetHostServices(m_previousServices);
         CAppPaths::SetHomeFolder(m_sPreviousHome);
         CAppPaths::SetInstallationFolder(m_sPreviousInstall);

@@ -1,8 +1,14 @@
 // The preview schedule: the selected tile and the main view at once, the others two per tick with
-// the active category first; the stop protocol and the timer guard.
+// the active category first; the stop protocol and the pause while the engine is busy.
 #include "presets_fixture.h"
 
 #include <QScrollBar>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -125,26 +131,51 @@ TEST_F(Previews, WithoutHighlightTheFirstVisibleTileIsDrawnFirstAndApplied)
     EXPECT_EQ(m_host->m_renders[0].pTile, Tile(0));
 }
 
-TEST_F(Previews, NestedGuardsStopOnceAndStartOnceWithTwentyMilliseconds)
+// A render that lets events through while it runs (the main picture's progress window), or one on
+// another thread (a batch run), holds the engine: a tick then draws nothing, and the next free tick
+// carries on where the schedule stood.
+TEST_F(Previews, TicksWhileTheEngineIsBusyDrawNothing)
 {
-    Factories({QStringLiteral("natural")});
+    Factories(QStringList(4, QStringLiteral("natural")));
     Build();
-    m_dock->m_PreviewTimer.start(1000);
+    Show();
+    SetSeries(true);
+    m_dock->CreateAllPreviews(true);
+    const QList<int> before = Drawn();
     {
-        HDRPresetTimerStopHelper outer;
-        EXPECT_FALSE(m_dock->m_PreviewTimer.isActive());
-        m_dock->m_PreviewTimer.start(1000); // something started it in between: the inner guard leaves it
-        {
-            HDRPresetTimerStopHelper inner;
-            EXPECT_EQ(HDRPresetTimerStopHelper::m_uiRefCnt, 2u);
-            EXPECT_TRUE(m_dock->m_PreviewTimer.isActive());
-        }
-        EXPECT_EQ(m_dock->m_PreviewTimer.interval(), 1000);
-        m_dock->m_PreviewTimer.stop();
+        MP::EngineLock here;
+        Tick();
+        EXPECT_EQ(Drawn(), before) << "held on this thread";
     }
-    EXPECT_EQ(HDRPresetTimerStopHelper::m_uiRefCnt, 0u);
-    EXPECT_TRUE(m_dock->m_PreviewTimer.isActive()) << "the last guard starts it, stopped before or not";
-    EXPECT_EQ(m_dock->m_PreviewTimer.interval(), 20);
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false, done = false;
+        std::thread other(
+            [&]
+            {
+                MP::EngineLock there;
+                std::unique_lock<std::mutex> lock(mutex);
+                held = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return done; });
+            });
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return held; });
+        }
+        Tick();
+        EXPECT_EQ(Drawn(), before) << "held by another thread";
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            done = true;
+        }
+        changed.notify_all();
+        other.join();
+    }
+    Tick();
+    EXPECT_EQ(Drawn().size(), before.size() + 2);
+    EXPECT_EQ(WithPicture(), Drawn());
     m_dock->m_PreviewTimer.stop();
 }
 

@@ -40,7 +40,6 @@ protected:
                 }
         }
         m_tiles.clear();
-        CPostProcessing::DeleteBuffer();
         LoadedWindow::TearDown();
     }
     // A bracket in the post-processing stage with two tiles in the gallery: the small sample bracket,
@@ -94,9 +93,10 @@ TEST_F(PresetRender, ChoosingTheAppliedTileAgainRendersOnlyWithoutRealTimeMode)
         EXPECT_FALSE(pp->m_bFullRunPending);
         EXPECT_EQ(w->m_pPostProcessingDockWidget->m_pCurrentPostProcessing, pp);
         EXPECT_FALSE(w->IsHDRStage());
-        // The shown picture is the shared buffer at the series' size by preview mode.
+        // The shown picture is the window's kept result at the series' size by preview mode.
         int rw = 0, rh = 0;
-        EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), CPostProcessing::GetBuffer());
+        ASSERT_TRUE(w->m_pPPSamples);
+        EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), w->m_pPPSamples->Data());
         EXPECT_EQ(rw, static_cast<int>(w->m_pExposureSeries->m_uiPreviewWidth));
         EXPECT_EQ(preview->m_Pixmap.width(), rw);
 
@@ -149,13 +149,14 @@ TEST_F(PresetRender, PreviewModeToggleRendersTheAppliedPresetAtTheNewSize)
     const int zooms = preview->m_iZoomCalls;
     w->previewModeToggled(false);
     const CExposureSeries* s = w->m_pExposureSeries;
-    EXPECT_EQ(CPostProcessing::GetBufferSize(), QSize(int(s->m_uiWidth), int(s->m_uiHeight)));
+    ASSERT_TRUE(w->m_pPPSamples);
+    EXPECT_EQ(w->m_pPPSamples->Size(), QSize(int(s->m_uiWidth), int(s->m_uiHeight)));
     EXPECT_EQ(preview->m_Pixmap.width(), static_cast<int>(s->m_uiWidth));
     EXPECT_EQ(preview->m_iZoomCalls, zooms + 1);
     EXPECT_EQ(w->m_pCurrentPostProcessing, Preset(0));
     EXPECT_TRUE(Tile(0)->m_bCalculated);
     int rw = 0, rh = 0;
-    EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), CPostProcessing::GetBuffer());
+    EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), w->m_pPPSamples->Data());
     EXPECT_EQ(rw, static_cast<int>(s->m_uiWidth));
 }
 
@@ -308,9 +309,10 @@ TEST_F(PresetRender, ReRenderThroughTheRenderPathShowsTheSamePicture)
     int sw = 0, sh = 0;
     unsigned short* src = w->GetActualHDRBuffer(&sw, &sh);
     ASSERT_TRUE(src);
-    ASSERT_TRUE(CPostProcessing::InitBuffer(src, QSize(sw, sh), QSize(sw, sh), false));
-    pp->Process(w->m_pExposureSeries->m_uiWidth, w->m_pExposureSeries->m_uiHeight, false);
-    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), pp->CreatePixmap(true, false));
+    CSampleBuffer samples;
+    ASSERT_TRUE(samples.Scale(src, QSize(sw, sh), QSize(sw, sh)));
+    pp->Process(samples, w->m_pExposureSeries->m_uiWidth, w->m_pExposureSeries->m_uiHeight, false);
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), CPostProcessing::CreatePixmap(samples, true));
 
     const int draws = preview->m_iSetPixmapCalls;
     w->refreshClicked();

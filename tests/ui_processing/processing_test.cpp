@@ -470,12 +470,16 @@ TEST_F(Processing, ResultBuffersByStage)
 
     w->postProcessing();
     ASSERT_FALSE(w->IsHDRStage());
-    // A shared buffer of another size is not the result: a saver would read beyond it.
-    ASSERT_TRUE(CPostProcessing::InitBuffer(s->m_pusPreviewBuffer, QSize(pw, ph), QSize(pw / 2, ph / 2), false));
+    // A kept result of another size is not the result: a saver would read beyond it.
+    auto half = std::make_shared<CSampleBuffer>();
+    ASSERT_TRUE(half->Scale(s->m_pusPreviewBuffer, QSize(pw, ph), QSize(pw / 2, ph / 2)));
+    w->m_pPPSamples = half;
     EXPECT_EQ(w->GetActualResultBuffer(&bw, &bh), nullptr);
     EXPECT_EQ(QSize(bw, bh), QSize(0, 0));
-    ASSERT_TRUE(CPostProcessing::InitBuffer(s->m_pusPreviewBuffer, QSize(pw, ph), QSize(pw, ph), false));
-    EXPECT_EQ(w->GetActualResultBuffer(&bw, &bh), CPostProcessing::GetBuffer());
+    auto full = std::make_shared<CSampleBuffer>();
+    ASSERT_TRUE(full->Scale(s->m_pusPreviewBuffer, QSize(pw, ph), QSize(pw, ph)));
+    w->m_pPPSamples = full;
+    EXPECT_EQ(w->GetActualResultBuffer(&bw, &bh), full->Data());
     EXPECT_EQ(QSize(bw, bh), QSize(pw, ph));
     // Entering the stage applied the gallery's selection; without a current preset there is none.
     EXPECT_NE(w->m_pCurrentPostProcessing, nullptr);
@@ -483,11 +487,10 @@ TEST_F(Processing, ResultBuffersByStage)
     EXPECT_EQ(w->GetActualPPBuffer(&bw, &bh), nullptr) << "no preset is current";
     CPostProcessing preset;
     w->m_pCurrentPostProcessing = &preset;
-    EXPECT_EQ(w->GetActualPPBuffer(&bw, &bh), CPostProcessing::GetBuffer());
+    EXPECT_EQ(w->GetActualPPBuffer(&bw, &bh), full->Data());
     EXPECT_FALSE(w->GetResultImage().isNull());
     EXPECT_EQ(w->GetSourceImage().width(), pw);
     w->m_pCurrentPostProcessing = nullptr;
-    CPostProcessing::DeleteBuffer();
 }
 
 TEST_F(Processing, AnEmptySeriesClearsThePreviewAndDisablesTheDocumentActions)

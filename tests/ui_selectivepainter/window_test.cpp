@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "docks/presets/HDRPresetTimerStopHelper.h"
 #include "kit/GUISlider.h"
 #include "painter_support.h"
 #include "windows/selectivepainter/controls/CSePa_CentralControls.h"
@@ -191,22 +190,16 @@ TEST_F(SePaWindow, ARunRelaysTheFlagsAndEndsWhenClosed)
     EXPECT_FALSE(View()->GetImage().isNull());
     EXPECT_EQ(Window()->GetData(), Painter()->GetData());
 
-    const unsigned before = HDRPresetTimerStopHelper::m_uiRefCnt;
     bool seen = false;
-    unsigned during = 0;
     EXPECT_TRUE(RunWindow(
         [&]
         {
             seen = Window()->isVisible() && !View()->GetImage().isNull() && !View()->GetPaintingRect().isEmpty();
-            during = HDRPresetTimerStopHelper::m_uiRefCnt;
             window_grab_support::GrabInto(kWindowGrabs, Window(), QStringLiteral("window_standard_list"));
             QTest::mouseClick(Window()->m_pPageControls->m_pCloseButton, Qt::LeftButton);
         }));
     EXPECT_TRUE(seen);
     EXPECT_EQ(Window()->result(), QDialog::Accepted);
-    // The gallery's tiles stay stopped while the window reads the result.
-    EXPECT_EQ(during, before + 1);
-    EXPECT_EQ(HDRPresetTimerStopHelper::m_uiRefCnt, before);
     // The masks stay after the run; the painter has stopped.
     EXPECT_TRUE(Masks()->IsCreated());
     EXPECT_FALSE(Painter()->GetDestImage().IsValid());

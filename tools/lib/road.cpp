@@ -523,10 +523,11 @@ int RunRoad(const SOptions& o, CRoadHost* host)
     {
         preset.SetAccordingExposureSeries(&series);
         t = MP_UI_GetActualTime();
-        // The result buffer is shared: held from its filling to the copy out.
+        // The run's own result buffer; the engine is the road's from the filling to the copy out.
         MP::EngineLock lock;
         const QSize size(static_cast<int>(w), static_cast<int>(h));
-        if (!CPostProcessing::InitBuffer(series.m_pusBuffer, size, size, false))
+        CSampleBuffer result;
+        if (!result.Scale(series.m_pusBuffer, size, size))
             return Fail("not enough memory for the preset's result");
         // An interrupt (Ctrl+C) stops the chain after the operator that runs.
         g_interrupted = 0;
@@ -534,17 +535,14 @@ int RunRoad(const SOptions& o, CRoadHost* host)
         cancel.sa_handler = OnInterrupt;
         sigemptyset(&cancel.sa_mask);
         sigaction(SIGINT, &cancel, &former);
-        preset.Process(w, h, false);
+        preset.Process(result, w, h, false);
         sigaction(SIGINT, &former, nullptr);
         if (g_interrupted)
         {
-            CPostProcessing::DeleteBuffer();
             Fail("the post-processing preset %s was interrupted", o.strPreset);
             return 130;
         }
-        std::memcpy(series.m_pusBuffer, CPostProcessing::GetBuffer(),
-                    static_cast<size_t>(w) * h * 3 * sizeof(unsigned short));
-        CPostProcessing::DeleteBuffer();
+        std::memcpy(series.m_pusBuffer, result.Data(), static_cast<size_t>(w) * h * 3 * sizeof(unsigned short));
         Step(MP_UI_CalcTimeDifference(t), "Post-processing preset");
     }
 

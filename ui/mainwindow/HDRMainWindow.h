@@ -34,6 +34,7 @@
 #include "windows/selectivepainter/masks/ISePa_MaskFileHost.h"
 
 class CAddOnManager;
+class CSampleBuffer;
 class CEditorHostServices;
 class CExposure;
 class CExposureSeries;
@@ -447,6 +448,9 @@ public:
 
     CExposureSeries* m_pExposureSeries = nullptr;
     CPostProcessing* m_pCurrentPostProcessing = nullptr;
+    // The samples of the last full main-picture render: the post-processed picture whoever asks
+    // afterwards reads (compare, save, histogram).
+    std::shared_ptr<const CSampleBuffer> m_pPPSamples;
 
     HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;
     HDROperatorDockWidget* m_pHDROperatorDock = nullptr;

@@ -28,7 +28,6 @@
 #include "docks/merge/HDROperatorDockWidget.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "docks/presets/HDRPresetGroupBox.h"
-#include "docks/presets/HDRPresetTimerStopHelper.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "windows/options/HDROptionsWindow.h"
 #include "kit/HDRProgressThread.h"
@@ -274,8 +273,11 @@ unsigned short* HDRMainWindow::GetActualPPBuffer(int* width, int* height) const
 {
     if (!m_pExposureSeries || IsHDRStage() || !m_pCurrentPostProcessing)
         return Answer(nullptr, 0, 0, width, height);
-    const QSize size = CPostProcessing::GetBufferSize();
-    return Answer(CPostProcessing::GetBuffer(), size.width(), size.height(), width, height);
+    if (!m_pPPSamples)
+        return Answer(nullptr, 0, 0, width, height);
+    const QSize size = m_pPPSamples->Size();
+    // The readers only read: the kept samples are never written.
+    return Answer(const_cast<unsigned short*>(m_pPPSamples->Data()), size.width(), size.height(), width, height);
 }
 
 unsigned short* HDRMainWindow::GetActualResultBuffer(int* width, int* height) const
@@ -284,13 +286,13 @@ unsigned short* HDRMainWindow::GetActualResultBuffer(int* width, int* height) co
         return Answer(nullptr, 0, 0, width, height);
     if (IsHDRStage())
         return GetActualHDRBuffer(width, height);
-    // The shared buffer may be empty, hold a batch image or predate a preview-mode change: it is the
-    // result only while it has the series' size.
+    // The kept result may be missing or predate a preview-mode change: it is the result only while it
+    // has the series' size.
     int w = 0, h = 0;
     SeriesSizeByMode(&w, &h);
-    if (CPostProcessing::GetBufferSize() != QSize(w, h))
+    if (!m_pPPSamples || m_pPPSamples->Size() != QSize(w, h))
         return Answer(nullptr, 0, 0, width, height);
-    return Answer(CPostProcessing::GetBuffer(), w, h, width, height);
+    return Answer(const_cast<unsigned short*>(m_pPPSamples->Data()), w, h, width, height);
 }
 
 void HDRMainWindow::CreatePixmap(QPixmap& pixmap, unsigned short const* buffer, int width, int height) const
@@ -369,12 +371,12 @@ void HDRMainWindow::updateHistogramDisplay(IExposure* image, bool postProcessed,
         large = image->CreateHistogram(width, height, flags[0], flags[1], flags[2], flags[3], flags[4]);
         small = image->CreateHistogram(32, 28, flags[0], flags[1], flags[2], flags[3], flags[4]);
     }
-    else if (postProcessed && m_pCurrentPostProcessing)
+    else if (postProcessed && m_pCurrentPostProcessing && m_pPPSamples)
     {
-        large = m_pCurrentPostProcessing->CreateHistogram(width, height, flags[0], flags[1], flags[2],
-                                                          flags[3], flags[4]);
-        small = m_pCurrentPostProcessing->CreateHistogram(32, 28, flags[0], flags[1], flags[2], flags[3],
-                                                          flags[4]);
+        large = CPostProcessing::CreateHistogram(*m_pPPSamples, width, height, flags[0], flags[1], flags[2],
+                                                 flags[3], flags[4]);
+        small = CPostProcessing::CreateHistogram(*m_pPPSamples, 32, 28, flags[0], flags[1], flags[2], flags[3],
+                                                 flags[4]);
     }
     ShowHistograms(QPixmap::fromImage(large), QPixmap::fromImage(small), toDock);
 }

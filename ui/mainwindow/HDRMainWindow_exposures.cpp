@@ -22,7 +22,6 @@
 #include "docks/merge/HDROperatorDockWidget.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "docks/presets/HDRPresetGroupBox.h"
-#include "docks/presets/HDRPresetTimerStopHelper.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "kit/HDRProgressThread.h"
 #include "host/IHostServices.h"

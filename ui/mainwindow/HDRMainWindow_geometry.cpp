@@ -23,7 +23,6 @@
 #include "docks/merge/HDROperatorDockWidget.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "docks/presets/HDRPresetGroupBox.h"
-#include "docks/presets/HDRPresetTimerStopHelper.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "kit/HDRProgressThread.h"
 #include "host/IHostServices.h"
@@ -49,7 +48,6 @@ void HDRMainWindow::showLimitsClicked()
     updateExposureDisplay(true, hdrStage, false);
     if (hdrStage)
         return;
-    HDRPresetTimerStopHelper lock;
     RebuildPresetPreviews();
 }
 
@@ -80,7 +78,6 @@ void HDRMainWindow::geometryClicked()
     updateExposureDisplay(true, hdrStage, true);
     if (hdrStage)
         return;
-    HDRPresetTimerStopHelper lock;
     HDRProgressThread::OpenCategory(5, false);
     HDRProgressThread::AddMessage(5, tr("Berechne Post Processing"), 0);
     HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Tonemapping"));
@@ -190,7 +187,6 @@ void HDRMainWindow::AlignPass(int kind)
     updateExposureDisplay(true, hdrStage, true);
     if (hdrStage)
         return;
-    HDRPresetTimerStopHelper lock;
     HDRProgressThread::OpenCategory(5, false);
     m_pCurrentPostProcessing = nullptr;
     if (m_pPresetsDockWidget)

@@ -29,7 +29,6 @@
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "docks/exposure/HDRExposureLabel.h"
 #include "docks/presets/HDRPresetGroupBox.h"
-#include "docks/presets/HDRPresetTimerStopHelper.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "windows/rawdev/HDRRAWDevelopmentWindow.h"
 #include "kit/HDRProgressThread.h"
@@ -350,7 +349,6 @@ void HDRMainWindow::DeGhostFull()
 
 void HDRMainWindow::previewModeToggled(bool enabled)
 {
-    HDRPresetTimerStopHelper lock;
     COptions::getInstance()->m_bPreviewMode = enabled;
     if (!m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
         return;
@@ -428,7 +426,6 @@ void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox*
 {
     if (!m_pExposureSeries)
         return;
-    HDRPresetTimerStopHelper lock;
     updateDockWidgets(eDockPresets);
     if (m_pImagePreview)
         m_pImagePreview->SetRefreshButtonEnabled(false);
@@ -490,6 +487,8 @@ bool HDRMainWindow::RenderMainPicture(CPostProcessing* pp, unsigned short* src, 
     const CPostProcessingRender::SResult result = CPostProcessingRender::Render(*pp, request);
     if (!result.bOk)
         return false;
+    if (!preview)
+        m_pPPSamples = result.samples;
     if (m_pImagePreview)
         m_pImagePreview->SetPixmap(QPixmap::fromImage(result.image));
     ShowHistograms(QPixmap::fromImage(result.histograms.value(0)), QPixmap::fromImage(result.histograms.value(1)),
@@ -499,7 +498,6 @@ bool HDRMainWindow::RenderMainPicture(CPostProcessing* pp, unsigned short* src, 
 
 void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox* tile, bool preview)
 {
-    HDRPresetTimerStopHelper lock;
     if (!pp || !m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
         return;
     int w = 0, h = 0;
@@ -539,7 +537,8 @@ void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox*
     if (m_pPostProcessingDockWidget)
         m_pPostProcessingDockWidget->UpdateRadarLabel(-1.0f, -1.0f);
     if (!preview && m_pImagePreview && m_pImagePreview->GetIsHistogram())
-        m_pImagePreview->SetPixmap(QPixmap::fromImage(pp->CreatePixmap(true, false)));
+        m_pImagePreview->SetPixmap(
+            QPixmap::fromImage(m_pPPSamples ? CPostProcessing::CreatePixmap(*m_pPPSamples, true) : QImage()));
     pp->m_bFullRunPending = false;
 }
 
@@ -548,7 +547,6 @@ void HDRMainWindow::updateCurrentPostProcessing()
     // Without a document there is nothing to mark as changed.
     if (!m_pExposureSeries)
         return;
-    HDRPresetTimerStopHelper lock;
     updateDockWidgets(eDockPostProcessing);
     HDRPresetGroupBox* tile =
         m_pPresetsDockWidget ? m_pPresetsDockWidget->GetSelectedPresetGroupBox() : nullptr;

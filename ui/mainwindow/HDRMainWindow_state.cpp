@@ -12,7 +12,6 @@
 #include "kit/GUIOpacityWidgets.h"
 #include "kit/HDRDockWidget.h"
 #include "kit/HDRMessageBox.h"
-#include "docks/presets/HDRPresetTimerStopHelper.h"
 #include "kit/HDRProgressThread.h"
 #include "services/HDRVersion.h"
 #include "io/CTextureLoader.h"
@@ -697,7 +696,6 @@ void HDRMainWindow::presetCombineClicked()
 {
     NoteHook("presetCombineClicked");
     // The preset tiles' timer stays stopped while the combiner renders its own previews.
-    HDRPresetTimerStopHelper hold;
     RunModal(m_pPresetCombineWindow);
 }
 

@@ -125,11 +125,6 @@ bool HDRPresetGroupBox::IsLabelHighlighted() const
     return m_pLabel->m_bChecked;
 }
 
-void HDRPresetGroupBox::UpdateLabelPixmap()
-{
-    SetLabelPixmap(QPixmap::fromImage(m_pPostProcessing->CreatePixmap(false, true)));
-}
-
 void HDRPresetGroupBox::SetLabelPixmap(const QPixmap& pixmap)
 {
     m_LabelPixmap = pixmap;
@@ -149,6 +144,7 @@ void HDRPresetGroupBox::UpdatePostProcessingInternal()
     request.bPreview = true;
     request.pSeries = series;
     request.bSampleBorder = false;
+    request.pBuffers = m_pRenderBuffers;
     const CPostProcessingRender::SResult result = CPostProcessingRender::Render(*m_pPostProcessing, request);
     if (result.bOk)
         SetLabelPixmap(QPixmap::fromImage(result.image));

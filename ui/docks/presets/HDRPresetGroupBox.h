@@ -7,7 +7,10 @@
 #include <QPixmap>
 #include <QString>
 
+#include <memory>
+
 class CPostProcessing;
+class CRenderBuffers;
 class HDRExposureLabel;
 class QPushButton;
 
@@ -28,10 +31,11 @@ public:
     void SetReloadButtonEnabledState(bool enabled);
     void UpdateMoveButtons(bool up, bool down);
     void SetLabelHighlight(bool on);
-    // The picture of the shared preview result buffer: whatever preset rendered there last.
-    void UpdateLabelPixmap();
     // Renders the preset on the current series' preview image at the picture's size and shows it.
     void UpdatePostProcessingInternal();
+    // The working buffers the tile's renders take (the gallery's tiles share one set); without a
+    // set every render takes a buffer of its own.
+    void SetRenderBuffers(std::shared_ptr<CRenderBuffers> buffers) { m_pRenderBuffers = std::move(buffers); }
     void ClearLabel();
     void HideAllButtons();
     // The tile's picture as a render returned it.
@@ -53,6 +57,7 @@ public:
     bool m_bVisibleState = true;
     bool m_bInvalid = false;
     QPixmap m_LabelPixmap;
+    std::shared_ptr<CRenderBuffers> m_pRenderBuffers;
 
 signals:
     void labelClicked(HDRPresetGroupBox* pPresetGroupBox);

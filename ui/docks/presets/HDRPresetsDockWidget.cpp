@@ -25,14 +25,14 @@
 #include "postprocessing/CPostProcessing.h"
 #include "services/CDialogAnswerer.h"
 #include "docks/presets/HDRPresetGroupBox.h"
-#include "docks/presets/HDRPresetTimerStopHelper.h"
+#include "postprocessing/CPostProcessingRender.h"
+#include "runtime/MP_enginelock.h"
 #include "docks/presets/IPresetsDockHost.h"
 #include "kit/CKitClock.h"
 #include "kit/HDRMessageBox.h"
 #include "theme/HDRTheme.h"
 
 HDRPresetsDockWidget* g_pHDRPresetsDockWidget = nullptr;
-unsigned int HDRPresetTimerStopHelper::m_uiRefCnt = 0;
 
 namespace
 {
@@ -62,26 +62,6 @@ _QPushButton::_QPushButton(QWidget* parent, const QString& caption, const QStrin
 }
 
 _QPushButton::~_QPushButton() = default;
-
-// --- Timer guard ---------------------------------------------------------------------------------------
-
-HDRPresetTimerStopHelper::HDRPresetTimerStopHelper()
-{
-    if (m_uiRefCnt == 0 && g_pHDRPresetsDockWidget)
-        g_pHDRPresetsDockWidget->m_PreviewTimer.stop();
-    ++m_uiRefCnt;
-}
-
-HDRPresetTimerStopHelper::~HDRPresetTimerStopHelper()
-{
-    if (m_uiRefCnt == 0)
-        return;
-    --m_uiRefCnt;
-    if (m_uiRefCnt > 0)
-        return;
-    if (g_pHDRPresetsDockWidget)
-        g_pHDRPresetsDockWidget->m_PreviewTimer.start(kPreviewInterval);
-}
 
 // --- Construction --------------------------------------------------------------------------------------
 
@@ -139,7 +119,6 @@ HDRPresetsDockWidget::HDRPresetsDockWidget(const QString& title, QWidget* parent
 HDRPresetsDockWidget::~HDRPresetsDockWidget()
 {
     m_PreviewTimer.stop();
-    CPostProcessing::DeleteBuffer();
     if (g_pHDRPresetsDockWidget == this)
         g_pHDRPresetsDockWidget = nullptr;
 }
@@ -303,6 +282,9 @@ QString HDRPresetsDockWidget::DialogStartFolder() const
 HDRPresetGroupBox* HDRPresetsDockWidget::CreateHDRPresetGroupBox(const QString& path)
 {
     auto* tile = new HDRPresetGroupBox(m_pScrollArea);
+    if (!m_pTileBuffers)
+        m_pTileBuffers = std::make_shared<CRenderBuffers>();
+    tile->SetRenderBuffers(m_pTileBuffers);
     tile->setToolTip(RichToolTip(tr("tooltip Preset Groupbox")));
     tile->SetSettingsPath(path);
     connect(tile, qOverload<HDRPresetGroupBox*>(&HDRPresetGroupBox::labelClicked), this,
@@ -689,6 +671,15 @@ void HDRPresetsDockWidget::createOnePreview()
 
     if (!isVisible() || !g_pExposureSeries)
         return;
+    // Another render holds the engine (a worker's, or one on this thread that lets events through
+    // while it runs): the tile waits for the next tick instead of running inside or beside it.
+    if (MP::EngineLockedHere())
+        return;
+    {
+        const MP::EngineTryLock free;
+        if (!free.ownsLock())
+            return;
+    }
     QString key;
     for (int i = eFilterUser; i < m_vFilterButtons.size(); ++i)
         if (m_vFilterButtons[i]->isChecked())

@@ -12,10 +12,12 @@
 #include <QVector>
 
 #include <cstdint>
+#include <memory>
 
 #include "project/IProject.h"
 #include "kit/HDRDockWidget.h"
 
+class CRenderBuffers;
 class CPostProcessing;
 class HDRPresetGroupBox;
 class IPresetsDockHost;
@@ -137,6 +139,8 @@ public:
     bool m_bSelectFirstVisible = true;
     QTimer m_PreviewTimer;
     int m_iPreviewsInProgress = 0;
+    // The working buffers the tiles' renders share.
+    std::shared_ptr<CRenderBuffers> m_pTileBuffers;
 
     // The five commands under the category panel.
     QWidget* m_pCommandWidget = nullptr;

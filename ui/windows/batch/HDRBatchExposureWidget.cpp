@@ -284,6 +284,7 @@ void HDRBatchExposureWidget::CalculateHDR()
     // No merge method (settings never taken): the series keeps the result it has.
     if (!m_pExposureSeries || !m_pInputs || m_pInputs->merge.strKernelName.isEmpty())
         return;
+    const BatchCalc::CEngineModes modes(m_pInputs->bPanorama);
     const CPinnedDocumentSettings pinned(m_pInputs->settings);
     BatchCalc::Merge(*m_pExposureSeries, m_pInputs->merge);
 }
@@ -292,6 +293,7 @@ void HDRBatchExposureWidget::CalculatePreview(bool bRecalcHDR)
 {
     if (!m_pExposureSeries || NumImages() == 0 || !isVisible() || !m_pInputs)
         return;
+    const BatchCalc::CEngineModes modes(m_pInputs->bPanorama);
     if (bRecalcHDR)
         CalculateHDR();
     const CPinnedDocumentSettings pinned(m_pInputs->settings);

@@ -22,6 +22,7 @@
 #include "batch/CBatchFiles.h"
 #include "postprocessing/CPostProcessing.h"
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 #include "services/CDialogAnswerer.h"
 #include "docks/merge/HDROperatorDockWidget.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
@@ -38,7 +39,6 @@
 #include "windows/rawdev/HDRRAWDevelopmentWindow.h"
 #include "batch/CBatchRun.h"
 #include "kit/HDRProgressThread.h"
-#include "docks/presets/HDRPresetTimerStopHelper.h"
 
 QLabel* HDRBatchWindow::s_pPreviewLabel = nullptr;
 HDRExposureLabel* HDRBatchWindow::s_pCurrentExposureLabel = nullptr;
@@ -356,11 +356,11 @@ HDRBatchWindow::~HDRBatchWindow()
     if (m_pProcessThread)
     {
         m_bCancelRequested = true;
-        MP_UI_SetIsCalculatingCancelRequest(1);
+        if (m_pRunJob && m_pRunJob->pCancel)
+            m_pRunJob->pCancel->Cancel();
         m_pProcessThread->wait();
         delete m_pProcessThread;
         m_pProcessThread = nullptr;
-        MP_UI_SetIsCalculatingCancelRequest(0);
     }
     delete m_pProgressThread;
     m_pProgressThread = nullptr;
@@ -446,14 +446,9 @@ void HDRBatchWindow::showEvent(QShowEvent* event)
     if (!m_bShowStateSaved)
     {
         m_bShowStateSaved = true;
-        MP_UI_SetIsBatchMode(1);
         m_iSavedStructureType = g_pHDRPostProcessingDockWidget ? g_pHDRPostProcessingDockWidget->getStructureType() : 0;
         if (g_pHDRPostProcessingDockWidget)
             g_pHDRPostProcessingDockWidget->setStructureType(0);
-        m_iSavedKernelOutput = MP_UI_GetShowExexcuteKernelOutput();
-        MP_UI_SetShowExexcuteKernelOutput(0);
-        m_iSavedTonemappingMultipleMode = MP_UI_GetTonemappingMultipleMode();
-        MP_UI_SetTonemappingMultipleMode(0);
         if (g_pHDRPostProcessingDockWidget)
         {
             g_pHDRPostProcessingDockWidget->RememberOptimizerForBatchProcessing();
@@ -462,7 +457,6 @@ void HDRBatchWindow::showEvent(QShowEvent* event)
             else
                 g_pHDRPostProcessingDockWidget->SetAllOptimizerButtonsInActive();
         }
-        m_iSavedPanoramaMode = MP_UI_GetPanoramaMode();
         if (m_pOperatorDock)
             m_SavedPresetChoice = m_pOperatorDock->RememberPresetChoice();
     }
@@ -498,7 +492,8 @@ void HDRBatchWindow::showEvent(QShowEvent* event)
     m_SeriesToOpen.clear();
     m_SelectedPaths.clear();
     m_pPanoramaCheckBox->setChecked(false);
-    MP_UI_SetPanoramaMode(0);
+    m_PreviewInputs.bPanorama = false;
+    m_PreviewInputs.settings = BatchDocumentSettings(false);
     FillFormatComboBox();
     SetResortOptionsVisible();
     HDRInfoDialog::showEvent(event);
@@ -509,18 +504,14 @@ void HDRBatchWindow::RestoreShowState()
     if (!m_bShowStateSaved)
         return;
     m_bShowStateSaved = false;
-    MP_UI_SetShowExexcuteKernelOutput(m_iSavedKernelOutput);
-    MP_UI_SetPanoramaMode(m_iSavedPanoramaMode);
     if (g_pHDRPostProcessingDockWidget)
     {
         g_pHDRPostProcessingDockWidget->setStructureType(m_iSavedStructureType);
         g_pHDRPostProcessingDockWidget->RecoverOptimizerForBatchProcessing();
     }
-    MP_UI_SetTonemappingMultipleMode(m_iSavedTonemappingMultipleMode);
     // The batch's merge preset was the batch's: the merge dock goes back to the open document's.
     if (m_pOperatorDock)
         m_pOperatorDock->RestorePresetChoice(m_SavedPresetChoice);
-    MP_UI_SetIsBatchMode(0);
 }
 
 void HDRBatchWindow::closeEvent(QCloseEvent* event)
@@ -536,7 +527,6 @@ void HDRBatchWindow::done(int r)
     if (g_pInfoDockWidget)
         g_pInfoDockWidget->UpdateText(m_strInfoDockText);
     defaultClicked();
-    MP_UI_SetAnimCount(0.0f);
     HDRInfoDialog::done(r);
 }
 
@@ -698,8 +688,8 @@ void HDRBatchWindow::onepicSeriesClicked()
 
 void HDRBatchWindow::panoramaModeClicked()
 {
-    MP_UI_SetPanoramaMode(m_pPanoramaCheckBox->isChecked() ? 1 : 0);
     m_PreviewInputs.settings = BatchDocumentSettings(m_pPanoramaCheckBox->isChecked());
+    m_PreviewInputs.bPanorama = m_pPanoramaCheckBox->isChecked();
 }
 
 void HDRBatchWindow::optimizerModeClicked()

@@ -32,7 +32,6 @@ class CPostProcessing;
 struct SBatchPixels;
 class HDRBatchExposureWidget;
 class HDRExposureLabel;
-class HDRPresetTimerStopHelper;
 class HDRProgressThread;
 class HDRBatchWindow;
 class HDRPresetsDockWidget;
@@ -117,6 +116,8 @@ struct SBatchPreviewInputs
     CPostProcessing* pPreset = nullptr;
     // What the previews' merges and renders read instead of the document settings (null: those).
     CDocumentSettings::Snapshot settings;
+    // Left and right image edges joined (the window's panorama box).
+    bool bPanorama = false;
 };
 
 // The document settings as a batch merges and renders with them: the light mode off and the batch
@@ -178,7 +179,6 @@ public:
     BatchRun::SSummary m_RunSummary;
     HDRBatchProcessThread* m_pProcessThread = nullptr;
     HDRProgressThread* m_pProgressThread = nullptr;
-    std::unique_ptr<HDRPresetTimerStopHelper> m_pRunTimerStop;
     // Tests: told on the worker when a row's stage begins.
     std::function<void(int row, BatchCalc::EStage stage)> m_fnRunStageForTesting;
     // Counts rounds of previews; requests of an earlier round are ignored.
@@ -227,10 +227,7 @@ public:
     GUI::CComboBox* m_pPPPresetComboBox = nullptr;
     QCheckBox* m_pPanoramaCheckBox = nullptr;
     QCheckBox* m_pOptimizerCheckBox = nullptr;
-    int m_iSavedPanoramaMode = 0;
-    int m_iSavedKernelOutput = 0;
     int m_iSavedStructureType = 0;
-    int m_iSavedTonemappingMultipleMode = 0;
     // The merge dock's preset choice when the window showed, put back when it closes.
     HDROperatorDockWidget::SPresetChoice m_SavedPresetChoice;
     QString m_strSeriesTitle;

@@ -15,11 +15,11 @@
 #include "batch/CBatchRun.h"
 #include "postprocessing/CPostProcessing.h"
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 #include "services/CDialogAnswerer.h"
 #include "kit/HDRProgressThread.h"
 #include "docks/merge/HDROperatorDockWidget.h"
 #include "docks/presets/HDRPresetGroupBox.h"
-#include "docks/presets/HDRPresetTimerStopHelper.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRMessageBox.h"
@@ -111,6 +111,8 @@ std::unique_ptr<BatchRun::SJob> HDRBatchWindow::MakeRunJob()
     for (int c = 0; c < 3; ++c)
         job->afLuminance[c] = options.afLuminance[c];
     job->settings = BatchDocumentSettings(m_pPanoramaCheckBox->isChecked());
+    job->bPanorama = m_pPanoramaCheckBox->isChecked();
+    job->pCancel = std::make_shared<MP::CancelToken>();
     if (m_iHDRMode == 0 && m_pPPPresetComboBox->currentIndex() >= 0 && m_pPresetsDock)
     {
         job->iPresetIndex = static_cast<int>(s_uiCurrentPPPresetIdx);
@@ -134,7 +136,6 @@ void HDRBatchWindow::startBatchProcess()
         return;
     m_pProgressThread = new HDRProgressThread(1, 0);
     m_bCancelRequested = false;
-    MP_UI_SetIsCalculatingCancelRequest(0);
     HDRProgressThread::OpenCategory(BatchCalc::kRunCategory, true);
     HDRProgressThread::AddMessage(BatchCalc::kRunCategory, tr("Progress Stapelverarbeitung starten"), 1);
     HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Stapelverarbeitung"));
@@ -149,8 +150,6 @@ void HDRBatchWindow::startBatchProcess()
         ResortFiles();
         return;
     }
-    // The gallery's preview timer stands still while the run renders.
-    m_pRunTimerStop = std::make_unique<HDRPresetTimerStopHelper>();
     if (m_pProgressThread->m_pWindow)
     {
         QPushButton* cancel = m_pProgressThread->m_pWindow->EnableCancelButton(true);
@@ -169,8 +168,10 @@ void HDRBatchWindow::progressCancelRequested()
         return;
     HDRProgressThread::AddMessage(BatchCalc::kRunCategory, tr("Wird abgebrochen"), 1);
     m_bCancelRequested = true;
-    // The engine stops the operation in hand; the run writes nothing for that row.
-    MP_UI_SetIsCalculatingCancelRequest(1);
+    // The engine stops the run's operation in hand (and no other work); the run writes nothing for
+    // that row.
+    if (m_pRunJob && m_pRunJob->pCancel)
+        m_pRunJob->pCancel->Cancel();
 }
 
 void HDRBatchWindow::batchProcessFinished()
@@ -181,11 +182,9 @@ void HDRBatchWindow::batchProcessFinished()
         delete m_pProcessThread;
         m_pProcessThread = nullptr;
     }
-    MP_UI_SetIsCalculatingCancelRequest(0);
     delete m_pProgressThread;
     m_pProgressThread = nullptr;
     m_pRunJob.reset();
-    m_pRunTimerStop.reset();
     m_bCancelRequested = false;
     // The window starts afresh for the next folder, but the format the user chose stays, and the
     // status line tells what the run did.

@@ -10,7 +10,6 @@
 #include <cstdio>
 
 #include "services/CDialogAnswerer.h"
-#include "docks/presets/HDRPresetTimerStopHelper.h"
 #include "kit/GUISlider.h"
 #include "windows/selectivepainter/controls/CSePa_CentralControls.h"
 #include "windows/selectivepainter/CSePa_Image.h"
@@ -284,7 +283,6 @@ void CSelectivePainter::Exit()
 bool CSelectivePainter::Show()
 {
     // The gallery's tiles render into the result this window reads: none starts while it is open.
-    HDRPresetTimerStopHelper stopPreviews;
     const bool started = Init();
     GUI::CDialog::EResult result = GUI::CDialog::eCONTROLLED_CLOSED;
     if (started)
