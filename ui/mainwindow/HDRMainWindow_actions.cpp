@@ -1,5 +1,6 @@
 // The main window's command objects, menus and toolbars.
 #include "mainwindow/HDRMainWindow.h"
+#include "document/CDocument.h"
 
 #include "kit/GUIBaseWidgets.h"
 #include "preview/HDRImagePreview.h"
@@ -449,7 +450,7 @@ void HDRMainWindow::editExposureLatitude()
 {
     NoteHook("editExposureLatitude");
     // Without a document there is no stage to return to (the action is disabled then).
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     MP_UI_SetDisplayGammaHDRMode(1);
     if (m_pImagePreview)
@@ -461,7 +462,7 @@ void HDRMainWindow::editExposureLatitude()
     updateExposureDisplay(false, true, false);
     if (wasHidden)
         showResultImage();
-    m_pCurrentPostProcessing = nullptr;
+    m_pDocument->SetCurrentPostProcessing(nullptr);
     updateDockWidgets(eDockExposureSeries);
     UpdateCompareWindow();
 }

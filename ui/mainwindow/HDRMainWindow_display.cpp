@@ -1,6 +1,7 @@
 // What the main window shows: the merged picture or a selected exposure, the histograms, and the
 // result buffers every consumer reads.
 #include "mainwindow/HDRMainWindow.h"
+#include "document/CDocument.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QIcon>
@@ -44,7 +45,7 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool u
         rawModuleAct,        selectivePainterAct,         editExposureLatitudeAct,     postProcessingAct,
         saveResultImageAct,  sendResultImageToAct,        printResultImageAct,         sendResultImageToHalveroAct,
         showExifAct,         showHistogramAct,            sequencePlayerAct};
-    if (!m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
+    if (!Series() || Series()->m_vecExposures.isEmpty())
     {
         if (m_pImagePreview)
             m_pImagePreview->Clear();
@@ -66,7 +67,7 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool u
     }
     int hw = 0, hh = 0;
     HistogramLabelSize(&hw, &hh);
-    if (showSelected && m_pSelectedExposure && m_pExposureSeries->Exists(m_pSelectedExposure))
+    if (showSelected && m_pSelectedExposure && Series()->Exists(m_pSelectedExposure))
     {
         if (redraw && m_pImagePreview)
         {
@@ -83,15 +84,15 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool u
     {
         if (redraw && m_pImagePreview)
         {
-            m_pImagePreview->SetPixmap(QPixmap::fromImage(m_pExposureSeries->CreatePixmap(-1, -1)));
-            updateHistogramDisplay(m_pExposureSeries, false, hw, hh, true);
+            m_pImagePreview->SetPixmap(QPixmap::fromImage(Series()->CreatePixmap(-1, -1)));
+            updateHistogramDisplay(Series(), false, hw, hh, true);
         }
         m_pSelectedExposure = nullptr;
         if (m_pExposureSeriesDock)
             m_pExposureSeriesDock->resetLabelHighlights();
     }
     if (m_pExposureSeriesDock)
-        m_pExposureSeriesDock->UpdateDisplay(m_pExposureSeries, updateRows);
+        m_pExposureSeriesDock->UpdateDisplay(Series(), updateRows);
     for (QAction* action : documentActions)
         if (action)
             action->setEnabled(true);
@@ -102,15 +103,15 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool u
 
 void HDRMainWindow::showResultImage()
 {
-    if (m_pExposureSeries)
+    if (Series())
     {
         if (m_pImagePreview)
-            m_pImagePreview->SetPixmap(QPixmap::fromImage(m_pExposureSeries->CreatePixmap(-1, -1)));
+            m_pImagePreview->SetPixmap(QPixmap::fromImage(Series()->CreatePixmap(-1, -1)));
         int hw = 0, hh = 0;
         HistogramLabelSize(&hw, &hh);
-        updateHistogramDisplay(m_pExposureSeries, false, hw, hh, true);
-        if (m_pExifDock && m_pExposureSeries->m_pMaster)
-            m_pExifDock->UpdateExif(m_pExposureSeries->m_pMaster);
+        updateHistogramDisplay(Series(), false, hw, hh, true);
+        if (m_pExifDock && Series()->m_pMaster)
+            m_pExifDock->UpdateExif(Series()->m_pMaster);
     }
     m_pSelectedExposure = nullptr;
     if (m_pExposureSeriesDock)
@@ -155,8 +156,8 @@ void HDRMainWindow::displayExposure(CExposure* e, bool colour)
                 m_pExifDock->UpdateExif(e);
         }
     }
-    if (m_pExposureSeries && m_pExposureSeriesDock)
-        m_pExposureSeriesDock->UpdateDisplay(m_pExposureSeries, false);
+    if (Series() && m_pExposureSeriesDock)
+        m_pExposureSeriesDock->UpdateDisplay(Series(), false);
     updateDockWidgets(eDockExposureSeries);
 }
 
@@ -208,21 +209,21 @@ unsigned short* Answer(unsigned short* buffer, int w, int h, int* width, int* he
 
 unsigned short* HDRMainWindow::GetActualMasterBuffer(int* width, int* height) const
 {
-    CExposure* master = m_pExposureSeries ? m_pExposureSeries->m_pMaster : nullptr;
+    CExposure* master = Series() ? Series()->m_pMaster : nullptr;
     if (!master)
         return Answer(nullptr, 0, 0, width, height);
     int w = 0, h = 0;
-    SeriesSizeByMode(&w, &h);
+    w = m_pDocument->SeriesSize().width(), h = m_pDocument->SeriesSize().height();
     return Answer(COptions::getInstance()->m_bPreviewMode ? master->m_pusPreviewBuffer : master->m_pusBuffer, w, h, width, height);
 }
 
 unsigned short* HDRMainWindow::GetActualHDRBuffer(int* width, int* height) const
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return Answer(nullptr, 0, 0, width, height);
     int w = 0, h = 0;
-    SeriesSizeByMode(&w, &h);
-    return Answer(COptions::getInstance()->m_bPreviewMode ? m_pExposureSeries->m_pusPreviewBuffer : m_pExposureSeries->m_pusBuffer, w,
+    w = m_pDocument->SeriesSize().width(), h = m_pDocument->SeriesSize().height();
+    return Answer(COptions::getInstance()->m_bPreviewMode ? Series()->m_pusPreviewBuffer : Series()->m_pusBuffer, w,
                   h, width, height);
 }
 
@@ -257,9 +258,9 @@ void HDRMainWindow::MergeAgainForPanoramaMode()
 
 void HDRMainWindow::HandOverMethodToSeries()
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
-    m_pExposureSeries->RememberState();
+    Series()->RememberState();
     prepareExposureSeries();
 }
 
@@ -272,7 +273,7 @@ bool HDRMainWindow::IsPreviewModeButtonVisible() const
 
 unsigned short* HDRMainWindow::GetActualPPBuffer(int* width, int* height) const
 {
-    if (!m_pExposureSeries || IsHDRStage() || !m_pCurrentPostProcessing)
+    if (!Series() || IsHDRStage() || !m_pDocument->CurrentPostProcessing())
         return Answer(nullptr, 0, 0, width, height);
     const QSize size = CPostProcessing::GetBufferSize();
     return Answer(CPostProcessing::GetBuffer(), size.width(), size.height(), width, height);
@@ -280,14 +281,14 @@ unsigned short* HDRMainWindow::GetActualPPBuffer(int* width, int* height) const
 
 unsigned short* HDRMainWindow::GetActualResultBuffer(int* width, int* height) const
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return Answer(nullptr, 0, 0, width, height);
     if (IsHDRStage())
         return GetActualHDRBuffer(width, height);
     // The shared buffer may be empty, hold a batch image or predate a preview-mode change: it is the
     // result only while it has the series' size.
     int w = 0, h = 0;
-    SeriesSizeByMode(&w, &h);
+    w = m_pDocument->SeriesSize().width(), h = m_pDocument->SeriesSize().height();
     if (CPostProcessing::GetBufferSize() != QSize(w, h))
         return Answer(nullptr, 0, 0, width, height);
     return Answer(CPostProcessing::GetBuffer(), w, h, width, height);
@@ -311,7 +312,7 @@ QPixmap HDRMainWindow::GetResultImage() const
         if (m_pSelectedExposure)
             return QPixmap::fromImage(m_bShowExposureColour ? m_pSelectedExposure->CreatePixmap(-1, -1)
                                                             : m_pSelectedExposure->CreatePixmapFromWeightmap(-1, -1));
-        if (m_pExposureSeries)
+        if (Series())
         {
             unsigned short* buffer = GetActualHDRBuffer(&w, &h);
             CreatePixmap(pixmap, buffer, w, h);
@@ -369,11 +370,11 @@ void HDRMainWindow::updateHistogramDisplay(IExposure* image, bool postProcessed,
         large = image->CreateHistogram(width, height, flags[0], flags[1], flags[2], flags[3], flags[4]);
         small = image->CreateHistogram(32, 28, flags[0], flags[1], flags[2], flags[3], flags[4]);
     }
-    else if (postProcessed && m_pCurrentPostProcessing)
+    else if (postProcessed && m_pDocument->CurrentPostProcessing())
     {
-        large = m_pCurrentPostProcessing->CreateHistogram(width, height, flags[0], flags[1], flags[2],
+        large = m_pDocument->CurrentPostProcessing()->CreateHistogram(width, height, flags[0], flags[1], flags[2],
                                                           flags[3], flags[4]);
-        small = m_pCurrentPostProcessing->CreateHistogram(32, 28, flags[0], flags[1], flags[2], flags[3],
+        small = m_pDocument->CurrentPostProcessing()->CreateHistogram(32, 28, flags[0], flags[1], flags[2], flags[3],
                                                           flags[4]);
     }
     ShowHistograms(QPixmap::fromImage(large), QPixmap::fromImage(small), toDock);
@@ -388,21 +389,21 @@ void HDRMainWindow::HistogramLabelSize(int* width, int* height) const
 
 void HDRMainWindow::showHistogram()
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     if (IsHDRStage())
     {
         IExposure* image =
-            m_pSelectedExposure ? static_cast<IExposure*>(m_pSelectedExposure) : m_pExposureSeries;
+            m_pSelectedExposure ? static_cast<IExposure*>(m_pSelectedExposure) : Series();
         updateHistogramDisplay(image, false, -1, -1, false);
     }
     else
     {
         // Without an applied preset there is nothing post-processed to count.
-        if (!m_pCurrentPostProcessing)
+        if (!m_pDocument->CurrentPostProcessing())
             return;
         int w = 0, h = 0;
-        SeriesSizeByMode(&w, &h);
+        w = m_pDocument->SeriesSize().width(), h = m_pDocument->SeriesSize().height();
         updateHistogramDisplay(nullptr, true, w, h, false);
     }
     if (m_pImagePreview)
@@ -411,15 +412,15 @@ void HDRMainWindow::showHistogram()
 
 void HDRMainWindow::updateHistogram()
 {
-    if (m_pExposureSeries)
+    if (Series())
     {
         int w = 0, h = 0;
         HistogramLabelSize(&w, &h);
         if (IsHDRStage())
             updateHistogramDisplay(m_pSelectedExposure ? static_cast<IExposure*>(m_pSelectedExposure)
-                                                       : m_pExposureSeries,
+                                                       : Series(),
                                    false, w, h, true);
-        else if (m_pCurrentPostProcessing)
+        else if (m_pDocument->CurrentPostProcessing())
             updateHistogramDisplay(nullptr, true, w, h, true);
     }
     if (m_pImagePreview && m_pImagePreview->GetIsHistogram())

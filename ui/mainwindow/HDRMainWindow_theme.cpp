@@ -2,6 +2,7 @@
 // choice turned into a stored theme and, when anything changed, every style sheet of the program
 // applied anew; the frame-colour entry's text.
 #include "mainwindow/HDRMainWindow.h"
+#include "document/CDocument.h"
 
 #include <QAction>
 #include <QIcon>
@@ -170,12 +171,12 @@ void HDRMainWindow::styleSheetActClicked()
         if (m_pPresetsDockWidget->isHidden())
         {
             updateExposureDisplay(false, true, false);
-            if (m_pExposureSeriesDock && m_pExposureSeries)
+            if (m_pExposureSeriesDock && Series())
                 m_pExposureSeriesDock->ClearAllWeightColors();
         }
         m_pPresetsDockWidget->SetDynamicStyleSheets();
         HDRPresetGroupBox* selected = m_pPresetsDockWidget->GetSelectedPresetGroupBox();
-        if (m_pPresetsDockWidget->isVisible() && selected && m_pCurrentPostProcessing)
+        if (m_pPresetsDockWidget->isVisible() && selected && m_pDocument->CurrentPostProcessing())
         {
             step("PresetTile");
             selected->labelClicked();
