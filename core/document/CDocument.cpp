@@ -24,11 +24,7 @@ bool RealTimeMode()
 }
 } // namespace
 
-CDocument::CDocument(QObject* parent) : QObject(parent)
-{
-    m_bAskForSave = MP_UI_GetAskForSaveProjectMode() != 0;
-    m_bBlockUser = MP_UI_GetBlockUserMode() != 0;
-}
+CDocument::CDocument(QObject* parent) : QObject(parent) {}
 
 CDocument::~CDocument()
 {
@@ -330,15 +326,23 @@ void CDocument::SetUndoLevel(int level)
     emit undoLevelChanged(m_iUndoLevel);
 }
 
+bool CDocument::AsksForSave() const
+{
+    return MP_UI_GetAskForSaveProjectMode() != 0;
+}
+
 void CDocument::SetAskForSave(bool ask)
 {
-    m_bAskForSave = ask;
     MP_UI_SetAskForSaveProjectMode(ask ? 1 : 0);
+}
+
+bool CDocument::IsUserBlocked() const
+{
+    return MP_UI_GetBlockUserMode() != 0;
 }
 
 void CDocument::SetUserBlocked(bool blocked)
 {
-    m_bBlockUser = blocked;
     MP_UI_SetBlockUserMode(blocked ? 1 : 0);
 }
 

@@ -134,9 +134,11 @@ public:
 
     // Whether leaving the document asks to save it, and whether user input is blocked while a step
     // runs. Both are document state; the engine's copies are written here for the readers there.
-    bool AsksForSave() const { return m_bAskForSave; }
+    // The engine's copies are where the values live (its start sets them and the engine's readers read
+    // them), so both read back from there.
+    bool AsksForSave() const;
     void SetAskForSave(bool ask);
-    bool IsUserBlocked() const { return m_bBlockUser; }
+    bool IsUserBlocked() const;
     void SetUserBlocked(bool blocked);
 
     // Participants of the project file, saved and loaded in registration order, the series last.
@@ -184,8 +186,6 @@ private:
     QString m_strProjectPath;
     QString m_strUndoFolder;
     bool m_bExample = false;
-    bool m_bAskForSave = true;
-    bool m_bBlockUser = false;
     CProjectParticipants m_participants;
     MergeMethodSource m_fnMergeMethod;
     std::function<void()> m_fnSeriesGuard;

@@ -169,6 +169,7 @@ bool HDRMainWindow::saveProjectFile()
 
     QString failed;
     const bool postProcessing = !(m_pExposureSeriesDock && m_pExposureSeriesDock->isVisible());
+    m_pDocument->SetUndoFolder(m_sUserDataPath);
     switch (m_pDocument->SaveProject(postProcessing, &failed))
     {
     case CProjectFile::ESave::Saved:

@@ -90,6 +90,7 @@ void HDRMainWindow::SaveUndo()
         HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Projekt speichern"));
         HDRProgressThread::AddMessage(9, 0.001f);
         const bool postProcessing = !(m_pExposureSeriesDock && m_pExposureSeriesDock->isVisible());
+        m_pDocument->SetUndoFolder(m_sUserDataPath);
         saved = m_pDocument->SaveUndoPoint(postProcessing, pictures);
         if (saved)
             HDRProgressThread::AddMessage(9, 1.0f);
