@@ -37,6 +37,7 @@
 // not like for like (our figure is a re-merge inside a running program): they say what a user of
 // those tools waits for the same picture.
 #include <QApplication>
+#include "document/CDocument.h"
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -165,7 +166,7 @@ public:
     }
     void Note()
     {
-        const CExposureSeries* s = m_pWindow->m_pExposureSeries;
+        const CExposureSeries* s = m_pWindow->Document()->Series();
         m_shown.push_back({NowMs(), s && m_iRow >= 0 ? s->m_fParameters[m_iRow][0] : 0.0f,
                            m_pLabel->pixmap().cacheKey(), -1.0});
     }
@@ -488,7 +489,7 @@ void RunCase(const SCase& c, int rounds)
     const double t0 = NowMs();
     w->loadExposureLatitude(files);
     Spin(120000.0, [&] { return !rec.m_shown.empty() && rec.m_shown.front().flushedMs >= 0.0; });
-    CExposureSeries* s = w->m_pExposureSeries;
+    CExposureSeries* s = w->Document()->Series();
     if (rec.m_shown.empty() || rec.m_shown.front().flushedMs < 0.0 || !s)
     {
         std::printf("  the bracket did not load\n");

@@ -19,6 +19,14 @@
 
 namespace bench_project_file
 {
+// A save request with the series as its participant.
+CProjectFile::SSave SeriesSave(CExposureSeries* series)
+{
+    CProjectFile::SSave request;
+    request.vecParticipants = {series};
+    return request;
+}
+
 const unsigned kWidth = 6000;
 const unsigned kHeight = 4000;
 const int kCount = 5;
@@ -55,7 +63,7 @@ void BM_SaveProjectFile(benchmark::State& state)
     for (auto _ : state)
     {
         const double t = MP_UI_GetActualTime();
-        if (CProjectFile::Save(f.project, CProjectFile::SSave()) != CProjectFile::ESave::Saved)
+        if (CProjectFile::Save(f.project, SeriesSave(f.series.get())) != CProjectFile::ESave::Saved)
             state.SkipWithError("save failed");
         total += MP_UI_CalcTimeDifference(t);
         commit += CProjectCommit::LastCommitMilliseconds();
@@ -68,7 +76,7 @@ void BM_OpenProjectFile(benchmark::State& state)
 {
     SFixture& f = Fixture();
     Configure(int(state.range(0)));
-    CProjectFile::Save(f.project, CProjectFile::SSave());
+    CProjectFile::Save(f.project, SeriesSave(f.series.get()));
     for (auto _ : state)
     {
         if (CProjectFile::Check(f.project).eResult != CProjectFile::ECheck::Ok)

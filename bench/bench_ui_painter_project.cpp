@@ -32,6 +32,14 @@
 
 namespace bench_ui_painter_project
 {
+// The project save with the painter as its one participant.
+CProjectFile::SSave PainterSave(CSelectivePainter* window)
+{
+    CProjectFile::SSave request;
+    request.vecParticipants = {window};
+    return request;
+}
+
 const int kWidth = 6000;
 const int kHeight = 4000;
 
@@ -124,10 +132,9 @@ void BM_PainterLoad(benchmark::State& state)
     {
         QSettings settings(f.project, QSettings::IniFormat);
         const double t = MP_UI_GetActualTime();
-        IProject::s_bIncomplete = false;
-        f.window->LoadProject(settings, CProjectFile::DataFolderOf(f.project));
+        const bool complete = f.window->LoadProject(settings, CProjectFile::DataFolderOf(f.project));
         ms += MP_UI_CalcTimeDifference(t);
-        if (IProject::s_bIncomplete || !f.window->m_pMaskContainer->IsCreated())
+        if (!complete || !f.window->m_pMaskContainer->IsCreated())
             state.SkipWithError("load failed");
     }
     const double raw = 4.0 * kWidth * kHeight * 2 + double(kWidth) * kHeight * 6;

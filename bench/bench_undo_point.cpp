@@ -24,6 +24,14 @@
 
 namespace bench_undo_point
 {
+// A save request with the series as its participant.
+CProjectFile::SSave SeriesSave(CExposureSeries* series)
+{
+    CProjectFile::SSave request;
+    request.vecParticipants = {series};
+    return request;
+}
+
 const unsigned kWidth = 6000;
 const unsigned kHeight = 4000;
 const int kCount = 5;
@@ -93,7 +101,7 @@ void BM_SaveUndo(benchmark::State& state)
     {
         const CUndoPoint::SPictures pictures =
             CUndoPoint::MakePictures(f.result, int(kWidth), int(kHeight), 640, 480, kBackground, QStringLiteral("now"));
-        if (CUndoPoint::Save(folder, CProjectFile::SSave(), pictures) != CProjectFile::ESave::Saved)
+        if (CUndoPoint::Save(folder, SeriesSave(g_pExposureSeries), pictures) != CProjectFile::ESave::Saved)
             state.SkipWithError("undo save failed");
     }
     state.counters["load_avg"] = bench::LoadAverage();

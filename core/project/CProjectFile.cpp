@@ -1,4 +1,5 @@
 #include "project/CProjectFile.h"
+#include "project/CProjectParticipants.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -669,9 +670,7 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
             return ESave::NoDataFolder;
         }
 
-        IProject::s_bIncomplete = false;
-        IProject::Save(settings, data);
-        if (IProject::s_bIncomplete)
+        if (!CProjectParticipants::Save(request.vecParticipants, settings, data))
             return ESave::Incomplete;
 
         if (request.bSaveTimeline)
@@ -924,11 +923,18 @@ qint64 CProjectFile::AvailableMemory()
     return MachineMemory::Available();
 }
 
-bool CProjectFile::Load(const QString& projectPath, CExposureSeries** series)
+bool CProjectFile::Load(const QString& projectPath, CExposureSeries** series, const QVector<IProject*>& others)
 {
     CExposureSeries* created = new CExposureSeries();
     if (series)
         *series = created;
+    QVector<IProject*> participants = others;
+    participants.append(created);
+    return Load(projectPath, participants);
+}
+
+bool CProjectFile::Load(const QString& projectPath, const QVector<IProject*>& participants)
+{
     // The load relies on what the check proves; a project that fails it leaves the new series empty.
     const SCheck check = Check(projectPath);
     if (check.eResult != ECheck::Ok)
@@ -945,9 +951,7 @@ bool CProjectFile::Load(const QString& projectPath, CExposureSeries** series)
         return false;
     }
     CSettingsFile file(projectPath, CSettingsFile::eRead);
-    IProject::s_bIncomplete = false;
-    IProject::Load(*file, DataFolderOf(projectPath));
-    return !IProject::s_bIncomplete;
+    return CProjectParticipants::Load(participants, *file, DataFolderOf(projectPath));
 }
 
 int CProjectFile::TimelineLevel(const QString& dataFolder, bool* hasTimeline)

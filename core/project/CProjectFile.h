@@ -16,6 +16,7 @@
 #include <functional>
 
 class CExposureSeries;
+class IProject;
 namespace CProjectFileLocal
 {
 class CCommitFolders;
@@ -127,6 +128,9 @@ public:
         // participants, it writes them as temporaries and stages them on the commit; false makes the
         // save incomplete (nothing is replaced).
         std::function<bool(CProjectCommit& commit)> fnStageMore;
+        // The participants whose sections are written, in this order (the document's registration
+        // order); none: a project of the header and undo copies alone.
+        QVector<IProject*> vecParticipants;
     };
     enum class ESave
     {
@@ -161,9 +165,12 @@ public:
     // presence and length.
     static SCheck Check(const QString& projectPath);
 
-    // Creates the new current series and lets every participant load; false when a participant could
-    // not restore everything it had (the document is then not the project any more).
-    static bool Load(const QString& projectPath, CExposureSeries** series);
+    // Lets every participant load, in the order given; false when the project failed its check or a
+    // participant could not restore everything it had (the document is then not the project any more).
+    static bool Load(const QString& projectPath, const QVector<IProject*>& participants);
+    // Creates a new series (*series, owned by the caller) and loads it after the other participants.
+    static bool Load(const QString& projectPath, CExposureSeries** series,
+                     const QVector<IProject*>& others = QVector<IProject*>());
 
     // True for a regular file (symbolic links followed); otherwise *reason (when given) says what the
     // path is instead: missing, a directory, a FIFO or device, a loop of symbolic links.

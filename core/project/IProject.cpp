@@ -1,53 +1,40 @@
-#include "project/IProject.h"
+#include "project/CProjectParticipants.h"
 
-IProject* IProject::s_ppPtr[IProject::kSlots] = {};
 bool IProject::s_bLoading = false;
-bool IProject::s_bSaving = false;
-bool IProject::s_bIncomplete = false;
 
-IProject::IProject() : IProject(true) {}
-
-IProject::IProject(bool enter)
+void CProjectParticipants::Register(IProject* participant)
 {
-    if (!enter)
-        return;
-    for (IProject*& slot : s_ppPtr)
-    {
-        if (!slot)
-        {
-            slot = this;
-            return;
-        }
-    }
+    if (participant && !m_vecList.contains(participant))
+        m_vecList.append(participant);
 }
 
-IProject::~IProject()
+void CProjectParticipants::Unregister(IProject* participant)
 {
-    for (IProject*& slot : s_ppPtr)
-    {
-        if (slot == this)
-            slot = nullptr;
-    }
+    m_vecList.removeAll(participant);
 }
 
-void IProject::Save(QSettings& settings, const QString& dataFolder)
+bool CProjectParticipants::Save(const QVector<IProject*>& participants, QSettings& settings,
+                                const QString& dataFolder)
 {
-    s_bSaving = true;
-    for (IProject* p : s_ppPtr)
+    bool complete = true;
+    for (const IProject* p : participants)
     {
-        if (p)
-            p->SaveProject(settings, dataFolder);
+        if (p && !p->SaveProject(settings, dataFolder))
+            complete = false;
     }
-    s_bSaving = false;
+    return complete;
 }
 
-void IProject::Load(QSettings& settings, const QString& dataFolder)
+bool CProjectParticipants::Load(const QVector<IProject*>& participants, QSettings& settings,
+                                const QString& dataFolder)
 {
-    s_bLoading = true;
-    for (IProject* p : s_ppPtr)
+    IProject::s_bLoading = true;
+    bool complete = true;
+    for (IProject* p : participants)
     {
-        if (p)
-            p->LoadProject(settings, dataFolder);
+        if (p && !p->LoadProject(settings, dataFolder))
+            complete = false;
     }
-    s_bLoading = false;
+    IProject::s_bLoading = false;
+    return complete;
 }

@@ -1,5 +1,6 @@
-// Objects whose state goes into a project file. Each participant registers itself in one of eight
-// slots while it exists; Save and Load visit the slots in order.
+// Objects whose state goes into a project file. A participant is registered explicitly with the
+// document (CProjectParticipants keeps the list); a save or load visits the participants in the order
+// they were registered, which is the order the project file's sections are written and read in.
 #pragma once
 
 #include <QSettings>
@@ -8,24 +9,18 @@
 class IProject
 {
 public:
-    IProject();
-    virtual ~IProject();
-    // A participant that stays out of the slots (enter false): it is saved and loaded by no project.
-    explicit IProject(bool enter);
+    IProject() = default;
+    virtual ~IProject() = default;
     IProject(const IProject&) = delete;
     IProject& operator=(const IProject&) = delete;
 
-    virtual void SaveProject(QSettings& settings, const QString& dataFolder) const = 0;
-    virtual void LoadProject(QSettings& settings, const QString& dataFolder) = 0;
+    // Each returns false when the participant could not write or restore all it holds (a save is then
+    // not committed; a loaded document is not the project any more). The others still run, so every
+    // participant posts its own messages.
+    virtual bool SaveProject(QSettings& settings, const QString& dataFolder) const = 0;
+    virtual bool LoadProject(QSettings& settings, const QString& dataFolder) = 0;
 
-    static void Save(QSettings& settings, const QString& dataFolder);
-    static void Load(QSettings& settings, const QString& dataFolder);
-
-    static constexpr int kSlots = 8;
-    static IProject* s_ppPtr[kSlots];
+    // True while a project's participants are being loaded (window reactions to the docks' state
+    // changes wait for the whole project).
     static bool s_bLoading;
-    static bool s_bSaving;
-    // Set by a participant that could not write or restore all it holds (a save is then not
-    // committed; a loaded document is not the project any more). Cleared by the project file.
-    static bool s_bIncomplete;
 };

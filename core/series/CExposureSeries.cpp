@@ -81,7 +81,7 @@ CExposureSeries::CExposureSeries()
     g_pExposureSeries = this;
 }
 
-CExposureSeries::CExposureSeries(SDetached) : IProject(false), m_bDetached(true)
+CExposureSeries::CExposureSeries(SDetached) : m_bDetached(true)
 {
     m_vecExposures.reserve(kMaxExposures);
     std::memset(m_fParameters, 0, sizeof(m_fParameters));

@@ -58,8 +58,8 @@ public:
     ~CExposureSeries() override;
     bool IsDetached() const { return m_bDetached; }
 
-    void SaveProject(QSettings& settings, const QString& dataFolder) const override;
-    void LoadProject(QSettings& settings, const QString& dataFolder) override;
+    bool SaveProject(QSettings& settings, const QString& dataFolder) const override;
+    bool LoadProject(QSettings& settings, const QString& dataFolder) override;
 
     // Snapshot of the merge inputs.
     void RememberState();

@@ -166,11 +166,8 @@ int CExposureSeries::LoadDataBuffer(char* data, qint64 length, const QString& pa
     return eDataCompressed;
 }
 
-void CExposureSeries::SaveProject(QSettings& settings, const QString& dataFolder) const
+bool CExposureSeries::SaveProject(QSettings& settings, const QString& dataFolder) const
 {
-    // Only the current series belongs to the document; others (the batch window's) stay out of it.
-    if (IProject::s_bSaving && g_pExposureSeries != this)
-        return;
     IHostServices* host = HostServices();
     host->AddMessage(9, tr("Speichere Projektdatei."), 0, -1.0f);
     const int n = std::min(static_cast<int>(m_vecExposures.size()), static_cast<int>(kMaxExposures));
@@ -238,9 +235,6 @@ void CExposureSeries::SaveProject(QSettings& settings, const QString& dataFolder
             QFile::remove(Pending(WeightPath(dataFolder, i)));
         }
     }
-    if (failed != 0)
-        IProject::s_bIncomplete = true;
-
     if (failed == 0)
     {
         settings.setValue(QStringLiteral("ExposureSeries/Size"), static_cast<unsigned>(n));
@@ -280,12 +274,12 @@ void CExposureSeries::SaveProject(QSettings& settings, const QString& dataFolder
                              2, -1.0f);
     }
     std::printf("%11.4f ms Save Project time\n", MP_UI_CalcTimeDifference(t0));
+    return failed == 0;
 }
 
-void CExposureSeries::LoadProject(QSettings& settings, const QString& dataFolder)
+bool CExposureSeries::LoadProject(QSettings& settings, const QString& dataFolder)
 {
-    if (IProject::s_bLoading && g_pExposureSeries != this)
-        return;
+    bool complete = true;
     IHostServices* host = HostServices();
     host->AddMessage(10, tr("Lade Projektdatei."), 0, -1.0f);
     const int saveMode = ProjectSaveMode(settings);
@@ -301,8 +295,7 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& dataFolder
                   heightPrev > height || width * height > kMaxArea))
     {
         host->AddMessage(10, tr("Projekt could not be loaded"), 2, -1.0f);
-        IProject::s_bIncomplete = true;
-        return;
+        return false;
     }
     if (n > 0)
     {
@@ -345,8 +338,7 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& dataFolder
             m_vecExposures.clear();
             m_pMaster = nullptr;
             host->AddMessage(10, tr("Projekt could not be loaded"), 2, -1.0f);
-            IProject::s_bIncomplete = true;
-            return;
+            return false;
         }
         // CreateBuffer has cleared every buffer already; a second pass would only cost time.
         if (e->m_bMaster)
@@ -377,7 +369,7 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& dataFolder
         for (const CAlignmentThread* job : scheduler.m_vecThreads)
         {
             if (job->m_iResult != 0)
-                IProject::s_bIncomplete = true;
+                complete = false;
         }
     }
     host->AddMessage(10, tr("Erzeuge Previewbilder"), 0, 0.8f);
@@ -396,4 +388,5 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& dataFolder
     UpdateSynthetics();
     host->AddMessage(10, tr("Projekt geladen"), 0, 1.0f);
     std::printf("%11.4f ms Zoom Previews\n", MP_UI_CalcTimeDifference(t0));
+    return complete;
 }

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "document/CDocument.h"
 #include "host/CAppPaths.h"
 #include "io/CTextureLoader.h"
 #include "services/CGlobalState.h"
@@ -95,7 +96,7 @@ int g_iTestStepsActing = 0;
 bool TestResultRendered(QWidget* window)
 {
     const HDRMainWindow* mainWindow = qobject_cast<HDRMainWindow*>(window);
-    if (!mainWindow || mainWindow->IsHDRStage() || !mainWindow->m_pCurrentPostProcessing ||
+    if (!mainWindow || mainWindow->IsHDRStage() || !mainWindow->Document()->CurrentPostProcessing() ||
         qobject_cast<HDRProgressWindow*>(QApplication::activeModalWidget()))
         return false;
     int width = 0, height = 0;

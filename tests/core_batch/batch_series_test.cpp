@@ -17,37 +17,24 @@
 
 namespace batch_series_test
 {
-int Slots()
-{
-    int n = 0;
-    for (IProject* p : IProject::s_ppPtr)
-        n += p ? 1 : 0;
-    return n;
-}
-
-TEST(BatchSeries, DetachedSeriesLeaveTheDocumentsSeriesAndSlotsAlone)
+TEST(BatchSeries, DetachedSeriesLeaveTheDocumentsSeriesAlone)
 {
     ASSERT_EQ(g_pExposureSeries, nullptr);
-    const int before = Slots();
     auto* document = new CExposureSeries;
     EXPECT_EQ(g_pExposureSeries, document);
-    EXPECT_EQ(Slots(), before + 1);
     {
         CExposureSeries row(CExposureSeries::SDetached{});
         EXPECT_TRUE(row.IsDetached());
         EXPECT_EQ(g_pExposureSeries, document);
-        EXPECT_EQ(Slots(), before + 1);
-    }
+        }
     // The row's end leaves the document current; so does the end of another series made meanwhile.
     EXPECT_EQ(g_pExposureSeries, document);
     auto* other = new CExposureSeries;
     g_pExposureSeries = document;
     delete other;
     EXPECT_EQ(g_pExposureSeries, document);
-    EXPECT_EQ(Slots(), before + 1);
     delete document;
     EXPECT_EQ(g_pExposureSeries, nullptr);
-    EXPECT_EQ(Slots(), before);
 }
 
 TEST(BatchSeries, ReferenceOfThe32BitFusion)

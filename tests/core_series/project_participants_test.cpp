@@ -1,111 +1,128 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
 
-#include "project/IProject.h"
+#include "project/CProjectFile.h"
+#include "project/CProjectParticipants.h"
 
 namespace
 {
-std::vector<int>* g_order = nullptr;
-
+// Writes and reads one key of its own and notes its turn; a participant told to fail reports it.
 class CParticipant : public IProject
 {
 public:
-    explicit CParticipant(int id) : m_id(id) {}
-    void SaveProject(QSettings&, const QString&) const override
+    CParticipant(int id, std::vector<int>* order) : m_id(id), m_pOrder(order) {}
+    bool SaveProject(QSettings& settings, const QString&) const override
     {
-        savingSeen = s_bSaving;
-        if (g_order)
-            g_order->push_back(m_id);
+        m_pOrder->push_back(m_id);
+        settings.setValue(QStringLiteral("P%1/Value").arg(m_id), m_id * 10);
+        return !bFail;
     }
-    void LoadProject(QSettings&, const QString&) override
+    bool LoadProject(QSettings& settings, const QString&) override
     {
+        m_pOrder->push_back(m_id);
         loadingSeen = s_bLoading;
-        if (g_order)
-            g_order->push_back(m_id);
+        iLoaded = settings.value(QStringLiteral("P%1/Value").arg(m_id), -1).toInt();
+        return !bFail;
     }
     int m_id;
-    mutable bool savingSeen = false;
+    std::vector<int>* m_pOrder;
+    bool bFail = false;
     bool loadingSeen = false;
+    int iLoaded = -1;
 };
-
-int SlotOf(const IProject* p)
-{
-    for (int i = 0; i < IProject::kSlots; ++i)
-    {
-        if (IProject::s_ppPtr[i] == p)
-            return i;
-    }
-    return -1;
-}
 
 class ProjectParticipants : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    QVector<IProject*> Make(int count)
     {
-        for (IProject* p : IProject::s_ppPtr)
-            ASSERT_EQ(p, nullptr) << "a participant of another test is still registered";
+        QVector<IProject*> list;
+        for (int i = 0; i < count; ++i)
+        {
+            m_parts.emplace_back(new CParticipant(i, &m_order));
+            list.append(m_parts.back().get());
+        }
+        return list;
     }
-    QTemporaryDir dir;
+    CParticipant* Part(int i) { return m_parts[static_cast<size_t>(i)].get(); }
+    QTemporaryDir m_dir;
+    std::vector<int> m_order;
+    std::vector<std::unique_ptr<CParticipant>> m_parts;
 };
 } // namespace
 
-TEST_F(ProjectParticipants, NoParticipantsSaveAndLoadNothing)
+// More participants than the former eight slots: every one is registered once, in the order of
+// registration, and an unregistered one leaves its place without disturbing the others.
+TEST_F(ProjectParticipants, RegistrationKeepsOrderWithoutLimit)
 {
-    QSettings settings(dir.filePath("p.ini"), QSettings::IniFormat);
-    IProject::Save(settings, dir.path());
-    IProject::Load(settings, dir.path());
+    const QVector<IProject*> parts = Make(12);
+    CProjectParticipants list;
+    for (int i = 11; i >= 0; --i)
+        list.Register(parts[i]);
+    list.Register(parts[5]); // again: stays at its first place
+    ASSERT_EQ(list.List().size(), 12);
+    list.Unregister(parts[3]);
+    EXPECT_FALSE(list.Contains(parts[3]));
+
+    QSettings settings(m_dir.filePath("p.ini"), QSettings::IniFormat);
+    EXPECT_TRUE(CProjectParticipants::Save(list.List(), settings, m_dir.path()));
+    const std::vector<int> expected{11, 10, 9, 8, 7, 6, 5, 4, 2, 1, 0};
+    EXPECT_EQ(m_order, expected);
+    m_order.clear();
     EXPECT_FALSE(IProject::s_bLoading);
-    EXPECT_FALSE(IProject::s_bSaving);
-    EXPECT_TRUE(settings.allKeys().isEmpty());
+    EXPECT_TRUE(CProjectParticipants::Load(list.List(), settings, m_dir.path()));
+    EXPECT_EQ(m_order, expected);
+    EXPECT_FALSE(IProject::s_bLoading);
+    for (int i : expected)
+    {
+        EXPECT_TRUE(Part(i)->loadingSeen);
+        EXPECT_EQ(Part(i)->iLoaded, i * 10);
+    }
+    EXPECT_EQ(Part(3)->iLoaded, -1) << "an unregistered participant is not loaded";
 }
 
-TEST_F(ProjectParticipants, EightSlotsNinthLeftOutFreedSlotReused)
+// A participant that fails makes the save return false; the others still ran. Through the project
+// file the earlier project stays as it was.
+TEST_F(ProjectParticipants, FailingParticipantFailsTheSaveAndKeepsTheOldProject)
 {
-    std::vector<std::unique_ptr<CParticipant>> parts;
-    for (int i = 0; i < 8; ++i)
+    const QVector<IProject*> parts = Make(10);
+    const QString path = m_dir.filePath("work.lumivexProject");
+    CProjectFile::SSave request;
+    request.vecParticipants = parts;
+    ASSERT_EQ(CProjectFile::Save(path, request), CProjectFile::ESave::Saved);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    EXPECT_TRUE(before.contains("P9"));
+
+    struct SCase
     {
-        parts.emplace_back(new CParticipant(i));
-        EXPECT_EQ(SlotOf(parts.back().get()), i);
-    }
-    IProject* before[IProject::kSlots];
-    std::copy(IProject::s_ppPtr, IProject::s_ppPtr + IProject::kSlots, before);
+        int iFailing;
+    };
+    for (const SCase c : {SCase{0}, SCase{4}, SCase{9}})
     {
-        CParticipant ninth(8);
-        EXPECT_EQ(SlotOf(&ninth), -1);
-        EXPECT_TRUE(std::equal(before, before + IProject::kSlots, IProject::s_ppPtr));
+        SCOPED_TRACE(c.iFailing);
+        Part(c.iFailing)->bFail = true;
+        Part(c.iFailing)->m_id = 100 + c.iFailing; // a different key: a written file would show it
+        m_order.clear();
+        EXPECT_EQ(CProjectFile::Save(path, request), CProjectFile::ESave::Incomplete);
+        EXPECT_EQ(m_order.size(), 10u) << "every participant is saved";
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+        Part(c.iFailing)->bFail = false;
+        Part(c.iFailing)->m_id = c.iFailing;
     }
-    EXPECT_TRUE(std::equal(before, before + IProject::kSlots, IProject::s_ppPtr));
 
-    parts[2].reset();
-    parts[2].reset(new CParticipant(20));
-    EXPECT_EQ(SlotOf(parts[2].get()), 2);
-
-    std::vector<int> order;
-    g_order = &order;
-    QSettings settings(dir.filePath("p.ini"), QSettings::IniFormat);
-    IProject::Save(settings, dir.path());
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 20, 3, 4, 5, 6, 7}));
-    order.clear();
-    IProject::Load(settings, dir.path());
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 20, 3, 4, 5, 6, 7}));
-    g_order = nullptr;
-}
-
-TEST_F(ProjectParticipants, LoadingAndSavingFlagsOnlyInside)
-{
-    CParticipant p(0);
-    QSettings settings(dir.filePath("p.ini"), QSettings::IniFormat);
+    QSettings settings(m_dir.filePath("q.ini"), QSettings::IniFormat);
+    Part(2)->bFail = true;
+    EXPECT_FALSE(CProjectParticipants::Load(parts, settings, m_dir.path()));
     EXPECT_FALSE(IProject::s_bLoading);
-    IProject::Load(settings, dir.path());
-    EXPECT_TRUE(p.loadingSeen);
-    EXPECT_FALSE(p.savingSeen);
-    EXPECT_FALSE(IProject::s_bLoading);
-    IProject::Save(settings, dir.path());
-    EXPECT_TRUE(p.savingSeen);
-    EXPECT_FALSE(IProject::s_bSaving);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "project/CProjectParticipants.h"
 #include "series/CAlignmentThread.h"
 #include "host/COptions.h"
 #include "host/IHostServices.h"
@@ -323,14 +324,14 @@ TEST_F(ProjectStorage, FailedSaveKeepsThePreviousProject)
     EXPECT_EQ(DataFiles().size(), 6);
 }
 
-TEST_F(ProjectStorage, ParticipantSaveAndLoadThroughSlots)
+TEST_F(ProjectStorage, ParticipantSaveAndLoadThroughTheList)
 {
     MP_UI_SetBufferCompressionMode(0);
     auto s = MakeSeries(2);
-    IProject::Save(*Settings(), data);
+    EXPECT_TRUE(CProjectParticipants::Save({s.get()}, *Settings(), data));
     settings->sync();
     s.reset();
     CExposureSeries loaded;
-    IProject::Load(*settings, data);
+    EXPECT_TRUE(CProjectParticipants::Load({&loaded}, *settings, data));
     EXPECT_EQ(loaded.m_vecExposures.size(), 2);
 }

@@ -2,6 +2,7 @@
 // its merge settings and its result as they were, and the document goes only when the user opens
 // another bracket from the browser (asked then whether to save it).
 #include <QAbstractButton>
+#include "document/CDocument.h"
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -28,8 +29,8 @@ protected:
         HDRMainWindow::SetModalRunner(nullptr);
         CDialogAnswerer::SetBoxAnswerer(nullptr);
         BatchWindowTest::TearDown();
-        delete Main()->m_pExposureSeries;
-        Main()->m_pExposureSeries = nullptr;
+        delete Main()->Document()->Series();
+        Main()->Document()->TakeSeries();
     }
 
     // The document: bracket "a" of the batch's own size, in the post-processing stage with the first
@@ -45,7 +46,7 @@ protected:
         }
         ::testing::internal::CaptureStdout();
         ASSERT_TRUE(Main()->prepareExposureSeries());
-        Main()->m_pExposureSeries->AddSeries(bracket);
+        Main()->Document()->Series()->AddSeries(bracket);
         Main()->postLoad(false, false, false);
         Main()->postProcessing();
         ::testing::internal::GetCapturedStdout();
@@ -58,7 +59,7 @@ protected:
         tile->m_pPostProcessing->m_bFullRunPending = true;
         Main()->updatePostProcessing(tile->m_pPostProcessing, tile);
         ASSERT_FALSE(Main()->IsHDRStage());
-        ASSERT_EQ(Main()->m_pCurrentPostProcessing, tile->m_pPostProcessing);
+        ASSERT_EQ(Main()->Document()->CurrentPostProcessing(), tile->m_pPostProcessing);
     }
 
     static std::vector<unsigned short> Result(QSize* size)
@@ -103,7 +104,7 @@ protected:
 TEST_F(BatchKeepsBracket, ARunBesideAnOpenBracketKeepsItsMergeSettingsAndItsResult)
 {
     OpenDocument();
-    CExposureSeries* document = Main()->m_pExposureSeries;
+    CExposureSeries* document = Main()->Document()->Series();
     const int exposures = document->m_vecExposures.size();
     Main()->saveProjectAct->setEnabled(true);
     QSize size;
@@ -152,7 +153,7 @@ TEST_F(BatchKeepsBracket, ARunBesideAnOpenBracketKeepsItsMergeSettingsAndItsResu
     EXPECT_EQ(summary, QStringLiteral("Stapelverarbeitung beendet: 2 gespeichert, 0 übersprungen, 0 fehlgeschlagen"));
     // Nobody was asked, and the document is the one it was.
     EXPECT_EQ(m_iAsked, 0);
-    ASSERT_EQ(Main()->m_pExposureSeries, document);
+    ASSERT_EQ(Main()->Document()->Series(), document);
     EXPECT_EQ(document->m_vecExposures.size(), exposures);
     EXPECT_FALSE(Main()->IsHDRStage());
     // The merge dock is back at the document's preset and method, with the document's settings.
@@ -185,7 +186,7 @@ TEST_F(BatchKeepsBracket, TheBrowserReplacesTheDocumentOnlyWithAChosenSeries)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.pName);
-        CExposureSeries* document = Main()->m_pExposureSeries;
+        CExposureSeries* document = Main()->Document()->Series();
         ASSERT_NE(document, nullptr);
         Main()->saveProjectAct->setEnabled(true);
         AnswerWith(QStringLiteral("Nein"));
@@ -210,9 +211,9 @@ TEST_F(BatchKeepsBracket, TheBrowserReplacesTheDocumentOnlyWithAChosenSeries)
             QTest::mouseRelease(Main()->windowHandle(), Qt::LeftButton);
         EXPECT_FALSE(B()->isVisible());
         EXPECT_EQ(m_iAsked, c.iAsked);
-        ASSERT_NE(Main()->m_pExposureSeries, nullptr);
+        ASSERT_NE(Main()->Document()->Series(), nullptr);
         QStringList loaded;
-        for (const CExposure* e : Main()->m_pExposureSeries->m_vecExposures)
+        for (const CExposure* e : Main()->Document()->Series()->m_vecExposures)
             if (!e->m_bSynthetic)
                 loaded << e->m_strFileName;
         loaded.sort();

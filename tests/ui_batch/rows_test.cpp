@@ -1,6 +1,7 @@
 // The series rows: their thumbnail places, the throttled rebuilds, their titles, the context menu in
 // each state, the hover picture, and a double click that opens the series as the document.
 #include <QAction>
+#include "document/CDocument.h"
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
@@ -200,15 +201,15 @@ TEST_F(BatchRows, ADoubleClickOnAReadyPreviewOpensTheSeriesAsTheDocument)
         QTest::mouseRelease(Main()->windowHandle(), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
     EXPECT_TRUE(opened);
-    ASSERT_NE(Main()->m_pExposureSeries, nullptr);
+    ASSERT_NE(Main()->Document()->Series(), nullptr);
     QStringList loaded;
-    for (const CExposure* e : Main()->m_pExposureSeries->m_vecExposures)
+    for (const CExposure* e : Main()->Document()->Series()->m_vecExposures)
         if (!e->m_bSynthetic)
             loaded << e->m_strFileName;
     loaded.sort();
     EXPECT_EQ(loaded, (QStringList{"c_ev+0.jpg", "c_ev+2.jpg", "c_ev-2.jpg"}));
-    EXPECT_EQ(g_pExposureSeries, Main()->m_pExposureSeries);
-    delete Main()->m_pExposureSeries;
-    Main()->m_pExposureSeries = nullptr;
+    EXPECT_EQ(g_pExposureSeries, Main()->Document()->Series());
+    delete Main()->Document()->Series();
+    Main()->Document()->TakeSeries();
 }
 } // namespace rows_test

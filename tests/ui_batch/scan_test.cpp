@@ -248,12 +248,9 @@ TEST_F(BatchScan, RefusedFilesAreReportedAndKeepTheirPlaceInFixedGroups)
     EXPECT_TRUE(B()->m_pStatusLabel->toolTip().contains(QChar(0xFFFD) + QStringLiteral("pfel.jpg")));
 }
 
-TEST_F(BatchScan, RowsLeaveTheDocumentsSeriesAndProjectSlotsAlone)
+TEST_F(BatchScan, RowsLeaveTheDocumentsSeriesAlone)
 {
     auto* document = new CExposureSeries;
-    int taken = 0;
-    for (IProject* p : IProject::s_ppPtr)
-        taken += p ? 1 : 0;
     const QString folder = Folder(QStringLiteral("doc"));
     for (const QString& file : Bracket("c"))
         CopyInto(folder, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
@@ -263,10 +260,6 @@ TEST_F(BatchScan, RowsLeaveTheDocumentsSeriesAndProjectSlotsAlone)
     // Automatic grouping finds the one bracket.
     EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(g_pExposureSeries, document);
-    int now = 0;
-    for (IProject* p : IProject::s_ppPtr)
-        now += p ? 1 : 0;
-    EXPECT_EQ(now, taken);
     B()->close();
     EXPECT_EQ(g_pExposureSeries, document);
     delete document;

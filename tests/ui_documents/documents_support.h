@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include "document/CDocument.h"
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QByteArray>
@@ -71,10 +72,10 @@ inline QByteArray ReadAll(const QString& path)
 // without one.
 inline int LoadedImages(const HDRMainWindow* w)
 {
-    if (!w->m_pExposureSeries)
+    if (!w->Document()->Series())
         return -1;
     int count = 0;
-    for (const CExposure* e : w->m_pExposureSeries->m_vecExposures)
+    for (const CExposure* e : w->Document()->Series()->m_vecExposures)
         count += e->m_bSynthetic ? 0 : 1;
     return count;
 }
@@ -256,13 +257,11 @@ public:
         w->m_pTimelineDock->m_bLoadingUndo = false;
         w->m_pTimelineDock->Reset();
         w->setUndoLevel(-1);
-        w->m_iMaxUndoLevel = -1;
-        w->m_iChangeCount = 0;
-        w->m_bIsActualProjectUndo = false;
+        w->Document()->SetChangeCount(0);
         for (QAction* a : {w->saveProjectAct, w->saveProjectAsAct, w->setUndoAct, w->getUndoAct, w->timelineAct})
             a->setEnabled(false);
-        w->m_strProjectPath.clear();
-        w->m_bExampleProject = false;
+        w->Document()->ProjectPath().clear();
+        w->Document()->SetExample(false);
         w->m_strSourceApplication.clear();
         w->m_strPluginType.clear();
         w->m_strSourcePath.clear();

@@ -1,6 +1,7 @@
 // Start messages and the plug-in's hand-over file opening documents, and results sent to other
 // programs: a fake editor script logs the arguments it was started with.
 #include <QCheckBox>
+#include "document/CDocument.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -123,8 +124,8 @@ protected:
     QStringList Paths() const
     {
         QStringList paths;
-        if (w->m_pExposureSeries)
-            for (const CExposure* e : w->m_pExposureSeries->m_vecExposures)
+        if (w->Document()->Series())
+            for (const CExposure* e : w->Document()->Series()->m_vecExposures)
                 if (!e->m_bSynthetic)
                     paths << e->m_strFilePath;
         paths.sort();
@@ -609,11 +610,11 @@ TEST_F(MessageDocs, BesideTheSourceWithPrefixAndTheFailuresOfASend)
     // An example project is not exported.
     m_boxTexts.clear();
     m_boxTitles.clear();
-    w->m_bExampleProject = true;
+    w->Document()->SetExample(true);
     w->sendResultImageTo();
     EXPECT_EQ(m_boxTitles, QStringList{QStringLiteral("Export nicht möglich")});
     EXPECT_TRUE(EditorLog(editor, 500).isEmpty());
-    w->m_bExampleProject = false;
+    w->Document()->SetExample(false);
 }
 
 TEST_F(MessageDocs, EachHostSendsThroughItsOwnEntry)
@@ -714,8 +715,8 @@ TEST_F(MessageDocs, AWriteBackOverwritesTheHostsFileAndEndsOnlyAfterASuccessfulS
     FIBITMAP* back = FreeImage_Load(FIF_TIFF, QFile::encodeName(result).constData(), 0);
     ASSERT_TRUE(back);
     // The result at the series' full size.
-    EXPECT_EQ(FreeImage_GetWidth(back), w->m_pExposureSeries->m_uiWidth);
-    EXPECT_EQ(FreeImage_GetHeight(back), w->m_pExposureSeries->m_uiHeight);
+    EXPECT_EQ(FreeImage_GetWidth(back), w->Document()->Series()->m_uiWidth);
+    EXPECT_EQ(FreeImage_GetHeight(back), w->Document()->Series()->m_uiHeight);
     FreeImage_Unload(back);
 
     // A write that fails leaves the editor open.

@@ -1,5 +1,6 @@
 // Opening images and brackets from the dialogs, drops and callers, and the reset to a new document.
 #include <QCheckBox>
+#include "document/CDocument.h"
 #include <QGroupBox>
 #include <QSignalBlocker>
 #include <QAction>
@@ -151,7 +152,7 @@ protected:
             [this, files](const CDialogAnswerer::SFileDialogRequest& request)
             {
                 m_requests << request;
-                m_seriesAtDialog << (w->m_pExposureSeries != nullptr);
+                m_seriesAtDialog << (w->Document()->Series() != nullptr);
                 return files;
             });
     }
@@ -196,13 +197,13 @@ TEST_F(Documents, BracketDialogChecksLoadsAndShowsTheMergedPicture)
     EXPECT_FALSE(ProgressLog().contains(QStringLiteral("x.jpg: Datei ist kein Bild")))
         << "passes by its name";
     ASSERT_EQ(Images(), 6);
-    EXPECT_EQ(w->m_pExposureSeries->m_vecExposures.first()->m_strFilePath.section(QLatin1Char('/'), -1),
+    EXPECT_EQ(w->Document()->Series()->m_vecExposures.first()->m_strFilePath.section(QLatin1Char('/'), -1),
               QStringLiteral("DSC_0092.jpg"));
     EXPECT_TRUE(w->IsHDRStage());
     EXPECT_TRUE(w->m_pImagePreview->isVisible());
     EXPECT_FALSE(w->m_pImagePreview->m_Pixmap.isNull());
     EXPECT_EQ(w->m_pImagePreview->m_ImageSize.width(),
-              static_cast<int>(w->m_pExposureSeries->m_uiPreviewWidth));
+              static_cast<int>(w->Document()->Series()->m_uiPreviewWidth));
     EXPECT_EQ(w->m_uiLastLoadCategories, 4u) << "three and the alignment, on in the RAW window's defaults";
     EXPECT_EQ(Counted("m_iExposureSeriesLoaded"), 1.0);
     EXPECT_EQ(Counted("m_iExposureSeriesImagesLoaded"), 8.0);
@@ -229,7 +230,7 @@ TEST_F(Documents, BracketDialogChecksLoadsAndShowsTheMergedPicture)
     // A new document from the start page drops it all.
     w->m_pImagePreview->SetRefreshButtonEnabled(true);
     EXPECT_TRUE(w->newProject());
-    EXPECT_EQ(w->m_pExposureSeries, nullptr);
+    EXPECT_EQ(w->Document()->Series(), nullptr);
     EXPECT_EQ(g_pExposureSeries, nullptr);
 }
 
@@ -242,7 +243,7 @@ TEST_F(Documents, MoreThanThirtyThreeFilesLoadTheFirstThirtyThree)
     EXPECT_EQ(m_boxTexts, QStringList{QStringLiteral("Es können maximal 33 Bilder geladen werden.")});
     ASSERT_EQ(Images(), 33);
     QStringList loaded;
-    for (CExposure* e : w->m_pExposureSeries->m_vecExposures)
+    for (CExposure* e : w->Document()->Series()->m_vecExposures)
         loaded << e->m_strFilePath;
     loaded.sort();
     EXPECT_EQ(loaded, files.mid(0, 33));
@@ -254,12 +255,12 @@ TEST_F(Documents, FailuresLeaveNoDocument)
 {
     // No readable file: the check pass says why and nothing loads.
     w->loadExposureLatitude(QStringList{Text(QStringLiteral("x.txt"))});
-    EXPECT_EQ(w->m_pExposureSeries, nullptr);
+    EXPECT_EQ(w->Document()->Series(), nullptr);
     EXPECT_TRUE(ProgressLog().contains(QStringLiteral("x.txt: Datei ist kein Bild")));
 
     // A file that passes by its name but loads as nothing: the empty series goes again.
     w->loadExposureLatitude(QStringList{Text(QStringLiteral("fake.jpg"))});
-    EXPECT_EQ(w->m_pExposureSeries, nullptr);
+    EXPECT_EQ(w->Document()->Series(), nullptr);
     EXPECT_EQ(g_pExposureSeries, nullptr);
 
     // The RAW development command runs its window modally and keeps whether it was left with OK.
@@ -289,12 +290,12 @@ TEST_F(Documents, SingleImageDialogKeepsTheDocumentUntilAFileIsChosenAndRemember
     // With a document open the dialog comes first; its start folder is the remembered one, and
     // cancelling it keeps the document.
     Choose(QStringList());
-    CExposureSeries* open = w->m_pExposureSeries;
+    CExposureSeries* open = w->Document()->Series();
     w->loadImageAct->trigger();
     ASSERT_EQ(m_requests.size(), 2);
     EXPECT_TRUE(m_seriesAtDialog.last());
     EXPECT_EQ(QDir(m_requests[1].sFolder).absolutePath(), QDir(m_files.path()).absolutePath());
-    EXPECT_EQ(w->m_pExposureSeries, open) << "cancelled: the document stays";
+    EXPECT_EQ(w->Document()->Series(), open) << "cancelled: the document stays";
     EXPECT_EQ(Images(), 1);
     EXPECT_EQ(Counted("m_iSingleImagesLoaded"), 1.0);
 
@@ -363,7 +364,7 @@ TEST_F(Documents, AnsweringNoToTheSaveQuestionLosesNothingUntilNewImagesLoad)
     ASSERT_EQ(Images(), 1);
     MP_UI_SetAskForSaveProjectMode(1);
     w->saveProjectAct->setEnabled(true);
-    CExposureSeries* open = w->m_pExposureSeries;
+    CExposureSeries* open = w->Document()->Series();
     AnswerBoxesWith(QStringLiteral("Nein"));
     for (QAction* command : {w->loadExposureLatitudeAct, w->loadImageAct})
     {
@@ -372,13 +373,13 @@ TEST_F(Documents, AnsweringNoToTheSaveQuestionLosesNothingUntilNewImagesLoad)
         m_boxTexts.clear();
         command->trigger();
         EXPECT_TRUE(m_seriesAtDialog.last()) << command->text().toStdString();
-        EXPECT_EQ(w->m_pExposureSeries, open);
+        EXPECT_EQ(w->Document()->Series(), open);
         EXPECT_EQ(Images(), 1);
         EXPECT_TRUE(m_boxTexts.isEmpty()) << m_boxTexts.join(QLatin1Char('|')).toStdString();
         // A chosen file that is no picture: the check says so; the document stays.
         Choose(QStringList{Text(QStringLiteral("n.txt"))});
         command->trigger();
-        EXPECT_EQ(w->m_pExposureSeries, open);
+        EXPECT_EQ(w->Document()->Series(), open);
         EXPECT_EQ(Images(), 1);
     }
     // Real new files: the question comes, "Nein" closes the old document and the new one loads.
@@ -410,9 +411,9 @@ TEST_F(Documents, ALaterStartsImagesOpenAsANewDocumentAfterTheSaveQuestion)
     // Unsaved work is asked for first: "Abbrechen" keeps the open bracket as it was.
     MP_UI_SetAskForSaveProjectMode(1);
     AnswerBoxesWith(QStringLiteral("Abbrechen"));
-    CExposureSeries* before = w->m_pExposureSeries;
+    CExposureSeries* before = w->Document()->Series();
     w->receiveMessage(message);
-    EXPECT_EQ(w->m_pExposureSeries, before);
+    EXPECT_EQ(w->Document()->Series(), before);
     EXPECT_EQ(Images(), 1);
     ASSERT_EQ(m_boxTexts.size(), 1);
     EXPECT_EQ(m_boxTexts[0], QStringLiteral("Das aktuelle Projekt wurde verändert. Wollen Sie es vorher speichern?"));
@@ -424,7 +425,7 @@ TEST_F(Documents, ALaterStartsImagesOpenAsANewDocumentAfterTheSaveQuestion)
     w->receiveMessage(message);
     EXPECT_EQ(m_boxTexts.size(), 1);
     ASSERT_EQ(Images(), 2);
-    for (const CExposure* e : w->m_pExposureSeries->m_vecExposures)
+    for (const CExposure* e : w->Document()->Series()->m_vecExposures)
         EXPECT_NE(e->m_strFilePath, open);
 }
 
@@ -441,7 +442,7 @@ TEST_F(Documents, DropsByKind)
 
     // Another letter case is no project: an image that fails the check.
     Drop({QUrl::fromLocalFile(Text(QStringLiteral("work.LUMIVEXPROJECT")))});
-    EXPECT_EQ(w->m_pExposureSeries, nullptr);
+    EXPECT_EQ(w->Document()->Series(), nullptr);
     EXPECT_TRUE(ProgressLog().contains(QStringLiteral("work.LUMIVEXPROJECT: Datei ist kein Bild")));
     EXPECT_EQ(Counted("m_iDragDropLoadImage"), 1.0);
 
@@ -450,7 +451,7 @@ TEST_F(Documents, DropsByKind)
     Drop({QUrl(QStringLiteral("https://example.org/a.jpg"))});
     EXPECT_EQ(m_boxTexts, QStringList(2, QStringLiteral("Bilder oder Projedateien laden.")));
     EXPECT_EQ(Counted("m_iDragDropLoadFolder"), 2.0);
-    EXPECT_EQ(w->m_pExposureSeries, nullptr);
+    EXPECT_EQ(w->Document()->Series(), nullptr);
 
     // Several files: one bracket.
     Drop({QUrl::fromLocalFile(Picture(QStringLiteral("a.png"), 60)),
@@ -497,12 +498,12 @@ TEST_F(Documents, NewProjectResetsTheWindowToItsStartState)
 
     w->loadExposureLatitude(QStringList{Picture(QStringLiteral("a.png"), 100)});
     ASSERT_EQ(Images(), 1);
-    w->m_bExampleProject = true;
-    w->m_strProjectPath = QStringLiteral("/p/x.lumivexProject");
+    w->Document()->SetExample(true);
+    w->Document()->SetProjectPath(QStringLiteral("/p/x.lumivexProject"));
     w->m_strSourcePath = QStringLiteral("/p/source.tif");
     w->m_strExportPath = QStringLiteral("/p/export");
-    w->m_iUndoLevel = 3;
-    w->m_iChangeCount = 5;
+    w->Document()->SetUndoLevel(3);
+    w->Document()->SetChangeCount(5);
     w->m_bFitToScreenPending = false;
     w->saveProjectAct->setEnabled(true);
 
@@ -511,8 +512,8 @@ TEST_F(Documents, NewProjectResetsTheWindowToItsStartState)
     AnswerBoxesWith(QStringLiteral("Abbrechen"));
     EXPECT_FALSE(w->newProject());
     EXPECT_EQ(Images(), 1);
-    EXPECT_EQ(w->m_strProjectPath, QStringLiteral("/p/x.lumivexProject"));
-    EXPECT_EQ(w->m_iChangeCount, 5);
+    EXPECT_EQ(w->Document()->ProjectPath(), QStringLiteral("/p/x.lumivexProject"));
+    EXPECT_EQ(w->Document()->ChangeCount(), 5);
     AnswerBoxesWith(QStringLiteral("Nein"));
 
     EXPECT_TRUE(w->m_pExifDock->HasExif()) << "the loaded master is shown";
@@ -537,14 +538,14 @@ TEST_F(Documents, NewProjectResetsTheWindowToItsStartState)
     const QString out = QString::fromStdString(::testing::internal::GetCapturedStdout());
     EXPECT_TRUE(out.contains(QStringLiteral("m_pPresetsDockWidget->ResetAllPresets() -> ")))
         << out.toStdString();
-    EXPECT_EQ(w->m_pExposureSeries, nullptr);
-    EXPECT_FALSE(w->m_bExampleProject);
-    EXPECT_TRUE(w->m_strProjectPath.isEmpty());
+    EXPECT_EQ(w->Document()->Series(), nullptr);
+    EXPECT_FALSE(w->Document()->IsExample());
+    EXPECT_TRUE(w->Document()->ProjectPath().isEmpty());
     EXPECT_TRUE(w->m_strSourcePath.isEmpty());
     EXPECT_TRUE(w->m_strExportPath.isEmpty());
     EXPECT_TRUE(w->m_bFitToScreenPending);
-    EXPECT_EQ(w->m_iUndoLevel, -1);
-    EXPECT_EQ(w->m_iChangeCount, 0);
+    EXPECT_EQ(w->Document()->UndoLevel(), -1);
+    EXPECT_EQ(w->Document()->ChangeCount(), 0);
     for (QAction* a : {w->saveProjectAct, w->saveProjectAsAct, w->setUndoAct, w->getUndoAct, w->timelineAct,
                        w->frameColorAct})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();

@@ -1,6 +1,7 @@
 // The central preview: its tool bar, zoom rules, fitting, scroll keeping, double click, the change
 // notification, the picture label's overlays and pointer reports, and the status bar.
 #include <QAction>
+#include "document/CDocument.h"
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -564,15 +565,15 @@ TEST_F(PreviewInWindow, ChangeNotificationCountsAndUnselectsTheTimelineAboveTwo)
     const int unselects = w->m_pTimelineDock->m_iSetAllUnselectedCalls;
     w->saveProjectAct->setEnabled(false);
     p->SetRefreshButtonEnabled(false);
-    EXPECT_EQ(w->m_iChangeCount, 0);
+    EXPECT_EQ(w->Document()->ChangeCount(), 0);
     EXPECT_FALSE(w->saveProjectAct->isEnabled());
     p->SetRefreshButtonEnabled(true);
-    EXPECT_EQ(w->m_iChangeCount, 1);
+    EXPECT_EQ(w->Document()->ChangeCount(), 1);
     EXPECT_TRUE(w->saveProjectAct->isEnabled());
     EXPECT_EQ(w->m_pTimelineDock->m_iSetAllUnselectedCalls, unselects);
-    w->m_iChangeCount = 2;
+    w->Document()->SetChangeCount(2);
     p->SetRefreshButtonEnabled(true);
-    EXPECT_EQ(w->m_iChangeCount, 3);
+    EXPECT_EQ(w->Document()->ChangeCount(), 3);
     EXPECT_EQ(w->m_pTimelineDock->m_iSetAllUnselectedCalls, unselects + 1);
 }
 } // namespace

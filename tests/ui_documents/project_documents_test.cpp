@@ -1,6 +1,7 @@
 // Project files through the main window: save as, open, examples, damaged projects, recovery and the
 // undo points a project brings, with the dialogs and boxes answered.
 #include <QAction>
+#include "document/CDocument.h"
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -105,8 +106,8 @@ protected:
     void LoadBracket()
     {
         w->loadExposureLatitude(SampleBracket(), true);
-        ASSERT_NE(w->m_pExposureSeries, nullptr);
-        ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
+        ASSERT_NE(w->Document()->Series(), nullptr);
+        ASSERT_EQ(w->Document()->Series()->m_vecExposures.size(), 3);
     }
     // Answers the next file dialogs with this path; records their captions.
     void Choose(const QString& path)
@@ -120,7 +121,7 @@ protected:
     {
         Choose(m_files.filePath(name));
         w->saveProjectAsAct->trigger();
-        return w->m_strProjectPath;
+        return w->Document()->ProjectPath();
     }
     static double Counted(const char* key)
     {
@@ -174,7 +175,7 @@ TEST_F(Projects, SaveAsAndOpenRoundTrip)
         EXPECT_FALSE(s.value("IsActualProjectUndo").toBool());
         EXPECT_TRUE(s.value("PostProcessing").toBool());
     }
-    const SSeriesData saved = SeriesDataOf(w->m_pExposureSeries);
+    const SSeriesData saved = SeriesDataOf(w->Document()->Series());
     EXPECT_EQ(SaveAs(QStringLiteral("Work.LUMIVEXPROJECT")), m_files.filePath("Work.LUMIVEXPROJECT.lumivexProject"));
     SaveAs(QStringLiteral("My.Work"));
     EXPECT_TRUE(QFileInfo(m_files.filePath("My.Work.lumivexdata")).isDir());
@@ -188,10 +189,10 @@ TEST_F(Projects, SaveAsAndOpenRoundTrip)
     const QString out = QString::fromStdString(::testing::internal::GetCapturedStdout());
     EXPECT_EQ(m_captions, QStringList{QStringLiteral("Projekt laden")});
     EXPECT_TRUE(out.contains(QStringLiteral("Loading with Mode: 8"))) << out.toStdString();
-    ASSERT_NE(w->m_pExposureSeries, nullptr);
-    EXPECT_TRUE(SeriesDataOf(w->m_pExposureSeries) == saved);
+    ASSERT_NE(w->Document()->Series(), nullptr);
+    EXPECT_TRUE(SeriesDataOf(w->Document()->Series()) == saved);
     EXPECT_FLOAT_EQ(sigmoid->GetValueF(), savedSigmoid) << "the merge dock's settings come back";
-    EXPECT_EQ(w->m_strProjectPath, work);
+    EXPECT_EQ(w->Document()->ProjectPath(), work);
     EXPECT_FALSE(w->saveProjectAct->isEnabled());
     EXPECT_FALSE(w->m_pExposureSeriesDock->isVisible()) << "opens in the post-processing stage";
     EXPECT_TRUE(w->windowTitle().endsWith(work)) << w->windowTitle().toStdString();
@@ -206,7 +207,7 @@ TEST_F(Projects, SaveAsAndOpenRoundTrip)
     Choose(QString());
     w->openProjectAct->trigger();
     EXPECT_EQ(Counted("m_iProjectsLoaded"), loaded + 1.0);
-    EXPECT_NE(w->m_pExposureSeries, nullptr) << "a cancelled dialog keeps the document";
+    EXPECT_NE(w->Document()->Series(), nullptr) << "a cancelled dialog keeps the document";
 
     // Closing with unsaved work: "Ja" saves the project, and the window closes once it was written.
     QFile::remove(work);
@@ -236,7 +237,7 @@ TEST_F(Projects, DialogsStartInAnExistingFolderAndTheSingleImageDialogOpensAProj
 
     LoadBracket();
     const QString bracketFolder = QFileInfo(SampleBracket().first()).absolutePath();
-    const QString name = w->m_pExposureSeries->GetMergedFilename(100);
+    const QString name = w->Document()->Series()->GetMergedFilename(100);
     w->saveProjectAsAct->trigger();
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests[1].sFolder, bracketFolder + QLatin1Char('/') + name);
@@ -265,9 +266,9 @@ TEST_F(Projects, DialogsStartInAnExistingFolderAndTheSingleImageDialogOpensAProj
     answer = kept + QStringLiteral("/Work.lumivexProject");
     w->loadImageAct->trigger();
     EXPECT_TRUE(m_boxTexts.isEmpty()) << m_boxTexts.join(QLatin1Char('\n')).toStdString();
-    ASSERT_NE(w->m_pExposureSeries, nullptr);
+    ASSERT_NE(w->Document()->Series(), nullptr);
     EXPECT_EQ(documents_support::LoadedImages(w), 3);
-    EXPECT_EQ(w->m_strProjectPath, answer);
+    EXPECT_EQ(w->Document()->ProjectPath(), answer);
 }
 
 TEST_F(Projects, ExamplesAreMarkedAndNeverOverwritten)
@@ -278,8 +279,8 @@ TEST_F(Projects, ExamplesAreMarkedAndNeverOverwritten)
     HDRMainWindow::SetExampleFolder(m_files.filePath("examples"));
     LoadBracket(); // another document is open
     w->example1Act->trigger();
-    EXPECT_TRUE(w->m_bExampleProject);
-    EXPECT_EQ(w->m_strProjectPath, example);
+    EXPECT_TRUE(w->Document()->IsExample());
+    EXPECT_EQ(w->Document()->ProjectPath(), example);
     const QMap<QString, QByteArray> before = Snapshot();
     m_boxTexts.clear();
     w->saveProjectAct->setEnabled(true);
@@ -291,10 +292,10 @@ TEST_F(Projects, ExamplesAreMarkedAndNeverOverwritten)
     // Save as writes a copy elsewhere; the mark stays until a new project.
     SaveAs(QStringLiteral("Copy"));
     EXPECT_TRUE(QFile::exists(m_files.filePath("Copy.lumivexProject")));
-    EXPECT_TRUE(w->m_bExampleProject);
+    EXPECT_TRUE(w->Document()->IsExample());
     w->newProjectAct->trigger();
-    EXPECT_FALSE(w->m_bExampleProject);
-    EXPECT_EQ(w->m_iUndoLevel, -1);
+    EXPECT_FALSE(w->Document()->IsExample());
+    EXPECT_EQ(w->Document()->UndoLevel(), -1);
 }
 
 // A damaged project is refused with a warning naming problem and file; the open document, its path
@@ -310,7 +311,7 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
     const QByteArray map = ReadAll(data + "/CMap0001.dat");
     // The open document saved once more, compressed, as the project the window holds.
     const QString current = SaveAs(QStringLiteral("Current"));
-    CExposureSeries* open = w->m_pExposureSeries;
+    CExposureSeries* open = w->Document()->Series();
     const QString title = w->windowTitle();
     struct
     {
@@ -347,8 +348,8 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
         ASSERT_EQ(m_boxTexts.size(), 1);
         EXPECT_TRUE(m_boxTexts[0].startsWith(QString::fromUtf8(c.text))) << m_boxTexts[0].toStdString();
         EXPECT_TRUE(m_boxTexts[0].endsWith(QDir::toNativeSeparators(c.file))) << m_boxTexts[0].toStdString();
-        EXPECT_EQ(w->m_pExposureSeries, open);
-        EXPECT_EQ(w->m_strProjectPath, current);
+        EXPECT_EQ(w->Document()->Series(), open);
+        EXPECT_EQ(w->Document()->ProjectPath(), current);
         EXPECT_EQ(w->windowTitle(), title);
         const QMap<QString, QByteArray> after = Snapshot();
         EXPECT_EQ(after.keys(), before.keys());
@@ -365,7 +366,7 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
     // A compressed map with a corrupt stream: the series tells of it and the document opens untitled,
     // so that no save goes over the damaged project.
     w->openProject(bad);
-    w->m_strProjectPath = bad;
+    w->Document()->SetProjectPath(bad);
     w->saveProjectAct->setEnabled(true);
     w->saveProjectAct->trigger();
     QByteArray broken = ReadAll(data + "/MWMap0001.dat");
@@ -376,9 +377,9 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
     static_cast<CHeadlessHostServices*>(HostServices())->Clear();
     w->openProject(bad);
     // It opened (whether at the freed series' address or another says nothing), without its name.
-    ASSERT_NE(w->m_pExposureSeries, nullptr);
-    EXPECT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
-    EXPECT_TRUE(w->m_strProjectPath.isEmpty());
+    ASSERT_NE(w->Document()->Series(), nullptr);
+    EXPECT_EQ(w->Document()->Series()->m_vecExposures.size(), 3);
+    EXPECT_TRUE(w->Document()->ProjectPath().isEmpty());
     EXPECT_TRUE(m_continue->Log().contains(QStringLiteral("MWMap0001.dat"))) << m_continue->Log().toStdString();
 }
 
@@ -400,12 +401,12 @@ TEST_F(Projects, RecoveryAndUndoPointsOfAProject)
     AnswerBoxesWith(QStringLiteral("Ja"));
     w = Build();
     w->m_pHDRStatistic = nullptr;
-    ASSERT_NE(w->m_pExposureSeries, nullptr);
-    EXPECT_TRUE(w->m_strProjectPath.isEmpty());
+    ASSERT_NE(w->Document()->Series(), nullptr);
+    EXPECT_TRUE(w->Document()->ProjectPath().isEmpty());
     EXPECT_TRUE(w->saveProjectAct->isEnabled());
     EXPECT_FALSE(QFile::exists(recover));
     EXPECT_FALSE(QFileInfo(data).exists());
-    EXPECT_EQ(w->m_iUndoLevel, 1) << "held to the copies present";
+    EXPECT_EQ(w->Document()->UndoLevel(), 1) << "held to the copies present";
     EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), 2);
     EXPECT_EQ(w->m_pTimelineDock->m_iLastIndex, 1);
     EXPECT_TRUE(QFileInfo(UserFolder() + "temp1/undo.dat").isFile());
@@ -418,7 +419,7 @@ TEST_F(Projects, RecoveryAndUndoPointsOfAProject)
     w->resize(900, 700);
     w->show();
     QApplication::processEvents();
-    ASSERT_NE(w->m_pExposureSeries, nullptr);
+    ASSERT_NE(w->Document()->Series(), nullptr);
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Work"))) << w->windowTitle().toStdString();
     const QString picture = QDir::currentPath() + QStringLiteral("/ui_documents_project_started.png");
     EXPECT_TRUE(w->grab().save(picture));
@@ -480,7 +481,7 @@ TEST_F(Projects, UndoRecoveryReportsItsProgressPerCopyAndEntry)
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_FLOAT_EQ(values[i], expected[i]) << "post " << i;
 
-    EXPECT_EQ(w->m_iUndoLevel, level);
+    EXPECT_EQ(w->Document()->UndoLevel(), level);
     EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), level + 1);
     for (int i = 0; i <= level; ++i)
         EXPECT_TRUE(ReadAll(UserFolder() + QString::asprintf("temp%d/undo.dat", i)) ==

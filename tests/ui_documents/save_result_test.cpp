@@ -2,6 +2,7 @@
 // folder memory of "lastsaveformat.ini", the preview-mode question, send-to saves, names without an
 // extension, and the depth map as a grey picture. Files are read back by ImageMagick.
 #include <QDir>
+#include "document/CDocument.h"
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -84,7 +85,7 @@ protected:
             });
         AnswerBoxesWith(QStringLiteral("Nein"));
         // The bracket an earlier test opened goes, unasked.
-        if (w->m_pExposureSeries)
+        if (w->Document()->Series())
         {
             ASSERT_TRUE(s_window.DropBracket());
             m_boxTexts.clear();
@@ -114,9 +115,9 @@ protected:
             entries << e;
         }
         ASSERT_TRUE(w->prepareExposureSeries());
-        w->m_pExposureSeries->AddSeries(entries);
+        w->Document()->Series()->AddSeries(entries);
         w->postLoad(false, false, false);
-        ASSERT_TRUE(w->m_pExposureSeries->m_pMaster);
+        ASSERT_TRUE(w->Document()->Series()->m_pMaster);
         ASSERT_LT(MP_UI_GetPreviewScalingFactor(), 1.0f);
     }
     QString Out(const QString& name) const { return m_out.filePath(name); }
@@ -140,9 +141,9 @@ CSharedWindow SaveResult::s_window;
 TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
 {
     Load();
-    const QString name = w->m_pExposureSeries->GetMergedFilename(100);
+    const QString name = w->Document()->Series()->GetMergedFilename(100);
     ASSERT_FALSE(name.isEmpty());
-    const int pw = static_cast<int>(w->m_pExposureSeries->m_uiPreviewWidth);
+    const int pw = static_cast<int>(w->Document()->Series()->m_uiPreviewWidth);
 
     // First save: no memory file, the float TIFF filter first; "Nein" keeps the preview size.
     m_answers << Out(QStringLiteral("x.jpg"));
@@ -226,7 +227,7 @@ TEST_F(SaveResult, ThePostProcessingStageOffersEveryFormatWithTheRememberedOneAm
     Load();
     w->postProcessingAct->trigger();
     ASSERT_FALSE(w->IsHDRStage());
-    ASSERT_NE(w->m_pCurrentPostProcessing, nullptr);
+    ASSERT_NE(w->Document()->CurrentPostProcessing(), nullptr);
     const QStringList expected = {QStringLiteral("Jpeg 8-Bit (*.jpg)"),
                                   QStringLiteral("TIFF 16-Bit (*.tiff)"),
                                   QStringLiteral("TIF 8-Bit (*.tif)"),
@@ -284,7 +285,7 @@ TEST_F(SaveResult, YesRecalculatesAtFullSizeAndReturnsToPreviewMode)
     w->saveResultImage();
     EXPECT_EQ(m_boxTexts.size(), 1);
     EXPECT_EQ(Identify(Out(QStringLiteral("full.tiff")), "%w %z"),
-              QStringLiteral("%1 16").arg(w->m_pExposureSeries->m_uiWidth));
+              QStringLiteral("%1 16").arg(w->Document()->Series()->m_uiWidth));
     // "Ja" toggled the preview-mode button out for the save and back in after it.
     ASSERT_EQ(previewToggles.size(), 2);
     EXPECT_FALSE(previewToggles[0][0].toBool());
@@ -309,7 +310,7 @@ TEST_F(SaveResult, YesRecalculatesAtFullSizeAndReturnsToPreviewMode)
     w->saveResultImage();
     EXPECT_EQ(m_boxTexts.size(), 1);
     EXPECT_EQ(Identify(Out(QStringLiteral("small.tiff")), "%w"),
-              QString::number(w->m_pExposureSeries->m_uiPreviewWidth));
+              QString::number(w->Document()->Series()->m_uiPreviewWidth));
     EXPECT_TRUE(previewToggles.isEmpty());
 
     // At scale factor 1 (preview mode off) no question is asked.
@@ -319,7 +320,7 @@ TEST_F(SaveResult, YesRecalculatesAtFullSizeAndReturnsToPreviewMode)
     w->saveResultImage();
     EXPECT_TRUE(m_boxTexts.isEmpty());
     EXPECT_EQ(Identify(Out(QStringLiteral("again.png")), "%w %z"),
-              QStringLiteral("%1 16").arg(w->m_pExposureSeries->m_uiWidth));
+              QStringLiteral("%1 16").arg(w->Document()->Series()->m_uiWidth));
 }
 
 TEST_F(SaveResult, WithoutABracketNothingIsAsked)
@@ -335,7 +336,7 @@ TEST_F(SaveResult, WithoutABracketNothingIsAsked)
 TEST_F(SaveResult, TheDepthMapIsWrittenAsAGreyPicture)
 {
     Load();
-    CExposureSeries* s = w->m_pExposureSeries;
+    CExposureSeries* s = w->Document()->Series();
     const int dw = 6, dh = 4;
     s->m_iDepthMapWidth = dw;
     s->m_iDepthMapHeight = dh;
@@ -391,7 +392,7 @@ TEST_F(SaveResult, EveryDepthSampleBecomesItsOwnGreyPixel)
     // written pixel is the grey of the depth at its own place, rows top first. The export needs a
     // bracket, not its pictures.
     ASSERT_TRUE(w->prepareExposureSeries());
-    CExposureSeries* s = w->m_pExposureSeries;
+    CExposureSeries* s = w->Document()->Series();
     const int dw = 7, dh = 5;
     s->m_iDepthMapWidth = dw;
     s->m_iDepthMapHeight = dh;
@@ -437,7 +438,7 @@ TEST_F(SaveResult, AnEmptyDefaultNameProposesMyImage)
 {
     // A bracket without exposures has no default name (and no master: the result is not offered).
     ASSERT_TRUE(w->prepareExposureSeries());
-    ASSERT_TRUE(w->m_pExposureSeries->GetMergedFilename(100).isEmpty());
+    ASSERT_TRUE(w->Document()->Series()->GetMergedFilename(100).isEmpty());
     w->saveResultImage();
     EXPECT_TRUE(m_requests.isEmpty());
     w->SaveDepthMap();

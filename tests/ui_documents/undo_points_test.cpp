@@ -2,6 +2,7 @@
 // button, the automatic deletion within the options' limits and the RAW window's automatic point,
 // offscreen with real clicks and the boxes answered.
 #include <QAction>
+#include "document/CDocument.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -82,8 +83,8 @@ protected:
     void LoadBracket()
     {
         w->loadExposureLatitude(SampleBracket(), true);
-        ASSERT_NE(w->m_pExposureSeries, nullptr);
-        ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
+        ASSERT_NE(w->Document()->Series(), nullptr);
+        ASSERT_EQ(w->Document()->Series()->m_vecExposures.size(), 3);
     }
     QString Point(int n) const { return UserFolder() + QString::asprintf("temp%d", n); }
     // Clicks the tool bar button of the action, or triggers it when no button shows it.
@@ -100,7 +101,7 @@ protected:
     // Marks the document as changed: one manual weight of the first exposure.
     void Change(short value)
     {
-        w->m_pExposureSeries->m_vecExposures[0]->m_psManualWeightMap[7] = value;
+        w->Document()->Series()->m_vecExposures[0]->m_psManualWeightMap[7] = value;
     }
     QString IconName() const { return w->getUndoAct->icon().name(); }
 
@@ -120,36 +121,35 @@ TEST_F(UndoPoints, SetElevenPointsWithTheirFilesIconsAndTimeline)
     window_grab_support::UseProgramIcons();
     LoadBracket();
     // The user's project, a pending change and the user's three switches.
-    w->m_strProjectPath = m_files.filePath("Work.lumivexProject");
+    w->Document()->SetProjectPath(m_files.filePath("Work.lumivexProject"));
     w->saveProjectAct->setEnabled(true);
     MP_UI_SetSaveTimeLineMode(1);
     MP_UI_SetBufferCompressionMode(0);
     MP_UI_SetUseMultithreadingMode(0);
     w->timelineAct->trigger();
-    EXPECT_EQ(w->m_iUndoLevel, -1);
+    EXPECT_EQ(w->Document()->UndoLevel(), -1);
     EXPECT_EQ(IconName(), QStringLiteral("UndoLaden"));
     EXPECT_FALSE(w->getUndoAct->isEnabled());
     const QMap<int, QString> icons{{0, "UndoLaden01"}, {1, "UndoLaden02"}, {8, "UndoLaden09"}, {9, "UndoLaden10"}, {10, "UndoLaden10p"}};
     for (int n = 0; n <= 10; ++n)
     {
         Change(short(n + 1));
-        w->m_iChangeCount = 5;
+        w->Document()->SetChangeCount(5);
         Click(w->setUndoAct);
-        EXPECT_EQ(w->m_iUndoLevel, n);
+        EXPECT_EQ(w->Document()->UndoLevel(), n);
         if (icons.contains(n))
             EXPECT_EQ(IconName(), icons[n]) << n;
         EXPECT_TRUE(w->getUndoAct->isEnabled());
     }
     EXPECT_TRUE(m_boxTexts.isEmpty()) << m_boxTexts.join('\n').toStdString();
-    EXPECT_EQ(w->m_iChangeCount, 2);
-    EXPECT_EQ(w->m_strProjectPath, m_files.filePath("Work.lumivexProject"));
-    EXPECT_FALSE(QFile::exists(w->m_strProjectPath)) << "the user's project is not written";
+    EXPECT_EQ(w->Document()->ChangeCount(), 2);
+    EXPECT_EQ(w->Document()->ProjectPath(), m_files.filePath("Work.lumivexProject"));
+    EXPECT_FALSE(QFile::exists(w->Document()->ProjectPath())) << "the user's project is not written";
     EXPECT_TRUE(w->saveProjectAct->isEnabled());
     EXPECT_EQ(MP_UI_GetSaveTimeLineMode(), 1);
     EXPECT_EQ(MP_UI_GetBufferCompressionMode(), 0);
     EXPECT_EQ(MP_UI_GetUseMultithreadingMode(), 0);
     MP_UI_SetUseMultithreadingMode(1);
-    EXPECT_FALSE(w->m_bIsActualProjectUndo);
 
     for (int n = 0; n <= 10; ++n)
     {
@@ -187,29 +187,29 @@ TEST_F(UndoPoints, GetUndoOfOnePointOpensItAndDeletesIt)
         Click(w->setUndoAct);
         QDir(blocker).removeRecursively();
     }
-    EXPECT_EQ(w->m_iUndoLevel, -1);
+    EXPECT_EQ(w->Document()->UndoLevel(), -1);
     EXPECT_FALSE(w->getUndoAct->isEnabled());
     EXPECT_EQ(IconName(), QStringLiteral("UndoLaden"));
     EXPECT_TRUE(w->m_pTimelineDock->m_vLabels.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Point(0) + "/undo.lumivexProject"));
     Change(11);
     Click(w->setUndoAct);
-    ASSERT_EQ(w->m_iUndoLevel, 0);
+    ASSERT_EQ(w->Document()->UndoLevel(), 0);
     // The buffers as stored (the save's transform is applied to them in place).
-    const SSeriesData saved = SeriesDataOf(w->m_pExposureSeries);
+    const SSeriesData saved = SeriesDataOf(w->Document()->Series());
     Change(22);
-    ASSERT_FALSE(SeriesDataOf(w->m_pExposureSeries) == saved);
+    ASSERT_FALSE(SeriesDataOf(w->Document()->Series()) == saved);
     Click(w->getUndoAct);
-    ASSERT_NE(w->m_pExposureSeries, nullptr);
+    ASSERT_NE(w->Document()->Series(), nullptr);
     // The point's data replaced the changed document (its address tells nothing: the opened series may
     // take the place the freed one left).
-    EXPECT_TRUE(SeriesDataOf(w->m_pExposureSeries) == saved);
+    EXPECT_TRUE(SeriesDataOf(w->Document()->Series()) == saved);
     EXPECT_FALSE(QFileInfo::exists(Point(0)));
-    EXPECT_EQ(w->m_iUndoLevel, -1);
+    EXPECT_EQ(w->Document()->UndoLevel(), -1);
     EXPECT_FALSE(w->getUndoAct->isEnabled());
     EXPECT_EQ(IconName(), QStringLiteral("UndoLaden"));
     EXPECT_TRUE(w->m_pTimelineDock->m_vLabels.isEmpty());
-    EXPECT_TRUE(w->m_strProjectPath.isEmpty());
+    EXPECT_TRUE(w->Document()->ProjectPath().isEmpty());
 }
 
 // The timeline's load button opens point 1 of three and keeps all entries; "Projekt speichern" then
@@ -218,29 +218,28 @@ TEST_F(UndoPoints, LoadButtonRestoresAPointAndSavingWritesTheUsersProject)
 {
     LoadBracket();
     const QString work = m_files.filePath("Work.lumivexProject");
-    w->m_strProjectPath = work;
+    w->Document()->SetProjectPath(work);
     SSeriesData points[3];
     for (int n = 0; n < 3; ++n)
     {
         Change(short(100 + n));
         Click(w->setUndoAct);
-        points[n] = SeriesDataOf(w->m_pExposureSeries);
+        points[n] = SeriesDataOf(w->Document()->Series());
     }
     Change(555);
     w->saveProjectAct->setEnabled(false);
     const QByteArray pointFile = ReadAll(Point(1) + "/undo.lumivexProject");
     // The change counter is 2 right after a point: the button sets no further point.
     QTest::mouseClick(w->m_pTimelineDock->m_vLoadButtons[1], Qt::LeftButton);
-    ASSERT_NE(w->m_pExposureSeries, nullptr);
-    EXPECT_TRUE(SeriesDataOf(w->m_pExposureSeries) == points[1]);
+    ASSERT_NE(w->Document()->Series(), nullptr);
+    EXPECT_TRUE(SeriesDataOf(w->Document()->Series()) == points[1]);
     EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), 3);
     EXPECT_EQ(w->m_pTimelineDock->m_iLastIndex, 2);
-    EXPECT_EQ(w->m_iUndoLevel, 2);
+    EXPECT_EQ(w->Document()->UndoLevel(), 2);
     EXPECT_TRUE(w->m_pTimelineDock->m_vLabels[1]->m_bChecked);
     EXPECT_FALSE(w->m_pTimelineDock->m_vLabels[2]->m_bChecked);
     EXPECT_TRUE(w->getUndoAct->isEnabled());
-    EXPECT_FALSE(w->m_bIsActualProjectUndo);
-    EXPECT_EQ(w->m_strProjectPath, work);
+    EXPECT_EQ(w->Document()->ProjectPath(), work);
     EXPECT_FALSE(QFileInfo::exists(Point(3)));
     w->saveProjectAct->setEnabled(true);
     w->saveProjectAct->trigger();
@@ -250,17 +249,17 @@ TEST_F(UndoPoints, LoadButtonRestoresAPointAndSavingWritesTheUsersProject)
 
     // A damaged newest point: a warning, the document stays, nothing is deleted.
     QFile::remove(Point(2) + "/undo.lumivexdata/CMap0001.dat");
-    CExposureSeries* open = w->m_pExposureSeries;
+    CExposureSeries* open = w->Document()->Series();
     m_boxTexts.clear();
     Click(w->getUndoAct);
     ASSERT_EQ(m_boxTexts.size(), 1);
     EXPECT_TRUE(m_boxTexts[0].startsWith(QStringLiteral("Projektdateien unvollständig."))) << m_boxTexts[0].toStdString();
-    EXPECT_EQ(w->m_pExposureSeries, open);
+    EXPECT_EQ(w->Document()->Series(), open);
     EXPECT_TRUE(QFileInfo::exists(Point(2) + "/undo.lumivexProject"));
-    EXPECT_EQ(w->m_iUndoLevel, 2);
+    EXPECT_EQ(w->Document()->UndoLevel(), 2);
     EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), 3);
     EXPECT_FALSE(w->m_pTimelineDock->m_bLoadingUndo);
-    EXPECT_EQ(w->m_strProjectPath, work);
+    EXPECT_EQ(w->Document()->ProjectPath(), work);
 }
 
 // With "1" as the maximum the newest point is kept as temp0; the question comes only when asking is
@@ -277,7 +276,7 @@ TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)
     Click(w->setUndoAct);
     EXPECT_EQ(m_boxTexts.size(), 1) << "a single point is never deleted, so the first asks nothing";
     EXPECT_TRUE(m_boxTexts.value(0).startsWith(QStringLiteral("Es steht nur noch wenig Speicher")));
-    EXPECT_EQ(w->m_iUndoLevel, 1);
+    EXPECT_EQ(w->Document()->UndoLevel(), 1);
     EXPECT_TRUE(QFileInfo::exists(Point(1)));
 
     // Asked again: "Nein" deletes nothing and starts no progress window.
@@ -287,7 +286,7 @@ TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)
     w->AutoDeleteTimeline(true);
     EXPECT_EQ(m_boxTexts.size(), 1);
     EXPECT_TRUE(started.empty());
-    EXPECT_EQ(w->m_iUndoLevel, 1);
+    EXPECT_EQ(w->Document()->UndoLevel(), 1);
     HDRProgressThread::sm_startedForTesting = nullptr;
 
     // Without the safety option the deletion runs at once.
@@ -295,9 +294,9 @@ TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)
     m_boxTexts.clear();
     Change(3);
     Click(w->setUndoAct);
-    const SSeriesData newest = SeriesDataOf(w->m_pExposureSeries);
+    const SSeriesData newest = SeriesDataOf(w->Document()->Series());
     EXPECT_TRUE(m_boxTexts.isEmpty());
-    EXPECT_EQ(w->m_iUndoLevel, 0);
+    EXPECT_EQ(w->Document()->UndoLevel(), 0);
     EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(Point(0)));
     EXPECT_FALSE(QFileInfo::exists(Point(1)));
@@ -311,13 +310,13 @@ TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)
     w->m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
     Change(4);
     Click(w->setUndoAct); // "Nein": two points stay
-    ASSERT_EQ(w->m_iUndoLevel, 1);
+    ASSERT_EQ(w->Document()->UndoLevel(), 1);
     m_boxTexts.clear();
     HDRProgressThread::sm_startedForTesting = [&started](quint32 count, quint32 delay) { started.emplace_back(count, delay); };
     w->AutoDeleteTimeline(false);
     HDRProgressThread::sm_startedForTesting = nullptr;
     EXPECT_TRUE(m_boxTexts.isEmpty());
-    EXPECT_EQ(w->m_iUndoLevel, 0);
+    EXPECT_EQ(w->Document()->UndoLevel(), 0);
     // One progress service of one category, shown at once.
     EXPECT_EQ(started, (std::vector<std::pair<quint32, quint32>>{{1u, 0u}}));
 }
@@ -334,6 +333,6 @@ TEST_F(UndoPoints, RawWindowOptionSetsThePointBeforeTheWindow)
         HDRMainWindow::SetModalRunner([&](QDialog*) { pointWhenShown = QFileInfo::exists(Point(0) + "/undo.dat"); });
         w->rawModule();
         EXPECT_EQ(pointWhenShown, undo);
-        EXPECT_EQ(w->m_iUndoLevel, undo ? 0 : -1);
+        EXPECT_EQ(w->Document()->UndoLevel(), undo ? 0 : -1);
     }
 }

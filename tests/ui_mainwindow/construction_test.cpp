@@ -1,6 +1,7 @@
 // The main window's construction: the rows in order with their object names, the timing lines in step
 // order, the information dock's pointer, the file filters and a first start without a per-user folder.
 #include <QAction>
+#include "document/CDocument.h"
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QDockWidget>
@@ -302,12 +303,11 @@ TEST_F(MainWindowConstruction, FirstStartWithoutUserFolderTakesTheDefaults)
     EXPECT_FALSE(w->styleSheet().contains(QStringLiteral("STYLE_")));
     EXPECT_EQ(w->m_sOsText, QStringLiteral("Linux (x64 Client)"));
     EXPECT_EQ(w->m_sOpenCLText, OpenCLManager::getInstance()->m_sOpenCLVersion);
-    EXPECT_EQ(w->m_iSaveMode, 8);
-    EXPECT_EQ(w->m_iChangeCount, 0);
-    EXPECT_EQ(w->m_iUndoLevel, -1);
-    EXPECT_EQ(w->m_iMaxUndoLevel, -1);
+    EXPECT_EQ(w->SaveMode(), 8);
+    EXPECT_EQ(w->Document()->ChangeCount(), 0);
+    EXPECT_EQ(w->Document()->UndoLevel(), -1);
     EXPECT_TRUE(w->m_bFitToScreenPending);
-    EXPECT_FALSE(w->m_bExampleProject);
+    EXPECT_FALSE(w->Document()->IsExample());
     EXPECT_EQ(g_pHDRMainWindow, w);
     m_window.reset();
     EXPECT_EQ(g_pHDRMainWindow, nullptr);

@@ -1,6 +1,7 @@
 // The main window's answers to the series model: merges count as changes of the document, calls from
 // worker threads land on the GUI thread, and the save mode and import application are its members.
 #include <QAction>
+#include "document/CDocument.h"
 #include <QThread>
 
 #include <memory>
@@ -57,14 +58,14 @@ using HostServicesOfTheWindow = FreshHome;
 TEST_F(HostServicesOfTheWindow, MergesCountAsChangesOfTheDocument)
 {
     HDRMainWindow* w = Build();
-    ASSERT_EQ(w->m_iChangeCount, 0);
+    ASSERT_EQ(w->Document()->ChangeCount(), 0);
     ASSERT_FALSE(w->saveProjectAct->isEnabled());
     const int titlesBefore = w->m_iTitleUpdates;
     auto series = SmallSeries();
     ASSERT_TRUE(series);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(series->HDR(true, true));
-    EXPECT_EQ(w->m_iChangeCount, 3);
+    EXPECT_EQ(w->Document()->ChangeCount(), 3);
     EXPECT_TRUE(w->saveProjectAct->isEnabled());
     EXPECT_EQ(w->m_iTitleUpdates, titlesBefore + 3);
     // Only the change that takes the counter above 2 unselects the timeline.
@@ -83,10 +84,10 @@ TEST_F(HostServicesOfTheWindow, ChangeFromAWorkerThreadLandsOnTheGuiThread)
     worker->start();
     ASSERT_TRUE(worker->wait(10000));
     // Queued: nothing happened on the worker.
-    EXPECT_EQ(w->m_iChangeCount, 0);
+    EXPECT_EQ(w->Document()->ChangeCount(), 0);
     EXPECT_EQ(changedOn, nullptr);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->m_iChangeCount, 1);
+    EXPECT_EQ(w->Document()->ChangeCount(), 1);
     EXPECT_EQ(changedOn, QThread::currentThread());
     EXPECT_TRUE(w->saveProjectAct->isEnabled());
 }
@@ -96,7 +97,7 @@ TEST_F(HostServicesOfTheWindow, SaveModeAndImportApplicationAreTheWindowsMembers
     HDRMainWindow* w = Build();
     EXPECT_EQ(HostServices()->GetSaveMode(), 8);
     EXPECT_TRUE(DocumentSettings()->ImportApplication().isEmpty());
-    w->m_iSaveMode = 5;
+    w->Document()->SetSaveMode(5);
     w->SetImportApplication(QStringLiteral("Lightroom"));
     int mode = -1;
     QString application;

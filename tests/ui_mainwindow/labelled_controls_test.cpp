@@ -2,6 +2,7 @@
 // main window, its docks and its windows carries a text or an icon, and no shown widget is cut off by
 // its parent at the window's default size.
 #include <QAbstractButton>
+#include "document/CDocument.h"
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QDialog>
@@ -176,7 +177,7 @@ protected:
             entries << e;
         }
         ASSERT_TRUE(w->prepareExposureSeries());
-        w->m_pExposureSeries->AddSeries(entries);
+        w->Document()->Series()->AddSeries(entries);
         w->postLoad(false, false, false);
         QCoreApplication::processEvents();
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include "document/CDocument.h"
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -71,13 +72,13 @@ public:
     bool DropBracket() const
     {
         HDRMainWindow* w = m_window.get();
-        if (!w || !w->m_pExposureSeries)
+        if (!w || !w->Document()->Series())
             return true;
         const int ask = MP_UI_GetAskForSaveProjectMode();
         MP_UI_SetAskForSaveProjectMode(0);
         const bool reset = w->newProject();
         MP_UI_SetAskForSaveProjectMode(ask);
-        return reset && !w->m_pExposureSeries;
+        return reset && !w->Document()->Series();
     }
 
 private:

@@ -2,6 +2,7 @@
 // window, the scratch buffer released under the engine lock, the bracket browser's three results and
 // the options' recomputation.
 #include <QAction>
+#include "document/CDocument.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -336,17 +337,17 @@ TEST_F(BracketOpeners, BracketBrowserOpensPreparedExposuresFilesOrAnEmptyDocumen
         EXPECT_EQ(counted, (QMap<QString, int>{{QStringLiteral("m_iImageBrowserOpened"), 1}}));
         if (c.iExposures > 0)
         {
-            ASSERT_NE(w->m_pExposureSeries, nullptr);
+            ASSERT_NE(w->Document()->Series(), nullptr);
             // The loaded images are the chosen ones (a synthetic exposure has no file).
             QStringList loaded;
-            for (const CExposure* exposure : w->m_pExposureSeries->m_vecExposures)
+            for (const CExposure* exposure : w->Document()->Series()->m_vecExposures)
                 if (!exposure->m_strFilePath.isEmpty())
                     loaded << exposure->m_strFilePath;
             loaded.sort();
             EXPECT_EQ(loaded.size(), c.iExposures);
             EXPECT_EQ(loaded.first(),
                       c.prepared.isEmpty() ? c.files.first() : c.prepared.first().strFilePath);
-            const int inSeries = w->m_pExposureSeries->m_vecExposures.size();
+            const int inSeries = w->Document()->Series()->m_vecExposures.size();
             EXPECT_TRUE(w->IsHDRStage());
             // An open document stays open beside the browser: a chosen bracket starts a new project
             // first, and while that is not done (the user cancels the question whether to save it)
@@ -369,13 +370,13 @@ TEST_F(BracketOpeners, BracketBrowserOpensPreparedExposuresFilesOrAnEmptyDocumen
             EXPECT_EQ(asked, 1);
             EXPECT_EQ(w->m_listHookCalls.count(QStringLiteral("newProject")), 1);
             EXPECT_EQ(m_opened, QList<QDialog*>{browser});
-            EXPECT_EQ(w->m_pExposureSeries->m_vecExposures.size(), inSeries);
-            delete w->m_pExposureSeries;
-            w->m_pExposureSeries = nullptr;
+            EXPECT_EQ(w->Document()->Series()->m_vecExposures.size(), inSeries);
+            delete w->Document()->Series();
+            w->Document()->TakeSeries();
         }
         else
         {
-            EXPECT_EQ(w->m_pExposureSeries, nullptr);
+            EXPECT_EQ(w->Document()->Series(), nullptr);
             if (c.files.isEmpty())
             {
                 EXPECT_FALSE(w->saveProjectAct->isEnabled());
@@ -389,9 +390,9 @@ TEST_F(BracketOpeners, AppliedOptionsMergeAgainThenRefreshTheirStage)
 {
     QVector<SExposure> bracket = Bracket({0, 1, 2});
     ASSERT_TRUE(w->prepareExposureSeries());
-    w->m_pExposureSeries->AddSeries(bracket);
+    w->Document()->Series()->AddSeries(bracket);
     w->postLoad(false, false, false);
-    ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
+    ASSERT_EQ(w->Document()->Series()->m_vecExposures.size(), 3);
     HDRPresetsDockWidget* presets = w->m_pPresetsDockWidget;
 
     struct SCase
@@ -417,7 +418,7 @@ TEST_F(BracketOpeners, AppliedOptionsMergeAgainThenRefreshTheirStage)
         HDRMainWindow::SetModalRunner([&](QDialog*) { w->m_pOptionsWindow->m_bApplied = c.bApplied; });
         QCoreApplication::processEvents();
         // Merges mark the document changed; so do the preview's own change notices.
-        const auto merged = [this] { return w->m_iChangeCount - w->m_pImagePreview->m_iChangeNotifications; };
+        const auto merged = [this] { return w->Document()->ChangeCount() - w->m_pImagePreview->m_iChangeNotifications; };
         const int merges = merged();
         CPresetScheduleProbe schedule(presets);
         w->m_pImagePreview->SetRefreshButtonEnabled(true);

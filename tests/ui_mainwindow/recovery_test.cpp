@@ -1,6 +1,7 @@
 // The recovery project offered at start: asked only without a start message, deleted after "Nein" and
 // after it opened, kept when it did not open so that the crashed work is not lost.
 #include <QAction>
+#include "document/CDocument.h"
 #include <QKeyEvent>
 
 #include "mainwindow_support.h"
@@ -76,7 +77,7 @@ TEST_F(RecoveryProject, YesOpensAsUntitledWithSavingEnabledAndFilesGone)
     ASSERT_EQ(m_boxTexts.size(), 1);
     EXPECT_EQ(m_openedPaths, QStringList{ProjectFile()});
     EXPECT_TRUE(FilesGone());
-    EXPECT_TRUE(w->m_strProjectPath.isEmpty());
+    EXPECT_TRUE(w->Document()->ProjectPath().isEmpty());
     EXPECT_TRUE(w->saveProjectAct->isEnabled());
     EXPECT_GE(w->m_iTitleUpdates, 2);
 }

@@ -1,6 +1,7 @@
 // The window title, the application-wide event filter, the close rules and the question about
 // unsaved work.
 #include <QAction>
+#include "document/CDocument.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,7 +123,7 @@ TEST_F(TitleAndEvents, TitleNamesProjectOrBracket)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.pName);
-        w->m_strProjectPath = c.sProject;
+        w->Document()->SetProjectPath(c.sProject);
         w->saveProjectAct->setEnabled(c.bSaveEnabled);
         g_pExposureSeries = c.pSeries;
         w->updateWindowTitle();
@@ -139,7 +140,7 @@ TEST_F(TitleAndEvents, TitleNamesProjectOrBracket)
     empty.m_sProgram.clear();
     empty.m_sEdition.clear();
     QCoreApplication::installTranslator(&empty);
-    w->m_strProjectPath.clear();
+    w->Document()->SetProjectPath(QString());
     // The caption comes from the installation's link settings.
     QTemporaryDir install;
     ASSERT_TRUE(QDir().mkpath(install.path() + QStringLiteral("/settings")));
@@ -264,8 +265,8 @@ TEST_F(TitleAndEvents, DragsOfFilesAreAcceptedTextRefused)
 TEST_F(TitleAndEvents, DestructorDeletesTheSeries)
 {
     HDRMainWindow* w = Build();
-    w->m_pExposureSeries = MakeSeries(0, false);
-    g_pExposureSeries = w->m_pExposureSeries;
+    w->Document()->AdoptSeries(MakeSeries(0, false));
+    g_pExposureSeries = w->Document()->Series();
     m_window.reset();
     EXPECT_EQ(g_pExposureSeries, nullptr);
 }

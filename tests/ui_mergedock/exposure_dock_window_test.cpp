@@ -2,6 +2,7 @@
 // the window's slots (preset kept on a preset pass, custom after a hand-moved slider, the picture
 // shown, the image switched off), and a new project empties it.
 #include <QFile>
+#include "document/CDocument.h"
 #include <QPushButton>
 
 #include "../ui_mainwindow/mainwindow_support.h"
@@ -57,7 +58,7 @@ TEST_F(ExposureDockWindow, LoadedBracketFillsTheDockAndRowsReachTheWindow)
     ::testing::internal::CaptureStdout();
     w->loadExposureLatitude(paths);
     ::testing::internal::GetCapturedStdout();
-    CExposureSeries* s = w->m_pExposureSeries;
+    CExposureSeries* s = w->Document()->Series();
     ASSERT_TRUE(s);
     ASSERT_EQ(s->m_vecExposures.size(), 5);
     HDRExposureDockWidget* dock = w->m_pExposureSeriesDock;

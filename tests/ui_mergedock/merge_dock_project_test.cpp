@@ -52,7 +52,7 @@ protected:
     {
         const int forced = Forced(), updated = Updated();
         host->m_listCalls.clear();
-        IProject::Load(settings, m_files.path());
+        EXPECT_TRUE(dock->LoadProject(settings, m_files.path()));
         EXPECT_EQ(Forced(), forced);
         EXPECT_EQ(Updated(), updated);
         EXPECT_TRUE(host->m_listCalls.isEmpty());
@@ -151,7 +151,7 @@ TEST_F(MergeDockProject, SavedAtStartLoadsBackUnchanged)
     BuildWithTwin();
     const auto before = dock->ProjectValues();
     auto settings = Project("start.ini");
-    IProject::Save(*settings, m_files.path());
+    EXPECT_TRUE(dock->SaveProject(*settings, m_files.path()));
     settings->sync();
     EXPECT_EQ(settings->value(QStringLiteral("OperatorDock/Preset")).toInt(), 4);
     EXPECT_EQ(settings->value(QStringLiteral("OperatorDock/Operator")).toInt(), 1);
@@ -185,7 +185,7 @@ TEST_F(MergeDockProject, ChangedStateComesBackInANewDock)
     const auto saved = dock->ProjectValues();
     EXPECT_EQ(saved.first().second.toInt(), 0) << "the changed sliders left the preset";
     auto settings = Project("changed.ini");
-    IProject::Save(*settings, m_files.path());
+    EXPECT_TRUE(dock->SaveProject(*settings, m_files.path()));
     settings->sync();
 
     BuildWithTwin();

@@ -469,7 +469,9 @@ TEST_F(FilmType, AProjectKeepsTheFilmValuesAndReopensWithTheFilmOrderAndNoFilmTy
     const QString path = m_home.path() + QStringLiteral("/Film.lumivexProject");
     {
         const std::unique_ptr<CExposureSeries> series = SmallSeries();
-        ASSERT_EQ(CProjectFile::Save(path, CProjectFile::SSave()), CProjectFile::ESave::Saved);
+        CProjectFile::SSave request;
+        request.vecParticipants = QVector<IProject*>{m_dock.get(), series.get()};
+        ASSERT_EQ(CProjectFile::Save(path, request), CProjectFile::ESave::Saved);
     }
     {
         // The file holds the film values as the dock had them; the floats read back bit for bit.
@@ -487,7 +489,7 @@ TEST_F(FilmType, AProjectKeepsTheFilmValuesAndReopensWithTheFilmOrderAndNoFilmTy
     m_renders = 0;
 
     CExposureSeries* loaded = nullptr;
-    EXPECT_TRUE(CProjectFile::Load(path, &loaded));
+    EXPECT_TRUE(CProjectFile::Load(path, &loaded, QVector<IProject*>{m_dock.get()}));
     const std::unique_ptr<CExposureSeries> keep(loaded);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->m_vecExposures.size(), 2);

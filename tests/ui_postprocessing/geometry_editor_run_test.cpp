@@ -3,6 +3,7 @@
 // canvas lands in the operator's parameters, and the main picture is rendered anew with it (the
 // region row the tone mapper's kernel call receives).
 #include <QEnterEvent>
+#include "document/CDocument.h"
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -115,7 +116,7 @@ TEST_F(GeometryEditorRun, ARegionDraggedOnTheCanvasMovesTheOperatorsRegionAndThe
     w->show();
     const QStringList files = SampleBracket();
     w->loadExposureLatitude(files, true);
-    ASSERT_TRUE(w->m_pExposureSeries);
+    ASSERT_TRUE(w->Document()->Series());
     w->postProcessing();
     HDRPostProcessingDockWidget* dock = w->m_pPostProcessingDockWidget;
     ASSERT_TRUE(dock);
@@ -131,7 +132,7 @@ TEST_F(GeometryEditorRun, ARegionDraggedOnTheCanvasMovesTheOperatorsRegionAndThe
     ASSERT_GE(index, 0);
     MakeToneMappingStack(dock, index);
     w->updatePostProcessing(&m_stack, nullptr);
-    ASSERT_EQ(w->m_pCurrentPostProcessing, &m_stack);
+    ASSERT_EQ(w->Document()->CurrentPostProcessing(), &m_stack);
     ASSERT_EQ(dock->m_pChosenFilterListWidget->count(), 1);
     ASSERT_EQ(dock->m_pChosenFilterListWidget->currentRow(), 0);
     const auto& page = dock->m_aParameterSets[index];

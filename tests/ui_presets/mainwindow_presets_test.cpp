@@ -1,5 +1,6 @@
 // The gallery inside the main window: connected by name to its render slots, reset by a new project.
 #include <QPixmap>
+#include "document/CDocument.h"
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -63,7 +64,7 @@ TEST_F(PresetsInMainWindow, NewProjectReloadsEveryPresetAndBlanksThePictures)
     tile->SetLabelPixmap(picture);
     dock->m_PreviewTimer.start(20);
 
-    w->m_pExposureSeries = new CExposureSeries();
+    w->Document()->AdoptSeries(new CExposureSeries());
     ASSERT_TRUE(w->newProject());
     EXPECT_EQ(tile->m_pPostProcessing->m_sDisplayName, name);
     EXPECT_FALSE(tile->m_pReloadButton->isEnabled());
@@ -78,8 +79,8 @@ TEST_F(PresetsInMainWindow, ANewProjectWhileTheVariantsBrowserIsOpenClosesItAndA
     w->resize(1200, 900);
     w->show();
     w->loadExposureLatitude(SampleBracket(), true);
-    ASSERT_TRUE(w->m_pExposureSeries);
-    ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
+    ASSERT_TRUE(w->Document()->Series());
+    ASSERT_EQ(w->Document()->Series()->m_vecExposures.size(), 3);
     // The gallery brought to the front leaves the HDR stage: the main image and the first tile drawn.
     w->m_pPresetsDockWidget->show();
     w->m_pPresetsDockWidget->raise();
@@ -87,7 +88,7 @@ TEST_F(PresetsInMainWindow, ANewProjectWhileTheVariantsBrowserIsOpenClosesItAndA
     HDRPresetsDockWidget* dock = w->m_pPresetsDockWidget;
     ASSERT_TRUE(dock->isVisible());
     EXPECT_FALSE(w->IsHDRStage());
-    EXPECT_TRUE(w->m_pCurrentPostProcessing);
+    EXPECT_TRUE(w->Document()->CurrentPostProcessing());
     HDRPresetGroupBox* first = dock->GetSelectedPresetGroupBox();
     ASSERT_TRUE(first);
     // Without the add-on's catalogue few factory presets are valid: two user copies join them.
@@ -147,8 +148,8 @@ TEST_F(PresetsInMainWindow, ANewProjectWhileTheVariantsBrowserIsOpenClosesItAndA
     EXPECT_FALSE(browser->m_pTimer);
     // Nothing was applied afterwards: the last variant rendered stays marked, the one chosen before
     // the run is not applied again, the previews are not restarted and the pictures are blank.
-    EXPECT_EQ(w->m_pExposureSeries, nullptr);
-    EXPECT_EQ(w->m_pCurrentPostProcessing, nullptr);
+    EXPECT_EQ(w->Document()->Series(), nullptr);
+    EXPECT_EQ(w->Document()->CurrentPostProcessing(), nullptr);
     EXPECT_EQ(dock->GetSelectedPresetGroupBox(), shown.last());
     EXPECT_FALSE(dock->m_PreviewTimer.isActive());
     for (HDRPresetGroupBox* tile : dock->m_vPresetGroupBoxes)

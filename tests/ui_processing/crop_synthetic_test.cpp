@@ -1,6 +1,7 @@
 // The crop of the series, synthetic exposures, the RAW adjustment and the usage counters of the
 // geometry and alignment commands.
 #include <QMessageBox>
+#include "document/CDocument.h"
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -68,7 +69,7 @@ TEST_F(SeriesCommands, CropRectangleIsWidenedToTheMinimumOrTheWholeSide)
         {"not a number", 4000, 3000, nan, 0.0f, 1.0f, nan, -9, 0, 4000, 0, 500},
     };
     CExposureSeries series;
-    w->m_pExposureSeries = &series;
+    w->Document()->AdoptSeries(&series);
     for (const Case& c : cases)
     {
         series.m_uiWidth = c.W;
@@ -86,7 +87,7 @@ TEST_F(SeriesCommands, CropRectangleIsWidenedToTheMinimumOrTheWholeSide)
     SCropData d = Selection(0.1f, 0.1f, 0.2f, 0.2f);
     int x2 = -1;
     EXPECT_EQ(w->CalcCropRectCoordsFromCropData(&d, nullptr, &x2, nullptr, nullptr), -9);
-    w->m_pExposureSeries = nullptr;
+    w->Document()->TakeSeries();
 
     // Without crop data or without a series.
     for (SCropData* data : {static_cast<SCropData*>(nullptr), &d})
@@ -101,7 +102,7 @@ TEST_F(SeriesCommands, AcceptedCropCutsTheSeriesWithOneWarningAndMergesOnce)
 {
     Load({"DSC_0092", "DSC_0100"});
     CountBoxes();
-    CExposureSeries* s = w->m_pExposureSeries;
+    CExposureSeries* s = w->Document()->Series();
     ASSERT_EQ(s->m_uiWidth, 1024u);
     const unsigned H = s->m_uiHeight;
     const int merges = Merges();
@@ -182,7 +183,7 @@ TEST_F(SeriesCommands, ExposureMadeSyntheticAndBackIsReloadedWithThePostLoadStep
     std::vector<std::pair<quint32, quint32>> services;
     HDRProgressThread::sm_startedForTesting = [&](quint32 n, quint32 d) { services.emplace_back(n, d); };
 
-    CExposureSeries* s = w->m_pExposureSeries;
+    CExposureSeries* s = w->Document()->Series();
     CExposure* e = nullptr;
     for (CExposure* x : s->m_vecExposures)
         if (x != s->m_pMaster)
@@ -225,7 +226,7 @@ TEST_F(SeriesCommands, RawAdjustmentDevelopsTheSeriesThenMerges)
     Load();
     const int merges = Merges();
     w->UpdateRAWAdjust(data);
-    EXPECT_EQ(w->m_pExposureSeries->m_iRawAdjustCalls, 1);
+    EXPECT_EQ(w->Document()->Series()->m_iRawAdjustCalls, 1);
     EXPECT_EQ(Merges(), merges + 1);
 }
 
@@ -274,7 +275,7 @@ TEST_F(SeriesCommands, WithoutASeriesTheCommandsReturnAtOnce)
     for (const auto& [name, run] : ops)
     {
         run();
-        EXPECT_EQ(w->m_pExposureSeries, nullptr) << name;
+        EXPECT_EQ(w->Document()->Series(), nullptr) << name;
         EXPECT_EQ(Merges(), 0) << name;
         EXPECT_EQ(preview->m_iSetPixmapCalls, draws) << name;
         EXPECT_EQ(preview->m_iRefreshButtonCalls, refreshes) << name;

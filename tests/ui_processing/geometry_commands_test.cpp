@@ -1,5 +1,6 @@
 // The series geometry and alignment commands of the main window on a loaded bracket.
 #include <QFile>
+#include "document/CDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +54,9 @@ protected:
             entries << e;
         }
         ASSERT_TRUE(w->prepareExposureSeries());
-        w->m_pExposureSeries->AddSeries(entries);
+        w->Document()->Series()->AddSeries(entries);
         w->postLoad(false, false, false);
-        ASSERT_GE(w->m_pExposureSeries->m_vecExposures.size(), 2);
+        ASSERT_GE(w->Document()->Series()->m_vecExposures.size(), 2);
     }
     void TearDown() override
     {
@@ -71,11 +72,11 @@ CSharedWindow GeometryCommands::s_window;
 
 TEST_F(GeometryCommands, TwoLeftAndTwoRightTurnsRestoreTheSeries)
 {
-    CExposureSeries* s = w->m_pExposureSeries;
+    CExposureSeries* s = w->Document()->Series();
     const unsigned W = s->m_uiWidth, H = s->m_uiHeight;
     const size_t samples = size_t(W) * H * 3;
     const std::vector<unsigned short> master(s->m_pMaster->m_pusBuffer, s->m_pMaster->m_pusBuffer + samples);
-    const int merges = w->m_iChangeCount;
+    const int merges = w->Document()->ChangeCount();
     for (bool left : {true, true, false, false})
     {
         const unsigned before[2] = {s->m_uiWidth, s->m_uiHeight};
@@ -86,7 +87,7 @@ TEST_F(GeometryCommands, TwoLeftAndTwoRightTurnsRestoreTheSeries)
         EXPECT_EQ(s->m_uiWidth, before[1]);
         EXPECT_EQ(s->m_uiHeight, before[0]);
     }
-    EXPECT_EQ(w->m_iChangeCount, merges + 4) << "each turn ends with a merge";
+    EXPECT_EQ(w->Document()->ChangeCount(), merges + 4) << "each turn ends with a merge";
     ASSERT_EQ(s->m_uiWidth, W);
     EXPECT_TRUE(std::equal(master.begin(), master.end(), s->m_pMaster->m_pusBuffer));
 }
@@ -131,12 +132,12 @@ TEST_F(GeometryCommands, AlignmentPassTakesTheSlidersMappedAndOnePass)
     w->postProcessing();
     const int previews = schedule.m_iRestarts;
     CPostProcessing preset;
-    w->m_pCurrentPostProcessing = &preset;
+    w->Document()->SetCurrentPostProcessing(&preset);
     UnsettleCropWindow(w->m_pCropWindowES);
     w->alignDetailClicked();
     // The former preset is let go; the gallery applies its selected tile again.
     ASSERT_TRUE(w->m_pPresetsDockWidget->GetSelectedPresetGroupBox());
-    EXPECT_EQ(w->m_pCurrentPostProcessing, w->m_pPresetsDockWidget->GetSelectedPresetGroupBox()->m_pPostProcessing);
+    EXPECT_EQ(w->Document()->CurrentPostProcessing(), w->m_pPresetsDockWidget->GetSelectedPresetGroupBox()->m_pPostProcessing);
     EXPECT_EQ(schedule.m_iRestarts, previews + 1);
     EXPECT_TRUE(CropWindowIsReset(w->m_pCropWindowES));
 }

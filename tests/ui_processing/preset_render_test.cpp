@@ -1,6 +1,7 @@
 // Rendering the chosen preset over the merged image, the histogram display and the progress windows'
 // show delays.
 #include <QAction>
+#include "document/CDocument.h"
 #include <QDir>
 #include <QMessageBox>
 
@@ -31,7 +32,7 @@ protected:
         SetPostProcessingAllocator(nullptr);
         if (w)
         {
-            w->m_pCurrentPostProcessing = nullptr;
+            w->Document()->SetCurrentPostProcessing(nullptr);
             if (w->m_pPresetsDockWidget)
                 for (HDRPresetGroupBox* tile : m_tiles)
                 {
@@ -78,13 +79,13 @@ TEST_F(PresetRender, ChoosingTheAppliedTileAgainRendersOnlyWithoutRealTimeMode)
     for (const Case& c : {Case{true, 0, 0}, Case{false, 1, 1}})
     {
         COptions::getInstance()->m_bRealTimeMode = c.realTime;
-        w->m_pCurrentPostProcessing = nullptr;
+        w->Document()->SetCurrentPostProcessing(nullptr);
         HDRPresetGroupBox* tile = Tile(c.realTime ? 0 : 1);
         CPostProcessing* pp = tile->m_pPostProcessing;
         const qint64 pictures = Picture(tile);
         int draws = preview->m_iSetPixmapCalls;
         w->updatePostProcessing(pp, tile);
-        EXPECT_EQ(w->m_pCurrentPostProcessing, pp) << c.realTime;
+        EXPECT_EQ(w->Document()->CurrentPostProcessing(), pp) << c.realTime;
         EXPECT_TRUE(tile->m_bCalculated);
         EXPECT_FALSE(Tile(c.realTime ? 1 : 0)->m_bCalculated) << "only the applied tile is marked";
         EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
@@ -95,16 +96,16 @@ TEST_F(PresetRender, ChoosingTheAppliedTileAgainRendersOnlyWithoutRealTimeMode)
         EXPECT_FALSE(w->IsHDRStage());
         // The shown picture is the window's kept result at the series' size by preview mode.
         int rw = 0, rh = 0;
-        ASSERT_TRUE(w->m_pPPSamples);
-        EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), w->m_pPPSamples->Data());
-        EXPECT_EQ(rw, static_cast<int>(w->m_pExposureSeries->m_uiPreviewWidth));
+        ASSERT_TRUE(w->Document()->ResultSamples());
+        EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), w->Document()->ResultSamples()->Data());
+        EXPECT_EQ(rw, static_cast<int>(w->Document()->Series()->m_uiPreviewWidth));
         EXPECT_EQ(preview->m_Pixmap.width(), rw);
 
         draws = preview->m_iSetPixmapCalls;
         w->updatePostProcessing(pp, tile);
         EXPECT_EQ(preview->m_iSetPixmapCalls, draws + c.mainImages) << c.realTime;
         EXPECT_EQ(Picture(tile) != first, c.tilePictures == 1);
-        EXPECT_EQ(w->m_pCurrentPostProcessing, pp);
+        EXPECT_EQ(w->Document()->CurrentPostProcessing(), pp);
     }
 }
 
@@ -119,7 +120,7 @@ TEST_F(PresetRender, PreviewRenderDrawsTheTileOnlyAndAFailedBufferKeepsThePictur
     w->updatePostProcessing(Preset(1), Tile(1), true);
     EXPECT_NE(Picture(Tile(1)), pictures);
     EXPECT_FALSE(Tile(1)->m_LabelPixmap.isNull());
-    EXPECT_EQ(w->m_pCurrentPostProcessing, Preset(0));
+    EXPECT_EQ(w->Document()->CurrentPostProcessing(), Preset(0));
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws);
 
     // No memory for the full-size buffer: the render is abandoned after the critical box.
@@ -136,7 +137,7 @@ TEST_F(PresetRender, PreviewRenderDrawsTheTileOnlyAndAFailedBufferKeepsThePictur
     SetPostProcessingAllocator(nullptr);
     CDialogAnswerer::SetBoxAnswerer(nullptr);
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Kritischer Fehler")});
-    EXPECT_EQ(w->m_pCurrentPostProcessing, Preset(0));
+    EXPECT_EQ(w->Document()->CurrentPostProcessing(), Preset(0));
     EXPECT_FALSE(Tile(1)->m_bCalculated);
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws);
     EXPECT_EQ(preview->m_Pixmap.toImage(), shown);
@@ -148,15 +149,15 @@ TEST_F(PresetRender, PreviewModeToggleRendersTheAppliedPresetAtTheNewSize)
     w->updatePostProcessing(Preset(0), Tile(0));
     const int zooms = preview->m_iZoomCalls;
     w->previewModeToggled(false);
-    const CExposureSeries* s = w->m_pExposureSeries;
-    ASSERT_TRUE(w->m_pPPSamples);
-    EXPECT_EQ(w->m_pPPSamples->Size(), QSize(int(s->m_uiWidth), int(s->m_uiHeight)));
+    const CExposureSeries* s = w->Document()->Series();
+    ASSERT_TRUE(w->Document()->ResultSamples());
+    EXPECT_EQ(w->Document()->ResultSamples()->Size(), QSize(int(s->m_uiWidth), int(s->m_uiHeight)));
     EXPECT_EQ(preview->m_Pixmap.width(), static_cast<int>(s->m_uiWidth));
     EXPECT_EQ(preview->m_iZoomCalls, zooms + 1);
-    EXPECT_EQ(w->m_pCurrentPostProcessing, Preset(0));
+    EXPECT_EQ(w->Document()->CurrentPostProcessing(), Preset(0));
     EXPECT_TRUE(Tile(0)->m_bCalculated);
     int rw = 0, rh = 0;
-    EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), w->m_pPPSamples->Data());
+    EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), w->Document()->ResultSamples()->Data());
     EXPECT_EQ(rw, static_cast<int>(s->m_uiWidth));
 }
 
@@ -227,7 +228,7 @@ TEST_F(PresetRender, HistogramGoesToTheDockOrThePreview)
         << w->m_pExifDock->windowTitle().toStdString();
     w->showResultImage();
     EXPECT_TRUE(w->m_pExifDock->windowTitle().endsWith(QStringLiteral(": ") +
-                                                       w->m_pExposureSeries->m_pMaster->m_strFileName));
+                                                       w->Document()->Series()->m_pMaster->m_strFileName));
 
     // The large histogram in the preview, drawn again after a switch changed.
     w->showHistogram();
@@ -244,7 +245,7 @@ TEST_F(PresetRender, HistogramGoesToTheDockOrThePreview)
 
     // The post-processing stage without an applied preset leaves the preview as it is.
     w->postProcessing();
-    w->m_pCurrentPostProcessing = nullptr;
+    w->Document()->SetCurrentPostProcessing(nullptr);
     preview->SetIsHistogram(false);
     const int before = preview->m_iSetPixmapCalls;
     w->showHistogram();
@@ -300,7 +301,7 @@ TEST_F(PresetRender, ReRenderThroughTheRenderPathShowsTheSamePicture)
     op.vParameters.append(p);
     pp->m_vOperators.append(op);
     w->updatePostProcessing(pp, Tile(0));
-    ASSERT_EQ(w->m_pCurrentPostProcessing, pp);
+    ASSERT_EQ(w->Document()->CurrentPostProcessing(), pp);
     QCoreApplication::processEvents();
     const QImage before = preview->grab().toImage();
     const QImage shown = preview->m_Pixmap.toImage();
@@ -311,7 +312,7 @@ TEST_F(PresetRender, ReRenderThroughTheRenderPathShowsTheSamePicture)
     ASSERT_TRUE(src);
     CSampleBuffer samples;
     ASSERT_TRUE(samples.Scale(src, QSize(sw, sh), QSize(sw, sh)));
-    pp->Process(samples, w->m_pExposureSeries->m_uiWidth, w->m_pExposureSeries->m_uiHeight, false);
+    pp->Process(samples, w->Document()->Series()->m_uiWidth, w->Document()->Series()->m_uiHeight, false);
     EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), CPostProcessing::CreatePixmap(samples, true));
 
     const int draws = preview->m_iSetPixmapCalls;

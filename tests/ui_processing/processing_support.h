@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFile>
+#include "document/CDocument.h"
 #include <QMap>
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ protected:
         w->m_pHDRStatistic = &m_statistic;
         preview = w->m_pImagePreview;
         ASSERT_TRUE(preview);
-        m_changes = w->m_iChangeCount;
+        m_changes = w->Document()->ChangeCount();
     }
     void TearDown() override
     {
@@ -157,13 +158,13 @@ protected:
             entries << e;
         }
         ASSERT_TRUE(w->prepareExposureSeries());
-        w->m_pExposureSeries->AddSeries(entries);
+        w->Document()->Series()->AddSeries(entries);
         w->postLoad(false, false, false);
-        ASSERT_GE(w->m_pExposureSeries->m_vecExposures.size(), static_cast<int>(files.size()));
+        ASSERT_GE(w->Document()->Series()->m_vecExposures.size(), static_cast<int>(files.size()));
     }
     // Merges in this test: every merge marks the document changed once.
-    int Merges() const { return w->m_iChangeCount - m_changes; }
-    CExposure* Exposure(int i) const { return w->m_pExposureSeries->m_vecExposures[i]; }
+    int Merges() const { return w->Document()->ChangeCount() - m_changes; }
+    CExposure* Exposure(int i) const { return w->Document()->Series()->m_vecExposures[i]; }
 
     HDRMainWindow* w = nullptr;
     HDRImagePreview* preview = nullptr;

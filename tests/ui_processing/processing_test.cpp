@@ -1,6 +1,7 @@
 // The main window's processing control on a real bracket: stages, re-merging on edits, the result
 // buffers, the first fit and the host members called from worker threads.
 #include <QApplication>
+#include "document/CDocument.h"
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QStyle>
@@ -91,7 +92,7 @@ protected:
         MP_UI_SetPreviewSize(0.1f);
         preview = w->m_pImagePreview;
         ASSERT_TRUE(preview);
-        m_changes = w->m_iChangeCount;
+        m_changes = w->Document()->ChangeCount();
         m_notifications = preview->m_iChangeNotifications;
         m_fits = preview->m_iFitCalls;
     }
@@ -124,19 +125,19 @@ protected:
             entries << e;
         }
         ASSERT_TRUE(w->prepareExposureSeries());
-        w->m_pExposureSeries->AddSeries(entries);
+        w->Document()->Series()->AddSeries(entries);
         w->postLoad(false, false, false);
-        ASSERT_EQ(w->m_pExposureSeries->m_vecExposures.size(), 3);
+        ASSERT_EQ(w->Document()->Series()->m_vecExposures.size(), 3);
     }
     // Merges in this test: every merge marks the document changed once, as does the preview's
     // notification.
     int Merges() const
     {
-        return (w->m_iChangeCount - m_changes) - (preview->m_iChangeNotifications - m_notifications);
+        return (w->Document()->ChangeCount() - m_changes) - (preview->m_iChangeNotifications - m_notifications);
     }
     // Fits to the window in this test.
     int Fits() const { return preview->m_iFitCalls - m_fits; }
-    CExposure* Exposure(int i) const { return w->m_pExposureSeries->m_vecExposures[i]; }
+    CExposure* Exposure(int i) const { return w->Document()->Series()->m_vecExposures[i]; }
     // A slider of the merge dock's current method ("Entropie" at the start).
     HDRSlider* MergeSlider(int position) const { return CSuiteWindow::MergeSlider(w, position); }
     // A merge slider moved without its signal: the value written into the merge record as the dock's
@@ -169,9 +170,9 @@ TEST_F(Processing, LoadShowsTheMergedPictureInTheHdrStageFittedOnce)
     EXPECT_EQ(Merges(), 1);
     EXPECT_EQ(Fits(), 1);
     EXPECT_FALSE(preview->m_Pixmap.isNull());
-    EXPECT_EQ(preview->m_Pixmap.width(), static_cast<int>(w->m_pExposureSeries->m_uiPreviewWidth));
+    EXPECT_EQ(preview->m_Pixmap.width(), static_cast<int>(w->Document()->Series()->m_uiPreviewWidth));
     EXPECT_TRUE(w->saveResultImageAct->isEnabled());
-    EXPECT_EQ(w->m_pExposureSeries->m_strKernelName, w->m_pHDROperatorDock->GetKernelName());
+    EXPECT_EQ(w->Document()->Series()->m_strKernelName, w->m_pHDROperatorDock->GetKernelName());
 
     // A second merge keeps the zoom the user set meanwhile.
     w->UpdateHDRForced(true);
@@ -181,14 +182,14 @@ TEST_F(Processing, LoadShowsTheMergedPictureInTheHdrStageFittedOnce)
 
 TEST_F(Processing, ShowDelayBySeriesSize)
 {
-    EXPECT_EQ(w->getProgressThreadDelay(), 0u) << "no series";
+    EXPECT_EQ(w->Document()->ProgressDelay(), 0u) << "no series";
     Load(true);
-    const CExposureSeries* s = w->m_pExposureSeries;
+    const CExposureSeries* s = w->Document()->Series();
     ASSERT_LE(float(s->m_uiPreviewWidth) * float(s->m_uiPreviewHeight) / 1e6f, 0.1f);
     ASSERT_GT(float(s->m_uiWidth) * float(s->m_uiHeight) / 1e6f, 0.1f);
-    EXPECT_EQ(w->getProgressThreadDelay(), 500u) << "preview size";
+    EXPECT_EQ(w->Document()->ProgressDelay(), 500u) << "preview size";
     COptions::getInstance()->m_bPreviewMode = false;
-    EXPECT_EQ(w->getProgressThreadDelay(), 0u) << "full size above the preview size";
+    EXPECT_EQ(w->Document()->ProgressDelay(), 0u) << "full size above the preview size";
 }
 
 TEST_F(Processing, MergeSliderMovedTwiceToOneValueMergesOnce)
@@ -199,7 +200,7 @@ TEST_F(Processing, MergeSliderMovedTwiceToOneValueMergesOnce)
     w->operatorUpdated();
     w->operatorUpdated();
     EXPECT_EQ(Merges(), before + 1);
-    EXPECT_EQ(w->m_pExposureSeries->m_fParameters[2][0], 0.7f);
+    EXPECT_EQ(w->Document()->Series()->m_fParameters[2][0], 0.7f);
     EXPECT_TRUE(w->m_pHDROperatorDock->isVisibleTo(w));
 }
 
@@ -228,7 +229,7 @@ TEST_F(Processing, MergeDockRunOfChangesMergesOnceWithTheNewestValue)
     QSlider* bar = slider->Bar();
     std::vector<float> shown;
     QObject::connect(preview, &HDRImagePreview::pictureShown, &m_scope,
-                     [&] { shown.push_back(w->m_pExposureSeries->m_fParameters[2][0]); });
+                     [&] { shown.push_back(w->Document()->Series()->m_fParameters[2][0]); });
     const int before = Merges();
     // Three steps handed over before the window turns back to its event loop: none merges yet.
     for (int v : {20, 40, 60})
@@ -236,7 +237,7 @@ TEST_F(Processing, MergeDockRunOfChangesMergesOnceWithTheNewestValue)
     EXPECT_EQ(Merges(), before);
     QCoreApplication::processEvents();
     EXPECT_EQ(Merges(), before + 1);
-    EXPECT_EQ(w->m_pExposureSeries->m_fParameters[2][0], slider->GetValueF());
+    EXPECT_EQ(w->Document()->Series()->m_fParameters[2][0], slider->GetValueF());
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown.back(), slider->GetValueF());
     // Nothing is left waiting.
@@ -251,11 +252,11 @@ TEST_F(Processing, AStepDuringAMergeNeverShowsAnOlderValueAfterANewerOne)
     QSlider* bar = slider->Bar();
     std::vector<float> shown;
     QObject::connect(preview, &HDRImagePreview::pictureShown, &m_scope,
-                     [&] { shown.push_back(w->m_pExposureSeries->m_fParameters[2][0]); });
-    const int exposures = w->m_pExposureSeries->m_vecExposures.size();
+                     [&] { shown.push_back(w->Document()->Series()->m_fParameters[2][0]); });
+    const int exposures = w->Document()->Series()->m_vecExposures.size();
     g_kernelValues.clear();
-    g_watchedValue = &w->m_pExposureSeries->m_fParameters[2][0];
-    g_weightKernel = w->m_pExposureSeries->m_strKernelName.toLatin1();
+    g_watchedValue = &w->Document()->Series()->m_fParameters[2][0];
+    g_weightKernel = w->Document()->Series()->m_strKernelName.toLatin1();
     // Mid-merge the slider moves on and the pending events run, as under a progress window.
     g_midMergeStep = [&]
     {
@@ -370,11 +371,11 @@ TEST_F(Processing, GeometryInThePostProcessingStageReappliesTheSelection)
     EXPECT_FALSE(w->IsHDRStage());
     CPresetScheduleProbe schedule(w->m_pPresetsDockWidget);
     const int previews = schedule.m_iRestarts;
-    w->m_pCurrentPostProcessing = &preset;
+    w->Document()->SetCurrentPostProcessing(&preset);
     w->geometryClicked();
     // The former preset is let go; the gallery applies its selected tile again.
     ASSERT_TRUE(w->m_pPresetsDockWidget->GetSelectedPresetGroupBox());
-    EXPECT_EQ(w->m_pCurrentPostProcessing, w->m_pPresetsDockWidget->GetSelectedPresetGroupBox()->m_pPostProcessing);
+    EXPECT_EQ(w->Document()->CurrentPostProcessing(), w->m_pPresetsDockWidget->GetSelectedPresetGroupBox()->m_pPostProcessing);
     EXPECT_EQ(schedule.m_iRestarts, previews + 1);
     w->editExposureLatitude();
     EXPECT_TRUE(w->IsHDRStage());
@@ -390,8 +391,8 @@ TEST_F(Processing, PreviewModeToggleMergesAtTheNewSizeAndResetsTheZoom)
     EXPECT_EQ(Merges(), before + 1);
     EXPECT_EQ(preview->m_iZoomCalls, zooms + 1);
     int rw = 0, rh = 0;
-    EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), w->m_pExposureSeries->m_pusBuffer);
-    EXPECT_EQ(rw, static_cast<int>(w->m_pExposureSeries->m_uiWidth));
+    EXPECT_EQ(w->GetActualResultBuffer(&rw, &rh), w->Document()->Series()->m_pusBuffer);
+    EXPECT_EQ(rw, static_cast<int>(w->Document()->Series()->m_uiWidth));
 }
 
 // "Post-Processing" (menu, toolbar and the merge dock's last button) enters the post-processing stage as
@@ -430,10 +431,10 @@ TEST_F(Processing, PostProcessingActionAndMergeDockButtonEnterTheStage)
     EXPECT_TRUE(w->m_pPostProcessingDockWidget->isVisible());
     EXPECT_FALSE(w->m_pHDROperatorDock->isVisible());
     EXPECT_FALSE(w->editExposureLatitudeAct->isChecked());
-    ASSERT_NE(w->m_pCurrentPostProcessing, nullptr) << "the gallery's selection is rendered";
+    ASSERT_NE(w->Document()->CurrentPostProcessing(), nullptr) << "the gallery's selection is rendered";
     HDRPresetGroupBox* selected = w->m_pPresetsDockWidget->GetSelectedPresetGroupBox();
     ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(selected->m_pPostProcessing, w->m_pCurrentPostProcessing);
+    EXPECT_EQ(selected->m_pPostProcessing, w->Document()->CurrentPostProcessing());
     int bw = 0, bh = 0;
     EXPECT_NE(w->GetActualPPBuffer(&bw, &bh), nullptr);
 
@@ -441,10 +442,10 @@ TEST_F(Processing, PostProcessingActionAndMergeDockButtonEnterTheStage)
     COptions::getInstance()->m_bRealTimeMode = true;
     w->editExposureLatitudeAct->trigger();
     EXPECT_TRUE(w->IsHDRStage());
-    EXPECT_EQ(w->m_pCurrentPostProcessing, nullptr);
+    EXPECT_EQ(w->Document()->CurrentPostProcessing(), nullptr);
     w->postProcessingAct->trigger();
     EXPECT_FALSE(w->IsHDRStage());
-    EXPECT_NE(w->m_pCurrentPostProcessing, nullptr);
+    EXPECT_NE(w->Document()->CurrentPostProcessing(), nullptr);
 
     // The hidden interface keeps the stage's docks hidden: the action waits until it is shown again.
     w->editExposureLatitudeAct->trigger();
@@ -458,7 +459,7 @@ TEST_F(Processing, PostProcessingActionAndMergeDockButtonEnterTheStage)
 TEST_F(Processing, ResultBuffersByStage)
 {
     Load();
-    CExposureSeries* s = w->m_pExposureSeries;
+    CExposureSeries* s = w->Document()->Series();
     const int pw = static_cast<int>(s->m_uiPreviewWidth), ph = static_cast<int>(s->m_uiPreviewHeight);
     int bw = -1, bh = -1;
     EXPECT_EQ(w->GetActualResultBuffer(&bw, &bh), s->m_pusPreviewBuffer);
@@ -473,30 +474,30 @@ TEST_F(Processing, ResultBuffersByStage)
     // A kept result of another size is not the result: a saver would read beyond it.
     auto half = std::make_shared<CSampleBuffer>();
     ASSERT_TRUE(half->Scale(s->m_pusPreviewBuffer, QSize(pw, ph), QSize(pw / 2, ph / 2)));
-    w->m_pPPSamples = half;
+    w->Document()->SetResultSamples(half);
     EXPECT_EQ(w->GetActualResultBuffer(&bw, &bh), nullptr);
     EXPECT_EQ(QSize(bw, bh), QSize(0, 0));
     auto full = std::make_shared<CSampleBuffer>();
     ASSERT_TRUE(full->Scale(s->m_pusPreviewBuffer, QSize(pw, ph), QSize(pw, ph)));
-    w->m_pPPSamples = full;
+    w->Document()->SetResultSamples(full);
     EXPECT_EQ(w->GetActualResultBuffer(&bw, &bh), full->Data());
     EXPECT_EQ(QSize(bw, bh), QSize(pw, ph));
     // Entering the stage applied the gallery's selection; without a current preset there is none.
-    EXPECT_NE(w->m_pCurrentPostProcessing, nullptr);
-    w->m_pCurrentPostProcessing = nullptr;
+    EXPECT_NE(w->Document()->CurrentPostProcessing(), nullptr);
+    w->Document()->SetCurrentPostProcessing(nullptr);
     EXPECT_EQ(w->GetActualPPBuffer(&bw, &bh), nullptr) << "no preset is current";
     CPostProcessing preset;
-    w->m_pCurrentPostProcessing = &preset;
+    w->Document()->SetCurrentPostProcessing(&preset);
     EXPECT_EQ(w->GetActualPPBuffer(&bw, &bh), full->Data());
     EXPECT_FALSE(w->GetResultImage().isNull());
     EXPECT_EQ(w->GetSourceImage().width(), pw);
-    w->m_pCurrentPostProcessing = nullptr;
+    w->Document()->SetCurrentPostProcessing(nullptr);
 }
 
 TEST_F(Processing, AnEmptySeriesClearsThePreviewAndDisablesTheDocumentActions)
 {
     Load();
-    CExposureSeries* s = w->m_pExposureSeries;
+    CExposureSeries* s = w->Document()->Series();
     while (!s->m_vecExposures.isEmpty())
         s->Remove(s->m_vecExposures.first(), true, true);
     const int clears = preview->m_iClearCalls;
@@ -531,7 +532,7 @@ TEST_F(Processing, WithoutASeriesEveryOperationReturnsAtOnce)
     for (const auto& [name, run] : ops)
     {
         run();
-        EXPECT_EQ(w->m_pExposureSeries, nullptr) << name;
+        EXPECT_EQ(w->Document()->Series(), nullptr) << name;
         EXPECT_EQ(Merges(), 0) << name;
     }
     int bw = -1, bh = -1;

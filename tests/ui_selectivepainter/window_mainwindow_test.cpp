@@ -2,6 +2,7 @@
 // post-processing result, a run over the result with the painter's own textures loaded, its keys, the
 // series' turns reaching the masks, the masks saved with the project, and a new project clearing them.
 #include <QAction>
+#include "document/CDocument.h"
 #include <QDir>
 #include <QMenu>
 #include <QShortcut>
@@ -54,7 +55,7 @@ protected:
     void LoadAndPostProcess()
     {
         w->loadExposureLatitude(TestSupport::SmallSampleBracket(), true);
-        ASSERT_NE(w->m_pExposureSeries, nullptr);
+        ASSERT_NE(w->Document()->Series(), nullptr);
         w->postProcessing();
         int pw = 0, ph = 0;
         ASSERT_NE(w->GetActualPPBuffer(&pw, &ph), nullptr);
@@ -89,8 +90,7 @@ TEST_F(SePaMainWindow, TheEntryOpensNothingWithoutAPostProcessingResult)
     ASSERT_EQ(m_boxTexts.size(), 1);
     EXPECT_TRUE(m_boxTexts[0].contains(QStringLiteral("Nachbearbeitung"))) << m_boxTexts[0].toStdString();
     // The painter's window is a participant of the project from the start.
-    EXPECT_TRUE(std::find(std::begin(IProject::s_ppPtr), std::end(IProject::s_ppPtr), Painter()) !=
-                std::end(IProject::s_ppPtr));
+    EXPECT_TRUE(w->Document()->Participants().contains(Painter()));
 }
 
 TEST_F(SePaMainWindow, ARunPaintsOverTheResultAndTheMasksGoWithTheSeriesAndTheProject)
@@ -149,7 +149,7 @@ TEST_F(SePaMainWindow, ARunPaintsOverTheResultAndTheMasksGoWithTheSeriesAndThePr
 
     // Saved with the project, into the data folder's "SelectivePainter".
     const QString project = m_home.path() + QStringLiteral("/Work.lumivexProject");
-    w->m_strProjectPath = project;
+    w->Document()->SetProjectPath(project);
     ASSERT_TRUE(w->saveProjectFile());
     const QString folder = CProjectFile::DataFolderOf(project) + QStringLiteral("/SelectivePainter");
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/StandardMask01.dat")).isFile());

@@ -48,14 +48,20 @@ enum ESePaFound
 class SePaWindowKill : public CPainterFixture
 {
 protected:
+    // The project save with the painter as its one participant.
+    CProjectFile::SSave PainterSave() const
+    {
+        CProjectFile::SSave request;
+        request.vecParticipants = {Window()};
+        return request;
+    }
     // Which save the project's painter folder holds, read as a load reads it.
     ESePaFound Found(const QString& project)
     {
         CProjectCommit::Recover(project);
         QSettings settings(project, QSettings::IniFormat);
-        IProject::s_bIncomplete = false;
-        Window()->LoadProject(settings, CProjectFile::DataFolderOf(project));
-        if (IProject::s_bIncomplete || !Masks()->IsCreated())
+        const bool complete = Window()->LoadProject(settings, CProjectFile::DataFolderOf(project));
+        if (!complete || !Masks()->IsCreated())
             return eSePaMixed;
         for (const auto& [first, base, found] : {std::tuple{kOldFirst, kOldBase, eSePaOld},
                                                  std::tuple{kNewFirst, kNewBase, eSePaNew}})
@@ -91,7 +97,7 @@ TEST_F(SePaWindowKill, DISABLED_Saver)
         if (++operations == killAt)
             std::raise(SIGKILL);
     };
-    EXPECT_EQ(CProjectFile::Save(project, CProjectFile::SSave()), CProjectFile::ESave::Saved);
+    EXPECT_EQ(CProjectFile::Save(project, PainterSave()), CProjectFile::ESave::Saved);
     CProjectCommit::sm_fileOperationHook = nullptr;
 }
 
@@ -110,7 +116,7 @@ TEST_F(SePaWindowKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewMasks)
         QFile::remove(project);
         ASSERT_TRUE(Window()->Init());
         FillMasks(Window(), kOldFirst, kOldBase);
-        ASSERT_EQ(CProjectFile::Save(project, CProjectFile::SSave()), CProjectFile::ESave::Saved);
+        ASSERT_EQ(CProjectFile::Save(project, PainterSave()), CProjectFile::ESave::Saved);
         ASSERT_EQ(Found(project), eSePaOld);
 
         QProcess saver;

@@ -39,7 +39,6 @@ protected:
     void TearDown() override
     {
         CDialogAnswerer::SetBoxAnswerer(nullptr);
-        IProject::s_bIncomplete = false;
         CPainterFixture::TearDown();
     }
     // Marks the standard masks of these indexes occupied, each filled with its own value.
@@ -67,12 +66,19 @@ protected:
     void Load()
     {
         QSettings project(Project(), QSettings::IniFormat);
-        IProject::s_bIncomplete = false;
-        Window()->LoadProject(project, DataFolder());
+        m_bIncomplete = !Window()->LoadProject(project, DataFolder());
+    }
+    // The project save with the painter as its one participant.
+    CProjectFile::SSave PainterSave() const
+    {
+        CProjectFile::SSave request;
+        request.vecParticipants = {Window()};
+        return request;
     }
 
     QTemporaryDir m_Dir;
     QStringList m_Boxes;
+    bool m_bIncomplete = false;
 };
 
 TEST_F(SePaWindowProject, ASecondSaveWithFewerMasksLeavesOnlyItsOwnFiles)
@@ -82,11 +88,11 @@ TEST_F(SePaWindowProject, ASecondSaveWithFewerMasksLeavesOnlyItsOwnFiles)
         SCOPED_TRACE(compression);
         MP_UI_SetBufferCompressionMode(compression);
         Occupy({0, 1, 5});
-        ASSERT_EQ(CProjectFile::Save(Project(), CProjectFile::SSave()), CProjectFile::ESave::Saved);
+        ASSERT_EQ(CProjectFile::Save(Project(), PainterSave()), CProjectFile::ESave::Saved);
         EXPECT_EQ(Entries(PainterFolder()),
                   (QStringList{"SelectivePainter.ini", "StandardMask00.dat", "StandardMask01.dat", "StandardMask05.dat"}));
         Occupy({7});
-        ASSERT_EQ(CProjectFile::Save(Project(), CProjectFile::SSave()), CProjectFile::ESave::Saved);
+        ASSERT_EQ(CProjectFile::Save(Project(), PainterSave()), CProjectFile::ESave::Saved);
         EXPECT_EQ(Entries(PainterFolder()), (QStringList{"SelectivePainter.ini", "StandardMask07.dat"}));
         // Nothing set aside or half written is left beside it.
         EXPECT_EQ(Entries(DataFolder()), QStringList{"SelectivePainter"});
@@ -98,7 +104,7 @@ TEST_F(SePaWindowProject, ASecondSaveWithFewerMasksLeavesOnlyItsOwnFiles)
         // It loads back: the one mask, with its content.
         WriteSeriesSize(kW, kH);
         Load();
-        EXPECT_FALSE(IProject::s_bIncomplete);
+        EXPECT_FALSE(m_bIncomplete);
         EXPECT_TRUE(Masks()->AccessMask(D(D::eSTANDARD, 7u))->IsOccupied());
         EXPECT_FALSE(Masks()->AccessMask(D(D::eSTANDARD, 0u))->IsOccupied());
         EXPECT_EQ(Masks()->AccessMask(D(D::eSTANDARD, 7u))->Data()[kW * kH - 1], 1007);
@@ -111,10 +117,9 @@ TEST_F(SePaWindowProject, ASaveOfItsOwnReplacesTheFolderWhole)
     QSettings project(Project(), QSettings::IniFormat);
     QDir().mkpath(DataFolder());
     Occupy({2, 3});
-    Window()->SaveProject(project, DataFolder());
+    EXPECT_TRUE(Window()->SaveProject(project, DataFolder()));
     Occupy({4});
-    Window()->SaveProject(project, DataFolder());
-    EXPECT_FALSE(IProject::s_bIncomplete);
+    EXPECT_TRUE(Window()->SaveProject(project, DataFolder()));
     EXPECT_EQ(Entries(PainterFolder()), (QStringList{"SelectivePainter.ini", "StandardMask04.dat"}));
     EXPECT_EQ(Entries(DataFolder()), QStringList{"SelectivePainter"});
 
@@ -124,8 +129,7 @@ TEST_F(SePaWindowProject, ASaveOfItsOwnReplacesTheFolderWhole)
         QFile f(notAFolder);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    Window()->SaveProject(project, notAFolder);
-    EXPECT_TRUE(IProject::s_bIncomplete);
+    EXPECT_FALSE(Window()->SaveProject(project, notAFolder));
     EXPECT_TRUE(m_Boxes.isEmpty());
     EXPECT_EQ(Entries(PainterFolder()), (QStringList{"SelectivePainter.ini", "StandardMask04.dat"}));
 }
@@ -133,7 +137,7 @@ TEST_F(SePaWindowProject, ASaveOfItsOwnReplacesTheFolderWhole)
 TEST_F(SePaWindowProject, TheMajorVersionDecidesWhetherItLoads)
 {
     Occupy({6});
-    ASSERT_EQ(CProjectFile::Save(Project(), CProjectFile::SSave()), CProjectFile::ESave::Saved);
+    ASSERT_EQ(CProjectFile::Save(Project(), PainterSave()), CProjectFile::ESave::Saved);
     WriteSeriesSize(kW, kH);
     const QString ini = PainterFolder() + QStringLiteral("/SelectivePainter.ini");
     const struct
@@ -159,7 +163,7 @@ TEST_F(SePaWindowProject, TheMajorVersionDecidesWhetherItLoads)
         ASSERT_TRUE(Window()->Init());
         Occupy({9});
         Load();
-        EXPECT_FALSE(IProject::s_bIncomplete);
+        EXPECT_FALSE(m_bIncomplete);
         EXPECT_FALSE(Masks()->AccessMask(D(D::eSTANDARD, 9u))->IsOccupied());
         EXPECT_EQ(Masks()->IsCreated(), c.bLoads);
         if (c.bLoads)
@@ -178,7 +182,7 @@ TEST_F(SePaWindowProject, TheMajorVersionDecidesWhetherItLoads)
 TEST_F(SePaWindowProject, AStoredSizeBeyondTheProjectsPictureIsRefusedBeforeAnythingIsMade)
 {
     Occupy({1});
-    ASSERT_EQ(CProjectFile::Save(Project(), CProjectFile::SSave()), CProjectFile::ESave::Saved);
+    ASSERT_EQ(CProjectFile::Save(Project(), PainterSave()), CProjectFile::ESave::Saved);
     const QString ini = PainterFolder() + QStringLiteral("/SelectivePainter.ini");
     const struct
     {
@@ -204,7 +208,7 @@ TEST_F(SePaWindowProject, AStoredSizeBeyondTheProjectsPictureIsRefusedBeforeAnyt
         WriteSeriesSize(c.iSeriesW, c.iSeriesH);
         m_Boxes.clear();
         Load();
-        EXPECT_EQ(IProject::s_bIncomplete, c.bRefused);
+        EXPECT_EQ(m_bIncomplete, c.bRefused);
         EXPECT_EQ(Masks()->IsCreated(), !c.bRefused);
         if (c.bRefused)
         {

@@ -3,6 +3,7 @@
 // result awaited and the painter's entry used, the grab is the painter's window, whose view shows the
 // left half brighter than the unpainted result and the right half as it is.
 #include <QDir>
+#include "document/CDocument.h"
 #include <QImage>
 #include <QProcess>
 #include <QTimer>
@@ -51,7 +52,7 @@ TEST_F(SePaStarted, TheStartedEditorOpensThePainterOverTheProjectsMasks)
     w->m_pHDRStatistic = nullptr;
     AnswerBoxesWith(QStringLiteral("Ok"));
     w->loadExposureLatitude(TestSupport::SmallSampleBracket(), true);
-    ASSERT_NE(w->m_pExposureSeries, nullptr);
+    ASSERT_NE(w->Document()->Series(), nullptr);
     w->postProcessing();
     int pw = 0, ph = 0;
     ASSERT_NE(w->GetActualPPBuffer(&pw, &ph), nullptr);
@@ -92,7 +93,7 @@ TEST_F(SePaStarted, TheStartedEditorOpensThePainterOverTheProjectsMasks)
     EXPECT_TRUE(markerGreen);
     ASSERT_FALSE(viewRect.isEmpty());
     const QString project = m_home.path() + QStringLiteral("/Painted.lumivexProject");
-    w->m_strProjectPath = project;
+    w->Document()->SetProjectPath(project);
     ASSERT_TRUE(w->saveProjectFile());
     ASSERT_TRUE(QFileInfo(CProjectFile::DataFolderOf(project) + QStringLiteral("/SelectivePainter/StandardMask01.dat"))
                     .isFile());

@@ -2,6 +2,7 @@
 // the dialog's list) in the chosen language from Qt's catalogue, the images of every listed kind as
 // the preselected filter, and no file name filled in, also when the remembered folder is gone.
 #include <QApplication>
+#include "document/CDocument.h"
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -146,7 +147,7 @@ TEST_F(OpenDialogs, SpeakTheLanguageOfferTheImagesFirstAndNameNoFile)
                 });
             action->trigger();
             EXPECT_TRUE(seen);
-            EXPECT_EQ(w->m_pExposureSeries, nullptr);
+            EXPECT_EQ(w->Document()->Series(), nullptr);
         }
         m_window.reset();
         QCoreApplication::removeTranslator(&COptions::getInstance()->m_Translator);

@@ -485,7 +485,9 @@ int RunRoad(const SOptions& o, CRoadHost* host)
     {
         t = MP_UI_GetActualTime();
         QString failed;
-        const CProjectFile::ESave saved = CProjectFile::Save(o.strProject, CProjectFile::SSave(), &failed);
+        CProjectFile::SSave request;
+        request.vecParticipants = {&series};
+        const CProjectFile::ESave saved = CProjectFile::Save(o.strProject, request, &failed);
         Step(MP_UI_CalcTimeDifference(t), "Saving the project");
         if (saved != CProjectFile::ESave::Saved)
             return Fail("cannot write the project %s", failed.isEmpty() ? o.strProject : failed);

@@ -54,6 +54,8 @@
 #include "windows/info/HDRStatisticWindow.h"
 #include "windows/info/HDRStyleSelectWindow.h"
 #include "docks/HDRTimelineDockWidget.h"
+#include "document/CDocument.h"
+#include "kit/HDRProgressThread.h"
 #include "windows/info/HDRWelcomeWindow.h"
 
 #include <QAction>
@@ -107,7 +109,6 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     m_sOsText = operatingSystem;
     m_sOpenCLText = OpenCLManager::getInstance()->m_sOpenCLVersion;
     m_bFitToScreenPending = true;
-    m_bExampleProject = false;
 
     const double constructionStart = MP_UI_GetActualTime();
     g_pHDRMainWindow = this;
@@ -132,6 +133,9 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
 
     m_sUserDataPath = CAppPaths::UserDataFolder() + QLatin1Char('/');
     m_sHomePath = CAppPaths::HomeFolder();
+    m_pDocument = new CDocument(this);
+    m_pDocument->SetUndoFolder(m_sUserDataPath);
+    ConnectDocument();
 
     m_pFamilyLink = new HDRFamilyLink(this, m_sUserDataPath);
     m_pFamilyLink->SetShowWelcomeAlways(
@@ -362,6 +366,12 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pSelectivePainter->SetMaskFileHost(this);
               m_pSelectivePainter->SetCompositeImageHost(this);
           });
+    // The project file's participants, in the order of their sections in the file; the series follows
+    // them.
+    for (IProject* participant : std::initializer_list<IProject*>{m_pExposureSeriesDock, m_pHDROperatorDock,
+                                                                  m_pPostProcessingDockWidget, m_pPresetsDockWidget,
+                                                                  m_pSelectivePainter})
+        m_pDocument->RegisterParticipant(participant);
     Timed("createStatisticWindow",
           [this]
           {
@@ -499,11 +509,7 @@ HDRMainWindow::~HDRMainWindow()
     // Closing a shown window hides its docks, whose signals would reach this half-destroyed object.
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
-    if (g_pExposureSeries && g_pExposureSeries == m_pExposureSeries)
-        g_pExposureSeries = nullptr;
-    WaitForDeGhostSearch();
-    delete m_pExposureSeries;
-    m_pExposureSeries = nullptr;
+    m_pDocument->ReleaseSeries();
     SetHostServices(nullptr);
     // The send-to box and menu have no parent: nothing else releases them.
     delete sendResultImageToMenu;
@@ -688,7 +694,7 @@ void HDRMainWindow::OfferRecoveryProject(QString startMessage)
     }
     if (opened)
     {
-        m_strProjectPath.clear();
+        m_pDocument->SetProjectPath(QString());
         updateWindowTitle();
         saveProjectAct->setEnabled(true);
     }
@@ -700,22 +706,62 @@ void HDRMainWindow::OfferRecoveryProject(QString startMessage)
 
 void HDRMainWindow::NotifyDocumentChanged()
 {
-    {
-        QMutexLocker lock(&m_hostValuesMutex);
-        ++m_iChangeCount;
-    }
-    if (saveProjectAct)
-        saveProjectAct->setEnabled(true);
-    if (m_iChangeCount > 2 && m_pTimelineDock)
-        m_pTimelineDock->SetAllUnselected();
-    updateWindowTitle();
+    m_pDocument->NoteChange();
 }
 
+void HDRMainWindow::ConnectDocument()
+{
+    // What the window shows follows the document.
+    m_pDocument->SetProgressFactory([](quint32 categories, unsigned int delay)
+                                    { return std::make_shared<HDRProgressThread>(categories, delay); });
+    m_pDocument->SetSeriesGuard([this] { WaitForDeGhostSearch(); });
+    m_pDocument->SetMergeMethodSource(
+        [this](CExposureSeries& series)
+        {
+            if (!m_pHDROperatorDock)
+                return;
+            series.m_strKernelName = m_pHDROperatorDock->GetKernelName();
+            m_pHDROperatorDock->GetParameterValues(&series.m_fParameters[0][0]);
+        });
+    connect(m_pDocument, &CDocument::changed, this,
+            [this]
+            {
+                if (saveProjectAct)
+                    saveProjectAct->setEnabled(true);
+                if (m_pDocument->ChangeCount() > 2 && m_pTimelineDock)
+                    m_pTimelineDock->SetAllUnselected();
+                updateWindowTitle();
+            });
+    connect(m_pDocument, &CDocument::mergeFinished, this,
+            [this](CDocument::EMerge result) { ShowMergeResult(static_cast<int>(result)); });
+    connect(m_pDocument, &CDocument::resultReady, this,
+            [this](const QImage& image)
+            {
+                if (m_pImagePreview)
+                    m_pImagePreview->SetPixmap(QPixmap::fromImage(image));
+            });
+    connect(m_pDocument, &CDocument::histogramsReady, this,
+            [this](const QVector<QImage>& histograms)
+            {
+                ShowHistograms(QPixmap::fromImage(histograms.value(0)), QPixmap::fromImage(histograms.value(1)),
+                               true);
+            });
+    connect(m_pDocument, &CDocument::undoLevelChanged, this, [this](int level) { ShowUndoLevel(level); });
+}
 
 int HDRMainWindow::SaveMode() const
 {
-    QMutexLocker lock(&m_hostValuesMutex);
-    return m_iSaveMode;
+    return m_pDocument ? m_pDocument->SaveMode() : CProjectFile::kSaveMode;
+}
+
+int HDRMainWindow::UndoLevel() const
+{
+    return m_pDocument->UndoLevel();
+}
+
+int HDRMainWindow::ChangeCount() const
+{
+    return m_pDocument->ChangeCount();
 }
 
 QString HDRMainWindow::ImportApplication() const

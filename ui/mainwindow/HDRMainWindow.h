@@ -35,6 +35,7 @@
 
 class CAddOnManager;
 class CSampleBuffer;
+class CDocument;
 class CEditorHostServices;
 class CExposure;
 class CExposureSeries;
@@ -222,16 +223,14 @@ public:
     // change counter, storing and restoring points.
     QString UndoPointFolder(int n) const override;
     bool RemoveFolder(const QString& path) override { return removeDir(path); }
-    int UndoLevel() const override { return m_iUndoLevel; }
+    int UndoLevel() const override;
     void SetUndoLevel(int level) override { setUndoLevel(level); }
-    int ChangeCount() const override { return m_iChangeCount; }
+    int ChangeCount() const override;
     void SaveUndoPoint() override { SaveUndo(); }
     void RestoreUndoPoint(int n) override { RestoreTimeline(n); }
     // --- Undo points (HDRMainWindow_undo.cpp) -------------------------------------------------
-    // Writes the document as undo point m_iUndoLevel + 1 and adds its timeline entry.
+    // Writes the document as the next undo point and adds its timeline entry.
     void SaveUndo();
-    // Saves the document to the current project path (the undo project's while SaveUndo runs).
-    bool saveProjectUndo();
     // Opens undo point n as the document, keeping the user's project path; false when the point
     // was refused or did not open.
     bool RestoreTimeline(int n);
@@ -239,12 +238,10 @@ public:
     void TakeBackNewestUndoPoint();
     // The preview size of undo points: a third of the primary screen's width, at 4 : 3.
     void GetTimeLineImageSize(int* width, int* height) const;
-    // While set, the project save stages these further files in its commit (an undo point's pictures).
-    std::function<bool(CProjectCommit& commit)> m_fnStageWithProject;
     bool SafetyQuestions() const override;
-    // Writes the project at m_strProjectPath with its data folder; true when it was written.
+    // Writes the project at the document's path with its data folder; true when it was written.
     bool saveProjectFile();
-    // Reads the checked project at m_strProjectPath into a new series; true when a document opened.
+    // Reads the checked project at the document's path into a new series; true when a document opened.
     bool openProjectFile(const CProjectFile::SCheck& check);
     // Deletes the oldest undo points beyond the options' limits, asking first when ask is set.
     void AutoDeleteTimeline(bool ask);
@@ -258,8 +255,6 @@ public:
     void DeGhostHDROnly();
     void DeGhostErase();
     void DeGhostFull();
-    // Time before a progress window shows, in ms: small images only after half a second.
-    unsigned int getProgressThreadDelay() const;
     // The after-load steps the RAW development settings switch on (alignment, optimisation,
     // de-ghosting): one progress category each.
     static quint32 AfterLoadStepCount();
@@ -285,8 +280,6 @@ public:
     QPixmap GetResultImage() const;
     QPixmap GetSourceImage() const;
     void CreatePixmap(QPixmap& pixmap, unsigned short const* buffer, int width, int height) const;
-    // The series' size by preview mode; 0 x 0 without a series.
-    void SeriesSizeByMode(int* width, int* height) const;
     // Draws one histogram: of the image, else of the post-processed buffer when postProcessed; into the
     // histogram dock when toDock, else into the preview. A negative size is the image's own.
     void updateHistogramDisplay(IExposure* image, bool postProcessed, int width, int height, bool toDock);
@@ -446,11 +439,10 @@ public:
     QString m_sWelcomeText;
     QString m_sStartText;
 
-    CExposureSeries* m_pExposureSeries = nullptr;
-    CPostProcessing* m_pCurrentPostProcessing = nullptr;
-    // The samples of the last full main-picture render: the post-processed picture whoever asks
-    // afterwards reads (compare, save, histogram).
-    std::shared_ptr<const CSampleBuffer> m_pPPSamples;
+    // The open document: its series, the stack on screen, its changes, undo level and project.
+    CDocument* Document() const { return m_pDocument; }
+    CExposureSeries* Series() const;
+    CDocument* m_pDocument = nullptr;
 
     HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;
     HDROperatorDockWidget* m_pHDROperatorDock = nullptr;
@@ -496,7 +488,6 @@ public:
     CExposure* m_pDisplayedExposure = nullptr;
     bool m_bDisplayedColour = false;
     HDRImagePreview* m_pImagePreview = nullptr;
-    QString m_strProjectPath;
 
     // Plug-in hand-over.
     QString m_strSourceApplication;
@@ -518,21 +509,9 @@ public:
     HDRWindowLayout& Layout() const { return *m_pLayout; }
     HDRFamilyLink& FamilyLink() const { return *m_pFamilyLink; }
 
-    int m_iUndoLevel = -1;
-    int m_iMaxUndoLevel = -1;
-    int m_iChangeCount = 0;
-    // The merge of the merge dock's values: running, and a request waiting for the next turn of the
-    // event loop (forced: the merge runs even without a changed state).
-    bool m_bOperatorMergeRunning = false;
-    bool m_bOperatorMergeRequested = false;
-    bool m_bOperatorMergeQueued = false;
-    bool m_bOperatorMergeForced = false;
-    bool m_bIsActualProjectUndo = false;
-    int m_iSaveMode = 8;
     QString m_sUserDataPath;
     QString m_sHomePath;
     bool m_bFitToScreenPending = true;
-    bool m_bExampleProject = false;
     // The docks' add-on questions, answered from the add-on table.
     bool AddonIsValid(int index) const override;
     QString AddonGetXmlName(int index) const override;
@@ -712,9 +691,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The body of operatorUpdated / operatorUpdatedForced; a call during a merge is noted and run after it.
-    void RunOperatorUpdate(bool forced);
-    void RunRequestedOperatorUpdate();
+    // What the window shows after the document's merge ended.
+    void ShowMergeResult(int result);
+    // What the window shows after a command on one exposure (a CDocument::EMerge).
+    void ShowExposureCommandResult(int result, bool showSelected);
+    // The document's signals: a change, a rendered main picture with its histograms, the undo level.
+    void ConnectDocument();
+    // The undo level on "Undopunkt holen": enabled with a point, its icon telling how many there are.
+    void ShowUndoLevel(int level);
     // Preview mode on or off as a toggle of the preview's preview-mode button does (directly when
     // the button is missing or already shows that state).
     void SetPreviewModeThroughButton(bool enabled);
@@ -731,14 +715,12 @@ private:
     void AlignPass(int kind);
     // The histogram dock's picture label size; 0 x 0 without the dock.
     void HistogramLabelSize(int* width, int* height) const;
-    // Renders the preset into the tile's picture from the series' buffer src of the given size; false
-    // without a tile or when the shared buffer could not be made.
-    bool RenderTilePicture(CPostProcessing* pp, HDRPresetGroupBox* tile, unsigned short* src, const QSize& size);
-    // Renders the preset over the series' buffer src at its own size into the central preview and the
-    // histograms; false (the picture kept) when the result buffer could not be made.
-    bool RenderMainPicture(CPostProcessing* pp, unsigned short* src, const QSize& size, bool preview);
-    // The series' result as the current mode shows it (preview or full size); null when there is none.
-    unsigned short* SeriesBufferByMode(QSize* size) const;
+    // Renders the preset into the tile's picture; false without a tile or when the shared buffer could
+    // not be made.
+    bool RenderTilePicture(CPostProcessing* pp, HDRPresetGroupBox* tile, bool fromPreview);
+    // Renders the preset over the series' result into the central preview and the histograms (through
+    // the document's signals); false (the picture kept) when the result buffer could not be made.
+    bool RenderMainPicture(CPostProcessing* pp, bool preview, bool fromPreview = false);
     // The histogram dock's curve switches (luminance, red, green, blue, cumulative).
     void HistogramFlags(bool (&flags)[5]) const;
     // The large histogram into the dock (or the preview), the small one onto the toolbar button.

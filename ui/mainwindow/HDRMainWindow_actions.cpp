@@ -2,6 +2,7 @@
 #include "mainwindow/HDRMainWindow.h"
 #include "mainwindow/HDRFamilyLink.h"
 #include "theme/HDRThemeChooser.h"
+#include "document/CDocument.h"
 
 #include "kit/GUIBaseWidgets.h"
 #include "preview/HDRImagePreview.h"
@@ -408,7 +409,7 @@ void HDRMainWindow::editExposureLatitude()
 {
     NoteHook("editExposureLatitude");
     // Without a document there is no stage to return to (the action is disabled then).
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     MP_UI_SetDisplayGammaHDRMode(1);
     if (m_pImagePreview)
@@ -420,7 +421,7 @@ void HDRMainWindow::editExposureLatitude()
     updateExposureDisplay(false, true, false);
     if (wasHidden)
         showResultImage();
-    m_pCurrentPostProcessing = nullptr;
+    m_pDocument->SetCurrentPostProcessing(nullptr);
     updateDockWidgets(eDockExposureSeries);
     UpdateCompareWindow();
 }

@@ -1,6 +1,7 @@
 // Commands that change the series in place and end in a re-merge: the crop, synthetic exposures and
 // the RAW adjustment.
 #include "mainwindow/HDRMainWindow.h"
+#include "document/CDocument.h"
 
 #include <QCoreApplication>
 
@@ -80,7 +81,7 @@ Helper::CRect ScaleCropToMasks(int x1, int y1, int x2, int y2, int w, int h, con
 
 int HDRMainWindow::CalcCropRectCoordsFromCropData(SCropData* cropData, int* x1, int* x2, int* y1, int* y2)
 {
-    if (!cropData || !m_pExposureSeries)
+    if (!cropData || !Series())
     {
         Write(x1, 0);
         Write(x2, kMinCropSize);
@@ -88,8 +89,8 @@ int HDRMainWindow::CalcCropRectCoordsFromCropData(SCropData* cropData, int* x1, 
         Write(y2, kMinCropSize);
         return -2;
     }
-    const int W = static_cast<int>(m_pExposureSeries->m_uiWidth);
-    const int H = static_cast<int>(m_pExposureSeries->m_uiHeight);
+    const int W = static_cast<int>(Series()->m_uiWidth);
+    const int H = static_cast<int>(Series()->m_uiHeight);
     const Helper::SRangedRect<float>& r = cropData->rcSelection;
     int left = Edge(r.Left(), W), right = Edge(r.Right(), W);
     int top = Edge(r.Top(), H), bottom = Edge(r.Bottom(), H);
@@ -104,7 +105,7 @@ int HDRMainWindow::CalcCropRectCoordsFromCropData(SCropData* cropData, int* x1, 
 
 void HDRMainWindow::CropExposureSeriesFromCropData(SCropData* cropData)
 {
-    if (!cropData || !m_pExposureSeries)
+    if (!cropData || !Series())
         return;
     int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     const int r = CalcCropRectCoordsFromCropData(cropData, &x1, &x2, &y1, &y2);
@@ -120,22 +121,22 @@ void HDRMainWindow::CropExposureSeriesFromCropData(SCropData* cropData)
         box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
         CDialogAnswerer::ExecMessageBox(&box);
     }
-    const int seriesWidth = static_cast<int>(m_pExposureSeries->m_uiWidth);
-    const int seriesHeight = static_cast<int>(m_pExposureSeries->m_uiHeight);
-    if (m_pExposureSeries->Resize(x1, y1, x2, y2, true) != 0)
+    const int seriesWidth = static_cast<int>(Series()->m_uiWidth);
+    const int seriesHeight = static_cast<int>(Series()->m_uiHeight);
+    if (Series()->Resize(x1, y1, x2, y2, true) != 0)
         return;
     // The painted masks and pictures are cut to the same part, in their own pixels.
     if (m_pSelectivePainter && m_pSelectivePainter->m_pMaskContainer->IsCreated())
         m_pSelectivePainter->Crop(
             ScaleCropToMasks(x1, y1, x2, y2, seriesWidth, seriesHeight, m_pSelectivePainter->m_pMaskContainer->GetSize()));
-    m_pExposureSeries->UpdateSynthetics();
+    Series()->UpdateSynthetics();
     if (m_pImagePreview)
         m_pImagePreview->SetPreviewModeButtonVisible(MP_UI_GetPreviewScalingFactor() < 1.0f);
 }
 
 void HDRMainWindow::OnImageCrop()
 {
-    if (!m_pExposureSeries || !m_pCropWindowES)
+    if (!Series() || !m_pCropWindowES)
         return;
     CountUsage("m_iOriginalImageCropOpened");
     SCropResult result = m_pCropWindowES->Show();
@@ -167,14 +168,14 @@ quint32 HDRMainWindow::AfterLoadStepCount()
 
 void HDRMainWindow::syntheticExposure(CExposure* e)
 {
-    if (!m_pExposureSeries)
+    if (!Series())
     {
         updateDockWidgets(eDockExposureSeries);
         return;
     }
-    const int before = m_pExposureSeries->m_vecExposures.size();
-    const unsigned int delay = getProgressThreadDelay();
-    const bool reload = e && m_pExposureSeries->Exists(e) && e->m_bSynthetic && !e->m_strFileName.isEmpty();
+    const int before = Series()->m_vecExposures.size();
+    const unsigned int delay = m_pDocument->ProgressDelay();
+    const bool reload = e && Series()->Exists(e) && e->m_bSynthetic && !e->m_strFileName.isEmpty();
     {
         quint32 categories = 1;
         if (reload)
@@ -182,16 +183,16 @@ void HDRMainWindow::syntheticExposure(CExposure* e)
             categories = 2 + AfterLoadStepCount();
         }
         HDRProgressThread progress(categories, reload ? 0u : delay);
-        m_pExposureSeries->AddSynthetic(e, -1.0f, true, true);
+        Series()->AddSynthetic(e, -1.0f, true, true);
         // An exposure whose file no longer loads is removed (and deleted) by the series: the
         // post-load steps run only on one that is still there.
-        if (reload && m_pExposureSeries->Exists(e))
+        if (reload && Series()->Exists(e))
         {
-            m_pExposureSeries->AlignAndOptimizeFromDialog(e, true);
-            m_pExposureSeries->HDR(false, true);
+            Series()->AlignAndOptimizeFromDialog(e, true);
+            Series()->HDR(false, true);
         }
     }
-    const int after = m_pExposureSeries->m_vecExposures.size();
+    const int after = Series()->m_vecExposures.size();
     updateExposureDisplay(after == before, true, false);
     if (!COptions::getInstance()->m_bRealTimeMode && after != before && m_pImagePreview)
         m_pImagePreview->SetRefreshButtonEnabled(true);
@@ -200,14 +201,14 @@ void HDRMainWindow::syntheticExposure(CExposure* e)
 
 void HDRMainWindow::UpdateRAWAdjust(MP_RAWADJUST_DATA data)
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     {
         HDRProgressThread progress(1, 0);
         HDRProgressThread::OpenCategory(22, false);
         HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "RAW-Entwicklung"));
         HDRProgressThread::AddMessage(22, 0.0f);
-        m_pExposureSeries->CalcRAWAdjust(data);
+        Series()->CalcRAWAdjust(data);
     }
     geometryClicked();
 }

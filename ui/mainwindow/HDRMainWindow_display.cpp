@@ -1,6 +1,7 @@
 // What the main window shows: the merged picture or a selected exposure, the histograms, and the
 // result buffers every consumer reads.
 #include "mainwindow/HDRMainWindow.h"
+#include "document/CDocument.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QIcon>
@@ -43,7 +44,7 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool u
         rawModuleAct,        selectivePainterAct,         editExposureLatitudeAct,     postProcessingAct,
         saveResultImageAct,  sendResultImageToAct,        printResultImageAct,         sendResultImageToHalveroAct,
         showExifAct,         showHistogramAct,            sequencePlayerAct};
-    if (!m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
+    if (!Series() || Series()->m_vecExposures.isEmpty())
     {
         if (m_pImagePreview)
             m_pImagePreview->Clear();
@@ -65,7 +66,7 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool u
     }
     int hw = 0, hh = 0;
     HistogramLabelSize(&hw, &hh);
-    if (showSelected && m_pSelectedExposure && m_pExposureSeries->Exists(m_pSelectedExposure))
+    if (showSelected && m_pSelectedExposure && Series()->Exists(m_pSelectedExposure))
     {
         if (redraw && m_pImagePreview)
         {
@@ -82,15 +83,15 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool u
     {
         if (redraw && m_pImagePreview)
         {
-            m_pImagePreview->SetPixmap(QPixmap::fromImage(m_pExposureSeries->CreatePixmap(-1, -1)));
-            updateHistogramDisplay(m_pExposureSeries, false, hw, hh, true);
+            m_pImagePreview->SetPixmap(QPixmap::fromImage(Series()->CreatePixmap(-1, -1)));
+            updateHistogramDisplay(Series(), false, hw, hh, true);
         }
         m_pSelectedExposure = nullptr;
         if (m_pExposureSeriesDock)
             m_pExposureSeriesDock->resetLabelHighlights();
     }
     if (m_pExposureSeriesDock)
-        m_pExposureSeriesDock->UpdateDisplay(m_pExposureSeries, updateRows);
+        m_pExposureSeriesDock->UpdateDisplay(Series(), updateRows);
     for (QAction* action : documentActions)
         if (action)
             action->setEnabled(true);
@@ -101,15 +102,15 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool u
 
 void HDRMainWindow::showResultImage()
 {
-    if (m_pExposureSeries)
+    if (Series())
     {
         if (m_pImagePreview)
-            m_pImagePreview->SetPixmap(QPixmap::fromImage(m_pExposureSeries->CreatePixmap(-1, -1)));
+            m_pImagePreview->SetPixmap(QPixmap::fromImage(Series()->CreatePixmap(-1, -1)));
         int hw = 0, hh = 0;
         HistogramLabelSize(&hw, &hh);
-        updateHistogramDisplay(m_pExposureSeries, false, hw, hh, true);
-        if (m_pExifDock && m_pExposureSeries->m_pMaster)
-            m_pExifDock->UpdateExif(m_pExposureSeries->m_pMaster);
+        updateHistogramDisplay(Series(), false, hw, hh, true);
+        if (m_pExifDock && Series()->m_pMaster)
+            m_pExifDock->UpdateExif(Series()->m_pMaster);
     }
     m_pSelectedExposure = nullptr;
     if (m_pExposureSeriesDock)
@@ -154,8 +155,8 @@ void HDRMainWindow::displayExposure(CExposure* e, bool colour)
                 m_pExifDock->UpdateExif(e);
         }
     }
-    if (m_pExposureSeries && m_pExposureSeriesDock)
-        m_pExposureSeriesDock->UpdateDisplay(m_pExposureSeries, false);
+    if (Series() && m_pExposureSeriesDock)
+        m_pExposureSeriesDock->UpdateDisplay(Series(), false);
     updateDockWidgets(eDockExposureSeries);
 }
 
@@ -207,21 +208,21 @@ unsigned short* Answer(unsigned short* buffer, int w, int h, int* width, int* he
 
 unsigned short* HDRMainWindow::GetActualMasterBuffer(int* width, int* height) const
 {
-    CExposure* master = m_pExposureSeries ? m_pExposureSeries->m_pMaster : nullptr;
+    CExposure* master = Series() ? Series()->m_pMaster : nullptr;
     if (!master)
         return Answer(nullptr, 0, 0, width, height);
     int w = 0, h = 0;
-    SeriesSizeByMode(&w, &h);
+    w = m_pDocument->SeriesSize().width(), h = m_pDocument->SeriesSize().height();
     return Answer(COptions::getInstance()->m_bPreviewMode ? master->m_pusPreviewBuffer : master->m_pusBuffer, w, h, width, height);
 }
 
 unsigned short* HDRMainWindow::GetActualHDRBuffer(int* width, int* height) const
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return Answer(nullptr, 0, 0, width, height);
     int w = 0, h = 0;
-    SeriesSizeByMode(&w, &h);
-    return Answer(COptions::getInstance()->m_bPreviewMode ? m_pExposureSeries->m_pusPreviewBuffer : m_pExposureSeries->m_pusBuffer, w,
+    w = m_pDocument->SeriesSize().width(), h = m_pDocument->SeriesSize().height();
+    return Answer(COptions::getInstance()->m_bPreviewMode ? Series()->m_pusPreviewBuffer : Series()->m_pusBuffer, w,
                   h, width, height);
 }
 
@@ -256,9 +257,9 @@ void HDRMainWindow::MergeAgainForPanoramaMode()
 
 void HDRMainWindow::HandOverMethodToSeries()
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
-    m_pExposureSeries->RememberState();
+    Series()->RememberState();
     prepareExposureSeries();
 }
 
@@ -271,28 +272,30 @@ bool HDRMainWindow::IsPreviewModeButtonVisible() const
 
 unsigned short* HDRMainWindow::GetActualPPBuffer(int* width, int* height) const
 {
-    if (!m_pExposureSeries || IsHDRStage() || !m_pCurrentPostProcessing)
+    if (!Series() || IsHDRStage() || !m_pDocument->CurrentPostProcessing())
         return Answer(nullptr, 0, 0, width, height);
-    if (!m_pPPSamples)
+    const SharedSamples samples = m_pDocument->ResultSamples();
+    if (!samples)
         return Answer(nullptr, 0, 0, width, height);
-    const QSize size = m_pPPSamples->Size();
+    const QSize size = samples->Size();
     // The readers only read: the kept samples are never written.
-    return Answer(const_cast<unsigned short*>(m_pPPSamples->Data()), size.width(), size.height(), width, height);
+    return Answer(const_cast<unsigned short*>(samples->Data()), size.width(), size.height(), width, height);
 }
 
 unsigned short* HDRMainWindow::GetActualResultBuffer(int* width, int* height) const
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return Answer(nullptr, 0, 0, width, height);
     if (IsHDRStage())
         return GetActualHDRBuffer(width, height);
     // The kept result may be missing or predate a preview-mode change: it is the result only while it
     // has the series' size.
-    int w = 0, h = 0;
-    SeriesSizeByMode(&w, &h);
-    if (!m_pPPSamples || m_pPPSamples->Size() != QSize(w, h))
+    const SharedSamples samples = m_pDocument->ResultSamples();
+    const int w = m_pDocument->SeriesSize().width();
+    const int h = m_pDocument->SeriesSize().height();
+    if (!samples || samples->Size() != QSize(w, h))
         return Answer(nullptr, 0, 0, width, height);
-    return Answer(const_cast<unsigned short*>(m_pPPSamples->Data()), w, h, width, height);
+    return Answer(const_cast<unsigned short*>(samples->Data()), w, h, width, height);
 }
 
 void HDRMainWindow::CreatePixmap(QPixmap& pixmap, unsigned short const* buffer, int width, int height) const
@@ -313,7 +316,7 @@ QPixmap HDRMainWindow::GetResultImage() const
         if (m_pSelectedExposure)
             return QPixmap::fromImage(m_bShowExposureColour ? m_pSelectedExposure->CreatePixmap(-1, -1)
                                                             : m_pSelectedExposure->CreatePixmapFromWeightmap(-1, -1));
-        if (m_pExposureSeries)
+        if (Series())
         {
             unsigned short* buffer = GetActualHDRBuffer(&w, &h);
             CreatePixmap(pixmap, buffer, w, h);
@@ -371,11 +374,12 @@ void HDRMainWindow::updateHistogramDisplay(IExposure* image, bool postProcessed,
         large = image->CreateHistogram(width, height, flags[0], flags[1], flags[2], flags[3], flags[4]);
         small = image->CreateHistogram(32, 28, flags[0], flags[1], flags[2], flags[3], flags[4]);
     }
-    else if (postProcessed && m_pCurrentPostProcessing && m_pPPSamples)
+    else if (postProcessed && m_pDocument->CurrentPostProcessing() && m_pDocument->ResultSamples())
     {
-        large = CPostProcessing::CreateHistogram(*m_pPPSamples, width, height, flags[0], flags[1], flags[2],
+        const SharedSamples samples = m_pDocument->ResultSamples();
+        large = CPostProcessing::CreateHistogram(*samples, width, height, flags[0], flags[1], flags[2],
                                                  flags[3], flags[4]);
-        small = CPostProcessing::CreateHistogram(*m_pPPSamples, 32, 28, flags[0], flags[1], flags[2], flags[3],
+        small = CPostProcessing::CreateHistogram(*samples, 32, 28, flags[0], flags[1], flags[2], flags[3],
                                                  flags[4]);
     }
     ShowHistograms(QPixmap::fromImage(large), QPixmap::fromImage(small), toDock);
@@ -390,21 +394,21 @@ void HDRMainWindow::HistogramLabelSize(int* width, int* height) const
 
 void HDRMainWindow::showHistogram()
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     if (IsHDRStage())
     {
         IExposure* image =
-            m_pSelectedExposure ? static_cast<IExposure*>(m_pSelectedExposure) : m_pExposureSeries;
+            m_pSelectedExposure ? static_cast<IExposure*>(m_pSelectedExposure) : Series();
         updateHistogramDisplay(image, false, -1, -1, false);
     }
     else
     {
         // Without an applied preset there is nothing post-processed to count.
-        if (!m_pCurrentPostProcessing)
+        if (!m_pDocument->CurrentPostProcessing())
             return;
         int w = 0, h = 0;
-        SeriesSizeByMode(&w, &h);
+        w = m_pDocument->SeriesSize().width(), h = m_pDocument->SeriesSize().height();
         updateHistogramDisplay(nullptr, true, w, h, false);
     }
     if (m_pImagePreview)
@@ -413,15 +417,15 @@ void HDRMainWindow::showHistogram()
 
 void HDRMainWindow::updateHistogram()
 {
-    if (m_pExposureSeries)
+    if (Series())
     {
         int w = 0, h = 0;
         HistogramLabelSize(&w, &h);
         if (IsHDRStage())
             updateHistogramDisplay(m_pSelectedExposure ? static_cast<IExposure*>(m_pSelectedExposure)
-                                                       : m_pExposureSeries,
+                                                       : Series(),
                                    false, w, h, true);
-        else if (m_pCurrentPostProcessing)
+        else if (m_pDocument->CurrentPostProcessing())
             updateHistogramDisplay(nullptr, true, w, h, true);
     }
     if (m_pImagePreview && m_pImagePreview->GetIsHistogram())

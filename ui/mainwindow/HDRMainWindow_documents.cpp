@@ -18,6 +18,7 @@
 
 #include "services/CDialogAnswerer.h"
 #include "kit/GUIOpacityWidgets.h"
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "exposure/CImageLoader.h"
 #include "host/COptions.h"
@@ -216,7 +217,7 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
     }
     if (requests.isEmpty())
         return;
-    if (bForceNewProject && m_pExposureSeries && !newProject())
+    if (bForceNewProject && Series() && !newProject())
         return;
     loadExposureLatitudeVecSExp(requests, bForceNewProject);
 }
@@ -235,18 +236,8 @@ void HDRMainWindow::loadExposureLatitudeVecSExp(QVector<SExposure>& vSExp, bool)
     }
     const quint32 categories = 3 + AfterLoadStepCount();
     m_uiLastLoadCategories = categories;
+    if (!m_pDocument->AddImages(vSExp, categories))
     {
-        HDRProgressThread progress(categories, 0);
-        m_pExposureSeries->RememberState();
-        m_pExposureSeries->AddSeries(vSExp);
-    }
-    if (m_pExposureSeries->m_vecExposures.isEmpty())
-    {
-        if (g_pExposureSeries == m_pExposureSeries)
-            g_pExposureSeries = nullptr;
-        WaitForDeGhostSearch();
-        delete m_pExposureSeries;
-        m_pExposureSeries = nullptr;
         m_pSelectedExposure = nullptr;
         return;
     }
@@ -350,7 +341,7 @@ bool HDRMainWindow::newProject()
     if (showFullscreenAct && showFullscreenAct->isChecked())
         showFullscreenAct->trigger();
 
-    if (!m_pExposureSeries)
+    if (!Series())
         return true;
 
     HostServices()->SetLuminanceRGBBySliderValues();
@@ -358,7 +349,7 @@ bool HDRMainWindow::newProject()
     if (m_pHDROperatorDock)
         m_pHDROperatorDock->SetDeGhostValuesFromRAWDevelopment();
 
-    if (MP_UI_GetAskForSaveProjectMode() != 0 && saveProjectAct && saveProjectAct->isEnabled() &&
+    if (m_pDocument->AsksForSave() && saveProjectAct && saveProjectAct->isEnabled() &&
         askToSaveProject(true) == -1)
         return false;
 
@@ -366,7 +357,7 @@ bool HDRMainWindow::newProject()
     if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible())
         m_pPresetsDockWidget->StopAllPreviews();
 
-    m_bExampleProject = false;
+    m_pDocument->SetExample(false);
     {
         QMutexLocker lock(&m_hostValuesMutex);
         m_strSourcePath.clear();
@@ -383,14 +374,9 @@ bool HDRMainWindow::newProject()
     // The EXIF dock keeps a record of the shown exposure: it forgets it before the exposure goes.
     if (m_pExifDock)
         m_pExifDock->ForgetExposure();
-    if (g_pExposureSeries == m_pExposureSeries)
-        g_pExposureSeries = nullptr;
-    WaitForDeGhostSearch();
-    delete m_pExposureSeries;
-    m_pExposureSeries = nullptr;
+    m_pDocument->ReleaseSeries();
     m_pSelectedExposure = nullptr;
     m_pDisplayedExposure = nullptr;
-    m_pCurrentPostProcessing = nullptr;
     // The last document's masks would otherwise be saved with the next project.
     if (m_pSelectivePainter)
         m_pSelectivePainter->Clear();
@@ -453,12 +439,9 @@ bool HDRMainWindow::newProject()
     for (QAction* action : {saveProjectAct, saveProjectAsAct})
         if (action)
             action->setEnabled(false);
-    m_strProjectPath.clear();
+    m_pDocument->SetProjectPath(QString());
     setUndoLevel(-1);
-    {
-        QMutexLocker lock(&m_hostValuesMutex);
-        m_iChangeCount = 0;
-    }
+    m_pDocument->SetChangeCount(0);
     for (QAction* action : {setUndoAct, getUndoAct, timelineAct})
         if (action)
             action->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "windows/crop/CCropWindow.h"
 #include "windows/geometry/CGeometryPainter.h"
 #include "exposure/CExposure.h"
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
 #include "postprocessing/CPostProcessing.h"
@@ -30,32 +31,14 @@
 
 void HDRMainWindow::synExposureValueChanged(CExposure* e, float value)
 {
-    if (e && m_pExposureSeries && value != e->m_fExposureValue)
+    const CDocument::EMerge result = m_pDocument->SetExposureValue(e, value);
+    if (result != CDocument::EMerge::None)
     {
-        m_pExposureSeries->RememberState();
-        {
-            HDRProgressThread progress(2, getProgressThreadDelay());
-            CExposure* master = m_pExposureSeries->m_pMaster;
-            if (e->m_bSynthetic && master)
-                e->Synthetic(master, value);
-            else
-            {
-                e->ReExpose(value);
-                if (e == master)
-                    m_pExposureSeries->UpdateSynthetics();
-            }
-            if (!COptions::getInstance()->m_bRealTimeMode || m_pExposureSeries->HDR(false, true))
-            {
-                // The progress window ends before the redraw.
-            }
-            else
-                e = nullptr;
-        }
-        if (e)
+        if (result != CDocument::EMerge::Failed)
             updateExposureDisplay(true, true, true);
         if (m_pSelectedExposure)
             updateHistogram();
-        if (!COptions::getInstance()->m_bRealTimeMode && m_pImagePreview)
+        if (result == CDocument::EMerge::HeldBack && m_pImagePreview)
             m_pImagePreview->SetRefreshButtonEnabled(true);
     }
     updateDockWidgets(eDockExposureSeries);
@@ -63,38 +46,18 @@ void HDRMainWindow::synExposureValueChanged(CExposure* e, float value)
 
 void HDRMainWindow::globalWeightChanged(CExposure* e, float weight)
 {
-    if (e && m_pExposureSeries)
-    {
-        // A weight of -1 marks the exposure dock's preset pass: the preset stays chosen.
-        if (e->m_fGlobalWeight != -1.0f && m_pExposureSeriesDock)
-            m_pExposureSeriesDock->ResetPresetToIndex(0);
-        m_pExposureSeries->RememberState();
-        e->m_fGlobalWeight = weight;
-        if (m_pExposureSeries->HasStateChanged(false))
-        {
-            if (COptions::getInstance()->m_bRealTimeMode)
-            {
-                HDRProgressThread progress(1, getProgressThreadDelay());
-                if (m_pExposureSeries->HDR(false, true))
-                    updateExposureDisplay(true, true, true);
-            }
-            else if (m_pImagePreview)
-                m_pImagePreview->SetRefreshButtonEnabled(true);
-        }
-    }
-    updateDockWidgets(eDockExposureSeries);
+    // A weight of -1 marks the exposure dock's preset pass: the preset stays chosen.
+    if (e && Series() && e->m_fGlobalWeight != -1.0f && m_pExposureSeriesDock)
+        m_pExposureSeriesDock->ResetPresetToIndex(0);
+    ShowExposureCommandResult(static_cast<int>(m_pDocument->SetGlobalWeight(e, weight)), true);
 }
 
 void HDRMainWindow::deleteExposure(CExposure* e)
 {
-    if (e && m_pExposureSeries)
+    if (e && Series() && m_pSelectedExposure == e)
+        m_pSelectedExposure = nullptr;
+    if (m_pDocument->RemoveExposure(e))
     {
-        if (m_pSelectedExposure == e)
-            m_pSelectedExposure = nullptr;
-        {
-            HDRProgressThread progress(1, getProgressThreadDelay());
-            m_pExposureSeries->Remove(e, true, false);
-        }
         updateExposureDisplay(false, true, false);
         if (m_pImagePreview)
             m_pImagePreview->SetRefreshButtonEnabled(false);
@@ -104,18 +67,14 @@ void HDRMainWindow::deleteExposure(CExposure* e)
 
 void HDRMainWindow::activateExposure(CExposure* e, bool active)
 {
-    if (e && m_pExposureSeries)
-    {
-        m_pExposureSeries->RememberState();
-        e->m_bActive = active;
-        if (COptions::getInstance()->m_bRealTimeMode)
-        {
-            HDRProgressThread progress(1, getProgressThreadDelay());
-            if (m_pExposureSeries->HDR(false, true))
-                updateExposureDisplay(false, true, false);
-        }
-        else if (m_pImagePreview)
-            m_pImagePreview->SetRefreshButtonEnabled(true);
-    }
+    ShowExposureCommandResult(static_cast<int>(m_pDocument->SetExposureActive(e, active)), false);
+}
+
+void HDRMainWindow::ShowExposureCommandResult(int result, bool showSelected)
+{
+    if (result == static_cast<int>(CDocument::EMerge::Merged))
+        updateExposureDisplay(showSelected, true, showSelected);
+    else if (result == static_cast<int>(CDocument::EMerge::HeldBack) && m_pImagePreview)
+        m_pImagePreview->SetRefreshButtonEnabled(true);
     updateDockWidgets(eDockExposureSeries);
 }

@@ -1,6 +1,7 @@
 // The main window's commands on the whole series' geometry and views: turns, alignment passes, the
 // heat map and limits views and the presets rebuilt after a change of the merged picture.
 #include "mainwindow/HDRMainWindow.h"
+#include "document/CDocument.h"
 #include <QAction>
 #include <QIcon>
 #include <QPixmap>
@@ -31,18 +32,18 @@
 
 void HDRMainWindow::showHeatmapClicked()
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
-    HDRProgressThread progress(1, getProgressThreadDelay() / 2);
-    m_pExposureSeries->HasStateChanged(true);
-    m_pExposureSeries->HDR(false, true);
+    HDRProgressThread progress(1, m_pDocument->ProgressDelay() / 2);
+    Series()->HasStateChanged(true);
+    Series()->HDR(false, true);
     const bool redraw = IsHDRStage() || (showFullscreenAct && showFullscreenAct->isChecked());
     updateExposureDisplay(true, redraw, true);
 }
 
 void HDRMainWindow::showLimitsClicked()
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     const bool hdrStage = IsHDRStage();
     updateExposureDisplay(true, hdrStage, false);
@@ -53,11 +54,11 @@ void HDRMainWindow::showLimitsClicked()
 
 void HDRMainWindow::RebuildPresetPreviews()
 {
-    HDRProgressThread progress(1, getProgressThreadDelay());
+    HDRProgressThread progress(1, m_pDocument->ProgressDelay());
     HDRProgressThread::OpenCategory(5, false);
     HDRProgressThread::AddMessage(5, tr("Berechne Post Processing"), 0);
     HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Tonemapping"));
-    m_pCurrentPostProcessing = nullptr;
+    m_pDocument->SetCurrentPostProcessing(nullptr);
     if (m_pPresetsDockWidget)
         m_pPresetsDockWidget->CreateAllPreviews(true);
     if (m_pImagePreview)
@@ -66,22 +67,22 @@ void HDRMainWindow::RebuildPresetPreviews()
 
 void HDRMainWindow::geometryClicked()
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     for (CCropWindow* crop : {m_pCropWindow, m_pCropWindowES})
         if (crop)
             crop->Reset();
     const bool hdrStage = IsHDRStage();
-    HDRProgressThread progress(hdrStage ? 1 : 2, getProgressThreadDelay());
-    m_pExposureSeries->HasStateChanged(true);
-    m_pExposureSeries->HDR(true, false);
+    HDRProgressThread progress(hdrStage ? 1 : 2, m_pDocument->ProgressDelay());
+    Series()->HasStateChanged(true);
+    Series()->HDR(true, false);
     updateExposureDisplay(true, hdrStage, true);
     if (hdrStage)
         return;
     HDRProgressThread::OpenCategory(5, false);
     HDRProgressThread::AddMessage(5, tr("Berechne Post Processing"), 0);
     HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Tonemapping"));
-    m_pCurrentPostProcessing = nullptr;
+    m_pDocument->SetCurrentPostProcessing(nullptr);
     if (m_pPresetsDockWidget)
         m_pPresetsDockWidget->CreateAllPreviews(true);
     if (m_pImagePreview)
@@ -92,7 +93,7 @@ void HDRMainWindow::geometryClicked()
 
 void HDRMainWindow::TurnSeries(int kind)
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     static const char* const kCounters[] = {"m_iRotateLeftClicked", "m_iRotateRightClicked",
                                             "m_iVMirrorClicked", "m_iHMirrorClicked"};
@@ -103,21 +104,21 @@ void HDRMainWindow::TurnSeries(int kind)
     HDRProgressThread::SetTitle(turn ? tr("Bilddaten werden gedreht") : tr("Bilddaten werden gespiegelt"));
     HDRProgressThread::AddMessage(category, 0.01f);
     CountUsage(kCounters[kind]);
-    if (!m_pExposureSeries->m_vecExposures.isEmpty())
+    if (!Series()->m_vecExposures.isEmpty())
     {
         switch (kind)
         {
         case 0:
-            m_pExposureSeries->RotateLeft();
+            Series()->RotateLeft();
             break;
         case 1:
-            m_pExposureSeries->RotateRight();
+            Series()->RotateRight();
             break;
         case 2:
-            m_pExposureSeries->Flip();
+            Series()->Flip();
             break;
         default:
-            m_pExposureSeries->Mirror();
+            Series()->Mirror();
             break;
         }
         // The painted masks and pictures turn with the series.
@@ -164,7 +165,7 @@ void HDRMainWindow::Mirror()
 
 void HDRMainWindow::AlignPass(int kind)
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     static const char* const kCounters[] = {"m_iAlignScrollClicked", "m_iAlignRotateClicked",
                                             "m_iAlignZoomClicked", "m_iAlignDetailClicked",
@@ -177,18 +178,18 @@ void HDRMainWindow::AlignPass(int kind)
     const bool hdrStage = IsHDRStage();
     HDRProgressThread progress(hdrStage ? 2 : 3, 0);
     const SRawDevSettings raw = DocumentSettings()->RawDev();
-    m_pExposureSeries->Align(1, kind == 0, kind == 1, kind == 2, kind == 3, kind == 4,
+    Series()->Align(1, kind == 0, kind == 1, kind == 2, kind == 3, kind == 4,
                              SliderToAlignment(raw.fAlignmentSearchRadius),
                              SliderToAlignment(raw.fAlignmentAccuracy), false, raw.iAlignmentInterpolation,
                              false, nullptr, false);
     HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bildausrichtung"));
-    m_pExposureSeries->HasStateChanged(true);
-    m_pExposureSeries->HDR(true, false);
+    Series()->HasStateChanged(true);
+    Series()->HDR(true, false);
     updateExposureDisplay(true, hdrStage, true);
     if (hdrStage)
         return;
     HDRProgressThread::OpenCategory(5, false);
-    m_pCurrentPostProcessing = nullptr;
+    m_pDocument->SetCurrentPostProcessing(nullptr);
     if (m_pPresetsDockWidget)
         m_pPresetsDockWidget->CreateAllPreviews(true);
     if (m_pImagePreview)

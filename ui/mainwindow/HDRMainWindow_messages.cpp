@@ -1,6 +1,7 @@
 // Start messages (the start arguments, later starts, file-open requests) and the host export plug-in's
 // hand-over file: what they open, and the host values kept for sending the result back.
 #include "mainwindow/HDRMainWindow.h"
+#include "document/CDocument.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,11 +52,12 @@ void HandOverBox(QWidget* parent, const char* objectName, const QString& title, 
 // The engine switches a message changes for its own time; restored in reverse when it ends.
 struct MessageEngineSwitches
 {
+    CDocument* document;
     int rawOnLoad = MP_UI_GetRawDevOnLoadMode();
-    int askToSave = MP_UI_GetAskForSaveProjectMode();
+    bool askToSave = document->AsksForSave();
     ~MessageEngineSwitches()
     {
-        MP_UI_SetAskForSaveProjectMode(askToSave);
+        document->SetAskForSave(askToSave);
         MP_UI_SetRawDevOnLoadMode(rawOnLoad);
     }
 };
@@ -101,7 +103,7 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
     {
         // The save question stays as the user has it: a message that replaces an open document with
         // unsaved work asks first instead of dropping it.
-        const MessageEngineSwitches switches;
+        const MessageEngineSwitches switches{m_pDocument};
         if (!message.isEmpty())
         {
             const int suppressSynthetics = MP_UI_GetSuppressAutoSyntheticsMode();
@@ -131,7 +133,7 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
             QStringList paths = SplitMessage(message);
             if (paths.size() == 1 && paths.first().endsWith(kMessageProjectSuffix))
             {
-                MP_UI_SetAskForSaveProjectMode(1);
+                m_pDocument->SetAskForSave(true);
                 const QString path = QString(paths.first()).replace(QLatin1Char('\\'), QLatin1Char('/'));
                 MessageLine(QStringLiteral("OpenProject: ") + path);
                 pushToFront();

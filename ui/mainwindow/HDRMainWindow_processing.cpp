@@ -19,6 +19,7 @@
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
 #include "postprocessing/CPostProcessing.h"
+#include "document/CDocument.h"
 #include "postprocessing/CPostProcessingRender.h"
 #include "docks/exposure/HDRExposureDockWidget.h"
 #include "kit/HDRDockWidget.h"
@@ -38,10 +39,6 @@
 
 namespace
 {
-bool PreviewMode()
-{
-    return COptions::getInstance()->m_bPreviewMode;
-}
 bool RealTimeMode()
 {
     return COptions::getInstance()->m_bRealTimeMode;
@@ -53,36 +50,16 @@ bool HDRMainWindow::IsHDRStage() const
     return m_pExposureSeriesDock && !m_pExposureSeriesDock->isHidden();
 }
 
-void HDRMainWindow::SeriesSizeByMode(int* width, int* height) const
+CExposureSeries* HDRMainWindow::Series() const
 {
-    int w = 0, h = 0;
-    if (m_pExposureSeries)
-    {
-        const bool preview = PreviewMode();
-        w = static_cast<int>(preview ? m_pExposureSeries->m_uiPreviewWidth : m_pExposureSeries->m_uiWidth);
-        h = static_cast<int>(preview ? m_pExposureSeries->m_uiPreviewHeight : m_pExposureSeries->m_uiHeight);
-    }
-    if (width)
-        *width = w;
-    if (height)
-        *height = h;
-}
-
-unsigned int HDRMainWindow::getProgressThreadDelay() const
-{
-    if (!m_pExposureSeries)
-        return 0;
-    int w = 0, h = 0;
-    SeriesSizeByMode(&w, &h);
-    const float megapixels = static_cast<float>(w) * static_cast<float>(h) / 1000000.0f;
-    return megapixels <= MP_UI_GetPreviewSize() ? 500u : 0u;
+    return m_pDocument ? m_pDocument->Series() : nullptr;
 }
 
 bool HDRMainWindow::prepareExposureSeries()
 {
     WaitForDeGhostSearch();
     bool result = true;
-    if (!m_pExposureSeries)
+    if (!Series())
     {
         // RAW development on load shows its dialog before the series is made, when the dialog asks
         // to be shown every time; cancelling it ends the load (the caller starts a new document).
@@ -95,13 +72,8 @@ bool HDRMainWindow::prepareExposureSeries()
         }
         if (m_pHDROperatorDock)
             m_pHDROperatorDock->SetDeGhostValuesFromRAWDevelopment();
-        m_pExposureSeries = new CExposureSeries();
     }
-    if (m_pHDROperatorDock)
-    {
-        m_pExposureSeries->m_strKernelName = m_pHDROperatorDock->GetKernelName();
-        m_pHDROperatorDock->GetParameterValues(&m_pExposureSeries->m_fParameters[0][0]);
-    }
+    m_pDocument->EnsureSeries();
     return result;
 }
 
@@ -125,9 +97,9 @@ void HDRMainWindow::postLoad(bool asProject, bool postProcessingStage, bool)
         m_pExifDock->setVisible(showExifAct->isChecked());
     if (m_pHistogramDock && showHistogramAct)
         m_pHistogramDock->setVisible(showHistogramAct->isChecked());
-    if (m_pExifDock && m_pExposureSeries && m_pExposureSeries->m_pMaster)
-        m_pExifDock->UpdateExif(m_pExposureSeries->m_pMaster);
-    m_pCurrentPostProcessing = nullptr;
+    if (m_pExifDock && Series() && Series()->m_pMaster)
+        m_pExifDock->UpdateExif(Series()->m_pMaster);
+    m_pDocument->SetCurrentPostProcessing(nullptr);
     if (m_pImagePreview)
     {
         m_pImagePreview->show();
@@ -135,7 +107,7 @@ void HDRMainWindow::postLoad(bool asProject, bool postProcessingStage, bool)
     }
     if (toolBarImage)
         toolBarImage->show();
-    if (m_pExposureSeries && m_pExposureSeries->HasStateChanged(true) && m_pImagePreview)
+    if (Series() && Series()->HasStateChanged(true) && m_pImagePreview)
         m_pImagePreview->SetRefreshButtonEnabled(false);
     // The document's information dock takes over from the start page, which leaves no strip behind.
     if (showInfoAct)
@@ -163,8 +135,8 @@ void HDRMainWindow::postProcessing()
 {
     ClearAllSelectedExposureDockStates();
     MP_UI_SetDisplayGammaHDRMode(0);
-    if (m_pExifDock && m_pExposureSeries && m_pExposureSeries->m_pMaster)
-        m_pExifDock->UpdateExif(m_pExposureSeries->m_pMaster);
+    if (m_pExifDock && Series() && Series()->m_pMaster)
+        m_pExifDock->UpdateExif(Series()->m_pMaster);
     const int heatmap = MP_UI_GetHeatmapMode();
     if (m_pImagePreview)
     {
@@ -174,14 +146,14 @@ void HDRMainWindow::postProcessing()
     MP_UI_SetHeatmapMode(0);
     if (!RealTimeMode() && IsHDRStage())
         refreshClicked();
-    if (heatmap != 0 && m_pExposureSeries)
+    if (heatmap != 0 && Series())
     {
-        HDRProgressThread progress(1, getProgressThreadDelay());
-        m_pExposureSeries->HasStateChanged(true);
-        if (m_pExposureSeries->HDR(true, false))
+        HDRProgressThread progress(1, m_pDocument->ProgressDelay());
+        Series()->HasStateChanged(true);
+        if (Series()->HDR(true, false))
             updateExposureDisplay(false, true, false);
     }
-    HDRProgressThread progress(1, getProgressThreadDelay());
+    HDRProgressThread progress(1, m_pDocument->ProgressDelay());
     HDRProgressThread::OpenCategory(5, false);
     HDRProgressThread::AddMessage(5, tr("Berechne Post Processing"), 0);
     HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Tonemapping"));
@@ -198,7 +170,7 @@ void HDRMainWindow::postProcessingClicked()
     NoteHook("postProcessingClicked");
     // Without merged exposures there is nothing to tone-map (the action is disabled then); while the
     // interface is hidden the stages' docks stay hidden too.
-    if (!m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty() || IsFullscreen())
+    if (!Series() || Series()->m_vecExposures.isEmpty() || IsFullscreen())
         return;
     // A merge held back for the refresh button is run first, in the HDR stage it belongs to.
     if (!RealTimeMode() && IsHDRStage())
@@ -223,85 +195,38 @@ void HDRMainWindow::editWeightMaps(bool)
 
 void HDRMainWindow::operatorUpdated()
 {
-    RunOperatorUpdate(false);
+    m_pDocument->Merge(false);
 }
 
 void HDRMainWindow::operatorUpdatedForced()
 {
-    RunOperatorUpdate(true);
+    m_pDocument->Merge(true);
 }
 
 void HDRMainWindow::requestOperatorUpdate()
 {
-    m_bOperatorMergeRequested = true;
-    if (m_bOperatorMergeQueued)
-        return;
-    m_bOperatorMergeQueued = true;
-    QMetaObject::invokeMethod(this, &HDRMainWindow::RunRequestedOperatorUpdate, Qt::QueuedConnection);
+    m_pDocument->RequestMerge(false);
 }
 
 void HDRMainWindow::requestOperatorUpdateForced()
 {
-    m_bOperatorMergeForced = true;
-    requestOperatorUpdate();
+    m_pDocument->RequestMerge(true);
 }
 
-void HDRMainWindow::RunRequestedOperatorUpdate()
+void HDRMainWindow::ShowMergeResult(int result)
 {
-    m_bOperatorMergeQueued = false;
-    if (!m_bOperatorMergeRequested)
-        return;
-    const bool forced = m_bOperatorMergeForced;
-    if (m_bOperatorMergeRunning)
-        return; // the running merge takes the request up when it ends
-    m_bOperatorMergeRequested = false;
-    m_bOperatorMergeForced = false;
-    RunOperatorUpdate(forced);
-}
-
-void HDRMainWindow::RunOperatorUpdate(bool forced)
-{
-    // Reached again while a merge runs (an event handled while the progress is shown): the series'
-    // values must not change under the merge, and its picture must not follow a newer one. The
-    // request is merged after it.
-    if (m_bOperatorMergeRunning)
-    {
-        m_bOperatorMergeRequested = true;
-        m_bOperatorMergeForced = m_bOperatorMergeForced || forced;
-        return;
-    }
-    m_bOperatorMergeRunning = true;
-    if (m_pExposureSeries)
-    {
-        m_pExposureSeries->RememberState();
-        prepareExposureSeries();
-        if (forced || m_pExposureSeries->HasStateChanged(false))
-        {
-            if (RealTimeMode())
-            {
-                HDRProgressThread progress(1, getProgressThreadDelay());
-                if (m_pExposureSeries->HDR(forced, true))
-                    updateExposureDisplay(!m_bShowExposureColour, true, true);
-            }
-            else if (m_pImagePreview)
-                m_pImagePreview->SetRefreshButtonEnabled(true);
-        }
-    }
+    if (result == static_cast<int>(CDocument::EMerge::Merged))
+        updateExposureDisplay(!m_bShowExposureColour, true, true);
+    else if (result == static_cast<int>(CDocument::EMerge::HeldBack) && m_pImagePreview)
+        m_pImagePreview->SetRefreshButtonEnabled(true);
     updateDockWidgets(eDockHDROperator);
-    m_bOperatorMergeRunning = false;
-    if (m_bOperatorMergeRequested && !m_bOperatorMergeQueued)
-    {
-        m_bOperatorMergeQueued = true;
-        QMetaObject::invokeMethod(this, &HDRMainWindow::RunRequestedOperatorUpdate, Qt::QueuedConnection);
-    }
 }
 
 void HDRMainWindow::UpdateHDRForced(bool showResult)
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
-    HDRProgressThread progress(1, getProgressThreadDelay());
-    m_pExposureSeries->HDR(true, true);
+    m_pDocument->MergeNow(true);
     if (showResult)
     {
         updateExposureDisplay(false, true, false);
@@ -311,7 +236,7 @@ void HDRMainWindow::UpdateHDRForced(bool showResult)
 
 void HDRMainWindow::DeGhostHDROnly()
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     HDRProgressThread progress(1, 0);
     operatorUpdatedForced();
@@ -319,16 +244,16 @@ void HDRMainWindow::DeGhostHDROnly()
 
 void HDRMainWindow::DeGhostErase()
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     HDRProgressThread progress(2, 0);
-    m_pExposureSeries->ClearManualWeightmaps();
+    Series()->ClearManualWeightmaps();
     operatorUpdatedForced();
 }
 
 std::unique_ptr<IDeGhostSteps> HDRMainWindow::CreateDeGhostSteps()
 {
-    return std::make_unique<CSeriesDeGhostSteps>(m_pExposureSeries, RealTimeMode(), PreviewMode());
+    return std::make_unique<CSeriesDeGhostSteps>(Series(), RealTimeMode(), COptions::getInstance()->m_bPreviewMode);
 }
 
 void HDRMainWindow::WaitForDeGhostSearch()
@@ -339,32 +264,30 @@ void HDRMainWindow::WaitForDeGhostSearch()
 
 void HDRMainWindow::DeGhostFull()
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     HDRProgressThread progress(2, 0);
-    m_pExposureSeries->ClearManualWeightmaps();
-    m_pExposureSeries->CalcDeGhostWeights(DocumentSettings()->RawDev().fDeGhostSharpness);
+    Series()->ClearManualWeightmaps();
+    Series()->CalcDeGhostWeights(DocumentSettings()->RawDev().fDeGhostSharpness);
     operatorUpdatedForced();
 }
 
 void HDRMainWindow::previewModeToggled(bool enabled)
 {
     COptions::getInstance()->m_bPreviewMode = enabled;
-    if (!m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
+    if (!m_pDocument->HasExposures())
         return;
-    const bool p = !IsHDRStage() && m_pCurrentPostProcessing;
+    CPostProcessing* current = m_pDocument->CurrentPostProcessing();
+    const bool p = !IsHDRStage() && current;
     {
-        HDRProgressThread progress(p ? 2 : 1, getProgressThreadDelay());
-        m_pExposureSeries->HasStateChanged(true);
-        m_pExposureSeries->HDR(false, true);
+        HDRProgressThread progress(p ? 2 : 1, m_pDocument->ProgressDelay());
+        Series()->HasStateChanged(true);
+        Series()->HDR(false, true);
         if (p)
         {
             HDRProgressThread::OpenCategory(5, false);
-            QSize size;
-            unsigned short* src = SeriesBufferByMode(&size);
             // A failed buffer keeps the picture on screen: the run is abandoned.
-            if (src)
-                RenderMainPicture(m_pCurrentPostProcessing, src, size, false);
+            RenderMainPicture(current, false);
             UpdateCompareWindow();
         }
     }
@@ -392,12 +315,12 @@ void HDRMainWindow::refreshClicked()
 {
     if (IsHDRStage())
     {
-        if (m_pExposureSeries && !m_pExposureSeries->m_vecExposures.isEmpty() && m_pImagePreview &&
+        if (Series() && !Series()->m_vecExposures.isEmpty() && m_pImagePreview &&
             m_pImagePreview->GetRefreshButtonEnabled())
         {
             {
-                HDRProgressThread progress(1, getProgressThreadDelay());
-                m_pExposureSeries->HDR(false, true);
+                HDRProgressThread progress(1, m_pDocument->ProgressDelay());
+                Series()->HDR(false, true);
             }
             updateExposureDisplay(true, true, true);
         }
@@ -406,12 +329,12 @@ void HDRMainWindow::refreshClicked()
     {
         const bool previous = RealTimeMode();
         COptions::getInstance()->m_bRealTimeMode = true;
-        if (m_pCurrentPostProcessing)
-            m_pCurrentPostProcessing->m_bFullRunPending = true;
+        if (m_pDocument->CurrentPostProcessing())
+            m_pDocument->CurrentPostProcessing()->m_bFullRunPending = true;
         updateCurrentPostProcessing();
         COptions::getInstance()->m_bRealTimeMode = previous;
-        if (m_pCurrentPostProcessing)
-            m_pCurrentPostProcessing->m_bFullRunPending = false;
+        if (m_pDocument->CurrentPostProcessing())
+            m_pDocument->CurrentPostProcessing()->m_bFullRunPending = false;
     }
     if (m_pImagePreview)
     {
@@ -424,133 +347,97 @@ void HDRMainWindow::refreshClicked()
 
 void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox* tile)
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     updateDockWidgets(eDockPresets);
     if (m_pImagePreview)
         m_pImagePreview->SetRefreshButtonEnabled(false);
     if (!pp)
         return;
-    HDRProgressThread progress(1, getProgressThreadDelay());
+    HDRProgressThread progress(1, m_pDocument->ProgressDelay());
     HDRProgressThread::OpenCategory(5, false);
     if (!RealTimeMode())
         pp->m_bFullRunPending = true;
     updatePostProcessing(pp, tile, false);
 }
 
-unsigned short* HDRMainWindow::SeriesBufferByMode(QSize* size) const
-{
-    int w = 0, h = 0;
-    SeriesSizeByMode(&w, &h);
-    unsigned short* src = nullptr;
-    if (m_pExposureSeries)
-        src = PreviewMode() ? m_pExposureSeries->m_pusPreviewBuffer : m_pExposureSeries->m_pusBuffer;
-    if (!src || w <= 0 || h <= 0)
-        return nullptr;
-    *size = QSize(w, h);
-    return src;
-}
-
-bool HDRMainWindow::RenderTilePicture(CPostProcessing* pp, HDRPresetGroupBox* tile, unsigned short* src,
-                                      const QSize& size)
+bool HDRMainWindow::RenderTilePicture(CPostProcessing* pp, HDRPresetGroupBox* tile, bool fromPreview)
 {
     if (!tile)
         return false;
-    CPostProcessingRender::SRequest request;
-    request.pSource = src;
-    request.sourceSize = size;
-    request.targetSize = tile->m_pLabel->size();
-    request.bPreview = true;
-    request.pSeries = m_pExposureSeries;
-    request.bSampleBorder = false;
-    const CPostProcessingRender::SResult result = CPostProcessingRender::Render(*pp, request);
+    CDocument::SRender job;
+    job.eTarget = CDocument::ETarget::Tile;
+    job.targetSize = tile->m_pLabel->size();
+    job.bFromPreview = fromPreview;
+    const CPostProcessingRender::SResult result = m_pDocument->Render(*pp, job);
     if (!result.bOk)
         return false;
     tile->SetLabelPixmap(QPixmap::fromImage(result.image));
     return true;
 }
 
-bool HDRMainWindow::RenderMainPicture(CPostProcessing* pp, unsigned short* src, const QSize& size, bool preview)
+bool HDRMainWindow::RenderMainPicture(CPostProcessing* pp, bool preview, bool fromPreview)
 {
     int hw = 0, hh = 0;
     HistogramLabelSize(&hw, &hh);
     bool flags[5];
     HistogramFlags(flags);
-    CPostProcessingRender::SRequest request;
-    request.pSource = src;
-    request.sourceSize = size;
-    request.targetSize = size;
-    request.bPreview = preview;
-    request.pSeries = m_pExposureSeries;
+    CDocument::SRender job;
+    job.bPreview = preview;
+    job.bFromPreview = fromPreview;
     for (const QSize& histogram : {QSize(hw, hh), QSize(32, 28)})
-        request.histograms.append({histogram, flags[0], flags[1], flags[2], flags[3], flags[4]});
-    const CPostProcessingRender::SResult result = CPostProcessingRender::Render(*pp, request);
-    if (!result.bOk)
-        return false;
-    if (!preview)
-        m_pPPSamples = result.samples;
-    if (m_pImagePreview)
-        m_pImagePreview->SetPixmap(QPixmap::fromImage(result.image));
-    ShowHistograms(QPixmap::fromImage(result.histograms.value(0)), QPixmap::fromImage(result.histograms.value(1)),
-                   true);
-    return true;
+        job.histograms.append({histogram, flags[0], flags[1], flags[2], flags[3], flags[4]});
+    // The picture and the histograms reach the preview through the document's signals.
+    return m_pDocument->Render(*pp, job).bOk;
 }
 
 void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox* tile, bool preview)
 {
-    if (!pp || !m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
+    if (!pp || !m_pDocument->HasExposures())
         return;
-    int w = 0, h = 0;
-    unsigned short* src = nullptr;
-    if (preview)
-    {
-        w = static_cast<int>(m_pExposureSeries->m_uiPreviewWidth);
-        h = static_cast<int>(m_pExposureSeries->m_uiPreviewHeight);
-        src = m_pExposureSeries->m_pusPreviewBuffer;
-    }
-    else
-    {
-        SeriesSizeByMode(&w, &h);
-        src = PreviewMode() ? m_pExposureSeries->m_pusPreviewBuffer : m_pExposureSeries->m_pusBuffer;
-    }
-    if (!src || w <= 0 || h <= 0)
+    QSize size;
+    const CExposureSeries* series = Series();
+    if (preview ? !series->m_pusPreviewBuffer || series->m_uiPreviewWidth == 0 || series->m_uiPreviewHeight == 0
+                : !m_pDocument->SeriesBuffer(&size))
         return;
-    const QSize size(w, h);
 
     const bool mainImage = !preview || pp->m_bFullRunPending;
     if (preview || pp->m_bFullRunPending)
-        RenderTilePicture(pp, tile, src, size);
+        RenderTilePicture(pp, tile, preview);
     if (mainImage)
     {
         if (m_pPostProcessingDockWidget)
             m_pPostProcessingDockWidget->SetCurrentPostProcessing(pp);
         // A failed buffer keeps the picture on screen: the render is abandoned.
-        if ((pp != m_pCurrentPostProcessing || pp->m_bFullRunPending) && !RenderMainPicture(pp, src, size, preview))
+        if ((pp != m_pDocument->CurrentPostProcessing() || pp->m_bFullRunPending) &&
+            !RenderMainPicture(pp, preview, preview))
             return;
         if (m_pPresetsDockWidget)
             m_pPresetsDockWidget->resetCalculatedStates();
         if (tile)
             tile->m_bCalculated = true;
-        m_pCurrentPostProcessing = pp;
+        m_pDocument->SetCurrentPostProcessing(pp);
     }
     UpdateCompareWindow();
     if (m_pPostProcessingDockWidget)
         m_pPostProcessingDockWidget->UpdateRadarLabel(-1.0f, -1.0f);
     if (!preview && m_pImagePreview && m_pImagePreview->GetIsHistogram())
-        m_pImagePreview->SetPixmap(
-            QPixmap::fromImage(m_pPPSamples ? CPostProcessing::CreatePixmap(*m_pPPSamples, true) : QImage()));
+    {
+        const SharedSamples samples = m_pDocument->ResultSamples();
+        m_pImagePreview->SetPixmap(QPixmap::fromImage(samples ? CPostProcessing::CreatePixmap(*samples, true) : QImage()));
+    }
     pp->m_bFullRunPending = false;
 }
 
 void HDRMainWindow::updateCurrentPostProcessing()
 {
     // Without a document there is nothing to mark as changed.
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     updateDockWidgets(eDockPostProcessing);
     HDRPresetGroupBox* tile =
         m_pPresetsDockWidget ? m_pPresetsDockWidget->GetSelectedPresetGroupBox() : nullptr;
-    CPostProcessing* p = m_pCurrentPostProcessing;
+    CPostProcessing* p = m_pDocument->CurrentPostProcessing();
     auto enableTileButtons = [tile]
     {
         tile->m_pReloadButton->setEnabled(true);
@@ -564,25 +451,21 @@ void HDRMainWindow::updateCurrentPostProcessing()
             enableTileButtons();
         return;
     }
-    if (!p || !m_pExposureSeries || m_pExposureSeries->m_vecExposures.isEmpty())
-        return;
-    QSize size;
-    unsigned short* src = SeriesBufferByMode(&size);
-    if (!src)
+    if (!p || !m_pDocument->HasExposures() || !m_pDocument->SeriesBuffer(nullptr))
         return;
     if (MP_UI_GetAnimMode() == 0)
     {
         if (tile && (p->m_bChanged || p->m_bFullRunPending))
-            RenderTilePicture(p, tile, src, size);
+            RenderTilePicture(p, tile, false);
         if (tile && p->m_bChanged && !p->m_bSettingsChanged)
             enableTileButtons();
     }
     if (p->m_bChanged || p->m_bFullRunPending)
     {
-        HDRProgressThread progress(1, getProgressThreadDelay());
+        HDRProgressThread progress(1, m_pDocument->ProgressDelay());
         HDRProgressThread::OpenCategory(5, false);
         // A failed buffer keeps the picture on screen.
-        RenderMainPicture(p, src, size, false);
+        RenderMainPicture(p, false);
     }
     UpdateCompareWindow();
     if (m_pPostProcessingDockWidget)

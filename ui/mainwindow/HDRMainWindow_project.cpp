@@ -22,6 +22,7 @@
 #include "kit/HDRMessageBox.h"
 #include "windows/options/HDROptionsWindow.h"
 #include "series/CDataBufferJobs.h"
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "project/CProjectFile.h"
 #include "project/CUndoPoint.h"
@@ -110,9 +111,9 @@ void HDRMainWindow::saveProjectAs()
 
 bool HDRMainWindow::SaveProjectWrote()
 {
-    if (m_strProjectPath.isEmpty())
+    if (m_pDocument->ProjectPath().isEmpty())
         return SaveProjectAsWrote();
-    if (m_bExampleProject)
+    if (m_pDocument->IsExample())
     {
         HDRMessageBox box(this, QMessageBox::Information, tr("Projekt überschreiben nicht nöglich"),
                           tr("Beispielprojekte können nicht überschrieben werden."), QString(), tr("Ok"));
@@ -125,7 +126,7 @@ bool HDRMainWindow::SaveProjectWrote()
 
 bool HDRMainWindow::SaveProjectAsWrote()
 {
-    QString name = m_pExposureSeries ? m_pExposureSeries->GetMergedFilename(100) : QString();
+    QString name = Series() ? Series()->GetMergedFilename(100) : QString();
     if (name.isEmpty())
         name = tr("MyProject");
     CDialogAnswerer::SFileDialogRequest request;
@@ -138,7 +139,7 @@ bool HDRMainWindow::SaveProjectAsWrote()
         return false;
     if (ProjectFolderOption(m_pOptionsWindow).isEmpty())
         pathToFolderSettings(chosen.first(), kProjectDialogPathKey, true);
-    m_strProjectPath = CProjectFile::WithExtension(chosen.first());
+    m_pDocument->SetProjectPath(CProjectFile::WithExtension(chosen.first()));
     CountDocumentUsage("m_iProjectsSaved");
     return saveProjectFile();
 }
@@ -148,7 +149,7 @@ bool HDRMainWindow::SaveProjectFromFilePath(const QString& path)
     m_listSaveRequests.append(path);
     if (!saveProjectAsAct || !saveProjectAsAct->isEnabled())
         return false;
-    m_strProjectPath = path;
+    m_pDocument->SetProjectPath(path);
     // Whether the project was written: an example refuses, and then nothing was saved.
     return SaveProjectWrote();
 }
@@ -161,26 +162,15 @@ bool HDRMainWindow::SaveProjectCommand()
 
 bool HDRMainWindow::saveProjectFile()
 {
-    {
-        QMutexLocker lock(&m_hostValuesMutex);
-        m_iSaveMode = CProjectFile::kSaveMode;
-    }
     HDRProgressThread progress(1, 0);
     HDRProgressThread::OpenCategory(9, false);
     HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Projekt speichern"));
     HDRProgressThread::AddMessage(9, 0.001f);
 
-    CProjectFile::SSave request;
-    request.bPostProcessing = !(m_pExposureSeriesDock && m_pExposureSeriesDock->isVisible());
-    request.iSaveMode = CProjectFile::kSaveMode;
-    request.bIsUndo = m_bIsActualProjectUndo;
-    request.bSaveTimeline = MP_UI_GetSaveTimeLineMode() != 0;
-    request.iUndoLevel = m_iUndoLevel;
-    request.strUndoFolder = m_sUserDataPath;
-    request.fnStageMore = m_fnStageWithProject;
     QString failed;
-    const CProjectFile::ESave result = CProjectFile::Save(m_strProjectPath, request, &failed);
-    switch (result)
+    const bool postProcessing = !(m_pExposureSeriesDock && m_pExposureSeriesDock->isVisible());
+    m_pDocument->SetUndoFolder(m_sUserDataPath);
+    switch (m_pDocument->SaveProject(postProcessing, &failed))
     {
     case CProjectFile::ESave::Saved:
         HDRProgressThread::AddMessage(9, 1.0f);
@@ -222,7 +212,7 @@ void HDRMainWindow::exampleProject()
     const QObject* from = sender();
     const int number = from == example2Act ? 2 : from == example3Act ? 3 : 1;
     if (OpenProjectAt(ExampleProjectPath(number)))
-        m_bExampleProject = true;
+        m_pDocument->SetExample(true);
 }
 
 bool HDRMainWindow::OpenProjectAt(QString path)
@@ -251,9 +241,9 @@ bool HDRMainWindow::OpenProjectAt(QString path)
         ShowProjectRefusal(check);
         return false;
     }
-    if (m_pExposureSeries && !newProject())
+    if (Series() && !newProject())
         return false;
-    m_strProjectPath = path;
+    m_pDocument->SetProjectPath(path);
     return openProjectFile(check);
 }
 
@@ -286,46 +276,20 @@ void HDRMainWindow::ShowProjectRefusal(const CProjectFile::SCheck& check)
 
 bool HDRMainWindow::openProjectFile(const CProjectFile::SCheck& check)
 {
-    {
-        QMutexLocker lock(&m_hostValuesMutex);
-        m_iSaveMode = check.iSaveMode;
-    }
-    std::printf("Loading with Mode: %d\n", check.iSaveMode);
-    std::fflush(stdout);
-
     bool complete = false;
-    {
-        HDRProgressThread progress(1, 0);
-        HDRProgressThread::OpenCategory(10, false);
-        HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Projekt laden"));
-        HDRProgressThread::AddMessage(10, 0.001f);
-        CExposureSeries* series = nullptr;
-        complete = CProjectFile::Load(m_strProjectPath, &series);
-        m_pExposureSeries = series;
-    }
-    if (m_pHDROperatorDock)
-    {
-        m_pExposureSeries->m_strKernelName = m_pHDROperatorDock->GetKernelName();
-        m_pHDROperatorDock->GetParameterValues(&m_pExposureSeries->m_fParameters[0][0]);
-    }
-    if (m_pExposureSeries->m_vecExposures.isEmpty())
+    if (!m_pDocument->OpenProject(check, &complete))
     {
         newProject();
         return false;
     }
-    {
-        HDRProgressThread progress(1, getProgressThreadDelay());
-        m_pExposureSeries->HasStateChanged(true);
-        m_pExposureSeries->HDR(false, true);
-    }
     postLoad(true, check.bPostProcessing, false);
     if (saveProjectAct)
         saveProjectAct->setEnabled(false);
-    const QString data = CProjectFile::DataFolderOf(m_strProjectPath);
+    const QString data = CProjectFile::DataFolderOf(m_pDocument->ProjectPath());
     if (!complete)
     {
         // What could not be restored is no longer the project: no save may go over it.
-        m_strProjectPath.clear();
+        m_pDocument->SetProjectPath(QString());
         if (saveProjectAct)
             saveProjectAct->setEnabled(true);
     }

@@ -18,6 +18,7 @@
 #include "host/COptions.h"
 #include "io/CResultWriter.h"
 #include "mainwindow/HDRMainWindow.h"
+#include "document/CDocument.h"
 #include "preview/HDRImagePreview.h"
 #include "kit/HDRMessageBox.h"
 #include "windows/options/HDROptionsWindow.h"
@@ -153,7 +154,7 @@ void HDRMainWindow::saveResultImage(const QString& FilePath)
 bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
 {
     // Nothing to save without a bracket and its master (the metadata source).
-    if (!m_pExposureSeries || !m_pExposureSeries->m_pMaster)
+    if (!Series() || !Series()->m_pMaster)
         return false;
 
     // The heat-map view is no result: a pressed luminance-map button is clicked out first.
@@ -176,7 +177,7 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
         const QString results = ResultsFolder(m_pOptionsWindow);
         const QString folder = SaveDialogFolder(results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath))
                                                                   : results);
-        QString name = m_pExposureSeries->GetMergedFilename(100);
+        QString name = Series()->GetMergedFilename(100);
         if (name.isEmpty())
             name = tr("MyImage");
         QString chosenFilter;
@@ -227,7 +228,7 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
     }
 
     int width = 0, height = 0;
-    SeriesSizeByMode(&width, &height);
+    width = m_pDocument->SeriesSize().width(), height = m_pDocument->SeriesSize().height();
     const bool hdrStage = IsHDRStage();
     int bufferWidth = 0, bufferHeight = 0;
     unsigned short* buffer = hdrStage ? GetActualHDRBuffer(&bufferWidth, &bufferHeight)
@@ -244,7 +245,7 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
         HDRProgressThread::AddMessage(4, tr("Speichern wird vorbereitet."), 0);
         HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild speichern"));
         ok = SaveImageFile(path, buffer, 100, hdrStage, width, height,
-                           m_pExposureSeries->m_pMaster->m_strFilePath, nullptr);
+                           Series()->m_pMaster->m_strFilePath, nullptr);
         progress.Quit();
     }
     if (recalculated)
@@ -257,7 +258,7 @@ QString HDRMainWindow::SaveDialogFolder(const QString& remembered) const
     // Nothing remembered yet: the bracket's own folder, else the pictures folder (never "/").
     if (!remembered.isEmpty())
         return remembered;
-    const CExposure* master = m_pExposureSeries ? m_pExposureSeries->m_pMaster : nullptr;
+    const CExposure* master = Series() ? Series()->m_pMaster : nullptr;
     if (master && !master->m_strFilePath.isEmpty())
     {
         const QFileInfo source(master->m_strFilePath);
@@ -278,12 +279,12 @@ void HDRMainWindow::SetPreviewModeThroughButton(bool enabled)
 
 void HDRMainWindow::SaveDepthMap()
 {
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
     const QString results = ResultsFolder(m_pOptionsWindow);
     const QString folder =
         SaveDialogFolder(results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath)) : results);
-    QString name = m_pExposureSeries->GetMergedFilename(100);
+    QString name = Series()->GetMergedFilename(100);
     if (name.isEmpty())
         name = tr("MyImage");
     const QString path = AskGreyPictureSavePath(this, tr("Tiefenkarte speichern"),
@@ -298,9 +299,9 @@ void HDRMainWindow::SaveDepthMap()
     HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Tiefenkarte speichern"));
     HDRProgressThread::AddMessage(4, 0.0f);
 
-    const int width = m_pExposureSeries->m_iDepthMapWidth;
-    const int height = m_pExposureSeries->m_iDepthMapHeight;
-    const unsigned short* depth = m_pExposureSeries->m_pDepthMap;
+    const int width = Series()->m_iDepthMapWidth;
+    const int height = Series()->m_iDepthMapHeight;
+    const unsigned short* depth = Series()->m_pDepthMap;
     unsigned short* grey = nullptr;
     bool memoryShort = false;
     if (depth && width > 0 && height > 0)
@@ -347,7 +348,7 @@ void HDRMainWindow::SaveGrey16BufferToImage(int width, int height, unsigned shor
     const QString results = ResultsFolder(m_pOptionsWindow);
     const QString folder = SePaMaskImage::SaveDialogFolder(m_strSourcePath, results,
                                                            pathfromFolderSettings(QLatin1String(kLastDialogPath)));
-    QString name = m_pExposureSeries ? m_pExposureSeries->GetMergedFilename(100) : QString();
+    QString name = Series() ? Series()->GetMergedFilename(100) : QString();
     if (name.isEmpty())
         name = tr("MyImage");
     const QString path = AskGreyPictureSavePath(this, tr("Maske speichern"),

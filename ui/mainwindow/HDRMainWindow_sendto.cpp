@@ -1,6 +1,7 @@
 // Sending the result to other programs: to an external editor of the options, back to the host that
 // handed the images over, or written back into the host's file before the editor ends.
 #include "mainwindow/HDRMainWindow.h"
+#include "document/CDocument.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -66,7 +67,7 @@ void HDRMainWindow::saveResultImageAndSendTo(const QString& ExternalEditor, bool
     }
     const bool writeBack = pluginType == kSendToFilter;
 
-    QString name = m_pExposureSeries ? m_pExposureSeries->GetMergedFilename(100) : QString();
+    QString name = Series() ? Series()->GetMergedFilename(100) : QString();
     if (name.isEmpty())
         name = tr("MyImage");
     QString folder = CAppPaths::ExportFolder();
@@ -94,8 +95,8 @@ void HDRMainWindow::saveResultImageAndSendTo(const QString& ExternalEditor, bool
     else
     {
         folder = sourcePath;
-        if (folder.isEmpty() && m_pExposureSeries && m_pExposureSeries->m_pMaster)
-            folder = m_pExposureSeries->m_pMaster->m_strFilePath;
+        if (folder.isEmpty() && Series() && Series()->m_pMaster)
+            folder = Series()->m_pMaster->m_strFilePath;
         folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
         folder = folder.left(folder.lastIndexOf(QLatin1Char('/')) + 1);
         SendToLine(QStringLiteral("MasterPath: ") + folder);
@@ -137,7 +138,7 @@ void HDRMainWindow::saveResultImageAndSendTo(const QString& ExternalEditor, bool
     CountDocumentUsage("m_iImagesExported");
     if (writeBack)
     {
-        MP_UI_SetAskForSaveProjectMode(0);
+        m_pDocument->SetAskForSave(false);
         exit();
         return;
     }
@@ -163,7 +164,7 @@ bool HDRMainWindow::startExternalProgram(const QString& program, const QStringLi
 void HDRMainWindow::sendResultImageTo()
 {
     NoteHook("sendResultImageTo");
-    if (m_bExampleProject)
+    if (m_pDocument->IsExample())
     {
         HDRMessageBox box(this, QMessageBox::Information, tr("Export nicht möglich"),
                           tr("Beispielprojekte können nicht exportiert werden."), QString(), tr("Ok"));
@@ -173,7 +174,7 @@ void HDRMainWindow::sendResultImageTo()
         return;
     }
     // Nothing to send without a result.
-    if (!m_pOptionsWindow || !m_pExposureSeries || !m_pExposureSeries->m_pMaster)
+    if (!m_pOptionsWindow || !Series() || !Series()->m_pMaster)
         return;
     QString pluginType;
     {

@@ -1,6 +1,7 @@
 // The main window's layout and life: the working stage, the panel toggles, the hidden interface, the
 // factory layout, "window.ini", the title, the application-wide event filter and closing.
 #include "mainwindow/HDRMainWindow.h"
+#include "document/CDocument.h"
 
 #include <cstdio>
 
@@ -126,15 +127,15 @@ void HDRMainWindow::dockVisibilityChanged(bool visible)
         // The gallery brought to the front over a merged bracket leaves the HDR stage as a whole: the
         // main image is tone-mapped and the tiles are drawn, not left blank or showing an earlier image.
         // The renders wait until the dock's own showing is done.
-        const bool fromHDRStage = IsHDRStage() && !IProject::s_bLoading && m_pExposureSeries &&
-                                  !m_pExposureSeries->m_vecExposures.isEmpty();
+        const bool fromHDRStage = IsHDRStage() && !IProject::s_bLoading && Series() &&
+                                  !Series()->m_vecExposures.isEmpty();
         updateDockWidgets(eDockPresets);
         if (fromHDRStage)
             QTimer::singleShot(0, this,
                                [this]
                                {
                                    if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible() &&
-                                       m_pExposureSeries && !m_pExposureSeries->m_vecExposures.isEmpty())
+                                       Series() && !Series()->m_vecExposures.isEmpty())
                                        postProcessing();
                                });
     }
@@ -152,8 +153,8 @@ void HDRMainWindow::highlightPostProcessingDockWidget()
 
 void HDRMainWindow::ClearAllSelectedExposureDockStates()
 {
-    if (m_pExposureSeriesDock && m_pExposureSeries)
-        m_pExposureSeriesDock->ClearAllSelectedStates(m_pExposureSeries);
+    if (m_pExposureSeriesDock && Series())
+        m_pExposureSeriesDock->ClearAllSelectedStates(Series());
 }
 
 void HDRMainWindow::hideAllSubWindows()
@@ -170,7 +171,7 @@ void HDRMainWindow::hideAllSubWindows()
     m_pPresetsDockWidget->raise();
     m_pPresetsDockWidget->hide();
     m_pPostProcessingDockWidget->hide();
-    m_pCurrentPostProcessing = nullptr;
+    m_pDocument->SetCurrentPostProcessing(nullptr);
     m_pExifDock->hide();
     m_pHistogramDock->hide();
     m_pImagePreview->hide();
@@ -310,11 +311,11 @@ void HDRMainWindow::updateWindowTitle()
 {
     ++m_iTitleUpdates;
     QString document;
-    if (!m_strProjectPath.isEmpty())
+    if (!m_pDocument->ProjectPath().isEmpty())
     {
         document = QStringLiteral(" - ") +
                    (saveProjectAct && saveProjectAct->isEnabled() ? QStringLiteral("*") : QString()) +
-                   m_strProjectPath;
+                   m_pDocument->ProjectPath();
     }
     else if (g_pExposureSeries)
     {
@@ -371,7 +372,7 @@ bool HDRMainWindow::eventFilter(QObject* watched, QEvent* event)
 int HDRMainWindow::askToSaveProject(bool)
 {
     // Unsaved work is never thrown away without a word while the engine's ask-to-save switch is on.
-    if (MP_UI_GetAskForSaveProjectMode() == 0 || !saveProjectAct || !saveProjectAct->isEnabled())
+    if (!m_pDocument->AsksForSave() || !saveProjectAct || !saveProjectAct->isEnabled())
         return 0;
     HDRMessageBox box(this, QMessageBox::Question, tr("Projekt speichern"),
                       tr("Das aktuelle Projekt wurde verändert. Wollen Sie es vorher speichern?"), tr("Ja"),
@@ -675,14 +676,14 @@ void HDRMainWindow::properties()
     CountUsage("m_iOptionsOpened");
     RunModal(m_pOptionsWindow);
     // Without a series, or closed without applying, the options are only stored.
-    if (!m_pExposureSeries || !m_pOptionsWindow || !m_pOptionsWindow->m_bApplied)
+    if (!Series() || !m_pOptionsWindow || !m_pOptionsWindow->m_bApplied)
         return;
     AutoDeleteTimeline(false);
     {
-        HDRProgressThread progress(1, getProgressThreadDelay());
+        HDRProgressThread progress(1, m_pDocument->ProgressDelay());
         HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "HDR Erzeugung"));
-        m_pExposureSeries->HasStateChanged(true);
-        m_pExposureSeries->HDR(false, true);
+        Series()->HasStateChanged(true);
+        Series()->HDR(false, true);
     }
     if (IsHDRStage())
     {
@@ -750,15 +751,15 @@ void HDRMainWindow::RunBatchWindow(int windowMode, int hdrMode, const char* usag
     // is the document's own.
     const auto keepDocument = [this]
     {
-        if (IsHDRStage() || !m_pCurrentPostProcessing)
+        if (IsHDRStage() || !m_pDocument->CurrentPostProcessing())
             return;
-        m_pCurrentPostProcessing->m_bFullRunPending = true;
-        updatePostProcessing(m_pCurrentPostProcessing,
+        m_pDocument->CurrentPostProcessing()->m_bFullRunPending = true;
+        updatePostProcessing(m_pDocument->CurrentPostProcessing(),
                              m_pPresetsDockWidget ? m_pPresetsDockWidget->GetSelectedPresetGroupBox() : nullptr, false);
     };
     if (bracket.isEmpty())
     {
-        if (m_pExposureSeries)
+        if (Series())
         {
             keepDocument();
             return;
@@ -767,12 +768,12 @@ void HDRMainWindow::RunBatchWindow(int windowMode, int hdrMode, const char* usag
         newProject();
         return;
     }
-    if (m_pExposureSeries)
+    if (Series())
     {
         newProject();
         // The user kept the document (cancelled the question whether to save it): the chosen bracket
         // does not mix into it.
-        if (m_pExposureSeries)
+        if (Series())
         {
             keepDocument();
             return;
@@ -781,13 +782,11 @@ void HDRMainWindow::RunBatchWindow(int windowMode, int hdrMode, const char* usag
     // The series takes at most its 33 exposures.
     if (!prepareExposureSeries())
         return;
-    m_pExposureSeries->AddSeries(bracket);
-    if (m_pExposureSeries->m_vecExposures.isEmpty())
+    Series()->AddSeries(bracket);
+    if (Series()->m_vecExposures.isEmpty())
     {
         // Nothing could be loaded: no empty series is left behind.
-        WaitForDeGhostSearch();
-        delete m_pExposureSeries;
-        m_pExposureSeries = nullptr;
+        m_pDocument->ReleaseSeries();
         return;
     }
     postLoad(false, false, false);

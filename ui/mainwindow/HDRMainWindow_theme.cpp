@@ -1,6 +1,7 @@
 // The window's side of a theme change: every style sheet of the program applied anew; and the
 // frame-colour entry's text.
 #include "mainwindow/HDRMainWindow.h"
+#include "document/CDocument.h"
 
 #include <QAction>
 
@@ -40,12 +41,12 @@ QStringList HDRMainWindow::RefreshStyleSheets()
         if (m_pPresetsDockWidget->isHidden())
         {
             updateExposureDisplay(false, true, false);
-            if (m_pExposureSeriesDock && m_pExposureSeries)
+            if (m_pExposureSeriesDock && Series())
                 m_pExposureSeriesDock->ClearAllWeightColors();
         }
         m_pPresetsDockWidget->SetDynamicStyleSheets();
         HDRPresetGroupBox* selected = m_pPresetsDockWidget->GetSelectedPresetGroupBox();
-        if (m_pPresetsDockWidget->isVisible() && selected && m_pCurrentPostProcessing)
+        if (m_pPresetsDockWidget->isVisible() && selected && m_pDocument->CurrentPostProcessing())
         {
             step("PresetTile");
             selected->labelClicked();

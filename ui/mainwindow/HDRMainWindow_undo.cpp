@@ -15,6 +15,7 @@
 #include "docks/HDRTimelineDockWidget.h"
 #include "kit/HDRMessageBox.h"
 #include "windows/options/HDROptionsWindow.h"
+#include "document/CDocument.h"
 #include "project/CUndoPoint.h"
 #include "MP_calc.h"
 
@@ -50,11 +51,15 @@ using namespace HDRMainWindow_undo;
 
 void HDRMainWindow::setUndoLevel(int level)
 {
-    m_iUndoLevel = level < 0 ? -1 : level;
+    m_pDocument->SetUndoLevel(level);
+}
+
+void HDRMainWindow::ShowUndoLevel(int level)
+{
     if (!getUndoAct)
         return;
-    getUndoAct->setEnabled(m_iUndoLevel >= 0);
-    getUndoAct->setIcon(QIcon::fromTheme(UndoLevelIconName(m_iUndoLevel)));
+    getUndoAct->setEnabled(level >= 0);
+    getUndoAct->setIcon(QIcon::fromTheme(UndoLevelIconName(level)));
 }
 
 void HDRMainWindow::GetTimeLineImageSize(int* width, int* height) const
@@ -64,31 +69,12 @@ void HDRMainWindow::GetTimeLineImageSize(int* width, int* height) const
     *height = *width * 3 / 4;
 }
 
-bool HDRMainWindow::saveProjectUndo()
-{
-    if (m_strProjectPath.isEmpty())
-        return SaveProjectAsWrote();
-    return saveProjectFile();
-}
-
 void HDRMainWindow::SaveUndo()
 {
     // Without a document there is nothing to come back to.
-    if (!m_pExposureSeries)
+    if (!Series())
         return;
-    const QString projectPath = m_strProjectPath;
     const bool saveEnabled = saveProjectAct && saveProjectAct->isEnabled();
-    // The point carries no copies of the other points.
-    const int saveTimeline = MP_UI_GetSaveTimeLineMode();
-    MP_UI_SetSaveTimeLineMode(0);
-
-    const int previousLevel = m_iUndoLevel;
-    setUndoLevel(m_iUndoLevel + 1);
-    const int n = m_iUndoLevel;
-    m_iChangeCount = 2;
-    m_bIsActualProjectUndo = true;
-    const QString folder = CUndoPoint::Folder(m_sUserDataPath, n);
-    m_strProjectPath = CUndoPoint::ProjectPath(folder);
 
     // The preview, thumbnail and time stamp are made first: they go into the project's commit.
     int width = 0, height = 0, tw = 0, th = 0;
@@ -97,46 +83,31 @@ void HDRMainWindow::SaveUndo()
     const CUndoPoint::SPictures pictures = CUndoPoint::MakePictures(
         result, width, height, tw, th, MP_UI_GetBackgroundColor(), CUndoPoint::StampText(QDateTime::currentDateTime()));
 
-    const int compression = MP_UI_GetBufferCompressionMode();
-    const int multithreading = MP_UI_GetUseMultithreadingMode();
-    MP_UI_SetBufferCompressionMode(1);
-    MP_UI_SetUseMultithreadingMode(1);
-    m_fnStageWithProject = [&folder, &pictures](CProjectCommit& commit) {
-        return CUndoPoint::StagePictures(commit, folder, pictures);
-    };
-    const bool saved = saveProjectUndo();
-    m_fnStageWithProject = nullptr;
-    MP_UI_SetBufferCompressionMode(compression);
-    MP_UI_SetUseMultithreadingMode(multithreading);
-
-    if (saved)
+    bool saved = false;
     {
-        if (getUndoAct)
-            getUndoAct->setEnabled(true);
-        if (pictures.bValid && m_pTimelineDock)
-            m_pTimelineDock->AddItem(pictures.vecThumbnail.data(), CUndoPoint::kThumbWidth, CUndoPoint::kThumbHeight,
-                                     n, pictures.strStamp, true);
+        HDRProgressThread progress(1, 0);
+        HDRProgressThread::OpenCategory(9, false);
+        HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Projekt speichern"));
+        HDRProgressThread::AddMessage(9, 0.001f);
+        const bool postProcessing = !(m_pExposureSeriesDock && m_pExposureSeriesDock->isVisible());
+        m_pDocument->SetUndoFolder(m_sUserDataPath);
+        saved = m_pDocument->SaveUndoPoint(postProcessing, pictures);
+        if (saved)
+            HDRProgressThread::AddMessage(9, 1.0f);
     }
-    else
-    {
-        // Nothing was replaced: the folder holds an older point (or none), which is no point of
-        // this document.
-        setUndoLevel(previousLevel);
-    }
+    if (saved && pictures.bValid && m_pTimelineDock)
+        m_pTimelineDock->AddItem(pictures.vecThumbnail.data(), CUndoPoint::kThumbWidth, CUndoPoint::kThumbHeight,
+                                 m_pDocument->UndoLevel(), pictures.strStamp, true);
     if (saveProjectAct)
         saveProjectAct->setEnabled(saveEnabled);
     CountUsage("m_iUndoSaved");
-
-    m_bIsActualProjectUndo = false;
-    MP_UI_SetSaveTimeLineMode(saveTimeline);
-    m_strProjectPath = projectPath;
     updateWindowTitle();
 }
 
 bool HDRMainWindow::RestoreTimeline(int n)
 {
-    const QString projectPath = m_strProjectPath;
-    const bool example = m_bExampleProject;
+    const QString projectPath = m_pDocument->ProjectPath();
+    const bool example = m_pDocument->IsExample();
     const bool saveEnabled = saveProjectAct && saveProjectAct->isEnabled();
     const QString folder = CUndoPoint::Folder(m_sUserDataPath, n);
     const QString path = CUndoPoint::ProjectPath(folder);
@@ -152,11 +123,11 @@ bool HDRMainWindow::RestoreTimeline(int n)
         return false;
     }
 
-    const int ask = MP_UI_GetAskForSaveProjectMode();
+    const bool ask = m_pDocument->AsksForSave();
     const int compression = MP_UI_GetBufferCompressionMode();
-    MP_UI_SetAskForSaveProjectMode(0);
+    m_pDocument->SetAskForSave(false);
     MP_UI_SetBufferCompressionMode(1);
-    const int level = m_iUndoLevel;
+    const int level = m_pDocument->UndoLevel();
     const int lastIndex = m_pTimelineDock ? m_pTimelineDock->m_iLastIndex : -1;
 
     // newProject resets the timeline, which keeps its entries while its loading flag is set.
@@ -168,9 +139,9 @@ bool HDRMainWindow::RestoreTimeline(int n)
         m_pTimelineDock->m_iLastIndex = lastIndex;
         m_pTimelineDock->m_bLoadingUndo = false;
     }
-    m_iUndoLevel = level;
+    m_pDocument->SetUndoLevel(level);
     MP_UI_SetBufferCompressionMode(compression);
-    MP_UI_SetAskForSaveProjectMode(ask);
+    m_pDocument->SetAskForSave(ask);
     if (getUndoAct)
         getUndoAct->setEnabled(true);
     if (saveProjectAct)
@@ -178,8 +149,8 @@ bool HDRMainWindow::RestoreTimeline(int n)
     CountUsage("m_iUndoLoaded");
 
     // The document keeps the user's project file (and its example mark), never the undo project.
-    m_strProjectPath = projectPath;
-    m_bExampleProject = example;
+    m_pDocument->SetProjectPath(projectPath);
+    m_pDocument->SetExample(example);
     updateWindowTitle();
     if (m_pTimelineDock)
         m_pTimelineDock->SetTitle();
@@ -188,9 +159,9 @@ bool HDRMainWindow::RestoreTimeline(int n)
 
 void HDRMainWindow::TakeBackNewestUndoPoint()
 {
-    if (m_iUndoLevel < 0 || !m_pTimelineDock)
+    const int level = m_pDocument->UndoLevel();
+    if (level < 0 || !m_pTimelineDock)
         return;
-    const int level = m_iUndoLevel;
     m_pTimelineDock->m_bLoadingUndo = true;
     // Only a point that opened is deleted.
     if (RestoreTimeline(level))

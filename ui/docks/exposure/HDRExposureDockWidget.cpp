@@ -107,12 +107,13 @@ void HDRExposureDockWidget::GetInfoText(QString& text)
     text = tr("HDRExposureDockWidget lumivex");
 }
 
-void HDRExposureDockWidget::SaveProject(QSettings& settings, const QString&) const
+bool HDRExposureDockWidget::SaveProject(QSettings& settings, const QString&) const
 {
     settings.setValue(QLatin1String(kPresetKey), m_pPresetComboBox->currentIndex());
+    return true;
 }
 
-void HDRExposureDockWidget::LoadProject(QSettings& settings, const QString&)
+bool HDRExposureDockWidget::LoadProject(QSettings& settings, const QString&)
 {
     // A project is outside input: an index that is not a preset reads as a missing key.
     bool ok = false;
@@ -120,6 +121,7 @@ void HDRExposureDockWidget::LoadProject(QSettings& settings, const QString&)
     if (!ok || index < 0 || index >= kPresets)
         index = 0;
     ResetPresetToIndex(index);
+    return true;
 }
 
 void HDRExposureDockWidget::ResetPresetToIndex(int idx)

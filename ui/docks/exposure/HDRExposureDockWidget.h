@@ -25,8 +25,8 @@ public:
     HDRExposureDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags());
 
     void GetInfoText(QString& text) override;
-    void SaveProject(QSettings& settings, const QString& dataFolder) const override;
-    void LoadProject(QSettings& settings, const QString& dataFolder) override;
+    bool SaveProject(QSettings& settings, const QString& dataFolder) const override;
+    bool LoadProject(QSettings& settings, const QString& dataFolder) override;
 
     // After every change of the series: rebinds all rows with the title and the list height, or with
     // refreshOnly only redraws the pictures of the rows that hold an exposure.

@@ -79,8 +79,8 @@ public:
     static QString DescriptionSource();
 
     void GetInfoText(QString& text) override;
-    void SaveProject(QSettings& settings, const QString& dataFolder) const override;
-    void LoadProject(QSettings& settings, const QString& dataFolder) override;
+    bool SaveProject(QSettings& settings, const QString& dataFolder) const override;
+    bool LoadProject(QSettings& settings, const QString& dataFolder) override;
     // What SaveProject writes, in the order it writes it.
     QList<QPair<QString, QVariant>> ProjectValues() const;
 

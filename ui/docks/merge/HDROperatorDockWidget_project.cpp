@@ -95,13 +95,14 @@ QList<QPair<QString, QVariant>> HDROperatorDockWidget::ProjectValues() const
     return values;
 }
 
-void HDROperatorDockWidget::SaveProject(QSettings& settings, const QString&) const
+bool HDROperatorDockWidget::SaveProject(QSettings& settings, const QString&) const
 {
     for (const QPair<QString, QVariant>& value : ProjectValues())
         settings.setValue(value.first, value.second);
+    return true;
 }
 
-void HDROperatorDockWidget::LoadProject(QSettings& settings, const QString&)
+bool HDROperatorDockWidget::LoadProject(QSettings& settings, const QString&)
 {
     const QSignalBlocker blockSelf(this);
 
@@ -179,4 +180,5 @@ void HDROperatorDockWidget::LoadProject(QSettings& settings, const QString&)
     }
     // Every merge setting changed here reaches the record the merge reads.
     PublishMergeSettings();
+    return true;
 }

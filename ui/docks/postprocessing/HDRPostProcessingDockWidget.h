@@ -155,8 +155,8 @@ public:
     // -1 when neither finds it.
     int FindCatalogueIndex(const SOperator& op) const;
 
-    void SaveProject(QSettings& settings, const QString& dataFolder) const override;
-    void LoadProject(QSettings& settings, const QString& dataFolder) override;
+    bool SaveProject(QSettings& settings, const QString& dataFolder) const override;
+    bool LoadProject(QSettings& settings, const QString& dataFolder) override;
     // What SaveProject writes, in the order it writes it.
     QList<QPair<QString, QVariant>> ProjectValues() const;
 

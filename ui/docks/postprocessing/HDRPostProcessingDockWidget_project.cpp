@@ -88,13 +88,14 @@ QList<QPair<QString, QVariant>> HDRPostProcessingDockWidget::ProjectValues() con
     return values;
 }
 
-void HDRPostProcessingDockWidget::SaveProject(QSettings& settings, const QString&) const
+bool HDRPostProcessingDockWidget::SaveProject(QSettings& settings, const QString&) const
 {
     for (const QPair<QString, QVariant>& value : ProjectValues())
         settings.setValue(value.first, value.second);
+    return true;
 }
 
-void HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString&)
+bool HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString&)
 {
     m_pTonemappingCollapsible->Collapse(settings.value(Key("ToneMapping")).toBool());
     m_pPostProcessCollapsible->Collapse(settings.value(Key("PostProcess")).toBool());
@@ -176,6 +177,7 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString
     if (settings.contains(Key("SplittedModeFinishChecked")))
         m_pFinishModeButton->setChecked(settings.value(Key("SplittedModeFinishChecked")).toBool());
     SetupDockWidgetByMode();
+    return true;
 }
 
 void HDRPostProcessingDockWidget::GetInfoText(QString& text)

@@ -55,8 +55,8 @@ public:
     ~HDRPresetsDockWidget() override;
 
     void GetInfoText(QString& text) override;
-    void SaveProject(QSettings& settings, const QString& dataFolder) const override;
-    void LoadProject(QSettings& settings, const QString& dataFolder) override;
+    bool SaveProject(QSettings& settings, const QString& dataFolder) const override;
+    bool LoadProject(QSettings& settings, const QString& dataFolder) override;
 
     // The tile at the index; no range check.
     HDRPresetGroupBox* GetPresetGroupBox(unsigned int index) const;

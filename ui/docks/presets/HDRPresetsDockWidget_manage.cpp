@@ -196,7 +196,7 @@ void HDRPresetsDockWidget::movePresetDownClicked(HDRPresetGroupBox* pPresetGroup
 
 // --- Project keys --------------------------------------------------------------------------------------
 
-void HDRPresetsDockWidget::SaveProject(QSettings& settings, const QString& dataFolder) const
+bool HDRPresetsDockWidget::SaveProject(QSettings& settings, const QString& dataFolder) const
 {
     int selected = -1;
     for (int i = 0; i < m_vPresetGroupBoxes.size(); ++i)
@@ -220,9 +220,10 @@ void HDRPresetsDockWidget::SaveProject(QSettings& settings, const QString& dataF
         preset->ToSettings(false);
         preset->SetSettingsPath(own);
     }
+    return true;
 }
 
-void HDRPresetsDockWidget::LoadProject(QSettings& settings, const QString& dataFolder)
+bool HDRPresetsDockWidget::LoadProject(QSettings& settings, const QString& dataFolder)
 {
     const int selected = settings.value(QStringLiteral("PresetsDock/Selected"), 0).toInt();
     for (int i = 0; i < m_vPresetGroupBoxes.size(); ++i)
@@ -279,6 +280,7 @@ void HDRPresetsDockWidget::LoadProject(QSettings& settings, const QString& dataF
         m_vFilterButtons[eFilterUser]->setChecked(false);
     }
     filterButtonClicked();
+    return true;
 }
 
 // --- Import and export ---------------------------------------------------------------------------------

@@ -95,8 +95,8 @@ public:
     // The window's keys in the table's group "SelectivePainter"; nothing without a table.
     void CreateShortcuts(CShortcutHelper* pShortcuts);
 
-    void SaveProject(QSettings& settings, const QString& folder) const override;
-    void LoadProject(QSettings& settings, const QString& folder) override;
+    bool SaveProject(QSettings& settings, const QString& folder) const override;
+    bool LoadProject(QSettings& settings, const QString& folder) override;
 
     // What the parts ask of each other through the window.
     QColor GetMaskColor() const;

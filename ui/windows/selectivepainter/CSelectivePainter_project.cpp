@@ -58,7 +58,7 @@ void CSelectivePainter::WriteProjectFolder(const QString& folder) const
         throw CSePa_ExceptionBufferFile(SettingsFilepath(folder), QStringLiteral("The file cannot be written."));
 }
 
-void CSelectivePainter::SaveProject(QSettings&, const QString& folder) const
+bool CSelectivePainter::SaveProject(QSettings&, const QString& folder) const
 {
     SelectivePainterProjectLog(QStringLiteral("CSelectivePainter::SaveProject() -> ") + folder);
     const QString target = folder + QStringLiteral("/") + STR_DIR_NAME;
@@ -72,15 +72,14 @@ void CSelectivePainter::SaveProject(QSettings&, const QString& folder) const
             // last saved one rather than pairing the new project file with old masks.
             SelectivePainterProjectLog(QStringLiteral("CSelectivePainter::SaveProject() -> No folder ") + staging);
             SelectivePainterRemoveFolder(staging);
-            IProject::s_bIncomplete = true;
-            return;
+            return false;
         }
         WriteProjectFolder(staging);
         if (CProjectCommit* commit = CProjectCommit::Active())
         {
             if (!commit->StageFolder(target))
                 throw CSePa_ExceptionBufferFile(target, QStringLiteral("The folder cannot be replaced."));
-            return;
+            return true;
         }
         // Saved outside a project's commit: the folder is replaced here, the old one set aside first.
         const QString replaced = CProjectCommit::Replaced(target);
@@ -97,9 +96,10 @@ void CSelectivePainter::SaveProject(QSettings&, const QString& folder) const
     catch (const std::exception& e)
     {
         SelectivePainterRemoveFolder(staging);
-        IProject::s_bIncomplete = true;
         const_cast<CSelectivePainter*>(this)->ProcessException(e, false);
+        return false;
     }
+    return true;
 }
 
 void CSelectivePainter::CheckStoredResolution(QSettings& project, QSettings& ini, const QString& iniPath)
@@ -125,7 +125,7 @@ void CSelectivePainter::CheckStoredResolution(QSettings& project, QSettings& ini
     }
 }
 
-void CSelectivePainter::LoadProject(QSettings& settings, const QString& folder)
+bool CSelectivePainter::LoadProject(QSettings& settings, const QString& folder)
 {
     SelectivePainterProjectLog(QStringLiteral("CSelectivePainter::tLoadProject() -> ") + folder);
     Clear();
@@ -134,7 +134,7 @@ void CSelectivePainter::LoadProject(QSettings& settings, const QString& folder)
         const QString sub = folder + QStringLiteral("/") + STR_DIR_NAME;
         const QString iniPath = SettingsFilepath(sub);
         if (!QFileInfo(sub).isDir() || !QFileInfo(iniPath).isFile())
-            return;
+            return true;
         CSettingsFile iniFile(iniPath, CSettingsFile::eRead);
         QSettings& ini = *iniFile;
         const int major = ini.value(ID_FILE_VERSION_MAJOR, -1).toInt();
@@ -143,7 +143,7 @@ void CSelectivePainter::LoadProject(QSettings& settings, const QString& folder)
                                        .arg(major)
                                        .arg(minor));
         if (major != kFileVersionMajor)
-            return;
+            return true;
         CheckStoredResolution(settings, ini, iniPath);
         // Everything is checked before anything changes; then all files are read as one batch.
         m_pMaskContainer->tCheckLoad(ini, sub);
@@ -156,7 +156,8 @@ void CSelectivePainter::LoadProject(QSettings& settings, const QString& folder)
     }
     catch (const std::exception& e)
     {
-        IProject::s_bIncomplete = true;
         ProcessException(e, true);
+        return false;
     }
+    return true;
 }

@@ -1,0 +1,439 @@
+#include "document/CDocument.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+#include "exposure/CExposure.h"
+#include "host/COptions.h"
+#include "host/IHostServices.h"
+#include "postprocessing/CPostProcessing.h"
+#include "series/CExposureSeries.h"
+#include "MP_calc.h"
+
+namespace
+{
+bool PreviewMode()
+{
+    return COptions::getInstance()->m_bPreviewMode;
+}
+bool RealTimeMode()
+{
+    return COptions::getInstance()->m_bRealTimeMode;
+}
+} // namespace
+
+CDocument::CDocument(QObject* parent) : QObject(parent) {}
+
+CDocument::~CDocument()
+{
+    if (m_pSeries)
+    {
+        GuardSeries();
+        if (g_pExposureSeries == m_pSeries)
+            g_pExposureSeries = nullptr;
+        delete m_pSeries;
+        m_pSeries = nullptr;
+    }
+}
+
+// --- The series -----------------------------------------------------------------------------------------
+
+bool CDocument::HasExposures() const
+{
+    return m_pSeries && !m_pSeries->m_vecExposures.isEmpty();
+}
+
+void CDocument::GuardSeries() const
+{
+    if (m_fnSeriesGuard)
+        m_fnSeriesGuard();
+}
+
+void CDocument::AdoptSeries(CExposureSeries* series)
+{
+    m_pSeries = series;
+    emit seriesChanged(series);
+}
+
+CExposureSeries* CDocument::TakeSeries()
+{
+    CExposureSeries* series = m_pSeries;
+    m_pSeries = nullptr;
+    m_pCurrent = nullptr;
+    if (series)
+        emit seriesChanged(nullptr);
+    return series;
+}
+
+CExposureSeries* CDocument::EnsureSeries()
+{
+    GuardSeries();
+    if (!m_pSeries)
+        AdoptSeries(new CExposureSeries());
+    ApplyMergeMethod();
+    return m_pSeries;
+}
+
+void CDocument::ApplyMergeMethod()
+{
+    if (m_pSeries && m_fnMergeMethod)
+        m_fnMergeMethod(*m_pSeries);
+}
+
+void CDocument::ReleaseSeries()
+{
+    m_pCurrent = nullptr;
+    if (!m_pSeries)
+        return;
+    GuardSeries();
+    CExposureSeries* series = m_pSeries;
+    if (g_pExposureSeries == series)
+        g_pExposureSeries = nullptr;
+    m_pSeries = nullptr;
+    delete series;
+    emit seriesChanged(nullptr);
+}
+
+bool CDocument::AddImages(QVector<SExposure>& requests, quint32 categories)
+{
+    EnsureSeries();
+    {
+        const std::shared_ptr<void> progress = OpenProgress(categories, 0);
+        m_pSeries->RememberState();
+        m_pSeries->AddSeries(requests);
+    }
+    if (m_pSeries->m_vecExposures.isEmpty())
+    {
+        ReleaseSeries();
+        return false;
+    }
+    return true;
+}
+
+QSize CDocument::SeriesSize() const
+{
+    if (!m_pSeries)
+        return QSize(0, 0);
+    const bool preview = PreviewMode();
+    return QSize(static_cast<int>(preview ? m_pSeries->m_uiPreviewWidth : m_pSeries->m_uiWidth),
+                 static_cast<int>(preview ? m_pSeries->m_uiPreviewHeight : m_pSeries->m_uiHeight));
+}
+
+unsigned short* CDocument::SeriesBuffer(QSize* size) const
+{
+    const QSize s = SeriesSize();
+    unsigned short* src = nullptr;
+    if (m_pSeries)
+        src = PreviewMode() ? m_pSeries->m_pusPreviewBuffer : m_pSeries->m_pusBuffer;
+    if (!src || s.width() <= 0 || s.height() <= 0)
+        return nullptr;
+    if (size)
+        *size = s;
+    return src;
+}
+
+unsigned int CDocument::ProgressDelay() const
+{
+    if (!m_pSeries)
+        return 0;
+    const QSize s = SeriesSize();
+    const float megapixels = static_cast<float>(s.width()) * static_cast<float>(s.height()) / 1000000.0f;
+    return megapixels <= MP_UI_GetPreviewSize() ? 500u : 0u;
+}
+
+std::shared_ptr<void> CDocument::OpenProgress(quint32 categories, unsigned int delayMs) const
+{
+    return m_fnProgress ? m_fnProgress(categories, delayMs) : std::shared_ptr<void>();
+}
+
+// --- Merging ----------------------------------------------------------------------------------------------
+
+bool CDocument::MergeNow(bool force, quint32 categories, unsigned int delay)
+{
+    if (!m_pSeries)
+        return false;
+    const std::shared_ptr<void> progress = OpenProgress(categories, delay == ~0u ? ProgressDelay() : delay);
+    return m_pSeries->HDR(force, true);
+}
+
+CDocument::EMerge CDocument::Merge(bool forced)
+{
+    // Reached again while a merge runs (an event handled while the progress is shown): the series'
+    // values must not change under the merge, and its picture must not follow a newer one. The
+    // request is merged after it.
+    if (m_bMergeRunning)
+    {
+        m_bMergeRequested = true;
+        m_bMergeForced = m_bMergeForced || forced;
+        return EMerge::None;
+    }
+    m_bMergeRunning = true;
+    EMerge result = EMerge::None;
+    if (m_pSeries)
+    {
+        m_pSeries->RememberState();
+        EnsureSeries();
+        if (forced || m_pSeries->HasStateChanged(false))
+        {
+            if (RealTimeMode())
+                result = MergeNow(forced) ? EMerge::Merged : EMerge::Failed;
+            else
+                result = EMerge::HeldBack;
+        }
+    }
+    m_bMergeRunning = false;
+    emit mergeFinished(result);
+    if (m_bMergeRequested && !m_bMergeQueued)
+    {
+        m_bMergeQueued = true;
+        QMetaObject::invokeMethod(this, &CDocument::RunRequestedMerge, Qt::QueuedConnection);
+    }
+    return result;
+}
+
+void CDocument::RequestMerge(bool forced)
+{
+    m_bMergeForced = m_bMergeForced || forced;
+    m_bMergeRequested = true;
+    if (m_bMergeQueued)
+        return;
+    m_bMergeQueued = true;
+    QMetaObject::invokeMethod(this, &CDocument::RunRequestedMerge, Qt::QueuedConnection);
+}
+
+void CDocument::RunRequestedMerge()
+{
+    m_bMergeQueued = false;
+    if (!m_bMergeRequested || m_bMergeRunning)
+        return; // the running merge takes the request up when it ends
+    const bool forced = m_bMergeForced;
+    m_bMergeRequested = false;
+    m_bMergeForced = false;
+    Merge(forced);
+}
+
+// --- Commands on single exposures ---------------------------------------------------------------------
+
+CDocument::EMerge CDocument::SetExposureValue(CExposure* e, float value)
+{
+    if (!e || !m_pSeries || value == e->m_fExposureValue)
+        return EMerge::None;
+    m_pSeries->RememberState();
+    const std::shared_ptr<void> progress = OpenProgress(2, ProgressDelay());
+    CExposure* master = m_pSeries->m_pMaster;
+    if (e->m_bSynthetic && master)
+        e->Synthetic(master, value);
+    else
+    {
+        e->ReExpose(value);
+        if (e == master)
+            m_pSeries->UpdateSynthetics();
+    }
+    if (!RealTimeMode())
+        return EMerge::HeldBack;
+    return m_pSeries->HDR(false, true) ? EMerge::Merged : EMerge::Failed;
+}
+
+CDocument::EMerge CDocument::SetGlobalWeight(CExposure* e, float weight)
+{
+    if (!e || !m_pSeries)
+        return EMerge::None;
+    m_pSeries->RememberState();
+    e->m_fGlobalWeight = weight;
+    if (!m_pSeries->HasStateChanged(false))
+        return EMerge::None;
+    if (!RealTimeMode())
+        return EMerge::HeldBack;
+    return MergeNow(false) ? EMerge::Merged : EMerge::Failed;
+}
+
+CDocument::EMerge CDocument::SetExposureActive(CExposure* e, bool active)
+{
+    if (!e || !m_pSeries)
+        return EMerge::None;
+    m_pSeries->RememberState();
+    e->m_bActive = active;
+    if (!RealTimeMode())
+        return EMerge::HeldBack;
+    return MergeNow(false) ? EMerge::Merged : EMerge::Failed;
+}
+
+bool CDocument::RemoveExposure(CExposure* e)
+{
+    if (!e || !m_pSeries)
+        return false;
+    const std::shared_ptr<void> progress = OpenProgress(1, ProgressDelay());
+    m_pSeries->Remove(e, true, false);
+    return true;
+}
+
+// --- Renders ------------------------------------------------------------------------------------------------
+
+CPostProcessingRender::SResult CDocument::Render(CPostProcessing& stack, const SRender& job)
+{
+    CPostProcessingRender::SResult none;
+    if (!m_pSeries)
+        return none;
+    QSize size;
+    unsigned short* src = nullptr;
+    if (job.bFromPreview)
+    {
+        size = QSize(static_cast<int>(m_pSeries->m_uiPreviewWidth), static_cast<int>(m_pSeries->m_uiPreviewHeight));
+        src = m_pSeries->m_pusPreviewBuffer;
+    }
+    else
+        src = SeriesBuffer(&size);
+    if (!src || size.width() <= 0 || size.height() <= 0)
+        return none;
+    CPostProcessingRender::SRequest request;
+    request.pSource = src;
+    request.sourceSize = size;
+    request.pSeries = m_pSeries;
+    request.pBuffers = m_pRenderBuffers;
+    if (job.eTarget == ETarget::Tile)
+    {
+        request.targetSize = job.targetSize;
+        request.bPreview = true;
+        request.bSampleBorder = false;
+    }
+    else
+    {
+        request.targetSize = size;
+        request.bPreview = job.bPreview;
+        request.histograms = job.histograms;
+    }
+    CPostProcessingRender::SResult result = CPostProcessingRender::Render(stack, request);
+    if (result.bOk && job.eTarget == ETarget::Main)
+    {
+        // The full-size result is the post-processed picture whoever asks afterwards reads (compare,
+        // save, histogram); a preview-buffer render leaves it as it was.
+        if (!job.bPreview)
+            m_pResultSamples = result.samples;
+        emit resultReady(result.image);
+        emit histogramsReady(result.histograms);
+    }
+    return result;
+}
+
+// --- Changes, undo level and project ---------------------------------------------------------------------
+
+void CDocument::NoteChange()
+{
+    ++m_iChangeCount;
+    emit changed();
+}
+
+void CDocument::SetUndoLevel(int level)
+{
+    m_iUndoLevel = level < 0 ? -1 : level;
+    emit undoLevelChanged(m_iUndoLevel);
+}
+
+bool CDocument::AsksForSave() const
+{
+    return MP_UI_GetAskForSaveProjectMode() != 0;
+}
+
+void CDocument::SetAskForSave(bool ask)
+{
+    MP_UI_SetAskForSaveProjectMode(ask ? 1 : 0);
+}
+
+bool CDocument::IsUserBlocked() const
+{
+    return MP_UI_GetBlockUserMode() != 0;
+}
+
+void CDocument::SetUserBlocked(bool blocked)
+{
+    MP_UI_SetBlockUserMode(blocked ? 1 : 0);
+}
+
+QVector<IProject*> CDocument::Participants() const
+{
+    // The series was made after every other participant of the editor and took the place after them:
+    // the project file's sections keep that order.
+    QVector<IProject*> list = m_participants.List();
+    if (m_pSeries)
+        list.append(m_pSeries);
+    return list;
+}
+
+CProjectFile::ESave CDocument::SaveProject(bool postProcessingStage, QString* failedPath)
+{
+    m_iSaveMode.store(CProjectFile::kSaveMode);
+    CProjectFile::SSave request;
+    request.bPostProcessing = postProcessingStage;
+    request.iSaveMode = CProjectFile::kSaveMode;
+    request.bSaveTimeline = MP_UI_GetSaveTimeLineMode() != 0;
+    request.iUndoLevel = m_iUndoLevel;
+    request.strUndoFolder = m_strUndoFolder;
+    request.vecParticipants = Participants();
+    return CProjectFile::Save(m_strProjectPath, request, failedPath);
+}
+
+bool CDocument::SaveUndoPoint(bool postProcessingStage, const CUndoPoint::SPictures& pictures)
+{
+    if (!m_pSeries)
+        return false;
+    const int level = m_iUndoLevel + 1;
+    // The point carries no copies of the other points; its buffers are compressed on the task pool.
+    const int saveTimeline = MP_UI_GetSaveTimeLineMode();
+    const int compression = MP_UI_GetBufferCompressionMode();
+    const int multithreading = MP_UI_GetUseMultithreadingMode();
+    MP_UI_SetSaveTimeLineMode(0);
+    MP_UI_SetBufferCompressionMode(1);
+    MP_UI_SetUseMultithreadingMode(1);
+    m_iChangeCount.store(2);
+    m_iSaveMode.store(CProjectFile::kSaveMode);
+
+    CProjectFile::SSave request;
+    request.bPostProcessing = postProcessingStage;
+    request.iSaveMode = CProjectFile::kSaveMode;
+    request.bSaveTimeline = false;
+    request.iUndoLevel = level;
+    request.strUndoFolder = m_strUndoFolder;
+    request.vecParticipants = Participants();
+    const CProjectFile::ESave result =
+        CUndoPoint::Save(CUndoPoint::Folder(m_strUndoFolder, level), request, pictures, nullptr);
+
+    MP_UI_SetBufferCompressionMode(compression);
+    MP_UI_SetUseMultithreadingMode(multithreading);
+    MP_UI_SetSaveTimeLineMode(saveTimeline);
+    // A failed point replaced nothing: the folder holds an older point (or none), which is no point of
+    // this document, and the level stays.
+    if (result != CProjectFile::ESave::Saved)
+        return false;
+    SetUndoLevel(level);
+    return true;
+}
+
+bool CDocument::OpenProject(const CProjectFile::SCheck& check, bool* complete)
+{
+    m_iSaveMode.store(check.iSaveMode);
+    std::printf("Loading with Mode: %d\n", check.iSaveMode);
+    std::fflush(stdout);
+    GuardSeries();
+    ReleaseSeries();
+    bool whole = false;
+    {
+        const std::shared_ptr<void> progress = OpenProgress(1, 0);
+        IHostServices* host = HostServices();
+        host->OpenCategory(10, false);
+        host->SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Projekt laden"));
+        host->AddProgress(10, 0.001f);
+        CExposureSeries* series = new CExposureSeries();
+        AdoptSeries(series);
+        whole = CProjectFile::Load(m_strProjectPath, Participants());
+    }
+    if (complete)
+        *complete = whole;
+    ApplyMergeMethod();
+    if (m_pSeries->m_vecExposures.isEmpty())
+        return false;
+    m_pSeries->HasStateChanged(true);
+    MergeNow(false);
+    return true;
+}

@@ -1,0 +1,206 @@
+// The open document: the exposure series, the post-processing stack on screen, the change counter,
+// the undo level and the project it was saved as, and the participants of its project file. It runs
+// the merge of the series, the after-load merge, the renders of a stack over the merged result, the
+// project save and load and the undo point's save. It knows no window: what the editor shows follows
+// its signals, and the progress of long steps goes through the progress scope the editor installs
+// (without one, a step runs without a progress window).
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "postprocessing/CPostProcessingRender.h"
+#include "project/CProjectFile.h"
+#include "project/CProjectParticipants.h"
+#include "project/CUndoPoint.h"
+
+class CExposure;
+class CExposureSeries;
+class CPostProcessing;
+class CProjectCommit;
+struct SExposure;
+
+class CDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CDocument(QObject* parent = nullptr);
+    ~CDocument() override;
+
+    // --- The series -----------------------------------------------------------------------------------
+    CExposureSeries* Series() const { return m_pSeries; }
+    // A series with at least one exposure.
+    bool HasExposures() const;
+    // Makes the series when there is none; the merge method source then fills its method.
+    CExposureSeries* EnsureSeries();
+    // Deletes the series (after the series guard ran) and forgets the stack on screen.
+    void ReleaseSeries();
+    // Takes a series over (the document owns it from now on; it must have none) and hands the series
+    // back without deleting it (the document forgets it and the stack on screen).
+    void AdoptSeries(CExposureSeries* series);
+    CExposureSeries* TakeSeries();
+    // Copies the merge method (kernel name and parameters) into the series; installed by the editor
+    // (the merge dock's values), called before every merge that reads them.
+    using MergeMethodSource = std::function<void(CExposureSeries& series)>;
+    void SetMergeMethodSource(MergeMethodSource source) { m_fnMergeMethod = std::move(source); }
+    void ApplyMergeMethod();
+    // Called before the series changes from here or goes (the merge dock's de-ghosting search runs
+    // over it on a worker and must have ended).
+    void SetSeriesGuard(std::function<void()> guard) { m_fnSeriesGuard = std::move(guard); }
+    void GuardSeries() const;
+
+    // Loads the requests into the series (made when there is none) under a progress of `categories`
+    // steps; false when not one exposure is in the series afterwards (the series is then released).
+    bool AddImages(QVector<SExposure>& requests, quint32 categories);
+
+    // The series' size and result buffer as the current mode shows them (the preview or the full
+    // size); 0 x 0 and null without a series.
+    QSize SeriesSize() const;
+    unsigned short* SeriesBuffer(QSize* size) const;
+    // Time before a progress window shows, in ms: small images only after half a second.
+    unsigned int ProgressDelay() const;
+
+    // --- Merging --------------------------------------------------------------------------------------
+    enum class EMerge
+    {
+        None,     // nothing to do (no series, or no change of the merge's input)
+        Merged,   // merged; the result changed
+        HeldBack, // a change waits for the refresh button (real-time mode off)
+        Failed    // the merge ran and failed (the former result stays)
+    };
+    // Merges the series with the merge method: only when its state changed unless forced, and only in
+    // real-time mode (else the change is held back). A call during a merge is noted and merged after
+    // it; the outcome is signalled by mergeFinished.
+    EMerge Merge(bool forced);
+    // Gathers merge requests: merged once, with the newest values, when the event loop turns.
+    void RequestMerge(bool forced);
+    bool IsMerging() const { return m_bMergeRunning; }
+    // A merge of the series as it is, under a progress window (also outside real-time mode).
+    bool MergeNow(bool force, quint32 categories = 1, unsigned int delay = ~0u);
+
+    // --- Commands on single exposures, each followed by the merge the real-time mode asks for ----------
+    EMerge SetExposureValue(CExposure* exposure, float value);
+    EMerge SetGlobalWeight(CExposure* exposure, float weight);
+    EMerge SetExposureActive(CExposure* exposure, bool active);
+    bool RemoveExposure(CExposure* exposure);
+
+    // --- The stack on screen and its renders -----------------------------------------------------------
+    CPostProcessing* CurrentPostProcessing() const { return m_pCurrent; }
+    void SetCurrentPostProcessing(CPostProcessing* stack) { m_pCurrent = stack; }
+    // What a render is for: the main picture (with its histograms) or a preset's tile.
+    enum class ETarget
+    {
+        Main,
+        Tile
+    };
+    struct SRender
+    {
+        ETarget eTarget = ETarget::Main;
+        QSize targetSize;         // the tile's size; the main picture takes the source's own
+        bool bPreview = false;    // the preview result buffer
+        bool bFromPreview = false; // render over the series' preview buffer whatever the mode
+        QVector<CPostProcessingRender::SHistogram> histograms;
+    };
+    // The one render entry: the stack over the series' result buffer. A main picture is announced by
+    // resultReady and histogramsReady. bOk false (no series, no buffer or no memory): nothing changed.
+    CPostProcessingRender::SResult Render(CPostProcessing& stack, const SRender& job);
+    // The samples of the last full-size main picture: the post-processed picture that compare, save
+    // and the histogram read. Null before the first one.
+    SharedSamples ResultSamples() const { return m_pResultSamples; }
+    // A result made elsewhere (a picture restored from the project) becomes the one read.
+    void SetResultSamples(SharedSamples samples) { m_pResultSamples = std::move(samples); }
+
+    // --- Changes, undo level and project ------------------------------------------------------------
+    int ChangeCount() const { return m_iChangeCount.load(); }
+    void SetChangeCount(int count) { m_iChangeCount.store(count); }
+    // One more change; signals changed().
+    void NoteChange();
+    // Any negative level is -1 (no undo point); signals undoLevelChanged.
+    int UndoLevel() const { return m_iUndoLevel; }
+    void SetUndoLevel(int level);
+    // The save mode of the open project (read from any thread).
+    int SaveMode() const { return m_iSaveMode.load(); }
+    void SetSaveMode(int mode) { m_iSaveMode.store(mode); }
+    QString ProjectPath() const { return m_strProjectPath; }
+    void SetProjectPath(const QString& path) { m_strProjectPath = path; }
+    bool IsExample() const { return m_bExample; }
+    void SetExample(bool example) { m_bExample = example; }
+    // The folder under which the undo points live ("temp<n>" below it).
+    QString UndoFolder() const { return m_strUndoFolder; }
+    void SetUndoFolder(const QString& folder) { m_strUndoFolder = folder; }
+
+    // Whether leaving the document asks to save it, and whether user input is blocked while a step
+    // runs. Both are document state; the engine's copies are written here for the readers there.
+    // The engine's copies are where the values live (its start sets them and the engine's readers read
+    // them), so both read back from there.
+    bool AsksForSave() const;
+    void SetAskForSave(bool ask);
+    bool IsUserBlocked() const;
+    void SetUserBlocked(bool blocked);
+
+    // Participants of the project file, saved and loaded in registration order, the series last.
+    void RegisterParticipant(IProject* participant) { m_participants.Register(participant); }
+    void UnregisterParticipant(IProject* participant) { m_participants.Unregister(participant); }
+    QVector<IProject*> Participants() const;
+
+    // Writes the document with every participant to the project path; the undo flag, level and folder
+    // come from the document, the stage (bPostProcessing) from the caller.
+    CProjectFile::ESave SaveProject(bool postProcessingStage, QString* failedPath = nullptr);
+    // Reads the checked project at the project path into a new series and merges it; false when no
+    // exposure came (the series is then released). *complete: every participant restored all it had.
+    bool OpenProject(const CProjectFile::SCheck& check, bool* complete);
+    // Writes the document as the next undo point below the undo folder, with its pictures, in one
+    // commit, without copies of the other points; the project path stays. On success the undo level
+    // is the new point's, else it is as it was. True when it was written.
+    bool SaveUndoPoint(bool postProcessingStage, const CUndoPoint::SPictures& pictures);
+
+    // A progress window for a long step: the editor installs a factory; the returned object keeps the
+    // window open while it lives.
+    using ProgressFactory = std::function<std::shared_ptr<void>(quint32 categories, unsigned int delayMs)>;
+    void SetProgressFactory(ProgressFactory factory) { m_fnProgress = std::move(factory); }
+    std::shared_ptr<void> OpenProgress(quint32 categories, unsigned int delayMs) const;
+
+signals:
+    // The change counter went up.
+    void changed();
+    // A merge ended (or was held back).
+    void mergeFinished(CDocument::EMerge result);
+    // A main picture was rendered: the picture and the histograms asked for, in their order.
+    void resultReady(const QImage& image);
+    void histogramsReady(const QVector<QImage>& histograms);
+    void undoLevelChanged(int level);
+    // The series was made, replaced or released.
+    void seriesChanged(CExposureSeries* series);
+
+private:
+    void RunRequestedMerge();
+
+    CExposureSeries* m_pSeries = nullptr;
+    // The renders' working buffers, kept between renders so a slider drag takes no fresh memory.
+    std::shared_ptr<CRenderBuffers> m_pRenderBuffers = std::make_shared<CRenderBuffers>();
+    SharedSamples m_pResultSamples;
+    CPostProcessing* m_pCurrent = nullptr;
+    std::atomic<int> m_iChangeCount{0};
+    std::atomic<int> m_iSaveMode{CProjectFile::kSaveMode};
+    int m_iUndoLevel = -1;
+    QString m_strProjectPath;
+    QString m_strUndoFolder;
+    bool m_bExample = false;
+    CProjectParticipants m_participants;
+    MergeMethodSource m_fnMergeMethod;
+    std::function<void()> m_fnSeriesGuard;
+    ProgressFactory m_fnProgress;
+    // The merge requests: running, one waiting for the next turn of the event loop, forced.
+    bool m_bMergeRunning = false;
+    bool m_bMergeRequested = false;
+    bool m_bMergeQueued = false;
+    bool m_bMergeForced = false;
+};
