@@ -5,7 +5,7 @@
 #include "services/CDialogAnswerer.h"
 #include "preview/HDRImagePreview.h"
 #include "mainwindow/HDRMainWindow.h"
-#include "windows/options/HDROptionsWindow.h"
+#include "settings/CAppOptions.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "kit/HDRProgressThread.h"
 #include "services/HDRStatistic.h"
@@ -114,8 +114,8 @@ bool CEditorHostServices::IsPostProcessingDockVisible()
 
 void CEditorHostServices::SetLuminanceRGBBySliderValues()
 {
-    const HDROptionsWindow::SOptionValues values = HDROptionsWindow::CurrentValues();
-    MP_UI_SetLuminanzConvRGB(values.afLuminance[0], values.afLuminance[1], values.afLuminance[2]);
+    const CAppOptions::Snapshot options = AppOptions()->Get();
+    MP_UI_SetLuminanzConvRGB(options->afLuminance[0], options->afLuminance[1], options->afLuminance[2]);
 }
 
 bool CEditorHostServices::GetPreviewAreaSize(int* width, int* height)

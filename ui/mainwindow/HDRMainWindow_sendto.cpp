@@ -19,6 +19,7 @@
 #include "MP_calc.h"
 #include "services/CDialogAnswerer.h"
 #include "kit/HDRMessageBox.h"
+#include "settings/CAppOptions.h"
 #include "windows/options/HDROptionsWindow.h"
 
 namespace
@@ -99,8 +100,9 @@ void HDRMainWindow::saveResultImageAndSendTo(const QString& ExternalEditor, bool
         folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
         folder = folder.left(folder.lastIndexOf(QLatin1Char('/')) + 1);
         SendToLine(QStringLiteral("MasterPath: ") + folder);
-        const QString prefix = m_pOptionsWindow ? m_pOptionsWindow->GetExportPrefix() : QString();
-        const QString suffix = m_pOptionsWindow ? m_pOptionsWindow->GetExportSuffix() : QString();
+        const CAppOptions::Snapshot options = AppOptions()->Get();
+        const QString prefix = options->exported.strPrefix;
+        const QString suffix = options->exported.strSuffix;
         if (!prefix.isEmpty())
             name = prefix + QLatin1Char('_') + name;
         if (!suffix.isEmpty())
@@ -180,19 +182,20 @@ void HDRMainWindow::sendResultImageTo()
         QMutexLocker lock(&m_hostValuesMutex);
         pluginType = m_strPluginType;
     }
-    const auto entry = static_cast<HDROptionsWindow::EExternals>(m_pOptionsWindow->GetExternalIndex());
-    QString program = m_pOptionsWindow->GetExternal(entry);
+    const auto entry = static_cast<SAppOptions::SExport::EEditor>(AppOptions()->Get()->exported.uiEditorIndex);
+    QString program = AppOptions()->Get()->Editor(entry);
     if (program.isEmpty() && pluginType != kSendToFilter)
     {
         // No program yet: the options' chooser for that entry, stored at once.
         m_pOptionsWindow->selectExternalClicked();
         m_pOptionsWindow->applyClicked();
-        program = m_pOptionsWindow->GetExternal(entry);
+        program = AppOptions()->Get()->Editor(entry);
         if (program.isEmpty())
             return;
     }
     QString extension;
-    switch (m_pOptionsWindow->GetExportFormatIndex())
+    const CAppOptions::Snapshot options = AppOptions()->Get();
+    switch (options->exported.iFormatIndex)
     {
     case 0:
         extension = QStringLiteral(".tif32");
@@ -207,7 +210,7 @@ void HDRMainWindow::sendResultImageTo()
         extension = QStringLiteral(".tiff");
         break;
     }
-    saveResultImageAndSendTo(program, m_pOptionsWindow->IsUseOriginalPath(), extension);
+    saveResultImageAndSendTo(program, options->exported.bUseOriginalPath, extension);
 }
 
 void HDRMainWindow::sendResultImageToNo1()
