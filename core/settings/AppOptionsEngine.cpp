@@ -11,18 +11,21 @@ SAppOptions g_applied;
 int g_iAppliedParts = 0;
 } // namespace
 
-void ApplyAppOptionsToEngine(const SAppOptions& o, int parts)
+void ApplyAppOptionsToEngine(const SAppOptions& o, int parts, bool full)
 {
     const MP::EngineLock lock;
     const SAppOptions& last = g_applied;
     // A value is written when its part is handed on for the first time or when it differs.
-    const auto write = [&](int part, bool differs) { return (parts & part) && (!(g_iAppliedParts & part) || differs); };
+    const auto write = [&](int part, bool differs)
+    { return (parts & part) && (full || !(g_iAppliedParts & part) || differs); };
 
     const SAppOptions::SEngine& e = o.engine;
     const SAppOptions::SEngine& le = last.engine;
     if (write(CAppOptions::eEngine, e.dHDRGamma != le.dHDRGamma))
         MP_UI_SetHDRGammaValue(static_cast<float>(e.dHDRGamma));
-    if (write(CAppOptions::eEngine, e.bOpenCL != le.bOpenCL))
+    // Whether OpenCL may be used reaches the engine only when the options are handed on in full (on
+    // apply): until then the engine's mode also tells the options window what the start-up found.
+    if (full && (parts & CAppOptions::eEngine))
         MP_UI_SetCalcForceMode(e.bOpenCL ? 0 : 1);
     if (write(CAppOptions::eEngine, o.CompressionLevel() != last.CompressionLevel()))
         MP_UI_SetCompressionLevel(o.CompressionLevel());

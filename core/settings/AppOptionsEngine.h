@@ -8,8 +8,9 @@
 // Writes the engine values of the named parts (CAppOptions::EPart) under the engine lock, so no
 // running operation sees them change half-way. Of a part handed on before, only the values that differ
 // from what was handed on then are written: the model sets some of them for its own time (the series
-// fits the preview size to the window), and an unrelated option must not undo that.
-void ApplyAppOptionsToEngine(const SAppOptions& options, int parts);
+// fits the preview size to the window), and an unrelated option must not undo that. In full: every
+// value of the parts; the OpenCL option is handed on only then.
+void ApplyAppOptionsToEngine(const SAppOptions& options, int parts, bool full = false);
 
 // Tests: forget what was handed on, so the next call writes every value of its parts.
 void ForgetAppliedAppOptions();

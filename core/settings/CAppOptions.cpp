@@ -99,6 +99,9 @@ CAppOptions* AppOptions()
         QObject::connect(&options, &CAppOptions::changed, &options,
                          [](int parts) { ApplyAppOptionsToEngine(*AppOptions()->Get(), parts); },
                          Qt::DirectConnection);
+        QObject::connect(&options, &CAppOptions::handOnRequested, &options,
+                         [](int parts) { ApplyAppOptionsToEngine(*AppOptions()->Get(), parts, true); },
+                         Qt::DirectConnection);
         return &options;
     }();
     return s_options;

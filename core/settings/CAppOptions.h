@@ -45,12 +45,16 @@ public:
     void SetDisplay(const std::function<void(SAppOptions::SDisplay&)>& change);
     // Back to the defaults (tests); counts as a write.
     void Reset();
+    // Hands the named parts on in full, changed or not: the options window does so when it has read
+    // options.ini and on apply, since others may have set the engine's values meanwhile.
+    void HandOn(int parts) { emit handOnRequested(parts); }
 
     // The parts in which two records differ.
     static int Differences(const SAppOptions& a, const SAppOptions& b);
 
 signals:
     void changed(int parts);
+    void handOnRequested(int parts);
 
 private:
     mutable std::mutex m_mutex; // guards the pointer only; records are never changed in place

@@ -311,11 +311,15 @@ void HDROptionsWindow::applyClicked()
     m_pApplyButton->setEnabled(false);
     settingsFile.Save();
     PublishValues();
+    if (g_pOptionsWindow == this)
+        AppOptions()->HandOn(CAppOptions::eEngine | CAppOptions::eProgram);
 }
 
 void HDROptionsWindow::FromSettings()
 {
     AssertGuiThread();
+    // Whether the engine may use OpenCL, before the box's own changes reach the engine.
+    const bool openCLAllowed = MP_UI_GetCalcForceMode() == 0;
     CSettingsFile settingsFile(OptionsFilePath(), CSettingsFile::eRead);
     QSettings& settings = *settingsFile;
     const auto has = [&settings](const char* key) { return settings.contains(QLatin1String(key)); };
@@ -353,7 +357,7 @@ void HDROptionsWindow::FromSettings()
     else
         m_pOpenCLCheckBox->setChecked(value("OpenCL/activated").toBool());
     // While the engine may use OpenCL the box shows on, whatever the file holds.
-    if (MP_UI_GetCalcForceMode() == 0)
+    if (openCLAllowed)
         m_pOpenCLCheckBox->setChecked(true);
 
     float level = 0.0f;
