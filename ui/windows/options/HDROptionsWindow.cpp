@@ -153,9 +153,18 @@ HDROptionsWindow::~HDROptionsWindow()
     m_pCalcPage = nullptr;
     m_pFileFormatPage = nullptr;
     OptionAnswers::Remove(this);
-    // The options stay as the window last wrote them.
+    // Without the window the program works with the default automatics and weights again, as before a
+    // window existed; the engine's options stay as they were handed on.
     if (g_pOptionsWindow == this)
+    {
         g_pOptionsWindow = nullptr;
+        AppOptions()->Change(CAppOptions::eAutomatics | CAppOptions::eLuminance,
+                             [](SAppOptions& o)
+                             {
+                                 o.automatics = SAppOptions::SAutomatics();
+                                 o.afLuminance = SAppOptions().afLuminance;
+                             });
+    }
 }
 
 QString HDROptionsWindow::OptionsFilePath()
