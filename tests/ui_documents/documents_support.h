@@ -212,7 +212,7 @@ public:
         m_userDataPath = w->m_sUserDataPath;
         m_homePath = w->m_sHomePath;
         m_importApplication = w->ImportApplication();
-        m_externalIndex = w->m_pOptionsWindow->m_uiExternalIndex;
+        m_externalIndex = w->m_pOptionsWindow->GetExternalIndex();
         m_applied = w->m_pOptionsWindow->m_bApplied;
         m_applyEnabled = w->m_pOptionsWindow->m_pApplyButton->isEnabled();
         for (int i = 0; i < 4; ++i)
@@ -244,12 +244,12 @@ public:
         w->m_pExifDock->ShowDefaultCategories();
         for (const CControlValues& c : m_controls)
             c.Restore();
-        // The copy worker threads read follows the controls (setting the luminance weights publishes it).
+        // The options record follows the controls (setting the luminance weights writes it).
         HDROptionsWindow* options = w->m_pOptionsWindow;
         options->SetLuminanceRGBSliderValues(options->m_pLuminanceRSlider->GetValueF(),
                                              options->m_pLuminanceGSlider->GetValueF(),
                                              options->m_pLuminanceBSlider->GetValueF());
-        options->m_uiExternalIndex = m_externalIndex;
+        options->SetExternalCheckboxByIndex(m_externalIndex);
         options->m_bApplied = m_applied;
         options->m_pApplyButton->setEnabled(m_applyEnabled);
         // The document settings take the RAW development window's controls, as at its construction.

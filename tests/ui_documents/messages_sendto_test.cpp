@@ -34,6 +34,7 @@
 #include "docks/merge/HDROperatorDockWidget.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "kit/GUIBaseWidgets.h"
+#include "settings/CAppOptions.h"
 #include "settings/CDocumentSettings.h"
 #include "windows/options/HDROptionsWindow.h"
 #include "windows/rawdev/HDRRAWDevelopmentWindow.h"
@@ -172,7 +173,7 @@ protected:
     {
         w->m_pOptionsWindow->m_pAutoRawDevOnImportCheckBox->setChecked(on);
         w->m_pOptionsWindow->applyClicked();
-        ASSERT_EQ(HDROptionsWindow::CurrentValues().bAutoRawDevOnImport, on);
+        ASSERT_EQ(AppOptions()->Get()->automatics.bAutoRawDevOnImport, on);
     }
     QString Captured(const std::function<void()>& step)
     {

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings/CAppOptions.h"
 #include "../support/window_grab_support.h"
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "documents_support.h"
@@ -269,6 +270,7 @@ TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)
     LoadBracket();
     w->m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(0);
     w->m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
+    AppOptions()->Change(CAppOptions::eAutomatics, [&](SAppOptions& o) { o.automatics.bSafetyQuestions = w->m_pOptionsWindow->m_pAutoSafeBoxCheckBox->isChecked(); });
     AnswerBoxesWith(QStringLiteral("Nein"));
     Change(1);
     Click(w->setUndoAct);
@@ -291,6 +293,7 @@ TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)
 
     // Without the safety option the deletion runs at once.
     w->m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
+    AppOptions()->Change(CAppOptions::eAutomatics, [&](SAppOptions& o) { o.automatics.bSafetyQuestions = w->m_pOptionsWindow->m_pAutoSafeBoxCheckBox->isChecked(); });
     m_boxTexts.clear();
     Change(3);
     Click(w->setUndoAct);
@@ -308,6 +311,7 @@ TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)
 
     // Asked with the safety option on, but called without asking (the options' path): no question.
     w->m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
+    AppOptions()->Change(CAppOptions::eAutomatics, [&](SAppOptions& o) { o.automatics.bSafetyQuestions = w->m_pOptionsWindow->m_pAutoSafeBoxCheckBox->isChecked(); });
     Change(4);
     Click(w->setUndoAct); // "Nein": two points stay
     ASSERT_EQ(w->Document()->UndoLevel(), 1);

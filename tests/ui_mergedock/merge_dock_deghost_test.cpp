@@ -17,6 +17,7 @@
 
 #include <sstream>
 
+#include "settings/CAppOptions.h"
 #include "mainwindow/CEditorHostServices.h"
 #include "kit/GUIBaseWidgets.h"
 #include "windows/options/HDROptionsWindow.h"
@@ -56,6 +57,7 @@ protected:
     {
         const QSignalBlocker block(m_options->m_pAutoSafeBoxCheckBox);
         m_options->m_pAutoSafeBoxCheckBox->setChecked(on);
+        AppOptions()->Change(CAppOptions::eAutomatics, [&](SAppOptions& o) { o.automatics.bSafetyQuestions = m_options->m_pAutoSafeBoxCheckBox->isChecked(); });
     }
 
     // Sets the twin's widgets and copies them into the dock.

@@ -10,6 +10,8 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRDockWidget.h"
 #include "options_support.h"
+#include "settings/CAppOptions.h"
+#include "settings/CDocumentSettings.h"
 
 using OptionsFrame = OptionsWindowTest;
 
@@ -181,12 +183,12 @@ TEST_F(OptionsFrame, EditsReachReadersBeforeApply)
     EXPECT_EQ(w->GetPath(HDROptionsWindow::ePathResults), m_home.path() + QStringLiteral("/res"));
     w->m_pHDRGammaViewCheckBox->setChecked(true);
     EXPECT_TRUE(w->IsHDRGammaViewOn());
-    EXPECT_TRUE(HDROptionsWindow::CurrentValues().bHDRGammaView);
+    EXPECT_TRUE(DocumentSettings()->HDRGammaView());
     w->m_pResetHDRAlgorithmCheckBox->setChecked(false);
     EXPECT_FALSE(w->IsResetHDRAlgorithmOn());
-    EXPECT_FALSE(HDROptionsWindow::CurrentValues().bResetHDRAlgorithm);
+    EXPECT_FALSE(AppOptions()->Get()->automatics.bResetHDRAlgorithm);
     w->m_pPngInterlacedCheckBox->setChecked(true);
-    EXPECT_TRUE(HDROptionsWindow::CurrentValues().fileFormat.bPngInterlaced);
+    EXPECT_TRUE(DocumentSettings()->FileFormat().bPngInterlaced);
     // Nothing was written.
     EXPECT_FALSE(Stored("gamma/view").toBool());
     EXPECT_TRUE(Stored("automatics/m_pResetHDRAlgorithmCheckBox").toBool());

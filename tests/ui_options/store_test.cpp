@@ -11,6 +11,7 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 #include "options_support.h"
+#include "settings/CAppOptions.h"
 
 namespace
 {
@@ -192,7 +193,7 @@ TEST_F(OptionsStore, StoredKeysAreReadByTheirRules)
          {
              EXPECT_TRUE(w->m_pAutoUndoRAWCheckBox->isChecked());
              EXPECT_FALSE(w->m_pAutoRawDevOnImportCheckBox->isChecked());
-             EXPECT_TRUE(HDROptionsWindow::CurrentValues().bAutoUndoRAW);
+             EXPECT_TRUE(AppOptions()->Get()->automatics.bAutoUndoRAW);
          }},
     };
     for (const Case& c : cases)
@@ -291,5 +292,5 @@ TEST_F(OptionsStore, StoredSafetyOffWarnsOnceDuringConstruction)
     EXPECT_FALSE(w->IsSafetyQuestionOn());
     EXPECT_EQ(m_notices,
               QStringList{QStringLiteral("Das Abschalten der Sicherheitsabfragen ist gefährlich.")});
-    EXPECT_FALSE(HDROptionsWindow::CurrentValues().bSafetyQuestions);
+    EXPECT_FALSE(AppOptions()->Get()->automatics.bSafetyQuestions);
 }

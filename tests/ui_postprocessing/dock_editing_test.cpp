@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 
+#include "settings/CAppOptions.h"
 #include "services/CDialogAnswerer.h"
 #include "box_answer.h"
 #include "dock_fixture.h"
@@ -223,6 +224,7 @@ TEST_F(DockEditing, GeometriesCopiedOnOneOperatorArePastedOnAnother)
     {
         const QSignalBlocker block(options.m_pAutoSafeBoxCheckBox);
         options.m_pAutoSafeBoxCheckBox->setChecked(false);
+        AppOptions()->Change(CAppOptions::eAutomatics, [](SAppOptions& o) { o.automatics.bSafetyQuestions = false; });
     }
     QTest::mouseClick(median.m_aGeometryDeleteButtons[0], Qt::LeftButton);
     EXPECT_EQ(asked.size(), 3);

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "settings/CAppOptions.h"
 #include "host/COptions.h"
 #include "box_answer.h"
 #include "kit/CKitClock.h"
@@ -59,6 +60,7 @@ protected:
             m_options = std::make_unique<HDROptionsWindow>(nullptr);
         const QSignalBlocker block(m_options->m_pAutoSafeBoxCheckBox);
         m_options->m_pAutoSafeBoxCheckBox->setChecked(on);
+        AppOptions()->Change(CAppOptions::eAutomatics, [&](SAppOptions& o) { o.automatics.bSafetyQuestions = m_options->m_pAutoSafeBoxCheckBox->isChecked(); });
     }
 
     // The panel shown as a user would see it if the dock showed it, with its hidden parts.

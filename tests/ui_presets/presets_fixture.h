@@ -26,6 +26,7 @@
 #include <ostream>
 #include <memory>
 
+#include "settings/CAppOptions.h"
 #include "host/CAppPaths.h"
 #include "series/CExposureSeries.h"
 #include "postprocessing/CPostProcessing.h"
@@ -257,6 +258,8 @@ protected:
             m_options = std::make_unique<HDROptionsWindow>(nullptr);
         const QSignalBlocker block(m_options->m_pAutoSafeBoxCheckBox);
         m_options->m_pAutoSafeBoxCheckBox->setChecked(on);
+        // The box is set without its notice; the options record is what the tools read.
+        AppOptions()->Change(CAppOptions::eAutomatics, [on](SAppOptions& o) { o.automatics.bSafetyQuestions = on; });
     }
     // Clicks the button whose caption is given.
     static std::function<int(QMessageBox*)> Click(const QString& caption)

@@ -2,6 +2,7 @@
 // clamping, suffix handling, font sizes, fixed and unknown style codes, and the engine colours.
 #include <gtest/gtest.h>
 
+#include "settings/CAppOptions.h"
 #include "theme/HDRTheme.h"
 #include "MP_calc.h"
 
@@ -124,12 +125,16 @@ TEST(ThemeResolver, EveryCallSetsTheEngineColours)
                           {Fixed(2), 0x282828, 0xAFAFAF, 0x9F9F9F, 0x2F2F2F}};
     for (const Case& c : cases)
     {
-        MP_UI_SetBackgroundColor(0x123456);
-        MP_UI_SetHighlightColor(0);
-        MP_UI_SetHighlightOpacity(0.5f);
-        MP_UI_SetLineColor(0);
-        MP_UI_SetFillColor(0);
-        MP_UI_SetBorderColor(0);
+        // Other colours first, through the display options the engine follows.
+        AppOptions()->SetDisplay(
+            [](SAppOptions::SDisplay& d)
+            {
+                d.iBackgroundColor = 0x123456;
+                d.iHighlightColor = 0;
+                d.fHighlightOpacity = 0.5f;
+                d.iLineColor = d.iFillColor = d.iBorderColor = 0;
+            });
+        ASSERT_EQ(MP_UI_GetBackgroundColor(), 0x123456);
         Theme::ReplaceStyleSheetCodes(c.state, QStringLiteral("no codes here"), 0);
         EXPECT_EQ(MP_UI_GetBackgroundColor(), c.background);
         EXPECT_EQ(MP_UI_GetHighlightColor(), 0xFFFFFF);

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "settings/CAppOptions.h"
 #include "series/CExposureSeries.h"
 #include "services/CDialogAnswerer.h"
 #include "kit/HDRMessageBox.h"
@@ -74,6 +75,7 @@ protected:
     {
         const QSignalBlocker block(m_pOptions->m_pAutoSafeBoxCheckBox);
         m_pOptions->m_pAutoSafeBoxCheckBox->setChecked(on);
+        AppOptions()->Change(CAppOptions::eAutomatics, [&](SAppOptions& o) { o.automatics.bSafetyQuestions = m_pOptions->m_pAutoSafeBoxCheckBox->isChecked(); });
     }
     void WriteProfile(const QString& fileName, const QString& name, float contrast)
     {

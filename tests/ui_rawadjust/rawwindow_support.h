@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/CAppOptions.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "postprocessing/CPostProcessing.h"
@@ -109,6 +110,8 @@ protected:
     {
         const QSignalBlocker block(m_pOptions->m_pAutoSafeBoxCheckBox);
         m_pOptions->m_pAutoSafeBoxCheckBox->setChecked(on);
+        // The box is set without its notice; the options record is what the tools read.
+        AppOptions()->Change(CAppOptions::eAutomatics, [on](SAppOptions& o) { o.automatics.bSafetyQuestions = on; });
     }
     // real exposures (the first is the master) and synthetic ones; previews pw x ph, full size twice.
     void MakeSeries(int real, int synthetic, unsigned pw = 200, unsigned ph = 150)

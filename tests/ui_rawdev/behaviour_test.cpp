@@ -234,7 +234,9 @@ TEST_F(RawDevTest, ShowingAndConfirmingHandleThePanoramaMode)
     HDRRAWDevelopmentWindow* w = Build();
     for (const auto& c : cases)
     {
-        MP_UI_SetPainterPanoramaMode(c.engineBefore);
+        // The window shows what the display options hold; the engine follows them.
+        AppOptions()->SetDisplay([&](SAppOptions::SDisplay& d) { d.bPainterPanorama = c.engineBefore == 1; });
+        ASSERT_EQ(MP_UI_GetPainterPanoramaMode(), c.engineBefore);
         Show(w);
         EXPECT_EQ(w->m_pDeGhostPanoramaCheckBox->isChecked(), c.engineBefore == 1);
         EXPECT_FALSE(w->m_bConfirmed);
@@ -246,6 +248,7 @@ TEST_F(RawDevTest, ShowingAndConfirmingHandleThePanoramaMode)
         EXPECT_TRUE(w->m_bConfirmed);
         EXPECT_EQ(closed.count(), 1);
         EXPECT_EQ(DocumentSettings()->RawDev().bDeGhostPanorama, c.engineAfter == 1);
+        EXPECT_EQ(AppOptions()->Get()->display.bPainterPanorama, c.engineAfter == 1);
         EXPECT_EQ(MP_UI_GetPainterPanoramaMode(), c.engineAfter);
         EXPECT_EQ(Dock()->m_pDeGhostPanoramaCheckBox->isChecked(), c.engineAfter == 1);
     }

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+#include "settings/CAppOptions.h"
 #include "host/CAppPaths.h"
 #include "services/CDialogAnswerer.h"
 #include "mainwindow/HDRMainWindow.h"
@@ -77,7 +78,7 @@ protected:
         ASSERT_TRUE(m_home.isValid());
         m_previousHome = CAppPaths::HomeFolder();
         CAppPaths::SetHomeFolder(m_home.path());
-        m_iPainterPanorama = MP_UI_GetPainterPanoramaMode();
+        m_bPainterPanorama = AppOptions()->Get()->display.bPainterPanorama;
     }
     void TearDown() override
     {
@@ -85,7 +86,7 @@ protected:
         m_window.reset();
         CDialogAnswerer::SetBoxAnswerer(nullptr);
         CAppPaths::SetHomeFolder(m_previousHome);
-        MP_UI_SetPainterPanoramaMode(m_iPainterPanorama);
+        AppOptions()->SetDisplay([this](SAppOptions::SDisplay& d) { d.bPainterPanorama = m_bPainterPanorama; });
     }
 
     QString IniPath() const { return m_home.path() + QStringLiteral("/Lumivex Halvero Pro/rawdev.ini"); }
@@ -164,5 +165,5 @@ protected:
     QString m_previousHome;
     std::unique_ptr<HDRMainWindow> m_window;
     std::unique_ptr<HDRRAWDevelopmentWindow> m_alone;
-    int m_iPainterPanorama = 0;
+    bool m_bPainterPanorama = false;
 };

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/CAppOptions.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
 #include "services/CDialogAnswerer.h"
 #include "kit/GUIBaseWidgets.h"
@@ -613,6 +614,7 @@ TEST_F(SePaMaskControls, RemovalAsksWhenTheSafetyOptionIsOnAndResetsTheMask)
         {
             const QSignalBlocker quiet(m_pOptions->m_pAutoSafeBoxCheckBox);
             m_pOptions->m_pAutoSafeBoxCheckBox->setChecked(c.bSafety);
+            AppOptions()->Change(CAppOptions::eAutomatics, [&](SAppOptions& o) { o.automatics.bSafetyQuestions = m_pOptions->m_pAutoSafeBoxCheckBox->isChecked(); });
         }
         QStringList seen;
         CDialogAnswerer::SetBoxAnswerer(

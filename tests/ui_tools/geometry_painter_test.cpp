@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "settings/CAppOptions.h"
 #include "services/CDialogAnswerer.h"
 #include "box_answer.h"
 #include "kit/HDRSlider.h"
@@ -57,6 +58,8 @@ protected:
     {
         const QSignalBlocker block(options->m_pAutoSafeBoxCheckBox);
         options->m_pAutoSafeBoxCheckBox->setChecked(on);
+        // The box is set without its notice; the options record is what the tools read.
+        AppOptions()->Change(CAppOptions::eAutomatics, [on](SAppOptions& o) { o.automatics.bSafetyQuestions = on; });
     }
     // Runs Show with step called inside the window's event loop; the step ends the window (else a
     // watchdog accepts it after 30 s).

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "settings/CAppOptions.h"
 #include "services/CDialogAnswerer.h"
 #include "box_answer.h"
 #include "stencil_support.h"
@@ -49,6 +50,8 @@ protected:
     {
         const QSignalBlocker block(m_pOptions->m_pAutoSafeBoxCheckBox);
         m_pOptions->m_pAutoSafeBoxCheckBox->setChecked(on);
+        // The box is set without its notice; the options record is what the tools read.
+        AppOptions()->Change(CAppOptions::eAutomatics, [on](SAppOptions& o) { o.automatics.bSafetyQuestions = on; });
     }
     // Runs Show on the picture with step called inside its event loop once the window is painted; the
     // step ends the window (a watchdog closes it after 30 s).

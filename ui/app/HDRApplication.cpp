@@ -12,6 +12,7 @@
 #include <new>
 #include <typeinfo>
 
+#include "host/CEngineModes.h"
 #include "services/CDialogAnswerer.h"
 #include "services/CSingleInstanceChannel.h"
 #include "mainwindow/HDRMainWindow.h"
@@ -164,7 +165,7 @@ bool HDRApplication::eventFilter(QObject* watched, QEvent* event)
     {
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
         {
-            MP_UI_SetKeyPressedMode(1);
+            EngineModes::ReportEscapePressed();
             return true;
         }
         return false;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "host/CAppPaths.h"
+#include "host/CEngineModes.h"
 #include "exposure/CImageLoader.h"
 #include "services/CUrlOpener.h"
 #include "services/HDRVersion.h"
@@ -357,8 +358,7 @@ int ChooseCalculationMethod(const QString& probeProgram, int timeoutMs)
 {
     PrintLine(QLatin1String(kSeparatorLine));
     PrintLine(QStringLiteral("Checking availability of calculation methods"));
-    MP_UI_SetCalcMode(1);
-    MP_UI_SetMaxMemAllocSize(1, 1073741824.0);
+    EngineModes::StartOnCpu();
     std::printf("CPU -> possible maximum picture size: %g Megapixel\n", MP_UI_GetMegapixelMaxMemAllocSize(1));
     std::fflush(stdout);
 
@@ -408,12 +408,12 @@ int ChooseCalculationMethod(const QString& probeProgram, int timeoutMs)
         else
         {
             PrintLine(QStringLiteral("call MP_UI_SetCalcMode(MP_CALCMODE_OPENCL_GPU)"));
-            MP_UI_SetCalcMode(3);
+            // The GPU's picture size does not depend on the CPU device's budget the call also clears.
+            EngineModes::UseOpenCLGpu();
             std::printf("OpenCL GPU -> possible maximum picture size: %g Megapixel\n",
                         MP_UI_GetMegapixelMaxMemAllocSize(3));
             std::fflush(stdout);
             PrintLine(QStringLiteral("call MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU,0.0)"));
-            MP_UI_SetMaxMemAllocSize(2, 0.0);
             PrintLine(QStringLiteral("call g_OpenCLManager.init(MP_CALCMODE_OPENCL_GPU)"));
             if (manager->init(3) != 0)
                 flag = -1;
@@ -424,17 +424,14 @@ int ChooseCalculationMethod(const QString& probeProgram, int timeoutMs)
     if (flag != 0)
     {
         PrintLine(QStringLiteral("OpenCL init failed"));
-        MP_UI_SetMaxMemAllocSize(2, 0.0);
-        MP_UI_SetMaxMemAllocSize(3, 0.0);
         PrintLine(QStringLiteral("call MP_UI_SetCalcForceMode(MP_CALCMODE_CPU)"));
-        MP_UI_SetCalcForceMode(1);
-        MP_UI_SetCalcMode(1);
+        EngineModes::FallBackToCpu();
     }
     else
     {
         PrintLine(QStringLiteral("OpenCL init successful"));
         PrintLine(QStringLiteral("call MP_UI_SetCalcForceMode(MP_CALCMODE_NONE)"));
-        MP_UI_SetCalcForceMode(0);
+        EngineModes::AllowOpenCL();
     }
     PrintLine(QLatin1String(kSeparatorLine));
     PrintLine(QStringLiteral("OpenCL initialisation finished"));

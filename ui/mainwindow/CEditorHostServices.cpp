@@ -6,7 +6,7 @@
 #include "settings/CDocumentSettings.h"
 #include "preview/HDRImagePreview.h"
 #include "mainwindow/HDRMainWindow.h"
-#include "windows/options/HDROptionsWindow.h"
+#include "settings/CAppOptions.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "kit/HDRProgressThread.h"
 #include "services/HDRStatistic.h"

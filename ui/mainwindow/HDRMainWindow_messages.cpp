@@ -19,7 +19,7 @@
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "kit/HDRMessageBox.h"
 #include "settings/CDocumentSettings.h"
-#include "windows/options/HDROptionsWindow.h"
+#include "settings/CAppOptions.h"
 #include "windows/rawdev/HDRRAWDevelopmentWindow.h"
 
 namespace
@@ -109,7 +109,7 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
             const int suppressSynthetics = MP_UI_GetSuppressAutoSyntheticsMode();
             MP_UI_SetSuppressAutoSyntheticsMode(1);
 
-            const bool importOption = HDROptionsWindow::CurrentValues().bAutoRawDevOnImport;
+            const bool importOption = AppOptions()->Get()->automatics.bAutoRawDevOnImport;
             HDRRAWDevelopmentWindow* raw = m_pRAWDevelopmentWindow;
             if (!importOption && raw)
                 raw->rememberGroupboxStates();

@@ -21,7 +21,7 @@
 #include "document/CDocument.h"
 #include "preview/HDRImagePreview.h"
 #include "kit/HDRMessageBox.h"
-#include "windows/options/HDROptionsWindow.h"
+#include "settings/CAppOptions.h"
 #include "windows/selectivepainter/masks/SePa_MaskImageFiles.h"
 #include "kit/HDRProgressThread.h"
 #include "theme/HDRThemeSettings.h"
@@ -32,22 +32,10 @@ namespace
 const char kLastDialogPath[] = "lastDialogPath";
 const char kLastSavedFormat[] = "lastSavedFormat";
 
-// The options window's default folder for results (index 3), once the window offers its folders;
-// empty until then.
-template <class Window>
-auto ResultsFolderOf(Window* window, int)
-    -> decltype(window->GetPath(static_cast<typename Window::EPaths>(3)))
+// The options' default folder for results.
+QString ResultsFolder()
 {
-    return window->GetPath(static_cast<typename Window::EPaths>(3));
-}
-template <class Window> QString ResultsFolderOf(Window*, long)
-{
-    return QString();
-}
-
-QString ResultsFolder(HDROptionsWindow* options)
-{
-    return options ? QString(ResultsFolderOf(options, 0)) : QString();
+    return AppOptions()->Get()->Path(SAppOptions::SProgram::ePathResults);
 }
 
 // The first extension a filter names: "TIFF 32-Bit (*.tif32 *.tif)" -> ".tif32".
@@ -161,9 +149,9 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
     QPushButton* heatmapButton = m_pImagePreview ? m_pImagePreview->m_pHeatmapButton : nullptr;
     if (heatmapButton && heatmapButton->isChecked())
         heatmapButton->click();
-    else if (MP_UI_GetHeatmapMode() != 0)
+    else if (AppOptions()->Get()->display.bHeatmap)
     {
-        MP_UI_SetHeatmapMode(0);
+        AppOptions()->SetDisplay([](SAppOptions::SDisplay& d) { d.bHeatmap = false; });
         showHeatmapClicked();
     }
 
@@ -174,7 +162,7 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
     QString path = FilePath;
     if (path.isEmpty())
     {
-        const QString results = ResultsFolder(m_pOptionsWindow);
+        const QString results = ResultsFolder();
         const QString folder = SaveDialogFolder(results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath))
                                                                   : results);
         QString name = Series()->GetMergedFilename(100);
@@ -281,7 +269,7 @@ void HDRMainWindow::SaveDepthMap()
 {
     if (!Series())
         return;
-    const QString results = ResultsFolder(m_pOptionsWindow);
+    const QString results = ResultsFolder();
     const QString folder =
         SaveDialogFolder(results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath)) : results);
     QString name = Series()->GetMergedFilename(100);
@@ -328,7 +316,7 @@ void HDRMainWindow::SaveDepthMap()
 
 QString HDRMainWindow::ImageFileDialog()
 {
-    const QString single = m_pOptionsWindow ? m_pOptionsWindow->GetPath(HDROptionsWindow::ePathSingle) : QString();
+    const QString single = AppOptions()->Get()->Path(SAppOptions::SProgram::ePathSingle);
     CDialogAnswerer::SFileDialogRequest request;
     request.eKind = CDialogAnswerer::eOpenFile;
     request.sCaption = QCoreApplication::translate("ProgressWindowTitle", "Bild einladen");
@@ -345,7 +333,7 @@ QString HDRMainWindow::ImageFileDialog()
 
 void HDRMainWindow::SaveGrey16BufferToImage(int width, int height, unsigned short* mask)
 {
-    const QString results = ResultsFolder(m_pOptionsWindow);
+    const QString results = ResultsFolder();
     const QString folder = SePaMaskImage::SaveDialogFolder(m_strSourcePath, results,
                                                            pathfromFolderSettings(QLatin1String(kLastDialogPath)));
     QString name = Series() ? Series()->GetMergedFilename(100) : QString();

@@ -20,6 +20,7 @@
 #include "MP_calc.h"
 #include "services/CDialogAnswerer.h"
 #include "kit/HDRMessageBox.h"
+#include "settings/CAppOptions.h"
 #include "windows/options/HDROptionsWindow.h"
 
 namespace
@@ -100,8 +101,9 @@ void HDRMainWindow::saveResultImageAndSendTo(const QString& ExternalEditor, bool
         folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
         folder = folder.left(folder.lastIndexOf(QLatin1Char('/')) + 1);
         SendToLine(QStringLiteral("MasterPath: ") + folder);
-        const QString prefix = m_pOptionsWindow ? m_pOptionsWindow->GetExportPrefix() : QString();
-        const QString suffix = m_pOptionsWindow ? m_pOptionsWindow->GetExportSuffix() : QString();
+        const CAppOptions::Snapshot options = AppOptions()->Get();
+        const QString prefix = options->exported.strPrefix;
+        const QString suffix = options->exported.strSuffix;
         if (!prefix.isEmpty())
             name = prefix + QLatin1Char('_') + name;
         if (!suffix.isEmpty())
@@ -181,19 +183,20 @@ void HDRMainWindow::sendResultImageTo()
         QMutexLocker lock(&m_hostValuesMutex);
         pluginType = m_strPluginType;
     }
-    const auto entry = static_cast<HDROptionsWindow::EExternals>(m_pOptionsWindow->GetExternalIndex());
-    QString program = m_pOptionsWindow->GetExternal(entry);
+    const auto entry = static_cast<SAppOptions::SExport::EEditor>(AppOptions()->Get()->exported.uiEditorIndex);
+    QString program = AppOptions()->Get()->Editor(entry);
     if (program.isEmpty() && pluginType != kSendToFilter)
     {
         // No program yet: the options' chooser for that entry, stored at once.
         m_pOptionsWindow->selectExternalClicked();
         m_pOptionsWindow->applyClicked();
-        program = m_pOptionsWindow->GetExternal(entry);
+        program = AppOptions()->Get()->Editor(entry);
         if (program.isEmpty())
             return;
     }
     QString extension;
-    switch (m_pOptionsWindow->GetExportFormatIndex())
+    const CAppOptions::Snapshot options = AppOptions()->Get();
+    switch (options->exported.iFormatIndex)
     {
     case 0:
         extension = QStringLiteral(".tif32");
@@ -208,7 +211,7 @@ void HDRMainWindow::sendResultImageTo()
         extension = QStringLiteral(".tiff");
         break;
     }
-    saveResultImageAndSendTo(program, m_pOptionsWindow->IsUseOriginalPath(), extension);
+    saveResultImageAndSendTo(program, options->exported.bUseOriginalPath, extension);
 }
 
 void HDRMainWindow::sendResultImageToNo1()

@@ -20,7 +20,7 @@
 #include "preview/HDRPreviewLabel.h"
 #include "preview/HDRPreviewScrollArea.h"
 #include "kit/HDRSlider.h"
-#include "MP_calc.h"
+#include "settings/CAppOptions.h"
 
 HDRImagePreview* g_pHDRImagePreview = nullptr;
 
@@ -69,7 +69,7 @@ HDRImagePreview::HDRImagePreview(QWidget* parent, QToolBar* toolBar, QToolBar* s
     bar->addSeparator();
     m_pDisplayQualityButton = MakeButton("DisplayQuality", QT_TR_NOOP("Tooltip DisplayQuality"), true);
     m_pDisplayQualityButton->setChecked(true);
-    MP_UI_SetDisplayQualityMode(1);
+    SetDisplayModes(true, false);
     m_pDisplayQualityAction = bar->addWidget(m_pDisplayQualityButton);
     bar->addSeparator();
     m_pHeatmapButton = MakeButton("LuminanceMap", QT_TR_NOOP("Luminance Map anzeigen"), true);
@@ -401,9 +401,8 @@ void HDRImagePreview::SetInitialButtonState()
     m_pFitButton->setChecked(false);
     m_pDisplayQualityButton->setChecked(true);
     m_pDisplayQualityAction->setVisible(true);
-    MP_UI_SetDisplayQualityMode(1);
     m_pHeatmapButton->setChecked(false);
-    MP_UI_SetHeatmapMode(0);
+    SetDisplayModes(true, false);
     m_pHeatmapAction->setVisible(true);
 }
 
@@ -422,7 +421,7 @@ void HDRImagePreview::EnableShowHeatmap()
 void HDRImagePreview::DisableShowHeatmap()
 {
     m_pHeatmapButton->setChecked(false);
-    MP_UI_SetHeatmapMode(0);
+    SetDisplayModes(m_pDisplayQualityButton->isChecked(), false);
     m_pHeatmapButton->setVisible(false);
     m_pHeatmapAction->setVisible(false);
 }
@@ -463,16 +462,26 @@ void HDRImagePreview::ApplyFrameColor(bool bAmbient)
     m_bAmbientFrame = bAmbient;
 }
 
+void HDRImagePreview::SetDisplayModes(bool smooth, bool heatmap)
+{
+    AppOptions()->SetDisplay(
+        [&](SAppOptions::SDisplay& d)
+        {
+            d.bSmoothDisplay = smooth;
+            d.bHeatmap = heatmap;
+        });
+}
+
 void HDRImagePreview::updateDisplayQuality()
 {
-    MP_UI_SetDisplayQualityMode(m_pDisplayQualityButton->isChecked() ? 1 : 0);
+    SetDisplayModes(m_pDisplayQualityButton->isChecked(), m_pHeatmapButton->isChecked());
     m_pPreviewLabel->update();
 }
 
 void HDRImagePreview::updateShowHeatmap()
 {
     const bool on = m_pHeatmapButton->isChecked();
-    MP_UI_SetHeatmapMode(on ? 1 : 0);
+    SetDisplayModes(m_pDisplayQualityButton->isChecked(), on);
     if (on)
         HostServices()->HandleStatistic(QStringLiteral("m_iLuminanceMapViewed"), 1);
     emit showHeatmapClicked();

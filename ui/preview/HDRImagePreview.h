@@ -173,6 +173,8 @@ private:
     void SetZoom(int value);
     void ApplyFrameColor(bool bAmbient);
     void RememberAreaSize() const;
+    // The smooth drawing and the luminance map as the buttons show them, into the display options.
+    void SetDisplayModes(bool smooth, bool heatmap);
 
     mutable std::atomic<int> m_iAreaWidth{0};
     mutable std::atomic<int> m_iAreaHeight{0};

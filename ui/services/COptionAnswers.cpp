@@ -1,5 +1,7 @@
 #include "services/COptionAnswers.h"
 
+#include "settings/SAppOptions.h"
+
 namespace
 {
 const IOptionAnswers* g_pAnswers = nullptr;
@@ -20,11 +22,11 @@ void Remove(const IOptionAnswers* answers)
 
 bool SafetyQuestions()
 {
-    return g_pAnswers ? g_pAnswers->IsSafetyQuestionOn() : SOptionValues().bSafetyQuestions;
+    return g_pAnswers ? g_pAnswers->IsSafetyQuestionOn() : SAppOptions().automatics.bSafetyQuestions;
 }
 
 bool AutoUndoStencil()
 {
-    return g_pAnswers ? g_pAnswers->IsAutoUndoStencilOn() : SOptionValues().bAutoUndoStencil;
+    return g_pAnswers ? g_pAnswers->IsAutoUndoStencilOn() : SAppOptions().automatics.bAutoUndoStencil;
 }
 } // namespace OptionAnswers

@@ -1,22 +1,7 @@
 // What the docks ask of the program's options at the moment they need an answer: whether safety
 // questions are on and whether the stencil tools set an undo point by themselves. The options window
-// answers from its controls while it exists; without it the answers are the options' defaults.
+// answers from the options record while it exists; without it the answers are the options' defaults.
 #pragma once
-
-#include "settings/SFileFormatOptions.h"
-
-// The option values worker threads may read: a copy the options window publishes under a lock.
-struct SOptionValues
-{
-    SFileFormatOptions fileFormat;
-    float afLuminance[3] = {0.33f, 0.33f, 0.33f}; // weight slider fractions, red, green, blue
-    bool bHDRGammaView = false;
-    bool bResetHDRAlgorithm = true;
-    bool bSafetyQuestions = true;
-    bool bAutoUndoRAW = false;
-    bool bAutoUndoStencil = false;
-    bool bAutoRawDevOnImport = true;
-};
 
 class IOptionAnswers
 {

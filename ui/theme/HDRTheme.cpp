@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "MP_calc.h"
+#include "settings/CAppOptions.h"
 
 namespace Theme
 {
@@ -90,12 +90,17 @@ int Channel(int channel, float factor)
 void SetEngineColours(int red, int green, int blue, bool bright)
 {
     const float factor = bright ? 0.8f : 0.4f;
-    MP_UI_SetBackgroundColor((Channel(red, factor) << 16) + (Channel(green, factor) << 8) + Channel(blue, factor));
-    MP_UI_SetHighlightColor(0xFFFFFF);
-    MP_UI_SetHighlightOpacity(0.09f);
-    MP_UI_SetLineColor(bright ? 0x5F5F5F : 0xAFAFAF);
-    MP_UI_SetFillColor(bright ? 0x7F7F7F : 0x9F9F9F);
-    MP_UI_SetBorderColor(bright ? 0x4F4F4F : 0x2F2F2F);
+    AppOptions()->SetDisplay(
+        [&](SAppOptions::SDisplay& d)
+        {
+            d.iBackgroundColor =
+                (Channel(red, factor) << 16) + (Channel(green, factor) << 8) + Channel(blue, factor);
+            d.iHighlightColor = 0xFFFFFF;
+            d.fHighlightOpacity = 0.09f;
+            d.iLineColor = bright ? 0x5F5F5F : 0xAFAFAF;
+            d.iFillColor = bright ? 0x7F7F7F : 0x9F9F9F;
+            d.iBorderColor = bright ? 0x4F4F4F : 0x2F2F2F;
+        });
 }
 
 struct SBaseColor

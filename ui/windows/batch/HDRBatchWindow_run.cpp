@@ -25,7 +25,7 @@
 #include "kit/HDRMessageBox.h"
 #include "settings/CDocumentSettings.h"
 #include "windows/batch/HDRBatchExposureWidget.h"
-#include "windows/options/HDROptionsWindow.h"
+#include "settings/CAppOptions.h"
 
 namespace
 {
@@ -107,9 +107,9 @@ std::unique_ptr<BatchRun::SJob> HDRBatchWindow::MakeRunJob()
     job->strExtension = m_pFormatComboBox->currentData().toString();
     job->iHDRMode = m_iHDRMode;
     job->merge = m_pOperatorDock ? m_pOperatorDock->TakeMergeSettings() : DocumentSettings()->Merge();
-    const HDROptionsWindow::SOptionValues options = HDROptionsWindow::CurrentValues();
+    const CAppOptions::Snapshot options = AppOptions()->Get();
     for (int c = 0; c < 3; ++c)
-        job->afLuminance[c] = options.afLuminance[c];
+        job->afLuminance[c] = options->afLuminance[static_cast<size_t>(c)];
     job->settings = BatchDocumentSettings(m_pPanoramaCheckBox->isChecked());
     job->bPanorama = m_pPanoramaCheckBox->isChecked();
     job->pCancel = std::make_shared<MP::CancelToken>();

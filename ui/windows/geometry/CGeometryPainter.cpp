@@ -21,7 +21,7 @@
 #include "kit/HDRMessageBox.h"
 #include "kit/HDRSlider.h"
 #include "preview/HDRPositionPicker.h"
-#include "windows/options/HDROptionsWindow.h"
+#include "settings/CAppOptions.h"
 #include "windows/IResultImageHost.h"
 
 namespace
@@ -36,9 +36,7 @@ QString GeometryPainterToolTip(const char* key)
 
 bool GeometryPainterSafetyQuestionsOn()
 {
-    if (g_pOptionsWindow)
-        return g_pOptionsWindow->IsSafetyQuestionOn();
-    return HDROptionsWindow::CurrentValues().bSafetyQuestions;
+    return AppOptions()->Get()->automatics.bSafetyQuestions;
 }
 
 template <typename TButton> TButton* GeometryPainterIconButton(QWidget* parent, const char* icon, const char* tip)

@@ -15,14 +15,15 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 
+#include "host/CEngineModes.h"
 #include "postprocessing/CPostProcessing.h"
 #include "MP_calc.h"
 #include "services/HDRPixmapCreator.h"
 #include "services/HDRVersion.h"
 #include "kernels/MP_params.h"
 #include "kit/CKitClock.h"
-#include "runtime/MP_enginelock.h"
 #include "views/MP_views.h"
 
 namespace
@@ -358,26 +359,13 @@ void HDRBenchmarkWindow::RunPhase(double t)
 
 void HDRBenchmarkWindow::calcView()
 {
-    // The tick changes engine-wide settings between its kernel calls: it runs only while no other
-    // thread drives the engine, and then holds it until the settings are back.
-    MP::EngineTryLock lock;
+    // The tick calculates with the benchmark's own engine settings: only while no other thread drives
+    // the engine, which it then holds until the settings are back.
     const bool buffers = m_pImageBuffer && m_pViewBuffer;
-    const bool run = buffers && lock.ownsLock();
-
-    float quality = 0.0f, sampleRate = 0.0f, exponent = 0.0f;
-    int adaptive = 0;
-    if (run)
-    {
-        quality = MP_UI_GetCalculationQuality();
-        sampleRate = MP_UI_GetKernelSampleRate();
-        exponent = MP_UI_GetKernelExponent();
-        adaptive = MP_UI_GetAdaptiveLumPerPixelMode();
-        MP_UI_SetCalculationQuality(0.25f);
-        MP_UI_SetKernelSampleRate(0.45f);
-        MP_UI_SetKernelExponent(3.5f);
-        MP_UI_SetShowExexcuteKernelOutput(0);
-        MP_UI_SetAdaptiveLumPerPixelMode(0);
-    }
+    std::optional<CBenchmarkRunSettings> settings;
+    if (buffers)
+        settings.emplace();
+    const bool run = settings && settings->ownsEngine();
 
     if (buffers)
         CopyPanel();
@@ -422,11 +410,6 @@ void HDRBenchmarkWindow::calcView()
     {
         m_pTachoLabel->m_fFrameTime = tickTime;
         m_pTachoLabel->update();
-        MP_UI_SetShowExexcuteKernelOutput(1);
-        MP_UI_SetKernelSampleRate(sampleRate);
-        MP_UI_SetKernelExponent(exponent);
-        MP_UI_SetCalculationQuality(quality);
-        MP_UI_SetAdaptiveLumPerPixelMode(adaptive);
     }
 }
 

@@ -11,8 +11,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPushButton>
 #include <QSettings>
 #include <QShowEvent>
@@ -30,6 +28,7 @@
 #include "kit/HDRDockWidget.h"
 #include "kit/HDRMessageBox.h"
 #include "services/HDRPixmapCreator.h"
+#include "settings/CAppOptions.h"
 #include "settings/CDocumentSettings.h"
 #include "kit/HDRSlider.h"
 #include "MP_calc.h"
@@ -38,11 +37,6 @@
 
 namespace
 {
-// The copy of the option values that worker threads read.
-QMutex g_valuesMutex;
-HDROptionsWindow::SOptionValues g_values;
-bool g_bValuesFromWindow = false;
-
 constexpr const char* kPathKeys[HDROptionsWindow::ePathCount] = {
     "paths/projects", "paths/series", "paths/single", "paths/results", "paths/presets"};
 constexpr const char* kEditorKeys[HDROptionsWindow::eExternalCount] = {
@@ -159,21 +153,18 @@ HDROptionsWindow::~HDROptionsWindow()
     m_pCalcPage = nullptr;
     m_pFileFormatPage = nullptr;
     OptionAnswers::Remove(this);
+    // Without the window the program works with the default automatics and weights again, as before a
+    // window existed; the engine's options stay as they were handed on.
     if (g_pOptionsWindow == this)
     {
         g_pOptionsWindow = nullptr;
-        QMutexLocker lock(&g_valuesMutex);
-        g_values = SOptionValues();
-        g_bValuesFromWindow = false;
+        AppOptions()->Change(CAppOptions::eAutomatics | CAppOptions::eLuminance,
+                             [](SAppOptions& o)
+                             {
+                                 o.automatics = SAppOptions::SAutomatics();
+                                 o.afLuminance = SAppOptions().afLuminance;
+                             });
     }
-}
-
-HDROptionsWindow::SOptionValues HDROptionsWindow::CurrentValues(bool* fromWindow)
-{
-    QMutexLocker lock(&g_valuesMutex);
-    if (fromWindow)
-        *fromWindow = g_bValuesFromWindow;
-    return g_values;
 }
 
 QString HDROptionsWindow::OptionsFilePath()
@@ -193,44 +184,83 @@ QString HDROptionsWindow::Tip(const char* key) const
 
 void HDROptionsWindow::AssertGuiThread() const
 {
-    // Widgets are read on the GUI thread only; workers read CurrentValues.
+    // Widgets are read on the GUI thread only; everybody else reads the options record.
     Q_ASSERT(QThread::currentThread() == thread());
+}
+
+unsigned int HDROptionsWindow::CheckedExternalIndex() const
+{
+    for (int i = 0; i < eExternalCount; ++i)
+        if (m_pExternalCheckBox[i] && m_pExternalCheckBox[i]->isChecked())
+            return static_cast<unsigned int>(i);
+    return 0;
 }
 
 void HDROptionsWindow::PublishValues()
 {
     AssertGuiThread();
-    // Called while the pages are still being built, too: only complete sets are published.
+    // Called while the pages are still being built, too: only complete sets are written. Of several
+    // windows (tests) only the installed one writes.
     if (!m_pJpegQualitySlider || !m_pPngInterlacedCheckBox || !m_pAutoRawDevOnImportCheckBox ||
-        !m_pLuminanceBSlider || !m_pHDRGammaViewCheckBox)
+        !m_pLuminanceBSlider || !m_pHDRGammaViewCheckBox || !m_pTM3dRSlider || g_pOptionsWindow != this)
         return;
-    SOptionValues v;
-    v.fileFormat.fJpegQualityPosition = m_pJpegQualitySlider->GetValueF();
-    v.fileFormat.bJpegOptimize = m_pJpegOptimizeCheckBox->isChecked();
-    v.fileFormat.bJpegProgressive = m_pJpegProgressiveCheckBox->isChecked();
-    v.fileFormat.iTiffCompressionIndex = m_pTiffCompressionComboBox->currentIndex();
-    v.fileFormat.iPngCompressionIndex = m_pPngCompressionComboBox->currentIndex();
-    v.fileFormat.bPngInterlaced = m_pPngInterlacedCheckBox->isChecked();
-    v.afLuminance[0] = m_pLuminanceRSlider->GetValueF();
-    v.afLuminance[1] = m_pLuminanceGSlider->GetValueF();
-    v.afLuminance[2] = m_pLuminanceBSlider->GetValueF();
-    v.bHDRGammaView = m_pHDRGammaViewCheckBox->isChecked();
-    v.bResetHDRAlgorithm = m_pResetHDRAlgorithmCheckBox->isChecked();
-    v.bSafetyQuestions = m_pAutoSafeBoxCheckBox->isChecked();
-    v.bAutoUndoRAW = m_pAutoUndoRAWCheckBox->isChecked();
-    v.bAutoUndoStencil = m_pAutoUndoStencilCheckBox->isChecked();
-    v.bAutoRawDevOnImport = m_pAutoRawDevOnImportCheckBox->isChecked();
-    {
-        QMutexLocker lock(&g_valuesMutex);
-        if (g_pOptionsWindow != this)
-            return;
-        g_values = v;
-        g_bValuesFromWindow = true;
-    }
-    // What the model reads of the options lives in the document settings.
-    DocumentSettings()->SetFileFormat(v.fileFormat);
-    DocumentSettings()->SetHDRGammaView(v.bHDRGammaView);
-    DocumentSettings()->SetLuminanceWeights(v.afLuminance[0], v.afLuminance[1], v.afLuminance[2]);
+    AppOptions()->Change(CAppOptions::eProgram | CAppOptions::eExport | CAppOptions::eEngine |
+                             CAppOptions::eAutomatics | CAppOptions::eLuminance,
+                         [this](SAppOptions& o)
+                         {
+                             SAppOptions::SProgram& p = o.program;
+                             for (int i = 0; i < ePathCount; ++i)
+                                 p.astrPaths[static_cast<size_t>(i)] = m_pPathLineEdit[i]->text();
+                             p.bToolTips = m_pToolTipsCheckBox->checkState() == Qt::Checked;
+                             p.bUndoSave = m_pUndoSaveCheckBox->isChecked();
+                             p.iUndoMaxAmountIndex = m_pUndoMaxAmount->currentIndex();
+                             p.dUndoSafetyGB = m_pUndoSafetySpinBox->value();
+
+                             SAppOptions::SExport& x = o.exported;
+                             for (int i = 0; i < eExternalCount; ++i)
+                                 x.astrEditors[static_cast<size_t>(i)] = m_pExternalLineEdit[i]->text();
+                             x.uiEditorIndex = CheckedExternalIndex();
+                             x.iFormatIndex = m_pExportFormatComboBox->currentIndex();
+                             x.bUseOriginalPath = m_pUseOriginalPathCheckBox->isChecked();
+                             x.strPrefix = m_pPrefixLineEdit->text();
+                             x.strSuffix = m_pSuffixLineEdit->text();
+
+                             SAppOptions::SEngine& e = o.engine;
+                             e.dHDRGamma = m_pHDRGammaSpinBox->value();
+                             e.bOpenCL = m_pOpenCLCheckBox->checkState() == Qt::Checked;
+                             e.fCompressionLevel = m_pCompressionSlider->GetValueF();
+                             e.dPreviewSize = m_pPreviewSizeSpinBox->value();
+                             e.iPreviewScaleMode = m_pPreviewFastButton->isChecked()
+                                                       ? 2
+                                                       : (m_pPreviewOneToOneButton->isChecked() ? 1 : 0);
+                             e.fTM3dPosition = m_pTM3dRSlider->GetValueF();
+
+                             SAppOptions::SAutomatics& a = o.automatics;
+                             a.iFirstImage = m_pAutoFirstImageComboBox->currentIndex();
+                             a.bResetHDRAlgorithm = m_pResetHDRAlgorithmCheckBox->isChecked();
+                             a.bSafetyQuestions = m_pAutoSafeBoxCheckBox->isChecked();
+                             a.bAutoUndoRAW = m_pAutoUndoRAWCheckBox->isChecked();
+                             a.bAutoUndoHDRPaint = m_pAutoUndoHDRpaintCheckBox->isChecked();
+                             a.bAutoUndoStencil = m_pAutoUndoStencilCheckBox->isChecked();
+                             a.bAutoUndoSelectivePaint = m_pAutoUndoSelectivePaintCheckBox->isChecked();
+                             a.bAutoRawDevOnImport = m_pAutoRawDevOnImportCheckBox->isChecked();
+
+                             o.afLuminance = {m_pLuminanceRSlider->GetValueF(), m_pLuminanceGSlider->GetValueF(),
+                                              m_pLuminanceBSlider->GetValueF()};
+                         });
+    // The save options and the gamma view are the model's: they live in the document settings.
+    SFileFormatOptions f;
+    f.fJpegQualityPosition = m_pJpegQualitySlider->GetValueF();
+    f.bJpegOptimize = m_pJpegOptimizeCheckBox->isChecked();
+    f.bJpegProgressive = m_pJpegProgressiveCheckBox->isChecked();
+    f.iTiffCompressionIndex = m_pTiffCompressionComboBox->currentIndex();
+    f.iPngCompressionIndex = m_pPngCompressionComboBox->currentIndex();
+    f.bPngInterlaced = m_pPngInterlacedCheckBox->isChecked();
+    DocumentSettings()->SetFileFormat(f);
+    DocumentSettings()->SetHDRGammaView(m_pHDRGammaViewCheckBox->isChecked());
+    // The luminance weights the engine takes live in the post-processing modes.
+    DocumentSettings()->SetLuminanceWeights(m_pLuminanceRSlider->GetValueF(), m_pLuminanceGSlider->GetValueF(),
+                                            m_pLuminanceBSlider->GetValueF());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -252,31 +282,25 @@ void HDROptionsWindow::applyClicked()
     settings.setValue(QStringLiteral("external/saveformat"), m_pExportFormatComboBox->currentIndex());
     for (int i = 0; i < eExternalCount; ++i)
         settings.setValue(QLatin1String(kEditorKeys[i]), m_pExternalLineEdit[i]->text());
-    settings.setValue(QStringLiteral("external/index"), static_cast<int>(m_uiExternalIndex));
+    settings.setValue(QStringLiteral("external/index"), static_cast<int>(CheckedExternalIndex()));
     settings.setValue(QStringLiteral("external/exportprefix"), m_pPrefixLineEdit->text());
     settings.setValue(QStringLiteral("external/exportsuffix"), m_pSuffixLineEdit->text());
 
     settings.setValue(QStringLiteral("gamma/value"), m_pHDRGammaSpinBox->value());
-    MP_UI_SetHDRGammaValue(static_cast<float>(m_pHDRGammaSpinBox->value()));
     settings.setValue(QStringLiteral("gamma/view"), m_pHDRGammaViewCheckBox->isChecked());
 
     COptions::getInstance()->SetLocale(m_pLanguageComboBox->currentData().toString());
 
-    MP_UI_SetCalcForceMode(m_pOpenCLCheckBox->checkState() == Qt::Checked ? 0 : 1);
     settings.setValue(QStringLiteral("OpenCL/activated"), static_cast<int>(m_pOpenCLCheckBox->checkState()));
 
-    MP_UI_SetCompressionLevel(static_cast<int>(m_pCompressionSlider->GetValueF() * 5.0f));
     settings.setValue(QStringLiteral("compression/level"), m_pCompressionSlider->GetValueF());
     settings.setValue(QStringLiteral("compression/undosave"), m_pUndoSaveCheckBox->isChecked());
-    UndoSaveChanged();
     settings.setValue(QStringLiteral("compression/undoamountindex"), m_pUndoMaxAmount->currentIndex());
     settings.setValue(QStringLiteral("compression/undosafetymem"), m_pUndoSafetySpinBox->value());
 
     settings.setValue(QStringLiteral("previewsize/value"), m_pPreviewSizeSpinBox->value());
-    MP_UI_SetPreviewSize(static_cast<float>(m_pPreviewSizeSpinBox->value()));
     const int mode = m_pPreviewFastButton->isChecked() ? 2 : (m_pPreviewOneToOneButton->isChecked() ? 1 : 0);
     settings.setValue(QStringLiteral("previewsize/mode"), mode);
-    MP_UI_SetPreviewScaleMode(mode);
 
     settings.setValue(QStringLiteral("ToolTips/enabled"),
                       static_cast<int>(m_pToolTipsCheckBox->checkState()));
@@ -299,11 +323,15 @@ void HDROptionsWindow::applyClicked()
     m_pApplyButton->setEnabled(false);
     settingsFile.Save();
     PublishValues();
+    if (g_pOptionsWindow == this)
+        AppOptions()->HandOn(CAppOptions::eEngine | CAppOptions::eProgram);
 }
 
 void HDROptionsWindow::FromSettings()
 {
     AssertGuiThread();
+    // Whether the engine may use OpenCL, before the box's own changes reach the engine.
+    const bool openCLAllowed = MP_UI_GetCalcForceMode() == 0;
     CSettingsFile settingsFile(OptionsFilePath(), CSettingsFile::eRead);
     QSettings& settings = *settingsFile;
     const auto has = [&settings](const char* key) { return settings.contains(QLatin1String(key)); };
@@ -319,14 +347,14 @@ void HDROptionsWindow::FromSettings()
     for (int i = 1; i < eExternalCount; ++i)
         if (has(kEditorKeys[i]))
             m_pExternalLineEdit[i]->setText(value(kEditorKeys[i]).toString());
-    m_uiExternalIndex = 0;
+    int editorIndex = 0;
     if (has("external/index"))
     {
         const int index = value("external/index").toInt();
-        m_uiExternalIndex = index >= 0 && index < eExternalCount ? static_cast<unsigned int>(index) : 0u;
+        editorIndex = index >= 0 && index < eExternalCount ? index : 0;
     }
     for (int i = 0; i < eExternalCount; ++i)
-        m_pExternalCheckBox[i]->setChecked(static_cast<unsigned int>(i) == m_uiExternalIndex);
+        m_pExternalCheckBox[i]->setChecked(i == editorIndex);
     if (has("external/exportprefix"))
         m_pPrefixLineEdit->setText(value("external/exportprefix").toString());
     if (has("external/exportsuffix"))
@@ -341,7 +369,7 @@ void HDROptionsWindow::FromSettings()
     else
         m_pOpenCLCheckBox->setChecked(value("OpenCL/activated").toBool());
     // While the engine may use OpenCL the box shows on, whatever the file holds.
-    if (MP_UI_GetCalcForceMode() == 0)
+    if (openCLAllowed)
         m_pOpenCLCheckBox->setChecked(true);
 
     float level = 0.0f;
@@ -372,7 +400,6 @@ void HDROptionsWindow::FromSettings()
         m_pPreviewFastButton->setChecked(mode == 2);
         if (mode != 0)
             m_pPreviewSizeSpinBox->setEnabled(false);
-        MP_UI_SetPreviewScaleMode(mode);
     }
     if (has("ToolTips/enabled"))
         m_pToolTipsCheckBox->setCheckState(value("ToolTips/enabled").toBool() ? Qt::Checked : Qt::Unchecked);
@@ -430,15 +457,15 @@ void HDROptionsWindow::defaultClickedSelective(bool bProgram, bool bExport, bool
         // No editor is preset on this platform: every slot empty, slot 0 chosen.
         for (GUI::QLineEditExt* edit : m_pExternalLineEdit)
             edit->setText(QString());
-        m_uiExternalIndex = 0;
+        int editorIndex = 0;
         for (int i = 0; i < eExternalCount; ++i)
             if (!m_pExternalLineEdit[i]->text().isEmpty())
             {
-                m_uiExternalIndex = static_cast<unsigned int>(i);
+                editorIndex = i;
                 break;
             }
         for (int i = 0; i < eExternalCount; ++i)
-            m_pExternalCheckBox[i]->setChecked(static_cast<unsigned int>(i) == m_uiExternalIndex);
+            m_pExternalCheckBox[i]->setChecked(i == editorIndex);
         m_pPrefixLineEdit->setText(QString());
         m_pSuffixLineEdit->setText(QStringLiteral("Lumivex"));
         UpdateExportRows();
@@ -616,27 +643,17 @@ void HDROptionsWindow::done(int r)
 
 QString HDROptionsWindow::GetPath(EPaths kind) const
 {
-    AssertGuiThread();
-    if (kind < 0 || kind >= ePathCount)
-        return QString();
-    const QString path = m_pPathLineEdit[kind]->text();
-    // An empty row names the current folder and stays empty.
-    if (path.isEmpty() || QFileInfo(path).isDir())
-        return path;
-    return QDir::current().absolutePath();
+    return AppOptions()->Get()->Path(static_cast<SAppOptions::SProgram::EPath>(kind));
 }
 
 QString HDROptionsWindow::GetExternal(EExternals slot) const
 {
-    AssertGuiThread();
-    if (slot < 0 || slot >= eExternalCount)
-        return QString();
-    // The program is started directly from its path later: only an existing executable file counts.
-    const QString path = m_pExternalLineEdit[slot]->text();
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || !info.isExecutable())
-        return QString();
-    return path;
+    return AppOptions()->Get()->Editor(static_cast<SAppOptions::SExport::EEditor>(slot));
+}
+
+unsigned int HDROptionsWindow::GetExternalIndex() const
+{
+    return AppOptions()->Get()->exported.uiEditorIndex;
 }
 
 void HDROptionsWindow::SetExternalCheckboxByIndex(unsigned int index)
@@ -646,73 +663,62 @@ void HDROptionsWindow::SetExternalCheckboxByIndex(unsigned int index)
         return;
     for (int i = 0; i < eExternalCount; ++i)
         m_pExternalCheckBox[i]->setChecked(static_cast<unsigned int>(i) == index);
-    m_uiExternalIndex = index;
+    PublishValues();
 }
 
 int HDROptionsWindow::GetExportFormatIndex() const
 {
-    AssertGuiThread();
-    return m_pExportFormatComboBox->currentIndex();
+    return AppOptions()->Get()->exported.iFormatIndex;
 }
 
 bool HDROptionsWindow::IsUseOriginalPath() const
 {
-    AssertGuiThread();
-    return m_pUseOriginalPathCheckBox->isChecked();
+    return AppOptions()->Get()->exported.bUseOriginalPath;
 }
 
 QString HDROptionsWindow::GetExportPrefix() const
 {
-    AssertGuiThread();
-    return m_pPrefixLineEdit->text();
+    return AppOptions()->Get()->exported.strPrefix;
 }
 
 QString HDROptionsWindow::GetExportSuffix() const
 {
-    AssertGuiThread();
-    return m_pSuffixLineEdit->text();
+    return AppOptions()->Get()->exported.strSuffix;
 }
 
 bool HDROptionsWindow::IsHDRGammaViewOn() const
 {
-    AssertGuiThread();
-    return m_pHDRGammaViewCheckBox->isChecked();
+    return DocumentSettings()->HDRGammaView();
 }
 
 bool HDROptionsWindow::IsToolTipsOn() const
 {
-    AssertGuiThread();
-    return m_pToolTipsCheckBox->checkState() == Qt::Checked;
+    return AppOptions()->Get()->program.bToolTips;
 }
 
 int HDROptionsWindow::GetUndoMaxAmountIndex() const
 {
-    AssertGuiThread();
-    return m_pUndoMaxAmount->currentIndex();
+    return AppOptions()->Get()->program.iUndoMaxAmountIndex;
 }
 
 double HDROptionsWindow::GetUndoSafetyGB() const
 {
-    AssertGuiThread();
-    return m_pUndoSafetySpinBox->value();
+    return AppOptions()->Get()->program.dUndoSafetyGB;
 }
 
 bool HDROptionsWindow::IsResetHDRAlgorithmOn() const
 {
-    AssertGuiThread();
-    return m_pResetHDRAlgorithmCheckBox->isChecked();
+    return AppOptions()->Get()->automatics.bResetHDRAlgorithm;
 }
 
 bool HDROptionsWindow::IsSafetyQuestionOn() const
 {
-    AssertGuiThread();
-    return m_pAutoSafeBoxCheckBox->isChecked();
+    return AppOptions()->Get()->automatics.bSafetyQuestions;
 }
 
 bool HDROptionsWindow::IsAutoUndoStencilOn() const
 {
-    AssertGuiThread();
-    return m_pAutoUndoStencilCheckBox->isChecked();
+    return AppOptions()->Get()->automatics.bAutoUndoStencil;
 }
 
 void HDROptionsWindow::SetLuminanceRGBBySliderValues()

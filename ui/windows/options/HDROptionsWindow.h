@@ -1,7 +1,8 @@
 // The options window: three tabs ("Programm", "Export", "Automatiken") and two pages that are built but
-// never shown (calculation, file format). Its controls are the program's option store: readers on the
-// GUI thread ask the controls at the moment they need a value; worker threads read the published copy
-// of the values they need (CurrentValues), which the GUI thread rewrites after every change.
+// never shown (calculation, file format). It edits the program's options: it writes the options record
+// (settings/CAppOptions.h) and the document settings' save options and gamma view when options.ini is
+// read and on every change of a control, and stores options.ini on apply. Everybody reads the records;
+// the readers below are the record's values under the window's former names.
 #pragma once
 
 #include <QString>
@@ -53,14 +54,8 @@ public:
         eExternalCount
     };
 
-    // The option values worker threads may read: a copy the GUI thread publishes under a lock.
-    using SOptionValues = ::SOptionValues;
-
     explicit HDROptionsWindow(QWidget* parent);
     ~HDROptionsWindow() override;
-
-    // Any thread: the values last published by the window; the defaults while no window exists.
-    static SOptionValues CurrentValues(bool* fromWindow = nullptr);
 
     // "options.ini" in the per-user data folder.
     static QString OptionsFilePath();
@@ -73,11 +68,11 @@ public:
     void CloseControlled();
     void FromLocale();
 
-    // Readers (GUI thread).
+    // Readers (any thread): the options record's values.
     QString GetPath(EPaths kind) const;
     QString GetExternal(EExternals slot) const;
     void SetExternalCheckboxByIndex(unsigned int index);
-    unsigned int GetExternalIndex() const { return m_uiExternalIndex; }
+    unsigned int GetExternalIndex() const;
     int GetExportFormatIndex() const;
     bool IsUseOriginalPath() const;
     QString GetExportPrefix() const;
@@ -106,7 +101,6 @@ public:
     QCheckBox* m_pExternalCheckBox[eExternalCount] = {};
     GUI::QLineEditExt* m_pExternalLineEdit[eExternalCount] = {};
     QPushButton* m_pExternalButton[eExternalCount] = {};
-    unsigned int m_uiExternalIndex = 0;
     QLabel* m_pPrefixLabel = nullptr;
     QLabel* m_pSuffixLabel = nullptr;
     GUI::QLineEditExt* m_pPrefixLineEdit = nullptr;
@@ -231,8 +225,10 @@ private:
     // writes the example.
     void UpdateExportRows();
     void ShowPixmap(QLabel* label, const uint32_t* buffer, int width, int height);
-    // Rewrites the copy worker threads read; GUI thread.
+    // Writes the controls' values into the options record and the document settings; GUI thread.
     void PublishValues();
+    // The editor slot whose box is checked (the first when none is).
+    unsigned int CheckedExternalIndex() const;
     void AssertGuiThread() const;
 
     QString m_sPreviousInfoText;

@@ -263,7 +263,7 @@ void HDROptionsWindow::optimizeChanged()
 
 void HDROptionsWindow::TM3dChanged()
 {
-    MP_UI_SetTM3dIterations(static_cast<int>(m_pTM3dRSlider->GetValueF() * 20.0f));
+    // The engine's iterations follow the options record.
     anythingChanged();
 }
 

@@ -319,14 +319,14 @@ void HDROptionsWindow::previewSizeClicked()
 
 void HDROptionsWindow::UndoSaveChanged()
 {
-    // Undo steps are not kept in projects, whatever the box shows.
-    MP_UI_SetSaveTimeLineMode(0);
+    // Undo steps are not kept in projects, whatever the box shows (the options record's engine share
+    // says so).
     anythingChanged();
 }
 
 void HDROptionsWindow::CompressionLevelChanged()
 {
-    MP_UI_SetCompressionLevel(static_cast<int>(m_pCompressionSlider->GetValueF() * 5.0f));
+    // The engine's level follows the options record.
     anythingChanged();
 }
 
@@ -421,7 +421,7 @@ void HDROptionsWindow::BuildExportPage()
 
     connect(m_pExportFormatComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &HDROptionsWindow::anythingChanged);
-    connect(m_pUseOriginalPathCheckBox, &QCheckBox::clicked, this, &HDROptionsWindow::anythingChanged);
+    connect(m_pUseOriginalPathCheckBox, &QCheckBox::toggled, this, &HDROptionsWindow::anythingChanged);
     connect(m_pPrefixLineEdit, &QLineEdit::textChanged, this, &HDROptionsWindow::anythingChanged);
     connect(m_pSuffixLineEdit, &QLineEdit::textChanged, this, &HDROptionsWindow::anythingChanged);
 }
@@ -448,13 +448,9 @@ void HDROptionsWindow::selectExternalCheckboxClicked()
     for (int i = 0; i < eExternalCount; ++i)
         if (i != slot)
             m_pExternalCheckBox[i]->setChecked(false);
-    m_uiExternalIndex = static_cast<unsigned int>(slot);
     // A click on the chosen box unchecks it: the first slot becomes the choice.
     if (!m_pExternalCheckBox[slot]->isChecked())
-    {
         m_pExternalCheckBox[0]->setChecked(true);
-        m_uiExternalIndex = 0;
-    }
     anythingChanged();
 }
 

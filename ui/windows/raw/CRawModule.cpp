@@ -22,15 +22,13 @@
 #include "windows/raw/CRawModuleParts.h"
 #include "windows/raw/CRawModuleProfileControls.h"
 #include "windows/raw/CRawModuleWidgets.h"
-#include "windows/options/HDROptionsWindow.h"
+#include "settings/CAppOptions.h"
 
 CRawModule* g_pRawModule = nullptr;
 
 bool RawModuleSafetyQuestionsOn()
 {
-    if (g_pOptionsWindow)
-        return g_pOptionsWindow->IsSafetyQuestionOn();
-    return HDROptionsWindow::CurrentValues().bSafetyQuestions;
+    return AppOptions()->Get()->automatics.bSafetyQuestions;
 }
 
 void RawModuleControls::NoteInit(const char* part)

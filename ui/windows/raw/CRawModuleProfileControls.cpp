@@ -16,7 +16,7 @@
 #include "kit/support/GUIDrawHelpers.h"
 #include "kit/HDRMessageBox.h"
 #include "windows/raw/CRawModuleWidgets.h"
-#include "windows/options/HDROptionsWindow.h"
+#include "settings/CAppOptions.h"
 
 namespace
 {
@@ -31,9 +31,7 @@ QPushButton* MakeButton(QWidget* parent, const char* icon, const QString& toolTi
 
 bool SafetyQuestionsOn()
 {
-    if (g_pOptionsWindow)
-        return g_pOptionsWindow->IsSafetyQuestionOn();
-    return HDROptionsWindow::CurrentValues().bSafetyQuestions;
+    return AppOptions()->Get()->automatics.bSafetyQuestions;
 }
 } // namespace
 

@@ -27,6 +27,7 @@
 #include "host/CAppPaths.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRDockWidget.h"
+#include "settings/CAppOptions.h"
 #include "settings/CDocumentSettings.h"
 #include "theme/HDRTheme.h"
 #include "kit/HDRSlider.h"
@@ -805,13 +806,14 @@ void HDRRAWDevelopmentWindow::showEvent(QShowEvent* event)
         g_pInfoDockWidget->UpdateText(tr("HDRRAWDevelopmentWindow lumivex Topic") +
                                       tr("HDRRAWDevelopmentWindow lumivex") +
                                       tr("HDRRAWDevelopmentWindow Exif-Orientation"));
-    m_pDeGhostPanoramaCheckBox->setChecked(MP_UI_GetPainterPanoramaMode() == 1);
+    m_pDeGhostPanoramaCheckBox->setChecked(AppOptions()->Get()->display.bPainterPanorama);
     HDRInfoDialog::showEvent(event);
 }
 
 void HDRRAWDevelopmentWindow::confirmClicked()
 {
-    MP_UI_SetPainterPanoramaMode(m_pDeGhostPanoramaCheckBox->isChecked() ? 1 : 0);
+    const bool panorama = m_pDeGhostPanoramaCheckBox->isChecked();
+    AppOptions()->SetDisplay([panorama](SAppOptions::SDisplay& d) { d.bPainterPanorama = panorama; });
     m_bConfirmed = true;
     close();
 }

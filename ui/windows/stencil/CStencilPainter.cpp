@@ -32,7 +32,7 @@
 #include "runtime/MP_enginelock.h"
 #include "sampling/MP_zoom.h"
 #include "windows/stencil/CStencilView.h"
-#include "windows/options/HDROptionsWindow.h"
+#include "settings/CAppOptions.h"
 
 namespace
 {
@@ -48,9 +48,7 @@ QString StencilPainterToolTip(const char* key)
 
 bool StencilPainterSafetyQuestionsOn()
 {
-    if (g_pOptionsWindow)
-        return g_pOptionsWindow->IsSafetyQuestionOn();
-    return HDROptionsWindow::CurrentValues().bSafetyQuestions;
+    return AppOptions()->Get()->automatics.bSafetyQuestions;
 }
 
 template <typename TButton> TButton* StencilPainterButton(QWidget* parent, const char* icon, const char* tip, int w, int h,

@@ -18,7 +18,7 @@
 #include "kit/GUISlider.h"
 #include "kit/HDRMessageBox.h"
 #include "kit/support/Helper.h"
-#include "windows/options/HDROptionsWindow.h"
+#include "settings/CAppOptions.h"
 #include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/CSePa_Painter.h"
 #include "windows/selectivepainter/CSePa_Thumbnail.h"
@@ -49,9 +49,7 @@ const char* const kMaskControlsStandardNames[CSePa_MaskContainer::kStandard] = {
 
 bool MaskControlsSafetyQuestionsOn()
 {
-    if (g_pOptionsWindow)
-        return g_pOptionsWindow->IsSafetyQuestionOn();
-    return HDROptionsWindow::CurrentValues().bSafetyQuestions;
+    return AppOptions()->Get()->automatics.bSafetyQuestions;
 }
 
 QSpacerItem* MaskControlsExpandingSpacer()
