@@ -25,7 +25,6 @@
 #include "kit/HDRMessageBox.h"
 #include "settings/CDocumentSettings.h"
 #include "windows/batch/HDRBatchExposureWidget.h"
-#include "settings/CAppOptions.h"
 
 namespace
 {
@@ -107,10 +106,10 @@ std::unique_ptr<BatchRun::SJob> HDRBatchWindow::MakeRunJob()
     job->strExtension = m_pFormatComboBox->currentData().toString();
     job->iHDRMode = m_iHDRMode;
     job->merge = m_pOperatorDock ? m_pOperatorDock->TakeMergeSettings() : DocumentSettings()->Merge();
-    const CAppOptions::Snapshot options = AppOptions()->Get();
-    for (int c = 0; c < 3; ++c)
-        job->afLuminance[c] = options->afLuminance[static_cast<size_t>(c)];
     job->settings = BatchDocumentSettings(m_pPanoramaCheckBox->isChecked());
+    // The luminance weights the engine merges and renders with: the post-processing modes'.
+    for (int c = 0; c < 3; ++c)
+        job->afLuminance[c] = job->settings->postProcessing.afLuminance[static_cast<size_t>(c)];
     job->bPanorama = m_pPanoramaCheckBox->isChecked();
     job->pCancel = std::make_shared<MP::CancelToken>();
     if (m_iHDRMode == 0 && m_pPPPresetComboBox->currentIndex() >= 0 && m_pPresetsDock)
