@@ -838,11 +838,10 @@ bool SaveIntegerTiffReplacing(const QString& diskPath, const unsigned short* buf
     return ok;
 }
 
-// Fuses the current bracket's active exposures into the float bitmap (width x height must be the
-// bracket's size in the current mode). False when there is nothing to fuse or the fusion fails.
-bool FuseExposures(FIBITMAP* bitmap, int width, int height)
+// Fuses the bracket's active exposures into the float bitmap (width x height must be the bracket's
+// size in the current mode). False when there is nothing to fuse or the fusion fails.
+bool FuseExposures(const CExposureSeries* series, FIBITMAP* bitmap, int width, int height)
 {
-    CExposureSeries* series = g_pExposureSeries;
     if (!series)
         return false;
     const bool preview = COptions::getInstance()->m_bPreviewMode;
@@ -1143,12 +1142,11 @@ void CResultWriter::add_tags(FIBITMAP* bitmap)
 namespace
 {
 // The metadata of the source (the master) on the picture to save: its tags, the given resolution, else
-// the current master's output resolution (300 dpi without a master), and the two program tags.
-void TakeSourceMetadata(FIBITMAP* picture, FIBITMAP* source, int dpi)
+// the series' master's output resolution (300 dpi without a master), and the two program tags.
+void TakeSourceMetadata(FIBITMAP* picture, FIBITMAP* source, int dpi, const CExposureSeries* series)
 {
     FreeImage_CloneMetadata(picture, source);
     CResultWriter::SetFreeImageDpi(picture, 300);
-    CExposureSeries* series = g_pExposureSeries;
     if (dpi > 0)
         CResultWriter::SetFreeImageDpi(picture, dpi);
     else if (series && series->m_pMaster)
@@ -1159,7 +1157,7 @@ void TakeSourceMetadata(FIBITMAP* picture, FIBITMAP* source, int dpi)
 
 bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, int quality,
                                   bool fromExposures, int width, int height, const QString& metadataSource,
-                                  const SCropData* crop, int resolutionDpi)
+                                  const SCropData* crop, int resolutionDpi, const CExposureSeries* series)
 {
     Q_UNUSED(crop);
     const QString target = path;
@@ -1191,7 +1189,7 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
             return false;
         }
         if (source)
-            TakeSourceMetadata(header, source, resolutionDpi);
+            TakeSourceMetadata(header, source, resolutionDpi, series);
         const int flags = TiffFlags(DocumentSettings()->FileFormat().iTiffCompressionIndex);
         const bool ok = SaveIntegerTiffReplacing(DiskPath(target, row), buffer, width, height, eightBit,
                                                  flags, header, [&] { PostRowMessage(target, row); });
@@ -1219,7 +1217,7 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
     if (info->depth != eDepthFloat)
         FillIntegerRows(bitmap, buffer, width, height, info->depth == eDepth8);
     else if (fused)
-        filled = FuseExposures(bitmap, width, height);
+        filled = FuseExposures(series, bitmap, width, height);
     else
     {
         // The library writes PFM scan lines in the wrong order (top row first): hand it the picture
@@ -1235,7 +1233,7 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
     {
         PostRowMessage(target, row);
         if (source)
-            TakeSourceMetadata(bitmap, source, resolutionDpi);
+            TakeSourceMetadata(bitmap, source, resolutionDpi, series);
         const SFileFormatOptions options = DocumentSettings()->FileFormat();
         int flags = 0;
         switch (row)

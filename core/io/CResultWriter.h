@@ -15,6 +15,7 @@
 #include "host/IHostServices.h"
 #include "settings/SFileFormatOptions.h"
 
+class CExposureSeries;
 struct SCropData;
 
 class CResultWriter
@@ -44,14 +45,16 @@ public:
     static QString DiskPath(const QString& path, ERow row);
 
     // Writes the image (width x height, rows top first) to the path. quality 1..99 is used as given,
-    // anything else takes the options' JPEG quality. fromExposures: the float rows fuse the current
-    // bracket's exposures instead of converting the buffer. The metadata source may be empty or name
-    // no file. The crop data is not read. resolutionDpi > 0: the resolution stored with the metadata
-    // (a batch result's own series); else the current series' master's, or 300 dpi. True when the
-    // file was written; an existing file is only replaced by a complete new one.
+    // anything else takes the options' JPEG quality. fromExposures: the float rows fuse the active
+    // exposures of `series` instead of converting the buffer (without a series nothing is written).
+    // The metadata source may be empty or name no file. The crop data is not read. resolutionDpi > 0:
+    // the resolution stored with the metadata (a batch result's own series); else the master's of
+    // `series`, or 300 dpi. True when the file was written; an existing file is only replaced by a
+    // complete new one.
     static bool SaveImageFile(const QString& path, unsigned short* buffer, int quality, bool fromExposures,
                               int width, int height, const QString& metadataSource,
-                              const SCropData* crop = nullptr, int resolutionDpi = 0);
+                              const SCropData* crop = nullptr, int resolutionDpi = 0,
+                              const CExposureSeries* series = nullptr);
     // Writes a caller-owned float bitmap (FIT_RGBF) to ".hdr", ".exr", ".tif32" (always LZW) or ".pfm";
     // other extensions write nothing and report nothing. The bitmap is not changed. True when written.
     static bool SaveImageFileFromFiBitmap(const QString& path, int width, int height, FIBITMAP* bitmap);

@@ -288,17 +288,11 @@ protected:
         m_series.m_uiHeight = 24;
         m_series.m_uiPreviewWidth = 16;
         m_series.m_uiPreviewHeight = 12;
-        g_pExposureSeries = &m_series;
         {
             SMergeSettings merge = DocumentSettings()->Merge();
             merge.fHDRDynamic = 0.3f;
             DocumentSettings()->SetMerge(merge);
         }
-    }
-    void TearDown() override
-    {
-        g_pExposureSeries = nullptr;
-        CWriterTest::TearDown();
     }
     static void Fill(unsigned short* image, unsigned short* weight, short* manual, int pixels, int seed)
     {
@@ -360,12 +354,14 @@ TEST_F(CFusionTest, TheFloatRowsFuseTheActiveExposuresWithTheReferenceByItsFallb
     // The master is the reference.
     m_series.m_vecExposures[2]->m_bMaster = true;
     m_series.m_pMaster = m_series.m_vecExposures[2];
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("m.exr"), unused.data(), 100, true, 32, 24, QString()));
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("m.exr"), unused.data(), 100, true, 32, 24, QString(),
+                                             nullptr, 0, &m_series));
     ExpectFile(Path("m.exr"), Expected(false, {0, 1, 2}, 2), 32, 24);
 
     // No active master: the last active one below 0.5, the inactive one left out.
     m_series.m_vecExposures[2]->m_bActive = false;
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("d.pfm"), unused.data(), 100, true, 32, 24, QString()));
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("d.pfm"), unused.data(), 100, true, 32, 24, QString(),
+                                             nullptr, 0, &m_series));
     ExpectFile(Path("d.pfm"), Expected(false, {0, 1}, 0), 32, 24);
 
     // None below 0.5: the middle one; preview mode fuses the preview buffers.
@@ -374,15 +370,17 @@ TEST_F(CFusionTest, TheFloatRowsFuseTheActiveExposuresWithTheReferenceByItsFallb
     for (CExposure* e : m_series.m_vecExposures)
         e->m_fExposureValue = 0.75f;
     COptions::getInstance()->m_bPreviewMode = true;
-    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("p.tif32"), unused.data(), 100, true, 16, 12, QString()));
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("p.tif32"), unused.data(), 100, true, 16, 12, QString(),
+                                             nullptr, 0, &m_series));
     ExpectFile(Path("p.tif"), Expected(true, {0, 1, 2}, 1), 16, 12);
 
     // A size that is not the bracket's, no active exposure, or no bracket: nothing written.
-    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("w.exr"), unused.data(), 100, true, 32, 24, QString()));
+    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("w.exr"), unused.data(), 100, true, 32, 24, QString(),
+                                              nullptr, 0, &m_series));
     for (CExposure* e : m_series.m_vecExposures)
         e->m_bActive = false;
-    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("n.exr"), unused.data(), 100, true, 16, 12, QString()));
-    g_pExposureSeries = nullptr;
+    EXPECT_FALSE(CResultWriter::SaveImageFile(Path("n.exr"), unused.data(), 100, true, 16, 12, QString(),
+                                              nullptr, 0, &m_series));
     EXPECT_FALSE(CResultWriter::SaveImageFile(Path("g.exr"), nullptr, 100, true, 16, 12, QString()));
     int level = -1;
     EXPECT_TRUE(LastMessage(m_host, &level).startsWith(QStringLiteral("Dateifehler: ")));

@@ -30,12 +30,6 @@ protected:
         master->m_bMaster = true;
         m_series.m_vecExposures.append(master);
         m_series.m_pMaster = master;
-        g_pExposureSeries = &m_series;
-    }
-    void TearDown() override
-    {
-        g_pExposureSeries = nullptr;
-        CWriterTest::TearDown();
     }
     CExposureSeries m_series;
 };
@@ -46,7 +40,8 @@ TEST_F(CMetadataTest, TheMastersMetadataResolutionAndProgramTags)
     ASSERT_EQ(m_series.m_pMaster->m_iDestDPIValue, 94);
     for (const char* name : {"m.jpg", "m.tif", "m.tiff", "m.tif32", "m.png"})
         ASSERT_TRUE(
-            CResultWriter::SaveImageFile(Path(name), m_image.data(), 100, false, kWidth, kHeight, Master()))
+            CResultWriter::SaveImageFile(Path(name), m_image.data(), 100, false, kWidth, kHeight, Master(), nullptr, 0,
+                                         &m_series))
             << name;
 
     const QString jpg = Path("m.jpg");
@@ -74,7 +69,8 @@ TEST_F(CMetadataTest, TheMastersMetadataResolutionAndProgramTags)
     }
     // The float TIFF (written as m.tif above, then again here alone).
     ASSERT_TRUE(
-        CResultWriter::SaveImageFile(Path("f.tif32"), m_image.data(), 100, false, kWidth, kHeight, Master()));
+        CResultWriter::SaveImageFile(Path("f.tif32"), m_image.data(), 100, false, kWidth, kHeight, Master(), nullptr, 0,
+                                     &m_series));
     EXPECT_EQ(Exif(Path("f.tif"), QStringLiteral("IFD0:XResolution"), true).toDouble(), 94.0);
     EXPECT_EQ(Exif(Path("f.tif"), QStringLiteral("IPTC:OriginatingProgram")),
               QStringLiteral("Lumivex Halvero"));
@@ -116,12 +112,11 @@ TEST_F(CMetadataTest, AGivenResolutionWinsOverTheDocumentsMaster)
     ASSERT_EQ(m_series.m_pMaster->m_iDestDPIValue, 94);
     for (const char* name : {"r.jpg", "r.tif"})
         ASSERT_TRUE(CResultWriter::SaveImageFile(Path(name), m_image.data(), 100, false, kWidth, kHeight, Master(),
-                                                 nullptr, 240))
+                                                 nullptr, 240, &m_series))
             << name;
     EXPECT_EQ(Exif(Path("r.jpg"), QStringLiteral("JFIF:XResolution")), QStringLiteral("240"));
     EXPECT_EQ(Exif(Path("r.tif"), QStringLiteral("IFD0:XResolution"), true).toDouble(), 240.0);
-    // Without a document series and without a given one: 300.
-    g_pExposureSeries = nullptr;
+    // Without a series and without a given resolution: 300.
     ASSERT_TRUE(CResultWriter::SaveImageFile(Path("n.jpg"), m_image.data(), 100, false, kWidth, kHeight, Master()));
     EXPECT_EQ(Exif(Path("n.jpg"), QStringLiteral("JFIF:XResolution")), QStringLiteral("300"));
 }

@@ -218,13 +218,11 @@ void CWriterTest::SetUp()
             << tool << " is missing (tools/debian-packages.txt)";
     m_image = Fixture();
     SetHostServices(&m_host);
-    g_pExposureSeries = nullptr;
 }
 
 void CWriterTest::TearDown()
 {
     SetHostServices(nullptr);
-    g_pExposureSeries = nullptr;
     COptions::getInstance()->m_bPreviewMode = true;
 }
 } // namespace WriterTest

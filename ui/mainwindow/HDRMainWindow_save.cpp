@@ -105,7 +105,7 @@ bool HDRMainWindow::SaveImageFile(const QString& path, unsigned short* buffer, i
                                   const SCropData* crop)
 {
     return CResultWriter::SaveImageFile(path, buffer, quality, fromExposures, width, height, metadataSource,
-                                        crop);
+                                        crop, 0, Series());
 }
 
 bool HDRMainWindow::SaveImageFileFromFiBitmap(const QString& path, int width, int height, FIBITMAP* bitmap)
