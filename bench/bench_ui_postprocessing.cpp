@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "bench_rounds.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
@@ -82,13 +83,14 @@ void BM_PickerRedraw(benchmark::State& state)
     series.m_uiWidth = series.m_uiPreviewWidth = SPreview::kW;
     series.m_uiHeight = series.m_uiPreviewHeight = SPreview::kH;
     series.m_pusPreviewBuffer = preview.pixels.data();
-    CExposureSeries* saved = g_pExposureSeries;
-    g_pExposureSeries = &series;
+    CDocument document;
+    document.AdoptSeries(&series);
 
     const auto mode = state.range(0) == 0 ? HDRPositionPicker::ePoint : HDRPositionPicker::eCurve;
     HDRPositionPicker picker(mode, QStringLiteral("Bench"), nullptr, HDRPositionPicker::eGradation);
     if (mode == HDRPositionPicker::eCurve)
         picker.SetSplineMode(HDRPositionPicker::eGradation, 2);
+    picker.setDocument(&document);
     picker.m_pDisplay->setFixedSize(262, 262);
     // Only a shown picker draws.
     picker.show();
@@ -119,7 +121,7 @@ void BM_PickerRedraw(benchmark::State& state)
 
     series.m_pusPreviewBuffer = nullptr;
     series.m_uiWidth = series.m_uiHeight = series.m_uiPreviewWidth = series.m_uiPreviewHeight = 0;
-    g_pExposureSeries = saved;
+    document.TakeSeries();
 }
 BENCHMARK(BM_PickerRedraw)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 

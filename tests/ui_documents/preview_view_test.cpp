@@ -365,10 +365,13 @@ protected:
         m_previewMode = COptions::getInstance()->m_bPreviewMode;
         m_sizeMode = MP_UI_GetImageSizeMode();
         m_series = std::make_unique<CExposureSeries>();
-        ASSERT_EQ(g_pExposureSeries, m_series.get());
+        // The preview is handed a document showing the series (the test keeps owning it).
+        m_document.AdoptSeries(m_series.get());
+        p->setDocument(&m_document);
     }
     void TearDown() override
     {
+        m_document.TakeSeries();
         for (CExposure* e : m_series->m_vecExposures)
             delete e;
         m_series->m_vecExposures.clear();
@@ -394,6 +397,7 @@ protected:
         m_series->m_uiPreviewWidth = pw;
         m_series->m_uiPreviewHeight = ph;
     }
+    CDocument m_document;
     std::unique_ptr<CExposureSeries> m_series;
     bool m_previewMode = true;
     int m_sizeMode = 1;
@@ -462,10 +466,10 @@ TEST_F(StatusBar, PositionInSourceFilePixelsAndLeaving)
     EXPECT_EQ(p->m_pRedLabel->styleSheet(), QStringLiteral("QLabel { color: #ff3f3f; }"));
 
     // Without a series nothing changes.
-    g_pExposureSeries = nullptr;
+    m_document.TakeSeries();
     p->updateStatusBar(QPoint(1, 1), qRgb(1, 1, 1));
     EXPECT_EQ(p->m_pRedLabel->text(), QString());
-    g_pExposureSeries = m_series.get();
+    m_document.AdoptSeries(m_series.get());
 }
 
 // --- In the main window --------------------------------------------------------------------------

@@ -404,12 +404,14 @@ TEST_F(ExposureDockRows, BracketsWithoutExposureTimesShowTheirSpacing)
             entries << e;
             evs[QFileInfo(w.strPath).fileName()] = w.iEv;
         }
+        Present(nullptr);
         m_series = std::make_unique<CExposureSeries>();
         m_series->m_strKernelName = QStringLiteral("MP_calcPixelFastHDRentropy");
         ::testing::internal::CaptureStdout();
         m_series->AddSeries(entries);
         ::testing::internal::GetCapturedStdout();
         ASSERT_EQ(m_series->m_vecExposures.size(), entries.size());
+        Present(m_series.get());
         m_host->m_pSeries = m_series.get();
         dock->UpdateDisplay(m_series.get(), false);
         QCoreApplication::processEvents();

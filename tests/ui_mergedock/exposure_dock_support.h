@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "../ui_kit/kit_test_support.h"
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
@@ -163,6 +164,7 @@ protected:
         m_host = std::make_unique<RecordingHost>();
         dock = new HDRExposureDockWidget(QStringLiteral("Belichtungsreihe"), m_host.get());
         m_host->m_pDock = dock;
+        dock->setDocument(&m_document);
         m_host->resize(400, 900);
         dock->resize(HDRDockWidget::kDockWidth, 900);
         dock->show();
@@ -172,6 +174,7 @@ protected:
     void TearDown() override
     {
         m_host.reset();
+        Present(nullptr);
         m_series.reset();
         MP_ClearBuffer();
         MP_UI_SetPreviewSize(m_previewSize);
@@ -203,9 +206,18 @@ protected:
         m_series->AddSeries(entries);
         ::testing::internal::GetCapturedStdout();
         ASSERT_EQ(m_series->m_vecExposures.size(), n);
+        Present(m_series.get());
         m_host->m_pSeries = m_series.get();
         dock->UpdateDisplay(m_series.get(), false);
         QCoreApplication::processEvents();
+    }
+
+    // The document the dock is handed shows the series; the test keeps owning it.
+    void Present(CExposureSeries* series)
+    {
+        m_document.TakeSeries();
+        if (series)
+            m_document.AdoptSeries(series);
     }
 
     CExposure* Exposure(int i) const { return m_series->m_vecExposures[i]; }
@@ -214,6 +226,7 @@ protected:
     ManualClock m_clock; // keeps two clicks from counting as a double press
     QTemporaryDir m_dir;
     std::unique_ptr<RecordingHost> m_host;
+    CDocument m_document;
     std::unique_ptr<CExposureSeries> m_series;
     HDRExposureDockWidget* dock = nullptr;
     float m_previewSize = 0.0f;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <thread>
 
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
@@ -300,7 +301,16 @@ TEST_F(MergeDockFusion, DynamicRangeText)
     dock->UpdateHDRContrastLabel();
     EXPECT_EQ(dock->m_pHDRContrastLabel->text(), QStringLiteral("before"));
 
+    // The document the dock is handed shows a series the test owns.
     CExposureSeries series;
+    CDocument document;
+    document.AdoptSeries(&series);
+    struct SLent
+    {
+        CDocument& document;
+        ~SLent() { document.TakeSeries(); }
+    } lent{document};
+    dock->setDocument(&document);
     struct Case
     {
         float ratio;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
 #include "preview/HDRPositionPicker.h"
@@ -266,10 +267,11 @@ TEST(Picker, ResetRedrawsOnlyWhenAskedAndNeverForCurves)
 
 TEST(Picker, TheDisplayTakesTheSeriesProportionsWithinItsLimits)
 {
-    CExposureSeries* saved = g_pExposureSeries;
-    auto series = std::make_unique<CExposureSeries>();
-    g_pExposureSeries = series.get();
+    CDocument document;
+    CExposureSeries* series = new CExposureSeries();
+    document.AdoptSeries(series);
     auto picker = Shown(HDRPositionPicker::ePoint);
+    picker->setDocument(&document);
     const struct
     {
         unsigned w, h;
@@ -285,7 +287,6 @@ TEST(Picker, TheDisplayTakesTheSeriesProportionsWithinItsLimits)
         EXPECT_EQ(picker->m_apSpinBoxes[0]->maximum(), static_cast<int>(c.w));
     }
     series->m_uiWidth = series->m_uiHeight = 0;
-    g_pExposureSeries = saved;
 }
 
 TEST(Picker, ARedrawWaitsForTheBusyEngineWhileTheValueIsStoredAtOnce)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPointer>
 #include <QRgb>
 #include <QSize>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <functional>
 
+class CDocument;
 class HDRSlider;
 class QAction;
 class QLabel;
@@ -30,6 +32,10 @@ class HDRImagePreview : public QWidget
 public:
     HDRImagePreview(QWidget* parent, QToolBar* toolBar, QToolBar* secondToolBar);
     ~HDRImagePreview() override;
+
+    // The document whose series the status bar describes; null: the status bar stays empty. A
+    // released series empties it.
+    void setDocument(CDocument* document);
 
     void SetPixmap(const QPixmap& pixmap);
     void Clear();
@@ -176,6 +182,8 @@ private:
     // The smooth drawing and the luminance map as the buttons show them, into the display options.
     void SetDisplayModes(bool smooth, bool heatmap);
 
+    QPointer<CDocument> m_pDocument;
+    QMetaObject::Connection m_seriesConnection;
     mutable std::atomic<int> m_iAreaWidth{0};
     mutable std::atomic<int> m_iAreaHeight{0};
 

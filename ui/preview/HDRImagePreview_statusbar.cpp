@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
@@ -49,9 +50,25 @@ void HDRImagePreview::CreateStatusBar(QVBoxLayout* layout)
     layout->addWidget(m_pStatusBar);
 }
 
+void HDRImagePreview::setDocument(CDocument* document)
+{
+    if (document == m_pDocument)
+        return;
+    disconnect(m_seriesConnection);
+    m_pDocument = document;
+    if (document)
+        m_seriesConnection = connect(document, &CDocument::seriesChanged, this,
+                                     [this](CExposureSeries* series)
+                                     {
+                                         if (!series)
+                                             clearStatusBar();
+                                     });
+    clearStatusBar();
+}
+
 void HDRImagePreview::updateStatusBar(QPoint pos, QRgb rgb)
 {
-    const CExposureSeries* series = g_pExposureSeries;
+    const CExposureSeries* series = m_pDocument ? m_pDocument->Series() : nullptr;
     if (!series)
         return;
     const unsigned W = series->m_uiWidth, H = series->m_uiHeight;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <vector>
 
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "services/HDRPixmapCreator.h"
 #include "kit/GUIBaseWidgets.h"
@@ -641,13 +642,13 @@ void HDRPositionPicker::Render()
         return;
     const uint16_t* src = nullptr;
     int srcWidth = 0, srcHeight = 0;
-    if ((m_iMode == ePoint || m_iMode == eLine || m_iMode == eCurve) && g_pExposureSeries &&
-        g_pExposureSeries->m_pusPreviewBuffer && g_pExposureSeries->m_uiPreviewWidth > 0 &&
-        g_pExposureSeries->m_uiPreviewHeight > 0)
+    const CExposureSeries* series = Series();
+    if ((m_iMode == ePoint || m_iMode == eLine || m_iMode == eCurve) && series && series->m_pusPreviewBuffer &&
+        series->m_uiPreviewWidth > 0 && series->m_uiPreviewHeight > 0)
     {
-        src = g_pExposureSeries->m_pusPreviewBuffer;
-        srcWidth = static_cast<int>(g_pExposureSeries->m_uiPreviewWidth);
-        srcHeight = static_cast<int>(g_pExposureSeries->m_uiPreviewHeight);
+        src = series->m_pusPreviewBuffer;
+        srcWidth = static_cast<int>(series->m_uiPreviewWidth);
+        srcHeight = static_cast<int>(series->m_uiPreviewHeight);
     }
     const bool hasImage = src != nullptr;
     const int grey = 11776;
@@ -661,9 +662,19 @@ void HDRPositionPicker::Render()
     ++m_iRedraws;
 }
 
+void HDRPositionPicker::setDocument(CDocument* document)
+{
+    m_pDocument = document;
+}
+
+CExposureSeries* HDRPositionPicker::Series() const
+{
+    return m_pDocument ? m_pDocument->Series() : nullptr;
+}
+
 void HDRPositionPicker::UpdateExposureSeries()
 {
-    CExposureSeries* series = g_pExposureSeries;
+    const CExposureSeries* series = Series();
     if (!series || series->m_uiWidth == 0)
         return;
     m_apSpinBoxes[0]->setMaximum(static_cast<int>(std::min(series->m_uiWidth, 0x7FFFFFFEu)));

@@ -6,10 +6,13 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include "services/CGlobalState.h"
 
+class CDocument;
+class CExposureSeries;
 class CPostProcessing;
 class QPushButton;
 class QSpinBox;
@@ -94,6 +97,10 @@ public:
     void SetColor(float r, float g, float b);
     void RefreshComboBox();
     void UpdateDisplay();
+    // The document whose series' preview picture the display shows under the value; null: a grey
+    // display.
+    void setDocument(CDocument* document);
+    // The display's height and the spin boxes' ranges follow the document's series.
     void UpdateExposureSeries();
     void SetPostProcessing(CPostProcessing* pp) { m_pPostProcessing = pp; }
     CPostProcessing* GetPostProcessing() const { return m_pPostProcessing; }
@@ -157,7 +164,9 @@ private:
     void LoadPreset(int splineMode, int preset);
     void PickButtonClicked(QPushButton* button, bool& wasHovered);
     void Render();
+    CExposureSeries* Series() const;
 
+    QPointer<CDocument> m_pDocument;
     bool m_bFirstShown = false;
     int m_iMode = -1;
     float m_afValues[kValues] = {};

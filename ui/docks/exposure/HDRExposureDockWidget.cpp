@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
@@ -102,6 +103,25 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
     m_pContentLayout->addWidget(end);
 }
 
+void HDRExposureDockWidget::setDocument(CDocument* document)
+{
+    if (document == m_pDocument)
+        return;
+    disconnect(m_seriesConnection);
+    m_pDocument = document;
+    for (HDRExposureGroupBox* row : m_pExposureGroupBoxes)
+        row->setDocument(document);
+    if (document)
+        m_seriesConnection = connect(document, &CDocument::seriesChanged, this,
+                                     [this](CExposureSeries* series)
+                                     {
+                                         UpdateDisplay(series, false);
+                                         resetLabelHighlights();
+                                     });
+    UpdateDisplay(document ? document->Series() : nullptr, false);
+    resetLabelHighlights();
+}
+
 void HDRExposureDockWidget::GetInfoText(QString& text)
 {
     text = tr("HDRExposureDockWidget lumivex");
@@ -176,7 +196,7 @@ void HDRExposureDockWidget::UpdateDisplay(CExposureSeries* series, bool refreshO
 
 void HDRExposureDockWidget::comboBoxIndexChanged(int index)
 {
-    CExposureSeries* series = g_pExposureSeries;
+    CExposureSeries* series = m_pDocument ? m_pDocument->Series() : nullptr;
     if (!series)
         return;
     series->CalcGlobalHDRWeights(index);
@@ -196,7 +216,7 @@ void HDRExposureDockWidget::comboBoxIndexChanged(int index)
 
 void HDRExposureDockWidget::resetLabelHighlights()
 {
-    const CExposureSeries* series = g_pExposureSeries;
+    const CExposureSeries* series = m_pDocument ? m_pDocument->Series() : nullptr;
     const int rows =
         series ? std::min(static_cast<int>(series->m_vecExposures.size()) + 1, int(kRows)) : kRows;
     for (int i = 0; i < rows; ++i)

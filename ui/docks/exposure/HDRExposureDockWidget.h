@@ -1,11 +1,16 @@
-// The exposure dock: one row per image of the current bracket (up to 33) under a combo box of global
-// weight presets. The rows' requests go to the host window (the dock's parent when it implements
-// IExposureDockHost); the dock keeps its preset choice in the project file.
+// The exposure dock: one row per image of the document's bracket (up to 33) under a combo box of
+// global weight presets. The rows' requests go to the host window (the dock's parent when it
+// implements IExposureDockHost); the dock keeps its preset choice in the project file. It is handed
+// the document and follows its series: a made, replaced or released series rebinds the rows.
 #pragma once
+
+#include <QMetaObject>
+#include <QPointer>
 
 #include "kit/HDRDockWidget.h"
 #include "project/IProject.h"
 
+class CDocument;
 class CExposureSeries;
 class HDRExposureGroupBox;
 class IExposureDockHost;
@@ -27,6 +32,9 @@ public:
     void GetInfoText(QString& text) override;
     bool SaveProject(QSettings& settings, const QString& dataFolder) const override;
     bool LoadProject(QSettings& settings, const QString& dataFolder) override;
+
+    // The document whose series the dock shows; null shows no rows. The rows follow it from now on.
+    void setDocument(CDocument* document);
 
     // After every change of the series: rebinds all rows with the title and the list height, or with
     // refreshOnly only redraws the pictures of the rows that hold an exposure.
@@ -56,4 +64,6 @@ private:
     void SetTitleText(const QString& text);
 
     IExposureDockHost* m_pHost = nullptr;
+    QPointer<CDocument> m_pDocument;
+    QMetaObject::Connection m_seriesConnection;
 };

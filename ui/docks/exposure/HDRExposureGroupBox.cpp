@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
 #include "exposure/ExposureStops.h"
 #include "series/CExposureSeries.h"
@@ -121,6 +122,11 @@ void HDRExposureGroupBox::SetHost(IExposureDockHost* host, QComboBox* presets)
 {
     m_pHost = host;
     m_pPresetComboBox = presets;
+}
+
+void HDRExposureGroupBox::setDocument(CDocument* document)
+{
+    m_pDocument = document;
 }
 
 void HDRExposureGroupBox::DrawPictures(CExposure* exposure)
@@ -251,7 +257,7 @@ void HDRExposureGroupBox::activateClicked(bool checked)
 {
     if (!m_pExposure)
         return;
-    const CExposureSeries* series = g_pExposureSeries;
+    const CExposureSeries* series = m_pDocument ? m_pDocument->Series() : nullptr;
     if (!checked && series && m_pExposure->m_bActive && series->GetNumActive() <= 1)
     {
         // The merge needs one image: the last active one stays on.
@@ -265,7 +271,7 @@ void HDRExposureGroupBox::activateClicked(bool checked)
 
 void HDRExposureGroupBox::setMasterClicked()
 {
-    CExposureSeries* series = g_pExposureSeries;
+    CExposureSeries* series = m_pDocument ? m_pDocument->Series() : nullptr;
     if (!m_pExposure || !series || !series->Exists(m_pExposure))
         return;
     series->SetMaster(m_pExposure);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QPointer>
 
+class CDocument;
 class CExposure;
 class HDRExposureLabel;
 class HDRSlider;
@@ -36,6 +38,8 @@ public:
     // The window that takes the master change and the clearing of the selection, and the preset combo
     // whose choice recomputes the weights when the master changes. Either may be null.
     void SetHost(IExposureDockHost* host, QComboBox* presets);
+    // The document whose series the row's checks and master change act on; null: none.
+    void setDocument(CDocument* document);
 
     CExposure* m_pExposure = nullptr;
     QPushButton* m_pMasterButton = nullptr;
@@ -80,5 +84,6 @@ private:
 
     CExposure* m_pReference = nullptr;
     IExposureDockHost* m_pHost = nullptr;
+    QPointer<CDocument> m_pDocument;
     QComboBox* m_pPresetComboBox = nullptr;
 };

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "services/CDialogAnswerer.h"
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
 #include "kit/GUIBaseWidgets.h"
@@ -924,11 +925,16 @@ void HDROperatorDockWidget::optimizeSigmoidByValue(float exponent)
         m_pHost->TogglePreviewModeButton();
 }
 
+void HDROperatorDockWidget::setDocument(CDocument* document)
+{
+    m_pDocument = document;
+}
+
 void HDROperatorDockWidget::UpdateHDRContrastLabel()
 {
     // Also a record of the calls, which the main window's tests count.
     NoteHook("UpdateHDRContrastLabel");
-    const CExposureSeries* series = g_pExposureSeries;
+    const CExposureSeries* series = m_pDocument ? m_pDocument->Series() : nullptr;
     if (!series)
         return;
     const float r = series->m_fDynamicRange;

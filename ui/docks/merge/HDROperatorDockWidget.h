@@ -14,6 +14,8 @@
 
 #include <QFutureWatcher>
 
+#include <QPointer>
+
 #include <array>
 #include <memory>
 
@@ -23,6 +25,7 @@
 #include "settings/SMergeSettings.h"
 #include "settings/SRawDevSettings.h"
 
+class CDocument;
 class QAction;
 class QCheckBox;
 class QContextMenuEvent;
@@ -73,6 +76,9 @@ public:
 
     HDROperatorDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags());
     ~HDROperatorDockWidget() override;
+
+    // The document whose series' dynamic range the dock shows; null: none.
+    void setDocument(CDocument* document);
 
     // The method description the constructor reads; tests point it elsewhere (empty: the resource).
     static void SetDescriptionSource(const QString& path);
@@ -245,6 +251,8 @@ private slots:
     void exportCancelButtonClicked();
 
 private:
+    QPointer<CDocument> m_pDocument;
+
     void updateSmoothingComboBox();
     void ShowFusionMode();
     void NoteHook(const char* name);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/CDocument.h"
 #include "host/COptions.h"
 #include "io/CTextureLoader.h"
 #include "MP_calc.h"
@@ -358,6 +359,19 @@ void HDRPostProcessingDockWidget::BuildAllParameterPages()
         BuildParameterPage(idx);
 }
 
+void HDRPostProcessingDockWidget::setDocument(CDocument* document)
+{
+    m_pDocument = document;
+    for (int i = 0; i < m_aParameterSets.size(); ++i)
+    {
+        const SParameterSet& set = m_aParameterSets.Built(i);
+        for (auto* group : {&set.m_aPositionPickers, &set.m_aLinePickers, &set.m_aColorPickers,
+                            &set.m_aSplinePickers, &set.m_aGeometryPickers})
+            for (HDRPositionPicker* picker : *group)
+                picker->setDocument(document);
+    }
+}
+
 void HDRPostProcessingDockWidget::BuildParameterPage(int idx)
 {
     if (idx < 0 || idx >= m_vPendingPageElements.size() || m_vPendingPageElements[idx].isNull() ||
@@ -598,6 +612,10 @@ void HDRPostProcessingDockWidget::BuildParameterPage(int idx)
         // What the dock did to every page before this one had widgets.
         for (QPushButton* paste : set.m_aGeometryPasteButtons)
             paste->setEnabled(m_bGeometryCopied);
+        for (auto* group : {&set.m_aPositionPickers, &set.m_aLinePickers, &set.m_aColorPickers,
+                            &set.m_aSplinePickers, &set.m_aGeometryPickers})
+            for (HDRPositionPicker* picker : *group)
+                picker->setDocument(m_pDocument);
         if (m_bPickersBound)
             for (auto* group : {&set.m_aPositionPickers, &set.m_aLinePickers, &set.m_aSplinePickers,
                                 &set.m_aGeometryPickers})

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QPair>
+#include <QPointer>
 #include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
@@ -28,6 +29,7 @@
 #include "kit/HDRDockWidget.h"
 #include "settings/CDocumentSettings.h"
 
+class CDocument;
 class QCheckBox;
 class QDoubleSpinBox;
 class QGroupBox;
@@ -116,6 +118,10 @@ public:
     ~HDRPostProcessingDockWidget() override;
 
     void GetInfoText(QString& text) override;
+
+    // The document whose series the pickers draw under their values; null: none. The pickers of
+    // pages made later get it as well.
+    void setDocument(CDocument* document);
 
     // Turns the accepted operators of one description into catalogue entries and parameter pages.
     void AddToStackedWidgetFromDoc(QDomDocument doc);
@@ -518,4 +524,5 @@ private:
     bool m_bGeometryCopied = false;
     // A stack was bound: pages made later get its pickers' binding as well.
     bool m_bPickersBound = false;
+    QPointer<CDocument> m_pDocument;
 };
