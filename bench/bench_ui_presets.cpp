@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host/CAppPaths.h"
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "postprocessing/CPostProcessing.h"
 #include "postprocessing/CPostProcessingRender.h"
@@ -88,10 +89,11 @@ void BM_GalleryFill(benchmark::State& state)
     series.m_uiWidth = series.m_uiPreviewWidth = static_cast<unsigned>(w);
     series.m_uiHeight = series.m_uiPreviewHeight = static_cast<unsigned>(h);
     series.m_pusPreviewBuffer = pixels.data();
-    CExposureSeries* saved = g_pExposureSeries;
-    g_pExposureSeries = &series;
+    CDocument document;
+    document.AdoptSeries(&series);
 
     auto* dock = new HDRPresetsDockWidget(QStringLiteral("Voreinstellungen"), nullptr, Qt::WindowFlags());
+    dock->setDocument(&document);
     dock->show();
     QApplication::processEvents();
 
@@ -150,7 +152,7 @@ void BM_GalleryFill(benchmark::State& state)
     delete dock;
     series.m_pusPreviewBuffer = nullptr;
     series.m_uiWidth = series.m_uiHeight = series.m_uiPreviewWidth = series.m_uiPreviewHeight = 0;
-    g_pExposureSeries = saved;
+    document.TakeSeries();
     CAppPaths::SetHomeFolder(QString());
     CAppPaths::SetInstallationFolder(QString());
 }

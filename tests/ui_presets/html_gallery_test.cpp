@@ -335,12 +335,11 @@ TEST_F(GalleryRun, ATileOrTheImageGoingWhileEventsRun)
 
     // While preset 1's events run, the image goes: the run ends and the page is written.
     PresetsGalleryPage::SetClock([] { return QDateTime(QDate(2026, 12, 15), QTime(6, 17, 0)); });
-    CExposureSeries* series = m_pSeries.get();
-    m_pHost->m_RenderHook = [dock, series](const QString& name)
+    CDocument* document = &m_document;
+    m_pHost->m_RenderHook = [dock, document](const QString& name)
     {
         if (name == QLatin1String("Preset 001"))
-            QTimer::singleShot(0, dock, [] { g_pExposureSeries = nullptr; });
-        (void)series;
+            QTimer::singleShot(0, dock, [document] { document->TakeSeries(); });
     };
     Tile(1)->m_pPostProcessing->SetDisplayName(QStringLiteral("Preset 001"));
     m_pHost->m_Rendered.clear();
@@ -349,6 +348,24 @@ TEST_F(GalleryRun, ATileOrTheImageGoingWhileEventsRun)
     EXPECT_EQ(Pictures(QStringLiteral("gallery")).size(), 3);
     EXPECT_EQ(PageText(QStringLiteral("gallery")).count(QStringLiteral("<td")), 3);
     EXPECT_EQ(m_Opened.size(), 2);
-    g_pExposureSeries = m_pSeries.get();
+    m_document.AdoptSeries(m_pSeries.get());
+}
+
+// The dialogs run events: an image that goes while the folder is chosen leaves nothing to show.
+TEST_F(GalleryRun, TheImageGoingWhileTheFolderIsChosenWritesNothing)
+{
+    BuildShown(2);
+    CDocument* document = &m_document;
+    CDialogAnswerer::SetFileAnswerer(
+        [this, document](const CDialogAnswerer::SFileDialogRequest&)
+        {
+            document->TakeSeries();
+            return QStringList{m_target.path()};
+        });
+    m_pDock->galleryButtonClicked();
+    EXPECT_TRUE(m_pHost->m_Rendered.isEmpty());
+    EXPECT_TRUE(QDir(m_target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(m_Opened.isEmpty());
+    m_document.AdoptSeries(m_pSeries.get());
 }
 } // namespace html_gallery_test

@@ -28,6 +28,7 @@
 
 #include "settings/CAppOptions.h"
 #include "host/CAppPaths.h"
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "postprocessing/CPostProcessing.h"
 #include "host/IHostServices.h"
@@ -165,6 +166,7 @@ protected:
     HDRPresetsDockWidget* Build()
     {
         m_dock = new HDRPresetsDockWidget(QStringLiteral("Voreinstellungen"), m_host.get(), Qt::WindowFlags());
+        m_dock->setDocument(&m_document);
         m_host->addDockWidget(Qt::LeftDockWidgetArea, m_dock);
         return m_dock;
     }
@@ -197,30 +199,26 @@ protected:
         return result;
     }
 
-    // A small current image: 24 x 16 grey ramp as both the full and the preview buffer.
+    // A small image in the dock's document: 24 x 16 grey ramp as both the full and the preview buffer.
     void SetSeries(bool on)
     {
+        m_document.ReleaseSeries();
         if (!on)
-        {
-            if (g_pExposureSeries == m_series.get())
-                g_pExposureSeries = nullptr;
-            m_series.reset();
             return;
-        }
-        m_series = std::make_unique<CExposureSeries>();
+        auto* series = new CExposureSeries();
         const unsigned w = 24, h = 16;
-        for (auto* size : {&m_series->m_uiWidth, &m_series->m_uiPreviewWidth})
+        for (auto* size : {&series->m_uiWidth, &series->m_uiPreviewWidth})
             *size = w;
-        for (auto* size : {&m_series->m_uiHeight, &m_series->m_uiPreviewHeight})
+        for (auto* size : {&series->m_uiHeight, &series->m_uiPreviewHeight})
             *size = h;
-        for (unsigned short** buffer : {&m_series->m_pusBuffer, &m_series->m_pusPreviewBuffer})
+        for (unsigned short** buffer : {&series->m_pusBuffer, &series->m_pusPreviewBuffer})
         {
             std::free(*buffer);
             *buffer = static_cast<unsigned short*>(std::malloc(w * h * 3 * sizeof(unsigned short)));
             for (unsigned i = 0; i < w * h * 3; ++i)
                 (*buffer)[i] = static_cast<unsigned short>((i * 997) % 65536);
         }
-        g_pExposureSeries = m_series.get();
+        m_document.AdoptSeries(series);
     }
 
     // Answers the next modal input dialog with a text (accepted) or cancels it.
@@ -282,7 +280,7 @@ protected:
     QString m_sPreviousInstall;
     std::unique_ptr<CPresetsHost> m_host;
     HDRPresetsDockWidget* m_dock = nullptr;
-    std::unique_ptr<CExposureSeries> m_series;
+    CDocument m_document;
     QStringList m_boxes;
     std::function<int(QMessageBox*)> m_boxAnswer;
     std::unique_ptr<HDROptionsWindow> m_options;

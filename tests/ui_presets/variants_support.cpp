@@ -170,14 +170,14 @@ void VariantsFixture::SetUp()
         m_pSeries->m_pusPreviewBuffer[i * 3 + 1] = static_cast<unsigned short>(band ? 60000 : y * 400);
         m_pSeries->m_pusPreviewBuffer[i * 3 + 2] = static_cast<unsigned short>(20000 + (x + y) * 80);
     }
-    g_pExposureSeries = m_pSeries.get();
+    m_document.AdoptSeries(m_pSeries.get());
 }
 
 void VariantsFixture::TearDown()
 {
     m_pHost.reset();
     m_pDock = nullptr;
-    g_pExposureSeries = nullptr;
+    m_document.TakeSeries();
     m_pSeries.reset();
     SetHostServices(nullptr);
     COptions::getInstance()->m_bPreviewMode = m_bPreviewModeBefore;
@@ -199,6 +199,7 @@ void VariantsFixture::Build(int factoryPresets)
     }
     m_pHost = std::make_unique<CFakePresetsHost>();
     m_pDock = new HDRPresetsDockWidget(QStringLiteral("Presets"), m_pHost.get());
+    m_pDock->setDocument(&m_document);
     m_pHost->addDockWidget(Qt::RightDockWidgetArea, m_pDock);
     m_pHost->resize(900, 700);
 }
@@ -211,6 +212,7 @@ void VariantsFixture::BuildWithCategories(const QStringList& categories)
                                1600000000u + uint(i), {}));
     m_pHost = std::make_unique<CFakePresetsHost>();
     m_pDock = new HDRPresetsDockWidget(QStringLiteral("Presets"), m_pHost.get());
+    m_pDock->setDocument(&m_document);
     m_pHost->addDockWidget(Qt::RightDockWidgetArea, m_pDock);
     m_pHost->resize(900, 700);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "windows/browser/HDRAlgorithmBrowser.h"
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "host/IHostServices.h"
 #include "docks/presets/IPresetsDockHost.h"
@@ -121,6 +122,8 @@ protected:
     QString m_previousInstallation;
     CCatalogueServices m_services;
     std::unique_ptr<CExposureSeries> m_pSeries;
+    // The dock's document; it shows m_pSeries, which the fixture keeps owning.
+    CDocument m_document;
     std::unique_ptr<CFakePresetsHost> m_pHost;
     HDRPresetsDockWidget* m_pDock = nullptr;
     bool m_bPreviewModeBefore = true;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "postprocessing/CPostProcessing.h"
 #include "postprocessing/CPostProcessingRender.h"
@@ -131,9 +132,14 @@ void HDRPresetGroupBox::SetLabelPixmap(const QPixmap& pixmap)
     m_pLabel->setPixmap(m_LabelPixmap);
 }
 
+void HDRPresetGroupBox::setDocument(CDocument* document)
+{
+    m_pDocument = document;
+}
+
 void HDRPresetGroupBox::UpdatePostProcessingInternal()
 {
-    CExposureSeries* series = g_pExposureSeries;
+    CExposureSeries* series = m_pDocument ? m_pDocument->Series() : nullptr;
     if (!series || !series->m_pusPreviewBuffer || series->m_uiPreviewWidth == 0 || series->m_uiPreviewHeight == 0)
         return;
     m_pPostProcessing->SetAccordingExposureSeries(series);

@@ -5,10 +5,12 @@
 
 #include <QGroupBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 
+class CDocument;
 class CPostProcessing;
 class CRenderBuffers;
 class HDRExposureLabel;
@@ -31,7 +33,9 @@ public:
     void SetReloadButtonEnabledState(bool enabled);
     void UpdateMoveButtons(bool up, bool down);
     void SetLabelHighlight(bool on);
-    // Renders the preset on the current series' preview image at the picture's size and shows it.
+    // The document whose series' preview image the tile renders on; null: the tile renders nothing.
+    void setDocument(CDocument* document);
+    // Renders the preset on the document's series' preview image at the picture's size and shows it.
     void UpdatePostProcessingInternal();
     // The working buffers the tile's renders take (the gallery's tiles share one set); without a
     // set every render takes a buffer of its own.
@@ -58,6 +62,7 @@ public:
     bool m_bInvalid = false;
     QPixmap m_LabelPixmap;
     std::shared_ptr<CRenderBuffers> m_pRenderBuffers;
+    QPointer<CDocument> m_pDocument;
 
 signals:
     void labelClicked(HDRPresetGroupBox* pPresetGroupBox);

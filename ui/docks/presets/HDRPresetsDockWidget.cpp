@@ -21,6 +21,7 @@
 #include <cstdlib>
 
 #include "host/CAppPaths.h"
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "postprocessing/CPostProcessing.h"
 #include "services/CDialogAnswerer.h"
@@ -277,6 +278,24 @@ QString HDRPresetsDockWidget::DialogStartFolder() const
     return m_pHost ? m_pHost->PresetDialogFolder() : QString();
 }
 
+void HDRPresetsDockWidget::setDocument(CDocument* document)
+{
+    m_pDocument = document;
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
+        if (tile)
+            tile->setDocument(document);
+}
+
+CDocument* HDRPresetsDockWidget::Document() const
+{
+    return m_pDocument;
+}
+
+CExposureSeries* HDRPresetsDockWidget::Series() const
+{
+    return m_pDocument ? m_pDocument->Series() : nullptr;
+}
+
 // --- Tiles ---------------------------------------------------------------------------------------------
 
 HDRPresetGroupBox* HDRPresetsDockWidget::CreateHDRPresetGroupBox(const QString& path)
@@ -285,6 +304,7 @@ HDRPresetGroupBox* HDRPresetsDockWidget::CreateHDRPresetGroupBox(const QString& 
     if (!m_pTileBuffers)
         m_pTileBuffers = std::make_shared<CRenderBuffers>();
     tile->SetRenderBuffers(m_pTileBuffers);
+    tile->setDocument(m_pDocument);
     tile->setToolTip(RichToolTip(tr("tooltip Preset Groupbox")));
     tile->SetSettingsPath(path);
     connect(tile, qOverload<HDRPresetGroupBox*>(&HDRPresetGroupBox::labelClicked), this,
@@ -669,7 +689,7 @@ void HDRPresetsDockWidget::createOnePreview()
         ~SLeave() { --count; }
     } leave{m_iPreviewsInProgress};
 
-    if (!isVisible() || !g_pExposureSeries)
+    if (!isVisible() || !Series())
         return;
     // Another render holds the engine (a worker's, or one on this thread that lets events through
     // while it runs): the tile waits for the next tick instead of running inside or beside it.
@@ -707,7 +727,7 @@ void HDRPresetsDockWidget::createOnePreview()
 
 bool HDRPresetsDockWidget::PreviewsPending() const
 {
-    if (!isVisible() || !g_pExposureSeries || !m_PreviewTimer.isActive())
+    if (!isVisible() || !Series() || !m_PreviewTimer.isActive())
         return false;
     for (const HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
         if (!tile->m_bPreviewCalculated)

@@ -4,6 +4,7 @@
 // exports preset files, and opens the gallery page, the combiner and the variants browser.
 #pragma once
 
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,8 @@
 #include "project/IProject.h"
 #include "kit/HDRDockWidget.h"
 
+class CDocument;
+class CExposureSeries;
 class CRenderBuffers;
 class CPostProcessing;
 class HDRPresetGroupBox;
@@ -57,6 +60,11 @@ public:
     void GetInfoText(QString& text) override;
     bool SaveProject(QSettings& settings, const QString& dataFolder) const override;
     bool LoadProject(QSettings& settings, const QString& dataFolder) override;
+
+    // The document whose series the tiles render on and the gallery pictures; null: none. Every tile,
+    // present and future, gets it too.
+    void setDocument(CDocument* document);
+    CDocument* Document() const;
 
     // The tile at the index; no range check.
     HDRPresetGroupBox* GetPresetGroupBox(unsigned int index) const;
@@ -182,6 +190,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    CExposureSeries* Series() const;
+    QPointer<CDocument> m_pDocument;
+
     void CreateTitleWidget();
     void CreateCommandWidget();
     _QPushButton* CreateCategoryButton(QWidget* parent, const QString& caption, const QString& category,

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "host/COptions.h"
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "postprocessing/CPostProcessing.h"
@@ -156,10 +157,18 @@ bool SafetyQuestionsOn()
 void HDRPresetsDockWidget::galleryButtonClicked()
 {
     auto* run = dynamic_cast<IPresetsRunHost*>(m_pHost);
-    CExposureSeries* series = g_pExposureSeries;
+    CExposureSeries* series = Series();
     // Without an image there is nothing to show.
     if (!run || !series)
         return;
+    // The image may go while events run between two presets (a new project): the run watches the
+    // document for it from here on and ends with what it made.
+    bool seriesGone = false;
+    struct SWatch
+    {
+        QMetaObject::Connection connection;
+        ~SWatch() { QObject::disconnect(connection); }
+    } watch{connect(m_pDocument, &CDocument::seriesChanged, this, [&seriesGone] { seriesGone = true; })};
 
     COptions* options = COptions::getInstance();
     const bool previewModeBefore = options->m_bPreviewMode;
@@ -179,7 +188,8 @@ void HDRPresetsDockWidget::galleryButtonClicked()
     request.sFolder = DialogStartFolder();
     const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
     const QString folder = chosen.isEmpty() ? QString() : chosen.first();
-    if (folder.isEmpty())
+    // The dialogs ran events: the image may have gone meanwhile, and then there is nothing to show.
+    if (folder.isEmpty() || seriesGone || !m_pDocument)
     {
         if (options->m_bPreviewMode != previewModeBefore)
             run->TogglePreviewModeButton();
@@ -232,15 +242,13 @@ void HDRPresetsDockWidget::galleryButtonClicked()
     progress.StartClock();
     int k = 0;
     const int count = static_cast<int>(shown.size());
-    bool seriesGone = false;
     for (const QPointer<HDRPresetGroupBox>& tile : shown)
     {
-        // The image went (a new project while events ran): the run ends with what it made.
-        if (g_pExposureSeries != series)
-        {
+        // The image went (a new project while events ran, or the document itself).
+        if (!m_pDocument)
             seriesGone = true;
+        if (seriesGone)
             break;
-        }
         if (!tile)
             continue;
         progress.SetShare(static_cast<float>(k) / static_cast<float>(count));
@@ -270,7 +278,7 @@ void HDRPresetsDockWidget::galleryButtonClicked()
             progress.Resume();
         }
     }
-    if (g_pExposureSeries != series)
+    if (!m_pDocument)
         seriesGone = true;
 
     progress.End();

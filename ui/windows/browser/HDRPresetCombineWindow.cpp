@@ -207,6 +207,9 @@ void HDRPresetCombineWindow::presetSelected(int)
     if (!m_pPresetsDock || m_pPresetsDock->m_vPresetGroupBoxes.isEmpty())
         return;
     const auto& tiles = m_pPresetsDock->m_vPresetGroupBoxes;
+    // The pictures show the gallery's image.
+    for (HDRPresetGroupBox* tile : {m_pPresetGroupBoxA, m_pPresetGroupBoxB, m_pResultGroupBox})
+        tile->setDocument(m_pPresetsDock->Document());
     // Empty lists have no data: both sides are then the gallery's first tile.
     const int a = std::clamp(m_pPresetComboBoxA->currentData().toInt(), 0, static_cast<int>(tiles.size()) - 1);
     const int b = std::clamp(m_pPresetComboBoxB->currentData().toInt(), 0, static_cast<int>(tiles.size()) - 1);
