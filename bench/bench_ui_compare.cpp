@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "MP_calc.h"
@@ -129,9 +130,11 @@ void BM_SequencePicture(benchmark::State& state)
         e->m_psPreviewManualWeightMap = Filled<short>(n, 0);
         series->m_vecExposures.append(e);
     }
-    g_pExposureSeries = series.get();
+    CDocument document;
+    document.AdoptSeries(series.get());
     {
         CSequencePlayer player(nullptr);
+        player.setDocument(&document);
         player.m_Metric.Init(kCount);
         player.m_PlayParam.Init(kCount);
         // The picture label at the size of the frame plus its border, the player itself not shown.
@@ -154,7 +157,7 @@ void BM_SequencePicture(benchmark::State& state)
         }
         Report(state, times, 50.0);
     }
-    g_pExposureSeries = nullptr;
+    document.TakeSeries();
 }
 BENCHMARK(BM_SequencePicture)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

@@ -31,6 +31,7 @@
 #include <stdlib.h>
 
 #include "host/CAppPaths.h"
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "MP_calc.h"
@@ -124,13 +125,14 @@ struct SFixture
             e->m_pusBuffer = Picture(kW, kH, i);
             series.m_vecExposures.append(e);
         }
-        g_pExposureSeries = &series;
+        document.AdoptSeries(&series);
         window = std::make_unique<CRawModule>(nullptr);
+        window->setDocument(&document);
     }
     ~SFixture()
     {
         window.reset();
-        g_pExposureSeries = nullptr;
+        document.TakeSeries();
         for (CExposure* e : series.m_vecExposures)
             delete e;
         series.m_vecExposures.clear();
@@ -138,6 +140,8 @@ struct SFixture
     static constexpr unsigned kW = 1155;
     static constexpr unsigned kH = 866;
     CExposureSeries series;
+    // The window's document; it shows the fixture's series, which the fixture keeps owning.
+    CDocument document;
     std::unique_ptr<CRawModule> window;
 };
 
@@ -398,10 +402,9 @@ void BM_ControlReleaseToPreview(benchmark::State& state)
                            std::chrono::duration<double, std::milli>(paints.ReturnedAt() - released).count());
                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
                        t.restart();
-                       g_pExposureSeries->CalcRAWAdjustOnBuffer(
-                           w->m_sData.sData, SFixture::kW, SFixture::kH,
-                           g_pExposureSeries->m_vecExposures[0]->m_pusPreviewBuffer, target.data(), -1, 0.0f,
-                           1.0f, 1.0f);
+                       f.series.CalcRAWAdjustOnBuffer(w->m_sData.sData, SFixture::kW, SFixture::kH,
+                                                      f.series.m_vecExposures[0]->m_pusPreviewBuffer, target.data(),
+                                                      -1, 0.0f, 1.0f, 1.0f);
                        bareMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
                    }
                });
@@ -452,7 +455,7 @@ void BM_OneThumbnail(benchmark::State& state)
                        // The reduction a thumbnail makes once for its exposure (the window keeps it),
                        // reported on its own; the bare side is the chain in place on the reduced buffer.
                        MP_MT_zoomPreviewPicture(
-                           g_pExposureSeries->m_vecExposures[1]->m_pusPreviewBuffer, buffer.data(),
+                           f.series.m_vecExposures[1]->m_pusPreviewBuffer, buffer.data(),
                            static_cast<float>(tw), static_cast<float>(th), static_cast<float>(tw),
                            static_cast<float>(SFixture::kW), static_cast<float>(SFixture::kH), 0.0f, 0.0f,
                            static_cast<float>(SFixture::kW), static_cast<float>(SFixture::kH));
@@ -461,8 +464,8 @@ void BM_OneThumbnail(benchmark::State& state)
                        // after the reduction they would still be spinning and take the first wave at once).
                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
                        t.restart();
-                       g_pExposureSeries->CalcRAWAdjustOnBuffer(w->m_sData.sData, tw, th, buffer.data(),
-                                                                buffer.data(), -1, 0.0f, 1.0f, 1.0f);
+                       f.series.CalcRAWAdjustOnBuffer(w->m_sData.sData, tw, th, buffer.data(), buffer.data(), -1, 0.0f,
+                                                      1.0f, 1.0f);
                        bareMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
                    }
                });
@@ -494,7 +497,7 @@ void BM_GuiPieces(benchmark::State& state)
                        paint += t.nsecsElapsed() / 1e6;
                        t.restart();
                        w->m_pTopControls->UpdateHistogramm(
-                           SRawModuleImageParam(g_pExposureSeries->m_vecExposures[0]->m_pusPreviewBuffer,
+                           SRawModuleImageParam(f.series.m_vecExposures[0]->m_pusPreviewBuffer,
                                                 QSize(SFixture::kW, SFixture::kH)));
                        conv += t.nsecsElapsed() / 1e6;
                    }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
@@ -76,19 +77,19 @@ protected:
     {
         compare_support::UseProgramIcons();
         GUI::CKitClock::SetSource([this] { return m_dNow; });
+        player.setDocument(&m_document);
         UseSeries(2);
     }
     void TearDown() override
     {
         player.hide();
         GUI::CKitClock::SetSource(nullptr);
-        g_pExposureSeries = nullptr;
     }
+    // The player's document gets a series of count exposures in place of the one it had.
     void UseSeries(int count)
     {
-        g_pExposureSeries = nullptr;
-        m_series = MakeSeries(count);
-        g_pExposureSeries = m_series.get();
+        m_document.ReleaseSeries();
+        m_document.AdoptSeries(MakeSeries(count).release());
     }
     void Open()
     {
@@ -111,7 +112,7 @@ protected:
 
     compare_support::CProgramIcons icons;
     double m_dNow = 1000.0;
-    std::unique_ptr<CExposureSeries> m_series;
+    CDocument m_document;
     CSequencePlayer player{nullptr};
 };
 } // namespace sequence_player_test

@@ -846,17 +846,17 @@ QImage RawShown(const unsigned short* rgb, int w, int h)
 
 // The preview (the chain from the exposure into a buffer of its own) and a thumbnail (reduced, then
 // the chain in place) as the engine alone computes them.
-QImage RawPreviewReference(const SRawModuleData& data, const CExposure* e)
+QImage RawPreviewReference(CExposureSeries& series, const SRawModuleData& data, const CExposure* e)
 {
     const int w = static_cast<int>(e->m_uiPreviewWidth);
     const int h = static_cast<int>(e->m_uiPreviewHeight);
     std::vector<unsigned short> out(static_cast<size_t>(w) * h * 3);
-    g_pExposureSeries->CalcRAWAdjustOnBuffer(data.sData, e->m_uiPreviewWidth, e->m_uiPreviewHeight,
-                                             e->m_pusPreviewBuffer, out.data(), -1, 0.0f, 1.0f, 1.0f);
+    series.CalcRAWAdjustOnBuffer(data.sData, e->m_uiPreviewWidth, e->m_uiPreviewHeight, e->m_pusPreviewBuffer,
+                                 out.data(), -1, 0.0f, 1.0f, 1.0f);
     return RawShown(out.data(), w, h);
 }
 
-QImage RawThumbnailReference(const SRawModuleData& data, const CExposure* e)
+QImage RawThumbnailReference(CExposureSeries& series, const SRawModuleData& data, const CExposure* e)
 {
     unsigned w = 0;
     unsigned h = 0;
@@ -868,8 +868,7 @@ QImage RawThumbnailReference(const SRawModuleData& data, const CExposure* e)
                                  float(e->m_uiPreviewWidth), float(e->m_uiPreviewHeight), 0.0f, 0.0f,
                                  float(e->m_uiPreviewWidth), float(e->m_uiPreviewHeight));
     }
-    g_pExposureSeries->CalcRAWAdjustOnBuffer(data.sData, w, h, buffer.data(), buffer.data(), -1, 0.0f, 1.0f,
-                                             1.0f);
+    series.CalcRAWAdjustOnBuffer(data.sData, w, h, buffer.data(), buffer.data(), -1, 0.0f, 1.0f, 1.0f);
     return RawShown(buffer.data(), int(w), int(h));
 }
 
@@ -887,14 +886,14 @@ TEST_F(RawStrip, PreviewAndThumbnailsShowTheEnginesPixels)
                 ASSERT_TRUE(WaitIdle(win)) << step;
                 CRawModuleExposureSeries* strip = win->m_pExposureSeries;
                 EXPECT_EQ(win->m_pImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-                          RawPreviewReference(win->m_sData, m_vExposures[0]))
+                          RawPreviewReference(m_sSeries, win->m_sData, m_vExposures[0]))
                     << step;
                 for (int i = 0; i < strip->GetNumExposures(); ++i)
                 {
                     const CExposure* e = m_vExposures[static_cast<size_t>(strip->Exposure(i)->m_iSourceIdx)];
                     EXPECT_EQ(strip->Exposure(i)->m_pLabel->pixmap().toImage().convertToFormat(
                                   QImage::Format_RGB32),
-                              RawThumbnailReference(win->m_sData, e))
+                              RawThumbnailReference(m_sSeries, win->m_sData, e))
                         << step << " thumbnail " << i;
                 }
             };

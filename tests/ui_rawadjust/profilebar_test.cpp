@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "settings/CAppOptions.h"
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "services/CDialogAnswerer.h"
 #include "kit/HDRMessageBox.h"
@@ -39,7 +40,8 @@ protected:
         m_sSeries.m_vecExposures.append(m_pMaster);
         m_sRecord = RawModuleDefaultData(Tables());
         m_pBar = std::make_unique<CRawModuleProfileControls>(nullptr);
-        m_pBar->SetSeries(&m_sSeries);
+        m_document.AdoptSeries(&m_sSeries);
+        m_pBar->setDocument(&m_document);
         m_pBar->SetRecordAccessor([this] { return &m_sRecord; });
         // The window takes the selected profile over when the bar asks.
         QObject::connect(m_pBar.get(), &CRawModuleProfileControls::SigProfileDataSet,
@@ -66,6 +68,7 @@ protected:
     {
         CDialogAnswerer::SetBoxAnswerer(nullptr);
         m_pBar.reset();
+        m_document.TakeSeries();
         m_sSeries.m_vecExposures.clear();
         delete m_pMaster;
         m_pOptions.reset();
@@ -104,6 +107,8 @@ protected:
 
     std::unique_ptr<HDROptionsWindow> m_pOptions;
     CExposureSeries m_sSeries;
+    // The bar's document; it shows m_sSeries, which the fixture keeps owning.
+    CDocument m_document;
     CExposure* m_pMaster = nullptr;
     SRawModuleData m_sRecord;
     std::unique_ptr<CRawModuleProfileControls> m_pBar;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "settings/CAppOptions.h"
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "postprocessing/CPostProcessing.h"
@@ -98,7 +99,7 @@ protected:
         m_pWindow.reset();
         SetPostProcessingKernelHook(nullptr);
         CDialogAnswerer::SetBoxAnswerer(nullptr);
-        g_pExposureSeries = nullptr;
+        m_document.TakeSeries();
         m_sSeries.m_vecExposures.clear();
         for (CExposure* e : m_vExposures)
             delete e;
@@ -134,7 +135,13 @@ protected:
             m_vExposures.push_back(e);
             m_sSeries.m_vecExposures.append(e);
         }
-        g_pExposureSeries = &m_sSeries;
+        Present();
+    }
+    // The window's document shows the fixture's series (which the fixture keeps owning).
+    void Present()
+    {
+        if (!m_document.Series())
+            m_document.AdoptSeries(&m_sSeries);
     }
     static unsigned short* Picture(unsigned w, unsigned h, int shift)
     {
@@ -152,7 +159,10 @@ protected:
     CRawModule* Window()
     {
         if (!m_pWindow)
+        {
             m_pWindow = std::make_unique<CRawModule>(nullptr);
+            m_pWindow->setDocument(&m_document);
+        }
         return m_pWindow.get();
     }
     // Runs the window's Show with step called inside its event loop once the first calculations are
@@ -217,6 +227,7 @@ protected:
 
     std::unique_ptr<HDROptionsWindow> m_pOptions;
     CExposureSeries m_sSeries;
+    CDocument m_document;
     std::vector<CExposure*> m_vExposures;
     std::unique_ptr<CRawModule> m_pWindow;
     QStringList m_lstBoxes;

@@ -140,7 +140,7 @@ TEST_F(RawWindow, NoSeriesOrNoExposureOpensNothing)
     QSignalSpy applied(w, &CRawModule::SigApply);
     testing::internal::CaptureStdout();
     w->Show(); // no series
-    g_pExposureSeries = &m_sSeries;
+    Present();
     w->Show(); // a series without exposures
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("CRawModule::Show()"), std::string::npos);

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "exposure/CRawModuleValueContainer.h"
 #include "services/CDialogAnswerer.h"
@@ -171,9 +172,17 @@ void CRawModule::CreatePageControls(QBoxLayout* layout)
     layout->addWidget(m_pCloseButton, 0, Qt::AlignRight);
 }
 
+void CRawModule::setDocument(CDocument* document)
+{
+    m_pDocument = document;
+    m_pExposureSeries->setDocument(document);
+    m_pImage->setDocument(document);
+    m_pProfileControls->setDocument(document);
+}
+
 void CRawModule::Show()
 {
-    CExposureSeries* series = g_pExposureSeries;
+    const CExposureSeries* series = m_pDocument ? m_pDocument->Series() : nullptr;
     if (!series || series->m_vecExposures.isEmpty())
         return;
     std::printf("CRawModule::Show() -> Float values: %d/%d\n",

@@ -4,6 +4,7 @@
 // the colour pipette is active.
 #pragma once
 
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include "exposure/SRawModuleData.h"
 #include "kit/GUIOpacityWidgets.h"
 
+class CDocument;
 class CRawModuleControls;
 class CRawModuleExposureSeries;
 class CRawModuleImage;
@@ -40,6 +42,9 @@ public:
     // 90 % of the screen in each direction: the product in single precision, cut toward zero.
     static QSize FixedSizeFor(const QRect& screen);
 
+    // The document whose series the window develops; the strip, the picture and the profiles read it.
+    // Null: Show opens nothing.
+    void setDocument(CDocument* document);
     void Show();
     void CreateShortcuts(CShortcutHelper* registry);
     void Update(quint32 flags);
@@ -92,4 +97,5 @@ private:
     // (a 1024 x 768 screen).
     void FitMiddleColumn(int width);
     QHBoxLayout* m_pColumns = nullptr;
+    QPointer<CDocument> m_pDocument;
 };

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "MP_calc.h"
@@ -92,7 +93,7 @@ void CRawModuleCalcThread::Develop(const SRawModuleCalcThreadParam& param)
 {
     // The conversion drives the task pool as the chain does: the lock covers both.
     MP::EngineLock lock;
-    CExposureSeries* series = g_pExposureSeries;
+    CExposureSeries* series = param.pSeries;
     if (series && param.IsValid() && param.sSource.sizeImage == param.sTarget.sizeImage)
     {
         // The chain makes the picture itself, inside its last pass where it can.
@@ -119,6 +120,16 @@ CRawModuleLabel::CRawModuleLabel(QWidget* parent, bool thumbnail)
     m_pProgressTimer->setSingleShot(true);
     m_pProgressTimer->setInterval(100);
     connect(m_pProgressTimer, &QTimer::timeout, this, &CRawModuleLabel::OnProgressTimeout);
+}
+
+void CRawModuleLabel::setDocument(CDocument* document)
+{
+    m_pDocument = document;
+}
+
+CExposureSeries* CRawModuleLabel::Series() const
+{
+    return m_pDocument ? m_pDocument->Series() : nullptr;
 }
 
 CRawModuleLabel::~CRawModuleLabel()
@@ -197,7 +208,7 @@ void CRawModuleLabel::StartCalc(unsigned int idx, const SRawModuleData& data)
 {
     if (g_pCalcThread)
         return;
-    CExposureSeries* series = g_pExposureSeries;
+    CExposureSeries* series = Series();
     if (!series || idx >= static_cast<unsigned>(series->m_vecExposures.size()))
         return;
     CExposure* exposure = series->m_vecExposures[static_cast<int>(idx)];
@@ -266,6 +277,7 @@ void CRawModuleLabel::StartCalc(unsigned int idx, const SRawModuleData& data)
     m_sSourceParam = source;
     m_sCalcParam = target;
     SRawModuleCalcThreadParam param(source, target, data);
+    param.pSeries = series;
     // The result is converted on the calculation thread into a picture nothing else shares.
     if (QImage* picture = FreePicture(target.sizeImage))
     {
@@ -514,7 +526,7 @@ void CRawModuleImage::Exit()
 
 void CRawModuleImage::Update(bool calc, unsigned int idx, const SRawModuleData& data)
 {
-    CExposureSeries* series = g_pExposureSeries;
+    const CExposureSeries* series = Series();
     if (!series || idx >= static_cast<unsigned>(series->m_vecExposures.size()))
     {
         // No exposure selected: nothing to show, and nothing to wait for.

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QSize>
 #include <QThread>
@@ -22,6 +23,8 @@
 #include "kit/support/HelperBuffers.h"
 #include "sampling/MP_scalepicture.h"
 
+class CDocument;
+class CExposureSeries;
 class CShortcutHelper;
 class QTimer;
 
@@ -52,6 +55,8 @@ struct SRawModuleCalcThreadParam
     SRawModuleImageParam sSource;
     SRawModuleImageParam sTarget;
     SRawModuleData sData;
+    // The series whose adjustment chain develops the picture; null: the source is only converted.
+    CExposureSeries* pSeries = nullptr;
     // The 32-bit picture (rows of the target's width) the result is converted into on the calculation
     // thread, while the task pool is still awake; null: the label converts it itself.
     std::uint32_t* puiPicture = nullptr;
@@ -99,6 +104,9 @@ public:
     ~CRawModuleLabel() override;
 
     void Init();
+    // The document whose series' exposures the label develops; null: the label shows nothing.
+    void setDocument(CDocument* document);
+    CExposureSeries* Series() const;
     bool NeedsCalc() const { return m_bNeedsCalc; }
     void SetNeedsCalc(bool needs);
     bool IsCalculating() const { return m_bCalculating; }
@@ -147,6 +155,7 @@ protected:
     QTimer* m_pProgressTimer = nullptr;
 
 private:
+    QPointer<CDocument> m_pDocument;
     static CRawModuleCalcThread* Worker();
     static CRawModuleCalcThread* s_pWorker;
     // A picture of the size no other holder shares (the shown pixmap keeps the other one).

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "exposure/CRawModuleValueContainer.h"
@@ -132,7 +133,7 @@ void CRawModuleExposure::Exit()
 
 void CRawModuleExposure::UpdateTitle()
 {
-    CExposureSeries* series = g_pExposureSeries;
+    const CExposureSeries* series = m_pLabel->Series();
     if (!series || m_iSourceIdx < 0 || m_iSourceIdx >= series->m_vecExposures.size() ||
         !series->m_vecExposures[m_iSourceIdx])
         return;
@@ -180,11 +181,16 @@ CRawModuleExposureSeries::CRawModuleExposureSeries(QWidget* parent) : QScrollAre
     connect(m_pSignalMapper, &QSignalMapper::mappedInt, this, &CRawModuleExposureSeries::OnExposureClicked);
 }
 
+void CRawModuleExposureSeries::setDocument(CDocument* document)
+{
+    m_pDocument = document;
+}
+
 void CRawModuleExposureSeries::Init()
 {
     RawModuleControls::NoteInit("strip");
     Exit();
-    CExposureSeries* series = g_pExposureSeries;
+    const CExposureSeries* series = m_pDocument ? m_pDocument->Series() : nullptr;
     int master = -1;
     if (series)
     {
@@ -194,6 +200,7 @@ void CRawModuleExposureSeries::Init()
             if (!e || e->m_bSynthetic)
                 continue;
             auto* entry = new CRawModuleExposure(this);
+            entry->m_pLabel->setDocument(m_pDocument);
             entry->SetSourceIdx(static_cast<unsigned>(i));
             if (e->m_bMaster)
             {

@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVarLengthArray>
 
@@ -11,6 +12,7 @@
 #include "kit/support/HelperBuffers.h"
 #include "windows/raw/CRawModuleImage.h"
 
+class CDocument;
 class CRawModuleExposure;
 class CRawModuleExposureSeries;
 class CRawModuleGroupButton;
@@ -92,6 +94,8 @@ public:
     explicit CRawModuleExposureSeries(QWidget* parent);
     ~CRawModuleExposureSeries() override { Exit(); }
 
+    // The document whose series the strip lists (from the next Init); null: an empty strip.
+    void setDocument(CDocument* document);
     void Init();
     void Exit();
     void Update(bool calc, const SRawModuleData& data);
@@ -119,6 +123,8 @@ protected:
 
 private:
     void DeselectAll();
+
+    QPointer<CDocument> m_pDocument;
 };
 
 class CRawModuleSelector : public GUI::CSectionFrame

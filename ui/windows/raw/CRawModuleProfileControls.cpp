@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "exposure/CRawModuleValueContainer.h"
 #include "services/CDialogAnswerer.h"
@@ -122,12 +123,17 @@ SRawModuleData* CRawModuleProfileControls::Record() const
     return m_fnRecord ? m_fnRecord() : nullptr;
 }
 
+void CRawModuleProfileControls::setDocument(CDocument* document)
+{
+    m_pDocument = document;
+}
+
 void CRawModuleProfileControls::Init()
 {
     RawModuleControls::NoteInit("profiles");
     m_sProfile.Clr();
     m_iAutoProfileIdx = -1;
-    const CExposureSeries* series = m_pSeries ? m_pSeries : g_pExposureSeries;
+    const CExposureSeries* series = m_pDocument ? m_pDocument->Series() : nullptr;
     const QString camera = series ? series->GetProfileName(true) : QStringLiteral("Unknown");
     const SRawModuleData defaults = DefaultData();
     RawModuleReadProfiles(defaults, &m_vProfiles);

@@ -3,6 +3,7 @@
 // saves the window's record into it and resets the window to it.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -10,7 +11,7 @@
 #include "exposure/CRawModuleProfile.h"
 #include "kit/GUIBaseWidgets.h"
 
-class CExposureSeries;
+class CDocument;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -27,8 +28,8 @@ public:
     // The window's record, which saving reads and the buttons compare; the window sets it once.
     using RecordAccessor = std::function<SRawModuleData*()>;
     void SetRecordAccessor(RecordAccessor accessor) { m_fnRecord = std::move(accessor); }
-    // The series whose master names the camera; the program's current series while none is set.
-    void SetSeries(CExposureSeries* series) { m_pSeries = series; }
+    // The document whose series' master names the camera; without one the camera is unknown.
+    void setDocument(CDocument* document);
 
     // Rebuilds the list from the folder and the box (each time the window is shown).
     void Init();
@@ -78,7 +79,7 @@ private:
     void SetCompact(bool compact);
 
     RecordAccessor m_fnRecord;
-    CExposureSeries* m_pSeries = nullptr;
+    QPointer<CDocument> m_pDocument;
     QHBoxLayout* m_pRow = nullptr;
     QHBoxLayout* m_pBoxRow = nullptr;
     QSpacerItem* m_pAutoGap = nullptr;

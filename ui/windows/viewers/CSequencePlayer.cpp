@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
@@ -249,7 +250,7 @@ bool CSequenceImageLabel::Update()
         return true;
     m_Rect = s;
     int W = 0, H = 0;
-    CSequencePlayer::SourceSize(&W, &H);
+    m_pPlayer->SourceSize(&W, &H);
     const QSizeF fitted = Helper::MathAdjustAspect(s.size(), QSizeF(W, H));
     m_Rect.setSize(fitted);
     m_Rect.moveLeft(s.x() + std::max(s.width() - fitted.width(), 0.0) / 2.0);
@@ -257,7 +258,7 @@ bool CSequenceImageLabel::Update()
     const int w = qRound(m_Rect.width()), h = qRound(m_Rect.height());
     Grow(m_Buffer, w, h);
     const SSequenceMetric& metric = m_pPlayer->m_Metric;
-    CExposureSeries* series = CSequencePlayer::Series();
+    CExposureSeries* series = m_pPlayer->Series();
     if (!metric.IsValid() || !series || w < 1 || h < 1)
         return true;
     const int a = static_cast<int>(metric.m_uiImageIdx), b = static_cast<int>(metric.m_uiImageIdxNext);
@@ -318,7 +319,7 @@ void CSequenceImageLabel::paintEvent(QPaintEvent*)
 QString CSequenceImageLabel::ShownFileName() const
 {
     const SSequenceMetric& metric = m_pPlayer->m_Metric;
-    CExposureSeries* series = CSequencePlayer::Series();
+    CExposureSeries* series = m_pPlayer->Series();
     if (!metric.IsValid() || !series)
         return QString();
     const unsigned index = metric.m_fBlendRel < 0.5f ? metric.m_uiImageIdx : metric.m_uiImageIdxNext;
@@ -329,7 +330,7 @@ void CSequenceImageLabel::DrawFileName(QPainter& painter)
 {
     const QRect contents = contentsRect();
     const SSequenceMetric& metric = m_pPlayer->m_Metric;
-    CExposureSeries* series = CSequencePlayer::Series();
+    CExposureSeries* series = m_pPlayer->Series();
     if (!contents.isValid() || !metric.IsValid() || !series)
         return;
     painter.save();
@@ -379,8 +380,8 @@ void CSequenceTimelineLabel::Update()
     if (m_bUpdateTimeline)
     {
         bool done = true;
-        const int count = CSequencePlayer::Count();
-        CExposureSeries* series = CSequencePlayer::Series();
+        const int count = m_pPlayer->Count();
+        CExposureSeries* series = m_pPlayer->Series();
         if (count > 1 && series && w > 0 && h > 0)
         {
             // Never more frames than the array holds, whatever the series' length.
@@ -389,7 +390,7 @@ void CSequenceTimelineLabel::Update()
             for (int i = 0; i < frames; ++i)
                 images[i] = series->GetExposureBuffer(i);
             int W = 0, H = 0;
-            CSequencePlayer::SourceSize(&W, &H);
+            m_pPlayer->SourceSize(&W, &H);
             MP::EngineTryLock lock;
             if (!lock.ownsLock())
                 done = false; // the engine is busy: the strip is rebuilt on a later update
@@ -520,18 +521,23 @@ CSequencePlayer::CSequencePlayer(QWidget* parent) : GUI::CDialog(parent)
     Clear();
 }
 
-CExposureSeries* CSequencePlayer::Series()
+void CSequencePlayer::setDocument(CDocument* document)
 {
-    return g_pExposureSeries;
+    m_pDocument = document;
 }
 
-int CSequencePlayer::Count()
+CExposureSeries* CSequencePlayer::Series() const
+{
+    return m_pDocument ? m_pDocument->Series() : nullptr;
+}
+
+int CSequencePlayer::Count() const
 {
     const CExposureSeries* series = Series();
     return series ? static_cast<int>(series->m_vecExposures.size()) : 0;
 }
 
-void CSequencePlayer::SourceSize(int* width, int* height)
+void CSequencePlayer::SourceSize(int* width, int* height) const
 {
     *width = *height = 0;
     const CExposureSeries* series = Series();

@@ -5,6 +5,7 @@
 // opening action stays disabled.
 #pragma once
 
+#include <QPointer>
 #include <QRectF>
 
 #include "kit/GUIBaseWidgets.h"
@@ -16,6 +17,7 @@ class QEnterEvent;
 class QPushButton;
 class QTimer;
 class QVBoxLayout;
+class CDocument;
 class CExposureSeries;
 class CSequencePlayer;
 class HDRSlider;
@@ -162,11 +164,13 @@ public:
     void Update(bool bControls, bool bImage);
     void UpdateControls();
 
-    // The main window's current series (the process-wide one) and its exposure count.
-    static CExposureSeries* Series();
-    static int Count();
+    // The document whose series the player shows; null: nothing to play.
+    void setDocument(CDocument* document);
+    // The document's series and its exposure count.
+    CExposureSeries* Series() const;
+    int Count() const;
     // The source size of the series by the preview mode; 0 x 0 without a series.
-    static void SourceSize(int* width, int* height);
+    void SourceSize(int* width, int* height) const;
 
     int m_iWidth = 0;
     int m_iHeight = 0;
@@ -216,4 +220,6 @@ private:
     void CreatePlayControls(QVBoxLayout* layout);
     void CreateTimeline(QVBoxLayout* layout);
     void CreatePageControls(QVBoxLayout* layout);
+
+    QPointer<CDocument> m_pDocument;
 };
