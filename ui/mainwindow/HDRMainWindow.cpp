@@ -198,6 +198,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pExposureSeriesDock =
                   new HDRExposureDockWidget(tr("Belichtungsreihe"), this, Qt::WindowFlags());
               m_pExposureSeriesDock->setObjectName(QStringLiteral("m_pExposureSeriesDock"));
+              m_pExposureSeriesDock->setDocument(m_pDocument);
               m_pExposureSeriesDock->hide();
               connect(m_pExposureSeriesDock, &QDockWidget::visibilityChanged, this,
                       &HDRMainWindow::dockVisibilityChanged);
@@ -207,6 +208,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
           {
               m_pHDROperatorDock = new HDROperatorDockWidget(tr("HDR Algorithmen"), this, Qt::WindowFlags());
               m_pHDROperatorDock->setObjectName(QStringLiteral("m_pHDROperatorDock"));
+              m_pHDROperatorDock->setDocument(m_pDocument);
               m_pHDROperatorDock->hide();
               connect(m_pHDROperatorDock, &QDockWidget::visibilityChanged, this,
                       &HDRMainWindow::dockVisibilityChanged);
@@ -248,6 +250,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pPostProcessingDockWidget =
                   new HDRPostProcessingDockWidget(tr("Expertenmodus"), this, Qt::WindowFlags());
               m_pPostProcessingDockWidget->setObjectName(QStringLiteral("m_pPostProcessingDockWidget"));
+              m_pPostProcessingDockWidget->setDocument(m_pDocument);
               m_pPostProcessingDockWidget->hide();
               m_pPostProcessingDockWidget->SetInitialUserPath(m_sUserDataPath);
               m_pPostProcessingDockWidget->CollapsiblesFromSettings();
@@ -258,6 +261,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pPresetsDockWidget =
                   new HDRPresetsDockWidget(tr("Voreinstellungen"), this, Qt::WindowFlags());
               m_pPresetsDockWidget->setObjectName(QStringLiteral("m_pPresetsDockWidget"));
+              m_pPresetsDockWidget->setDocument(m_pDocument);
               m_pPresetsDockWidget->hide();
               connect(m_pPresetsDockWidget, &QDockWidget::visibilityChanged, this,
                       &HDRMainWindow::dockVisibilityChanged);
@@ -317,7 +321,12 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
         m_pGeometryPainter->SetHost(this);
     });
     Timed("createStencilPainterWindow", [this] { m_pStencilPainter = new CStencilPainter(this); });
-    Timed("createSequencePlayerWindow", [this] { m_pSequencePlayer = new CSequencePlayer(this); });
+    Timed("createSequencePlayerWindow",
+          [this]
+          {
+              m_pSequencePlayer = new CSequencePlayer(this);
+              m_pSequencePlayer->setDocument(m_pDocument);
+          });
     Timed("createCompareDock",
           [this]
           {
@@ -341,6 +350,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
           [this]
           {
               m_pRawModule = new CRawModule(this);
+              m_pRawModule->setDocument(m_pDocument);
               connect(m_pRawModule, &CRawModule::SigApply, this, &HDRMainWindow::UpdateRAWAdjust);
           });
     Timed("createTextureSelector", [this] { m_pTextureSelector = new CTextureSelector(this); });
@@ -401,6 +411,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
           [this]
           {
               m_pImagePreview = new HDRImagePreview(this, toolBarImage, nullptr);
+              m_pImagePreview->setDocument(m_pDocument);
               setCentralWidget(m_pImagePreview);
               m_pImagePreview->hide();
               toolBarImage->hide();
