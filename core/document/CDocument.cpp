@@ -109,6 +109,8 @@ bool CDocument::AddImages(QVector<SExposure>& requests, quint32 categories)
         ReleaseSeries();
         return false;
     }
+    // The series holds the new frames now: what follows it (the exposure dock) binds to them.
+    emit seriesChanged(m_pSeries);
     return true;
 }
 
@@ -435,5 +437,7 @@ bool CDocument::OpenProject(const CProjectFile::SCheck& check, bool* complete)
         return false;
     m_pSeries->HasStateChanged(true);
     MergeNow(false);
+    // The series made above holds the project's frames now.
+    emit seriesChanged(m_pSeries);
     return true;
 }
