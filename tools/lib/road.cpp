@@ -472,10 +472,11 @@ int RunRoad(const SOptions& o, CRoadHost* host)
     const unsigned w = series.m_uiWidth, h = series.m_uiHeight;
     if (!o.strFloatOut.isEmpty())
     {
-        // The writer fuses the current bracket's (this series') full-size exposures into the float image.
+        // The writer fuses this series' full-size exposures into the float image.
         t = MP_UI_GetActualTime();
         const bool ok = CResultWriter::SaveImageFile(o.strFloatOut, series.m_pusBuffer, 100, true,
-                                                     static_cast<int>(w), static_cast<int>(h), MasterPath(series));
+                                                     static_cast<int>(w), static_cast<int>(h), MasterPath(series),
+                                                     nullptr, 0, &series);
         Step(MP_UI_CalcTimeDifference(t), "Float fusion and saving the float image");
         if (!ok)
             return Fail("cannot write %s", o.strFloatOut);
@@ -551,8 +552,9 @@ int RunRoad(const SOptions& o, CRoadHost* host)
     if (!o.strOut.isEmpty())
     {
         t = MP_UI_GetActualTime();
+        // The master's output resolution goes with its metadata.
         const bool ok = CResultWriter::SaveImageFile(o.strOut, series.m_pusBuffer, 100, false, static_cast<int>(w),
-                                                     static_cast<int>(h), MasterPath(series));
+                                                     static_cast<int>(h), MasterPath(series), nullptr, 0, &series);
         Step(MP_UI_CalcTimeDifference(t), "Saving the result");
         if (!ok)
             return Fail("cannot write %s", o.strOut);
