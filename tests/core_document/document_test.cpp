@@ -31,7 +31,8 @@ void RoadMethod(CExposureSeries& series)
 // A stack of two operators with one value each.
 void SharpStack(CPostProcessing& stack)
 {
-    for (const auto& [kernel, value] : {std::pair{"MP_calcPixelLocalContrast", 0.5f}, {"MP_calcPixelSharpen", 0.6f}})
+    for (const auto& [kernel, value] :
+         {std::pair{"MP_calcPixelLocalContrast", 0.5f}, {"MP_calcPixelSharpen", 0.6f}})
     {
         stack.m_vOperators.resize(stack.m_vOperators.size() + 1);
         SOperator& op = stack.m_vOperators.last();
@@ -48,8 +49,8 @@ std::vector<unsigned short> MergedPreview(const CExposureSeries& s)
 {
     if (!s.m_pusPreviewBuffer)
         return {};
-    return std::vector<unsigned short>(s.m_pusPreviewBuffer,
-                                       s.m_pusPreviewBuffer + size_t(s.m_uiPreviewWidth) * s.m_uiPreviewHeight * 3);
+    return std::vector<unsigned short>(
+        s.m_pusPreviewBuffer, s.m_pusPreviewBuffer + size_t(s.m_uiPreviewWidth) * s.m_uiPreviewHeight * 3);
 }
 
 // What the project keeps of an exposure.
@@ -62,7 +63,8 @@ struct SFrame
     float value = 0.0f;
     bool operator==(const SFrame& o) const
     {
-        return file == o.file && active == o.active && master == o.master && weight == o.weight && value == o.value;
+        return file == o.file && active == o.active && master == o.master && weight == o.weight &&
+               value == o.value;
     }
 };
 std::ostream& operator<<(std::ostream& os, const SFrame& f)
@@ -74,7 +76,8 @@ std::vector<SFrame> Frames(const CExposureSeries& s)
 {
     std::vector<SFrame> frames;
     for (const CExposure* e : s.m_vecExposures)
-        frames.push_back({e->m_strFilePath, e->m_bActive, e->m_bMaster, e->m_fGlobalWeight, e->m_fExposureValue});
+        frames.push_back(
+            {e->m_strFilePath, e->m_bActive, e->m_bMaster, e->m_fGlobalWeight, e->m_fExposureValue});
     return frames;
 }
 
@@ -88,7 +91,8 @@ protected:
         for (CDocument* document : {&m_first, &m_second})
         {
             document->SetMergeMethodSource(&RoadMethod);
-            QObject::connect(document, &CDocument::seriesChanged, [this](CExposureSeries* s) { m_seriesSignals << s; });
+            QObject::connect(document, &CDocument::seriesChanged,
+                             [this](CExposureSeries* s) { m_seriesSignals << s; });
         }
     }
     void TearDown() override
@@ -135,7 +139,8 @@ TEST_F(Document, LoadsMergesRendersSavesAndOpensIntoASecondDocument)
     CPostProcessing stack;
     SharpStack(stack);
     QVector<QImage> announced;
-    QObject::connect(&m_first, &CDocument::resultReady, [&announced](const QImage& image) { announced << image; });
+    QObject::connect(&m_first, &CDocument::resultReady,
+                     [&announced](const QImage& image) { announced << image; });
     const CPostProcessingRender::SResult first = m_first.Render(stack, CDocument::SRender());
     ASSERT_TRUE(first.bOk);
     EXPECT_EQ(first.image.size(), m_first.SeriesSize());
