@@ -1872,6 +1872,61 @@
     </message>
 </context>
 <context>
+    <name>CResultSaveCommands</name>
+    <message>
+        <source>MyImage</source>
+        <translation>Mein Bild</translation>
+    </message>
+    <message>
+        <source>Ergebnisbild speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview-Modus! Neu berechnen für SendTo?</source>
+        <translation>Vorschau-Modus! Vor dem Übertragen neu berechnen?</translation>
+    </message>
+    <message>
+        <source>Preview-Modus! Neu berechnen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speichern wird vorbereitet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tiefenkarte speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tiefenkarte wird gespeichert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nicht genug RAM zum Speichern verfügbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske wird gespeichert</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CSePa_MainControls</name>
     <message>
         <source>tooltip Selective Painter Window 1-Zu-1 Zoom</source>
@@ -2313,6 +2368,37 @@
     </message>
 </context>
 <context>
+    <name>CSendToCommands</name>
+    <message>
+        <source>MyImage</source>
+        <translation>Mein Bild</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>App konnte nicht gestartet werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export nicht möglich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beispielprojekte können nicht exportiert werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CSequencePlayer</name>
     <message>
         <source>Sequence Player</source>
@@ -2373,6 +2459,40 @@
     <message>
         <source>tooltip Sequence Player Window Close</source>
         <translation>Fenster schließen</translation>
+    </message>
+</context>
+<context>
+    <name>CSeriesCropCommands</name>
+    <message>
+        <source>Gewählter Ausschnitt unterschreitet die Mindestgröße. Ausschnitt wird anpasst</source>
+        <translation>Gewählter Ausschnitt unterschreitet die Mindestgröße. Ausschnitt wird angepasst</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilddaten werden zugeschnitten</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSeriesGeometryCommands</name>
+    <message>
+        <source>Berechne Post Processing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilddaten werden gedreht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilddaten werden gespiegelt</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3588,14 +3708,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Gewählter Ausschnitt unterschreitet die Mindestgröße. Ausschnitt wird anpasst</source>
-        <translation>Gewählter Ausschnitt unterschreitet die Mindestgröße. Ausschnitt wird angepasst</translation>
-    </message>
-    <message>
-        <source>Bilddaten werden zugeschnitten</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>lumivex halvero Einzelbild laden</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3613,14 +3725,6 @@
     </message>
     <message>
         <source>Berechne Post Processing</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bilddaten werden gedreht</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bilddaten werden gespiegelt</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3658,38 +3762,6 @@
     <message>
         <source>Undo recovery</source>
         <translation>Wiederherstellung des Undo-Punkts</translation>
-    </message>
-    <message>
-        <source>MyImage</source>
-        <translation>Mein Bild</translation>
-    </message>
-    <message>
-        <source>Ergebnisbild speichern</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Preview-Modus! Neu berechnen für SendTo?</source>
-        <translation>Vorschau-Modus! Vor dem Übertragen neu berechnen?</translation>
-    </message>
-    <message>
-        <source>Preview-Modus! Neu berechnen?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Speichern wird vorbereitet.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tiefenkarte speichern</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tiefenkarte wird gespeichert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Nicht genug RAM zum Speichern verfügbar.</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Das aktuelle Projekt wurde verändert. Wollen Sie es vorher speichern?</source>
@@ -3783,14 +3855,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Maske speichern</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Maske wird gespeichert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Stapelverarbeitung...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3856,22 +3920,6 @@
     </message>
     <message>
         <source>Das Ergebnis kann nicht nach „%1“ zurückgeschrieben werden: Rückgaben gehen nur als Bilddatei in den Importordner des Plug-ins. Das Ergebnis wird stattdessen an ein externes Programm gesendet.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>App konnte nicht gestartet werden.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Export nicht möglich</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Beispielprojekte können nicht exportiert werden.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -1872,6 +1872,61 @@
     </message>
 </context>
 <context>
+    <name>CResultSaveCommands</name>
+    <message>
+        <source>MyImage</source>
+        <translation>MyImage</translation>
+    </message>
+    <message>
+        <source>Ergebnisbild speichern</source>
+        <translation>Save Result Image</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Preview-Modus! Neu berechnen für SendTo?</source>
+        <translation>Preview mode! Recalculate before sending?</translation>
+    </message>
+    <message>
+        <source>Preview-Modus! Neu berechnen?</source>
+        <translation>Preview mode! Recalculate?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Speichern wird vorbereitet.</source>
+        <translation>Preparing to save.</translation>
+    </message>
+    <message>
+        <source>Tiefenkarte speichern</source>
+        <translation>Save Depth Map</translation>
+    </message>
+    <message>
+        <source>Tiefenkarte wird gespeichert</source>
+        <translation>Saving depth map</translation>
+    </message>
+    <message>
+        <source>Nicht genug RAM zum Speichern verfügbar.</source>
+        <translation>Not enough memory available to save.</translation>
+    </message>
+    <message>
+        <source>Maske speichern</source>
+        <translation>Save mask</translation>
+    </message>
+    <message>
+        <source>Maske wird gespeichert</source>
+        <translation>Saving mask</translation>
+    </message>
+</context>
+<context>
     <name>CSePa_MainControls</name>
     <message>
         <source>tooltip Selective Painter Window 1-Zu-1 Zoom</source>
@@ -2313,6 +2368,37 @@
     </message>
 </context>
 <context>
+    <name>CSendToCommands</name>
+    <message>
+        <source>MyImage</source>
+        <translation>MyImage</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.</source>
+        <translation>The export folder “%1” is not a private folder of this user (a link, or open to others). Nothing is saved or deleted in it.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>App konnte nicht gestartet werden.</source>
+        <translation>The application could not be started.</translation>
+    </message>
+    <message>
+        <source>Export nicht möglich</source>
+        <translation>Export not possible</translation>
+    </message>
+    <message>
+        <source>Beispielprojekte können nicht exportiert werden.</source>
+        <translation>Example projects cannot be exported.</translation>
+    </message>
+</context>
+<context>
     <name>CSequencePlayer</name>
     <message>
         <source>Sequence Player</source>
@@ -2373,6 +2459,40 @@
     <message>
         <source>tooltip Sequence Player Window Close</source>
         <translation>Close the window</translation>
+    </message>
+</context>
+<context>
+    <name>CSeriesCropCommands</name>
+    <message>
+        <source>Gewählter Ausschnitt unterschreitet die Mindestgröße. Ausschnitt wird anpasst</source>
+        <translation>The selected crop is below the minimum size. The crop will be adjusted</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Bilddaten werden zugeschnitten</source>
+        <translation>Cropping image data</translation>
+    </message>
+</context>
+<context>
+    <name>CSeriesGeometryCommands</name>
+    <message>
+        <source>Berechne Post Processing</source>
+        <translation>Calculating post-processing</translation>
+    </message>
+    <message>
+        <source>Bilddaten werden gedreht</source>
+        <translation>Rotating image data</translation>
+    </message>
+    <message>
+        <source>Bilddaten werden gespiegelt</source>
+        <translation>Mirroring image data</translation>
     </message>
 </context>
 <context>
@@ -3588,14 +3708,6 @@
         <translation>Warning</translation>
     </message>
     <message>
-        <source>Gewählter Ausschnitt unterschreitet die Mindestgröße. Ausschnitt wird anpasst</source>
-        <translation>The selected crop is below the minimum size. The crop will be adjusted</translation>
-    </message>
-    <message>
-        <source>Bilddaten werden zugeschnitten</source>
-        <translation>Cropping image data</translation>
-    </message>
-    <message>
         <source>lumivex halvero Einzelbild laden</source>
         <translation>Load Single Image</translation>
     </message>
@@ -3614,14 +3726,6 @@
     <message>
         <source>Berechne Post Processing</source>
         <translation>Calculating post-processing</translation>
-    </message>
-    <message>
-        <source>Bilddaten werden gedreht</source>
-        <translation>Rotating image data</translation>
-    </message>
-    <message>
-        <source>Bilddaten werden gespiegelt</source>
-        <translation>Mirroring image data</translation>
     </message>
     <message>
         <source>Projekt überschreiben nicht nöglich</source>
@@ -3658,38 +3762,6 @@
     <message>
         <source>Undo recovery</source>
         <translation>Undo recovery</translation>
-    </message>
-    <message>
-        <source>MyImage</source>
-        <translation>MyImage</translation>
-    </message>
-    <message>
-        <source>Ergebnisbild speichern</source>
-        <translation>Save Result Image</translation>
-    </message>
-    <message>
-        <source>Preview-Modus! Neu berechnen für SendTo?</source>
-        <translation>Preview mode! Recalculate before sending?</translation>
-    </message>
-    <message>
-        <source>Preview-Modus! Neu berechnen?</source>
-        <translation>Preview mode! Recalculate?</translation>
-    </message>
-    <message>
-        <source>Speichern wird vorbereitet.</source>
-        <translation>Preparing to save.</translation>
-    </message>
-    <message>
-        <source>Tiefenkarte speichern</source>
-        <translation>Save Depth Map</translation>
-    </message>
-    <message>
-        <source>Tiefenkarte wird gespeichert</source>
-        <translation>Saving depth map</translation>
-    </message>
-    <message>
-        <source>Nicht genug RAM zum Speichern verfügbar.</source>
-        <translation>Not enough memory available to save.</translation>
     </message>
     <message>
         <source>Das aktuelle Projekt wurde verändert. Wollen Sie es vorher speichern?</source>
@@ -3783,14 +3855,6 @@
         <translation>Frame colour: grey card</translation>
     </message>
     <message>
-        <source>Maske speichern</source>
-        <translation>Save mask</translation>
-    </message>
-    <message>
-        <source>Maske wird gespeichert</source>
-        <translation>Saving mask</translation>
-    </message>
-    <message>
         <source>Stapelverarbeitung...</source>
         <translation>Batch processing...</translation>
     </message>
@@ -3857,22 +3921,6 @@
     <message>
         <source>Das Ergebnis kann nicht nach „%1“ zurückgeschrieben werden: Rückgaben gehen nur als Bilddatei in den Importordner des Plug-ins. Das Ergebnis wird stattdessen an ein externes Programm gesendet.</source>
         <translation>The result cannot be written back to “%1”: results are returned only as an image file in the plug-in’s import folder. The result is sent to an external program instead.</translation>
-    </message>
-    <message>
-        <source>Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.</source>
-        <translation>The export folder “%1” is not a private folder of this user (a link, or open to others). Nothing is saved or deleted in it.</translation>
-    </message>
-    <message>
-        <source>App konnte nicht gestartet werden.</source>
-        <translation>The application could not be started.</translation>
-    </message>
-    <message>
-        <source>Export nicht möglich</source>
-        <translation>Export not possible</translation>
-    </message>
-    <message>
-        <source>Beispielprojekte können nicht exportiert werden.</source>
-        <translation>Example projects cannot be exported.</translation>
     </message>
     <message>
         <source>Selective Painter Window</source>

@@ -1872,6 +1872,61 @@
     </message>
 </context>
 <context>
+    <name>CResultSaveCommands</name>
+    <message>
+        <source>MyImage</source>
+        <translation>MonImage</translation>
+    </message>
+    <message>
+        <source>Ergebnisbild speichern</source>
+        <translation>Enregistrer l&apos;image finale</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Preview-Modus! Neu berechnen für SendTo?</source>
+        <translation>Mode aperçu ! Recalculer avant l&apos;envoi ?</translation>
+    </message>
+    <message>
+        <source>Preview-Modus! Neu berechnen?</source>
+        <translation>Mode aperçu ! Recalculer ?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Speichern wird vorbereitet.</source>
+        <translation>Préparation de l&apos;enregistrement.</translation>
+    </message>
+    <message>
+        <source>Tiefenkarte speichern</source>
+        <translation>Enregistrer la carte de profondeur</translation>
+    </message>
+    <message>
+        <source>Tiefenkarte wird gespeichert</source>
+        <translation>Enregistrement de la carte de profondeur</translation>
+    </message>
+    <message>
+        <source>Nicht genug RAM zum Speichern verfügbar.</source>
+        <translation>Mémoire insuffisante pour l&apos;enregistrement.</translation>
+    </message>
+    <message>
+        <source>Maske speichern</source>
+        <translation>Enregistrer le masque</translation>
+    </message>
+    <message>
+        <source>Maske wird gespeichert</source>
+        <translation>Enregistrement du masque</translation>
+    </message>
+</context>
+<context>
     <name>CSePa_MainControls</name>
     <message>
         <source>tooltip Selective Painter Window 1-Zu-1 Zoom</source>
@@ -2313,6 +2368,37 @@
     </message>
 </context>
 <context>
+    <name>CSendToCommands</name>
+    <message>
+        <source>MyImage</source>
+        <translation>MonImage</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.</source>
+        <translation>Le dossier d’exportation « %1 » n’est pas un dossier privé de cet utilisateur (un lien, ou ouvert à d’autres). Rien n’y est enregistré ni supprimé.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>App konnte nicht gestartet werden.</source>
+        <translation>L’application n’a pas pu être lancée.</translation>
+    </message>
+    <message>
+        <source>Export nicht möglich</source>
+        <translation>Exportation impossible</translation>
+    </message>
+    <message>
+        <source>Beispielprojekte können nicht exportiert werden.</source>
+        <translation>Les projets d’exemple ne peuvent pas être exportés.</translation>
+    </message>
+</context>
+<context>
     <name>CSequencePlayer</name>
     <message>
         <source>Sequence Player</source>
@@ -2373,6 +2459,40 @@
     <message>
         <source>tooltip Sequence Player Window Close</source>
         <translation>Fermer la fenêtre</translation>
+    </message>
+</context>
+<context>
+    <name>CSeriesCropCommands</name>
+    <message>
+        <source>Gewählter Ausschnitt unterschreitet die Mindestgröße. Ausschnitt wird anpasst</source>
+        <translation>Le recadrage choisi est inférieur à la taille minimale. Il sera ajusté</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Bilddaten werden zugeschnitten</source>
+        <translation>Recadrage des données d&apos;image</translation>
+    </message>
+</context>
+<context>
+    <name>CSeriesGeometryCommands</name>
+    <message>
+        <source>Berechne Post Processing</source>
+        <translation>Calcul du post-traitement</translation>
+    </message>
+    <message>
+        <source>Bilddaten werden gedreht</source>
+        <translation>Rotation des données d&apos;image</translation>
+    </message>
+    <message>
+        <source>Bilddaten werden gespiegelt</source>
+        <translation>Retournement des données d&apos;image</translation>
     </message>
 </context>
 <context>
@@ -3588,14 +3708,6 @@
         <translation>Avertissement</translation>
     </message>
     <message>
-        <source>Gewählter Ausschnitt unterschreitet die Mindestgröße. Ausschnitt wird anpasst</source>
-        <translation>Le recadrage choisi est inférieur à la taille minimale. Il sera ajusté</translation>
-    </message>
-    <message>
-        <source>Bilddaten werden zugeschnitten</source>
-        <translation>Recadrage des données d&apos;image</translation>
-    </message>
-    <message>
         <source>lumivex halvero Einzelbild laden</source>
         <translation>Charger une image</translation>
     </message>
@@ -3614,14 +3726,6 @@
     <message>
         <source>Berechne Post Processing</source>
         <translation>Calcul du post-traitement</translation>
-    </message>
-    <message>
-        <source>Bilddaten werden gedreht</source>
-        <translation>Rotation des données d&apos;image</translation>
-    </message>
-    <message>
-        <source>Bilddaten werden gespiegelt</source>
-        <translation>Retournement des données d&apos;image</translation>
     </message>
     <message>
         <source>Projekt überschreiben nicht nöglich</source>
@@ -3658,38 +3762,6 @@
     <message>
         <source>Undo recovery</source>
         <translation>Récupération de l&apos;annulation</translation>
-    </message>
-    <message>
-        <source>MyImage</source>
-        <translation>MonImage</translation>
-    </message>
-    <message>
-        <source>Ergebnisbild speichern</source>
-        <translation>Enregistrer l&apos;image finale</translation>
-    </message>
-    <message>
-        <source>Preview-Modus! Neu berechnen für SendTo?</source>
-        <translation>Mode aperçu ! Recalculer avant l&apos;envoi ?</translation>
-    </message>
-    <message>
-        <source>Preview-Modus! Neu berechnen?</source>
-        <translation>Mode aperçu ! Recalculer ?</translation>
-    </message>
-    <message>
-        <source>Speichern wird vorbereitet.</source>
-        <translation>Préparation de l&apos;enregistrement.</translation>
-    </message>
-    <message>
-        <source>Tiefenkarte speichern</source>
-        <translation>Enregistrer la carte de profondeur</translation>
-    </message>
-    <message>
-        <source>Tiefenkarte wird gespeichert</source>
-        <translation>Enregistrement de la carte de profondeur</translation>
-    </message>
-    <message>
-        <source>Nicht genug RAM zum Speichern verfügbar.</source>
-        <translation>Mémoire insuffisante pour l&apos;enregistrement.</translation>
     </message>
     <message>
         <source>Das aktuelle Projekt wurde verändert. Wollen Sie es vorher speichern?</source>
@@ -3783,14 +3855,6 @@
         <translation>Couleur du cadre : carte grise</translation>
     </message>
     <message>
-        <source>Maske speichern</source>
-        <translation>Enregistrer le masque</translation>
-    </message>
-    <message>
-        <source>Maske wird gespeichert</source>
-        <translation>Enregistrement du masque</translation>
-    </message>
-    <message>
         <source>Stapelverarbeitung...</source>
         <translation>Traitement par lots...</translation>
     </message>
@@ -3857,22 +3921,6 @@
     <message>
         <source>Das Ergebnis kann nicht nach „%1“ zurückgeschrieben werden: Rückgaben gehen nur als Bilddatei in den Importordner des Plug-ins. Das Ergebnis wird stattdessen an ein externes Programm gesendet.</source>
         <translation>Le résultat ne peut pas être réécrit dans « %1 » : les retours ne se font que sous forme de fichier image dans le dossier d’importation du module. Le résultat est envoyé à un programme externe à la place.</translation>
-    </message>
-    <message>
-        <source>Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.</source>
-        <translation>Le dossier d’exportation « %1 » n’est pas un dossier privé de cet utilisateur (un lien, ou ouvert à d’autres). Rien n’y est enregistré ni supprimé.</translation>
-    </message>
-    <message>
-        <source>App konnte nicht gestartet werden.</source>
-        <translation>L’application n’a pas pu être lancée.</translation>
-    </message>
-    <message>
-        <source>Export nicht möglich</source>
-        <translation>Exportation impossible</translation>
-    </message>
-    <message>
-        <source>Beispielprojekte können nicht exportiert werden.</source>
-        <translation>Les projets d’exemple ne peuvent pas être exportés.</translation>
     </message>
     <message>
         <source>Selective Painter Window</source>

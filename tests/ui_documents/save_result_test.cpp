@@ -25,6 +25,7 @@
 #include "mainwindow/HDRMainWindow.h"
 #include "MP_calc.h"
 #include "theme/HDRThemeSettings.h"
+#include "windows/save/CResultSaveCommands.h"
 
 namespace
 {
@@ -178,7 +179,7 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     QTemporaryDir elsewhere;
     const QString sent = elsewhere.filePath(QStringLiteral("s.tiff"));
     m_boxTexts.clear();
-    EXPECT_TRUE(w->saveResultImage(sent, true));
+    EXPECT_TRUE(w->ResultSaving().SaveResult(sent, true));
     EXPECT_EQ(m_requests.size(), 2);
     EXPECT_EQ(m_boxTexts, QStringList({QStringLiteral("Preview-Modus! Neu berechnen für SendTo?")}));
     EXPECT_EQ(Identify(sent, "%z"), QStringLiteral("16"));
@@ -327,7 +328,7 @@ TEST_F(SaveResult, WithoutABracketNothingIsAsked)
 {
     w->saveResultImage();
     EXPECT_TRUE(m_requests.isEmpty());
-    EXPECT_FALSE(w->saveResultImage(Out(QStringLiteral("n.tiff")), true));
+    EXPECT_FALSE(w->ResultSaving().SaveResult(Out(QStringLiteral("n.tiff")), true));
     EXPECT_FALSE(QFile::exists(Out(QStringLiteral("n.tiff"))));
     w->SaveDepthMap();
     EXPECT_TRUE(m_requests.isEmpty());

@@ -20,6 +20,8 @@
 #include "settings/CDocumentSettings.h"
 #include "kit/crop/SCropData.h"
 #include "processing_support.h"
+#include "windows/crop/CSeriesCropCommands.h"
+#include "windows/geometry/CSeriesGeometryCommands.h"
 
 namespace
 {
@@ -76,7 +78,7 @@ TEST_F(SeriesCommands, CropRectangleIsWidenedToTheMinimumOrTheWholeSide)
         series.m_uiHeight = c.H;
         SCropData d = Selection(c.l, c.t, c.r, c.b);
         int x1 = -1, x2 = -1, y1 = -1, y2 = -1;
-        const int r = w->CalcCropRectCoordsFromCropData(&d, &x1, &x2, &y1, &y2);
+        const int r = w->CropCommands().CalcCropRectCoordsFromCropData(&d, &x1, &x2, &y1, &y2);
         EXPECT_EQ(r, c.result) << c.name;
         EXPECT_EQ(x1, c.x1) << c.name;
         EXPECT_EQ(x2, c.x2) << c.name;
@@ -86,14 +88,14 @@ TEST_F(SeriesCommands, CropRectangleIsWidenedToTheMinimumOrTheWholeSide)
     // A missing out-value is skipped.
     SCropData d = Selection(0.1f, 0.1f, 0.2f, 0.2f);
     int x2 = -1;
-    EXPECT_EQ(w->CalcCropRectCoordsFromCropData(&d, nullptr, &x2, nullptr, nullptr), -9);
+    EXPECT_EQ(w->CropCommands().CalcCropRectCoordsFromCropData(&d, nullptr, &x2, nullptr, nullptr), -9);
     w->Document()->TakeSeries();
 
     // Without crop data or without a series.
     for (SCropData* data : {static_cast<SCropData*>(nullptr), &d})
     {
         int v[4] = {-1, -1, -1, -1};
-        EXPECT_EQ(w->CalcCropRectCoordsFromCropData(data, &v[0], &v[1], &v[2], &v[3]), -2);
+        EXPECT_EQ(w->CropCommands().CalcCropRectCoordsFromCropData(data, &v[0], &v[1], &v[2], &v[3]), -2);
         EXPECT_EQ(std::vector<int>(v, v + 4), (std::vector<int>{0, 500, 0, 500}));
     }
 }
@@ -114,7 +116,7 @@ TEST_F(SeriesCommands, AcceptedCropCutsTheSeriesWithOneWarningAndMergesOnce)
         shown = crop->isVisible() && !crop->m_pLabel->pixmap().isNull();
         QTest::mouseClick(crop->m_pRejectButton, Qt::LeftButton);
     });
-    w->OnImageCrop();
+    w->CropCommands().OnImageCrop();
     EXPECT_TRUE(shown) << "the series crop window over the merged bracket";
     EXPECT_EQ(s->m_uiWidth, 1024u);
     EXPECT_EQ(Merges(), merges);
@@ -142,7 +144,7 @@ TEST_F(SeriesCommands, AcceptedCropCutsTheSeriesWithOneWarningAndMergesOnce)
         QTest::mouseClick(crop->m_pApplyButton, Qt::LeftButton);
     });
     UnsettleCropWindow(w->m_pCropWindow);
-    w->OnImageCrop();
+    w->CropCommands().OnImageCrop();
     EXPECT_EQ(s->m_uiWidth, 500u);
     EXPECT_EQ(s->m_uiHeight, H);
     for (CExposure* e : s->m_vecExposures)
@@ -156,7 +158,7 @@ TEST_F(SeriesCommands, AcceptedCropCutsTheSeriesWithOneWarningAndMergesOnce)
 
     // The whole image: no warning, the series stays.
     SCropData whole;
-    w->CropExposureSeriesFromCropData(&whole);
+    w->CropCommands().CropExposureSeriesFromCropData(&whole);
     EXPECT_EQ(s->m_uiWidth, 500u);
     EXPECT_EQ(m_boxTexts.size(), 1);
 }
@@ -237,15 +239,15 @@ TEST_F(SeriesCommands, TurnAndAlignmentCommandsCountTheirClicks)
     CExposureSeries::sm_alignForTesting = [](const CExposureSeries::SAlignCall&) {};
     HDRMainWindow* win = w;
     const std::vector<std::pair<std::function<void()>, const char*>> commands = {
-        {[win] { win->RotateLeft(); }, "m_iRotateLeftClicked"},
-        {[win] { win->RotateRight(); }, "m_iRotateRightClicked"},
-        {[win] { win->Flip(); }, "m_iVMirrorClicked"},
-        {[win] { win->Mirror(); }, "m_iHMirrorClicked"},
-        {[win] { win->alignScrollClicked(); }, "m_iAlignScrollClicked"},
-        {[win] { win->alignRotateClicked(); }, "m_iAlignRotateClicked"},
-        {[win] { win->alignZoomClicked(); }, "m_iAlignZoomClicked"},
-        {[win] { win->alignDetailClicked(); }, "m_iAlignDetailClicked"},
-        {[win] { win->alignMikroClicked(); }, "m_iAlignMikroDetailClicked"},
+        {[win] { win->GeometryCommands().RotateLeft(); }, "m_iRotateLeftClicked"},
+        {[win] { win->GeometryCommands().RotateRight(); }, "m_iRotateRightClicked"},
+        {[win] { win->GeometryCommands().Flip(); }, "m_iVMirrorClicked"},
+        {[win] { win->GeometryCommands().Mirror(); }, "m_iHMirrorClicked"},
+        {[win] { win->GeometryCommands().AlignShift(); }, "m_iAlignScrollClicked"},
+        {[win] { win->GeometryCommands().AlignRotation(); }, "m_iAlignRotateClicked"},
+        {[win] { win->GeometryCommands().AlignZoom(); }, "m_iAlignZoomClicked"},
+        {[win] { win->GeometryCommands().AlignDetail(); }, "m_iAlignDetailClicked"},
+        {[win] { win->GeometryCommands().AlignMicroDetail(); }, "m_iAlignMikroDetailClicked"},
     };
     for (const auto& [run, counter] : commands)
     {
@@ -258,12 +260,12 @@ TEST_F(SeriesCommands, WithoutASeriesTheCommandsReturnAtOnce)
 {
     SCropData d;
     const std::vector<std::pair<const char*, std::function<void()>>> ops = {
-        {"CropExposureSeriesFromCropData", [&] { w->CropExposureSeriesFromCropData(&d); }},
-        {"OnImageCrop", [&] { w->OnImageCrop(); }},
+        {"CropExposureSeriesFromCropData", [&] { w->CropCommands().CropExposureSeriesFromCropData(&d); }},
+        {"OnImageCrop", [&] { w->CropCommands().OnImageCrop(); }},
         {"UpdateRAWAdjust", [&] { w->UpdateRAWAdjust(MP_RAWADJUST_DATA{}); }},
         {"syntheticExposure", [&] { w->syntheticExposure(nullptr); }},
-        {"RotateLeft", [&] { w->RotateLeft(); }},
-        {"alignScrollClicked", [&] { w->alignScrollClicked(); }},
+        {"RotateLeft", [&] { w->GeometryCommands().RotateLeft(); }},
+        {"alignScrollClicked", [&] { w->GeometryCommands().AlignShift(); }},
         {"showHistogram", [&] { w->showHistogram(); }},
         {"updateHistogram", [&] { w->updateHistogram(); }},
         {"updatePostProcessing", [&] { w->updatePostProcessing(nullptr, nullptr); }},

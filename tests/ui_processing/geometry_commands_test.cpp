@@ -19,6 +19,7 @@
 #include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
+#include "windows/geometry/CSeriesGeometryCommands.h"
 
 namespace
 {
@@ -81,9 +82,9 @@ TEST_F(GeometryCommands, TwoLeftAndTwoRightTurnsRestoreTheSeries)
     {
         const unsigned before[2] = {s->m_uiWidth, s->m_uiHeight};
         if (left)
-            w->RotateLeft();
+            w->GeometryCommands().RotateLeft();
         else
-            w->RotateRight();
+            w->GeometryCommands().RotateRight();
         EXPECT_EQ(s->m_uiWidth, before[1]);
         EXPECT_EQ(s->m_uiHeight, before[0]);
     }
@@ -113,7 +114,7 @@ TEST_F(GeometryCommands, AlignmentPassTakesTheSlidersMappedAndOnePass)
         raw.iAlignmentInterpolation = 3;
         DocumentSettings()->SetRawDev(raw);
         calls.clear();
-        w->alignZoomClicked();
+        w->GeometryCommands().AlignZoom();
         ASSERT_EQ(calls.size(), 1u);
         const CExposureSeries::SAlignCall& a = calls[0];
         EXPECT_EQ(a.iDetailFromPass, 1);
@@ -134,7 +135,7 @@ TEST_F(GeometryCommands, AlignmentPassTakesTheSlidersMappedAndOnePass)
     CPostProcessing preset;
     w->Document()->SetCurrentPostProcessing(&preset);
     UnsettleCropWindow(w->m_pCropWindowES);
-    w->alignDetailClicked();
+    w->GeometryCommands().AlignDetail();
     // The former preset is let go; the gallery applies its selected tile again.
     ASSERT_TRUE(w->m_pPresetsDockWidget->GetSelectedPresetGroupBox());
     EXPECT_EQ(w->Document()->CurrentPostProcessing(), w->m_pPresetsDockWidget->GetSelectedPresetGroupBox()->m_pPostProcessing);

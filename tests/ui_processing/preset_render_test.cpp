@@ -21,6 +21,7 @@
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "presets_support.h"
 #include "processing_support.h"
+#include "windows/geometry/CSeriesGeometryCommands.h"
 
 namespace
 {
@@ -266,10 +267,10 @@ TEST_F(PresetRender, ShowDelaysOnASmallImage)
         quint32 categories, delay;
     };
     const Case cases[] = {
-        {"heat map", true, [&] { w->showHeatmapClicked(); }, 1, 250},
-        {"heat map, full size", false, [&] { w->showHeatmapClicked(); }, 1, 0},
+        {"heat map", true, [&] { w->GeometryCommands().ShowHeatmap(); }, 1, 250},
+        {"heat map, full size", false, [&] { w->GeometryCommands().ShowHeatmap(); }, 1, 0},
         {"merge", true, [&] { w->UpdateHDRForced(false); }, 1, 500},
-        {"geometry", true, [&] { w->geometryClicked(); }, 1, 500},
+        {"geometry", true, [&] { w->GeometryCommands().RefreshGeometry(); }, 1, 500},
         {"de-ghosting", true, [&] { w->DeGhostErase(); }, 2, 0},
     };
     for (const Case& c : cases)

@@ -37,6 +37,7 @@
 #include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "settings/CDocumentSettings.h"
+#include "windows/geometry/CSeriesGeometryCommands.h"
 
 namespace
 {
@@ -357,7 +358,7 @@ TEST_F(Processing, DeGhostAndGeometryMergeOnceEach)
     EXPECT_EQ(Merges(), before + 1);
     UnsettleCropWindow(w->m_pCropWindow);
     UnsettleCropWindow(w->m_pCropWindowES);
-    w->geometryClicked();
+    w->GeometryCommands().RefreshGeometry();
     EXPECT_EQ(Merges(), before + 2);
     EXPECT_TRUE(CropWindowIsReset(w->m_pCropWindow));
     EXPECT_TRUE(CropWindowIsReset(w->m_pCropWindowES));
@@ -372,7 +373,7 @@ TEST_F(Processing, GeometryInThePostProcessingStageReappliesTheSelection)
     CPresetScheduleProbe schedule(w->m_pPresetsDockWidget);
     const int previews = schedule.m_iRestarts;
     w->Document()->SetCurrentPostProcessing(&preset);
-    w->geometryClicked();
+    w->GeometryCommands().RefreshGeometry();
     // The former preset is let go; the gallery applies its selected tile again.
     ASSERT_TRUE(w->m_pPresetsDockWidget->GetSelectedPresetGroupBox());
     EXPECT_EQ(w->Document()->CurrentPostProcessing(), w->m_pPresetsDockWidget->GetSelectedPresetGroupBox()->m_pPostProcessing);
@@ -521,9 +522,9 @@ TEST_F(Processing, WithoutASeriesEveryOperationReturnsAtOnce)
         {"globalWeightChanged", [&] { w->globalWeightChanged(nullptr, 1.0f); }},
         {"deleteExposure", [&] { w->deleteExposure(nullptr); }},
         {"activateExposure", [&] { w->activateExposure(nullptr, true); }},
-        {"showHeatmapClicked", [&] { w->showHeatmapClicked(); }},
-        {"showLimitsClicked", [&] { w->showLimitsClicked(); }},
-        {"geometryClicked", [&] { w->geometryClicked(); }},
+        {"showHeatmapClicked", [&] { w->GeometryCommands().ShowHeatmap(); }},
+        {"showLimitsClicked", [&] { w->GeometryCommands().ShowLimits(); }},
+        {"geometryClicked", [&] { w->GeometryCommands().RefreshGeometry(); }},
         {"previewModeToggled", [&] { w->previewModeToggled(true); }},
         {"refreshClicked", [&] { w->refreshClicked(); }},
         {"displayExposureWeightmap", [&] { w->displayExposureWeightmap(nullptr); }},

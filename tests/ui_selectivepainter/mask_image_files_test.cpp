@@ -27,6 +27,7 @@
 #include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/masks/ISePa_MaskFileHost.h"
 #include "windows/selectivepainter/masks/SePa_MaskImageFiles.h"
+#include "windows/save/CResultSaveCommands.h"
 
 namespace mask_image_files_test
 {
@@ -372,27 +373,27 @@ TEST_F(SePaMainWindowMasks, DialogsThroughTheMainWindow)
             captions << r.sCaption;
             return answer.isEmpty() ? QStringList() : QStringList{answer};
         });
-    EXPECT_TRUE(window->ImageFileDialog().isEmpty());
+    EXPECT_TRUE(window->ResultSaving().ImageFileDialog().isEmpty());
     EXPECT_EQ(folders.last(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     QTemporaryDir chosen;
     answer = chosen.filePath("mask.png");
-    EXPECT_EQ(window->ImageFileDialog(), answer);
-    EXPECT_EQ(window->ImageFileDialog(), answer);
+    EXPECT_EQ(window->ResultSaving().ImageFileDialog(), answer);
+    EXPECT_EQ(window->ResultSaving().ImageFileDialog(), answer);
     EXPECT_EQ(QDir(folders.last()).absolutePath(), QDir(chosen.path()).absolutePath());
 
     std::vector<unsigned short> mask(8 * 4, 1000);
     answer.clear();
-    window->SaveGrey16BufferToImage(8, 4, mask.data());
+    window->ResultSaving().SaveGrey16BufferToImage(8, 4, mask.data());
     EXPECT_TRUE(captions.last().contains("Maske"));
     EXPECT_TRUE(folders.last().endsWith("_mask")) << folders.last().toStdString();
     EXPECT_TRUE(QDir(chosen.path()).entryList(QDir::Files).isEmpty());
     answer = chosen.filePath("saved");
-    window->SaveGrey16BufferToImage(8, 4, mask.data());
+    window->ResultSaving().SaveGrey16BufferToImage(8, 4, mask.data());
     EXPECT_TRUE(QFile::exists(chosen.filePath("saved.tiff")));
     std::vector<unsigned short> back(mask.size(), 0);
-    EXPECT_EQ(window->LoadImageToGrey16Buffer(chosen.filePath("saved.tiff"), 8, 4, back.data()), 0);
+    EXPECT_EQ(window->ResultSaving().LoadImageToGrey16Buffer(chosen.filePath("saved.tiff"), 8, 4, back.data()), 0);
     EXPECT_EQ(back, mask);
-    EXPECT_EQ(window->LoadImageToGrey16Buffer(QString(), 8, 4, back.data()), -8);
+    EXPECT_EQ(window->ResultSaving().LoadImageToGrey16Buffer(QString(), 8, 4, back.data()), -8);
     CDialogAnswerer::SetFileAnswerer(nullptr);
 }
 } // namespace mask_image_files_test

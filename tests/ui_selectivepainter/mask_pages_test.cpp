@@ -35,6 +35,7 @@
 #include "windows/selectivepainter/controls/CSePa_TypeControl.h"
 #include "windows/selectivepainter/masks/ISePa_CompositeImageHost.h"
 #include "windows/selectivepainter/masks/SePa_CompositeImageFile.h"
+#include "windows/save/CResultSaveCommands.h"
 
 namespace mask_pages_test
 {
@@ -805,10 +806,10 @@ TEST_F(SePaMaskPagesMainWindow, TheMainWindowChoosesAndLoadsThePicture)
     ASSERT_TRUE(Quadrants(160, 60, false).save(path));
     std::vector<unsigned short> buffer(80 * 60 * 3, 0);
     int w = 0, h = 0;
-    EXPECT_EQ(main->LoadImageToRGB48Buffer(path, 80, 60, nullptr, &w, &h, nullptr), -2);
-    EXPECT_EQ(main->LoadImageToRGB48Buffer(path, 80, 0, buffer.data(), &w, &h, nullptr), -7);
-    EXPECT_EQ(main->LoadImageToRGB48Buffer(QString(), 80, 60, buffer.data(), &w, &h, nullptr), -8);
-    EXPECT_EQ(main->LoadImageToRGB48Buffer(path, 80, 60, buffer.data(), &w, &h, nullptr), 0);
+    EXPECT_EQ(main->ResultSaving().LoadImageToRGB48Buffer(path, 80, 60, nullptr, &w, &h, nullptr), -2);
+    EXPECT_EQ(main->ResultSaving().LoadImageToRGB48Buffer(path, 80, 0, buffer.data(), &w, &h, nullptr), -7);
+    EXPECT_EQ(main->ResultSaving().LoadImageToRGB48Buffer(QString(), 80, 60, buffer.data(), &w, &h, nullptr), -8);
+    EXPECT_EQ(main->ResultSaving().LoadImageToRGB48Buffer(path, 80, 60, buffer.data(), &w, &h, nullptr), 0);
     EXPECT_EQ(w, 160);
     EXPECT_EQ(h, 60);
     EXPECT_EQ(PixelAt(buffer.data(), 80, 5, 5), (std::vector<int>{65280, 0, 0}));
@@ -820,7 +821,7 @@ TEST_F(SePaMaskPagesMainWindow, TheMainWindowChoosesAndLoadsThePicture)
                         Helper::SImageMetric(source.data(), Helper::CSize(80, 60)));
     ASSERT_TRUE(window.Init());
     CSePa_MaskControls panel(&window);
-    panel.SetCompositeImageHost(main);
+    panel.SetCompositeImageHost(&main->ResultSaving());
     QObject::connect(&panel, &CSePa_MaskControls::SigSelected, window.m_pMaskContainer,
                      &CSePa_MaskContainer::OnSelectMask);
     panel.OnTypeSelected(static_cast<int>(D::eCOMPOSITE), true);

@@ -25,6 +25,7 @@
 #include "windows/selectivepainter/masks/CSePa_MaskDescription.h"
 #include "windows/selectivepainter/controls/CSePa_PaintControls.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
+#include "windows/geometry/CSeriesGeometryCommands.h"
 
 namespace window_mainwindow_test
 {
@@ -144,7 +145,7 @@ TEST_F(SePaMainWindow, ARunPaintsOverTheResultAndTheMasksGoWithTheSeriesAndThePr
         EXPECT_NE(MP_UI_GetTexturePointer(slot), nullptr) << slot;
 
     // The series turns; the masks turn with it.
-    w->RotateRight();
+    w->GeometryCommands().RotateRight();
     EXPECT_EQ(Painter()->m_pMaskContainer->GetSize(), Helper::CSize(m_Result.height(), m_Result.width()));
 
     // Saved with the project, into the data folder's "SelectivePainter".

@@ -12,6 +12,7 @@
 #include "mainwindow/CEditorHostServices.h"
 #include "mainwindow/HDRFamilyLink.h"
 #include "mainwindow/HDRWindowLayout.h"
+#include "mainwindow/HDRWindowState.h"
 #include "services/HDRStatistic.h"
 #include "series/CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
@@ -27,6 +28,11 @@
 
 #include "docks/compare/CCompareDockWidget.h"
 #include "windows/crop/CCropWindow.h"
+#include "windows/crop/CSeriesCropCommands.h"
+#include "windows/geometry/CSeriesGeometryCommands.h"
+#include "windows/save/CResultSaveCommands.h"
+#include "windows/save/CSendToCommands.h"
+#include "io/CResultWriter.h"
 #include "windows/geometry/CGeometryPainter.h"
 #include "windows/raw/CRawModule.h"
 #include "windows/viewers/CSequencePlayer.h"
@@ -136,6 +142,15 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     m_pDocument = new CDocument(this);
     m_pDocument->SetUndoFolder(m_sUserDataPath);
     ConnectDocument();
+    // The commands on the result and the series get their parts once the windows and docks exist.
+    m_pResultSaving = new CResultSaveCommands(m_pDocument, this, this);
+    m_pSendTo = new CSendToCommands(m_pDocument, this, this);
+    connect(m_pSendTo, &CSendToCommands::quitRequested, this, &HDRMainWindow::exit);
+    m_pGeometryCommands = new CSeriesGeometryCommands(m_pDocument, this, this);
+    m_pCropCommands = new CSeriesCropCommands(m_pDocument, this, this);
+    m_pWindowState = new HDRWindowState(this);
+    connect(m_pCropCommands, &CSeriesCropCommands::seriesCropped, m_pGeometryCommands,
+            &CSeriesGeometryCommands::RefreshGeometry);
 
     m_pFamilyLink = new HDRFamilyLink(this, m_sUserDataPath);
     m_pFamilyLink->SetShowWelcomeAlways(
@@ -373,8 +388,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
                       return buffer && w > 0 && h > 0 ? Helper::SImageMetric(buffer, Helper::CSize(w, h))
                                                       : Helper::SImageMetric();
                   });
-              m_pSelectivePainter->SetMaskFileHost(this);
-              m_pSelectivePainter->SetCompositeImageHost(this);
+              m_pSelectivePainter->SetMaskFileHost(m_pResultSaving);
+              m_pSelectivePainter->SetCompositeImageHost(m_pResultSaving);
           });
     // The project file's participants, in the order of their sections in the file; the series follows
     // them.
@@ -415,28 +430,23 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               setCentralWidget(m_pImagePreview);
               m_pImagePreview->hide();
               toolBarImage->hide();
-              connect(m_pImagePreview, &HDRImagePreview::showLimitsClicked, this,
-                      &HDRMainWindow::showLimitsClicked);
-              connect(m_pImagePreview, &HDRImagePreview::showHeatmapClicked, this,
-                      &HDRMainWindow::showHeatmapClicked);
-              connect(m_pImagePreview, &HDRImagePreview::geometryClicked, this,
-                      &HDRMainWindow::geometryClicked);
-              connect(m_pImagePreview, &HDRImagePreview::alignScrollClicked, this,
-                      &HDRMainWindow::alignScrollClicked);
-              connect(m_pImagePreview, &HDRImagePreview::alignRotateClicked, this,
-                      &HDRMainWindow::alignRotateClicked);
-              connect(m_pImagePreview, &HDRImagePreview::alignZoomClicked, this,
-                      &HDRMainWindow::alignZoomClicked);
-              connect(m_pImagePreview, &HDRImagePreview::alignDetailClicked, this,
-                      &HDRMainWindow::alignDetailClicked);
-              connect(m_pImagePreview, &HDRImagePreview::alignMikroClicked, this,
-                      &HDRMainWindow::alignMikroClicked);
+              using Geometry = CSeriesGeometryCommands;
+              Geometry* geometry = m_pGeometryCommands;
+              connect(m_pImagePreview, &HDRImagePreview::showLimitsClicked, geometry, &Geometry::ShowLimits);
+              connect(m_pImagePreview, &HDRImagePreview::showHeatmapClicked, geometry, &Geometry::ShowHeatmap);
+              connect(m_pImagePreview, &HDRImagePreview::geometryClicked, geometry, &Geometry::RefreshGeometry);
+              connect(m_pImagePreview, &HDRImagePreview::alignScrollClicked, geometry, &Geometry::AlignShift);
+              connect(m_pImagePreview, &HDRImagePreview::alignRotateClicked, geometry, &Geometry::AlignRotation);
+              connect(m_pImagePreview, &HDRImagePreview::alignZoomClicked, geometry, &Geometry::AlignZoom);
+              connect(m_pImagePreview, &HDRImagePreview::alignDetailClicked, geometry, &Geometry::AlignDetail);
+              connect(m_pImagePreview, &HDRImagePreview::alignMikroClicked, geometry, &Geometry::AlignMicroDetail);
               connect(frameColorAct, &QAction::toggled, m_pImagePreview, &HDRImagePreview::updateFrameColor);
-              connect(m_pImagePreview, &HDRImagePreview::cropClicked, this, &HDRMainWindow::OnImageCrop);
-              connect(m_pImagePreview, &HDRImagePreview::mirrorClicked, this, &HDRMainWindow::Mirror);
-              connect(m_pImagePreview, &HDRImagePreview::flipClicked, this, &HDRMainWindow::Flip);
-              connect(m_pImagePreview, &HDRImagePreview::rotateLeftClicked, this, &HDRMainWindow::RotateLeft);
-              connect(m_pImagePreview, &HDRImagePreview::rotateRightClicked, this, &HDRMainWindow::RotateRight);
+              connect(m_pImagePreview, &HDRImagePreview::cropClicked, m_pCropCommands,
+                      &CSeriesCropCommands::OnImageCrop);
+              connect(m_pImagePreview, &HDRImagePreview::mirrorClicked, geometry, &Geometry::Mirror);
+              connect(m_pImagePreview, &HDRImagePreview::flipClicked, geometry, &Geometry::Flip);
+              connect(m_pImagePreview, &HDRImagePreview::rotateLeftClicked, geometry, &Geometry::RotateLeft);
+              connect(m_pImagePreview, &HDRImagePreview::rotateRightClicked, geometry, &Geometry::RotateRight);
               connect(m_pImagePreview, &HDRImagePreview::previewModeButtonToggled, this,
                       &HDRMainWindow::previewModeToggled);
               connect(m_pImagePreview, &HDRImagePreview::documentChanged, this,
@@ -448,6 +458,14 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     Timed("createShortCuts", [this] { createShortcuts(); });
 
     createFileFilters();
+    m_pGeometryCommands->SetParts({m_pImagePreview,
+                                   m_pPresetsDockWidget,
+                                   m_pSelectivePainter,
+                                   {m_pCropWindow, m_pCropWindowES}});
+    m_pCropCommands->SetParts({m_pCropWindowES, this, m_pImagePreview, m_pSelectivePainter});
+    m_pResultSaving->SetParts({this, m_pImagePreview, m_pGeometryCommands});
+    m_pResultSaving->SetFilters({m_sOpenFileFilter, m_s32BitFileFilter, m_sPostProcessingFileFilter});
+    m_pSendTo->SetParts({this, m_pResultSaving, m_pOptionsWindow});
 
     updateWindowTitle();
     setAcceptDrops(true);
@@ -474,6 +492,11 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
                                 compareWindowAct,
                                 timelineAct},
         m_sUserDataPath);
+    m_pWindowState->SetParts({m_pExposureSeriesDock, m_pHDROperatorDock, m_pPresetsDockWidget,
+                              m_pPostProcessingDockWidget, m_pExifDock, m_pHistogramDock, m_pCompareDock, m_pTimelineDock,
+                              m_pImagePreview, toolBarImage, m_pLayout.get(), editExposureLatitudeAct, postProcessingAct,
+                              showInfoAct, showExifAct, showHistogramAct, showHistogramMenuAct, compareWindowAct,
+                              timelineAct, showFullscreenAct, restoreDefaultWindowStateAct});
     restoreDefaultWindowState();
     // Only the resets the user asks for are counted.
     CountUsage("m_iWindowsResetted", -1);
@@ -779,6 +802,79 @@ QString HDRMainWindow::ImportApplication() const
 {
     QMutexLocker lock(&m_hostValuesMutex);
     return m_strImportApplication;
+}
+
+IResultSaveHost::SHandOver HDRMainWindow::HandOver() const
+{
+    QMutexLocker lock(&m_hostValuesMutex);
+    return {m_strPluginType, m_strSourcePath, m_strExportPath, m_strExportImage};
+}
+
+// --- Saving and sending the result ----------------------------------------------------------------
+
+bool HDRMainWindow::SaveImageFile(const QString& path, unsigned short* buffer, int quality, bool fromExposures,
+                                  int width, int height, const QString& metadataSource, const SCropData* crop)
+{
+    return CResultWriter::SaveImageFile(path, buffer, quality, fromExposures, width, height, metadataSource,
+                                        crop, 0, Series());
+}
+
+QString HDRMainWindow::SaveDialogFolder(const QString& remembered) const
+{
+    return m_pResultSaving->SaveDialogFolder(remembered);
+}
+
+void HDRMainWindow::SaveDepthMap()
+{
+    m_pResultSaving->SaveDepthMap();
+}
+
+void HDRMainWindow::saveResultImage()
+{
+    NoteHook("saveResultImage");
+    m_pResultSaving->SaveResult(QString(), false);
+}
+
+void HDRMainWindow::sendResultImageTo()
+{
+    NoteHook("sendResultImageTo");
+    m_pSendTo->SendTo();
+}
+
+void HDRMainWindow::SendToEditorEntry(int index)
+{
+    static const char* const kHooks[] = {"sendResultImageToNo1", "sendResultImageToNo2", "sendResultImageToNo3",
+                                         "sendResultImageToNo4"};
+    NoteHook(kHooks[index]);
+    if (m_pOptionsWindow)
+        m_pOptionsWindow->SetExternalCheckboxByIndex(index);
+    sendResultImageTo();
+}
+
+void HDRMainWindow::sendResultImageToNo1()
+{
+    SendToEditorEntry(0);
+}
+
+void HDRMainWindow::sendResultImageToNo2()
+{
+    SendToEditorEntry(1);
+}
+
+void HDRMainWindow::sendResultImageToNo3()
+{
+    SendToEditorEntry(2);
+}
+
+void HDRMainWindow::sendResultImageToNo4()
+{
+    SendToEditorEntry(3);
+}
+
+void HDRMainWindow::SendToImportApplication()
+{
+    NoteHook("SendToImportApplication");
+    m_pSendTo->SendToImportApplication();
 }
 
 void HDRMainWindow::SetShowInfoActChecked(bool checked)

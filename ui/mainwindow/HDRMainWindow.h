@@ -30,8 +30,8 @@
 #include "kit/HDRInfoDialog.h"
 #include "windows/IResultImageHost.h"
 #include "theme/HDRTheme.h"
-#include "windows/selectivepainter/masks/ISePa_CompositeImageHost.h"
-#include "windows/selectivepainter/masks/ISePa_MaskFileHost.h"
+#include "windows/geometry/ISeriesCommandsHost.h"
+#include "windows/save/IResultSaveHost.h"
 
 class CAddOnManager;
 class CSampleBuffer;
@@ -40,11 +40,16 @@ class CEditorHostServices;
 class CExposure;
 class CExposureSeries;
 class CPostProcessing;
+class CResultSaveCommands;
+class CSendToCommands;
+class CSeriesCropCommands;
+class CSeriesGeometryCommands;
 class CShortcutHelper;
 class HDRFamilyLink;
 class HDRMainWindow;
 class HDRStatistic;
 class HDRWindowLayout;
+class HDRWindowState;
 class QAction;
 class QDialog;
 class QCloseEvent;
@@ -118,9 +123,9 @@ class HDRMainWindow : public QMainWindow,
                       public ICompareDockHost,
                       public Theme::IThemeSource,
                       public IInfoDialogHost,
-                      public ISePa_MaskFileHost,
-                      public ISePa_CompositeImageHost,
-                      public IResultImageHost
+                      public IResultImageHost,
+                      public ISeriesCommandsHost,
+                      public IResultSaveHost
 {
     Q_OBJECT
 
@@ -211,7 +216,7 @@ public:
     // Hides every panel of a document; the action check states stay.
     void hideAllSubWindows();
     void SetFullscreenTo(bool on);
-    bool IsFullscreen() const;
+    bool IsFullscreen() const override;
     void pushToFront();
     // Asks whether to save unsaved work first: 0 go on, -1 stop (cancelled or not saved).
     int askToSaveProject(bool newProject);
@@ -258,8 +263,6 @@ public:
     // The after-load steps the RAW development settings switch on (alignment, optimisation,
     // de-ghosting): one progress category each.
     static quint32 AfterLoadStepCount();
-    // Post-processing stage: forgets the current post-processing and renders the preset tiles anew.
-    void RebuildPresetPreviews();
     // Shows an exposure's colours or its weight map in the preview, or the result when that view
     // of the selected exposure is already shown.
     void displayExposure(CExposure* e, bool colour);
@@ -269,7 +272,7 @@ public:
     bool IsHDRGammaViewOn() const override;
 
     // What is on screen and which buffer is the result.
-    void updateExposureDisplay(bool showSelected, bool redraw, bool updateRows);
+    void updateExposureDisplay(bool showSelected, bool redraw, bool updateRows) override;
     void showResultImage();
     void UpdateCompareWindow();
     void FitToScreenOnFirstCalculation();
@@ -284,9 +287,6 @@ public:
     // histogram dock when toDock, else into the preview. A negative size is the image's own.
     void updateHistogramDisplay(IExposure* image, bool postProcessed, int width, int height, bool toDock);
 
-    // The crop rectangle in full-size pixels of the series: 0 as chosen, -9 widened towards the
-    // minimum size (at most to the whole side), -2 without crop data or series (0, 500, 0, 500).
-    int CalcCropRectCoordsFromCropData(SCropData* cropData, int* x1, int* x2, int* y1, int* y2);
     // Applies an accepted RAW adjustment to every exposure, then re-merges.
     void UpdateRAWAdjust(MP_RAWADJUST_DATA data);
 
@@ -294,21 +294,16 @@ public:
     // The one result writer (CResultWriter); true when the file was written.
     bool SaveImageFile(const QString& path, unsigned short* buffer, int quality, bool fromExposures, int width,
                        int height, const QString& metadataSource, const SCropData* crop = nullptr) override;
-    bool SaveImageFileFromFiBitmap(const QString& path, int width, int height, FIBITMAP* bitmap);
-    static void SetFreeImageDpi(FIBITMAP* bitmap, int dpi);
-    static void add_tag(FREE_IMAGE_MDMODEL model, FIBITMAP* bitmap, const char* key, const QString& value);
-    static void add_tags(FIBITMAP* bitmap);
     // Asks for a name and writes the bracket's depth map as a grey picture.
-    void SaveDepthMap();
-    // Masks of the selective painter as image files: the open dialog ("Bild einladen"), a picture of
-    // the mask's size loaded as grey mask, and a mask saved as grey picture after the save dialog.
-    QString ImageFileDialog() override;
-    int LoadImageToGrey16Buffer(const QString& path, int width, int height, unsigned short* buffer) override;
-    void SaveGrey16BufferToImage(int width, int height, unsigned short* mask) override;
-    // A picture file scaled into a composite mask's 16-bit RGB image, under the progress window
-    // "Bild einladen" (ui/mainwindow/HDRMainWindow_imagebuffer.cpp).
-    int LoadImageToRGB48Buffer(const QString& path, int width, int height, unsigned short* pixels,
-                               int* originalWidth, int* originalHeight, QString* reason) override;
+    void SaveDepthMap() override;
+    // Saving pictures (the result, the depth map, the selective painter's masks) and sending the
+    // result to other programs; the commands on the series' geometry and its crop.
+    CResultSaveCommands& ResultSaving() const { return *m_pResultSaving; }
+    CSendToCommands& SendTo() const { return *m_pSendTo; }
+    CSeriesGeometryCommands& GeometryCommands() const { return *m_pGeometryCommands; }
+    CSeriesCropCommands& CropCommands() const { return *m_pCropCommands; }
+    // The values of the host program's hand-over, read under their lock.
+    SHandOver HandOver() const override;
 
     // --- Merge dock host: DeGhostFull, DeGhostHDROnly, DeGhostErase, GetActualHDRBuffer, SaveDepthMap
     // and exit serve it as they stand; the rest of it follows. -----------------------------------------
@@ -350,17 +345,10 @@ public:
 
     // Values the series model reads from any thread.
     int SaveMode() const;
-    QString ImportApplication() const;
+    QString ImportApplication() const override;
     // The application that handed the images over; written into the document settings as well. Both
     // docks show that host's send-back button and, for the plug-in type "FILTER", their cancel button.
     void SetImportApplication(const QString& application, const QString& pluginType = QString());
-    // Saves the result under a generated name (the export folder, beside the source image, or for a
-    // write-back the host's file) and starts the program with it; a write-back ends the editor.
-    // format: the extension, the pseudo extension ".tif32" included.
-    void saveResultImageAndSendTo(const QString& ExternalEditor, bool useOriginalPath, const QString& format);
-    // Starts the program with the files as its arguments, without a shell; a failure is told.
-    // Tests install a starter that records instead.
-    virtual bool startExternalProgram(const QString& program, const QStringList& arguments);
     // The hand-over file of the host export plug-in: checked, read and opened (message step).
     void OpenHandOverFile(const QString& path);
 
@@ -570,10 +558,6 @@ public slots:
     void batchProcessing();
     void batchProcessingHDR32();
     void saveResultImage();
-    void saveResultImage(const QString& FilePath);
-    // An empty path asks for one. bSendTo: saving for another program (its own question, nothing
-    // remembered). True when the file was written.
-    bool saveResultImage(const QString& FilePath, bool bSendTo);
     void printResultImage();
     void sendResultImageToHalvero();
     void SelectedHalveroComboBoxChanged(int index);
@@ -644,26 +628,11 @@ public slots:
     void showHistogram();
     void presetCombineClicked();
     void updateCurrentPostProcessing();
-    void showLimitsClicked();
-    void showHeatmapClicked();
-    void geometryClicked();
-    void alignScrollClicked();
-    void alignRotateClicked();
-    void alignZoomClicked();
-    void alignDetailClicked();
-    void alignMikroClicked();
 
-    void OnImageCrop();
-    void CropExposureSeriesFromCropData(SCropData* cropData);
     void syntheticExposure(CExposure* pExposure);
     void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox);
     void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox,
                               bool bPreview);
-
-    void RotateLeft();
-    void RotateRight();
-    void Flip();
-    void Mirror();
 
     void operatorUpdated();
     void operatorUpdatedForced();
@@ -677,7 +646,7 @@ public slots:
     void deleteExposure(CExposure* pExposure);
     void activateExposure(CExposure* pExposure, bool bActive);
     void editWeightMaps(bool bToolBarPaintVisible);
-    void previewModeToggled(bool bEnabled);
+    void previewModeToggled(bool bEnabled) override;
     void realTimeModeToggled(bool bEnabled);
     void refreshClicked();
     void displayExposureWeightmap(CExposure* pExposure);
@@ -699,20 +668,15 @@ private:
     void ConnectDocument();
     // The undo level on "Undopunkt holen": enabled with a point, its icon telling how many there are.
     void ShowUndoLevel(int level);
-    // Preview mode on or off as a toggle of the preview's preview-mode button does (directly when
-    // the button is missing or already shows that state).
-    void SetPreviewModeThroughButton(bool enabled);
     void CountUsage(const char* name, int value = 1);
     // Usage counters of the document commands; the host keeps them until the statistics exist.
-    void CountDocumentUsage(const char* name, int value = 1);
+    void CountDocumentUsage(const char* name, int value = 1) override;
     QString OpenDialogFolder(int optionsIndex) const;
     void RememberDialogFolder(int optionsIndex, const QString& chosenFile);
     int RawDevelopmentImageType() const;
     static bool RemoveFile(const QString& path);
-    // One turn of the whole series (0 left, 1 right, 2 flip, 3 mirror), then the re-merge.
-    void TurnSeries(int kind);
-    // One alignment pass of one kind (0 shift .. 4 micro detail), then the re-merge.
-    void AlignPass(int kind);
+    // The options' external editor entry (0 .. 3) chosen, then the result sent.
+    void SendToEditorEntry(int index);
     // The histogram dock's picture label size; 0 x 0 without the dock.
     void HistogramLabelSize(int* width, int* height) const;
     // Renders the preset into the tile's picture; false without a tile or when the shared buffer could
@@ -758,6 +722,12 @@ private:
     std::unique_ptr<CEditorHostServices> m_pHostServices;
     CAddOnManager* m_pAddOns = nullptr;
     std::unique_ptr<HDRWindowLayout> m_pLayout;
+    // The stage docks, the view menu's panels and the hidden interface.
+    HDRWindowState* m_pWindowState = nullptr;
     HDRFamilyLink* m_pFamilyLink = nullptr;
+    CResultSaveCommands* m_pResultSaving = nullptr;
+    CSendToCommands* m_pSendTo = nullptr;
+    CSeriesGeometryCommands* m_pGeometryCommands = nullptr;
+    CSeriesCropCommands* m_pCropCommands = nullptr;
     mutable QMutex m_hostValuesMutex;
 };

@@ -1,5 +1,6 @@
 // The main window's commands on single exposures of the series: exposure value, weight, deletion and
-// activation, each followed by the re-merge the real-time mode asks for.
+// activation, each followed by the re-merge the real-time mode asks for; synthetic exposures and the
+// RAW adjustment of every exposure.
 #include "mainwindow/HDRMainWindow.h"
 #include <QAction>
 #include <QIcon>
@@ -28,6 +29,9 @@
 #include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
+#include "windows/geometry/CSeriesGeometryCommands.h"
+
+#include <QCoreApplication>
 
 void HDRMainWindow::synExposureValueChanged(CExposure* e, float value)
 {
@@ -77,4 +81,64 @@ void HDRMainWindow::ShowExposureCommandResult(int result, bool showSelected)
     else if (result == static_cast<int>(CDocument::EMerge::HeldBack) && m_pImagePreview)
         m_pImagePreview->SetRefreshButtonEnabled(true);
     updateDockWidgets(eDockExposureSeries);
+}
+
+quint32 HDRMainWindow::AfterLoadStepCount()
+{
+    const SRawDevSettings raw = DocumentSettings()->RawDev();
+    quint32 steps = 0;
+    if (raw.bAlignmentGroup && (raw.bAlignmentDisplacement || raw.bAlignmentDetail || raw.bAlignmentMicroDetails))
+        ++steps;
+    if (raw.bOptimizeGroup)
+        ++steps;
+    if (raw.bDeGhostGroup)
+        ++steps;
+    return steps;
+}
+
+void HDRMainWindow::syntheticExposure(CExposure* e)
+{
+    if (!Series())
+    {
+        updateDockWidgets(eDockExposureSeries);
+        return;
+    }
+    const int before = Series()->m_vecExposures.size();
+    const unsigned int delay = m_pDocument->ProgressDelay();
+    const bool reload = e && Series()->Exists(e) && e->m_bSynthetic && !e->m_strFileName.isEmpty();
+    {
+        quint32 categories = 1;
+        if (reload)
+        {
+            categories = 2 + AfterLoadStepCount();
+        }
+        HDRProgressThread progress(categories, reload ? 0u : delay);
+        Series()->AddSynthetic(e, -1.0f, true, true);
+        // An exposure whose file no longer loads is removed (and deleted) by the series: the
+        // post-load steps run only on one that is still there.
+        if (reload && Series()->Exists(e))
+        {
+            Series()->AlignAndOptimizeFromDialog(e, true);
+            Series()->HDR(false, true);
+        }
+    }
+    const int after = Series()->m_vecExposures.size();
+    updateExposureDisplay(after == before, true, false);
+    if (!COptions::getInstance()->m_bRealTimeMode && after != before && m_pImagePreview)
+        m_pImagePreview->SetRefreshButtonEnabled(true);
+    updateDockWidgets(eDockExposureSeries);
+}
+
+void HDRMainWindow::UpdateRAWAdjust(MP_RAWADJUST_DATA data)
+{
+    if (!Series())
+        return;
+    {
+        HDRProgressThread progress(1, 0);
+        HDRProgressThread::OpenCategory(22, false);
+        HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "RAW-Entwicklung"));
+        HDRProgressThread::AddMessage(22, 0.0f);
+        Series()->CalcRAWAdjust(data);
+    }
+    m_pGeometryCommands->RefreshGeometry();
 }

@@ -64,6 +64,8 @@
 #include "mainwindow/CAddOnManager.h"
 #include "mainwindow/HDRFamilyLink.h"
 #include "mainwindow/HDRWindowLayout.h"
+#include "mainwindow/HDRWindowState.h"
+#include "windows/geometry/CSeriesGeometryCommands.h"
 
 void HDRMainWindow::CountUsage(const char* name, int value)
 {
@@ -77,36 +79,9 @@ void HDRMainWindow::CountUsage(const char* name, int value)
 
 void HDRMainWindow::updateDockWidgets(EDockWidget which)
 {
-    if (!m_pExposureSeriesDock || !m_pHDROperatorDock || !m_pPresetsDockWidget ||
-        !m_pPostProcessingDockWidget)
+    if (!m_pWindowState->ShowStage(static_cast<HDRWindowState::EStage>(which)))
         return;
-    const int w = static_cast<int>(which);
-    {
-        // Blocked, so that the docks' visibility changes do not come back into dockVisibilityChanged.
-        const QSignalBlocker b1(m_pExposureSeriesDock);
-        const QSignalBlocker b2(m_pHDROperatorDock);
-        const QSignalBlocker b3(m_pPresetsDockWidget);
-        const QSignalBlocker b4(m_pPostProcessingDockWidget);
-        const bool hdrStage = w == eDockExposureSeries || w == eDockHDROperator;
-        const bool postStage = w == eDockPresets || w == eDockPostProcessing;
-        m_pExposureSeriesDock->setVisible(hdrStage);
-        m_pHDROperatorDock->setVisible(hdrStage);
-        m_pPresetsDockWidget->setVisible(postStage);
-        m_pPostProcessingDockWidget->setVisible(postStage);
-        m_bPostProcessingDockVisible = postStage;
-
-        m_pExposureSeriesDock->SetHighlighted(w == eDockExposureSeries);
-        if (w == eDockExposureSeries)
-            m_pExposureSeriesDock->raise();
-        if (editExposureLatitudeAct)
-            editExposureLatitudeAct->setChecked(w == eDockExposureSeries);
-        m_pHDROperatorDock->SetHighlighted(w == eDockHDROperator);
-        if (w == eDockHDROperator)
-            m_pHDROperatorDock->raise();
-        m_pPresetsDockWidget->SetHighlighted(w == eDockPresets);
-        if (w == eDockPresets)
-            m_pPresetsDockWidget->raise();
-    }
+    m_bPostProcessingDockVisible = which == eDockPresets || which == eDockPostProcessing;
     m_pHDROperatorDock->UpdateHDRContrastLabel();
 }
 
@@ -115,14 +90,8 @@ void HDRMainWindow::dockVisibilityChanged(bool visible)
     NoteHook("dockVisibilityChanged");
     if (!visible)
         return;
-    QObject* from = sender();
-    if (!from)
-        return;
-    if (from == m_pExposureSeriesDock)
-        updateDockWidgets(eDockExposureSeries);
-    else if (from == m_pHDROperatorDock)
-        updateDockWidgets(eDockHDROperator);
-    else if (from == m_pPresetsDockWidget)
+    const auto stage = static_cast<EDockWidget>(m_pWindowState->StageOfDock(sender()));
+    if (stage == eDockPresets)
     {
         // The gallery brought to the front over a merged bracket leaves the HDR stage as a whole: the
         // main image is tone-mapped and the tiles are drawn, not left blank or showing an earlier image.
@@ -139,8 +108,8 @@ void HDRMainWindow::dockVisibilityChanged(bool visible)
                                        postProcessing();
                                });
     }
-    else if (from == m_pPostProcessingDockWidget)
-        updateDockWidgets(eDockPostProcessing);
+    else if (stage != eDockNone)
+        updateDockWidgets(stage);
 }
 
 void HDRMainWindow::highlightPostProcessingDockWidget()
@@ -159,25 +128,14 @@ void HDRMainWindow::ClearAllSelectedExposureDockStates()
 
 void HDRMainWindow::hideAllSubWindows()
 {
-    m_pExposureSeriesDock->raise();
-    m_pExposureSeriesDock->hide();
-    m_pHDROperatorDock->hide();
+    m_pWindowState->HidePanels();
     if (m_pOptionsWindow && m_pOptionsWindow->m_pResetHDRAlgorithmsCheckBox &&
         m_pOptionsWindow->m_pResetHDRAlgorithmsCheckBox->isChecked())
     {
         const QSignalBlocker block(m_pHDROperatorDock);
         m_pHDROperatorDock->ResetAllValues();
     }
-    m_pPresetsDockWidget->raise();
-    m_pPresetsDockWidget->hide();
-    m_pPostProcessingDockWidget->hide();
     m_pDocument->SetCurrentPostProcessing(nullptr);
-    m_pExifDock->hide();
-    m_pHistogramDock->hide();
-    m_pImagePreview->hide();
-    toolBarImage->hide();
-    m_pCompareDock->hide();
-    m_pTimelineDock->hide();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -187,63 +145,50 @@ void HDRMainWindow::hideAllSubWindows()
 void HDRMainWindow::showExifClicked()
 {
     NoteHook("showExifClicked");
-    if (showExifAct->isChecked())
+    if (m_pWindowState->ShowExif())
         CountUsage("m_iExifViewed");
-    m_pExifDock->setVisible(showExifAct->isChecked());
 }
 
 void HDRMainWindow::showHistogramClicked()
 {
     NoteHook("showHistogramClicked");
-    QObject* from = sender();
-    QAction* other = nullptr;
-    if (from == showHistogramAct)
-        other = showHistogramMenuAct;
-    else if (from == showHistogramMenuAct)
-        other = showHistogramAct;
-    if (!other)
-        return;
-    const bool checked = static_cast<QAction*>(from)->isChecked();
-    other->setChecked(checked);
-    m_pHistogramDock->setVisible(checked);
+    m_pWindowState->ShowHistogramFrom(qobject_cast<QAction*>(sender()));
 }
 
 void HDRMainWindow::OnCompareWindowAct()
 {
     NoteHook("OnCompareWindowAct");
-    m_pCompareDock->setVisible(compareWindowAct->isChecked());
+    m_pWindowState->ShowCompare();
 }
 
 void HDRMainWindow::OnTimelineWindowAct()
 {
     NoteHook("OnTimelineWindowAct");
-    if (m_pTimelineDock)
-        m_pTimelineDock->setVisible(timelineAct->isChecked());
+    m_pWindowState->ShowTimeline();
 }
 
 void HDRMainWindow::exifDockClosed()
 {
     NoteHook("exifDockClosed");
-    showExifAct->setChecked(false);
+    m_pWindowState->ExifClosed();
 }
 
 void HDRMainWindow::histogramDockClosed()
 {
     NoteHook("histogramDockClosed");
-    showHistogramAct->setChecked(false);
-    showHistogramMenuAct->setChecked(false);
+    m_pWindowState->HistogramClosed();
 }
 
 void HDRMainWindow::OnCompareWindowClosed()
 {
     NoteHook("OnCompareWindowClosed");
-    compareWindowAct->setChecked(false);
+    m_pWindowState->CompareClosed();
 }
 
 void HDRMainWindow::OnTimelineWindowClosed()
 {
     NoteHook("OnTimelineWindowClosed");
-    timelineAct->setChecked(false);
+    m_pWindowState->TimelineClosed();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -266,17 +211,7 @@ bool HDRMainWindow::IsFullscreen() const
 void HDRMainWindow::showFullscreenClicked()
 {
     NoteHook("showFullscreenClicked");
-    QAction* const locked[] = {editExposureLatitudeAct, postProcessingAct,    showInfoAct,
-                               showExifAct,             showHistogramAct,     showHistogramMenuAct,
-                               restoreDefaultWindowStateAct};
-    const bool hide = showFullscreenAct->isChecked();
-    if (hide)
-        m_pLayout->HideInterface();
-    else
-        m_pLayout->ShowInterface();
-    for (QAction* action : locked)
-        if (action)
-            action->setEnabled(!hide);
+    m_pWindowState->ApplyFullscreen();
 }
 
 void HDRMainWindow::pushToFront()
@@ -690,7 +625,7 @@ void HDRMainWindow::properties()
         updateExposureDisplay(true, true, false);
         return;
     }
-    RebuildPresetPreviews();
+    m_pGeometryCommands->RebuildPresetPreviews();
 }
 
 void HDRMainWindow::presetCombineClicked()

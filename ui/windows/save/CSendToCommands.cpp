@@ -1,29 +1,29 @@
-// Sending the result to other programs: to an external editor of the options, back to the host that
-// handed the images over, or written back into the host's file before the editor ends.
-#include "mainwindow/HDRMainWindow.h"
-#include "document/CDocument.h"
+// Sending the result to other programs: an external editor, the host that handed the images over,
+// or a write-back into the host's file.
+#include "windows/save/CSendToCommands.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QProcess>
 
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "host/CAppPaths.h"
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
-#include "series/CExposureSeries.h"
+#include "host/CAppPaths.h"
 #include "host/COptions.h"
-#include "MP_calc.h"
-#include "services/CDialogAnswerer.h"
 #include "kit/HDRMessageBox.h"
+#include "series/CExposureSeries.h"
+#include "services/CDialogAnswerer.h"
 #include "settings/CAppOptions.h"
 #include "windows/options/HDROptionsWindow.h"
+#include "windows/save/CResultSaveCommands.h"
+#include "windows/save/IResultSaveHost.h"
 
-namespace
+namespace SendToParts
 {
 const QString kSendToFilter = QStringLiteral("FILTER");
 
@@ -37,9 +37,8 @@ void SendToLine(const QString& text)
 void SendToCleanExportFolder(const QString& folder)
 {
     const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.ti*"), QStringLiteral("*.jp*")}, QDir::Files | QDir::NoSymLinks | QDir::Hidden,
-                      QDir::Name);
+    const QStringList names = dir.entryList({QStringLiteral("*.ti*"), QStringLiteral("*.jp*")},
+                                            QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
     for (const QString& name : names)
     {
         const QString path = dir.filePath(name);
@@ -50,25 +49,25 @@ void SendToCleanExportFolder(const QString& folder)
         QFile::remove(path);
     }
 }
-} // namespace
+} // namespace SendToParts
 
-void HDRMainWindow::saveResultImageAndSendTo(const QString& ExternalEditor, bool useOriginalPath,
-                                             const QString& format)
+using namespace SendToParts;
+
+CSendToCommands::CSendToCommands(CDocument* document, IResultSaveHost* host, QObject* parent)
+    : QObject(parent), m_pDocument(document), m_pHost(host)
 {
-    QString pluginType;
-    QString sourcePath;
-    QString exportPath;
-    QString exportImage;
-    {
-        QMutexLocker lock(&m_hostValuesMutex);
-        pluginType = m_strPluginType;
-        sourcePath = m_strSourcePath;
-        exportPath = m_strExportPath;
-        exportImage = m_strExportImage;
-    }
+}
+
+void CSendToCommands::SaveAndSend(const QString& ExternalEditor, bool useOriginalPath, const QString& format)
+{
+    const IResultSaveHost::SHandOver handOver = m_pHost->HandOver();
+    const QString& pluginType = handOver.strPluginType;
+    const QString& sourcePath = handOver.strSourcePath;
+    const QString& exportPath = handOver.strExportPath;
+    const QString& exportImage = handOver.strExportImage;
     const bool writeBack = pluginType == kSendToFilter;
 
-    QString name = Series() ? Series()->GetMergedFilename(100) : QString();
+    QString name = m_pDocument->Series() ? m_pDocument->Series()->GetMergedFilename(100) : QString();
     if (name.isEmpty())
         name = tr("MyImage");
     QString folder = CAppPaths::ExportFolder();
@@ -81,11 +80,12 @@ void HDRMainWindow::saveResultImageAndSendTo(const QString& ExternalEditor, bool
         if (!CAppPaths::MakePrivateFolder(QDir::cleanPath(folder)))
         {
             SendToLine(QStringLiteral("Export folder refused: ") + folder);
-            HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
-                              tr("Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung "
-                                 "oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.")
-                                  .arg(QDir::toNativeSeparators(folder)),
-                              QString(), tr("Ok"));
+            HDRMessageBox box(
+                m_parts.pDialogParent, QMessageBox::Warning, tr("Warnung"),
+                tr("Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung "
+                   "oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.")
+                    .arg(QDir::toNativeSeparators(folder)),
+                QString(), tr("Ok"));
             box.setObjectName(QStringLiteral("exportFolderRefusedBox"));
             box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
             CDialogAnswerer::ExecMessageBox(&box);
@@ -96,8 +96,8 @@ void HDRMainWindow::saveResultImageAndSendTo(const QString& ExternalEditor, bool
     else
     {
         folder = sourcePath;
-        if (folder.isEmpty() && Series() && Series()->m_pMaster)
-            folder = Series()->m_pMaster->m_strFilePath;
+        if (folder.isEmpty() && m_pDocument->Series() && m_pDocument->Series()->m_pMaster)
+            folder = m_pDocument->Series()->m_pMaster->m_strFilePath;
         folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
         folder = folder.left(folder.lastIndexOf(QLatin1Char('/')) + 1);
         SendToLine(QStringLiteral("MasterPath: ") + folder);
@@ -123,12 +123,13 @@ void HDRMainWindow::saveResultImageAndSendTo(const QString& ExternalEditor, bool
     QString path = folder + name + extension;
     const QString onDisk = QString(path).replace(QLatin1String(".tif32"), QLatin1String(".tif"));
     if (QFileInfo::exists(onDisk) && !writeBack)
-        path = folder + name + QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_hhmmss")) + extension;
+        path = folder + name + QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_hhmmss")) +
+               extension;
 
     // The receiving program (or the waiting host) gets a file only once it was written.
     bool saved = false;
     if (!writeBack || !exportPath.isEmpty())
-        saved = saveResultImage(path, true);
+        saved = m_parts.pSave && m_parts.pSave->SaveResult(path, true);
     path.replace(QLatin1String(".tif32"), QLatin1String(".tif"));
     if (!saved)
     {
@@ -137,24 +138,24 @@ void HDRMainWindow::saveResultImageAndSendTo(const QString& ExternalEditor, bool
     }
     const QStringList arguments{QDir::toNativeSeparators(path)};
     const QString program = QDir::toNativeSeparators(ExternalEditor);
-    CountDocumentUsage("m_iImagesExported");
+    m_pHost->CountDocumentUsage("m_iImagesExported", 1);
     if (writeBack)
     {
         m_pDocument->SetAskForSave(false);
-        exit();
+        emit quitRequested();
         return;
     }
-    startExternalProgram(program, arguments);
+    StartExternalProgram(program, arguments);
 }
 
-bool HDRMainWindow::startExternalProgram(const QString& program, const QStringList& arguments)
+bool CSendToCommands::StartExternalProgram(const QString& program, const QStringList& arguments)
 {
     // Started directly, never through a shell: names reach the program as they are.
     SendToLine(QStringLiteral("Start program: ") + program + QLatin1Char(' ') +
                arguments.join(QLatin1Char(' ')));
     if (!program.isEmpty() && QProcess::startDetached(program, arguments))
         return true;
-    HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
+    HDRMessageBox box(m_parts.pDialogParent, QMessageBox::Warning, tr("Warnung"),
                       program + QStringLiteral(": ") + tr("App konnte nicht gestartet werden."), QString(),
                       tr("Ok"));
     box.setObjectName(QStringLiteral("programNotStartedBox"));
@@ -163,12 +164,11 @@ bool HDRMainWindow::startExternalProgram(const QString& program, const QStringLi
     return false;
 }
 
-void HDRMainWindow::sendResultImageTo()
+void CSendToCommands::SendTo()
 {
-    NoteHook("sendResultImageTo");
     if (m_pDocument->IsExample())
     {
-        HDRMessageBox box(this, QMessageBox::Information, tr("Export nicht möglich"),
+        HDRMessageBox box(m_parts.pDialogParent, QMessageBox::Information, tr("Export nicht möglich"),
                           tr("Beispielprojekte können nicht exportiert werden."), QString(), tr("Ok"));
         box.setObjectName(QStringLiteral("exampleExportBox"));
         box.setStyleSheet(QStringLiteral("QPushButton {min-width:60px; min-height: 25px}"));
@@ -176,20 +176,17 @@ void HDRMainWindow::sendResultImageTo()
         return;
     }
     // Nothing to send without a result.
-    if (!m_pOptionsWindow || !Series() || !Series()->m_pMaster)
+    if (!m_parts.pOptionsWindow || !m_pDocument->Series() || !m_pDocument->Series()->m_pMaster)
         return;
-    QString pluginType;
-    {
-        QMutexLocker lock(&m_hostValuesMutex);
-        pluginType = m_strPluginType;
-    }
-    const auto entry = static_cast<SAppOptions::SExport::EEditor>(AppOptions()->Get()->exported.uiEditorIndex);
+    const QString pluginType = m_pHost->HandOver().strPluginType;
+    const auto entry =
+        static_cast<SAppOptions::SExport::EEditor>(AppOptions()->Get()->exported.uiEditorIndex);
     QString program = AppOptions()->Get()->Editor(entry);
     if (program.isEmpty() && pluginType != kSendToFilter)
     {
         // No program yet: the options' chooser for that entry, stored at once.
-        m_pOptionsWindow->selectExternalClicked();
-        m_pOptionsWindow->applyClicked();
+        m_parts.pOptionsWindow->selectExternalClicked();
+        m_parts.pOptionsWindow->applyClicked();
         program = AppOptions()->Get()->Editor(entry);
         if (program.isEmpty())
             return;
@@ -211,59 +208,34 @@ void HDRMainWindow::sendResultImageTo()
         extension = QStringLiteral(".tiff");
         break;
     }
-    saveResultImageAndSendTo(program, options->exported.bUseOriginalPath, extension);
+    SaveAndSend(program, options->exported.bUseOriginalPath, extension);
 }
 
-void HDRMainWindow::sendResultImageToNo1()
+void CSendToCommands::SendToEditor(int index)
 {
-    NoteHook("sendResultImageToNo1");
-    if (m_pOptionsWindow)
-        m_pOptionsWindow->SetExternalCheckboxByIndex(0);
-    sendResultImageTo();
+    if (m_parts.pOptionsWindow)
+        m_parts.pOptionsWindow->SetExternalCheckboxByIndex(index);
+    SendTo();
 }
 
-void HDRMainWindow::sendResultImageToNo2()
+void CSendToCommands::SendToImportApplication()
 {
-    NoteHook("sendResultImageToNo2");
-    if (m_pOptionsWindow)
-        m_pOptionsWindow->SetExternalCheckboxByIndex(1);
-    sendResultImageTo();
-}
-
-void HDRMainWindow::sendResultImageToNo3()
-{
-    NoteHook("sendResultImageToNo3");
-    if (m_pOptionsWindow)
-        m_pOptionsWindow->SetExternalCheckboxByIndex(2);
-    sendResultImageTo();
-}
-
-void HDRMainWindow::sendResultImageToNo4()
-{
-    NoteHook("sendResultImageToNo4");
-    if (m_pOptionsWindow)
-        m_pOptionsWindow->SetExternalCheckboxByIndex(3);
-    sendResultImageTo();
-}
-
-void HDRMainWindow::SendToImportApplication()
-{
-    NoteHook("SendToImportApplication");
-    const QString host = ImportApplication();
-    void (HDRMainWindow::*send)() = nullptr;
+    // The host's numbered entry of the options' external programs.
+    const QString host = m_pHost->ImportApplication();
+    int entry = -1;
     if (host == QLatin1String("Photoshop"))
-        send = &HDRMainWindow::sendResultImageToNo2;
+        entry = 1;
     else if (host == QLatin1String("Lightroom"))
-        send = &HDRMainWindow::sendResultImageToNo3;
+        entry = 2;
     else if (host == QLatin1String("Photoshop Elements"))
-        send = &HDRMainWindow::sendResultImageToNo4;
-    if (!send)
+        entry = 3;
+    if (entry < 0)
         return;
     // The host gets the full-resolution result: preview mode is left for the send and comes back.
     const bool preview = COptions::getInstance()->m_bPreviewMode;
     if (preview)
-        TogglePreviewModeButton();
-    (this->*send)();
+        m_pHost->TogglePreviewModeButton();
+    SendToEditor(entry);
     if (COptions::getInstance()->m_bPreviewMode != preview)
-        TogglePreviewModeButton();
+        m_pHost->TogglePreviewModeButton();
 }

@@ -1,33 +1,37 @@
-// Result images: the save dialog ("Ergebnisbild speichern..."), the depth-map export and the main
-// window's forwarders to the one result writer.
+// Saving pictures from the editor: the result through the save dialog, the depth map, and the
+// selective painter's mask and composite pictures, each behind its progress window.
+#include "windows/save/CResultSaveCommands.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <new>
 
-#include "host/CAppPaths.h"
-#include "services/CDialogAnswerer.h"
+#include "document/CDocument.h"
 #include "exposure/CExposure.h"
-#include "series/CExposureSeries.h"
+#include "host/CAppPaths.h"
 #include "host/COptions.h"
 #include "io/CResultWriter.h"
-#include "mainwindow/HDRMainWindow.h"
-#include "document/CDocument.h"
-#include "preview/HDRImagePreview.h"
 #include "kit/HDRMessageBox.h"
-#include "settings/CAppOptions.h"
-#include "windows/selectivepainter/masks/SePa_MaskImageFiles.h"
 #include "kit/HDRProgressThread.h"
-#include "theme/HDRThemeSettings.h"
 #include "MP_calc.h"
+#include "preview/HDRImagePreview.h"
+#include "series/CExposureSeries.h"
+#include "services/CDialogAnswerer.h"
+#include "settings/CAppOptions.h"
+#include "theme/HDRThemeSettings.h"
+#include "windows/geometry/CSeriesGeometryCommands.h"
+#include "windows/save/IResultSaveHost.h"
+#include "windows/selectivepainter/masks/SePa_CompositeImageFile.h"
+#include "windows/selectivepainter/masks/SePa_MaskImageFiles.h"
 
-namespace
+namespace ResultSaveParts
 {
 const char kLastDialogPath[] = "lastDialogPath";
 const char kLastSavedFormat[] = "lastSavedFormat";
@@ -53,7 +57,8 @@ QStringList FilterExtensions(const QString& filter)
     const int close = filter.indexOf(QLatin1Char(')'), open);
     if (open < 0 || close < 0)
         return extensions;
-    for (const QString& pattern : filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString& pattern :
+         filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
         if (pattern.startsWith(QStringLiteral("*.")))
             extensions << pattern.mid(1);
     return extensions;
@@ -98,74 +103,60 @@ QString AskGreyPictureSavePath(QWidget* parent, const QString& caption, const QS
         path += FirstExtension(chosenFilter.isEmpty() ? request.sSelectedFilter : chosenFilter);
     return path;
 }
-} // namespace
-
-bool HDRMainWindow::SaveImageFile(const QString& path, unsigned short* buffer, int quality,
-                                  bool fromExposures, int width, int height, const QString& metadataSource,
-                                  const SCropData* crop)
+// The loaders' common checks and progress window: -2 without a buffer, -7 for a size below 1 x 1,
+// -8 without a path; otherwise the load's own result.
+template <class F> int ImageBufferLoad(const void* buffer, int width, int height, const QString& path, F load)
 {
-    return CResultWriter::SaveImageFile(path, buffer, quality, fromExposures, width, height, metadataSource,
-                                        crop, 0, Series());
+    if (!buffer)
+        return -2;
+    if (width < 1 || height < 1)
+        return -7;
+    if (path.isEmpty())
+        return -8;
+    HDRProgressThread progress(1, 0);
+    HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild einladen"));
+    const int result = load();
+    progress.Quit();
+    return result;
+}
+} // namespace ResultSaveParts
+
+using namespace ResultSaveParts;
+
+CResultSaveCommands::CResultSaveCommands(CDocument* document, IResultSaveHost* host, QObject* parent)
+    : QObject(parent), m_pDocument(document), m_pHost(host)
+{
 }
 
-bool HDRMainWindow::SaveImageFileFromFiBitmap(const QString& path, int width, int height, FIBITMAP* bitmap)
-{
-    return CResultWriter::SaveImageFileFromFiBitmap(path, width, height, bitmap);
-}
-
-void HDRMainWindow::SetFreeImageDpi(FIBITMAP* bitmap, int dpi)
-{
-    CResultWriter::SetFreeImageDpi(bitmap, dpi);
-}
-
-void HDRMainWindow::add_tag(FREE_IMAGE_MDMODEL model, FIBITMAP* bitmap, const char* key, const QString& value)
-{
-    CResultWriter::add_tag(model, bitmap, key, value);
-}
-
-void HDRMainWindow::add_tags(FIBITMAP* bitmap)
-{
-    CResultWriter::add_tags(bitmap);
-}
-
-void HDRMainWindow::saveResultImage()
-{
-    NoteHook("saveResultImage");
-    saveResultImage(QString(), false);
-}
-
-void HDRMainWindow::saveResultImage(const QString& FilePath)
-{
-    saveResultImage(FilePath, false);
-}
-
-bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
+bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
 {
     // Nothing to save without a bracket and its master (the metadata source).
-    if (!Series() || !Series()->m_pMaster)
+    if (!m_pDocument->Series() || !m_pDocument->Series()->m_pMaster)
         return false;
 
     // The heat-map view is no result: a pressed luminance-map button is clicked out first.
-    QPushButton* heatmapButton = m_pImagePreview ? m_pImagePreview->m_pHeatmapButton : nullptr;
+    QPushButton* heatmapButton = m_parts.pPreview ? m_parts.pPreview->m_pHeatmapButton : nullptr;
     if (heatmapButton && heatmapButton->isChecked())
         heatmapButton->click();
     else if (AppOptions()->Get()->display.bHeatmap)
     {
         AppOptions()->SetDisplay([](SAppOptions::SDisplay& d) { d.bHeatmap = false; });
-        showHeatmapClicked();
+        if (m_parts.pGeometry)
+            m_parts.pGeometry->ShowHeatmap();
     }
 
     int lastFormat = 5;
     if (QFile::exists(CAppPaths::UserDataFolder() + QStringLiteral("/lastsaveformat.ini")))
-        lastFormat = pathfromFolderSettings(QLatin1String(kLastSavedFormat)).toInt();
+        lastFormat = ThemeSettings::pathfromFolderSettings(QLatin1String(kLastSavedFormat)).toInt();
 
     QString path = FilePath;
     if (path.isEmpty())
     {
         const QString results = ResultsFolder();
-        const QString folder = SaveDialogFolder(results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath))
-                                                                  : results);
-        QString name = Series()->GetMergedFilename(100);
+        const QString folder = SaveDialogFolder(
+            results.isEmpty() ? ThemeSettings::pathfromFolderSettings(QLatin1String(kLastDialogPath))
+                              : results);
+        QString name = m_pDocument->Series()->GetMergedFilename(100);
         if (name.isEmpty())
             name = tr("MyImage");
         QString chosenFilter;
@@ -175,16 +166,16 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
         request.sFolder = folder + QLatin1Char('/') + name;
         // The HDR stage saves the merged radiance in the float formats; the post-processing stage
         // offers every format.
-        request.sFilter = IsHDRStage() ? m_s32BitFileFilter : m_sPostProcessingFileFilter;
+        request.sFilter = m_pHost->IsHDRStage() ? m_filters.s32Bit : m_filters.sPostProcessing;
         request.sSelectedFilter =
             lastFormat >= 0 && lastFormat <= 9 ? ThemeSettings::SaveFilterForFormat(lastFormat) : QString();
         request.pChosenFilter = &chosenFilter;
-        const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
+        const QStringList chosen = CDialogAnswerer::RunFileDialog(m_parts.pDialogParent, request);
         if (chosen.isEmpty() || chosen.first().isEmpty())
             return false;
         path = chosen.first();
         if (results.isEmpty() && !bSendTo)
-            pathToFolderSettings(path, QLatin1String(kLastDialogPath), true);
+            ThemeSettings::pathToFolderSettings(path, QLatin1String(kLastDialogPath), true);
         // A name without one of the writer's extensions takes the chosen format's; a name with an
         // extension of the chosen filter is written in that filter's format.
         const QString filter = chosenFilter.isEmpty() ? request.sSelectedFilter : chosenFilter;
@@ -199,7 +190,7 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
     bool recalculated = false;
     if (COptions::getInstance()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f)
     {
-        HDRMessageBox box(this, QMessageBox::Question, tr("Warnung"),
+        HDRMessageBox box(m_parts.pDialogParent, QMessageBox::Question, tr("Warnung"),
                           bSendTo ? tr("Preview-Modus! Neu berechnen für SendTo?")
                                   : tr("Preview-Modus! Neu berechnen?"),
                           tr("Ja"), tr("Nein"));
@@ -217,23 +208,24 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
 
     int width = 0, height = 0;
     width = m_pDocument->SeriesSize().width(), height = m_pDocument->SeriesSize().height();
-    const bool hdrStage = IsHDRStage();
+    const bool hdrStage = m_pHost->IsHDRStage();
     int bufferWidth = 0, bufferHeight = 0;
-    unsigned short* buffer = hdrStage ? GetActualHDRBuffer(&bufferWidth, &bufferHeight)
-                                      : GetActualResultBuffer(&bufferWidth, &bufferHeight);
+    unsigned short* buffer = hdrStage ? m_pHost->GetActualHDRBuffer(&bufferWidth, &bufferHeight)
+                                      : m_pHost->GetActualResultBuffer(&bufferWidth, &bufferHeight);
     // A buffer of another size is no result of this bracket: the writer then reports the file error.
     if (bufferWidth != width || bufferHeight != height)
         buffer = nullptr;
 
-    CountUsage("m_iImagesSaved", 1);
+    m_pHost->CountToolUsage("m_iImagesSaved");
     bool ok = false;
     {
         HDRProgressThread progress(1, 0);
         HDRProgressThread::OpenCategory(4, false);
         HDRProgressThread::AddMessage(4, tr("Speichern wird vorbereitet."), 0);
         HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild speichern"));
-        ok = SaveImageFile(path, buffer, 100, hdrStage, width, height,
-                           Series()->m_pMaster->m_strFilePath, nullptr);
+        ok = CResultWriter::SaveImageFile(path, buffer, 100, hdrStage, width, height,
+                                          m_pDocument->Series()->m_pMaster->m_strFilePath, nullptr, 0,
+                                          m_pDocument->Series());
         progress.Quit();
     }
     if (recalculated)
@@ -241,12 +233,12 @@ bool HDRMainWindow::saveResultImage(const QString& FilePath, bool bSendTo)
     return ok;
 }
 
-QString HDRMainWindow::SaveDialogFolder(const QString& remembered) const
+QString CResultSaveCommands::SaveDialogFolder(const QString& remembered) const
 {
     // Nothing remembered yet: the bracket's own folder, else the pictures folder (never "/").
     if (!remembered.isEmpty())
         return remembered;
-    const CExposure* master = Series() ? Series()->m_pMaster : nullptr;
+    const CExposure* master = m_pDocument->Series() ? m_pDocument->Series()->m_pMaster : nullptr;
     if (master && !master->m_strFilePath.isEmpty())
     {
         const QFileInfo source(master->m_strFilePath);
@@ -256,28 +248,28 @@ QString HDRMainWindow::SaveDialogFolder(const QString& remembered) const
     return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
 }
 
-void HDRMainWindow::SetPreviewModeThroughButton(bool enabled)
+void CResultSaveCommands::SetPreviewModeThroughButton(bool enabled)
 {
-    QPushButton* button = m_pImagePreview ? m_pImagePreview->m_pPreviewModeButton : nullptr;
+    QPushButton* button = m_parts.pPreview ? m_parts.pPreview->m_pPreviewModeButton : nullptr;
     if (button && button->isChecked() != enabled)
         button->toggle();
     else
-        previewModeToggled(enabled);
+        m_pHost->previewModeToggled(enabled);
 }
 
-void HDRMainWindow::SaveDepthMap()
+void CResultSaveCommands::SaveDepthMap()
 {
-    if (!Series())
+    if (!m_pDocument->Series())
         return;
     const QString results = ResultsFolder();
-    const QString folder =
-        SaveDialogFolder(results.isEmpty() ? pathfromFolderSettings(QLatin1String(kLastDialogPath)) : results);
-    QString name = Series()->GetMergedFilename(100);
+    const QString folder = SaveDialogFolder(
+        results.isEmpty() ? ThemeSettings::pathfromFolderSettings(QLatin1String(kLastDialogPath)) : results);
+    QString name = m_pDocument->Series()->GetMergedFilename(100);
     if (name.isEmpty())
         name = tr("MyImage");
-    const QString path = AskGreyPictureSavePath(this, tr("Tiefenkarte speichern"),
-                                                folder + QLatin1Char('/') + name + QStringLiteral("_depthmap"),
-                                                results.isEmpty());
+    const QString path = AskGreyPictureSavePath(
+        m_parts.pDialogParent, tr("Tiefenkarte speichern"),
+        folder + QLatin1Char('/') + name + QStringLiteral("_depthmap"), results.isEmpty());
     if (path.isEmpty())
         return;
 
@@ -287,9 +279,9 @@ void HDRMainWindow::SaveDepthMap()
     HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Tiefenkarte speichern"));
     HDRProgressThread::AddMessage(4, 0.0f);
 
-    const int width = Series()->m_iDepthMapWidth;
-    const int height = Series()->m_iDepthMapHeight;
-    const unsigned short* depth = Series()->m_pDepthMap;
+    const int width = m_pDocument->Series()->m_iDepthMapWidth;
+    const int height = m_pDocument->Series()->m_iDepthMapHeight;
+    const unsigned short* depth = m_pDocument->Series()->m_pDepthMap;
     unsigned short* grey = nullptr;
     bool memoryShort = false;
     if (depth && width > 0 && height > 0)
@@ -306,7 +298,8 @@ void HDRMainWindow::SaveDepthMap()
         HDRProgressThread::AddMessage(4, tr("Nicht genug RAM zum Speichern verfügbar."), 2);
     else
         // Without a depth map the writer reports the file error.
-        SaveImageFile(path, grey, 100, false, width, height, name, nullptr);
+        CResultWriter::SaveImageFile(path, grey, 100, false, width, height, name, nullptr, 0,
+                                     m_pDocument->Series());
     delete[] grey;
     HDRProgressThread::AddMessage(4, 1.0f);
     progress.Quit();
@@ -314,34 +307,36 @@ void HDRMainWindow::SaveDepthMap()
 
 // --- Masks of the selective painter ----------------------------------------------------------------
 
-QString HDRMainWindow::ImageFileDialog()
+QString CResultSaveCommands::ImageFileDialog()
 {
     const QString single = AppOptions()->Get()->Path(SAppOptions::SProgram::ePathSingle);
     CDialogAnswerer::SFileDialogRequest request;
     request.eKind = CDialogAnswerer::eOpenFile;
     request.sCaption = QCoreApplication::translate("ProgressWindowTitle", "Bild einladen");
-    request.sFolder =
-        SePaMaskImage::OpenDialogFolder(m_strSourcePath, single, pathfromFolderSettings(QLatin1String(kLastDialogPath)));
-    request.sFilter = m_sOpenFileFilter;
-    const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
+    request.sFolder = SePaMaskImage::OpenDialogFolder(
+        m_pHost->HandOver().strSourcePath, single,
+        ThemeSettings::pathfromFolderSettings(QLatin1String(kLastDialogPath)));
+    request.sFilter = m_filters.sOpen;
+    const QStringList chosen = CDialogAnswerer::RunFileDialog(m_parts.pDialogParent, request);
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return QString();
     if (single.isEmpty())
-        pathToFolderSettings(chosen.first(), QLatin1String(kLastDialogPath), true);
+        ThemeSettings::pathToFolderSettings(chosen.first(), QLatin1String(kLastDialogPath), true);
     return chosen.first();
 }
 
-void HDRMainWindow::SaveGrey16BufferToImage(int width, int height, unsigned short* mask)
+void CResultSaveCommands::SaveGrey16BufferToImage(int width, int height, unsigned short* mask)
 {
     const QString results = ResultsFolder();
-    const QString folder = SePaMaskImage::SaveDialogFolder(m_strSourcePath, results,
-                                                           pathfromFolderSettings(QLatin1String(kLastDialogPath)));
-    QString name = Series() ? Series()->GetMergedFilename(100) : QString();
+    const QString folder = SePaMaskImage::SaveDialogFolder(
+        m_pHost->HandOver().strSourcePath, results,
+        ThemeSettings::pathfromFolderSettings(QLatin1String(kLastDialogPath)));
+    QString name = m_pDocument->Series() ? m_pDocument->Series()->GetMergedFilename(100) : QString();
     if (name.isEmpty())
         name = tr("MyImage");
-    const QString path = AskGreyPictureSavePath(this, tr("Maske speichern"),
-                                                folder + QLatin1Char('/') + name + QStringLiteral("_mask"),
-                                                results.isEmpty());
+    const QString path =
+        AskGreyPictureSavePath(m_parts.pDialogParent, tr("Maske speichern"),
+                               folder + QLatin1Char('/') + name + QStringLiteral("_mask"), results.isEmpty());
     if (path.isEmpty())
         return;
 
@@ -356,4 +351,26 @@ void HDRMainWindow::SaveGrey16BufferToImage(int width, int height, unsigned shor
         HDRProgressThread::AddMessage(4, tr("Nicht genug RAM zum Speichern verfügbar."), 2);
     HDRProgressThread::AddMessage(4, 1.0f);
     progress.Quit();
+}
+
+// --- Pictures loaded for the selective painter ------------------------------------------------------
+
+int CResultSaveCommands::LoadImageToGrey16Buffer(const QString& path, int width, int height,
+                                                 unsigned short* buffer)
+{
+    return ImageBufferLoad(
+        buffer, width, height, path,
+        [&] { return SePaMaskImage::LoadGrey16(m_parts.pDialogParent, path, width, height, buffer); });
+}
+
+int CResultSaveCommands::LoadImageToRGB48Buffer(const QString& path, int width, int height,
+                                                unsigned short* pixels, int* originalWidth,
+                                                int* originalHeight, QString* reason)
+{
+    return ImageBufferLoad(pixels, width, height, path,
+                           [&]
+                           {
+                               return SePaCompositeImage::LoadRGB48(path, width, height, pixels,
+                                                                    originalWidth, originalHeight, reason);
+                           });
 }
