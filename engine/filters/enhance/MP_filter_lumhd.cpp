@@ -13,6 +13,8 @@
 #include "kernels/MP_dispatch.h"
 #include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
+#include "runtime/MP_simd.h"
+#include "runtime/MP_system.h"
 
 namespace
 {
@@ -303,6 +305,143 @@ void InteriorPixel(Task& t, int x, int y)
     Finish<M>(v, x, y, sw, sr, sg, sb);
 }
 
+// The R, G, B and luminance rows a task's interior pixels read, each channel a plane of its own so that
+// eight neighbouring pixels are one load: a ring of 2 * reach + 1 rows over the task's interior columns
+// widened by the reach, filled row by row as the task walks down. One per pool thread, grown as needed
+// and kept, so a task takes no memory of its own.
+struct Strip
+{
+    std::vector<float> planes;
+    int x0 = 0;     // image column of strip index 0
+    int width = 0;  // columns per row
+    int rows = 0;   // rows in the ring
+    int filled = 0; // one past the last image row copied in
+
+    void Begin(int firstColumn, int columns, int reach)
+    {
+        x0 = firstColumn;
+        width = columns;
+        rows = 2 * reach + 1;
+        filled = -1;
+        const size_t need = static_cast<size_t>(4) * static_cast<size_t>(rows) * static_cast<size_t>(width);
+        if (planes.size() < need)
+            planes.resize(need);
+    }
+    float* Row(int channel, int y)
+    {
+        return planes.data() + (static_cast<size_t>(channel) * rows + static_cast<size_t>(y % rows)) * width;
+    }
+    const float* Row(int channel, int y) const
+    {
+        return planes.data() + (static_cast<size_t>(channel) * rows + static_cast<size_t>(y % rows)) * width;
+    }
+    // Copies in the rows up to `last` not yet in the ring (at most a ring's worth, ending at `last`).
+    void FillTo(const Vars* v, int last)
+    {
+        const int first = std::max(filled, last - rows + 1);
+        for (int y = first; y <= last; ++y)
+        {
+            const float* s =
+                v->rgbl + (static_cast<size_t>(y) * static_cast<size_t>(v->width) + static_cast<size_t>(x0)) * 4;
+            float* r = Row(0, y);
+            float* g = Row(1, y);
+            float* b = Row(2, y);
+            float* l = Row(3, y);
+            for (int i = 0; i < width; ++i, s += 4)
+            {
+                r[i] = s[0];
+                g[i] = s[1];
+                b[i] = s[2];
+                l[i] = s[3];
+            }
+        }
+        filled = last + 1;
+    }
+};
+
+// InteriorPixel<Denoise, K> for eight neighbouring pixels at once, lane by lane the same operations in
+// the same order, so every sample is the one the single-pixel form gives. Pixels x0 .. x1 - 1 of row y
+// (all interior, their rows in the strip); returns the first pixel not done (fewer than eight remain).
+template <int K>
+__attribute__((target("avx2"))) int DenoiseRunAvx2(const Task& t, const Strip& s, int y, int x0, int x1)
+{
+    using MP::simd::F8;
+    using MP::simd::I8;
+    using MP::simd::Load;
+    using MP::simd::Splat;
+    constexpr int n = K == 1 ? 5 : 13;
+    const Vars* v = t.v;
+    const int L = v->L;
+    // Strip indices: the pixel's column less s.x0, plus the patch and candidate offsets (never below 0).
+    const float* own[n];
+    int ownAt[n];
+    F8 g[n];
+    for (int o = 0; o < n; ++o)
+    {
+        own[o] = s.Row(3, y + t.patch.dy[o]);
+        ownAt[o] = t.patch.dx[o] - s.x0;
+        g[o] = Splat(t.gFull[o]);
+    }
+    const float* centre[4] = {s.Row(0, y), s.Row(1, y), s.Row(2, y), s.Row(3, y)};
+    int x = x0;
+    for (; x + 8 <= x1; x += 8)
+    {
+        const int cx = x - s.x0;
+        F8 mine[n];
+        for (int o = 0; o < n; ++o)
+            mine[o] = Load(own[o] + (x + ownAt[o]));
+        F8 sw = Splat(0.0f), sr = sw, sg = sw, sb = sw;
+        for (int ky = -L; ky <= L; ++ky)
+        {
+            const int r = L - std::abs(ky);
+            const float* them[n];
+            for (int o = 0; o < n; ++o)
+                them[o] = s.Row(3, y + ky + t.patch.dy[o]) + (cx + t.patch.dx[o]);
+            const float* cr = s.Row(0, y + ky) + cx;
+            const float* cg = s.Row(1, y + ky) + cx;
+            const float* cb = s.Row(2, y + ky) + cx;
+            for (int kx = -r; kx <= r; ++kx)
+            {
+                F8 d = Splat(0.0f);
+                for (int o = 0; o < n; ++o)
+                {
+                    const F8 D = Load(them[o] + kx) - mine[o];
+                    d = d + g[o] * (D * D);
+                }
+                // DistanceIndex lane by lane: 0 for d <= 0 (and NaN), 65535 from 65535 on, else truncated.
+                const I8 idx = MP::simd::Levels(d);
+                const F8 wt =
+                    reinterpret_cast<F8>(_mm256_i32gather_ps(v->table, reinterpret_cast<__m256i>(idx), 4));
+                sw = sw + wt;
+                sr = sr + wt * Load(cr + kx);
+                sg = sg + wt * Load(cg + kx);
+                sb = sb + wt * Load(cb + kx);
+            }
+        }
+        // Finish<Denoise> lane by lane.
+        const F8 C3 = Load(centre[3] + cx);
+        const I8 maskAt = __builtin_convertvector(C3 * 65535.0f, I8) & 0xFFFF;
+        const F8 mu =
+            reinterpret_cast<F8>(_mm256_i32gather_ps(v->maskTable, reinterpret_cast<__m256i>(maskAt), 4));
+        const F8 keep = 1.0f - mu;
+        const F8 sums[3] = {sr, sg, sb};
+        I8 out[3];
+        for (int c = 0; c < 3; ++c)
+        {
+            const F8 A = sums[c] / sw;
+            const F8 o = 65535.0f * (A * mu + Load(centre[c] + cx) * keep);
+            const __m256i level = reinterpret_cast<__m256i>(__builtin_convertvector(o, I8));
+            out[c] = reinterpret_cast<I8>(
+                _mm256_min_epi32(_mm256_max_epi32(level, _mm256_setzero_si256()), _mm256_set1_epi32(65535)));
+        }
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(v->width) + static_cast<size_t>(x);
+        MP::simd::StoreRgb16(v->dst + at * 3, out[0], out[1], out[2]);
+    }
+    return x;
+}
+
+const bool kLumHdAvx2 = MP::CpuHasAvx2();
+
 template <Mode M, int K>
 void MainColumns(TaskFuncParams tp)
 {
@@ -321,9 +460,26 @@ void MainColumns(TaskFuncParams tp)
     }
     const int reach = K + v->L;
     const int step = std::max(1, tp.slice_count);
+    // The interior columns of the task, eight at a time where the processor has AVX2 (denoising only).
+    const int ix0 = std::max(tp.x_start, reach), ix1 = std::min(tp.x_end, v->width - reach);
+    static thread_local Strip strip;
+    const bool wide = M == Denoise && kLumHdAvx2 && step == 1 && ix1 - ix0 >= 8;
+    if (wide)
+        strip.Begin(ix0 - reach, ix1 - ix0 + 2 * reach, reach);
     for (int y = tp.y_start; y < tp.y_end; ++y)
     {
         const bool rowInside = y - reach >= 0 && y + reach <= v->height - 1;
+        if (wide && rowInside)
+        {
+            strip.FillTo(v, y + reach);
+            for (int x = tp.x_start; x < ix0; ++x)
+                ClippedPixel<M>(t, x, y);
+            for (int x = DenoiseRunAvx2<K>(t, strip, y, ix0, ix1); x < ix1; ++x)
+                InteriorPixel<M, K>(t, x, y);
+            for (int x = ix1; x < tp.x_end; ++x)
+                ClippedPixel<M>(t, x, y);
+            continue;
+        }
         for (int x = tp.x_start; x < tp.x_end; x += step)
         {
             if (rowInside && x - reach >= 0 && x + reach <= v->width - 1)
