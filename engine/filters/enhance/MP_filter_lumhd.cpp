@@ -361,9 +361,11 @@ struct Strip
 
 // InteriorPixel<Denoise, K> for eight neighbouring pixels at once, lane by lane the same operations in
 // the same order, so every sample is the one the single-pixel form gives. Pixels x0 .. x1 - 1 of row y
-// (all interior, their rows in the strip); returns the first pixel not done (fewer than eight remain).
+// (at least eight, all interior, their rows in the strip). A run that is no multiple of eight ends with
+// the last eight pixels: the ones done twice get the same samples again (the result reads only the
+// strip).
 template <int K>
-__attribute__((target("avx2"))) int DenoiseRunAvx2(const Task& t, const Strip& s, int y, int x0, int x1)
+__attribute__((target("avx2"))) void DenoiseRunAvx2(const Task& t, const Strip& s, int y, int x0, int x1)
 {
     using MP::simd::F8;
     using MP::simd::I8;
@@ -383,9 +385,9 @@ __attribute__((target("avx2"))) int DenoiseRunAvx2(const Task& t, const Strip& s
         g[o] = Splat(t.gFull[o]);
     }
     const float* centre[4] = {s.Row(0, y), s.Row(1, y), s.Row(2, y), s.Row(3, y)};
-    int x = x0;
-    for (; x + 8 <= x1; x += 8)
+    for (int from = x0; from < x1; from += 8)
     {
+        const int x = std::min(from, x1 - 8);
         const int cx = x - s.x0;
         F8 mine[n];
         for (int o = 0; o < n; ++o)
@@ -437,7 +439,6 @@ __attribute__((target("avx2"))) int DenoiseRunAvx2(const Task& t, const Strip& s
         const size_t at = static_cast<size_t>(y) * static_cast<size_t>(v->width) + static_cast<size_t>(x);
         MP::simd::StoreRgb16(v->dst + at * 3, out[0], out[1], out[2]);
     }
-    return x;
 }
 
 const bool kLumHdAvx2 = MP::CpuHasAvx2();
@@ -474,8 +475,7 @@ void MainColumns(TaskFuncParams tp)
             strip.FillTo(v, y + reach);
             for (int x = tp.x_start; x < ix0; ++x)
                 ClippedPixel<M>(t, x, y);
-            for (int x = DenoiseRunAvx2<K>(t, strip, y, ix0, ix1); x < ix1; ++x)
-                InteriorPixel<M, K>(t, x, y);
+            DenoiseRunAvx2<K>(t, strip, y, ix0, ix1);
             for (int x = ix1; x < tp.x_end; ++x)
                 ClippedPixel<M>(t, x, y);
             continue;
