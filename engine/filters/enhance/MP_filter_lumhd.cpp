@@ -44,7 +44,8 @@ struct Vars
     int tau; // class test limit
     const unsigned short* src;
     unsigned short* dst;
-    float* rgbl;
+    float* rgbl;                   // the RGBL plane, or null where the copy below stands in for it
+    const unsigned short* samples; // a copy of the picture's samples taken before any is written
     unsigned short* classMap;
     const MP_Params* params;
     float* table;     // the patch-distance weights, 65536 entries
@@ -117,6 +118,16 @@ void RgblRows(TaskFuncParams tp)
     }
 }
 
+// The copy of the picture's samples that stands in for the RGBL plane (the result may be the picture).
+void SampleRows(TaskFuncParams tp)
+{
+    const Vars* v = static_cast<const Vars*>(tp.vars);
+    const size_t row = static_cast<size_t>(v->width) * 3;
+    std::memcpy(const_cast<unsigned short*>(v->samples) + static_cast<size_t>(tp.y_start) * row,
+                v->src + static_cast<size_t>(tp.y_start) * row,
+                static_cast<size_t>(tp.y_end - tp.y_start) * row * sizeof(unsigned short));
+}
+
 void MP_TaskPre2_calcPixelDeNoiseLumHD(TaskFuncParams tp)
 {
     TableSlice(tp);
@@ -161,21 +172,47 @@ void MP_TaskPre1_calcPixelDeNoiseLumClassHD(TaskFuncParams tp)
 
 // ---- main pass ------------------------------------------------------------------------------------------
 
+// The pre-pass values of pixel i (R, G, B as channels 0 to 2, the luminance), read from the RGBL plane
+// or worked out again from the copy of the samples with RgblRows' own arithmetic: the same floats.
+struct PlaneValues
+{
+    const float* p;
+    explicit PlaneValues(const Vars* v) : p(v->rgbl) {}
+    float Channel(size_t i, int c) const { return p[i * 4 + static_cast<size_t>(c)]; }
+    float Lum(size_t i) const { return p[i * 4 + 3]; }
+};
+
+struct SampleValues
+{
+    const unsigned short* s;
+    float lumr, lumg, lumb;
+    explicit SampleValues(const Vars* v)
+        : s(v->samples), lumr(v->params->lumr), lumg(v->params->lumg), lumb(v->params->lumb)
+    {
+    }
+    float Channel(size_t i, int c) const { return s[i * 3 + static_cast<size_t>(c)] * kInv65535; }
+    float Lum(size_t i) const
+    {
+        const float R = Channel(i, 0), G = Channel(i, 1), B = Channel(i, 2);
+        return lumr * R + lumg * G + lumb * B;
+    }
+};
+
 struct Task
 {
     const Vars* v;
     Patch patch;
     float gFull[13]; // patch weights times 65535 / their sum
-    int off[13];     // float offsets of the patch samples in the RGBL plane
+    int off[13];     // pixel offsets of the patch samples
     int idx[kMaxCandidates];
     int pos[kMaxCandidates];
 };
 
-template <Mode M>
-inline void Finish(const Vars* v, int x, int y, float sw, float sr, float sg, float sb)
+template <Mode M, typename Values>
+inline void Finish(const Vars* v, const Values& values, int x, int y, float sw, float sr, float sg, float sb)
 {
     const size_t at = static_cast<size_t>(y) * static_cast<size_t>(v->width) + static_cast<size_t>(x);
-    const float* C = v->rgbl + at * 4;
+    const float C[4] = {values.Channel(at, 0), values.Channel(at, 1), values.Channel(at, 2), values.Lum(at)};
     const float mu = v->maskTable[static_cast<int>(C[3] * 65535.0f) & 0xFFFF];
     const float A[3] = {sr / sw, sg / sw, sb / sw};
     unsigned short* out = v->dst + at * 3;
@@ -197,12 +234,11 @@ inline void Finish(const Vars* v, int x, int y, float sw, float sr, float sg, fl
 }
 
 // Any pixel: patch and search window clipped to the image, no class test.
-template <Mode M>
-void ClippedPixel(Task& t, int x, int y)
+template <Mode M, typename Values>
+void ClippedPixel(Task& t, const Values& P, int x, int y)
 {
     const Vars* v = t.v;
     const int w = v->width, h = v->height, K = v->K, L = v->L;
-    const float* P = v->rgbl;
     const int Ky0 = std::max(0, y - K) - y, Ky1 = std::min(h - 1, y + K) - y;
     const int Kx0 = std::max(0, x - K) - x, Kx1 = std::min(w - 1, x + K) - x;
     int n = 0;
@@ -222,7 +258,7 @@ void ClippedPixel(Task& t, int x, int y)
     for (int o = 0; o < n; ++o)
     {
         g[o] *= scale;
-        own[o] = P[(static_cast<size_t>(y + dy[o]) * w + (x + dx[o])) * 4 + 3];
+        own[o] = P.Lum(static_cast<size_t>(y + dy[o]) * w + (x + dx[o]));
     }
     float sw = 0.0f, sr = 0.0f, sg = 0.0f, sb = 0.0f;
     const int cy0 = std::max(0, y + Ky0 - L) - Ky0, cy1 = std::min(h - 1, y + Ky1 + L) - Ky1;
@@ -235,32 +271,31 @@ void ClippedPixel(Task& t, int x, int y)
             float d = 0.0f;
             for (int o = 0; o < n; ++o)
             {
-                const float D = P[(static_cast<size_t>(cy + dy[o]) * w + (cx + dx[o])) * 4 + 3] - own[o];
+                const float D = P.Lum(static_cast<size_t>(cy + dy[o]) * w + (cx + dx[o])) - own[o];
                 d += g[o] * (D * D);
             }
             const float wt = v->table[DistanceIndex(d)];
-            const float* C = P + (static_cast<size_t>(cy) * w + cx) * 4;
+            const size_t C = static_cast<size_t>(cy) * w + cx;
             sw += wt;
-            sr += wt * C[0];
-            sg += wt * C[1];
-            sb += wt * C[2];
+            sr += wt * P.Channel(C, 0);
+            sg += wt * P.Channel(C, 1);
+            sb += wt * P.Channel(C, 2);
         }
     }
-    Finish<M>(v, x, y, sw, sr, sg, sb);
+    Finish<M>(v, P, x, y, sw, sr, sg, sb);
 }
 
 // A pixel whose patch and search window lie inside the image: distances first, then the weights.
-template <Mode M, int K>
-void InteriorPixel(Task& t, int x, int y)
+template <Mode M, int K, typename Values>
+void InteriorPixel(Task& t, const Values& P, int x, int y)
 {
     const Vars* v = t.v;
     const int w = v->width, L = v->L;
-    const float* P = v->rgbl;
     constexpr int n = K == 1 ? 5 : 13;
-    const size_t centre = (static_cast<size_t>(y) * w + x) * 4 + 3;
+    const size_t centre = static_cast<size_t>(y) * w + x;
     float own[n];
     for (int o = 0; o < n; ++o)
-        own[o] = P[centre + t.off[o]];
+        own[o] = P.Lum(centre + t.off[o]);
     const unsigned short* cm = v->classMap;
     int rangeC = 0, meanC = 0;
     if (M == ClassDenoise)
@@ -280,11 +315,10 @@ void InteriorPixel(Task& t, int x, int y)
                 if (std::abs(rangeC - cm[cp * 2]) >= v->tau || std::abs(meanC - cm[cp * 2 + 1]) >= v->tau)
                     continue;
             }
-            const float* c = P + cp * 4 + 3;
             float d = 0.0f;
             for (int o = 0; o < n; ++o)
             {
-                const float D = c[t.off[o]] - own[o];
+                const float D = P.Lum(cp + t.off[o]) - own[o];
                 d += t.gFull[o] * (D * D);
             }
             t.idx[count] = DistanceIndex(d);
@@ -296,13 +330,13 @@ void InteriorPixel(Task& t, int x, int y)
     for (int i = 0; i < count; ++i)
     {
         const float wt = v->table[t.idx[i]];
-        const float* C = P + static_cast<size_t>(t.pos[i]) * 4;
+        const size_t C = static_cast<size_t>(t.pos[i]);
         sw += wt;
-        sr += wt * C[0];
-        sg += wt * C[1];
-        sb += wt * C[2];
+        sr += wt * P.Channel(C, 0);
+        sg += wt * P.Channel(C, 1);
+        sb += wt * P.Channel(C, 2);
     }
-    Finish<M>(v, x, y, sw, sr, sg, sb);
+    Finish<M>(v, P, x, y, sw, sr, sg, sb);
 }
 
 // The R, G, B and luminance rows a task's interior pixels read, each channel a plane of its own so that
@@ -336,23 +370,23 @@ struct Strip
         return planes.data() + (static_cast<size_t>(channel) * rows + static_cast<size_t>(y % rows)) * width;
     }
     // Copies in the rows up to `last` not yet in the ring (at most a ring's worth, ending at `last`).
-    void FillTo(const Vars* v, int last)
+    template <typename Values>
+    void FillTo(const Vars* v, const Values& values, int last)
     {
         const int first = std::max(filled, last - rows + 1);
         for (int y = first; y <= last; ++y)
         {
-            const float* s =
-                v->rgbl + (static_cast<size_t>(y) * static_cast<size_t>(v->width) + static_cast<size_t>(x0)) * 4;
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(v->width) + static_cast<size_t>(x0);
             float* r = Row(0, y);
             float* g = Row(1, y);
             float* b = Row(2, y);
             float* l = Row(3, y);
-            for (int i = 0; i < width; ++i, s += 4)
+            for (int i = 0; i < width; ++i)
             {
-                r[i] = s[0];
-                g[i] = s[1];
-                b[i] = s[2];
-                l[i] = s[3];
+                r[i] = values.Channel(at + static_cast<size_t>(i), 0);
+                g[i] = values.Channel(at + static_cast<size_t>(i), 1);
+                b[i] = values.Channel(at + static_cast<size_t>(i), 2);
+                l[i] = values.Lum(at + static_cast<size_t>(i));
             }
         }
         filled = last + 1;
@@ -443,12 +477,13 @@ __attribute__((target("avx2"))) void DenoiseRunAvx2(const Task& t, const Strip& 
 
 const bool kLumHdAvx2 = MP::CpuHasAvx2();
 
-template <Mode M, int K>
+template <Mode M, int K, typename Values = PlaneValues>
 void MainColumns(TaskFuncParams tp)
 {
     static thread_local Task t;
     t.v = static_cast<const Vars*>(tp.vars);
     const Vars* v = t.v;
+    const Values values(v);
     t.patch = MakePatch(K, v->a);
     float gsum = 0.0f;
     for (int o = 0; o < t.patch.n; ++o)
@@ -457,7 +492,7 @@ void MainColumns(TaskFuncParams tp)
     for (int o = 0; o < t.patch.n; ++o)
     {
         t.gFull[o] = t.patch.g[o] * scale;
-        t.off[o] = (t.patch.dy[o] * v->width + t.patch.dx[o]) * 4;
+        t.off[o] = t.patch.dy[o] * v->width + t.patch.dx[o];
     }
     const int reach = K + v->L;
     const int step = std::max(1, tp.slice_count);
@@ -472,20 +507,20 @@ void MainColumns(TaskFuncParams tp)
         const bool rowInside = y - reach >= 0 && y + reach <= v->height - 1;
         if (wide && rowInside)
         {
-            strip.FillTo(v, y + reach);
+            strip.FillTo(v, values, y + reach);
             for (int x = tp.x_start; x < ix0; ++x)
-                ClippedPixel<M>(t, x, y);
+                ClippedPixel<M>(t, values, x, y);
             DenoiseRunAvx2<K>(t, strip, y, ix0, ix1);
             for (int x = ix1; x < tp.x_end; ++x)
-                ClippedPixel<M>(t, x, y);
+                ClippedPixel<M>(t, values, x, y);
             continue;
         }
         for (int x = tp.x_start; x < tp.x_end; x += step)
         {
             if (rowInside && x - reach >= 0 && x + reach <= v->width - 1)
-                InteriorPixel<M, K>(t, x, y);
+                InteriorPixel<M, K>(t, values, x, y);
             else
-                ClippedPixel<M>(t, x, y);
+                ClippedPixel<M>(t, values, x, y);
         }
     }
 }
@@ -497,6 +532,14 @@ void MP_Task_calcPixelDeNoiseLumHDk1Reduced(TaskFuncParams tp)
 void MP_Task_calcPixelDeNoiseLumHDk2Reduced(TaskFuncParams tp)
 {
     MainColumns<Denoise, 2>(tp);
+}
+void MP_Task_calcPixelDeNoiseLumHDk1FromSamples(TaskFuncParams tp)
+{
+    MainColumns<Denoise, 1, SampleValues>(tp);
+}
+void MP_Task_calcPixelDeNoiseLumHDk2FromSamples(TaskFuncParams tp)
+{
+    MainColumns<Denoise, 2, SampleValues>(tp);
 }
 void MP_Task_calcPixelDeNoiseLumClassHDk2Reduced(TaskFuncParams tp)
 {
@@ -569,12 +612,12 @@ int BlockCount(Variant var, int w, int T)
     return var == Variant::UHD || var == Variant::IterHD ? std::max(1, 5 * B) : std::max(1, B);
 }
 
-// Working memory of one picture at a time: its RGBL plane, its class map and its two tables. The first
-// slot is the engine's scratch block and tables (as for one picture alone); further slots are taken for
-// the run and given back at its end.
+// Working memory of one picture at a time: its RGBL plane (or the copy of its samples that stands in for
+// it), its class map and its two tables. The first slot is the engine's scratch block and tables (as for
+// one picture alone); further slots are taken for the run and given back at its end.
 struct Slot
 {
-    float* rgbl = nullptr;
+    void* plane = nullptr;
     unsigned short* classMap = nullptr;
     float* tables = nullptr; // further slots: both tables in one block
 };
@@ -593,14 +636,18 @@ int RunFilter(Variant var, unsigned width, unsigned height, const MP_KernelFrame
     const int N = BlockCount(var, w, T);
     const bool sharpen = var == Variant::SharpenHD || var == Variant::SharpenUHD;
     const bool classTest = var == Variant::ClassHD;
-    const uint64_t planeBytes = static_cast<uint64_t>(width) * height * 16;
+    // Where the denoisers run eight pixels at a time, the few pixels left to the one-pixel forms work out
+    // their values from a copy of the samples (6 bytes a pixel) instead of the RGBL plane (16): far less
+    // fresh memory for every picture, the same samples.
+    const bool fromSamples = !sharpen && !classTest && kLumHdAvx2;
+    const uint64_t planeBytes = static_cast<uint64_t>(width) * height * (fromSamples ? 6 : 16);
 
     // The first slot must be had; further ones as far as memory gives them (fewer side by side).
     std::vector<Slot> slots(1);
-    slots[0].rgbl = static_cast<float*>(MP::FilterScratch(planeBytes));
-    if (slots[0].rgbl && classTest)
+    slots[0].plane = MP::FilterScratch(planeBytes);
+    if (slots[0].plane && classTest)
         slots[0].classMap = static_cast<unsigned short*>(MP::FilterMalloc(static_cast<size_t>(width) * height * 4));
-    if (!slots[0].rgbl || (classTest && !slots[0].classMap))
+    if (!slots[0].plane || (classTest && !slots[0].classMap))
     {
         std::free(slots[0].classMap);
         return -1;
@@ -610,13 +657,13 @@ int RunFilter(Variant var, unsigned width, unsigned height, const MP_KernelFrame
     {
         Slot extra;
         extra.tables = static_cast<float*>(MP::FilterMalloc(2 * kTableEntries * sizeof(float)));
-        extra.rgbl = extra.tables ? static_cast<float*>(MP::FilterMalloc(static_cast<size_t>(planeBytes))) : nullptr;
-        if (extra.rgbl && classTest)
+        extra.plane = extra.tables ? MP::FilterMalloc(static_cast<size_t>(planeBytes)) : nullptr;
+        if (extra.plane && classTest)
             extra.classMap = static_cast<unsigned short*>(MP::FilterMalloc(static_cast<size_t>(width) * height * 4));
-        if (!extra.rgbl || (classTest && !extra.classMap))
+        if (!extra.plane || (classTest && !extra.classMap))
         {
             std::free(extra.classMap);
-            std::free(extra.rgbl);
+            std::free(extra.plane);
             std::free(extra.tables);
             break;
         }
@@ -640,13 +687,16 @@ int RunFilter(Variant var, unsigned width, unsigned height, const MP_KernelFrame
             Vars& v = vars[static_cast<size_t>(k)];
             SetUpVars(var, w, ht, p.src, p.dst, p.params, &v);
             const Slot& slot = slots[static_cast<size_t>(k)];
-            v.rgbl = slot.rgbl;
+            v.rgbl = fromSamples ? nullptr : static_cast<float*>(slot.plane);
+            v.samples = fromSamples ? static_cast<const unsigned short*>(slot.plane) : nullptr;
             v.classMap = slot.classMap;
             v.table = slot.tables ? slot.tables : MP_temp_table;
             v.maskTable = slot.tables ? slot.tables + kTableEntries : MP_temp2_table;
             TaskFunc main;
             if (sharpen)
                 main = v.K == 1 ? MP_Task_calcPixelHDLumSharpenk1Reduced : MP_Task_calcPixelHDLumSharpenk2Reduced;
+            else if (fromSamples)
+                main = v.K == 1 ? MP_Task_calcPixelDeNoiseLumHDk1FromSamples : MP_Task_calcPixelDeNoiseLumHDk2FromSamples;
             else if (v.K == 1)
                 main = MP_Task_calcPixelDeNoiseLumHDk1Reduced;
             else
@@ -693,7 +743,10 @@ int RunFilter(Variant var, unsigned width, unsigned height, const MP_KernelFrame
             }
             C_WaitTasks();
         };
-        rowSlices(sharpen ? MP_TaskPre1_calcPixelHDLumSharpen : MP_TaskPre1_calcPixelDeNoiseLumHD);
+        if (fromSamples)
+            rowSlices(SampleRows);
+        else
+            rowSlices(sharpen ? MP_TaskPre1_calcPixelHDLumSharpen : MP_TaskPre1_calcPixelDeNoiseLumHD);
         if (classTest)
             rowSlices(MP_TaskPre1_calcPixelDeNoiseLumClassHD);
 
@@ -735,7 +788,7 @@ int RunFilter(Variant var, unsigned width, unsigned height, const MP_KernelFrame
         std::free(slot.classMap);
         if (slot.tables)
         {
-            std::free(slot.rgbl);
+            std::free(slot.plane);
             std::free(slot.tables);
         }
     }
