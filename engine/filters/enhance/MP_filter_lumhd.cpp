@@ -350,8 +350,14 @@ struct Strip
     int width = 0;  // columns per row
     int rows = 0;   // rows in the ring
     int filled = 0; // one past the last image row copied in
+    // The paired form's weights: for every candidate of the later half of the search window, the weight
+    // of each pixel against it, a ring of L + 1 rows in the strip's columns.
+    std::vector<float> weights;
+    int halves = 0;      // candidates in the later half
+    int weightRows = 0;  // rows in the weights' ring
+    int weighted = 0;    // one past the last image row whose weights are in
 
-    void Begin(int firstColumn, int columns, int reach)
+    void Begin(int firstColumn, int columns, int reach, int L, bool paired)
     {
         x0 = firstColumn;
         width = columns;
@@ -360,6 +366,23 @@ struct Strip
         const size_t need = static_cast<size_t>(4) * static_cast<size_t>(rows) * static_cast<size_t>(width);
         if (planes.size() < need)
             planes.resize(need);
+        halves = paired ? L * (L + 1) : 0;
+        weightRows = L + 1;
+        weighted = -1;
+        const size_t weightsNeed =
+            static_cast<size_t>(halves) * static_cast<size_t>(weightRows) * static_cast<size_t>(width);
+        if (weights.size() < weightsNeed)
+            weights.resize(weightsNeed);
+    }
+    float* Weights(int half, int y)
+    {
+        return weights.data() +
+               (static_cast<size_t>(half) * weightRows + static_cast<size_t>(y % weightRows)) * width;
+    }
+    const float* Weights(int half, int y) const
+    {
+        return weights.data() +
+               (static_cast<size_t>(half) * weightRows + static_cast<size_t>(y % weightRows)) * width;
     }
     float* Row(int channel, int y)
     {
@@ -475,6 +498,150 @@ __attribute__((target("avx2"))) void DenoiseRunAvx2(const Task& t, const Strip& 
     }
 }
 
+// The paired form, for search radii up to kMaxPairedSearch. The patch distance of pixel p to candidate
+// p + e is, bit for bit, the distance of pixel p + e to candidate p (each difference only changes its
+// sign before it is squared, and the patch is summed in the same order), and so is the weight. The
+// weights of the later half of the window (after the centre, in the window's order) are worked out once
+// per pixel and kept; the earlier half of every pixel's window reads them where its candidate stored
+// them; the centre's distance is 0. The sums still add the candidates in the window's order: the same
+// samples as InteriorPixel<Denoise, K>, with half the distances.
+constexpr int kMaxPairedSearch = 5;
+
+// Index of the later-half candidate (ex, ey): row 0 right of the centre (ex 1 .. L), then the rows below.
+int LaterHalfIndex(int L, int ex, int ey)
+{
+    if (ey == 0)
+        return ex - 1;
+    int e = L;
+    for (int j = 1; j < ey; ++j)
+        e += 2 * (L - j) + 1;
+    return e + ex + (L - ey);
+}
+
+// Row y's later-half weights of the pixels x0 .. x1 - 1 (at least eight; their patches and candidates'
+// patches inside the strip), eight at a time, the last step overlapping as in DenoiseRunAvx2.
+template <int K>
+__attribute__((target("avx2"))) void PairedWeightsRowAvx2(const Task& t, Strip& s, int y, int x0, int x1)
+{
+    using MP::simd::F8;
+    using MP::simd::I8;
+    using MP::simd::Load;
+    using MP::simd::Splat;
+    constexpr int n = K == 1 ? 5 : 13;
+    const Vars* v = t.v;
+    const int L = v->L;
+    const float* own[n];
+    F8 g[n];
+    for (int o = 0; o < n; ++o)
+    {
+        own[o] = s.Row(3, y + t.patch.dy[o]);
+        g[o] = Splat(t.gFull[o]);
+    }
+    for (int from = x0; from < x1; from += 8)
+    {
+        const int x = std::min(from, x1 - 8);
+        const int cx = x - s.x0;
+        F8 mine[n];
+        for (int o = 0; o < n; ++o)
+            mine[o] = Load(own[o] + (cx + t.patch.dx[o]));
+        int e = 0;
+        for (int ey = 0; ey <= L; ++ey)
+        {
+            const int r = L - ey;
+            const float* them[n];
+            for (int o = 0; o < n; ++o)
+                them[o] = s.Row(3, y + ey + t.patch.dy[o]) + (cx + t.patch.dx[o]);
+            for (int ex = ey == 0 ? 1 : -r; ex <= r; ++ex, ++e)
+            {
+                F8 d = Splat(0.0f);
+                for (int o = 0; o < n; ++o)
+                {
+                    const F8 D = Load(them[o] + ex) - mine[o];
+                    d = d + g[o] * (D * D);
+                }
+                const I8 idx = MP::simd::Levels(d);
+                const F8 wt =
+                    reinterpret_cast<F8>(_mm256_i32gather_ps(v->table, reinterpret_cast<__m256i>(idx), 4));
+                MP::simd::Store(s.Weights(e, y) + cx, wt);
+            }
+        }
+    }
+}
+
+// Pixels x0 .. x1 - 1 of row y (at least eight, interior) from the kept weights of rows y - L .. y.
+__attribute__((target("avx2"))) void PairedSumsRowAvx2(const Task& t, const Strip& s, int y, int x0, int x1)
+{
+    using MP::simd::F8;
+    using MP::simd::I8;
+    using MP::simd::Load;
+    using MP::simd::Splat;
+    const Vars* v = t.v;
+    const int L = v->L;
+    constexpr int kMost = 2 * kMaxPairedSearch * (kMaxPairedSearch + 1) + 1;
+    // The window in its order: each candidate's weight row and column offset (null: the centre) and
+    // its colour rows.
+    const float* weightRow[kMost];
+    int weightAt[kMost];
+    const float* colour[3][kMost];
+    int colourAt[kMost];
+    int m = 0;
+    for (int ky = -L; ky <= L; ++ky)
+    {
+        const int r = L - std::abs(ky);
+        for (int kx = -r; kx <= r; ++kx, ++m)
+        {
+            if (ky < 0 || (ky == 0 && kx < 0))
+            {
+                weightRow[m] = s.Weights(LaterHalfIndex(L, -kx, -ky), y + ky);
+                weightAt[m] = kx;
+            }
+            else if (ky == 0 && kx == 0)
+                weightRow[m] = nullptr;
+            else
+            {
+                weightRow[m] = s.Weights(LaterHalfIndex(L, kx, ky), y);
+                weightAt[m] = 0;
+            }
+            for (int c = 0; c < 3; ++c)
+                colour[c][m] = s.Row(c, y + ky);
+            colourAt[m] = kx;
+        }
+    }
+    const F8 centreWeight = Splat(v->table[0]);
+    for (int from = x0; from < x1; from += 8)
+    {
+        const int x = std::min(from, x1 - 8);
+        const int cx = x - s.x0;
+        F8 sw = Splat(0.0f), sr = sw, sg = sw, sb = sw;
+        for (int k = 0; k < m; ++k)
+        {
+            const F8 wt = weightRow[k] ? Load(weightRow[k] + (cx + weightAt[k])) : centreWeight;
+            const int at = cx + colourAt[k];
+            sw = sw + wt;
+            sr = sr + wt * Load(colour[0][k] + at);
+            sg = sg + wt * Load(colour[1][k] + at);
+            sb = sb + wt * Load(colour[2][k] + at);
+        }
+        const F8 C3 = Load(s.Row(3, y) + cx);
+        const I8 maskAt = __builtin_convertvector(C3 * 65535.0f, I8) & 0xFFFF;
+        const F8 mu =
+            reinterpret_cast<F8>(_mm256_i32gather_ps(v->maskTable, reinterpret_cast<__m256i>(maskAt), 4));
+        const F8 keep = 1.0f - mu;
+        const F8 sums[3] = {sr, sg, sb};
+        I8 out[3];
+        for (int c = 0; c < 3; ++c)
+        {
+            const F8 A = sums[c] / sw;
+            const F8 o = 65535.0f * (A * mu + Load(s.Row(c, y) + cx) * keep);
+            const __m256i level = reinterpret_cast<__m256i>(__builtin_convertvector(o, I8));
+            out[c] = reinterpret_cast<I8>(
+                _mm256_min_epi32(_mm256_max_epi32(level, _mm256_setzero_si256()), _mm256_set1_epi32(65535)));
+        }
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(v->width) + static_cast<size_t>(x);
+        MP::simd::StoreRgb16(v->dst + at * 3, out[0], out[1], out[2]);
+    }
+}
+
 const bool kLumHdAvx2 = MP::CpuHasAvx2();
 
 template <Mode M, int K, typename Values = PlaneValues>
@@ -500,8 +667,15 @@ void MainColumns(TaskFuncParams tp)
     const int ix0 = std::max(tp.x_start, reach), ix1 = std::min(tp.x_end, v->width - reach);
     static thread_local Strip strip;
     const bool wide = M == Denoise && kLumHdAvx2 && step == 1 && ix1 - ix0 >= 8;
-    if (wide)
-        strip.Begin(ix0 - reach, ix1 - ix0 + 2 * reach, reach);
+    // The paired form's pixels: their weights are kept for pixels up to L columns either side, whose
+    // candidates reach L columns further (so the strip, too, is L columns wider each side).
+    const int L = v->L;
+    const int px0 = std::max(tp.x_start, reach + L), px1 = std::min(tp.x_end, v->width - reach - L);
+    const bool paired = wide && L <= kMaxPairedSearch && px1 - px0 >= 8;
+    if (paired)
+        strip.Begin(px0 - reach - L, px1 - px0 + 2 * (reach + L), reach, L, true);
+    else if (wide)
+        strip.Begin(ix0 - reach, ix1 - ix0 + 2 * reach, reach, L, false);
     for (int y = tp.y_start; y < tp.y_end; ++y)
     {
         const bool rowInside = y - reach >= 0 && y + reach <= v->height - 1;
@@ -510,7 +684,21 @@ void MainColumns(TaskFuncParams tp)
             strip.FillTo(v, values, y + reach);
             for (int x = tp.x_start; x < ix0; ++x)
                 ClippedPixel<M>(t, values, x, y);
-            DenoiseRunAvx2<K>(t, strip, y, ix0, ix1);
+            if (paired)
+            {
+                // The weights of the rows above (first interior row) and of this one, at every pixel
+                // that is a candidate of this row's pixels in the earlier half of their windows.
+                for (int r = std::max(strip.weighted, y - L); r <= y; ++r)
+                    PairedWeightsRowAvx2<K>(t, strip, r, px0 - L, px1 + L - 1);
+                strip.weighted = y + 1;
+                for (int x = ix0; x < px0; ++x)
+                    InteriorPixel<M, K>(t, values, x, y);
+                PairedSumsRowAvx2(t, strip, y, px0, px1);
+                for (int x = px1; x < ix1; ++x)
+                    InteriorPixel<M, K>(t, values, x, y);
+            }
+            else
+                DenoiseRunAvx2<K>(t, strip, y, ix0, ix1);
             for (int x = ix1; x < tp.x_end; ++x)
                 ClippedPixel<M>(t, values, x, y);
             continue;
