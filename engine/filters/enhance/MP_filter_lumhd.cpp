@@ -339,6 +339,44 @@ void InteriorPixel(Task& t, const Values& P, int x, int y)
     Finish<M>(v, P, x, y, sw, sr, sg, sb);
 }
 
+// `count` pixels' pre-pass values from `at` on into planar rows.
+template <typename Values>
+void PlanarValues(const Values& values, size_t at, int count, float* r, float* g, float* b, float* l)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        r[i] = values.Channel(at + static_cast<size_t>(i), 0);
+        g[i] = values.Channel(at + static_cast<size_t>(i), 1);
+        b[i] = values.Channel(at + static_cast<size_t>(i), 2);
+        l[i] = values.Lum(at + static_cast<size_t>(i));
+    }
+}
+
+// The same from the samples, eight pixels at a time: each value with SampleValues' own operations.
+__attribute__((target("avx2"))) int PlanarSamplesAvx2(const SampleValues& values, size_t at, int count, float* r,
+                                                      float* g, float* b, float* l)
+{
+    using MP::simd::F8;
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        F8 c[3];
+        MP::simd::LoadRgb16(values.s + (at + static_cast<size_t>(i)) * 3, kInv65535, c);
+        MP::simd::Store(r + i, c[0]);
+        MP::simd::Store(g + i, c[1]);
+        MP::simd::Store(b + i, c[2]);
+        MP::simd::Store(l + i, values.lumr * c[0] + values.lumg * c[1] + values.lumb * c[2]);
+    }
+    return i;
+}
+
+void PlanarValues(const SampleValues& values, size_t at, int count, float* r, float* g, float* b, float* l)
+{
+    const int done = PlanarSamplesAvx2(values, at, count, r, g, b, l);
+    PlanarValues<SampleValues>(values, at + static_cast<size_t>(done), count - done, r + done, g + done, b + done,
+                               l + done);
+}
+
 // The R, G, B and luminance rows a task's interior pixels read, each channel a plane of its own so that
 // eight neighbouring pixels are one load: a ring of 2 * reach + 1 rows over the task's interior columns
 // widened by the reach, filled row by row as the task walks down. One per pool thread, grown as needed
@@ -400,17 +438,7 @@ struct Strip
         for (int y = first; y <= last; ++y)
         {
             const size_t at = static_cast<size_t>(y) * static_cast<size_t>(v->width) + static_cast<size_t>(x0);
-            float* r = Row(0, y);
-            float* g = Row(1, y);
-            float* b = Row(2, y);
-            float* l = Row(3, y);
-            for (int i = 0; i < width; ++i)
-            {
-                r[i] = values.Channel(at + static_cast<size_t>(i), 0);
-                g[i] = values.Channel(at + static_cast<size_t>(i), 1);
-                b[i] = values.Channel(at + static_cast<size_t>(i), 2);
-                l[i] = values.Lum(at + static_cast<size_t>(i));
-            }
+            PlanarValues(values, at, width, Row(0, y), Row(1, y), Row(2, y), Row(3, y));
         }
         filled = last + 1;
     }
@@ -537,6 +565,9 @@ __attribute__((target("avx2"))) void PairedWeightsRowAvx2(const Task& t, Strip& 
         own[o] = s.Row(3, y + t.patch.dy[o]);
         g[o] = Splat(t.gFull[o]);
     }
+    // Row y of every later-half candidate's weights: the first candidate's row, then a ring apart.
+    float* weights = s.Weights(0, y);
+    const size_t stride = static_cast<size_t>(s.weightRows) * static_cast<size_t>(s.width);
     for (int from = x0; from < x1; from += 8)
     {
         const int x = std::min(from, x1 - 8);
@@ -553,6 +584,7 @@ __attribute__((target("avx2"))) void PairedWeightsRowAvx2(const Task& t, Strip& 
                 them[o] = s.Row(3, y + ey + t.patch.dy[o]) + (cx + t.patch.dx[o]);
             for (int ex = ey == 0 ? 1 : -r; ex <= r; ++ex, ++e)
             {
+                float* kept = weights + static_cast<size_t>(e) * stride;
                 F8 d = Splat(0.0f);
                 for (int o = 0; o < n; ++o)
                 {
@@ -562,29 +594,81 @@ __attribute__((target("avx2"))) void PairedWeightsRowAvx2(const Task& t, Strip& 
                 const I8 idx = MP::simd::Levels(d);
                 const F8 wt =
                     reinterpret_cast<F8>(_mm256_i32gather_ps(v->table, reinterpret_cast<__m256i>(idx), 4));
-                MP::simd::Store(s.Weights(e, y) + cx, wt);
+                MP::simd::Store(kept + cx, wt);
             }
         }
     }
 }
 
-// Pixels x0 .. x1 - 1 of row y (at least eight, interior) from the kept weights of rows y - L .. y.
-__attribute__((target("avx2"))) void PairedSumsRowAvx2(const Task& t, const Strip& s, int y, int x0, int x1)
+// The search window of a row of the paired form in its order: each candidate's weight row and column
+// offset (null: the centre, whose weight is the table's first) and its colour rows and column offset.
+struct PairedWindow
+{
+    static constexpr int kMost = 2 * kMaxPairedSearch * (kMaxPairedSearch + 1) + 1;
+    const float* weightRow[kMost];
+    int weightAt[kMost];
+    const float* colour[3][kMost];
+    int colourAt[kMost];
+    int count = 0;
+};
+
+// G neighbouring steps of eight pixels from x on, worked in lockstep so that their sums' chains of
+// additions overlap.
+template <int G>
+__attribute__((target("avx2"))) inline void PairedSumsSteps(const Vars* v, const Strip& s, const PairedWindow& win,
+                                                            int y, int x)
 {
     using MP::simd::F8;
     using MP::simd::I8;
     using MP::simd::Load;
     using MP::simd::Splat;
+    const F8 centreWeight = Splat(v->table[0]);
+    const int cx = x - s.x0;
+    F8 sw[G], sr[G], sg[G], sb[G];
+    for (int g = 0; g < G; ++g)
+        sw[g] = sr[g] = sg[g] = sb[g] = Splat(0.0f);
+    for (int k = 0; k < win.count; ++k)
+        for (int g = 0; g < G; ++g)
+        {
+            const int c = cx + 8 * g;
+            const F8 wt = win.weightRow[k] ? Load(win.weightRow[k] + (c + win.weightAt[k])) : centreWeight;
+            const int at = c + win.colourAt[k];
+            sw[g] = sw[g] + wt;
+            sr[g] = sr[g] + wt * Load(win.colour[0][k] + at);
+            sg[g] = sg[g] + wt * Load(win.colour[1][k] + at);
+            sb[g] = sb[g] + wt * Load(win.colour[2][k] + at);
+        }
+    for (int g = 0; g < G; ++g)
+    {
+        const int c = cx + 8 * g;
+        const F8 C3 = Load(s.Row(3, y) + c);
+        const I8 maskAt = __builtin_convertvector(C3 * 65535.0f, I8) & 0xFFFF;
+        const F8 mu =
+            reinterpret_cast<F8>(_mm256_i32gather_ps(v->maskTable, reinterpret_cast<__m256i>(maskAt), 4));
+        const F8 keep = 1.0f - mu;
+        const F8 sums[3] = {sr[g], sg[g], sb[g]};
+        I8 out[3];
+        for (int ch = 0; ch < 3; ++ch)
+        {
+            const F8 A = sums[ch] / sw[g];
+            const F8 o = 65535.0f * (A * mu + Load(s.Row(ch, y) + c) * keep);
+            const __m256i level = reinterpret_cast<__m256i>(__builtin_convertvector(o, I8));
+            out[ch] = reinterpret_cast<I8>(
+                _mm256_min_epi32(_mm256_max_epi32(level, _mm256_setzero_si256()), _mm256_set1_epi32(65535)));
+        }
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(v->width) + static_cast<size_t>(x + 8 * g);
+        MP::simd::StoreRgb16(v->dst + at * 3, out[0], out[1], out[2]);
+    }
+}
+
+// Pixels x0 .. x1 - 1 of row y (at least eight, interior) from the kept weights of rows y - L .. y,
+// sixteen at a time, then eight (the last step overlapping as in DenoiseRunAvx2).
+__attribute__((target("avx2"))) void PairedSumsRowAvx2(const Task& t, const Strip& s, int y, int x0, int x1)
+{
     const Vars* v = t.v;
     const int L = v->L;
-    constexpr int kMost = 2 * kMaxPairedSearch * (kMaxPairedSearch + 1) + 1;
-    // The window in its order: each candidate's weight row and column offset (null: the centre) and
-    // its colour rows.
-    const float* weightRow[kMost];
-    int weightAt[kMost];
-    const float* colour[3][kMost];
-    int colourAt[kMost];
-    int m = 0;
+    PairedWindow win;
+    int& m = win.count;
     for (int ky = -L; ky <= L; ++ky)
     {
         const int r = L - std::abs(ky);
@@ -592,54 +676,26 @@ __attribute__((target("avx2"))) void PairedSumsRowAvx2(const Task& t, const Stri
         {
             if (ky < 0 || (ky == 0 && kx < 0))
             {
-                weightRow[m] = s.Weights(LaterHalfIndex(L, -kx, -ky), y + ky);
-                weightAt[m] = kx;
+                win.weightRow[m] = s.Weights(LaterHalfIndex(L, -kx, -ky), y + ky);
+                win.weightAt[m] = kx;
             }
             else if (ky == 0 && kx == 0)
-                weightRow[m] = nullptr;
+                win.weightRow[m] = nullptr;
             else
             {
-                weightRow[m] = s.Weights(LaterHalfIndex(L, kx, ky), y);
-                weightAt[m] = 0;
+                win.weightRow[m] = s.Weights(LaterHalfIndex(L, kx, ky), y);
+                win.weightAt[m] = 0;
             }
             for (int c = 0; c < 3; ++c)
-                colour[c][m] = s.Row(c, y + ky);
-            colourAt[m] = kx;
+                win.colour[c][m] = s.Row(c, y + ky);
+            win.colourAt[m] = kx;
         }
     }
-    const F8 centreWeight = Splat(v->table[0]);
-    for (int from = x0; from < x1; from += 8)
-    {
-        const int x = std::min(from, x1 - 8);
-        const int cx = x - s.x0;
-        F8 sw = Splat(0.0f), sr = sw, sg = sw, sb = sw;
-        for (int k = 0; k < m; ++k)
-        {
-            const F8 wt = weightRow[k] ? Load(weightRow[k] + (cx + weightAt[k])) : centreWeight;
-            const int at = cx + colourAt[k];
-            sw = sw + wt;
-            sr = sr + wt * Load(colour[0][k] + at);
-            sg = sg + wt * Load(colour[1][k] + at);
-            sb = sb + wt * Load(colour[2][k] + at);
-        }
-        const F8 C3 = Load(s.Row(3, y) + cx);
-        const I8 maskAt = __builtin_convertvector(C3 * 65535.0f, I8) & 0xFFFF;
-        const F8 mu =
-            reinterpret_cast<F8>(_mm256_i32gather_ps(v->maskTable, reinterpret_cast<__m256i>(maskAt), 4));
-        const F8 keep = 1.0f - mu;
-        const F8 sums[3] = {sr, sg, sb};
-        I8 out[3];
-        for (int c = 0; c < 3; ++c)
-        {
-            const F8 A = sums[c] / sw;
-            const F8 o = 65535.0f * (A * mu + Load(s.Row(c, y) + cx) * keep);
-            const __m256i level = reinterpret_cast<__m256i>(__builtin_convertvector(o, I8));
-            out[c] = reinterpret_cast<I8>(
-                _mm256_min_epi32(_mm256_max_epi32(level, _mm256_setzero_si256()), _mm256_set1_epi32(65535)));
-        }
-        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(v->width) + static_cast<size_t>(x);
-        MP::simd::StoreRgb16(v->dst + at * 3, out[0], out[1], out[2]);
-    }
+    int from = x0;
+    for (; from + 16 <= x1; from += 16)
+        PairedSumsSteps<2>(v, s, win, y, from);
+    for (; from < x1; from += 8)
+        PairedSumsSteps<1>(v, s, win, y, std::min(from, x1 - 8));
 }
 
 const bool kLumHdAvx2 = MP::CpuHasAvx2();
