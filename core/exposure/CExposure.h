@@ -133,6 +133,10 @@ public:
     // The halves of DevelopRAW around its luminance noise reduction: the brightness match and the
     // reduction's block (false: no reduction), then the steps after it.
     bool BeginDevelopRAW(float previewLuminance, MP_Params* denoise);
+    // Whether the development asks for the luminance noise reduction; its block from the frame's noise
+    // value (MP_UI_CalcOptimizeDeNoiseValue at step 2) and average luminance (read in dark mode only).
+    static bool DenoiseWanted();
+    static void MakeDenoiseBlock(float sigma, float luminance, MP_Params* denoise);
     void EndDevelopRAW();
     void PrepareOptimizeLights();
     void DevelopRAW(float previewLuminance);

@@ -97,40 +97,45 @@ void CExposure::PrepareOptimizeLights()
     levels();
 }
 
+bool CExposure::DenoiseWanted()
+{
+    const SRawDevSettings raw = DocumentSettings()->RawDev(); // kept in range by the record
+    return raw.bDenoiseGroup && raw.iDenoiseQuality >= 1;
+}
+
+void CExposure::MakeDenoiseBlock(float sigma, float luminance, MP_Params* denoise)
+{
+    const SRawDevSettings raw = DocumentSettings()->RawDev();
+    const float s = raw.fDenoiseSlider;
+    float strength;
+    if (raw.bDenoiseDark)
+        strength = Clamp(std::pow(s, 0.12f - 0.04f * (1.0f - luminance)) * std::pow(sigma, 0.75f), 0.0f, 1.0f);
+    else
+        strength = Clamp(std::pow(s, 0.1f) * std::pow(sigma, 0.75f), 0.0f, 1.0f);
+    std::printf("DeNoiseLumHD -> sigma: %f -> %f\n", sigma, strength);
+    MP_Params& dn = *denoise;
+    InitExposureParams(&dn);
+    dn.p[0][0] = strength;
+    dn.p[1][0] = raw.iDenoiseQuality == 1 ? 0.112f : 0.445f;
+    std::memcpy(dn.p[2], kFlatMask, sizeof(kFlatMask));
+    dn.p[3][0] = 0.0f;
+    dn.p[3][1] = 100.0f;
+}
+
 bool CExposure::BeginDevelopRAW(float previewLuminance, MP_Params* denoise)
 {
-    const float w = static_cast<float>(m_uiWidth);
-    const float h = static_cast<float>(m_uiHeight);
-
     ReExposeRAWPrv(previewLuminance);
-
-    const SRawDevSettings raw = DocumentSettings()->RawDev(); // kept in range by the record
-    const float s = raw.fDenoiseSlider;
+    if (!DenoiseWanted())
+        return false;
     SEngineSwitches saved;
-
-    if (raw.bDenoiseGroup && raw.iDenoiseQuality >= 1)
-    {
-        const float sigma = MP_UI_CalcOptimizeDeNoiseValue(static_cast<int>(m_uiWidth),
-                                                           static_cast<int>(m_uiHeight), m_pusBuffer, 2);
-        float strength;
-        if (raw.bDenoiseDark)
-        {
-            const float L = MP_UI_GetAverageLuminance(m_pusBuffer, w, h);
-            strength = Clamp(std::pow(s, 0.12f - 0.04f * (1.0f - L)) * std::pow(sigma, 0.75f), 0.0f, 1.0f);
-        }
-        else
-            strength = Clamp(std::pow(s, 0.1f) * std::pow(sigma, 0.75f), 0.0f, 1.0f);
-        std::printf("DeNoiseLumHD -> sigma: %f -> %f\n", sigma, strength);
-        MP_Params& dn = *denoise;
-        InitExposureParams(&dn);
-        dn.p[0][0] = strength;
-        dn.p[1][0] = raw.iDenoiseQuality == 1 ? 0.112f : 0.445f;
-        std::memcpy(dn.p[2], kFlatMask, sizeof(kFlatMask));
-        dn.p[3][0] = 0.0f;
-        dn.p[3][1] = 100.0f;
-        return true;
-    }
-    return false;
+    const float sigma =
+        MP_UI_CalcOptimizeDeNoiseValue(static_cast<int>(m_uiWidth), static_cast<int>(m_uiHeight), m_pusBuffer, 2);
+    const float luminance = DocumentSettings()->RawDev().bDenoiseDark
+                                ? MP_UI_GetAverageLuminance(m_pusBuffer, static_cast<float>(m_uiWidth),
+                                                            static_cast<float>(m_uiHeight))
+                                : 0.0f;
+    MakeDenoiseBlock(sigma, luminance, denoise);
+    return true;
 }
 
 void CExposure::EndDevelopRAW()
@@ -246,16 +251,39 @@ void CExposure::DevelopRAWFrames(const QVector<CExposure*>& exposures, const QVe
 {
     const int n = exposures.size();
     // Each frame's block, made before any frame's reduction runs: the brightness match and the noise
-    // measurement read only the frame's own samples.
+    // measurement read only the frame's own samples. The measurements (one running sum a frame) and the
+    // luminances of all frames side by side on the task pool.
+    for (int k = 0; k < n; ++k)
+        exposures[k]->ReExposeRAWPrv(previewLuminances.value(k, -1.0f));
     std::vector<MP_Params> blocks(static_cast<size_t>(std::max(0, n)));
     std::vector<MP_KernelFrame> frames;
     std::vector<CExposure*> owners;
-    for (int k = 0; k < n; ++k)
+    if (n > 0 && DenoiseWanted())
     {
-        CExposure* e = exposures[k];
-        if (e->BeginDevelopRAW(previewLuminances.value(k, -1.0f), &blocks[static_cast<size_t>(k)]))
+        std::vector<int> widths, heights;
+        std::vector<float> fwidths, fheights;
+        std::vector<const uint16_t*> images;
+        for (const CExposure* e : exposures)
         {
-            frames.push_back({e->m_pusBuffer, e->m_pusBuffer, &blocks[static_cast<size_t>(k)]});
+            widths.push_back(static_cast<int>(e->m_uiWidth));
+            heights.push_back(static_cast<int>(e->m_uiHeight));
+            fwidths.push_back(static_cast<float>(e->m_uiWidth));
+            fheights.push_back(static_cast<float>(e->m_uiHeight));
+            images.push_back(e->m_pusBuffer);
+        }
+        std::vector<float> sigmas(static_cast<size_t>(n), 0.0f), luminances(static_cast<size_t>(n), 0.0f);
+        {
+            SEngineSwitches saved;
+            MP_UI_CalcOptimizeDeNoiseValues(widths.data(), heights.data(), images.data(), n, 2, sigmas.data());
+        }
+        if (DocumentSettings()->RawDev().bDenoiseDark)
+            MP_UI_GetAverageLuminances(images.data(), fwidths.data(), fheights.data(), n, luminances.data());
+        for (int k = 0; k < n; ++k)
+        {
+            CExposure* e = exposures[k];
+            MP_Params* block = &blocks[static_cast<size_t>(k)];
+            MakeDenoiseBlock(sigmas[static_cast<size_t>(k)], luminances[static_cast<size_t>(k)], block);
+            frames.push_back({e->m_pusBuffer, e->m_pusBuffer, block});
             owners.push_back(e);
         }
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
@@ -197,19 +198,58 @@ void MP_task7x7_CalcOptimizeDeNoiseValue(TaskFuncParams tp)
     PoolTask<7>(tp, kMask7);
 }
 
+namespace
+{
+float DeNoiseSigma(int width, int height, const uint16_t* image, int step)
+{
+    step = std::max(1, step);
+    if (!image || width < 3 || height < 3)
+        return 0.0f;
+    const float total = GridNoiseSum(width, height, image, step);
+    return Scaled(total, static_cast<int64_t>((width - 2) / step) * 6 - 12, (height - 2) / step - 2);
+}
+
+struct SDeNoiseValues
+{
+    const int* widths;
+    const int* heights;
+    const uint16_t* const* images;
+    int step;
+    float* values;
+};
+
+void DeNoiseValuePicture(void* context, int picture, int, int)
+{
+    const SDeNoiseValues& c = *static_cast<const SDeNoiseValues*>(context);
+    c.values[picture] = 10.0f * DeNoiseSigma(c.widths[picture], c.heights[picture], c.images[picture], c.step);
+}
+} // namespace
+
 float MP_UI_CalcOptimizeDeNoiseValue(int width, int height, const uint16_t* image, int step)
 {
     const double t0 = MP_UI_GetActualTime();
-    step = std::max(1, step);
-    float sigma = 0.0f;
-    if (image && width >= 3 && height >= 3)
-    {
-        const float total = GridNoiseSum(width, height, image, step);
-        sigma = Scaled(total, static_cast<int64_t>((width - 2) / step) * 6 - 12, (height - 2) / step - 2);
-    }
+    const float sigma = DeNoiseSigma(width, height, image, step);
     if (LogOn())
         std::printf("%11.4f ms Estimate DeNoise - %f\r\n", MP_UI_CalcTimeDifference(t0), sigma);
     return 10.0f * sigma;
+}
+
+void MP_UI_CalcOptimizeDeNoiseValues(const int* widths, const int* heights, const uint16_t* const* images,
+                                     int count, int step, float* values)
+{
+    if (!widths || !heights || !images || !values || count <= 0)
+        return;
+    const double t0 = MP_UI_GetActualTime();
+    SDeNoiseValues context{widths, heights, images, step, values};
+    // One piece of one row per picture: each picture is a single task.
+    std::vector<int> pieces(static_cast<size_t>(count), 1);
+    {
+        MP::EngineLock lock;
+        MP::RunPictureRows(DeNoiseValuePicture, &context, pieces.data(), count, 1);
+    }
+    if (LogOn())
+        std::printf("%11.4f ms Estimate DeNoise, %d pictures side by side\r\n", MP_UI_CalcTimeDifference(t0),
+                    count);
 }
 
 float MP_UI_CalcOptimizeSharpenValue(int width, int height, int step, const uint16_t* image)

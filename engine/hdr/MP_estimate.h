@@ -15,6 +15,11 @@ constexpr float MP_EST_KSIGMA = 1.2533141f;     // sqrt(pi / 2)
 
 // 10 x noise estimate over 3 x 3 windows at the given step (below 1 counts as 1).
 float MP_UI_CalcOptimizeDeNoiseValue(int width, int height, const uint16_t* image, int step);
+// MP_UI_CalcOptimizeDeNoiseValue of `count` pictures side by side on the task pool, one task a picture
+// (each total is one running sum, so a picture is not split): values[k] is what the one-picture call
+// gives for picture k. Takes the engine lock.
+void MP_UI_CalcOptimizeDeNoiseValues(const int* widths, const int* heights, const uint16_t* const* images,
+                                     int count, int step, float* values);
 // Mean Laplacian magnitude; the divisor always counts windows at step 3.
 float MP_UI_CalcOptimizeSharpenValue(int width, int height, int step, const uint16_t* image);
 // Mean brightness 0 .. 1 over every second pixel of every second row.

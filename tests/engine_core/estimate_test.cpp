@@ -216,6 +216,36 @@ TEST(EstimateTest, TinyImagesGiveZero)
     }
 }
 
+// Several pictures side by side on the pool (the frames of a load): each value bit for bit the one the
+// one-picture call gives, whatever the thread count; a missing or too small picture gives 0.
+TEST(EstimateTest, NoiseOfPicturesSideBySideIsEachPictureAlone)
+{
+    const int ideal = MP_UI_GetIdealThreadCount();
+    const int widths[] = {61, 2, 128, 33, 40};
+    const int heights[] = {47, 9, 5, 90, 40};
+    std::vector<Image> images;
+    std::vector<const uint16_t*> pictures;
+    for (int k = 0; k < 5; ++k)
+    {
+        images.push_back(Noisy(widths[k], heights[k], 600.0f + 400.0f * static_cast<float>(k), 20u + k));
+        pictures.push_back(k == 4 ? nullptr : images.back().data());
+    }
+    for (int step : {1, 2})
+        for (int threads : {1, 3})
+        {
+            MP_UI_SetIdealThreadCount(threads);
+            float values[5] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+            MP_UI_CalcOptimizeDeNoiseValues(widths, heights, pictures.data(), 5, step, values);
+            for (int k = 0; k < 5; ++k)
+                EXPECT_EQ(values[k], MP_UI_CalcOptimizeDeNoiseValue(widths[k], heights[k], pictures[k], step))
+                    << "picture " << k << ", step " << step << ", " << threads << " threads";
+            EXPECT_GT(values[0], 0.0f);
+            EXPECT_EQ(values[1], 0.0f);
+            EXPECT_EQ(values[4], 0.0f);
+        }
+    MP_UI_SetIdealThreadCount(ideal);
+}
+
 // Independent Gaussian noise of sigma per channel: E|mask| over s gives back 10 sigma / (sqrt 3 x 65535).
 TEST(EstimateTest, GaussianNoiseIsMeasured)
 {

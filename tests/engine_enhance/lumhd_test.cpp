@@ -220,6 +220,35 @@ TEST_F(LumHDFilter, QualityPicksPatchAndSearchRadiiAndEveryPathMatchesTheReferen
         }
 }
 
+TEST_F(LumHDFilter, DenoiseInPlaceMatchesTheReferenceForEveryRunOfColumns)
+{
+    // The interior columns of a task are worked eight at a time where the processor allows, the rest one
+    // at a time: widths and thread counts that leave runs of every length modulo eight, at the load's
+    // qualities (patch radius 1 with search radius 2, patch radius 2 with 3 and 5), in place as the load
+    // runs it.
+    const struct
+    {
+        float q;
+        FilterSetup setup;
+    } qualities[] = {{0.112f, {1, 2, Denoise, false, 2}},
+                     {0.223f, {2, 3, Denoise, false, 2}},
+                     {0.445f, {2, 5, Denoise, false, 2}}};
+    for (const auto& quality : qualities)
+        for (int w : {29, 67})
+            for (int threads : {1, 2, 5})
+            {
+                SCOPED_TRACE(testing::Message() << "q " << quality.q << ", " << w << " wide, " << threads
+                                                << " threads");
+                MP_UI_SetIdealThreadCount(threads);
+                const int h = 23;
+                const Image src = Textured(w, h, static_cast<unsigned>(w + threads));
+                ParamsPtr P = HdParams(0.8f, quality.q, 2, kBumpy);
+                Image image = src;
+                ASSERT_EQ(RunKernel("MP_calcPixelDeNoiseLumHD", image, image, w, h, P.get()), 0);
+                EXPECT_EQ(image, Reference(src, w, h, P.get(), quality.setup));
+            }
+}
+
 TEST_F(LumHDFilter, ClassVariantAtLowQualityEqualsTheBasicFilter)
 {
     const Image src = Textured(30, 24, 2);
