@@ -44,8 +44,6 @@ TEST(AppOptions, NoticesNameExactlyTheChangedParts)
         {"the gamma", CAppOptions::eEngine, [](SAppOptions& o) { o.engine.dHDRGamma = 1.8; }, CAppOptions::eEngine},
         {"safety questions", CAppOptions::eAutomatics,
          [](SAppOptions& o) { o.automatics.bSafetyQuestions = false; }, CAppOptions::eAutomatics},
-        {"a luminance weight", CAppOptions::eLuminance, [](SAppOptions& o) { o.afLuminance[2] = 0.5f; },
-         CAppOptions::eLuminance},
         {"the heat map", CAppOptions::eDisplay, [](SAppOptions& o) { o.display.bHeatmap = true; },
          CAppOptions::eDisplay},
         {"two parts at once", CAppOptions::eAll,
@@ -62,7 +60,7 @@ TEST(AppOptions, NoticesNameExactlyTheChangedParts)
     {
         SNotices notices(options);
         options.Change(CAppOptions::eProgram | CAppOptions::eExport | CAppOptions::eEngine |
-                           CAppOptions::eAutomatics | CAppOptions::eLuminance | CAppOptions::eDisplay,
+                           CAppOptions::eAutomatics | CAppOptions::eDisplay,
                        [](SAppOptions&) {});
         EXPECT_EQ(notices.parts_, std::vector<int>{CAppOptions::eAll});
     }
