@@ -48,6 +48,7 @@
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "windows/browser/HDRPresetCombineWindow.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
+#include "mainwindow/DockConnections.h"
 #include "windows/rawdev/HDRRAWDevelopmentWindow.h"
 #include "windows/info/HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
@@ -220,6 +221,10 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               // The dock's button is the stage action's second place.
               connect(m_pHDROperatorDock, &HDROperatorDockWidget::postProcessingRequested, postProcessingAct,
                       &QAction::trigger);
+              connect(m_pHDROperatorDock, &HDROperatorDockWidget::userBlockedChanged, m_pDocument,
+                      &CDocument::SetUserBlocked);
+              connect(m_pHDROperatorDock, &HDROperatorDockWidget::askForSaveChanged, m_pDocument,
+                      &CDocument::SetAskForSave);
           });
     Timed("createExifDock",
           [this]
@@ -269,6 +274,9 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
             &HDRMainWindow::dockVisibilityChanged);
     connect(m_pPostProcessingDockWidget, &HDRPostProcessingDockWidget::updateCurrentPostProcessing, this,
             &HDRMainWindow::updateCurrentPostProcessing);
+    connect(m_pPostProcessingDockWidget, &HDRPostProcessingDockWidget::askForSaveChanged, m_pDocument,
+            &CDocument::SetAskForSave);
+    ConnectPostProcessingToGallery(m_pPostProcessingDockWidget, m_pPresetsDockWidget);
 
     Timed("createStartScreen", [this] { createStartScreen(); });
 

@@ -360,7 +360,7 @@ HDROperatorDockWidget::~HDROperatorDockWidget()
     if (IsDeGhostOptimisationRunning())
     {
         WaitForDeGhostOptimisation();
-        MP_UI_SetBlockUserMode(0);
+        emit userBlockedChanged(false);
     }
     if (g_pHDROperatorDockWidget == this)
         g_pHDROperatorDockWidget = nullptr;
@@ -986,7 +986,7 @@ void HDROperatorDockWidget::exportPSEButtonClicked()
 
 void HDROperatorDockWidget::exportCancelButtonClicked()
 {
-    MP_UI_SetAskForSaveProjectMode(0);
+    emit askForSaveChanged(false);
     if (m_pHost)
         m_pHost->exit();
 }
