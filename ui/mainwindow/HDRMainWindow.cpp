@@ -76,7 +76,6 @@ HDRMainWindow* g_pHDRMainWindow = nullptr;
 
 namespace
 {
-const QString kRawDevelopmentPrefix = QStringLiteral("-rawdevelopment ");
 const QString kProjectSuffix = QStringLiteral(".lumivexProject");
 const QString kProjectDataSuffix = QStringLiteral(".lumivexdata");
 
@@ -541,18 +540,6 @@ HDRMainWindow::~HDRMainWindow()
 void HDRMainWindow::SetProjectOpener(ProjectOpener opener)
 {
     ProjectOpenerSlot() = std::move(opener);
-}
-
-QStringList HDRMainWindow::SplitMessage(const QString& message, bool* rawDevelopment)
-{
-    QString rest = message;
-    const bool raw = rest.contains(kRawDevelopmentPrefix);
-    rest.remove(kRawDevelopmentPrefix);
-    if (rawDevelopment)
-        *rawDevelopment = raw;
-    if (rest.isEmpty())
-        return QStringList();
-    return rest.split(QChar(0), Qt::SkipEmptyParts);
 }
 
 bool HDRMainWindow::OpenMessageProject(const QString& path)
