@@ -33,23 +33,71 @@ TEST(StartMessage, ParsesEachKindOfMessage)
     };
     const SCase cases[] = {
         {"empty", QString(), true, EOpen::Nothing, {}, {}, false, true, false},
-        {"a project", QStringLiteral("C:\\w\\a.lumivexProject"), true, EOpen::Project,
-         {QStringLiteral("C:/w/a.lumivexProject")}, {}, false, true, false},
+        {"a project",
+         QStringLiteral("C:\\w\\a.lumivexProject"),
+         true,
+         EOpen::Project,
+         {QStringLiteral("C:/w/a.lumivexProject")},
+         {},
+         false,
+         true,
+         false},
         // A project among other paths is no project, and no image either.
-        {"a project and an image", Joined({QStringLiteral("/a.lumivexProject"), QStringLiteral("/b.jpg")}), true,
-         EOpen::Image, {QStringLiteral("/b.jpg")}, {QStringLiteral("/a.lumivexProject")}, false, true, false},
-        {"a hand-over file", QStringLiteral("/import/x.lif"), false, EOpen::HandOver, {QStringLiteral("/import/x.lif")},
-         {}, false, false, false},
-        {"a plug-in picture", QStringLiteral("/tmp/Layer.PPM"), true, EOpen::Image, {QStringLiteral("/tmp/Layer.PPM")},
-         {}, false, true, true},
-        {"a bracket with a stray file", Joined({QStringLiteral("a\\1.CR2"), QStringLiteral("/n.txt"), QStringLiteral("/2.tif")}),
-         false, EOpen::Images, {QStringLiteral("a/1.CR2"), QStringLiteral("/2.tif")}, {QStringLiteral("/n.txt")}, false,
-         false, false},
+        {"a project and an image",
+         Joined({QStringLiteral("/a.lumivexProject"), QStringLiteral("/b.jpg")}),
+         true,
+         EOpen::Image,
+         {QStringLiteral("/b.jpg")},
+         {QStringLiteral("/a.lumivexProject")},
+         false,
+         true,
+         false},
+        {"a hand-over file",
+         QStringLiteral("/import/x.lif"),
+         false,
+         EOpen::HandOver,
+         {QStringLiteral("/import/x.lif")},
+         {},
+         false,
+         false,
+         false},
+        {"a plug-in picture",
+         QStringLiteral("/tmp/Layer.PPM"),
+         true,
+         EOpen::Image,
+         {QStringLiteral("/tmp/Layer.PPM")},
+         {},
+         false,
+         true,
+         true},
+        {"a bracket with a stray file",
+         Joined({QStringLiteral("a\\1.CR2"), QStringLiteral("/n.txt"), QStringLiteral("/2.tif")}),
+         false,
+         EOpen::Images,
+         {QStringLiteral("a/1.CR2"), QStringLiteral("/2.tif")},
+         {QStringLiteral("/n.txt")},
+         false,
+         false,
+         false},
         // The prefix asks for RAW development whatever the import option says.
-        {"RAW development asked for", QStringLiteral("-rawdevelopment /r.nef"), false, EOpen::Image,
-         {QStringLiteral("/r.nef")}, {}, true, true, false},
-        {"nothing that opens", Joined({QStringLiteral("/a.doc"), QStringLiteral("/b")}), true, EOpen::Nothing, {},
-         {QStringLiteral("/a.doc"), QStringLiteral("/b")}, false, true, false},
+        {"RAW development asked for",
+         QStringLiteral("-rawdevelopment /r.nef"),
+         false,
+         EOpen::Image,
+         {QStringLiteral("/r.nef")},
+         {},
+         true,
+         true,
+         false},
+        {"nothing that opens",
+         Joined({QStringLiteral("/a.doc"), QStringLiteral("/b")}),
+         true,
+         EOpen::Nothing,
+         {},
+         {QStringLiteral("/a.doc"), QStringLiteral("/b")},
+         false,
+         true,
+         false},
     };
     for (const SCase& c : cases)
     {
@@ -80,14 +128,19 @@ public:
     {
         Note(QStringLiteral("image ") + path + (fromPlugin ? QStringLiteral(" plug-in") : QString()));
     }
-    void OpenImages(const QStringList& paths) override { Note(QStringLiteral("images ") + paths.join(QLatin1Char(','))); }
+    void OpenImages(const QStringList& paths) override
+    {
+        Note(QStringLiteral("images ") + paths.join(QLatin1Char(',')));
+    }
 
     QStringList m_steps;
 
 private:
     void Note(const QString& step)
     {
-        m_steps << step + QStringLiteral(" ask=%1 raw=%2").arg(m_document.AsksForSave()).arg(m_document.RawDevelopmentOnLoad());
+        m_steps << step + QStringLiteral(" ask=%1 raw=%2")
+                              .arg(m_document.AsksForSave())
+                              .arg(m_document.RawDevelopmentOnLoad());
     }
     const CDocument& m_document;
 };
@@ -102,22 +155,34 @@ TEST(StartMessage, RunsTheRequestAndRestoresTheDocumentsSwitches)
         QStringList steps;
     };
     const SCase cases[] = {
-        {"a project asks before it replaces unsaved work", QStringLiteral("/p.lumivexProject"), true,
+        {"a project asks before it replaces unsaved work",
+         QStringLiteral("/p.lumivexProject"),
+         true,
          {QStringLiteral("project /p.lumivexProject ask=1 raw=1")}},
         // Without the import option the RAW window's groups are off for the load and back afterwards.
-        {"one image without development", QStringLiteral("/a.jpg"), false,
+        {"one image without development",
+         QStringLiteral("/a.jpg"),
+         false,
          {QStringLiteral("remember"), QStringLiteral("disable"), QStringLiteral("image /a.jpg ask=0 raw=0"),
           QStringLiteral("recover")}},
-        {"a bracket without development", Joined({QStringLiteral("/a.jpg"), QStringLiteral("/b.jpg")}), false,
+        {"a bracket without development",
+         Joined({QStringLiteral("/a.jpg"), QStringLiteral("/b.jpg")}),
+         false,
          {QStringLiteral("remember"), QStringLiteral("disable"), QStringLiteral("recover"),
           QStringLiteral("images /a.jpg,/b.jpg ask=0 raw=0"), QStringLiteral("recover")}},
         // Asked-for development keeps the groups as the user has them.
-        {"RAW development asked for", QStringLiteral("-rawdevelopment /r.nef"), false,
+        {"RAW development asked for",
+         QStringLiteral("-rawdevelopment /r.nef"),
+         false,
          {QStringLiteral("remember"), QStringLiteral("image /r.nef ask=0 raw=1")}},
-        {"a hand-over file", QStringLiteral("/i/x.lif"), false,
+        {"a hand-over file",
+         QStringLiteral("/i/x.lif"),
+         false,
          {QStringLiteral("remember"), QStringLiteral("disable"), QStringLiteral("recover"),
           QStringLiteral("hand-over /i/x.lif ask=0 raw=0"), QStringLiteral("recover")}},
-        {"a plug-in picture with the option on", QStringLiteral("/l.pfm"), true,
+        {"a plug-in picture with the option on",
+         QStringLiteral("/l.pfm"),
+         true,
          {QStringLiteral("image /l.pfm plug-in ask=0 raw=1")}},
     };
     CDocument document;

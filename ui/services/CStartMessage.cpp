@@ -49,17 +49,17 @@ QStringList Split(const QString& message, bool* rawDevelopment)
 const QStringList& ImageExtensions()
 {
     static const QStringList extensions = {
-        QStringLiteral(".ppm"),  QStringLiteral(".pfm"),  QStringLiteral(".jpg"),  QStringLiteral(".jpe"),
-        QStringLiteral(".jpeg"), QStringLiteral(".jif"),  QStringLiteral(".tiff"), QStringLiteral(".tif"),
-        QStringLiteral(".tif32"), QStringLiteral(".bmp"), QStringLiteral(".png"),  QStringLiteral(".psd"),
-        QStringLiteral(".pcx"),  QStringLiteral(".tga"),  QStringLiteral(".exr"),  QStringLiteral(".hdr"),
-        QStringLiteral(".cr2"),  QStringLiteral(".crw"),  QStringLiteral(".raf"),  QStringLiteral(".fff"),
-        QStringLiteral(".3fr"),  QStringLiteral(".dng"),  QStringLiteral(".kdc"),  QStringLiteral(".dcr"),
-        QStringLiteral(".mrw"),  QStringLiteral(".nef"),  QStringLiteral(".nrw"),  QStringLiteral(".nrf"),
-        QStringLiteral(".orf"),  QStringLiteral(".rw2"),  QStringLiteral(".raw"),  QStringLiteral(".rwl"),
-        QStringLiteral(".pef"),  QStringLiteral(".srw"),  QStringLiteral(".sr2"),  QStringLiteral(".srf"),
-        QStringLiteral(".arw"),  QStringLiteral(".pcd"),  QStringLiteral(".koa"),  QStringLiteral(".iff"),
-        QStringLiteral(".lbm"),  QStringLiteral(".pict"), QStringLiteral(".pct"),  QStringLiteral(".pic"),
+        QStringLiteral(".ppm"),   QStringLiteral(".pfm"),  QStringLiteral(".jpg"),  QStringLiteral(".jpe"),
+        QStringLiteral(".jpeg"),  QStringLiteral(".jif"),  QStringLiteral(".tiff"), QStringLiteral(".tif"),
+        QStringLiteral(".tif32"), QStringLiteral(".bmp"),  QStringLiteral(".png"),  QStringLiteral(".psd"),
+        QStringLiteral(".pcx"),   QStringLiteral(".tga"),  QStringLiteral(".exr"),  QStringLiteral(".hdr"),
+        QStringLiteral(".cr2"),   QStringLiteral(".crw"),  QStringLiteral(".raf"),  QStringLiteral(".fff"),
+        QStringLiteral(".3fr"),   QStringLiteral(".dng"),  QStringLiteral(".kdc"),  QStringLiteral(".dcr"),
+        QStringLiteral(".mrw"),   QStringLiteral(".nef"),  QStringLiteral(".nrw"),  QStringLiteral(".nrf"),
+        QStringLiteral(".orf"),   QStringLiteral(".rw2"),  QStringLiteral(".raw"),  QStringLiteral(".rwl"),
+        QStringLiteral(".pef"),   QStringLiteral(".srw"),  QStringLiteral(".sr2"),  QStringLiteral(".srf"),
+        QStringLiteral(".arw"),   QStringLiteral(".pcd"),  QStringLiteral(".koa"),  QStringLiteral(".iff"),
+        QStringLiteral(".lbm"),   QStringLiteral(".pict"), QStringLiteral(".pct"),  QStringLiteral(".pic"),
         QStringLiteral(".sgi")};
     return extensions;
 }

@@ -38,9 +38,10 @@ struct SStartRequest
 
     bool operator==(const SStartRequest& o) const
     {
-        return eOpen == o.eOpen && listPaths == o.listPaths && listOpen == o.listOpen && listNotOpened == o.listNotOpened &&
-               bRawPrefix == o.bRawPrefix && bDevelopOnImport == o.bDevelopOnImport &&
-               bRawDevelopmentOnLoad == o.bRawDevelopmentOnLoad && bFromPlugin == o.bFromPlugin;
+        return eOpen == o.eOpen && listPaths == o.listPaths && listOpen == o.listOpen &&
+               listNotOpened == o.listNotOpened && bRawPrefix == o.bRawPrefix &&
+               bDevelopOnImport == o.bDevelopOnImport && bRawDevelopmentOnLoad == o.bRawDevelopmentOnLoad &&
+               bFromPlugin == o.bFromPlugin;
     }
 };
 
