@@ -11,6 +11,7 @@
 #include "postprocessing/CPostProcessing.h"
 #include "series/CExposureSeries.h"
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 
 namespace
 {
@@ -99,10 +100,21 @@ void CDocument::ReleaseSeries()
 bool CDocument::AddImages(QVector<SExposure>& requests, quint32 categories)
 {
     EnsureSeries();
+    // The load develops RAW files as the document says; the engine's value is restored afterwards.
+    int rawOnLoad = 0;
+    {
+        const MP::EngineLock lock;
+        rawOnLoad = MP_UI_GetRawDevOnLoadMode();
+        MP_UI_SetRawDevOnLoadMode(m_bRawDevelopmentOnLoad ? 1 : 0);
+    }
     {
         const std::shared_ptr<void> progress = OpenProgress(categories, 0);
         m_pSeries->RememberState();
         m_pSeries->AddSeries(requests);
+    }
+    {
+        const MP::EngineLock lock;
+        MP_UI_SetRawDevOnLoadMode(rawOnLoad);
     }
     if (m_pSeries->m_vecExposures.isEmpty())
     {
@@ -351,6 +363,13 @@ bool CDocument::IsUserBlocked() const
 void CDocument::SetUserBlocked(bool blocked)
 {
     MP_UI_SetBlockUserMode(blocked ? 1 : 0);
+}
+
+void CDocument::SetHDRStageView(bool hdrStage)
+{
+    m_bHDRStageView = hdrStage;
+    const MP::EngineLock lock;
+    MP_UI_SetDisplayGammaHDRMode(hdrStage ? 1 : 0);
 }
 
 QVector<IProject*> CDocument::Participants() const

@@ -168,6 +168,17 @@ public:
     void SetProgressFactory(ProgressFactory factory) { m_fnProgress = std::move(factory); }
     std::shared_ptr<void> OpenProgress(quint32 categories, unsigned int delayMs) const;
 
+    // The stage the series' pictures are shown for: the HDR stage shows them through the gamma view
+    // (when that option is on), post-processing without it. The engine's value follows under the
+    // engine lock.
+    void SetHDRStageView(bool hdrStage);
+    bool IsHDRStageView() const { return m_bHDRStageView; }
+    // Whether loading RAW files develops them as on a load the user started (the RAW window's dialog
+    // and its light optimisation); a start message of a later instance may load without. AddImages
+    // hands the value to the engine under the engine lock for the load's time and restores the former.
+    void SetRawDevelopmentOnLoad(bool develop) { m_bRawDevelopmentOnLoad = develop; }
+    bool RawDevelopmentOnLoad() const { return m_bRawDevelopmentOnLoad; }
+
 signals:
     // The change counter went up.
     void changed();
@@ -194,6 +205,8 @@ private:
     QString m_strProjectPath;
     QString m_strUndoFolder;
     bool m_bExample = false;
+    bool m_bHDRStageView = false;
+    bool m_bRawDevelopmentOnLoad = true;
     CProjectParticipants m_participants;
     MergeMethodSource m_fnMergeMethod;
     std::function<void()> m_fnSeriesGuard;

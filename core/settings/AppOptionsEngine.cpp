@@ -1,23 +1,36 @@
 #include "settings/AppOptionsEngine.h"
 
+#include <atomic>
+#include <mutex>
+
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
 #include "settings/CAppOptions.h"
 
 namespace
 {
-// What was handed on last, per part; guarded by the engine lock.
+// What was handed on last, per part; written only under the engine lock and the pending mutex.
 SAppOptions g_applied;
 int g_iAppliedParts = 0;
-} // namespace
 
-void ApplyAppOptionsToEngine(const SAppOptions& o, int parts, bool full)
+// The values that wait for the engine lock: the newest record, the parts to hand on and the parts to
+// hand on in full.
+std::mutex g_pendingMutex;
+SAppOptions g_pending;
+int g_iPendingParts = 0;
+int g_iPendingFullParts = 0;
+std::atomic<bool> g_bPending{false};
+
+// Writes the waiting values; the caller holds the engine lock and the pending mutex.
+void WritePending()
 {
-    const MP::EngineLock lock;
+    const SAppOptions& o = g_pending;
+    const int parts = g_iPendingParts;
+    const int fullParts = g_iPendingFullParts;
     const SAppOptions& last = g_applied;
-    // A value is written when its part is handed on for the first time or when it differs.
+    // A value is written when its part is handed on in full or for the first time, or when it differs.
     const auto write = [&](int part, bool differs)
-    { return (parts & part) && (full || !(g_iAppliedParts & part) || differs); };
+    { return (parts & part) && ((fullParts & part) || !(g_iAppliedParts & part) || differs); };
 
     const SAppOptions::SEngine& e = o.engine;
     const SAppOptions::SEngine& le = last.engine;
@@ -25,7 +38,7 @@ void ApplyAppOptionsToEngine(const SAppOptions& o, int parts, bool full)
         MP_UI_SetHDRGammaValue(static_cast<float>(e.dHDRGamma));
     // Whether OpenCL may be used reaches the engine only when the options are handed on in full (on
     // apply): until then the engine's mode also tells the options window what the start-up found.
-    if (full && (parts & CAppOptions::eEngine))
+    if (fullParts & CAppOptions::eEngine)
         MP_UI_SetCalcForceMode(e.bOpenCL ? 0 : 1);
     if (write(CAppOptions::eEngine, o.CompressionLevel() != last.CompressionLevel()))
         MP_UI_SetCompressionLevel(o.CompressionLevel());
@@ -68,11 +81,67 @@ void ApplyAppOptionsToEngine(const SAppOptions& o, int parts, bool full)
     if (parts & CAppOptions::eDisplay)
         g_applied.display = o.display;
     g_iAppliedParts |= parts;
+
+    g_iPendingParts = 0;
+    g_iPendingFullParts = 0;
+    g_bPending.store(false, std::memory_order_release);
+}
+
+// Runs on every outermost entry into and exit from the engine lock, with the lock held.
+void WritePendingUnderEngineLock()
+{
+    if (!g_bPending.load(std::memory_order_acquire))
+        return;
+    const std::lock_guard<std::mutex> lock(g_pendingMutex);
+    if (g_iPendingParts)
+        WritePending();
+}
+
+void InstallEngineHook()
+{
+    static const bool s_installed = []
+    {
+        MP::SetEngineLockHook(&WritePendingUnderEngineLock);
+        return true;
+    }();
+    (void)s_installed;
+}
+} // namespace
+
+void ApplyAppOptionsToEngine(const SAppOptions& o, int parts, bool full)
+{
+    InstallEngineHook();
+    {
+        const std::lock_guard<std::mutex> lock(g_pendingMutex);
+        g_pending = o;
+        g_iPendingParts |= parts;
+        if (full)
+            g_iPendingFullParts |= parts;
+        if (!g_iPendingParts)
+            return;
+        g_bPending.store(true, std::memory_order_release);
+    }
+    // Never waits: while another thread holds the lock, that thread (or the next one that takes it)
+    // writes the values. Held here, or free: written now (the hook on entry writes them; a thread that
+    // held the lock already writes them itself).
+    const MP::EngineTryLock engine;
+    if (engine.ownsLock())
+        WritePendingUnderEngineLock();
+}
+
+bool AppOptionsPendingForEngine()
+{
+    return g_bPending.load(std::memory_order_acquire);
 }
 
 void ForgetAppliedAppOptions()
 {
-    const MP::EngineLock lock;
+    InstallEngineHook();
+    const MP::EngineLock engine;
+    const std::lock_guard<std::mutex> lock(g_pendingMutex);
     g_applied = SAppOptions();
     g_iAppliedParts = 0;
+    g_iPendingParts = 0;
+    g_iPendingFullParts = 0;
+    g_bPending.store(false, std::memory_order_release);
 }

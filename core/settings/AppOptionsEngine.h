@@ -10,7 +10,15 @@
 // from what was handed on then are written: the model sets some of them for its own time (the series
 // fits the preview size to the window), and an unrelated option must not undo that. In full: every
 // value of the parts; the OpenCL option is handed on only then.
+//
+// The caller never waits for the engine: while another thread holds the lock (a render or a merge
+// runs), the values wait and are written when that thread lets the lock go, or by the next thread
+// that takes it, before its operation reads them. Values that wait for the same part are handed on
+// once, as the newest record has them.
 void ApplyAppOptionsToEngine(const SAppOptions& options, int parts, bool full = false);
+
+// True while values wait for the engine lock.
+bool AppOptionsPendingForEngine();
 
 // Tests: forget what was handed on, so the next call writes every value of its parts.
 void ForgetAppliedAppOptions();

@@ -46,8 +46,6 @@ int CAppOptions::Differences(const SAppOptions& a, const SAppOptions& b)
         parts |= eEngine;
     if (!(a.automatics == b.automatics))
         parts |= eAutomatics;
-    if (a.afLuminance != b.afLuminance)
-        parts |= eLuminance;
     if (!(a.display == b.display))
         parts |= eDisplay;
     return parts;

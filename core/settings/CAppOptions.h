@@ -24,9 +24,9 @@ public:
         eExport = 2,
         eEngine = 4,
         eAutomatics = 8,
-        eLuminance = 16,
+        // 16 was the luminance weights' part; they live in the post-processing modes.
         eDisplay = 32,
-        eAll = 63
+        eAll = eProgram | eExport | eEngine | eAutomatics | eDisplay
     };
 
     explicit CAppOptions(QObject* parent = nullptr);

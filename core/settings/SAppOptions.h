@@ -130,7 +130,6 @@ struct SAppOptions
     SExport exported;
     SEngine engine;
     SAutomatics automatics;
-    std::array<float, 3> afLuminance = {0.33f, 0.33f, 0.33f}; // weight slider fractions, red, green, blue
     SDisplay display;
 
     // A folder option as the program uses it: an empty row or an existing folder as it is, any other

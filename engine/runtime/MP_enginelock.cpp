@@ -15,6 +15,7 @@ std::recursive_mutex& EngineMutex()
 namespace
 {
 std::atomic<EngineLockProbe> g_probe{nullptr};
+std::atomic<EngineLockHook> g_hook{nullptr};
 // Written only under the engine lock; read by the operation's tasks while the lock is held.
 std::atomic<int> g_scopeEdges{static_cast<int>(EPanoramaEdges::Setting)};
 std::atomic<bool> g_scopeQuiet{false};
@@ -30,13 +31,25 @@ std::atomic<const CancelToken*> g_lockedToken{nullptr};
 void EngineLockEntered()
 {
     if (t_lockDepth++ == 0)
+    {
         g_lockedToken.store(t_jobToken, std::memory_order_release);
+        if (EngineLockHook hook = g_hook.load(std::memory_order_acquire))
+            hook();
+    }
 }
 
 void EngineLockLeaving()
 {
+    if (t_lockDepth == 1)
+        if (EngineLockHook hook = g_hook.load(std::memory_order_acquire))
+            hook();
     if (--t_lockDepth == 0)
         g_lockedToken.store(nullptr, std::memory_order_release);
+}
+
+void SetEngineLockHook(EngineLockHook hook)
+{
+    g_hook.store(hook, std::memory_order_release);
 }
 
 CancelScope::CancelScope(const CancelToken* token) : m_pSaved(t_jobToken), m_bInstalled(token != nullptr)

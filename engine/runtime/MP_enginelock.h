@@ -19,6 +19,12 @@ std::recursive_mutex& EngineMutex();
 void EngineLockEntered();
 void EngineLockLeaving();
 
+// One routine that runs whenever a thread takes the engine lock first and when it lets it go last,
+// while the lock is held (null: none). Values written for the engine while another thread held the
+// lock are handed on this way: before the next operation reads them, without the writer waiting.
+using EngineLockHook = void (*)();
+void SetEngineLockHook(EngineLockHook hook);
+
 // Scoped guard: blocks until the engine is free (or already held by this thread).
 class EngineLock
 {

@@ -34,6 +34,7 @@
 #include "host/CAppPaths.h"
 #include "io/CTextureLoader.h"
 #include "services/CGlobalState.h"
+#include "services/CStartMessage.h"
 #include "host/COptions.h"
 #include "app/HDRApplication.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
@@ -559,7 +560,7 @@ int RunEditor(int argc, char** argv)
     HDRMainWindow* mainWindow = window.get();
     const int splashMs = SplashMs();
     QTimer::singleShot(splashMs, splashScreen, [splashScreen] { splashScreen->close(); });
-    const bool opensPictures = !HDRMainWindow::SplitMessage(startMessage).isEmpty();
+    const bool opensPictures = !StartMessage::Split(startMessage).isEmpty();
     QTimer::singleShot(splashMs, mainWindow,
                        [mainWindow, t0, opensPictures]
                        {

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "MP_calc.h"
+#include "runtime/MP_enginelock.h"
 #include "settings/AppOptionsEngine.h"
 #include "settings/CAppOptions.h"
 
@@ -44,8 +48,6 @@ TEST(AppOptions, NoticesNameExactlyTheChangedParts)
         {"the gamma", CAppOptions::eEngine, [](SAppOptions& o) { o.engine.dHDRGamma = 1.8; }, CAppOptions::eEngine},
         {"safety questions", CAppOptions::eAutomatics,
          [](SAppOptions& o) { o.automatics.bSafetyQuestions = false; }, CAppOptions::eAutomatics},
-        {"a luminance weight", CAppOptions::eLuminance, [](SAppOptions& o) { o.afLuminance[2] = 0.5f; },
-         CAppOptions::eLuminance},
         {"the heat map", CAppOptions::eDisplay, [](SAppOptions& o) { o.display.bHeatmap = true; },
          CAppOptions::eDisplay},
         {"two parts at once", CAppOptions::eAll,
@@ -62,7 +64,7 @@ TEST(AppOptions, NoticesNameExactlyTheChangedParts)
     {
         SNotices notices(options);
         options.Change(CAppOptions::eProgram | CAppOptions::eExport | CAppOptions::eEngine |
-                           CAppOptions::eAutomatics | CAppOptions::eLuminance | CAppOptions::eDisplay,
+                           CAppOptions::eAutomatics | CAppOptions::eDisplay,
                        [](SAppOptions&) {});
         EXPECT_EQ(notices.parts_, std::vector<int>{CAppOptions::eAll});
     }
@@ -163,5 +165,67 @@ TEST(AppOptionsEngine, EngineValuesFollowTheApplicationsRecord)
     EXPECT_EQ(MP_UI_GetPainterPanoramaMode(), 0);
     EXPECT_EQ(MP_UI_GetCalcForceMode(), 0);
     EXPECT_EQ(MP_UI_GetPreviewScaleMode(), 0);
+    MP_UI_SetCalcForceMode(0);
+}
+
+// An option change never waits for the engine: while another thread holds the engine lock (a render
+// runs) the change returns at once, and its values are in place before the next job reads them.
+TEST(AppOptionsEngine, AChangeDuringAJobWaitsForTheJobNotTheWriter)
+{
+    ForgetAppliedAppOptions();
+    AppOptions()->Change(CAppOptions::eEngine | CAppOptions::eDisplay,
+                         [](SAppOptions& o)
+                         {
+                             o.engine.dHDRGamma = 2.2;
+                             o.display.bHeatmap = false;
+                         });
+    ASSERT_EQ(MP_UI_GetHDRGammaValue(), 2.2f);
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false, release = false;
+    float gammaInJob = 0.0f;
+    std::thread job(
+        [&]
+        {
+            const MP::EngineLock lock;
+            std::unique_lock<std::mutex> l(m);
+            held = true;
+            cv.notify_all();
+            cv.wait(l, [&] { return release; });
+            // The job that held the lock meanwhile keeps the values it started with.
+            gammaInJob = MP_UI_GetHDRGammaValue();
+        });
+    {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return held; });
+    }
+    // Two changes while the lock is held: both return without the lock, the newest values win.
+    AppOptions()->Change(CAppOptions::eEngine, [](SAppOptions& o) { o.engine.dHDRGamma = 1.6; });
+    AppOptions()->Change(CAppOptions::eEngine | CAppOptions::eDisplay,
+                         [](SAppOptions& o)
+                         {
+                             o.engine.dHDRGamma = 1.8;
+                             o.display.bHeatmap = true;
+                         });
+    EXPECT_TRUE(AppOptionsPendingForEngine());
+    {
+        std::lock_guard<std::mutex> l(m);
+        release = true;
+    }
+    cv.notify_all();
+    job.join();
+    EXPECT_EQ(gammaInJob, 2.2f);
+    {
+        // The next job finds them in place.
+        const MP::EngineLock lock;
+        EXPECT_FALSE(AppOptionsPendingForEngine());
+        EXPECT_EQ(MP_UI_GetHDRGammaValue(), 1.8f);
+        EXPECT_EQ(MP_UI_GetHeatmapMode(), 1);
+    }
+
+    AppOptions()->Reset();
+    AppOptions()->HandOn(CAppOptions::eEngine | CAppOptions::eDisplay);
+    EXPECT_EQ(MP_UI_GetHeatmapMode(), 0);
     MP_UI_SetCalcForceMode(0);
 }

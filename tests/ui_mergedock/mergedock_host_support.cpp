@@ -170,6 +170,7 @@ HDROperatorDockWidget* MergeDockHostTest::BuildHosted()
     m_parent = std::move(fake);
     ::testing::internal::CaptureStdout();
     dock = new HDROperatorDockWidget(QStringLiteral("HDR Algorithmen"), m_parent.get());
+    JoinDocument();
     ::testing::internal::GetCapturedStdout();
     Show();
     host->Merge();

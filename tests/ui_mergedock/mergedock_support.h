@@ -17,6 +17,7 @@
 
 #include "../ui_kit/kit_test_support.h"
 #include "docks/merge/HDROperatorDockWidget.h"
+#include "document/CDocument.h"
 #include "kit/HDRSlider.h"
 
 // Stands in for the main window: the dock connects its signals to these slots by name.
@@ -50,9 +51,17 @@ protected:
         m_parent = std::make_unique<CountingParent>();
         ::testing::internal::CaptureStdout();
         dock = new HDROperatorDockWidget(QStringLiteral("HDR Algorithmen"), m_parent.get());
+        JoinDocument();
         const QString out = QString::fromStdString(::testing::internal::GetCapturedStdout());
         m_lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return dock;
+    }
+
+    // The dock's requests reach a document, as the main window joins them.
+    void JoinDocument()
+    {
+        QObject::connect(dock, &HDROperatorDockWidget::userBlockedChanged, &m_document, &CDocument::SetUserBlocked);
+        QObject::connect(dock, &HDROperatorDockWidget::askForSaveChanged, &m_document, &CDocument::SetAskForSave);
     }
 
     // A description in place of the resource for the next Build().
@@ -120,6 +129,7 @@ protected:
 
     ManualClock m_clock; // keeps two clicks from counting as a double press
     QTemporaryDir m_dir;
+    CDocument m_document;
     std::unique_ptr<CountingParent> m_parent;
     HDROperatorDockWidget* dock = nullptr;
     QStringList m_lines;

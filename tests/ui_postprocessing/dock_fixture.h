@@ -86,7 +86,8 @@ public:
         webAnims << (args + QStringList{author, title});
     }
     void SendToImportApplication() override { ++sends; }
-    void exit() override { exitAskMode << MP_UI_GetAskForSaveProjectMode(); }
+    // The save question the dock asked for by the time it leaves (-1: it asked for none).
+    void exit() override { exitAskMode << askForSave; }
     // The retouch area's requests: undo points, usage counts, the result it takes and the painter run.
     void SetUndo() override { ++undoPoints; }
     void CountToolUsage(const char* key) override { usage << QString::fromLatin1(key); }
@@ -98,8 +99,7 @@ public:
     }
     bool ShowStencilPainter(const unsigned short* buffer, unsigned width, unsigned height) override
     {
-        painterRuns << QList<quint64>{quint64(buffer != nullptr), width, height,
-                                      quint64(MP_UI_GetPPStencilCopyMode())};
+        painterRuns << QList<quint64>{quint64(buffer != nullptr), width, height};
         return painterAnswer;
     }
 
@@ -116,12 +116,13 @@ public:
     int sends = 0;
     // The ask-to-save setting seen by each exit.
     QList<int> exitAskMode;
+    int askForSave = -1;
     QString editorHeader;
     int undoPoints = 0;
     QStringList usage;
     unsigned short* ppBuffer = nullptr;
     int ppWidth = 0, ppHeight = 0;
-    // Per painter run: buffer given, width, height, stencil copy mode at the time.
+    // Per painter run: buffer given, width, height.
     QList<QList<quint64>> painterRuns;
     bool painterAnswer = true;
     mutable HDRPostProcessingDockWidget* globalDuringBuild = nullptr;
@@ -195,6 +196,8 @@ protected:
         m_renders = 0;
         QObject::connect(m_dock.get(), &HDRPostProcessingDockWidget::updateCurrentPostProcessing,
                          m_dock.get(), [this] { ++m_renders; });
+        QObject::connect(m_dock.get(), &HDRPostProcessingDockWidget::askForSaveChanged, m_dock.get(),
+                         [this](bool ask) { m_host.askForSave = ask ? 1 : 0; });
         return out;
     }
 

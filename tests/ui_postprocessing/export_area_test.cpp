@@ -76,12 +76,11 @@ TEST_F(ExportArea, EveryExportButtonSendsOnceAndCancelExitsWithoutTheQuestion)
         b->click();
     EXPECT_EQ(m_host.sends, 3);
     EXPECT_TRUE(m_host.exitAskMode.isEmpty());
-    const int before = MP_UI_GetAskForSaveProjectMode();
-    MP_UI_SetAskForSaveProjectMode(1);
+    EXPECT_EQ(m_host.askForSave, -1);
+    // The dock asks for no save question before it leaves.
     m_dock->m_pExportCancelButton->click();
     EXPECT_EQ(m_host.exitAskMode, QList<int>({0}));
     EXPECT_EQ(m_host.sends, 3);
-    MP_UI_SetAskForSaveProjectMode(before);
 }
 
 TEST_F(ExportArea, TheButtonsCarryTheGreenAndRedSheetsResolved)

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include "postprocessing/CPostProcessing.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
+#include "mainwindow/DockConnections.h"
 #include "dock_fixture.h"
 #include "window_grab_support.h"
 
@@ -41,6 +42,8 @@ protected:
         window_grab_support::UseProgramIcons();
         m_gallery = std::make_unique<HDRPresetsDockWidget>(QStringLiteral("Voreinstellungen"), nullptr);
         Build();
+        // Joined as the main window joins them.
+        ConnectPostProcessingToGallery(m_dock.get(), m_gallery.get());
         m_dock->SetCurrentPostProcessing(&m_stack);
         Show();
         ResetCounts();

@@ -20,20 +20,19 @@ protected:
     {
         DockTest::SetUp();
         m_bPreviewBefore = COptions::getInstance()->m_bPreviewMode;
-        m_iCopyModeBefore = MP_UI_GetPPStencilCopyMode();
         m_options = std::make_unique<HDROptionsWindow>(nullptr);
         window_grab_support::UseProgramIcons();
         Build();
         m_dock->SetCurrentPostProcessing(&m_stack);
-        // The preview-mode button flips the options' flag; each render notes the copy mode it sees.
+        // The preview-mode button flips the options' flag; renders and toggles are noted in order.
         m_host.onPreviewToggle = [this]
         {
             COptions* options = COptions::getInstance();
             options->m_bPreviewMode = !options->m_bPreviewMode;
-            m_events << QStringLiteral("toggle:%1").arg(MP_UI_GetPPStencilCopyMode());
+            m_events << QStringLiteral("toggle");
         };
         QObject::connect(m_dock.get(), &HDRPostProcessingDockWidget::updateCurrentPostProcessing, m_dock.get(),
-                         [this] { m_events << QStringLiteral("render:%1").arg(MP_UI_GetPPStencilCopyMode()); });
+                         [this] { m_events << QStringLiteral("render"); });
         m_host.ppBuffer = m_aResult;
         m_host.ppWidth = 4;
         m_host.ppHeight = 2;
@@ -44,7 +43,6 @@ protected:
         DockTest::TearDown();
         m_options.reset();
         COptions::getInstance()->m_bPreviewMode = m_bPreviewBefore;
-        MP_UI_SetPPStencilCopyMode(m_iCopyModeBefore);
     }
     // The area is hidden in both dock modes; shown here for real clicks.
     void ShowArea()
@@ -60,7 +58,6 @@ protected:
     unsigned short m_aResult[24] = {};
     QStringList m_events;
     bool m_bPreviewBefore = false;
-    int m_iCopyModeBefore = 0;
 };
 
 TEST_F(RetouchArea, BuiltHiddenWithTheSwitchOn)
@@ -89,17 +86,16 @@ TEST_F(RetouchArea, OpeningInPreviewMode)
     {
         bool autoUndo;
         bool answer;
-        QStringList events; // renders and toggles with the copy mode each saw
+        QStringList events; // renders and toggles
     };
     const SCase cases[] = {
-        {false, true, {"render:0", "render:1"}},
-        {true, false, {"render:0"}},
+        {false, true, {"render", "render"}},
+        {true, false, {"render"}},
     };
     ShowArea();
     for (const SCase& c : cases)
     {
         COptions::getInstance()->m_bPreviewMode = true;
-        MP_UI_SetPPStencilCopyMode(1);
         m_dock->m_pStencilViewButton->setChecked(false);
         SetAutoUndo(c.autoUndo);
         m_host.painterAnswer = c.answer;
@@ -112,13 +108,12 @@ TEST_F(RetouchArea, OpeningInPreviewMode)
         QTest::mouseClick(m_dock->m_pStencilOpenButton, Qt::LeftButton);
         EXPECT_EQ(m_host.undoPoints, c.autoUndo ? 1 : 0);
         EXPECT_EQ(m_host.usage, QStringList{QStringLiteral("m_iStencilWindowOpened")});
-        // The painter takes the result with the copy mode restored.
+        // The painter takes the result rendered in preview mode.
         ASSERT_EQ(m_host.painterRuns.size(), 1);
-        EXPECT_EQ(m_host.painterRuns[0], (QList<quint64>{1, 4, 2, 1}));
+        EXPECT_EQ(m_host.painterRuns[0], (QList<quint64>{1, 4, 2}));
         EXPECT_EQ(m_events, c.events) << c.answer;
-        // Afterwards the switch is on and so is the copy mode; preview mode stays on.
+        // Afterwards the switch is on; preview mode stays on.
         EXPECT_TRUE(m_dock->m_pStencilViewButton->isChecked());
-        EXPECT_EQ(MP_UI_GetPPStencilCopyMode(), 1);
         EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode);
         EXPECT_TRUE(m_stack.m_bChanged);
     }
@@ -130,20 +125,19 @@ TEST_F(RetouchArea, OpeningOutsidePreviewModeTogglesItOnAndBack)
     for (bool answer : {true, false})
     {
         COptions::getInstance()->m_bPreviewMode = false;
-        MP_UI_SetPPStencilCopyMode(1);
         m_host.painterAnswer = answer;
         m_events.clear();
         QTest::mouseClick(m_dock->m_pStencilOpenButton, Qt::LeftButton);
         if (answer)
         {
-            // Toggled on for the render without stencil copies, and back afterwards.
-            EXPECT_EQ(m_events, (QStringList{"toggle:0", "toggle:1"}));
+            // Toggled on for the render, and back afterwards.
+            EXPECT_EQ(m_events, (QStringList{"toggle", "toggle"}));
             EXPECT_FALSE(COptions::getInstance()->m_bPreviewMode);
         }
         else
         {
             // The painter did not run: preview mode stays on.
-            EXPECT_EQ(m_events, QStringList{"toggle:0"});
+            EXPECT_EQ(m_events, QStringList{"toggle"});
             EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode);
         }
     }
@@ -153,20 +147,17 @@ TEST_F(RetouchArea, OpeningOutsidePreviewModeTogglesItOnAndBack)
     m_host.painterRuns.clear();
     QTest::mouseClick(m_dock->m_pStencilOpenButton, Qt::LeftButton);
     ASSERT_EQ(m_host.painterRuns.size(), 1);
-    EXPECT_EQ(m_host.painterRuns[0], (QList<quint64>{0, 0, 0, 1}));
+    EXPECT_EQ(m_host.painterRuns[0], (QList<quint64>{0, 0, 0}));
 }
 
-TEST_F(RetouchArea, TheViewSwitchSetsTheCopyModeAndRenders)
+TEST_F(RetouchArea, TheViewSwitchRenders)
 {
-    MP_UI_SetPPStencilCopyMode(1);
     ShowArea();
     QTest::mouseClick(m_dock->m_pStencilViewButton, Qt::LeftButton);
     EXPECT_FALSE(m_dock->m_pStencilViewButton->isChecked());
-    EXPECT_EQ(MP_UI_GetPPStencilCopyMode(), 0);
-    EXPECT_EQ(m_events, QStringList{"render:0"});
+    EXPECT_EQ(m_events, QStringList{"render"});
     EXPECT_TRUE(m_stack.m_bChanged && m_stack.m_bSettingsChanged);
     QTest::mouseClick(m_dock->m_pStencilViewButton, Qt::LeftButton);
-    EXPECT_EQ(MP_UI_GetPPStencilCopyMode(), 1);
-    EXPECT_EQ(m_events, (QStringList{"render:0", "render:1"}));
+    EXPECT_EQ(m_events, (QStringList{"render", "render"}));
 }
 } // namespace

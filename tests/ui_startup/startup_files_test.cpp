@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "exposure/CImageLoader.h"
+#include "services/CStartMessage.h"
 #include "services/CUrlOpener.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "app/HDRStartup.h"
@@ -125,7 +126,7 @@ TEST(StartMessage, OnePathPerArgumentMadeAbsolute)
         QStringLiteral("-rawdevelopment /a.cr2") + nul + QStringLiteral("/home/anna/Bilder/b.cr2"));
 
     bool raw = false;
-    EXPECT_EQ(HDRMainWindow::SplitMessage(
+    EXPECT_EQ(StartMessage::Split(
                   QStringLiteral("-rawdevelopment /a.cr2") + nul + QStringLiteral("/b c.cr2"), &raw),
               QStringList({QStringLiteral("/a.cr2"), QStringLiteral("/b c.cr2")}));
     EXPECT_TRUE(raw);

@@ -54,6 +54,7 @@
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "windows/browser/HDRPresetCombineWindow.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
+#include "mainwindow/DockConnections.h"
 #include "windows/rawdev/HDRRAWDevelopmentWindow.h"
 #include "windows/info/HDRRawformatWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
@@ -81,7 +82,6 @@ HDRMainWindow* g_pHDRMainWindow = nullptr;
 
 namespace
 {
-const QString kRawDevelopmentPrefix = QStringLiteral("-rawdevelopment ");
 const QString kProjectSuffix = QStringLiteral(".lumivexProject");
 const QString kProjectDataSuffix = QStringLiteral(".lumivexdata");
 
@@ -237,6 +237,10 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               // The dock's button is the stage action's second place.
               connect(m_pHDROperatorDock, &HDROperatorDockWidget::postProcessingRequested, postProcessingAct,
                       &QAction::trigger);
+              connect(m_pHDROperatorDock, &HDROperatorDockWidget::userBlockedChanged, m_pDocument,
+                      &CDocument::SetUserBlocked);
+              connect(m_pHDROperatorDock, &HDROperatorDockWidget::askForSaveChanged, m_pDocument,
+                      &CDocument::SetAskForSave);
           });
     Timed("createExifDock",
           [this]
@@ -288,6 +292,9 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
             &HDRMainWindow::dockVisibilityChanged);
     connect(m_pPostProcessingDockWidget, &HDRPostProcessingDockWidget::updateCurrentPostProcessing, this,
             &HDRMainWindow::updateCurrentPostProcessing);
+    connect(m_pPostProcessingDockWidget, &HDRPostProcessingDockWidget::askForSaveChanged, m_pDocument,
+            &CDocument::SetAskForSave);
+    ConnectPostProcessingToGallery(m_pPostProcessingDockWidget, m_pPresetsDockWidget);
 
     Timed("createStartScreen", [this] { createStartScreen(); });
 
@@ -567,18 +574,6 @@ HDRMainWindow::~HDRMainWindow()
 void HDRMainWindow::SetProjectOpener(ProjectOpener opener)
 {
     ProjectOpenerSlot() = std::move(opener);
-}
-
-QStringList HDRMainWindow::SplitMessage(const QString& message, bool* rawDevelopment)
-{
-    QString rest = message;
-    const bool raw = rest.contains(kRawDevelopmentPrefix);
-    rest.remove(kRawDevelopmentPrefix);
-    if (rawDevelopment)
-        *rawDevelopment = raw;
-    if (rest.isEmpty())
-        return QStringList();
-    return rest.split(QChar(0), Qt::SkipEmptyParts);
 }
 
 bool HDRMainWindow::OpenMessageProject(const QString& path)

@@ -150,10 +150,6 @@ public:
     static void SetExampleFolder(const QString& folder);
     static QString ExampleProjectPath(int number);
 
-    // The paths of a start message in order, without the "-rawdevelopment " prefix.
-    static QStringList SplitMessage(const QString& message, bool* rawDevelopment = nullptr);
-    // The extensions a start message's image paths are recognised by, lower case, in their order.
-    static const QStringList& MessageImageExtensions();
     // Start folder of the save dialogs: the remembered one, else the bracket's folder, else the
     // pictures folder.
     QString SaveDialogFolder(const QString& remembered) const;

@@ -411,7 +411,7 @@ void HDRMainWindow::editExposureLatitude()
     // Without a document there is no stage to return to (the action is disabled then).
     if (!Series())
         return;
-    MP_UI_SetDisplayGammaHDRMode(1);
+    m_pDocument->SetHDRStageView(true);
     if (m_pImagePreview)
     {
         m_pImagePreview->DisableShowLimits();

@@ -345,7 +345,7 @@ bool HDRMainWindow::newProject()
         return true;
 
     HostServices()->SetLuminanceRGBBySliderValues();
-    MP_UI_SetDisplayGammaHDRMode(0);
+    m_pDocument->SetHDRStageView(false);
     if (m_pHDROperatorDock)
         m_pHDROperatorDock->SetDeGhostValuesFromRAWDevelopment();
 

@@ -12,8 +12,8 @@
 
 #include "host/CAppPaths.h"
 #include "io/CHandOverFile.h"
-#include "MP_calc.h"
 #include "services/CDialogAnswerer.h"
+#include "services/CStartMessage.h"
 #include "kit/HDRProgressThread.h"
 #include "docks/merge/HDROperatorDockWidget.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
@@ -24,9 +24,6 @@
 
 namespace
 {
-const QString kMessageRawPrefix = QStringLiteral("-rawdevelopment ");
-const QString kMessageProjectSuffix = QStringLiteral(".lumivexProject");
-const QString kMessageHandOverSuffix = QStringLiteral(".lif");
 const QString kMessageLine = QString(63, QLatin1Char('-'));
 
 void MessageLine(const QString& text)
@@ -48,38 +45,7 @@ void HandOverBox(QWidget* parent, const char* objectName, const QString& title, 
     box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
     CDialogAnswerer::ExecMessageBox(&box);
 }
-
-// The engine switches a message changes for its own time; restored in reverse when it ends.
-struct MessageEngineSwitches
-{
-    CDocument* document;
-    int rawOnLoad = MP_UI_GetRawDevOnLoadMode();
-    bool askToSave = document->AsksForSave();
-    ~MessageEngineSwitches()
-    {
-        document->SetAskForSave(askToSave);
-        MP_UI_SetRawDevOnLoadMode(rawOnLoad);
-    }
-};
 } // namespace
-
-const QStringList& HDRMainWindow::MessageImageExtensions()
-{
-    static const QStringList extensions = {
-        QStringLiteral(".ppm"),  QStringLiteral(".pfm"),  QStringLiteral(".jpg"),  QStringLiteral(".jpe"),
-        QStringLiteral(".jpeg"), QStringLiteral(".jif"),  QStringLiteral(".tiff"), QStringLiteral(".tif"),
-        QStringLiteral(".tif32"), QStringLiteral(".bmp"), QStringLiteral(".png"),  QStringLiteral(".psd"),
-        QStringLiteral(".pcx"),  QStringLiteral(".tga"),  QStringLiteral(".exr"),  QStringLiteral(".hdr"),
-        QStringLiteral(".cr2"),  QStringLiteral(".crw"),  QStringLiteral(".raf"),  QStringLiteral(".fff"),
-        QStringLiteral(".3fr"),  QStringLiteral(".dng"),  QStringLiteral(".kdc"),  QStringLiteral(".dcr"),
-        QStringLiteral(".mrw"),  QStringLiteral(".nef"),  QStringLiteral(".nrw"),  QStringLiteral(".nrf"),
-        QStringLiteral(".orf"),  QStringLiteral(".rw2"),  QStringLiteral(".raw"),  QStringLiteral(".rwl"),
-        QStringLiteral(".pef"),  QStringLiteral(".srw"),  QStringLiteral(".sr2"),  QStringLiteral(".srf"),
-        QStringLiteral(".arw"),  QStringLiteral(".pcd"),  QStringLiteral(".koa"),  QStringLiteral(".iff"),
-        QStringLiteral(".lbm"),  QStringLiteral(".pict"), QStringLiteral(".pct"),  QStringLiteral(".pic"),
-        QStringLiteral(".sgi")};
-    return extensions;
-}
 
 void HDRMainWindow::InterpretReceivedMessage(const QString& message)
 {
@@ -100,91 +66,51 @@ void HDRMainWindow::InterpretReceivedMessage(const QString& message)
         return;
     }
 
+    // The window's side of the message: the RAW window's groups and the opens.
+    struct SWindowTarget final : IStartMessageTarget
     {
-        // The save question stays as the user has it: a message that replaces an open document with
-        // unsaved work asks first instead of dropping it.
-        const MessageEngineSwitches switches{m_pDocument};
-        if (!message.isEmpty())
+        HDRMainWindow& w;
+        explicit SWindowTarget(HDRMainWindow& window) : w(window) {}
+        void RememberRawGroups() override
         {
-            const int suppressSynthetics = MP_UI_GetSuppressAutoSyntheticsMode();
-            MP_UI_SetSuppressAutoSyntheticsMode(1);
-
-            const bool importOption = AppOptions()->Get()->automatics.bAutoRawDevOnImport;
-            HDRRAWDevelopmentWindow* raw = m_pRAWDevelopmentWindow;
-            if (!importOption && raw)
-                raw->rememberGroupboxStates();
-            bool restoreGroupsAtEnd = true;
-            if (message.contains(kMessageRawPrefix))
-            {
-                MP_UI_SetRawDevOnLoadMode(1);
-                restoreGroupsAtEnd = false;
-            }
-            else if (importOption)
-                MP_UI_SetRawDevOnLoadMode(1);
-            else
-            {
-                MP_UI_SetRawDevOnLoadMode(0);
-                if (raw)
-                    raw->disableAllGroupboxStates();
-            }
-            MessageLine(QString(message).replace(QChar(0), QLatin1Char(' ')));
-
-            // One path per argument; a project or a hand-over file counts only as the only path.
-            QStringList paths = SplitMessage(message);
-            if (paths.size() == 1 && paths.first().endsWith(kMessageProjectSuffix))
-            {
-                m_pDocument->SetAskForSave(true);
-                const QString path = QString(paths.first()).replace(QLatin1Char('\\'), QLatin1Char('/'));
-                MessageLine(QStringLiteral("OpenProject: ") + path);
-                pushToFront();
-                OpenMessageProject(path);
-                paths.clear();
-            }
-            const QString joined = paths.join(QLatin1Char(' '));
-            MessageLine(QStringLiteral("Command Line Load:") + joined);
-            MessageLine(QStringLiteral("Command Line Lower:") + joined.toLower());
-            if (paths.size() == 1 && paths.first().endsWith(kMessageHandOverSuffix))
-            {
-                MessageLine(kMessageLine);
-                MessageLine(QStringLiteral("Open .lif File: ") + paths.first());
-                if (!importOption && raw)
-                    raw->recoverGroupboxStates();
-                OpenHandOverFile(paths.first());
-                paths.clear();
-            }
-
-            QStringList images;
-            for (const QString& path : paths)
-            {
-                const QString lower = path.toLower();
-                bool image = false;
-                for (const QString& extension : MessageImageExtensions())
-                    image = image || lower.endsWith(extension);
-                if (image)
-                    images << QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
-                else
-                    MessageLine(QStringLiteral("Not opened (no image, or not the only path): ") + path);
-            }
-            if (images.size() == 1)
-            {
-                pushToFront();
-                const QString lower = images.first().toLower();
-                loadImage(images.first(), true);
-                if (lower.endsWith(QLatin1String(".ppm")) || lower.endsWith(QLatin1String(".pfm")))
-                    CountDocumentUsage("m_iImagesFromPlugin");
-            }
-            else if (images.size() > 1)
-            {
-                if (!importOption && raw)
-                    raw->recoverGroupboxStates();
-                pushToFront();
-                loadExposureLatitude(images, true);
-            }
-
-            MP_UI_SetSuppressAutoSyntheticsMode(suppressSynthetics);
-            if (!importOption && restoreGroupsAtEnd && raw)
-                raw->recoverGroupboxStates();
+            if (w.m_pRAWDevelopmentWindow)
+                w.m_pRAWDevelopmentWindow->rememberGroupboxStates();
         }
+        void DisableRawGroups() override
+        {
+            if (w.m_pRAWDevelopmentWindow)
+                w.m_pRAWDevelopmentWindow->disableAllGroupboxStates();
+        }
+        void RecoverRawGroups() override
+        {
+            if (w.m_pRAWDevelopmentWindow)
+                w.m_pRAWDevelopmentWindow->recoverGroupboxStates();
+        }
+        void OpenProject(const QString& path) override
+        {
+            w.pushToFront();
+            w.OpenMessageProject(path);
+        }
+        void OpenHandOver(const QString& path) override { w.OpenHandOverFile(path); }
+        void OpenImage(const QString& path, bool fromPlugin) override
+        {
+            w.pushToFront();
+            w.loadImage(path, true);
+            if (fromPlugin)
+                w.CountDocumentUsage("m_iImagesFromPlugin");
+        }
+        void OpenImages(const QStringList& paths) override
+        {
+            w.pushToFront();
+            w.loadExposureLatitude(paths, true);
+        }
+    };
+    if (!message.isEmpty())
+    {
+        MessageLine(QString(message).replace(QChar(0), QLatin1Char(' ')));
+        SWindowTarget target(*this);
+        StartMessage::Run(StartMessage::Parse(message, AppOptions()->Get()->automatics.bAutoRawDevOnImport),
+                          *m_pDocument, target);
     }
     MessageLine(QStringLiteral("InterpretReceivedMessage: ") + QString::number(elapsed.elapsed()) +
                 QStringLiteral(" ms"));

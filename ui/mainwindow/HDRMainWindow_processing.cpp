@@ -34,6 +34,7 @@
 #include "windows/rawdev/HDRRAWDevelopmentWindow.h"
 #include "kit/HDRProgressThread.h"
 #include "host/IHostServices.h"
+#include "settings/CAppOptions.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
 
@@ -63,7 +64,7 @@ bool HDRMainWindow::prepareExposureSeries()
     {
         // RAW development on load shows its dialog before the series is made, when the dialog asks
         // to be shown every time; cancelling it ends the load (the caller starts a new document).
-        if (MP_UI_GetRawDevOnLoadMode() == 1 && m_pRAWDevelopmentWindow &&
+        if (m_pDocument->RawDevelopmentOnLoad() && m_pRAWDevelopmentWindow &&
             m_pRAWDevelopmentWindow->m_pShowAgainCheckBox &&
             m_pRAWDevelopmentWindow->m_pShowAgainCheckBox->isChecked())
         {
@@ -80,7 +81,7 @@ bool HDRMainWindow::prepareExposureSeries()
 void HDRMainWindow::postLoad(bool asProject, bool postProcessingStage, bool)
 {
     const bool both = asProject && postProcessingStage;
-    MP_UI_SetDisplayGammaHDRMode(1);
+    m_pDocument->SetHDRStageView(true);
     updateExposureDisplay(false, true, false);
     if (m_pExposureSeriesDock)
     {
@@ -134,19 +135,20 @@ void HDRMainWindow::postLoad(bool asProject, bool postProcessingStage, bool)
 void HDRMainWindow::postProcessing()
 {
     ClearAllSelectedExposureDockStates();
-    MP_UI_SetDisplayGammaHDRMode(0);
+    m_pDocument->SetHDRStageView(false);
     if (m_pExifDock && Series() && Series()->m_pMaster)
         m_pExifDock->UpdateExif(Series()->m_pMaster);
-    const int heatmap = MP_UI_GetHeatmapMode();
+    // The heat map belongs to the HDR stage: the display record turns it off for post-processing.
+    const bool heatmap = AppOptions()->Get()->display.bHeatmap;
     if (m_pImagePreview)
     {
         m_pImagePreview->EnableShowLimits();
         m_pImagePreview->DisableShowHeatmap();
     }
-    MP_UI_SetHeatmapMode(0);
+    AppOptions()->SetDisplay([](SAppOptions::SDisplay& d) { d.bHeatmap = false; });
     if (!RealTimeMode() && IsHDRStage())
         refreshClicked();
-    if (heatmap != 0 && Series())
+    if (heatmap && Series())
     {
         HDRProgressThread progress(1, m_pDocument->ProgressDelay());
         Series()->HasStateChanged(true);
@@ -182,7 +184,7 @@ void HDRMainWindow::postProcessingClicked()
 
 void HDRMainWindow::editWeightMaps(bool)
 {
-    MP_UI_SetDisplayGammaHDRMode(1);
+    m_pDocument->SetHDRStageView(true);
     if (m_pImagePreview)
     {
         m_pImagePreview->DisableShowLimits();

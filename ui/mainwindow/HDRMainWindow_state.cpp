@@ -593,7 +593,7 @@ void HDRMainWindow::selectivePainter()
         TextureLoader::WaitForLoad();
         for (const STextureEntry& row : TextureTable::PainterRows())
         {
-            MP_UI_SetTextureNeeded(row.slot, 1);
+            TextureLoader::MarkNeeded(row.slot, row.slot);
             m_pAddOns->LoadTexture(QString::fromStdString(row.fileName), row.slot, row.width, row.height, row.itemSize,
                         row.kind, row.halve ? 1 : 0, row.eightBit ? 1 : 0);
         }

@@ -124,9 +124,7 @@ bool HDRMainWindow::RestoreTimeline(int n)
     }
 
     const bool ask = m_pDocument->AsksForSave();
-    const int compression = MP_UI_GetBufferCompressionMode();
     m_pDocument->SetAskForSave(false);
-    MP_UI_SetBufferCompressionMode(1);
     const int level = m_pDocument->UndoLevel();
     const int lastIndex = m_pTimelineDock ? m_pTimelineDock->m_iLastIndex : -1;
 
@@ -140,7 +138,6 @@ bool HDRMainWindow::RestoreTimeline(int n)
         m_pTimelineDock->m_bLoadingUndo = false;
     }
     m_pDocument->SetUndoLevel(level);
-    MP_UI_SetBufferCompressionMode(compression);
     m_pDocument->SetAskForSave(ask);
     if (getUndoAct)
         getUndoAct->setEnabled(true);

@@ -361,7 +361,7 @@ HDROperatorDockWidget::~HDROperatorDockWidget()
     if (IsDeGhostOptimisationRunning())
     {
         WaitForDeGhostOptimisation();
-        MP_UI_SetBlockUserMode(0);
+        emit userBlockedChanged(false);
     }
     if (g_pHDROperatorDockWidget == this)
         g_pHDROperatorDockWidget = nullptr;
@@ -992,7 +992,7 @@ void HDROperatorDockWidget::exportPSEButtonClicked()
 
 void HDROperatorDockWidget::exportCancelButtonClicked()
 {
-    MP_UI_SetAskForSaveProjectMode(0);
+    emit askForSaveChanged(false);
     if (m_pHost)
         m_pHost->exit();
 }

@@ -214,6 +214,10 @@ signals:
     void postProcessingRequested();
     // The de-ghosting search has ended and its values are shown and stored.
     void deGhostOptimised();
+    // The user's input is held back (while the de-ghosting search runs) or free again.
+    void userBlockedChanged(bool blocked);
+    // Leaving the document asks to save it, or not (the export's cancel leaves without asking).
+    void askForSaveChanged(bool ask);
 
 public slots:
     // Every de-ghosting change is first written into the document settings, the values' one home,

@@ -184,7 +184,7 @@ void HDROperatorDockWidget::deghostOptimizeButtonClicked()
     }
     // The user's input waits until the search is done; the GUI thread stays free for the progress
     // window and the settings the worker writes.
-    MP_UI_SetBlockUserMode(1);
+    emit userBlockedChanged(true);
     emit operatorUpdatedForced();
 
     std::shared_ptr<IDeGhostSteps> steps;
@@ -212,7 +212,7 @@ void HDROperatorDockWidget::deGhostOptimisationFinished()
     ShowDeGhostValues();
     m_pDeGhostOptimizeButton->setEnabled(true);
 
-    MP_UI_SetBlockUserMode(0);
+    emit userBlockedChanged(false);
     if (m_bDeGhostSwitchedPreview && m_pHost)
         m_pHost->TogglePreviewModeButton();
     else

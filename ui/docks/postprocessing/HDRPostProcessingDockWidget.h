@@ -363,6 +363,17 @@ public:
 
 signals:
     void updateCurrentPostProcessing();
+    // Leaving the document asks to save it, or not (the export's cancel leaves without asking).
+    void askForSaveChanged(bool ask);
+    // The presets gallery stops its tile renders before a change of the look every tile shares, and
+    // starts them again afterwards (onlyWhenShown: only a gallery on screen).
+    void galleryStopRequested();
+    void galleryRestartRequested(bool onlyWhenShown);
+    // The look every tile shares: the structure detection, the film type and the grey scale.
+    void tileStructureChanged(int type, float smoothing, float v1, float v2, float v3, float v4, bool show,
+                              int colour0, int colour1, int colour2, int colour3);
+    void tileFilmTypeChanged(int id);
+    void tileGreyScaleChanged(float hue, float intensity);
 
 public slots:
     void parameterValueChanged();
@@ -454,7 +465,6 @@ private:
     void InitializeColorTones();
     void InitializeStencilPainter();
     // Stencil copy mode := the view switch's state; returns that state.
-    bool SetStencilActiveModefromButton();
     void InitializeWebAnimArea();
     void InitializeFilterStack(QWidget* parent);
     // After a look change: gallery stopped, both change flags of the current stack set, the current

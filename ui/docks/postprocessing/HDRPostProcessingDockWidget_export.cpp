@@ -74,7 +74,7 @@ void HDRPostProcessingDockWidget::exportPSEButtonClicked()
 
 void HDRPostProcessingDockWidget::exportCancelButtonClicked()
 {
-    MP_UI_SetAskForSaveProjectMode(0);
+    emit askForSaveChanged(false);
     if (m_pHost)
         m_pHost->exit();
 }

@@ -20,7 +20,6 @@
 
 #include "MP_calc.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget_parts.h"
-#include "docks/presets/HDRPresetsDockWidget.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 
@@ -241,11 +240,9 @@ void HDRPostProcessingDockWidget::PublishFilmTypeFromPanel()
 
 void HDRPostProcessingDockWidget::FilmTypeRefresh()
 {
-    if (g_pHDRPresetsDockWidget)
-        g_pHDRPresetsDockWidget->StopAllPreviews();
+    emit galleryStopRequested();
     ChangeNotice();
-    if (g_pHDRPresetsDockWidget)
-        g_pHDRPresetsDockWidget->CreateAllPreviews(true);
+    emit galleryRestartRequested(false);
 }
 
 void HDRPostProcessingDockWidget::handleFilmTypIndexChanged()
@@ -255,8 +252,7 @@ void HDRPostProcessingDockWidget::handleFilmTypIndexChanged()
     m_pFilmTypeIntensitySlider->SetValueF(1.0f);
     m_pFilmTypeGrainSlider->SetCenterValueF(FilmTypeGrainStrength(id));
     m_pFilmTypeGrainSlider->SetToCenterValue();
-    if (g_pHDRPresetsDockWidget)
-        g_pHDRPresetsDockWidget->SetAllFilmTypes(id);
+    emit tileFilmTypeChanged(id);
     if (m_pCurrentPostProcessing)
         m_pCurrentPostProcessing->SetFilmTyp(id);
     PublishFilmTypeFromPanel();

@@ -12,7 +12,6 @@
 
 #include "postprocessing/CPostProcessing.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget_parts.h"
-#include "docks/presets/HDRPresetsDockWidget.h"
 #include "kit/HDRSlider.h"
 
 using namespace PostProcessingDockParts;
@@ -48,16 +47,14 @@ const SColorFilter kColorFilters[9] = {
 
 void HDRPostProcessingDockWidget::RefreshAfterLookChange()
 {
-    if (g_pHDRPresetsDockWidget)
-        g_pHDRPresetsDockWidget->StopAllPreviews();
+    emit galleryStopRequested();
     if (m_pCurrentPostProcessing)
     {
         m_pCurrentPostProcessing->m_bChanged = true;
         m_pCurrentPostProcessing->m_bSettingsChanged = true;
     }
     emit updateCurrentPostProcessing();
-    if (g_pHDRPresetsDockWidget)
-        g_pHDRPresetsDockWidget->CreateAllPreviews(true);
+    emit galleryRestartRequested(false);
 }
 
 void HDRPostProcessingDockWidget::InitializeGreyConversion()
@@ -131,8 +128,7 @@ void HDRPostProcessingDockWidget::GreyScaleChanged()
     SetGreyScaleResetEnabled();
     const float hue = m_pGreyScaleHueSlider->GetValueF();
     const float intensity = m_pGreyScaleIntensitySlider->GetValueF();
-    if (g_pHDRPresetsDockWidget)
-        g_pHDRPresetsDockWidget->SetAllGreyScale(hue, intensity);
+    emit tileGreyScaleChanged(hue, intensity);
     if (m_pCurrentPostProcessing)
     {
         m_pCurrentPostProcessing->SetGreyScaleColor(hue);

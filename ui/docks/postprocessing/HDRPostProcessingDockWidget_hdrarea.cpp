@@ -21,7 +21,6 @@
 #include "MP_calc.h"
 #include "docks/merge/HDRMergeMethods.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget_parts.h"
-#include "docks/presets/HDRPresetsDockWidget.h"
 #include "docks/postprocessing/IPostProcessingDockHost.h"
 #include "docks/postprocessing/_QListWidget.h"
 #include "kit/GUIBaseWidgets.h"
@@ -50,17 +49,6 @@ QString MergeTr(const char* key)
     return QCoreApplication::translate("HDROperatorDockWidget", key);
 }
 
-void StopGallery()
-{
-    if (g_pHDRPresetsDockWidget)
-        g_pHDRPresetsDockWidget->StopAllPreviews();
-}
-
-void RestartGallery()
-{
-    if (g_pHDRPresetsDockWidget)
-        g_pHDRPresetsDockWidget->CreateAllPreviews(true);
-}
 } // namespace
 
 void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
@@ -205,10 +193,10 @@ void HDRPostProcessingDockWidget::hdrFusionButtonClicked()
     }
     const int fusion = button == m_pHDRModeDiscreteButton ? 0 : 1;
     WriteMergeSettings([fusion](SMergeSettings& m) { m.iFusionIndex = fusion; });
-    StopGallery();
+    emit galleryStopRequested();
     MergeAgain();
     ChangeNotice();
-    RestartGallery();
+    emit galleryRestartRequested(false);
 }
 
 void HDRPostProcessingDockWidget::hdrFusionMetricComboBoxIndexChanged(int index)
@@ -216,10 +204,10 @@ void HDRPostProcessingDockWidget::hdrFusionMetricComboBoxIndexChanged(int index)
     if (index < 0)
         return;
     WriteMergeSettings([index](SMergeSettings& m) { m.iFusionMetricIndex = index; });
-    StopGallery();
+    emit galleryStopRequested();
     MergeAgain();
     ChangeNotice();
-    RestartGallery();
+    emit galleryRestartRequested(false);
 }
 
 void HDRPostProcessingDockWidget::SelectMergeMethod(int index)
@@ -234,10 +222,10 @@ void HDRPostProcessingDockWidget::HDRAlgorithmComboBoxIndexChanged(int index)
         return;
     SelectMergeMethod(index);
     HandOverToSeries();
-    StopGallery();
+    emit galleryStopRequested();
     MergeAgain();
     ChangeNotice();
-    RestartGallery();
+    emit galleryRestartRequested(false);
 }
 
 void HDRPostProcessingDockWidget::RunVariantBrowser(const SVariantBrowser& run)
@@ -249,7 +237,7 @@ void HDRPostProcessingDockWidget::RunVariantBrowser(const SVariantBrowser& run)
 
     COptions* options = COptions::getInstance();
     const bool previewModeBefore = options->m_bPreviewMode;
-    StopGallery();
+    emit galleryStopRequested();
     if (!options->m_bPreviewMode && m_pHost)
         m_pHost->TogglePreviewModeButton();
     if (run.afterPreviewOn)
@@ -305,7 +293,7 @@ void HDRPostProcessingDockWidget::RunVariantBrowser(const SVariantBrowser& run)
     }
 
     progress.End();
-    StopGallery();
+    emit galleryStopRequested();
     if (run.timeTrace)
         std::cout << "Create Images: " << progress.Elapsed() << " ms" << std::endl;
     browser->m_iCount = v;
@@ -330,8 +318,8 @@ void HDRPostProcessingDockWidget::RunVariantBrowser(const SVariantBrowser& run)
         run.render();
     else if (m_pHost)
         m_pHost->TogglePreviewModeButton();
-    if (run.restartGallery && g_pHDRPresetsDockWidget && g_pHDRPresetsDockWidget->isVisible())
-        g_pHDRPresetsDockWidget->CreateAllPreviews(true);
+    if (run.restartGallery)
+        emit galleryRestartRequested(true);
 }
 
 void HDRPostProcessingDockWidget::HDRAlgorithmBrowserButtonClicked()

@@ -18,7 +18,6 @@
 #include <iostream>
 
 #include "docks/postprocessing/HDRPostProcessingDockWidget_parts.h"
-#include "docks/presets/HDRPresetsDockWidget.h"
 #include "docks/postprocessing/IPostProcessingDockHost.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
@@ -381,8 +380,7 @@ void HDRPostProcessingDockWidget::optimizeTypBrowserButtonClicked()
                 contrast->setChecked(true);
                 optimizeContrastButtonClicked();
             }
-            if (g_pHDRPresetsDockWidget)
-                g_pHDRPresetsDockWidget->StopAllPreviews();
+            emit galleryStopRequested();
         };
     const auto select = [this](int k)
     {

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <utility>
 
-#include "docks/presets/HDRPresetsDockWidget.h"
 #include "MP_calc.h"
 #include "docks/merge/HDROperatorDockWidget_parts.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget_parts.h"
@@ -31,21 +30,6 @@ QString Key(const char* name)
 {
     return QStringLiteral("PostProcessingDock/") + QLatin1String(name);
 }
-
-// The gallery's hand-overs to every preset tile; a gallery without them is skipped.
-template <class D>
-auto GreyScaleToTiles(D* gallery, float hue, float intensity, int)
-    -> decltype(gallery->SetAllGreyScale(hue, intensity), void())
-{
-    gallery->SetAllGreyScale(hue, intensity);
-}
-template <class D> void GreyScaleToTiles(D*, float, float, long) {}
-template <class D>
-auto FilmTypeToTiles(D* gallery, int id, int) -> decltype(gallery->SetAllFilmTypes(id), void())
-{
-    gallery->SetAllFilmTypes(id);
-}
-template <class D> void FilmTypeToTiles(D*, int, long) {}
 } // namespace
 
 QList<QPair<QString, QVariant>> HDRPostProcessingDockWidget::ProjectValues() const
@@ -134,9 +118,7 @@ bool HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString
             m_pGreyScaleIntensitySlider->SetValueF(0.0f);
         }
         SetGreyScaleResetEnabled();
-        if (g_pHDRPresetsDockWidget)
-            GreyScaleToTiles(g_pHDRPresetsDockWidget, m_pGreyScaleHueSlider->GetValueF(),
-                             m_pGreyScaleIntensitySlider->GetValueF(), 0);
+        emit tileGreyScaleChanged(m_pGreyScaleHueSlider->GetValueF(), m_pGreyScaleIntensitySlider->GetValueF());
     }
 
     int film = 0;
@@ -144,8 +126,7 @@ bool HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString
         const QSignalBlocker block(m_pFilmTypeComboBox);
         m_pFilmTypeComboBox->setCurrentIndex(0);
         film = m_pFilmTypeComboBox->itemData(0, Qt::UserRole).toInt();
-        if (g_pHDRPresetsDockWidget)
-            FilmTypeToTiles(g_pHDRPresetsDockWidget, film, 0);
+        emit tileFilmTypeChanged(film);
         m_pFilmTypeResetButton->setEnabled(film != 0);
     }
     m_pFilmTypeGrainSlider->SetCenterValueF(FilmTypeGrainStrength(film));

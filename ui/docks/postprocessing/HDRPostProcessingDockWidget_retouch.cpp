@@ -54,16 +54,8 @@ void HDRPostProcessingDockWidget::InitializeStencilPainter()
     m_pStencilGroupBox->hide();
 }
 
-bool HDRPostProcessingDockWidget::SetStencilActiveModefromButton()
-{
-    const bool on = m_pStencilViewButton->isChecked();
-    MP_UI_SetPPStencilCopyMode(on ? 1 : 0);
-    return on;
-}
-
 void HDRPostProcessingDockWidget::stencilActiveButtonClicked()
 {
-    SetStencilActiveModefromButton();
     ChangeNotice();
 }
 
@@ -75,23 +67,19 @@ void HDRPostProcessingDockWidget::stencilOpenButtonClicked()
         m_pHost->SetUndo();
     m_pHost->CountToolUsage("m_iStencilWindowOpened");
 
-    // The result is rendered in preview mode without stencil copies before the painter takes it.
-    const int copyMode = MP_UI_GetPPStencilCopyMode();
-    MP_UI_SetPPStencilCopyMode(0);
+    // The result is rendered in preview mode before the painter takes it.
     const bool previewMode = PreviewModeOn();
     if (previewMode)
         ChangeNotice();
     else
         m_pHost->TogglePreviewModeButton();
     QCoreApplication::processEvents();
-    MP_UI_SetPPStencilCopyMode(copyMode);
 
     int width = 0, height = 0;
     const unsigned short* buffer = m_pHost->GetActualPPBuffer(&width, &height);
     const bool shown = m_pHost->ShowStencilPainter(buffer, width > 0 ? static_cast<unsigned>(width) : 0u,
                                                    height > 0 ? static_cast<unsigned>(height) : 0u);
     m_pStencilViewButton->setChecked(true);
-    SetStencilActiveModefromButton();
     if (!shown)
         return;
 

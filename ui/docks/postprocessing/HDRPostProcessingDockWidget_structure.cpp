@@ -12,7 +12,6 @@
 
 #include "postprocessing/CPostProcessing.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget_parts.h"
-#include "docks/presets/HDRPresetsDockWidget.h"
 #include "kit/HDRSlider.h"
 #include "theme/HDRTheme.h"
 
@@ -260,9 +259,7 @@ void HDRPostProcessingDockWidget::setStructureType(int type)
 
 void HDRPostProcessingDockWidget::HandOnStructureData(int type)
 {
-    if (!g_pHDRPresetsDockWidget)
-        return;
-    g_pHDRPresetsDockWidget->SetAllStructureData(
+    emit tileStructureChanged(
         type, m_pStructureSmoothSlider->GetValueF(), m_apStructureValueSliders[0]->GetValueF(),
         m_apStructureValueSliders[1]->GetValueF(), m_apStructureValueSliders[2]->GetValueF(),
         m_apStructureValueSliders[3]->GetValueF(), m_pStructureShowButton->isChecked(), m_aiStructureColors[0],
@@ -295,16 +292,16 @@ void HDRPostProcessingDockWidget::structureTypButtonClicked()
     HandOnStructureData(chosen);
     // While the detection is shown the gallery keeps its pictures.
     const bool showing = m_pStructureShowButton->isChecked();
-    if (!showing && g_pHDRPresetsDockWidget)
-        g_pHDRPresetsDockWidget->StopAllPreviews();
+    if (!showing)
+        emit galleryStopRequested();
     if (m_pCurrentPostProcessing)
     {
         m_pCurrentPostProcessing->m_bChanged = true;
         m_pCurrentPostProcessing->m_bSettingsChanged = true;
     }
     emit updateCurrentPostProcessing();
-    if (!showing && g_pHDRPresetsDockWidget)
-        g_pHDRPresetsDockWidget->CreateAllPreviews(true);
+    if (!showing)
+        emit galleryRestartRequested(false);
 }
 
 void HDRPostProcessingDockWidget::structureSliderChanged()

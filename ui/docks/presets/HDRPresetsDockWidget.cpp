@@ -620,6 +620,12 @@ void HDRPresetsDockWidget::createNewPresetFromFilePath(QString FilePath)
 
 // --- Preview schedule ----------------------------------------------------------------------------------
 
+void HDRPresetsDockWidget::RestartPreviews(bool onlyWhenShown)
+{
+    if (!onlyWhenShown || isVisible())
+        CreateAllPreviews(true);
+}
+
 void HDRPresetsDockWidget::CreateAllPreviews(bool bDelayed)
 {
     ++m_iCreateAllPreviewsCalls;

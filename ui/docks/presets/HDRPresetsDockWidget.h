@@ -95,6 +95,8 @@ public:
 
     // The preview schedule: the selected tile and the main view at once, the others from the timer.
     void CreateAllPreviews(bool bDelayed);
+    // CreateAllPreviews(true), of a gallery on screen only when onlyWhenShown.
+    void RestartPreviews(bool onlyWhenShown);
     // Stops the timer and waits (at most 2000 ms) for a running step.
     void StopAllPreviews();
     // Stops the timer and blanks every picture.

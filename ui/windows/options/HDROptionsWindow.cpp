@@ -158,12 +158,8 @@ HDROptionsWindow::~HDROptionsWindow()
     if (g_pOptionsWindow == this)
     {
         g_pOptionsWindow = nullptr;
-        AppOptions()->Change(CAppOptions::eAutomatics | CAppOptions::eLuminance,
-                             [](SAppOptions& o)
-                             {
-                                 o.automatics = SAppOptions::SAutomatics();
-                                 o.afLuminance = SAppOptions().afLuminance;
-                             });
+        AppOptions()->Change(CAppOptions::eAutomatics,
+                             [](SAppOptions& o) { o.automatics = SAppOptions::SAutomatics(); });
     }
 }
 
@@ -205,7 +201,7 @@ void HDROptionsWindow::PublishValues()
         !m_pLuminanceBSlider || !m_pHDRGammaViewCheckBox || !m_pTM3dRSlider || g_pOptionsWindow != this)
         return;
     AppOptions()->Change(CAppOptions::eProgram | CAppOptions::eExport | CAppOptions::eEngine |
-                             CAppOptions::eAutomatics | CAppOptions::eLuminance,
+                             CAppOptions::eAutomatics,
                          [this](SAppOptions& o)
                          {
                              SAppOptions::SProgram& p = o.program;
@@ -244,9 +240,6 @@ void HDROptionsWindow::PublishValues()
                              a.bAutoUndoStencil = m_pAutoUndoStencilCheckBox->isChecked();
                              a.bAutoUndoSelectivePaint = m_pAutoUndoSelectivePaintCheckBox->isChecked();
                              a.bAutoRawDevOnImport = m_pAutoRawDevOnImportCheckBox->isChecked();
-
-                             o.afLuminance = {m_pLuminanceRSlider->GetValueF(), m_pLuminanceGSlider->GetValueF(),
-                                              m_pLuminanceBSlider->GetValueF()};
                          });
     // The save options and the gamma view are the model's: they live in the document settings.
     SFileFormatOptions f;

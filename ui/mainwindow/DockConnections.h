@@ -1,0 +1,10 @@
+// The connections between docks that know nothing of each other: made where the docks are made (the
+// main window, and tests that build docks on their own), so no dock calls another.
+#pragma once
+
+class HDRPostProcessingDockWidget;
+class HDRPresetsDockWidget;
+
+// The post-processing dock's look changes reach every tile of the presets gallery, and the gallery
+// stops its tile renders around them.
+void ConnectPostProcessingToGallery(HDRPostProcessingDockWidget* dock, HDRPresetsDockWidget* gallery);
