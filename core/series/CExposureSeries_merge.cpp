@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "series/CAlignmentThread.h"
@@ -21,6 +22,7 @@
 #include "hdr/MP_calc_hdr_deghost.h"
 #include "hdr/MP_calc_hdr_detail.h"
 #include "hdr/MP_calc_hdr_fusion.h"
+#include "hdr/MP_rowrelease.h"
 #include "kernels/MP_registry.h"
 #include "load/MP_stage.h"
 #include "runtime/MP_enginelock.h"
@@ -149,6 +151,13 @@ bool CExposureSeries::HDR(bool force, bool)
 
     const bool entryPreview = COptions::getInstance()->m_bPreviewMode;
     const int passes = entryPreview ? 1 : 2;
+    // The full-size frames and weight maps are given back behind the fusion only where nothing after it
+    // reads them: painted weights call for the luminance balance, which reads the master picture, and
+    // the luminance map reads the frames.
+    bool lastRead = m_bFullSizeFramesLastRead && !entryPreview && MP_UI_GetHeatmapMode() == 0;
+    for (const CExposure* e : active)
+        lastRead = lastRead && e->m_bManualMapZero;
+    m_bFullSizeFramesLastRead = false;
     const QByteArray kernel = m_strKernelName.toLatin1();
     const bool detail = MP_UI_checkKernelIsDetailRemove(kernel.constData()) != 0;
     const bool focus = MP_UI_checkKernelIsFocusStacking(kernel.constData()) != 0;
@@ -340,11 +349,24 @@ bool CExposureSeries::HDR(bool force, bool)
         const int K = integral ? 8 : 2;
         const float R = integral ? 256.0f : 64.0f;
         {
+            // The fusion is the frames' and weight maps' last reader here: each round's rows go back to
+            // the system once it and the rounds above it are done (the fusion reads only its own rows).
+            std::unique_ptr<MP::CRowRelease> release;
+            if (lastRead && !preview)
+            {
+                release.reset(new MP::CRowRelease(K));
+                for (int k = 0; k < n; ++k)
+                {
+                    release->AddPicture(data.picture[k], static_cast<size_t>(w) * 6, h);
+                    release->AddPicture(data.weightmap[k], static_cast<size_t>(w) * 2, h);
+                }
+            }
             int prev = 0;
             CAlignmentScheduler sched(0);
             for (int r = 0; r < K; ++r)
             {
                 const float f = static_cast<float>(r) / static_cast<float>(K);
+                int bands = 0;
                 for (int j = 1; j <= 32; ++j)
                 {
                     int end = std::min(h, static_cast<int>(f * h + h * static_cast<float>(j) / R));
@@ -356,8 +378,16 @@ bool CExposureSeries::HDR(bool force, bool)
                     t->m_pHDRData = &data;
                     t->m_iFirstRow = prev;
                     t->m_iLastRow = end;
+                    if (release)
+                    {
+                        MP::CRowRelease* rows = release.get();
+                        t->m_fnAfterWork = [rows, r] { rows->BandDone(r); };
+                    }
                     prev = end;
+                    ++bands;
                 }
+                if (release)
+                    release->SetRound(r, prev, bands);
             }
             sched.Process();
             if (reporting)
@@ -432,6 +462,9 @@ bool CExposureSeries::HDR(bool force, bool)
             ok = false;
         }
     }
+    // Given back or not, the full-size frames are read by no one after this merge.
+    if (lastRead)
+        FreeExposuresFullSizeData();
     if (ok && !host->IsPostProcessingDockVisible())
         host->UpdateCompareWindow();
     MP_UI_SetIsCalculatingMode(0);
