@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "series/CAlignmentThread.h"
@@ -26,6 +27,7 @@
 #include "kernels/MP_registry.h"
 #include "load/MP_stage.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/kernelthreads.h"
 #include "views/MP_stats.h"
 #include "opencl/openclmanager.h"
 
@@ -100,6 +102,49 @@ private:
 double Ms(const QElapsedTimer& t)
 {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+// The black and white point search over the result on the engine's task pool: each piece of rows finds
+// its own extremes, which fold into the picture's (a minimum and a maximum are the same in any order).
+struct SMinMaxPieces
+{
+    const uint16_t* image;
+    int width;
+    std::mutex mutex;
+    float low = 0.0f, high = 0.0f;
+    bool any = false;
+};
+
+void MinMaxPiece(void* context, int, int y0, int y1)
+{
+    SMinMaxPieces& c = *static_cast<SMinMaxPieces*>(context);
+    float low = 0.0f, high = 0.0f;
+    MP_UI_GetMinMaxLuminance(c.image + static_cast<size_t>(y0) * static_cast<size_t>(c.width) * 3, &low, &high,
+                             static_cast<float>(c.width), static_cast<float>(y1 - y0));
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.low = c.any ? std::min(c.low, low) : low;
+    c.high = c.any ? std::max(c.high, high) : high;
+    c.any = true;
+}
+
+void MinMaxLuminance(const uint16_t* image, int w, int h, float* low, float* high)
+{
+    SMinMaxPieces pieces;
+    pieces.image = image;
+    pieces.width = w;
+    if (image && w > 0 && h > 0)
+    {
+        MP::EngineLock lock;
+        MP::RunPictureRows(MinMaxPiece, &pieces, &h, 1, 64);
+    }
+    // A picture no piece reached (none, or a cancel dropped every piece): the whole walk's answer.
+    if (!pieces.any)
+    {
+        MP_UI_GetMinMaxLuminance(image, low, high, static_cast<float>(w), static_cast<float>(h));
+        return;
+    }
+    *low = pieces.low;
+    *high = pieces.high;
 }
 } // namespace
 
@@ -419,8 +464,7 @@ bool CExposureSeries::HDR(bool force, bool)
             }
             Post(reporting, tr("Automatischer Schwarz/Weißpunkt"), 0.87f);
             step.start();
-            MP_UI_GetMinMaxLuminance(result, &params.lummin, &params.lummax, static_cast<float>(w),
-                                     static_cast<float>(h));
+            MinMaxLuminance(result, w, h, &params.lummin, &params.lummax);
             timing.Write(true, "%11.4f ms get black/white point: Min:%f Max:%f", Ms(step),
                          static_cast<double>(params.lummin), static_cast<double>(params.lummax));
             RunExposureKernel("MP_calcPixelbwpoint", w, h, result, result, &params);
