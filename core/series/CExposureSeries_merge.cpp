@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "series/CAlignmentThread.h"
 #include "series/CExposureSeries.h"
@@ -394,45 +395,54 @@ bool CExposureSeries::HDR(bool force, bool)
         const int K = integral ? 8 : 2;
         const float R = integral ? 256.0f : 64.0f;
         {
-            // The fusion is the frames' and weight maps' last reader here: each round's rows go back to
-            // the system once it and the rounds above it are done (the fusion reads only its own rows).
+            std::vector<int> bandEnds;
+            {
+                int prev = 0;
+                for (int r = 0; r < K; ++r)
+                {
+                    const float f = static_cast<float>(r) / static_cast<float>(K);
+                    for (int j = 1; j <= 32; ++j)
+                    {
+                        int end = std::min(h, static_cast<int>(f * h + h * static_cast<float>(j) / R));
+                        if (r == K - 1 && j == 32)
+                            end = h;
+                        if (end <= prev)
+                            continue;
+                        bandEnds.push_back(end);
+                        prev = end;
+                    }
+                }
+            }
+            // The fusion is the frames' and weight maps' last reader here: each band's rows go back to the
+            // system once it and every band above it are done (the fusion reads only its own rows).
             std::unique_ptr<MP::CRowRelease> release;
             if (lastRead && !preview)
             {
-                release.reset(new MP::CRowRelease(K));
+                const int bands = static_cast<int>(bandEnds.size());
+                release.reset(new MP::CRowRelease(bands));
+                for (int b = 0; b < bands; ++b)
+                    release->SetRound(b, bandEnds[static_cast<size_t>(b)], 1);
                 for (int k = 0; k < n; ++k)
                 {
                     release->AddPicture(data.picture[k], static_cast<size_t>(w) * 6, h);
                     release->AddPicture(data.weightmap[k], static_cast<size_t>(w) * 2, h);
                 }
             }
-            int prev = 0;
             CAlignmentScheduler sched(0);
-            for (int r = 0; r < K; ++r)
+            int prev = 0;
+            for (size_t b = 0; b < bandEnds.size(); ++b)
             {
-                const float f = static_cast<float>(r) / static_cast<float>(K);
-                int bands = 0;
-                for (int j = 1; j <= 32; ++j)
-                {
-                    int end = std::min(h, static_cast<int>(f * h + h * static_cast<float>(j) / R));
-                    if (r == K - 1 && j == 32)
-                        end = h;
-                    if (end <= prev)
-                        continue;
-                    CAlignmentThread* t = sched.Enqueue(eFUSION);
-                    t->m_pHDRData = &data;
-                    t->m_iFirstRow = prev;
-                    t->m_iLastRow = end;
-                    if (release)
-                    {
-                        MP::CRowRelease* rows = release.get();
-                        t->m_fnAfterWork = [rows, r] { rows->BandDone(r); };
-                    }
-                    prev = end;
-                    ++bands;
-                }
+                CAlignmentThread* t = sched.Enqueue(eFUSION);
+                t->m_pHDRData = &data;
+                t->m_iFirstRow = prev;
+                t->m_iLastRow = bandEnds[b];
                 if (release)
-                    release->SetRound(r, prev, bands);
+                {
+                    MP::CRowRelease* rows = release.get();
+                    const int band = static_cast<int>(b);
+                    t->m_fnAfterWork = [rows, band] { rows->BandDone(band); };
+                }
+                prev = bandEnds[b];
             }
             sched.Process();
             if (reporting)
