@@ -622,6 +622,10 @@ TEST_F(Merge, PainterPanoramaMergeJoinsRowsWithoutSwitchingTheEngineSetting)
     const std::vector<unsigned short> panorama = merged();
     setPanorama(false);
     ASSERT_NE(unsmoothed, panorama) << "the fixture must show the smoothing";
+    // The reference merge left the engine's setting on; a merge with the document's mode off puts it
+    // back before the watch begins.
+    ASSERT_EQ(merged(), panorama);
+    ASSERT_EQ(MP_UI_GetPanoramaMode(), 0);
 
     std::atomic<bool> done{false};
     std::atomic<int> switched{0};
