@@ -146,6 +146,8 @@ void CAlignmentThread::Work()
     default:
         break;
     }
+    if (m_fnAfterWork)
+        m_fnAfterWork();
     --sm_iRunning;
     m_bDone = true;
 }

@@ -95,6 +95,8 @@ public:
     int m_iBytesPerPixel = 0;
     // The disk transform flags of the project being saved or loaded (buffer jobs).
     int m_iSaveMode = 8;
+    // Run on the job's thread right after its work (the fusion's bands report their rows done).
+    std::function<void()> m_fnAfterWork;
 
     // Performs the job once on the calling thread.
     void Work();

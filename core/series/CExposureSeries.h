@@ -80,6 +80,13 @@ public:
 
     // Merges the series (built with the merge orchestration).
     bool HDR(bool force, bool unused);
+    // Set by a caller for whom the next full-size merge is the last reader of the exposures' full-size
+    // pictures and weight maps (a command-line run that keeps only the result): that merge gives their
+    // memory back row by row as the fusion is done with it, so that the result never sits beside all of
+    // them, and frees them when it ends (FreeExposuresFullSizeData), whatever its outcome. Where a step
+    // after the fusion still reads them (painted weights, the luminance map) or no full-size pass runs,
+    // the merge gives back and frees nothing. Cleared by the next merge.
+    bool m_bFullSizeFramesLastRead = false;
 
     // Loading a bracket: decode, rescale, add, master, sort, synthetics, after-load steps, merge.
     void AddSeries(QVector<SExposure>& entries);

@@ -8,7 +8,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "series/CAlignmentThread.h"
 #include "series/CExposureSeries.h"
@@ -21,9 +24,11 @@
 #include "hdr/MP_calc_hdr_deghost.h"
 #include "hdr/MP_calc_hdr_detail.h"
 #include "hdr/MP_calc_hdr_fusion.h"
+#include "hdr/MP_rowrelease.h"
 #include "kernels/MP_registry.h"
 #include "load/MP_stage.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/kernelthreads.h"
 #include "views/MP_stats.h"
 #include "opencl/openclmanager.h"
 
@@ -99,6 +104,49 @@ double Ms(const QElapsedTimer& t)
 {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
+
+// The black and white point search over the result on the engine's task pool: each piece of rows finds
+// its own extremes, which fold into the picture's (a minimum and a maximum are the same in any order).
+struct SMinMaxPieces
+{
+    const uint16_t* image;
+    int width;
+    std::mutex mutex;
+    float low = 0.0f, high = 0.0f;
+    bool any = false;
+};
+
+void MinMaxPiece(void* context, int, int y0, int y1)
+{
+    SMinMaxPieces& c = *static_cast<SMinMaxPieces*>(context);
+    float low = 0.0f, high = 0.0f;
+    MP_UI_GetMinMaxLuminance(c.image + static_cast<size_t>(y0) * static_cast<size_t>(c.width) * 3, &low, &high,
+                             static_cast<float>(c.width), static_cast<float>(y1 - y0));
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.low = c.any ? std::min(c.low, low) : low;
+    c.high = c.any ? std::max(c.high, high) : high;
+    c.any = true;
+}
+
+void MinMaxLuminance(const uint16_t* image, int w, int h, float* low, float* high)
+{
+    SMinMaxPieces pieces;
+    pieces.image = image;
+    pieces.width = w;
+    if (image && w > 0 && h > 0)
+    {
+        MP::EngineLock lock;
+        MP::RunPictureRows(MinMaxPiece, &pieces, &h, 1, 64);
+    }
+    // A picture no piece reached (none, or a cancel dropped every piece): the whole walk's answer.
+    if (!pieces.any)
+    {
+        MP_UI_GetMinMaxLuminance(image, low, high, static_cast<float>(w), static_cast<float>(h));
+        return;
+    }
+    *low = pieces.low;
+    *high = pieces.high;
+}
 } // namespace
 
 bool CExposureSeries::HDR(bool force, bool)
@@ -149,6 +197,13 @@ bool CExposureSeries::HDR(bool force, bool)
 
     const bool entryPreview = COptions::getInstance()->m_bPreviewMode;
     const int passes = entryPreview ? 1 : 2;
+    // The full-size frames and weight maps are given back behind the fusion only where nothing after it
+    // reads them: painted weights call for the luminance balance, which reads the master picture, and
+    // the luminance map reads the frames.
+    bool lastRead = m_bFullSizeFramesLastRead && !entryPreview && MP_UI_GetHeatmapMode() == 0;
+    for (const CExposure* e : active)
+        lastRead = lastRead && e->m_bManualMapZero;
+    m_bFullSizeFramesLastRead = false;
     const QByteArray kernel = m_strKernelName.toLatin1();
     const bool detail = MP_UI_checkKernelIsDetailRemove(kernel.constData()) != 0;
     const bool focus = MP_UI_checkKernelIsFocusStacking(kernel.constData()) != 0;
@@ -340,24 +395,54 @@ bool CExposureSeries::HDR(bool force, bool)
         const int K = integral ? 8 : 2;
         const float R = integral ? 256.0f : 64.0f;
         {
-            int prev = 0;
-            CAlignmentScheduler sched(0);
-            for (int r = 0; r < K; ++r)
+            std::vector<int> bandEnds;
             {
-                const float f = static_cast<float>(r) / static_cast<float>(K);
-                for (int j = 1; j <= 32; ++j)
+                int prev = 0;
+                for (int r = 0; r < K; ++r)
                 {
-                    int end = std::min(h, static_cast<int>(f * h + h * static_cast<float>(j) / R));
-                    if (r == K - 1 && j == 32)
-                        end = h;
-                    if (end <= prev)
-                        continue;
-                    CAlignmentThread* t = sched.Enqueue(eFUSION);
-                    t->m_pHDRData = &data;
-                    t->m_iFirstRow = prev;
-                    t->m_iLastRow = end;
-                    prev = end;
+                    const float f = static_cast<float>(r) / static_cast<float>(K);
+                    for (int j = 1; j <= 32; ++j)
+                    {
+                        int end = std::min(h, static_cast<int>(f * h + h * static_cast<float>(j) / R));
+                        if (r == K - 1 && j == 32)
+                            end = h;
+                        if (end <= prev)
+                            continue;
+                        bandEnds.push_back(end);
+                        prev = end;
+                    }
                 }
+            }
+            // The fusion is the frames' and weight maps' last reader here: each band's rows go back to the
+            // system once it and every band above it are done (the fusion reads only its own rows).
+            std::unique_ptr<MP::CRowRelease> release;
+            if (lastRead && !preview)
+            {
+                const int bands = static_cast<int>(bandEnds.size());
+                release.reset(new MP::CRowRelease(bands));
+                for (int b = 0; b < bands; ++b)
+                    release->SetRound(b, bandEnds[static_cast<size_t>(b)], 1);
+                for (int k = 0; k < n; ++k)
+                {
+                    release->AddPicture(data.picture[k], static_cast<size_t>(w) * 6, h);
+                    release->AddPicture(data.weightmap[k], static_cast<size_t>(w) * 2, h);
+                }
+            }
+            CAlignmentScheduler sched(0);
+            int prev = 0;
+            for (size_t b = 0; b < bandEnds.size(); ++b)
+            {
+                CAlignmentThread* t = sched.Enqueue(eFUSION);
+                t->m_pHDRData = &data;
+                t->m_iFirstRow = prev;
+                t->m_iLastRow = bandEnds[b];
+                if (release)
+                {
+                    MP::CRowRelease* rows = release.get();
+                    const int band = static_cast<int>(b);
+                    t->m_fnAfterWork = [rows, band] { rows->BandDone(band); };
+                }
+                prev = bandEnds[b];
             }
             sched.Process();
             if (reporting)
@@ -389,8 +474,7 @@ bool CExposureSeries::HDR(bool force, bool)
             }
             Post(reporting, tr("Automatischer Schwarz/Weißpunkt"), 0.87f);
             step.start();
-            MP_UI_GetMinMaxLuminance(result, &params.lummin, &params.lummax, static_cast<float>(w),
-                                     static_cast<float>(h));
+            MinMaxLuminance(result, w, h, &params.lummin, &params.lummax);
             timing.Write(true, "%11.4f ms get black/white point: Min:%f Max:%f", Ms(step),
                          static_cast<double>(params.lummin), static_cast<double>(params.lummax));
             RunExposureKernel("MP_calcPixelbwpoint", w, h, result, result, &params);
@@ -432,6 +516,9 @@ bool CExposureSeries::HDR(bool force, bool)
             ok = false;
         }
     }
+    // Given back or not, the full-size frames are read by no one after this merge.
+    if (lastRead)
+        FreeExposuresFullSizeData();
     if (ok && !host->IsPostProcessingDockVisible())
         host->UpdateCompareWindow();
     MP_UI_SetIsCalculatingMode(0);

@@ -622,6 +622,10 @@ TEST_F(Merge, PainterPanoramaMergeJoinsRowsWithoutSwitchingTheEngineSetting)
     const std::vector<unsigned short> panorama = merged();
     setPanorama(false);
     ASSERT_NE(unsmoothed, panorama) << "the fixture must show the smoothing";
+    // The reference merge left the engine's setting on; a merge with the document's mode off puts it
+    // back before the watch begins.
+    ASSERT_EQ(merged(), panorama);
+    ASSERT_EQ(MP_UI_GetPanoramaMode(), 0);
 
     std::atomic<bool> done{false};
     std::atomic<int> switched{0};
@@ -648,4 +652,84 @@ TEST_F(Merge, PainterPanoramaMergeJoinsRowsWithoutSwitchingTheEngineSetting)
     EXPECT_EQ(switched.load(), 0) << "over " << merges << " merges";
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(MP_UI_GetPanoramaMode(), 0);
+}
+
+// A merge told that it is the last reader of the full-size frames gives their memory back behind its
+// fusion: the result is the same, bit for bit, for either fusion and any threading, and the frames,
+// weight maps and manual maps are freed after it. Where a step after the fusion reads them (painted
+// weights call for the luminance balance, the luminance map) or no full-size pass runs, nothing is
+// given back or freed. The request holds for one merge.
+TEST_F(Merge, LastReaderOfTheFullSizeFramesGivesThemBackWithTheSameResult)
+{
+    SetExposureKernelHook(nullptr);
+    struct Case
+    {
+        int fusion, threading;
+        bool painted, heat, previewOnly;
+    };
+    const Case cases[] = {
+        {1, 1, false, false, false}, {1, 0, false, false, false}, {0, 1, false, false, false},
+        {1, 1, true, false, false},  {1, 1, false, true, false},  {1, 1, false, false, true},
+    };
+    // 600 x 200 frames: a round of the fusion spans whole pages of every frame and weight map.
+    const unsigned w = 600, h = 200, pw = 150, ph = 50;
+    auto merge = [&](const Case& c, bool lastRead)
+    {
+        std::unique_ptr<CExposureSeries> s(new CExposureSeries());
+        for (int i = 0; i < 3; ++i)
+            s->AddExposure(MakeExposure(w, h, pw, ph, 0.2f + 0.25f * float(i), i + 1));
+        s->SetMaster(s->m_vecExposures[1]);
+        s->m_strKernelName = "MP_calcPixelFastHDRentropy";
+        for (int r = 0; r < 10; ++r)
+            s->m_fParameters[r][0] = 0.3f;
+        s->ClearManualWeightmaps();
+        if (c.painted)
+        {
+            std::fill(s->m_vecExposures[0]->m_psManualWeightMap,
+                      s->m_vecExposures[0]->m_psManualWeightMap + size_t(w) * h / 3, short(-20000));
+            s->m_vecExposures[0]->m_bManualMapZero = false;
+        }
+        SMergeSettings settings;
+        settings.iFusionIndex = c.fusion;
+        DocumentSettings()->SetMerge(settings);
+        MP_UI_SetUseMultithreadingMode(c.threading);
+        MP_UI_SetHeatmapMode(c.heat ? 1 : 0);
+        COptions::getInstance()->m_bPreviewMode = c.previewOnly;
+        s->m_bFullSizeFramesLastRead = lastRead;
+        EXPECT_TRUE(s->HDR(true, true));
+        EXPECT_FALSE(s->m_bFullSizeFramesLastRead);
+        DocumentSettings()->SetMerge(SMergeSettings());
+        MP_UI_SetUseMultithreadingMode(1);
+        return s;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "fusion " << c.fusion << " threading " << c.threading << " painted "
+                                        << c.painted << " heat " << c.heat << " preview only " << c.previewOnly);
+        const auto kept = merge(c, false);
+        const auto given = merge(c, true);
+        const bool full = !c.previewOnly;
+        const unsigned short* a = full ? kept->m_pusBuffer : kept->m_pusPreviewBuffer;
+        const unsigned short* b = full ? given->m_pusBuffer : given->m_pusPreviewBuffer;
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        const size_t samples = size_t(full ? w * h : pw * ph) * 3;
+        EXPECT_NE(*std::max_element(a, a + samples), 0);
+        EXPECT_TRUE(std::equal(a, a + samples, b));
+        const bool freed = !c.painted && !c.heat && !c.previewOnly;
+        for (const CExposure* e : given->m_vecExposures)
+        {
+            EXPECT_EQ(e->m_pusBuffer == nullptr, freed);
+            EXPECT_EQ(e->m_pusWeightMap == nullptr, freed);
+            EXPECT_EQ(e->m_psManualWeightMap == nullptr, freed);
+            // The previews stay in every case.
+            EXPECT_NE(e->m_pusPreviewBuffer, nullptr);
+        }
+        if (!freed)
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(std::equal(kept->m_vecExposures[i]->m_pusBuffer,
+                                       kept->m_vecExposures[i]->m_pusBuffer + size_t(w) * h * 3,
+                                       given->m_vecExposures[i]->m_pusBuffer));
+    }
+    COptions::getInstance()->m_bPreviewMode = false;
 }

@@ -446,6 +446,9 @@ int RunRoad(const SOptions& o, CRoadHost* host)
         e.strFilePath = f;
         entries.append(e);
     }
+    // Without a float image or a project nothing reads the full-size frames after the merge: it gives
+    // them back as its fusion goes (the result then never sits beside all of them).
+    series.m_bFullSizeFramesLastRead = o.strFloatOut.isEmpty() && o.strProject.isEmpty();
     double t = MP_UI_GetActualTime();
     series.AddSeries(entries);
     const double road = MP_UI_CalcTimeDifference(t);
@@ -495,7 +498,8 @@ int RunRoad(const SOptions& o, CRoadHost* host)
     }
 
     // The exposures' full-size buffers have done their work (merge and float fusion): tone mapping,
-    // the preset and the saving need the result only.
+    // the preset and the saving need the result only. (Without a float image or a project the merge
+    // has freed them already.)
     series.FreeExposuresFullSizeData();
 
     if (o.pToneMapper)
