@@ -34,6 +34,8 @@ void HDRMainWindow::showHeatmapClicked()
 {
     if (!Series())
         return;
+    // The series is rewritten: the queued renders that read it stop first.
+    m_pDocument->StopRenders();
     HDRProgressThread progress(1, m_pDocument->ProgressDelay() / 2);
     Series()->HasStateChanged(true);
     Series()->HDR(false, true);
@@ -72,6 +74,8 @@ void HDRMainWindow::geometryClicked()
     for (CCropWindow* crop : {m_pCropWindow, m_pCropWindowES})
         if (crop)
             crop->Reset();
+    // The series is rewritten: the queued renders that read it stop first.
+    m_pDocument->StopRenders();
     const bool hdrStage = IsHDRStage();
     HDRProgressThread progress(hdrStage ? 1 : 2, m_pDocument->ProgressDelay());
     Series()->HasStateChanged(true);
@@ -97,6 +101,8 @@ void HDRMainWindow::TurnSeries(int kind)
         return;
     static const char* const kCounters[] = {"m_iRotateLeftClicked", "m_iRotateRightClicked",
                                             "m_iVMirrorClicked", "m_iHMirrorClicked"};
+    // The series is rewritten: the queued renders that read it stop first.
+    m_pDocument->StopRenders();
     const bool turn = kind < 2;
     HDRProgressThread progress(1, 0);
     const quint32 category = turn ? 25 : 26;
@@ -175,6 +181,8 @@ void HDRMainWindow::AlignPass(int kind)
         if (crop)
             crop->Reset();
     CountUsage(kCounters[kind]);
+    // The series is rewritten: the queued renders that read it stop first.
+    m_pDocument->StopRenders();
     const bool hdrStage = IsHDRStage();
     HDRProgressThread progress(hdrStage ? 2 : 3, 0);
     const SRawDevSettings raw = DocumentSettings()->RawDev();
