@@ -302,6 +302,7 @@ void HDRMainWindow::previewModeToggled(bool enabled)
             HDRProgressThread::OpenCategory(5, false);
             // A failed buffer keeps the picture on screen: the run is abandoned.
             RenderMainPicture(current, false);
+            UpdateCompareWindow();
         }
     }
     if (!p)
@@ -373,6 +374,8 @@ void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox*
         m_pImagePreview->SetRefreshButtonEnabled(false);
     if (!pp)
         return;
+    HDRProgressThread progress(1, m_pDocument->ProgressDelay());
+    HDRProgressThread::OpenCategory(5, false);
     if (!RealTimeMode())
         pp->m_bFullRunPending = true;
     updatePostProcessing(pp, tile, false);
