@@ -13,6 +13,9 @@
 // latest position), then let go. For the drag it reports the pictures a second, the
 // time from the last move to the picture of the last value, older values shown after newer ones, and
 // the longest event-loop stall (the longest single event the GUI thread handled while the drag ran).
+// The same drag on a post-processing slider (a one-operator tone-mapping stack): its pictures render off
+// the GUI thread and arrive after the moves, so its clock runs to the flushed picture of the last value
+// after the release, and the stall counts the deliveries up to it.
 //
 // --start times the program's own start instead: the editor is started as a process with a fresh
 // home folder and runtime folder of its own (XDG_RUNTIME_DIR: its single-instance channel is not the
@@ -62,9 +65,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -81,6 +89,8 @@
 #include "kit/GUIBaseWidgets.h"
 #include "preview/HDRImagePreview.h"
 #include "preview/HDRPreviewLabel.h"
+#include "postprocessing/CPostProcessing.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "runtime/kernelthreads.h"
 
 namespace
@@ -167,8 +177,9 @@ public:
     void Note()
     {
         const CExposureSeries* s = m_pWindow->Document()->Series();
-        m_shown.push_back({NowMs(), s && m_iRow >= 0 ? s->m_fParameters[m_iRow][0] : 0.0f,
-                           m_pLabel->pixmap().cacheKey(), -1.0});
+        const float value = m_valueSource ? m_valueSource()
+                                          : (s && m_iRow >= 0 ? s->m_fParameters[m_iRow][0] : 0.0f);
+        m_shown.push_back({NowMs(), value, m_pLabel->pixmap().cacheKey(), -1.0});
     }
     // A window repaint has been painted and flushed: the picture its label paint showed is on the
     // screen now.
@@ -196,6 +207,8 @@ public:
     HDRMainWindow* m_pWindow;
     QLabel* m_pLabel;
     int m_iRow = -1; // the merge parameter row recorded with each picture
+    // Where the value of a picture comes from when it is not a merge parameter's (a queued render's).
+    std::function<float()> m_valueSource;
     std::vector<SShown> m_shown;
     std::vector<double> m_flushes; // repaints of the preview flushed to the screen
     qint64 m_iPaintedKey = 0;
@@ -463,6 +476,191 @@ double EnfuseRunMs(const QStringList& scaled, const QString& scratch)
                          scaled);
 }
 
+// The value each main picture of the post-processing drag was rendered with: the tone mapper's second
+// parameter as its main-size call saw it (on the render queue's worker), in the order the renders
+// ran; the document delivers them in that order.
+struct SRenderedValues
+{
+    std::mutex mutex;
+    std::deque<float> values;
+    int mainWidth = 0;
+};
+SRenderedValues* g_pRendered = nullptr;
+
+bool NoteRenderedValue(const SPostProcessingCall& call)
+{
+    SRenderedValues* r = g_pRendered;
+    if (r && call.params && std::strcmp(call.name, "MP_calcPixelTMfattal") == 0 &&
+        static_cast<int>(call.width) == r->mainWidth)
+    {
+        std::lock_guard<std::mutex> guard(r->mutex);
+        r->values.push_back(call.params->p[1][0]);
+    }
+    return true;
+}
+
+// A post-processing slider dragged like the merge slider: the stage entered with a one-operator stack
+// (the tone mapper), its second slider pressed, moved by 20 steps (one move every 30 ms) and let go. The
+// pictures render on the document's queue and arrive after the moves: the clock stops at the flushed
+// repaint of the picture of the last value, which comes after the release.
+void PostProcessingDrag(HDRMainWindow* w, CRecorder& rec, int rounds)
+{
+    CDocument* document = w->Document();
+    w->postProcessing();
+    Spin(60000.0, [&] { return document->CurrentPostProcessing() != nullptr; });
+    HDRPostProcessingDockWidget* dock = w->m_pPostProcessingDockWidget;
+    if (!dock)
+    {
+        std::printf("  no post-processing dock\n");
+        return;
+    }
+    dock->show();
+    dock->raise();
+    if (!dock->m_pExpertModeButton->isChecked())
+        QTest::mouseClick(dock->m_pExpertModeButton, Qt::LeftButton);
+    int index = -1;
+    for (int i = 0; i < dock->m_vOperators.size() && index < 0; ++i)
+        if (dock->m_vOperators.at(i).sKernel == QLatin1String("MP_calcPixelTMfattal"))
+            index = i;
+    if (index < 0)
+    {
+        std::printf("  no tone mapper in the catalogue\n");
+        return;
+    }
+    // The tone mapper: five sliders, the masking curve, the layer blend.
+    static CPostProcessing stack;
+    stack.m_vOperators.clear();
+    stack.m_vOperators.append(dock->m_vOperators.at(index));
+    SOperator& op = stack.m_vOperators.last();
+    op.bActive = true;
+    const auto add = [&op](int kind, std::initializer_list<float> values)
+    {
+        op.vParameters.resize(op.vParameters.size() + 1);
+        SParameter& p = op.vParameters.last();
+        p.eType = kind;
+        std::fill(std::begin(p.pfValues), std::end(p.pfValues), 0.0f);
+        std::copy(values.begin(), values.end(), p.pfValues);
+    };
+    for (float v : {0.0f, 0.501f, 0.25f, 0.0f, 0.0f})
+        add(0, {v});
+    add(2, {0.0f, 1.0f, 0.2f, 1.0f, 0.4f, 1.0f, 0.6f, 1.0f, 0.8f, 1.0f, 1.0f, 1.0f});
+    add(5, {0.0f, 100.0f});
+    w->updatePostProcessing(&stack, nullptr);
+    Spin(60000.0, [&] { return document->CurrentPostProcessing() == &stack; });
+    Spin(300.0);
+    if (document->CurrentPostProcessing() != &stack || dock->m_aParameterSets[index].m_aSliders.isEmpty())
+    {
+        std::printf("  the post-processing stack did not apply\n");
+        return;
+    }
+    if (dock->m_aParameterSets[index].m_aSliders.size() < 2)
+    {
+        std::printf("  the tone mapper's page has no second slider\n");
+        return;
+    }
+    HDRSlider* slider = dock->m_aParameterSets[index].m_aSliders[1];
+    QSlider* bar = slider->Bar();
+    CHandleHand hand(bar);
+    if (!hand.Usable() || !bar->isVisible())
+    {
+        std::printf("  the post-processing slider is not shown\n");
+        return;
+    }
+    const int step = MoveStep(bar);
+
+    SRenderedValues rendered;
+    rendered.mainWidth = document->SeriesSize().width();
+    g_pRendered = &rendered;
+    SetPostProcessingKernelHook(NoteRenderedValue);
+    // The picture being delivered is the oldest value not yet delivered.
+    rec.m_valueSource = [&rendered]
+    {
+        std::lock_guard<std::mutex> guard(rendered.mutex);
+        return rendered.values.empty() ? -1.0f : rendered.values.front();
+    };
+    const QMetaObject::Connection delivered = QObject::connect(
+        document, &CDocument::renderFinished, &rec,
+        [&rendered](quint64, CDocument::ETarget target, const CPostProcessingRender::SResult&)
+        {
+            std::lock_guard<std::mutex> guard(rendered.mutex);
+            if (target == CDocument::ETarget::Main && !rendered.values.empty())
+                rendered.values.pop_front();
+        });
+
+    SStats rate(true), last, inversions, stall, renders;
+    const int span = bar->maximum() - bar->minimum();
+    const int steps = std::min(20, span / std::max(1, step));
+    for (int r = 0; r < std::max(3, rounds); ++r)
+    {
+        const int dir = r % 2 ? -1 : 1;
+        const int from = dir > 0 ? bar->minimum() + span / 4 : bar->minimum() + span / 4 + steps * step;
+        bar->setValue(from);
+        // Its picture first (a value step away from the last round's).
+        Spin(60000.0, [&] { return !rec.m_shown.empty() && rec.m_shown.back().flushedMs >= 0.0 &&
+                                   std::fabs(rec.m_shown.back().value - slider->GetValueF()) < 1e-6f; });
+        Spin(100.0);
+        const size_t first = rec.m_shown.size();
+        const int rendersBefore = document->QueuedRendersRun();
+        BenchApp()->m_dLongestEventMs = 0.0;
+        const double begin = NowMs();
+        hand.Press();
+        int sent = 0;
+        double lastEvent = begin;
+        while (sent < steps)
+        {
+            const int due = std::min(steps, static_cast<int>((NowMs() - begin) / 30.0) + 1);
+            if (due > sent)
+            {
+                sent = due;
+                lastEvent = NowMs();
+                hand.MoveTo(from + dir * sent * step);
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::usleep(500);
+        }
+        hand.Release();
+        const float finalValue = slider->GetValueF();
+        auto lastShown = [&]() -> const SShown*
+        {
+            for (size_t i = first; i < rec.m_shown.size(); ++i)
+                if (std::fabs(rec.m_shown[i].value - finalValue) < 1e-6f && rec.m_shown[i].flushedMs >= 0.0)
+                    return &rec.m_shown[i];
+            return nullptr;
+        };
+        Spin(60000.0, [&] { return lastShown() != nullptr; });
+        // The moves and the deliveries up to the last value's picture.
+        const double longest = BenchApp()->m_dLongestEventMs;
+        Spin(100.0);
+        const SShown* final = lastShown();
+        const double shownLast = final ? final->flushedMs : -1.0;
+        std::vector<const SShown*> onScreen;
+        for (size_t i = first; i < rec.m_shown.size(); ++i)
+            if (rec.m_shown[i].flushedMs >= 0.0 && (shownLast < 0.0 || rec.m_shown[i].flushedMs <= shownLast))
+                onScreen.push_back(&rec.m_shown[i]);
+        int backwards = 0;
+        for (size_t i = 1; i < onScreen.size(); ++i)
+            if ((onScreen[i]->value - onScreen[i - 1]->value) * static_cast<float>(dir) < 0.0f)
+                ++backwards;
+        const double total = (shownLast > 0.0 ? shownLast : NowMs()) - begin;
+        rate.Add(total > 0.0 ? 1000.0 * static_cast<double>(onScreen.size()) / total : 0.0);
+        last.Add(shownLast > 0.0 ? std::max(0.0, shownLast - lastEvent) : -1.0);
+        inversions.Add(backwards);
+        stall.Add(longest);
+        renders.Add(document->QueuedRendersRun() - rendersBefore);
+    }
+    QObject::disconnect(delivered);
+    rec.m_valueSource = nullptr;
+    SetPostProcessingKernelHook(nullptr);
+    g_pRendered = nullptr;
+    std::printf("  (post-processing %d-step drag: the tone mapper's second slider, the handle moved by %d value steps a move)\n", steps,
+                step);
+    Print("pp drag: pictures on screen a second", rate, "/s");
+    Print("pp drag: last move to last value on screen", last);
+    Print("pp drag: older value shown after newer", inversions, "  ");
+    Print("pp drag: longest event-loop stall", stall);
+    Print("pp drag: renders run (main and tile)", renders, "  ");
+}
+
 void RunCase(const SCase& c, int rounds)
 {
     QStringList files;
@@ -697,6 +895,8 @@ void RunCase(const SCase& c, int rounds)
     }
     Print("zoom 100 %", zoomIn);
     Print("zoom back to fit", zoomOut);
+
+    PostProcessingDrag(w.get(), rec, rounds);
 
     QTemporaryDir scratch;
     QStringList scaled, evs;

@@ -25,10 +25,20 @@ bool RealTimeMode()
 }
 } // namespace
 
-CDocument::CDocument(QObject* parent) : QObject(parent) {}
+CDocument::CDocument(QObject* parent) : QObject(parent)
+{
+    qRegisterMetaType<CDocument::ETarget>();
+    connect(&m_MainQueue, &CRenderQueue::rendered, this,
+            [this](quint64 id, int tag, const CPostProcessingRender::SResult& result)
+            { QueuedRenderDone(ETarget::Main, id, tag, result); });
+    connect(&m_TileQueue, &CRenderQueue::rendered, this,
+            [this](quint64 id, int tag, const CPostProcessingRender::SResult& result)
+            { QueuedRenderDone(ETarget::Tile, id, tag, result); });
+}
 
 CDocument::~CDocument()
 {
+    StopRenders();
     if (m_pSeries)
     {
         GuardSeries();
@@ -46,20 +56,23 @@ bool CDocument::HasExposures() const
     return m_pSeries && !m_pSeries->m_vecExposures.isEmpty();
 }
 
-void CDocument::GuardSeries() const
+void CDocument::GuardSeries()
 {
+    StopRenders();
     if (m_fnSeriesGuard)
         m_fnSeriesGuard();
 }
 
 void CDocument::AdoptSeries(CExposureSeries* series)
 {
+    StopRenders();
     m_pSeries = series;
     emit seriesChanged(series);
 }
 
 CExposureSeries* CDocument::TakeSeries()
 {
+    StopRenders();
     CExposureSeries* series = m_pSeries;
     m_pSeries = nullptr;
     m_pCurrent = nullptr;
@@ -168,6 +181,7 @@ bool CDocument::MergeNow(bool force, quint32 categories, unsigned int delay)
 {
     if (!m_pSeries)
         return false;
+    StopRenders();
     const std::shared_ptr<void> progress = OpenProgress(categories, delay == ~0u ? ProgressDelay() : delay);
     return m_pSeries->HDR(force, true);
 }
@@ -234,6 +248,7 @@ CDocument::EMerge CDocument::SetExposureValue(CExposure* e, float value)
 {
     if (!e || !m_pSeries || value == e->m_fExposureValue)
         return EMerge::None;
+    StopRenders();
     m_pSeries->RememberState();
     const std::shared_ptr<void> progress = OpenProgress(2, ProgressDelay());
     CExposure* master = m_pSeries->m_pMaster;
@@ -278,6 +293,7 @@ bool CDocument::RemoveExposure(CExposure* e)
 {
     if (!e || !m_pSeries)
         return false;
+    StopRenders();
     const std::shared_ptr<void> progress = OpenProgress(1, ProgressDelay());
     m_pSeries->Remove(e, true, false);
     return true;
@@ -285,11 +301,10 @@ bool CDocument::RemoveExposure(CExposure* e)
 
 // --- Renders ------------------------------------------------------------------------------------------------
 
-CPostProcessingRender::SResult CDocument::Render(CPostProcessing& stack, const SRender& job)
+bool CDocument::MakeRequest(const SRender& job, CPostProcessingRender::SRequest* request) const
 {
-    CPostProcessingRender::SResult none;
     if (!m_pSeries)
-        return none;
+        return false;
     QSize size;
     unsigned short* src = nullptr;
     if (job.bFromPreview)
@@ -300,35 +315,98 @@ CPostProcessingRender::SResult CDocument::Render(CPostProcessing& stack, const S
     else
         src = SeriesBuffer(&size);
     if (!src || size.width() <= 0 || size.height() <= 0)
-        return none;
-    CPostProcessingRender::SRequest request;
-    request.pSource = src;
-    request.sourceSize = size;
-    request.pSeries = m_pSeries;
-    request.pBuffers = m_pRenderBuffers;
+        return false;
+    request->pSource = src;
+    request->sourceSize = size;
+    request->pSeries = m_pSeries;
+    request->pBuffers = m_pRenderBuffers;
     if (job.eTarget == ETarget::Tile)
     {
-        request.targetSize = job.targetSize;
-        request.bPreview = true;
-        request.bSampleBorder = false;
+        request->targetSize = job.targetSize;
+        request->bPreview = true;
+        request->bSampleBorder = false;
     }
     else
     {
-        request.targetSize = size;
-        request.bPreview = job.bPreview;
-        request.histograms = job.histograms;
+        request->targetSize = size;
+        request->bPreview = job.bPreview;
+        request->histograms = job.histograms;
+    }
+    return true;
+}
+
+void CDocument::ShowMainResult(const CPostProcessingRender::SResult& result, bool preview)
+{
+    if (!result.bOk)
+        return;
+    // The full-size result is the post-processed picture whoever asks afterwards reads (compare,
+    // save, histogram); a preview-buffer render leaves it as it was.
+    if (!preview)
+        m_pResultSamples = result.samples;
+    emit resultReady(result.image);
+    emit histogramsReady(result.histograms);
+}
+
+CPostProcessingRender::SResult CDocument::RenderNow(CPostProcessing& stack, const SRender& job)
+{
+    CPostProcessingRender::SRequest request;
+    if (!MakeRequest(job, &request))
+        return CPostProcessingRender::SResult();
+    if (job.eTarget == ETarget::Main)
+    {
+        // This picture replaces whatever the main lane would still deliver.
+        m_MainQueue.Cancel();
+        m_pQueuedMainStack = nullptr;
     }
     CPostProcessingRender::SResult result = CPostProcessingRender::Render(stack, request);
-    if (result.bOk && job.eTarget == ETarget::Main)
-    {
-        // The full-size result is the post-processed picture whoever asks afterwards reads (compare,
-        // save, histogram); a preview-buffer render leaves it as it was.
-        if (!job.bPreview)
-            m_pResultSamples = result.samples;
-        emit resultReady(result.image);
-        emit histogramsReady(result.histograms);
-    }
+    if (job.eTarget == ETarget::Main)
+        ShowMainResult(result, job.bPreview);
     return result;
+}
+
+quint64 CDocument::SubmitRender(const CPostProcessing& stack, const SRender& job)
+{
+    CPostProcessingRender::SRequest request;
+    if (!MakeRequest(job, &request))
+        return 0;
+    if (job.eTarget == ETarget::Tile)
+        return m_TileQueue.Submit(stack, request);
+    // A picture of another stack: the one of the former is not shown any more.
+    if (m_pQueuedMainStack != &stack)
+        m_MainQueue.Cancel();
+    m_pQueuedMainStack = &stack;
+    // The tag tells the result whether it was the preview buffer's.
+    return m_MainQueue.Submit(stack, request, job.bPreview ? 1 : 0);
+}
+
+void CDocument::QueuedRenderDone(ETarget target, quint64 id, int tag, const CPostProcessingRender::SResult& result)
+{
+    if (target == ETarget::Main)
+        ShowMainResult(result, tag == 1);
+    emit renderFinished(id, target, result);
+}
+
+void CDocument::StopRenders()
+{
+    m_MainQueue.Cancel();
+    m_TileQueue.Cancel();
+    m_MainQueue.WaitForIdle();
+    m_TileQueue.WaitForIdle();
+    m_pQueuedMainStack = nullptr;
+}
+
+void CDocument::FinishRenders()
+{
+    m_MainQueue.WaitForIdle();
+    m_TileQueue.WaitForIdle();
+    // The results are posted to the queues; delivered here in the order they were posted.
+    QCoreApplication::sendPostedEvents(&m_TileQueue, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(&m_MainQueue, QEvent::MetaCall);
+}
+
+int CDocument::QueuedRendersRun() const
+{
+    return m_MainQueue.RendersRun() + m_TileQueue.RendersRun();
 }
 
 // --- Changes, undo level and project ---------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "postprocessing/CPostProcessingRender.h"
+#include "postprocessing/CRenderQueue.h"
 #include "project/CProjectFile.h"
 #include "project/CProjectParticipants.h"
 #include "project/CUndoPoint.h"
@@ -53,9 +54,10 @@ public:
     void SetMergeMethodSource(MergeMethodSource source) { m_fnMergeMethod = std::move(source); }
     void ApplyMergeMethod();
     // Called before the series changes from here or goes (the merge dock's de-ghosting search runs
-    // over it on a worker and must have ended).
+    // over it on a worker and must have ended). GuardSeries also stops the queued renders (see
+    // StopRenders): whoever rewrites or frees the series or its result buffers calls it first.
     void SetSeriesGuard(std::function<void()> guard) { m_fnSeriesGuard = std::move(guard); }
-    void GuardSeries() const;
+    void GuardSeries();
 
     // Loads the requests into the series (made when there is none) under a progress of `categories`
     // steps; false when not one exposure is in the series afterwards (the series is then released).
@@ -109,9 +111,28 @@ public:
         bool bFromPreview = false; // render over the series' preview buffer whatever the mode
         QVector<CPostProcessingRender::SHistogram> histograms;
     };
-    // The one render entry: the stack over the series' result buffer. A main picture is announced by
-    // resultReady and histogramsReady. bOk false (no series, no buffer or no memory): nothing changed.
-    CPostProcessingRender::SResult Render(CPostProcessing& stack, const SRender& job);
+    // Renders the stack over the series' result buffer on the calling thread and returns when it is
+    // done, for callers that need the picture at once (saving, the gallery's small pictures). A main
+    // picture is announced by resultReady and histogramsReady. bOk false (no series, no buffer or no
+    // memory): nothing changed.
+    CPostProcessingRender::SResult RenderNow(CPostProcessing& stack, const SRender& job);
+    // Queues the render of a copy of the stack over the series' result buffer and returns at once:
+    // the id of the request in its lane (the main picture and the tiles each have their own lane, in
+    // which the latest request wins), 0 when there is nothing to render (no series or no buffer).
+    // The result arrives through renderFinished (and for a main picture first through resultReady
+    // and histogramsReady) on the document's thread. A main picture of another stack than the last
+    // one asked for cancels that one's render: no picture of a stack that is no longer current is
+    // delivered.
+    quint64 SubmitRender(const CPostProcessing& stack, const SRender& job);
+    // Cancels every queued and running render and waits until none runs: no result of a request
+    // made before is delivered afterwards. Called before the series or its buffers are rewritten or
+    // freed (through GuardSeries and the merges here).
+    void StopRenders();
+    // Waits until the queued renders are done and delivers their results now (for callers that must
+    // see the picture before they go on).
+    void FinishRenders();
+    // Renders the queues ran since the document was made.
+    int QueuedRendersRun() const;
     // The samples of the last full-size main picture: the post-processed picture that compare, save
     // and the histogram read. Null before the first one.
     SharedSamples ResultSamples() const { return m_pResultSamples; }
@@ -187,17 +208,29 @@ signals:
     // A main picture was rendered: the picture and the histograms asked for, in their order.
     void resultReady(const QImage& image);
     void histogramsReady(const QVector<QImage>& histograms);
+    // A queued render ended: the request's id in its lane (SubmitRender), what it was for and the
+    // result (bOk false: no memory; the former picture stays). Not sent for cancelled requests.
+    void renderFinished(quint64 id, CDocument::ETarget target, const CPostProcessingRender::SResult& result);
     void undoLevelChanged(int level);
     // The series was made, replaced or released.
     void seriesChanged(CExposureSeries* series);
 
 private:
     void RunRequestedMerge();
+    // The request of a render job; false when there is nothing to render.
+    bool MakeRequest(const SRender& job, CPostProcessingRender::SRequest* request) const;
+    // What every main picture does once rendered: keeps its samples and announces it.
+    void ShowMainResult(const CPostProcessingRender::SResult& result, bool preview);
+    void QueuedRenderDone(ETarget target, quint64 id, int tag, const CPostProcessingRender::SResult& result);
 
     CExposureSeries* m_pSeries = nullptr;
     // The renders' working buffers, kept between renders so a slider drag takes no fresh memory.
     std::shared_ptr<CRenderBuffers> m_pRenderBuffers = std::make_shared<CRenderBuffers>();
     SharedSamples m_pResultSamples;
+    // The lanes of the queued renders; the main lane knows the stack it rendered last.
+    CRenderQueue m_MainQueue;
+    CRenderQueue m_TileQueue;
+    const CPostProcessing* m_pQueuedMainStack = nullptr;
     CPostProcessing* m_pCurrent = nullptr;
     std::atomic<int> m_iChangeCount{0};
     std::atomic<int> m_iSaveMode{CProjectFile::kSaveMode};
@@ -217,3 +250,5 @@ private:
     bool m_bMergeQueued = false;
     bool m_bMergeForced = false;
 };
+
+Q_DECLARE_METATYPE(CDocument::ETarget)

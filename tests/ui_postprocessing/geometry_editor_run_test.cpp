@@ -167,6 +167,8 @@ TEST_F(GeometryEditorRun, ARegionDraggedOnTheCanvasMovesTheOperatorsRegionAndThe
                          canvasAtOpen = canvas->m_iRenders;
 
                          QTest::mouseClick(painter->m_pAddPosButton, Qt::LeftButton);
+                         // The edit's picture renders on the document's queue: waited for.
+                         w->Document()->FinishRenders();
                          std::copy(Region(), Region() + 8, added);
                          drawsAfterAdd = preview->m_iSetPixmapCalls;
                          canvasAfterAdd = canvas->m_iRenders;
@@ -182,6 +184,7 @@ TEST_F(GeometryEditorRun, ARegionDraggedOnTheCanvasMovesTheOperatorsRegionAndThe
                          QTest::mouseMove(canvas, from + QPoint(30, 0));
                          QTest::mouseMove(canvas, to);
                          QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+                         w->Document()->FinishRenders();
                          std::copy(Region(), Region() + 8, dragged);
                          canvasAfterDrag = canvas->m_iRenders;
                          centreOnCanvas = float(region->GetData().sCenterX);

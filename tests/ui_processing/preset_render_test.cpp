@@ -180,8 +180,9 @@ TEST_F(PresetRender, DockEditRendersInRealTimeModeElseAsksForARefresh)
     EXPECT_TRUE(Tile(0)->m_pReloadButton->isEnabled());
     EXPECT_TRUE(Tile(0)->m_pSaveButton->isEnabled());
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws);
-    // The refresh renders it.
+    // The refresh renders it (queued: its picture is waited for).
     w->refreshClicked();
+    w->Document()->FinishRenders();
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
     EXPECT_FALSE(p->m_bFullRunPending);
     EXPECT_FALSE(COptions::getInstance()->m_bRealTimeMode);
@@ -194,12 +195,14 @@ TEST_F(PresetRender, DockEditRendersInRealTimeModeElseAsksForARefresh)
     const qint64 pictures = Picture(Tile(0));
     draws = preview->m_iSetPixmapCalls;
     w->updateCurrentPostProcessing();
+    w->Document()->FinishRenders();
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
     EXPECT_NE(Picture(Tile(0)), pictures);
     EXPECT_FALSE(Tile(0)->m_pReloadButton->isEnabled()) << "a look setting leaves the buttons";
     EXPECT_FALSE(p->m_bSettingsChanged);
     EXPECT_FALSE(p->m_bChanged) << "cleared by the full-size run";
     w->updateCurrentPostProcessing();
+    w->Document()->FinishRenders();
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1);
     EXPECT_EQ(w->m_pGeometryPainter->m_pGeometryLabel->m_iRenders, painterRenders) << "the painter is hidden";
 }
@@ -318,6 +321,7 @@ TEST_F(PresetRender, ReRenderThroughTheRenderPathShowsTheSamePicture)
 
     const int draws = preview->m_iSetPixmapCalls;
     w->refreshClicked();
+    w->Document()->FinishRenders();
     QCoreApplication::processEvents();
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1) << "the refresh renders again";
     const QImage after = preview->grab().toImage();

@@ -776,6 +776,7 @@ void HDRMainWindow::ConnectDocument()
                                true);
             });
     connect(m_pDocument, &CDocument::undoLevelChanged, this, [this](int level) { ShowUndoLevel(level); });
+    ConnectRenders();
 }
 
 int HDRMainWindow::SaveMode() const

@@ -251,6 +251,7 @@ bool HDRMainWindow::ShowStencilPainter(const unsigned short* buffer, unsigned wi
 
 void HDRMainWindow::MergeAgainForPanoramaMode()
 {
+    m_pDocument->StopRenders();
     if (g_pExposureSeries)
         g_pExposureSeries->HDR(false, true);
 }

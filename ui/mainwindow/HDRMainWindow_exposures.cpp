@@ -112,6 +112,7 @@ void HDRMainWindow::syntheticExposure(CExposure* e)
         {
             categories = 2 + AfterLoadStepCount();
         }
+        m_pDocument->StopRenders();
         HDRProgressThread progress(categories, reload ? 0u : delay);
         Series()->AddSynthetic(e, -1.0f, true, true);
         // An exposure whose file no longer loads is removed (and deleted) by the series: the

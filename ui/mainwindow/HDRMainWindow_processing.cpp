@@ -44,6 +44,17 @@ bool RealTimeMode()
 {
     return COptions::getInstance()->m_bRealTimeMode;
 }
+
+// A main picture with the histograms the histogram dock shows (its label's size, its curves).
+CDocument::SRender MainJob(int hw, int hh, const bool (&flags)[5], bool preview, bool fromPreview)
+{
+    CDocument::SRender job;
+    job.bPreview = preview;
+    job.bFromPreview = fromPreview;
+    for (const QSize& histogram : {QSize(hw, hh), QSize(32, 28)})
+        job.histograms.append({histogram, flags[0], flags[1], flags[2], flags[3], flags[4]});
+    return job;
+}
 } // namespace
 
 bool HDRMainWindow::IsHDRStage() const
@@ -150,6 +161,7 @@ void HDRMainWindow::postProcessing()
         refreshClicked();
     if (heatmap && Series())
     {
+        m_pDocument->StopRenders();
         HDRProgressThread progress(1, m_pDocument->ProgressDelay());
         Series()->HasStateChanged(true);
         if (Series()->HDR(true, false))
@@ -282,6 +294,8 @@ void HDRMainWindow::previewModeToggled(bool enabled)
     CPostProcessing* current = m_pDocument->CurrentPostProcessing();
     const bool p = !IsHDRStage() && current;
     {
+        // The buffers the queued renders read are merged again.
+        m_pDocument->StopRenders();
         HDRProgressThread progress(p ? 2 : 1, m_pDocument->ProgressDelay());
         Series()->HasStateChanged(true);
         Series()->HDR(false, true);
@@ -321,6 +335,7 @@ void HDRMainWindow::refreshClicked()
             m_pImagePreview->GetRefreshButtonEnabled())
         {
             {
+                m_pDocument->StopRenders();
                 HDRProgressThread progress(1, m_pDocument->ProgressDelay());
                 Series()->HDR(false, true);
             }
@@ -346,6 +361,11 @@ void HDRMainWindow::refreshClicked()
 }
 
 // --- Rendering a preset ----------------------------------------------------------------------------
+//
+// An edit of the stack on screen (a slider of the post-processing dock) renders the main picture and
+// the selected tile on the document's queues, off the GUI thread: it asks and returns, and what
+// follows a render happens when its result arrives (MainPictureArrived, TilePictureArrived). A preset
+// chosen, the gallery's small pictures and a buffer mode switch render at once.
 
 void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox* tile)
 {
@@ -371,26 +391,97 @@ bool HDRMainWindow::RenderTilePicture(CPostProcessing* pp, HDRPresetGroupBox* ti
     job.eTarget = CDocument::ETarget::Tile;
     job.targetSize = tile->m_pLabel->size();
     job.bFromPreview = fromPreview;
-    const CPostProcessingRender::SResult result = m_pDocument->Render(*pp, job);
+    const CPostProcessingRender::SResult result = m_pDocument->RenderNow(*pp, job);
     if (!result.bOk)
         return false;
     tile->SetLabelPixmap(QPixmap::fromImage(result.image));
     return true;
 }
 
+void HDRMainWindow::SubmitTilePicture(CPostProcessing* pp, HDRPresetGroupBox* tile)
+{
+    if (!tile)
+        return;
+    CDocument::SRender job;
+    job.eTarget = CDocument::ETarget::Tile;
+    job.targetSize = tile->m_pLabel->size();
+    const quint64 id = m_pDocument->SubmitRender(*pp, job);
+    if (id)
+        m_PendingTileRenders.insert(id, tile);
+}
+
+void HDRMainWindow::TilePictureArrived(quint64 id, const QImage& image, bool ok)
+{
+    const QPointer<HDRPresetGroupBox> tile = m_PendingTileRenders.take(id);
+    // Results arrive in the order asked; the ones before this were cancelled.
+    for (auto it = m_PendingTileRenders.begin(); it != m_PendingTileRenders.end();)
+        it = it.key() < id ? m_PendingTileRenders.erase(it) : std::next(it);
+    if (ok && tile)
+        tile->SetLabelPixmap(QPixmap::fromImage(image));
+}
+
 bool HDRMainWindow::RenderMainPicture(CPostProcessing* pp, bool preview, bool fromPreview)
 {
+    // The picture and the histograms reach the preview through the document's signals.
     int hw = 0, hh = 0;
     HistogramLabelSize(&hw, &hh);
     bool flags[5];
     HistogramFlags(flags);
-    CDocument::SRender job;
-    job.bPreview = preview;
-    job.bFromPreview = fromPreview;
-    for (const QSize& histogram : {QSize(hw, hh), QSize(32, 28)})
-        job.histograms.append({histogram, flags[0], flags[1], flags[2], flags[3], flags[4]});
+    return m_pDocument->RenderNow(*pp, MainJob(hw, hh, flags, preview, fromPreview)).bOk;
+}
+
+bool HDRMainWindow::SubmitMainPicture(CPostProcessing* pp, bool preview, bool fromPreview)
+{
     // The picture and the histograms reach the preview through the document's signals.
-    return m_pDocument->Render(*pp, job).bOk;
+    int hw = 0, hh = 0;
+    HistogramLabelSize(&hw, &hh);
+    bool flags[5];
+    HistogramFlags(flags);
+    const quint64 id = m_pDocument->SubmitRender(*pp, MainJob(hw, hh, flags, preview, fromPreview));
+    if (!id)
+        return false;
+    // A full-size run takes the stack's changes along (the render works on a copy of the stack).
+    if (!preview)
+        pp->m_bChanged = false;
+    m_PendingMainRenders.insert(id, SMainRender{pp, preview});
+    return true;
+}
+
+void HDRMainWindow::MainPictureArrived(quint64 id, bool ok)
+{
+    const SMainRender after = m_PendingMainRenders.take(id);
+    for (auto it = m_PendingMainRenders.begin(); it != m_PendingMainRenders.end();)
+        it = it.key() < id ? m_PendingMainRenders.erase(it) : std::next(it);
+    // A failed buffer keeps the picture on screen; the changes of the stack on screen are still to
+    // render (a stack no longer on screen is not touched).
+    if (!ok)
+    {
+        if (!after.bPreview && after.pp && after.pp == m_pDocument->CurrentPostProcessing())
+            after.pp->m_bChanged = true;
+        return;
+    }
+    UpdateCompareWindow();
+    if (m_pPostProcessingDockWidget)
+        m_pPostProcessingDockWidget->UpdateRadarLabel(-1.0f, -1.0f);
+    if (!after.bPreview && m_pImagePreview && m_pImagePreview->GetIsHistogram())
+    {
+        const SharedSamples samples = m_pDocument->ResultSamples();
+        m_pImagePreview->SetPixmap(QPixmap::fromImage(samples ? CPostProcessing::CreatePixmap(*samples, true) : QImage()));
+    }
+    if (m_pGeometryPainter && m_pGeometryPainter->isVisible())
+        m_pGeometryPainter->Refresh();
+}
+
+void HDRMainWindow::ConnectRenders()
+{
+    connect(m_pDocument, &CDocument::renderFinished, this,
+            [this](quint64 id, CDocument::ETarget target, const CPostProcessingRender::SResult& result)
+            {
+                if (target == CDocument::ETarget::Tile)
+                    TilePictureArrived(id, result.image, result.bOk);
+                else
+                    MainPictureArrived(id, result.bOk);
+            });
 }
 
 void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox* tile, bool preview)
@@ -403,6 +494,7 @@ void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox*
                 : !m_pDocument->SeriesBuffer(&size))
         return;
 
+    // A preset chosen (or restored) renders at once: what follows reads its result.
     const bool mainImage = !preview || pp->m_bFullRunPending;
     if (preview || pp->m_bFullRunPending)
         RenderTilePicture(pp, tile, preview);
@@ -458,21 +550,20 @@ void HDRMainWindow::updateCurrentPostProcessing()
     if (MP_UI_GetAnimMode() == 0)
     {
         if (tile && (p->m_bChanged || p->m_bFullRunPending))
-            RenderTilePicture(p, tile, false);
+            SubmitTilePicture(p, tile);
         if (tile && p->m_bChanged && !p->m_bSettingsChanged)
             enableTileButtons();
     }
-    if (p->m_bChanged || p->m_bFullRunPending)
+    // Queued: the GUI thread goes on with the drag while the picture renders (no progress window);
+    // the displays that read the result follow when it arrives.
+    const bool queued = (p->m_bChanged || p->m_bFullRunPending) && SubmitMainPicture(p, false, false);
+    if (!queued)
     {
-        HDRProgressThread progress(1, m_pDocument->ProgressDelay());
-        HDRProgressThread::OpenCategory(5, false);
-        // A failed buffer keeps the picture on screen.
-        RenderMainPicture(p, false);
+        UpdateCompareWindow();
+        if (m_pPostProcessingDockWidget)
+            m_pPostProcessingDockWidget->UpdateRadarLabel(-1.0f, -1.0f);
+        if (m_pGeometryPainter && m_pGeometryPainter->isVisible())
+            m_pGeometryPainter->Refresh();
     }
-    UpdateCompareWindow();
-    if (m_pPostProcessingDockWidget)
-        m_pPostProcessingDockWidget->UpdateRadarLabel(-1.0f, -1.0f);
-    if (m_pGeometryPainter && m_pGeometryPainter->isVisible())
-        m_pGeometryPainter->Refresh();
     p->m_bSettingsChanged = false;
 }

@@ -615,6 +615,7 @@ void HDRMainWindow::properties()
         return;
     AutoDeleteTimeline(false);
     {
+        m_pDocument->StopRenders();
         HDRProgressThread progress(1, m_pDocument->ProgressDelay());
         HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "HDR Erzeugung"));
         Series()->HasStateChanged(true);

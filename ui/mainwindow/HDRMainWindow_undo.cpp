@@ -78,6 +78,7 @@ void HDRMainWindow::SaveUndo()
 
     // The preview, thumbnail and time stamp are made first: they go into the project's commit.
     int width = 0, height = 0, tw = 0, th = 0;
+    m_pDocument->FinishRenders();
     const unsigned short* result = GetActualResultBuffer(&width, &height);
     GetTimeLineImageSize(&tw, &th);
     const CUndoPoint::SPictures pictures = CUndoPoint::MakePictures(

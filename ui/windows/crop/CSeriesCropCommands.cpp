@@ -148,6 +148,8 @@ void CSeriesCropCommands::OnImageCrop()
     SCropResult result = m_parts.pCropWindow->Show();
     if (result.bInvalid)
         return;
+    // The series is rewritten: the queued renders that read it stop first.
+    m_pDocument->StopRenders();
     {
         HDRProgressThread progress(1, 0);
         HDRProgressThread::OpenCategory(24, false);

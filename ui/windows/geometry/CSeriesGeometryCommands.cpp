@@ -40,6 +40,8 @@ void CSeriesGeometryCommands::ShowHeatmap()
     CExposureSeries* series = m_pDocument->Series();
     if (!series)
         return;
+    // The series is rewritten: the queued renders that read it stop first.
+    m_pDocument->StopRenders();
     HDRProgressThread progress(1, m_pDocument->ProgressDelay() / 2);
     series->HasStateChanged(true);
     series->HDR(false, true);
@@ -73,6 +75,8 @@ void CSeriesGeometryCommands::RefreshGeometry()
     if (!series)
         return;
     ResetCrops();
+    // The series is rewritten: the queued renders that read it stop first.
+    m_pDocument->StopRenders();
     const bool hdrStage = m_pHost->IsHDRStage();
     HDRProgressThread progress(hdrStage ? 1 : 2, m_pDocument->ProgressDelay());
     series->HasStateChanged(true);
@@ -94,6 +98,8 @@ void CSeriesGeometryCommands::TurnSeries(int kind)
     static const char* const kCounters[] = {"m_iRotateLeftClicked", "m_iRotateRightClicked",
                                             "m_iVMirrorClicked", "m_iHMirrorClicked"};
     const bool turn = kind < 2;
+    // The series is rewritten: the queued renders that read it stop first.
+    m_pDocument->StopRenders();
     {
         HDRProgressThread progress(1, 0);
         const quint32 category = turn ? 25 : 26;
@@ -156,6 +162,8 @@ void CSeriesGeometryCommands::AlignPass(int kind)
     // A crop chosen before the alignment no longer fits.
     ResetCrops();
     m_pHost->CountToolUsage(kCounters[kind]);
+    // The series is rewritten: the queued renders that read it stop first.
+    m_pDocument->StopRenders();
     const bool hdrStage = m_pHost->IsHDRStage();
     HDRProgressThread progress(hdrStage ? 2 : 3, 0);
     const SRawDevSettings raw = DocumentSettings()->RawDev();

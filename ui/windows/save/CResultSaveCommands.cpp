@@ -206,6 +206,8 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
         }
     }
 
+    // The picture saved is the one of the last request: a render still on its way is waited for.
+    m_pDocument->FinishRenders();
     int width = 0, height = 0;
     width = m_pDocument->SeriesSize().width(), height = m_pDocument->SeriesSize().height();
     const bool hdrStage = m_pHost->IsHDRStage();
