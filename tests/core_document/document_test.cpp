@@ -141,7 +141,7 @@ TEST_F(Document, LoadsMergesRendersSavesAndOpensIntoASecondDocument)
     QVector<QImage> announced;
     QObject::connect(&m_first, &CDocument::resultReady,
                      [&announced](const QImage& image) { announced << image; });
-    const CPostProcessingRender::SResult first = m_first.Render(stack, CDocument::SRender());
+    const CPostProcessingRender::SResult first = m_first.RenderNow(stack, CDocument::SRender());
     ASSERT_TRUE(first.bOk);
     EXPECT_EQ(first.image.size(), m_first.SeriesSize());
     ASSERT_EQ(announced.size(), 1);
@@ -164,7 +164,7 @@ TEST_F(Document, LoadsMergesRendersSavesAndOpensIntoASecondDocument)
     EXPECT_EQ(m_seriesSignals.last(), reopened);
     EXPECT_EQ(Frames(*reopened), Frames(*series));
     EXPECT_EQ(MergedPreview(*reopened), merged);
-    const CPostProcessingRender::SResult second = m_second.Render(stack, CDocument::SRender());
+    const CPostProcessingRender::SResult second = m_second.RenderNow(stack, CDocument::SRender());
     ASSERT_TRUE(second.bOk);
     EXPECT_EQ(second.image, first.image);
     // The first document kept its own series throughout.
@@ -176,7 +176,7 @@ TEST_F(Document, WithoutASeriesNothingMergesRendersOrLoads)
     CPostProcessing stack;
     SharpStack(stack);
     EXPECT_EQ(m_first.Merge(true), CDocument::EMerge::None);
-    EXPECT_FALSE(m_first.Render(stack, CDocument::SRender()).bOk);
+    EXPECT_FALSE(m_first.RenderNow(stack, CDocument::SRender()).bOk);
     EXPECT_FALSE(m_first.ResultSamples());
 
     // Files that are no pictures: nothing loads, and the series made for them goes again.
