@@ -2609,7 +2609,7 @@
     <name>CToolWindowOpeners</name>
     <message>
         <source>Selective Painter Window</source>
-        <translation type="unfinished">Selektives Malen</translation>
+        <translation>Selektives Malen</translation>
     </message>
     <message>
         <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
