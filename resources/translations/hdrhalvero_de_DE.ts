@@ -2606,6 +2606,21 @@
     </message>
 </context>
 <context>
+    <name>CToolWindowOpeners</name>
+    <message>
+        <source>Selective Painter Window</source>
+        <translation>Selektives Malen</translation>
+    </message>
+    <message>
+        <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HDRAboutWindow</name>
     <message>
         <source>Über LUMIVEX Halvero</source>
@@ -3488,14 +3503,6 @@
         <translation>Zeitleiste</translation>
     </message>
     <message>
-        <source>Alle Dateien</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lumivex-Halvero Projektdatei</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Automatisch gespeichertes Projekt</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3927,10 +3934,6 @@
         <translation>Selektives Malen</translation>
     </message>
     <message>
-        <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3993,10 +3996,6 @@
     <message>
         <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bilddateien</source>
-        <translation>Bilddateien</translation>
     </message>
     <message>
         <source>Post-Processing</source>
@@ -12705,6 +12704,21 @@
     </message>
     <message>
         <source>Stapelverarbeitung</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SFileFilters</name>
+    <message>
+        <source>Bilddateien</source>
+        <translation type="unfinished">Bilddateien</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lumivex-Halvero Projektdatei</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2606,6 +2606,21 @@
     </message>
 </context>
 <context>
+    <name>CToolWindowOpeners</name>
+    <message>
+        <source>Selective Painter Window</source>
+        <translation>Selective Painting</translation>
+    </message>
+    <message>
+        <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
+        <translation>Selective painting paints masks over the post-processing result. Please post-process a picture first.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>HDRAboutWindow</name>
     <message>
         <source>Über LUMIVEX Halvero</source>
@@ -3488,14 +3503,6 @@
         <translation>&lt;html&gt;&lt;body style=&quot;text-align:center&quot;&gt;&lt;p&gt;&lt;img src=&quot;images\\startup.png&quot; width=&quot;280&quot;&gt;&lt;/p&gt;&lt;h2&gt;Lumivex Halvero&lt;/h2&gt;&lt;p&gt;HDR images from exposure brackets: load, merge, tone-map, save.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Edit a single image:&lt;/b&gt; File &amp;gt; Load single image... or drag the image onto the window.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Merge a bracket:&lt;/b&gt; File &amp;gt; Load bracket... and choose two or more shots of the same scene at different exposures.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;CODE_HOMEPAGEURL&quot;&gt;Home page&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>Alle Dateien</source>
-        <translation>All files</translation>
-    </message>
-    <message>
-        <source>Lumivex-Halvero Projektdatei</source>
-        <translation>Lumivex Halvero project file</translation>
-    </message>
-    <message>
         <source>Automatisch gespeichertes Projekt</source>
         <translation>Automatically saved project</translation>
     </message>
@@ -3927,10 +3934,6 @@
         <translation>Selective Painting</translation>
     </message>
     <message>
-        <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
-        <translation>Selective painting paints masks over the post-processing result. Please post-process a picture first.</translation>
-    </message>
-    <message>
         <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
         <translation>layout state with a floating dock group beyond any screen size</translation>
     </message>
@@ -3993,10 +3996,6 @@
     <message>
         <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
         <translation>layout state with a floating toolbar of %1 x %2 pixels</translation>
-    </message>
-    <message>
-        <source>Bilddateien</source>
-        <translation>Image files</translation>
     </message>
     <message>
         <source>Post-Processing</source>
@@ -12706,6 +12705,21 @@
     <message>
         <source>Stapelverarbeitung</source>
         <translation>Batch processing</translation>
+    </message>
+</context>
+<context>
+    <name>SFileFilters</name>
+    <message>
+        <source>Bilddateien</source>
+        <translation>Image files</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Lumivex-Halvero Projektdatei</source>
+        <translation>Lumivex Halvero project file</translation>
     </message>
 </context>
 <context>

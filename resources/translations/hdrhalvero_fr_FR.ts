@@ -2606,6 +2606,21 @@
     </message>
 </context>
 <context>
+    <name>CToolWindowOpeners</name>
+    <message>
+        <source>Selective Painter Window</source>
+        <translation>Peinture sélective</translation>
+    </message>
+    <message>
+        <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
+        <translation>La peinture sélective peint des masques sur le résultat du post-traitement. Veuillez d&apos;abord post-traiter une image.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>HDRAboutWindow</name>
     <message>
         <source>Über LUMIVEX Halvero</source>
@@ -3488,14 +3503,6 @@
         <translation>&lt;html&gt;&lt;body style=&quot;text-align:center&quot;&gt;&lt;p&gt;&lt;img src=&quot;images\\startup.png&quot; width=&quot;280&quot;&gt;&lt;/p&gt;&lt;h2&gt;Lumivex Halvero&lt;/h2&gt;&lt;p&gt;Images HDR à partir de bracketings d&apos;exposition : charger, fusionner, mapper les tons, enregistrer.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Retoucher une image :&lt;/b&gt; Fichier &amp;gt; Charger une image... ou faites glisser l&apos;image sur la fenêtre.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Fusionner un bracketing :&lt;/b&gt; Fichier &amp;gt; Charger un bracketing... et choisissez deux prises ou plus de la même scène avec des expositions différentes.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;CODE_HOMEPAGEURL&quot;&gt;Site web&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <source>Alle Dateien</source>
-        <translation>Tous les fichiers</translation>
-    </message>
-    <message>
-        <source>Lumivex-Halvero Projektdatei</source>
-        <translation>Fichier projet Lumivex Halvero</translation>
-    </message>
-    <message>
         <source>Automatisch gespeichertes Projekt</source>
         <translation>Projet enregistré automatiquement</translation>
     </message>
@@ -3927,10 +3934,6 @@
         <translation>Peinture sélective</translation>
     </message>
     <message>
-        <source>Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. Bitte zuerst ein Bild nachbearbeiten.</source>
-        <translation>La peinture sélective peint des masques sur le résultat du post-traitement. Veuillez d&apos;abord post-traiter une image.</translation>
-    </message>
-    <message>
         <source>Layoutzustand mit einer schwebenden Dockgruppe außerhalb jeder Bildschirmgröße</source>
         <translation>état de disposition avec un groupe de panneaux flottant hors de toute taille d&apos;écran</translation>
     </message>
@@ -3993,10 +3996,6 @@
     <message>
         <source>Layoutzustand mit einer schwebenden Werkzeugleiste von %1 x %2 Pixeln</source>
         <translation>état de disposition avec une barre d&apos;outils flottante de %1 x %2 pixels</translation>
-    </message>
-    <message>
-        <source>Bilddateien</source>
-        <translation>Fichiers image</translation>
     </message>
     <message>
         <source>Post-Processing</source>
@@ -12706,6 +12705,21 @@
     <message>
         <source>Stapelverarbeitung</source>
         <translation>Traitement par lot</translation>
+    </message>
+</context>
+<context>
+    <name>SFileFilters</name>
+    <message>
+        <source>Bilddateien</source>
+        <translation>Fichiers image</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>Tous les fichiers</translation>
+    </message>
+    <message>
+        <source>Lumivex-Halvero Projektdatei</source>
+        <translation>Fichier projet Lumivex Halvero</translation>
     </message>
 </context>
 <context>

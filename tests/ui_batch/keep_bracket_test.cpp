@@ -2,6 +2,7 @@
 // its merge settings and its result as they were, and the document goes only when the user opens
 // another bracket from the browser (asked then whether to save it).
 #include <QAbstractButton>
+#include "windows/tools/CToolWindowOpeners.h"
 #include "document/CDocument.h"
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,7 +27,7 @@ class BatchKeepsBracket : public BatchWindowTest
 protected:
     void TearDown() override
     {
-        HDRMainWindow::SetModalRunner(nullptr);
+        CToolWindowOpeners::SetModalRunner(nullptr);
         CDialogAnswerer::SetBoxAnswerer(nullptr);
         BatchWindowTest::TearDown();
         delete Main()->Document()->Series();
@@ -120,7 +121,7 @@ TEST_F(BatchKeepsBracket, ARunBesideAnOpenBracketKeepsItsMergeSettingsAndItsResu
     const QString target = Folder(QStringLiteral("out"));
     QList<QDialog*> opened;
     QString summary;
-    HDRMainWindow::SetModalRunner(
+    CToolWindowOpeners::SetModalRunner(
         [&](QDialog* window)
         {
             opened << window;
@@ -190,7 +191,7 @@ TEST_F(BatchKeepsBracket, TheBrowserReplacesTheDocumentOnlyWithAChosenSeries)
         ASSERT_NE(document, nullptr);
         Main()->saveProjectAct->setEnabled(true);
         AnswerWith(QStringLiteral("Nein"));
-        HDRMainWindow::SetModalRunner(
+        CToolWindowOpeners::SetModalRunner(
             [&](QDialog* window)
             {
                 ASSERT_EQ(window, B());
@@ -206,7 +207,7 @@ TEST_F(BatchKeepsBracket, TheBrowserReplacesTheDocumentOnlyWithAChosenSeries)
                 EXPECT_TRUE(QTest::qWaitFor([] { return !B()->isVisible(); }, 5000));
             });
         Main()->exposureSeriesBrowseAct->trigger();
-        HDRMainWindow::SetModalRunner(nullptr);
+        CToolWindowOpeners::SetModalRunner(nullptr);
         if (QGuiApplication::mouseButtons() != Qt::NoButton)
             QTest::mouseRelease(Main()->windowHandle(), Qt::LeftButton);
         EXPECT_FALSE(B()->isVisible());

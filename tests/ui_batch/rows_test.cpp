@@ -1,6 +1,7 @@
 // The series rows: their thumbnail places, the throttled rebuilds, their titles, the context menu in
 // each state, the hover picture, and a double click that opens the series as the document.
 #include <QAction>
+#include "windows/tools/CToolWindowOpeners.h"
 #include "document/CDocument.h"
 #include <QLabel>
 #include <QMenu>
@@ -177,7 +178,7 @@ TEST_F(BatchRows, ADoubleClickOnAReadyPreviewOpensTheSeriesAsTheDocument)
     for (const QString& file : Bracket("c"))
         CopyInto(folder, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
     bool opened = false;
-    HDRMainWindow::SetModalRunner(
+    CToolWindowOpeners::SetModalRunner(
         [&](QDialog* window)
         {
             ASSERT_EQ(window, B());
@@ -193,8 +194,8 @@ TEST_F(BatchRows, ADoubleClickOnAReadyPreviewOpensTheSeriesAsTheDocument)
             QTest::qWait(100);
             opened = !B()->isVisible();
         });
-    Main()->exposureSeriesBrowse();
-    HDRMainWindow::SetModalRunner(nullptr);
+    Main()->ToolWindows().ExposureSeriesBrowse();
+    CToolWindowOpeners::SetModalRunner(nullptr);
     // The double-click closed the window before its last release reached it: the button is let go
     // over the main window, or every later move in this program would be a drag.
     if (QGuiApplication::mouseButtons() != Qt::NoButton)

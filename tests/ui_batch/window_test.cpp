@@ -2,6 +2,7 @@
 // in each HDR mode starts with; the defaults; the browser's layout; a dropped folder; the RAW
 // development window closing while the batch window is hidden.
 #include <QCheckBox>
+#include "windows/tools/CToolWindowOpeners.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -248,7 +249,7 @@ TEST_F(BatchWindow, TheMenuEntriesRunTheWindowInTheirModesTheBatchRunsAfterTheRa
         SCOPED_TRACE(e.pName);
         QList<QDialog*> opened;
         int mode = -1, hdr = -1;
-        HDRMainWindow::SetModalRunner(
+        CToolWindowOpeners::SetModalRunner(
             [&](QDialog* window)
             {
                 opened << window;
@@ -257,7 +258,7 @@ TEST_F(BatchWindow, TheMenuEntriesRunTheWindowInTheirModesTheBatchRunsAfterTheRa
             });
         statistic.m_values.clear();
         e.pAction->trigger();
-        HDRMainWindow::SetModalRunner(nullptr);
+        CToolWindowOpeners::SetModalRunner(nullptr);
         QList<QDialog*> expected;
         if (e.bRawFirst)
             expected << Main()->m_pRAWDevelopmentWindow;

@@ -1,6 +1,8 @@
 // Start messages and the plug-in's hand-over file opening documents, and results sent to other
 // programs: a fake editor script logs the arguments it was started with.
 #include <QCheckBox>
+#include "windows/save/CSendToCommands.h"
+#include "windows/tools/CToolWindowOpeners.h"
 #include "document/CDocument.h"
 #include <QDateTime>
 #include <QDir>
@@ -96,7 +98,7 @@ protected:
         m_continue.reset();
         s_window.Leave();
         CDialogAnswerer::SetFileAnswerer(nullptr);
-        HDRMainWindow::SetModalRunner(nullptr);
+        CToolWindowOpeners::SetModalRunner(nullptr);
         MP_UI_SetAskForSaveProjectMode(0);
         FreshHome::TearDown();
         if (m_runtimeSet)
@@ -274,7 +276,7 @@ TEST_F(MessageDocs, RawDevelopmentPrefixShowsTheRawWindowFirstAndItsCancelOpensN
     ASSERT_TRUE(w->m_pRAWDevelopmentWindow);
     w->m_pRAWDevelopmentWindow->m_pShowAgainCheckBox->setChecked(true);
     QStringList shown;
-    HDRMainWindow::SetModalRunner(
+    CToolWindowOpeners::SetModalRunner(
         [&](QDialog* window)
         {
             shown << window->metaObject()->className();
@@ -287,7 +289,7 @@ TEST_F(MessageDocs, RawDevelopmentPrefixShowsTheRawWindowFirstAndItsCancelOpensN
     EXPECT_EQ(MP_UI_GetRawDevOnLoadMode(), 0);
 
     // Accepted: the image opens.
-    HDRMainWindow::SetModalRunner([&](QDialog* window) { window->setResult(QDialog::Accepted); });
+    CToolWindowOpeners::SetModalRunner([&](QDialog* window) { window->setResult(QDialog::Accepted); });
     w->receiveMessage(QStringLiteral("-rawdevelopment ") + Picture(QStringLiteral("b.jpg")));
     EXPECT_EQ(Images(), 1);
 }
@@ -538,9 +540,9 @@ TEST_F(MessageDocs, ASendSavesIntoThePrivateExportFolderAndHandsTheFileAsOneArgu
 
     // EXR files stay between sends: the second of that name gets a time stamp.
     w->m_pOptionsWindow->m_pExportFormatComboBox->setCurrentIndex(1);
-    w->sendResultImageTo();
+    w->SendTo().SendTo();
     const QStringList first = EditorLog(editor);
-    w->sendResultImageTo();
+    w->SendTo().SendTo();
     const QStringList second = EditorLog(editor);
     ASSERT_EQ(first.size(), 2);
     ASSERT_EQ(second.size(), 2);
@@ -564,7 +566,7 @@ TEST_F(MessageDocs, BesideTheSourceWithPrefixAndTheFailuresOfASend)
     w->m_pOptionsWindow->m_pExportFormatComboBox->setCurrentIndex(2);
     w->m_pOptionsWindow->m_pUseOriginalPathCheckBox->setChecked(true);
     w->m_pOptionsWindow->m_pPrefixLineEdit->setText(QStringLiteral("P"));
-    w->sendResultImageTo();
+    w->SendTo().SendTo();
     const QStringList log = EditorLog(editor);
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(QFileInfo(log[1]).path(), QFileInfo(source).path());
@@ -573,7 +575,7 @@ TEST_F(MessageDocs, BesideTheSourceWithPrefixAndTheFailuresOfASend)
 
     // A save that fails starts nothing.
     w->m_strSourcePath = m_files.path() + QStringLiteral("/no such folder/");
-    w->sendResultImageTo();
+    w->SendTo().SendTo();
     EXPECT_TRUE(EditorLog(editor, 500).isEmpty());
     w->m_strSourcePath.clear();
     w->m_pOptionsWindow->m_pUseOriginalPathCheckBox->setChecked(false);
@@ -589,7 +591,7 @@ TEST_F(MessageDocs, BesideTheSourceWithPrefixAndTheFailuresOfASend)
     }
     UseEditor(0, broken);
     m_boxTexts.clear();
-    w->sendResultImageTo();
+    w->SendTo().SendTo();
     ASSERT_EQ(m_boxTexts.size(), 1);
     EXPECT_EQ(m_boxTexts[0], broken + QStringLiteral(": App konnte nicht gestartet werden."));
     EXPECT_FALSE(QDir(CAppPaths::ExportFolder()).entryList(QDir::Files).isEmpty());
@@ -603,7 +605,7 @@ TEST_F(MessageDocs, BesideTheSourceWithPrefixAndTheFailuresOfASend)
             captions << request.sCaption;
             return QStringList{editor};
         });
-    w->sendResultImageTo();
+    w->SendTo().SendTo();
     EXPECT_EQ(captions, QStringList{QStringLiteral("Programm auswählen")});
     EXPECT_EQ(EditorLog(editor).size(), 2);
     EXPECT_EQ(w->m_pOptionsWindow->GetExternal(HDROptionsWindow::eExternalEditor), editor);
@@ -612,7 +614,7 @@ TEST_F(MessageDocs, BesideTheSourceWithPrefixAndTheFailuresOfASend)
     m_boxTexts.clear();
     m_boxTitles.clear();
     w->Document()->SetExample(true);
-    w->sendResultImageTo();
+    w->SendTo().SendTo();
     EXPECT_EQ(m_boxTitles, QStringList{QStringLiteral("Export nicht möglich")});
     EXPECT_TRUE(EditorLog(editor, 500).isEmpty());
     w->Document()->SetExample(false);
@@ -671,7 +673,7 @@ TEST_F(MessageDocs, AnExportFolderThatIsNotPrivateIsLeftAlone)
             ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
         }
         m_boxTexts.clear();
-        w->sendResultImageTo();
+        w->SendTo().SendTo();
         EXPECT_EQ(m_boxTexts.size(), 1) << kind;
         EXPECT_TRUE(EditorLog(editor, 300).isEmpty());
         EXPECT_TRUE(QFile::exists(elsewhere + QStringLiteral("/old.tif")));
@@ -723,6 +725,6 @@ TEST_F(MessageDocs, AWriteBackOverwritesTheHostsFileAndEndsOnlyAfterASuccessfulS
     // A write that fails leaves the editor open.
     w->m_listHookCalls.clear();
     w->m_strExportPath = m_files.path() + QStringLiteral("/gone");
-    w->sendResultImageTo();
+    w->SendTo().SendTo();
     EXPECT_FALSE(w->m_listHookCalls.contains(QStringLiteral("exit")));
 }

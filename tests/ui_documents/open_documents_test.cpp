@@ -1,5 +1,6 @@
 // Opening images and brackets from the dialogs, drops and callers, and the reset to a new document.
 #include <QCheckBox>
+#include "windows/tools/CToolWindowOpeners.h"
 #include "document/CDocument.h"
 #include <QGroupBox>
 #include <QSignalBlocker>
@@ -101,7 +102,7 @@ protected:
         m_continue.reset();
         s_window.Leave();
         CDialogAnswerer::SetFileAnswerer(nullptr);
-        HDRMainWindow::SetModalRunner(nullptr);
+        CToolWindowOpeners::SetModalRunner(nullptr);
         MP_UI_SetAskForSaveProjectMode(0);
         FreshHome::TearDown();
         Host()->Clear();
@@ -266,7 +267,7 @@ TEST_F(Documents, FailuresLeaveNoDocument)
     // The RAW development command runs its window modally and keeps whether it was left with OK.
     for (QDialog::DialogCode answer : {QDialog::Rejected, QDialog::Accepted})
     {
-        HDRMainWindow::SetModalRunner([answer](QDialog* d) { d->setResult(answer); });
+        CToolWindowOpeners::SetModalRunner([answer](QDialog* d) { d->setResult(answer); });
         ::testing::internal::CaptureStdout();
         w->rawDevelopmentAct->trigger();
         const std::string out = ::testing::internal::GetCapturedStdout();

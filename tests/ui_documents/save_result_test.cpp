@@ -148,7 +148,7 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
 
     // First save: no memory file, the float TIFF filter first; "Nein" keeps the preview size.
     m_answers << Out(QStringLiteral("x.jpg"));
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     ASSERT_EQ(m_requests.size(), 1);
     EXPECT_EQ(m_requests[0].eKind, CDialogAnswerer::eSaveFile);
     EXPECT_EQ(m_requests[0].sCaption, QStringLiteral("Ergebnisbild speichern"));
@@ -167,7 +167,7 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     // Next: the JPEG filter first (not among the dialog's filters), in the remembered folder; a
     // ".tif32" name stores 5 and gives a float ".tif".
     m_answers << Out(QStringLiteral("y.tif32"));
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     ASSERT_EQ(m_requests.size(), 2);
     EXPECT_EQ(m_requests[1].sSelectedFilter, QStringLiteral("Jpeg 8-Bit (*.jpg)"));
     EXPECT_EQ(m_requests[1].sFolder, m_out.path() + QStringLiteral("/") + name);
@@ -189,7 +189,7 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     // A name without an extension takes the chosen filter's first one.
     m_answers << Out(QStringLiteral("plain"));
     m_chosenFilter = QStringLiteral("Open EXR (*.exr)");
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     EXPECT_EQ(Identify(Out(QStringLiteral("plain.exr")), "%m"), QStringLiteral("EXR"));
     EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 4);
 
@@ -197,13 +197,13 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     // "TIFF 32-Bit" and "z.tif" write a float TIFF named "z.tif", remembered as the 32-bit format.
     m_answers << Out(QStringLiteral("z.tif"));
     m_chosenFilter = QStringLiteral("TIFF 32-Bit (*.tif32 *.tif)");
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     EXPECT_EQ(Identify(Out(QStringLiteral("z.tif")), "%m %z"), QStringLiteral("TIFF 32"));
     EXPECT_FALSE(QFile::exists(Out(QStringLiteral("z.tif32"))));
     EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 5);
     // An extension the chosen filter does not name is written as it says.
     m_answers << Out(QStringLiteral("w.tiff"));
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     EXPECT_EQ(Identify(Out(QStringLiteral("w.tiff")), "%z"), QStringLiteral("16"));
     m_requests.remove(3, 2);
 
@@ -213,7 +213,7 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
         memory.remove(QStringLiteral("lastSavedFormat"));
     }
     const QStringList before = QDir(m_out.path()).entryList(QDir::Files);
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     ASSERT_EQ(m_requests.size(), 4);
     EXPECT_EQ(m_requests[3].sSelectedFilter, QStringLiteral("TIF 8-Bit (*.tif)"));
     EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files), before);
@@ -241,7 +241,7 @@ TEST_F(SaveResult, ThePostProcessingStageOffersEveryFormatWithTheRememberedOneAm
                                   QStringLiteral("Portable Floatmap 32-Bit (*.pfm)")};
     m_answers << Out(QStringLiteral("picture"));
     m_chosenFilter = QStringLiteral("Jpeg 8-Bit (*.jpg)");
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     ASSERT_EQ(m_requests.size(), 1);
     EXPECT_EQ(m_requests[0].sFilter.split(QStringLiteral(";;")), expected);
     // Every preselection the format memory can make is one of them.
@@ -253,7 +253,7 @@ TEST_F(SaveResult, ThePostProcessingStageOffersEveryFormatWithTheRememberedOneAm
     // The next dialog preselects the JPEG entry, and it is there; the 16-bit TIFF entry writes 16 bits.
     m_answers << Out(QStringLiteral("sixteen"));
     m_chosenFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     ASSERT_EQ(m_requests.size(), 2);
     EXPECT_EQ(m_requests[1].sSelectedFilter, QStringLiteral("Jpeg 8-Bit (*.jpg)"));
     EXPECT_TRUE(m_requests[1].sFilter.split(QStringLiteral(";;")).contains(m_requests[1].sSelectedFilter));
@@ -264,7 +264,7 @@ TEST_F(SaveResult, ThePostProcessingStageOffersEveryFormatWithTheRememberedOneAm
     ASSERT_TRUE(w->IsHDRStage());
     m_answers << Out(QStringLiteral("radiance.exr"));
     m_chosenFilter = QStringLiteral("Open EXR (*.exr)");
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     ASSERT_EQ(m_requests.size(), 3);
     EXPECT_EQ(m_requests[2].sFilter, w->m_s32BitFileFilter);
 }
@@ -283,7 +283,7 @@ TEST_F(SaveResult, YesRecalculatesAtFullSizeAndReturnsToPreviewMode)
     QSignalSpy heatmapClicks(heatmap, &QPushButton::clicked);
     QSignalSpy previewToggles(previewMode, &QPushButton::toggled);
     m_answers << Out(QStringLiteral("full.tiff"));
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     EXPECT_EQ(m_boxTexts.size(), 1);
     EXPECT_EQ(Identify(Out(QStringLiteral("full.tiff")), "%w %z"),
               QStringLiteral("%1 16").arg(w->Document()->Series()->m_uiWidth));
@@ -308,7 +308,7 @@ TEST_F(SaveResult, YesRecalculatesAtFullSizeAndReturnsToPreviewMode)
     m_boxTexts.clear();
     previewToggles.clear();
     m_answers << Out(QStringLiteral("small.tiff"));
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     EXPECT_EQ(m_boxTexts.size(), 1);
     EXPECT_EQ(Identify(Out(QStringLiteral("small.tiff")), "%w"),
               QString::number(w->Document()->Series()->m_uiPreviewWidth));
@@ -318,7 +318,7 @@ TEST_F(SaveResult, YesRecalculatesAtFullSizeAndReturnsToPreviewMode)
     COptions::getInstance()->m_bPreviewMode = false;
     m_boxTexts.clear();
     m_answers << Out(QStringLiteral("again.png"));
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     EXPECT_TRUE(m_boxTexts.isEmpty());
     EXPECT_EQ(Identify(Out(QStringLiteral("again.png")), "%w %z"),
               QStringLiteral("%1 16").arg(w->Document()->Series()->m_uiWidth));
@@ -326,7 +326,7 @@ TEST_F(SaveResult, YesRecalculatesAtFullSizeAndReturnsToPreviewMode)
 
 TEST_F(SaveResult, WithoutABracketNothingIsAsked)
 {
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     EXPECT_TRUE(m_requests.isEmpty());
     EXPECT_FALSE(w->ResultSaving().SaveResult(Out(QStringLiteral("n.tiff")), true));
     EXPECT_FALSE(QFile::exists(Out(QStringLiteral("n.tiff"))));
@@ -440,7 +440,7 @@ TEST_F(SaveResult, AnEmptyDefaultNameProposesMyImage)
     // A bracket without exposures has no default name (and no master: the result is not offered).
     ASSERT_TRUE(w->prepareExposureSeries());
     ASSERT_TRUE(w->Document()->Series()->GetMergedFilename(100).isEmpty());
-    w->saveResultImage();
+    w->ResultSaving().SaveResult(QString(), false);
     EXPECT_TRUE(m_requests.isEmpty());
     w->SaveDepthMap();
     ASSERT_EQ(m_requests.size(), 1);

@@ -2,6 +2,7 @@
 // button, the automatic deletion within the options' limits and the RAW window's automatic point,
 // offscreen with real clicks and the boxes answered.
 #include <QAction>
+#include "windows/tools/CToolWindowOpeners.h"
 #include "document/CDocument.h"
 #include <QApplication>
 #include <QDir>
@@ -72,7 +73,7 @@ protected:
     {
         s_window.Leave();
         HDRTimelineDockWidget::SetDiskQuery(nullptr);
-        HDRMainWindow::SetModalRunner(nullptr);
+        CToolWindowOpeners::SetModalRunner(nullptr);
         FreshHome::TearDown();
         MP_UI_SetPreviewSize(m_previewSize);
         MP_UI_SetBufferCompressionMode(0);
@@ -334,8 +335,8 @@ TEST_F(UndoPoints, RawWindowOptionSetsThePointBeforeTheWindow)
         SCOPED_TRACE(undo);
         w->m_pOptionsWindow->m_pAutoUndoBeforeRawCheckBox->setChecked(undo);
         bool pointWhenShown = false;
-        HDRMainWindow::SetModalRunner([&](QDialog*) { pointWhenShown = QFileInfo::exists(Point(0) + "/undo.dat"); });
-        w->rawModule();
+        CToolWindowOpeners::SetModalRunner([&](QDialog*) { pointWhenShown = QFileInfo::exists(Point(0) + "/undo.dat"); });
+        w->ToolWindows().RawModule();
         EXPECT_EQ(pointWhenShown, undo);
         EXPECT_EQ(w->Document()->UndoLevel(), undo ? 0 : -1);
     }

@@ -1,5 +1,6 @@
 // The main window's command objects, menus and toolbars, over one window built in a fresh home.
 #include <QAction>
+#include "windows/tools/CToolWindowOpeners.h"
 #include <QDir>
 #include <QFile>
 #include <QApplication>
@@ -26,7 +27,7 @@ protected:
         CAppPaths::SetHomeFolder(s_home->path());
         s_window = new HDRMainWindow(-1, QString(), QStringLiteral("Linux (x64 Client)"));
         // Tool windows opened by the actions are not run: nobody would close them.
-        HDRMainWindow::SetModalRunner([](QDialog*) {});
+        CToolWindowOpeners::SetModalRunner([](QDialog*) {});
         // The open commands ask for files: cancelled.
         CDialogAnswerer::SetFileAnswerer([](const CDialogAnswerer::SFileDialogRequest&)
                                          { return QStringList(); });
@@ -44,7 +45,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        HDRMainWindow::SetModalRunner(nullptr);
+        CToolWindowOpeners::SetModalRunner(nullptr);
         CDialogAnswerer::SetFileAnswerer(nullptr);
         CDialogAnswerer::SetBoxAnswerer(nullptr);
         CUrlOpener::SetOpener(nullptr);
@@ -143,34 +144,34 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         {&HDRMainWindow::loadExposureLatitudeAct, "Belichtungsreihe laden...", "loadExposureLatitude", false,
          false, true, "loadExposureLatitude", "DN"},
         {&HDRMainWindow::exposureSeriesBrowseAct, "Belichtungsreihen-Browser...", "batchbrowser", false,
-         false, true, "exposureSeriesBrowse", "D"},
+         false, true, "", "D"},
         {&HDRMainWindow::batchProcessingAct, "Stapelverarbeitung...", "batch", false, false, true,
-         "batchProcessing", "D"},
+         "", "D"},
         {&HDRMainWindow::batchProcessingHDR32Act, "32-Bit Stapelverarbeitung...", "batch", false, false, true,
-         "batchProcessingHDR32", "D"},
+         "", "D"},
         {&HDRMainWindow::saveResultImageAct, "Ergebnisbild speichern...", "saveResultImage", false, false,
-         false, "saveResultImage", "DT"},
+         false, "", "DT"},
         {&HDRMainWindow::printResultImageAct, "Ergebnisbild drucken...", "ErgebnisbildDrucken", false, false,
          false, "printResultImage", "-"},
         {&HDRMainWindow::sendResultImageToHalveroAct, headingUtf8.constData(), "sendResultImageToHalvero",
          false, false, false, "sendResultImageToHalvero", "-"},
         {&HDRMainWindow::sendResultImageToAct, "Ergebnisbild extern öffnen", "sendResultImageTo_menu", false,
-         false, false, "sendResultImageTo", "DT"},
+         false, false, "", "DT"},
         {&HDRMainWindow::setUndoAct, "Undopunkt setzen", "UndoSpeichern", false, false, false, "setUndo",
          "B"},
         {&HDRMainWindow::getUndoAct, "Undopunkt holen", "UndoLaden", false, false, false, "getUndo", "B"},
-        {&HDRMainWindow::timelineAct, "Timeline", "Timeline", true, false, false, "OnTimelineWindowAct", "-"},
+        {&HDRMainWindow::timelineAct, "Timeline", "Timeline", true, false, false, "", "-"},
         {&HDRMainWindow::sequencePlayerAct, "Bildsequenz Player", "SequencePlayer", false, false, false,
-         "sequencePlayer", "E"},
-        {&HDRMainWindow::panoramaViewAct, "Panorama Viewer", "panorama", false, false, true, "panoramaView",
+         "", "E"},
+        {&HDRMainWindow::panoramaViewAct, "Panorama Viewer", "panorama", false, false, true, "",
          "T"},
         {&HDRMainWindow::compareWindowAct, "Compare Window", "CompareWindow", true, false, true,
-         "OnCompareWindowAct", "A"},
+         "", "A"},
         {&HDRMainWindow::exitAct, "Beenden", "ProgramQuit", false, false, true, "exit", "D"},
-        {&HDRMainWindow::rawModuleAct, "Raw Adjust Window", "RAWadjust", false, false, false, "rawModule",
+        {&HDRMainWindow::rawModuleAct, "Raw Adjust Window", "RAWadjust", false, false, false, "",
          "BT"},
         {&HDRMainWindow::selectivePainterAct, "Selective Painter Window", "SelectivePainter", false, false, false,
-         "selectivePainter", "B"},
+         "", "B"},
         {&HDRMainWindow::editExposureLatitudeAct, "Belichtungsreihe bearbeiten", "editExposureLatitude", true,
          false, false, "editExposureLatitude", "BT"},
         {&HDRMainWindow::postProcessingAct, "Post-Processing", "postProcessing", false, false, false,
@@ -179,33 +180,33 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
          true, "rawDevelopment", "E"},
         {&HDRMainWindow::restoreDefaultWindowStateAct, "Fenster zurücksetzen", "ResetWindowPositions", false,
          false, true, "resetWindowState", "A"},
-        {&HDRMainWindow::propertiesAct, "Einstellungen...", "properties", false, false, true, "properties",
+        {&HDRMainWindow::propertiesAct, "Einstellungen...", "properties", false, false, true, "",
          "E"},
-        {&HDRMainWindow::homepageAct, "Lumivex Halvero Homepage", "Web", false, false, true, "homepage", "I"},
-        {&HDRMainWindow::updatePageAct, "Lumivex Halvero updatePage", "Web", false, false, true, "updatePage",
+        {&HDRMainWindow::homepageAct, "Lumivex Halvero Homepage", "Web", false, false, true, "", "I"},
+        {&HDRMainWindow::updatePageAct, "Lumivex Halvero updatePage", "Web", false, false, true, "",
          "-"},
-        {&HDRMainWindow::statisticAct, "Statistik", "Statistic", false, false, true, "statistic", "E"},
-        {&HDRMainWindow::benchmarkAct, "Benchmark", "Benchmark", false, false, true, "benchmark", "E"},
-        {&HDRMainWindow::aboutAct, "Über Lumivex Halvero...", "About", false, false, true, "about", "I"},
-        {&HDRMainWindow::shortcutAct, "Shortcut Window...", "ShortCutWindow", false, false, true, "shortcut",
+        {&HDRMainWindow::statisticAct, "Statistik", "Statistic", false, false, true, "", "E"},
+        {&HDRMainWindow::benchmarkAct, "Benchmark", "Benchmark", false, false, true, "", "E"},
+        {&HDRMainWindow::aboutAct, "Über Lumivex Halvero...", "About", false, false, true, "", "I"},
+        {&HDRMainWindow::shortcutAct, "Shortcut Window...", "ShortCutWindow", false, false, true, "",
          "I"},
         {&HDRMainWindow::rawformatAct, "Rawformat Window...", "RawFormatWindow", false, false, true,
-         "rawformat", "I"},
-        {&HDRMainWindow::showInfoAct, "Informationsfenster", "help", true, false, false, "showInfoClicked",
+         "", "I"},
+        {&HDRMainWindow::showInfoAct, "Informationsfenster", "help", true, false, false, "",
          "A"},
-        {&HDRMainWindow::showExifAct, "Exif", "showExifInfo", true, false, false, "showExifClicked", "A"},
+        {&HDRMainWindow::showExifAct, "Exif", "showExifInfo", true, false, false, "", "A"},
         {&HDRMainWindow::showHistogramAct, "Histogramm", "histogramm", true, false, false,
-         "showHistogramClicked", "T"},
+         "", "T"},
         {&HDRMainWindow::showHistogramMenuAct, "Histogramm", "histogramm", true, false, false,
-         "showHistogramClicked", "A"},
+         "", "A"},
         {&HDRMainWindow::showFullscreenAct, "Interface ein/ausblenden", "HideInterface", true, false, false,
-         "showFullscreenClicked", "A"},
+         "", "A"},
         {&HDRMainWindow::importAddonAct, "Addon importieren", "AddonImport", false, false, true,
-         "importAddonClicked", "O"},
+         "", "O"},
         {&HDRMainWindow::removeAddonAct, "Addon entfernen", "AddonRemove", false, false, true,
-         "removeAddonClicked", "O"},
+         "", "O"},
         {&HDRMainWindow::infoAddonAct, "Addon Informationen", "AddonInfo", false, false, true,
-         "infoAddonClicked", "O"},
+         "", "O"},
         {nullptr, "StyleSheet 1", "StyleSheet1", true, false, true,
          nullptr, "S", "styleSheet1Act"},
         {nullptr, "StyleSheet 2", "StyleSheet2", true, false, true,
@@ -270,7 +271,11 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         const bool histogramWasChecked = w->showHistogramAct->isChecked();
         action->setEnabled(true);
         action->trigger();
-        QStringList expectedHooks{QLatin1String(row.pSlot)};
+        // An empty name: the action goes straight to an object of its own (the tool-window openers,
+        // the working state, the result commands, the family link or the add-ons), not to the window.
+        QStringList expectedHooks;
+        if (*row.pSlot)
+            expectedHooks << QLatin1String(row.pSlot);
         // The bracket browser handed nothing back: a new, empty project follows.
         if (action == w->exposureSeriesBrowseAct)
             expectedHooks << QStringLiteral("newProject");
@@ -310,7 +315,7 @@ TEST_F(MainWindowCommands, LogoButtonSendToBoxAndExternalEditorMenu)
     EXPECT_EQ(w->corvanaLogoButton->icon().name(), QStringLiteral("Corvana"));
     ExpectLogoOpensTheHomepage();
 
-    // No sibling installed: the box is empty, without parent, and construction did not call its slot.
+    // No sibling installed: the box is empty and without parent.
     EXPECT_EQ(w->selectedHalveroComboBox->count(), 0);
     EXPECT_EQ(w->selectedHalveroComboBox->parent(), nullptr);
     EXPECT_EQ(w->selectedHalveroComboBox->maxVisibleItems(), 30);
@@ -318,14 +323,7 @@ TEST_F(MainWindowCommands, LogoButtonSendToBoxAndExternalEditorMenu)
         w->selectedHalveroComboBox->toolTip(),
         QStringLiteral("<H3><p>Wählen Sie eine Anwendung der 'Halvero'-Produktfamilie für die Übertragung."
                        "</p></H3><p></p>"));
-    // Once connected, a choice reaches the slot.
-    w->m_listHookCalls.clear();
-    w->selectedHalveroComboBox->addItem(QStringLiteral("Sibling"));
-    EXPECT_EQ(w->m_listHookCalls, QStringList{QStringLiteral("SelectedHalveroComboBoxChanged")});
-    w->selectedHalveroComboBox->clear();
-    w->m_listHookCalls.clear();
-
-    // The external editors: the options' three first default names, each with its own slot.
+    // The external editors: the options' three first default names, each choosing its own entry.
     ASSERT_EQ(w->sendResultImageToAct->menu(), w->sendResultImageToMenu);
     const QList<QAction*> editors = w->sendResultImageToMenu->actions();
     ASSERT_EQ(editors.size(), 3);
@@ -334,11 +332,8 @@ TEST_F(MainWindowCommands, LogoButtonSendToBoxAndExternalEditorMenu)
     {
         EXPECT_EQ(editors[i]->text(), QLatin1String(names[i]));
         EXPECT_EQ(editors[i]->icon().name(), QStringLiteral("sendResultImageTo_menu"));
-        w->m_listHookCalls.clear();
         editors[i]->trigger();
         // Each makes its entry the options' selected one, then sends (nothing without a document).
-        EXPECT_EQ(w->m_listHookCalls, (QStringList{QStringLiteral("sendResultImageToNo%1").arg(i + 1),
-                                                   QStringLiteral("sendResultImageTo")}));
         EXPECT_EQ(w->m_pOptionsWindow->GetExternalIndex(), static_cast<unsigned>(i));
     }
     w->m_listHookCalls.clear();

@@ -335,8 +335,6 @@ TEST_F(MainWindowConstruction, GermanStartPageNamesItsPicturesBesideTheProgramFo
     EXPECT_EQ(w->m_pWelcomeWindow->m_sText, page);
     EXPECT_EQ(w->m_pInfoDockWidgetStart->m_sText, w->m_sStartText);
     EXPECT_EQ(w->m_pInfoDockWidget->m_sText, w->m_sStartText);
-    // The send-to box was filled before its slot was connected: construction never chose.
-    EXPECT_FALSE(w->m_listHookCalls.contains(QStringLiteral("SelectedHalveroComboBoxChanged")));
 }
 
 TEST_F(MainWindowConstruction, StoredThemeIsLoadedAndSendToMenuStyled)

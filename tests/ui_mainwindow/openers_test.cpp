@@ -2,6 +2,7 @@
 // window, the scratch buffer released under the engine lock, the bracket browser's three results and
 // the options' recomputation.
 #include <QAction>
+#include "windows/tools/CToolWindowOpeners.h"
 #include "document/CDocument.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -71,7 +72,7 @@ protected:
     // Records the windows the main window opens as modal, instead of running them.
     void WatchModalWindows()
     {
-        HDRMainWindow::SetModalRunner(
+        CToolWindowOpeners::SetModalRunner(
             [this](QDialog* window)
             {
                 m_opened << window;
@@ -81,7 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        HDRMainWindow::SetModalRunner(nullptr);
+        CToolWindowOpeners::SetModalRunner(nullptr);
         FreshHome::TearDown();
     }
     QList<QDialog*> m_opened;
@@ -103,22 +104,22 @@ TEST_F(ToolWindowOpeners, EachOpensItsWindowCountsAndPausesTheTiles)
     struct SOpener
     {
         const char* pName;
-        void (HDRMainWindow::*pSlot)();
+        void (CToolWindowOpeners::*pSlot)();
         QDialog* pWindow;
         const char* pCounter; // null: not counted
         bool bPauses;
     };
     const SOpener openers[] = {
-        {"about", &HDRMainWindow::about, w->m_pAboutWindow, "m_iAboutOpened", false},
-        {"panorama", &HDRMainWindow::panoramaView, w->m_pPanoramaView, "m_iPanoramaViewerOpened", true},
-        {"sequence", &HDRMainWindow::sequencePlayer, w->m_pSequencePlayer, "m_iSequencePlayerOpened", true},
-        {"benchmark", &HDRMainWindow::benchmark, w->m_pBenchmarkWindow, "m_iBenchmarkOpened", false},
-        {"statistic", &HDRMainWindow::statistic, w->m_pStatisticWindow, nullptr, false},
-        {"shortcut", &HDRMainWindow::shortcut, w->m_pShortcutWindow, nullptr, false},
-        {"rawformat", &HDRMainWindow::rawformat, w->m_pRawformatWindow, nullptr, false},
-        {"raw module", &HDRMainWindow::rawModule, w->m_pRawModule, "m_iRawWindowOpened", true},
-        {"options", &HDRMainWindow::properties, w->m_pOptionsWindow, "m_iOptionsOpened", false},
-        {"preset combiner", &HDRMainWindow::presetCombineClicked, w->m_pPresetCombineWindow, nullptr, false},
+        {"about", &CToolWindowOpeners::About, w->m_pAboutWindow, "m_iAboutOpened", false},
+        {"panorama", &CToolWindowOpeners::PanoramaView, w->m_pPanoramaView, "m_iPanoramaViewerOpened", true},
+        {"sequence", &CToolWindowOpeners::SequencePlayer, w->m_pSequencePlayer, "m_iSequencePlayerOpened", true},
+        {"benchmark", &CToolWindowOpeners::Benchmark, w->m_pBenchmarkWindow, "m_iBenchmarkOpened", false},
+        {"statistic", &CToolWindowOpeners::Statistic, w->m_pStatisticWindow, nullptr, false},
+        {"shortcut", &CToolWindowOpeners::Shortcut, w->m_pShortcutWindow, nullptr, false},
+        {"rawformat", &CToolWindowOpeners::Rawformat, w->m_pRawformatWindow, nullptr, false},
+        {"raw module", &CToolWindowOpeners::RawModule, w->m_pRawModule, "m_iRawWindowOpened", true},
+        {"options", &CToolWindowOpeners::Properties, w->m_pOptionsWindow, "m_iOptionsOpened", false},
+        {"preset combiner", &CToolWindowOpeners::PresetCombine, w->m_pPresetCombineWindow, nullptr, false},
     };
     w->show();
     for (bool presetsVisible : {false, true})
@@ -132,7 +133,7 @@ TEST_F(ToolWindowOpeners, EachOpensItsWindowCountsAndPausesTheTiles)
             // A pause stops the running schedule and starts it again; without one it keeps running.
             CPresetScheduleProbe schedule(w->m_pPresetsDockWidget);
             w->m_pPresetsDockWidget->m_PreviewTimer.start(1000);
-            (w->*o.pSlot)();
+            (w->ToolWindows().*o.pSlot)();
             ASSERT_EQ(m_opened.size(), 1);
             EXPECT_EQ(m_opened.first(), o.pWindow);
             if (o.pCounter)
@@ -157,7 +158,7 @@ TEST_F(ToolWindowOpeners, RawWindowSetsTheUndoPointFirstWhenAsked)
         SCOPED_TRACE(undo);
         w->m_pOptionsWindow->m_pAutoUndoBeforeRawCheckBox->setChecked(undo);
         w->m_listHookCalls.clear();
-        w->rawModule();
+        w->ToolWindows().RawModule();
         // The undo point is set before the window is shown (a cancelled window keeps it).
         EXPECT_EQ(m_hooksWhenShown.contains(QStringLiteral("setUndo")), undo);
         EXPECT_EQ(w->m_listHookCalls.count(QStringLiteral("setUndo")), undo ? 1 : 0);
@@ -180,8 +181,8 @@ TEST_F(ToolWindowOpeners, ScratchBufferIsReleasedOnlyAfterAWorkerLetsGoOfTheEngi
     while (!holding)
         std::this_thread::yield();
     bool releasedWhenShown = false;
-    HDRMainWindow::SetModalRunner([&](QDialog*) { releasedWhenShown = released; });
-    w->rawModule();
+    CToolWindowOpeners::SetModalRunner([&](QDialog*) { releasedWhenShown = released; });
+    w->ToolWindows().RawModule();
     worker.join();
     EXPECT_TRUE(releasedWhenShown);
 }
@@ -192,10 +193,10 @@ TEST_F(ToolWindowOpeners, OptionsWithoutApplyRecomputeNothing)
     for (bool applied : {false, true})
     {
         SCOPED_TRACE(applied);
-        HDRMainWindow::SetModalRunner([&](QDialog*) { w->m_pOptionsWindow->m_bApplied = applied; });
+        CToolWindowOpeners::SetModalRunner([&](QDialog*) { w->m_pOptionsWindow->m_bApplied = applied; });
         w->m_listHookCalls.clear();
         // Without a series nothing is recomputed either way.
-        w->properties();
+        w->ToolWindows().Properties();
         EXPECT_FALSE(w->m_listHookCalls.contains(QStringLiteral("AutoDeleteTimeline")));
     }
 }
@@ -310,7 +311,7 @@ TEST_F(BracketOpeners, BracketBrowserOpensPreparedExposuresFilesOrAnEmptyDocumen
         browser->setWindowMode(0);
         browser->setHDRMode(1);
         int modeWhenShown = -1, hdrWhenShown = -1;
-        HDRMainWindow::SetModalRunner(
+        CToolWindowOpeners::SetModalRunner(
             [&](QDialog* window)
             {
                 m_opened << window;
@@ -324,7 +325,7 @@ TEST_F(BracketOpeners, BracketBrowserOpensPreparedExposuresFilesOrAnEmptyDocumen
         w->m_listHookCalls.clear();
         w->saveProjectAct->setEnabled(true);
 
-        w->exposureSeriesBrowse();
+        w->ToolWindows().ExposureSeriesBrowse();
         ASSERT_EQ(m_opened, QList<QDialog*>{browser});
         EXPECT_EQ(modeWhenShown, 1);
         EXPECT_EQ(hdrWhenShown, 0);
@@ -365,7 +366,7 @@ TEST_F(BracketOpeners, BracketBrowserOpensPreparedExposuresFilesOrAnEmptyDocumen
                             button->click();
                     return 0;
                 });
-            w->exposureSeriesBrowse();
+            w->ToolWindows().ExposureSeriesBrowse();
             CDialogAnswerer::SetBoxAnswerer(nullptr);
             EXPECT_EQ(asked, 1);
             EXPECT_EQ(w->m_listHookCalls.count(QStringLiteral("newProject")), 1);
@@ -415,7 +416,7 @@ TEST_F(BracketOpeners, AppliedOptionsMergeAgainThenRefreshTheirStage)
         else
             w->editExposureLatitude();
         ASSERT_EQ(w->IsHDRStage(), !c.bPostStage);
-        HDRMainWindow::SetModalRunner([&](QDialog*) { w->m_pOptionsWindow->m_bApplied = c.bApplied; });
+        CToolWindowOpeners::SetModalRunner([&](QDialog*) { w->m_pOptionsWindow->m_bApplied = c.bApplied; });
         QCoreApplication::processEvents();
         // Merges mark the document changed; so do the preview's own change notices.
         const auto merged = [this] { return w->Document()->ChangeCount() - w->m_pImagePreview->m_iChangeNotifications; };
@@ -424,7 +425,7 @@ TEST_F(BracketOpeners, AppliedOptionsMergeAgainThenRefreshTheirStage)
         w->m_pImagePreview->SetRefreshButtonEnabled(true);
         w->m_listHookCalls.clear();
 
-        w->properties();
+        w->ToolWindows().Properties();
         QCoreApplication::processEvents();
         const bool postRefresh = c.bApplied && c.bPostStage;
         // In the post-processing stage the gallery then applies its chosen preset to the main view: a

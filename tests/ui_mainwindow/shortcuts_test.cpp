@@ -154,9 +154,9 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     text += QStringLiteral("[Other]\nzoomIn=Ctrl+1\nzoomOut=Ctrl+2\nzoomActualSize=Ctrl+3\n");
     text += QStringLiteral("[RawModule]\nzoomIn=Ctrl+5\nzoomOut=Ctrl+6\n");
     text += QStringLiteral("[HDRAlgorithmBrowser]\nselect=Ctrl+4\n");
-    HDRMainWindow::SetShortcutFile(WriteIni(dir, text));
+    HDRShortcutWindow::SetShortcutFile(WriteIni(dir, text));
     HDRMainWindow* w = Build();
-    HDRMainWindow::SetShortcutFile(QString());
+    HDRShortcutWindow::SetShortcutFile(QString());
 
     QAction* const actions[] = {w->newProjectAct,
                                 w->openProjectAct,
@@ -186,7 +186,6 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
     ASSERT_NE(w->zoomActualSizeShortcut, nullptr);
     EXPECT_EQ(w->zoomActualSizeShortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_3));
     EXPECT_EQ(w->zoomInShortcut->parent(), w);
-    EXPECT_EQ(w->m_pShortcutHelper, nullptr);
     // The RAW adjustment window's preview holds its two keys of the "RawModule" category.
     QStringList rawKeys;
     for (const QShortcut* s : w->m_pRawModule->m_pImage->findChildren<QShortcut*>())
@@ -233,9 +232,9 @@ TEST_F(MainWindowShortcuts, MenuKeysZoomShortcutsAndTheListedPage)
 
 TEST_F(MainWindowShortcuts, MissingFileGivesNoKeys)
 {
-    HDRMainWindow::SetShortcutFile(m_home.path() + QStringLiteral("/none/shortcuts.ini"));
+    HDRShortcutWindow::SetShortcutFile(m_home.path() + QStringLiteral("/none/shortcuts.ini"));
     HDRMainWindow* w = Build();
-    HDRMainWindow::SetShortcutFile(QString());
+    HDRShortcutWindow::SetShortcutFile(QString());
     EXPECT_TRUE(w->exitAct->shortcut().isEmpty());
     EXPECT_EQ(w->zoomInShortcut, nullptr);
     EXPECT_EQ(w->zoomActualSizeShortcut, nullptr);
@@ -248,8 +247,8 @@ TEST_F(MainWindowShortcuts, MissingFileGivesNoKeys)
 
 TEST_F(MainWindowShortcuts, ShippedFileBindsEveryNameWithoutDoubles)
 {
-    QSettings shipped(HDRMainWindow::ShortcutFile(), QSettings::IniFormat);
-    ASSERT_TRUE(QFile::exists(HDRMainWindow::ShortcutFile()));
+    QSettings shipped(HDRShortcutWindow::ShortcutFile(), QSettings::IniFormat);
+    ASSERT_TRUE(QFile::exists(HDRShortcutWindow::ShortcutFile()));
     EXPECT_EQ(shipped.value(QStringLiteral("Menu/exitAct")).toString(), QStringLiteral("QKeySequence::Quit"));
     const std::pair<const char*, QStringList> categories[] = {
         {"Menu",
@@ -264,7 +263,7 @@ TEST_F(MainWindowShortcuts, ShippedFileBindsEveryNameWithoutDoubles)
          {"zoomIn", "zoomOut", "moveLeft", "moveRight", "moveUp", "moveDown", "toStart", "toCenter",
           "select"}},
     };
-    CShortcutHelper helper(HDRMainWindow::ShortcutFile());
+    CShortcutHelper helper(HDRShortcutWindow::ShortcutFile());
     for (const auto& [category, names] : categories)
     {
         helper.SetCategory(QLatin1String(category));

@@ -37,6 +37,8 @@ protected:
             dock = new CPlainDock(QStringLiteral("panel"), &m_window);
             m_window.addDockWidget(Qt::LeftDockWidgetArea, dock);
         }
+        m_infoDock = new CPlainDock(QStringLiteral("information"), &m_window);
+        m_window.addDockWidget(Qt::LeftDockWidgetArea, m_infoDock);
         m_toolBar = m_window.addToolBar(QStringLiteral("image"));
         for (QAction*& action : m_actions)
         {
@@ -46,7 +48,7 @@ protected:
         m_state.SetParts({m_stage[0], m_stage[1], m_stage[2], m_stage[3], m_panels[0], m_panels[1], m_panels[2],
                           m_panels[3], m_window.centralWidget(), m_toolBar, nullptr, Act(eEdit), Act(ePost),
                           Act(eInfo), Act(eExif), Act(eHistogram), Act(eHistogramMenu), Act(eCompare),
-                          Act(eTimeline), Act(eFullscreen), Act(eRestore)});
+                          Act(eTimeline), Act(eFullscreen), Act(eRestore), m_infoDock});
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
@@ -76,6 +78,7 @@ protected:
     QMainWindow m_window;
     HDRDockWidget* m_stage[4] = {};
     HDRDockWidget* m_panels[4] = {};
+    HDRDockWidget* m_infoDock = nullptr;
     QToolBar* m_toolBar = nullptr;
     QAction* m_actions[eActions] = {};
     HDRWindowState m_state;
@@ -165,6 +168,25 @@ TEST_F(WindowStateParts, PanelsFollowTheirActionsAndAClosedPanelUnchecksThem)
         EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(m_toolBar->isVisible());
     EXPECT_TRUE(Act(eExif)->isChecked());
+}
+
+TEST_F(WindowStateParts, TheInformationPanelFollowsItsActionAlsoWhenSetFromOutside)
+{
+    int toggles = 0;
+    QObject::connect(Act(eInfo), &QAction::toggled, [&] { ++toggles; });
+    Act(eInfo)->trigger();
+    m_state.ShowInfo();
+    EXPECT_TRUE(m_infoDock->isVisible());
+    // Set from outside (a dialog's information button): silently, and the panel follows.
+    m_state.SetInfoChecked(false);
+    EXPECT_FALSE(Act(eInfo)->isChecked());
+    EXPECT_FALSE(m_infoDock->isVisible());
+    m_state.SetInfoChecked(true);
+    EXPECT_TRUE(m_infoDock->isVisible());
+    EXPECT_EQ(toggles, 1);
+    // Closed by hand, the panel unchecks its action.
+    m_state.InfoClosed();
+    EXPECT_FALSE(Act(eInfo)->isChecked());
 }
 
 TEST_F(WindowStateParts, TheHiddenInterfaceLocksThePanelActionsUntilItEnds)

@@ -214,10 +214,6 @@ TEST_F(WindowState, TogglesDriveTheirPanelsAndCount)
     w->showHistogramAct->trigger();
     EXPECT_FALSE(w->showHistogramMenuAct->isChecked());
     EXPECT_TRUE(w->m_pHistogramDock->isHidden());
-    // Called by anything else it does nothing.
-    w->showHistogramAct->setChecked(true);
-    w->showHistogramClicked();
-    EXPECT_FALSE(w->showHistogramMenuAct->isChecked());
 
     w->compareWindowAct->trigger();
     EXPECT_FALSE(w->m_pCompareDock->isHidden());

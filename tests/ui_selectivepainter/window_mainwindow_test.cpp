@@ -2,6 +2,7 @@
 // post-processing result, a run over the result with the painter's own textures loaded, its keys, the
 // series' turns reaching the masks, the masks saved with the project, and a new project clearing them.
 #include <QAction>
+#include "windows/tools/CToolWindowOpeners.h"
 #include "document/CDocument.h"
 #include <QDir>
 #include <QMenu>
@@ -40,7 +41,7 @@ protected:
         w = Build();
         w->m_pHDRStatistic = nullptr;
         AnswerBoxesWith(QStringLiteral("Ok"));
-        HDRMainWindow::SetModalRunner(
+        CToolWindowOpeners::SetModalRunner(
             [this](QDialog* window)
             {
                 m_Runs << window;
@@ -50,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        HDRMainWindow::SetModalRunner(nullptr);
+        CToolWindowOpeners::SetModalRunner(nullptr);
         FreshHome::TearDown();
     }
     void LoadAndPostProcess()

@@ -3,6 +3,7 @@
 // result awaited and the painter's entry used, the grab is the painter's window, whose view shows the
 // left half brighter than the unpainted result and the right half as it is.
 #include <QDir>
+#include "windows/tools/CToolWindowOpeners.h"
 #include "document/CDocument.h"
 #include <QImage>
 #include <QProcess>
@@ -64,7 +65,7 @@ TEST_F(SePaStarted, TheStartedEditorOpensThePainterOverTheProjectsMasks)
     QRect viewRect;
     QImage reference;
     bool markerGreen = false;
-    HDRMainWindow::SetModalRunner(
+    CToolWindowOpeners::SetModalRunner(
         [&](QDialog*)
         {
             QTimer::singleShot(0, painter, [&] {
@@ -89,7 +90,7 @@ TEST_F(SePaStarted, TheStartedEditorOpensThePainterOverTheProjectsMasks)
             EXPECT_TRUE(painter->Show());
         });
     w->selectivePainterAct->trigger();
-    HDRMainWindow::SetModalRunner(nullptr);
+    CToolWindowOpeners::SetModalRunner(nullptr);
     EXPECT_TRUE(markerGreen);
     ASSERT_FALSE(viewRect.isEmpty());
     const QString project = m_home.path() + QStringLiteral("/Painted.lumivexProject");

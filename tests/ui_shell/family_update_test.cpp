@@ -522,8 +522,7 @@ TEST_F(FamilyWindow, SiblingsFillTheSelectorAndTheChoiceIsRemembered)
                                QStringLiteral("id.Five Two")}));
         EXPECT_EQ(w->selectedHalveroComboBox->count(), 4);
         EXPECT_EQ(w->selectedHalveroComboBox->currentIndex(), c.iCurrent);
-        // Restoring is no choice: nothing written, the slot not called.
-        EXPECT_FALSE(w->m_listHookCalls.contains(QStringLiteral("SelectedHalveroComboBoxChanged")));
+        // Restoring is no choice: nothing written.
         EXPECT_EQ(FileBytes(UserFile(QStringLiteral("selectedexternal.ini"))), before);
         const int rule = static_cast<int>(m_constructionLines.indexOf(QString(61, QLatin1Char('_'))));
         ASSERT_GE(rule, 0);
@@ -552,7 +551,7 @@ TEST_F(FamilyWindow, NoSiblingsWriteNoChoiceFile)
 {
     HDRMainWindow* w = BuildAndWait(false);
     EXPECT_EQ(w->selectedHalveroComboBox->count(), 0);
-    w->SelectedHalveroComboBoxChanged(0);
+    w->FamilyLink().SaveSelectedSibling(w->selectedHalveroComboBox);
     EXPECT_FALSE(QFile::exists(UserFile(QStringLiteral("selectedexternal.ini"))));
 }
 

@@ -2,6 +2,7 @@
 // read-only and rebuilt at every showing, the exit button ending the modal run; and the host
 // services handing counts from worker threads to the window's statistics.
 #include <QApplication>
+#include "windows/tools/CToolWindowOpeners.h"
 #include <QDir>
 #include <QSettings>
 #include <QTest>
@@ -33,7 +34,7 @@ class StatisticWindow : public FreshHome
 protected:
     void TearDown() override
     {
-        HDRMainWindow::SetModalRunner(nullptr);
+        CToolWindowOpeners::SetModalRunner(nullptr);
         FreshHome::TearDown();
     }
 
@@ -140,9 +141,9 @@ TEST_F(StatisticWindow, ShowsTheCurrentReportReadOnlyAndTheExitButtonEndsTheRun)
     EXPECT_TRUE(first.contains(QStringLiteral("V1.15.02593 - Statistik")));
 
     // The options opener counts; the next showing shows it.
-    HDRMainWindow::SetModalRunner([](QDialog*) {});
+    CToolWindowOpeners::SetModalRunner([](QDialog*) {});
     w->propertiesAct->trigger();
-    HDRMainWindow::SetModalRunner(nullptr);
+    CToolWindowOpeners::SetModalRunner(nullptr);
     const QString second = ShowOnce(w);
     EXPECT_TRUE(second.contains(QStringLiteral("Einstellungen geöffnet: 1"))) << second.toStdString();
     EXPECT_EQ(window->result(), QDialog::Rejected);

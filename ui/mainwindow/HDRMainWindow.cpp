@@ -13,6 +13,7 @@
 #include "mainwindow/HDRFamilyLink.h"
 #include "mainwindow/HDRWindowLayout.h"
 #include "mainwindow/HDRWindowState.h"
+#include "windows/tools/CToolWindowOpeners.h"
 #include "services/HDRStatistic.h"
 #include "series/CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
@@ -32,6 +33,7 @@
 #include "windows/geometry/CSeriesGeometryCommands.h"
 #include "windows/save/CResultSaveCommands.h"
 #include "windows/save/CSendToCommands.h"
+#include "windows/save/SFileFilters.h"
 #include "io/CResultWriter.h"
 #include "windows/geometry/CGeometryPainter.h"
 #include "windows/raw/CRawModule.h"
@@ -126,7 +128,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
             if (!m_pStyleSelectWindow)
                 return false;
             m_pStyleSelectWindow->SetData(*color, *round);
-            RunModal(m_pStyleSelectWindow);
+            CToolWindowOpeners::RunModal(m_pStyleSelectWindow);
             *color = m_pStyleSelectWindow->m_iColor;
             *round = m_pStyleSelectWindow->m_bBorder;
             return true;
@@ -148,6 +150,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     connect(m_pSendTo, &CSendToCommands::quitRequested, this, &HDRMainWindow::exit);
     m_pGeometryCommands = new CSeriesGeometryCommands(m_pDocument, this, this);
     m_pCropCommands = new CSeriesCropCommands(m_pDocument, this, this);
+    m_pToolWindows = new CToolWindowOpeners(*this, this);
     m_pWindowState = new HDRWindowState(this);
     connect(m_pCropCommands, &CSeriesCropCommands::seriesCropped, m_pGeometryCommands,
             &CSeriesGeometryCommands::RefreshGeometry);
@@ -248,7 +251,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pExifDock = new HDRExifDockwidget(tr("Exif-Informationen"), this, Qt::WindowFlags());
               m_pExifDock->setObjectName(QStringLiteral("m_pExifDock"));
               m_pExifDock->hide();
-              connect(m_pExifDock, &HDRExifDockwidget::closeClicked, this, &HDRMainWindow::exifDockClosed);
+              connect(m_pExifDock, &HDRExifDockwidget::closeClicked, m_pWindowState, &HDRWindowState::ExifClosed);
           });
     Timed("createHistogramDock",
           [this]
@@ -260,8 +263,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
                       &HDRMainWindow::updateHistogram);
               connect(m_pHistogramDock, &HDRHistogramDockWidget::showHistogram, this,
                       &HDRMainWindow::showHistogram);
-              connect(m_pHistogramDock, &HDRHistogramDockWidget::closeClicked, this,
-                      &HDRMainWindow::histogramDockClosed);
+              connect(m_pHistogramDock, &HDRHistogramDockWidget::closeClicked, m_pWindowState,
+                      &HDRWindowState::HistogramClosed);
           });
     Timed("createPostProcessingDock",
           [this]
@@ -284,8 +287,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pPresetsDockWidget->hide();
               connect(m_pPresetsDockWidget, &QDockWidget::visibilityChanged, this,
                       &HDRMainWindow::dockVisibilityChanged);
-              connect(m_pPresetsDockWidget, &HDRPresetsDockWidget::combineClicked, this,
-                      &HDRMainWindow::presetCombineClicked);
+              connect(m_pPresetsDockWidget, &HDRPresetsDockWidget::combineClicked, m_pToolWindows,
+                      &CToolWindowOpeners::PresetCombine);
           });
     // The post-processing dock's connections come after the presets dock.
     connect(m_pPostProcessingDockWidget, &QDockWidget::visibilityChanged, this,
@@ -304,8 +307,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pInfoDockWidget = new HDRInfoDockWidget(tr("Informationen"), this, Qt::WindowFlags());
               m_pInfoDockWidget->setObjectName(QStringLiteral("m_pInfoDockWidget"));
               m_pInfoDockWidget->hide();
-              connect(m_pInfoDockWidget, &HDRInfoDockWidget::closeClicked, this,
-                      &HDRMainWindow::infoDockClosed);
+              connect(m_pInfoDockWidget, &HDRInfoDockWidget::closeClicked, m_pWindowState,
+                      &HDRWindowState::InfoClosed);
               g_pInfoDockWidget = m_pInfoDockWidget;
           });
     Timed("createInfoDockStart",
@@ -356,8 +359,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pCompareDock->setObjectName(QStringLiteral("compare_window"));
               m_pCompareDock->SetHost(this);
               m_pCompareDock->hide();
-              connect(m_pCompareDock, &CCompareDockWidget::SigClosed, this,
-                      &HDRMainWindow::OnCompareWindowClosed);
+              connect(m_pCompareDock, &CCompareDockWidget::SigClosed, m_pWindowState,
+                      &HDRWindowState::CompareClosed);
           });
     Timed("createTimelineDock",
           [this]
@@ -365,8 +368,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pTimelineDock = new HDRTimelineDockWidget(tr("Timeline Window"), this, Qt::WindowFlags());
               m_pTimelineDock->SetHost(this);
               m_pTimelineDock->hide();
-              connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, this,
-                      &HDRMainWindow::OnTimelineWindowClosed);
+              connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, m_pWindowState,
+                      &HDRWindowState::TimelineClosed);
           });
     Timed("createRAWModule",
           [this]
@@ -464,7 +467,12 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
 
     Timed("createShortCuts", [this] { createShortcuts(); });
 
-    createFileFilters();
+    const SFileFilters filters = SFileFilters::Build();
+    m_sOpenFileFilter = filters.sOpen;
+    m_s32BitFileFilter = filters.s32Bit;
+    m_sPostProcessingFileFilter = filters.sPostProcessing;
+    m_sSaveProjectFilter = filters.sProject;
+    m_sOpenProjectFilter = filters.sProject;
     m_pGeometryCommands->SetParts({m_pImagePreview,
                                    m_pPresetsDockWidget,
                                    m_pSelectivePainter,
@@ -473,6 +481,10 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     m_pResultSaving->SetParts({this, m_pImagePreview, m_pGeometryCommands});
     m_pResultSaving->SetFilters({m_sOpenFileFilter, m_s32BitFileFilter, m_sPostProcessingFileFilter});
     m_pSendTo->SetParts({this, m_pResultSaving, m_pOptionsWindow});
+    m_pToolWindows->SetWindows({m_pAboutWindow, m_pPanoramaView, m_pSequencePlayer, m_pBenchmarkWindow,
+                                m_pStatisticWindow, m_pShortcutWindow, m_pRawformatWindow, m_pRawModule,
+                                m_pSelectivePainter, m_pOptionsWindow, m_pPresetCombineWindow, m_pBatchWindow,
+                                m_pPresetsDockWidget});
 
     updateWindowTitle();
     setAcceptDrops(true);
@@ -503,7 +515,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
                               m_pPostProcessingDockWidget, m_pExifDock, m_pHistogramDock, m_pCompareDock, m_pTimelineDock,
                               m_pImagePreview, toolBarImage, m_pLayout.get(), editExposureLatitudeAct, postProcessingAct,
                               showInfoAct, showExifAct, showHistogramAct, showHistogramMenuAct, compareWindowAct,
-                              timelineAct, showFullscreenAct, restoreDefaultWindowStateAct});
+                              timelineAct, showFullscreenAct, restoreDefaultWindowStateAct, m_pInfoDockWidget});
     restoreDefaultWindowState();
     // Only the resets the user asks for are counted.
     CountUsage("m_iWindowsResetted", -1);
@@ -620,67 +632,6 @@ void HDRMainWindow::setDefaultWelcomeTextWithBackground()
                    QStringLiteral("back") + QStringLiteral("pro") +
                    QStringLiteral(".png\"></p></center></body></html>");
     m_sStartText.replace(QStringLiteral("<img src=\"images\\"), QStringLiteral("<img src=\"../images/"));
-}
-
-void HDRMainWindow::createFileFilters()
-{
-    static const char* const kOpenEntries[] = {
-        "JPEG (*.jpeg *.jpg *.jp2 *.jif)",
-        "TIFF (*.tif *.tiff *.tif32)",
-        "Jpeg-XR (*.jxr *.hdp *.wdp)",
-        "BMP (*.bmp)",
-        "PNG (*.png)",
-        "PSD (*.psd)",
-        "PCX (*.pcx)",
-        "TARGA (*.tga)",
-        "Open EXR (*.exr)",
-        "Radiance RGBE (*.hdr)",
-        "Portable Floatmap (*.pfm)",
-        "Digital Negative (*.dng)",
-        "Canon RAW (*.cr2 *.crw)",
-        "Fuji RAW (*.raf)",
-        "Hasselblad RAW (*.fff *.3fr)",
-        "Leica RAW (*.rwl)",
-        "Kodak RAW (*.kdc *.dcr)",
-        "Mamiya Leaf RAW (*.iiq)",
-        "Minolta RAW (*.mrw)",
-        "Nikon RAW (*.nef *.nrw *.nrf)",
-        "Olympus RAW (*.orf)",
-        "Panasonic RAW (*.rw2 *.raw *.rwl)",
-        "Pentax RAW (*.pef)",
-        "Sigma RAW (*.x3f)",
-        "Samsung RAW (*.srw)",
-        "Sony RAW (*.sr2 *.srf *.arw)",
-        "Photo CD (*.pcd)",
-        "Portable Pixmap (*.ppm)",
-        "others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)",
-    };
-    // The images of every listed kind come first and are preselected, so that the dialog shows the
-    // pictures; every file, and each kind on its own, follow.
-    QStringList patterns;
-    for (const char* entry : kOpenEntries)
-    {
-        const QString text = QLatin1String(entry);
-        const int open = text.lastIndexOf(QLatin1Char('(')), close = text.lastIndexOf(QLatin1Char(')'));
-        for (const QString& pattern : text.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            if (!patterns.contains(pattern))
-                patterns << pattern;
-    }
-    m_sOpenFileFilter = tr("Bilddateien") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                        QStringLiteral(");;") + tr("Alle Dateien") + QStringLiteral(" (*.*)");
-    for (const char* entry : kOpenEntries)
-        m_sOpenFileFilter += QStringLiteral(";;") + QLatin1String(entry);
-    m_s32BitFileFilter = QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 "
-                                        "*.tif);;Portable Floatmap 32-Bit (*.pfm)");
-    // A tone-mapped picture is saved in every format of the format memory, so that the remembered one
-    // can be preselected: the usual 8-bit JPEG and 16-bit TIFF first, the float formats last.
-    QStringList postProcessingFilters;
-    for (const int format : {1, 2, 0, 7, 8, 9, 3, 4, 5, 6})
-        postProcessingFilters << ThemeSettings::SaveFilterForFormat(format);
-    m_sPostProcessingFileFilter = postProcessingFilters.join(QStringLiteral(";;"));
-    m_sSaveProjectFilter =
-        tr("Lumivex-Halvero Projektdatei") + QStringLiteral("(*") + kProjectSuffix + QStringLiteral(")");
-    m_sOpenProjectFilter = m_sSaveProjectFilter;
 }
 
 void HDRMainWindow::OfferRecoveryProject(QString startMessage)
@@ -825,48 +776,6 @@ void HDRMainWindow::SaveDepthMap()
     m_pResultSaving->SaveDepthMap();
 }
 
-void HDRMainWindow::saveResultImage()
-{
-    NoteHook("saveResultImage");
-    m_pResultSaving->SaveResult(QString(), false);
-}
-
-void HDRMainWindow::sendResultImageTo()
-{
-    NoteHook("sendResultImageTo");
-    m_pSendTo->SendTo();
-}
-
-void HDRMainWindow::SendToEditorEntry(int index)
-{
-    static const char* const kHooks[] = {"sendResultImageToNo1", "sendResultImageToNo2", "sendResultImageToNo3",
-                                         "sendResultImageToNo4"};
-    NoteHook(kHooks[index]);
-    if (m_pOptionsWindow)
-        m_pOptionsWindow->SetExternalCheckboxByIndex(index);
-    sendResultImageTo();
-}
-
-void HDRMainWindow::sendResultImageToNo1()
-{
-    SendToEditorEntry(0);
-}
-
-void HDRMainWindow::sendResultImageToNo2()
-{
-    SendToEditorEntry(1);
-}
-
-void HDRMainWindow::sendResultImageToNo3()
-{
-    SendToEditorEntry(2);
-}
-
-void HDRMainWindow::sendResultImageToNo4()
-{
-    SendToEditorEntry(3);
-}
-
 void HDRMainWindow::SendToImportApplication()
 {
     NoteHook("SendToImportApplication");
@@ -875,34 +784,13 @@ void HDRMainWindow::SendToImportApplication()
 
 void HDRMainWindow::SetShowInfoActChecked(bool checked)
 {
-    if (!showInfoAct)
-        return;
-    {
-        const QSignalBlocker block(showInfoAct);
-        showInfoAct->setChecked(checked);
-    }
-    if (m_pInfoDockWidget)
-        m_pInfoDockWidget->setVisible(showInfoAct->isChecked());
-}
-
-void HDRMainWindow::showInfoClicked()
-{
-    NoteHook("showInfoClicked");
-    if (m_pInfoDockWidget)
-        m_pInfoDockWidget->setVisible(showInfoAct->isChecked());
+    m_pWindowState->SetInfoChecked(checked);
 }
 
 void HDRMainWindow::showInfoClickedExternal(bool checked)
 {
     if (showInfoAct)
         showInfoAct->setChecked(checked);
-}
-
-void HDRMainWindow::infoDockClosed()
-{
-    NoteHook("infoDockClosed");
-    if (showInfoAct)
-        showInfoAct->setChecked(false);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1011,47 +899,3 @@ QString HDRMainWindow::AddonGetPresetPrefix(int index) const
     return m_pAddOns->PresetPrefix(index);
 }
 
-void HDRMainWindow::importAddonClicked()
-{
-    NoteHook("importAddonClicked");
-    // The remembered folder, or the options' presets folder when that is set.
-    m_pAddOns->ImportThroughDialog(PresetDialogFolder());
-}
-
-void HDRMainWindow::removeAddonClicked()
-{
-    NoteHook("removeAddonClicked");
-    m_pAddOns->RemoveThroughDialog();
-}
-
-void HDRMainWindow::infoAddonClicked()
-{
-    NoteHook("infoAddonClicked");
-    m_pAddOns->ShowInformation();
-}
-
-void HDRMainWindow::SelectedHalveroComboBoxChanged(int)
-{
-    NoteHook("SelectedHalveroComboBoxChanged");
-    m_pFamilyLink->SaveSelectedSibling(selectedHalveroComboBox);
-}
-
-void HDRMainWindow::corvanaLogo()
-{
-    NoteHook("corvanaLogo");
-    m_pFamilyLink->OpenLogoTarget();
-}
-
-void HDRMainWindow::homepage()
-{
-    NoteHook("homepage");
-    CountUsage("m_iHomepageOpened");
-    m_pFamilyLink->OpenHomepage();
-}
-
-void HDRMainWindow::updatePage()
-{
-    NoteHook("updatePage");
-    CountUsage("m_iUpdatepageOpened");
-    m_pFamilyLink->OpenUpdatePage();
-}

@@ -35,6 +35,7 @@
 #include "theme/HDRTheme.h"
 #include "windows/geometry/ISeriesCommandsHost.h"
 #include "windows/save/IResultSaveHost.h"
+#include "windows/tools/IToolWindowHost.h"
 
 class CAddOnManager;
 class CSampleBuffer;
@@ -47,7 +48,7 @@ class CResultSaveCommands;
 class CSendToCommands;
 class CSeriesCropCommands;
 class CSeriesGeometryCommands;
-class CShortcutHelper;
+class CToolWindowOpeners;
 class HDRFamilyLink;
 class HDRMainWindow;
 class HDRStatistic;
@@ -128,7 +129,8 @@ class HDRMainWindow : public QMainWindow,
                       public IInfoDialogHost,
                       public IResultImageHost,
                       public ISeriesCommandsHost,
-                      public IResultSaveHost
+                      public IResultSaveHost,
+                      public IToolWindowHost
 {
     Q_OBJECT
 
@@ -161,12 +163,6 @@ public:
     // window opens it itself; tests install one to stand for a failing opener.
     using ProjectOpener = std::function<bool(const QString& path)>;
     static void SetProjectOpener(ProjectOpener opener);
-    // The registry file read at construction; empty: the installation's "settings/shortcuts.ini".
-    static void SetShortcutFile(const QString& path);
-    static QString ShortcutFile();
-    // Runs a tool window modally; tests install one that records the window instead.
-    using ModalRunner = std::function<void(QDialog* window)>;
-    static void SetModalRunner(ModalRunner runner);
     // Deletes one file for removeDir; tests install one that refuses, since root may delete anything.
     using FileRemover = std::function<bool(const QString& path)>;
     static void SetFileRemover(FileRemover remover);
@@ -301,6 +297,15 @@ public:
     CSendToCommands& SendTo() const { return *m_pSendTo; }
     CSeriesGeometryCommands& GeometryCommands() const { return *m_pGeometryCommands; }
     CSeriesCropCommands& CropCommands() const { return *m_pCropCommands; }
+    // The openers of the tool windows the menus name.
+    CToolWindowOpeners& ToolWindows() const { return *m_pToolWindows; }
+    // The tool-window openers' host: the post-processed result, the painter's textures, a new merge
+    // after the options, the RAW development dialog and what the batch window hands back.
+    bool HasPostProcessedResult() const override;
+    void LoadPainterTexture(const STextureEntry& row) override;
+    void OptionsApplied() override;
+    void RunRawDevelopment() override { rawDevelopment(); }
+    void OpenBatchBracket(QVector<SExposure> bracket) override;
     // The values of the host program's hand-over, read under their lock.
     SHandOver HandOver() const override;
 
@@ -414,7 +419,6 @@ public:
     QShortcut* zoomInShortcut = nullptr;
     QShortcut* zoomOutShortcut = nullptr;
     QShortcut* zoomActualSizeShortcut = nullptr;
-    CShortcutHelper* m_pShortcutHelper = nullptr;
 
     QString m_sOpenFileFilter;
     QString m_s32BitFileFilter;
@@ -465,8 +469,6 @@ public:
     CRawModule* m_pRawModule = nullptr;
     // Masks painted per effect over the post-processing result; they go with the project.
     CSelectivePainter* m_pSelectivePainter = nullptr;
-    // The painter's own textures (slots 800 to 863) are loaded when it first opens.
-    bool m_bSelectivePainterTexturesLoaded = false;
 
     // Usage counters; null while the window is built until the statistics exist (the host keeps its
     // own record until then). The window owns the object it made, whatever the pointer shows.
@@ -536,7 +538,6 @@ public slots:
     void receiveMessage(const QString& message);
 
     // Slots of the actions and docks. Those of later stages only note their call until they are built.
-    void corvanaLogo();
     // Back to the start state; false when the user cancelled the save question.
     bool newProject();
     void openProject();
@@ -553,24 +554,10 @@ public slots:
     // Recursive folder copy and removal; links are never followed.
     bool copyDir(const QString& source, const QString& destination, bool override);
     bool removeDir(const QString& dirName);
-    void exposureSeriesBrowse();
-    void batchProcessing();
-    void batchProcessingHDR32();
-    void saveResultImage();
     void printResultImage();
     void sendResultImageToHalvero();
-    void SelectedHalveroComboBoxChanged(int index);
-    void sendResultImageTo();
-    void sendResultImageToNo1();
-    void sendResultImageToNo2();
-    void sendResultImageToNo3();
-    void sendResultImageToNo4();
     void setUndo();
     void getUndo();
-    void OnTimelineWindowAct();
-    void sequencePlayer();
-    void panoramaView();
-    void OnCompareWindowAct();
     void exit();
     void highlightPostProcessingDockWidget() override;
     // Slots of a painting mode of the merge stage: they stay callable and return at once.
@@ -591,41 +578,17 @@ public slots:
     void paintPanoramaClicked() {}
     void paintDeGhostFull() {}
     void paintEraseFull() {}
-    void rawModule();
-    // Opens the selective painter over the post-processing result (none: a box says so).
-    void selectivePainter();
     void editExposureLatitude();
     // "Post-Processing": the post-processing stage as a project saved in it opens (postProcessing()).
     void postProcessingClicked();
     void rawDevelopment();
     void resetWindowState();
-    void properties();
-    void homepage();
-    void updatePage();
-    void statistic();
-    void benchmark();
-    void about();
-    void shortcut();
-    void rawformat();
-    void showInfoClicked();
     void showInfoClickedExternal(bool checked);
-    void showExifClicked();
-    void showHistogramClicked();
-    void showFullscreenClicked();
-    void importAddonClicked();
-    void removeAddonClicked();
-    void infoAddonClicked();
     void frameColorClicked(bool checked);
 
     void dockVisibilityChanged(bool visible);
-    void exifDockClosed();
-    void histogramDockClosed();
-    void infoDockClosed();
-    void OnCompareWindowClosed();
-    void OnTimelineWindowClosed();
     void updateHistogram();
     void showHistogram();
-    void presetCombineClicked();
     void updateCurrentPostProcessing();
 
     void syntheticExposure(CExposure* pExposure);
@@ -676,8 +639,6 @@ private:
     void RememberDialogFolder(int optionsIndex, const QString& chosenFile);
     int RawDevelopmentImageType() const;
     static bool RemoveFile(const QString& path);
-    // The options' external editor entry (0 .. 3) chosen, then the result sent.
-    void SendToEditorEntry(int index);
     // The histogram dock's picture label size; 0 x 0 without the dock.
     void HistogramLabelSize(int* width, int* height) const;
     // Renders the preset into the tile's picture at once (the gallery's small pictures); false without
@@ -704,24 +665,14 @@ private:
     void HistogramFlags(bool (&flags)[5]) const;
     // The large histogram into the dock (or the preview), the small one onto the toolbar button.
     void ShowHistograms(const QPixmap& large, const QPixmap& small, bool toDock);
-    // The live preset tiles stop while a window that needs the processor is open.
-    void PausePresetPreviews();
-    void ResumePresetPreviews();
-    // viaShow: the window's own Show() runs it (the kit's dialogs), else exec().
-    void RunModal(QDialog* window, bool viaShow = false);
-    // Runs the batch window in a window and HDR mode, after the RAW development dialog when asked, and
-    // opens what it hands back.
-    void RunBatchWindow(int windowMode, int hdrMode, const char* usageKey, bool rawDevelopmentFirst);
     void createActions();
     void createMenus();
     // The example entries are shown where their project files exist.
     void UpdateExampleActions();
     void createToolBar();
     void createStartScreen();
-    void createFileFilters();
     void OfferRecoveryProject(QString startMessage);
     void createShortcuts();
-    void setShortcut(QAction* action, const QString& name);
     // The factory layout, counted as a reset the user asked for.
     void restoreDefaultWindowState();
     void NoteHook(const char* name);
@@ -744,5 +695,6 @@ private:
     CSendToCommands* m_pSendTo = nullptr;
     CSeriesGeometryCommands* m_pGeometryCommands = nullptr;
     CSeriesCropCommands* m_pCropCommands = nullptr;
+    CToolWindowOpeners* m_pToolWindows = nullptr;
     mutable QMutex m_hostValuesMutex;
 };

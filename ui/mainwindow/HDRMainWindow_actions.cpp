@@ -1,6 +1,11 @@
 // The main window's command objects, menus and toolbars.
 #include "mainwindow/HDRMainWindow.h"
+#include "mainwindow/CAddOnManager.h"
 #include "mainwindow/HDRFamilyLink.h"
+#include "mainwindow/HDRWindowState.h"
+#include "windows/save/CResultSaveCommands.h"
+#include "windows/save/CSendToCommands.h"
+#include "windows/tools/CToolWindowOpeners.h"
 #include "theme/HDRThemeChooser.h"
 #include "document/CDocument.h"
 
@@ -40,6 +45,22 @@ void HDRMainWindow::createActions()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
+    // One action that switches a panel of the window's working state: connected straight to it.
+    HDRWindowState* const state = m_pWindowState;
+    auto panel = [this, state](const char* icon, const QString& text, void (HDRWindowState::*slot)()) -> QAction*
+    {
+        QAction* action = new QAction(SilkIcon(icon), text, this);
+        connect(action, &QAction::triggered, state, slot);
+        return action;
+    };
+    // One action that opens a tool window: connected straight to its opener.
+    CToolWindowOpeners* const tools = m_pToolWindows;
+    auto tool = [this, tools](const char* icon, const QString& text, void (CToolWindowOpeners::*slot)()) -> QAction*
+    {
+        QAction* action = new QAction(SilkIcon(icon), text, this);
+        connect(action, &QAction::triggered, tools, slot);
+        return action;
+    };
 
     corvanaLogoButton = new QPushButton(SilkIcon("Corvana"), QString(), this);
     corvanaLogoButton->setObjectName(QStringLiteral("corvanaLogoButton"));
@@ -47,7 +68,7 @@ void HDRMainWindow::createActions()
     corvanaLogoButton->setEnabled(true);
     corvanaLogoButton->setFixedSize(68, 32);
     corvanaLogoButton->setToolTip(tr("Lumivex Halvero"));
-    connect(corvanaLogoButton, &QPushButton::clicked, this, &HDRMainWindow::corvanaLogo);
+    connect(corvanaLogoButton, &QPushButton::clicked, m_pFamilyLink, &HDRFamilyLink::OpenLogoTarget);
 
     newProjectAct = make("newProject", tr("Startseite"), qOverload<>(&HDRMainWindow::newProject));
     openProjectAct = make("openProject", tr("Projekt öffnen..."), qOverload<>(&HDRMainWindow::openProject));
@@ -64,11 +85,12 @@ void HDRMainWindow::createActions()
     loadExposureLatitudeAct = make("loadExposureLatitude", tr("Belichtungsreihe laden..."),
                                    qOverload<>(&HDRMainWindow::loadExposureLatitude));
     exposureSeriesBrowseAct =
-        make("batchbrowser", tr("Belichtungsreihen-Browser..."), &HDRMainWindow::exposureSeriesBrowse);
-    batchProcessingAct = make("batch", tr("Stapelverarbeitung..."), &HDRMainWindow::batchProcessing);
-    batchProcessingHDR32Act = make("batch", tr("32-Bit Stapelverarbeitung..."), &HDRMainWindow::batchProcessingHDR32);
-    saveResultImageAct =
-        make("saveResultImage", tr("Ergebnisbild speichern..."), qOverload<>(&HDRMainWindow::saveResultImage));
+        tool("batchbrowser", tr("Belichtungsreihen-Browser..."), &CToolWindowOpeners::ExposureSeriesBrowse);
+    batchProcessingAct = tool("batch", tr("Stapelverarbeitung..."), &CToolWindowOpeners::BatchProcessing);
+    batchProcessingHDR32Act = tool("batch", tr("32-Bit Stapelverarbeitung..."), &CToolWindowOpeners::BatchProcessingHDR32);
+    saveResultImageAct = new QAction(SilkIcon("saveResultImage"), tr("Ergebnisbild speichern..."), this);
+    CResultSaveCommands* const saving = m_pResultSaving;
+    connect(saveResultImageAct, &QAction::triggered, saving, [saving] { saving->SaveResult(QString(), false); });
     saveResultImageAct->setEnabled(false);
     printResultImageAct =
         make("ErgebnisbildDrucken", tr("Ergebnisbild drucken..."), &HDRMainWindow::printResultImage);
@@ -91,22 +113,20 @@ void HDRMainWindow::createActions()
     selectedHalveroComboBox->setMaxVisibleItems(30);
     // Restoring the remembered choice comes before the connection, so it does not count as a choice.
     m_pFamilyLink->LoadSelectedSibling(selectedHalveroComboBox);
-    connect(selectedHalveroComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &HDRMainWindow::SelectedHalveroComboBoxChanged);
+    connect(selectedHalveroComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pFamilyLink,
+            [link = m_pFamilyLink, box = selectedHalveroComboBox] { link->SaveSelectedSibling(box); });
 
-    sendResultImageToAct =
-        make("sendResultImageTo_menu", tr("Ergebnisbild extern öffnen"), &HDRMainWindow::sendResultImageTo);
+    sendResultImageToAct = new QAction(SilkIcon("sendResultImageTo_menu"), tr("Ergebnisbild extern öffnen"), this);
+    connect(sendResultImageToAct, &QAction::triggered, m_pSendTo, &CSendToCommands::SendTo);
     sendResultImageToAct->setEnabled(false);
     sendResultImageToMenu = new QMenu();
     const QString* editors = m_pOptionsWindow ? m_pOptionsWindow->m_sExternalEditorNames : nullptr;
-    void (HDRMainWindow::*const editorSlots[3])() = {&HDRMainWindow::sendResultImageToNo1,
-                                                     &HDRMainWindow::sendResultImageToNo2,
-                                                     &HDRMainWindow::sendResultImageToNo3};
     for (int i = 0; i < 3; ++i)
     {
         QAction* editor = sendResultImageToMenu->addAction(SilkIcon("sendResultImageTo_menu"),
                                                            editors ? editors[i] : QString());
-        connect(editor, &QAction::triggered, this, editorSlots[i]);
+        // The entry becomes the options' chosen editor, then the result is sent.
+        connect(editor, &QAction::triggered, m_pSendTo, [sendTo = m_pSendTo, i] { sendTo->SendToEditor(i); });
     }
     SetStylesheetSendResultImageToMenu();
     sendResultImageToAct->setMenu(sendResultImageToMenu);
@@ -115,21 +135,21 @@ void HDRMainWindow::createActions()
     setUndoAct->setEnabled(false);
     getUndoAct = make("UndoLaden", tr("Undopunkt holen"), &HDRMainWindow::getUndo);
     getUndoAct->setEnabled(false);
-    timelineAct = make("Timeline", tr("Timeline"), &HDRMainWindow::OnTimelineWindowAct);
+    timelineAct = panel("Timeline", tr("Timeline"), &HDRWindowState::ShowTimeline);
     timelineAct->setCheckable(true);
     timelineAct->setChecked(false);
     timelineAct->setEnabled(false);
-    sequencePlayerAct = make("SequencePlayer", tr("Bildsequenz Player"), &HDRMainWindow::sequencePlayer);
+    sequencePlayerAct = tool("SequencePlayer", tr("Bildsequenz Player"), &CToolWindowOpeners::SequencePlayer);
     sequencePlayerAct->setEnabled(false);
-    panoramaViewAct = make("panorama", tr("Panorama Viewer"), &HDRMainWindow::panoramaView);
-    compareWindowAct = make("CompareWindow", tr("Compare Window"), &HDRMainWindow::OnCompareWindowAct);
+    panoramaViewAct = tool("panorama", tr("Panorama Viewer"), &CToolWindowOpeners::PanoramaView);
+    compareWindowAct = panel("CompareWindow", tr("Compare Window"), &HDRWindowState::ShowCompare);
     compareWindowAct->setCheckable(true);
     compareWindowAct->setChecked(false);
     exitAct = make("ProgramQuit", tr("Beenden"), &HDRMainWindow::exit);
-    rawModuleAct = make("RAWadjust", tr("Raw Adjust Window"), &HDRMainWindow::rawModule);
+    rawModuleAct = tool("RAWadjust", tr("Raw Adjust Window"), &CToolWindowOpeners::RawModule);
     rawModuleAct->setEnabled(false);
     selectivePainterAct =
-        make("SelectivePainter", tr("Selective Painter Window"), &HDRMainWindow::selectivePainter);
+        tool("SelectivePainter", tr("Selective Painter Window"), &CToolWindowOpeners::SelectivePainter);
     selectivePainterAct->setEnabled(false);
     editExposureLatitudeAct =
         make("editExposureLatitude", tr("Belichtungsreihe bearbeiten"), &HDRMainWindow::editExposureLatitude);
@@ -141,31 +161,56 @@ void HDRMainWindow::createActions()
         make("rawdevelopment", tr("RAW-Entwicklung lumivex..."), &HDRMainWindow::rawDevelopment);
     restoreDefaultWindowStateAct =
         make("ResetWindowPositions", tr("Fenster zurücksetzen"), &HDRMainWindow::resetWindowState);
-    propertiesAct = make("properties", tr("Einstellungen..."), &HDRMainWindow::properties);
-    homepageAct = make("Web", tr("Lumivex Halvero Homepage"), &HDRMainWindow::homepage);
-    updatePageAct = make("Web", tr("Lumivex Halvero updatePage"), &HDRMainWindow::updatePage);
-    statisticAct = make("Statistic", tr("Statistik"), &HDRMainWindow::statistic);
-    benchmarkAct = make("Benchmark", tr("Benchmark"), &HDRMainWindow::benchmark);
-    aboutAct = make("About", tr("Über Lumivex Halvero..."), &HDRMainWindow::about);
-    shortcutAct = make("ShortCutWindow", tr("Shortcut Window..."), &HDRMainWindow::shortcut);
-    rawformatAct = make("RawFormatWindow", tr("Rawformat Window..."), &HDRMainWindow::rawformat);
-    showInfoAct = make("help", tr("Informationsfenster"), &HDRMainWindow::showInfoClicked);
+    propertiesAct = tool("properties", tr("Einstellungen..."), &CToolWindowOpeners::Properties);
+    // The publisher's pages, counted as they are opened.
+    auto page = [this](const QString& text, const char* usageKey, void (HDRFamilyLink::*open)()) -> QAction*
+    {
+        QAction* action = new QAction(SilkIcon("Web"), text, this);
+        connect(action, &QAction::triggered, m_pFamilyLink,
+                [this, usageKey, open]
+                {
+                    CountUsage(usageKey);
+                    (m_pFamilyLink->*open)();
+                });
+        return action;
+    };
+    homepageAct = page(tr("Lumivex Halvero Homepage"), "m_iHomepageOpened", &HDRFamilyLink::OpenHomepage);
+    updatePageAct = page(tr("Lumivex Halvero updatePage"), "m_iUpdatepageOpened", &HDRFamilyLink::OpenUpdatePage);
+    statisticAct = tool("Statistic", tr("Statistik"), &CToolWindowOpeners::Statistic);
+    benchmarkAct = tool("Benchmark", tr("Benchmark"), &CToolWindowOpeners::Benchmark);
+    aboutAct = tool("About", tr("Über Lumivex Halvero..."), &CToolWindowOpeners::About);
+    shortcutAct = tool("ShortCutWindow", tr("Shortcut Window..."), &CToolWindowOpeners::Shortcut);
+    rawformatAct = tool("RawFormatWindow", tr("Rawformat Window..."), &CToolWindowOpeners::Rawformat);
+    showInfoAct = panel("help", tr("Informationsfenster"), &HDRWindowState::ShowInfo);
     showInfoAct->setCheckable(true);
     showInfoAct->setEnabled(false);
-    showExifAct = make("showExifInfo", tr("Exif"), &HDRMainWindow::showExifClicked);
+    showExifAct = new QAction(SilkIcon("showExifInfo"), tr("Exif"), this);
+    connect(showExifAct, &QAction::triggered, state,
+            [this, state]
+            {
+                if (state->ShowExif())
+                    CountUsage("m_iExifViewed");
+            });
     showExifAct->setCheckable(true);
     showExifAct->setChecked(false);
     showExifAct->setEnabled(false);
-    showHistogramAct = make("histogramm", tr("Histogramm"), &HDRMainWindow::showHistogramClicked);
+    // The histogram's toolbar button and its menu entry: each brings the other along.
+    auto histogram = [this, state]
+    {
+        QAction* action = new QAction(SilkIcon("histogramm"), tr("Histogramm"), this);
+        connect(action, &QAction::triggered, state, [state, action] { state->ShowHistogramFrom(action); });
+        return action;
+    };
+    showHistogramAct = histogram();
     showHistogramAct->setCheckable(true);
     showHistogramAct->setChecked(false);
     showHistogramAct->setEnabled(false);
     showFullscreenAct =
-        make("HideInterface", tr("Interface ein/ausblenden"), &HDRMainWindow::showFullscreenClicked);
+        panel("HideInterface", tr("Interface ein/ausblenden"), &HDRWindowState::ApplyFullscreen);
     showFullscreenAct->setCheckable(true);
     showFullscreenAct->setChecked(false);
     showFullscreenAct->setEnabled(false);
-    showHistogramMenuAct = make("histogramm", tr("Histogramm"), &HDRMainWindow::showHistogramClicked);
+    showHistogramMenuAct = histogram();
     showHistogramMenuAct->setCheckable(true);
     showHistogramMenuAct->setChecked(false);
     showHistogramMenuAct->setEnabled(false);
@@ -183,16 +228,19 @@ void HDRMainWindow::createActions()
     QAction** const addonActs[] = {&importAddonAct, &removeAddonAct, &infoAddonAct};
     const char* const addonIcons[] = {"AddonImport", "AddonRemove", "AddonInfo"};
     const QString addonTexts[] = {tr("Addon importieren"), tr("Addon entfernen"), tr("Addon Informationen")};
-    void (HDRMainWindow::*const addonSlots[])() = {&HDRMainWindow::importAddonClicked,
-                                                   &HDRMainWindow::removeAddonClicked,
-                                                   &HDRMainWindow::infoAddonClicked};
     for (int i = 0; i < 3; ++i)
     {
-        *addonActs[i] = make(addonIcons[i], addonTexts[i], addonSlots[i]);
+        *addonActs[i] = new QAction(SilkIcon(addonIcons[i]), addonTexts[i], this);
         (*addonActs[i])->setCheckable(false);
         (*addonActs[i])->setChecked(false);
         (*addonActs[i])->setEnabled(true);
     }
+    // The add-on commands go straight to the add-on manager; an import starts in the presets folder.
+    CAddOnManager* const addOns = m_pAddOns;
+    connect(importAddonAct, &QAction::triggered, addOns,
+            [this, addOns] { addOns->ImportThroughDialog(PresetDialogFolder()); });
+    connect(removeAddonAct, &QAction::triggered, addOns, &CAddOnManager::RemoveThroughDialog);
+    connect(infoAddonAct, &QAction::triggered, addOns, &CAddOnManager::ShowInformation);
 
     // Each action carries its member name as object name, so that it can be found by name.
     const std::pair<QAction*, const char*> named[] = {

@@ -1,6 +1,7 @@
 // The main window's documents: opening images and brackets from the dialogs, drops and callers, the
 // reset to a new document, and the recursive folder copy and removal.
 #include "mainwindow/HDRMainWindow.h"
+#include "windows/tools/CToolWindowOpeners.h"
 
 #include <QAction>
 #include <QDir>
@@ -259,7 +260,7 @@ void HDRMainWindow::rawDevelopment()
     if (m_pRAWDevelopmentWindow)
     {
         m_pRAWDevelopmentWindow->setResult(QDialog::Rejected);
-        RunModal(m_pRAWDevelopmentWindow);
+        CToolWindowOpeners::RunModal(m_pRAWDevelopmentWindow);
         accepted = m_pRAWDevelopmentWindow->result() == QDialog::Accepted;
     }
     m_bRawDevelopmentAccepted = accepted;

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "services/CDialogAnswerer.h"
-#include "kit/CShortcutHelper.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "kit/GUIBaseWidgets.h"
@@ -15,24 +14,11 @@
 #include "kit/HDRMessageBox.h"
 #include "kit/HDRProgressThread.h"
 #include "services/HDRVersion.h"
-#include "io/CTextureLoader.h"
 #include "io/CTextureTable.h"
 #include "project/IProject.h"
 #include "MP_calc.h"
-#include "runtime/MP_enginelock.h"
 
 #include "docks/compare/CCompareDockWidget.h"
-#include "windows/raw/CRawModule.h"
-#include "windows/selectivepainter/CSelectivePainter.h"
-#include "windows/viewers/CSequencePlayer.h"
-#include "windows/info/HDRAboutWindow.h"
-#include "windows/browser/HDRPresetCombineWindow.h"
-#include "windows/info/HDRBenchmarkWindow.h"
-#include "windows/viewers/HDRPanoramaView.h"
-#include "windows/info/HDRRawformatWindow.h"
-#include "windows/info/HDRStatisticWindow.h"
-#include "windows/browser/HDRAlgorithmBrowser.h"
-#include "windows/batch/HDRBatchWindow.h"
 #include "mainwindow/HDRShortcutWindow.h"
 #include "docks/HDRExifDockwidget.h"
 #include "docks/exposure/HDRExposureDockWidget.h"
@@ -57,7 +43,6 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QCoreApplication>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 
@@ -139,59 +124,6 @@ void HDRMainWindow::hideAllSubWindows()
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Panel toggles
-// ---------------------------------------------------------------------------------------------------
-
-void HDRMainWindow::showExifClicked()
-{
-    NoteHook("showExifClicked");
-    if (m_pWindowState->ShowExif())
-        CountUsage("m_iExifViewed");
-}
-
-void HDRMainWindow::showHistogramClicked()
-{
-    NoteHook("showHistogramClicked");
-    m_pWindowState->ShowHistogramFrom(qobject_cast<QAction*>(sender()));
-}
-
-void HDRMainWindow::OnCompareWindowAct()
-{
-    NoteHook("OnCompareWindowAct");
-    m_pWindowState->ShowCompare();
-}
-
-void HDRMainWindow::OnTimelineWindowAct()
-{
-    NoteHook("OnTimelineWindowAct");
-    m_pWindowState->ShowTimeline();
-}
-
-void HDRMainWindow::exifDockClosed()
-{
-    NoteHook("exifDockClosed");
-    m_pWindowState->ExifClosed();
-}
-
-void HDRMainWindow::histogramDockClosed()
-{
-    NoteHook("histogramDockClosed");
-    m_pWindowState->HistogramClosed();
-}
-
-void HDRMainWindow::OnCompareWindowClosed()
-{
-    NoteHook("OnCompareWindowClosed");
-    m_pWindowState->CompareClosed();
-}
-
-void HDRMainWindow::OnTimelineWindowClosed()
-{
-    NoteHook("OnTimelineWindowClosed");
-    m_pWindowState->TimelineClosed();
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Hidden interface
 // ---------------------------------------------------------------------------------------------------
 
@@ -200,18 +132,12 @@ void HDRMainWindow::SetFullscreenTo(bool on)
     if (!showFullscreenAct)
         return;
     showFullscreenAct->setChecked(on);
-    showFullscreenClicked();
+    m_pWindowState->ApplyFullscreen();
 }
 
 bool HDRMainWindow::IsFullscreen() const
 {
     return showFullscreenAct && showFullscreenAct->isChecked();
-}
-
-void HDRMainWindow::showFullscreenClicked()
-{
-    NoteHook("showFullscreenClicked");
-    m_pWindowState->ApplyFullscreen();
 }
 
 void HDRMainWindow::pushToFront()
@@ -365,253 +291,42 @@ void HDRMainWindow::exit()
     close();
 }
 
-// ---------------------------------------------------------------------------------------------------
-// Shortcuts
-// ---------------------------------------------------------------------------------------------------
-
-namespace
-{
-QString& ShortcutFileSlot()
-{
-    static QString path;
-    return path;
-}
-} // namespace
-
-void HDRMainWindow::SetShortcutFile(const QString& path)
-{
-    ShortcutFileSlot() = path;
-}
-
-QString HDRMainWindow::ShortcutFile()
-{
-    if (!ShortcutFileSlot().isEmpty())
-        return ShortcutFileSlot();
-    QString folder = QCoreApplication::applicationDirPath();
-    folder = folder.left(folder.lastIndexOf(QLatin1Char('/')));
-    return folder + QStringLiteral("/settings/shortcuts.ini");
-}
-
-void HDRMainWindow::setShortcut(QAction* action, const QString& name)
-{
-    const QKeySequence sequence = m_pShortcutHelper->GetShortcut(name, 0);
-    if (!sequence.isEmpty())
-        action->setShortcut(sequence);
-}
-
 void HDRMainWindow::createShortcuts()
 {
-    m_pShortcutHelper = new CShortcutHelper(ShortcutFile());
-    m_pShortcutHelper->SetCategory(QStringLiteral("Menu"));
-    const std::pair<QAction*, const char*> menu[] = {
-        {newProjectAct, "newProjectAct"},
-        {openProjectAct, "openProjectAct"},
-        {saveProjectAct, "saveProjectAct"},
-        {saveProjectAsAct, "saveProjectAsAct"},
-        {loadImageAct, "loadImageAct"},
-        {loadExposureLatitudeAct, "loadExposureLatitudeAct"},
-        {saveResultImageAct, "saveResultImageAct"},
-        {sendResultImageToAct, "sendResultImageToAct"},
-        {exitAct, "exitAct"},
-        {rawModuleAct, "rawModuleAct"},
-        {editExposureLatitudeAct, "editExposureLatitudeAct"},
-        {rawDevelopmentAct, "rawDevelopmentAct"},
-        {restoreDefaultWindowStateAct, "restoreDefaultWindowStateAct"},
-        {propertiesAct, "propertiesAct"},
-        {homepageAct, "homepageAct"},
-        {aboutAct, "aboutAct"},
-        {showExifAct, "showExifAct"},
-        {showHistogramMenuAct, "showHistogramMenuAct"},
-        {showFullscreenAct, "showFullscreenAct"},
-        {frameColorAct, "frameColorAct"},
-    };
-    for (const auto& [action, name] : menu)
-        setShortcut(action, QLatin1String(name));
-
-    m_pShortcutHelper->SetCategory(QStringLiteral("PaintToolBar"));
-    m_pShortcutHelper->SetCategory(QStringLiteral("Other"));
-    zoomInShortcut = m_pShortcutHelper->CreateShortcut(this, QStringLiteral("zoomIn"), 0);
-    zoomOutShortcut = m_pShortcutHelper->CreateShortcut(this, QStringLiteral("zoomOut"), 0);
-    zoomActualSizeShortcut = m_pShortcutHelper->CreateShortcut(this, QStringLiteral("zoomActualSize"), 0);
-    if (zoomInShortcut)
-        connect(zoomInShortcut, &QShortcut::activated, m_pImagePreview, &HDRImagePreview::zoomInClicked);
-    if (zoomOutShortcut)
-        connect(zoomOutShortcut, &QShortcut::activated, m_pImagePreview, &HDRImagePreview::zoomOutClicked);
-    if (zoomActualSizeShortcut)
-        connect(zoomActualSizeShortcut, &QShortcut::activated, m_pImagePreview,
-                &HDRImagePreview::actualSizeClicked);
-
-    if (m_pRawModule)
-        m_pRawModule->CreateShortcuts(m_pShortcutHelper);
-    if (m_pAlgorithmBrowser)
-        m_pAlgorithmBrowser->CreateShortcuts(m_pShortcutHelper);
-    if (m_pSelectivePainter)
-        m_pSelectivePainter->CreateShortcuts(m_pShortcutHelper);
-    // The page is built from the registry's records, which go with it.
-    if (m_pShortcutWindow)
-        m_pShortcutWindow->CreateText(m_pShortcutHelper);
-
-    delete m_pShortcutHelper;
-    m_pShortcutHelper = nullptr;
+    // The menu entries the registry can bind, found there by their object names.
+    const QList<QAction*> menu = {
+        newProjectAct,      openProjectAct,       saveProjectAct,          saveProjectAsAct,
+        loadImageAct,       loadExposureLatitudeAct, saveResultImageAct,   sendResultImageToAct,
+        exitAct,            rawModuleAct,         editExposureLatitudeAct, rawDevelopmentAct,
+        restoreDefaultWindowStateAct, propertiesAct, homepageAct,          aboutAct,
+        showExifAct,        showHistogramMenuAct, showFullscreenAct,       frameColorAct};
+    const HDRShortcutWindow::SZoomShortcuts zoom = HDRShortcutWindow::InstallShortcuts(
+        {menu, this, m_pImagePreview, m_pRawModule, m_pAlgorithmBrowser, m_pSelectivePainter}, m_pShortcutWindow);
+    zoomInShortcut = zoom.pZoomIn;
+    zoomOutShortcut = zoom.pZoomOut;
+    zoomActualSizeShortcut = zoom.pActualSize;
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Tool-window openers
+// What the tool-window openers need of the document
 // ---------------------------------------------------------------------------------------------------
 
-namespace
+bool HDRMainWindow::HasPostProcessedResult() const
 {
-HDRMainWindow::ModalRunner& ModalRunnerSlot()
-{
-    static HDRMainWindow::ModalRunner runner;
-    return runner;
-}
-} // namespace
-
-void HDRMainWindow::SetModalRunner(ModalRunner runner)
-{
-    ModalRunnerSlot() = std::move(runner);
-}
-
-void HDRMainWindow::RunModal(QDialog* window, bool viaShow)
-{
-    if (!window)
-        return;
-    if (const ModalRunner& runner = ModalRunnerSlot())
-    {
-        runner(window);
-        return;
-    }
-    if (viaShow)
-        static_cast<GUI::CDialog*>(window)->Show();
-    else
-        window->exec();
-}
-
-void HDRMainWindow::PausePresetPreviews()
-{
-    if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible())
-        m_pPresetsDockWidget->StopAllPreviews();
-}
-
-void HDRMainWindow::ResumePresetPreviews()
-{
-    if (m_pPresetsDockWidget && m_pPresetsDockWidget->isVisible())
-        m_pPresetsDockWidget->CreateAllPreviews(true);
-}
-
-void HDRMainWindow::about()
-{
-    NoteHook("about");
-    CountUsage("m_iAboutOpened");
-    RunModal(m_pAboutWindow);
-}
-
-void HDRMainWindow::panoramaView()
-{
-    NoteHook("panoramaView");
-    CountUsage("m_iPanoramaViewerOpened");
-    PausePresetPreviews();
-    RunModal(m_pPanoramaView);
-    ResumePresetPreviews();
-}
-
-void HDRMainWindow::sequencePlayer()
-{
-    NoteHook("sequencePlayer");
-    CountUsage("m_iSequencePlayerOpened");
-    PausePresetPreviews();
-    RunModal(m_pSequencePlayer, true);
-    ResumePresetPreviews();
-}
-
-void HDRMainWindow::benchmark()
-{
-    NoteHook("benchmark");
-    CountUsage("m_iBenchmarkOpened");
-    RunModal(m_pBenchmarkWindow);
-}
-
-void HDRMainWindow::statistic()
-{
-    NoteHook("statistic");
-    RunModal(m_pStatisticWindow);
-}
-
-void HDRMainWindow::shortcut()
-{
-    NoteHook("shortcut");
-    RunModal(m_pShortcutWindow);
-}
-
-void HDRMainWindow::rawformat()
-{
-    NoteHook("rawformat");
-    RunModal(m_pRawformatWindow);
-}
-
-void HDRMainWindow::rawModule()
-{
-    NoteHook("rawModule");
-    // The undo point comes first, so that a cancelled window still leaves it.
-    if (m_pOptionsWindow && m_pOptionsWindow->m_pAutoUndoBeforeRawCheckBox &&
-        m_pOptionsWindow->m_pAutoUndoBeforeRawCheckBox->isChecked())
-        setUndo();
-    CountUsage("m_iRawWindowOpened");
-    {
-        // The scratch buffer is shared: never freed beneath another thread's running operation.
-        MP::EngineLock lock;
-        MP_ClearBuffer();
-    }
-    PausePresetPreviews();
-    // The window's own Show prepares its parts and hands an applied record to UpdateRAWAdjust.
-    if (ModalRunnerSlot() || !m_pRawModule)
-        RunModal(m_pRawModule, true);
-    else
-        m_pRawModule->Show();
-    ResumePresetPreviews();
-}
-
-void HDRMainWindow::selectivePainter()
-{
-    NoteHook("selectivePainter");
-    if (!m_pSelectivePainter)
-        return;
     int width = 0, height = 0;
-    if (!GetActualPPBuffer(&width, &height) || width < 1 || height < 1)
-    {
-        HDRMessageBox box(this, QMessageBox::Information, tr("Selective Painter Window"),
-                          tr("Der Selective Painter malt Masken über das Ergebnis der Nachbearbeitung. "
-                             "Bitte zuerst ein Bild nachbearbeiten."),
-                          QString(), tr("Ok"));
-        CDialogAnswerer::ExecMessageBox(&box);
-        return;
-    }
-    if (!m_bSelectivePainterTexturesLoaded)
-    {
-        // The painter's own textures, after the start-up load of the table.
-        TextureLoader::WaitForLoad();
-        for (const STextureEntry& row : TextureTable::PainterRows())
-        {
-            TextureLoader::MarkNeeded(row.slot, row.slot);
-            m_pAddOns->LoadTexture(QString::fromStdString(row.fileName), row.slot, row.width, row.height, row.itemSize,
-                        row.kind, row.halve ? 1 : 0, row.eightBit ? 1 : 0);
-        }
-        m_bSelectivePainterTexturesLoaded = true;
-    }
-    if (ModalRunnerSlot())
-        RunModal(m_pSelectivePainter, true);
-    else
-        m_pSelectivePainter->Show();
+    return GetActualPPBuffer(&width, &height) && width >= 1 && height >= 1;
 }
 
-void HDRMainWindow::properties()
+void HDRMainWindow::LoadPainterTexture(const STextureEntry& row)
 {
-    NoteHook("properties");
-    CountUsage("m_iOptionsOpened");
-    RunModal(m_pOptionsWindow);
-    // Without a series, or closed without applying, the options are only stored.
-    if (!Series() || !m_pOptionsWindow || !m_pOptionsWindow->m_bApplied)
+    m_pAddOns->LoadTexture(QString::fromStdString(row.fileName), row.slot, row.width, row.height, row.itemSize,
+                           row.kind, row.halve ? 1 : 0, row.eightBit ? 1 : 0);
+}
+
+void HDRMainWindow::OptionsApplied()
+{
+    // Without a series the options are only stored.
+    if (!Series())
         return;
     AutoDeleteTimeline(false);
     {
@@ -629,59 +344,8 @@ void HDRMainWindow::properties()
     m_pGeometryCommands->RebuildPresetPreviews();
 }
 
-void HDRMainWindow::presetCombineClicked()
+void HDRMainWindow::OpenBatchBracket(QVector<SExposure> bracket)
 {
-    NoteHook("presetCombineClicked");
-    // The preset tiles' timer stays stopped while the combiner renders its own previews.
-    RunModal(m_pPresetCombineWindow);
-}
-
-void HDRMainWindow::exposureSeriesBrowse()
-{
-    NoteHook("exposureSeriesBrowse");
-    RunBatchWindow(1, 0, "m_iImageBrowserOpened", false);
-}
-
-void HDRMainWindow::batchProcessing()
-{
-    NoteHook("batchProcessing");
-    RunBatchWindow(0, 0, "m_iBatchProcessingOpened", true);
-}
-
-void HDRMainWindow::batchProcessingHDR32()
-{
-    NoteHook("batchProcessingHDR32");
-    RunBatchWindow(0, 1, "m_iBatchProcessingOpened", true);
-}
-
-void HDRMainWindow::RunBatchWindow(int windowMode, int hdrMode, const char* usageKey, bool rawDevelopmentFirst)
-{
-    // The open document stays open beside the batch window: it goes only when the user opens another
-    // bracket from there, and is asked then whether to save it.
-    CountUsage(usageKey);
-    if (!m_pBatchWindow)
-        return;
-    // The batch loads its RAW files with the development settings chosen first.
-    if (rawDevelopmentFirst)
-        rawDevelopment();
-    m_pBatchWindow->setWindowMode(windowMode);
-    m_pBatchWindow->setHDRMode(hdrMode);
-    RunModal(m_pBatchWindow);
-    {
-        // The scratch buffer is shared: never freed beneath another thread's running operation.
-        MP::EngineLock lock;
-        MP_ClearBuffer();
-    }
-    QVector<SExposure> bracket = m_pBatchWindow->m_SeriesToOpen;
-    if (bracket.isEmpty())
-    {
-        for (const QString& path : m_pBatchWindow->m_SelectedPaths)
-        {
-            SExposure entry;
-            entry.strFilePath = path;
-            bracket << entry;
-        }
-    }
     // The batch's previews and results were rendered through the result buffer the document's picture
     // shares: the kept document's result is rendered into it again, so that what is shown and saved
     // is the document's own.

@@ -1,5 +1,6 @@
 #include "mainwindow/HDRShortcutWindow.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStringConverter>
 #include <QTextStream>
 #include <QUrl>
@@ -16,6 +18,10 @@
 #include <utility>
 
 #include "kit/CShortcutHelper.h"
+#include "preview/HDRImagePreview.h"
+#include "windows/browser/HDRAlgorithmBrowser.h"
+#include "windows/raw/CRawModule.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
 #include "services/CUrlOpener.h"
 #include "services/HDRVersion.h"
 
@@ -248,4 +254,69 @@ void HDRShortcutWindow::done(int result)
 void HDRShortcutWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+}
+
+namespace
+{
+QString& ShortcutFileSlot()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+void HDRShortcutWindow::SetShortcutFile(const QString& path)
+{
+    ShortcutFileSlot() = path;
+}
+
+QString HDRShortcutWindow::ShortcutFile()
+{
+    if (!ShortcutFileSlot().isEmpty())
+        return ShortcutFileSlot();
+    QString folder = QCoreApplication::applicationDirPath();
+    folder = folder.left(folder.lastIndexOf(QLatin1Char('/')));
+    return folder + QStringLiteral("/settings/shortcuts.ini");
+}
+
+HDRShortcutWindow::SZoomShortcuts HDRShortcutWindow::InstallShortcuts(const SShortcutTargets& targets,
+                                                                      HDRShortcutWindow* page)
+{
+    CShortcutHelper registry(ShortcutFile());
+    registry.SetCategory(QStringLiteral("Menu"));
+    for (QAction* action : targets.menuActions)
+    {
+        if (!action)
+            continue;
+        const QKeySequence sequence = registry.GetShortcut(action->objectName(), 0);
+        if (!sequence.isEmpty())
+            action->setShortcut(sequence);
+    }
+
+    registry.SetCategory(QStringLiteral("PaintToolBar"));
+    registry.SetCategory(QStringLiteral("Other"));
+    SZoomShortcuts zoom;
+    zoom.pZoomIn = registry.CreateShortcut(targets.pWindow, QStringLiteral("zoomIn"), 0);
+    zoom.pZoomOut = registry.CreateShortcut(targets.pWindow, QStringLiteral("zoomOut"), 0);
+    zoom.pActualSize = registry.CreateShortcut(targets.pWindow, QStringLiteral("zoomActualSize"), 0);
+    if (HDRImagePreview* preview = targets.pPreview)
+    {
+        if (zoom.pZoomIn)
+            connect(zoom.pZoomIn, &QShortcut::activated, preview, &HDRImagePreview::zoomInClicked);
+        if (zoom.pZoomOut)
+            connect(zoom.pZoomOut, &QShortcut::activated, preview, &HDRImagePreview::zoomOutClicked);
+        if (zoom.pActualSize)
+            connect(zoom.pActualSize, &QShortcut::activated, preview, &HDRImagePreview::actualSizeClicked);
+    }
+
+    if (targets.pRawModule)
+        targets.pRawModule->CreateShortcuts(&registry);
+    if (targets.pAlgorithmBrowser)
+        targets.pAlgorithmBrowser->CreateShortcuts(&registry);
+    if (targets.pSelectivePainter)
+        targets.pSelectivePainter->CreateShortcuts(&registry);
+    // The page is built from the registry's records, which go with it.
+    if (page)
+        page->CreateText(&registry);
+    return zoom;
 }

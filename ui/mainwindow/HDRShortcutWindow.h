@@ -8,14 +8,46 @@
 
 #include "kit/HDRInfoDialog.h"
 
+class CRawModule;
 class CShortcutHelper;
+class CSelectivePainter;
+class HDRAlgorithmBrowser;
+class HDRImagePreview;
+class QAction;
 class QPushButton;
+class QShortcut;
 
 class HDRShortcutWindow : public HDRInfoDialog
 {
     Q_OBJECT
 public:
     explicit HDRShortcutWindow(QWidget* parent);
+
+    // The registry file read when the shortcuts are set up; empty: the installation's
+    // "settings/shortcuts.ini".
+    static void SetShortcutFile(const QString& path);
+    static QString ShortcutFile();
+    // What the shortcuts are bound to: the menu actions (found in the registry by their object
+    // names), the window that owns the zoom keys, the preview they zoom and the tool windows that
+    // register keys of their own.
+    struct SShortcutTargets
+    {
+        QList<QAction*> menuActions;
+        QWidget* pWindow = nullptr;
+        HDRImagePreview* pPreview = nullptr;
+        CRawModule* pRawModule = nullptr;
+        HDRAlgorithmBrowser* pAlgorithmBrowser = nullptr;
+        CSelectivePainter* pSelectivePainter = nullptr;
+    };
+    struct SZoomShortcuts
+    {
+        QShortcut* pZoomIn = nullptr;
+        QShortcut* pZoomOut = nullptr;
+        QShortcut* pActualSize = nullptr;
+    };
+    // Reads the registry once, binds every target's keys and builds the page (when there is one) from
+    // the registry's records before the registry goes. The zoom keys, where the registry has them.
+    static SZoomShortcuts InstallShortcuts(const SShortcutTargets& targets, HDRShortcutWindow* page);
 
     // Rebuilds the page from the registry's records; a null registry empties the page text only.
     void CreateText(CShortcutHelper* registry);

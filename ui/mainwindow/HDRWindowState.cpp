@@ -130,6 +130,29 @@ void HDRWindowState::HistogramClosed()
             action->setChecked(false);
 }
 
+void HDRWindowState::ShowInfo()
+{
+    if (m_parts.pInfoDock && m_parts.pShowInfoAct)
+        m_parts.pInfoDock->setVisible(m_parts.pShowInfoAct->isChecked());
+}
+
+void HDRWindowState::SetInfoChecked(bool checked)
+{
+    if (!m_parts.pShowInfoAct)
+        return;
+    {
+        const QSignalBlocker block(m_parts.pShowInfoAct);
+        m_parts.pShowInfoAct->setChecked(checked);
+    }
+    ShowInfo();
+}
+
+void HDRWindowState::InfoClosed()
+{
+    if (m_parts.pShowInfoAct)
+        m_parts.pShowInfoAct->setChecked(false);
+}
+
 void HDRWindowState::CompareClosed()
 {
     if (m_parts.pCompareAct)

@@ -51,6 +51,8 @@ public:
         QAction* pTimelineAct = nullptr;
         QAction* pFullscreenAct = nullptr;
         QAction* pRestoreLayoutAct = nullptr;
+        // The information panel and its action.
+        QDockWidget* pInfoDock = nullptr;
     };
 
     explicit HDRWindowState(QObject* parent = nullptr);
@@ -76,6 +78,11 @@ public:
     void HistogramClosed();
     void CompareClosed();
     void TimelineClosed();
+    // The information panel follows its action; the action can be set from outside as well (the
+    // dialogs' information button), silently, and the panel follows it then too.
+    void ShowInfo();
+    void SetInfoChecked(bool checked);
+    void InfoClosed();
 
     // The hidden interface after the full-screen action's check state: the picture alone fills the
     // window, and the actions that would show a panel are disabled meanwhile.
