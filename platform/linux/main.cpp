@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QColor>
 #include <QComboBox>
@@ -223,8 +224,13 @@ bool TestFileDialogListed(QLineEdit* edit)
     if (!dialog->property("halveroTestWatched").toBool())
     {
         dialog->setProperty("halveroTestWatched", true);
+        // Only the listing of the dialog's own folder counts (its parents are listed on the way).
         QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog,
-                         [dialog] { dialog->setProperty("halveroTestListed", true); });
+                         [dialog](const QString& path)
+                         {
+                             if (QDir(path) == dialog->directory())
+                                 dialog->setProperty("halveroTestListed", true);
+                         });
     }
     return false;
 }
@@ -324,6 +330,15 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
     {
         const QKeySequence sequence(name.mid(5), QKeySequence::PortableText);
         QWidget* target = QApplication::activePopupWidget();
+        // The name completion's list of a file dialog, open because the folder holds names that begin
+        // like the one typed, would take Return for itself; it is closed first (as Escape would).
+        const int pressedKey = sequence.isEmpty() ? 0 : sequence[0].key();
+        if (target && (pressedKey == Qt::Key_Return || pressedKey == Qt::Key_Enter) &&
+            qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) && qobject_cast<QAbstractItemView*>(target))
+        {
+            target->hide();
+            target = nullptr;
+        }
         if (!target)
             target = QApplication::activeModalWidget();
         if (!target)
@@ -336,7 +351,47 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
             return;
         }
         activationTries = 0;
-        QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
+        // Return in a file dialog ends it with the name typed before, unless a late listing of its
+        // folder took the name's place: then the dialog is still the window in front, and the name is
+        // typed again and Return pressed again (a few times, then the steps go on as they are).
+        const bool fileDialogReturn = (pressedKey == Qt::Key_Return || pressedKey == Qt::Key_Enter) &&
+                                      qobject_cast<QFileDialog*>(target);
+        if (fileDialogReturn)
+        {
+            const QPointer<QFileDialog> dialog(qobject_cast<QFileDialog*>(target));
+            QTimer::singleShot(0, window,
+                               [window, names, at, dialog]
+                               {
+                                   static int returnTries = 0;
+                                   if (dialog && dialog->isVisible() && QApplication::activeModalWidget() == dialog &&
+                                       ++returnTries < 5)
+                                   {
+                                       const QString typed = dialog->property("halveroTestTyped").toString();
+                                       QLineEdit* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                       QWidget* focus = QApplication::focusWidget();
+                                       PrintLine(QStringLiteral("Test trigger: the file dialog is still open (name \"") +
+                                                 (edit ? edit->text() : QString()) + QStringLiteral("\", focus ") +
+                                                 (focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') + focus->objectName()
+                                                        : QStringLiteral("none")) +
+                                                 QStringLiteral("), Return again"));
+                                       if (edit && !typed.isEmpty())
+                                       {
+                                           edit->setFocus();
+                                           if (edit->text() != typed)
+                                           {
+                                               edit->clear();
+                                               edit->insert(typed);
+                                           }
+                                       }
+                                       TestTriggerFrom(window, names, at);
+                                       return;
+                                   }
+                                   returnTries = 0;
+                                   TestTriggerFrom(window, names, at + 1);
+                               });
+        }
+        else
+            QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
         QWindow* handle = target->window()->windowHandle();
         if (sequence.isEmpty() || !handle)
         {
@@ -396,6 +451,8 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
             edit->clear();
             edit->insert(text);
             emit edit->editingFinished();
+            if (QFileDialog* dialog = qobject_cast<QFileDialog*>(edit->window()))
+                dialog->setProperty("halveroTestTyped", text);
         }
         else if (QAbstractSpinBox* spin = qobject_cast<QAbstractSpinBox*>(target))
         {

@@ -168,11 +168,12 @@ TEST_F(EditorProcessTest, ThePostProcessingActionAProjectAndAnUndoPointAlongTheR
 
     // Ctrl+S wrote the changed weight; the fetched point's project has the saved ones again.
     const QList<double> changed = road_process_test::Weights(project);
-    ASSERT_EQ(changed.size(), 3);
+    ASSERT_EQ(changed.size(), 3) << second.out.constData();
     int differing = 0;
     for (int i = 0; i < 3; ++i)
         differing += std::fabs(changed[i] - saved[i]) > 1e-6;
     EXPECT_EQ(differing, 1);
     EXPECT_TRUE(std::any_of(changed.begin(), changed.end(), [](double w) { return std::fabs(w - 0.2) < 1e-6; }));
-    EXPECT_EQ(road_process_test::Weights(work.filePath(QStringLiteral("Back.lumivexProject"))), saved);
+    EXPECT_EQ(road_process_test::Weights(work.filePath(QStringLiteral("Back.lumivexProject"))), saved)
+        << second.out.constData();
 }
