@@ -131,7 +131,9 @@ TEST_F(TitleAndEvents, TitleNamesProjectOrBracket)
         w->updateWindowTitle();
         EXPECT_EQ(w->windowTitle(), head + c.sTitle);
         if (c.pSeries)
+        {
             EXPECT_EQ(w->Document()->TakeSeries(), c.pSeries);
+        }
     }
     QCoreApplication::removeTranslator(&german);
     FreeSeries(three);
