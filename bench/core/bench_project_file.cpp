@@ -85,8 +85,6 @@ void BM_OpenProjectFile(benchmark::State& state)
         if (!CProjectFile::Load(f.project, &loaded))
             state.SkipWithError("load incomplete");
         delete loaded;
-        // The fixture's series is the current one again for the next save.
-        g_pExposureSeries = f.series.get();
     }
     state.counters["load_avg"] = bench::LoadAverage();
 }

@@ -86,7 +86,7 @@ void BM_SaveProject(benchmark::State& state)
     Configure();
     for (auto _ : state)
     {
-        if (CProjectFile::Save(f.project, CProjectFile::SSave()) != CProjectFile::ESave::Saved)
+        if (CProjectFile::Save(f.project, SeriesSave(f.series.get())) != CProjectFile::ESave::Saved)
             state.SkipWithError("save failed");
     }
     state.counters["load_avg"] = bench::LoadAverage();
@@ -101,7 +101,7 @@ void BM_SaveUndo(benchmark::State& state)
     {
         const CUndoPoint::SPictures pictures =
             CUndoPoint::MakePictures(f.result, int(kWidth), int(kHeight), 640, 480, kBackground, QStringLiteral("now"));
-        if (CUndoPoint::Save(folder, SeriesSave(g_pExposureSeries), pictures) != CProjectFile::ESave::Saved)
+        if (CUndoPoint::Save(folder, SeriesSave(f.series.get()), pictures) != CProjectFile::ESave::Saved)
             state.SkipWithError("undo save failed");
     }
     state.counters["load_avg"] = bench::LoadAverage();

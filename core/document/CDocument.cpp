@@ -42,8 +42,6 @@ CDocument::~CDocument()
     if (m_pSeries)
     {
         GuardSeries();
-        if (g_pExposureSeries == m_pSeries)
-            g_pExposureSeries = nullptr;
         delete m_pSeries;
         m_pSeries = nullptr;
     }
@@ -103,8 +101,6 @@ void CDocument::ReleaseSeries()
         return;
     GuardSeries();
     CExposureSeries* series = m_pSeries;
-    if (g_pExposureSeries == series)
-        g_pExposureSeries = nullptr;
     m_pSeries = nullptr;
     delete series;
     emit seriesChanged(nullptr);

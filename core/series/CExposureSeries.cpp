@@ -16,7 +16,6 @@
 #include "runtime/MP_system.h"
 #include "sampling/MP_zoom.h"
 
-CExposureSeries* g_pExposureSeries = nullptr;
 bool CExposureSeries::sm_bFailReserveForTesting = false;
 
 namespace
@@ -78,7 +77,6 @@ CExposureSeries::CExposureSeries()
 {
     m_vecExposures.reserve(kMaxExposures);
     std::memset(m_fParameters, 0, sizeof(m_fParameters));
-    g_pExposureSeries = this;
 }
 
 CExposureSeries::CExposureSeries(SDetached) : m_bDetached(true)
@@ -97,9 +95,6 @@ CExposureSeries::~CExposureSeries()
     m_pDepthMap = nullptr;
     UnmapReserve(m_pDummyBuffer, kReserveBytes);
     m_pDummyBuffer = nullptr;
-    // Another series may be the current one meanwhile: only this one's own entry is cleared.
-    if (g_pExposureSeries == this)
-        g_pExposureSeries = nullptr;
 }
 
 void CExposureSeries::RememberState()

@@ -48,9 +48,9 @@ public:
         float m_fParameters[10][256];
     };
 
-    // The document's series: it becomes the current series and takes a project slot.
+    // A document's series: its merges tell the editor of the change and keep its preview series.
     CExposureSeries();
-    // A series of its own (the batch window's rows): neither the current series nor in a project.
+    // A series of its own (the batch window's rows): its merges tell the editor nothing.
     struct SDetached
     {
     };
@@ -238,8 +238,6 @@ private:
     void Remerge();
     int Turn(int type, const char* name, bool swapSizes);
 };
-
-extern CExposureSeries* g_pExposureSeries;
 
 // The alignment sliders' positions (0..1) as the alignment takes them: below the middle pulled up
 // to 0.2 .. 0.5.

@@ -1,4 +1,4 @@
-// A batch row's series beside the document's: detached from the current series and the project, and
+// A batch row's series beside the document's: detached from the editor, and
 // the row's calculations leave the preview mode as they found it on every way out.
 #include <gtest/gtest.h>
 
@@ -17,24 +17,12 @@
 
 namespace batch_series_test
 {
-TEST(BatchSeries, DetachedSeriesLeaveTheDocumentsSeriesAlone)
+TEST(BatchSeries, RowSeriesAreDetachedTheDocumentsIsNot)
 {
-    ASSERT_EQ(g_pExposureSeries, nullptr);
-    auto* document = new CExposureSeries;
-    EXPECT_EQ(g_pExposureSeries, document);
-    {
-        CExposureSeries row(CExposureSeries::SDetached{});
-        EXPECT_TRUE(row.IsDetached());
-        EXPECT_EQ(g_pExposureSeries, document);
-        }
-    // The row's end leaves the document current; so does the end of another series made meanwhile.
-    EXPECT_EQ(g_pExposureSeries, document);
-    auto* other = new CExposureSeries;
-    g_pExposureSeries = document;
-    delete other;
-    EXPECT_EQ(g_pExposureSeries, document);
-    delete document;
-    EXPECT_EQ(g_pExposureSeries, nullptr);
+    const CExposureSeries document;
+    const CExposureSeries row(CExposureSeries::SDetached{});
+    EXPECT_FALSE(document.IsDetached());
+    EXPECT_TRUE(row.IsDetached());
 }
 
 TEST(BatchSeries, ReferenceOfThe32BitFusion)
@@ -104,7 +92,6 @@ TEST(BatchSeries, FullSizeCalculationsWithoutTheirFilesLeaveThePreviewModeOn)
     EXPECT_FALSE(partly.bOk);
     EXPECT_TRUE(partly.strFailure.startsWith(QStringLiteral("b.jpg: "))) << partly.strFailure.toStdString();
     EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode.load());
-    EXPECT_EQ(g_pExposureSeries, nullptr);
     MP_UI_Release();
 }
 } // namespace batch_series_test

@@ -124,7 +124,7 @@ protected:
     void Save(int n = 2)
     {
         auto s = MakeSeries(n, 3);
-        ASSERT_EQ(CProjectFile::Save(path, WithSeries()), CProjectFile::ESave::Saved);
+        ASSERT_EQ(CProjectFile::Save(path, WithSeries(*s)), CProjectFile::ESave::Saved);
     }
 };
 } // namespace project_damage_test

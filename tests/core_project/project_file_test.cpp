@@ -25,7 +25,7 @@ protected:
     CProjectFile::ESave SaveSeries(int n, int seed, const CProjectFile::SSave& request = {}, SData* held = nullptr)
     {
         auto s = MakeSeries(n, seed);
-        const CProjectFile::ESave r = CProjectFile::Save(path, WithSeries(request));
+        const CProjectFile::ESave r = CProjectFile::Save(path, WithSeries(*s, request));
         if (held)
             *held = DataOf(*s);
         return r;
@@ -178,7 +178,7 @@ TEST_F(ProjectFile, FailedSavesKeepTheEarlierProject)
     {
         auto s = MakeSeries(2, 50);
         QString failed;
-        EXPECT_EQ(CProjectFile::Save(other, WithSeries(), &failed), CProjectFile::ESave::NoDataFolder);
+        EXPECT_EQ(CProjectFile::Save(other, WithSeries(*s), &failed), CProjectFile::ESave::NoDataFolder);
         EXPECT_EQ(failed, dir.path());
     }
     EXPECT_EQ(ReadAll(other), otherBytes);
@@ -189,7 +189,7 @@ TEST_F(ProjectFile, FailedSavesKeepTheEarlierProject)
     CProjectCommit::sm_fileOperationHook = [this] { QDir().mkpath(data + "/CMap0001.dat.part/x"); };
     {
         auto s = MakeSeries(2, 60);
-        EXPECT_EQ(CProjectFile::Save(path, WithSeries()), CProjectFile::ESave::Incomplete);
+        EXPECT_EQ(CProjectFile::Save(path, WithSeries(*s)), CProjectFile::ESave::Incomplete);
     }
     CProjectCommit::sm_fileOperationHook = nullptr;
     QDir(data + "/CMap0001.dat.part").removeRecursively();

@@ -75,7 +75,7 @@ protected:
         m_data = Work("Work.lumivexdata");
         {
             auto series = MakeSeries(2, 7);
-            ASSERT_EQ(CProjectFile::Save(m_path, WithSeries()), CProjectFile::ESave::Saved);
+            ASSERT_EQ(CProjectFile::Save(m_path, WithSeries(*series)), CProjectFile::ESave::Saved);
         }
         WriteAll(Work("photo.jpg"), "the user's photo");
         WriteAll(Outside("keep.txt"), "keep");
@@ -168,7 +168,7 @@ TEST_F(ProjectJournal, JournalsNamingAnythingButWhatASaveStagesAreRefusedAndLeft
         CProjectFile::ESave saved = CProjectFile::ESave::Saved;
         EXPECT_TRUE(TestSupport::ReturnsWithoutAWriter({Journal()}, [&] {
             auto series = MakeSeries(2, 9);
-            saved = CProjectFile::Save(m_path, WithSeries());
+            saved = CProjectFile::Save(m_path, WithSeries(*series));
         }));
         EXPECT_EQ(saved, CProjectFile::ESave::CommitFailed);
         EXPECT_TRUE(Snapshot(m_pWork->path()) == work);
@@ -185,7 +185,7 @@ TEST_F(ProjectJournal, SaveThroughALinkedDataFolderIsRefused)
     const QMap<QString, QByteArray> elsewhere = Snapshot(m_pOutside->path());
     {
         auto series = MakeSeries(2, 11);
-        EXPECT_EQ(CProjectFile::Save(other, WithSeries()), CProjectFile::ESave::CommitFailed);
+        EXPECT_EQ(CProjectFile::Save(other, WithSeries(*series)), CProjectFile::ESave::CommitFailed);
     }
     EXPECT_FALSE(QFileInfo::exists(other));
     EXPECT_FALSE(QFileInfo::exists(CProjectCommit::JournalPath(other)));

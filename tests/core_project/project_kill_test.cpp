@@ -182,7 +182,7 @@ bool CopyTree(const QString& from, const QString& to)
 SData SaveProject(const QString& path, int seed)
 {
     auto s = MakeSeries(kExposures, seed, kWidth, kHeight);
-    EXPECT_EQ(CProjectFile::Save(path, WithSeries()), CProjectFile::ESave::Saved);
+    EXPECT_EQ(CProjectFile::Save(path, WithSeries(*s)), CProjectFile::ESave::Saved);
     return DataOf(*s);
 }
 
@@ -382,7 +382,7 @@ TEST(ProjectKill, UndoPointKilledAtAnyMomentIsTheOldOrTheNewPoint)
     for (int n = 0; n < 3; ++n)
     {
         auto s = MakeSeries(kExposures, kOldSeed + n, kWidth, kHeight);
-        ASSERT_EQ(CUndoPoint::Save(CUndoPoint::Folder(pristine, n), WithSeries(), UndoPictures(kOldSeed + n)),
+        ASSERT_EQ(CUndoPoint::Save(CUndoPoint::Folder(pristine, n), WithSeries(*s), UndoPictures(kOldSeed + n)),
                   CProjectFile::ESave::Saved);
         data[n] = DataOf(*s);
     }
@@ -390,7 +390,7 @@ TEST(ProjectKill, UndoPointKilledAtAnyMomentIsTheOldOrTheNewPoint)
     SData newData;
     {
         auto s = MakeSeries(kExposures, kNewSeed, kWidth, kHeight);
-        ASSERT_EQ(CUndoPoint::Save(CUndoPoint::Folder(scratch, 2), WithSeries(), UndoPictures(kNewSeed)), CProjectFile::ESave::Saved);
+        ASSERT_EQ(CUndoPoint::Save(CUndoPoint::Folder(scratch, 2), WithSeries(*s), UndoPictures(kNewSeed)), CProjectFile::ESave::Saved);
         newData = DataOf(*s);
     }
     auto pictureFiles = [](const QString& folder) {
@@ -459,12 +459,12 @@ class CSaverStart : public ::testing::EmptyTestEventListener
             served = ServeSaves([target] {
                 std::shared_ptr<CExposureSeries> s = MakeSeries(kExposures, kNewSeed, kWidth, kHeight);
                 const CUndoPoint::SPictures pictures = UndoPictures(kNewSeed);
-                return [target, s, pictures] { return CUndoPoint::Save(target, WithSeries(), pictures); };
+                return [target, s, pictures] { return CUndoPoint::Save(target, WithSeries(*s), pictures); };
             });
         else
             served = ServeSaves([target] {
                 std::shared_ptr<CExposureSeries> s = MakeSeries(kExposures, kNewSeed, kWidth, kHeight);
-                return [target, s] { return CProjectFile::Save(target, WithSeries()); };
+                return [target, s] { return CProjectFile::Save(target, WithSeries(*s)); };
             });
         std::fflush(stdout);
         std::exit(served ? 0 : 1);

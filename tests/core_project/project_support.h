@@ -18,15 +18,13 @@
 
 namespace ProjectTest
 {
-// A save request with the current series (the last one made) as its participant, as the document
-// registers it.
-inline CProjectFile::SSave WithSeries(CProjectFile::SSave request = {})
+// A save request with the series as its last participant, as the document registers it.
+inline CProjectFile::SSave WithSeries(CExposureSeries& series, CProjectFile::SSave request = {})
 {
-    if (g_pExposureSeries)
-        request.vecParticipants.append(g_pExposureSeries);
+    request.vecParticipants.append(&series);
     return request;
 }
-// A current series of n exposures w x h (preview w/2 x h/2); exposure i is filled from seed + i.
+// A series of n exposures w x h (preview w/2 x h/2); exposure i is filled from seed + i.
 std::unique_ptr<CExposureSeries> MakeSeries(int n, int seed, unsigned w = 24, unsigned h = 16);
 // Full-size image and manual map of each exposure.
 struct SData

@@ -117,7 +117,7 @@ TEST(UndoPoint, SaveWritesTheFiveItemsInOneCommit)
     const CUndoPoint::SPictures pictures =
         CUndoPoint::MakePictures(result.data(), 300, 200, 266, 199, kBackground, "Tue Dec 15 2026 - 14:00:00");
     ASSERT_TRUE(pictures.bValid);
-    ASSERT_EQ(CUndoPoint::Save(folder, WithSeries(), pictures), CProjectFile::ESave::Saved);
+    ASSERT_EQ(CUndoPoint::Save(folder, WithSeries(*series), pictures), CProjectFile::ESave::Saved);
 
     EXPECT_TRUE(QSettings(folder + "/undo.lumivexProject", QSettings::IniFormat).value("IsActualProjectUndo").toBool());
     EXPECT_TRUE(QFileInfo(folder + "/undo.lumivexdata/CMap0002.dat").isFile());
@@ -138,7 +138,7 @@ TEST(UndoPoint, SaveWritesTheFiveItemsInOneCommit)
     EXPECT_TRUE(QDir(folder).entryList({"*.part*", "*.old", "*.commit", ".undo*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 
     // A point without pictures (nothing could be allocated) takes the older point's pictures away.
-    ASSERT_EQ(CUndoPoint::Save(folder, WithSeries(), CUndoPoint::SPictures()), CProjectFile::ESave::Saved);
+    ASSERT_EQ(CUndoPoint::Save(folder, WithSeries(*series), CUndoPoint::SPictures()), CProjectFile::ESave::Saved);
     EXPECT_FALSE(QFile::exists(folder + "/undo.png"));
     EXPECT_FALSE(QFile::exists(folder + "/undo.dat"));
     EXPECT_FALSE(QFile::exists(folder + "/datetime.ini"));
@@ -154,7 +154,7 @@ TEST(UndoPoint, FailedSaveKeepsTheOlderPoint)
     const std::vector<unsigned short> a = Uniform(64, 48);
     {
         auto series = MakeSeries(2, 1, 24, 16);
-        ASSERT_EQ(CUndoPoint::Save(folder, WithSeries(), CUndoPoint::MakePictures(a.data(), 64, 48, 64, 48, 0, "old")),
+        ASSERT_EQ(CUndoPoint::Save(folder, WithSeries(*series), CUndoPoint::MakePictures(a.data(), 64, 48, 64, 48, 0, "old")),
                   CProjectFile::ESave::Saved);
     }
     const QByteArray oldThumb = ReadAll(folder + "/undo.dat");
@@ -162,7 +162,7 @@ TEST(UndoPoint, FailedSaveKeepsTheOlderPoint)
     auto series = MakeSeries(2, 9, 24, 16);
     // The journal can't be marked: a folder stands where its temporary goes.
     QDir().mkpath(CProjectCommit::Temporary(CProjectCommit::JournalPath(CUndoPoint::ProjectPath(folder))) + "/x");
-    EXPECT_NE(CUndoPoint::Save(folder, WithSeries(), CUndoPoint::MakePictures(nullptr, 0, 0, 64, 48, 0xffffff, "new")),
+    EXPECT_NE(CUndoPoint::Save(folder, WithSeries(*series), CUndoPoint::MakePictures(nullptr, 0, 0, 64, 48, 0xffffff, "new")),
               CProjectFile::ESave::Saved);
     QDir(CProjectCommit::Temporary(CProjectCommit::JournalPath(CUndoPoint::ProjectPath(folder)))).removeRecursively();
     EXPECT_TRUE(CUndoPoint::Recover(folder));

@@ -31,23 +31,11 @@ protected:
 };
 } // namespace
 
-TEST_F(Series, ConstructionSetsGlobalAndOnlyTheCurrentOnesDestructionClearsIt)
+TEST_F(Series, ANewSeriesIsAnEmptyFirstLoad)
 {
-    EXPECT_EQ(g_pExposureSeries, &s);
     EXPECT_TRUE(s.m_bFirstLoad);
     EXPECT_EQ(s.m_fDynamicRange, 1.0f);
     EXPECT_EQ(s.m_pMaster, nullptr);
-    {
-        CExposureSeries later;
-        EXPECT_EQ(g_pExposureSeries, &later);
-    }
-    EXPECT_EQ(g_pExposureSeries, nullptr);
-    auto* second = new CExposureSeries();
-    CExposureSeries* third = new CExposureSeries();
-    delete second; // the earlier one: the current series stays
-    EXPECT_EQ(g_pExposureSeries, third);
-    delete third;
-    EXPECT_EQ(g_pExposureSeries, nullptr);
 }
 
 TEST_F(Series, SnapshotDetectsEveryMergeInput)

@@ -209,7 +209,6 @@ TEST_F(BatchRows, ADoubleClickOnAReadyPreviewOpensTheSeriesAsTheDocument)
             loaded << e->m_strFileName;
     loaded.sort();
     EXPECT_EQ(loaded, (QStringList{"c_ev+0.jpg", "c_ev+2.jpg", "c_ev-2.jpg"}));
-    EXPECT_EQ(g_pExposureSeries, Main()->Document()->Series());
     delete Main()->Document()->Series();
     Main()->Document()->TakeSeries();
 }

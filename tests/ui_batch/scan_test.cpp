@@ -250,7 +250,7 @@ TEST_F(BatchScan, RefusedFilesAreReportedAndKeepTheirPlaceInFixedGroups)
 
 TEST_F(BatchScan, RowsLeaveTheDocumentsSeriesAlone)
 {
-    auto* document = new CExposureSeries;
+    const CExposureSeries document;
     const QString folder = Folder(QStringLiteral("doc"));
     for (const QString& file : Bracket("c"))
         CopyInto(folder, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
@@ -259,9 +259,15 @@ TEST_F(BatchScan, RowsLeaveTheDocumentsSeriesAlone)
     ASSERT_TRUE(WaitForScan());
     // Automatic grouping finds the one bracket.
     EXPECT_EQ(Rows(), 1);
-    EXPECT_EQ(g_pExposureSeries, document);
+    // Each row keeps a series of its own; the document's gets none of the frames.
+    for (const HDRBatchExposureWidget* row : B()->m_BatchExposures)
+    {
+        ASSERT_NE(row->m_pExposureSeries, nullptr);
+        EXPECT_NE(row->m_pExposureSeries, &document);
+        EXPECT_TRUE(row->m_pExposureSeries->IsDetached());
+    }
+    EXPECT_TRUE(document.m_vecExposures.isEmpty());
     B()->close();
-    EXPECT_EQ(g_pExposureSeries, document);
-    delete document;
+    EXPECT_TRUE(document.m_vecExposures.isEmpty());
 }
 } // namespace scan_test

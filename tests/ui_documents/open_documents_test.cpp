@@ -232,7 +232,6 @@ TEST_F(Documents, BracketDialogChecksLoadsAndShowsTheMergedPicture)
     w->m_pImagePreview->SetRefreshButtonEnabled(true);
     EXPECT_TRUE(w->newProject());
     EXPECT_EQ(w->Document()->Series(), nullptr);
-    EXPECT_EQ(g_pExposureSeries, nullptr);
 }
 
 TEST_F(Documents, MoreThanThirtyThreeFilesLoadTheFirstThirtyThree)
@@ -262,7 +261,6 @@ TEST_F(Documents, FailuresLeaveNoDocument)
     // A file that passes by its name but loads as nothing: the empty series goes again.
     w->loadExposureLatitude(QStringList{Text(QStringLiteral("fake.jpg"))});
     EXPECT_EQ(w->Document()->Series(), nullptr);
-    EXPECT_EQ(g_pExposureSeries, nullptr);
 
     // The RAW development command runs its window modally and keeps whether it was left with OK.
     for (QDialog::DialogCode answer : {QDialog::Rejected, QDialog::Accepted})

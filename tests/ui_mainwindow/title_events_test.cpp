@@ -81,7 +81,6 @@ protected:
     {
         MP_UI_SetIsCalculatingMode(0);
         MP_UI_SetAnimMode(0);
-        g_pExposureSeries = nullptr;
         FreshHome::TearDown();
     }
     static HDRMainWindow* SharedWindow()
@@ -120,16 +119,22 @@ TEST_F(TitleAndEvents, TitleNamesProjectOrBracket)
         {"no master", "", true, noMaster, " (+1)"},
         {"nothing", "", true, nullptr, ""},
     };
+    ASSERT_EQ(w->Document()->Series(), nullptr);
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.pName);
         w->Document()->SetProjectPath(c.sProject);
         w->saveProjectAct->setEnabled(c.bSaveEnabled);
-        g_pExposureSeries = c.pSeries;
+        // The document holds the case's series while the title is made, and hands it back after.
+        if (c.pSeries)
+            w->Document()->AdoptSeries(c.pSeries);
         w->updateWindowTitle();
         EXPECT_EQ(w->windowTitle(), head + c.sTitle);
+        if (c.pSeries)
+        {
+            EXPECT_EQ(w->Document()->TakeSeries(), c.pSeries);
+        }
     }
-    g_pExposureSeries = nullptr;
     QCoreApplication::removeTranslator(&german);
     FreeSeries(three);
     FreeSeries(one);
@@ -264,9 +269,16 @@ TEST_F(TitleAndEvents, DragsOfFilesAreAcceptedTextRefused)
 
 TEST_F(TitleAndEvents, DestructorDeletesTheSeries)
 {
+    // A series that notes its own end.
+    struct CNotingSeries : CExposureSeries
+    {
+        explicit CNotingSeries(bool* deleted) : m_pDeleted(deleted) {}
+        ~CNotingSeries() override { *m_pDeleted = true; }
+        bool* m_pDeleted;
+    };
+    bool deleted = false;
     HDRMainWindow* w = Build();
-    w->Document()->AdoptSeries(MakeSeries(0, false));
-    g_pExposureSeries = w->Document()->Series();
+    w->Document()->AdoptSeries(new CNotingSeries(&deleted));
     m_window.reset();
-    EXPECT_EQ(g_pExposureSeries, nullptr);
+    EXPECT_TRUE(deleted);
 }

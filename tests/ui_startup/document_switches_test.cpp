@@ -26,8 +26,6 @@ TEST(DocumentSwitches, TheStageViewReachesTheEngine)
 TEST(DocumentSwitches, ALoadDevelopsAsTheDocumentSaysAndRestoresTheEngine)
 {
     const int before = MP_UI_GetRawDevOnLoadMode();
-    // The load makes a series of its own for the time of the test.
-    CExposureSeries* const global = g_pExposureSeries;
     struct SCase
     {
         bool develop;
@@ -54,6 +52,5 @@ TEST(DocumentSwitches, ALoadDevelopsAsTheDocumentSaysAndRestoresTheEngine)
         EXPECT_EQ(document.Series(), nullptr);
     }
     MP_UI_SetRawDevOnLoadMode(before);
-    g_pExposureSeries = global;
 }
 } // namespace

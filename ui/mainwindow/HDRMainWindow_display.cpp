@@ -252,8 +252,8 @@ bool HDRMainWindow::ShowStencilPainter(const unsigned short* buffer, unsigned wi
 void HDRMainWindow::MergeAgainForPanoramaMode()
 {
     m_pDocument->StopRenders();
-    if (g_pExposureSeries)
-        g_pExposureSeries->HDR(false, true);
+    if (CExposureSeries* series = Series())
+        series->HDR(false, true);
 }
 
 void HDRMainWindow::HandOverMethodToSeries()

@@ -161,7 +161,7 @@ void HDRMainWindow::resetWindowState()
 void HDRMainWindow::restoreDefaultWindowState()
 {
     CountUsage("m_iWindowsResetted");
-    m_pLayout->RestoreDefault(g_pExposureSeries != nullptr);
+    m_pLayout->RestoreDefault(Series() != nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -178,11 +178,11 @@ void HDRMainWindow::updateWindowTitle()
                    (saveProjectAct && saveProjectAct->isEnabled() ? QStringLiteral("*") : QString()) +
                    m_pDocument->ProjectPath();
     }
-    else if (g_pExposureSeries)
+    else if (const CExposureSeries* series = Series())
     {
-        if (g_pExposureSeries->m_pMaster)
-            document += QStringLiteral(" - ") + g_pExposureSeries->m_pMaster->m_strFilePath;
-        const int count = static_cast<int>(g_pExposureSeries->m_vecExposures.size());
+        if (series->m_pMaster)
+            document += QStringLiteral(" - ") + series->m_pMaster->m_strFilePath;
+        const int count = static_cast<int>(series->m_vecExposures.size());
         if (count > 1)
             document += QStringLiteral(" (+%1)").arg(count - 1);
     }
