@@ -128,7 +128,8 @@ TEST_F(Document, LoadsMergesRendersSavesAndOpensIntoASecondDocument)
 
     // A forced merge runs (real-time mode) and is announced.
     QVector<CDocument::EMerge> merges;
-    QObject::connect(&m_first, &CDocument::mergeFinished, [&merges](CDocument::EMerge m) { merges << m; });
+    QObject counting; // the count ends with the test, the document lives on in the fixture
+    QObject::connect(&m_first, &CDocument::mergeFinished, &counting, [&merges](CDocument::EMerge m) { merges << m; });
     EXPECT_EQ(m_first.Merge(true), CDocument::EMerge::Merged);
     EXPECT_EQ(merges, QVector<CDocument::EMerge>{CDocument::EMerge::Merged});
     const std::vector<unsigned short> merged = MergedPreview(*series);

@@ -19,6 +19,7 @@
 #include "windows/options/HDROptionsWindow.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "MP_calc.h"
+#include "kit/CInputFilter.h"
 #include "mainwindow_support.h"
 
 namespace
@@ -168,12 +169,12 @@ TEST_F(TitleAndEvents, ToolTipsFollowTheOptionsBox)
     anywhere.setToolTip(QStringLiteral("tip"));
     QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
     w->m_pOptionsWindow->m_pToolTipsCheckBox->setChecked(false);
-    EXPECT_TRUE(w->eventFilter(&anywhere, &tip));
+    EXPECT_TRUE(w->InputFilter()->eventFilter(&anywhere, &tip));
     w->m_pOptionsWindow->m_pToolTipsCheckBox->setTristate(true);
     w->m_pOptionsWindow->m_pToolTipsCheckBox->setCheckState(Qt::PartiallyChecked);
-    EXPECT_TRUE(w->eventFilter(&anywhere, &tip));
+    EXPECT_TRUE(w->InputFilter()->eventFilter(&anywhere, &tip));
     w->m_pOptionsWindow->m_pToolTipsCheckBox->setCheckState(Qt::Checked);
-    EXPECT_FALSE(w->eventFilter(&anywhere, &tip));
+    EXPECT_FALSE(w->InputFilter()->eventFilter(&anywhere, &tip));
 }
 
 TEST_F(TitleAndEvents, WheelOverPlainComboBoxIsSwallowedWithItsLine)
@@ -190,7 +191,7 @@ TEST_F(TitleAndEvents, WheelOverPlainComboBoxIsSwallowedWithItsLine)
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(plain.currentIndex(), 1);
     EXPECT_EQ(out, "HDRMainWindow::eventFilter() -> Wheel event of a 'QComboBox' caught.\n");
-    EXPECT_FALSE(w->eventFilter(&own, &wheel));
+    EXPECT_FALSE(w->InputFilter()->eventFilter(&own, &wheel));
 }
 
 TEST_F(TitleAndEvents, CloseWaitsForCalculationAndAnimation)

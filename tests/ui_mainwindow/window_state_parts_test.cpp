@@ -100,8 +100,11 @@ TEST_F(WindowStateParts, EachStageShowsItsTwoDocksAndChecksTheBracketEntryOnlyFo
         {HDRWindowState::eStageNone, {false, false, false, false}, false},
     };
     int visibilitySignals = 0;
+    // The counting ends with the test: the docks outlive it and change visibility once more when the
+    // fixture's window closes.
+    QObject counting;
     for (HDRDockWidget* dock : m_stage)
-        QObject::connect(dock, &QDockWidget::visibilityChanged, [&] { ++visibilitySignals; });
+        QObject::connect(dock, &QDockWidget::visibilityChanged, &counting, [&] { ++visibilitySignals; });
     for (const Case& c : cases)
     {
         EXPECT_TRUE(m_state.ShowStage(c.stage));
@@ -173,7 +176,8 @@ TEST_F(WindowStateParts, PanelsFollowTheirActionsAndAClosedPanelUnchecksThem)
 TEST_F(WindowStateParts, TheInformationPanelFollowsItsActionAlsoWhenSetFromOutside)
 {
     int toggles = 0;
-    QObject::connect(Act(eInfo), &QAction::toggled, [&] { ++toggles; });
+    QObject counting;
+    QObject::connect(Act(eInfo), &QAction::toggled, &counting, [&] { ++toggles; });
     Act(eInfo)->trigger();
     m_state.ShowInfo();
     EXPECT_TRUE(m_infoDock->isVisible());

@@ -22,6 +22,7 @@
 #include "kit/GUIBaseWidgets.h"
 #include "project/IProject.h"
 #include "MP_calc.h"
+#include "kit/CInputFilter.h"
 #include "mainwindow_support.h"
 
 #include "docks/compare/CCompareDockWidget.h"
@@ -420,7 +421,7 @@ TEST_F(WindowState, HiddenInterfaceComesBackAsItWas)
 
     // A second Escape, with the interface shown, is not taken by the window.
     QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_FALSE(w->eventFilter(&other, &again));
+    EXPECT_FALSE(w->InputFilter()->eventFilter(&other, &again));
 }
 
 TEST_F(WindowState, ClosingWhileHiddenSavesTheNormalLayout)

@@ -115,10 +115,16 @@ TEST_F(SliderDragRender, DraggedSliderEndsOnThePictureOfTheLastValue)
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
+    // Both counters end with the test (the window and the progress service outlive it).
     int progressWindows = 0;
     HDRProgressThread::sm_startedForTesting = [&](quint32, quint32) { ++progressWindows; };
+    struct SCountingEnds
+    {
+        ~SCountingEnds() { HDRProgressThread::sm_startedForTesting = nullptr; }
+    } countingEnds;
     int pictures = 0;
-    QObject::connect(w->Document(), &CDocument::resultReady, bar, [&](const QImage&) { ++pictures; });
+    QObject counting;
+    QObject::connect(w->Document(), &CDocument::resultReady, &counting, [&](const QImage&) { ++pictures; });
 
     // Pressed on the handle, moved in 20 steps towards the bar's end, let go.
     const int from = bar->value();

@@ -16,6 +16,7 @@
 #include "windows/tools/CToolWindowOpeners.h"
 #include "services/HDRStatistic.h"
 #include "series/CExposureSeries.h"
+#include "kit/CInputFilter.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/support/HDRCursor.h"
 #include "kit/HDRDockWidget.h"
@@ -548,8 +549,11 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
 
     m_pFamilyLink->StartVersionDownload();
 
-    // Qt 6 keeps C strings as UTF-8 itself. Last: the window sees every event of the program first.
-    qApp->installEventFilter(this);
+    // Qt 6 keeps C strings as UTF-8 itself. Last: the program's input rules see every event first.
+    m_pInputFilter = new CInputFilter(this);
+    m_pInputFilter->SetFullscreenQuery([this] { return IsFullscreen(); });
+    connect(m_pInputFilter, &CInputFilter::leaveFullscreen, this, [this] { SetFullscreenTo(false); });
+    qApp->installEventFilter(m_pInputFilter);
 }
 
 HDRMainWindow::~HDRMainWindow()

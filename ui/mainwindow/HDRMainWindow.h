@@ -38,6 +38,7 @@
 #include "windows/tools/IToolWindowHost.h"
 
 class CAddOnManager;
+class CInputFilter;
 class CSampleBuffer;
 class CDocument;
 class CEditorHostServices;
@@ -345,7 +346,8 @@ public:
     std::atomic<bool> m_bPostProcessingDockVisible{false};
 
     // Main-window events: tool tips, plain combo-box wheels and Escape while the interface is hidden.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The program's input rules (tool tips, wheel over combo boxes, Escape from full screen).
+    CInputFilter* InputFilter() const { return m_pInputFilter; }
 
     // Values the series model reads from any thread.
     int SaveMode() const;
@@ -691,6 +693,7 @@ private:
     // The stage docks, the view menu's panels and the hidden interface.
     HDRWindowState* m_pWindowState = nullptr;
     HDRFamilyLink* m_pFamilyLink = nullptr;
+    CInputFilter* m_pInputFilter = nullptr;
     CResultSaveCommands* m_pResultSaving = nullptr;
     CSendToCommands* m_pSendTo = nullptr;
     CSeriesGeometryCommands* m_pGeometryCommands = nullptr;

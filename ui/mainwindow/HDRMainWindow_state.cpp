@@ -201,35 +201,6 @@ void HDRMainWindow::updateWindowTitle()
 // Events and closing
 // ---------------------------------------------------------------------------------------------------
 
-bool HDRMainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type())
-    {
-    case QEvent::ToolTip:
-        if (m_pOptionsWindow && m_pOptionsWindow->m_pToolTipsCheckBox &&
-            m_pOptionsWindow->m_pToolTipsCheckBox->checkState() != Qt::Checked)
-            return true;
-        break;
-    case QEvent::Wheel:
-        if (qobject_cast<QComboBox*>(watched) && !qobject_cast<GUI::CComboBox*>(watched))
-        {
-            std::printf("HDRMainWindow::eventFilter() -> Wheel event of a 'QComboBox' caught.\n");
-            std::fflush(stdout);
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    if (IsFullscreen() && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-    {
-        SetFullscreenTo(false);
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 int HDRMainWindow::askToSaveProject(bool)
 {
     // Unsaved work is never thrown away without a word while the engine's ask-to-save switch is on.

@@ -210,7 +210,8 @@ void HDROptionsWindow::BuildProgramPage()
     m_pToolTipsCheckBox->setToolTip(Tip("ToolTips aktivieren/deaktivieren"));
     m_pToolTipsCheckBox->setChecked(true);
     tipsRow->addWidget(m_pToolTipsCheckBox);
-    connect(m_pToolTipsCheckBox, &QCheckBox::toggled, this, &HDROptionsWindow::anythingChanged);
+    // Every state counts (a partly checked box shows no tool tips).
+    connect(m_pToolTipsCheckBox, &QCheckBox::stateChanged, this, &HDROptionsWindow::anythingChanged);
 
     // Project compression.
     QGroupBox* projects = NewGroup(page, tr("Projekte"));
