@@ -353,13 +353,13 @@ TEST_F(MainWindowCommands, FrameColourReachesThePreviewToo)
     w->m_listHookCalls.clear();
 }
 
-TEST_F(MainWindowCommands, FiveMenusViewMenuLayoutAndAddonsNowhere)
+TEST_F(MainWindowCommands, SixMenusAndTheViewMenuLayout)
 {
     HDRMainWindow* w = s_window;
     QStringList titles;
     for (QAction* entry : w->menuBar()->actions())
         titles << entry->text();
-    EXPECT_EQ(titles, (QStringList{"Datei", "Bearbeiten", "Ansicht", "Extras", "Information"}));
+    EXPECT_EQ(titles, (QStringList{"Datei", "Bearbeiten", "Ansicht", "Extras", "Addons", "Information"}));
 
     // "Ansicht": the display actions with the compare and information panels, two separators in a row,
     // both submenus.
@@ -445,10 +445,11 @@ TEST_F(MainWindowCommands, FiveMenusViewMenuLayoutAndAddonsNowhere)
     emit w->fileMenu->aboutToShow();
     EXPECT_FALSE(w->example1Act->isVisible());
 
-    // The add-on menu is built but attached to nothing.
+    // The add-on menu holds import, removal and information, and the menu bar shows it.
     EXPECT_EQ(w->addonMenu->title(), QStringLiteral("Addons"));
-    EXPECT_EQ(w->addonMenu->actions().size(), 3);
-    EXPECT_TRUE(w->addonMenu->menuAction()->associatedObjects().isEmpty());
+    EXPECT_EQ(w->addonMenu->actions(),
+              (QList<QAction*>{w->importAddonAct, w->removeAddonAct, w->infoAddonAct}));
+    EXPECT_TRUE(w->menuBar()->actions().contains(w->addonMenu->menuAction()));
 }
 
 TEST_F(MainWindowCommands, ToolbarsAndTheirTwoSets)

@@ -367,7 +367,8 @@ void HDRMainWindow::createMenus()
     addonMenu->addAction(removeAddonAct);
     addonMenu->addAction(infoAddonAct);
 
-    for (QMenu* menu : {fileMenu, editMenu, viewMenu, extrasMenu, infoMenu})
+    // The add-on commands are reachable only here: importing, removing and listing add-ons.
+    for (QMenu* menu : {fileMenu, editMenu, viewMenu, extrasMenu, addonMenu, infoMenu})
         menuBar()->addMenu(menu);
 }
 
