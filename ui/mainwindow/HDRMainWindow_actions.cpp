@@ -166,11 +166,13 @@ void HDRMainWindow::createActions()
     auto page = [this](const QString& text, const char* usageKey, void (HDRFamilyLink::*open)()) -> QAction*
     {
         QAction* action = new QAction(SilkIcon("Web"), text, this);
+        // The window and the link by name: a nested lambda's implicit `this` is checked against the
+        // closure by GCC's vptr sanitizer.
         connect(action, &QAction::triggered, m_pFamilyLink,
-                [this, usageKey, open]
+                [window = this, link = m_pFamilyLink, usageKey, open]
                 {
-                    CountUsage(usageKey);
-                    (m_pFamilyLink->*open)();
+                    window->CountUsage(usageKey);
+                    (link->*open)();
                 });
         return action;
     };
