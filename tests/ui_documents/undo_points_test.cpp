@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -128,7 +129,13 @@ TEST_F(UndoPoints, SetElevenPointsWithTheirFilesIconsAndTimeline)
     MP_UI_SetSaveTimeLineMode(1);
     MP_UI_SetBufferCompressionMode(0);
     MP_UI_SetUseMultithreadingMode(0);
-    w->timelineAct->trigger();
+    // The user shows the timeline from the "Ansicht" menu.
+    w->viewMenu->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->viewMenu));
+    ASSERT_TRUE(w->timelineAct->isEnabled());
+    QTest::mouseClick(w->viewMenu, Qt::LeftButton, Qt::NoModifier, w->viewMenu->actionGeometry(w->timelineAct).center());
+    EXPECT_TRUE(w->timelineAct->isChecked());
+    EXPECT_TRUE(w->m_pTimelineDock->isVisible());
     EXPECT_EQ(w->Document()->UndoLevel(), -1);
     EXPECT_EQ(IconName(), QStringLiteral("UndoLaden"));
     EXPECT_FALSE(w->getUndoAct->isEnabled());

@@ -160,7 +160,7 @@ TEST_F(MainWindowCommands, EveryActionHasItsTextIconStateSlotAndPlace)
         {&HDRMainWindow::setUndoAct, "Undopunkt setzen", "UndoSpeichern", false, false, false, "setUndo",
          "B"},
         {&HDRMainWindow::getUndoAct, "Undopunkt holen", "UndoLaden", false, false, false, "getUndo", "B"},
-        {&HDRMainWindow::timelineAct, "Timeline", "Timeline", true, false, false, "", "-"},
+        {&HDRMainWindow::timelineAct, "Timeline", "Timeline", true, false, false, "", "A"},
         {&HDRMainWindow::sequencePlayerAct, "Bildsequenz Player", "SequencePlayer", false, false, false,
          "", "E"},
         {&HDRMainWindow::panoramaViewAct, "Panorama Viewer", "panorama", false, false, true, "",
@@ -364,22 +364,22 @@ TEST_F(MainWindowCommands, SixMenusAndTheViewMenuLayout)
     // "Ansicht": the display actions with the compare and information panels, two separators in a row,
     // both submenus.
     const QList<QAction*> view = w->viewMenu->actions();
-    ASSERT_EQ(view.size(), 13);
+    ASSERT_EQ(view.size(), 14);
     EXPECT_EQ(view[0], w->showExifAct);
     EXPECT_EQ(view[1], w->showHistogramMenuAct);
     EXPECT_EQ(view[2], w->compareWindowAct);
-    EXPECT_EQ(view[3], w->showInfoAct);
-    EXPECT_EQ(view[4], w->showFullscreenAct);
-    EXPECT_TRUE(view[5]->isSeparator());
+    // The undo timeline is shown and hidden from here (no other way leads to it).
+    EXPECT_EQ(view[3], w->timelineAct);
+    EXPECT_EQ(view[4], w->showInfoAct);
+    EXPECT_EQ(view[5], w->showFullscreenAct);
     EXPECT_TRUE(view[6]->isSeparator());
-    EXPECT_EQ(view[7]->menu(), w->ThemeChooser().StyleMenu());
-    EXPECT_EQ(view[8]->menu(), w->ThemeChooser().FontSizeMenu());
-    EXPECT_TRUE(view[9]->isSeparator());
-    EXPECT_EQ(view[10], w->frameColorAct);
-    EXPECT_TRUE(view[11]->isSeparator());
-    EXPECT_EQ(view[12], w->restoreDefaultWindowStateAct);
-    // The timeline's action stays out of the menus: its trigger has no effect of its own.
-    EXPECT_TRUE(w->timelineAct->associatedObjects().isEmpty());
+    EXPECT_TRUE(view[7]->isSeparator());
+    EXPECT_EQ(view[8]->menu(), w->ThemeChooser().StyleMenu());
+    EXPECT_EQ(view[9]->menu(), w->ThemeChooser().FontSizeMenu());
+    EXPECT_TRUE(view[10]->isSeparator());
+    EXPECT_EQ(view[11], w->frameColorAct);
+    EXPECT_TRUE(view[12]->isSeparator());
+    EXPECT_EQ(view[13], w->restoreDefaultWindowStateAct);
     // The submenus name the stored theme (a fresh installation's free theme and font size 2).
     EXPECT_EQ(w->ThemeChooser().StyleMenu()->title(), QStringLiteral("Styles... (StyleSheet free)"));
     EXPECT_EQ(w->ThemeChooser().StyleMenu()->icon().name(), QStringLiteral("StyleSheetFree"));

@@ -338,6 +338,7 @@ void HDRMainWindow::createMenus()
     viewMenu->addAction(showExifAct);
     viewMenu->addAction(showHistogramMenuAct);
     viewMenu->addAction(compareWindowAct);
+    viewMenu->addAction(timelineAct);
     viewMenu->addAction(showInfoAct);
     viewMenu->addAction(showFullscreenAct);
     viewMenu->addSeparator();
