@@ -11,7 +11,7 @@
 #include "postprocessing/CPostProcessing.h"
 #include "series/CExposureSeries.h"
 #include "MP_calc.h"
-#include "runtime/MP_enginelock.h"
+#include "runtime/MP_enginewrites.h"
 
 namespace
 {
@@ -110,21 +110,16 @@ bool CDocument::AddImages(QVector<SExposure>& requests, quint32 categories)
 {
     EnsureSeries();
     // The load develops RAW files as the document says; the engine's value is restored afterwards.
-    int rawOnLoad = 0;
-    {
-        const MP::EngineLock lock;
-        rawOnLoad = MP_UI_GetRawDevOnLoadMode();
-        MP_UI_SetRawDevOnLoadMode(m_bRawDevelopmentOnLoad ? 1 : 0);
-    }
+    // Neither write waits for a render holding the engine: the load reads the value as its own thread
+    // sees it, the one still waiting to be written if any.
+    const int rawOnLoad = MP::EngineValueSeenHere(&MP_UI_SetRawDevOnLoadMode, &MP_UI_GetRawDevOnLoadMode);
+    MP::SetWhenEngineFree(&MP_UI_SetRawDevOnLoadMode, m_bRawDevelopmentOnLoad ? 1 : 0);
     {
         const std::shared_ptr<void> progress = OpenProgress(categories, 0);
         m_pSeries->RememberState();
         m_pSeries->AddSeries(requests);
     }
-    {
-        const MP::EngineLock lock;
-        MP_UI_SetRawDevOnLoadMode(rawOnLoad);
-    }
+    MP::SetWhenEngineFree(&MP_UI_SetRawDevOnLoadMode, rawOnLoad);
     if (m_pSeries->m_vecExposures.isEmpty())
     {
         ReleaseSeries();
@@ -442,8 +437,8 @@ void CDocument::SetUserBlocked(bool blocked)
 void CDocument::SetHDRStageView(bool hdrStage)
 {
     m_bHDRStageView = hdrStage;
-    const MP::EngineLock lock;
-    MP_UI_SetDisplayGammaHDRMode(hdrStage ? 1 : 0);
+    // A render holding the engine keeps the value it started with; the next one sees the new value.
+    MP::SetWhenEngineFree(&MP_UI_SetDisplayGammaHDRMode, hdrStage ? 1 : 0);
 }
 
 QVector<IProject*> CDocument::Participants() const

@@ -190,13 +190,14 @@ public:
     std::shared_ptr<void> OpenProgress(quint32 categories, unsigned int delayMs) const;
 
     // The stage the series' pictures are shown for: the HDR stage shows them through the gamma view
-    // (when that option is on), post-processing without it. The engine's value follows under the
-    // engine lock.
+    // (when that option is on), post-processing without it. The engine's value follows without
+    // waiting for a render that holds the engine: that render keeps its value, the next one sees it.
     void SetHDRStageView(bool hdrStage);
     bool IsHDRStageView() const { return m_bHDRStageView; }
     // Whether loading RAW files develops them as on a load the user started (the RAW window's dialog
     // and its light optimisation); a start message of a later instance may load without. AddImages
-    // hands the value to the engine under the engine lock for the load's time and restores the former.
+    // hands the value to the engine for the load's time and restores the former, neither time waiting
+    // for a render that holds the engine.
     void SetRawDevelopmentOnLoad(bool develop) { m_bRawDevelopmentOnLoad = develop; }
     bool RawDevelopmentOnLoad() const { return m_bRawDevelopmentOnLoad; }
 

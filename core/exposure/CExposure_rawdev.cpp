@@ -16,6 +16,7 @@
 #include "hdr/MP_estimate.h"
 #include "load/MP_stage.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_enginewrites.h"
 #include "views/MP_stats.h"
 
 namespace
@@ -149,7 +150,11 @@ void CExposure::EndDevelopRAW()
     const float s = raw.fDenoiseSlider;
     SEngineSwitches saved;
 
-    if (MP_UI_GetRawDevOnLoadMode() && raw.bOptimizeGroup && raw.bOptimizeLights)
+    // The value the document asked for the load, also while a render on another thread still holds
+    // the engine and it waits to be written.
+    const bool developOnLoad =
+        MP::EngineValueSeenHere(&MP_UI_SetRawDevOnLoadMode, &MP_UI_GetRawDevOnLoadMode) != 0;
+    if (developOnLoad && raw.bOptimizeGroup && raw.bOptimizeLights)
         PrepareOptimizeLights();
 
     MP_Params P;

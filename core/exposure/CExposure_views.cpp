@@ -10,6 +10,7 @@
 #include "views/MP_stats.h"
 #include "views/MP_views.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_enginewrites.h"
 
 namespace
 {
@@ -39,7 +40,11 @@ QImage IExposure::CreatePixmap(unsigned short* buffer, unsigned int width, unsig
         return QImage();
     if (!RGBABuffer(static_cast<size_t>(w) * h * 4))
         return QImage();
-    const int gamma = DocumentSettings()->HDRGammaView() && MP_UI_GetDisplayGammaHDRMode() ? 1 : 0;
+    // A render holding the engine sees the engine's value throughout; any other caller the value last
+    // asked for, which may still wait for that render to end.
+    const int stageGamma =
+        MP::EngineValueSeenHere(&MP_UI_SetDisplayGammaHDRMode, &MP_UI_GetDisplayGammaHDRMode);
+    const int gamma = DocumentSettings()->HDRGammaView() && stageGamma ? 1 : 0;
     MP_UI_previewColor(buffer, reinterpret_cast<uint32_t*>(sm_pbRGBA), gamma, static_cast<int>(w),
                        static_cast<int>(h), static_cast<int>(w), static_cast<int>(width), 1.0f, 0.0f, 0.0f,
                        static_cast<float>(width), static_cast<float>(height));

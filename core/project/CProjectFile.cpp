@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -925,12 +926,15 @@ qint64 CProjectFile::AvailableMemory()
 
 bool CProjectFile::Load(const QString& projectPath, CExposureSeries** series, const QVector<IProject*>& others)
 {
-    CExposureSeries* created = new CExposureSeries();
-    if (series)
-        *series = created;
+    // Without a place to hand it to, the series is loaded (the project's sections stay in order) and
+    // let go again.
+    auto created = std::make_unique<CExposureSeries>();
     QVector<IProject*> participants = others;
-    participants.append(created);
-    return Load(projectPath, participants);
+    participants.append(created.get());
+    const bool loaded = Load(projectPath, participants);
+    if (series)
+        *series = created.release();
+    return loaded;
 }
 
 bool CProjectFile::Load(const QString& projectPath, const QVector<IProject*>& participants)

@@ -168,7 +168,8 @@ public:
     // Lets every participant load, in the order given; false when the project failed its check or a
     // participant could not restore everything it had (the document is then not the project any more).
     static bool Load(const QString& projectPath, const QVector<IProject*>& participants);
-    // Creates a new series (*series, owned by the caller) and loads it after the other participants.
+    // Creates a new series (*series, owned by the caller) and loads it after the other participants;
+    // with series null, the series is loaded and freed again.
     static bool Load(const QString& projectPath, CExposureSeries** series,
                      const QVector<IProject*>& others = QVector<IProject*>());
 

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "MP_calc.h"
+#include "runtime/MP_enginewrites.h"
 
 namespace MP
 {
@@ -33,6 +34,7 @@ void EngineLockEntered()
     if (t_lockDepth++ == 0)
     {
         g_lockedToken.store(t_jobToken, std::memory_order_release);
+        WriteWaitingEngineValues();
         if (EngineLockHook hook = g_hook.load(std::memory_order_acquire))
             hook();
     }
@@ -41,8 +43,11 @@ void EngineLockEntered()
 void EngineLockLeaving()
 {
     if (t_lockDepth == 1)
+    {
+        WriteWaitingEngineValues();
         if (EngineLockHook hook = g_hook.load(std::memory_order_acquire))
             hook();
+    }
     if (--t_lockDepth == 0)
         g_lockedToken.store(nullptr, std::memory_order_release);
 }

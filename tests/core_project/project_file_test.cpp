@@ -88,6 +88,19 @@ TEST_F(ProjectFile, RoundTripOfThreeExposuresRawAndCompressed)
     }
 }
 
+// A load that hands no series back loads the project all the same, whole or not, and keeps nothing of
+// it (under the sanitizers the leak check after the tests finds a series left behind).
+TEST_F(ProjectFile, ALoadThatHandsNoSeriesBackKeepsNone)
+{
+    ASSERT_EQ(SaveSeries(2, 6), CProjectFile::ESave::Saved);
+    EXPECT_TRUE(CProjectFile::Load(path, nullptr));
+    const QByteArray map = ReadAll(data + "/CMap0001.dat");
+    ASSERT_GT(map.size(), 20);
+    WriteAll(data + "/CMap0001.dat", map.left(10));
+    HeadlessHostServices()->Clear();
+    EXPECT_FALSE(CProjectFile::Load(path, nullptr));
+}
+
 // Damaged projects are refused by the checks, which leave every file as it was.
 TEST_F(ProjectFile, DamagedProjectsAreRefusedBeforeAnythingIsLoaded)
 {

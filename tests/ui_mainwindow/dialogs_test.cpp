@@ -156,3 +156,24 @@ TEST_F(InfoDialog, InformationAreaFollowsTheShowInformationAction)
     EXPECT_TRUE(w->showInfoAct->isChecked());
     EXPECT_FALSE(g_pInfoDockWidget->isHidden());
 }
+
+// The area's button reaches the host's switch whatever widget the dialog belongs to; the dock itself
+// follows only when the dialog closes.
+TEST_F(InfoDialog, TheAreaButtonTicksTheHostsSwitchWhateverTheParent)
+{
+    HDRMainWindow* w = Build();
+    w->show();
+    w->showInfoAct->setEnabled(true);
+    QWidget owner;
+    CToolWindow dialog(&owner, true);
+    w->SetShowInfoActChecked(true);
+    dialog.show();
+    ASSERT_TRUE(g_pInfoDockWidget->isHidden());
+    dialog.m_pInfoButton->click();
+    EXPECT_FALSE(w->showInfoAct->isChecked());
+    dialog.m_pInfoButton->click();
+    EXPECT_TRUE(w->showInfoAct->isChecked());
+    EXPECT_TRUE(g_pInfoDockWidget->isHidden());
+    dialog.done(0);
+    EXPECT_FALSE(g_pInfoDockWidget->isHidden());
+}

@@ -8,13 +8,12 @@
 #include <QCheckBox>
 #include <QDialog>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <cstdint>
 
 #include "services/CDialogAnswerer.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
+#include "engine_held_elsewhere.h"
 #include "mainwindow_support.h"
 
 #include "exposure/CExposure.h"
@@ -165,26 +164,23 @@ TEST_F(ToolWindowOpeners, RawWindowSetsTheUndoPointFirstWhenAsked)
     }
 }
 
+// The RAW window frees the shared scratch buffer, never beneath a worker that holds the engine, and
+// without waiting for it: the worker frees it as it lets go.
 TEST_F(ToolWindowOpeners, ScratchBufferIsReleasedOnlyAfterAWorkerLetsGoOfTheEngine)
 {
     HDRMainWindow* w = s_window.Get();
-    std::atomic<bool> holding{false};
-    std::atomic<bool> released{false};
-    std::thread worker(
-        [&]
-        {
-            MP::EngineLock lock;
-            holding = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            released = true;
-        });
-    while (!holding)
-        std::this_thread::yield();
-    bool releasedWhenShown = false;
-    CToolWindowOpeners::SetModalRunner([&](QDialog*) { releasedWhenShown = released; });
-    w->ToolWindows().RawModule();
-    worker.join();
-    EXPECT_TRUE(releasedWhenShown);
+    ASSERT_NE(MP_UpdateBuffer(4096), nullptr);
+    std::uint64_t sizeAtTheWorkersEnd = 0;
+    bool shown = false;
+    {
+        CEngineHeldElsewhere worker([&] { sizeAtTheWorkersEnd = MP_buffer_size.load(); });
+        CToolWindowOpeners::SetModalRunner([&](QDialog*) { shown = true; });
+        w->ToolWindows().RawModule();
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_GE(sizeAtTheWorkersEnd, 4096u);
+    const MP::EngineLock next;
+    EXPECT_EQ(MP_buffer_size.load(), 0u);
 }
 
 TEST_F(ToolWindowOpeners, OptionsWithoutApplyRecomputeNothing)

@@ -92,7 +92,6 @@ private:
     void Render(CPostProcessing* pPostProcessing);
 
 public slots:
-    void showInfoClickedExternal(bool) {}
     void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox);
     void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox, bool bPreview);
 };

@@ -64,9 +64,6 @@ void HDRInfoDialog::CreateInfoArea()
     m_pInfoBrowser->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     m_pInfoBrowser->setFixedWidth(300);
     m_pInfoBrowser->setOpenExternalLinks(true);
-
-    if (parent())
-        connect(this, SIGNAL(showInfo(bool)), parent(), SLOT(showInfoClickedExternal(bool)));
 }
 
 void HDRInfoDialog::Resize(bool centre)
@@ -109,7 +106,11 @@ void HDRInfoDialog::done(int r)
 
 void HDRInfoDialog::infoButtonClicked()
 {
-    m_pInfoBrowser->setVisible(m_pInfoButton->isChecked());
-    emit showInfo(m_pInfoButton->isChecked());
+    const bool checked = m_pInfoButton->isChecked();
+    m_pInfoBrowser->setVisible(checked);
+    // The host's switch follows at once; what it shows follows when the dialog closes.
+    if (g_pInfoDialogHost)
+        g_pInfoDialogHost->CheckInfoSwitch(checked);
+    emit showInfo(checked);
     Resize(false);
 }

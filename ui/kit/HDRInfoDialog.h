@@ -31,6 +31,8 @@ public:
     // False when there is no switch; else its state in checked.
     virtual bool InfoSwitch(bool* checked) const = 0;
     virtual void SetInfoSwitch(bool checked) = 0;
+    // Only ticks the switch, for a dialog's own button while the dialog stays open.
+    virtual void CheckInfoSwitch(bool checked) = 0;
 };
 
 class HDRInfoDialog : public QDialog

@@ -791,7 +791,7 @@ void HDRMainWindow::SetShowInfoActChecked(bool checked)
     m_pWindowState->SetInfoChecked(checked);
 }
 
-void HDRMainWindow::showInfoClickedExternal(bool checked)
+void HDRMainWindow::CheckInfoSwitch(bool checked)
 {
     if (showInfoAct)
         showInfoAct->setChecked(checked);

@@ -176,6 +176,7 @@ public:
     QRect InfoDialogCentreArea() const override { return geometry(); }
     bool InfoSwitch(bool* checked) const override;
     void SetInfoSwitch(bool checked) override { SetShowInfoActChecked(checked); }
+    void CheckInfoSwitch(bool checked) override;
     static QString ReplaceStyleSheetCodefromColor(const QString& text, int red, int green, int blue,
                                                   bool round, int groupMask);
     static QString RGBToHexString(int red, int green, int blue, float factor);
@@ -585,7 +586,6 @@ public slots:
     void postProcessingClicked();
     void rawDevelopment();
     void resetWindowState();
-    void showInfoClickedExternal(bool checked);
     void frameColorClicked(bool checked);
 
     void dockVisibilityChanged(bool visible);

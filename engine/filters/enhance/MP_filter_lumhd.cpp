@@ -444,6 +444,29 @@ struct Strip
     }
 };
 
+// The weights of eight neighbouring pixels against their candidates `at` columns on: each pixel's patch
+// (mine, eight lanes a patch sample) against the candidates' patches (them, one row pointer a patch
+// sample), the differences squared, scaled by the patch's gains and summed in the patch's order, then
+// looked up in the weight table.
+template <int n>
+__attribute__((target("avx2"), always_inline)) inline MP::simd::F8
+CandidateWeightsAvx2(const float* const* them, int at, const MP::simd::F8* mine, const MP::simd::F8* g,
+                     const float* table)
+{
+    using MP::simd::F8;
+    using MP::simd::I8;
+    using MP::simd::Load;
+    F8 d = MP::simd::Splat(0.0f);
+    for (int o = 0; o < n; ++o)
+    {
+        const F8 D = Load(them[o] + at) - mine[o];
+        d = d + g[o] * (D * D);
+    }
+    // DistanceIndex lane by lane: 0 for d <= 0 (and NaN), 65535 from 65535 on, else truncated.
+    const I8 idx = MP::simd::Levels(d);
+    return reinterpret_cast<F8>(_mm256_i32gather_ps(table, reinterpret_cast<__m256i>(idx), 4));
+}
+
 // InteriorPixel<Denoise, K> for eight neighbouring pixels at once, lane by lane the same operations in
 // the same order, so every sample is the one the single-pixel form gives. Pixels x0 .. x1 - 1 of row y
 // (at least eight, all interior, their rows in the strip). A run that is no multiple of eight ends with
@@ -489,16 +512,7 @@ __attribute__((target("avx2"))) void DenoiseRunAvx2(const Task& t, const Strip& 
             const float* cb = s.Row(2, y + ky) + cx;
             for (int kx = -r; kx <= r; ++kx)
             {
-                F8 d = Splat(0.0f);
-                for (int o = 0; o < n; ++o)
-                {
-                    const F8 D = Load(them[o] + kx) - mine[o];
-                    d = d + g[o] * (D * D);
-                }
-                // DistanceIndex lane by lane: 0 for d <= 0 (and NaN), 65535 from 65535 on, else truncated.
-                const I8 idx = MP::simd::Levels(d);
-                const F8 wt =
-                    reinterpret_cast<F8>(_mm256_i32gather_ps(v->table, reinterpret_cast<__m256i>(idx), 4));
+                const F8 wt = CandidateWeightsAvx2<n>(them, kx, mine, g, v->table);
                 sw = sw + wt;
                 sr = sr + wt * Load(cr + kx);
                 sg = sg + wt * Load(cg + kx);
@@ -552,7 +566,6 @@ template <int K>
 __attribute__((target("avx2"))) void PairedWeightsRowAvx2(const Task& t, Strip& s, int y, int x0, int x1)
 {
     using MP::simd::F8;
-    using MP::simd::I8;
     using MP::simd::Load;
     using MP::simd::Splat;
     constexpr int n = K == 1 ? 5 : 13;
@@ -585,16 +598,7 @@ __attribute__((target("avx2"))) void PairedWeightsRowAvx2(const Task& t, Strip& 
             for (int ex = ey == 0 ? 1 : -r; ex <= r; ++ex, ++e)
             {
                 float* kept = weights + static_cast<size_t>(e) * stride;
-                F8 d = Splat(0.0f);
-                for (int o = 0; o < n; ++o)
-                {
-                    const F8 D = Load(them[o] + ex) - mine[o];
-                    d = d + g[o] * (D * D);
-                }
-                const I8 idx = MP::simd::Levels(d);
-                const F8 wt =
-                    reinterpret_cast<F8>(_mm256_i32gather_ps(v->table, reinterpret_cast<__m256i>(idx), 4));
-                MP::simd::Store(kept + cx, wt);
+                MP::simd::Store(kept + cx, CandidateWeightsAvx2<n>(them, ex, mine, g, v->table));
             }
         }
     }

@@ -8,7 +8,7 @@
 #include "kit/GUIOpacityWidgets.h"
 #include "kit/HDRMessageBox.h"
 #include "MP_calc.h"
-#include "runtime/MP_enginelock.h"
+#include "runtime/MP_enginewrites.h"
 #include "services/CDialogAnswerer.h"
 #include "windows/batch/HDRBatchWindow.h"
 #include "windows/browser/HDRPresetCombineWindow.h"
@@ -26,11 +26,11 @@ CToolWindowOpeners::ModalRunner& ModalRunnerSlot()
     return runner;
 }
 
-// The scratch buffer is shared: never freed beneath another thread's running operation.
+// The scratch buffer is shared: never freed beneath another thread's running operation. While a render
+// holds the engine, the render frees it as it ends, so opening a window never waits for it.
 void ClearScratchBuffer()
 {
-    MP::EngineLock lock;
-    MP_ClearBuffer();
+    MP::RunWhenEngineFree(&MP_ClearBuffer);
 }
 } // namespace
 
