@@ -63,11 +63,11 @@ void CExposureSeries::AddSeries(QVector<SExposure>& entries)
             paths << entry.strFilePath;
         }
     }
-    // A decoder takes one frame on one processor: the others take the frames' pixel buffers and clear
-    // their pages meanwhile, which the conversion would otherwise do right after the decoding.
+    // A decoder takes one frame on one processor: one more thread takes the frames' pixel buffers and
+    // clears their pages meanwhile, which the conversion would otherwise do right after the decoding.
+    // One: several clearing at once took the decoders' memory bandwidth and slowed them down.
     CFrameBufferReserve reserve;
-    const int processors = std::max(1, MP_UI_GetIdealThreadCount());
-    reserve.Begin(paths, std::max(1, processors - std::min(processors, static_cast<int>(paths.size()))));
+    reserve.Begin(paths, 1);
     loader.Load();
     QVector<FIBITMAP*> bitmaps = loader.m_vecBitmaps;
     const QVector<float> luminances = loader.m_vecLuminances;
