@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <new>
 
 #include "host/COptions.h"
@@ -47,6 +48,7 @@ IExposure::~IExposure()
     --m_uiInstances;
     std::free(m_pusBuffer);
     std::free(m_pusPreviewBuffer);
+    std::free(m_pusAdoptedBuffer);
     if (m_uiInstances == 0)
     {
         std::free(sm_pbRGBA);
@@ -68,9 +70,23 @@ unsigned char* IExposure::RGBABuffer(size_t bytes)
     return sm_pbRGBA;
 }
 
+void IExposure::AdoptPixelBuffer(unsigned short* block, unsigned width, unsigned height)
+{
+    std::free(m_pusAdoptedBuffer);
+    m_pusAdoptedBuffer = block;
+    m_uiAdoptedWidth = width;
+    m_uiAdoptedHeight = height;
+}
+
 bool IExposure::CreateBuffer()
 {
-    m_pusBuffer = AllocPixels<unsigned short>(m_uiWidth, m_uiHeight, 3);
+    if (m_pusAdoptedBuffer && m_uiAdoptedWidth == m_uiWidth && m_uiAdoptedHeight == m_uiHeight)
+        m_pusBuffer = std::exchange(m_pusAdoptedBuffer, nullptr);
+    else
+        m_pusBuffer = AllocPixels<unsigned short>(m_uiWidth, m_uiHeight, 3);
+    // A block of another size is not kept beside the new one.
+    std::free(m_pusAdoptedBuffer);
+    m_pusAdoptedBuffer = nullptr;
     if (!m_pusBuffer)
     {
         SendOutOfMemMessage();

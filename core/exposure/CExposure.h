@@ -26,6 +26,10 @@ public:
 
     virtual bool CreateBuffer();
     virtual void ClearBuffer();
+    // A zero-filled block of width x height RGB samples that the next CreateBuffer takes as the
+    // full-size buffer when the image has that size, instead of allocating one. The image owns the
+    // block from here (null hands over nothing).
+    void AdoptPixelBuffer(unsigned short* block, unsigned width, unsigned height);
 
     // Fits a requested size to the reference's aspect; false only for an empty request (then the
     // reference size is written).
@@ -62,9 +66,14 @@ public:
 
 protected:
     static size_t sm_uiRGBABytes;
+
+private:
+    unsigned short* m_pusAdoptedBuffer = nullptr;
+    unsigned m_uiAdoptedWidth = 0, m_uiAdoptedHeight = 0;
 };
 
 class CExposure;
+class CFrameBufferReserve;
 
 // Fresh exposures of one load whose pixels are still to be made: each with the bitmap it takes over
 // and its RAW preview luminance (CExposure::BeginPrepare, CExposure::FinishPrepare).
@@ -73,6 +82,8 @@ struct SPreparation
     QVector<CExposure*> vecExposures;
     QVector<FIBITMAP*> vecBitmaps;
     QVector<float> vecPreviewLuminances;
+    // Pixel buffers made ready while the frames decoded (optional).
+    CFrameBufferReserve* pReserve = nullptr;
 };
 
 class CExposure : public IExposure

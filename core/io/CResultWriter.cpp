@@ -2,8 +2,6 @@
 
 #include <QFile>
 
-#include <QThread>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -688,7 +686,8 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
     // Chunks of strips of at least 16 rows (a few milliseconds of work); the last stretch, about two
     // chunks per worker, in quarter chunks, so that the workers end close together. Workers stay at
     // most a few chunks ahead of the writing.
-    const uint32_t ideal = static_cast<uint32_t>(std::max(1, QThread::idealThreadCount()));
+    // The processors the process may use (its affinity mask and CPU quota), not the machine's.
+    const uint32_t ideal = static_cast<uint32_t>(std::max(1, MP::UsableProcessorCount()));
     const uint32_t perChunk = std::max<uint32_t>(1, 16 / l.rowsPerStrip);
     const uint32_t perSmall = std::max<uint32_t>(1, perChunk / 4);
     const uint32_t smallStrips = std::min<uint32_t>(strips, ideal * 2 * perChunk);
@@ -890,7 +889,7 @@ void ForRowParts(int begin, int end, const std::function<void(int, int)>& fn)
 {
     const int rows = end - begin;
     // Below a few dozen rows a thread costs more than it saves.
-    const int parts = std::min(std::max(1, QThread::idealThreadCount()), std::max(1, rows / 32));
+    const int parts = std::min(std::max(1, MP::UsableProcessorCount()), std::max(1, rows / 32));
     if (parts < 2)
     {
         if (rows > 0)

@@ -1,7 +1,8 @@
-// Loading a bracket into the series: decode in parallel, bring every image to the series' size, one
-// exposure per image (checked one after the other, their pixels made side by side on the task pool),
-// master, order, synthetic exposures on the first load, after-load steps, merge. Every decoded bitmap
-// either becomes part of an exposure or is released here.
+// Loading a bracket into the series: decode in parallel (the frames' pixel buffers made ready on the
+// processors the decoders leave idle), bring every image to the series' size, one exposure per image
+// (checked one after the other, their pixels made side by side on the task pool), master, order,
+// synthetic exposures on the first load, after-load steps, merge. Every decoded bitmap either becomes
+// part of an exposure or is released here.
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 
 #include "series/CExposureSeries.h"
+#include "exposure/CFrameBufferReserve.h"
 #include "exposure/CImageLoader.h"
 #include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
@@ -52,11 +54,20 @@ void CExposureSeries::AddSeries(QVector<SExposure>& entries)
     const int countBefore = m_vecExposures.size();
 
     CImageLoader loader;
+    QStringList paths;
     for (const SExposure& entry : entries)
     {
         if (!entry.strFilePath.isEmpty())
+        {
             loader.Enqueue(entry.strFilePath, true);
+            paths << entry.strFilePath;
+        }
     }
+    // A decoder takes one frame on one processor: one more thread takes the frames' pixel buffers and
+    // clears their pages meanwhile, which the conversion would otherwise do right after the decoding.
+    // One: several clearing at once took the decoders' memory bandwidth and slowed them down.
+    CFrameBufferReserve reserve;
+    reserve.Begin(paths, 1);
     loader.Load();
     QVector<FIBITMAP*> bitmaps = loader.m_vecBitmaps;
     const QVector<float> luminances = loader.m_vecLuminances;
@@ -67,6 +78,7 @@ void CExposureSeries::AddSeries(QVector<SExposure>& entries)
     // The frames that pass their checks are prepared together after the loop: their conversion, preview
     // and luminance side by side on the task pool.
     SPreparation preparation;
+    preparation.pReserve = &reserve;
     int fixedWidth = -1, fixedHeight = -1;
     int next = 0; // the next loader result
     const int count = entries.size();
@@ -133,6 +145,9 @@ void CExposureSeries::AddSeries(QVector<SExposure>& entries)
         ReleaseBitmap(b);
         b = nullptr;
     }
+    // Buffers no exposure took (a frame refused or rescaled) go before the conversion takes memory.
+    reserve.Release();
+    preparation.pReserve = nullptr;
     CExposure::FinishPrepare(preparation);
 
     UpdateMaster();
@@ -233,6 +248,9 @@ bool CExposureSeries::Add(const SExposure& entry, SPreparation* preparation)
         m_uiPreviewHeight = exposure->m_uiPreviewHeight;
     }
 
+    if (preparation && preparation->pReserve)
+        exposure->AdoptPixelBuffer(preparation->pReserve->Take(exposure->m_uiWidth, exposure->m_uiHeight),
+                                   exposure->m_uiWidth, exposure->m_uiHeight);
     // Prepare takes the bitmap over and releases it whether or not it succeeds; BeginPrepare keeps it
     // for FinishPrepare when it succeeds.
     if (preparation ? exposure->BeginPrepare(bitmap) : exposure->Prepare(bitmap, entry.fPreviewLuminance))
