@@ -348,7 +348,7 @@ __attribute__((always_inline, target("avx2"))) inline F8 closedFormMetric8(int m
     default:
         break;
     }
-    const F8 q = reinterpret_cast<F8>(_mm256_i32gather_ps(MP_sqrt_table, reinterpret_cast<__m256i>(qi), 4));
+    const F8 q = Lookup(MP_sqrt_table, qi);
     switch (metric)
     {
     case 3:

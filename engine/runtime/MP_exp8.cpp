@@ -43,9 +43,14 @@ __attribute__((target("avx2,fma"))) inline __m128 fourLanes(__m128 x)
     const __m256i ki = _mm256_castpd_si256(z);
     const __m256d kd = _mm256_sub_pd(z, shift);
     const __m256d r = _mm256_fmsub_pd(invLn2N, xd, kd);
-    const __m256i index = _mm256_and_si256(ki, _mm256_set1_epi64x(31));
-    const __m256i t = _mm256_add_epi64(
-        _mm256_i64gather_epi64(reinterpret_cast<const long long*>(kTable), index, 8), _mm256_slli_epi64(ki, 47));
+    // The table entries by plain loads, which beat the gather instruction on the processors at hand.
+    alignas(32) uint64_t k[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(k), ki);
+    long long e[4];
+    for (int i = 0; i < 4; ++i)
+        e[i] = static_cast<long long>(kTable[k[i] & 31]);
+    const __m256i entries = _mm256_set_epi64x(e[3], e[2], e[1], e[0]);
+    const __m256i t = _mm256_add_epi64(entries, _mm256_slli_epi64(ki, 47));
     const __m256d s = _mm256_castsi256_pd(t);
     const __m256d p = _mm256_fmadd_pd(r, constant(kC0), constant(kC1));
     const __m256d r2 = _mm256_mul_pd(r, r);
