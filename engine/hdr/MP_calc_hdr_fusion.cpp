@@ -21,6 +21,8 @@
 #include "views/MP_stats.h"
 #include "sampling/MP_zoom.h"
 #include "runtime/kernelthreads.h"
+#include "runtime/MP_exp8.h"
+#include "runtime/MP_simd.h"
 
 float EVmin = MP_HDR_EVMIN_RESET;
 float EVmin2 = MP_HDR_EVMIN_RESET;
@@ -31,6 +33,17 @@ namespace MP
 namespace
 {
 std::atomic<FusionAllocFailHook> g_allocFailHook{nullptr};
+std::atomic<bool> g_eightLanes{true};
+}
+
+void SetFusionEightLanes(bool allowed)
+{
+    g_eightLanes.store(allowed);
+}
+
+bool FusionEightLanes()
+{
+    return g_eightLanes.load() && CpuHasAvx2();
 }
 
 void SetFusionAllocFailHook(FusionAllocFailHook hook)
@@ -296,6 +309,134 @@ void suppressionMask(const MP_HDR_DATA* d, const Exposures& ex, int16_t* mask)
         MP_MT_BlurSignedShortBufferKernelSize(static_cast<int>(r), 1, d->width, d->height, mask, mask, 2, 2);
     }
 }
+
+// ---- eight pixels or samples at a time (AVX2) ----
+//
+// Each lane computes exactly what the scalar loops compute for its pixel, with the same IEEE operations
+// in the same order (no contraction); the exponential is the library's, or Exp8 where that gives its bits.
+
+using MP::simd::F8;
+using MP::simd::I8;
+
+// The metric weight of eight colours, as closedFormMetric gives it for each.
+__attribute__((always_inline, target("avx2"))) inline F8 closedFormMetric8(int metric, F8 r, F8 g, F8 b)
+{
+    using namespace MP::simd;
+    const F8 one = Splat(1.0f);
+    const F8 l = Splat(0.33333f) * (r + g + b);
+    I8 qi = __builtin_convertvector(l * Splat(64879.65f) + Splat(655.35f), I8);
+    qi = qi < 0 ? SplatI(0) : qi;
+    qi = qi > MP_TABLE_SIZE - 1 ? SplatI(MP_TABLE_SIZE - 1) : qi;
+    switch (metric)
+    {
+    case 0:
+        return one - Splat(0.33333f) * (r + g + b);
+    case 1:
+    {
+        const F8 t = one - Splat(0.999f) * r * g * b;
+        return t * t;
+    }
+    case 2:
+    {
+        // std::min(a, b) is b < a ? b : a.
+        const F8 gb = b < g ? b : g;
+        const F8 m = gb < r ? gb : r;
+        return one - Splat(0.999f) * m;
+    }
+    case 5:
+        return Splat(0.1f) * (one - l) + Splat(0.9f) * l * (one - r * g * b);
+    default:
+        break;
+    }
+    const F8 q = Lookup(MP_sqrt_table, qi);
+    switch (metric)
+    {
+    case 3:
+        return (one - q) * (one - l);
+    case 4:
+        return Splat(0.1f) * (one - l) + Splat(0.9f) * q * (one - r * g * b);
+    default:
+        return (one - l) * (one - l) * q * (one - Splat(0.999f) * r * g * b);
+    }
+}
+
+// Pixels from .. from+7 of the metric-weighted fusion into row (interleaved, as the scalar loop writes
+// it): the exposures' weights from their maps, the metric weights, the normalised sums. Any non-zero
+// manual offset is or-ed into *seen.
+__attribute__((target("avx2"))) void weightedEight(int metric, const Exposures& ex, int64_t at, float* row,
+                                                   int* seen)
+{
+    using namespace MP::simd;
+    const int zeroOffset = MP_mwtemp_table[32768];
+    F8 su = Splat(0.0f), sr = su, sg = su, sb = su;
+    for (int i = 0; i < ex.count; ++i)
+    {
+        const __m128i m16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ex.manual[i] + at));
+        I8 t;
+        if (_mm_testz_si128(m16, m16))
+        {
+            t = SplatI(zeroOffset);
+        }
+        else
+        {
+            for (int j = 0; j < 8; ++j)
+                t[j] = manualOffset(ex.manual[i][at + j]);
+        }
+        for (int j = 0; j < 8; ++j)
+            *seen |= t[j];
+        const __m128i w16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ex.weight[i] + at));
+        I8 wi = reinterpret_cast<I8>(_mm256_cvtepu16_epi32(w16)) + SplatI(2) * t;
+        wi = wi < 32 ? SplatI(32) : wi;
+        F8 c[3];
+        LoadRgb16(ex.image[i] + at * 3, kNorm, c);
+        const F8 u = __builtin_convertvector(wi, F8) * closedFormMetric8(metric, c[0], c[1], c[2]);
+        su += u;
+        sr += u * c[0];
+        sg += u * c[1];
+        sb += u * c[2];
+    }
+    const I8 positive = su > 0.0f;
+    const F8 o[3] = {positive ? sr / su : sr, positive ? sg / su : sg, positive ? sb / su : sb};
+    for (int j = 0; j < 8; ++j)
+    {
+        row[3 * j] = o[0][j];
+        row[3 * j + 1] = o[1][j];
+        row[3 * j + 2] = o[2][j];
+    }
+}
+
+// Samples from .. from+7 of a fused row through the output sigmoid into 16-bit levels, with the band's
+// statistics fed in sample order.
+__attribute__((target("avx2"))) void sigmoidEight(const float* row, float a, float b, float low, float k,
+                                                  bool exp8, FusionStats* stats, uint16_t* out)
+{
+    using namespace MP::simd;
+    const F8 arg = Splat(-a) * (Splat(10.0f) * Load(row) - Splat(5.0f));
+    F8 e;
+    if (exp8)
+    {
+        float t[8];
+        Store(t, arg);
+        MP::Exp8(t, t);
+        e = Load(t);
+    }
+    else
+    {
+        for (int j = 0; j < 8; ++j)
+            e[j] = std::exp(arg[j]);
+    }
+    const F8 s = Splat(1.0f) / (Splat(1.0f) + Splat(b) * e);
+    // Only a sample above the largest or between 0 and the second smallest so far changes the
+    // statistics: the rest pass them by.
+    const I8 changes = (s > stats->evMax) | ((s > 0.0f) & (s < stats->evMin2));
+    if (!_mm256_testz_si256(reinterpret_cast<__m256i>(changes), reinterpret_cast<__m256i>(changes)))
+        for (int j = 0; j < 8; ++j)
+            stats->add(s[j]);
+    const I8 levels = Levels((s - Splat(low)) * Splat(k));
+    const __m256i l = reinterpret_cast<__m256i>(levels);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_packus_epi32(_mm256_castsi256_si128(l), _mm256_extracti128_si256(l, 1)));
+}
 } // namespace
 
 float MP_calcHDRfusionMetricValue(int metric, float r, float g, float b)
@@ -433,6 +574,14 @@ int MP_UI_calcHDRfusionIntegral(MP_HDR_DATA* d, int y0, int y1)
     const bool weighted = !discrete && multiplier == 1.0f;
     const bool weightedMetric = metric >= 0 && metric <= 6;
 
+    const bool eight = MP::FusionEightLanes();
+    const bool exp8 = eight && MP::Exp8Usable();
+    // The metric-weighted fusion takes its weights straight from the maps eight pixels at a time; the
+    // work rows serve the pixels after the last whole eight.
+    const int weightedEights = (eight && weighted && weightedMetric && v > 0) ? w - w % 8 : 0;
+    // Every path but these writes each sample of the row.
+    const bool rowCleared = v == 0 || discrete || (weighted && !weightedMetric);
+
     FusionStats stats;
     int seen = 0;
     clampRows(d, &y0, &y1);
@@ -441,7 +590,7 @@ int MP_UI_calcHDRfusionIntegral(MP_HDR_DATA* d, int y0, int y1)
         const int64_t base = static_cast<int64_t>(y) * w;
         if (v > 0)
         {
-            for (int x = 0; x < w; ++x)
+            for (int x = weightedEights; x < w; ++x)
             {
                 int32_t sum = 0;
                 for (int i = 0; i < v; ++i)
@@ -452,10 +601,13 @@ int MP_UI_calcHDRfusionIntegral(MP_HDR_DATA* d, int y0, int y1)
                     work[static_cast<size_t>(i + 1) * w + x] = wi;
                     sum += wi;
                 }
-                work[x] = static_cast<int32_t>((1 << 30) / sum);
+                // The reciprocal of the sum is read by the discrete fusion only.
+                if (discrete)
+                    work[x] = static_cast<int32_t>((1 << 30) / sum);
             }
         }
-        std::fill(row, row + 3 * static_cast<size_t>(w), 0.0f);
+        if (rowCleared)
+            std::fill(row, row + 3 * static_cast<size_t>(w), 0.0f);
         if (v == 0)
         {
             // nothing to fuse: the row stays 0
@@ -481,7 +633,9 @@ int MP_UI_calcHDRfusionIntegral(MP_HDR_DATA* d, int y0, int y1)
         {
             if (weightedMetric)
             {
-                for (int x = 0; x < w; ++x)
+                for (int x = 0; x < weightedEights; x += 8)
+                    weightedEight(metric, ex, base + x, row + 3 * x, &seen);
+                for (int x = weightedEights; x < w; ++x)
                 {
                     float su = 0.0f, sr = 0.0f, sg = 0.0f, sb = 0.0f;
                     for (int i = 0; i < v; ++i)
@@ -532,7 +686,11 @@ int MP_UI_calcHDRfusionIntegral(MP_HDR_DATA* d, int y0, int y1)
             }
         }
         uint16_t* out = d->hdrpicture + base * 3;
-        for (int x = 0; x < 3 * w; ++x)
+        int x = 0;
+        if (eight)
+            for (; x + 8 <= 3 * w; x += 8)
+                sigmoidEight(row + x, a, b, low, k, exp8, &stats, out + x);
+        for (; x < 3 * w; ++x)
         {
             const float s = sigmoid(a, b, row[x]);
             stats.add(s);

@@ -69,4 +69,8 @@ typedef bool (*FusionAllocFailHook)(FusionBuffer what, size_t bytes);
 void SetFusionAllocFailHook(FusionAllocFailHook hook);
 // malloc, or null when the hook refuses it.
 void* FusionAlloc(size_t bytes, FusionBuffer what);
+// Whether the 16-bit fusion and the weight normalisation may work eight pixels at a time where the
+// processor has AVX2 (default yes); the results are the same either way, and tests compare the two.
+void SetFusionEightLanes(bool allowed);
+bool FusionEightLanes();
 } // namespace MP

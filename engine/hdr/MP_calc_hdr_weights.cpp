@@ -7,6 +7,7 @@
 
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_fusion.h"
+#include "runtime/MP_simd.h"
 
 namespace
 {
@@ -14,6 +15,24 @@ void clampRows(const MP_HDR_DATA* d, int* y0, int* y1)
 {
     *y0 = std::max(*y0, 0);
     *y1 = std::min(*y1, d->height);
+}
+// (1 << 24) / sum of the n maps' samples at..at+7 (0 for a zero sum) into tmp, eight pixels at a time:
+// the quotient in double precision is exact enough that its truncation is the integer quotient (it
+// lies at least 2^-24 of its size below the next whole number), and the division runs four lanes at a
+// time instead of one integer division per pixel.
+__attribute__((target("avx2"))) void reciprocalSumsEight(uint16_t* const* maps, int n, int64_t at, int32_t* tmp)
+{
+    __m256i sum = _mm256_setzero_si256();
+    for (int i = 0; i < n; ++i)
+        sum = _mm256_add_epi32(
+            sum, _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(maps[i] + at))));
+    const __m256d top = _mm256_set1_pd(16777216.0);
+    const __m128i lo = _mm256_cvttpd_epi32(_mm256_div_pd(top, _mm256_cvtepi32_pd(_mm256_castsi256_si128(sum))));
+    const __m128i hi =
+        _mm256_cvttpd_epi32(_mm256_div_pd(top, _mm256_cvtepi32_pd(_mm256_extracti128_si256(sum, 1))));
+    const __m256i q = _mm256_set_m128i(hi, lo);
+    const __m256i positive = _mm256_cmpgt_epi32(sum, _mm256_setzero_si256());
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(tmp), _mm256_and_si256(q, positive));
 }
 } // namespace
 
@@ -35,13 +54,16 @@ int MP_UI_normalizeWeightmaps(MP_HDR_DATA* d, int y0, int y1, int preferFirst)
         return -1;
     clampRows(d, &y0, &y1);
     const bool sumMode = MP_UI_GetHDRNormalizeMode() == 0;
+    const int eights = MP::FusionEightLanes() ? w - w % 8 : 0;
     const int preferred = preferFirst != 0 ? 0 : n - 1;
     for (int y = y0; y < y1; ++y)
     {
         const int64_t base = static_cast<int64_t>(y) * w;
         if (sumMode)
         {
-            for (int x = 0; x < w; ++x)
+            for (int x = 0; x < eights; x += 8)
+                reciprocalSumsEight(maps, n, base + x, tmp + x);
+            for (int x = eights; x < w; ++x)
             {
                 int32_t sum = 0;
                 for (int i = 0; i < n; ++i)

@@ -153,6 +153,18 @@ MP_AVX2_INLINE F8x2 Sqrt(F8x2 x)
     return F8x2{{Sqrt(x.v[0]), Sqrt(x.v[1])}};
 }
 
+// Eight entries of a float table, one per lane, by plain loads: on the processors at hand they beat the
+// gather instruction (slowed there by a microcode mitigation).
+MP_AVX2_INLINE F8 Lookup(const float* table, I8 index)
+{
+    alignas(32) int at[8];
+    alignas(32) float v[8];
+    std::memcpy(at, &index, sizeof at);
+    for (int i = 0; i < 8; ++i)
+        v[i] = table[at[i]];
+    return Load(v);
+}
+
 // A level from a float already scaled to 0..65535 by lane: 0 below 0 and for NaN, 65535 from 65535
 // on, else truncated.
 MP_AVX2_INLINE I8 Levels(F8 x)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "MP_calc.h"
 #include "runtime/MP_simd.h"
@@ -398,6 +399,89 @@ inline void finishRun(const TMOpVars& v, const MP_Params* P, float a, bool edge,
     }
 }
 
+// The output of eight pixels x..x+7 of the mean-log operator from their window sums, each lane as
+// finishRun computes it for its pixel: tone compression, the operator's gain, dark damping, edge
+// protection and the masking blend, in the same IEEE operations and order.
+__attribute__((target("avx2"))) void finishEightMeanlog(const TMOpVars& v, const MP_Params* P, float a, bool edge,
+                                                         const unsigned short* src, const int* yc, const Sums* m,
+                                                         unsigned short* out)
+{
+    using namespace MP::simd;
+    const F8 one = Splat(1.0f);
+    F8 c0[3];
+    LoadRgb16(src, kInv, c0);
+    I8 ycv;
+    std::memcpy(&ycv, yc, sizeof ycv);
+    const F8 y0 = __builtin_convertvector(ycv, F8) * Splat(kInv);
+    F8 W, S, A;
+    for (int i = 0; i < 8; ++i)
+    {
+        W[i] = m[i].W;
+        S[i] = m[i].S;
+        A[i] = m[i].A;
+    }
+
+    // Tone compression (MP_calcTMtonecompressionfromtable).
+    F8 cb[3] = {c0[0], c0[1], c0[2]};
+    {
+        const float cv = 0.99f * v.compression + 0.01f;
+        const F8 t = y0 - Splat(1.0f - cv);
+        const I8 on = t > 0.0f;
+        if (!_mm256_testz_si256(reinterpret_cast<__m256i>(on), reinterpret_cast<__m256i>(on)))
+        {
+            const F8 tt = t / Splat(cv);
+            const F8 u = one - tt;
+            for (int c = 0; c < 3; ++c)
+            {
+                const I8 idx = __builtin_convertvector(c0[c] * Splat(65535.0f), I8);
+                const F8 lit = Lookup(MP_litemp_table, idx);
+                cb[c] = on ? u * c0[c] + tt * lit : c0[c];
+            }
+        }
+    }
+
+    // The operator's gain (OpMeanlog::ce).
+    const I8 mi = __builtin_convertvector(S / W, I8) & SplatI(0xffff);
+    const F8 D = A / W / Splat(65535.0f);
+    const F8 gain = Lookup(MP_temp4_table, mi);
+    F8 ce[3] = {cb[0] * gain, cb[1] * gain, cb[2] * gain};
+
+    // Dark damping (MP_calcTMdampdark).
+    {
+        const F8 k = Splat(MP_TM_DAMPBRIGHTNESS);
+        F8 l = ce[0] * Splat(P->lumr) + ce[1] * Splat(P->lumg) + ce[2] * Splat(P->lumb);
+        l = l < 0.0f ? Splat(0.0f) : (l > 1.0f ? one : l);
+        const F8 u = (Splat(0.5f) - y0) * Splat(2.0f);
+        const F8 h = u * u * u * u * u * u;
+        const F8 wb = h + k * l * (one - h);
+        const F8 we = (one - k * l) * (one - h);
+        for (int c = 0; c < 3; ++c)
+            ce[c] = wb * cb[c] + we * ce[c];
+    }
+
+    // Edge protection (MP_calcTMedgeprotect_table).
+    if (edge)
+    {
+        const I8 idx = __builtin_convertvector(D * Splat(a) * Splat(65535.0f), I8) & SplatI(0xffff);
+        const F8 e = Lookup(MP_eptemp_table, idx);
+        const F8 f = one - e;
+        for (int c = 0; c < 3; ++c)
+            ce[c] = f * cb[c] + e * ce[c];
+    }
+
+    // The masking blend and the 16-bit sample (toSample: above 1 white, not above 0 or NaN black).
+    const F8 mk = Lookup(MP_temp3_table, ycv);
+    const F8 u = one - mk;
+    I8 level[3];
+    for (int c = 0; c < 3; ++c)
+    {
+        const F8 o = c0[c] * u + ce[c] * mk;
+        const I8 t = __builtin_convertvector(o * Splat(65535.0f), I8);
+        level[c] = o > 1.0f ? SplatI(65535) : (o > 0.0f ? t : SplatI(0));
+    }
+    StoreRgb16(out, level[0], level[1], level[2]);
+}
+
 template <class Op>
 void reducedWorker(TaskFuncParams tp)
 {
@@ -482,7 +566,10 @@ void reducedWorker(TaskFuncParams tp)
                 if (n == 8)
                 {
                     walkEight<F>(m, yc, x, y, dy0, dy1, s, w, v.lum, P);
-                    finishRun<Op>(v, P, a, edge, c0, yc, y0, maskIdx, m, n, orow + 3 * x);
+                    if constexpr (std::is_same<Op, OpMeanlog>::value)
+                        finishEightMeanlog(v, P, a, edge, srow + 3 * x, yc, m, orow + 3 * x);
+                    else
+                        finishRun<Op>(v, P, a, edge, c0, yc, y0, maskIdx, m, n, orow + 3 * x);
                     x += n;
                     continue;
                 }

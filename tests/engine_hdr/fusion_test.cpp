@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_fusion.h"
+#include "runtime/MP_system.h"
 #include "sampling/MP_interpol.h"
 #include "kernels/MP_params.h"
 #include "views/MP_stats.h"
@@ -587,6 +589,82 @@ TEST_F(Fusion, BandsOnThirtyTwoThreadsMatchOneBand)
         EXPECT_EQ(EVmin2, s[1]) << m;
         EXPECT_EQ(EVmax, s[2]) << m;
         EXPECT_LT(EVmin2, 1e10f);
+    }
+}
+
+// The eight-lane form of the 16-bit fusion against the pixel-by-pixel form: every path, widths around
+// the lane count, black and white samples, clamped weights and manual weights in some lanes only; the
+// result, the statistics and the luminance-balance flag are the same bit for bit.
+TEST_F(Fusion, EightLanesMatchOneAtATime)
+{
+    if (!MP::CpuHasAvx2())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    MP_mwtemp_table[7 + 32768] = 900;
+    MP_mwtemp_table[-9 + 32768] = -4000;
+    struct Case
+    {
+        int w, h, v;
+        float multiplier;
+        int metric;
+        float dynamic;
+        bool manual;
+    } cases[] = {
+        {1, 3, 3, 1.0f, 3, 0.5f, false},  // narrower than a lane group: only the single pixels
+        {7, 2, 3, 1.0f, 0, 0.2f, true},   // 21 samples: two groups of eight and five single ones
+        {8, 2, 2, 1.0f, 1, 0.8f, false},
+        {9, 3, 5, 1.0f, 2, 0.35f, true},
+        {17, 2, 3, 1.0f, 4, 0.5f, true},
+        {23, 2, 4, 1.0f, 5, 0.65f, false},
+        {16, 3, 3, 1.0f, 6, 0.5f, true},
+        {13, 2, 3, 1.0f, 9, 0.5f, false}, // a metric without weight
+        {11, 2, 3, 0.0f, 3, 0.5f, true},  // discrete
+        {10, 2, 3, 2.0f, 3, 0.5f, false}, // integral
+        {9, 2, 1, 1.0f, 3, 0.5f, false},  // one exposure
+    };
+    for (const Case& c : cases)
+    {
+        MP_UI_SetIntegralHDRMultiplier(c.multiplier);
+        MP_UI_SetIntegralHDRFusionMetric(c.metric);
+        Bracket b = Render(c.w, c.h, c.v);
+        b.data.hdrdynamic = c.dynamic;
+        const int n = c.w * c.h;
+        // Edge samples and weights in a few pixels.
+        for (int i = 0; i < c.v; ++i)
+        {
+            b.img[i][0] = 0;
+            b.img[i][3 * (n - 1) + 1] = 65535;
+            b.wmap[i][n / 2] = 0;
+            if (c.manual)
+                b.mmap[i][(3 + i) % n] = i % 2 ? 7 : -9;
+        }
+        std::vector<uint16_t> results[2];
+        float stats[2][3];
+        int flags[2];
+        for (int eight = 0; eight < 2; ++eight)
+        {
+            MP::SetFusionEightLanes(eight != 0);
+            ResetStats();
+            MP_UI_SetIsHDRLuminanceBalanceNeeded(0);
+            std::fill(b.result.begin(), b.result.end(), 0xABCD);
+            ASSERT_EQ(MP_UI_calcHDRfusionIntegral(&b.data, 0, b.h), 0);
+            results[eight] = b.result;
+            stats[eight][0] = EVmin;
+            stats[eight][1] = EVmin2;
+            stats[eight][2] = EVmax;
+            flags[eight] = MP_UI_GetIsHDRLuminanceBalanceNeeded();
+        }
+        MP::SetFusionEightLanes(true);
+        const std::string what = std::to_string(c.w) + " x " + std::to_string(c.v) + " metric " +
+                                 std::to_string(c.metric) + " multiplier " + std::to_string(c.multiplier);
+        EXPECT_EQ(results[1], results[0]) << what;
+        EXPECT_EQ(std::memcmp(stats[1], stats[0], sizeof stats[0]), 0) << what;
+        EXPECT_EQ(flags[1], flags[0]) << what;
+        EXPECT_EQ(flags[1], c.manual ? 1 : 0) << what;
+        if (c.metric == 3 && c.multiplier == 1.0f && c.v > 1 && !c.manual)
+        {
+            // The pixel-by-pixel form is the reference formula's.
+            EXPECT_EQ(results[1], Expected16(b, Path::Metric, c.metric, 0, nullptr)) << what;
+        }
     }
 }
 

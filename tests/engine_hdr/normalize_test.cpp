@@ -10,6 +10,7 @@
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_fusion.h"
 #include "hdr/MP_calc_hdr_weights.h"
+#include "runtime/MP_system.h"
 #include "fusion_bracket.h"
 
 namespace
@@ -95,6 +96,58 @@ TEST_F(Normalize, SumModeGivesEachPixelItsShare)
         EXPECT_EQ(std::vector<uint16_t>(t.maps[i].begin() + 5, t.maps[i].begin() + 10), expected[i]);
         EXPECT_EQ(std::vector<uint16_t>(t.maps[i].begin() + 10, t.maps[i].end()),
                   std::vector<uint16_t>(three[i].begin() + 10, three[i].end()));
+    }
+}
+
+// The sums' reciprocals eight pixels at a time against one at a time: widths around the lane count,
+// two to nine maps, zero sums, lone weights and full weights, bit for bit.
+TEST_F(Normalize, SumModeEightLanesMatchOneAtATime)
+{
+    if (!MP::CpuHasAvx2())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    MP_UI_SetHDRNormalizeMode(0);
+    struct Case
+    {
+        int w, h, maps;
+    } cases[] = {{1, 2, 2}, {7, 1, 3}, {8, 2, 2}, {9, 3, 5}, {17, 2, 9}, {31, 2, 4}};
+    for (const Case& c : cases)
+    {
+        std::vector<std::vector<uint16_t>> in(c.maps, std::vector<uint16_t>(static_cast<size_t>(c.w) * c.h));
+        for (int i = 0; i < c.maps; ++i)
+            for (int p = 0; p < c.w * c.h; ++p)
+            {
+                const uint16_t edge[] = {0, 1, 65535, 65534, 2};
+                in[i][p] = p % 4 == 0 ? edge[(p / 4 + i) % 5]
+                                      : static_cast<uint16_t>((p * 7919 + i * 104729 + p * p * 31) % 65536);
+            }
+        for (int p = 2; p < c.w * c.h; p += 6)
+            for (int i = 0; i < c.maps; ++i)
+                in[i][p] = i == 0 ? 65535 : 0; // a lone full weight
+        for (int p = 3; p < c.w * c.h; p += 5)
+            for (int i = 0; i < c.maps; ++i)
+                in[i][p] = 0; // a zero sum
+        std::vector<std::vector<uint16_t>> out[2];
+        for (int eight = 0; eight < 2; ++eight)
+        {
+            MP::SetFusionEightLanes(eight != 0);
+            Maps m(c.w, c.h, in);
+            ASSERT_EQ(MP_UI_normalizeWeightmaps(&m.data, 0, c.h, 1), 0);
+            out[eight] = m.maps;
+        }
+        MP::SetFusionEightLanes(true);
+        EXPECT_EQ(out[1], out[0]) << c.w << " x " << c.maps;
+        // The pixel-by-pixel form is the rule, a lone full weight clamped to 65535.
+        auto rule = SumRule(in);
+        for (int p = 0; p < c.w * c.h; ++p)
+        {
+            int32_t sum = 0;
+            for (int i = 0; i < c.maps; ++i)
+                sum += in[i][p];
+            for (int i = 0; i < c.maps; ++i)
+                if (sum > 0 && ((in[i][p] * ((1 << 24) / sum)) >> 8) > 65535)
+                    rule[i][p] = 65535;
+        }
+        EXPECT_EQ(out[0], rule) << c.w << " x " << c.maps;
     }
 }
 

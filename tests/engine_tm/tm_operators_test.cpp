@@ -297,3 +297,38 @@ TEST_F(TMOperatorGolden, IntensityIgnoresTheRadiusWithoutEdgeProtection)
             EXPECT_EQ(first, out) << "p0 " << p0;
     }
 }
+
+// The mean-log operator's runs of eight pixels (window sums and output in lanes) against the formulas
+// where the lanes disagree most easily: rows of black, white and saturated pixels between random ones,
+// widths that leave a tail of single pixels, tone compression off, partial and full (so that some lanes
+// compress and others do not), and edge protection on and off.
+TEST_F(TMOperatorGolden, MeanlogEightPixelRunsWithExtremes)
+{
+    const OpInfo& op = allOps()[0];
+    ASSERT_EQ(op.op, Op::Meanlog);
+    struct Extremes
+    {
+        int w, h;
+        float p2;    // tone compression
+        float edge;  // edge protection multiplier (off below 0.001)
+    } cases[] = {{45, 9, 0.0f, 0.0f}, {45, 9, 0.5f, 0.3f}, {53, 10, 1.0f, 1.0f}, {66, 9, 0.8f, 0.0005f}};
+    for (const Extremes& c : cases)
+    {
+        SCOPED_TRACE("width " + std::to_string(c.w) + " compression " + std::to_string(c.p2));
+        ParamsPtr P = makeParams(0.008f, 0.7f, c.p2, op.specific);
+        P->tmedgeprotectmul = c.edge;
+        Image src = randomImage(c.w, c.h, 23);
+        for (size_t p = 0; p < src.size() / 3; ++p)
+        {
+            const unsigned short level[] = {0, 65535, 65534, 1};
+            if (p % 5 == 1)
+                src[3 * p] = src[3 * p + 1] = src[3 * p + 2] = level[(p / 5) % 4];
+            else if (p % 7 == 3)
+                src[3 * p + (p % 3)] = 65535; // one saturated channel
+        }
+        Image in = src, dst(src.size(), 0);
+        ASSERT_EQ(0, op.fn(c.w, c.h, in.data(), dst.data(), 6, 6, P.get()));
+        const Image ref = refTonemap(op, src, c.w, c.h, P.get(), RefOptions());
+        EXPECT_TRUE(sameImage(ref, dst));
+    }
+}
